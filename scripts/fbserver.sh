@@ -20,6 +20,9 @@ start)
     printf "CREATE DATABASE '%s' USER 'SYSDBA';\nCREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$tmpdb" "$user" "$pass" \
       | isql-fb -q -user SYSDBA >/dev/null
     rm -f "$tmpdb"
+    # The test user may create the databases of the tests.
+    printf "GRANT CREATE DATABASE TO USER %s;\nCOMMIT;\n" "$user" \
+      | isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb >/dev/null
     chown -R firebird:firebird /var/lib/firebird 2>/dev/null || true
     /usr/sbin/fbguard -daemon -forever -pidfile "$state/pid"
     for i in $(seq 1 50); do

@@ -1,0 +1,30 @@
+// Creating and reaching database files through the Firebird client library.
+#pragma once
+
+#include <QString>
+#include <QSqlDatabase>
+
+struct DatabaseLocation {
+    QString host;   // empty: the embedded engine on a local file
+    int port = 0;   // 0: the server's default port
+    QString path;   // file path on the machine that holds the database
+
+    bool isRemote() const { return !host.isEmpty(); }
+    // The text the connection file holds: "path" or "host/port:path" (or "host:path").
+    QString toConnectionString() const;
+};
+
+// Splits "path", "host:path" and "host/port:path". A drive letter ("C:\...") is a local
+// path, not a host. Returns false for a text that cannot be a location (empty, or a host
+// with blanks or slashes).
+bool ParseDatabaseLocation(const QString& text, DatabaseLocation* out);
+
+// Creates an empty database (UTF8, page size 8192) at `location` ("path" or
+// "host/port:path"); the file must not exist. Throws std::runtime_error with the
+// server's message on failure.
+void CreateDatabaseFile(const QString& location, const QString& user, const QString& password);
+
+// Adds (or replaces) a Qt connection named `connectionName` over the QIBASE driver for
+// `location`, with UTF8 texts; does not open it.
+QSqlDatabase AddFirebirdConnection(const QString& connectionName, const QString& location,
+                                   const QString& user, const QString& password);

@@ -1,0 +1,300 @@
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+TDMClient* DMClient = nullptr;
+TDMClient2* DMClient2 = nullptr;
+
+namespace {
+
+QString dbErrorText(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// Runs a statement on the main connection; throws EDatabaseError on failure.
+void execOrThrow(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
+    if (!q.prepare(sql)) throw EDatabaseError(dbErrorText(q.lastError()), q.lastError().nativeErrorCode());
+    for (const QVariant& v : values) q.addBindValue(TDataSetProvider::ToDatabase(v, TFieldType::ftUnknown));
+    if (!q.exec()) throw EDatabaseError(dbErrorText(q.lastError()), q.lastError().nativeErrorCode());
+}
+
+// The datasets whose rows get their identifiers from the routines that fill them.
+const std::set<QString> kNoNewRecordDM1 = {
+    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel", "cdsBalancoItem",
+    "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem", "cdsVendedorConsigItem",
+    "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido", "cdsAuxiliarMySql", "cdsMunicipiosSQL",
+    "cdsProdutoEstoque", "cdsCupomFiscalCCE", "cdsNotaFiscalCCE", "cdsUsuario_Empresas",
+};
+const std::set<QString> kNoNewRecordDM2 = {
+    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento", "cdsFOTO",
+    "cdsVendedor_Regiao_Municipio", "cdsOrdemServico_Caixa_Movimento", "cdsCheque_Externo_Antecipado",
+    "cdsCheque_Externo_Depositado", "cdsControle_Cheque_Externo", "cdsAntecipacao_Recebiveis",
+    "cdsAntecipacao_RecebiveisRel", "cdsCliente_Troca_Haver", "cdsConsulta_A_Pagar", "cdsConsulta_Titulo_Bancario",
+    "cdsControle_Titulo_Bancario", "cdsLancamento_A_Receber_Antecipado", "cdsTrib_UF_ORI_DES", "cdsPromocao",
+    "cdsConsulta_Promocao", "cdsPromocao_Item", "cdsPromocao_Preco", "cdsNotaFiscal_Referenciada",
+    "cdsPromocao_Empresa", "cdsFormaPagamento_TipoPagamento", "cdsCupomFiscal_Referenciado", "cdsProduto_Acompan",
+    "cdsProduto_Acompan_Item", "cdsProduto_Desconto_VIP", "cdsContas_Cobranca", "cdsCobranca_Lancamento_a_Receber",
+    "cdsApp_Mensagens", "cdsFidelidade_Produto", "cdsFidelidade_Brindes",
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ TDMClientBase
+
+TDMClientBase::TDMClientBase(TDMServer* server, QObject* parent) : QObject(parent), server_(server) {}
+TDMClientBase::~TDMClientBase() = default;
+
+TClientDataSet* TDMClientBase::AddDataSet(const QString& cdsName, const QString& defaultCommand)
+{
+    if (TClientDataSet* existing = DataSet(cdsName)) return existing;
+    auto* ds = new TClientDataSet(cdsName, this);
+    const QString base = cdsName.mid(3);
+    ds->SetProvider(server_->Provider(QStringLiteral("sds") + base, defaultCommand));
+    datasets_[cdsName] = ds;
+    return ds;
+}
+
+TClientDataSet* TDMClientBase::AddLocalDataSet(const QString& cdsName)
+{
+    if (TClientDataSet* existing = DataSet(cdsName)) return existing;
+    auto* ds = new TClientDataSet(cdsName, this);
+    datasets_[cdsName] = ds;
+    return ds;
+}
+
+TClientDataSet* TDMClientBase::DataSet(const QString& cdsName) const
+{
+    auto it = datasets_.find(cdsName);
+    return it == datasets_.end() ? nullptr : it->second;
+}
+
+TClientDataSet& TDMClientBase::cds(const QString& cdsName) const
+{
+    if (TClientDataSet* ds = DataSet(cdsName)) return *ds;
+    throw EKorva(QStringLiteral("Conjunto de dados '%1' não encontrado").arg(cdsName));
+}
+
+QStringList TDMClientBase::DataSetNames() const
+{
+    QStringList l;
+    for (const auto& [name, ds] : datasets_) l << name;
+    return l;
+}
+
+void TDMClientBase::WireHandlers(const std::set<QString>& noNewRecordHandler)
+{
+    for (auto& [name, ds] : datasets_) {
+        if (noNewRecordHandler.count(name)) ds->OnNewRecord = nullptr;
+        else ds->OnNewRecord = [this](TClientDataSet& d) { GetID(d); };
+        ds->OnReconcileError = [this](TClientDataSet& d, const QString& e, TUpdateKind k, TReconcileAction& a) { GetError(d, e, k, a); };
+    }
+}
+
+void TDMClientBase::GetID(TClientDataSet& DataSet)
+{
+    const QString table = DataSet.Name().mid(3);
+    if (DataSet.FieldCount() > 0) DataSet.Fields(0).SetValue(server_->GenID(table));
+    if (TField* f = DataSet.FindField(QStringLiteral("ID_EMPRESA")))
+        f->SetValue(DMClient ? DMClient->idEmpresa_DM : 0);
+}
+
+void TDMClientBase::GetError(TClientDataSet&, const QString& error, TUpdateKind, TReconcileAction&)
+{
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + error);
+}
+
+void TDMClientBase::MostraErroSQL(const QString& label, const QString& error)
+{
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + error);
+}
+
+bool TDMClientBase::Seleciona(TClientDataSet& ds, const QString& sql, const QVariantList& values, const QString& label)
+{
+    HourglassCursor cursor;
+    try {
+        ds.Close();
+        ds.SetCommandText(sql);
+        ds.Params().Clear();
+        for (const QVariant& v : values) ds.Params().Add(v);
+        ds.Open();
+        return !ds.IsEmpty();
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(label, e.message());
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(label, QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+QVariant TDMClientBase::ConsultaValor(const QString& sql, const QVariantList& values, const QString& label)
+{
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        execOrThrow(q, sql, values);
+        if (q.next()) return q.value(0);
+        return QVariant();
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(label, e.message());
+    }
+    return QVariant();
+}
+
+bool TDMClientBase::Executa(const QString& sql, const QVariantList& values, const QString& label)
+{
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        execOrThrow(q, sql, values);
+        return true;
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(label, e.message());
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ TDMClient
+
+TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server, parent)
+{
+    setObjectName(QStringLiteral("DMClient"));
+    cdsConfiguracoesGerais = AddDataSet(QStringLiteral("cdsConfiguracoesGerais"),
+                                        QStringLiteral("select * from CONFIGURACOES_GERAIS where ID = -1"));
+    cdsEmpresa = AddDataSet(QStringLiteral("cdsEmpresa"), QStringLiteral("select * from EMPRESA order by ID"));
+    cdsCliente = AddDataSet(QStringLiteral("cdsCliente"), QStringLiteral("select * from CLIENTE where ID = -1 order by NOME"));
+    cdsCupomItem = AddDataSet(QStringLiteral("cdsCupomItem"), QStringLiteral("select * from CUPOMITEM where ID = -1"));
+    DataModuleCreate();
+}
+
+void TDMClient::DataModuleCreate()
+{
+    WireHandlers(kNoNewRecordDM1);
+}
+
+void TDMClient::ManipulaExcecoes(const QString& errorText)
+{
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Korva - Captura de Erro interno") + '\n' + QStringLiteral("Error:") + errorText + '\n'
+                + QStringLiteral(">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<"));
+}
+
+bool TDMClient::ExecutaSQL(const QString& pTextoSQL) { return ExecutaSQL(pTextoSQL, {}); }
+
+bool TDMClient::ExecutaSQL(const QString& pTextoSQL, const QVariantList& values)
+{
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        execOrThrow(q, pTextoSQL, values);
+        return true;
+    } catch (const EKorva&) {
+        cursor.restore();
+        BringApplicationToFront();
+    }
+    return false;
+}
+
+bool TDMClient::ExecutaSQL_Exception(const QString& pTextoSQL)
+{
+    return Executa(pTextoSQL, {}, QStringLiteral("Script"));
+}
+
+bool TDMClient::ExecutaSQLMySql(const QString& pTextoSQL)
+{
+    // The reference database is reached by the routines that need it; until its
+    // connection is configured, say so in the routine's own form.
+    Q_UNUSED(pTextoSQL);
+    MostraErroSQL(QStringLiteral("Script MySql"), QStringLiteral("Conexão com a base de referência não configurada"));
+    return false;
+}
+
+bool TDMClient::Verificar_Registro_Existe(const QString& sTextoSQL) { return Verificar_Registro_Existe(sTextoSQL, {}); }
+
+bool TDMClient::Verificar_Registro_Existe(const QString& sTextoSQL, const QVariantList& values)
+{
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        q.setForwardOnly(true);
+        execOrThrow(q, sTextoSQL, values);
+        return q.next();
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Script - Verificar se Registro Existe"), e.message());
+    }
+    return false;
+}
+
+int TDMClient::Obter_ID_GenId(const QString& sGenerator)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!ident.match(sGenerator).hasMatch()) {
+        MostraErroSQL(QStringLiteral("Script - Obeter GenID"), QStringLiteral("Nome de gerador inválido: %1").arg(sGenerator));
+        return 0;
+    }
+    const QVariant v = ConsultaValor(QStringLiteral("select gen_id(%1,0)as xID from rdb$database").arg(sGenerator), {},
+                                     QStringLiteral("Script - Obeter GenID"));
+    return v.isValid() ? int(v.toLongLong()) : 0;
+}
+
+bool TDMClient::SelecionaConfig_Gerais_Empresa(int iID_Empresa)
+{
+    return Seleciona(*cdsConfiguracoesGerais, QStringLiteral("select * from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
+                     {iID_Empresa}, QStringLiteral("Seleciona Configurações Gerais Empresa..."));
+}
+
+int TDMClient::Quantidade_Empresa_Cadastradas_SDS()
+{
+    const QVariant v = ConsultaValor(QStringLiteral("select count(ID) as Qtd from EMPRESA"), {}, QStringLiteral("Conta Empresa"));
+    return v.isValid() ? v.toInt() : 0;
+}
+
+int TDMClient::ID_Empresa_Unica_SDS()
+{
+    const QVariant v = ConsultaValor(QStringLiteral("select ID from EMPRESA"), {}, QStringLiteral("ID da Empresa unica"));
+    return v.isValid() ? v.toInt() : 0;
+}
+
+// ------------------------------------------------------------------ TDMClient2
+
+TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TDMClientBase(server, parent), main_(main)
+{
+    setObjectName(QStringLiteral("DMClient2"));
+    DataModuleCreate();
+}
+
+void TDMClient2::DataModuleCreate()
+{
+    WireHandlers(kNoNewRecordDM2);
+}
+
+bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString& pTextoSQL)
+{
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        execOrThrow(q, pTextoSQL, {});
+        return true;
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Script SQL Direta DM2"), e.message());
+        ShowMessage(QStringLiteral("Script Error:") + '\n' + pTextoSQL + '\n'
+                    + QStringLiteral("Favor mandar um \"Print\" ao Administrador do Sistema."));
+    }
+    return false;
+}

@@ -1,0 +1,135 @@
+// The main client data module: the client datasets that forms show and edit,
+// the state of the running program (current company, user, edition switches),
+// the handlers every dataset shares, and the query routines.
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data/SqlFragment.h"
+#include "platform/ClientDataSet.h"
+
+class TDMServer;
+
+// What the client data modules have in common: their datasets, paired with
+// providers of a server module, and the new-record and reconcile handlers.
+class TDMClientBase : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMClientBase(TDMServer* server, QObject* parent = nullptr);
+    ~TDMClientBase() override;
+
+    TDMServer* Server() const { return server_; }
+
+    // A client dataset `cdsX` paired with the provider `dspX` over `sdsX` of the
+    // server module, whose design-time command text is `defaultCommand`.
+    TClientDataSet* AddDataSet(const QString& cdsName, const QString& defaultCommand = QString());
+    // A local in-memory dataset without provider.
+    TClientDataSet* AddLocalDataSet(const QString& cdsName);
+    TClientDataSet* DataSet(const QString& cdsName) const;  // nullptr when none
+    TClientDataSet& cds(const QString& cdsName) const;      // throws when none
+    QStringList DataSetNames() const;
+
+    // Gives every dataset the new-record and reconcile handlers, except the
+    // datasets named in `noNewRecordHandler`, which get only the reconcile handler.
+    void WireHandlers(const std::set<QString>& noNewRecordHandler);
+
+    // New-record handler: the first field takes the next value of the table's
+    // generator, ID_EMPRESA the current company.
+    void GetID(TClientDataSet& DataSet);
+    // Reconcile handler: tells the user that the row could not be written.
+    void GetError(TClientDataSet& DataSet, const QString& error, TUpdateKind UpdateKind, TReconcileAction& Action);
+
+    // ---- the query-routine convention
+    // Closes `ds`, sets the statement, binds the values, opens. True when rows came.
+    // On a database error: brings the program to the front and shows
+    // "Erro SQL "<label>":" + the error; returns false.
+    bool Seleciona(TClientDataSet& ds, const QString& sql, const QVariantList& values, const QString& label);
+    bool Seleciona(TClientDataSet& ds, const SqlFragment& statement, const QString& label)
+    { return Seleciona(ds, statement.sql, statement.values, label); }
+    // The first column of the first row of a query (null when no row or on error, with the message).
+    QVariant ConsultaValor(const QString& sql, const QVariantList& values, const QString& label);
+    // Executes a statement with bound values; true when it ran (message on error).
+    bool Executa(const QString& sql, const QVariantList& values, const QString& label);
+
+    // "Erro SQL "<label>":" + line break + the error text.
+    static void MostraErroSQL(const QString& label, const QString& error);
+
+protected:
+    TDMServer* server_;
+    std::map<QString, TClientDataSet*> datasets_;
+};
+
+class TDMClient : public TDMClientBase {
+    Q_OBJECT
+public:
+    explicit TDMClient(TDMServer* server, QObject* parent = nullptr);
+
+    void DataModuleCreate();
+
+    // ---- state of the running program
+    int idEmpresa_DM = 0;
+    int IDUsuario = 0;
+    QString NomeUsuario;
+    int iFormaPagtoSelecionada = 0;
+    QDate dtDataEvento_Global;
+    bool bVisao_Comercial = false;
+    bool bModuloEventes_AlterarClientePelaAgenda = false;
+    bool bConexaoRemota_Usar = false;
+
+    // ---- edition switches (the main window sets them at start-up)
+    bool bModuloLoteamento = false;
+    bool bModuloAutorizacoes = false;
+    bool bModuloEventos = false;
+    bool bModuloCRM = false;
+    bool bModuloVendas_Externas = false;
+    bool bModuloFechamento = false;
+    bool bModuloImobiliaria = false;
+    bool bModuloSingle = false;
+    bool bModuloMesas = false;
+    bool bModuloClinica = false;
+
+    // ---- the application-wide handler of exceptions no routine handled
+    void ManipulaExcecoes(const QString& errorText);
+
+    // ---- free statements
+    bool ExecutaSQL(const QString& pTextoSQL);
+    bool ExecutaSQL_Exception(const QString& pTextoSQL);
+    bool ExecutaSQLMySql(const QString& pTextoSQL);
+    bool Verificar_Registro_Existe(const QString& sTextoSQL);
+    // The same with bound values (preferred wherever a value is involved).
+    bool ExecutaSQL(const QString& pTextoSQL, const QVariantList& values);
+    bool Verificar_Registro_Existe(const QString& sTextoSQL, const QVariantList& values);
+
+    // Current value of the generator (not advanced); 0 when none or on error.
+    int Obter_ID_GenId(const QString& sGenerator);
+
+    // ---- routines of the shell and the data frame
+    bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
+    int Quantidade_Empresa_Cadastradas_SDS();
+    int ID_Empresa_Unica_SDS();
+
+    // The datasets named in the frame.
+    TClientDataSet* cdsConfiguracoesGerais = nullptr;
+    TClientDataSet* cdsEmpresa = nullptr;
+    TClientDataSet* cdsCliente = nullptr;
+    TClientDataSet* cdsCupomItem = nullptr;
+};
+
+class TDMClient2 : public TDMClientBase {
+    Q_OBJECT
+public:
+    explicit TDMClient2(TDMServer* server, TDMClient* main, QObject* parent = nullptr);
+    void DataModuleCreate();
+    bool ExecutaSQL_ExceptionDM2(const QString& pTextoSQL);
+private:
+    TDMClient* main_;
+};
+
+extern TDMClient* DMClient;
+extern TDMClient2* DMClient2;

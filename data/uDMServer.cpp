@@ -1,0 +1,162 @@
+#include "data/uDMServer.h"
+#include "data/DatabaseFile.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+TDMServer* DMServer = nullptr;
+
+namespace {
+std::atomic<int> instanceCounter{0};
+}
+
+TDMServer::TDMServer(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DMServer"));
+    const int n = ++instanceCounter;
+    conexaoName_ = QStringLiteral("Conexao_%1").arg(n);
+    dbnfeName_ = QStringLiteral("ConexaoDBNFe_%1").arg(n);
+    DataModuleCreate();
+}
+
+TDMServer::~TDMServer()
+{
+    providers_.clear();
+    for (const QString& name : {conexaoName_, dbnfeName_}) {
+        if (QSqlDatabase::contains(name)) {
+            { QSqlDatabase db = QSqlDatabase::database(name, false); db.close(); }
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    if (DMServer == this) DMServer = nullptr;
+}
+
+void TDMServer::DataModuleCreate()
+{
+    CloseConexao();
+    CloseConexaoDBNFe();
+}
+
+QString TDMServer::ConnectionFilePath()
+{
+    return QDir(ProgramFolder()).filePath(QStringLiteral("dbxconnections.ini"));
+}
+
+QString TDMServer::DefaultDatabasePath()
+{
+    return QDir(ProgramFolder()).filePath(QStringLiteral("Banco de Dados/KORVA.FDB"));
+}
+
+TConnectionParams TDMServer::ReadConnectionParams(const QString& section)
+{
+    TIniFile ini(ConnectionFilePath());
+    TConnectionParams p;
+    p.database = ini.ReadString(section, QStringLiteral("database"), QString()).trimmed();
+    p.user_name = ini.ReadString(section, QStringLiteral("user_name"), QStringLiteral("SYSDBA")).trimmed();
+    p.password = ini.ReadString(section, QStringLiteral("password"), QString());
+    return p;
+}
+
+void TDMServer::EnsureConnectionFile()
+{
+    const QString path = ConnectionFilePath();
+    if (QFile::exists(path)) return;
+    TIniFile ini(path);
+    const QString db = DefaultDatabasePath();
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("drivername"), QStringLiteral("FIREBIRD"));
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("database"), db);
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("password"), QString());
+    const QPair<QString, QString> driverKeys[] = {
+        {QStringLiteral("blobsize"), QStringLiteral("-1")}, {QStringLiteral("commitretain"), QStringLiteral("False")},
+        {QStringLiteral("localecode"), QStringLiteral("0000")}, {QStringLiteral("rolename"), QStringLiteral("RoleName")},
+        {QStringLiteral("sqldialect"), QStringLiteral("3")}, {QStringLiteral("isolationlevel"), QStringLiteral("ReadCommitted")},
+        {QStringLiteral("waitonlocks"), QStringLiteral("True")}, {QStringLiteral("trim char"), QStringLiteral("False")},
+    };
+    for (const auto& [k, v] : driverKeys) ini.WriteString(QStringLiteral("KORVA"), k, v);
+    ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("drivername"), QStringLiteral("FIREBIRD"));
+    ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("database"), QDir(ProgramFolder()).filePath(QStringLiteral("Banco de Dados/DBNFE.FDB")));
+    ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("user_name"), QStringLiteral("sysdba"));
+    ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("password"), QString());
+}
+
+QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
+{
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen()) return db;
+    }
+    // The parameters are read again at every connect: the location form and the
+    // remote-server handling may have changed them.
+    const TConnectionParams p = ReadConnectionParams(section);
+    QSqlDatabase db = AddFirebirdConnection(name, p.database, p.user_name, p.password);
+    if (!db.open()) throw EDatabaseError(db.lastError().text(), db.lastError().nativeErrorCode());
+    return db;
+}
+
+QSqlDatabase TDMServer::Conexao() { return connect(conexaoName_, QStringLiteral("KORVA")); }
+QSqlDatabase TDMServer::ConexaoDBNFe() { return connect(dbnfeName_, QStringLiteral("DBNFE")); }
+
+bool TDMServer::OpenConexao(QString* error)
+{
+    try {
+        Conexao();
+        return true;
+    } catch (const EKorva& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+void TDMServer::CloseConexao()
+{
+    if (QSqlDatabase::contains(conexaoName_)) QSqlDatabase::database(conexaoName_, false).close();
+}
+
+void TDMServer::CloseConexaoDBNFe()
+{
+    if (QSqlDatabase::contains(dbnfeName_)) QSqlDatabase::database(dbnfeName_, false).close();
+}
+
+bool TDMServer::ConexaoConnected() const
+{
+    return QSqlDatabase::contains(conexaoName_) && QSqlDatabase::database(conexaoName_, false).isOpen();
+}
+
+int TDMServer::generatorStep(const QString& NomeTabela, int step)
+{
+    QString name = NomeTabela;
+    if (name == QLatin1String("ConfiguracoesGerais")) name = QStringLiteral("Configuracoes_Gerais");
+    // The generator's name is composed here and cannot be a bound value: accept
+    // only a plain identifier.
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!ident.match(name).hasMatch())
+        throw EKorva(QStringLiteral("Nome de tabela inválido para o gerador: \"%1\"").arg(NomeTabela));
+    QSqlQuery q(Conexao());
+    const QString sql = QStringLiteral(" Select GEN_ID( GEN_%1_ID,%2) from RDB$DATABASE ").arg(name).arg(step);
+    if (!q.exec(sql) || !q.next())
+        throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
+                             q.lastError().nativeErrorCode());
+    return int(q.value(0).toLongLong());
+}
+
+int TDMServer::GenID(const QString& NomeTabela) { return generatorStep(NomeTabela, 1); }
+int TDMServer::RetID(const QString& NomeTabela) { return generatorStep(NomeTabela, -1); }
+
+TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& defaultCommand, bool dbnfe)
+{
+    auto it = providers_.find(sdsName);
+    if (it != providers_.end()) return it->second.get();
+    auto fn = dbnfe ? TDataSetProvider::ConnectionFn([this] { return ConexaoDBNFe(); })
+                    : TDataSetProvider::ConnectionFn([this] { return Conexao(); });
+    auto p = std::make_unique<TDataSetProvider>(sdsName, fn, defaultCommand);
+    TDataSetProvider* raw = p.get();
+    providers_[sdsName] = std::move(p);
+    return raw;
+}

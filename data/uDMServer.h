@@ -1,0 +1,81 @@
+// The server data module: every database connection of the program, the
+// providers that client datasets open and apply through, and the identifiers
+// handed out from the database generators.
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "platform/DataSetProvider.h"
+
+// Parameters of one section of the connection file.
+struct TConnectionParams {
+    QString database;
+    QString user_name;
+    QString password;
+};
+
+// The maker's reference database (MariaDB): held by the program itself, opened
+// only by the routines that need it.
+struct TReferenceConnectionParams {
+    QString host;          // installation setting
+    int port = 3306;
+    QString database = QStringLiteral("korva");
+    QString user = QStringLiteral("korva");
+    QString password;      // installation setting
+};
+
+class TDMServer : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMServer(QObject* parent = nullptr);
+    ~TDMServer() override;
+
+    // Switches keep-connection off and closes every connection.
+    void DataModuleCreate();
+
+    // The connection file "dbxconnections.ini" in the program's folder.
+    static QString ConnectionFilePath();
+    static TConnectionParams ReadConnectionParams(const QString& section);
+    // Writes the shipped defaults when the file does not exist yet (a local database
+    // in the program's folder).
+    static void EnsureConnectionFile();
+    static QString DefaultDatabasePath();
+
+    // The main database and the stored-XML database. Parameters are read from the
+    // connection file at every connect; the connection opens on first use.
+    QSqlDatabase Conexao();
+    QSqlDatabase ConexaoDBNFe();
+    void CloseConexao();
+    void CloseConexaoDBNFe();
+    bool ConexaoConnected() const;
+    // Opens the main connection now; false (with the server's text) when it cannot.
+    bool OpenConexao(QString* error = nullptr);
+
+    TReferenceConnectionParams ConexaoMySql;
+
+    // Next value of the table's generator (advanced by one) / moves it back by one.
+    // A missing generator raises the database error.
+    int GenID(const QString& NomeTabela);
+    int RetID(const QString& NomeTabela);
+
+    // The provider of an SQL dataset `sdsX` on the main (or stored-XML) connection;
+    // created on first request with its design-time command text.
+    TDataSetProvider* Provider(const QString& sdsName, const QString& defaultCommand = QString(), bool dbnfe = false);
+
+    // Name of the Qt connections (one per module instance).
+    QString ConexaoName() const { return conexaoName_; }
+    QString ConexaoDBNFeName() const { return dbnfeName_; }
+
+private:
+    int generatorStep(const QString& NomeTabela, int step);
+    QSqlDatabase connect(const QString& name, const QString& section);
+    QString conexaoName_;
+    QString dbnfeName_;
+    std::map<QString, std::unique_ptr<TDataSetProvider>> providers_;
+};
+
+extern TDMServer* DMServer;

@@ -1,0 +1,1128 @@
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetProvider.h"
+#include "platform/DisplayFormat.h"
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QRegularExpression>
+
+// ------------------------------------------------------------------ helpers
+
+namespace {
+
+bool isNumericType(TFieldType t)
+{
+    return t == TFieldType::ftInteger || t == TFieldType::ftLargeint || t == TFieldType::ftFloat || t == TFieldType::ftBCD;
+}
+
+QString sortKey(const QString& s)
+{
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) out.append(c.toCaseFolded());
+    return out;
+}
+
+// Comparison used by sorting, locate and filters: nulls first, numbers by value,
+// dates by time, texts by code point (optionally case-insensitive).
+int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive = false)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    auto isMoney = [](const QVariant& v) { return v.metaType() == QMetaType::fromType<Money>(); };
+    if (isMoney(a) || isMoney(b)) {
+        auto toMoney = [&](const QVariant& v) {
+            if (isMoney(v)) return v.value<Money>();
+            bool ok = false;
+            Money m = Money::parse(v.toString(), &ok);
+            return ok ? m : Money::fromDouble(v.toDouble());
+        };
+        const Money ma = toMoney(a), mb = toMoney(b);
+        return ma < mb ? -1 : (ma > mb ? 1 : 0);
+    }
+    auto numeric = [](int t) {
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
+            || t == QMetaType::ULongLong || t == QMetaType::Short || t == QMetaType::Float || t == QMetaType::Bool;
+    };
+    if (numeric(ta) && numeric(tb)) {
+        if ((ta == QMetaType::Int || ta == QMetaType::LongLong) && (tb == QMetaType::Int || tb == QMetaType::LongLong)) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QDate || ta == QMetaType::QDateTime || tb == QMetaType::QDate || tb == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        if (x.isValid() && y.isValid()) return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (numeric(ta) != numeric(tb)) {
+        bool ok1 = false, ok2 = false;
+        const double x = a.toString().toDouble(&ok1), y = b.toString().toDouble(&ok2);
+        if (ok1 && ok2) return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    // Texts sort as a Brazilian reader expects: accents and case aside first
+    // ("Élida" between "Daniel" and "Fábio"), then exactly, so that only equal
+    // texts compare equal.
+    const QString sa = a.toString(), sb = b.toString();
+    const int folded = QString::compare(sortKey(sa), sortKey(sb));
+    if (folded != 0 || caseInsensitive) return folded == 0 ? QString::compare(sa, sb, Qt::CaseInsensitive) : folded;
+    return QString::compare(sa, sb);
+}
+
+bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive)
+{
+    QString rx;
+    for (QChar c : pattern) {
+        if (c == '%' || c == '*') rx += QStringLiteral(".*");
+        else if (c == '_') rx += '.';
+        else rx += QRegularExpression::escape(QString(c));
+    }
+    QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                          caseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
+    return re.match(text).hasMatch();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ filter expressions
+
+struct TClientDataSet::FilterExpr {
+    enum Kind { Const, FieldRef, Not, And, Or, Cmp, IsNull, Like } kind = Const;
+    QVariant value;
+    int field = -1;
+    QString op;
+    bool negate = false;
+    std::shared_ptr<FilterExpr> a, b;
+
+    QVariant eval(const TClientDataSet& ds, const Row& row) const
+    {
+        switch (kind) {
+        case Const: return value;
+        case FieldRef: return row.values.value(field);
+        case Not: return !a->eval(ds, row).toBool();
+        case And: return a->eval(ds, row).toBool() && b->eval(ds, row).toBool();
+        case Or: return a->eval(ds, row).toBool() || b->eval(ds, row).toBool();
+        case IsNull: {
+            const QVariant v = a->eval(ds, row);
+            const bool isNull = !v.isValid() || v.isNull();
+            return negate ? !isNull : isNull;
+        }
+        case Like: {
+            const bool m = likeMatch(a->eval(ds, row).toString(), b->eval(ds, row).toString(), false);
+            return negate ? !m : m;
+        }
+        case Cmp: {
+            const QVariant x = a->eval(ds, row), y = b->eval(ds, row);
+            if (!x.isValid() || x.isNull() || !y.isValid() || y.isNull()) {
+                const bool bothNull = (!x.isValid() || x.isNull()) && (!y.isValid() || y.isNull());
+                if (op == "=") return bothNull;
+                if (op == "<>") return !bothNull;
+                return false;
+            }
+            const int c = compareValues(x, y);
+            if (op == "=") return c == 0;
+            if (op == "<>") return c != 0;
+            if (op == "<") return c < 0;
+            if (op == ">") return c > 0;
+            if (op == "<=") return c <= 0;
+            if (op == ">=") return c >= 0;
+            return false;
+        }
+        }
+        return false;
+    }
+};
+
+namespace {
+
+struct FilterParser {
+    using Expr = TClientDataSet::FilterExpr;
+    const QString& s;
+    int pos = 0;
+    const TClientDataSet& ds;
+    std::function<int(const QString&)> fieldIndex;
+
+    [[noreturn]] void fail(const QString& what)
+    {
+        throw EKorva(QStringLiteral("Expressão de filtro inválida: %1 (%2)").arg(s, what));
+    }
+    void skip() { while (pos < s.size() && s[pos].isSpace()) ++pos; }
+    bool keyword(const char* kw)
+    {
+        skip();
+        const QString k = QString::fromLatin1(kw);
+        if (s.mid(pos, k.size()).compare(k, Qt::CaseInsensitive) == 0) {
+            const int end = pos + int(k.size());
+            if (end >= s.size() || !(s[end].isLetterOrNumber() || s[end] == '_')) { pos = end; return true; }
+        }
+        return false;
+    }
+    std::shared_ptr<Expr> make(Expr::Kind k) { auto e = std::make_shared<Expr>(); e->kind = k; return e; }
+
+    std::shared_ptr<Expr> parseOr()
+    {
+        auto left = parseAnd();
+        while (keyword("or")) { auto e = make(Expr::Or); e->a = left; e->b = parseAnd(); left = e; }
+        return left;
+    }
+    std::shared_ptr<Expr> parseAnd()
+    {
+        auto left = parseNot();
+        while (keyword("and")) { auto e = make(Expr::And); e->a = left; e->b = parseNot(); left = e; }
+        return left;
+    }
+    std::shared_ptr<Expr> parseNot()
+    {
+        if (keyword("not")) { auto e = make(Expr::Not); e->a = parseNot(); return e; }
+        return parseCmp();
+    }
+    std::shared_ptr<Expr> parseCmp()
+    {
+        auto left = parseTerm();
+        skip();
+        if (keyword("is")) {
+            auto e = make(Expr::IsNull); e->a = left;
+            e->negate = keyword("not");
+            if (!keyword("null")) fail(QStringLiteral("null esperado"));
+            return e;
+        }
+        const int save = pos;
+        bool neg = keyword("not");
+        if (keyword("like")) { auto e = make(Expr::Like); e->a = left; e->b = parseTerm(); e->negate = neg; return e; }
+        pos = save;
+        static const char* ops[] = {"<>", "!=", "<=", ">=", "=", "<", ">"};
+        for (const char* op : ops) {
+            const QString o = QString::fromLatin1(op);
+            if (s.mid(pos, o.size()) == o) {
+                pos += int(o.size());
+                auto e = make(Expr::Cmp); e->a = left; e->b = parseTerm(); e->op = (o == "!=") ? QStringLiteral("<>") : o;
+                return e;
+            }
+        }
+        return left;
+    }
+    std::shared_ptr<Expr> parseTerm()
+    {
+        skip();
+        if (pos >= s.size()) fail(QStringLiteral("fim inesperado"));
+        const QChar c = s[pos];
+        if (c == '(') {
+            ++pos; auto e = parseOr(); skip();
+            if (pos >= s.size() || s[pos] != ')') fail(QStringLiteral(") esperado"));
+            ++pos; return e;
+        }
+        if (c == '\'' || c == '"') {
+            const QChar q = c; ++pos; QString text;
+            while (true) {
+                if (pos >= s.size()) fail(QStringLiteral("texto sem fim"));
+                if (s[pos] == q) {
+                    if (pos + 1 < s.size() && s[pos + 1] == q) { text += q; pos += 2; continue; }
+                    ++pos; break;
+                }
+                text += s[pos++];
+            }
+            auto e = make(Expr::Const); e->value = text; return e;
+        }
+        if (c.isDigit() || ((c == '-' || c == '+') && pos + 1 < s.size() && s[pos + 1].isDigit())) {
+            const int start = pos; ++pos;
+            while (pos < s.size() && (s[pos].isDigit() || s[pos] == '.')) ++pos;
+            const QString num = s.mid(start, pos - start);
+            auto e = make(Expr::Const);
+            if (num.contains('.')) e->value = num.toDouble(); else e->value = num.toLongLong();
+            return e;
+        }
+        if (keyword("null")) { auto e = make(Expr::Const); return e; }
+        if (keyword("true")) { auto e = make(Expr::Const); e->value = true; return e; }
+        if (keyword("false")) { auto e = make(Expr::Const); e->value = false; return e; }
+        QString name;
+        if (c == '[') {
+            ++pos; while (pos < s.size() && s[pos] != ']') name += s[pos++];
+            ++pos;
+        } else {
+            while (pos < s.size() && (s[pos].isLetterOrNumber() || s[pos] == '_' || s[pos] == '.')) name += s[pos++];
+        }
+        if (name.isEmpty()) fail(QStringLiteral("termo esperado"));
+        const int idx = fieldIndex(name);
+        if (idx < 0) fail(QStringLiteral("campo %1 não encontrado").arg(name));
+        auto e = make(Expr::FieldRef); e->field = idx; return e;
+    }
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ TParams
+
+TParams& TParams::Add(const QVariant& value, const QString& name)
+{
+    items_.push_back(TParam{name.isEmpty() ? QStringLiteral("pa%1").arg(items_.size()) : name, value});
+    return *this;
+}
+
+TParam* TParams::FindParam(const QString& name)
+{
+    for (auto& p : items_)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+TParam& TParams::ParamByName(const QString& name)
+{
+    if (TParam* p = FindParam(name)) return *p;
+    items_.push_back(TParam{name, QVariant()});
+    return items_.back();
+}
+
+// ------------------------------------------------------------------ TField
+
+QVariant TField::Value() const { return ds_->fieldValue(index_); }
+QVariant TField::OldValue() const { return ds_->fieldOldValue(index_); }
+void TField::SetValue(const QVariant& v) { ds_->setFieldValue(index_, Coerce(v)); }
+bool TField::IsNull() const { const QVariant v = Value(); return !v.isValid() || v.isNull(); }
+void TField::Clear() { ds_->setFieldValue(index_, QVariant()); }
+
+QVariant TField::Coerce(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool isMoney = v.metaType() == QMetaType::fromType<Money>();
+    switch (def_.type) {
+    case TFieldType::ftString: {
+        QString s = isMoney ? v.value<Money>().toPlainString() : v.toString();
+        return s;
+    }
+    case TFieldType::ftMemo:
+        if (v.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+        return v.toString();
+    case TFieldType::ftInteger:
+        if (isMoney) return int(v.value<Money>().units());
+        if (v.metaType().id() == QMetaType::QString) {
+            bool ok = false; const int i = v.toString().trimmed().toInt(&ok);
+            if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor inteiro válido").arg(v.toString()));
+            return i;
+        }
+        return v.toInt();
+    case TFieldType::ftLargeint:
+        if (isMoney) return qlonglong(v.value<Money>().units());
+        return v.toLongLong();
+    case TFieldType::ftFloat:
+        if (isMoney) return v.value<Money>().toDouble();
+        if (v.metaType().id() == QMetaType::QString) {
+            bool ok = false; Money m = Money::parse(v.toString(), &ok);
+            if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
+            return m.toDouble();
+        }
+        return v.toDouble();
+    case TFieldType::ftBCD: {
+        if (isMoney) return v;
+        const int t = v.metaType().id();
+        if (t == QMetaType::Double || t == QMetaType::Float) return QVariant::fromValue(Money::fromDouble(v.toDouble()));
+        if (t == QMetaType::Int || t == QMetaType::LongLong) return QVariant::fromValue(Money((long long)v.toLongLong()));
+        bool ok = false; Money m = Money::parse(v.toString(), &ok);
+        if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
+        return QVariant::fromValue(m);
+    }
+    case TFieldType::ftDate: {
+        if (v.metaType().id() == QMetaType::QString) {
+            const QDate d = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid()) { const QDate iso = QDate::fromString(v.toString(), Qt::ISODate); if (iso.isValid()) return iso;
+                throw EKorva(QStringLiteral("'%1' não é uma data válida").arg(v.toString())); }
+            return d;
+        }
+        return v.toDate();
+    }
+    case TFieldType::ftDateTime: {
+        if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        if (v.metaType().id() == QMetaType::QString) {
+            QDateTime dt = QDateTime::fromString(v.toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (!dt.isValid()) dt = QDateTime::fromString(v.toString(), Qt::ISODate);
+            if (!dt.isValid()) throw EKorva(QStringLiteral("'%1' não é uma data válida").arg(v.toString()));
+            return dt;
+        }
+        return v.toDateTime();
+    }
+    case TFieldType::ftTime: return v.toTime();
+    case TFieldType::ftBoolean: return v.toBool();
+    case TFieldType::ftBlob:
+        if (v.metaType().id() == QMetaType::QString) return v.toString().toUtf8();
+        return v.toByteArray();
+    case TFieldType::ftUnknown: return v;
+    }
+    return v;
+}
+
+QString TField::AsString() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return QString();
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toPlainString();
+    if (v.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+    if (def_.type == TFieldType::ftDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (def_.type == TFieldType::ftDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy")) : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    if (def_.type == TFieldType::ftFloat) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+int TField::AsInteger() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.metaType() == QMetaType::fromType<Money>()) return int(v.value<Money>().units());
+    if (v.metaType().id() == QMetaType::QString) {
+        bool ok = false; const int i = v.toString().trimmed().toInt(&ok);
+        if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor inteiro válido").arg(v.toString()));
+        return i;
+    }
+    return v.toInt();
+}
+
+qint64 TField::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().units();
+    return v.toLongLong();
+}
+
+double TField::AsFloat() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
+    if (v.metaType().id() == QMetaType::QString) return Money::parse(v.toString()).toDouble();
+    return v.toDouble();
+}
+
+Money TField::AsMoney() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return Money();
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>();
+    const int t = v.metaType().id();
+    if (t == QMetaType::Double || t == QMetaType::Float) return Money::fromDouble(v.toDouble());
+    if (t == QMetaType::Int || t == QMetaType::LongLong) return Money((long long)v.toLongLong());
+    return Money::parse(v.toString());
+}
+
+QDate TField::AsDate() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return QDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return QDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toUpper();
+        return s == "S" || s == "T" || s == "TRUE" || s == "V" || s == "1" || s == "SIM";
+    }
+    return v.toBool();
+}
+
+QByteArray TField::AsBytes() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QString) return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+void TField::SetAsString(const QString& v)
+{
+    if (v.isEmpty() && def_.type != TFieldType::ftString && def_.type != TFieldType::ftMemo) { Clear(); return; }
+    SetValue(v);
+}
+
+void TField::SetAsFloat(double v) { SetValue(v); }
+void TField::SetAsMoney(Money v) { SetValue(QVariant::fromValue(v)); }
+
+QString TField::DisplayText() const
+{
+    return FormatFieldDisplay(def_, Value());
+}
+
+// ------------------------------------------------------------------ TClientDataSet
+
+TClientDataSet::TClientDataSet(const QString& name, QObject* parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+TClientDataSet::~TClientDataSet() = default;
+
+TField& TClientDataSet::AddField(const TFieldDef& def)
+{
+    if (TField* f = FindField(def.name)) {
+        f->def_ = def;
+        return *f;
+    }
+    fields_.push_back(std::unique_ptr<TField>(new TField(this, def, int(fields_.size()))));
+    for (auto& r : rows_) r.values.append(QVariant());
+    if (Active()) editBuffer_.values.append(QVariant());
+    Q_EMIT structureChanged();
+    return *fields_.back();
+}
+
+TField& TClientDataSet::AddField(const QString& name, TFieldType type, int size)
+{
+    TFieldDef d; d.name = name; d.type = type; d.size = size;
+    if (type == TFieldType::ftBCD) d.precision = 2;
+    return AddField(d);
+}
+
+TField& TClientDataSet::AddCalcField(const QString& name, TFieldType type, int size)
+{
+    TFieldDef d; d.name = name; d.type = type; d.size = size; d.kind = TFieldKind::fkCalculated; d.providerFlags = 0;
+    if (type == TFieldType::ftBCD) d.precision = 2;
+    return AddField(d);
+}
+
+TField* TClientDataSet::FindField(const QString& name)
+{
+    for (auto& f : fields_)
+        if (f->def_.name.compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+TField& TClientDataSet::FieldByName(const QString& name)
+{
+    if (TField* f = FindField(name)) return *f;
+    throw EKorva(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), name));
+}
+
+QStringList TClientDataSet::FieldNames() const
+{
+    QStringList l;
+    for (auto& f : fields_) l << f->def_.name;
+    return l;
+}
+
+void TClientDataSet::ClearFields()
+{
+    Close();
+    fields_.clear();
+    Q_EMIT structureChanged();
+}
+
+void TClientDataSet::requireActive() const
+{
+    if (!Active()) throw EKorva(QStringLiteral("%1: Não é possível executar esta operação em um conjunto de dados fechado").arg(objectName()));
+}
+
+void TClientDataSet::Open()
+{
+    if (Active()) return;
+    if (provider_) {
+        provider_->Open(*this, commandText_.isEmpty() ? provider_->DefaultCommandText() : commandText_, params_);
+    } else {
+        CreateDataSet();
+        return;
+    }
+    if (AfterOpen) AfterOpen(*this);
+}
+
+void TClientDataSet::CreateDataSet()
+{
+    Close();
+    rows_.clear();
+    deleted_.clear();
+    state_ = TDataSetState::dsBrowse;
+    rebuildView(0);
+    Q_EMIT structureChanged();
+    Q_EMIT stateChanged();
+}
+
+void TClientDataSet::LoadRows(const std::vector<TFieldDef>& dataFields, std::vector<QVariantList> rows)
+{
+    // Fields the caller defined keep their definitions; the others come from the query.
+    std::vector<int> map;
+    map.reserve(dataFields.size());
+    for (const auto& d : dataFields) {
+        TField* f = FindField(d.name);
+        if (!f) {
+            f = &AddField(d);
+        } else if (f->def_.kind == TFieldKind::fkData && f->def_.type == TFieldType::ftUnknown) {
+            f->def_.type = d.type;
+        }
+        map.push_back(f->index_);
+    }
+    rows_.clear();
+    deleted_.clear();
+    rows_.reserve(rows.size());
+    const int nf = FieldCount();
+    bool hasCalc = false;
+    for (auto& f : fields_) if (f->Calculated()) hasCalc = true;
+    for (auto& src : rows) {
+        Row r;
+        r.id = nextRowId_++;
+        r.values.resize(nf);
+        for (size_t i = 0; i < map.size() && i < size_t(src.size()); ++i) {
+            const TFieldDef& def = fields_[size_t(map[i])]->def_;
+            r.values[map[i]] = TDataSetProvider::FromDatabase(src[qsizetype(i)], def);
+        }
+        r.original = r.values;
+        if (hasCalc) computeCalcFields(r);
+        rows_.push_back(std::move(r));
+    }
+    state_ = TDataSetState::dsBrowse;
+    modified_ = false;
+    rebuildView(0);
+    Q_EMIT structureChanged();
+    Q_EMIT stateChanged();
+}
+
+void TClientDataSet::Close()
+{
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    state_ = TDataSetState::dsInactive;
+    rows_.clear();
+    deleted_.clear();
+    view_.clear();
+    cursor_ = -1;
+    eof_ = bof_ = true;
+    editBuffer_ = Row();
+    Q_EMIT structureChanged();
+    Q_EMIT stateChanged();
+    if (AfterClose) AfterClose(*this);
+}
+
+void TClientDataSet::Refresh()
+{
+    requireBrowse();
+    const int rec = cursor_;
+    QVariant key;
+    if (FieldCount() > 0 && cursor_ >= 0) key = Fields(0).Value();
+    Close();
+    Open();
+    if (key.isValid() && !Locate(Fields(0).FieldName(), key)) SetRecNo(rec + 1);
+}
+
+// ---- view, cursor and notifications
+
+int TClientDataSet::rowIndexById(quint64 id) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id == id) return int(i);
+    return -1;
+}
+
+bool TClientDataSet::rowMatchesFilter(const Row& row)
+{
+    if (!filtered_) return true;
+    if (filterExpr_ && !filterExpr_->eval(*this, row).toBool()) return false;
+    if (OnFilterRecord) {
+        // The handler reads fields on the current row: show it this row for the call.
+        const int savedCursor = cursor_;
+        const auto savedView = view_;
+        const int idx = rowIndexById(row.id);
+        view_ = {idx};
+        cursor_ = 0;
+        const bool ok = OnFilterRecord(*this);
+        view_ = savedView;
+        cursor_ = savedCursor;
+        return ok;
+    }
+    return true;
+}
+
+void TClientDataSet::rebuildView(quint64 keepRowId)
+{
+    std::vector<int> v;
+    v.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rowMatchesFilter(rows_[i])) v.push_back(int(i));
+    if (!sortFields_.empty()) {
+        std::stable_sort(v.begin(), v.end(), [this](int a, int b) {
+            for (const auto& [f, desc] : sortFields_) {
+                const int c = compareValues(rows_[size_t(a)].values.value(f), rows_[size_t(b)].values.value(f));
+                if (c != 0) return desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    view_ = std::move(v);
+    int pos = 0;
+    if (keepRowId) {
+        for (size_t i = 0; i < view_.size(); ++i)
+            if (rows_[size_t(view_[i])].id == keepRowId) { pos = int(i); break; }
+    }
+    cursor_ = view_.empty() ? -1 : pos;
+    eof_ = bof_ = view_.empty();
+    notifyRows();
+    Q_EMIT currentChanged(cursor_);
+}
+
+void TClientDataSet::notifyRows()
+{
+    if (controlsDisabled_ > 0) { pendingRowsNotify_ = true; return; }
+    Q_EMIT rowsChanged();
+}
+
+void TClientDataSet::notifyRow(int viewRow)
+{
+    if (controlsDisabled_ > 0) { pendingRowsNotify_ = true; return; }
+    Q_EMIT rowChanged(viewRow);
+}
+
+void TClientDataSet::DisableControls() { ++controlsDisabled_; }
+
+void TClientDataSet::EnableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && pendingRowsNotify_) {
+        pendingRowsNotify_ = false;
+        Q_EMIT rowsChanged();
+        Q_EMIT currentChanged(cursor_);
+    }
+}
+
+TClientDataSet::Row* TClientDataSet::currentRow()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return &editBuffer_;
+    if (cursor_ < 0 || cursor_ >= int(view_.size())) return nullptr;
+    return &rows_[size_t(view_[size_t(cursor_)])];
+}
+
+const TClientDataSet::Row* TClientDataSet::currentRow() const
+{
+    return const_cast<TClientDataSet*>(this)->currentRow();
+}
+
+void TClientDataSet::setCursor(int viewRow)
+{
+    CheckBrowseMode();
+    if (view_.empty()) { cursor_ = -1; eof_ = bof_ = true; return; }
+    viewRow = std::clamp(viewRow, 0, int(view_.size()) - 1);
+    const bool moved = viewRow != cursor_;
+    cursor_ = viewRow;
+    if (moved) {
+        if (controlsDisabled_ == 0) Q_EMIT currentChanged(cursor_);
+        if (AfterScroll) AfterScroll(*this);
+    }
+}
+
+void TClientDataSet::First() { requireActive(); setCursor(0); bof_ = true; eof_ = view_.empty(); }
+void TClientDataSet::Last() { requireActive(); setCursor(int(view_.size()) - 1); eof_ = true; bof_ = view_.empty(); }
+
+void TClientDataSet::Next()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (view_.empty() || cursor_ >= int(view_.size()) - 1) { eof_ = true; return; }
+    setCursor(cursor_ + 1);
+    bof_ = false; eof_ = false;
+}
+
+void TClientDataSet::Prior()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (view_.empty() || cursor_ <= 0) { bof_ = true; return; }
+    setCursor(cursor_ - 1);
+    bof_ = false; eof_ = false;
+}
+
+int TClientDataSet::MoveBy(int distance)
+{
+    const int before = cursor_;
+    if (distance > 0) for (int i = 0; i < distance && !eof_; ++i) Next();
+    else for (int i = 0; i < -distance && !bof_; ++i) Prior();
+    return cursor_ - before;
+}
+
+void TClientDataSet::SetRecNo(int recNo)
+{
+    requireActive();
+    setCursor(recNo - 1);
+    bof_ = eof_ = view_.empty();
+}
+
+TBookmark TClientDataSet::GetBookmark() const
+{
+    const Row* r = (cursor_ >= 0 && cursor_ < int(view_.size())) ? &rows_[size_t(view_[size_t(cursor_)])] : nullptr;
+    return r ? r->id : 0;
+}
+
+bool TClientDataSet::BookmarkValid(TBookmark b) const
+{
+    for (int idx : view_)
+        if (rows_[size_t(idx)].id == b) return true;
+    return false;
+}
+
+void TClientDataSet::GotoBookmark(TBookmark b)
+{
+    for (size_t i = 0; i < view_.size(); ++i)
+        if (rows_[size_t(view_[i])].id == b) { setCursor(int(i)); eof_ = bof_ = false; return; }
+    throw EKorva(QStringLiteral("%1: Registro não encontrado").arg(objectName()));
+}
+
+bool TClientDataSet::Locate(const QString& keyFields, const QVariantList& values, unsigned options)
+{
+    requireActive();
+    CheckBrowseMode();
+    const QStringList names = keyFields.split(';', Qt::SkipEmptyParts);
+    std::vector<int> idx;
+    for (const QString& n : names) idx.push_back(FieldByName(n.trimmed()).Index());
+    const bool ci = options & loCaseInsensitive, partial = options & loPartialKey;
+    for (size_t i = 0; i < view_.size(); ++i) {
+        const Row& r = rows_[size_t(view_[i])];
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k) {
+            const QVariant& v = r.values.value(idx[k]);
+            const QVariant want = k < size_t(values.size()) ? values[qsizetype(k)] : QVariant();
+            if (partial && want.metaType().id() == QMetaType::QString) {
+                match = v.toString().startsWith(want.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            } else {
+                match = compareValues(v, fields_[size_t(idx[k])]->Coerce(want), ci) == 0;
+            }
+        }
+        if (match) { setCursor(int(i)); eof_ = bof_ = false; return true; }
+    }
+    return false;
+}
+
+QVariant TClientDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
+{
+    const TBookmark b = GetBookmark();
+    const int saved = cursor_;
+    QVariant result;
+    DisableControls();
+    const auto afterScroll = AfterScroll;
+    AfterScroll = nullptr;
+    if (Locate(keyFields, values)) result = FieldByName(resultField).Value();
+    if (b && BookmarkValid(b)) GotoBookmark(b); else if (saved >= 0) setCursor(saved);
+    AfterScroll = afterScroll;
+    pendingRowsNotify_ = false;
+    EnableControls();
+    return result;
+}
+
+// ---- field access
+
+QVariant TClientDataSet::fieldValue(int index) const
+{
+    const Row* r = currentRow();
+    if (!r) return QVariant();
+    return r->values.value(index);
+}
+
+QVariant TClientDataSet::fieldOldValue(int index) const
+{
+    if (state_ == TDataSetState::dsInsert) return QVariant();
+    if (cursor_ < 0 || cursor_ >= int(view_.size())) return QVariant();
+    const Row& r = rows_[size_t(view_[size_t(cursor_)])];
+    return r.original.value(index);
+}
+
+void TClientDataSet::setFieldValue(int index, const QVariant& v)
+{
+    requireActive();
+    const bool calc = fields_[size_t(index)]->Calculated();
+    if (inCalc_ && calc) {
+        // Written by the calculated-fields handler on the row being computed.
+        editBuffer_.values[index] = v;
+        return;
+    }
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
+        if (calc) return;
+        throw EKorva(QStringLiteral("%1: O conjunto de dados não está em modo de edição ou inserção").arg(objectName()));
+    }
+    editBuffer_.values[index] = v;
+    modified_ = true;
+}
+
+void TClientDataSet::computeCalcFields(Row& row)
+{
+    bool hasCalc = false;
+    for (auto& f : fields_) if (f->Calculated()) { hasCalc = true; row.values[f->index_] = QVariant(); }
+    if (!hasCalc || !OnCalcFields) return;
+    // The handler reads and writes through the fields: point the edit buffer at this row.
+    const TDataSetState savedState = state_;
+    Row saved = editBuffer_;
+    editBuffer_ = row;
+    state_ = TDataSetState::dsEdit;
+    inCalc_ = true;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        inCalc_ = false; state_ = savedState; editBuffer_ = saved;
+        throw;
+    }
+    inCalc_ = false;
+    state_ = savedState;
+    for (auto& f : fields_) if (f->Calculated()) row.values[f->index_] = editBuffer_.values[f->index_];
+    editBuffer_ = saved;
+}
+
+QVariant TClientDataSet::ValueAt(int row, int field) const
+{
+    if (row == cursor_ && (state_ == TDataSetState::dsEdit)) return editBuffer_.values.value(field);
+    if (row < 0 || row >= int(view_.size())) return QVariant();
+    return rows_[size_t(view_[size_t(row)])].values.value(field);
+}
+
+// ---- editing
+
+void TClientDataSet::requireBrowse()
+{
+    requireActive();
+}
+
+void TClientDataSet::CheckBrowseMode()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Post();
+}
+
+void TClientDataSet::beginEditOf(Row* row, TDataSetState newState)
+{
+    editBuffer_ = row ? *row : Row();
+    if (!row) editBuffer_.values.resize(FieldCount());
+    state_ = newState;
+    modified_ = false;
+    Q_EMIT stateChanged();
+}
+
+void TClientDataSet::Insert()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (BeforeInsert) BeforeInsert(*this);
+    insertAppend_ = false;
+    insertAt_ = std::max(0, cursor_);
+    beginEditOf(nullptr, TDataSetState::dsInsert);
+    editBuffer_.status = TUpdateStatus::usInserted;
+    try {
+        if (OnNewRecord) OnNewRecord(*this);
+    } catch (...) {
+        state_ = TDataSetState::dsBrowse;
+        editBuffer_ = Row();
+        Q_EMIT stateChanged();
+        throw;
+    }
+    modified_ = false;
+    if (AfterInsert) AfterInsert(*this);
+}
+
+void TClientDataSet::Append()
+{
+    Insert();
+    insertAppend_ = true;
+}
+
+void TClientDataSet::Edit()
+{
+    requireActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+    if (view_.empty()) { Insert(); return; }
+    if (BeforeEdit) BeforeEdit(*this);
+    beginEditOf(currentRow(), TDataSetState::dsEdit);
+    if (AfterEdit) AfterEdit(*this);
+}
+
+void TClientDataSet::Post()
+{
+    requireActive();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    if (BeforePost) BeforePost(*this);
+    for (auto& f : fields_) {
+        if (f->Required() && !f->Calculated()) {
+            const QVariant v = editBuffer_.values.value(f->index_);
+            if (!v.isValid() || v.isNull())
+                throw EKorva(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+        }
+    }
+    const bool inserting = state_ == TDataSetState::dsInsert;
+    Row row = editBuffer_;
+    computeCalcFields(row);
+    quint64 id;
+    if (inserting) {
+        row.id = nextRowId_++;
+        row.status = logChanges_ ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
+        if (!logChanges_) row.original = row.values;
+        id = row.id;
+        if (insertAppend_ || view_.empty()) {
+            rows_.push_back(std::move(row));
+        } else {
+            const int at = view_[size_t(std::clamp(insertAt_, 0, int(view_.size()) - 1))];
+            rows_.insert(rows_.begin() + at, std::move(row));
+        }
+    } else {
+        const int idx = view_[size_t(cursor_)];
+        Row& target = rows_[size_t(idx)];
+        if (logChanges_) {
+            if (target.status == TUpdateStatus::usUnmodified && modified_) target.status = TUpdateStatus::usModified;
+        }
+        target.values = row.values;
+        if (!logChanges_) target.original = target.values;
+        id = target.id;
+    }
+    state_ = TDataSetState::dsBrowse;
+    editBuffer_ = Row();
+    modified_ = false;
+    if (inserting) {
+        rebuildView(id);
+    } else if (!sortFields_.empty() || filtered_) {
+        rebuildView(id);
+    } else {
+        notifyRow(cursor_);
+    }
+    eof_ = bof_ = false;
+    Q_EMIT stateChanged();
+    if (AfterPost) AfterPost(*this);
+}
+
+void TClientDataSet::Cancel()
+{
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    state_ = TDataSetState::dsBrowse;
+    editBuffer_ = Row();
+    modified_ = false;
+    if (cursor_ >= int(view_.size())) cursor_ = int(view_.size()) - 1;
+    Q_EMIT stateChanged();
+    notifyRows();
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void TClientDataSet::Delete()
+{
+    requireActive();
+    if (state_ == TDataSetState::dsInsert) { Cancel(); return; }
+    if (state_ == TDataSetState::dsEdit) Cancel();
+    if (view_.empty()) throw EKorva(QStringLiteral("%1: Não é possível executar esta operação em um conjunto de dados vazio").arg(objectName()));
+    if (BeforeDelete) BeforeDelete(*this);
+    const int idx = view_[size_t(cursor_)];
+    Row row = rows_[size_t(idx)];
+    if (logChanges_ && row.status != TUpdateStatus::usInserted) {
+        row.status = TUpdateStatus::usDeleted;
+        deleted_.push_back(row);
+    }
+    rows_.erase(rows_.begin() + idx);
+    const int keep = cursor_;
+    rebuildView(0);
+    if (!view_.empty()) cursor_ = std::min(keep, int(view_.size()) - 1);
+    eof_ = bof_ = view_.empty();
+    Q_EMIT currentChanged(cursor_);
+    if (AfterDelete) AfterDelete(*this);
+}
+
+TUpdateStatus TClientDataSet::UpdateStatus() const
+{
+    if (state_ == TDataSetState::dsInsert) return TUpdateStatus::usInserted;
+    const Row* r = (cursor_ >= 0 && cursor_ < int(view_.size())) ? &rows_[size_t(view_[size_t(cursor_)])] : nullptr;
+    return r ? r->status : TUpdateStatus::usUnmodified;
+}
+
+// ---- change log
+
+int TClientDataSet::ChangeCount() const
+{
+    int n = int(deleted_.size());
+    for (const auto& r : rows_)
+        if (r.status != TUpdateStatus::usUnmodified) ++n;
+    return n;
+}
+
+int TClientDataSet::ApplyUpdates(int maxErrors)
+{
+    requireActive();
+    CheckBrowseMode();
+    if (!HasChanges()) return 0;
+    if (!provider_) throw EKorva(QStringLiteral("%1: Falta o provedor de dados").arg(objectName()));
+    const int errors = provider_->ApplyUpdates(*this, maxErrors);
+    if (errors == 0) MergeChangeLog();
+    return errors;
+}
+
+void TClientDataSet::MergeChangeLog()
+{
+    deleted_.clear();
+    for (auto& r : rows_) {
+        r.status = TUpdateStatus::usUnmodified;
+        r.original = r.values;
+    }
+}
+
+void TClientDataSet::CancelUpdates()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
+    std::vector<Row> kept;
+    for (auto& r : rows_) {
+        if (r.status == TUpdateStatus::usInserted) continue;
+        if (r.status == TUpdateStatus::usModified) { r.values = r.original; computeCalcFields(r); }
+        r.status = TUpdateStatus::usUnmodified;
+        kept.push_back(std::move(r));
+    }
+    for (auto& r : deleted_) { r.status = TUpdateStatus::usUnmodified; kept.push_back(std::move(r)); }
+    deleted_.clear();
+    rows_ = std::move(kept);
+    rebuildView(0);
+}
+
+// ---- sorting and filtering
+
+void TClientDataSet::SetIndexFieldNames(const QString& names)
+{
+    indexFieldNames_ = names;
+    sortFields_.clear();
+    for (QString part : names.split(';', Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        bool desc = false;
+        if (part.endsWith(QStringLiteral(":D"), Qt::CaseInsensitive)) { desc = true; part.chop(2); }
+        else if (part.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive)) { desc = true; part.chop(5); }
+        else if (part.endsWith(QStringLiteral(" ASC"), Qt::CaseInsensitive)) { part.chop(4); }
+        sortFields_.push_back({FieldByName(part.trimmed()).Index(), desc});
+    }
+    if (Active()) { CheckBrowseMode(); rebuildView(GetBookmark()); }
+}
+
+void TClientDataSet::SetFilter(const QString& expression)
+{
+    filterText_ = expression;
+    filterExpr_.reset();
+    if (!expression.trimmed().isEmpty()) {
+        FilterParser p{expression, 0, *this, [this](const QString& n) { TField* f = FindField(n); return f ? f->Index() : -1; }};
+        filterExpr_ = p.parseOr();
+        p.skip();
+        if (p.pos < expression.size()) p.fail(QStringLiteral("texto a mais"));
+    }
+    if (Active() && filtered_) { CheckBrowseMode(); rebuildView(GetBookmark()); }
+}
+
+void TClientDataSet::SetFiltered(bool on)
+{
+    filtered_ = on;
+    if (Active()) { CheckBrowseMode(); rebuildView(GetBookmark()); }
+}
+
+void TClientDataSet::CopyFrom(TClientDataSet& other)
+{
+    Close();
+    fields_.clear();
+    for (auto& f : other.fields_) AddField(f->def_);
+    rows_ = other.rows_;
+    for (auto& r : rows_) r.id = nextRowId_++;
+    deleted_.clear();
+    state_ = TDataSetState::dsBrowse;
+    rebuildView(0);
+    Q_EMIT structureChanged();
+}

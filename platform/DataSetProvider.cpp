@@ -1,0 +1,297 @@
+#include "platform/DataSetProvider.h"
+#include "platform/Exceptions.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QSqlDatabase openConnection(const TDataSetProvider::ConnectionFn& fn)
+{
+    QSqlDatabase db = fn();
+    if (!db.isValid()) throw EDatabaseError(QStringLiteral("Conexão com o banco de dados não configurada"));
+    if (!db.isOpen() && !db.open())
+        throw EDatabaseError(db.lastError().text(), db.lastError().nativeErrorCode());
+    return db;
+}
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+} // namespace
+
+TDataSetProvider::TDataSetProvider(QString name, ConnectionFn connection, QString defaultCommandText)
+    : name_(std::move(name)), connection_(std::move(connection)), defaultCommand_(std::move(defaultCommandText))
+{
+}
+
+TFieldDef TDataSetProvider::FieldDefFor(const QSqlField& f)
+{
+    TFieldDef d;
+    d.name = f.name();
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+        d.type = TFieldType::ftInteger; break;
+    case QMetaType::LongLong:
+        d.type = TFieldType::ftLargeint; break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (f.precision() > 0) { d.type = TFieldType::ftBCD; d.precision = f.precision(); }
+        else d.type = TFieldType::ftFloat;
+        break;
+    case QMetaType::QString:
+        d.type = TFieldType::ftString;
+        // The driver reports the size in bytes of UTF-8 (four a character).
+        d.size = f.length() > 0 ? std::max(1, f.length() / 4) : 0;
+        break;
+    case QMetaType::QDate: d.type = TFieldType::ftDate; break;
+    case QMetaType::QDateTime: d.type = TFieldType::ftDateTime; break;
+    case QMetaType::QTime: d.type = TFieldType::ftTime; break;
+    case QMetaType::Bool: d.type = TFieldType::ftBoolean; break;
+    case QMetaType::QByteArray: d.type = TFieldType::ftBlob; break;
+    default: d.type = TFieldType::ftUnknown; break;
+    }
+    return d;
+}
+
+QVariant TDataSetProvider::FromDatabase(const QVariant& v, const TFieldDef& def)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (def.type) {
+    case TFieldType::ftBCD: {
+        if (v.metaType() == QMetaType::fromType<Money>()) return v;
+        bool ok = false;
+        Money m = Money::parse(v.toString(), &ok);
+        if (!ok) m = Money::fromDouble(v.toDouble());
+        return QVariant::fromValue(m);
+    }
+    case TFieldType::ftString: {
+        QString s = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+        // Fixed-width CHAR columns come padded to their byte size: keep the declared width.
+        if (def.size > 0 && s.size() > def.size) {
+            int end = int(s.size());
+            while (end > def.size && s[end - 1] == ' ') --end;
+            s.truncate(end);
+        }
+        return s;
+    }
+    case TFieldType::ftMemo:
+        return v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+    case TFieldType::ftInteger: return v.toInt();
+    case TFieldType::ftLargeint: return v.toLongLong();
+    case TFieldType::ftFloat: return v.toDouble();
+    case TFieldType::ftDate: return v.metaType().id() == QMetaType::QDateTime ? QVariant(v.toDateTime().date()) : QVariant(v.toDate());
+    case TFieldType::ftDateTime: return v.metaType().id() == QMetaType::QDate ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant(v.toDateTime());
+    case TFieldType::ftTime: return v.toTime();
+    case TFieldType::ftBoolean: return v.toBool();
+    case TFieldType::ftBlob: return v.toByteArray();
+    case TFieldType::ftUnknown: return v;
+    }
+    return v;
+}
+
+QVariant TDataSetProvider::ToDatabase(const QVariant& v, TFieldType type)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    // Decimals travel as text: the driver keeps every digit of a text and would
+    // overflow an integer bound into a NUMERIC column.
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toSqlText(4);
+    if (type == TFieldType::ftBlob && v.metaType().id() == QMetaType::QString) return v.toString().toUtf8();
+    if (type == TFieldType::ftMemo && v.metaType().id() == QMetaType::QString) return v.toString().toUtf8();
+    if (type == TFieldType::ftBCD && (v.metaType().id() == QMetaType::Int || v.metaType().id() == QMetaType::LongLong))
+        return QString::number(v.toLongLong());
+    return v;
+}
+
+void TDataSetProvider::Bind(QSqlQuery& q, const TParams& params)
+{
+    // Named markers (:pa0) bind by name when the text has them; otherwise by position.
+    const bool named = std::any_of(params.Items().begin(), params.Items().end(), [&](const TParam& p) {
+        return !p.name.isEmpty() && q.lastQuery().contains(':' + p.name, Qt::CaseInsensitive);
+    });
+    for (const TParam& p : params.Items()) {
+        const QVariant v = ToDatabase(p.value, TFieldType::ftUnknown);
+        if (named) q.bindValue(':' + p.name, v);
+        else q.addBindValue(v);
+    }
+}
+
+void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParams& params)
+{
+    QSqlDatabase db = openConnection(connection_);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    Bind(q, params);
+    if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    lastCommand_ = sql;
+    const QSqlRecord rec = q.record();
+    std::vector<TFieldDef> defs;
+    defs.reserve(size_t(rec.count()));
+    for (int i = 0; i < rec.count(); ++i) defs.push_back(FieldDefFor(rec.field(i)));
+    // Fields the dataset defined ahead decide how values are read.
+    std::vector<TFieldDef> effective = defs;
+    for (auto& d : effective)
+        if (TField* f = ds.FindField(d.name); f && f->DataType() != TFieldType::ftUnknown) {
+            const TFieldType want = f->DataType();
+            d.size = f->Size() ? f->Size() : d.size;
+            if (want == TFieldType::ftBCD && d.type != TFieldType::ftBCD) d.precision = f->Def().precision;
+            d.type = want;
+        }
+    std::vector<QVariantList> rows;
+    const int n = rec.count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(FromDatabase(q.value(i), effective[size_t(i)]));
+        rows.push_back(std::move(row));
+    }
+    ds.LoadRows(defs, std::move(rows));
+}
+
+QString TDataSetProvider::tableFor(const TClientDataSet& ds) const
+{
+    if (!updateTable_.isEmpty()) return updateTable_;
+    QString sql = ds.CommandText();
+    if (sql.isEmpty()) sql = lastCommand_;
+    if (sql.isEmpty()) sql = defaultCommand_;
+    static const QRegularExpression rx(QStringLiteral("\\bfrom\\s+\"?([A-Za-z0-9_$]+)\"?"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = rx.match(sql);
+    if (!m.hasMatch()) throw EKorva(QStringLiteral("%1: Não foi possível determinar a tabela para gravação").arg(ds.Name()));
+    return m.captured(1).toUpper();
+}
+
+QStringList TDataSetProvider::tableColumns(QSqlDatabase& db, const QString& table)
+{
+    auto it = columnCache_.find(table);
+    if (it != columnCache_.end()) return it->second;
+    const QSqlRecord rec = db.record(table);
+    QStringList cols;
+    for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i).toUpper();
+    if (cols.isEmpty()) throw EDatabaseError(QStringLiteral("Tabela %1 não encontrada").arg(table));
+    columnCache_[table] = cols;
+    return cols;
+}
+
+QStringList TDataSetProvider::keysFor(TClientDataSet& ds, QSqlDatabase& db, const QString& table)
+{
+    if (!keyFields_.isEmpty()) return keyFields_;
+    QStringList keys;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i).ProviderFlags() & pfInKey) keys << ds.Fields(i).FieldName().toUpper();
+    if (!keys.isEmpty()) return keys;
+    const QSqlIndex pk = db.primaryIndex(table);
+    for (int i = 0; i < pk.count(); ++i) keys << pk.fieldName(i).toUpper();
+    if (keys.isEmpty()) keys << QStringLiteral("ID");
+    return keys;
+}
+
+int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
+{
+    QSqlDatabase db = openConnection(connection_);
+    const QString table = tableFor(ds);
+    const QStringList columns = tableColumns(db, table);
+    const QStringList keys = keysFor(ds, db, table);
+
+    // The dataset's fields that are columns of the table.
+    struct Col { int field; QString name; TFieldType type; unsigned flags; };
+    std::vector<Col> cols;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField& f = ds.Fields(i);
+        if (f.Calculated()) continue;
+        const QString up = f.FieldName().toUpper();
+        if (columns.contains(up)) cols.push_back({i, up, f.DataType(), f.ProviderFlags()});
+    }
+    std::vector<int> keyIdx;
+    for (const QString& k : keys) {
+        TField* f = ds.FindField(k);
+        if (!f) throw EKorva(QStringLiteral("%1: Campo chave '%2' não encontrado").arg(ds.Name(), k));
+        keyIdx.push_back(f->Index());
+    }
+
+    const bool ownTransaction = db.transaction();
+    TUpdateKind kind = TUpdateKind::ukModify;
+    auto fail = [&](const QString& text) {
+        if (ownTransaction) db.rollback();
+        TReconcileAction action = TReconcileAction::raAbort;
+        if (ds.OnReconcileError) ds.OnReconcileError(ds, text, kind, action);
+        return 1;
+    };
+    auto whereKeys = [&](QStringList& sqlParts, QVariantList& binds, const TClientDataSet::Row& row) {
+        for (size_t k = 0; k < keyIdx.size(); ++k) {
+            const QVariant v = row.original.value(keyIdx[k]);
+            const TField& f = ds.Fields(keyIdx[k]);
+            if (!v.isValid() || v.isNull()) sqlParts << keys[qsizetype(k)] + QStringLiteral(" IS NULL");
+            else { sqlParts << keys[qsizetype(k)] + QStringLiteral(" = ?"); binds << ToDatabase(v, f.DataType()); }
+        }
+    };
+    auto run = [&](const QString& sql, const QVariantList& binds, bool mustTouchRow) -> QString {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) return errorText(q.lastError());
+        for (const QVariant& b : binds) q.addBindValue(b);
+        if (!q.exec()) return errorText(q.lastError());
+        if (mustTouchRow && q.numRowsAffected() == 0)
+            return QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+        return QString();
+    };
+
+    try {
+        for (const auto& row : ds.DeletedRows()) {
+            kind = TUpdateKind::ukDelete;
+            QStringList where; QVariantList binds;
+            whereKeys(where, binds, row);
+            const QString err = run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), binds, true);
+            if (!err.isEmpty()) return fail(err);
+        }
+        for (const auto& row : ds.RowsForApply()) {
+            if (row.status == TUpdateStatus::usModified) {
+                kind = TUpdateKind::ukModify;
+                QStringList sets; QVariantList binds;
+                for (const Col& c : cols) {
+                    if (!(c.flags & pfInUpdate)) continue;
+                    const QVariant nv = row.values.value(c.field), ov = row.original.value(c.field);
+                    const bool same = (nv.isNull() && ov.isNull()) || (!nv.isNull() && !ov.isNull() && nv == ov);
+                    if (same) continue;
+                    sets << c.name + QStringLiteral(" = ?");
+                    binds << ToDatabase(nv, c.type);
+                }
+                if (sets.isEmpty()) continue;
+                QStringList where;
+                whereKeys(where, binds, row);
+                const QString err = run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))), binds, true);
+                if (!err.isEmpty()) return fail(err);
+            }
+        }
+        for (const auto& row : ds.RowsForApply()) {
+            if (row.status != TUpdateStatus::usInserted) continue;
+            kind = TUpdateKind::ukInsert;
+            QStringList names, marks; QVariantList binds;
+            for (const Col& c : cols) {
+                if (!(c.flags & pfInUpdate)) continue;
+                const QVariant v = row.values.value(c.field);
+                if (!v.isValid() || v.isNull()) continue;  // the column's default (or trigger) applies
+                names << c.name; marks << QStringLiteral("?"); binds << ToDatabase(v, c.type);
+            }
+            const QString sql = names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            const QString err = run(sql, binds, false);
+            if (!err.isEmpty()) return fail(err);
+        }
+    } catch (const std::exception& e) {
+        return fail(QString::fromStdString(e.what()));
+    }
+    if (ownTransaction && !db.commit()) return fail(errorText(db.lastError()));
+    return 0;
+}

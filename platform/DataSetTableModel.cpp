@@ -1,0 +1,99 @@
+#include "platform/DataSetTableModel.h"
+#include "platform/DisplayFormat.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+TDataSetTableModel::TDataSetTableModel(TClientDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds)
+{
+    rebuildColumns();
+    connect(ds_, &TClientDataSet::structureChanged, this, [this] { beginResetModel(); rebuildColumns(); endResetModel(); });
+    connect(ds_, &TClientDataSet::rowsChanged, this, [this] { beginResetModel(); endResetModel(); });
+    connect(ds_, &TClientDataSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+void TDataSetTableModel::rebuildColumns()
+{
+    columns_.clear();
+    for (int i = 0; i < ds_->FieldCount(); ++i)
+        if (ds_->Fields(i).Visible()) columns_.push_back(i);
+}
+
+int TDataSetTableModel::FieldIndexOfColumn(int column) const
+{
+    return column >= 0 && column < int(columns_.size()) ? columns_[size_t(column)] : -1;
+}
+
+int TDataSetTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !ds_->Active() ? 0 : ds_->RecordCount();
+}
+
+int TDataSetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return QVariant();
+    const int f = FieldIndexOfColumn(index.column());
+    if (f < 0) return QVariant();
+    const QVariant v = ds_->ValueAt(index.row(), f);
+    const TFieldDef& def = ds_->Fields(f).Def();
+    if (role == Qt::DisplayRole) return FormatFieldDisplay(def, v);
+    if (role == Qt::TextAlignmentRole) {
+        const bool numeric = def.type == TFieldType::ftBCD || def.type == TFieldType::ftFloat
+            || def.type == TFieldType::ftInteger || def.type == TFieldType::ftLargeint;
+        return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == Qt::UserRole) return v;
+    return QVariant();
+}
+
+QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    const int f = FieldIndexOfColumn(section);
+    return f < 0 ? QVariant() : QVariant(ds_->Fields(f).DisplayLabel());
+}
+
+void TDataSetTableModel::sort(int column, Qt::SortOrder order)
+{
+    const int f = FieldIndexOfColumn(column);
+    if (f < 0 || !ds_->Active()) return;
+    const QString name = ds_->Fields(f).FieldName();
+    ds_->SetIndexFieldNames(order == Qt::DescendingOrder ? name + QStringLiteral(" DESC") : name);
+    sortedColumn_ = column;
+    sortedDesc_ = order == Qt::DescendingOrder;
+}
+
+void TDataSetTableModel::TitleClick(int column)
+{
+    const bool desc = column == sortedColumn_ && !sortedDesc_;
+    sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds)
+{
+    auto* model = new TDataSetTableModel(ds, view);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, model, [model](int c) { model->TitleClick(c); });
+    auto follow = [view, ds] {
+        const int row = ds->CurrentViewRow();
+        if (row >= 0 && view->model()) view->selectRow(row);
+    };
+    QObject::connect(ds, &TClientDataSet::currentChanged, view, follow);
+    QObject::connect(ds, &TClientDataSet::rowsChanged, view, follow);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, ds, [ds](const QModelIndex& cur) {
+        if (cur.isValid() && ds->Active() && ds->State() == TDataSetState::dsBrowse && cur.row() != ds->CurrentViewRow())
+            ds->SetRecNo(cur.row() + 1);
+    });
+    return model;
+}

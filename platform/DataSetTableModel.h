@@ -1,0 +1,41 @@
+// Shows any client dataset in a Qt grid: one column per visible field, the
+// display text of each value, the current row followed, and a click on a column
+// title sorts the dataset by that field (a second click reverses it).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <vector>
+
+#include "platform/ClientDataSet.h"
+
+class QTableView;
+
+class TDataSetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TDataSetTableModel(TClientDataSet* ds, QObject* parent = nullptr);
+
+    TClientDataSet* DataSet() const { return ds_; }
+    int FieldIndexOfColumn(int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Sorts by the clicked column: ascending first, then descending.
+    void TitleClick(int column);
+
+private:
+    void rebuildColumns();
+    TClientDataSet* ds_;
+    std::vector<int> columns_;  // field index per column
+    int sortedColumn_ = -1;
+    bool sortedDesc_ = false;
+};
+
+// Puts a dataset in a table view: the model, the row selection following the
+// dataset's current row and title clicks sorting.
+TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds);

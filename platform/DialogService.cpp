@@ -1,0 +1,179 @@
+#include "platform/DialogService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+std::shared_ptr<IDialogService>& current()
+{
+    static std::shared_ptr<IDialogService> service;
+    return service;
+}
+
+QWidget* activeParent()
+{
+    QWidget* w = QApplication::activeWindow();
+    return w;
+}
+
+QMessageBox::Icon iconFor(MsgType type)
+{
+    switch (type) {
+    case MsgType::Warning: return QMessageBox::Warning;
+    case MsgType::Error: return QMessageBox::Critical;
+    case MsgType::Information: return QMessageBox::Information;
+    case MsgType::Confirmation: return QMessageBox::Question;
+    case MsgType::Custom: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleFor(MsgType type)
+{
+    switch (type) {
+    case MsgType::Warning: return QStringLiteral("Aviso");
+    case MsgType::Error: return QStringLiteral("Erro");
+    case MsgType::Information: return QStringLiteral("Informação");
+    case MsgType::Confirmation: return QStringLiteral("Confirmação");
+    case MsgType::Custom: break;
+    }
+    return QApplication::applicationName();
+}
+
+int runBox(QMessageBox& box)
+{
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+} // namespace
+
+IDialogService& Dialogs()
+{
+    auto& s = current();
+    if (!s) s = std::make_shared<QtDialogService>();
+    return *s;
+}
+
+void SetDialogService(std::shared_ptr<IDialogService> service)
+{
+    current() = std::move(service);
+}
+
+void QtDialogService::ShowMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+    runBox(box);
+}
+
+ModalResult QtDialogService::MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton defaultButton)
+{
+    QMessageBox box(iconFor(type), titleFor(type), text, QMessageBox::NoButton, activeParent());
+    struct Map { MsgButton b; QMessageBox::StandardButton q; ModalResult r; QString caption; };
+    const Map map[] = {
+        {mbYes, QMessageBox::Yes, ModalResult::Yes, QStringLiteral("&Sim")},
+        {mbNo, QMessageBox::No, ModalResult::No, QStringLiteral("&Não")},
+        {mbOK, QMessageBox::Ok, ModalResult::OK, QStringLiteral("OK")},
+        {mbCancel, QMessageBox::Cancel, ModalResult::Cancel, QStringLiteral("Cancelar")},
+        {mbAbort, QMessageBox::Abort, ModalResult::Abort, QStringLiteral("&Abortar")},
+        {mbRetry, QMessageBox::Retry, ModalResult::Retry, QStringLiteral("&Repetir")},
+        {mbIgnore, QMessageBox::Ignore, ModalResult::Ignore, QStringLiteral("&Ignorar")},
+        {mbAll, QMessageBox::YesToAll, ModalResult::All, QStringLiteral("&Todos")},
+    };
+    for (const auto& m : map) {
+        if (buttons & m.b) {
+            QPushButton* pb = box.addButton(m.q);
+            pb->setText(m.caption);
+            if (m.b == defaultButton) box.setDefaultButton(pb);
+        }
+    }
+    const int res = runBox(box);
+    for (const auto& m : map)
+        if (res == m.q) return m.r;
+    return ModalResult::Cancel;
+}
+
+int QtDialogService::MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, QMessageBox::NoButton, activeParent());
+    QList<QPair<QMessageBox::StandardButton, int>> buttons;
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}; break;
+    case MB_YESNOCANCEL: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    int index = 0;
+    for (const auto& b : buttons) {
+        QPushButton* pb = box.addButton(b.first);
+        if (b.first == QMessageBox::Yes) pb->setText(QStringLiteral("&Sim"));
+        if (b.first == QMessageBox::No) pb->setText(QStringLiteral("&Não"));
+        if (b.first == QMessageBox::Cancel) pb->setText(QStringLiteral("Cancelar"));
+        if ((index == 1 && (flags & MB_DEFBUTTON2)) || (index == 0 && !(flags & MB_DEFBUTTON2))) box.setDefaultButton(pb);
+        ++index;
+    }
+    const int res = runBox(box);
+    for (const auto& b : buttons)
+        if (res == b.first) return b.second;
+    return IDCANCEL;
+}
+
+bool QtDialogService::InputQuery(const QString& caption, const QString& prompt, QString& value, bool password)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(activeParent(), caption, prompt,
+                                            password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+    if (ok) value = v;
+    return ok;
+}
+
+QString QtDialogService::OpenFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(activeParent(), caption, folder, filter);
+}
+
+QString QtDialogService::SaveFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(activeParent(), caption, folder, filter);
+}
+
+QString QtDialogService::ChooseFolder(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(activeParent(), caption, folder);
+}
+
+int QtDialogService::ShowModal(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+void QtDialogService::BringToFront()
+{
+    if (QWidget* w = QApplication::activeWindow()) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !w->parentWidget()) {
+            if (w->isMinimized()) w->showNormal();
+            w->raise();
+            w->activateWindow();
+            break;
+        }
+    }
+}

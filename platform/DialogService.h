@@ -1,0 +1,87 @@
+// Every message, question, password prompt, file chooser and modal window of the
+// program goes through this service, so that tests can answer them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+enum class MsgType { Warning, Error, Information, Confirmation, Custom };
+
+// Buttons and answers, as the message dialogs of the original program had them.
+enum MsgButton : unsigned {
+    mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3,
+    mbAbort = 1u << 4, mbRetry = 1u << 5, mbIgnore = 1u << 6, mbAll = 1u << 7,
+};
+using MsgButtons = unsigned;
+constexpr MsgButtons mbYesNo = mbYes | mbNo;
+constexpr MsgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr MsgButtons mbOKCancel = mbOK | mbCancel;
+
+enum class ModalResult { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, All = 8 };
+
+// Flags of the Windows-style message box (Application.MessageBox).
+enum MessageBoxFlag : unsigned {
+    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40, MB_DEFBUTTON2 = 0x100,
+};
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+
+class IDialogService {
+public:
+    virtual ~IDialogService() = default;
+
+    // A plain message with an OK button (ShowMessage).
+    virtual void ShowMessage(const QString& text) = 0;
+    // A typed message dialog with buttons; returns the button pressed (MessageDlg).
+    virtual ModalResult MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton defaultButton = mbOK) = 0;
+    // The Windows-style message box with caption and flags; returns IDOK, IDYES, ...
+    virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+    // A line of input; false when cancelled. `password` masks the typing.
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool password = false) = 0;
+    // File choosers; empty when cancelled.
+    virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString ChooseFolder(const QString& caption, const QString& folder) = 0;
+    // Shows a window modally and returns its result (the only way forms call exec()).
+    virtual int ShowModal(QDialog* dialog) = 0;
+    // A non-modal progress or message window was shown / closed (tests observe these).
+    virtual void ProgressShown(const QString& title, const QString& text) = 0;
+    virtual void ProgressClosed(const QString& title) = 0;
+    // Brings the program's window to the front (Application.BringToFront / Restore).
+    virtual void BringToFront() = 0;
+};
+
+// The service in force; the Qt one by default.
+IDialogService& Dialogs();
+// Installs another service (tests); pass nullptr to return to the Qt one.
+void SetDialogService(std::shared_ptr<IDialogService> service);
+
+// Short forms used all over the program.
+inline void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
+inline ModalResult MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton def = mbOK)
+{ return Dialogs().MessageDlg(text, type, buttons, def); }
+// A yes/no question; true for yes.
+inline bool AskYesNo(const QString& text, const QString& caption = QString())
+{ return Dialogs().MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+// The Qt implementation: real dialogs on the screen.
+class QtDialogService : public IDialogService {
+public:
+    void ShowMessage(const QString& text) override;
+    ModalResult MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton defaultButton) override;
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) override;
+    QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString ChooseFolder(const QString& caption, const QString& folder) override;
+    int ShowModal(QDialog* dialog) override;
+    void ProgressShown(const QString&, const QString&) override {}
+    void ProgressClosed(const QString&) override {}
+    void BringToFront() override;
+};

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// An in-memory dataset of five clients.
+void fill(TClientDataSet& ds)
+{
+    ds.AddField("ID", TFieldType::ftInteger);
+    ds.AddField("NOME", TFieldType::ftString, 40);
+    ds.AddField("VALOR", TFieldType::ftBCD);
+    ds.AddField("CIDADE", TFieldType::ftString, 40);
+    ds.AddCalcField("xDOBRO", TFieldType::ftBCD);
+    ds.OnCalcFields = [](TClientDataSet& d) {
+        d.FieldByName("xDOBRO").SetAsMoney(d.FieldByName("VALOR").AsMoney() * 2);
+    };
+    ds.CreateDataSet();
+    const struct { int id; const char* nome; const char* valor; const char* cidade; } rows[] = {
+        {1, "Carla", "10.50", "Vitória"}, {2, "Ana", "99.99", "Serra"}, {3, "Bruno", "0.01", "Vitória"},
+        {4, "Daniel", "10.50", ""}, {5, "Élida", "1000", "Vila Velha"},
+    };
+    for (const auto& r : rows) {
+        ds.Append();
+        ds.FieldByName("ID").SetAsInteger(r.id);
+        ds.FieldByName("NOME").SetAsString(QString::fromUtf8(r.nome));
+        ds.FieldByName("VALOR").SetAsMoney(Money::parse(r.valor));
+        if (*r.cidade) ds.FieldByName("CIDADE").SetAsString(QString::fromUtf8(r.cidade));
+        ds.Post();
+    }
+}
+
+QStringList names(TClientDataSet& ds)
+{
+    QStringList l;
+    for (ds.First(); !ds.Eof(); ds.Next()) l << ds.FieldByName("NOME").AsString();
+    return l;
+}
+
+TEST(ClientDataSet, NavigationAndCalculatedFields)
+{
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    EXPECT_EQ(ds.RecordCount(), 5);
+    ds.First();
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(ds.FieldByName("xDOBRO").AsMoney(), Money::parse("21"));
+    ds.Last();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 5);
+    ds.Next();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 5);
+    EXPECT_THROW(ds.FieldByName("NAO_EXISTE"), EKorva);
+    EXPECT_EQ(ds.FindField("nome"), &ds.FieldByName("NOME"));
+}
+
+TEST(ClientDataSet, SortingByIndexFieldNames)
+{
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    ds.SetIndexFieldNames("NOME");
+    EXPECT_EQ(names(ds), QStringList({"Ana", "Bruno", "Carla", "Daniel", "Élida"}));
+    ds.SetIndexFieldNames("VALOR DESC;NOME");
+    EXPECT_EQ(names(ds), QStringList({"Élida", "Ana", "Carla", "Daniel", "Bruno"}));
+}
+
+TEST(ClientDataSet, FilterExpressions)
+{
+    const struct { const char* filter; QStringList expect; } cases[] = {
+        {"CIDADE = 'Vitória'", {"Carla", "Bruno"}},
+        {"VALOR >= 10.5 and VALOR < 100", {"Carla", "Ana", "Daniel"}},
+        {"CIDADE is null", {"Daniel"}},
+        {"NOME like 'B%' or ID = 5", {"Bruno", "Élida"}},
+        {"not (ID <> 2)", {"Ana"}},
+        {"NOME = 'O''Brien'", {}},
+    };
+    for (const auto& c : cases) {
+        TClientDataSet ds("cdsTeste");
+        fill(ds);
+        ds.SetFilter(QString::fromUtf8(c.filter));
+        ds.SetFiltered(true);
+        EXPECT_EQ(names(ds), c.expect) << c.filter;
+    }
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    EXPECT_THROW(ds.SetFilter("NOME = "), EKorva);
+    EXPECT_THROW(ds.SetFilter("SEM_CAMPO = 1"), EKorva);
+    ds.OnFilterRecord = [](TClientDataSet& d) { return d.FieldByName("ID").AsInteger() % 2 == 0; };
+    ds.SetFilter(QString());
+    ds.SetFiltered(true);
+    EXPECT_EQ(names(ds), QStringList({"Ana", "Daniel"}));
+}
+
+TEST(ClientDataSet, LocateLookupAndBookmarks)
+{
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    EXPECT_TRUE(ds.Locate("NOME", QString("bru"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 3);
+    const TBookmark b = ds.GetBookmark();
+    EXPECT_TRUE(ds.Locate("CIDADE;VALOR", {QString("Vitória"), QString("10,50")}));
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 1);
+    EXPECT_FALSE(ds.Locate("NOME", QString("Zé")));
+    EXPECT_EQ(ds.Lookup("ID", {5}, "NOME").toString(), "Élida");
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 1);  // lookup does not move
+    ds.GotoBookmark(b);
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 3);
+}
+
+TEST(ClientDataSet, EditCycleAndChangeLog)
+{
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    ds.MergeChangeLog();
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("NOME").SetAsString("Carla Maria");
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Carla");
+    EXPECT_EQ(ds.ChangeCount(), 0);
+
+    ds.Edit();
+    ds.FieldByName("VALOR").SetAsString("20,00");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("xDOBRO").AsMoney(), Money(40));
+    EXPECT_EQ(ds.FieldByName("VALOR").OldValue().value<Money>(), Money::parse("10.5"));
+    EXPECT_EQ(ds.UpdateStatus(), TUpdateStatus::usModified);
+    ds.Next();
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(ds.ChangeCount(), 2);
+    ds.CancelUpdates();
+    EXPECT_EQ(ds.RecordCount(), 5);
+    ds.Locate("ID", 1);
+    EXPECT_EQ(ds.FieldByName("VALOR").AsMoney(), Money::parse("10.5"));
+
+    // Writing outside edit mode is refused; a required field must be filled.
+    EXPECT_THROW(ds.FieldByName("NOME").SetAsString("x"), EKorva);
+    ds.FieldByName("NOME").SetRequired(true);
+    ds.Append();
+    EXPECT_THROW(ds.Post(), EKorva);
+    ds.Cancel();
+    EXPECT_EQ(ds.RecordCount(), 5);
+    // Bad numeric text gets a clear message and changes nothing.
+    ds.Edit();
+    EXPECT_THROW(ds.FieldByName("VALOR").SetAsString("dez"), EKorva);
+    ds.Cancel();
+}
+
+TEST(ClientDataSet, NewRecordHandlerAndGridModel)
+{
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    int next = 100;
+    ds.OnNewRecord = [&](TClientDataSet& d) { d.Fields(0).SetAsInteger(next++); };
+    ds.Append();
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 100);
+    ds.FieldByName("NOME").SetAsString("Zeca");
+    ds.Post();
+
+    TDataSetTableModel model(&ds);
+    ds.FieldByName("VALOR").SetDisplayFormat("#,##0.00");
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "NOME");
+    EXPECT_EQ(model.data(model.index(4, 2)).toString(), "1.000,00");
+    model.TitleClick(1);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Ana");
+    model.TitleClick(1);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Zeca");
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// A dialog service for tests: records every text it is shown and gives the
+// answers the test queued (yes / OK when nothing is queued).
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+#include "platform/DialogService.h"
+
+class ScriptedDialogs : public IDialogService {
+public:
+    struct Shown { QString kind; QString text; QString caption; };
+    std::vector<Shown> shown;
+    std::deque<int> answers;          // IDYES/IDNO/IDOK... for MessageBox, also used by MessageDlg
+    std::deque<QString> inputs;       // InputQuery values; empty queue = cancelled
+    std::deque<QString> files;        // file chooser answers
+    std::deque<int> modalResults;     // ShowModal results (default 1 = OK)
+    std::function<int(QDialog*)> onShowModal;  // drives a modal window instead of a fixed result
+    QStringList progress;             // "shown:<title>" / "closed:<title>"
+    int bringToFront = 0;
+
+    void ShowMessage(const QString& text) override { shown.push_back({"message", text, {}}); }
+    ModalResult MessageDlg(const QString& text, MsgType, MsgButtons buttons, MsgButton) override;
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) override;
+    QString OpenFileName(const QString& caption, const QString&, const QString&) override { return nextFile(caption); }
+    QString SaveFileName(const QString& caption, const QString&, const QString&) override { return nextFile(caption); }
+    QString ChooseFolder(const QString& caption, const QString&) override { return nextFile(caption); }
+    int ShowModal(QDialog* dialog) override;
+    void ProgressShown(const QString& title, const QString&) override { progress << "shown:" + title; }
+    void ProgressClosed(const QString& title) override { progress << "closed:" + title; }
+    void BringToFront() override { ++bringToFront; }
+
+    // Every text shown, in order.
+    QStringList texts() const;
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+    bool sawText(const QString& part) const;
+    void clear() { shown.clear(); progress.clear(); }
+
+private:
+    QString nextFile(const QString& caption);
+};
+
+// Installs a fresh scripted service for the scope of a test and restores the Qt one.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs() : service(std::make_shared<ScriptedDialogs>()) { SetDialogService(service); }
+    ~ScopedScriptedDialogs() { SetDialogService(nullptr); }
+    ScriptedDialogs* operator->() { return service.get(); }
+    ScriptedDialogs& operator*() { return *service; }
+    std::shared_ptr<ScriptedDialogs> service;
+};

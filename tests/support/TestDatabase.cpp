@@ -1,0 +1,95 @@
+#include "tests/support/TestDatabase.h"
+#include "data/DatabaseFile.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <stdexcept>
+
+bool TestDatabase::ServerAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("KORVA_TEST_FBSERVER");
+}
+
+TestDatabase::TestDatabase(Where where) : where_(where)
+{
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    SetProgramFolderForTests(dir_.path());
+    const QString file = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb");
+    if (where_ == Where::Server) {
+        const QString serverDir = qEnvironmentVariable("KORVA_TEST_FBDIR", QStringLiteral("/tmp/korva-fbserver"));
+        location_ = qEnvironmentVariable("KORVA_TEST_FBSERVER") + ':' + QDir(serverDir).filePath(file);
+        user_ = qEnvironmentVariable("KORVA_TEST_FBUSER", QStringLiteral("KORVA_T"));
+        QFile pf(qEnvironmentVariable("KORVA_TEST_FBPASSWORD_FILE"));
+        if (pf.open(QIODevice::ReadOnly)) password_ = QString::fromUtf8(pf.readAll()).trimmed();
+    } else {
+        location_ = QDir(dir_.path()).filePath(file);
+        user_ = QStringLiteral("SYSDBA");
+        password_ = QStringLiteral("masterkey");
+    }
+    CreateDatabaseFile(location_, user_, password_);
+    TIniFile ini(QDir(dir_.path()).filePath(QStringLiteral("dbxconnections.ini")));
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("database"), location_);
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("user_name"), user_);
+    ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("password"), password_);
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (DMClient == client.get()) DMClient = nullptr;
+    if (DMClient2 == client2.get()) DMClient2 = nullptr;
+    client2.reset();
+    client.reset();
+    server.reset();
+    for (const QString& n : extraConnections_) {
+        { QSqlDatabase db = QSqlDatabase::database(n, false); db.close(); }
+        QSqlDatabase::removeDatabase(n);
+    }
+    if (where_ == Where::Embedded) QFile::remove(location_);
+    SetProgramFolderForTests(QString());
+}
+
+void TestDatabase::Exec(const QStringList& statements)
+{
+    const QString name = QStringLiteral("test_exec");
+    {
+        QSqlDatabase db = AddFirebirdConnection(name, location_, user_, password_);
+        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+        for (const QString& s : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(s)) throw std::runtime_error((s + QStringLiteral(": ") + q.lastError().text()).toStdString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void TestDatabase::CreateKeyedTable(const QString& table, const QString& columns)
+{
+    Exec({QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, %2)").arg(table, columns),
+          QStringLiteral("CREATE GENERATOR GEN_%1_ID").arg(table),
+          QStringLiteral("CREATE TRIGGER TR_%1_ID_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                         "IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_%1_ID, 1); END").arg(table)});
+}
+
+void TestDatabase::CreateDataModules()
+{
+    if (server) return;
+    server = std::make_unique<TDMServer>();
+    DMServer = server.get();
+    client = std::make_unique<TDMClient>(server.get());
+    DMClient = client.get();
+    client2 = std::make_unique<TDMClient2>(server.get(), client.get());
+    DMClient2 = client2.get();
+}
+
+QSqlDatabase TestDatabase::OpenSecondConnection(const QString& name)
+{
+    QSqlDatabase db = AddFirebirdConnection(name, location_, user_, password_);
+    if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+    extraConnections_ << name;
+    return db;
+}
