@@ -236,9 +236,16 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
             else { sqlParts << keys[qsizetype(k)] + QStringLiteral(" = ?"); binds << ToDatabase(v, f.DataType()); }
         }
     };
+    // Rows of one kind share their statement: prepare each text once per apply.
+    std::map<QString, QSqlQuery> prepared;
     auto run = [&](const QString& sql, const QVariantList& binds, bool mustTouchRow) -> QString {
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) return errorText(q.lastError());
+        auto it = prepared.find(sql);
+        if (it == prepared.end()) {
+            QSqlQuery nq(db);
+            if (!nq.prepare(sql)) return errorText(nq.lastError());
+            it = prepared.emplace(sql, nq).first;
+        }
+        QSqlQuery& q = it->second;
         for (const QVariant& b : binds) q.addBindValue(b);
         if (!q.exec()) return errorText(q.lastError());
         if (mustTouchRow && q.numRowsAffected() == 0)

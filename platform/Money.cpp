@@ -73,7 +73,8 @@ Money Money::parse(const QString& input, bool* ok)
     else if (t.startsWith('(') && t.endsWith(')')) { neg = true; t = t.mid(1, t.size() - 2).trimmed(); }
 
     // Exponent form from a double's text ("1e-05").
-    const int ePos = t.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    int ePos = t.indexOf('e');
+    if (ePos < 0) ePos = t.indexOf('E');
     int exponent = 0;
     if (ePos >= 0) {
         bool eok = false;
@@ -211,7 +212,8 @@ double RoundDouble(double value, int decimals, Rounding r)
     bool neg = text.startsWith('-');
     QString t = neg ? text.mid(1) : text;
     int exponent = 0;
-    const int e = t.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    int e = t.indexOf('e');
+    if (e < 0) e = t.indexOf('E');
     if (e >= 0) { exponent = t.mid(e + 1).toInt(); t = t.left(e); }
     const int dot = t.indexOf('.');
     QString digitsText = dot >= 0 ? t.left(dot) + t.mid(dot + 1) : t;
