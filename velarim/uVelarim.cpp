@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 TfrmVelarim* frmVelarim = nullptr;
 
@@ -79,6 +80,20 @@ QIcon TfrmVelarim::ProgramIcon()
     for (int size : {16, 24, 32, 48, 64, 96})
         icon.addFile(QStringLiteral(":/velarim/Velarim-%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+void TfrmVelarim::FormShow()
+{
+    // The window system puts the program's name in a title bar left empty; a blank title
+    // keeps the bar empty as it should be.
+    if (QWindow* window = windowHandle())
+        window->setTitle(QStringLiteral(" "));
+}
+
+void TfrmVelarim::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
 }
 
 void TfrmVelarim::closeEvent(QCloseEvent* event)

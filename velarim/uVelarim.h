@@ -7,6 +7,7 @@
 
 class QApplication;
 class QCloseEvent;
+class QShowEvent;
 class QLabel;
 
 class TfrmVelarim : public QWidget {
@@ -20,10 +21,13 @@ public:
     // The icon of the program, in all its sizes.
     static QIcon ProgramIcon();
 
+    void FormShow();
+
 signals:
     void Closed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 

@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -46,6 +48,22 @@ bool waitUntil(Pred pred, int ms = 10000)
     return true;
 }
 
+// Whether the process has its own handler for the request to end.
+bool catchesTerminate(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (mask & (1ull << (SIGTERM - 1)));
+        }
+    }
+    return false;
+}
+
 TEST(Velarim, WindowLayout)
 {
     ASSERT_EQ(frmVelarim, nullptr);
@@ -65,6 +83,9 @@ TEST(Velarim, WindowLayout)
     EXPECT_EQ(form->font().pointSize(), 8);
 
     form->show();
+    EXPECT_TRUE(form->windowTitle().isEmpty());
+    ASSERT_NE(form->windowHandle(), nullptr);
+    EXPECT_TRUE(form->windowHandle()->title().trimmed().isEmpty());
     EXPECT_EQ(form->size(), QSize(241, 62));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_LE(std::abs(form->geometry().center().x() - screen.center().x()), 1);
@@ -233,13 +254,35 @@ TEST_F(VelarimProgram, EndedFromOutsideItLeavesCleanly)
 {
     const QString name = unique("Vle");
     QProcess* p = start(copyAs(name));
-    // Let it come up, so that the end reaches the running program.
-    EXPECT_FALSE(p->waitForFinished(1000));
+    // Let it come up, so that the end reaches the running program and not its loading.
+    ASSERT_TRUE(waitUntil([&] { return catchesTerminate(p->processId()); }));
     EXPECT_EQ(KillTask(name), 1);
     ASSERT_TRUE(ended(p));
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
 }
+
+// Sets an environment variable for the life of the object.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name_, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 // The program is found by its bare name, with or without ".exe": in the caller's own
 // folder first, then along PATH.
@@ -248,10 +291,8 @@ TEST_F(VelarimProgram, StartProgramFindsOwnFolderThenPath)
     EXPECT_FALSE(StartProgram(unique("NoSuchProgram") + QStringLiteral(".exe")));
     EXPECT_FALSE(StartProgram(QString()));
 
-    const QByteArray oldPath = qgetenv("PATH");
-    const QByteArray oldPlatform = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + oldPath);
+    EnvironmentValue platform("QT_QPA_PLATFORM", "offscreen");
+    EnvironmentValue path("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
 
     // Along PATH.
     const QString onPath = unique("Vlp");
@@ -265,15 +306,21 @@ TEST_F(VelarimProgram, StartProgramFindsOwnFolderThenPath)
     copyAs(twice);
     const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + twice;
     ASSERT_TRUE(QFile::copy(Program, beside));
+    const std::unique_ptr<const QString, void (*)(const QString*)> removeBeside(&beside, [](const QString* f) {
+        KillTask(*f);
+        QFile::remove(*f);
+    });
     QFile::setPermissions(beside, QFile::permissions(beside) | QFile::ExeOwner);
     EXPECT_TRUE(StartProgram(twice + QStringLiteral(".exe")));
     EXPECT_TRUE(waitUntil([&] { return ProcessIsRunning(beside); }));
     EXPECT_FALSE(ProcessIsRunning(dir.path() + QLatin1Char('/') + twice));
     EXPECT_EQ(KillTask(twice), 1);
-    QFile::remove(beside);
 
-    qputenv("PATH", oldPath);
-    qputenv("QT_QPA_PLATFORM", oldPlatform);
+    // A name with a folder is taken as it is.
+    const QString withFolder = dir.path() + QLatin1Char('/') + twice;
+    EXPECT_TRUE(StartProgram(withFolder + QStringLiteral(".exe")));
+    EXPECT_TRUE(waitUntil([&] { return ProcessIsRunning(withFolder); }));
+    EXPECT_EQ(KillTask(withFolder), 1);
 }
 
 }  // namespace
