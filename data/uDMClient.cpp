@@ -59,6 +59,9 @@ TClientDataSet* TDMClientBase::AddDataSet(const QString& cdsName, const QString&
     const QString base = cdsName.mid(3);
     ds->SetProvider(server_->Provider(QStringLiteral("sds") + base, defaultCommand));
     datasets_[cdsName] = ds;
+    // A dataset added after the module was wired (by a form, on first use) gets the
+    // same handlers as the others.
+    if (wired_) wireOne(cdsName, ds);
     return ds;
 }
 
@@ -91,11 +94,16 @@ QStringList TDMClientBase::DataSetNames() const
 
 void TDMClientBase::WireHandlers(const std::set<QString>& noNewRecordHandler)
 {
-    for (auto& [name, ds] : datasets_) {
-        if (noNewRecordHandler.count(name)) ds->OnNewRecord = nullptr;
-        else ds->OnNewRecord = [this](TClientDataSet& d) { GetID(d); };
-        ds->OnReconcileError = [this](TClientDataSet& d, const QString& e, TUpdateKind k, TReconcileAction& a) { GetError(d, e, k, a); };
-    }
+    noNewRecord_ = noNewRecordHandler;
+    wired_ = true;
+    for (auto& [name, ds] : datasets_) wireOne(name, ds);
+}
+
+void TDMClientBase::wireOne(const QString& name, TClientDataSet* ds)
+{
+    if (noNewRecord_.count(name)) ds->OnNewRecord = nullptr;
+    else ds->OnNewRecord = [this](TClientDataSet& d) { GetID(d); };
+    ds->OnReconcileError = [this](TClientDataSet& d, const QString& e, TUpdateKind k, TReconcileAction& a) { GetError(d, e, k, a); };
 }
 
 void TDMClientBase::GetID(TClientDataSet& DataSet)

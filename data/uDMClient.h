@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -63,6 +64,10 @@ public:
 protected:
     TDMServer* server_;
     std::map<QString, TClientDataSet*> datasets_;
+private:
+    void wireOne(const QString& name, TClientDataSet* ds);
+    bool wired_ = false;
+    std::set<QString> noNewRecord_;
 };
 
 class TDMClient : public TDMClientBase {
@@ -108,6 +113,11 @@ public:
 
     // Current value of the generator (not advanced); 0 when none or on error.
     int Obter_ID_GenId(const QString& sGenerator);
+
+    // ---- the audit log (uLog.cpp)
+    // Writes one row of LOG when the company's SALVAR_LOG is "S"; true when written.
+    bool ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
+                       const QString& pCamposAlterados);
 
     // ---- routines of the shell and the data frame
     bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);

@@ -129,7 +129,7 @@ bool TDMServer::ConexaoConnected() const
     return QSqlDatabase::contains(conexaoName_) && QSqlDatabase::database(conexaoName_, false).isOpen();
 }
 
-int TDMServer::generatorStep(const QString& NomeTabela, int step)
+QString TDMServer::generatorTable(const QString& NomeTabela)
 {
     QString name = NomeTabela;
     if (name == QLatin1String("ConfiguracoesGerais")) name = QStringLiteral("Configuracoes_Gerais");
@@ -138,6 +138,12 @@ int TDMServer::generatorStep(const QString& NomeTabela, int step)
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     if (!ident.match(name).hasMatch())
         throw EKorva(QStringLiteral("Nome de tabela inválido para o gerador: \"%1\"").arg(NomeTabela));
+    return name;
+}
+
+int TDMServer::generatorStep(const QString& NomeTabela, int step)
+{
+    const QString name = generatorTable(NomeTabela);
     QSqlQuery q(Conexao());
     const QString sql = QStringLiteral(" Select GEN_ID( GEN_%1_ID,%2) from RDB$DATABASE ").arg(name).arg(step);
     if (!q.exec(sql) || !q.next())
@@ -148,6 +154,38 @@ int TDMServer::generatorStep(const QString& NomeTabela, int step)
 
 int TDMServer::GenID(const QString& NomeTabela) { return generatorStep(NomeTabela, 1); }
 int TDMServer::RetID(const QString& NomeTabela) { return generatorStep(NomeTabela, -1); }
+
+bool TDMServer::RetIDSeUltimo(const QString& NomeTabela, int iID)
+{
+    // Generators live outside transactions, so there is no compare-and-set: the
+    // comparison and the step back run in one block on the server, with no round
+    // trip between them. Should another station draw in that instant, the number
+    // would be handed out twice and the table's key refuses the second row (a
+    // rejected save, never two rows with one key).
+    const QString name = generatorTable(NomeTabela);
+    QSqlQuery q(Conexao());
+    const QString sql = QStringLiteral(
+        "EXECUTE BLOCK (PID BIGINT = ?) RETURNS (DEVOLVIDO INTEGER) AS "
+        "DECLARE VARIABLE ATUAL BIGINT; "
+        "BEGIN "
+        "  DEVOLVIDO = 0; "
+        "  ATUAL = GEN_ID(GEN_%1_ID, 0); "
+        "  IF (ATUAL = PID) THEN "
+        "  BEGIN "
+        "    ATUAL = GEN_ID(GEN_%1_ID, -1); "
+        "    DEVOLVIDO = 1; "
+        "  END "
+        "  SUSPEND; "
+        "END").arg(name);
+    auto fail = [&q] {
+        throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
+                             q.lastError().nativeErrorCode());
+    };
+    if (!q.prepare(sql)) fail();
+    q.addBindValue(qlonglong(iID));
+    if (!q.exec() || !q.next()) fail();
+    return q.value(0).toInt() == 1;
+}
 
 TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& defaultCommand, bool dbnfe)
 {

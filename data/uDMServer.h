@@ -61,6 +61,9 @@ public:
     // A missing generator raises the database error.
     int GenID(const QString& NomeTabela);
     int RetID(const QString& NomeTabela);
+    // Gives the number iID back only while it is still the generator's last value
+    // (no other station drew one since); true when given back.
+    bool RetIDSeUltimo(const QString& NomeTabela, int iID);
 
     // The provider of an SQL dataset `sdsX` on the main (or stored-XML) connection;
     // created on first request with its design-time command text.
@@ -72,6 +75,7 @@ public:
 
 private:
     int generatorStep(const QString& NomeTabela, int step);
+    static QString generatorTable(const QString& NomeTabela);
     QSqlDatabase connect(const QString& name, const QString& section);
     QString conexaoName_;
     QString dbnfeName_;

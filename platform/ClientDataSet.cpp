@@ -74,11 +74,17 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive = f
     return QString::compare(sa, sb);
 }
 
-bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive)
+bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive, QChar escape = QChar())
 {
     QString rx;
-    for (QChar c : pattern) {
-        if (c == '%' || c == '*') rx += QStringLiteral(".*");
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
+            // The escape character makes the next one literal (wildcards included).
+            rx += QRegularExpression::escape(QString(pattern[++i]));
+            continue;
+        }
+        if (c == '%' || (c == '*' && escape.isNull())) rx += QStringLiteral(".*");
         else if (c == '_') rx += '.';
         else rx += QRegularExpression::escape(QString(c));
     }
@@ -92,8 +98,9 @@ bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive
 // ------------------------------------------------------------------ filter expressions
 
 struct TClientDataSet::FilterExpr {
-    enum Kind { Const, FieldRef, Not, And, Or, Cmp, IsNull, Like } kind = Const;
+    enum Kind { Const, FieldRef, Not, And, Or, Cmp, IsNull, Like, Upper } kind = Const;
     QVariant value;
+    QChar escape;  // LIKE ... ESCAPE 'c'
     int field = -1;
     QString op;
     bool negate = false;
@@ -112,8 +119,13 @@ struct TClientDataSet::FilterExpr {
             const bool isNull = !v.isValid() || v.isNull();
             return negate ? !isNull : isNull;
         }
+        case Upper: {
+            const QVariant v = a->eval(ds, row);
+            if (!v.isValid() || v.isNull()) return QVariant();
+            return v.toString().toUpper();
+        }
         case Like: {
-            const bool m = likeMatch(a->eval(ds, row).toString(), b->eval(ds, row).toString(), false);
+            const bool m = likeMatch(a->eval(ds, row).toString(), b->eval(ds, row).toString(), false, escape);
             return negate ? !m : m;
         }
         case Cmp: {
@@ -146,6 +158,8 @@ struct FilterParser {
     int pos = 0;
     const TClientDataSet& ds;
     std::function<int(const QString&)> fieldIndex;
+    const QVariantList* values = nullptr;  // values of the '?' markers, in order
+    int nextValue = 0;
 
     [[noreturn]] void fail(const QString& what)
     {
@@ -193,7 +207,16 @@ struct FilterParser {
         }
         const int save = pos;
         bool neg = keyword("not");
-        if (keyword("like")) { auto e = make(Expr::Like); e->a = left; e->b = parseTerm(); e->negate = neg; return e; }
+        if (keyword("like")) {
+            auto e = make(Expr::Like); e->a = left; e->b = parseTerm(); e->negate = neg;
+            if (keyword("escape")) {
+                auto esc = parseTerm();
+                const QString t = esc->kind == Expr::Const ? esc->value.toString() : QString();
+                if (t.size() != 1) fail(QStringLiteral("escape deve ser um caractere"));
+                e->escape = t[0];
+            }
+            return e;
+        }
         pos = save;
         static const char* ops[] = {"<>", "!=", "<=", ">=", "=", "<", ">"};
         for (const char* op : ops) {
@@ -235,6 +258,18 @@ struct FilterParser {
             auto e = make(Expr::Const);
             if (num.contains('.')) e->value = num.toDouble(); else e->value = num.toLongLong();
             return e;
+        }
+        if (c == '?') {
+            ++pos;
+            if (!values || nextValue >= values->size()) fail(QStringLiteral("falta o valor do parâmetro"));
+            auto e = make(Expr::Const); e->value = values->at(nextValue++); return e;
+        }
+        if (keyword("upper")) {
+            skip();
+            if (pos >= s.size() || s[pos] != '(') fail(QStringLiteral("( esperado"));
+            ++pos; auto e = make(Expr::Upper); e->a = parseOr(); skip();
+            if (pos >= s.size() || s[pos] != ')') fail(QStringLiteral(") esperado"));
+            ++pos; return e;
         }
         if (keyword("null")) { auto e = make(Expr::Const); return e; }
         if (keyword("true")) { auto e = make(Expr::Const); e->value = true; return e; }
@@ -1097,14 +1132,22 @@ void TClientDataSet::SetIndexFieldNames(const QString& names)
 
 void TClientDataSet::SetFilter(const QString& expression)
 {
-    filterText_ = expression;
-    filterExpr_.reset();
+    SetFilter(expression, QVariantList());
+}
+
+void TClientDataSet::SetFilter(const QString& expression, const QVariantList& values)
+{
+    std::shared_ptr<FilterExpr> parsed;
     if (!expression.trimmed().isEmpty()) {
         FilterParser p{expression, 0, *this, [this](const QString& n) { TField* f = FindField(n); return f ? f->Index() : -1; }};
-        filterExpr_ = p.parseOr();
+        p.values = &values;
+        parsed = p.parseOr();
         p.skip();
         if (p.pos < expression.size()) p.fail(QStringLiteral("texto a mais"));
+        if (p.nextValue != values.size()) p.fail(QStringLiteral("valores a mais"));
     }
+    filterText_ = expression;
+    filterExpr_ = parsed;
     if (Active() && filtered_) { CheckBrowseMode(); rebuildView(GetBookmark()); }
 }
 

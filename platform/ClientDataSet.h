@@ -225,7 +225,12 @@ public:
     void SetIndexFieldNames(const QString& names);
     QString IndexFieldNames() const { return indexFieldNames_; }
     // A filter expression over field names ("ID_EMPRESA = 1 and NOME like 'A%'").
+    // Also: Upper(expr), "x LIKE pattern ESCAPE 'c'" (the escape character makes the
+    // next one literal) and '?' markers taking `values` in order, so that a text the
+    // user typed is a value, never part of the expression. An invalid expression
+    // raises and leaves the previous filter in place.
     void SetFilter(const QString& expression);
+    void SetFilter(const QString& expression, const QVariantList& values);
     QString Filter() const { return filterText_; }
     void SetFiltered(bool on);
     bool Filtered() const { return filtered_; }

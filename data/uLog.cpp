@@ -1,0 +1,149 @@
+#include "data/uLog.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
+#include "platform/Exceptions.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sys/statvfs.h>
+
+namespace {
+
+std::function<QString()> ipOverride, serialOverride;
+
+QString valueText(TField& f)
+{
+    return CampoSigiloso(f.FieldName()) ? QString::fromLatin1(kValorSigiloso) : f.AsString();
+}
+
+} // namespace
+
+bool CampoSigiloso(const QString& fieldName)
+{
+    const QString n = fieldName.toUpper();
+    return n.contains(QLatin1String("SENHA")) || n.contains(QLatin1String("PASSWORD"))
+        || n.contains(QLatin1String("PASSWD")) || n == QLatin1String("PWD") || n.endsWith(QLatin1String("_PWD"));
+}
+
+QString TextoLogInsercao(TClientDataSet& ds)
+{
+    if (ds.FieldCount() == 0) return QStringLiteral("ID Inseridos: ");
+    TField& f = ds.Fields(0);
+    return QStringLiteral("ID Inseridos: ") + f.FieldName() + ':' + valueText(f);
+}
+
+QString TextoLogCamposAlterados(TClientDataSet& ds)
+{
+    QString out;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField& f = ds.Fields(i);
+        if (f.Calculated()) continue;
+        switch (f.DataType()) {
+        case TFieldType::ftString: case TFieldType::ftInteger: case TFieldType::ftDate: case TFieldType::ftDateTime:
+            break;
+        default:
+            continue;  // decimals, Booleans, memos and the rest are not listed
+        }
+        const QVariant nv = f.Value(), ov = f.OldValue();
+        const bool nNull = !nv.isValid() || nv.isNull(), oNull = !ov.isValid() || ov.isNull();
+        if (nNull && oNull) continue;
+        if (!nNull && !oNull && f.Coerce(ov) == nv) continue;
+        out += QStringLiteral("| ") + f.FieldName() + QStringLiteral(":\"") + valueText(f) + '"';
+    }
+    return out;
+}
+
+QString TextoLogExclusao(TClientDataSet& ds)
+{
+    QString out;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField& f = ds.Fields(i);
+        out += f.FieldName() + ':' + valueText(f) + QStringLiteral(" | ");
+    }
+    return out;
+}
+
+QString TabelaLog(const TClientDataSet& ds)
+{
+    return ds.Name().mid(3).left(30);
+}
+
+QString IPLocalLog()
+{
+    if (ipOverride) return ipOverride();
+    for (const QNetworkInterface& nif : QNetworkInterface::allInterfaces()) {
+        const auto flags = nif.flags();
+        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack)) continue;
+        for (const QNetworkAddressEntry& e : nif.addressEntries()) {
+            const QHostAddress a = e.ip();
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+                const quint32 v = a.toIPv4Address();
+                return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+            }
+        }
+    }
+    return QString();
+}
+
+QString SerialVolumeLog()
+{
+    if (serialOverride) return serialOverride();
+    // The file-system identifier of the root volume, as eight hexadecimal digits.
+    struct statvfs st {};
+    if (statvfs("/", &st) != 0) return QString();
+    const quint32 id = quint32(quint64(st.f_fsid) & 0xFFFFFFFFu);
+    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+void SetLogMachineData(std::function<QString()> ip, std::function<QString()> serial)
+{
+    ipOverride = std::move(ip);
+    serialOverride = std::move(serial);
+}
+
+bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
+                              const QString& pCamposAlterados)
+{
+    // The general settings of the current company say whether the log is kept.
+    if (!cdsConfiguracoesGerais->Active()) {
+        if (cdsConfiguracoesGerais->CommandText().isEmpty()) SelecionaConfig_Gerais_Empresa(idEmpresa_DM);
+        else {
+            try { cdsConfiguracoesGerais->Open(); }
+            catch (const EKorva& e) { MostraErroSQL(QStringLiteral("Script SQL Log"), e.message()); return false; }
+        }
+    }
+    if (!cdsConfiguracoesGerais->Active() || cdsConfiguracoesGerais->IsEmpty()) return false;
+    TField* salvar = cdsConfiguracoesGerais->FindField(QStringLiteral("SALVAR_LOG"));
+    if (!salvar || salvar->AsString() != QLatin1String("S")) return false;
+
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        const QString sql = QStringLiteral(
+            " INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)  Values(?,?,?,?,?,?,?,?) ");
+        auto fail = [&q] {
+            const QSqlError e = q.lastError();
+            throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(),
+                                 e.nativeErrorCode());
+        };
+        if (!q.prepare(sql)) fail();
+        q.addBindValue(pID_Usuario);
+        q.addBindValue(pAcao);
+        q.addBindValue(pTabela.left(30));
+        q.addBindValue(pDataHora);
+        q.addBindValue(pCamposAlterados);
+        q.addBindValue(IPLocalLog().left(15));
+        q.addBindValue(SerialVolumeLog().left(30));
+        q.addBindValue(idEmpresa_DM);
+        if (!q.exec()) fail();
+        return true;
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Script SQL Log"), e.message());
+    }
+    return false;
+}

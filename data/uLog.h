@@ -1,0 +1,34 @@
+// The audit log: the texts that describe a change of a dataset's row, and the
+// machine data written beside them. The writer itself is TDMClient::ExecutaSQLLog.
+#pragma once
+
+#include <functional>
+#include <QString>
+
+class TClientDataSet;
+
+// What replaces the value of a secret field (a password or its digest) in a log text.
+inline constexpr const char* kValorSigiloso = "*****";
+
+// True for fields that hold a password or its digest (SENHA, PASSWORD, ...): their
+// values never go into a log row.
+bool CampoSigiloso(const QString& fieldName);
+
+// "ID Inseridos: " + the first field's name + ":" + its value.
+QString TextoLogInsercao(TClientDataSet& ds);
+// The changed fields of the row being edited: for every data field of a text,
+// integer or date type whose old value differs from the new one,
+// "| " + name + ":" + the value in double quotes. Empty when nothing changed.
+QString TextoLogCamposAlterados(TClientDataSet& ds);
+// Every field of the current row, in field order: name + ":" + value + " | ".
+QString TextoLogExclusao(TClientDataSet& ds);
+// The table text of a dataset: its name without the three-letter prefix, at most 30 characters.
+QString TabelaLog(const TClientDataSet& ds);
+
+// The computer's IPv4 address ("%d.%d.%d.%d") and the serial of its system volume
+// (8 hexadecimal digits); empty when they cannot be read.
+QString IPLocalLog();
+QString SerialVolumeLog();
+// Replaces the routines above (the shell's machine-data routines, tests). Pass
+// empty functions to return to the built-in ones.
+void SetLogMachineData(std::function<QString()> ip, std::function<QString()> serial);
