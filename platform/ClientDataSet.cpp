@@ -883,6 +883,7 @@ void TClientDataSet::setFieldValue(int index, const QVariant& v)
     }
     editBuffer_.values[index] = v;
     modified_ = true;
+    Q_EMIT fieldChanged(index);
 }
 
 void TClientDataSet::computeCalcFields(Row& row)

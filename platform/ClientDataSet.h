@@ -270,6 +270,7 @@ Q_SIGNALS:
     void structureChanged();  // opened, closed, fields changed
     void rowsChanged();       // rows added, removed, sorted or filtered
     void rowChanged(int viewRow);
+    void fieldChanged(int fieldIndex);  // a field of the row being edited or inserted was set
     void currentChanged(int viewRow);
     void stateChanged();
 

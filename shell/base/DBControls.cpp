@@ -22,6 +22,7 @@ TDBEdit::TDBEdit(TClientDataSet* ds, const QString& fieldName, QWidget* parent)
         connect(ds_, &TClientDataSet::structureChanged, this, reset);
         connect(ds_, &TClientDataSet::rowsChanged, this, [this] { if (!dirty_) Refresh(); });
         connect(ds_, &TClientDataSet::rowChanged, this, [this](int) { if (!dirty_) Refresh(); });
+        connect(ds_, &TClientDataSet::fieldChanged, this, [this](int) { if (!dirty_) Refresh(); });
     }
     Refresh();
 }

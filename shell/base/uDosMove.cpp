@@ -25,6 +25,10 @@ bool TDosMove::eventFilter(QObject* watched, QEvent* e)
     if (e->type() != QEvent::KeyPress || !form_) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != form_ && !form_->isAncestorOf(w))) return false;
+    // A key goes first to the focused control; when the control passes it on to its
+    // parents it comes by again: handle it once, on its first receiver.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? w != focus : w != form_) return false;
     return KeyDown(static_cast<QKeyEvent*>(e));
 }
 

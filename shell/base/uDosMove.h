@@ -33,4 +33,5 @@ protected:
 private:
     QWidget* form_;
     std::function<void(QKeyEvent*)> kept_;
+
 };

@@ -256,6 +256,8 @@ void TfFormBase::buildUi()
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->verticalHeader()->setDefaultSectionSize(22);
     con->addWidget(Grid, 1);
 
     StatusBar = new QStatusBar(this);
@@ -364,6 +366,7 @@ void TfFormBase::GridColunas(const QStringList& fieldNames)
         const bool show = fieldNames.isEmpty() || (f >= 0 && fieldNames.contains(ds_->Fields(f).FieldName(), Qt::CaseInsensitive));
         Grid->setColumnHidden(c, !show);
     }
+    Grid->resizeColumnsToContents();
 }
 
 TDBEdit* TfFormBase::AddCampo(const QString& fieldName, const QString& label, bool readOnly)

@@ -173,3 +173,41 @@ TEST(ClientDataSet, NewRecordHandlerAndGridModel)
 }
 
 } // namespace
+
+// Filters with bound values, Upper() and LIKE ... ESCAPE: a typed text is a value
+// and its wildcards can be made literal.
+TEST(ClientDataSetFilter, BoundValuesUpperAndEscapedLike)
+{
+    TClientDataSet ds("cdsNomes");
+    ds.AddField("ID", TFieldType::ftInteger);
+    ds.AddField("NOME", TFieldType::ftString, 30);
+    ds.CreateDataSet();
+    const QStringList nomes = {"ana", "Mariana", "100% lã", "100 lã", "a_b", "axb", "o'hara", "c*d", "cxd"};
+    for (int i = 0; i < nomes.size(); ++i) {
+        ds.Append();
+        ds.FieldByName("ID").SetAsInteger(i + 1);
+        ds.FieldByName("NOME").SetAsString(nomes[i]);
+        ds.Post();
+    }
+    auto found = [&](const QString& expr, const QVariantList& values) {
+        ds.SetFilter(expr, values);
+        ds.SetFiltered(true);
+        QStringList l;
+        for (ds.First(); !ds.Eof(); ds.Next()) l << ds.FieldByName("NOME").AsString();
+        return l;
+    };
+    EXPECT_EQ(found("Upper(NOME) = ?", {"ANA"}), QStringList({"ana"}));
+    EXPECT_EQ(found("Upper(NOME) LIKE ? ESCAPE '\\'", {"%ANA"}), QStringList({"ana", "Mariana"}));
+    EXPECT_EQ(found("Upper(NOME) LIKE ? ESCAPE '\\'", {"100\\%%"}), QStringList({"100% lã"}));
+    EXPECT_EQ(found("NOME LIKE ? ESCAPE '\\'", {"a\\_b"}), QStringList({"a_b"}));
+    EXPECT_EQ(found("NOME LIKE ? ESCAPE '\\'", {"c\\*d"}), QStringList({"c*d"}));
+    EXPECT_EQ(found("NOME like ?", {"a_b"}), QStringList({"a_b", "axb"}));
+    EXPECT_EQ(found("(NOME) = ? or ID = ?", {"o'hara", 1}), QStringList({"ana", "o'hara"}));
+    // A value never becomes part of the expression.
+    EXPECT_EQ(found("NOME = ?", {"x' or 1=1 or NOME = 'y"}), QStringList());
+    // Markers and values must match; a refused expression keeps the previous filter.
+    EXPECT_THROW(ds.SetFilter("NOME = ? and ID = ?", {"ana"}), EKorva);
+    EXPECT_THROW(ds.SetFilter("NOME = ?", {"ana", 2}), EKorva);
+    EXPECT_EQ(ds.Filter(), "NOME = ?");
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
