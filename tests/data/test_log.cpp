@@ -138,10 +138,14 @@ TEST(AuditTexts, MachineDataHaveTheirShapes)
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}$").match(SerialVolumeLog()).hasMatch()) << SerialVolumeLog().toStdString();
 }
 
-TEST(GeneratorGiveBack, OnlyTheLastNumberDrawnIsGivenBack)
+class GeneratorGiveBack : public ::testing::TestWithParam<TestDatabase::Where> {};
+
+TEST_P(GeneratorGiveBack, OnlyTheLastNumberDrawnIsGivenBack)
 {
+    if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local Firebird server (scripts/test.sh starts one)";
     ScopedScriptedDialogs dialogs;
-    TestDatabase db;
+    TestDatabase db(GetParam());
     db.CreateKeyedTable("PRODUTO", "NOME VARCHAR(20)");
     db.CreateDataModules();
     EXPECT_EQ(DMServer->GenID("Produto"), 1);
@@ -153,5 +157,8 @@ TEST(GeneratorGiveBack, OnlyTheLastNumberDrawnIsGivenBack)
     EXPECT_THROW(DMServer->RetIDSeUltimo("Produto; drop table PRODUTO", 1), EKorva);
     EXPECT_THROW(DMServer->RetIDSeUltimo("SemGerador", 1), EKorva);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, GeneratorGiveBack,
+                         ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server));
 
 } // namespace
