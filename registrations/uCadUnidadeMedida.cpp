@@ -34,6 +34,7 @@ TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget* parent) : TfFormBase(parent)
 {
     setObjectName(QStringLiteral("fCadUnidadeMedida"));
     setWindowTitle(QStringLiteral("Unidade de Medida"));
+    setProperty("Tag", 1);  // an open page of this form is reused
     TClientDataSet* ds = cdsUnidadeMedida();
     // A filter another form left on the shared dataset does not carry over.
     ds->SetFiltered(false);

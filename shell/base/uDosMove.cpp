@@ -54,8 +54,8 @@ bool TDosMove::KeyDown(QKeyEvent* e)
             move(false);
         } else if (k == Qt::Key_Escape) {
             if (kept_) kept_(e);
-            if (form_->objectName() == QLatin1String("FLogin")) QCoreApplication::exit(0);
-            form_->close();
+            if (form_ && form_->objectName() == QLatin1String("FLogin")) QCoreApplication::exit(0);
+            if (form_) form_->close();
             used = true;
         }
     }

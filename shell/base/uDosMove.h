@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class QKeyEvent;
 class QWidget;
@@ -31,7 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QWidget* form_;
+    QPointer<QWidget> form_;
     std::function<void(QKeyEvent*)> kept_;
 
 };

@@ -390,7 +390,7 @@ void TfFormBase::SetStatusPanel(int i, const QString& text)
 void TfFormBase::AtualizaQuantidadeRegistros()
 {
     TClientDataSet* g = ds_;
-    if (auto* m = GridExportacao ? qobject_cast<TDataSetTableModel*>(GridExportacao->model()) : nullptr) g = m->DataSet();
+    if (auto* m = qobject_cast<TDataSetTableModel*>(Grid->model())) g = m->DataSet();
     const int n = g && g->Active() ? g->RecordCount() : 0;
     SetStatusPanel(1, QStringLiteral("Quantidade de Registros : ") + QString::number(n));
 }
