@@ -39,11 +39,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-EFileError::EFileError(const QString& message)
-    : std::runtime_error(message.toUtf8().toStdString())
-{
-}
-
 QString Cp1252ToQString(const QByteArray& bytes)
 {
     QString s;

@@ -9,16 +9,16 @@
 // composed form first, so "c" + combining cedilla becomes the one byte of "ç").
 #pragma once
 
-#include <stdexcept>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include "platform/Exceptions.h"
+
 // A file that could not be read or written.
-class EFileError : public std::runtime_error {
+class EFileError : public EKorva {
 public:
-    explicit EFileError(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EFileError(const QString& message) : EKorva(message) {}
 };
 
 QString Cp1252ToQString(const QByteArray& bytes);

@@ -1,4 +1,5 @@
 #include "platform/Formats.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +9,6 @@
 #include <string>
 #include <vector>
 #include <QStringList>
-
-EConvertError::EConvertError(const QString& message)
-    : std::runtime_error(message.toUtf8().toStdString())
-{
-}
 
 FormatSettings FormatSettings::withDecimalPoint()
 {
@@ -35,11 +31,9 @@ void SetCurrentFormatSettings(const FormatSettings& settings)
 
 namespace {
 
-int g_yearForTests = 0;
-
 int currentYear()
 {
-    return g_yearForTests > 0 ? g_yearForTests : QDate::currentDate().year();
+    return Clock::Today().year();
 }
 
 // ---- Decimal digits of a value --------------------------------------------------
@@ -771,8 +765,6 @@ QChar asciiUpper(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'
 QChar asciiLower(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c; }
 
 } // namespace
-
-void SetCurrentYearForTests(int year) { g_yearForTests = year; }
 
 // ---- Numbers ------------------------------------------------------------------------
 

@@ -17,18 +17,17 @@
 
 #include <array>
 #include <climits>
-#include <stdexcept>
 #include <QChar>
 #include <QString>
 
 #include "platform/DateTime.h"
+#include "platform/Exceptions.h"
 #include "platform/Money.h"
 
 // A text that cannot be read as the number, date or time asked for.
-class EConvertError : public std::runtime_error {
+class EConvertError : public EKorva {
 public:
-    explicit EConvertError(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EConvertError(const QString& message) : EKorva(message) {}
 };
 
 struct FormatSettings {
@@ -45,7 +44,8 @@ struct FormatSettings {
     QString CurrencyString = QStringLiteral("R$");
     int CurrencyDecimals = 2;
     // A two-digit year is placed within this many years before the current year
-    // and the rest of the century after it (50: in 2026, "75" is 2075, "76" is 1976).
+    // (Clock::Today()) and the rest of the century after it (50: in 2026, "75" is
+    // 2075, "76" is 1976).
     int TwoDigitYearCenturyWindow = 50;
     std::array<QString, 12> ShortMonthNames = {
         QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"), QStringLiteral("abr"),
@@ -75,8 +75,6 @@ struct FormatSettings {
 // call that does not pass settings of its own.
 FormatSettings& CurrentFormatSettings();
 void SetCurrentFormatSettings(const FormatSettings& settings);
-// Fixes the year the two-digit-year window counts from (0 = the real current year).
-void SetCurrentYearForTests(int year);
 
 // ---- Numbers ------------------------------------------------------------------
 
@@ -132,7 +130,7 @@ QString TimeToStr(TDateTime value, const FormatSettings& fs = CurrentFormatSetti
 QString DateTimeToStr(TDateTime value, const FormatSettings& fs = CurrentFormatSettings()); // time left out at 00:00:00
 
 // Dates are read in the order of the short date format with the date separator:
-// "16/12/2026", "1/2/26" (two-digit year window), "16/12" (current year).
+// "16/12/2026", "1/2/26" (two-digit year window), "16/12" (current year, from Clock).
 // Times: "8:05", "08:05:09", "08:05:09.250", with an optional AM/PM.
 // Date-times: a date, blanks and a time; or either alone.
 // Failures: "'...' não é uma data válida", "... uma hora válida", "... uma data e hora válida".

@@ -174,11 +174,6 @@ QString g_programFolderForTests;
 
 } // namespace
 
-EIniFileException::EIniFileException(const QString& message)
-    : std::runtime_error(message.toUtf8().toStdString())
-{
-}
-
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const

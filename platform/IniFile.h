@@ -12,17 +12,16 @@
 // byte-order mark, with CR LF line ends.
 #pragma once
 
-#include <stdexcept>
 #include <QString>
 #include <QStringList>
 
 #include "platform/DateTime.h"
+#include "platform/Exceptions.h"
 
 // The file could not be written.
-class EIniFileException : public std::runtime_error {
+class EIniFileException : public EKorva {
 public:
-    explicit EIniFileException(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EIniFileException(const QString& message) : EKorva(message) {}
 };
 
 class TIniFile {

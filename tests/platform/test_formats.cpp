@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 #include <clocale>
 #include <QLocale>
+#include "platform/Clock.h"
 #include "platform/Formats.h"
 
 namespace {
 
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Fixes the year of the two-digit-year window for one test.
+// Fixes the clock (and so the year of the two-digit-year window) for one test.
 struct FixedYear {
-    explicit FixedYear(int y) { SetCurrentYearForTests(y); }
-    ~FixedYear() { SetCurrentYearForTests(0); }
+    explicit FixedYear(int y) { Clock::SetFixed(QDateTime(QDate(y, 6, 15), QTime(10, 0))); }
+    ~FixedYear() { Clock::SetFixed(QDateTime()); }
 };
 
 } // namespace
@@ -165,6 +166,7 @@ TEST(StrToInt, DecimalAndHexadecimal)
     } catch (const EConvertError& e) {
         EXPECT_EQ(S(e.message()), "'12a' não é um valor inteiro válido");
     }
+    EXPECT_THROW(StrToInt("x"), EKorva);  // reaches the handlers of every user-facing failure
     EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<qint64>::max());
     EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<qint64>::min());
     EXPECT_EQ(StrToInt64Def("9223372036854775808", 3), 3);
@@ -285,7 +287,7 @@ TEST(StrToDate, ValidAndInvalidTexts)
     } catch (const EConvertError& e) {
         EXPECT_EQ(S(e.message()), "'31/02/2026' não é uma data válida");
     }
-    SetCurrentYearForTests(2090);
+    Clock::SetFixed(QDateTime(QDate(2090, 1, 1), QTime(0, 0)));
     EXPECT_EQ(StrToDate("1/1/45").toQDate(), QDate(2045, 1, 1));
     EXPECT_EQ(StrToDate("1/1/39").toQDate(), QDate(2139, 1, 1));
 }
