@@ -380,6 +380,44 @@ TEST_F(ConexaoRemota, DirectoryLookUpsBindTheirValues)
     EXPECT_TRUE(dialogs->sawText("Erro SQL \"Localiza CLIENTES KORVA\":"));
 }
 
+TEST_F(ConexaoRemota, TheRemoteDatabaseIsHostSlashPortColonPathWithoutBlanks)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    const struct { const char* address; const char* port; const char* path; const char* database; } cases[] = {
+        {"servidor.exemplo", "3050", "c:\\Korva\\DB\\Korva.fdb", "servidor.exemplo/3050:c:\\Korva\\DB\\Korva.fdb"},
+        {" 200.1.2.3 ", " 3051 ", "  /srv/korva/KORVA.FDB  ", "200.1.2.3/3051:/srv/korva/KORVA.FDB"},
+        // A port that is no port: nothing is written and the check fails.
+        {"servidor.exemplo", "abc", "/srv/KORVA.FDB", nullptr},
+        {"servidor.exemplo", "", "/srv/KORVA.FDB", nullptr},
+        {"servidor.exemplo", "3050", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        directory(QString::fromLatin1(c.address));
+        remoteSection("sim", "nao", QString::fromLatin1(c.port), QString::fromLatin1(c.path));
+        ini->WriteString("KORVA", "database", originalDatabase);
+        EXPECT_EQ(DMClient->Tratar_Conexao_Remota(), c.database != nullptr);
+        EXPECT_TRUE(DMClient->bConexaoRemota_Usar);
+        EXPECT_EQ(ini->ReadString("KORVA", "database", QString()),
+                  c.database ? QString::fromLatin1(c.database) : originalDatabase);
+    }
+}
+
+TEST_F(ConexaoRemota, ByDefaultTheInternetIsThereWhenTheReferenceServerAnswers)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    RestaurarConexaoRemotaServicos();
+    useReference(server->Params());
+    EXPECT_TRUE(ConexaoRemotaServicos().VerificarConexaoInternet());
+    TReferenceConnectionParams closed = server->Params();
+    closed.port = closedPort();
+    useReference(closed);
+    EXPECT_FALSE(ConexaoRemotaServicos().VerificarConexaoInternet());
+    EXPECT_EQ(DMClient->Pega_IP_Externo_Obj(), "ERRO_IP");
+}
+
 TEST(HostServidor, OnlyPlainNamesAndAddressesAreUsable)
 {
     const struct { const char* host; bool ok; } cases[] = {
