@@ -82,7 +82,12 @@ double CalcularJurosProRata(int dias, double valor, double taxaMensalPercentual)
 // per period, summing the last `ultimas` of them (-1: all), rounded to 2 decimals.
 double ValorPresenteParcelas(int parcelas, int ultimas, double taxa, double valorParcela);
 
-// ---------------------------------------------------------------- system and network
+// ---------------------------------------------------------------- system and files
+
+// The key's value; empty when the file, the section or the key is missing.
+QString LerValorIni(const QString& arquivoIni, const QString& secao, const QString& chave);
+// Writes the value, creating the file and the section when missing.
+void GravarValorIni(const QString& arquivoIni, const QString& secao, const QString& chave, const QString& valor);
 
 // Asks the system to give back unused memory, then processes pending events.
 void LiberarMemoria();
@@ -122,14 +127,11 @@ QString PegarSerialVolume(const QString& unidade);
 QString PegarVersaoExe();
 // The system's library folder.
 QString PegarPastaSistema();
-// The folder of the program's file, with a trailing separator: the start-up
-// record when the program registered it, else the running executable's folder.
+// The folder of the program's file, with a trailing separator.
 QString PegarPastaPrograma();
-// The start-up record: called once by the program before any form exists, with
-// the program file's full path.
-void RegistrarPastaPrograma(const QString& caminhoPrograma);
-// The folder part of a program file's path, with exactly one trailing separator
-// ("/" or "\", as the path uses); the long-path prefix "\\?\" is dropped.
+// The program folder from the program file's full path, as the start-up records it:
+// the long-path prefix "\\?\" dropped, the file name cut off, exactly one trailing
+// separator ("/" or "\", as the path uses).
 QString PastaDoArquivoPrograma(const QString& caminhoPrograma);
 
 // Edition switches that name the running module.

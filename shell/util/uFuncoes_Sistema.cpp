@@ -1,6 +1,7 @@
 // System, file and network routines.
 #include "shell/util/uFuncoes.h"
 
+#include "platform/IniFile.h"
 #include "shell/util/HttpSimples.h"
 #include "shell/util/VolumeLinux.h"
 
@@ -22,8 +23,6 @@
 namespace {
 
 std::atomic<ChavesEdicao (*)()> g_fonteChaves{nullptr};
-
-QString g_pastaPrograma;  // the start-up record; set once before any form exists
 
 }  // namespace
 
@@ -144,19 +143,12 @@ QString PastaDoArquivoPrograma(const QString& caminhoPrograma)
     return pasta;
 }
 
-void RegistrarPastaPrograma(const QString& caminhoPrograma)
-{
-    g_pastaPrograma = PastaDoArquivoPrograma(caminhoPrograma);
-}
-
 QString PegarPastaPrograma()
 {
-    if (!g_pastaPrograma.isEmpty())
-        return g_pastaPrograma;
-    QString arquivo = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    if (arquivo.isEmpty())
-        arquivo = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return PastaDoArquivoPrograma(arquivo);
+    QString pasta = ProgramFolder();
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
 }
 
 void DefinirFonteChavesEdicao(ChavesEdicao (*fonte)())
