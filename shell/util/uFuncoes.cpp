@@ -61,9 +61,8 @@ QList<int> digitosDoDocumento(const QString& numero, const char* tipo)
         if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))
             continue;
         if (c.unicode() < '0' || c.unicode() > '9')
-            throw EConversaoDocumento(QStringLiteral("%1 inválido: \"%2\" não é um número.")
-                                          .arg(QLatin1String(tipo), numero)
-                                          .toStdString());
+            throw EConvertError(QStringLiteral("%1 inválido: \"%2\" não é um número.")
+                                    .arg(QLatin1String(tipo), numero));
         digitos << (c.unicode() - '0');
     }
     return digitos;

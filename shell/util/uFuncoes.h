@@ -8,8 +8,9 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
 
+#include "platform/DateTime.h"
+#include "platform/Formats.h"
 #include "platform/Money.h"
 
 // ---------------------------------------------------------------- text and numbers
@@ -56,12 +57,8 @@ QString CalcularMD5(const QString& texto);
 
 // ---------------------------------------------------------------- document checks
 
-// Raised by ValidarCPF and ValidarCNPJ when a character other than a digit,
-// "/", "-" or "." stands before the check digits.
-class EConversaoDocumento : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
+// ValidarCPF and ValidarCNPJ raise EConvertError when a character other than a
+// digit, "/", "-" or "." stands before the check digits.
 
 // Modulo-11 check of a CPF (masked "999.999.999-99" or bare digits).
 bool ValidarCPF(const QString& cpf);
@@ -70,6 +67,23 @@ bool ValidarCNPJ(const QString& cnpj);
 // True for an empty text and for the two-letter code of a Brazilian state,
 // the Federal District, "FN" or "EX" (any letter case).
 bool ValidarUF(const QString& uf);
+
+// ---------------------------------------------------------------- dates
+
+// One-day steps from the second date to the first: positive when the first is
+// later, negative when earlier; a part of a day counts as a whole step.
+int DiasEntreDatas(TDateTime primeira, TDateTime segunda);
+// True for the empty mask "  /  /    " and for a date in the short date format;
+// otherwise tells the operator "Atenção...a data digitada é inválida!" and gives False.
+bool ValidarData(const QString& texto);
+// False, after telling the operator, when the start is after the end.
+bool ValidarPeriodo(TDateTime inicio, TDateTime fim);
+// "Janeiro" .. "Dezembro"; empty for any other number.
+QString NomeMes(int mes);
+// "Domingo" .. "Sábado"; "---" for a date of zero or less.
+QString DiaDaSemana(TDateTime data);
+// Age in whole years on the reference date.
+int CalcularIdade(TDateTime nascimento, TDateTime referencia);
 
 // ---------------------------------------------------------------- finance
 

@@ -145,9 +145,9 @@ TEST(ValidarCNPJ, Tabela)
 
 TEST(ValidarCPFCNPJ, CaracterEstranhoAntesDosDigitosLevantaErro)
 {
-    EXPECT_THROW(ValidarCPF(QStringLiteral("529 982 247-25")), EConversaoDocumento);
-    EXPECT_THROW(ValidarCPF(QStringLiteral("   .   .   -  ")), EConversaoDocumento);
-    EXPECT_THROW(ValidarCNPJ(QStringLiteral("11.222.333/0001x81")), EConversaoDocumento);
+    EXPECT_THROW(ValidarCPF(QStringLiteral("529 982 247-25")), EConvertError);
+    EXPECT_THROW(ValidarCPF(QStringLiteral("   .   .   -  ")), EConvertError);
+    EXPECT_THROW(ValidarCNPJ(QStringLiteral("11.222.333/0001x81")), EConvertError);
     // The check-digit positions are compared, not converted.
     EXPECT_NO_THROW(EXPECT_FALSE(ValidarCPF(QStringLiteral("529.982.247-2X"))));
 }
