@@ -97,12 +97,17 @@ bool validarModulo11(const QString& numero, const char* tipo, const std::vector<
 
 double TruncarValor(int casas, double valor)
 {
-    // Values written in scientific notation (below 0.00001 or of 15 digits and more)
-    // carry no decimal separator in their text and stay as they are.
-    const double a = std::fabs(valor);
-    if (!std::isfinite(valor) || a < 0.00001 || a >= 1e15 || casas < 0)
+    if (!std::isfinite(valor) || casas < 0)
         return valor;
-    return RoundDouble(valor, casas, Rounding::Truncate);
+    const FormatSettings& fs = CurrentFormatSettings();
+    const QString texto = FloatToStr(valor, fs);
+    const qsizetype separador = texto.indexOf(fs.DecimalSeparator);
+    if (separador < 0)
+        return valor;  // no decimal part in its text ("12", "1E-5")
+    // In scientific notation cutting the text would cut the mantissa: cut the value.
+    if (texto.contains(QLatin1Char('E')))
+        return RoundDouble(valor, casas, Rounding::Truncate);
+    return StrToFloat(texto.left(separador + 1 + casas), fs);
 }
 
 double ArredondarTruncarValor(const QString& modo, int casas, double valor)

@@ -29,8 +29,8 @@ QString ValorExtenso(double valor);
 QString ValorExtensoReais(const Money& valor);
 QString ValorExtensoReais(double valor);
 
-// The value cut `casas` digits after the decimal separator, as it is written
-// with 15 significant digits.
+// The value cut `casas` digits after the decimal separator of its text (FloatToStr,
+// 15 significant digits); a value whose text has no decimal part stays as it is.
 double TruncarValor(int casas, double valor);
 
 // Mode "A": rounded to `casas` decimals, halves away from zero (as written in

@@ -69,7 +69,11 @@ TEST(TruncarValor, CortaOTextoDoValor)
     EXPECT_DOUBLE_EQ(TruncarValor(1, 4.35), 4.3);
     EXPECT_DOUBLE_EQ(TruncarValor(4, 10.0 / 3.0), 3.3333);
     EXPECT_DOUBLE_EQ(TruncarValor(2, 100), 100);
-    EXPECT_DOUBLE_EQ(TruncarValor(2, 0.000001), 0.000001);  // written in scientific notation: unchanged
+    EXPECT_DOUBLE_EQ(TruncarValor(0, 2.9), 2);
+    EXPECT_DOUBLE_EQ(TruncarValor(2, -7.129), -7.12);
+    EXPECT_DOUBLE_EQ(TruncarValor(2, 0.000001), 0.000001);    // "1E-6": no decimal part in its text
+    EXPECT_DOUBLE_EQ(TruncarValor(2, 0.0000123), 0.0);        // "1,23E-5": the value is cut, not its text
+    EXPECT_DOUBLE_EQ(TruncarValor(3, 1.5e15), 1.5e15);
 }
 
 TEST(ValidarEmail, Regras)
