@@ -30,8 +30,9 @@ ConfigInternet LerConfigInternet(const QString& arquivoIni)
 {
     const TIniFile ini(arquivoIni);
     ConfigInternet c;
-    c.urlSiteKorva = lerOuPadrao(ini, QStringLiteral("URL_SITE_KORVA"), QStringLiteral("https://www.korva.com.br/"));
     c.urlPortal = lerOuPadrao(ini, QStringLiteral("URL_PORTAL"), QStringLiteral("https://www.google.com.br/"));
+    // Until the installation names the maker's site, the portal answers for it.
+    c.urlSiteKorva = lerOuPadrao(ini, QStringLiteral("URL_SITE_KORVA"), c.urlPortal);
     c.urlIPExterno = lerOuPadrao(ini, QStringLiteral("URL_IP_EXTERNO"), QStringLiteral("https://api.ipify.org/"));
     c.urlEcoIP = lerOuPadrao(ini, QStringLiteral("URL_ECO_IP"), QString());
     const int limite = ini.ReadInteger(kSecaoInternet, QStringLiteral("TIMEOUT_MS"), 0);

@@ -76,8 +76,8 @@ TEST(ConfigInternet, PadroesEValoresDoArquivo)
     QTemporaryDir dir;
     const QString ini = dir.path() + QStringLiteral("/ConfigCaminhos.ini");
     const ConfigInternet padrao = LerConfigInternet(ini);
-    EXPECT_FALSE(padrao.urlSiteKorva.isEmpty());
     EXPECT_FALSE(padrao.urlPortal.isEmpty());
+    EXPECT_EQ(padrao.urlSiteKorva, padrao.urlPortal);
     EXPECT_FALSE(padrao.urlIPExterno.isEmpty());
     EXPECT_TRUE(padrao.urlEcoIP.isEmpty());
     EXPECT_EQ(padrao.timeoutMs, 10000);
