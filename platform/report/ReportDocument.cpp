@@ -1,0 +1,301 @@
+#include "platform/report/ReportDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <cmath>
+
+// ---------------------------------------------------------------- queries
+
+const ReportItem* ReportPage::findText(const QString& text) const
+{
+    for (const auto& it : items) if (it.kind == ReportItem::Kind::Text && it.text == text) return &it;
+    return nullptr;
+}
+
+const ReportItem* ReportPage::findControl(const QString& name) const
+{
+    for (const auto& it : items) if (it.name == name) return &it;
+    return nullptr;
+}
+
+std::vector<const ReportItem*> ReportPage::itemsOf(const QString& name) const
+{
+    std::vector<const ReportItem*> out;
+    for (const auto& it : items) if (it.name == name) out.push_back(&it);
+    return out;
+}
+
+QStringList ReportPage::texts() const
+{
+    QStringList out;
+    for (const auto& it : items) if (it.kind == ReportItem::Kind::Text) out << it.text;
+    return out;
+}
+
+QStringList ReportDocument::texts() const
+{
+    QStringList out;
+    for (const auto& p : pages) out << p.texts();
+    return out;
+}
+
+std::vector<const ReportItem*> ReportDocument::itemsOf(const QString& name) const
+{
+    std::vector<const ReportItem*> out;
+    for (const auto& p : pages)
+        for (const auto& it : p.items) if (it.name == name) out.push_back(&it);
+    return out;
+}
+
+void ReportDocument::append(const ReportDocument& other)
+{
+    if (title.isEmpty()) title = other.title;
+    pages.insert(pages.end(), other.pages.begin(), other.pages.end());
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+void paintModules(QPainter& p, const ReportItem& it)
+{
+    if (it.moduleColumns <= 0 || it.moduleRows <= 0) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(it.color);
+    if (it.moduleRows == 1) {
+        // A linear code: bars over the whole height.
+        const qreal mw = it.rect.width() / it.moduleColumns;
+        int c = 0;
+        while (c < it.moduleColumns) {
+            if (!it.modules[size_t(c)]) { ++c; continue; }
+            int e = c;
+            while (e < it.moduleColumns && it.modules[size_t(e)]) ++e;
+            p.drawRect(QRectF(it.rect.left() + c * mw, it.rect.top(), (e - c) * mw, it.rect.height()));
+            c = e;
+        }
+        return;
+    }
+    const qreal side = std::min(it.rect.width(), it.rect.height());
+    const qreal m = side / it.moduleColumns;
+    const qreal x0 = it.rect.left() + (it.rect.width() - side) / 2;
+    const qreal y0 = it.rect.top() + (it.rect.height() - side) / 2;
+    for (int r = 0; r < it.moduleRows; ++r) {
+        int c = 0;
+        while (c < it.moduleColumns) {
+            if (!it.modules[size_t(r * it.moduleColumns + c)]) { ++c; continue; }
+            int e = c;
+            while (e < it.moduleColumns && it.modules[size_t(r * it.moduleColumns + e)]) ++e;
+            p.drawRect(QRectF(x0 + c * m, y0 + r * m, (e - c) * m, m));
+            c = e;
+        }
+    }
+}
+
+const QColor kChartColors[] = {QColor(0x4f, 0x81, 0xbd), QColor(0xc0, 0x50, 0x4d), QColor(0x9b, 0xbb, 0x59),
+                               QColor(0x80, 0x64, 0xa2), QColor(0x4b, 0xac, 0xc6), QColor(0xf7, 0x96, 0x46),
+                               QColor(0x2c, 0x4d, 0x75), QColor(0x77, 0x2c, 0x2a)};
+
+void paintChart(QPainter& p, const ReportItem& it, const QFont& font)
+{
+    p.setFont(font);
+    const QFontMetricsF fm(font, p.device());
+    const qreal lh = fm.height();  // page pixels: the font is already sized for the scaled painter
+    QRectF area = it.rect;
+    p.setPen(Qt::black);
+    if (!it.chartTitle.isEmpty()) {
+        p.drawText(QRectF(area.left(), area.top(), area.width(), lh), Qt::AlignHCenter | Qt::AlignTop, it.chartTitle);
+        area.setTop(area.top() + lh + 2);
+    }
+    const size_t n = std::min(size_t(it.chartLabels.size()), it.chartValues.size());
+    if (n == 0) return;
+    if (it.chartKind == ReportChartKind::Pie) {
+        double total = 0;
+        for (size_t i = 0; i < n; ++i) total += std::max(0.0, it.chartValues[i]);
+        const qreal legendW = area.width() * 0.4;
+        const qreal side = std::min(area.width() - legendW, area.height());
+        const QRectF pie(area.left(), area.top() + (area.height() - side) / 2, side, side);
+        int start = 90 * 16;
+        for (size_t i = 0; i < n; ++i) {
+            const double v = std::max(0.0, it.chartValues[i]);
+            const int span = total > 0 ? int(std::lround(-v / total * 360 * 16)) : 0;
+            p.setBrush(kChartColors[i % 8]);
+            p.setPen(QPen(Qt::white, 0.5));
+            p.drawPie(pie, start, span);
+            start += span;
+            const QRectF sw(pie.right() + 8, area.top() + i * lh, lh * 0.8, lh * 0.8);
+            p.setPen(Qt::NoPen);
+            p.drawRect(sw);
+            p.setPen(Qt::black);
+            const QString pct = total > 0 ? QString::number(v / total * 100, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) : QStringLiteral("0");
+            p.drawText(QRectF(sw.right() + 4, sw.top() - 1, legendW, lh), Qt::AlignLeft | Qt::AlignTop,
+                       it.chartLabels[int(i)] + QStringLiteral(" (") + pct + QStringLiteral("%)"));
+        }
+        return;
+    }
+    double maxV = 0;
+    for (size_t i = 0; i < n; ++i) maxV = std::max(maxV, it.chartValues[i]);
+    if (maxV <= 0) maxV = 1;
+    const QRectF plot(area.left() + 4, area.top() + lh, area.width() - 8, area.height() - 2 * lh - 4);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    const qreal slot = plot.width() / n;
+    for (size_t i = 0; i < n; ++i) {
+        const double v = std::max(0.0, it.chartValues[i]);
+        const qreal h = plot.height() * v / maxV;
+        const QRectF bar(plot.left() + i * slot + slot * 0.15, plot.bottom() - h, slot * 0.7, h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kChartColors[i % 8]);
+        p.drawRect(bar);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(bar.left() - slot * 0.15, bar.top() - lh, slot, lh), Qt::AlignHCenter | Qt::AlignBottom,
+                   QString::number(it.chartValues[i], 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+        p.drawText(QRectF(plot.left() + i * slot, plot.bottom() + 2, slot, lh), Qt::AlignHCenter | Qt::AlignTop,
+                   it.chartLabels[int(i)]);
+    }
+}
+
+}  // namespace
+
+void PaintReportPage(QPainter& p, const ReportPage& page, qreal dpi, QPointF origin)
+{
+    p.save();
+    p.translate(origin);
+    const qreal s = dpi / 96.0;
+    p.scale(s, s);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const qreal devDpi = p.device() ? p.device()->logicalDpiY() : 96;
+    auto deviceFont = [&](const QFont& f) {
+        QFont out = f;
+        if (f.pointSizeF() > 0) out.setPointSizeF(f.pointSizeF() * 96.0 / devDpi);
+        return out;
+    };
+    for (const ReportItem& it : page.items) {
+        switch (it.kind) {
+        case ReportItem::Kind::Text: {
+            if (it.text.isEmpty()) break;
+            p.setFont(deviceFont(it.font));
+            p.setPen(it.color);
+            if (it.background.isValid()) p.fillRect(it.rect, it.background);
+            const int flags = int(it.alignment) | Qt::TextSingleLine;
+            if (it.angle == 0) {
+                p.drawText(it.rect, flags, it.text);
+            } else {
+                p.save();
+                p.translate(it.rect.center());
+                p.rotate(-it.angle);
+                const bool quarter = it.angle % 180 != 0;
+                const QSizeF sz = quarter ? QSizeF(it.rect.height(), it.rect.width()) : it.rect.size();
+                p.drawText(QRectF(QPointF(-sz.width() / 2, -sz.height() / 2), sz), flags, it.text);
+                p.restore();
+            }
+            break;
+        }
+        case ReportItem::Kind::Line:
+            p.setPen(QPen(it.color, it.penWidth, it.penStyle, Qt::FlatCap));
+            p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
+            break;
+        case ReportItem::Kind::Rect:
+        case ReportItem::Kind::Ellipse:
+            if (it.penWidth > 0) p.setPen(QPen(it.color, it.penWidth, it.penStyle));
+            else p.setPen(Qt::NoPen);
+            p.setBrush(it.brush.isValid() ? QBrush(it.brush) : QBrush(Qt::NoBrush));
+            if (it.kind == ReportItem::Kind::Rect) p.drawRect(it.rect);
+            else p.drawEllipse(it.rect);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case ReportItem::Kind::Image: {
+            if (it.image.isNull()) break;
+            QRectF target;
+            const QSizeF natural = it.image.size();
+            if (it.stretch) {
+                target = it.rect;
+            } else if (it.scaled) {
+                const QSizeF fit = natural.scaled(it.rect.size(), Qt::KeepAspectRatio);
+                target = QRectF(it.rect.topLeft(), fit);
+                if (it.center) target.moveCenter(it.rect.center());
+            } else {
+                target = QRectF(it.rect.topLeft(), natural);
+                if (it.center) target.moveCenter(it.rect.center());
+            }
+            p.save();
+            p.setClipRect(it.rect, Qt::IntersectClip);
+            p.drawImage(target, it.image);
+            p.restore();
+            break;
+        }
+        case ReportItem::Kind::Barcode:
+            paintModules(p, it);
+            break;
+        case ReportItem::Kind::Chart:
+            paintChart(p, it, deviceFont(it.font));
+            break;
+        }
+    }
+    p.restore();
+}
+
+QImage RenderReportPage(const ReportDocument& doc, int pageIndex, qreal dpi)
+{
+    const ReportPage& page = doc.pages.at(size_t(pageIndex));
+    const qreal s = dpi / 96.0;
+    QImage img(int(std::ceil(page.size.width() * s)), int(std::ceil(page.size.height() * s)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PaintReportPage(p, page, dpi);
+    p.end();
+    return img;
+}
+
+void SaveReportPdf(const ReportDocument& doc, const QString& fileName)
+{
+    if (fileName.trimmed().isEmpty()) throw ReportError(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ReportError(QStringLiteral("Erro ao gerar PDF. Diretório: %1 não pode ser criado").arg(info.absolutePath()));
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setTitle(doc.title);
+    writer.setCreator(doc.creator);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    auto pageSizeOf = [](const ReportPage& p) {
+        return QPageSize(QSizeF(p.size.width() * 25.4 / 96.0, p.size.height() * 25.4 / 96.0), QPageSize::Millimeter);
+    };
+    if (!doc.pages.empty()) writer.setPageSize(pageSizeOf(doc.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("Erro ao gerar PDF. Não foi possível gravar o arquivo %1").arg(fileName));
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSizeOf(doc.pages[i]));
+            writer.newPage();
+        }
+        PaintReportPage(painter, doc.pages[i], writer.resolution());
+    }
+    painter.end();
+}
+
+void PrintReportDocument(const ReportDocument& doc, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    if (!doc.title.isEmpty()) printer.setDocName(doc.title);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão na impressora %1").arg(printer.printerName()));
+    const qreal dpi = printer.resolution();
+    int from = printer.fromPage(), to = printer.toPage();
+    if (from <= 0) from = 1;
+    if (to <= 0 || to > doc.pageCount()) to = doc.pageCount();
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        PaintReportPage(painter, doc.pages[size_t(i - 1)], dpi);
+    }
+    painter.end();
+}
