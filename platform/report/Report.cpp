@@ -293,6 +293,7 @@ public:
     void run();
 
 private:
+    // group: index of the group whose start restarts the total, -1 for the whole report.
     struct Result { ReportControl* control; int group; ReportBand* subDetail; };
     struct Pending { int page; size_t item; ReportControl* control; };
 
@@ -706,7 +707,7 @@ void ReportRenderer::accumulate(ReportBand* subDetail)
 void ReportRenderer::resetGroup(int g)
 {
     for (Result& res : results_)
-        if (res.group >= g && res.subDetail == nullptr) res.control->resetResult();
+        if (res.group >= 0 && res.group >= g && res.subDetail == nullptr) res.control->resetResult();
 }
 
 void ReportRenderer::printSubDetail(ReportBand& sd)
@@ -774,10 +775,9 @@ void ReportRenderer::run()
                 if (c->kind != ControlKind::DBResult) continue;
                 c->resetResult();
                 c->moneyOnly_ = true;
-                int g = std::numeric_limits<int>::max();
+                int g = -1;  // the whole report
                 if (!c->resetGroup.isEmpty()) g = groupIndex(c->resetGroup);
                 else if (band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter) g = groupIndex(band.group);
-                if (g < 0) g = std::numeric_limits<int>::max();
                 results_.push_back({c.get(), g, sub});
             }
         };

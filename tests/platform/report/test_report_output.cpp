@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "ReportTestSupport.h"
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return QStringLiteral("<%1 did not finish>").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList decodeBarcodes(const QImage& image, const QString& dir)
+{
+    const QString file = dir + QStringLiteral("/page.png");
+    EXPECT_TRUE(image.save(file));
+    QStringList lines = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& l : lines) l = l.trimmed();
+    return lines;
+}
+
+// A bank slip's 44-digit bar code, an EAN-13 product code and the QR code of a receipt.
+void buildCodes(Report& r)
+{
+    auto& b = r.addBand(QStringLiteral("RLBand2"), BandKind::Title, 400);
+    b.addBarcode(QStringLiteral("imgCodigoBarras"), {0, 0, 390, 50}, BarcodeKind::Interleaved2of5,
+                 QStringLiteral("23793381286000000012345678901234567890123456"));
+    b.addBarcode(QStringLiteral("imgEAN"), {0, 120, 200, 60}, BarcodeKind::Ean13, QStringLiteral("789100031550"));
+    b.addBarcode(QStringLiteral("imgQRCode"), {0, 230, 150, 150}, BarcodeKind::QRCode,
+                 QStringLiteral("https://www.fazenda.sp.gov.br/qrcode?chave=35260100000000000000590000000000000000000000|20260101"));
+}
+
+TEST(ReportOutput, BarCodesDecodeBackToTheirDigits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // One code per page, so that each decodes on its own.
+    for (const char* name : {"imgCodigoBarras", "imgEAN", "imgQRCode"}) {
+        Report r;
+        buildCodes(r);
+        for (ReportControl* c : r.allControls()) c->visible = c->name == QString::fromLatin1(name);
+        const ReportDocument doc = r.render();
+        ASSERT_EQ(doc.itemsOf(QString::fromLatin1(name)).size(), 1u);
+        const QStringList codes = decodeBarcodes(RenderReportPage(doc, 0, 300), dir.path());
+        ASSERT_EQ(codes.size(), 1) << name << " " << codes.join(QLatin1Char('|')).toStdString();
+        if (QLatin1String(name) == QLatin1String("imgCodigoBarras")) {
+            EXPECT_EQ(codes[0], QStringLiteral("23793381286000000012345678901234567890123456"));
+        } else if (QLatin1String(name) == QLatin1String("imgEAN")) {
+            EXPECT_EQ(codes[0], QStringLiteral("7891000315507"));  // check digit added
+        } else {
+            EXPECT_EQ(codes[0], QStringLiteral("https://www.fazenda.sp.gov.br/qrcode?chave=35260100000000000000590000000000000000000000|20260101"));
+        }
+    }
+}
+
+TEST(ReportOutput, RefusedBarCodeLeavesTheRestOfThePage)
+{
+    Report r;
+    auto& b = r.addBand(QStringLiteral("RLBand"), BandKind::Title, 100);
+    b.addBarcode(QStringLiteral("imgRuim"), {0, 0, 200, 40}, BarcodeKind::Ean13, QStringLiteral("12AB"));
+    b.addLabel(QStringLiteral("rlTexto"), {0, 50, 200, 14}, QStringLiteral("Continua"));
+    const ReportDocument doc = r.render();
+    EXPECT_TRUE(doc.itemsOf(QStringLiteral("imgRuim")).empty());
+    EXPECT_NE(doc.pages[0].findText(QStringLiteral("Continua")), nullptr);
+}
+
+TEST(ReportOutput, PdfHoldsTheSameTexts)
+{
+    ReportMemoryDataSource ds({QStringLiteral("NOME"), QStringLiteral("xValor")});
+    for (int i = 1; i <= 80; ++i) ds.addRow({QStringLiteral("Cliente Número %1").arg(i), QStringLiteral("%1.5000").arg(i * 1000)});
+    Report r;
+    r.title = QStringLiteral("Relatório de Clientes");
+    r.setDataSource(&ds);
+    auto& title = r.addBand(QStringLiteral("RLBandTitulo"), BandKind::Title, 200);
+    title.addLabel(QStringLiteral("rlTitulo"), {0, 0, 600, 18}, QStringLiteral("Relatório de Contas à Receber - Simples"))
+        .setFont(QFont(QStringLiteral("Arial"), 12)).setBold();
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(QColor(0x20, 0x40, 0x80));
+    title.addImage(QStringLiteral("rlImagemLogo"), {620, 0, 97, 64}, logo).stretch = true;
+    title.addShape(QStringLiteral("rlLinha"), {0, 70, 700, 2}, ShapeKind::HorizontalLine).penStyle = Qt::DotLine;
+    title.addShape(QStringLiteral("rlCaixa"), {0, 80, 300, 100}, ShapeKind::Rectangle);
+    auto& chart = title.addChart(QStringLiteral("rlGrafico"), {320, 80, 380, 110}, ReportChartKind::Bar);
+    chart.chartLabels = {QStringLiteral("Jan"), QStringLiteral("Fev"), QStringLiteral("Mar")};
+    chart.chartValues = {10, 25, 5};
+    auto& pie = title.addChart(QStringLiteral("rlPizza"), {10, 90, 280, 80}, ReportChartKind::Pie);
+    pie.chartLabels = {QStringLiteral("Cartão"), QStringLiteral("Dinheiro")};
+    pie.chartValues = {70, 30};
+    title.addLabel(QStringLiteral("rlVertical"), {705, 80, 14, 100}, QStringLiteral("KORVA")).angle = 90;
+    auto& det = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 16);
+    det.addDBText(QStringLiteral("RLDBNome"), {0, 0, 300, 14}, QStringLiteral("NOME"));
+    det.addDBText(QStringLiteral("RLDBValor"), {400, 0, 120, 14}, QStringLiteral("xValor"), QStringLiteral("R$ #,##0.00"))
+        .setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto& sum = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 20);
+    sum.addDBResult(QStringLiteral("rlTotal"), {300, 0, 220, 14}, QStringLiteral("xValor"), ResultKind::Sum, QStringLiteral("R$ #,##0.00"))
+        .setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto& footer = r.addBand(QStringLiteral("RLBandFooter"), BandKind::PageFooter, 20);
+    footer.borders.top = true;
+    footer.addSystemInfo(QStringLiteral("RLSystemInfo2"), {500, 4, 80, 14}, SystemInfoKind::PageNumber, QStringLiteral("Página : "));
+    footer.addSystemInfo(QStringLiteral("RlPAgetotal"), {600, 4, 80, 14}, SystemInfoKind::LastPageNumber, QStringLiteral("de: "));
+
+    const ReportDocument doc = r.render();
+    ASSERT_EQ(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/sub/relatorio.pdf");  // the folder is created
+    SaveReportPdf(doc, pdf);
+    const QString page1 = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString page2 = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), pdf, QStringLiteral("-")});
+    for (const QString& t : doc.pages[0].texts()) EXPECT_TRUE(page1.contains(t)) << t.toStdString();
+    for (const QString& t : doc.pages[1].texts()) EXPECT_TRUE(page2.contains(t)) << t.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("Página : 1")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("de: 2")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("R$ 3.240.040,00")));  // 1000 x (1 + ... + 80) + 80 x 0,5
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("Relatório de Clientes")));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\s")))) << info.toStdString();
+
+    // The same page drawn as a picture is not blank where the logo sits.
+    const QImage img = RenderReportPage(doc, 0, 96);
+    const qreal m = 10 * 96 / 25.4;
+    EXPECT_EQ(img.pixelColor(int(m + 650), int(m + 30)), QColor(0x20, 0x40, 0x80));
+
+    EXPECT_THROW(SaveReportPdf(doc, QStringLiteral("  ")), ReportError);
+}
+
+TEST(ReportOutput, PreviewWindowShowsPagesAndZooms)
+{
+    ReportDocument doc;
+    doc.title = QStringLiteral("Teste");
+    doc.pages.resize(3, ReportPage{QSizeF(794, 1123), {}});
+    ReportPreviewWindow w(doc);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Korva - Pré-Visualizar Documento"));
+    EXPECT_EQ(w.pageCount(), 3);
+    w.lastPage();
+    EXPECT_EQ(w.currentPage(), 2);
+    w.nextPage();
+    EXPECT_EQ(w.currentPage(), 2);
+    w.firstPage();
+    EXPECT_EQ(w.currentPage(), 0);
+    w.setZoom(1.5);
+    EXPECT_DOUBLE_EQ(w.zoom(), 1.5);
+    w.show();
+    QImage shot(w.size(), QImage::Format_RGB32);
+    w.render(&shot);  // paints through the page painter without a screen
+}
+
+}  // namespace
