@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/Clock.h"
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportFormat.h"
 
@@ -749,7 +750,7 @@ void ReportRenderer::printRowBands()
 
 void ReportRenderer::run()
 {
-    now_ = r_.printDateTime.isValid() ? r_.printDateTime : QDateTime::currentDateTime();
+    now_ = r_.printDateTime.isValid() ? r_.printDateTime : Clock::Now();
     r_.page_ = r_.restartPageNumbers ? 0 : pageBase_;
     r_.recNo_ = 0;
     r_.subRecNo_ = 0;

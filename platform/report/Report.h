@@ -214,7 +214,7 @@ public:
     qreal marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;  // millimetres
     QFont font;                // Tahoma 8 by default
     bool restartPageNumbers = true;  // in a chain, page numbers count from 1 for this report
-    QDateTime printDateTime;   // the date-time printed by system-info controls; now when unset
+    QDateTime printDateTime;   // the date-time printed by system-info controls; the program's clock when unset
 
     void setLandscape(bool on = true);
     void setDataSource(ReportDataSource* source) { dataSource_ = source; }
@@ -264,11 +264,9 @@ ReportDocument RenderReports(const std::vector<Report*>& reports);
 
 // Shows the modal preview window ("Korva - Pré-Visualizar Documento") with zoom,
 // page navigation, printing and saving as PDF. Every preview of the program goes
-// through here, so that the dialog service can take it over.
+// through here; the window is shown through the dialog service (ShowModal), so
+// tests see a ReportPreviewWindow there and may drive it.
 void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr);
-// Replaces the preview window (the dialog service and headless tests); an empty
-// function restores the window.
-void SetReportPreviewHandler(std::function<void(const ReportDocument&, QWidget*)> handler);
 
 // The font families the layouts name, mapped to installed metric-compatible ones.
 void EnsureReportFonts();

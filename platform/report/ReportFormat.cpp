@@ -1,4 +1,5 @@
 #include "platform/report/ReportFormat.h"
+#include "platform/ClientDataSet.h"  // Money as a QVariant
 
 #include <QDate>
 #include <QDateTime>
@@ -244,9 +245,19 @@ QString defaultText(const QVariant& value)
 
 }  // namespace
 
-QString ReportFormat(const QString& mask, const QVariant& value)
+namespace {
+// Amounts held as Money travel on as their exact decimal text.
+QVariant plainValue(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull()) return QString();
+    if (value.metaType() == QMetaType::fromType<Money>()) return value.value<Money>().toPlainString();
+    return value;
+}
+}  // namespace
+
+QString ReportFormat(const QString& mask, const QVariant& input)
+{
+    if (!input.isValid() || input.isNull()) return QString();
+    const QVariant value = plainValue(input);
     if (mask.isEmpty()) return defaultText(value);
     if (isDateValue(value)) {
         QDateTime dt;
@@ -267,6 +278,7 @@ QString ReportFormat(const QString& mask, const QVariant& value)
 std::optional<Money> ReportMoneyValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<Money>()) return value.value<Money>();
     switch (value.typeId()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
         return Money((long long)value.toLongLong());
@@ -290,6 +302,7 @@ std::optional<Money> ReportMoneyValue(const QVariant& value)
 std::optional<double> ReportDoubleValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<Money>()) return value.value<Money>().toDouble();
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
         const auto m = ReportMoneyValue(value);
         if (m) return m->toDouble();

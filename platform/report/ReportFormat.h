@@ -16,7 +16,7 @@
 // or with a date-time mask (d, m, y, h, n, s, z tokens). An empty mask prints
 // dates as "dd/mm/yyyy", date-times as "dd/mm/yyyy hh:nn:ss", doubles with a
 // decimal comma and everything else as its text. A null value prints as "".
-// Money values may come as a QString with the decimal text or as a double.
+// Money values may come as Money, as a QString with the decimal text or as a double.
 QString ReportFormat(const QString& mask, const QVariant& value);
 
 // The numeric value of a report field: a number, or a text holding a decimal

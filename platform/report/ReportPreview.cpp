@@ -1,5 +1,6 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Report.h"
+#include "platform/DialogService.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -51,13 +52,6 @@ private:
     qreal zoom_ = 1.0;
 };
 
-namespace {
-std::function<void(const ReportDocument&, QWidget*)>& previewHandler()
-{
-    static std::function<void(const ReportDocument&, QWidget*)> handler;
-    return handler;
-}
-}  // namespace
 
 ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& document, QWidget* parent)
     : QDialog(parent), doc_(document)
@@ -155,29 +149,30 @@ void ReportPreviewWindow::printDocument()
     printer.setDocName(doc_.title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, doc_.pageCount()));
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintReportDocument(doc_, printer);
+    if (Dialogs().ShowModal(&dialog) != QDialog::Accepted) return;
+    try {
+        PrintReportDocument(doc_, printer);
+    } catch (const ReportError& e) {
+        Dialogs().MessageDlg(e.text, MsgType::Error, mbOK);
+    }
 }
 
 void ReportPreviewWindow::savePdf()
 {
     QString suggested = doc_.title.isEmpty() ? QStringLiteral("documento") : doc_.title;
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
-                                                      suggested + QStringLiteral(".pdf"),
-                                                      QStringLiteral("Documento PDF (*.pdf)"));
+    const QString file = Dialogs().SaveFileName(QStringLiteral("Salvar como PDF"), suggested + QStringLiteral(".pdf"),
+                                                QStringLiteral("Documento PDF (*.pdf)"));
     if (file.isEmpty()) return;
-    SaveReportPdf(doc_, file);
-}
-
-void SetReportPreviewHandler(std::function<void(const ReportDocument&, QWidget*)> handler)
-{
-    previewHandler() = std::move(handler);
+    try {
+        SaveReportPdf(doc_, file);
+    } catch (const ReportError& e) {
+        Dialogs().MessageDlg(e.text, MsgType::Error, mbOK);
+    }
 }
 
 void ShowReportPreview(const ReportDocument& document, QWidget* parent)
 {
-    if (previewHandler()) { previewHandler()(document, parent); return; }
     ReportPreviewWindow window(document, parent);
-    window.exec();
+    Dialogs().ShowModal(&window);
 }

@@ -15,6 +15,7 @@ class ReportPreviewWindow : public QDialog {
 public:
     explicit ReportPreviewWindow(const ReportDocument& document, QWidget* parent = nullptr);
 
+    const ReportDocument& document() const { return doc_; }
     int currentPage() const { return page_; }
     int pageCount() const { return doc_.pageCount(); }
     qreal zoom() const;

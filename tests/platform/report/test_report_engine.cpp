@@ -350,18 +350,4 @@ TEST(ReportEngine, SystemInfoUsesThePrintDateTime)
     EXPECT_NE(doc.pages[0].findText(QStringLiteral("16/12/2026")), nullptr);
 }
 
-TEST(ReportEngine, PreviewGoesThroughTheReplaceableHandler)
-{
-    Report r;
-    r.title = QStringLiteral("Relatório");
-    r.addBand(QStringLiteral("RLBandTitulo"), BandKind::Title, 20).addLabel(QStringLiteral("rlTitulo"), {0, 0, 200, 14}, QStringLiteral("Olá"));
-    int shown = 0;
-    QStringList seen;
-    SetReportPreviewHandler([&](const ReportDocument& doc, QWidget*) { ++shown; seen = doc.texts(); });
-    r.preview();
-    SetReportPreviewHandler({});
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Olá")});
-}
-
 }  // namespace

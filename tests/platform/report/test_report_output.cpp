@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "ReportTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
@@ -130,25 +131,45 @@ TEST(ReportOutput, PdfHoldsTheSameTexts)
     EXPECT_THROW(SaveReportPdf(doc, QStringLiteral("  ")), ReportError);
 }
 
-TEST(ReportOutput, PreviewWindowShowsPagesAndZooms)
+TEST(ReportOutput, PreviewOpensThroughTheDialogServiceAndSavesPdf)
 {
-    ReportDocument doc;
-    doc.title = QStringLiteral("Teste");
-    doc.pages.resize(3, ReportPage{QSizeF(794, 1123), {}});
-    ReportPreviewWindow w(doc);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Korva - Pré-Visualizar Documento"));
-    EXPECT_EQ(w.pageCount(), 3);
-    w.lastPage();
-    EXPECT_EQ(w.currentPage(), 2);
-    w.nextPage();
-    EXPECT_EQ(w.currentPage(), 2);
-    w.firstPage();
-    EXPECT_EQ(w.currentPage(), 0);
-    w.setZoom(1.5);
-    EXPECT_DOUBLE_EQ(w.zoom(), 1.5);
-    w.show();
-    QImage shot(w.size(), QImage::Format_RGB32);
-    w.render(&shot);  // paints through the page painter without a screen
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    Report r;
+    r.title = QStringLiteral("Relatório Teste");
+    for (int i = 0; i < 3; ++i) {
+        auto& b = r.addBand(QStringLiteral("RLBand%1").arg(i), BandKind::Summary, 20);
+        b.pageBreakBefore = i > 0;
+        b.addLabel(QStringLiteral("rl%1").arg(i), {0, 0, 200, 14}, QStringLiteral("Página %1 do teste").arg(i + 1));
+    }
+    dialogs->files.push_back(dir.path() + QStringLiteral("/salvo.pdf"));
+    int shown = 0;
+    dialogs->onShowModal = [&](QDialog* dialog) {
+        auto* w = qobject_cast<ReportPreviewWindow*>(dialog);
+        EXPECT_NE(w, nullptr);
+        if (!w) return 0;
+        ++shown;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Korva - Pré-Visualizar Documento"));
+        EXPECT_EQ(w->pageCount(), 3);
+        EXPECT_EQ(w->document().pages[1].texts(), QStringList{QStringLiteral("Página 2 do teste")});
+        w->lastPage();
+        EXPECT_EQ(w->currentPage(), 2);
+        w->nextPage();
+        EXPECT_EQ(w->currentPage(), 2);
+        w->firstPage();
+        EXPECT_EQ(w->currentPage(), 0);
+        w->setZoom(1.5);
+        EXPECT_DOUBLE_EQ(w->zoom(), 1.5);
+        w->show();
+        QImage shot(w->size(), QImage::Format_RGB32);
+        w->render(&shot);  // paints the page through the page painter without a screen
+        w->savePdf();
+        return 1;
+    };
+    r.preview();
+    EXPECT_EQ(shown, 1);
+    const QString text = run(QStringLiteral("pdftotext"), {dir.path() + QStringLiteral("/salvo.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 3 do teste"))) << text.toStdString();
 }
 
 }  // namespace
