@@ -8,7 +8,9 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -305,6 +307,35 @@ private:
         if (outer && outer->font) return *outer->font;
         return r_.font;
     }
+    // Metrics at 96 dpi, kept per font: layouts use a handful of fonts.
+    struct Metrics {
+        QFont font;
+        QFontMetricsF fm;
+        std::array<qreal, 256> advance;  // Latin-1 advances, -1 until asked
+    };
+    Metrics& metricsEntry(const QFont& font) const
+    {
+        for (auto& m : metrics_) if (m.font == font) return m;
+        metrics_.push_back({font, QFontMetricsF(font, const_cast<QImage*>(&measure_)), {}});
+        metrics_.back().advance.fill(-1);
+        return metrics_.back();
+    }
+    const QFontMetricsF& metrics(const QFont& font) const { return metricsEntry(font).fm; }
+    // Whether a single-line text is wider than `width`: summed character advances
+    // decide the clear cases; only texts near the edge are shaped in full.
+    bool overflows(const QFont& font, const QString& text, qreal width) const
+    {
+        Metrics& m = metricsEntry(font);
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u > 255) return m.fm.horizontalAdvance(text) > width + 0.5;
+            if (m.advance[u] < 0) m.advance[u] = m.fm.horizontalAdvance(c);
+            sum += m.advance[u];
+        }
+        if (sum < width * 0.9) return false;
+        return m.fm.horizontalAdvance(text) > width + 0.5;
+    }
     QStringList wrap(const QString& text, const QFont& font, qreal width) const;
     QString controlText(ReportControl& c);
     QString systemInfoText(const ReportControl& c, int lastPage) const;
@@ -340,6 +371,7 @@ private:
     ReportDocument& doc_;
     int pageBase_;
     QImage measure_;
+    mutable std::deque<Metrics> metrics_;
     QDateTime now_;
     qreal left_ = 0, top_ = 0, width_ = 0, footerReserve_ = 0;
     qreal y_ = 0;
@@ -352,7 +384,7 @@ private:
 
 QStringList ReportRenderer::wrap(const QString& text, const QFont& font, qreal width) const
 {
-    QFontMetricsF fm(font, const_cast<QImage*>(&measure_));
+    const QFontMetricsF& fm = metrics(font);
     QStringList out;
     const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
@@ -428,7 +460,7 @@ qreal ReportRenderer::bandHeight(ReportBand& b, const ReportBand* outer, std::ve
         if (c.kind == ControlKind::Memo || (c.kind != ControlKind::Barcode && c.wordWrap)) {
             const QFont f = fontOf(c, b, outer);
             QStringList lines = wrap(text, f, c.rect.width());
-            const qreal lh = QFontMetricsF(f, &measure_).lineSpacing();
+            const qreal lh = metrics(f).lineSpacing();
             if (c.autoStretch) {
                 h = std::max(h, c.rect.top() + lines.size() * lh);
             } else {
@@ -513,7 +545,7 @@ void ReportRenderer::emitBand(ReportBand& b, const ReportBand* outer, qreal x, q
             it.kind = ReportItem::Kind::Text;
             const bool multi = c.kind == ControlKind::Memo || c.wordWrap;
             if (multi) {
-                const qreal lh = QFontMetricsF(it.font, &measure_).lineSpacing();
+                const qreal lh = metrics(it.font).lineSpacing();
                 const QStringList& lines = memoLines[i];
                 for (int l = 0; l < lines.size(); ++l) {
                     ReportItem li = it;
@@ -525,11 +557,13 @@ void ReportRenderer::emitBand(ReportBand& b, const ReportBand* outer, qreal x, q
             } else {
                 it.text = text;
                 if (c.autoSize && c.angle == 0) {
-                    const qreal w = QFontMetricsF(it.font, &measure_).horizontalAdvance(text);
+                    const qreal w = metrics(it.font).horizontalAdvance(text);
                     if (c.alignment & Qt::AlignRight) rc.setLeft(rc.right() - w);
                     else if (c.alignment & Qt::AlignHCenter) rc = QRectF(rc.center().x() - w / 2, rc.top(), w, rc.height());
                     else rc.setWidth(w);
                     it.rect = rc;
+                } else if (c.angle == 0 && !text.isEmpty()) {
+                    it.clip = overflows(it.font, text, rc.width());
                 }
                 page().items.push_back(it);
                 if (lastPage) pending_.push_back({int(doc_.pages.size()) - 1, page().items.size() - 1, &c});

@@ -1,4 +1,5 @@
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,7 +132,7 @@ void paintChart(QPainter& p, const ReportItem& it, const QFont& font)
             p.setPen(Qt::NoPen);
             p.drawRect(sw);
             p.setPen(Qt::black);
-            const QString pct = total > 0 ? QString::number(v / total * 100, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) : QStringLiteral("0");
+            const QString pct = ReportFormat(QStringLiteral("0.0"), total > 0 ? v / total * 100 : 0.0);
             p.drawText(QRectF(sw.right() + 4, sw.top() - 1, legendW, lh), Qt::AlignLeft | Qt::AlignTop,
                        it.chartLabels[int(i)] + QStringLiteral(" (") + pct + QStringLiteral("%)"));
         }
@@ -153,7 +154,7 @@ void paintChart(QPainter& p, const ReportItem& it, const QFont& font)
         p.drawRect(bar);
         p.setPen(Qt::black);
         p.drawText(QRectF(bar.left() - slot * 0.15, bar.top() - lh, slot, lh), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::number(it.chartValues[i], 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+                   ReportFormat(QStringLiteral("#,##0.00"), it.chartValues[i]));
         p.drawText(QRectF(plot.left() + i * slot, plot.bottom() + 2, slot, lh), Qt::AlignHCenter | Qt::AlignTop,
                    it.chartLabels[int(i)]);
     }
@@ -183,7 +184,13 @@ void PaintReportPage(QPainter& p, const ReportPage& page, qreal dpi, QPointF ori
             p.setPen(it.color);
             if (it.background.isValid()) p.fillRect(it.rect, it.background);
             const int flags = int(it.alignment) | Qt::TextSingleLine;
-            if (it.angle == 0) {
+            if (it.angle == 0 && it.clip) {
+                p.save();
+                p.setClipRect(QRectF(it.rect.left(), it.rect.top() - it.rect.height(), it.rect.width(), it.rect.height() * 3),
+                              Qt::IntersectClip);
+                p.drawText(it.rect, flags, it.text);
+                p.restore();
+            } else if (it.angle == 0) {
                 p.drawText(it.rect, flags, it.text);
             } else {
                 p.save();
@@ -254,6 +261,27 @@ QImage RenderReportPage(const ReportDocument& doc, int pageIndex, qreal dpi)
     return img;
 }
 
+namespace {
+// The document's title, subject and author as XMP metadata (the PDF writer's own
+// information dictionary holds only the title and the creator).
+QByteArray xmpMetadata(const ReportDocument& doc)
+{
+    const auto esc = [](const QString& s) { return s.toHtmlEscaped().toUtf8(); };
+    QByteArray x;
+    x += "<?xpacket begin='\xef\xbb\xbf' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+         "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+         "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+         "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n";
+    x += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + esc(doc.title) + "</rdf:li></rdf:Alt></dc:title>\n";
+    if (!doc.subject.isEmpty())
+        x += "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + esc(doc.subject) + "</rdf:li></rdf:Alt></dc:description>\n";
+    if (!doc.author.isEmpty()) x += "<dc:creator><rdf:Seq><rdf:li>" + esc(doc.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    x += "<xmp:CreatorTool>" + esc(doc.creator) + "</xmp:CreatorTool>\n";
+    x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
+    return x;
+}
+}  // namespace
+
 void SaveReportPdf(const ReportDocument& doc, const QString& fileName)
 {
     if (fileName.trimmed().isEmpty()) throw ReportError(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
@@ -264,6 +292,7 @@ void SaveReportPdf(const ReportDocument& doc, const QString& fileName)
     writer.setResolution(600);
     writer.setTitle(doc.title);
     writer.setCreator(doc.creator);
+    if (!doc.subject.isEmpty() || !doc.author.isEmpty()) writer.setDocumentXmpMetadata(xmpMetadata(doc));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     auto pageSizeOf = [](const ReportPage& p) {
         return QPageSize(QSizeF(p.size.width() * 25.4 / 96.0, p.size.height() * 25.4 / 96.0), QPageSize::Millimeter);

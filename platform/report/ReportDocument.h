@@ -40,6 +40,7 @@ struct ReportItem {
     QColor background;    // invalid: transparent
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     int angle = 0;        // text rotation, counter-clockwise degrees (0, 90, 180, 270)
+    bool clip = false;    // the text is wider than its box: cut at the box's sides
     // Line, Rect, Ellipse (a line runs from rect.topLeft() to rect.bottomRight())
     qreal penWidth = 1;
     Qt::PenStyle penStyle = Qt::SolidLine;
@@ -73,7 +74,8 @@ struct ReportPage {
 
 struct ReportDocument {
     QString title;
-    QString creator = QStringLiteral("Korva");
+    QString creator = QStringLiteral("Korva");  // the program that made the document
+    QString author;                              // PDF metadata; empty: none
     QString subject;
     std::vector<ReportPage> pages;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -129,6 +131,83 @@ TEST(ReportOutput, PdfHoldsTheSameTexts)
     EXPECT_EQ(img.pixelColor(int(m + 650), int(m + 30)), QColor(0x20, 0x40, 0x80));
 
     EXPECT_THROW(SaveReportPdf(doc, QStringLiteral("  ")), ReportError);
+}
+
+TEST(ReportOutput, PicturesFromAFieldAndFromAFile)
+{
+    QTemporaryDir dir;
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buf, "JPG"));
+    QImage green(30, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString file = dir.path() + QStringLiteral("/logo.png");
+    ASSERT_TRUE(green.save(file));
+
+    ReportMemoryDataSource ds({QStringLiteral("LOGO")});
+    ds.addRow({jpeg});
+    ds.addRow({QByteArray()});  // a company without logo prints no picture
+    Report r;
+    r.setDataSource(&ds);
+    auto& b = r.addBand(QStringLiteral("RLBandHeaderBase"), BandKind::Detail, 70);
+    auto& logo = b.addImage(QStringLiteral("RLDBImage1"), {0, 0, 97, 64});
+    logo.dataField = QStringLiteral("LOGO");
+    logo.stretch = true;
+    auto& sis = b.addImage(QStringLiteral("rlImagemLogoSis"), {200, 0, 70, 32});
+    sis.imageFile = file;
+    sis.stretch = true;
+    b.addImage(QStringLiteral("rlSemArquivo"), {300, 0, 70, 32}).imageFile = dir.path() + QStringLiteral("/nao-existe.png");
+    const ReportDocument doc = r.render();
+    ASSERT_EQ(doc.itemsOf(QStringLiteral("RLDBImage1")).size(), 1u);
+    EXPECT_EQ(doc.itemsOf(QStringLiteral("rlImagemLogoSis")).size(), 2u);
+    EXPECT_TRUE(doc.itemsOf(QStringLiteral("rlSemArquivo")).empty());
+    const QImage img = RenderReportPage(doc, 0, 96);
+    const qreal m = 10 * 96 / 25.4;
+    const QColor jpegPixel = img.pixelColor(int(m + 48), int(m + 32));
+    EXPECT_GT(jpegPixel.red(), 200);
+    EXPECT_LT(jpegPixel.green(), 60);
+    EXPECT_EQ(img.pixelColor(int(m + 235), int(m + 16)), QColor(Qt::green));
+}
+
+TEST(ReportOutput, LongTextsAreCutAtTheirBoxAndPrintedDocumentsKeepTheirMetadata)
+{
+    Report r;
+    r.title = QStringLiteral("DANFE - Nota fiscal nº 000.000.123");
+    auto& b = r.addBand(QStringLiteral("RLBand"), BandKind::Title, 60);
+    b.addLabel(QStringLiteral("rlCurto"), {0, 0, 200, 14}, QStringLiteral("Curto"));
+    b.addLabel(QStringLiteral("rlLongo"), {0, 20, 60, 14}, QStringLiteral("Um texto bem mais longo que a caixa"));
+    auto& a = b.addLabel(QStringLiteral("rlAuto"), {300, 20, 10, 14}, QStringLiteral("Cresce com o texto"));
+    a.autoSize = true;
+    a.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    ReportDocument doc = r.render();
+    doc.subject = QStringLiteral("Número:000.000.123; Destinatário: Ana");
+    doc.author = QStringLiteral("Korva");
+    const ReportPage& p = doc.pages[0];
+    EXPECT_FALSE(p.findControl(QStringLiteral("rlCurto"))->clip);
+    EXPECT_TRUE(p.findControl(QStringLiteral("rlLongo"))->clip);
+    const ReportItem* autoItem = p.findControl(QStringLiteral("rlAuto"));
+    EXPECT_FALSE(autoItem->clip);
+    EXPECT_GT(autoItem->rect.width(), 50);
+    EXPECT_NEAR(autoItem->rect.right(), 10 * 96 / 25.4 + 310, 0.01);  // right aligned: the right edge stays
+
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/danfe.pdf");
+    SaveReportPdf(doc, pdf);
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("DANFE - Nota fiscal nº 000.000.123"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Destinatário: Ana"))) << info.toStdString();
+
+    // Straight to a printer: here a printer that writes PDF, which shows what was printed.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.path() + QStringLiteral("/impresso.pdf"));
+    PrintReportDocument(doc, printer);
+    const QString printed = run(QStringLiteral("pdftotext"), {dir.path() + QStringLiteral("/impresso.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("Curto")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Cresce com o texto")));
 }
 
 TEST(ReportOutput, PreviewOpensThroughTheDialogServiceAndSavesPdf)
