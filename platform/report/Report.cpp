@@ -659,7 +659,7 @@ void ReportRenderer::printBand(ReportBand& b, const ReportBand* outer)
     std::vector<char> printIt;
     std::vector<QString> texts;
     const qreal h = bandHeight(b, outer, memoLines, printIt, texts);
-    const bool pageBand = b.kind == BandKind::PageHeader || b.kind == BandKind::PageFooter;
+    const bool pageBand = b.kind == BandKind::PageHeader || b.kind == BandKind::PageFooter || b.kind == BandKind::PageBackground;
     const int columns = (b.kind == BandKind::Detail && b.columns > 1) ? b.columns : 1;
     if (columns == 1 || colIndex_ == 0) flushColumns();
     if (!pageBand) {
@@ -694,6 +694,12 @@ void ReportRenderer::startPage()
     colIndex_ = 0;
     y_ = top_;
     footerReserve_ = 0;
+    inFooter_ = true;  // backgrounds are no body
+    for (ReportBand* b : ofKind(BandKind::PageBackground)) {
+        printBand(*b);
+        y_ = top_;
+    }
+    inFooter_ = false;
     for (ReportBand* f : ofKind(BandKind::PageFooter))
         if (f->visible && !f->keepOnPageEnd) footerReserve_ += f->height;
     for (ReportBand* b : ofKind(BandKind::PageHeader)) printBand(*b);

@@ -40,6 +40,7 @@ class QWidget;
 class Report;
 
 enum class BandKind {
+    PageBackground,  // on every page, behind everything, placed from the margins' corner; takes no room (watermarks)
     PageHeader,    // top of every page
     Title,         // once, on the first page, below the page header
     ColumnHeader,  // below the title on the first page and below the page header on every other page

@@ -1,7 +1,9 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportFormat.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -309,6 +311,111 @@ void SaveReportPdf(const ReportDocument& doc, const QString& fileName)
         PaintReportPage(painter, doc.pages[i], writer.resolution());
     }
     painter.end();
+}
+
+namespace {
+QString cssColor(const QColor& c) { return c.name(QColor::HexRgb); }
+
+QString cssFont(const QFont& f)
+{
+    return QStringLiteral("font-family:'%1';font-size:%2pt;%3%4%5")
+        .arg(f.family())
+        .arg(f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75)
+        .arg(f.bold() ? QStringLiteral("font-weight:bold;") : QString())
+        .arg(f.italic() ? QStringLiteral("font-style:italic;") : QString())
+        .arg(f.underline() ? QStringLiteral("text-decoration:underline;") : QString());
+}
+
+// An item drawn by the page painter into a picture of its own box.
+QString itemPicture(const ReportItem& it)
+{
+    const qreal dpi = 192;
+    const QRectF box = it.rect.normalized();
+    QImage img(std::max(1, int(std::ceil(box.width() * dpi / 96))), std::max(1, int(std::ceil(box.height() * dpi / 96))),
+               QImage::Format_ARGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::transparent);
+    ReportPage one;
+    one.size = box.size();
+    ReportItem moved = it;
+    moved.rect.translate(-box.topLeft());
+    one.items.push_back(moved);
+    QPainter p(&img);
+    PaintReportPage(p, one, dpi);
+    p.end();
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+}  // namespace
+
+void SaveReportHtml(const ReportDocument& doc, const QString& fileName)
+{
+    if (fileName.trimmed().isEmpty()) throw ReportError(QStringLiteral("Erro ao gerar HTML. Arquivo não informado"));
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ReportError(QStringLiteral("Erro ao gerar HTML. Diretório: %1 não pode ser criado").arg(info.absolutePath()));
+    QString html;
+    html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + doc.title.toHtmlEscaped()
+          + QStringLiteral("</title><style>body{background:#808080;margin:0}.pg{position:relative;background:#fff;margin:12px auto;overflow:hidden}"
+                           ".pg *{position:absolute;margin:0;white-space:pre;line-height:1.2}</style></head><body>\n");
+    const auto px = [](qreal v) { return QString::number(v, 'f', 2) + QStringLiteral("px"); };
+    for (const ReportPage& page : doc.pages) {
+        html += QStringLiteral("<div class=\"pg\" style=\"width:%1;height:%2\">\n").arg(px(page.size.width()), px(page.size.height()));
+        for (const ReportItem& it : page.items) {
+            const QRectF r = it.rect;
+            switch (it.kind) {
+            case ReportItem::Kind::Text: {
+                if (it.text.isEmpty()) break;
+                QString align = QStringLiteral("left");
+                if (it.alignment & Qt::AlignRight) align = QStringLiteral("right");
+                else if (it.alignment & Qt::AlignHCenter) align = QStringLiteral("center");
+                QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;text-align:%5;color:%6;%7")
+                                    .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()), align, cssColor(it.color), cssFont(it.font));
+                if (it.clip) style += QStringLiteral("overflow:hidden;");
+                if (it.background.isValid()) style += QStringLiteral("background:") + cssColor(it.background) + QLatin1Char(';');
+                if (it.angle != 0) style += QStringLiteral("transform:rotate(%1deg);").arg(-it.angle);
+                html += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, it.text.toHtmlEscaped());
+                break;
+            }
+            case ReportItem::Kind::Line: {
+                const bool horizontal = std::abs(r.height()) < std::abs(r.width());
+                const QString border = QStringLiteral("%1 %2 %3").arg(px(it.penWidth),
+                    it.penStyle == Qt::SolidLine ? QStringLiteral("solid") : QStringLiteral("dotted"), cssColor(it.color));
+                const QRectF n = r.normalized();
+                if (horizontal)
+                    html += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;border-top:%4\"></div>\n").arg(px(n.left()), px(n.top()), px(n.width()), border);
+                else
+                    html += QStringLiteral("<div style=\"left:%1;top:%2;height:%3;border-left:%4\"></div>\n").arg(px(n.left()), px(n.top()), px(n.height()), border);
+                break;
+            }
+            case ReportItem::Kind::Rect:
+            case ReportItem::Kind::Ellipse: {
+                QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;box-sizing:border-box;")
+                                    .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+                if (it.penWidth > 0) style += QStringLiteral("border:%1 solid %2;").arg(px(it.penWidth), cssColor(it.color));
+                if (it.brush.isValid()) style += QStringLiteral("background:") + cssColor(it.brush) + QLatin1Char(';');
+                if (it.kind == ReportItem::Kind::Ellipse) style += QStringLiteral("border-radius:50%;");
+                html += QStringLiteral("<div style=\"%1\"></div>\n").arg(style);
+                break;
+            }
+            case ReportItem::Kind::Image:
+            case ReportItem::Kind::Barcode:
+            case ReportItem::Kind::Chart:
+                html += QStringLiteral("<img alt=\"%1\" style=\"left:%2;top:%3;width:%4;height:%5\" src=\"%6\">\n")
+                            .arg(it.text.toHtmlEscaped(), px(r.left()), px(r.top()), px(r.width()), px(r.height()), itemPicture(it));
+                break;
+            }
+        }
+        html += QStringLiteral("</div>\n");
+    }
+    html += QStringLiteral("</body></html>\n");
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0)
+        throw ReportError(QStringLiteral("Erro ao gerar HTML. Não foi possível gravar o arquivo %1").arg(fileName));
 }
 
 void PrintReportDocument(const ReportDocument& doc, QPrinter& printer)

@@ -94,5 +94,8 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, qreal dpi, QPoin
 QImage RenderReportPage(const ReportDocument& doc, int pageIndex, qreal dpi = 96);
 // Writes the document to a PDF file; throws ReportError with the reason.
 void SaveReportPdf(const ReportDocument& doc, const QString& fileName);
+// Writes the document as one HTML file: every page a box of its size, texts and
+// lines in place, pictures, bar codes and charts as embedded PNG pictures.
+void SaveReportHtml(const ReportDocument& doc, const QString& fileName);
 // Prints the document on a printer already set up (copies, name, page range).
 void PrintReportDocument(const ReportDocument& doc, QPrinter& printer);

@@ -350,4 +350,24 @@ TEST(ReportEngine, SystemInfoUsesThePrintDateTime)
     EXPECT_NE(doc.pages[0].findText(QStringLiteral("16/12/2026")), nullptr);
 }
 
+TEST(ReportEngine, PageBackgroundPrintsFirstOnEveryPageAndTakesNoRoom)
+{
+    ReportMemoryDataSource ds({QStringLiteral("NOME")});
+    for (int i = 0; i < 100; ++i) ds.addRow({QStringLiteral("Item %1").arg(i)});
+    Report r;
+    r.setDataSource(&ds);
+    auto& bg = r.addBand(QStringLiteral("rlbMarcaDagua"), BandKind::PageBackground, 0);
+    bg.addLabel(QStringLiteral("rliMarcaDagua1"), {200, 400, 300, 40}, QStringLiteral("SEM VALOR FISCAL")).setColor(Qt::lightGray);
+    r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 16).addDBText(QStringLiteral("RLDBNome"), {0, 0, 200, 14}, QStringLiteral("NOME"));
+    const ReportDocument doc = r.render();
+    ASSERT_EQ(doc.pageCount(), 2);
+    const qreal m = 10 * 96 / 25.4;
+    for (const auto& page : doc.pages) {
+        ASSERT_FALSE(page.items.empty());
+        EXPECT_EQ(page.items.front().name, QStringLiteral("rliMarcaDagua1"));
+        EXPECT_NEAR(page.items.front().rect.top(), m + 400, 0.01);
+        EXPECT_NEAR(page.findControl(QStringLiteral("RLDBNome"))->rect.top(), m, 0.01);
+    }
+}
+
 }  // namespace

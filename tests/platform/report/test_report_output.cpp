@@ -131,6 +131,17 @@ TEST(ReportOutput, PdfHoldsTheSameTexts)
     EXPECT_EQ(img.pixelColor(int(m + 650), int(m + 30)), QColor(0x20, 0x40, 0x80));
 
     EXPECT_THROW(SaveReportPdf(doc, QStringLiteral("  ")), ReportError);
+
+    // The same document as HTML: the texts in place, the picture and the charts as embedded pictures.
+    const QString htmlFile = dir.path() + QStringLiteral("/relatorio.html");
+    SaveReportHtml(doc, htmlFile);
+    QFile f(htmlFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral(">Relatório de Contas à Receber - Simples</div>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">R$ 3.240.040,00</div>")));
+    EXPECT_EQ(html.count(QStringLiteral("<div class=\"pg\"")), 2);
+    EXPECT_EQ(html.count(QStringLiteral("<img ")), 3);
 }
 
 TEST(ReportOutput, PicturesFromAFieldAndFromAFile)
