@@ -145,7 +145,6 @@ private:
     int count_ = 0;
     std::optional<double> min_, max_;
     const Report* report_ = nullptr;
-    std::optional<QFont> bandFont_;
 };
 
 class ReportBand {

@@ -138,6 +138,21 @@ void ReportPreviewWindow::resizeEvent(QResizeEvent* e)
     if (zoomBox_ && zoomBox_->currentIndex() >= 5) applyZoomChoice();
 }
 
+void ReportPreviewWindow::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_PageDown: nextPage(); return;
+    case Qt::Key_PageUp: previousPage(); return;
+    case Qt::Key_Home: if (ctrl) { firstPage(); return; } break;
+    case Qt::Key_End: if (ctrl) { lastPage(); return; } break;
+    case Qt::Key_P: if (ctrl) { printDocument(); return; } break;
+    case Qt::Key_S: if (ctrl) { savePdf(); return; } break;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void ReportPreviewWindow::updateStatus()
 {
     status_->setText(QStringLiteral("Página %1 de %2").arg(doc_.pageCount() ? page_ + 1 : 0).arg(doc_.pageCount()));

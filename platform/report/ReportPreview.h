@@ -32,6 +32,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void applyZoomChoice();

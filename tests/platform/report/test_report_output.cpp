@@ -30,14 +30,17 @@ QStringList decodeBarcodes(const QImage& image, const QString& dir)
     return lines;
 }
 
-// A bank slip's 44-digit bar code, an EAN-13 product code and the QR code of a receipt.
+// A bank slip's 44-digit bar code, an EAN-13 product code, the access key of a note
+// in Code 128 and the QR code of a receipt.
 void buildCodes(Report& r)
 {
     auto& b = r.addBand(QStringLiteral("RLBand2"), BandKind::Title, 400);
     b.addBarcode(QStringLiteral("imgCodigoBarras"), {0, 0, 390, 50}, BarcodeKind::Interleaved2of5,
                  QStringLiteral("23793381286000000012345678901234567890123456"));
     b.addBarcode(QStringLiteral("imgEAN"), {0, 120, 200, 60}, BarcodeKind::Ean13, QStringLiteral("789100031550"));
-    b.addBarcode(QStringLiteral("imgQRCode"), {0, 230, 150, 150}, BarcodeKind::QRCode,
+    b.addBarcode(QStringLiteral("rlbCodigoBarras"), {0, 190, 300, 40}, BarcodeKind::Code128,
+                 QStringLiteral("35260112345678000195550010000001231000001238"));
+    b.addBarcode(QStringLiteral("imgQRCode"), {0, 240, 150, 150}, BarcodeKind::QRCode,
                  QStringLiteral("https://www.fazenda.sp.gov.br/qrcode?chave=35260100000000000000590000000000000000000000|20260101"));
 }
 
@@ -46,7 +49,7 @@ TEST(ReportOutput, BarCodesDecodeBackToTheirDigits)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // One code per page, so that each decodes on its own.
-    for (const char* name : {"imgCodigoBarras", "imgEAN", "imgQRCode"}) {
+    for (const char* name : {"imgCodigoBarras", "imgEAN", "rlbCodigoBarras", "imgQRCode"}) {
         Report r;
         buildCodes(r);
         for (ReportControl* c : r.allControls()) c->visible = c->name == QString::fromLatin1(name);
@@ -56,6 +59,8 @@ TEST(ReportOutput, BarCodesDecodeBackToTheirDigits)
         ASSERT_EQ(codes.size(), 1) << name << " " << codes.join(QLatin1Char('|')).toStdString();
         if (QLatin1String(name) == QLatin1String("imgCodigoBarras")) {
             EXPECT_EQ(codes[0], QStringLiteral("23793381286000000012345678901234567890123456"));
+        } else if (QLatin1String(name) == QLatin1String("rlbCodigoBarras")) {
+            EXPECT_EQ(codes[0], QStringLiteral("35260112345678000195550010000001231000001238"));
         } else if (QLatin1String(name) == QLatin1String("imgEAN")) {
             EXPECT_EQ(codes[0], QStringLiteral("7891000315507"));  // check digit added
         } else {
