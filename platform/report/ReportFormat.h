@@ -2,8 +2,10 @@
 // "#,##0.00" -> "1.234,50", "R$ #,##0.00" -> "R$ 1.234,50", "0.00 %" -> "12,50 %",
 // "000" -> "007", dates "dd/mm/yyyy", "dd/mm/yyyy hh:nn:ss".
 //
-// Every mask the report engine applies goes through ReportFormat, so that the
-// whole engine changes with it when the shared pt-BR formatting routines do.
+// Every mask the report engine applies goes through ReportFormat, which hands the
+// value to the program's pt-BR formatting routines (platform/Formats.h) by its kind:
+// amounts exactly (FormatCurr), floating-point values (FormatFloat), dates and times
+// (FormatDateTime).
 #pragma once
 
 #include <QString>
@@ -11,11 +13,11 @@
 #include <optional>
 #include "platform/Money.h"
 
-// Formats a value with a number mask (sections "positive;negative;zero", digit
-// placeholders "0" and "#", "." decimal point, "," thousands, quoted literals),
-// or with a date-time mask (d, m, y, h, n, s, z tokens). An empty mask prints
-// dates as "dd/mm/yyyy", date-times as "dd/mm/yyyy hh:nn:ss", doubles with a
-// decimal comma and everything else as its text. A null value prints as "".
+// Formats a value with a number mask or a date-time mask (the mask languages of
+// platform/Formats.h). An empty mask prints dates as "dd/mm/yyyy", date-times as
+// "dd/mm/yyyy hh:nn:ss", numbers with a decimal comma and everything else as its
+// text. A null value prints as "". A text under a number mask is read as the
+// decimal text of an amount, and printed as it is when it is not one.
 // Money values may come as Money, as a QString with the decimal text or as a double.
 QString ReportFormat(const QString& mask, const QVariant& value);
 
