@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <mysql.h>
 #include <stdexcept>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 const char* kServer = "/usr/sbin/mariadbd";
@@ -94,8 +96,21 @@ bool MariaDbServer::Running() const { return process_ && process_->state() == QP
 bool MariaDbServer::Start(QString* why)
 {
     if (Running()) return true;
+    // The free port is chosen before the server binds it: another program may take it in
+    // between, so a server that ends at once is tried again on another port.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (startOnce(why)) return true;
+        if (port_ != 0) break;  // it ran but did not answer: no retry
+    }
+    return false;
+}
+
+bool MariaDbServer::startOnce(QString* why)
+{
     if (port_ == 0) port_ = freePort();
     process_ = std::make_unique<QProcess>();
+    // The server ends with the test program, even when the test program dies.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardOutputFile(QDir(dir_.path()).filePath(QStringLiteral("server.log")), QIODevice::Append);
     process_->start(QString::fromLatin1(kServer),
@@ -112,7 +127,12 @@ bool MariaDbServer::Start(QString* why)
     QDeadlineTimer deadline(60000);
     QString last;
     while (!deadline.hasExpired()) {
-        if (process_->state() != QProcess::Running) break;
+        if (process_->state() != QProcess::Running) {
+            if (why) *why = QStringLiteral("mariadbd ended at start (see server.log)");
+            process_.reset();
+            port_ = 0;
+            return false;
+        }
         try {
             MYSQL* m = adminConnect(socket(), nullptr);
             const QByteArray setup = QStringLiteral(

@@ -38,6 +38,7 @@ public:
 private:
     MariaDbServer() = default;
     bool install(QString* why);
+    bool startOnce(QString* why);
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
