@@ -14,6 +14,11 @@ int TProgressGuard::EsperaInicioPrograma = 200;
 
 TProgressGuard::TProgressGuard(const QString& programa) : janela_(Janela::Programa), programa_(programa)
 {
+    iniciarPrograma();
+}
+
+void TProgressGuard::iniciarPrograma()
+{
     active_ = true;
     Dialogs().ProgressShown(programa_, QString());
     // A missing program is no failure: the work runs without the picture.
@@ -25,10 +30,7 @@ TProgressGuard::TProgressGuard(Janela janela, const QString& texto, QWidget* own
 {
     if (janela == Janela::Programa) {
         programa_ = QStringLiteral("Velarim.exe");
-        active_ = true;
-        Dialogs().ProgressShown(programa_, QString());
-        StartProgram(programa_);
-        EsperarProcessando(EsperaInicioPrograma);
+        iniciarPrograma();
         return;
     }
     TJanelaEspera* w = nullptr;

@@ -42,6 +42,7 @@ public:
     static int EsperaInicioPrograma;
 
 private:
+    void iniciarPrograma();
     Janela janela_;
     QString programa_;
     QPointer<TJanelaEspera> window_;
