@@ -11,11 +11,6 @@
 
 namespace {
 
-bool isNumericType(TFieldType t)
-{
-    return t == TFieldType::ftInteger || t == TFieldType::ftLargeint || t == TFieldType::ftFloat || t == TFieldType::ftBCD;
-}
-
 QString sortKey(const QString& s)
 {
     const QString d = s.normalized(QString::NormalizationForm_D);

@@ -1,5 +1,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "data/uDMClient.h"
+#include "data/uLog.h"
+#include "shell/util/uFuncoes.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Process.h"
@@ -8,7 +10,6 @@
 #include <QFile>
 #include <QTableView>
 #include <QTextStream>
-#include <malloc.h>
 
 namespace {
 
@@ -84,7 +85,12 @@ void RunHandler(const std::function<void()>& handler)
 
 void LiberarMemoriaForm()
 {
-    malloc_trim(0);
+    LiberarMemoria();
+}
+
+void InstalaDadosMaquinaLog()
+{
+    SetLogMachineData([] { return PegarIPLocal(); }, [] { return PegarSerialVolume(QStringLiteral("C")); });
 }
 
 void ExportaGridPadrao(QTableView* grid, TTipoExportacao kind, const QString& path)

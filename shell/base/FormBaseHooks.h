@@ -57,5 +57,9 @@ void RunHandler(const std::function<void()>& handler);
 // Returns unused memory to the system after a form closes.
 void LiberarMemoriaForm();
 
+// Makes the audit log take the machine's address and volume serial from the shell's
+// utility routines (PegarIPLocal, PegarSerialVolume("C")); the start-up calls it once.
+void InstalaDadosMaquinaLog();
+
 // The built-in grid export: visible columns and display texts of the grid's model.
 void ExportaGridPadrao(QTableView* grid, TTipoExportacao kind, const QString& path);

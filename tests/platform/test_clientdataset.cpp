@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <clocale>
 
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
@@ -210,4 +211,28 @@ TEST(ClientDataSetFilter, BoundValuesUpperAndEscapedLike)
     EXPECT_THROW(ds.SetFilter("NOME = ?", {"ana", 2}), EKorva);
     EXPECT_EQ(ds.Filter(), "NOME = ?");
     EXPECT_EQ(ds.RecordCount(), 0);
+}
+
+namespace {
+TEST(ClientDataSet, DisplayTextIgnoresTheProcessLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::setlocale(LC_ALL, "C");
+    TClientDataSet ds("cdsTeste");
+    ds.AddField("VALOR", TFieldType::ftBCD).SetDisplayFormat("#,##0.00");
+    ds.AddField("DATA", TFieldType::ftDate);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("VALOR").SetAsMoney(Money::parse("1234.5"));
+    ds.FieldByName("DATA").SetAsDate(QDate(2026, 12, 16));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("VALOR").DisplayText(), "1.234,50");
+    EXPECT_EQ(ds.FieldByName("DATA").DisplayText(), "16/12/2026");
+    ds.Edit();
+    ds.FieldByName("VALOR").SetAsMoney(Money::parse("-1234567.895"));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("VALOR").DisplayText(), "-1.234.567,90");
+    QLocale::setDefault(saved);
+}
 }

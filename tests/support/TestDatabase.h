@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 class TestDatabase {
 public:
     enum class Where { Embedded, Server };
+    friend void PrintTo(Where w, std::ostream* os) { *os << (w == Where::Embedded ? "embedded" : "server"); }
 
     // True when the local test server is configured (the test script sets it up).
     static bool ServerAvailable();
