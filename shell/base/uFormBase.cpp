@@ -371,6 +371,7 @@ void TfFormBase::GridColunas(const QStringList& fieldNames)
 
 TDBEdit* TfFormBase::AddCampo(const QString& fieldName, const QString& label, bool readOnly)
 {
+    if (!ds_) throw EKorva(QStringLiteral("%1: o conjunto de dados principal é definido antes dos campos").arg(objectName()));
     auto* e = new TDBEdit(ds_, fieldName, GroupBox1);
     e->setReadOnly(readOnly);
     GroupBox1Layout->addRow(label, e);
