@@ -318,21 +318,25 @@ QString TZUZuBoleto::GerarRemessa(int NumeroRemessa)
     // A bank file is made of records of one width: a line of another width would be
     // refused by the bank (or, worse, read with shifted fields), so it is never written.
     QByteArray conteudo;
+    conteudo.reserve(qsizetype(linhas.size()) * 2 * (largura + 2));
     int numeroLinha = 0;
     for (const QString& item : std::as_const(linhas)) {
-        const QStringList registros = item.split(QStringLiteral("\r\n"));
-        for (const QString& registro : registros) {
+        qsizetype inicio = 0;
+        for (;;) {
+            const qsizetype fim = item.indexOf(QStringLiteral("\r\n"), inicio);
+            const QStringView registro = QStringView(item).mid(inicio, (fim < 0 ? item.size() : fim) - inicio);
             ++numeroLinha;
             if (registro.size() != largura)
                 RaiseBoleto(QStringLiteral("Registro %1 da remessa com %2 caracteres; o layout CNAB%3 exige %3.\r\n"
                                            "O arquivo não foi gravado.")
                                 .arg(numeroLinha).arg(registro.size()).arg(largura));
-            for (QChar c : registro)
-                if (c.unicode() < 0x20)
-                    RaiseBoleto(QStringLiteral("Registro %1 da remessa contém um caractere de controle.\r\n"
-                                               "O arquivo não foi gravado.").arg(numeroLinha));
-            conteudo += ToCp1252(registro);
+            if (!AppendCp1252(conteudo, registro))
+                RaiseBoleto(QStringLiteral("Registro %1 da remessa contém um caractere de controle.\r\n"
+                                           "O arquivo não foi gravado.").arg(numeroLinha));
             conteudo += "\r\n";
+            if (fim < 0)
+                break;
+            inicio = fim + 2;
         }
     }
 

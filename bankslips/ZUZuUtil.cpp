@@ -329,25 +329,42 @@ static const char16_t kCp1252High[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
+static char Cp1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    for (int k = 0; k < 32; ++k)
+        if (kCp1252High[k] != 0 && kCp1252High[k] == u)
+            return char(0x80 + k);
+    return '?';
+}
+
 QByteArray ToCp1252(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t u = text.at(i).unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        char b = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] != 0 && kCp1252High[k] == u)
-                b = char(0x80 + k);
+        const char16_t u = text.at(i).unicode();
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
-        out += b;
+        out += Cp1252Byte(u);
     }
     return out;
+}
+
+bool AppendCp1252(QByteArray& out, QStringView text)
+{
+    const qsizetype base = out.size();
+    out.resize(base + text.size());
+    char* p = out.data() + base;
+    bool ok = true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            ok = false;
+        *p++ = u < 0x80 ? char(u) : Cp1252Byte(u);
+    }
+    return ok;
 }
 
 QString FromCp1252(const QByteArray& bytes)

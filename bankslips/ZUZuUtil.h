@@ -87,6 +87,9 @@ double ParseDecimal(const QString& text);
 
 // Windows-1252, the code page of the bank files and INI texts.
 QByteArray ToCp1252(const QString& text);  // characters outside it become "?"
+// Appends the text in Windows-1252; false (and nothing reliable appended) when it holds
+// a control character.
+bool AppendCp1252(QByteArray& out, QStringView text);
 QString FromCp1252(const QByteArray& bytes);
 // Decodes a file's bytes by its byte-order mark (UTF-8, UTF-16), else as Windows-1252.
 QString DecodeText(const QByteArray& bytes);

@@ -24,8 +24,25 @@ QString FixedRecord::where(int pos, int width) const
         .arg(pos + width - 1, 3, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// Whether a text needs cleaning (a control character or a surrogate).
+bool needsCleaning(const QString& value)
+{
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0xD800 && u <= 0xDFFF))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 QString FixedRecord::clean(const QString& value)
 {
+    if (!needsCleaning(value))
+        return value;
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -44,7 +61,7 @@ QString FixedRecord::clean(const QString& value)
     return out;
 }
 
-void FixedRecord::place(int pos, int width, const QString& value)
+void FixedRecord::check(int pos, int width)
 {
     if (width <= 0)
         fail(QStringLiteral("%1: largura de campo inválida (%2)").arg(where(pos, 1)).arg(width));
@@ -53,79 +70,105 @@ void FixedRecord::place(int pos, int width, const QString& value)
                  .arg(where(pos, width)).arg(nextPosition(), 3, 10, QLatin1Char('0')));
     if (pos + width - 1 > width_)
         fail(QStringLiteral("%1: o campo ultrapassa o tamanho do registro (%2)").arg(where(pos, width)).arg(width_));
-    Q_ASSERT(value.size() == width);
-    line_ += value;
+}
+
+void FixedRecord::appendText(int pos, int width, const QString& value, bool right)
+{
+    check(pos, width);
+    const QString v = clean(value);
+    const qsizetype n = qMin<qsizetype>(v.size(), width);
+    if (right)
+        line_.append(QString(width - n, QLatin1Char(' ')));
+    line_.append(QStringView(v).left(n));
+    if (!right)
+        line_.append(QString(width - n, QLatin1Char(' ')));
 }
 
 FixedRecord& FixedRecord::text(int pos, int width, const QString& value)
 {
-    QString v = clean(value).left(width);
-    place(pos, width, v.leftJustified(width, QLatin1Char(' ')));
+    appendText(pos, width, value, false);
     return *this;
 }
 
 FixedRecord& FixedRecord::textRight(int pos, int width, const QString& value)
 {
-    QString v = clean(value).left(width);
-    place(pos, width, v.rightJustified(width, QLatin1Char(' ')));
+    appendText(pos, width, value, true);
     return *this;
 }
 
 FixedRecord& FixedRecord::literal(int pos, const QString& value)
 {
-    QString v = clean(value);
-    place(pos, int(v.size()), v);
+    appendText(pos, int(value.size()), value, false);
     return *this;
 }
 
 FixedRecord& FixedRecord::blanks(int pos, int width)
 {
-    place(pos, width, QString(width, QLatin1Char(' ')));
+    check(pos, width);
+    line_.append(QString(width, QLatin1Char(' ')));
     return *this;
 }
 
 FixedRecord& FixedRecord::zeros(int pos, int width)
 {
-    place(pos, width, QString(width, QLatin1Char('0')));
+    check(pos, width);
+    line_.append(QString(width, QLatin1Char('0')));
     return *this;
 }
 
 FixedRecord& FixedRecord::number(int pos, int width, const QString& digits)
 {
-    QString v = digits.trimmed();
+    check(pos, width);
+    QStringView v = QStringView(digits).trimmed();
     for (QChar c : v) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             fail(QStringLiteral("%1: o valor \"%2\" não é numérico").arg(where(pos, width), digits));
     }
-    if (v.size() > width) {
-        // Leading zeros may be dropped; significant digits may not.
-        qsizetype firstSignificant = 0;
-        while (firstSignificant < v.size() - 1 && v.at(firstSignificant) == QLatin1Char('0'))
-            ++firstSignificant;
-        v = v.mid(firstSignificant);
-        if (v.size() > width)
-            fail(QStringLiteral("%1: o valor \"%2\" não cabe em %3 dígitos")
-                     .arg(where(pos, width), digits).arg(width));
-    }
-    place(pos, width, v.rightJustified(width, QLatin1Char('0')));
+    // Leading zeros may be dropped; significant digits may not.
+    while (v.size() > width && v.front() == QLatin1Char('0'))
+        v = v.mid(1);
+    if (v.size() > width)
+        fail(QStringLiteral("%1: o valor \"%2\" não cabe em %3 dígitos").arg(where(pos, width), digits).arg(width));
+    line_.append(QString(width - v.size(), QLatin1Char('0')));
+    line_.append(v);
     return *this;
 }
 
 FixedRecord& FixedRecord::number(int pos, int width, int64_t value)
 {
-    if (value < 0)
+    if (value < 0) {
+        check(pos, width);
         fail(QStringLiteral("%1: o valor %2 é negativo").arg(where(pos, width)).arg(value));
-    return number(pos, width, QString::number(value));
+    }
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    check(pos, width);
+    if (n > width) {
+        QString digits;
+        for (int i = n - 1; i >= 0; --i)
+            digits += QLatin1Char(buf[i]);
+        fail(QStringLiteral("%1: o valor \"%2\" não cabe em %3 dígitos").arg(where(pos, width), digits).arg(width));
+    }
+    for (int i = n; i < width; ++i)
+        line_.append(QLatin1Char('0'));
+    for (int i = n - 1; i >= 0; --i)
+        line_.append(QLatin1Char(buf[i]));
+    return *this;
 }
 
 FixedRecord& FixedRecord::date(int pos, int width, const QDate& value, const QString& format)
 {
     if (!value.isValid())
         return zeros(pos, width);
+    check(pos, width);
     QString v = value.toString(format);
     if (v.size() != width)
         fail(QStringLiteral("%1: a data \"%2\" não tem %3 caracteres").arg(where(pos, width), v).arg(width));
-    place(pos, width, v);
+    line_.append(v);
     return *this;
 }
 

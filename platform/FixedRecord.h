@@ -73,7 +73,8 @@ public:
     static QString clean(const QString& value);
 
 private:
-    void place(int pos, int width, const QString& value);
+    void check(int pos, int width);
+    void appendText(int pos, int width, const QString& value, bool right);
     [[noreturn]] void fail(const QString& message) const;
     QString where(int pos, int width) const;
 

@@ -1,0 +1,1 @@
+korva_executable(bench_remessa SOURCES bench_remessa.cpp DEPENDS korva_bankslips)
