@@ -405,11 +405,7 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
     if (codigoBanco != ZeroFill(fBanco->Numero(), 3) && codigoBanco != ZeroFill(fBanco->NumeroCorrespondente(), 3)) {
         if (!LeCedenteRetorno)
             RaiseBoleto(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
-        bool ok = false;
-        const int numero = codigoBanco.trimmed().toInt(&ok);
-        if (!ok)
-            RaiseBoleto(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigoBanco));
-        fBanco->setTipoCobranca(GetTipoCobranca(numero));
+        fBanco->setTipoCobranca(GetTipoCobranca(StrToIntStrict(codigoBanco)));
     }
 
     if (LayoutRemessa == c240)

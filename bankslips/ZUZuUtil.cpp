@@ -2,6 +2,10 @@
 
 #include <QStringDecoder>
 
+#include "platform/Cp1252.h"
+#include "platform/DateTime.h"
+#include "platform/Formats.h"
+
 void RaiseBoleto(const QString& message)
 {
     throw EZUZuBoletoException(message);
@@ -30,12 +34,12 @@ QString PadLeft(const QString& text, int width, QChar fill)
 
 QString ZeroFill(const QString& text, int width)
 {
-    return PadLeft(text.trimmed(), width, QLatin1Char('0'));
+    return ZUZu::PadLeft(text.trimmed(), width, QLatin1Char('0'));
 }
 
 QString ZeroFill(int64_t value, int width)
 {
-    return PadLeft(QString::number(value), width, QLatin1Char('0'));
+    return ZUZu::PadLeft(QString::number(value), width, QLatin1Char('0'));
 }
 
 QString OnlyNumber(const QString& text)
@@ -99,6 +103,11 @@ int StrToIntDef(const QString& text, int def)
 {
     int v = 0;
     return StrToInt32(text, &v) ? v : def;
+}
+
+int StrToIntStrict(const QString& text)
+{
+    return ::StrToInt(text.trimmed());
 }
 
 QString StripHtml(const QString& text)
@@ -234,94 +243,40 @@ QString FormatarCNPJ(const QString& digits)
 
 QString FormatDate(const QDate& d)
 {
-    return (d.isValid() ? d : DateZero()).toString(QStringLiteral("dd/MM/yyyy"));
+    return DateToStr(TDateTime(d.isValid() ? d : DateZero()));
 }
 
 QDate ParseDate(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    TDateTime v;
+    if (text.trimmed().isEmpty() || !TryStrToDate(text.trimmed(), v))
         return QDate();
-    const QStringList parts = t.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return QDate();
-    bool ok1 = false, ok2 = false, ok3 = false;
-    int dd = parts[0].trimmed().toInt(&ok1), mm = parts[1].trimmed().toInt(&ok2);
-    // A time after the year ("01/03/2024 10:30:00") is ignored.
-    int yy = parts[2].trimmed().section(QLatin1Char(' '), 0, 0).toInt(&ok3);
-    if (!ok1 || !ok2 || !ok3)
-        return QDate();
-    if (parts[2].trimmed().section(QLatin1Char(' '), 0, 0).size() <= 2)
-        yy += yy < 50 ? 2000 : 1900;
-    QDate d(yy, mm, dd);
-    return d.isValid() ? d : QDate();
-}
-
-static QString groupThousands(const QString& integerDigits)
-{
-    QString out;
-    int n = int(integerDigits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += integerDigits.at(i);
-    }
-    return out;
+    return v.toQDateOrNull();
 }
 
 QString FormatNumber2(const Money& v)
 {
-    int64_t cents = v.rounded(2, Rounding::HalfAwayFromZero).raw() / 100;
-    bool neg = cents < 0;
-    if (neg)
-        cents = -cents;
-    QString s = groupThousands(QString::number(cents / 100)) + QLatin1Char(',')
-        + QString::number(cents % 100).rightJustified(2, QLatin1Char('0'));
-    return neg ? QLatin1Char('-') + s : s;
+    return FormatCurr(QStringLiteral(",0.00"), v);
 }
 
 QString FormatMoney(const Money& v)
 {
-    QString s = FormatNumber2(v);
-    if (s.startsWith(QLatin1Char('-')))
-        return QStringLiteral("-R$ ") + s.mid(1);
-    return QStringLiteral("R$ ") + s;
+    return FormatCurr(QStringLiteral("R$ #,##0.00"), v);
 }
 
 QString FormatDecimal(double v)
 {
-    QString s = QString::number(v, 'g', 15);
-    if (s.contains(QLatin1Char('e')))
-        s = QString::number(v, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
+    return FloatToStr(v);
 }
 
 Money ParseDecimalMoney(const QString& text)
 {
-    bool ok = false;
-    QString t = text.trimmed();
-    Money m = Money::parse(t, &ok);
-    if (!ok)
-        RaiseBoleto(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
-    return m;
+    return StrToCurr(text.trimmed());
 }
 
 double ParseDecimal(const QString& text)
 {
-    QString norm = text.trimmed();
-    norm.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    double v = norm.toDouble(&ok);
-    if (!ok)
-        RaiseBoleto(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
-    return v;
+    return StrToFloat(text.trimmed());
 }
 
 // Windows-1252 characters 0x80-0x9F; 0 where the code page leaves the byte undefined.
@@ -341,15 +296,7 @@ static char Cp1252Byte(char16_t u)
 
 QByteArray ToCp1252(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        out += Cp1252Byte(u);
-    }
-    return out;
+    return QStringToCp1252(text);
 }
 
 bool AppendCp1252(QByteArray& out, QStringView text)
@@ -369,16 +316,7 @@ bool AppendCp1252(QByteArray& out, QStringView text)
 
 QString FromCp1252(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        unsigned char b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F)
-            out += kCp1252High[b - 0x80] ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-        else
-            out += QChar(b);
-    }
-    return out;
+    return Cp1252ToQString(bytes);
 }
 
 QString DecodeText(const QByteArray& bytes)

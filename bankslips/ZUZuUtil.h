@@ -11,18 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Exceptions.h"
 #include "platform/FixedRecord.h"
 #include "platform/Money.h"
 
 // Every failure of the bank-slip classes; the text is shown to the user as it is.
-class EZUZuBoletoException : public std::runtime_error {
+class EZUZuBoletoException : public EKorva {
 public:
-    explicit EZUZuBoletoException(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    explicit EZUZuBoletoException(const QString& message) : EKorva(message) {}
 };
 
 [[noreturn]] void RaiseBoleto(const QString& message);
@@ -49,6 +45,8 @@ QString AsciiUpper(const QString& text);
 // Reads a trimmed text as a 32-bit integer, as the setters and readers do.
 bool StrToInt32(const QString& text, int* value);
 int StrToIntDef(const QString& text, int def);
+// The strict conversion: raises EConvertError on a text that is not an integer.
+int StrToIntStrict(const QString& text);
 // Every text between "<" and ">" removed.
 QString StripHtml(const QString& text);
 
@@ -74,14 +72,14 @@ bool CnpjValido(const QString& digits);
 QString FormatarCPF(const QString& digits);   // 999.999.999-99
 QString FormatarCNPJ(const QString& digits);  // 99.999.999/9999-99
 
-// The system formats of the office that runs the program (Brazil): short date
-// dd/mm/yyyy, decimal comma, thousands point.
+// The program's current formats (pt-BR unless the program changes them): short
+// date, decimal and thousands separators.
 QString FormatDate(const QDate& d);  // "dd/MM/yyyy"; an unset date formats day zero
 QDate ParseDate(const QString& text);  // null on an empty or invalid text
 QString FormatMoney(const Money& v);  // "R$ #,##0.00"
 QString FormatNumber2(const Money& v);  // ",0.00": thousands and two decimals, no symbol
 QString FormatDecimal(double v);  // shortest decimal text with a comma
-// A decimal number with comma or point; raises the conversion error on bad text.
+// A decimal number in the current format; raises EConvertError on bad text.
 Money ParseDecimalMoney(const QString& text);
 double ParseDecimal(const QString& text);
 

@@ -26,12 +26,13 @@ QString FixedRecord::where(int pos, int width) const
 
 namespace {
 
-// Whether a text needs cleaning (a control character or a surrogate).
+// Whether a text needs cleaning (a control character, a surrogate or a combining
+// mark, which is joined to its letter first: "c" + cedilla is the one "ç").
 bool needsCleaning(const QString& value)
 {
     for (QChar c : value) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0xD800 && u <= 0xDFFF))
+        if (u < 0x20 || u == 0x7F || (u >= 0x0300 && u <= 0x036F) || (u >= 0xD800 && u <= 0xDFFF))
             return true;
     }
     return false;
@@ -43,6 +44,14 @@ QString FixedRecord::clean(const QString& value)
 {
     if (!needsCleaning(value))
         return value;
+    const QString composed = value.normalized(QString::NormalizationForm_C);
+    if (!needsCleaning(composed))
+        return composed;
+    return cleanComposed(composed);
+}
+
+QString FixedRecord::cleanComposed(const QString& value)
+{
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {

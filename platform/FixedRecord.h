@@ -73,6 +73,7 @@ public:
     static QString clean(const QString& value);
 
 private:
+    static QString cleanComposed(const QString& value);
     void check(int pos, int width);
     void appendText(int pos, int width, const QString& value, bool right);
     [[noreturn]] void fail(const QString& message) const;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "platform/Formats.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(Ini, DecimalThatIsNotANumberStopsTheReadingAtThatKey)
     TZUZuBoleto b;
     const QString ini = QString::fromUtf8(kIniBase)
         + QStringLiteral("[Titulo1]\nNumeroDocumento=A1\n[Titulo2]\nNumeroDocumento=A2\nValorDocumento=abc\n");
-    EXPECT_THROW(b.LerArqIni(ini), EZUZuBoletoException);
+    EXPECT_THROW(b.LerArqIni(ini), EConvertError);
     EXPECT_EQ(b.ListadeBoletos().Count(), 2);  // what was read stays
 }
 

@@ -63,4 +63,8 @@ TEST(FixedRecord, TextsAreCleanedSoEveryCharacterIsOneByteAndNoLineBreakSlipsIn)
     FixedRecord r(8);
     r.text(1, 8, QStringLiteral("a\r\nb") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("c"));
     EXPECT_EQ(r.toString(), QStringLiteral("a  b?c  "));
+
+    FixedRecord decomposto(4);
+    decomposto.text(1, 4, QStringLiteral("Sa") + QStringLiteral("c\u0327") + QStringLiteral("a"));
+    EXPECT_EQ(decomposto.toString(), QStringLiteral("Saça"));
 }
