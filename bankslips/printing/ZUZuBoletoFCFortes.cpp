@@ -5,10 +5,18 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "bankslips/ZUZuBoleto.h"
 #include "bankslips/printing/SlipPainter.h"
+#include "platform/DialogService.h"
 
 namespace {
 
@@ -45,11 +53,12 @@ void TZUZuBoletoFCFortes::Imprimir()
 
     if (Filtro == fiNenhum) {
         if (MostrarPreview) {
-            if (!visualizador())
-                RaiseBoleto(QStringLiteral("A visualização de boletos não está disponível nesta estação."));
-            visualizador()(RenderizarPaginas(110), QString(), NomeArquivo());
+            if (visualizador())
+                visualizador()(RenderizarPaginas(110), QString(), NomeArquivo());
+            else
+                Visualizar(titulo);
         } else {
-            EnviarParaImpressora(titulo);
+            EnviarParaImpressora(titulo, MostrarSetup);
         }
         return;
     }
@@ -144,7 +153,58 @@ void TZUZuBoletoFCFortes::GerarArquivoHTML(const QString& arquivo, const QString
         RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo:\r\n%1\r\n%2").arg(arquivo, f.errorString()));
 }
 
-void TZUZuBoletoFCFortes::EnviarParaImpressora(const QString& titulo)
+void TZUZuBoletoFCFortes::Visualizar(const QString& titulo)
+{
+    const QList<QImage> paginas = RenderizarPaginas(96);
+    QDialog janela;
+    janela.setWindowTitle(QString());  // the preview opens with an empty report title
+    janela.resize(900, 1000);
+    auto* layout = new QVBoxLayout(&janela);
+    auto* rolagem = new QScrollArea(&janela);
+    auto* conteudo = new QWidget;
+    auto* colunas = new QVBoxLayout(conteudo);
+    for (const QImage& img : paginas) {
+        auto* pagina = new QLabel;
+        pagina->setPixmap(QPixmap::fromImage(img));
+        colunas->addWidget(pagina, 0, Qt::AlignHCenter);
+    }
+    rolagem->setWidget(conteudo);
+    rolagem->setWidgetResizable(true);
+    layout->addWidget(rolagem);
+    auto* botoes = new QHBoxLayout;
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), &janela);
+    auto* salvar = new QPushButton(QStringLiteral("Salvar PDF"), &janela);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), &janela);
+    botoes->addStretch();
+    botoes->addWidget(imprimir);
+    botoes->addWidget(salvar);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+
+    // A failure inside a button is told to the user; it never crosses the event loop.
+    auto seguro = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EKorva& e) {
+            Dialogs().MessageDlg(e.message(), MsgType::Error, mbOK);
+        }
+    };
+    QObject::connect(imprimir, &QPushButton::clicked, &janela, [&] {
+        seguro([&] { EnviarParaImpressora(titulo, true); });
+    });
+    QObject::connect(salvar, &QPushButton::clicked, &janela, [&] {
+        seguro([&] {
+            const QString nome = Dialogs().SaveFileName(QStringLiteral("Salvar boletos"), NomeArquivo(),
+                                                        QStringLiteral("Arquivos PDF (*.pdf)"));
+            if (!nome.isEmpty())
+                GerarArquivoPDF(nome, titulo);
+        });
+    });
+    QObject::connect(fechar, &QPushButton::clicked, &janela, &QDialog::reject);
+    Dialogs().ShowModal(&janela);
+}
+
+void TZUZuBoletoFCFortes::EnviarParaImpressora(const QString& titulo, bool comDialogo)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!PrinterName.isEmpty())
@@ -154,8 +214,16 @@ void TZUZuBoletoFCFortes::EnviarParaImpressora(const QString& titulo)
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Millimeter));
     printer.setFullPage(true);
-    if (MostrarSetup && dialogoImpressao() && !dialogoImpressao()(printer))
-        return;
+    if (comDialogo) {
+        if (dialogoImpressao()) {
+            if (!dialogoImpressao()(printer))
+                return;
+        } else {
+            QPrintDialog dialogo(&printer);
+            if (Dialogs().ShowModal(&dialogo) != QDialog::Accepted)
+                return;
+        }
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         RaiseBoleto(QStringLiteral("Não foi possível iniciar a impressão dos boletos na impressora \"%1\".")

@@ -17,9 +17,9 @@ public:
 
     void Imprimir() override;
 
-    // The screens that a desktop session offers: the modal preview (pages, job title,
-    // the PDF file name proposed for saving) and the print dialog. They are installed
-    // by the program's dialog service; without a preview, previewing is refused.
+    // The modal preview (pages, job title, the PDF file name proposed for saving) and
+    // the print dialog. Without a hook of its own the printer shows its preview window
+    // and the print dialog through the program's dialog service.
     using Visualizador = std::function<void(const QList<QImage>& paginas, const QString& titulo, const QString& nomePdf)>;
     using DialogoImpressao = std::function<bool(QPrinter& impressora)>;
     static void setVisualizador(Visualizador v);
@@ -31,5 +31,6 @@ public:
 private:
     void GerarArquivoPDF(const QString& arquivo, const QString& titulo);
     void GerarArquivoHTML(const QString& arquivo, const QString& titulo);
-    void EnviarParaImpressora(const QString& titulo);
+    void EnviarParaImpressora(const QString& titulo, bool comDialogo);
+    void Visualizar(const QString& titulo);
 };

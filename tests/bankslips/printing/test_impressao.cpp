@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -236,4 +237,83 @@ TEST(Impressao, PrinterSettingsRules)
     TZUZuBoletoFCClass semPasta;
     EXPECT_EQ(semPasta.DirLogo(), QStringLiteral("/opt/korva/Logos"));
     TZUZuBoletoFCClass::setPastaPrograma(QString());
+}
+
+#include <QPushButton>
+
+#include "tests/support/ScriptedDialogs.h"
+
+TEST(Impressao, PreviewOffersSavingAsPdf)
+{
+    Impressao imp;
+    ScopedScriptedDialogs dialogs;
+    const QString destino = imp.dir.filePath(QStringLiteral("salvo.pdf"));
+    dialogs->files.push_back(destino);
+    QString tituloJanela;
+    int paginas = 0;
+    dialogs->onShowModal = [&](QDialog* d) {
+        tituloJanela = d->windowTitle();
+        paginas = int(d->findChildren<QLabel*>().size());
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Salvar PDF"))
+                b->click();
+        return int(QDialog::Rejected);
+    };
+    imp.boleto.Imprimir();  // MostrarPreview is on by default
+    EXPECT_TRUE(tituloJanela.isEmpty());
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(QFile::exists(destino));
+    // The window and the file chooser, and no error message.
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("modal"));
+    EXPECT_EQ(dialogs->shown[1].kind, QStringLiteral("file"));
+}
+
+#include "bankslips/ZUZuMail.h"
+
+namespace {
+
+class MailDeTeste : public TZUZuMail {
+public:
+    QStringList para, copia, anexos;
+    QString assunto, alternativo;
+    QStringList corpo;
+    int enviados = 0;
+    void Clear() override { para.clear(); copia.clear(); corpo.clear(); }
+    void AddAddress(const QString& e, const QString&) override { para << e; }
+    void AddCC(const QString& e, const QString&) override { copia << e; }
+    void setSubject(const QString& a) override { assunto = a; }
+    void setBody(const QStringList& l) override { corpo = l; }
+    void setAltBody(const QString& t) override { alternativo = t; }
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QString& arquivo, const QString&, TZUZuMailDisposicao) override { anexos << arquivo; }
+    void Send() override { ++enviados; }
+};
+
+}  // namespace
+
+TEST(Impressao, EnviarEmailSendsTheSlipsAsPdf)
+{
+    Impressao imp;
+    EXPECT_EQ(Msg([&] { imp.boleto.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("x")); }),
+              QStringLiteral("Componente ZUZuMail não associado"));
+    MailDeTeste mail;
+    imp.boleto.setMAIL(&mail);
+    for (const QString& para : {QStringLiteral("a@b.com;c@d.com"), QStringLiteral("a@b.com, c@d.com")}) {
+        const QStringList corpo{QStringLiteral("<b>Olá</b>")};
+        const QStringList cc{QStringLiteral("e@f.com")};
+        imp.boleto.EnviarEmail(para, QStringLiteral("Boletos"), &corpo, true, &cc);
+        EXPECT_EQ(mail.para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
+        EXPECT_EQ(mail.alternativo, QStringLiteral("Olá"));
+        EXPECT_EQ(mail.copia, QStringList{QStringLiteral("e@f.com")});
+        ASSERT_EQ(mail.anexos.size(), 1);
+        EXPECT_EQ(mail.anexos.first(), imp.dir.path() + QStringLiteral("/boleto.pdf"));
+        EXPECT_TRUE(QFile::exists(mail.anexos.first()));
+    }
+    EXPECT_EQ(mail.enviados, 2);
+    {
+        MailDeTeste outro;
+        imp.boleto.setMAIL(&outro);
+    }
+    EXPECT_EQ(imp.boleto.MAIL(), nullptr);
 }
