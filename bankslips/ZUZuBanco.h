@@ -5,6 +5,13 @@
 // overrides the virtual operations that its bank needs; the others keep the base
 // behaviour below. A layout that overrides one form of CodMotivoRejeicaoToDescricao
 // brings the other in with `using TZUZuBancoClass::CodMotivoRejeicaoToDescricao;`.
+//
+// Records: a layout builds every CNAB record with RegistroCnab(240 or 400, name)
+// (ZUZuUtil.h, on platform/FixedRecord.h), giving each field its position and width
+// from the bank's table; a value that does not fit raises instead of shifting the
+// line. CNAB 400 records go into the remittance with AdicionarRegistro; CNAB 240
+// operations return their records joined by CR LF. GerarRemessa refuses to write a
+// file in which any line is not exactly of the layout's width.
 #pragma once
 
 #include <memory>

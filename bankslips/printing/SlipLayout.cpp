@@ -27,6 +27,15 @@ SlipText Texto(double x, double y, double w, double h, const QString& texto, dou
     return t;
 }
 
+SlipBand Banda(SlipBandKind tipo, const QString& nome, double altura)
+{
+    SlipBand b;
+    b.tipo = tipo;
+    b.nome = nome;
+    b.alturaMm = altura;
+    return b;
+}
+
 constexpr double W = 203;  // usable width of the standard page
 constexpr double C = 153;  // start of the right-hand column
 
@@ -62,7 +71,7 @@ void MotivosNaoEntrega(SlipBand& b, double x, double y, const QString& titulo)
 
 SlipBand Entrega()
 {
-    SlipBand b{SlipBandKind::Entrega, QStringLiteral("Comprovante de Entrega"), 53.7};
+    SlipBand b = Banda(SlipBandKind::Entrega, QStringLiteral("Comprovante de Entrega"), 53.7);
     Cabecalho(b, W, QStringLiteral("Comprovante de Entrega"));
     b.caixas << Caixa(0, 10, 110, 8, QStringLiteral("Beneficiário"), {QStringLiteral("beneficiario")})
              << Caixa(110, 10, 43, 8, QStringLiteral("Agencia / Codigo Beneficiário"), {QStringLiteral("codigoBeneficiario")})
@@ -85,7 +94,7 @@ SlipBand Entrega()
 
 SlipBand Entrega2()
 {
-    SlipBand b{SlipBandKind::Entrega2, QStringLiteral("Comprovante de Entrega"), 53.7};
+    SlipBand b = Banda(SlipBandKind::Entrega2, QStringLiteral("Comprovante de Entrega"), 53.7);
     Cabecalho(b, W, QStringLiteral("Comprovante de Entrega"));
     b.caixas << Caixa(0, 10, 110, 9, QStringLiteral("Beneficiário"),
                       {QStringLiteral("beneficiario"), QStringLiteral("beneficiarioEndereco2")}, 6.5)
@@ -152,7 +161,7 @@ void Corpo(SlipBand& b, bool ficha)
 
 SlipBand ReciboPagador()
 {
-    SlipBand b{SlipBandKind::ReciboPagador, QStringLiteral("Recibo do Pagador"), 110.9};
+    SlipBand b = Banda(SlipBandKind::ReciboPagador, QStringLiteral("Recibo do Pagador"), 110.9);
     Cabecalho(b, W, QStringLiteral("Recibo do Pagador"));
     Corpo(b, false);
     SlipBox orientacao = Caixa(52, 100.5, 100, 9, QString(), {QStringLiteral("orientacao")}, 6.5);
@@ -170,7 +179,7 @@ SlipBand ReciboPagador()
 
 SlipBand FichaCompensacao()
 {
-    SlipBand b{SlipBandKind::FichaCompensacao, QStringLiteral("Ficha de Compensação"), 124.9};
+    SlipBand b = Banda(SlipBandKind::FichaCompensacao, QStringLiteral("Ficha de Compensação"), 124.9);
     Cabecalho(b, W, QString());
     b.linhasDigitaveis << QRectF(64, 2, W - 64, 7);
     b.pontosLinhaDigitavel = 12;
@@ -183,7 +192,7 @@ SlipBand FichaCompensacao()
 
 SlipBand Carne()
 {
-    SlipBand b{SlipBandKind::Carne, QStringLiteral("Carnê"), 99.5};
+    SlipBand b = Banda(SlipBandKind::Carne, QStringLiteral("Carnê"), 99.5);
     const double s = 37;   // stub width
     const double x = 40;   // the slip begins after the cut line
     const double w = 200 - x;
@@ -247,7 +256,7 @@ SlipBand Carne()
 
 SlipBand ReciboTopo()
 {
-    SlipBand b{SlipBandKind::ReciboTopo, QStringLiteral("Recibo no topo"), 137.8};
+    SlipBand b = Banda(SlipBandKind::ReciboTopo, QStringLiteral("Recibo no topo"), 137.8);
     Cabecalho(b, W, QString());
     b.linhasDigitaveis << QRectF(64, 2, W - 64 - 22, 7);
     b.pontosLinhaDigitavel = 10;

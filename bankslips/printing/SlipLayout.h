@@ -39,7 +39,7 @@ struct SlipText {
 enum class SlipBandKind { Entrega, Entrega2, ReciboPagador, FichaCompensacao, Carne, ReciboTopo };
 
 struct SlipBand {
-    SlipBandKind tipo;
+    SlipBandKind tipo = SlipBandKind::ReciboPagador;
     QString nome;
     double alturaMm = 0;
     QList<SlipBox> caixas;
