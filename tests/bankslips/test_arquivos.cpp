@@ -295,6 +295,19 @@ TEST(Retorno, FileNameEmptyFileAndBankSwitch)
               QStringLiteral("O Arquivo de Retorno:\r\n") + r.dir.path()
                   + QStringLiteral("/ret.txt\r\nestá vazio.\r\n Não há dados para processar"));
 
+    // A byte-order mark decides the encoding and is not part of the first line.
+    {
+        QString primeira = QStringLiteral("02RETORNO").leftJustified(400, QLatin1Char(' '));
+        primeira.replace(76, 3, QStringLiteral("237"));
+        primeira.replace(100, 4, QStringLiteral("João"));
+        QFile f(r.dir.filePath(QStringLiteral("ret.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF" + primeira.toUtf8() + "\r\nfim\r\n");
+    }
+    r.boleto.LerRetorno();
+    EXPECT_EQ(r.layout->lidos400, 2);
+    EXPECT_EQ(r.boleto.LayoutRemessa, c400);
+
     // With LeCedenteRetorno the layout of the file's bank takes over.
     TZUZuBoleto b;
     b.Banco()->setTipoCobranca(cobBancoDoBrasil);

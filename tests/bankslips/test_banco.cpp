@@ -84,6 +84,11 @@ TEST(CalcDigito, WeightsRiseOrFallAndWrap)
     EXPECT_EQ(m.DigitoFinal, 5);
 }
 
+TEST(Banco, DispatcherNeedsItsComponent)
+{
+    EXPECT_EQ(Msg([] { TZUZuBanco semDono(nullptr); }), QStringLiteral("Aowner deve ser do tipo TZUZuBoleto"));
+}
+
 TEST(Banco, BaseLayoutDefaults)
 {
     TZUZuBoleto boleto;
