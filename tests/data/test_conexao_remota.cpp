@@ -118,7 +118,7 @@ protected:
 
 #define NEED_DIRECTORY(server)                                                   \
     if (!MariaDbServer::Installed()) GTEST_SKIP() << "mariadbd is not installed"; \
-    ASSERT_NE(server, nullptr) << "the test's MariaDB server did not start"
+    ASSERT_NE(server, nullptr) << "the test's MariaDB server did not start: " << [] { QString why; MariaDbServer::Shared(&why); return why.toStdString(); }()
 
 TEST_F(ConexaoRemota, FirstStartWritesTheSeparatorAndTheDefaultsAndConnectsLocally)
 {

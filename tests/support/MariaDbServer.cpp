@@ -82,6 +82,7 @@ bool MariaDbServer::install(QString* why)
     p.start(QStringLiteral("mariadb-install-db"),
             {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + QDir(dir_.path()).filePath(QStringLiteral("data")),
              QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
+             QStringLiteral("--tmpdir=") + dir_.path(),
              QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root"))});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         *why = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
@@ -98,9 +99,10 @@ bool MariaDbServer::Start(QString* why)
     if (Running()) return true;
     // The free port is chosen before the server binds it: another program may take it in
     // between, so a server that ends at once is tried again on another port.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         if (startOnce(why)) return true;
         if (port_ != 0) break;  // it ran but did not answer: no retry
+        QThread::msleep(200);
     }
     return false;
 }
@@ -119,6 +121,7 @@ bool MariaDbServer::startOnce(QString* why)
                      QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
                      QStringLiteral("--pid-file=") + QDir(dir_.path()).filePath(QStringLiteral("mysqld.pid")),
                      QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--skip-log-bin"),
+                     QStringLiteral("--innodb-use-native-aio=0"), QStringLiteral("--tmpdir=") + dir_.path(),
                      QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root"))});
     if (!process_->waitForStarted(10000)) {
         if (why) *why = QStringLiteral("mariadbd did not start");
