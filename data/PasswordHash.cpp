@@ -1,0 +1,71 @@
+#include "data/PasswordHash.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <stdexcept>
+
+namespace {
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+
+QByteArray pbkdf2(const QByteArray& clear, const QByteArray& salt, int iterations, int length)
+{
+    QByteArray out(length, '\0');
+    if (PKCS5_PBKDF2_HMAC(clear.constData(), clear.size(),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(),
+                          iterations, EVP_sha256(), length,
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        throw std::runtime_error("PBKDF2 falhou");
+    return out;
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), a.size()) == 0;
+}
+} // namespace
+
+bool IsLegacyPasswordDigest(const QString& stored)
+{
+    static const QRegularExpression md5Rx(QStringLiteral("^[0-9a-f]{32}$"));
+    return md5Rx.match(stored.trimmed()).hasMatch();
+}
+
+QString HashPassword(const QString& clear)
+{
+    QByteArray salt(16, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), salt.size()) != 1)
+        throw std::runtime_error("Sem fonte de números aleatórios");
+    const QByteArray hash = pbkdf2(clear.toUtf8(), salt, kPasswordHashIterations, 32);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(kScheme)
+        .arg(kPasswordHashIterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
+}
+
+bool VerifyPassword(const QString& stored, const QString& clear, bool* needsRehash)
+{
+    if (needsRehash) *needsRehash = false;
+    const QString s = stored.trimmed();
+    if (IsLegacyPasswordDigest(s)) {
+        const QByteArray md5 = QCryptographicHash::hash(clear.toUtf8(), QCryptographicHash::Md5).toHex();
+        const bool ok = sameBytes(md5, s.toLatin1());
+        if (ok && needsRehash) *needsRehash = true;
+        return ok;
+    }
+    const QStringList parts = s.split('$');
+    if (parts.size() != 4 || parts[0] != kScheme) return false;
+    bool okIter = false;
+    const int iterations = parts[1].toInt(&okIter);
+    if (!okIter || iterations < 1 || iterations > 10000000) return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray hash = QByteArray::fromBase64(parts[3].toLatin1());
+    if (salt.isEmpty() || hash.isEmpty()) return false;
+    const bool ok = sameBytes(pbkdf2(clear.toUtf8(), salt, iterations, hash.size()), hash);
+    if (ok && needsRehash && iterations < kPasswordHashIterations) *needsRehash = true;
+    return ok;
+}

@@ -1,0 +1,88 @@
+#include "data/upgrade/NewDatabase.h"
+
+#include "data/DatabaseFile.h"
+#include "data/upgrade/SqlScript.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+void execOrThrow(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error(QStringLiteral("Erro ao criar o banco de dados:\n%1\nErro: %2")
+                                     .arg(sql.left(300), q.lastError().text())
+                                     .toStdString());
+}
+
+bool exists(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+    return q.next();
+}
+} // namespace
+
+void ApplyBaselineLayout(QSqlDatabase main, QSqlDatabase dbnfe)
+{
+    for (const QString& script : BaselineScripts())
+        for (const SqlStatement& s : LoadSqlResource(script)) execOrThrow(main, s.text);
+    for (const SqlStatement& s : LoadSqlResource(BaselineDbNfeScript())) execOrThrow(dbnfe, s.text);
+}
+
+void InsertSeedRows(QSqlDatabase main)
+{
+    if (!exists(main, QStringLiteral("SELECT 1 FROM EMPRESA WHERE ID = 1")))
+        execOrThrow(main, QStringLiteral("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) "
+                                         "VALUES (1, 'EMPRESA', 'EMPRESA', -1, CURRENT_DATE)"));
+    if (!exists(main, QStringLiteral("SELECT 1 FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1")))
+        execOrThrow(main, QStringLiteral("INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA) VALUES (1, 1)"));
+    if (!exists(main, QStringLiteral("SELECT 1 FROM PLANO_CONTA WHERE ID = 0")))
+        execOrThrow(main, QStringLiteral("INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO) VALUES (0, '0', 'SEM CONTA')"));
+    if (!exists(main, QStringLiteral("SELECT 1 FROM USUARIO WHERE PKIDUSUARIO = 1")))
+        // The user that the placeholder cash day and cheques name; it cannot log in.
+        execOrThrow(main, QStringLiteral("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT) "
+                                         "VALUES (1, 1, 0, 'USUÁRIO DO SISTEMA', 'SISTEMA', '!', 'N', CURRENT_DATE)"));
+}
+
+UpgradeReport BuildNewDatabase(QSqlDatabase main, QSqlDatabase dbnfe, const UpgradeSettings& settings)
+{
+    ApplyBaselineLayout(main, dbnfe);
+    InsertSeedRows(main);
+    TReestruturaDB upgrade(main, dbnfe, settings);
+    upgrade.RunAllSteps();
+    return upgrade.ReestruturarDB();
+}
+
+UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSettings& settings)
+{
+    CreateDatabaseFile(files.mainLocation, files.user, files.password);
+    const bool separate = !files.dbnfeLocation.isEmpty() && files.dbnfeLocation != files.mainLocation;
+    if (separate) CreateDatabaseFile(files.dbnfeLocation, files.user, files.password);
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+    const QString mainName = QStringLiteral("korva_new_main_") + tag;
+    const QString nfeName = QStringLiteral("korva_new_dbnfe_") + tag;
+    UpgradeReport report;
+    std::exception_ptr error;
+    {
+        QSqlDatabase main = AddFirebirdConnection(mainName, files.mainLocation, files.user, files.password);
+        QSqlDatabase nfe = separate ? AddFirebirdConnection(nfeName, files.dbnfeLocation, files.user, files.password) : main;
+        if (!main.open()) throw std::runtime_error(main.lastError().text().toStdString());
+        if (separate && !nfe.open()) throw std::runtime_error(nfe.lastError().text().toStdString());
+        try {
+            report = BuildNewDatabase(main, nfe, settings);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        main.close();
+        nfe.close();
+    }
+    QSqlDatabase::removeDatabase(mainName);
+    if (separate) QSqlDatabase::removeDatabase(nfeName);
+    if (error) std::rethrow_exception(error);
+    return report;
+}

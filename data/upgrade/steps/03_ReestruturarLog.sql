@@ -1,0 +1,13 @@
+-- Step 3, ReestruturarLog: audit-log key and columns.
+-- Each statement runs and is committed on its own; a line holding only ^ ends it.
+
+ALTER TABLE LOG DROP CONSTRAINT PKLOG
+^
+ALTER TABLE LOG ADD CONSTRAINT PKLOG PRIMARY KEY (ID, ID_EMPRESA)
+^
+ALTER TABLE LOG ADD JUSTIFICACAO BLOB SUB_TYPE 1 SEGMENT SIZE 80
+^
+ALTER TABLE LOG ADD SISTEMA CHAR(3)
+^
+UPDATE LOG SET SISTEMA = 'RET' WHERE SISTEMA IS NULL
+^

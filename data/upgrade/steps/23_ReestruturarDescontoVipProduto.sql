@@ -1,0 +1,11 @@
+-- Step 23, ReestruturarDescontoVipProduto: VIP discount mode and rate.
+-- Each statement runs and is committed on its own; a line holding only ^ ends it.
+
+ALTER TABLE DESCONTO_VIP ADD DESCONTO_POR_PRODUTO CHAR(1)
+^
+UPDATE DESCONTO_VIP SET DESCONTO_POR_PRODUTO = 'S' WHERE DESCONTO_POR_PRODUTO IS NULL
+^
+ALTER TABLE DESCONTO_VIP ADD DESCONTO DECIMAL(12,8)
+^
+UPDATE DESCONTO_VIP SET DESCONTO = 0 WHERE DESCONTO IS NULL
+^

@@ -1,0 +1,142 @@
+// The schema upgrade: a fixed, ordered list of steps, each a list of statements run and
+// committed one by one against the live database.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <stdexcept>
+
+// What became of one statement.
+enum class StatementOutcome {
+    Executed,      // ran and was committed
+    AlreadyThere,  // its object or row exists already (a repeated run)
+    AlreadyDone,   // it drops something that is gone already
+    KeptWider,     // it would narrow a column that holds wider values; the server keeps the wider type
+    MissingObject, // a table or column it needs does not exist (module never installed, or a later step creates it)
+    Failed         // any other refusal: a real failure of the upgrade
+};
+
+// Classifies a server refusal from the statement and the driver's error.
+StatementOutcome ClassifyUpgradeError(const QString& statement, const QSqlError& error);
+
+struct UpgradeStatementResult {
+    int step = 0;
+    QString procedure;
+    QString statement;
+    QString error;
+    StatementOutcome outcome = StatementOutcome::Failed;
+};
+
+struct UpgradeReport {
+    int executed = 0;
+    int absorbed = 0; // already there or already done
+    QList<UpgradeStatementResult> missing;
+    QList<UpgradeStatementResult> kept; // narrowing type changes refused by the server
+    QList<UpgradeStatementResult> failures;
+    bool ok() const { return failures.isEmpty(); }
+    // Portuguese text listing the failed statements and their errors.
+    QString failureText(int maxItems = 10) const;
+};
+
+// Raised by ReestruturarDB when statements failed for real; carries the report.
+class UpgradeFailed : public std::runtime_error {
+public:
+    explicit UpgradeFailed(UpgradeReport r);
+    UpgradeReport report;
+};
+
+struct UpgradeSettings {
+    bool moduloLoteamento = false; // lots-module switch of the main client data module
+    bool moduloEventos = true;     // events-module switch
+    QString versionIniPath;        // ConfigCaminhos.ini of the program's folder (empty: step 45 does nothing)
+    QString adminInitialPassword;  // installation setting: initial password of the built-in administrator
+};
+
+// Hooks of the caller: the last-change stamp message, window-message processing.
+struct UpgradeObserver {
+    std::function<void(const QString&)> showStamp;
+    std::function<void()> processEvents;
+    std::function<void(const QString&)> warn; // failures that the statement itself reports (lot-transfer marking)
+};
+
+extern const char* const kUltimaAlteracaoStamp;
+
+class TReestruturaDB {
+public:
+    TReestruturaDB(QSqlDatabase conexao, QSqlDatabase conexaoDBNFe, UpgradeSettings settings,
+                   UpgradeObserver observer = {});
+
+    // Runs the whole upgrade. Throws UpgradeFailed when any statement failed for real
+    // (after running every step), and lets the unabsorbed errors of the steps propagate.
+    UpgradeReport ReestruturarDB();
+    // Runs the upgrade without throwing on failed statements.
+    UpgradeReport RunAllSteps();
+
+    bool ExecutarSQLReestrutura(const QString& statement, QSqlDatabase db, const QVariantMap& binds = {});
+    bool ExecutarSQLReestruturaAviso(const QString& statement, QSqlDatabase db);
+    void VerificarVersaoIni();
+
+    // The steps, in order.
+    void ReestruturarCobranca();
+    void ReestruturarLoteLancamentos();
+    void ReestruturarLog();
+    void ReestruturarTransportadora();
+    void ReestruturarPromocao();
+    void AplicarDataUltimaEntradaEstoque();
+    void ReestruturarConfiguracoesGerais();
+    void ReestruturarIGPM();
+    void ReestruturarContratoRefinanciamento();
+    void AjustarChaveContratoRefinanciamento();
+    void ReestruturarNotaFiscalImportacao();
+    void ReestruturarCupomReferenciado();
+    void ReestruturarTipoProduto();
+    void ReestruturarVendasExternas();
+    void ReestruturarMargemSubsetor();
+    void AjustarTamanhoCampos();
+    void InserirRegistrosPadrao();
+    void ReestruturarPlanoContaSinal();
+    void ReestruturarDescontoVip();
+    void ReestruturarUsuarioEmpresas();
+    void ReestruturarFornecedorConjuge();
+    void ReestruturarAutorizacaoPedido();
+    void ReestruturarDescontoVipProduto();
+    void ReestruturarEcfTipoPagamento();
+    void ReestruturarAplicativo();
+    void ReestruturarClinica();
+    void ReestruturarFidelidade();
+    void ReestruturarContagemEstoque();
+    void ReestruturarCobrancaBancaria();
+    void ReestruturarTributacao();
+    void InserirCFOP();
+    void ReestruturarNFe();
+    void AjustarNcmConciliacao();
+    void ReestruturarRateioCusto();
+    void ReestruturarSatEtiqueta();
+    void ReestruturarLoteamento();
+    void ReestruturarClienteAcompanhar();
+    void ReestruturarRefinanciamento();
+    void ReestruturarMesasComandas();
+    void ReestruturarDifal();
+    void ReestruturarPDV();
+    void ReestruturarImobiliaria();
+    void ReestruturarVersao();
+    void BlocoFinal();
+
+    const UpgradeReport& report() const { return m_report; }
+
+private:
+    void runStepFile(const QString& resource, const QVariantMap& binds = {});
+    void processEvents();
+
+    QSqlDatabase m_conexao;
+    QSqlDatabase m_dbnfe;
+    UpgradeSettings m_settings;
+    UpgradeObserver m_observer;
+    UpgradeReport m_report;
+    int m_step = 0;
+    QString m_procedure;
+};

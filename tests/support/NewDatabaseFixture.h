@@ -1,0 +1,42 @@
+// Databases for tests: one database of the current layout is built per test run (baseline,
+// seed rows, upgrade twice) and copied for each test that asks for one.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "data/upgrade/uReestruturaDB.h"
+
+namespace korva::test {
+
+// The settings the template is built with (events edition, fixed administrator password).
+UpgradeSettings TemplateUpgradeSettings();
+constexpr const char* kTemplateAdminPassword = "admin-teste";
+
+// Paths of the template's main and stored-XML files, built on first call.
+const QString& TemplateMainFile();
+const QString& TemplateDbNfeFile();
+
+// An open embedded connection to a database file under a unique name.
+QSqlDatabase OpenDatabaseFile(const QString& path, const QString& connectionName);
+void CloseDatabase(const QString& connectionName);
+
+// Fixture: a private copy of the template, opened as `db` (main) and `dbnfe`.
+class NewDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString mainFile() const { return m_mainFile; }
+    QString dbnfeFile() const { return m_dbnfeFile; }
+    QSqlDatabase db;
+    QSqlDatabase dbnfe;
+    std::unique_ptr<QTemporaryDir> dir;
+
+private:
+    QString m_mainFile, m_dbnfeFile, m_mainName, m_nfeName;
+};
+
+} // namespace korva::test
