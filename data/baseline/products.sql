@@ -64,7 +64,7 @@ CREATE TABLE PRODUTO (
     CONSIGNADO         CHAR(1),
     VALIDADE           VARCHAR(10),
     PATHFOTO           VARCHAR(100),
-    FOTO               BLOB SUB_TYPE 1 SEGMENT SIZE 80,
+    FOTO               BLOB SUB_TYPE 0 SEGMENT SIZE 80,
     FOTO_SIZE          NUMERIC(15,2),
     DTCADASTRO         DATE,
     DATA_ALT           TIMESTAMP,

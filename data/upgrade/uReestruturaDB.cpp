@@ -257,6 +257,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         if (!s.when) continue;
         m_step = s.number;
         m_procedure = QString::fromLatin1(s.name);
+        m_report.stepsRun.append(s.number);
         (this->*s.run)();
         if (s.number == 28 || s.number == 34 || s.number == 35 || s.number == 36 || s.number == 38 || s.number == 39)
             processEvents();

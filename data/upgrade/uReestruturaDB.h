@@ -36,6 +36,7 @@ struct UpgradeReport {
     int absorbed = 0; // already there or already done
     QList<UpgradeStatementResult> missing;
     QList<UpgradeStatementResult> kept; // narrowing type changes refused by the server
+    QList<int> stepsRun;
     QList<UpgradeStatementResult> failures;
     bool ok() const { return failures.isEmpty(); }
     // Portuguese text listing the failed statements and their errors.

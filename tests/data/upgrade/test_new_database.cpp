@@ -1,22 +1,181 @@
+// A database made by the program has the current layout and the default rows, and a second
+// upgrade run changes nothing.
+#include "tests/support/Catalogue.h"
 #include "tests/support/NewDatabaseFixture.h"
+
+#include "data/PasswordHash.h"
 #include "data/upgrade/NewDatabase.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QRegularExpression>
 
 using namespace korva::test;
 
-TEST(NewDatabaseDiag, Report)
+namespace {
+#include "ExpectedLayout.inc"
+
+// "DECIMAL(15,4)" -> {15, 4}; "VARCHAR(50)" -> {50, 0}.
+bool sizeOf(const QString& type, int* p, int* s)
 {
-    QTemporaryDir dir;
-    UpgradeReport r;
-    try {
-        r = CreateNewDatabase({dir.filePath("a.fdb"), dir.filePath("b.fdb"), "SYSDBA", "x"}, TemplateUpgradeSettings());
-    } catch (const UpgradeFailed& e) {
-        r = e.report;
+    static const QRegularExpression rx(QStringLiteral("^(DECIMAL|NUMERIC|VARCHAR|CHAR)\\((\\d+)(?:,(\\d+))?\\)$"));
+    const auto m = rx.match(type);
+    if (!m.hasMatch()) return false;
+    *p = m.captured(2).toInt();
+    *s = m.captured(3).toInt();
+    return true;
+}
+
+// A type change that would cut what the column already holds (fewer integer digits, a shorter
+// text) is refused by the server and the column keeps its wider type.
+bool keptWider(const QString& actual, const QString& expected)
+{
+    int ap, as, ep, es;
+    if (!sizeOf(actual, &ap, &as) || !sizeOf(expected, &ep, &es)) return false;
+    return ap - as > ep - es;
+}
+} // namespace
+
+class NewDatabaseLayout : public NewDatabaseTest {
+protected:
+    // Reference rows that products and clients point at (the fiscal steps bring them).
+    void referenceRows()
+    {
+        Exec(db, "INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'D', 'Venda de mercadoria')");
+        Exec(db, "INSERT INTO PAIS (ID, CODIGO, NOME_PTBR) VALUES (1, 1058, 'Brasil')");
+        Exec(db, "INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (0, 'Sem marca')");
+        Exec(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH) VALUES (0, '0000.00.00')");
     }
-    for (const auto& f : r.failures) printf("FAIL %d %s\n  %s\n  %s\n", f.step, qPrintable(f.procedure), qPrintable(f.statement.left(200)), qPrintable(f.error.simplified()));
-    for (const auto& f : r.kept) printf("KEPT %d %s\n", f.step, qPrintable(f.statement.left(120)));
-    for (const auto& f : r.missing) printf("MISS %d %s\n  %s\n  %s\n", f.step, qPrintable(f.procedure), qPrintable(f.statement.left(200)), qPrintable(f.error.simplified()));
-    printf("executed %d absorbed %d\n", r.executed, r.absorbed);
+    static QString diff(const QStringList& before, const QStringList& after)
+    {
+        QStringList out;
+        for (const QString& l : before) if (!after.contains(l)) out << "- " + l;
+        for (const QString& l : after) if (!before.contains(l)) out << "+ " + l;
+        return out.join('\n');
+    }
+};
+
+TEST_F(NewDatabaseLayout, EveryNamedColumnHasItsType)
+{
+    QStringList wrong;
+    for (const auto& c : kExpectedColumns) {
+        const QString actual = ColumnType(db, c.table, c.column);
+        if (actual == QLatin1String(c.type) || keptWider(actual, QLatin1String(c.type))) continue;
+        wrong << QStringLiteral("%1.%2: expected %3, found %4").arg(c.table, c.column, c.type, actual.isEmpty() ? "nothing" : actual);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    // Receipt totals keep the room for values of any size.
+    EXPECT_EQ(ColumnType(db, "CUPOMFISCAL", "TOTALLIQUIDO"), "DECIMAL(15,4)");
+    EXPECT_EQ(ColumnType(db, "CUPOMITEM", "VALORTOTAL"), "DECIMAL(15,4)");
+}
+
+TEST_F(NewDatabaseLayout, KeysIndexesGeneratorsAndTriggersExist)
+{
+    for (const auto& k : kExpectedPrimaryKeys) {
+        EXPECT_EQ(ConstraintTable(db, k.name), k.table) << k.name;
+        EXPECT_EQ(ConstraintColumns(db, k.name).join(','), k.columns) << k.name;
+    }
+    EXPECT_EQ(ConstraintColumns(db, "PKLOG").join(','), "ID,ID_EMPRESA");
+    for (const char* fk : kExpectedForeignKeys) {
+        if (QLatin1String(fk) == QLatin1String("FK_PROMOCAO_PRECO_FORMAGRUPO")) continue; // the payment-form groups come with the finance steps
+        EXPECT_TRUE(ConstraintExists(db, fk)) << fk;
+    }
+    for (const char* dropped : kDroppedConstraints) EXPECT_FALSE(ConstraintExists(db, dropped)) << dropped;
+    for (const char* index : kExpectedIndexes) EXPECT_TRUE(IndexExists(db, index)) << index;
+    for (const char* g : kExpectedGenerators) EXPECT_TRUE(GeneratorExists(db, g)) << g;
+    for (const char* t : kExpectedTriggers) EXPECT_TRUE(TriggerExists(db, t)) << t;
+    // Not-null changes made after the fills.
+    EXPECT_TRUE(ColumnNotNull(db, "CLIENTE", "ID_DESCONTO_VIP"));
+    EXPECT_TRUE(ColumnNotNull(db, "PEDIDO_COMPRA", "ID_USUARIO_AUTORIZACAO"));
+    EXPECT_TRUE(ColumnNotNull(db, "PRODUTO", "ID_TIPOPRODUTO"));
+    EXPECT_TRUE(ColumnNotNull(db, "CUPOMITEM", "ID_CFOP"));
+    // Every baseline table has its generator and insert trigger.
+    EXPECT_TRUE(GeneratorExists(db, "GEN_CUPOMPAGAMENTO_ID"));
+    EXPECT_TRUE(TriggerExists(db, "TR_CUPOMPAGAMENTO_ID_BI"));
+    EXPECT_TRUE(TableExists(dbnfe, "ARQUIVOSNFE"));
+}
+
+TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
+{
+    struct Row { const char* sql; const char* value; };
+    const Row rows[] = {
+        {"SELECT NOMEFANTASIA || '|' || INSESTADUAL || '|' || UF || '|' || CPF FROM TRANSPORTADORA WHERE ID = 0", "TRANSPORTADORA VERIFICAR|ISENTA|SP|000.000.000-00"},
+        {"SELECT NOME || '|' || DESCRICAO FROM PERFIL WHERE PKIDPERFIL = 0", "MASTER|ACESSO TOTAL AO SISTEMA"},
+        {"SELECT LOGIN || '|' || NOME || '|' || ATIVO || '|' || ADMINISTRADOR || '|' || FKIDPERFIL FROM USUARIO WHERE PKIDUSUARIO = 0", "MASTER|MASTER KORVA|S|S|0"},
+        {"SELECT LIST(DESCRICAO, ';') FROM (SELECT DESCRICAO FROM TIPODOCUMENTO ORDER BY ID)", "DOC. PROMISSÓRIA;DOC. DUPLICATA;DOC. CHEQUE A VISTA;DOC. CHEQUE PRÉ"},
+        {"SELECT DESCRICAO FROM FORNECEDORTIPO WHERE ID = 0", "Normal"},
+        {"SELECT TIPO_CAIXA || '|' || FECHADO || '|' || DATA FROM CAIXA WHERE ID = 0", "T|S|2000-01-01"},
+        {"SELECT DESCRICAO FROM CAIXA_MOVIMENTO WHERE ID = 0", "Não Movimenta Caixa"},
+        {"SELECT NOMINAL_A || '|' || ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 0", "NOMINAL PADRÃO|1"},
+        {"SELECT NOME FROM BANCO WHERE ID = 0", "BANCO PADRÃO"},
+        {"SELECT CORRENTISTA || '|' || AGENCIA FROM BANCO_CONTA WHERE ID = 0", "CORRENTISTA PADRÃO|000"},
+        {"SELECT NUM_INICIO || '|' || NUM_FIM FROM CHEQUE_TALAO WHERE ID = 0", "0|0"},
+        {"SELECT AVALISTA_TERCEIRO || '|' || NUM_CONTA FROM CHEQUE_EXTERNO WHERE ID = 0", "AVALISTA PADRÃO|000000"},
+        {"SELECT NOME || '|' || UF || '|' || NOMEACENTUADO FROM MUNICIPIO WHERE ID = -1", "EXTERIOR|EX|Exterior"},
+        {"SELECT DESCRICAO FROM TIPOPRODUTO WHERE ID = 1", "Produto Final para Venda"},
+        {"SELECT DESCRICAO FROM PRODUTO_ESTACAO WHERE ID = 0", "Nenhuma Estação"},
+        {"SELECT DESCRICAO || '|' || ATIVO FROM DESCONTO_VIP WHERE ID = 0", "Sem Desconto VIP|S"},
+        {"SELECT NOME || '|' || ATIVO FROM COLABORADORES WHERE ID = 0", "Colaborador Padrão|S"},
+        {"SELECT LIST(DESCRICAO || ':' || CREDITO_DEBITO, ';') FROM (SELECT * FROM TIPOESTOQUEDIA ORDER BY ID)", "Reposição:C;Perda:D"},
+        {"SELECT CNAE || '|' || NOME_PAIS || '|' || CODIGO_PAIS || '|' || CRT FROM EMPRESA WHERE ID = 1", "4672900|BRASIL|1058|3"},
+        {"SELECT SERIE_NFE_PRINCIPAL_EMPRESA || '|' || EMPRESA_SMS_PADRAO || '|' || CONTA_RECEBER_SEG_DIAS_BAIXA || '|' || CONSULTA_SETOR_ARVORE || '|' || USARMARGEMSUBSETOR FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "001|1|20|S|N"},
+        {"SELECT CONTA FROM PLANO_CONTA WHERE ID = 0", "0"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ScalarQuery(db, r.sql).toString(), QString::fromUtf8(r.value)) << r.sql;
+    EXPECT_DOUBLE_EQ(ScalarQuery(db, "SELECT ALIQUOTA_PIS FROM EMPRESA WHERE ID = 1").toDouble(), 1.65);
+}
+
+TEST_F(NewDatabaseLayout, BuiltInAdministratorHasTheInstallationPasswordAsDigest)
+{
+    const QString stored = ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString();
+    EXPECT_FALSE(stored.contains(QString::fromLatin1(kTemplateAdminPassword)));
+    EXPECT_TRUE(VerifyPassword(stored, QString::fromLatin1(kTemplateAdminPassword)));
+    EXPECT_FALSE(VerifyPassword(stored, "outra"));
+    // The user the placeholder rows name cannot log in.
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(ATIVO) FROM USUARIO WHERE PKIDUSUARIO = 1").toString(), "N");
+    EXPECT_FALSE(VerifyPassword(ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 1").toString(), ""));
+}
+
+TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
+{
+    // Some rows of every kind the fills look at.
+    referenceRows();
+    Exec(db, "INSERT INTO PRODUTO (ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, DESCRICAOECF, CST) VALUES (0, 0, 0, 0, 1, '5.102', '789', 'Bolo', '060')");
+    Exec(db, "INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+             "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+             "VALUES (10, 1, 0, 0, -1, 'F', '1990-05-01', 'S', -1, -1, 0, 0, 0, 0, 1)");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    // A first run fills the empty values of the new rows ...
+    ASSERT_NO_THROW(upgrade.ReestruturarDB());
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_CST_A || '/' || ID_CST_CSOSN FROM PRODUTO WHERE CODBAR = '789'").toString(), "0/60");
+    // ... and the next one changes nothing at all.
+    const QStringList catalogue = CatalogueDump(db);
+    const QStringList data = DataDump(db);
+    UpgradeReport report;
+    ASSERT_NO_THROW(report = upgrade.ReestruturarDB());
+    EXPECT_TRUE(report.ok()) << report.failureText().toStdString();
+    EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
+    EXPECT_EQ(diff(data, DataDump(db)), "");
+}
+
+TEST_F(NewDatabaseLayout, StockChangesWriteOneHistoryRowEach)
+{
+    referenceRows();
+    Exec(db, "INSERT INTO PRODUTO (ID, ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, DESCRICAOECF, PRCUSTO) "
+             "VALUES (500, 0, 0, 0, 0, 1, '5.102', '500', 'Refrigerante', 3.5)");
+    Exec(db, "INSERT INTO PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) VALUES (1, 500, 10)");
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTOESTOQUEDIARIO").toInt(), 0);
+    Exec(db, "UPDATE PRODUTOESTOQUE SET ESTOQUE = 8 WHERE ID_PRODUTO = 500");
+    Exec(db, "UPDATE PRODUTO SET PRCUSTO = 4 WHERE ID = 500");
+    Exec(db, "UPDATE PRODUTOESTOQUE SET ESTOQUE = 7 WHERE ID_PRODUTO = 500");
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(CAST(ESTOQUEDIA AS INTEGER) || ':' || CAST(PR_CUSTO_MEDIO AS NUMERIC(9,2)), ';') "
+                              "FROM (SELECT * FROM PRODUTOESTOQUEDIARIO ORDER BY ID)").toString(),
+              "8:3.50;7:4.00");
+}
+
+TEST_F(NewDatabaseLayout, ProductTriggerGivesKeyDatesAndChangeStamp)
+{
+    referenceRows();
+    Exec(db, "INSERT INTO PRODUTO (ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, DESCRICAOECF) VALUES (0, 0, 0, 0, 1, '5.102', '1', 'Salgado')");
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO WHERE DESCRICAOECF = 'Salgado' AND ID IS NOT NULL "
+                              "AND DTCADASTRO = CURRENT_DATE AND DT_ULTIMA_ENTRADA = CURRENT_DATE AND DATA_ALT IS NOT NULL").toInt(), 1);
 }

@@ -1,0 +1,9 @@
+// Readable failure output for Qt values in GoogleTest assertions.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join('\n').toStdString(); }
