@@ -35,15 +35,16 @@ bool IsLegacyPasswordDigest(const QString& stored)
     return md5Rx.match(stored.trimmed()).hasMatch();
 }
 
-QString HashPassword(const QString& clear)
+QString HashPassword(const QString& clear, int iterations)
 {
+    if (iterations < 1) iterations = kPasswordHashIterations;
     QByteArray salt(16, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), salt.size()) != 1)
         throw std::runtime_error("Sem fonte de números aleatórios");
-    const QByteArray hash = pbkdf2(clear.toUtf8(), salt, kPasswordHashIterations, 32);
+    const QByteArray hash = pbkdf2(clear.toUtf8(), salt, iterations, 32);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
-        .arg(kPasswordHashIterations)
+        .arg(iterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
 

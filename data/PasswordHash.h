@@ -3,9 +3,11 @@
 
 #include <QString>
 
+constexpr int kPasswordHashIterations = 120000;
+
 // The stored form of a new password: "pbkdf2-sha256$<iterations>$<salt>$<hash>" with salt and
 // hash in base64 (PBKDF2 with SHA-256, random 16-byte salt, 32-byte hash).
-QString HashPassword(const QString& clear);
+QString HashPassword(const QString& clear, int iterations = kPasswordHashIterations);
 
 // True when `clear` matches `stored`. A stored legacy digest (32 lower-case hexadecimal
 // digits: the MD5 of the password) is accepted as well; then *needsRehash is set, and the
@@ -16,4 +18,3 @@ bool VerifyPassword(const QString& stored, const QString& clear, bool* needsReha
 // True when `stored` is a legacy MD5 digest.
 bool IsLegacyPasswordDigest(const QString& stored);
 
-constexpr int kPasswordHashIterations = 120000;

@@ -33,6 +33,9 @@ StatementOutcome ClassifyUpgradeError(const QString& statement, const QSqlError&
             return StatementOutcome::AlreadyThere;
         return StatementOutcome::Failed;
     }
+    // Stored rows that contradict the new rule: the object was not made.
+    if (has("violation of FOREIGN KEY|validation error|NULLs present|there are NULLs|multiple rows in singleton"))
+        return StatementOutcome::Failed;
     const bool isDrop = sql.startsWith(QLatin1String("DROP "))
                         || QRegularExpression(QStringLiteral("^ALTER TABLE \\S+ DROP ")).match(sql).hasMatch();
     if (isDrop && has("does not exist|not found|unknown"))

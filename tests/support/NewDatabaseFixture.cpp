@@ -2,8 +2,13 @@
 
 #include "data/upgrade/NewDatabase.h"
 #include "data/DatabaseFile.h"
+#include "data/upgrade/SqlScript.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QSqlError>
 #include <QUuid>
 #include <stdexcept>
@@ -20,15 +25,47 @@ UpgradeSettings TemplateUpgradeSettings()
 }
 
 namespace {
+// The template is shared by every test process of a run (CTest starts one process per test):
+// it lives in the temporary folder under a name made from the layout scripts, so a changed
+// script builds a new one, and a lock file keeps parallel processes from building it twice.
+QString layoutKey()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const char* root : {":/baseline", ":/upgrade"}) {
+        LoadSqlResource(QStringLiteral(":/upgrade/17_InserirRegistrosPadrao.sql")); // makes sure the resources are registered
+        QStringList files;
+        QDirIterator it(QString::fromLatin1(root), QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        files.sort();
+        for (const QString& f : files) {
+            QFile file(f);
+            if (file.open(QIODevice::ReadOnly)) h.addData(file.readAll());
+            h.addData(f.toUtf8());
+        }
+    }
+    h.addData(kTemplateAdminPassword);
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
 struct Template {
-    QTemporaryDir dir;
     QString mainFile, dbnfeFile;
     Template()
     {
-        if (!dir.isValid()) throw std::runtime_error("sem pasta temporária");
-        mainFile = dir.filePath("template.fdb");
-        dbnfeFile = dir.filePath("template_dbnfe.fdb");
-        CreateNewDatabase({mainFile, dbnfeFile, "SYSDBA", "masterkey"}, TemplateUpgradeSettings());
+        const QString dir = QDir::temp().filePath(QStringLiteral("korva-test-template-") + layoutKey());
+        QDir().mkpath(dir);
+        mainFile = dir + "/template.fdb";
+        dbnfeFile = dir + "/template_dbnfe.fdb";
+        const QString ready = dir + "/ready";
+        QLockFile lock(dir + "/lock");
+        lock.setStaleLockTime(10 * 60 * 1000);
+        if (!lock.lock()) throw std::runtime_error("sem trava do modelo de banco");
+        if (!QFile::exists(ready)) {
+            QFile::remove(mainFile);
+            QFile::remove(dbnfeFile);
+            CreateNewDatabase({mainFile, dbnfeFile, "SYSDBA", "masterkey"}, TemplateUpgradeSettings());
+            QFile marker(ready);
+            if (!marker.open(QIODevice::WriteOnly)) throw std::runtime_error("sem marca do modelo de banco");
+        }
     }
 };
 Template& theTemplate()
@@ -74,6 +111,35 @@ void NewDatabaseTest::SetUp()
 }
 
 void NewDatabaseTest::TearDown()
+{
+    db = {};
+    dbnfe = {};
+    CloseDatabase(m_mainName);
+    CloseDatabase(m_nfeName);
+    dir.reset();
+}
+
+} // namespace korva::test
+
+namespace korva::test {
+
+void BaselineDatabaseTest::SetUp()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir->isValid());
+    const QString mainFile = dir->filePath("antigo.fdb");
+    const QString nfeFile = dir->filePath("antigo_dbnfe.fdb");
+    CreateDatabaseFile(mainFile, "SYSDBA", "masterkey");
+    CreateDatabaseFile(nfeFile, "SYSDBA", "masterkey");
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+    m_mainName = "old_main_" + tag;
+    m_nfeName = "old_dbnfe_" + tag;
+    db = OpenDatabaseFile(mainFile, m_mainName);
+    dbnfe = OpenDatabaseFile(nfeFile, m_nfeName);
+    ApplyBaselineLayout(db, dbnfe);
+}
+
+void BaselineDatabaseTest::TearDown()
 {
     db = {};
     dbnfe = {};

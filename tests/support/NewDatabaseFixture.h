@@ -40,3 +40,20 @@ private:
 };
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// Fixture: two new files holding only the baseline layout (an older database), without rows.
+class BaselineDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QSqlDatabase db;
+    QSqlDatabase dbnfe;
+    std::unique_ptr<QTemporaryDir> dir;
+
+private:
+    QString m_mainName, m_nfeName;
+};
+
+} // namespace korva::test

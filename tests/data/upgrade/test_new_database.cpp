@@ -153,6 +153,10 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
     UpgradeReport report;
     ASSERT_NO_THROW(report = upgrade.ReestruturarDB());
     EXPECT_TRUE(report.ok()) << report.failureText().toStdString();
+    // What a current database still lacks comes with the finance and fiscal steps.
+    for (const auto& m : report.missing)
+        EXPECT_TRUE(m.error.contains(QRegularExpression("FORMAPAGAMENTO_GRUPO|EMPRESAS_SMS|CONCILIADO")))
+            << m.statement.toStdString() << "\n" << m.error.toStdString();
     EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
     EXPECT_EQ(diff(data, DataDump(db)), "");
 }

@@ -1,0 +1,182 @@
+// An older database (the baseline layout with rows) upgrades to the layout of a new one,
+// keeps its rows and gets the fills of empty values.
+#include "tests/support/Catalogue.h"
+#include "tests/support/NewDatabaseFixture.h"
+
+#include "data/PasswordHash.h"
+#include "data/upgrade/NewDatabase.h"
+
+#include <QCryptographicHash>
+
+using namespace korva::test;
+
+namespace {
+QString md5(const QString& s)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+} // namespace
+
+class OldDatabase : public BaselineDatabaseTest {
+protected:
+    void insertRows()
+    {
+        Exec(db, "INSERT INTO MUNICIPIO (ID, NOME, UF, CD_PREVIDENCIA, CEP) VALUES (1, 'SAO PAULO', 'SP', 3550308, '01000-000')");
+        Exec(db, "INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.101', 'D', 'Venda de produção')");
+        Exec(db, "INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'D', 'Venda de mercadoria')");
+        Exec(db, "INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('1.102', 'C', 'Compra para comercialização')");
+        Exec(db, "INSERT INTO PAIS (ID, CODIGO, NOME_PTBR) VALUES (1, 1058, 'Brasil')");
+        Exec(db, "INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (0, 'Sem marca')");
+        Exec(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH) VALUES (0, '0000.00.00')");
+        Exec(db, "INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO) VALUES (3, 'Doces')");
+        Exec(db, "INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (1, 'Unidade')");
+        Exec(db, "INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (1, 'Buffet Alegria', 'Alegria Festas Ltda', 1)");
+        Exec(db, "INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (2, 'Filial', 'Alegria Filial Ltda', 1)");
+        Exec(db, "INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA) VALUES (1, 1)");
+        Exec(db, "INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA) VALUES (2, 2)");
+        Exec(db, "INSERT INTO PERFIL (PKIDPERFIL, NOME) VALUES (0, 'GERENTE')");
+        Exec(db, "INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT) "
+                 "VALUES (0, 1, 0, 'Dona Maria', 'MARIA', '" + md5("segredo") + "', 'S', '2015-02-01')");
+        // Products whose tax situation fills the origin and the situation code.
+        const char* csts[] = {"000", "060", "0102", "0500", "1102", "5500", "8102", "100", nullptr};
+        int id = 1;
+        for (const char* cst : csts) {
+            Exec(db, QStringLiteral("INSERT INTO PRODUTO (ID, ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, CST, ID_PRODUTOSETOR, ID_UNIDADEMEDIDA, DTCADASTRO) "
+                                    "VALUES (%1, 0, 0, 0, '%1', 'Produto %1', %2, 3, 1, '2016-06-01')")
+                         .arg(id++).arg(cst ? QStringLiteral("'%1'").arg(cst) : QStringLiteral("NULL")));
+        }
+        Exec(db, "INSERT INTO PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) VALUES (1, 1, 12)");
+        Exec(db, "INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+                 "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, NOME) "
+                 "VALUES (7, 1, 0, 0, 1, 'F', '1985-01-02', 'S', 1, 1, 0, 0, 0, 'Carla')");
+        Exec(db, "INSERT INTO TRANSPORTADORA (ID, NOMEFANTASIA) VALUES (5, 'Leva e Traz')");
+        Exec(db, "INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO) "
+                 "VALUES (1, 1, 1, '1.102', 0, 0, '2017-03-01')");
+        Exec(db, "INSERT INTO LOG (ID, ID_EMPRESA, ID_USUARIO, ACAO, DATAHORA) VALUES (1, 1, 0, 'I', '2017-03-01 10:00:00')");
+        // Receipt 1 was paid into the cash day of 5 March 2024; receipt 2 has no cash movement.
+        Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (3, 1, 0, '2024-03-05', 'T')");
+        Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (9, 1, 3, 0, 'Venda')");
+        Exec(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO) "
+                 "VALUES (1, 1, 7, 1, 1, 0, '5.102', 0, 1, '2024-03-05', '10:00:00', 150.25)");
+        Exec(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO, XMLNFEENVIADO) "
+                 "VALUES (2, 1, 7, 1, 1, 0, '5.102', 0, 1, '2024-03-06', '11:00:00', 80, 'S')");
+        Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (1, 9, 1, 0, 3, 150.25)");
+        Exec(db, "INSERT INTO CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, BASE_ICMS) VALUES (1, 1, 1, 1, 3, 100)");
+    }
+
+    UpgradeSettings settings() const
+    {
+        UpgradeSettings s = TemplateUpgradeSettings();
+        s.adminInitialPassword = "nao-usada";
+        return s;
+    }
+};
+
+TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
+{
+    insertRows();
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    // Some tables are altered by a step before a later step creates them: two runs reach the layout.
+    upgrade.RunAllSteps();
+    UpgradeReport report;
+    ASSERT_NO_THROW(report = upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+
+    // Same catalogue as a database the program makes.
+    QStringList fresh, old;
+    {
+        const QString name = "template_view";
+        QSqlDatabase t = OpenDatabaseFile(TemplateMainFile(), name);
+        fresh = CatalogueDump(t);
+        t = {};
+        CloseDatabase(name);
+    }
+    old = CatalogueDump(db);
+    QStringList onlyFresh, onlyOld;
+    for (const QString& l : fresh) if (!old.contains(l)) onlyFresh << l;
+    for (const QString& l : old) if (!fresh.contains(l)) onlyOld << l;
+    EXPECT_TRUE(onlyFresh.isEmpty() && onlyOld.isEmpty())
+        << "only in the new database:\n" << onlyFresh.join('\n').toStdString()
+        << "\nonly in the upgraded one:\n" << onlyOld.join('\n').toStdString();
+
+    // Rows kept; the user of the older database keeps login, name and digest.
+    EXPECT_EQ(ScalarQuery(db, "SELECT LOGIN || '|' || NOME || '|' || SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString(),
+              "MARIA|Dona Maria|" + md5("segredo"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT NOME FROM PERFIL WHERE PKIDPERFIL = 0").toString(), "GERENTE");
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO").toInt(), 9);
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(TOTALLIQUIDO AS VARCHAR(20)) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.2500");
+}
+
+TEST_F(OldDatabase, FillsEmptyValues)
+{
+    insertRows();
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+
+    // Origin and situation code from the tax situation; the first matching rule wins.
+    struct Cst { int id; const char* expected; };
+    const Cst cases[] = {{1, "0/0"}, {2, "0/60"}, {3, "0/10"}, {4, "0/0"}, {5, "1/102"}, {6, "5/500"}, {7, "8/-"}, {8, "1/-"}, {9, "-/-"}};
+    for (const Cst& c : cases)
+        EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(ID_CST_A AS VARCHAR(5)), '-') || '/' || "
+                                                 "COALESCE(CAST(ID_CST_CSOSN AS VARCHAR(5)), '-') FROM PRODUTO WHERE ID = %1").arg(c.id)).toString(),
+                  c.expected) << "product " << c.id;
+    EXPECT_EQ(ScalarQuery(db, "SELECT CST_ENTRADA FROM PRODUTO WHERE ID = 2").toString(), "060");
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_ULTIMA_ENTRADA FROM PRODUTO WHERE ID = 1").toDate(), QDate(2016, 6, 1));
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_TIPOPRODUTO || '|' || ID_ESTACAO || '|' || ID_CFOP FROM PRODUTO WHERE ID = 1").toString(), "1|0|5.101");
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_PRODUTOSETOR FROM PRODUTOESTOQUE WHERE ID_PRODUTO = 1").toInt(), 3);
+
+    // Settings of every company get the same defaults.
+    for (int company : {1, 2})
+        EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT SERIE_NFE_PRINCIPAL_EMPRESA || '|' || TRIM(BANCO_CONTA_CONCILIAR) || '|' || "
+                                                 "CONTA_PAGAR_SEG_DIAS_BAIXA || '|' || TRIM(USAR_DESCRICAO_LONGA_NF) || '|' || SENHA_ATUAL "
+                                                 "FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = %1").arg(company)).toString(),
+                  "001|S|20|N|1") << "company " << company;
+
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_DESCONTO_VIP FROM CLIENTE WHERE ID = 7").toInt(), 0);
+    EXPECT_TRUE(ColumnNotNull(db, "CLIENTE", "ID_DESCONTO_VIP"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_USUARIO_AUTORIZACAO || '|' || STATUS_AUTORIZACAO || '|' || ID_COLABORADOR FROM PEDIDO_COMPRA WHERE ID = 1").toString(), "0|A|0");
+    EXPECT_TRUE(ColumnNotNull(db, "PEDIDO_COMPRA", "ID_USUARIO_AUTORIZACAO"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(ATIVO) || TRIM(MOSTRAR_DANFE) FROM TRANSPORTADORA WHERE ID = 5").toString(), "SS");
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(SISTEMA) FROM LOG WHERE ID = 1").toString(), "RET");
+    EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || CNAE FROM EMPRESA WHERE ID = 2").toString(), "18.000000|4672900");
+
+    // Receipts: cash date from the cash day, model and status in that order, expedition of the items.
+    EXPECT_EQ(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 1").toDate(), QDate(2024, 3, 5));
+    EXPECT_TRUE(ScalarQuery(db, "SELECT DT_CAIXA FROM CUPOMFISCAL WHERE IDCUPOM = 2").isNull());
+    EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || COALESCE(NFE_SITUACAO, '-') FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "0-");
+    EXPECT_EQ(ScalarQuery(db, "SELECT MODELO_NF || NFE_SITUACAO FROM CUPOMFISCAL WHERE IDCUPOM = 2").toString(), "0I");
+    EXPECT_EQ(ScalarQuery(db, "SELECT CAST(BASE_CALC_ICMS AS VARCHAR(20)) || '|' || TIPO_FRETE || '|' || TRIM(EXPEDICAO) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.25|9|OK");
+    EXPECT_EQ(ScalarQuery(db, "SELECT QTDE_EXPEDIDO || '|' || CAST(ICMS AS INTEGER) || '|' || ID_CFOP FROM CUPOMITEM WHERE ID = 1").toString(), "3|18|5.101");
+
+    // The built-in administrator is not added beside the existing user 0.
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM USUARIO WHERE LOGIN = 'MASTER'").toInt(), 0);
+}
+
+TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
+{
+    insertRows();
+    // Receipt 1's payments lie in two cash days of different dates: its cash date cannot be
+    // told, and the statement that fills every receipt's cash date fails.
+    Exec(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) VALUES (4, 1, 0, '2024-03-06', 'T')");
+    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) VALUES (10, 1, 4, 0, 'Venda')");
+    Exec(db, "INSERT INTO CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) VALUES (1, 10, 1, 0, 4, 1)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    try {
+        upgrade.ReestruturarDB();
+        FAIL() << "the upgrade reported success";
+    } catch (const UpgradeFailed& e) {
+        ASSERT_EQ(e.report.failures.size(), 1) << e.report.failureText().toStdString();
+        const auto& f = e.report.failures.first();
+        EXPECT_EQ(f.step, 12);
+        EXPECT_EQ(f.procedure, "ReestruturarCupomReferenciado");
+        EXPECT_TRUE(f.statement.contains("DT_CAIXA"));
+        EXPECT_TRUE(f.error.contains("multiple rows in singleton select")) << f.error.toStdString();
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains("Passo 12 (ReestruturarCupomReferenciado)")) << e.what();
+    }
+    // The statement changed nothing; every later step ran.
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CUPOMFISCAL WHERE DT_CAIXA IS NOT NULL").toInt(), 0);
+    EXPECT_TRUE(TableExists(db, "VERSAO"));
+    EXPECT_TRUE(TableExists(db, "PRACA_FATURAMENTO"));
+}
