@@ -107,6 +107,8 @@ void TfPrincipal::criaAcoes()
         const QString nome = info.nome;
         connect(a, &QAction::triggered, this, [this, nome] { ExecutaAcao(nome); });
         acoes_.append(a);
+        // Reachable by its key wherever the ribbon page stands.
+        addAction(a);
     }
 }
 
@@ -519,6 +521,8 @@ void TfPrincipal::ExecutaAcao(const QString& nome)
     QAction* a = Acao(nome);
     const TAcaoInfo* info = BuscaAcao(nome);
     if (!a || !info || !a->isEnabled()) return;
+    // Nothing starts while the start-up lookups use the data modules.
+    if (thread_) return;
     if (TActionHandler h = FormFactory::ActionHandler(nome)) {
         h(*this);
         return;

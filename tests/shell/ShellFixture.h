@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
@@ -89,6 +91,14 @@ protected:
             if (dialogs.service->progress.lastIndexOf(QStringLiteral("shown:") + w) > dialogs.service->progress.lastIndexOf(QStringLiteral("closed:") + w))
                 return false;
         return true;
+    }
+
+    // Shows the window and waits for the start-up lookups (the ribbon is hidden until then).
+    bool ShowAndWait(TfPrincipal& p)
+    {
+        QSignalSpy fim(&p, &TfPrincipal::AberturaCDSConcluida);
+        p.show();
+        return !p.AberturaCDSAtiva() || fim.count() > 0 || fim.wait(60000);
     }
 
     QTemporaryDir registryDir;

@@ -290,7 +290,7 @@ TEST_F(ShellTest, ExitQuestionNoKeepsTheWindowAndItsPages)
     TfPrincipal& p = Start();
     p.ExecutaAcao("ac_cad_fornecedor");
     ASSERT_EQ(p.PageCount(), 1);
-    p.show();
+    ASSERT_TRUE(ShowAndWait(p));
     dialogs->answers.push_back(IDNO);
     EXPECT_FALSE(p.close());
     EXPECT_TRUE(p.isVisible());
