@@ -1,5 +1,6 @@
 #include "shell/Ribbon.h"
 
+#include <QActionEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -8,6 +9,34 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+QString quebraCaption(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() <= 14) return t;
+    int best = -1;
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i] == ' ' && (best < 0 || qAbs(i - t.size() / 2) < qAbs(best - t.size() / 2))) best = i;
+    return best < 0 ? t : t.left(best) + '\n' + t.mid(best + 1);
+}
+
+// A large button shows a long caption on two lines.
+class TRibbonButton : public QToolButton {
+public:
+    TRibbonButton(QWidget* parent, bool large) : QToolButton(parent), large_(large) {}
+protected:
+    void actionEvent(QActionEvent* e) override
+    {
+        QToolButton::actionEvent(e);
+        if (large_ && defaultAction()) setText(quebraCaption(defaultAction()->text()));
+    }
+private:
+    bool large_;
+};
+
+} // namespace
 
 QIcon ActionIcon(const QString& actionName, const QString& caption, int size)
 {
@@ -123,15 +152,17 @@ void TRibbon::AddAction(const QString& pageCaption, const QString& groupCaption,
 {
     Page* p = page(pageCaption);
     Group* g = group(*p, groupCaption);
-    auto* b = new QToolButton(g->frame);
+    auto* b = new TRibbonButton(g->frame, large);
     b->setObjectName(QStringLiteral("btn_") + action->objectName());
     b->setDefaultAction(action);
+    if (large) b->setText(quebraCaption(action->text()));
+    b->setToolTip(action->toolTip());
     b->setAutoRaise(true);
     if (large) {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(32, 32));
         b->setMinimumWidth(64);
-        b->setMaximumWidth(96);
+        b->setMaximumWidth(150);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         g->buttons->addWidget(b);
         g->smallColumn = nullptr;

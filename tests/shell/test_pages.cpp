@@ -76,7 +76,7 @@ TEST_F(ShellTest, RibbonShowsThePagesAndGroupsOfTheEdition)
     EXPECT_EQ(p.RibbonMenu->GroupCaptions("Pré Cadastros"),
               QStringList({"Pré Cadastros - Cadastro", "Pré Cadastros - Movimento", "Pré Cadastro - CRM"}));
     ASSERT_NE(p.RibbonMenu->ButtonFor("ac_cliente"), nullptr);
-    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_cliente")->text(), "Cliente");
+    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_cliente")->defaultAction()->text(), "Cliente");
     // Actions outside the ribbon are still in the action list (they key the rights).
     EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_mov_cupom"), nullptr);
     ASSERT_NE(p.Acao("ac_mov_cupom"), nullptr);
@@ -384,8 +384,13 @@ TEST_F(ShellTest, ScreenshotOfTheMainWindowWithPages)
     p.ExecutaAcao("ac_cad_fornecedor");
     auto* rotulo = new QLabel("Formulário de teste", p.PageForm(p.ActivePage()));
     rotulo->move(20, 20);
+    rotulo->show();
     p.StatusPanel[2]->setText("Cadastro de fornecedores");
     const QString file = SaveScreenshot(&p, "principal");
+    for (const char* pagina : {"Pré Cadastros", "Relatórios", "Configurações"}) {
+        p.RibbonMenu->SetCurrentPage(QString::fromUtf8(pagina));
+        SaveScreenshot(p.RibbonMenu, QStringLiteral("ribbon_") + QString::fromUtf8(pagina).left(5));
+    }
     if (qEnvironmentVariableIsSet("KORVA_SHOTS")) EXPECT_TRUE(QFile::exists(file));
     else EXPECT_TRUE(file.isEmpty());
 }
