@@ -45,6 +45,7 @@ int main(int argc, char** argv)
             principal.showMaximized();
             app.setQuitOnLastWindowClosed(true);
             code = app.exec();
+            if (principal.Halted()) code = principal.ExitCode();
         }
     }
     DMClient2 = nullptr;

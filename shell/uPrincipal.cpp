@@ -480,6 +480,10 @@ void TfPrincipal::showEvent(QShowEvent* e)
 
 void TfPrincipal::closeEvent(QCloseEvent* e)
 {
+    if (halted_) {
+        e->accept();
+        return;
+    }
     if (MessageDlg(QStringLiteral("Deseja Realmente Sair  ?"), MsgType::Confirmation, mbYesNo) != ModalResult::Yes) {
         e->ignore();
         return;
@@ -517,6 +521,22 @@ void TfPrincipal::indisponivel(const QString& caption)
 }
 
 void TfPrincipal::ExecutaAcao(const QString& nome)
+{
+    try {
+        executaAcao(nome);
+    } catch (const EHalt& h) {
+        // A user switch that ends without a login ends the program.
+        halted_ = true;
+        exitCode_ = h.code();
+        FecharPaginas();
+        hide();
+        QCoreApplication::exit(h.code());
+    } catch (...) {
+        ManipulaExcecao(std::current_exception());
+    }
+}
+
+void TfPrincipal::executaAcao(const QString& nome)
 {
     QAction* a = Acao(nome);
     const TAcaoInfo* info = BuscaAcao(nome);

@@ -136,6 +136,7 @@ private:
     };
     struct EmpresaResumo { bool existe = false; int id = 0; QString nomeFantasia, razaoSocial, cnpj, tipoRegime; };
 
+    void executaAcao(const QString& nome);
     void criaComponentes();
     void criaAcoes();
     void startupSequence();

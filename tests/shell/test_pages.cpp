@@ -161,6 +161,23 @@ TEST_F(Rights, ProfileDisablesActionsInTheRibbonAndTheirShortcutDoesNothing)
         if (!a->property("SemHandler").toBool() && a->isVisible()) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     const TPermissao adm = TUsuario::GetInstance().GetPermissao("");
     EXPECT_TRUE(adm.Consultar && adm.Incluir && adm.Alterar && adm.Excluir && adm.Imprimir);
+
+    // A user switch that is cancelled ends the program.
+    StartupHooks().Login = [](TfPrincipal&) { return false; };
+    p.ExecutaAcao("ac_seg_trocauser");
+    EXPECT_TRUE(p.Halted());
+    EXPECT_EQ(dialogs->lastText(), "Você não se logou corretamente.\n A aplicação será encerrada !");
+}
+
+TEST_F(ShellTest, AnExceptionInAnActionReachesTheApplicationHandler)
+{
+    TfPrincipal& p = Start();
+    FormFactory::RegisterActionHandler("ac_cliente", [](TfPrincipal&) { throw EKorva("Quebrou no cadastro"); });
+    p.ExecutaAcao("ac_cliente");
+    FormFactory::UnregisterActionHandler("ac_cliente");
+    EXPECT_TRUE(dialogs->lastText().startsWith("Korva - Captura de Erro interno"));
+    EXPECT_TRUE(dialogs->lastText().contains("Quebrou no cadastro"));
+    EXPECT_FALSE(p.Halted());
 }
 
 TEST_F(Rights, LoginComparesExactlyAndRefusesInactiveUsers)
@@ -289,9 +306,17 @@ TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
     EXPECT_TRUE(municipio->isWindow());
     EXPECT_FALSE(p.JvTabBar->isTabVisible(1));
     EXPECT_EQ(p.PageCount(), 3);
+    // The detached window closing itself takes its page along.
+    municipio->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(captions(p), QStringList({"Vendedor", "Fornecedor"}));
+    EXPECT_TRUE(municipio.isNull());
+
+    p.SepararAba(p.Page(0));
+    QPointer<QDialog> vendedor = p.PageForm(p.Page(0));
     EXPECT_TRUE(p.FecharPaginas());
     EXPECT_EQ(p.PageCount(), 0);
-    EXPECT_TRUE(municipio.isNull());
+    EXPECT_TRUE(vendedor.isNull());
 }
 
 TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
