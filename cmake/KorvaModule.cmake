@@ -17,16 +17,18 @@ function(korva_executable name)
   target_precompile_headers(${name} REUSE_FROM korva_pch)
 endfunction()
 
-# korva_test(<name> SOURCES ... [DEPENDS ...])
+# korva_test(<name> SOURCES ... [DEPENDS ...] [RESOURCE_LOCK name])
+#   RESOURCE_LOCK keeps the tests of binaries sharing that name from running at once.
 #   One GoogleTest binary per source folder; its tests are listed when CTest runs.
 function(korva_test name)
-  cmake_parse_arguments(K "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(K "" "RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
   add_executable(test_${name} ${K_SOURCES})
   target_link_libraries(test_${name} PRIVATE korva_common korva_testsupport ${K_DEPENDS} GTest::gtest GTest::gmock)
   target_precompile_headers(test_${name} REUSE_FROM korva_pch)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               RESOURCE_LOCK "${K_RESOURCE_LOCK}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

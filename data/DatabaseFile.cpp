@@ -1,7 +1,11 @@
 #include "data/DatabaseFile.h"
 
 #include <ibase.h>
+#include <dlfcn.h>
+#include <atomic>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <QRegularExpression>
 
 QString DatabaseLocation::toConnectionString() const
@@ -93,4 +97,69 @@ QSqlDatabase AddFirebirdConnection(const QString& connectionName, const QString&
     db.setPassword(password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     return db;
+}
+
+// ------------------------------------------------------------ remote attachments
+
+namespace {
+std::atomic<int> remoteTimeout{15};
+
+using AttachFn = ISC_STATUS (*)(ISC_STATUS*, short, const ISC_SCHAR*, isc_db_handle*, short, const ISC_SCHAR*);
+
+AttachFn realAttach()
+{
+    static AttachFn fn = reinterpret_cast<AttachFn>(dlsym(RTLD_NEXT, "isc_attach_database"));
+    return fn;
+}
+
+bool isRemoteName(const char* name, short length)
+{
+    const QString text = QString::fromLocal8Bit(name, length > 0 ? length : qsizetype(std::strlen(name)));
+    if (text.contains(QLatin1String("://"))) return !text.startsWith(QLatin1String("embedded"), Qt::CaseInsensitive);
+    DatabaseLocation loc;
+    // A text that does not parse is left to the client library, which refuses it; if
+    // it has a colon past a drive letter it may still name a host, so treat it as remote.
+    if (!ParseDatabaseLocation(text, &loc)) return text.indexOf(QLatin1Char(':')) > 1;
+    return loc.isRemote();
+}
+} // namespace
+
+void SetRemoteConnectTimeout(int seconds) { remoteTimeout = seconds > 0 ? seconds : 15; }
+int RemoteConnectTimeout() { return remoteTimeout; }
+
+QString RemoteAttachmentConfig()
+{
+    return QStringLiteral("AuthClient=Srp256,Srp\nWireCrypt=Required\nConnectionTimeout=%1").arg(int(remoteTimeout));
+}
+
+// Every attachment of the process passes here (the executable exports this symbol, so it
+// comes before the client library's own); remote ones get the settings above in their
+// parameter block, then the client library's routine does the work.
+extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_SCHAR* name,
+                                                     isc_db_handle* handle, short dpbLength, const ISC_SCHAR* dpb)
+{
+    AttachFn next = realAttach();
+    if (!next) {
+        if (status) {
+            status[0] = isc_arg_gds;
+            status[1] = isc_unavailable;
+            status[2] = isc_arg_end;
+        }
+        return status ? status[1] : 1;
+    }
+    if (!name || !isRemoteName(name, nameLength)) return next(status, nameLength, name, handle, dpbLength, dpb);
+    std::string block;
+    if (dpb && dpbLength > 0) {
+        // Only the classic parameter-block layout can be extended item by item.
+        if (static_cast<unsigned char>(dpb[0]) != isc_dpb_version1)
+            return next(status, nameLength, name, handle, dpbLength, dpb);
+        block.assign(dpb, size_t(dpbLength));
+    } else {
+        block.push_back(char(isc_dpb_version1));
+    }
+    const QByteArray config = RemoteAttachmentConfig().toLatin1();
+    block.push_back(char(isc_dpb_config));
+    block.push_back(char(config.size()));
+    block.append(config.constData(), size_t(config.size()));
+    return next(status, nameLength, name, handle, short(block.size()), block.data());
 }

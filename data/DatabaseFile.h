@@ -28,3 +28,14 @@ void CreateDatabaseFile(const QString& location, const QString& user, const QStr
 // `location`, with UTF8 texts; does not open it.
 QSqlDatabase AddFirebirdConnection(const QString& connectionName, const QString& location,
                                    const QString& user, const QString& password);
+
+// Attachments to a database server (a location with a host part) made anywhere in this
+// process, through the Qt driver or the client library, authenticate with SRP only and
+// require an encrypted wire: a server that asks for the legacy password exchange or offers
+// no encryption is refused before any password material is sent. They also give up after
+// the time-out below instead of the client library's three minutes. Local files opened
+// through the embedded engine are not affected.
+void SetRemoteConnectTimeout(int seconds);   // 0 or less: 15 seconds
+int RemoteConnectTimeout();
+// The connection settings added to every remote attachment ("key=value" lines).
+QString RemoteAttachmentConfig();

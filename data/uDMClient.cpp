@@ -1,5 +1,6 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "data/ReferenceDatabase.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -31,7 +32,7 @@ const std::set<QString> kNoNewRecordDM1 = {
     "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel", "cdsBalancoItem",
     "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem", "cdsVendedorConsigItem",
     "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido", "cdsAuxiliarMySql", "cdsMunicipiosSQL",
-    "cdsProdutoEstoque", "cdsCupomFiscalCCE", "cdsNotaFiscalCCE", "cdsUsuario_Empresas",
+    "cdsProdutoEstoque", "cdsCupomFiscalCCE", "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsClientes_KORVA",
 };
 const std::set<QString> kNoNewRecordDM2 = {
     "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento", "cdsFOTO",
@@ -178,6 +179,8 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     cdsEmpresa = AddDataSet(QStringLiteral("cdsEmpresa"), QStringLiteral("select * from EMPRESA order by ID"));
     cdsCliente = AddDataSet(QStringLiteral("cdsCliente"), QStringLiteral("select * from CLIENTE where ID = -1 order by NOME"));
     cdsCupomItem = AddDataSet(QStringLiteral("cdsCupomItem"), QStringLiteral("select * from CUPOMITEM where ID = -1"));
+    // Filled from the reference database, not through a provider.
+    cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
     DataModuleCreate();
 }
 
@@ -214,12 +217,19 @@ bool TDMClient::ExecutaSQL_Exception(const QString& pTextoSQL)
     return Executa(pTextoSQL, {}, QStringLiteral("Script"));
 }
 
-bool TDMClient::ExecutaSQLMySql(const QString& pTextoSQL)
+bool TDMClient::ExecutaSQLMySql(const QString& pTextoSQL) { return ExecutaSQLMySql(pTextoSQL, {}); }
+
+bool TDMClient::ExecutaSQLMySql(const QString& pTextoSQL, const QVariantList& values)
 {
-    // The reference database is reached by the routines that need it; until its
-    // connection is configured, say so in the routine's own form.
-    Q_UNUSED(pTextoSQL);
-    MostraErroSQL(QStringLiteral("Script MySql"), QStringLiteral("Conexão com a base de referência não configurada"));
+    HourglassCursor cursor;
+    try {
+        TReferenceDatabase ref(server_->ReferenceConnectionParams());
+        ref.Execute(pTextoSQL, values);
+        return true;
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Script MySql"), e.message());
+    }
     return false;
 }
 

@@ -101,6 +101,8 @@ public:
     bool ExecutaSQL(const QString& pTextoSQL);
     bool ExecutaSQL_Exception(const QString& pTextoSQL);
     bool ExecutaSQLMySql(const QString& pTextoSQL);
+    // On the reference database, with bound values; "Erro SQL "Script MySql":" on failure.
+    bool ExecutaSQLMySql(const QString& pTextoSQL, const QVariantList& values);
     bool Verificar_Registro_Existe(const QString& sTextoSQL);
     // The same with bound values (preferred wherever a value is involved).
     bool ExecutaSQL(const QString& pTextoSQL, const QVariantList& values);
@@ -113,6 +115,25 @@ public:
     bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
     int Quantidade_Empresa_Cadastradas_SDS();
     int ID_Empresa_Unica_SDS();
+
+    // ---- connection check and remote database server (uDMClient_Conexao.cpp)
+    // True when the main database answers (after the remote-server section is applied);
+    // false without a message otherwise: the caller reports it.
+    bool VerificarConexao();
+    // Applies section SERVIDOR_REMOTO of the connection file; false when the remote server
+    // is to be used and cannot be (no internet, or no usable address in the directory).
+    bool Tratar_Conexao_Remota();
+    // The customer-directory rows meeting the condition (" and COLUMN = ?" ... with its
+    // values) into cdsClientes_KORVA; true when rows came.
+    bool LocalizaClientes_KORVA(const SqlFragment& sWhere);
+    // IP_DNS_SERVER_EXTERNO of the directory row of that CNPJ; empty when none.
+    QString LocalizaClientes_KORVA_Get_Host(const QString& sCNPJ);
+    // The external address of this computer, "ERRO_IP" when it cannot be told.
+    QString Pega_IP_Externo_Obj();
+    // The customer's CNPJ taken from the remote section by the last Tratar_Conexao_Remota
+    // (the main window shows it as the current company's until one is chosen).
+    QString sCNPJ_Cliente_Korva;
+    TClientDataSet* cdsClientes_KORVA = nullptr;
 
     // The datasets named in the frame.
     TClientDataSet* cdsConfiguracoesGerais = nullptr;

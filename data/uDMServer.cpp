@@ -63,6 +63,20 @@ TConnectionParams TDMServer::ReadConnectionParams(const QString& section)
     return p;
 }
 
+TReferenceConnectionParams TDMServer::ReferenceConnectionParams() const
+{
+    TReferenceConnectionParams p = ConexaoMySql;
+    TIniFile ini(ConnectionFilePath());
+    const QString section = QStringLiteral("KORVAMYSQL");
+    p.host = ini.ReadString(section, QStringLiteral("hostname"), p.host).trimmed();
+    p.port = ini.ReadInteger(section, QStringLiteral("port"), p.port);
+    p.database = ini.ReadString(section, QStringLiteral("database"), p.database).trimmed();
+    p.user = ini.ReadString(section, QStringLiteral("user_name"), p.user).trimmed();
+    p.password = ini.ReadString(section, QStringLiteral("password"), p.password);
+    p.timeoutSeconds = ini.ReadInteger(section, QStringLiteral("timeout"), p.timeoutSeconds);
+    return p;
+}
+
 void TDMServer::EnsureConnectionFile()
 {
     const QString path = ConnectionFilePath();

@@ -26,6 +26,7 @@ struct TReferenceConnectionParams {
     QString database = QStringLiteral("korva");
     QString user = QStringLiteral("korva");
     QString password;      // installation setting
+    int timeoutSeconds = 10;  // connect, read and write time-out
 };
 
 class TDMServer : public QObject {
@@ -56,6 +57,9 @@ public:
     bool OpenConexao(QString* error = nullptr);
 
     TReferenceConnectionParams ConexaoMySql;
+    // ConexaoMySql with what the installation set in section KORVAMYSQL of the connection
+    // file (keys hostname, port, database, user_name, password, timeout) taking precedence.
+    TReferenceConnectionParams ReferenceConnectionParams() const;
 
     // Next value of the table's generator (advanced by one) / moves it back by one.
     // A missing generator raises the database error.

@@ -1,57 +1,196 @@
 #include "platform/IniFile.h"
 
+#include "platform/Cp1252.h"
+#include "platform/Formats.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <vector>
 
 namespace {
-QString& programFolderOverride() { static QString f; return f; }
 
-bool isSection(const QString& line, QString* name)
+enum class Encoding { Utf8, Utf8Bom, Cp1252, Utf16Le };
+
+struct Line {
+    QString text;
+    QString end;  // the line end as found ("\r\n", "\n", "\r" or none on the last line)
+};
+
+// The file as lines, with what is needed to write it back as it was.
+struct Document {
+    bool exists = false;
+    Encoding encoding = Encoding::Utf8;
+    QString eol = QStringLiteral("\r\n");
+    std::vector<Line> lines;
+};
+
+Document load(const QString& path)
 {
-    const QString t = line.trimmed();
-    if (t.startsWith('[') && t.contains(']')) { if (name) *name = t.mid(1, t.indexOf(']') - 1).trimmed(); return true; }
+    Document doc;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return doc;
+    doc.exists = true;
+    const QByteArray bytes = f.readAll();
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        doc.encoding = Encoding::Utf16Le;
+        QStringDecoder dec(QStringDecoder::Utf16LE);
+        text = dec(bytes.mid(2));
+    } else if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes)) {
+        doc.encoding = Encoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (isValidUtf8(bytes)) {
+        doc.encoding = Encoding::Utf8;
+        text = QString::fromUtf8(bytes);
+    } else {
+        doc.encoding = Encoding::Cp1252;
+        text = Cp1252ToQString(bytes);
+    }
+
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    int crlf = 0, lf = 0, cr = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+        Line line{text.mid(start, i - start), {}};
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
+            line.end = QStringLiteral("\r\n");
+            ++crlf;
+            ++i;
+        } else {
+            line.end = QString(c);
+            ++(c == QLatin1Char('\n') ? lf : cr);
+        }
+        doc.lines.push_back(line);
+        start = i + 1;
+    }
+    if (start < n) doc.lines.push_back({text.mid(start), {}});
+    if (crlf == 0 && lf > 0) doc.eol = QStringLiteral("\n");
+    else if (crlf == 0 && lf == 0 && cr > 0) doc.eol = QStringLiteral("\r");
+    return doc;
+}
+
+void save(const QString& path, const Document& doc)
+{
+    QString text;
+    for (const Line& line : doc.lines) text += line.text + line.end;
+    QByteArray bytes;
+    switch (doc.encoding) {
+    case Encoding::Utf8: bytes = text.toUtf8(); break;
+    case Encoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + text.toUtf8(); break;
+    case Encoding::Cp1252: bytes = QStringToCp1252(text); break;
+    case Encoding::Utf16Le: {
+        QStringEncoder enc(QStringEncoder::Utf16LE);
+        bytes = "\xFF\xFE";
+        bytes += QByteArray(enc(text));
+        break;
+    }
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EIniFileException(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(path, f.errorString()));
+}
+
+bool isBlankText(const QString& s) { return Trim(s).isEmpty(); }
+
+// "[name]" (blanks around it and inside the brackets ignored); false for other lines.
+bool sectionName(const QString& lineText, QString& name)
+{
+    const QString t = Trim(lineText);
+    if (!t.startsWith(QLatin1Char('['))) return false;
+    qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0) close = t.size();
+    name = Trim(t.mid(1, close - 1));
+    return true;
+}
+
+// "key=value" outside comments; key and value trimmed.
+bool keyValue(const QString& lineText, QString& key, QString& value)
+{
+    const QString t = TrimLeft(lineText);
+    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('['))) return false;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq < 0) return false;
+    key = Trim(t.left(eq));
+    value = Trim(t.mid(eq + 1));
+    return true;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Line range [begin, end) of the body of the first section of that name; begin is
+// the line after its header. False when there is no such section.
+bool findSection(const Document& doc, const QString& section, int& header, int& end)
+{
+    const QString wanted = Trim(section);
+    const int n = int(doc.lines.size());
+    for (int i = 0; i < n; ++i) {
+        QString name;
+        if (!sectionName(doc.lines[size_t(i)].text, name) || !sameName(name, wanted)) continue;
+        header = i;
+        end = i + 1;
+        QString other;
+        while (end < n && !sectionName(doc.lines[size_t(end)].text, other)) ++end;
+        return true;
+    }
     return false;
 }
-}
 
-QString ProgramFolder()
+int findKey(const Document& doc, int header, int end, const QString& key, QString* value = nullptr)
 {
-    if (!programFolderOverride().isEmpty()) return programFolderOverride();
-    return QCoreApplication::applicationDirPath();
+    const QString wanted = Trim(key);
+    for (int i = header + 1; i < end; ++i) {
+        QString k, v;
+        if (keyValue(doc.lines[size_t(i)].text, k, v) && sameName(k, wanted)) {
+            if (value) *value = v;
+            return i;
+        }
+    }
+    return -1;
 }
 
-void SetProgramFolderForTests(const QString& folder) { programFolderOverride() = folder; }
-
-QStringList TIniFile::lines() const
+// Makes sure the line before an insertion point ends with a line end.
+void closeLine(Document& doc, int index)
 {
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.split('\n');
+    if (index >= 0 && index < int(doc.lines.size()) && doc.lines[size_t(index)].end.isEmpty())
+        doc.lines[size_t(index)].end = doc.eol;
 }
+
+QString oneLine(const QString& value)
+{
+    QString v = value;
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+
+QString g_programFolderForTests;
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    QString current;
-    bool in = false;
-    for (const QString& line : lines()) {
-        QString name;
-        if (isSection(line, &name)) { in = name.compare(section, Qt::CaseInsensitive) == 0; continue; }
-        if (!in) continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0) continue;
-        if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1).trimmed();
-    }
-    return def;
+    const Document doc = load(fileName_);
+    int header, end;
+    if (!findSection(doc, section, header, end)) return def;
+    QString value;
+    return findKey(doc, header, end, key, &value) >= 0 ? value : def;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    bool ok = false;
-    const int v = ReadString(section, key, QString()).toInt(&ok);
-    return ok ? v : def;
+    QString s = ReadString(section, key, QString());
+    if (s.size() > 2 && s[0] == QLatin1Char('0') && (s[1] == QLatin1Char('x') || s[1] == QLatin1Char('X')))
+        s = QLatin1Char('$') + s.mid(2);
+    return StrToIntDef(s, def);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -59,44 +198,182 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool TIniFile::SectionExists(const QString& section) const
+double TIniFile::ReadFloat(const QString& section, const QString& key, double def) const
 {
-    for (const QString& line : lines()) { QString n; if (isSection(line, &n) && n.compare(section, Qt::CaseInsensitive) == 0) return true; }
-    return false;
+    const QString s = ReadString(section, key, QString());
+    double v = 0;
+    if (TryStrToFloat(s, v) || TryStrToFloat(s, v, FormatSettings::withDecimalPoint())) return v;
+    return def;
 }
 
-bool TIniFile::ValueExists(const QString& section, const QString& key) const
+TDateTime TIniFile::ReadDate(const QString& section, const QString& key, TDateTime def) const
 {
-    const QString marker = QStringLiteral("\x01");
-    return ReadString(section, key, marker) != marker;
+    return StrToDateDef(ReadString(section, key, QString()), def);
+}
+
+TDateTime TIniFile::ReadDateTime(const QString& section, const QString& key, TDateTime def) const
+{
+    return StrToDateTimeDef(ReadString(section, key, QString()), def);
+}
+
+TDateTime TIniFile::ReadTime(const QString& section, const QString& key, TDateTime def) const
+{
+    return StrToTimeDef(ReadString(section, key, QString()), def);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    QStringList ls = lines();
-    if (!ls.isEmpty() && ls.last().isEmpty()) ls.removeLast();
-    int sectionLine = -1, lastInSection = -1;
-    bool in = false;
-    for (int i = 0; i < ls.size(); ++i) {
-        QString name;
-        if (isSection(ls[i], &name)) {
-            in = name.compare(section, Qt::CaseInsensitive) == 0;
-            if (in) { sectionLine = i; lastInSection = i; }
-            continue;
+    Document doc = load(fileName_);
+    const QString v = oneLine(value);
+    int header, end;
+    if (findSection(doc, section, header, end)) {
+        const int at = findKey(doc, header, end, key);
+        if (at >= 0) {
+            QString k, old;
+            keyValue(doc.lines[size_t(at)].text, k, old);
+            const QString text = k + QLatin1Char('=') + v;
+            if (doc.lines[size_t(at)].text == text) return;
+            doc.lines[size_t(at)].text = text;
+        } else {
+            int last = header;
+            for (int i = header + 1; i < end; ++i)
+                if (!isBlankText(doc.lines[size_t(i)].text)) last = i;
+            closeLine(doc, last);
+            doc.lines.insert(doc.lines.begin() + last + 1, Line{Trim(key) + QLatin1Char('=') + v, doc.eol});
         }
-        if (!in) continue;
-        if (!ls[i].trimmed().isEmpty()) lastInSection = i;
-        const int eq = ls[i].indexOf('=');
-        if (eq >= 0 && ls[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-            ls[i] = ls[i].left(eq).trimmed() + '=' + value;
-            sectionLine = -2;
-            break;
-        }
+    } else {
+        const int n = int(doc.lines.size());
+        closeLine(doc, n - 1);
+        if (n > 0 && !isBlankText(doc.lines[size_t(n - 1)].text)) doc.lines.push_back({QString(), doc.eol});
+        doc.lines.push_back({QLatin1Char('[') + Trim(section) + QLatin1Char(']'), doc.eol});
+        doc.lines.push_back({Trim(key) + QLatin1Char('=') + v, doc.eol});
     }
-    if (sectionLine == -1) { ls << '[' + section + ']' << key + '=' + value; }
-    else if (sectionLine >= 0) ls.insert(lastInSection + 1, key + '=' + value);
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write((ls.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    f.commit();
+    save(fileName_, doc);
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::WriteFloat(const QString& section, const QString& key, double value)
+{
+    WriteString(section, key, FloatToStr(value));
+}
+
+void TIniFile::WriteDate(const QString& section, const QString& key, TDateTime value)
+{
+    WriteString(section, key, DateToStr(value));
+}
+
+void TIniFile::WriteDateTime(const QString& section, const QString& key, TDateTime value)
+{
+    WriteString(section, key, DateTimeToStr(value));
+}
+
+void TIniFile::WriteTime(const QString& section, const QString& key, TDateTime value)
+{
+    WriteString(section, key, TimeToStr(value));
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    const Document doc = load(fileName_);
+    QStringList keys;
+    int header, end;
+    if (!findSection(doc, section, header, end)) return keys;
+    for (int i = header + 1; i < end; ++i) {
+        QString k, v;
+        if (!keyValue(doc.lines[size_t(i)].text, k, v)) continue;
+        if (!keys.contains(k, Qt::CaseInsensitive)) keys << k;
+    }
+    return keys;
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    const Document doc = load(fileName_);
+    QStringList sections;
+    for (const Line& line : doc.lines) {
+        QString name;
+        if (sectionName(line.text, name) && !sections.contains(name, Qt::CaseInsensitive)) sections << name;
+    }
+    return sections;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const
+{
+    const Document doc = load(fileName_);
+    QStringList values;
+    QStringList seen;
+    int header, end;
+    if (!findSection(doc, section, header, end)) return values;
+    for (int i = header + 1; i < end; ++i) {
+        QString k, v;
+        if (!keyValue(doc.lines[size_t(i)].text, k, v) || seen.contains(k, Qt::CaseInsensitive)) continue;
+        seen << k;
+        values << k + QLatin1Char('=') + v;
+    }
+    return values;
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return !ReadSection(section).isEmpty();
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    const Document doc = load(fileName_);
+    int header, end;
+    return findSection(doc, section, header, end) && findKey(doc, header, end, key) >= 0;
+}
+
+void TIniFile::EraseSection(const QString& section)
+{
+    Document doc = load(fileName_);
+    bool changed = false;
+    int header, end;
+    while (findSection(doc, section, header, end)) {
+        doc.lines.erase(doc.lines.begin() + header, doc.lines.begin() + end);
+        changed = true;
+    }
+    if (changed) save(fileName_, doc);
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    Document doc = load(fileName_);
+    int header, end;
+    if (!findSection(doc, section, header, end)) return;
+    bool changed = false;
+    int at;
+    while ((at = findKey(doc, header, end, key)) >= 0) {
+        doc.lines.erase(doc.lines.begin() + at);
+        --end;
+        changed = true;
+    }
+    if (changed) save(fileName_, doc);
+}
+
+QString ProgramFolder()
+{
+    QString folder = g_programFolderForTests.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolderForTests;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+QString ProgramFile(const QString& fileName)
+{
+    return ProgramFolder() + fileName;
+}
+
+void SetProgramFolderForTests(const QString& folder)
+{
+    g_programFolderForTests = folder;
 }

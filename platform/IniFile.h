@@ -1,26 +1,84 @@
-// INI files with the Windows semantics (provisional minimal version: a fuller one replaces it).
+// INI files as the program has always kept them (dbxconnections.ini,
+// ConfigCaminhos.ini, ...): "[section]" headers and "key=value" lines, with
+// sections and keys found without regard to case, keys and values trimmed of
+// blanks, and ";" lines as comments. Values are taken as written (quotes stay).
+//
+// Nothing is cached: every read looks at the file, and every write goes to disk at
+// once, changing only the line concerned. Comments, unknown lines, blank lines and
+// the order of the file are kept; a new key goes after the last line of its section,
+// a new section at the end of the file. The file is read as UTF-8 when it is valid
+// UTF-8 (or has a byte-order mark) and as Windows-1252 otherwise, and is written back
+// in the encoding and with the line ends it already had; a new file is UTF-8 without
+// byte-order mark, with CR LF line ends.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-class TIniFile {
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+
+// The file could not be written.
+class EIniFileException : public EKorva {
 public:
-    explicit TIniFile(const QString& path) : path_(path) {}
-    const QString& FileName() const { return path_; }
-    QString ReadString(const QString& section, const QString& key, const QString& def) const;
-    int ReadInteger(const QString& section, const QString& key, int def) const;
-    bool ReadBool(const QString& section, const QString& key, bool def) const;
-    void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, int value) { WriteString(section, key, QString::number(value)); }
-    void WriteBool(const QString& section, const QString& key, bool value) { WriteString(section, key, value ? "1" : "0"); }
-    bool SectionExists(const QString& section) const;
-    bool ValueExists(const QString& section, const QString& key) const;
-private:
-    QStringList lines() const;
-    QString path_;
+    explicit EIniFileException(const QString& message) : EKorva(message) {}
 };
 
-// The folder of the running program (where its INI files live).
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    // A missing file, section or key gives the default; a key present with an empty
+    // value gives the empty text.
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Decimal or hexadecimal ("0x1F", "$1F"); anything else gives the default.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // An integer: 0 is false, any other number true; a value that is not a number
+    // gives the default.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    // Read with the current decimal separator; a value with a decimal point is also
+    // accepted. Anything else gives the default.
+    double ReadFloat(const QString& section, const QString& key, double def) const;
+    // In the current short date / time formats; an unreadable value gives the default.
+    TDateTime ReadDate(const QString& section, const QString& key, TDateTime def) const;
+    TDateTime ReadDateTime(const QString& section, const QString& key, TDateTime def) const;
+    TDateTime ReadTime(const QString& section, const QString& key, TDateTime def) const;
+
+    // Line breaks inside a value are written as blanks, so that the value stays on
+    // its line. Each write throws EIniFileException when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
+    void WriteFloat(const QString& section, const QString& key, double value);  // FloatToStr
+    void WriteDate(const QString& section, const QString& key, TDateTime value);  // DateToStr
+    void WriteDateTime(const QString& section, const QString& key, TDateTime value);
+    void WriteTime(const QString& section, const QString& key, TDateTime value);
+
+    // Key names of a section, in file order.
+    QStringList ReadSection(const QString& section) const;
+    // Section names, in file order.
+    QStringList ReadSections() const;
+    // "key=value" for every key of the section.
+    QStringList ReadSectionValues(const QString& section) const;
+    // True when the section holds at least one key (an empty section counts as absent).
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    // Removes the section with all its lines (every section of that name).
+    void EraseSection(const QString& section);
+    // Removes the key's line (every line of that key in the section).
+    void DeleteKey(const QString& section, const QString& key);
+    // Writes are never held back, so there is nothing to flush.
+    void UpdateFile() {}
+
+private:
+    QString fileName_;
+};
+
+// The folder of the running program, with a trailing "/": INI files, pictures and
+// templates sit there. ProgramFile joins a file name to it.
 QString ProgramFolder();
+QString ProgramFile(const QString& fileName);
+// Makes ProgramFolder() answer `folder` (an empty text restores the real folder).
 void SetProgramFolderForTests(const QString& folder);

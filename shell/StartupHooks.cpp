@@ -1,6 +1,11 @@
 #include "shell/StartupHooks.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUsuario.h"
+#include "shell/Branding.h"
+#include "shell/pasMensagem.h"
+#include "shell/uLocalBancoDados.h"
+#include "shell/uVelarim_Fechar.h"
+#include "shell/uVelarim_Informar.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Cursor.h"
@@ -14,6 +19,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -21,15 +27,24 @@
 
 bool VerificarConexaoPadrao()
 {
-    if (!DMServer) return false;
-    DMServer->CloseConexao();
-    HourglassCursor cursor;
+    return DMClient && DMClient->VerificarConexao();
+}
+
+void LocalBancoDadosPadrao()
+{
+    TFLocalBancoDados form(fPrincipal);
+    form.sTituloLongo = Branding().tituloLongo;
+    // The main window ends the program itself once the form has closed.
+    auto& encerrar = TFLocalBancoDados::EncerrarPrograma();
+    const auto anterior = encerrar;
+    encerrar = [] {};
     try {
-        QSqlQuery q(DMServer->Conexao());
-        return q.exec(QStringLiteral(" SELECT ID FROM EMPRESA  WHERE ID=0 "));
-    } catch (const std::exception&) {
-        return false;
+        Dialogs().ShowModal(&form);
+    } catch (...) {
+        encerrar = anterior;
+        throw;
     }
+    encerrar = anterior;
 }
 
 namespace {
@@ -101,17 +116,63 @@ private:
     TfPrincipal& principal_;
 };
 
+// The please-wait windows of the start-up, by name.
+std::map<QString, QPointer<QDialog>>& janelas()
+{
+    static std::map<QString, QPointer<QDialog>> m;
+    return m;
+}
+
+void mostraAguardePadrao(const QString& janela, const QString& texto)
+{
+    QPointer<QDialog>& w = janelas()[janela];
+    if (janela == QLatin1String("Velarim_Informar")) {
+        if (!w) w = new TfVelarim_Informar(nullptr);
+        static_cast<TfVelarim_Informar*>(w.data())->lblInformacao->setText(texto);
+        w->show();
+        w->repaint();
+    } else if (janela == QLatin1String("frmMensagem")) {
+        delete w.data();
+        auto* m = new TfrmMensagem(nullptr);
+        const QStringList linhas = texto.split('\n');
+        m->lblMensagem->setText(linhas.value(0));
+        m->sLabelVias->setText(linhas.size() > 1 ? linhas[1] : QStringLiteral("*"));
+        m->sLabel009Mens->setText(linhas.size() > 2 ? linhas.mid(2).join(' ') : QStringLiteral("*"));
+        m->BBOK->hide();
+        w = m;
+        m->Show();
+        m->repaint();
+    } else if (janela == QLatin1String("Velarim_Fechar")) {
+        if (!w) w = new TfVelarim_Fechar(nullptr);
+        w->show();
+        w->repaint();
+    } else {
+        Dialogs().ProgressShown(janela, texto);
+    }
+}
+
+void fechaAguardePadrao(const QString& janela)
+{
+    auto it = janelas().find(janela);
+    if (it == janelas().end()) {
+        Dialogs().ProgressClosed(janela);
+        return;
+    }
+    delete it->second.data();
+    janelas().erase(it);
+}
+
 TStartupHooks defaults()
 {
     TStartupHooks h;
     h.VerificarConexao = VerificarConexaoPadrao;
-    h.LocalBancoDados = [] {};
+    h.LocalBancoDados = LocalBancoDadosPadrao;
     h.Login = LoginPadrao;
     h.SelecionarEmpresas = SelecionarEmpresasPadrao;
     h.VerificaVersao = [](const QString&) { return TResultadoVersao::Continuar; };
     h.ConfiguraEmissorEmpresa = [](int) {};
-    h.MostraAguarde = [](const QString& janela, const QString& texto) { Dialogs().ProgressShown(janela, texto); };
-    h.FechaAguarde = [](const QString& janela) { Dialogs().ProgressClosed(janela); };
+    h.MostraAguarde = mostraAguardePadrao;
+    h.FechaAguarde = fechaAguardePadrao;
     return h;
 }
 

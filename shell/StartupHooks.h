@@ -14,11 +14,11 @@ enum class TResultadoVersao {
 };
 
 struct TStartupHooks {
-    // The connection check of the main client data module: true when the main database
-    // answers. Default: closes the main connection and runs a small query on it.
+    // The connection check: true when the main database answers.
+    // Default: TDMClient::VerificarConexao (with the remote-server handling).
     std::function<bool()> VerificarConexao;
     // The database-location form, shown modally when a local database cannot be reached
-    // (the program ends after it). Default: nothing more than the failure message.
+    // (the program ends after it). Default: TFLocalBancoDados.
     std::function<void()> LocalBancoDados;
     // The login dialog: true after a successful login, false when cancelled.
     // Default: a small dialog that checks the login through TUsuario.
@@ -31,7 +31,8 @@ struct TStartupHooks {
     // Loads the fiscal settings of the company (run at the end of the start-up lookups,
     // on the main thread). Default: nothing.
     std::function<void(int idEmpresa)> ConfiguraEmissorEmpresa;
-    // Shows a please-wait window (title, text) or closes it (title, empty text when closing).
+    // Shows a please-wait window by name ("Velarim_Informar", "frmMensagem" with its lines
+    // separated by line breaks, "Velarim_Fechar"), or updates its text; closes it.
     std::function<void(const QString& janela, const QString& texto)> MostraAguarde;
     std::function<void(const QString& janela)> FechaAguarde;
 };
@@ -42,5 +43,6 @@ void ResetStartupHooks();
 
 // The defaults, for hooks that want to call them.
 bool VerificarConexaoPadrao();
+void LocalBancoDadosPadrao();
 bool LoginPadrao(TfPrincipal& principal);
 void SelecionarEmpresasPadrao(TfPrincipal& principal);

@@ -359,7 +359,11 @@ bool TfPrincipal::Conectar_DB()
     QCoreApplication::processEvents();
     const bool ok = StartupHooks().VerificarConexao && StartupHooks().VerificarConexao();
     StartupHooks().FechaAguarde(QString::fromLatin1(kMensagem));
-    if (ok) return true;
+    if (ok) {
+        // The remote server's customer stands for the company until one is chosen.
+        if (DMClient->bConexaoRemota_Usar) sCNPJEmpresaAtual = DMClient->sCNPJ_Cliente_Korva;
+        return true;
+    }
     if (DMClient && DMClient->bConexaoRemota_Usar) {
         MessageDlg(QStringLiteral("Atenção... Falha na Conexão Remota (Servidor DNS)\nNão foi possível conectar ao Banco de Dados \"REMOTO\".")
                        + QStringLiteral("\nContate o Administrador do Sistema"),

@@ -87,9 +87,9 @@ protected:
     // The last word of every please-wait window shown during the start-up is its closing.
     bool WaitWindowClosed() const
     {
-        for (const char* w : {"Velarim_Informar", "frmMensagem"})
-            if (dialogs.service->progress.lastIndexOf(QStringLiteral("shown:") + w) > dialogs.service->progress.lastIndexOf(QStringLiteral("closed:") + w))
-                return false;
+        const QStringList& log = dialogs.service->progress;
+        for (const QString& e : log)
+            if (e.startsWith("shown:") && log.lastIndexOf(e) > log.lastIndexOf("closed:" + e.mid(6))) return false;
         return true;
     }
 

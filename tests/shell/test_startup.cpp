@@ -139,6 +139,19 @@ TEST_F(ShellTest, FailedConnectionOffersTheLocationFormAndEnds)
     EXPECT_EQ(dialogs->lastText(), "Atenção...Não foi possível conectar ao Banco de Dados.\nContate o Administrador do Sistema");
 }
 
+TEST_F(ShellTest, TheLocationFormIsTheOneShownByDefault)
+{
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    ini.WriteString("KORVA", "database", db->folder() + "/nao/existe/KORVA.FDB");
+    TfPrincipal& p = Start();
+    EXPECT_TRUE(p.Halted());
+    bool mostrado = false;
+    for (const auto& s : dialogs->shown)
+        if (s.kind == "modal" && s.text == "Localize o o arquivo do banco de dados") mostrado = true;
+    EXPECT_TRUE(mostrado);
+    EXPECT_TRUE(WaitWindowClosed());
+}
+
 TEST_F(ShellTest, FailedRemoteConnectionEndsWithoutTheLocationForm)
 {
     bool localizacao = false;

@@ -1,0 +1,627 @@
+#include "bankslips/ZUZuBoleto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include "bankslips/ZUZuBoletoFC.h"
+#include "bankslips/ZUZuMail.h"
+
+using namespace ZUZu;
+
+// ---------------------------------------------------------------------------
+// Occurrence
+
+QString TZUZuOcorrencia::CodigoBanco() const
+{
+    return fTitulo->ZUZuBoleto()->Banco()->TipoOCorrenciaToCod(Tipo);
+}
+
+QString TZUZuOcorrencia::Descricao() const
+{
+    return fTitulo->ZUZuBoleto()->Banco()->TipoOcorrenciaToDescricao(Tipo);
+}
+
+// ---------------------------------------------------------------------------
+// Title
+
+TZUZuTitulo::TZUZuTitulo(TZUZuBoleto* AOwner)
+    : DataProcessamento(QDate::currentDate()), OcorrenciaOriginal(this), fZUZuBoleto(AOwner)
+{
+    LocalPagamento = AOwner->Banco()->LocalPagamento();
+    CaracTitulo = AOwner->Cedente()->CaracTitulo;
+    CarteiraEnvio = AOwner->Cedente()->ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
+}
+
+void TZUZuTitulo::AtualizarDadosProtesto()
+{
+    if (!fVencimento.isValid())
+        return;
+    if (fDataProtesto.isValid()) {
+        if (fTipoDiasProtesto == diUteis)
+            fDiasDeProtesto = WorkingDaysBetween(fVencimento, fDataProtesto);
+        else
+            fDiasDeProtesto = DaysBetween(fVencimento, fDataProtesto);
+    } else if (fDiasDeProtesto > 0) {
+        if (fTipoDiasProtesto == diUteis)
+            fDataProtesto = AddWorkingDays(fVencimento, fDiasDeProtesto);
+        else
+            fDataProtesto = fVencimento.addDays(fDiasDeProtesto);
+    }
+}
+
+void TZUZuTitulo::setVencimento(const QDate& v)
+{
+    if (v == fVencimento)
+        return;
+    fVencimento = v;
+    AtualizarDadosProtesto();
+}
+
+void TZUZuTitulo::setDataProtesto(const QDate& v)
+{
+    if (v == fDataProtesto)
+        return;
+    fDataProtesto = fTipoDiasProtesto == diUteis ? NextWorkingDayIfWeekend(v) : v;
+    fDiasDeProtesto = 0;
+    AtualizarDadosProtesto();
+}
+
+void TZUZuTitulo::setDiasDeProtesto(int v)
+{
+    if (v == fDiasDeProtesto)
+        return;
+    fDiasDeProtesto = v;
+    fDataProtesto = QDate();
+    AtualizarDadosProtesto();
+}
+
+void TZUZuTitulo::setTipoDiasProtesto(TZUZuTipoDiasIntrucao v)
+{
+    if (v == fTipoDiasProtesto)
+        return;
+    fTipoDiasProtesto = v;
+    if (fDiasDeProtesto > 0)
+        fDataProtesto = QDate();
+    AtualizarDadosProtesto();
+}
+
+void TZUZuTitulo::setNossoNumero(const QString& v)
+{
+    const QString digitos = OnlyNumber(v);
+    TZUZuBoleto* b = fZUZuBoleto;
+    const int tamanho = b->Banco()->CalcularTamMaximoNossoNumero(fCarteira, digitos, b->Cedente()->Convenio);
+    if (digitos.size() > tamanho)
+        RaiseBoleto(QStringLiteral("Tamanho Máximo do Nosso Número é: ") + QString::number(tamanho));
+    fNossoNumero = digitos.rightJustified(tamanho, QLatin1Char('0'));
+}
+
+void TZUZuTitulo::setCarteira(const QString& v)
+{
+    if (v == fCarteira)
+        return;
+    fCarteira = v;
+    int n = 0;
+    if (StrToInt32(v, &n) && n > 0)
+        fCarteira = PadLeft(QString::number(n), fZUZuBoleto->Banco()->TamanhoCarteira(), QLatin1Char('0'));
+}
+
+void TZUZuTitulo::setCodigoMora(const QString& v)
+{
+    if (v == fCodigoMora)
+        return;
+    if (v.isEmpty() || !fZUZuBoleto->Banco()->CodigosMoraAceitos().contains(v))
+        RaiseBoleto(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    fCodigoMora = v;
+}
+
+void TZUZuTitulo::setCodigoGeracao(const QString& v)
+{
+    if (v == fCodigoGeracao)
+        return;
+    if (v.isEmpty() || !fZUZuBoleto->Banco()->CodigosGeracaoAceitos().contains(v))
+        RaiseBoleto(QStringLiteral("Código de Geração Inválido!"));
+    fCodigoGeracao = v;
+}
+
+bool TZUZuTitulo::ImpressoEmCarne() const
+{
+    TZUZuBoletoFCClass* fc = fZUZuBoleto->ZUZuBoletoFC();
+    return fc && fc->LayOut == lCarne;
+}
+
+void TZUZuTitulo::setParcela(int v)
+{
+    if (ImpressoEmCarne() && v > fTotalParcelas)
+        RaiseBoleto(QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
+    fParcela = v;
+}
+
+void TZUZuTitulo::setTotalParcelas(int v)
+{
+    if (ImpressoEmCarne() && v < fParcela)
+        RaiseBoleto(QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
+    fTotalParcelas = v;
+}
+
+// ---------------------------------------------------------------------------
+// Title list
+
+int TListadeBoletos::Add(TZUZuTitulo* titulo)
+{
+    fItens.emplace_back(titulo);
+    return int(fItens.size()) - 1;
+}
+
+TZUZuTitulo* TListadeBoletos::GetTitulo(int index) const
+{
+    if (index < 0 || index >= int(fItens.size()))
+        RaiseBoleto(QStringLiteral("Índice da lista fora dos limites (%1)").arg(index));
+    return fItens[size_t(index)].get();
+}
+
+// ---------------------------------------------------------------------------
+// Payee
+
+void TZUZuCedente::setCNPJCPF(const QString& v)
+{
+    if (v == fCNPJCPF)
+        return;
+    const QString digitos = OnlyNumber(v);
+    if (digitos.isEmpty()) {
+        fCNPJCPF.clear();
+        return;
+    }
+    if (fTipoInscricao == pJuridica) {
+        const QString cnpj = ZeroFill(digitos.right(14), 14);
+        if (!CnpjValido(cnpj))
+            RaiseBoleto(QStringLiteral("CNPJ inválido: %1").arg(v));
+        fCNPJCPF = FormatarCNPJ(cnpj);
+    } else if (fTipoInscricao == pFisica) {
+        const QString cpf = ZeroFill(digitos.right(11), 11);
+        if (!CpfValido(cpf))
+            RaiseBoleto(QStringLiteral("CPF inválido: %1").arg(v));
+        fCNPJCPF = FormatarCPF(cpf);
+    } else {
+        fCNPJCPF = digitos;
+    }
+}
+
+static QString PadNumeroConta(const QString& v, int tamanho)
+{
+    int n = 0;
+    if (StrToInt32(v, &n) && n != 0)
+        return PadLeft(QString::number(n), tamanho, QLatin1Char('0'));
+    return v;
+}
+
+void TZUZuCedente::setAgencia(const QString& v)
+{
+    if (v == fAgencia)
+        return;
+    fAgencia = PadNumeroConta(v, fZUZuBoleto->Banco()->TamanhoAgencia());
+}
+
+void TZUZuCedente::setConta(const QString& v)
+{
+    if (v == fConta)
+        return;
+    fConta = PadNumeroConta(v, fZUZuBoleto->Banco()->TamanhoConta());
+}
+
+// ---------------------------------------------------------------------------
+// Component
+
+TZUZuBoleto::TZUZuBoleto(QObject* AOwner) : QObject(AOwner)
+{
+    fBanco = std::make_unique<TZUZuBanco>(this);
+    fCedente = std::make_unique<TZUZuCedente>(this);
+}
+
+TZUZuBoleto::~TZUZuBoleto()
+{
+    if (fZUZuBoletoFC)
+        fZUZuBoletoFC->setZUZuBoleto(nullptr);
+    fListadeBoletos.Clear();
+    fCedente.reset();
+    fBanco.reset();
+}
+
+TZUZuBoletoFCClass* TZUZuBoleto::ZUZuBoletoFC() const
+{
+    return fZUZuBoletoFC.data();
+}
+
+void TZUZuBoleto::setZUZuBoletoFC(TZUZuBoletoFCClass* AValue)
+{
+    if (AValue == fZUZuBoletoFC.data())
+        return;
+    TZUZuBoletoFCClass* anterior = fZUZuBoletoFC.data();
+    fZUZuBoletoFC = AValue;
+    if (anterior && anterior->ZUZuBoleto())
+        anterior->setZUZuBoleto(nullptr);
+    if (AValue)
+        AValue->setZUZuBoleto(this);
+}
+
+TZUZuMail* TZUZuBoleto::MAIL() const
+{
+    return fMAIL.data();
+}
+
+void TZUZuBoleto::setMAIL(TZUZuMail* AValue)
+{
+    if (AValue == fMAIL.data())
+        return;
+    fMAIL = AValue;
+}
+
+TZUZuTitulo* TZUZuBoleto::CriarTituloNaLista()
+{
+    auto* titulo = new TZUZuTitulo(this);
+    fListadeBoletos.Add(titulo);
+    return titulo;
+}
+
+// ---------------------------------------------------------------------------
+// Remittance and return files
+
+void TZUZuBoleto::ChecarDadosObrigatorios()
+{
+    const TZUZuTipoCobranca tipo = fBanco->TipoCobranca();
+    if (fCedente->Nome.isEmpty())
+        RaiseBoleto(QStringLiteral("Nome do cedente não informado"));
+    if (fCedente->Conta().isEmpty())
+        RaiseBoleto(QStringLiteral("Conta não informada"));
+    if (fCedente->ContaDigito.isEmpty() && tipo != cobBanestes && tipo != cobBanese)
+        RaiseBoleto(QStringLiteral("Dígito da conta não informado"));
+    if (fCedente->Agencia().isEmpty())
+        RaiseBoleto(QStringLiteral("Agência não informada"));
+    if (fCedente->AgenciaDigito.isEmpty() && tipo != cobCaixaEconomica && tipo != cobCaixaSicob && tipo != cobItau
+        && tipo != cobBanrisul && tipo != cobBanestes && tipo != cobBanese)
+        RaiseBoleto(QStringLiteral("Dígito da agência não informado"));
+}
+
+QString TZUZuBoleto::GerarRemessa(int NumeroRemessa)
+{
+    if (fListadeBoletos.Count() == 0)
+        RaiseBoleto(QStringLiteral("Lista de Boletos está vazia"));
+    ChecarDadosObrigatorios();
+
+    if (DirArqRemessa.isEmpty())
+        RaiseBoleto(QStringLiteral("Diretório inválido:\r\n") + DirArqRemessa);
+    if (!QFileInfo(DirArqRemessa).isDir())
+        QDir().mkpath(DirArqRemessa);
+    if (!QFileInfo(DirArqRemessa).isDir())
+        RaiseBoleto(QStringLiteral("Diretório inválido:\r\n") + DirArqRemessa);
+
+    const QString nomeArquivo = !NomeArqRemessa.isEmpty() ? DirArqRemessa + QLatin1Char('/') + NomeArqRemessa
+                                                          : fBanco->CalcularNomeArquivoRemessa();
+
+    QStringList linhas;
+    int largura = 400;
+    if (LayoutRemessa == c240) {
+        largura = 240;
+        linhas.append(fBanco->GerarRegistroHeader240(NumeroRemessa));
+        for (const auto& titulo : fListadeBoletos)
+            linhas.append(fBanco->GerarRegistroTransacao240(titulo.get()));
+        linhas.append(fBanco->GerarRegistroTrailler240(linhas));
+    } else {
+        fBanco->GerarRegistroHeader400(NumeroRemessa, linhas);
+        for (const auto& titulo : fListadeBoletos)
+            fBanco->GerarRegistroTransacao400(titulo.get(), linhas);
+        fBanco->GerarRegistroTrailler400(linhas);
+    }
+
+    // A bank file is made of records of one width: a line of another width would be
+    // refused by the bank (or, worse, read with shifted fields), so it is never written.
+    QByteArray conteudo;
+    conteudo.reserve(qsizetype(linhas.size()) * 2 * (largura + 2));
+    int numeroLinha = 0;
+    for (const QString& item : std::as_const(linhas)) {
+        qsizetype inicio = 0;
+        for (;;) {
+            const qsizetype fim = item.indexOf(QStringLiteral("\r\n"), inicio);
+            const QStringView registro = QStringView(item).mid(inicio, (fim < 0 ? item.size() : fim) - inicio);
+            ++numeroLinha;
+            if (registro.size() != largura)
+                RaiseBoleto(QStringLiteral("Registro %1 da remessa com %2 caracteres; o layout CNAB%3 exige %3.\r\n"
+                                           "O arquivo não foi gravado.")
+                                .arg(numeroLinha).arg(registro.size()).arg(largura));
+            if (!AppendCp1252(conteudo, registro))
+                RaiseBoleto(QStringLiteral("Registro %1 da remessa contém um caractere de controle.\r\n"
+                                           "O arquivo não foi gravado.").arg(numeroLinha));
+            conteudo += "\r\n";
+            if (fim < 0)
+                break;
+            inicio = fim + 2;
+        }
+    }
+
+    QSaveFile arquivo(nomeArquivo);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
+        RaiseBoleto(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2")
+                        .arg(nomeArquivo, arquivo.errorString()));
+    return nomeArquivo;
+}
+
+void TZUZuBoleto::LerRetorno(QIODevice* AStream)
+{
+    fListadeBoletos.Clear();
+
+    QString caminho;
+    QByteArray bytes;
+    if (AStream) {
+        if (!AStream->isOpen())
+            AStream->open(QIODevice::ReadOnly);
+        AStream->seek(0);
+        bytes = AStream->readAll();
+    } else {
+        if (NomeArqRetorno.isEmpty())
+            RaiseBoleto(QStringLiteral("NomeArqRetorno deve ser informado."));
+        if (QFileInfo(NomeArqRetorno).isFile()) {
+            caminho = NomeArqRetorno;
+        } else {
+            QString dir = DirArqRetorno;
+            if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+                dir += QLatin1Char('/');
+            caminho = dir + NomeArqRetorno;
+        }
+        QFile f(caminho);
+        if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
+            RaiseBoleto(QStringLiteral("Arquivo não encontrado:\r\n") + caminho);
+        bytes = f.readAll();
+    }
+
+    QString texto = DecodeText(bytes);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+
+    if (linhas.isEmpty())
+        RaiseBoleto(QStringLiteral("O Arquivo de Retorno:\r\n") + caminho
+                    + QStringLiteral("\r\nestá vazio.\r\n Não há dados para processar"));
+
+    const QString& primeira = linhas.first();
+    QString codigoBanco;
+    if (primeira.size() == 240) {
+        if (primeira.mid(142, 1) != QLatin1String("2"))
+            RaiseBoleto(caminho + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"));
+        codigoBanco = primeira.left(3);
+        LayoutRemessa = c240;
+    } else if (primeira.size() == 400) {
+        if (primeira.left(9) != QLatin1String("02RETORNO"))
+            RaiseBoleto(caminho + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
+        codigoBanco = primeira.mid(76, 3);
+        LayoutRemessa = c400;
+    } else {
+        RaiseBoleto(caminho + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
+    }
+
+    if (codigoBanco != ZeroFill(fBanco->Numero(), 3) && codigoBanco != ZeroFill(fBanco->NumeroCorrespondente(), 3)) {
+        if (!LeCedenteRetorno)
+            RaiseBoleto(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
+        fBanco->setTipoCobranca(GetTipoCobranca(StrToIntStrict(codigoBanco)));
+    }
+
+    if (LayoutRemessa == c240)
+        fBanco->LerRetorno240(linhas);
+    else
+        fBanco->LerRetorno400(linhas);
+}
+
+TZUZuTipoCobranca TZUZuBoleto::GetTipoCobranca(int NumeroBanco) const
+{
+    switch (NumeroBanco) {
+    case 1: return cobBancoDoBrasil;
+    case 3: return cobBancoDaAmazonia;
+    case 4: return cobBancoDoNordeste;
+    case 8:
+    case 33:
+    case 353: return cobSantander;
+    case 21: return cobBanestes;
+    case 41: return cobBanrisul;
+    case 47: return cobBanese;
+    case 70: return cobBRB;
+    case 85: return cobBancoCECRED;
+    case 91: return cobUnicredRS;
+    case 97: return cobCrediSIS;
+    case 99: return cobUniprime;
+    case 104: return cobCaixaEconomica;
+    case 136: return cobUnicredES;
+    case 237: return cobBradesco;
+    case 341: return cobItau;
+    case 389: return cobBancoMercantil;
+    case 399: return cobHSBC;
+    case 422: return cobSafraBradesco;
+    case 748: return cobSicred;
+    case 756: return cobBancoob;
+    default:
+        RaiseBoleto(QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: ")
+                    + QString::number(NumeroBanco));
+    }
+}
+
+TZUZuOcorrenciasRemessa TZUZuBoleto::GetOcorrenciasRemessa() const
+{
+    TZUZuOcorrenciasRemessa r;
+    for (int i = toRemessaRegistrar; i <= toRemessaAlterarDevolucaoProtesto; ++i) {
+        const auto tipo = TZUZuTipoOcorrencia(i);
+        r.push_back({tipo, TipoOcorrenciaDescricaoPadrao(tipo)});
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void TZUZuBoleto::ExigirImpressora() const
+{
+    if (!fZUZuBoletoFC)
+        RaiseBoleto(QStringLiteral("Nenhum componente \"ZUZuBoletoFC\" associado"));
+}
+
+void TZUZuBoleto::Imprimir()
+{
+    ExigirImpressora();
+    if (fBanco->Numero() == 0)
+        RaiseBoleto(QStringLiteral("Banco não definido, impossivel listar boleto"));
+    ChecarDadosObrigatorios();
+    fZUZuBoletoFC->Imprimir();
+}
+
+void TZUZuBoleto::GerarPDF()
+{
+    ExigirImpressora();
+    ChecarDadosObrigatorios();
+    fZUZuBoletoFC->GerarPDF();
+}
+
+void TZUZuBoleto::GerarHTML()
+{
+    ExigirImpressora();
+    ChecarDadosObrigatorios();
+    fZUZuBoletoFC->GerarHTML();
+}
+
+void TZUZuBoleto::GerarJPG()
+{
+    ExigirImpressora();
+    ChecarDadosObrigatorios();
+    fZUZuBoletoFC->GerarJPG();
+}
+
+static QStringList SepararEnderecos(const QString& sPara)
+{
+    const QChar sep = sPara.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    QStringList partes;
+    QString atual;
+    bool aspas = false;
+    for (QChar c : sPara) {
+        if (c == QLatin1Char('"')) {
+            aspas = !aspas;
+        } else if (c == sep && !aspas) {
+            partes << atual.trimmed();
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    partes << atual.trimmed();
+    partes.removeAll(QString());
+    return partes;
+}
+
+void TZUZuBoleto::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
+                              bool EnviaPDF, const QStringList* sCC, const QStringList* Anexos)
+{
+    if (!fMAIL)
+        RaiseBoleto(QStringLiteral("Componente ZUZuMail não associado"));
+    TZUZuMail* mail = fMAIL.data();
+    mail->Clear();
+    for (const QString& endereco : SepararEnderecos(sPara))
+        mail->AddAddress(endereco, QString());
+    mail->setSubject(sAssunto);
+    if (sMensagem) {
+        mail->setBody(*sMensagem);
+        mail->setAltBody(StripHtml(sMensagem->join(QStringLiteral("\r\n"))));
+    }
+    mail->ClearAttachments();
+
+    ExigirImpressora();
+    TZUZuBoletoFCClass* fc = fZUZuBoletoFC.data();
+    if (fc->NomeArquivoArmazenado().isEmpty())
+        fc->setNomeArquivo(QDir(TZUZuBoletoFCClass::PastaPrograma())
+                               .filePath(EnviaPDF ? QStringLiteral("boleto.pdf") : QStringLiteral("boleto.html")));
+    if (EnviaPDF)
+        GerarPDF();
+    else
+        GerarHTML();
+    const QString arquivo = fc->NomeArquivo();
+    mail->AddAttachment(arquivo, QFileInfo(arquivo).fileName(), adInline);
+
+    if (sCC)
+        for (const QString& cc : *sCC)
+            mail->AddCC(cc, QString());
+    if (Anexos)
+        for (const QString& anexo : *Anexos)
+            mail->AddAttachment(anexo);
+    mail->Send();
+}
+
+void TZUZuBoleto::AdicionarMensagensPadroes(TZUZuTitulo* T, QStringList& AStringList) const
+{
+    if (!ImprimirMensagemPadrao || !T)
+        return;
+
+    if (T->DataProtesto().isValid()) {
+        if (T->TipoDiasProtesto() == diCorridos)
+            AStringList << QStringLiteral("Protestar em %1 dias corridos após o vencimento")
+                               .arg(DaysBetween(T->Vencimento(), T->DataProtesto()));
+        else
+            AStringList << QStringLiteral("Protestar no %1º dia útil após o vencimento")
+                               .arg(T->DiasDeProtesto() < 2 ? 1 : T->DiasDeProtesto());
+    }
+
+    if (!T->ValorAbatimento.isZero()) {
+        if (T->DataAbatimento.isValid())
+            AStringList << QStringLiteral("Conceder abatimento de ") + FormatMoney(T->ValorAbatimento)
+                               + QStringLiteral(" para pagamento ate ") + FormatDate(T->DataAbatimento);
+        else
+            AStringList << QStringLiteral("Conceder abatimento de ") + FormatMoney(T->ValorAbatimento);
+    }
+
+    auto desconto = [&AStringList](const Money& valor, const QDate& data) {
+        if (valor.isZero())
+            return;
+        if (data.isValid())
+            AStringList << QStringLiteral("Conceder desconto de ") + FormatMoney(valor)
+                               + QStringLiteral(" para pagamento até ") + FormatDate(data);
+        else
+            AStringList << QStringLiteral("Conceder desconto de ") + FormatMoney(valor)
+                               + QStringLiteral(" por dia de antecipaçao");
+    };
+    desconto(T->ValorDesconto, T->DataDesconto);
+    desconto(T->ValorDesconto2, T->DataDesconto2);
+
+    // A start date equal to the due date is written as the day after it.
+    auto aPartirDe = [T](const QDate& d) { return d == T->Vencimento() ? d.addDays(1) : d; };
+
+    if (!T->ValorMoraJuros.isZero()) {
+        QString taxa;
+        if (T->CodigoMora() == QLatin1String("2") || T->CodigoMora() == QLatin1String("B"))
+            taxa = FormatDecimal(T->ValorMoraJuros.toDouble()) + QStringLiteral("% ao mês");
+        else
+            taxa = FormatMoney(T->ValorMoraJuros) + QStringLiteral(" por dia");
+        if (T->DataMoraJuros.isValid())
+            AStringList << QStringLiteral("Cobrar juros de ") + taxa
+                               + QStringLiteral(" de atraso para pagamento a partir de ")
+                               + FormatDate(aPartirDe(T->DataMoraJuros));
+        else
+            AStringList << QStringLiteral("Cobrar juros de ") + taxa + QStringLiteral(" de atraso");
+    }
+
+    if (T->PercentualMulta != 0) {
+        const Money multa = T->MultaValorFixo
+            ? Money::fromDouble(T->PercentualMulta)
+            : T->ValorDocumento.percent(Money::fromDouble(T->PercentualMulta), Rounding::HalfAwayFromZero);
+        if (T->DataMulta.isValid())
+            AStringList << QStringLiteral("Cobrar Multa de ") + FormatMoney(multa) + QStringLiteral(" a partir ")
+                               + FormatDate(aPartirDe(T->DataMulta));
+        else
+            AStringList << QStringLiteral("Cobrar Multa de ") + FormatMoney(multa)
+                               + QStringLiteral(" após o vencimento.");
+    }
+
+    if (T->DataLimitePagto.isValid()) {
+        if (T->Vencimento().isValid() && T->DataLimitePagto > T->Vencimento())
+            AStringList << QStringLiteral("Não Receber após %1 dias")
+                               .arg(DaysBetween(T->Vencimento(), T->DataLimitePagto));
+        else
+            AStringList << QStringLiteral("Não Receber após o Vencimento");
+    }
+}

@@ -1,0 +1,272 @@
+// The bank-slip model: the component TZUZuBoleto with its bank dispatcher, its payee
+// (TZUZuCedente) and its list of titles (TZUZuTitulo, one slip each).
+//
+// Properties that are stored unchanged are public members. Properties whose
+// assignment pads, validates or recomputes something are reached through a getter
+// of the property's name and a set... function. The setters of the payee and of
+// the titles read the widths and accepted codes of the bank chosen at the moment of
+// the assignment: set Banco->setTipoCobranca first, then the payee, then the titles
+// (the wallet before the nosso número).
+//
+// Dates are QDate; a null date means "not set". Amounts are Money.
+#pragma once
+
+#include <memory>
+#include <vector>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "bankslips/ZUZuBanco.h"
+#include "bankslips/ZUZuBoletoTypes.h"
+#include "bankslips/ZUZuUtil.h"
+#include "platform/Money.h"
+
+class QIODevice;
+class TZUZuBoleto;
+class TZUZuBoletoFCClass;
+class TZUZuMail;
+class TZUZuTitulo;
+
+class TZUZuSacadoAvalista {
+public:
+    TZUZuPessoa Pessoa = pFisica;
+    QString NomeAvalista, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email, Fone, InscricaoNr;
+};
+
+class TZUZuSacado {
+public:
+    TZUZuPessoa Pessoa = pFisica;
+    TZUZuSacadoAvalista SacadoAvalista;
+    QString NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email, Fone;
+
+    // The guarantor's name.
+    QString Avalista() const { return SacadoAvalista.NomeAvalista; }
+    void setAvalista(const QString& v)
+    {
+        if (v != SacadoAvalista.NomeAvalista)
+            SacadoAvalista.NomeAvalista = v;
+    }
+};
+
+class TZUZuTituloLiquidacao {
+public:
+    int Banco = 0;
+    QString Agencia, Origem, FormaPagto;
+};
+
+class TZUZuOcorrencia {
+public:
+    explicit TZUZuOcorrencia(TZUZuTitulo* owner) : fTitulo(owner) {}
+    TZUZuTipoOcorrencia Tipo = toRemessaRegistrar;
+    // The bank's code and text for Tipo, from the layout of the title's component.
+    QString CodigoBanco() const;
+    QString Descricao() const;
+
+private:
+    TZUZuTitulo* fTitulo;
+};
+
+class TZUZuTitulo {
+public:
+    explicit TZUZuTitulo(TZUZuBoleto* AOwner);
+    TZUZuTitulo(const TZUZuTitulo&) = delete;
+    TZUZuTitulo& operator=(const TZUZuTitulo&) = delete;
+
+    TZUZuBoleto* ZUZuBoleto() const { return fZUZuBoleto; }
+
+    QString LocalPagamento;
+    QDate DataDocumento;
+    QString NumeroDocumento;
+    QString EspecieDoc = QStringLiteral("DM");
+    TZUZuAceiteTitulo Aceite = atNao;
+    QDate DataProcessamento;
+    QString UsoBanco;
+    QString EspecieMod;
+    Money ValorDocumento;
+    QStringList Mensagem;
+    QStringList Informativo;
+    QString Instrucao1, Instrucao2, Instrucao3;
+    TZUZuSacado Sacado;
+    QString CodigoLiquidacao, CodigoLiquidacaoDescricao;
+    TZUZuOcorrencia OcorrenciaOriginal;
+    TZUZuTipoDesconto TipoDesconto = tdNaoConcederDesconto;
+    TZUZuTipoDesconto TipoDesconto2 = tdNaoConcederDesconto;
+    QStringList MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando;
+    QDate DataOcorrencia, DataCredito, DataAbatimento, DataDesconto, DataDesconto2, DataMoraJuros, DataMulta,
+        DataBaixa, DataLimitePagto;
+    Money ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorMoraJuros, ValorIOF,
+        ValorOutrasDespesas, ValorOutrosCreditos, ValorPago, ValorRecebido;
+    QString Referencia, Versao;
+    QString SeuNumero;
+    // A percentage of the face value, or an amount when MultaValorFixo is true.
+    double PercentualMulta = 0;
+    bool MultaValorFixo = false;
+    Money ValorDescontoAntDia;
+    QString TextoLivre;
+    TZUZuTipoImpressao TipoImpressao = tipNormal;
+    TZUZuTituloLiquidacao Liquidacao;
+    TZUZuCaracTitulo CaracTitulo = tcSimples;
+    TZUZuCarteiraEnvio CarteiraEnvio = tceCedente;
+    TZUZuCodigoDesconto CodigoDesconto = cdSemDesconto;
+    TZUZuCodigoJuros CodigoMoraJuros = cjValorDia;
+    TZUZuCodigoMulta CodigoMulta = cmValorFixo;
+    TZUZuCodigoNegativacao CodigoNegativacao = cnNenhum;
+
+    // Properties with rules.
+    const QDate& Vencimento() const { return fVencimento; }
+    void setVencimento(const QDate& v);
+    const QDate& DataProtesto() const { return fDataProtesto; }
+    void setDataProtesto(const QDate& v);
+    int DiasDeProtesto() const { return fDiasDeProtesto; }
+    void setDiasDeProtesto(int v);
+    TZUZuTipoDiasIntrucao TipoDiasProtesto() const { return fTipoDiasProtesto; }
+    void setTipoDiasProtesto(TZUZuTipoDiasIntrucao v);
+    const QString& NossoNumero() const { return fNossoNumero; }
+    void setNossoNumero(const QString& v);
+    const QString& Carteira() const { return fCarteira; }
+    void setCarteira(const QString& v);
+    const QString& CodigoMora() const { return fCodigoMora; }
+    void setCodigoMora(const QString& v);
+    const QString& CodigoGeracao() const { return fCodigoGeracao; }
+    void setCodigoGeracao(const QString& v);
+    int Parcela() const { return fParcela; }
+    void setParcela(int v);
+    int TotalParcelas() const { return fTotalParcelas; }
+    void setTotalParcelas(int v);
+
+private:
+    void AtualizarDadosProtesto();
+    bool ImpressoEmCarne() const;
+
+    TZUZuBoleto* fZUZuBoleto;
+    QDate fVencimento;
+    QDate fDataProtesto;
+    int fDiasDeProtesto = 0;
+    TZUZuTipoDiasIntrucao fTipoDiasProtesto = diCorridos;
+    QString fNossoNumero;
+    QString fCarteira;
+    QString fCodigoMora;
+    QString fCodigoGeracao = QStringLiteral("2");
+    int fParcela = 0;
+    int fTotalParcelas = 0;
+};
+
+// The titles of a batch; the list owns them.
+class TListadeBoletos {
+public:
+    int Add(TZUZuTitulo* titulo);  // takes ownership; returns the index
+    // Raises the list's index error outside 0 .. Count() - 1.
+    TZUZuTitulo* GetTitulo(int index) const;
+    TZUZuTitulo* operator[](int index) const { return GetTitulo(index); }
+    int Count() const { return int(fItens.size()); }
+    void Clear() { fItens.clear(); }
+
+    auto begin() const { return fItens.begin(); }
+    auto end() const { return fItens.end(); }
+
+private:
+    std::vector<std::unique_ptr<TZUZuTitulo>> fItens;
+};
+
+class TZUZuCedente {
+public:
+    explicit TZUZuCedente(TZUZuBoleto* AOwner) : fZUZuBoleto(AOwner) {}
+    TZUZuCedente(const TZUZuCedente&) = delete;
+    TZUZuCedente& operator=(const TZUZuCedente&) = delete;
+
+    TZUZuBoleto* ZUZuBoleto() const { return fZUZuBoleto; }
+
+    QString Nome, CodigoCedente, CodigoTransmissao, AgenciaDigito, ContaDigito, Modalidade, Convenio;
+    TZUZuTipoCarteira TipoCarteira = tctSimples;
+    TZUZuResponEmissao ResponEmissao = tbCliEmite;
+    TZUZuCaracTitulo CaracTitulo = tcSimples;
+    QString Logradouro, NumeroRes, Complemento, Bairro, Cidade, UF, CEP, Telefone;
+    // Document-kind code written by CNAB 240 layouts (1 or 2).
+    uint8_t TipoDocumento = 0;
+
+    // Validated as CNPJ or CPF by TipoInscricao and stored in its display form.
+    const QString& CNPJCPF() const { return fCNPJCPF; }
+    void setCNPJCPF(const QString& v);
+    // Padded to the bank's widths when they read as a non-zero integer.
+    const QString& Agencia() const { return fAgencia; }
+    void setAgencia(const QString& v);
+    const QString& Conta() const { return fConta; }
+    void setConta(const QString& v);
+    TZUZuPessoaCedente TipoInscricao() const { return fTipoInscricao; }
+    void setTipoInscricao(TZUZuPessoaCedente v) { fTipoInscricao = v; }
+
+private:
+    TZUZuBoleto* fZUZuBoleto;
+    QString fCNPJCPF, fAgencia, fConta;
+    TZUZuPessoaCedente fTipoInscricao = pJuridica;
+};
+
+struct TZUZuOcorrenciaRemessa {
+    TZUZuTipoOcorrencia Tipo;
+    QString Descricao;
+};
+using TZUZuOcorrenciasRemessa = std::vector<TZUZuOcorrenciaRemessa>;
+
+class TZUZuBoleto : public QObject {
+public:
+    explicit TZUZuBoleto(QObject* AOwner = nullptr);
+    ~TZUZuBoleto() override;
+
+    TZUZuBanco* Banco() const { return fBanco.get(); }
+    TZUZuCedente* Cedente() const { return fCedente.get(); }
+    TListadeBoletos& ListadeBoletos() { return fListadeBoletos; }
+    const TListadeBoletos& ListadeBoletos() const { return fListadeBoletos; }
+
+    QString NomeArqRemessa;
+    QString DirArqRemessa;
+    QString NomeArqRetorno;
+    QString DirArqRetorno;
+    int NumeroArquivo = 0;
+    QDate DataArquivo;
+    QDate DataCreditoLanc;
+    bool LeCedenteRetorno = false;
+    TZUZuLayoutRemessa LayoutRemessa = c400;
+    bool ImprimirMensagemPadrao = true;
+    bool Homologacao = false;
+    QString About() const { return QStringLiteral("ZUZuBoleto Ver: 0.0.246"); }
+
+    // The attached slip printer and e-mail component (not owned; cleared when freed).
+    TZUZuBoletoFCClass* ZUZuBoletoFC() const;
+    void setZUZuBoletoFC(TZUZuBoletoFCClass* AValue);
+    TZUZuMail* MAIL() const;
+    void setMAIL(TZUZuMail* AValue);
+
+    TZUZuTitulo* CriarTituloNaLista();
+
+    // Remittance and return files.
+    QString GerarRemessa(int NumeroRemessa);
+    void LerRetorno(QIODevice* AStream = nullptr);
+    void ChecarDadosObrigatorios();
+    TZUZuTipoCobranca GetTipoCobranca(int NumeroBanco) const;
+    TZUZuOcorrenciasRemessa GetOcorrenciasRemessa() const;
+
+    // INI exchange.
+    bool LerArqIni(const QString& AIniBoletos);
+    void GravarArqIni(const QString& DirIniRetorno, const QString& NomeArquivo);
+
+    // Printing.
+    void Imprimir();
+    void GerarPDF();
+    void GerarHTML();
+    void GerarJPG();
+    void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                     bool EnviaPDF = true, const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr);
+    void AdicionarMensagensPadroes(TZUZuTitulo* Titulo, QStringList& AStringList) const;
+
+private:
+    void ExigirImpressora() const;
+
+    TListadeBoletos fListadeBoletos;
+    std::unique_ptr<TZUZuBanco> fBanco;
+    std::unique_ptr<TZUZuCedente> fCedente;
+    QPointer<TZUZuBoletoFCClass> fZUZuBoletoFC;
+    QPointer<TZUZuMail> fMAIL;
+};

@@ -1,0 +1,12 @@
+#include "bankslips/banks/ZUZuBancoBic.h"
+
+TZUZuBancoBic::TZUZuBancoBic(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
+{
+    fpNumero = 237;
+    fpDigito = 2;
+    fpNome = QStringLiteral("Bradesco");
+    fpTamanhoMaximoNossoNum = 6;
+    fpTamanhoAgencia = 4;
+    fpTamanhoConta = 7;
+    fpTamanhoCarteira = 2;
+}

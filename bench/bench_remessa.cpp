@@ -1,0 +1,180 @@
+// Writes a CNAB 240 remittance of 10,000 titles through the bank-slip model and
+// compares it with writing the same bytes with a plain buffered write (the floor).
+// Prints titles per second of both and their ratio.
+#include <chrono>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bankslips/ZUZuBoleto.h"
+
+namespace {
+
+// A CNAB 240 layout with the usual file, batch and title records (segments P and Q),
+// every record built field by field through the record builder.
+class LayoutCnab240 : public TZUZuBancoClass {
+public:
+    explicit LayoutCnab240(TZUZuBanco* owner) : TZUZuBancoClass(owner)
+    {
+        fpNumero = 237;
+        fpNome = QStringLiteral("Bench");
+        fpTamanhoMaximoNossoNum = 11;
+    }
+
+    QString GerarRegistroHeader240(int NumeroRemessa) override
+    {
+        fLote = 0;
+        TZUZuCedente* c = Cedente();
+        FixedRecord a = RegistroCnab(240, QStringLiteral("Header de arquivo"));
+        a.number(1, 3, fpNumero).literal(4, QStringLiteral("0000")).literal(8, QStringLiteral("0")).blanks(9, 9)
+            .literal(18, QStringLiteral("2")).number(19, 14, ZUZu::OnlyNumber(c->CNPJCPF()))
+            .text(33, 20, c->Convenio).number(53, 5, c->Agencia()).text(58, 1, c->AgenciaDigito)
+            .number(59, 12, c->Conta()).text(71, 1, c->ContaDigito).blanks(72, 1).text(73, 30, c->Nome)
+            .text(103, 30, QStringLiteral("BANCO BENCH")).blanks(133, 10).literal(143, QStringLiteral("1"))
+            .date(144, 8, QDate::currentDate(), QStringLiteral("ddMMyyyy")).zeros(152, 6)
+            .number(158, 6, NumeroRemessa).literal(164, QStringLiteral("089")).zeros(167, 5).blanks(172, 69);
+        FixedRecord l = RegistroCnab(240, QStringLiteral("Header de lote"));
+        l.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("1"))
+            .literal(9, QStringLiteral("R")).literal(10, QStringLiteral("01")).blanks(12, 2)
+            .literal(14, QStringLiteral("045")).blanks(17, 1).literal(18, QStringLiteral("2"))
+            .number(19, 15, ZUZu::OnlyNumber(c->CNPJCPF())).text(34, 20, c->Convenio).number(54, 5, c->Agencia())
+            .text(59, 1, c->AgenciaDigito).number(60, 12, c->Conta()).text(72, 1, c->ContaDigito).blanks(73, 1)
+            .text(74, 30, c->Nome).blanks(104, 80).number(184, 8, NumeroRemessa)
+            .date(192, 8, QDate::currentDate(), QStringLiteral("ddMMyyyy")).zeros(200, 8).blanks(208, 33);
+        return a.toString() + QStringLiteral("\r\n") + l.toString();
+    }
+
+    QString GerarRegistroTransacao240(TZUZuTitulo* t) override
+    {
+        TZUZuCedente* c = Cedente();
+        FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));
+        p.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
+            .number(9, 5, ++fLote).literal(14, QStringLiteral("P")).blanks(15, 1).literal(16, QStringLiteral("01"))
+            .number(18, 5, c->Agencia()).text(23, 1, c->AgenciaDigito).number(24, 12, c->Conta())
+            .text(36, 1, c->ContaDigito).blanks(37, 1).number(38, 20, t->NossoNumero())
+            .number(58, 1, QStringLiteral("1")).literal(59, QStringLiteral("1")).literal(60, QStringLiteral("2"))
+            .literal(61, QStringLiteral("2")).literal(62, QStringLiteral("2")).text(63, 15, t->NumeroDocumento)
+            .date(78, 8, t->Vencimento(), QStringLiteral("ddMMyyyy")).number(86, 15, ZUZu::ToCents(t->ValorDocumento))
+            .zeros(101, 5).blanks(106, 1).literal(107, QStringLiteral("02")).text(109, 1, QStringLiteral("N"))
+            .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).literal(118, QStringLiteral("1"))
+            .date(119, 8, t->DataMoraJuros, QStringLiteral("ddMMyyyy")).number(127, 15, ZUZu::ToCents(t->ValorMoraJuros))
+            .literal(142, QStringLiteral("0")).zeros(143, 8).number(151, 15, ZUZu::ToCents(t->ValorDesconto))
+            .number(166, 15, ZUZu::ToCents(t->ValorIOF)).number(181, 15, ZUZu::ToCents(t->ValorAbatimento))
+            .text(196, 25, t->SeuNumero).literal(221, QStringLiteral("3")).number(222, 2, t->DiasDeProtesto())
+            .literal(224, QStringLiteral("2")).zeros(225, 3).literal(228, QStringLiteral("09")).zeros(230, 10)
+            .blanks(240, 1);
+        const TZUZuSacado& s = t->Sacado;
+        FixedRecord q = RegistroCnab(240, QStringLiteral("Segmento Q"));
+        q.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
+            .number(9, 5, ++fLote).literal(14, QStringLiteral("Q")).blanks(15, 1).literal(16, QStringLiteral("01"))
+            .literal(18, s.CNPJCPF.size() > 11 ? QStringLiteral("2") : QStringLiteral("1"))
+            .number(19, 15, s.CNPJCPF).text(34, 40, ZUZu::RemoveAccents(s.NomeSacado))
+            .text(74, 40, ZUZu::RemoveAccents(s.Logradouro + QLatin1Char(' ') + s.Numero))
+            .text(114, 15, ZUZu::RemoveAccents(s.Bairro)).number(129, 8, s.CEP)
+            .text(137, 15, ZUZu::RemoveAccents(s.Cidade)).text(152, 2, s.UF).literal(154, QStringLiteral("0"))
+            .zeros(155, 15).blanks(170, 40).zeros(210, 3).blanks(213, 28);
+        return p.toString() + QStringLiteral("\r\n") + q.toString();
+    }
+
+    QString GerarRegistroTrailler240(QStringList& ARemessa) override
+    {
+        FixedRecord l = RegistroCnab(240, QStringLiteral("Trailer de lote"));
+        l.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("5")).blanks(9, 9)
+            .number(18, 6, fLote + 2).zeros(24, 92).blanks(116, 125);
+        FixedRecord a = RegistroCnab(240, QStringLiteral("Trailer de arquivo"));
+        a.number(1, 3, fpNumero).literal(4, QStringLiteral("9999")).literal(8, QStringLiteral("9")).blanks(9, 9)
+            .literal(18, QStringLiteral("000001")).number(24, 6, fLote + 4).zeros(30, 6).blanks(36, 205);
+        Q_UNUSED(ARemessa);
+        return l.toString() + QStringLiteral("\r\n") + a.toString();
+    }
+
+private:
+    int fLote = 0;
+};
+
+double Segundos(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr int kTitulos = 10000;
+    QTemporaryDir dir;
+
+    TZUZuBoleto boleto;
+    boleto.Banco()->setTipoCobranca(cobBradesco);
+    boleto.Banco()->InstalarBancoClass(std::make_unique<LayoutCnab240>(boleto.Banco()));
+    boleto.LayoutRemessa = c240;
+    boleto.DirArqRemessa = dir.path();
+    boleto.NomeArqRemessa = QStringLiteral("modelo.rem");
+    TZUZuCedente* c = boleto.Cedente();
+    c->Nome = QStringLiteral("Buffet Alegria Festas Infantis");
+    c->setCNPJCPF(QStringLiteral("11222333000181"));
+    c->setConta(QStringLiteral("12345"));
+    c->ContaDigito = QStringLiteral("6");
+    c->setAgencia(QStringLiteral("1234"));
+    c->AgenciaDigito = QStringLiteral("0");
+    c->Convenio = QStringLiteral("123456");
+
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kTitulos; ++i) {
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        t->NumeroDocumento = QStringLiteral("NF%1").arg(i);
+        t->setVencimento(QDate(2026, 1, 1).addDays(i % 365));
+        t->DataDocumento = QDate(2025, 12, 1);
+        t->ValorDocumento = Money::fromRaw(1000000 + i * 137);
+        t->setCarteira(QStringLiteral("9"));
+        t->setNossoNumero(QString::number(i));
+        t->SeuNumero = QString::number(i);
+        t->Sacado.NomeSacado = QStringLiteral("Cliente Número %1 da Silva").arg(i);
+        t->Sacado.CNPJCPF = QStringLiteral("52998224725");
+        t->Sacado.Logradouro = QStringLiteral("Rua das Flores");
+        t->Sacado.Numero = QString::number(i % 900);
+        t->Sacado.Bairro = QStringLiteral("Centro");
+        t->Sacado.Cidade = QStringLiteral("Vitória");
+        t->Sacado.UF = QStringLiteral("ES");
+        t->Sacado.CEP = QStringLiteral("29000000");
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const QString arquivo = boleto.GerarRemessa(1);
+    const auto t2 = std::chrono::steady_clock::now();
+
+    QFile lido(arquivo);
+    if (!lido.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = lido.readAll();
+    const QList<QByteArray> linhas = bytes.split('\n');
+
+    // The floor: the same lines through a plain buffered write.
+    const QByteArray piso = QFile::encodeName(dir.filePath(QStringLiteral("piso.rem")));
+    const auto t3 = std::chrono::steady_clock::now();
+    FILE* f = std::fopen(piso.constData(), "wb");
+    if (!f)
+        return 1;
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
+        std::fwrite(linhas[i].constData(), 1, size_t(linhas[i].size()), f);
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+    const auto t4 = std::chrono::steady_clock::now();
+
+    QFile conferido(QString::fromLocal8Bit(piso));
+    conferido.open(QIODevice::ReadOnly);
+    const bool iguais = conferido.readAll() == bytes;
+
+    const double preencher = Segundos(t0, t1), gerar = Segundos(t1, t2), escrever = Segundos(t3, t4);
+    std::printf("CNAB 240, %d titulos, %lld bytes, %lld linhas (arquivos iguais: %s)\n", kTitulos,
+                static_cast<long long>(bytes.size()), static_cast<long long>(linhas.size() - 1), iguais ? "sim" : "NAO");
+    std::printf("preencher o modelo:        %10.0f titulos/s (%.3f s)\n", kTitulos / preencher, preencher);
+    std::printf("GerarRemessa pelo modelo:  %10.0f titulos/s (%.3f s)\n", kTitulos / gerar, gerar);
+    std::printf("escrita simples (piso):    %10.0f titulos/s (%.3f s)\n", kTitulos / escrever, escrever);
+    std::printf("razao GerarRemessa / piso: %10.1fx\n", gerar / escrever);
+    std::printf("razao (preencher + gerar) / piso: %.1fx\n", (preencher + gerar) / escrever);
+    return iguais ? 0 : 1;
+}

@@ -1,0 +1,238 @@
+// The connection check of the start-up, the remote database server of section
+// SERVIDOR_REMOTO and the look-ups in the maker's customer directory.
+#include "data/ConexaoRemota.h"
+#include "data/DatabaseFile.h"
+#include "data/ReferenceDatabase.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace {
+
+const QString kErroIP = QStringLiteral("ERRO_IP");
+const QString kAviso = QStringLiteral(">>>>>>>>>>>>    AVISO  <<<<<<<<<<<<<<<");
+
+TConexaoRemotaServicos defaultServices()
+{
+    TConexaoRemotaServicos s;
+    s.VerificarConexaoInternet = [] {
+        if (!DMServer) return false;
+        const TReferenceConnectionParams p = DMServer->ReferenceConnectionParams();
+        if (p.host.isEmpty()) return false;
+        QTcpSocket socket;
+        socket.connectToHost(p.host, quint16(p.port > 0 ? p.port : 3306));
+        const bool ok = socket.waitForConnected(1000 * (p.timeoutSeconds > 0 ? p.timeoutSeconds : 10));
+        socket.abort();
+        return ok;
+    };
+    s.IpExternoObj = [] { return kErroIP; };
+    s.PegarIPExterno = [] { return kErroIP; };
+    return s;
+}
+
+bool internetAvailable()
+{
+    auto& f = ConexaoRemotaServicos().VerificarConexaoInternet;
+    return f ? f() : false;
+}
+
+// Waits while the window keeps answering.
+void pause(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+QString key(const QString& value) { return value.trimmed(); }
+
+} // namespace
+
+TConexaoRemotaServicos& ConexaoRemotaServicos()
+{
+    static TConexaoRemotaServicos services = defaultServices();
+    return services;
+}
+
+void RestaurarConexaoRemotaServicos() { ConexaoRemotaServicos() = defaultServices(); }
+
+bool VerificarConexao() { return DMClient ? DMClient->VerificarConexao() : false; }
+bool Tratar_Conexao_Remota() { return DMClient ? DMClient->Tratar_Conexao_Remota() : false; }
+bool ConexaoRemotaEmUso() { return DMClient && DMClient->bConexaoRemota_Usar; }
+
+bool HostServidorValido(const QString& host)
+{
+    static const QRegularExpression rx(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]{0,252}$"));
+    return rx.match(host).hasMatch();
+}
+
+QString AvisoSemInternet()
+{
+    return kAviso + '\n' + ' ' + '\n' + QStringLiteral("Sem conexão com a Internet no momento.") + '\n' + ' ' + '\n'
+           + QStringLiteral("\"Servidor Remoto não será atualizado.\"");
+}
+
+QString AvisoFalhaAtualizarIP()
+{
+    return kAviso + '\n' + ' ' + '\n' + QStringLiteral("Não foi possível atualiar o IP/DNS no Servidor Korva.") + '\n' + ' '
+           + '\n' + QStringLiteral("\"Problemas com a conexão com a internet.\"");
+}
+
+// ------------------------------------------------------------------ TDMClient
+
+bool TDMClient::VerificarConexao()
+{
+    try {
+        if (!Tratar_Conexao_Remota()) return false;
+        server_->CloseConexao();
+        HourglassCursor cursor;
+        QSqlQuery q(server_->Conexao());
+        if (!q.exec(QStringLiteral(" SELECT ID FROM EMPRESA  WHERE ID=0 "))) return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDMClient::Tratar_Conexao_Remota()
+{
+    const QString section = QString::fromLatin1(ServidorRemoto::Secao);
+    TIniFile ini(TDMServer::ConnectionFilePath());
+
+    server_->CloseConexao();
+    bConexaoRemota_Usar = false;
+    bool result = true;
+    SetRemoteConnectTimeout(ini.ReadInteger(section, QStringLiteral("timeout"), 15));
+
+    if (key(ini.ReadString(section, QStringLiteral("gravar_host"), QString())).isEmpty()) {
+        ini.WriteString(QString::fromLatin1(ServidorRemoto::Separador), QStringLiteral("observacao"), QString());
+        ini.WriteString(section, QStringLiteral("gravar_host"), QStringLiteral("nao"));
+        ini.WriteString(section, QStringLiteral("usar_remoto"), QStringLiteral("nao"));
+        ini.WriteString(section, QStringLiteral("host"), QStringLiteral("ip ou dominio"));
+        ini.WriteString(section, QStringLiteral("port"), QStringLiteral("3050"));
+        ini.WriteString(section, QStringLiteral("caminho_db"), QStringLiteral("c:\\Korva\\DB\\Korva.fdb"));
+        ini.WriteString(section, QStringLiteral("cnpj_cliente_korva"), QStringLiteral("00.000.000/0000-00"));
+    }
+
+    const bool usarRemoto = key(ini.ReadString(section, QStringLiteral("usar_remoto"), QString())) == QLatin1String("sim");
+    const bool gravarHost = key(ini.ReadString(section, QStringLiteral("gravar_host"), QString())) == QLatin1String("sim");
+
+    if (usarRemoto) {
+        bConexaoRemota_Usar = true;
+        sCNPJ_Cliente_Korva = key(ini.ReadString(section, QStringLiteral("cnpj_cliente_korva"), QString()));
+        if (!internetAvailable()) {
+            BringApplicationToFront();
+            ShowMessage(AvisoSemInternet());
+            return false;
+        }
+        QString host = key(LocalizaClientes_KORVA_Get_Host(sCNPJ_Cliente_Korva));
+        // What the directory holds comes from the network: only a plain host name or
+        // address goes into the file and, from there, into the connection string.
+        if (!HostServidorValido(host)) host.clear();
+        ini.WriteString(section, QStringLiteral("host"), host);
+        server_->CloseConexao();
+    }
+
+    if (gravarHost) {
+        sCNPJ_Cliente_Korva = key(ini.ReadString(section, QStringLiteral("cnpj_cliente_korva"), QString()));
+        if (internetAvailable()) {
+            QString address = Pega_IP_Externo_Obj();
+            if (address == kErroIP) {
+                auto& f = ConexaoRemotaServicos().PegarIPExterno;
+                address = f ? f() : kErroIP;
+            }
+            address = address.trimmed();
+            if (address != kErroIP && HostServidorValido(address)) {
+                ExecutaSQLMySql(QStringLiteral("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = ? where CNPJ = ?"),
+                                {address, sCNPJ_Cliente_Korva});
+            } else {
+                BringApplicationToFront();
+                ShowMessage(AvisoFalhaAtualizarIP());
+            }
+        } else {
+            BringApplicationToFront();
+            ShowMessage(AvisoSemInternet());
+        }
+    }
+
+    if (usarRemoto) {
+        bConexaoRemota_Usar = true;
+        server_->CloseConexao();
+        const QString host = key(ini.ReadString(section, QStringLiteral("host"), QString()));
+        const QString port = key(ini.ReadString(section, QStringLiteral("port"), QString()));
+        const QString path = key(ini.ReadString(section, QStringLiteral("caminho_db"), QString()));
+        const QString database = host + '/' + port + ':' + path;
+        DatabaseLocation location;
+        // An empty or unusable host never reaches the connection file: the check fails
+        // and the main window reports the failed remote connection.
+        if (!HostServidorValido(host) || !ParseDatabaseLocation(database, &location) || location.host != host
+            || location.port <= 0)
+            return false;
+        ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("database"), database);
+        ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("drivername"), QStringLiteral("FIREBIRD"));
+        pause(500);
+    }
+    return result;
+}
+
+bool TDMClient::LocalizaClientes_KORVA(const SqlFragment& sWhere)
+{
+    HourglassCursor cursor;
+    try {
+        TReferenceDatabase ref(server_->ReferenceConnectionParams());
+        const TReferenceRows rows = ref.Query(QStringLiteral("select * from CLIENTES_KORVA Where 1=1 ") + sWhere.sql, sWhere.values);
+        TClientDataSet& ds = *cdsClientes_KORVA;
+        ds.Close();
+        ds.ClearFields();
+        for (int c = 0; c < rows.columns.size(); ++c)
+            ds.AddField(rows.columns[c], rows.integerColumns[c] ? TFieldType::ftLargeint : TFieldType::ftString);
+        ds.CreateDataSet();
+        for (const QVariantList& row : rows.rows) {
+            ds.Append();
+            for (int c = 0; c < row.size(); ++c) ds.Fields(c).SetValue(row[c]);
+            ds.Post();
+        }
+        ds.First();
+        return !ds.IsEmpty();
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Localiza CLIENTES KORVA"), e.message());
+    }
+    return false;
+}
+
+QString TDMClient::LocalizaClientes_KORVA_Get_Host(const QString& sCNPJ)
+{
+    HourglassCursor cursor;
+    try {
+        TReferenceDatabase ref(server_->ReferenceConnectionParams());
+        const TReferenceRows rows =
+            ref.Query(QStringLiteral("select IP_DNS_SERVER_EXTERNO from CLIENTES_KORVA where CNPJ = ?"), {sCNPJ});
+        if (rows.rows.isEmpty()) return QString();
+        return rows.rows.first().value(0).toString();
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Localiza CLIENTES KORVA Get Host"), e.message());
+    }
+    return QString();
+}
+
+QString TDMClient::Pega_IP_Externo_Obj()
+{
+    auto& f = ConexaoRemotaServicos().IpExternoObj;
+    const QString ip = f ? f().trimmed() : kErroIP;
+    return ip.isEmpty() ? kErroIP : ip;
+}

@@ -1,0 +1,101 @@
+// The prepared pages of a report: every text, line, box, picture, bar code and
+// chart at its place on its page, in pixels of 1/96 inch from the page's top
+// left corner. Tests query it; the painter routines draw it on the screen, a
+// printer or a PDF file.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+// A failure of the report engine (a missing band or control, an unwritable file);
+// its text is shown to the operator.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+enum class ReportChartKind { Bar, Pie };
+
+struct ReportItem {
+    enum class Kind { Text, Line, Rect, Ellipse, Image, Barcode, Chart };
+    Kind kind = Kind::Text;
+    QString name;         // the control that printed it (empty for band borders)
+    QString band;         // the band it was printed in
+    QRectF rect;          // on the page, in 1/96 inch
+    // Text
+    QString text;
+    QFont font;
+    QColor color = Qt::black;
+    QColor background;    // invalid: transparent
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    int angle = 0;        // text rotation, counter-clockwise degrees (0, 90, 180, 270)
+    bool clip = false;    // the text is wider than its box: cut at the box's sides
+    // Line, Rect, Ellipse (a line runs from rect.topLeft() to rect.bottomRight())
+    qreal penWidth = 1;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    QColor brush;         // fill of boxes; invalid: none
+    // Image
+    QImage image;
+    bool stretch = false, center = false, scaled = false;
+    // Barcode / QR: a grid of modules, row by row, true = dark
+    int moduleColumns = 0, moduleRows = 0;
+    std::vector<bool> modules;
+    // Chart
+    ReportChartKind chartKind = ReportChartKind::Bar;
+    QStringList chartLabels;
+    std::vector<double> chartValues;
+    QString chartTitle;
+
+    bool isText() const { return kind == Kind::Text; }
+};
+
+struct ReportPage {
+    QSizeF size;  // 1/96 inch
+    std::vector<ReportItem> items;
+
+    // The first text item whose text is `text` (exactly), or null.
+    const ReportItem* findText(const QString& text) const;
+    // The first item printed by the control `name`, or null.
+    const ReportItem* findControl(const QString& name) const;
+    std::vector<const ReportItem*> itemsOf(const QString& name) const;
+    QStringList texts() const;
+};
+
+struct ReportDocument {
+    QString title;
+    QString creator = QStringLiteral("Korva");  // the program that made the document
+    QString author;                              // PDF metadata; empty: none
+    QString subject;
+    std::vector<ReportPage> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    QStringList texts() const;  // every text of every page, in order
+    // Items printed by one control on every page, in print order.
+    std::vector<const ReportItem*> itemsOf(const QString& name) const;
+    // Appends the pages of another document (a chained print job).
+    void append(const ReportDocument& other);
+};
+
+// Draws one page onto a painter whose device has the given resolution (dots per inch).
+// `origin` is where the page's top left corner goes, in device pixels.
+void PaintReportPage(QPainter& painter, const ReportPage& page, qreal dpi, QPointF origin = {});
+// A page as a picture at the given resolution (white background).
+QImage RenderReportPage(const ReportDocument& doc, int pageIndex, qreal dpi = 96);
+// Writes the document to a PDF file; throws ReportError with the reason.
+void SaveReportPdf(const ReportDocument& doc, const QString& fileName);
+// Writes the document as one HTML file: every page a box of its size, texts and
+// lines in place, pictures, bar codes and charts as embedded PNG pictures.
+void SaveReportHtml(const ReportDocument& doc, const QString& fileName);
+// Prints the document on a printer already set up (copies, name, page range).
+void PrintReportDocument(const ReportDocument& doc, QPrinter& printer);

@@ -1,0 +1,319 @@
+// Printed slips: the PDF holds the digitable line and a bar code that reads back.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "bankslips/ZUZuBoleto.h"
+#include "bankslips/printing/SlipValues.h"
+#include "bankslips/printing/ZUZuBoletoFCFortes.h"
+
+namespace {
+
+const QString kBarras = QStringLiteral("34193964200000123451570000123400543210987654");
+const QString kLinha = QStringLiteral("34191.57007 00123.400541 32109.876543 3 96420000012345");
+
+QString Msg(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EZUZuBoletoException& e) {
+        return e.message();
+    }
+    return QStringLiteral("<nada>");
+}
+
+// A layout whose slips carry a known bar code.
+class LayoutComBarras : public TZUZuBancoClass {
+public:
+    explicit LayoutComBarras(TZUZuBanco* owner) : TZUZuBancoClass(owner)
+    {
+        fpNumero = 341;
+        fpDigito = 7;
+        fpNome = QStringLiteral("Banco Itau");
+    }
+    QString MontarCodigoBarras(TZUZuTitulo*) override { return kBarras; }
+    QString MontarCampoCodigoCedente(TZUZuTitulo*) override { return QStringLiteral("1234/12345-6"); }
+};
+
+struct Impressao {
+    TZUZuBoleto boleto;
+    TZUZuBoletoFCFortes fc;
+    QTemporaryDir dir;
+
+    explicit Impressao(int titulos = 1)
+    {
+        boleto.Banco()->setTipoCobranca(cobItau);
+        boleto.Banco()->InstalarBancoClass(std::make_unique<LayoutComBarras>(boleto.Banco()));
+        TZUZuCedente* c = boleto.Cedente();
+        c->Nome = QStringLiteral("Buffet Alegria");
+        c->setCNPJCPF(QStringLiteral("11222333000181"));
+        c->setConta(QStringLiteral("12345"));
+        c->ContaDigito = QStringLiteral("6");
+        c->setAgencia(QStringLiteral("1234"));
+        c->AgenciaDigito = QStringLiteral("0");
+        for (int i = 1; i <= titulos; ++i) {
+            TZUZuTitulo* t = boleto.CriarTituloNaLista();
+            t->NumeroDocumento = QStringLiteral("NF%1").arg(i);
+            t->setVencimento(QDate(2024, 3, 1));
+            t->ValorDocumento = Money::parse(QStringLiteral("123.45"));
+            t->Sacado.NomeSacado = QStringLiteral("Maria da Silva");
+            t->ValorMoraJuros = Money::parse(QStringLiteral("1.50"));
+        }
+        fc.setZUZuBoleto(&boleto);
+        fc.SoftwareHouse = QStringLiteral("KORVA");
+        TZUZuBoletoFCClass::setPastaPrograma(dir.path());
+    }
+    ~Impressao() { TZUZuBoletoFCClass::setPastaPrograma(QString()); }
+};
+
+QString Rodar(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(Impressao, PdfHoldsTheDigitableLineAndABarCodeThatReadsBack)
+{
+    for (const QString& programa : {QStringLiteral("pdftotext"), QStringLiteral("pdftoppm"), QStringLiteral("zbarimg")})
+        if (QStandardPaths::findExecutable(programa).isEmpty())
+            GTEST_SKIP() << programa.toStdString() << " não instalado";
+
+    for (TZUZuBolLayOut layout : {lPadrao, lCarne, lReciboTopo}) {
+        Impressao imp;
+        imp.fc.LayOut = layout;
+        imp.fc.setNomeArquivo(imp.dir.filePath(QStringLiteral("slip.pdf")));
+        imp.boleto.GerarPDF();
+        const QString pdf = imp.dir.filePath(QStringLiteral("slip.pdf"));
+        ASSERT_TRUE(QFile::exists(pdf)) << int(layout);
+        // KORVA_SLIP_PDF_DIR keeps a copy of each printed slip for a look at the pages.
+        if (const QString copia = qEnvironmentVariable("KORVA_SLIP_PDF_DIR"); !copia.isEmpty())
+            QFile::copy(pdf, copia + QStringLiteral("/slip-%1.pdf").arg(int(layout)));
+
+        const QString texto = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.contains(kLinha)) << int(layout) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Cobrar juros de R$ 1,50 por dia de atraso"))) << int(layout);
+
+        const QString png = imp.dir.filePath(QStringLiteral("pagina"));
+        Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf, png});
+        const QString lido = Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                               png + QStringLiteral(".png")});
+        EXPECT_EQ(lido.trimmed(), kBarras) << int(layout);
+    }
+}
+
+TEST(Impressao, ValuesSharedByTheLayouts)
+{
+    Impressao imp;
+    TZUZuTitulo* t = imp.boleto.ListadeBoletos()[0];
+    t->Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
+    t->Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("52998224725");
+    t->Aceite = atSim;
+    t->DataProcessamento = QDate();
+    SlipValues v = CalcularValoresBoleto(&imp.boleto, t);
+    EXPECT_EQ(v.linhas(QStringLiteral("codigoBanco")).value(0), QStringLiteral("341-7"));
+    EXPECT_EQ(v.linhaDigitavel, kLinha);
+    EXPECT_EQ(v.linhas(QStringLiteral("beneficiario")).value(0),
+              QStringLiteral("Buffet Alegria - CNPJ: 11.222.333/0001-81"));
+    EXPECT_EQ(v.linhas(QStringLiteral("avalistaLinha")).value(0), QStringLiteral("Avalista - CPF:  52998224725"));
+    EXPECT_EQ(v.linhas(QStringLiteral("aceite")).value(0), QStringLiteral("S"));
+    EXPECT_EQ(v.linhas(QStringLiteral("moeda")).value(0), QStringLiteral("R$"));
+    EXPECT_EQ(v.linhas(QStringLiteral("valor")).value(0), QStringLiteral("123,45"));
+    EXPECT_EQ(v.linhas(QStringLiteral("dataProcessamento")).value(0), ZUZu::FormatDate(QDate::currentDate()));
+    EXPECT_EQ(v.linhas(QStringLiteral("dataProcessamentoSempre")).value(0), QStringLiteral("30/12/1899"));
+
+    t->setVencimento(QDate());
+    t->ValorDocumento = Money();
+    v = CalcularValoresBoleto(&imp.boleto, t);
+    EXPECT_TRUE(v.linhas(QStringLiteral("vencimento")).value(0).isEmpty());
+    EXPECT_EQ(v.linhas(QStringLiteral("vencimentoSempre")).value(0), QStringLiteral("30/12/1899"));
+    EXPECT_TRUE(v.linhas(QStringLiteral("valor")).value(0).isEmpty());
+    EXPECT_EQ(v.linhas(QStringLiteral("valorSempre")).value(0), QStringLiteral("0,00"));
+
+    imp.boleto.Banco()->setTipoCobranca(cobSicred);  // check digit 10
+    v = CalcularValoresBoleto(&imp.boleto, t);
+    EXPECT_EQ(v.linhas(QStringLiteral("codigoBanco")).value(0), QStringLiteral("748-X"));
+}
+
+TEST(Impressao, PagesPerLayout)
+{
+    struct Case { TZUZuBolLayOut layout; int titulos; int paginas; } cases[] = {
+        {lPadrao, 2, 2}, {lFatura, 1, 1}, {lPadraoEntrega, 1, 2}, {lPadraoEntrega2, 2, 3},
+        {lCarne, 2, 1}, {lCarne, 3, 2}, {lReciboTopo, 2, 1}, {lReciboTopo, 3, 2},
+    };
+    for (const auto& c : cases) {
+        Impressao imp(c.titulos);
+        imp.fc.LayOut = c.layout;
+        EXPECT_EQ(imp.fc.RenderizarPaginas(30).size(), c.paginas) << int(c.layout) << " " << c.titulos;
+    }
+}
+
+TEST(Impressao, EntryPointsCheckAndFileSettingsAreRestored)
+{
+    {
+        TZUZuBoleto b;
+        EXPECT_EQ(Msg([&] { b.Imprimir(); }), QStringLiteral("Nenhum componente \"ZUZuBoletoFC\" associado"));
+        EXPECT_EQ(Msg([&] { b.GerarPDF(); }), QStringLiteral("Nenhum componente \"ZUZuBoletoFC\" associado"));
+        TZUZuBoletoFCFortes fc;
+        b.setZUZuBoletoFC(&fc);
+        EXPECT_EQ(Msg([&] { b.Imprimir(); }), QStringLiteral("Banco não definido, impossivel listar boleto"));
+        EXPECT_EQ(Msg([&] { b.GerarPDF(); }), QStringLiteral("Nome do cedente não informado"));
+        EXPECT_EQ(Msg([&] { fc.Imprimir(); }), QStringLiteral("Lista de Boletos está vazia"));
+        TZUZuBoletoFCFortes solto;
+        EXPECT_EQ(Msg([&] { solto.Imprimir(); }), QStringLiteral("Componente não está associado a ZUZuBoleto"));
+    }
+    Impressao imp;
+    imp.fc.PrinterName = QStringLiteral("Laser");
+    imp.fc.Filtro = fiHTML;
+    imp.boleto.GerarPDF();  // empty name: boleto.pdf in the program's folder
+    EXPECT_EQ(imp.fc.NomeArquivo(), imp.dir.path() + QStringLiteral("/boleto.pdf"));
+    EXPECT_TRUE(QFile::exists(imp.dir.filePath(QStringLiteral("boleto.pdf"))));
+    EXPECT_EQ(imp.fc.Filtro, fiHTML);
+    EXPECT_TRUE(imp.fc.MostrarPreview);
+    EXPECT_TRUE(imp.fc.MostrarSetup);
+    EXPECT_EQ(imp.fc.PrinterName, QStringLiteral("Laser"));
+
+    // Restored after a failed print as well.
+    imp.boleto.Cedente()->Nome.clear();
+    imp.fc.setNomeArquivo(QStringLiteral("x.pdf"));
+    TZUZuBoletoFCFortes::setVisualizador({});
+    imp.boleto.ListadeBoletos().Clear();
+    EXPECT_THROW(imp.fc.GerarPDF(), EZUZuBoletoException);
+    EXPECT_EQ(imp.fc.Filtro, fiHTML);
+    EXPECT_EQ(imp.fc.PrinterName, QStringLiteral("Laser"));
+}
+
+TEST(Impressao, HtmlAndJpgFilters)
+{
+    Impressao imp;
+    imp.fc.setNomeArquivo(imp.dir.filePath(QStringLiteral("b.html")));
+    imp.boleto.GerarHTML();
+    QFile f(imp.dir.filePath(QStringLiteral("b.html")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("data:image/png;base64,"));
+
+    imp.fc.setNomeArquivo(imp.dir.filePath(QStringLiteral("b.jpg")));
+    imp.boleto.GerarJPG();
+    EXPECT_FALSE(QFile::exists(imp.dir.filePath(QStringLiteral("b.jpg"))));
+}
+
+TEST(Impressao, PrinterSettingsRules)
+{
+    TZUZuBoletoFCClass fc;
+    TZUZuBoletoFCClass::setPastaPrograma(QStringLiteral("/opt/korva"));
+    fc.setDirLogo(QStringLiteral(" /srv/logos/ "));
+    EXPECT_EQ(fc.DirLogo(), QStringLiteral("/srv/logos"));
+    TZUZuBoleto b;
+    b.Banco()->setTipoCobranca(cobItau);
+    fc.setZUZuBoleto(&b);
+    EXPECT_EQ(fc.ArquivoLogo(), QStringLiteral("/srv/logos/341.bmp"));
+    QImage logo;
+    fc.CarregaLogo(logo, 341);
+    EXPECT_TRUE(logo.isNull());
+    int pedido = 0;
+    fc.OnObterLogo = [&](QImage& img, int numero) {
+        pedido = numero;
+        img = QImage(4, 4, QImage::Format_RGB32);
+    };
+    fc.CarregaLogo(logo, 341);
+    EXPECT_EQ(pedido, 341);
+    EXPECT_FALSE(logo.isNull());
+
+    fc.setNomeArquivo(QStringLiteral("x.pdf"));
+    EXPECT_EQ(fc.NomeArquivo(), QStringLiteral("/opt/korva/x.pdf"));
+    fc.setNomeArquivo(QStringLiteral("saida/x.pdf"));
+    EXPECT_EQ(fc.NomeArquivo(), QStringLiteral("saida/x.pdf"));
+    fc.setNumCopias(0);
+    EXPECT_EQ(fc.NumCopias(), 1);
+    TZUZuBoletoFCClass semPasta;
+    EXPECT_EQ(semPasta.DirLogo(), QStringLiteral("/opt/korva/Logos"));
+    TZUZuBoletoFCClass::setPastaPrograma(QString());
+}
+
+#include <QPushButton>
+
+#include "tests/support/ScriptedDialogs.h"
+
+TEST(Impressao, PreviewOffersSavingAsPdf)
+{
+    Impressao imp;
+    ScopedScriptedDialogs dialogs;
+    const QString destino = imp.dir.filePath(QStringLiteral("salvo.pdf"));
+    dialogs->files.push_back(destino);
+    QString tituloJanela;
+    int paginas = 0;
+    dialogs->onShowModal = [&](QDialog* d) {
+        tituloJanela = d->windowTitle();
+        paginas = int(d->findChildren<QLabel*>().size());
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Salvar PDF"))
+                b->click();
+        return int(QDialog::Rejected);
+    };
+    imp.boleto.Imprimir();  // MostrarPreview is on by default
+    EXPECT_TRUE(tituloJanela.isEmpty());
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(QFile::exists(destino));
+    // The window and the file chooser, and no error message.
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("modal"));
+    EXPECT_EQ(dialogs->shown[1].kind, QStringLiteral("file"));
+}
+
+#include "bankslips/ZUZuMail.h"
+
+namespace {
+
+class MailDeTeste : public TZUZuMail {
+public:
+    QStringList para, copia, anexos;
+    QString assunto, alternativo;
+    QStringList corpo;
+    int enviados = 0;
+    void Clear() override { para.clear(); copia.clear(); corpo.clear(); }
+    void AddAddress(const QString& e, const QString&) override { para << e; }
+    void AddCC(const QString& e, const QString&) override { copia << e; }
+    void setSubject(const QString& a) override { assunto = a; }
+    void setBody(const QStringList& l) override { corpo = l; }
+    void setAltBody(const QString& t) override { alternativo = t; }
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QString& arquivo, const QString&, TZUZuMailDisposicao) override { anexos << arquivo; }
+    void Send() override { ++enviados; }
+};
+
+}  // namespace
+
+TEST(Impressao, EnviarEmailSendsTheSlipsAsPdf)
+{
+    Impressao imp;
+    EXPECT_EQ(Msg([&] { imp.boleto.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("x")); }),
+              QStringLiteral("Componente ZUZuMail não associado"));
+    MailDeTeste mail;
+    imp.boleto.setMAIL(&mail);
+    for (const QString& para : {QStringLiteral("a@b.com;c@d.com"), QStringLiteral("a@b.com, c@d.com")}) {
+        const QStringList corpo{QStringLiteral("<b>Olá</b>")};
+        const QStringList cc{QStringLiteral("e@f.com")};
+        imp.boleto.EnviarEmail(para, QStringLiteral("Boletos"), &corpo, true, &cc);
+        EXPECT_EQ(mail.para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
+        EXPECT_EQ(mail.alternativo, QStringLiteral("Olá"));
+        EXPECT_EQ(mail.copia, QStringList{QStringLiteral("e@f.com")});
+        ASSERT_EQ(mail.anexos.size(), 1);
+        EXPECT_EQ(mail.anexos.first(), imp.dir.path() + QStringLiteral("/boleto.pdf"));
+        EXPECT_TRUE(QFile::exists(mail.anexos.first()));
+    }
+    EXPECT_EQ(mail.enviados, 2);
+    {
+        MailDeTeste outro;
+        imp.boleto.setMAIL(&outro);
+    }
+    EXPECT_EQ(imp.boleto.MAIL(), nullptr);
+}

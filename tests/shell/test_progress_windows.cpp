@@ -1,0 +1,242 @@
+// The wait windows, the message panel and the progress guard: what the dialog service
+// hears, the windows' own variables, and the please-wait program started and ended by
+// name (a copy of it under a name of the test's own, so that no other copy is touched).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "platform/Process.h"
+#include "shell/ProgressGuard.h"
+#include "shell/pasMensagem.h"
+#include "shell/uVelarim.h"
+#include "shell/uVelarim_Fechar.h"
+#include "shell/uVelarim_Informar.h"
+#include "shell/uVelarim_Processos.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+template <class Pred>
+bool waitUntil(Pred pred, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A copy of the please-wait program under a name nobody else runs.
+class WaitProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/Velarim");
+        ASSERT_TRUE(QFile::exists(built)) << "the Velarim program is built with the tests";
+        ASSERT_TRUE(dir.isValid());
+        program = dir.filePath(QStringLiteral("VelarimT%1").arg(::getpid()));
+        ASSERT_TRUE(QFile::copy(built, program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        TProgressGuard::EsperaInicioPrograma = 0;
+    }
+    void TearDown() override
+    {
+        KillTask(program);
+        TProgressGuard::EsperaInicioPrograma = 200;
+    }
+    bool running() { return ProcessIsRunning(program); }
+
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    QString program;
+};
+
+TEST_F(WaitProgram, TheGuardStartsTheProgramAndEndsItAlsoWhenTheWorkFails)
+{
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "work fails" : "work succeeds");
+        dialogs->clear();
+        bool sawRunning = false;
+        try {
+            TProgressGuard wait(program);
+            sawRunning = waitUntil([&] { return running(); });
+            if (fails) throw std::runtime_error("falhou");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_TRUE(sawRunning);
+        EXPECT_TRUE(waitUntil([&] { return !running(); }));
+        EXPECT_EQ(dialogs->progress, QStringList({"shown:" + program, "closed:" + program}));
+    }
+}
+
+TEST_F(WaitProgram, AMissingProgramLetsTheWorkRunWithoutIt)
+{
+    bool ran = false;
+    {
+        TProgressGuard wait(dir.filePath(QStringLiteral("NaoExiste.exe")));
+        ran = true;
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(dialogs->progress.size(), 2);
+}
+
+TEST_F(WaitProgram, TheVelarimWindowStartsTheProgramWhenShownAndEndsItWhenFreed)
+{
+    auto* w = new TfVelarim;
+    w->sPrograma = program;
+    EXPECT_EQ(w->windowTitle(), "...");
+    EXPECT_EQ(w->Label1->text(), "AGUARDE....");
+    EXPECT_FALSE(running());
+    w->show();
+    EXPECT_TRUE(waitUntil([&] { return running(); }));
+    delete w;
+    EXPECT_TRUE(waitUntil([&] { return !running(); }));
+    EXPECT_EQ(dialogs->progress, QStringList({"shown:...", "closed:..."}));
+    // Its own termination routine behaves as the shared one: nothing left to end.
+    EXPECT_EQ(TfVelarim::killtask(program), 0);
+}
+
+class WaitWindows : public ::testing::TestWithParam<bool> {
+protected:
+    ScopedScriptedDialogs dialogs;
+};
+
+TEST_P(WaitWindows, EachWindowIsShownAndClosedOnEveryPath)
+{
+    const bool fails = GetParam();
+    const struct { TProgressGuard::Janela kind; const char* caption; const char* text; } cases[] = {
+        {TProgressGuard::Janela::Informar, "Pesquisa...", "Pesquisando clientes..."},
+        {TProgressGuard::Janela::Processos, "Processando...", "Atualizando tabela CLIENTE"},
+        {TProgressGuard::Janela::Fechar, "...", "Fechando tela..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        dialogs->clear();
+        QWidget* during = nullptr;
+        try {
+            TProgressGuard wait(c.kind, QString::fromUtf8(c.text));
+            if (c.kind == TProgressGuard::Janela::Informar) during = fVelarim_Informar;
+            if (c.kind == TProgressGuard::Janela::Processos) during = fVelarim_Processos;
+            if (c.kind == TProgressGuard::Janela::Fechar) during = fVelarim_Fechar;
+            ASSERT_NE(during, nullptr);
+            EXPECT_TRUE(during->isVisible());
+            EXPECT_EQ(during->windowTitle(), QString::fromUtf8(c.caption));
+            if (fails) throw std::runtime_error("falhou");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(fVelarim_Informar, nullptr);
+        EXPECT_EQ(fVelarim_Processos, nullptr);
+        EXPECT_EQ(fVelarim_Fechar, nullptr);
+        EXPECT_EQ(dialogs->progress,
+                  QStringList({QStringLiteral("shown:") + c.caption, QStringLiteral("closed:") + c.caption}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WaitWindows, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WorkFails" : "WorkSucceeds"; });
+
+TEST(WaitWindowTexts, TheInformationLineFollowsTheCaller)
+{
+    ScopedScriptedDialogs dialogs;
+    TProgressGuard wait(TProgressGuard::Janela::Informar, "Pesquisando...");
+    ASSERT_NE(fVelarim_Informar, nullptr);
+    EXPECT_EQ(fVelarim_Informar->lblInformacao->text(), "Pesquisando...");
+    EXPECT_TRUE(fVelarim_Informar->lblInformacao->wordWrap());
+    wait.SetTexto("Gravando...");
+    EXPECT_EQ(fVelarim_Informar->lblInformacao->text(), "Gravando...");
+    wait.Encerrar();
+    EXPECT_EQ(fVelarim_Informar, nullptr);
+    EXPECT_EQ(dialogs->progress.size(), 2);
+
+    TfVelarim_Fechar fechar;
+    EXPECT_EQ(fechar.Label1->text(), "Aguarde...");
+    EXPECT_EQ(fechar.Label2->text(), "Fechando tela...");
+}
+
+TEST(MessagePanel, HeightFollowsTheButtonAndTheGauge)
+{
+    ScopedScriptedDialogs dialogs;
+    const struct { bool ok; bool gauge; int height; } cases[] = {
+        {false, false, 122}, {true, false, 155}, {false, true, 155}, {true, true, 155},
+    };
+    for (const auto& c : cases) {
+        TfrmMensagem m;
+        m.lblMensagem->setText("Aguarde...");
+        m.BBOK->setVisible(c.ok);
+        m.Gauge->setVisible(c.gauge);
+        m.FormShow();
+        EXPECT_EQ(m.height(), c.height) << "OK " << c.ok << " gauge " << c.gauge;
+        EXPECT_EQ(m.width(), 724);
+    }
+}
+
+TEST(MessagePanel, ALineOfAStarIsHidden)
+{
+    ScopedScriptedDialogs dialogs;
+    const struct { const char* text; bool shown; } cases[] = {
+        {"*", false}, {" * ", false}, {"Modulo - Comercial", true}, {"**", true}, {"", true},
+    };
+    for (const auto& c : cases) {
+        TfrmMensagem m;
+        m.sLabelVias->setText(QString::fromUtf8(c.text));
+        m.sLabel009Mens->setText(QString::fromUtf8(c.text));
+        m.FormShow();
+        EXPECT_EQ(m.LinhaVisivel(m.sLabelVias), c.shown) << c.text;
+        EXPECT_EQ(m.LinhaVisivel(m.sLabel009Mens), c.shown) << c.text;
+    }
+}
+
+TEST(MessagePanel, ANoticeGoesThroughTheDialogServiceAndItsButtonClosesIt)
+{
+    ScopedScriptedDialogs dialogs;
+    TfrmMensagem m;
+    m.lblMensagem->setText("Atenção...Não foi possível conectar ao Banco de Dados.");
+    m.sLabelVias->setText("Korva");
+    m.sLabel009Mens->setText("*");
+    m.BBOK->show();
+    EXPECT_EQ(m.BBOK->text(), "  &OK");
+    bool closedByButton = false;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* panel = qobject_cast<TfrmMensagem*>(d);
+        if (!panel) return 0;
+        panel->show();
+        panel->BBOK->click();
+        closedByButton = !panel->isVisible();
+        return panel->result();
+    };
+    EXPECT_EQ(m.ShowModal(), int(QDialog::Accepted));
+    EXPECT_TRUE(closedByButton);
+    EXPECT_TRUE(dialogs->sawText("Atenção...Não foi possível conectar ao Banco de Dados."));
+    EXPECT_GE(dialogs->bringToFront, 1);
+}
+
+TEST(MessagePanel, AsAProgressPanelTheGaugeCountsTheItems)
+{
+    ScopedScriptedDialogs dialogs;
+    {
+        TfrmMensagem m;
+        m.lblMensagem->setText("Recalculando saldos...");
+        m.IniciarProgresso(3);
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_FALSE(m.Gauge->isHidden());
+        EXPECT_EQ(m.height(), 155);
+        for (int i = 0; i < 4; ++i) m.AvancarProgresso();
+        EXPECT_EQ(m.Gauge->value(), 3);
+        m.ConcluirProgresso("Saldos recalculados com sucesso.", 0);
+        EXPECT_EQ(m.lblMensagem->text(), "Saldos recalculados com sucesso.");
+        EXPECT_FALSE(m.isVisible());
+    }
+    EXPECT_EQ(dialogs->progress, QStringList({"shown:Mensagem", "closed:Mensagem"}));
+}
+
+} // namespace
