@@ -1,11 +1,55 @@
-#include <QApplication>
-#include <QLabel>
+// The program: the running-instance check, the first start, the data modules, the
+// main window and its start-up sequence, then the message loop.
+#include "shell/Branding.h"
+#include "shell/KorvaApplication.h"
+#include "shell/RunningInstance.h"
+#include "shell/uBancoNovo.h"
+#include "shell/uPrincipal.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/Screenshot.h"
+
+#include <QTimer>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TKorvaApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("KORVA_Eventos"));
-    QLabel l(QStringLiteral("Korva"));
-    l.show();
-    return app.exec();
+    app.setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    TRunningInstance instancia;
+    if (!instancia.Acquire()) return 0;
+
+    app.setApplicationDisplayName(Branding().tituloAplicacao);
+    if (!PreparaPrimeiroInicio()) return 0;
+
+    // Every data module exists before the main window and lives until the end.
+    auto server = std::make_unique<TDMServer>();
+    DMServer = server.get();
+    auto client = std::make_unique<TDMClient>(server.get());
+    DMClient = client.get();
+    auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
+    DMClient2 = client2.get();
+
+    int code = 0;
+    {
+        TfPrincipal principal;
+        principal.FormCreate();
+        if (principal.Halted()) {
+            code = principal.ExitCode();
+        } else if (!principal.TerminateRequested()) {
+            QObject::connect(&principal, &TfPrincipal::AberturaCDSConcluida, &principal,
+                             [&principal] { SaveScreenshot(&principal, QStringLiteral("principal")); });
+            principal.showMaximized();
+            app.setQuitOnLastWindowClosed(true);
+            code = app.exec();
+            if (principal.Halted()) code = principal.ExitCode();
+        }
+    }
+    DMClient2 = nullptr;
+    DMClient = nullptr;
+    DMServer = nullptr;
+    return code;
 }

@@ -1,0 +1,207 @@
+#include "shell/StartupHooks.h"
+#include "shell/uPrincipal.h"
+#include "shell/uUsuario.h"
+#include "shell/Branding.h"
+#include "shell/pasMensagem.h"
+#include "shell/uLocalBancoDados.h"
+#include "shell/uVelarim_Fechar.h"
+#include "shell/uVelarim_Informar.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Registry.h"
+#include "platform/Screenshot.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+bool VerificarConexaoPadrao()
+{
+    return DMClient && DMClient->VerificarConexao();
+}
+
+void LocalBancoDadosPadrao()
+{
+    TFLocalBancoDados form(fPrincipal);
+    form.sTituloLongo = Branding().tituloLongo;
+    // The main window ends the program itself once the form has closed.
+    auto& encerrar = TFLocalBancoDados::EncerrarPrograma();
+    const auto anterior = encerrar;
+    encerrar = [] {};
+    try {
+        Dialogs().ShowModal(&form);
+    } catch (...) {
+        encerrar = anterior;
+        throw;
+    }
+    encerrar = anterior;
+}
+
+namespace {
+
+// The login dialog until the users' module brings its own: login name, password,
+// OK and Cancel; OK checks through TUsuario and keeps the dialog open on a refusal.
+class TLoginSimples : public QDialog {
+public:
+    explicit TLoginSimples(TfPrincipal& principal) : QDialog(&principal), principal_(principal)
+    {
+        setObjectName(QStringLiteral("FrmLogin"));
+        setWindowTitle(QStringLiteral("Login"));
+        auto* v = new QVBoxLayout(this);
+        auto* f = new QFormLayout;
+        EdtUsuario = new QLineEdit(this);
+        EdtUsuario->setObjectName(QStringLiteral("EdtUsuario"));
+        EdtUsuario->setMaxLength(12);
+        EdtSenha = new QLineEdit(this);
+        EdtSenha->setObjectName(QStringLiteral("EdtSenha"));
+        EdtSenha->setEchoMode(QLineEdit::Password);
+        f->addRow(QStringLiteral("Usuário:"), EdtUsuario);
+        f->addRow(QStringLiteral("Senha:"), EdtSenha);
+        v->addLayout(f);
+        auto* buttons = new QDialogButtonBox(this);
+        bbOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        bbOK->setObjectName(QStringLiteral("bbOK"));
+        bbOK->setDefault(true);
+        auto* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("bbCancelar"));
+        v->addWidget(buttons);
+        auto* versao = new QLabel(QStringLiteral("Versão do Sistema : ") + QCoreApplication::applicationVersion(), this);
+        v->addWidget(versao);
+        connect(bbOK, &QPushButton::clicked, this, &TLoginSimples::bbOKClick);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        EdtUsuario->setText(RegistryReadString(QStringLiteral("KORVA\\KORVA"), QStringLiteral("UserName")));
+        if (!EdtUsuario->text().trimmed().isEmpty()) EdtSenha->setFocus();
+        QTimer::singleShot(0, this, [this] { SaveScreenshot(this, QStringLiteral("login")); });
+    }
+
+    void bbOKClick()
+    {
+        if (EdtUsuario->text().trimmed().isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... É necessário informar um Usuário!\nNão é aceito Usuário em branco."));
+            EdtUsuario->setFocus();
+            return;
+        }
+        if (EdtSenha->text().trimmed().isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... É necessário informar uma Senha!\nNão é aceito Senha em branco."));
+            EdtSenha->setFocus();
+            return;
+        }
+        if (TUsuario::GetInstance().Login(EdtUsuario->text(), EdtSenha->text(), principal_.Acoes())) {
+            RegistryWriteString(QStringLiteral("KORVA\\KORVA"), QStringLiteral("UserName"), EdtUsuario->text());
+            accept();
+            return;
+        }
+        BringApplicationToFront();
+        MessageDlg(QStringLiteral("Atenção...\nUsuário ou senha inválidos.\nPor favor tente novamente!!!!"), MsgType::Warning, mbOK);
+        EdtUsuario->setFocus();
+    }
+
+    QLineEdit* EdtUsuario;
+    QLineEdit* EdtSenha;
+    QPushButton* bbOK;
+
+private:
+    TfPrincipal& principal_;
+};
+
+// The please-wait windows of the start-up, by name.
+std::map<QString, QPointer<QDialog>>& janelas()
+{
+    static std::map<QString, QPointer<QDialog>> m;
+    return m;
+}
+
+void mostraAguardePadrao(const QString& janela, const QString& texto)
+{
+    QPointer<QDialog>& w = janelas()[janela];
+    if (janela == QLatin1String("Velarim_Informar")) {
+        if (!w) w = new TfVelarim_Informar(nullptr);
+        static_cast<TfVelarim_Informar*>(w.data())->lblInformacao->setText(texto);
+        w->show();
+        w->repaint();
+    } else if (janela == QLatin1String("frmMensagem")) {
+        delete w.data();
+        auto* m = new TfrmMensagem(nullptr);
+        const QStringList linhas = texto.split('\n');
+        m->lblMensagem->setText(linhas.value(0));
+        m->sLabelVias->setText(linhas.size() > 1 ? linhas[1] : QStringLiteral("*"));
+        m->sLabel009Mens->setText(linhas.size() > 2 ? linhas.mid(2).join(' ') : QStringLiteral("*"));
+        m->BBOK->hide();
+        w = m;
+        m->Show();
+        m->repaint();
+    } else if (janela == QLatin1String("Velarim_Fechar")) {
+        if (!w) w = new TfVelarim_Fechar(nullptr);
+        w->show();
+        w->repaint();
+    } else {
+        Dialogs().ProgressShown(janela, texto);
+    }
+}
+
+void fechaAguardePadrao(const QString& janela)
+{
+    auto it = janelas().find(janela);
+    if (it == janelas().end()) {
+        Dialogs().ProgressClosed(janela);
+        return;
+    }
+    delete it->second.data();
+    janelas().erase(it);
+}
+
+TStartupHooks defaults()
+{
+    TStartupHooks h;
+    h.VerificarConexao = VerificarConexaoPadrao;
+    h.LocalBancoDados = LocalBancoDadosPadrao;
+    h.Login = LoginPadrao;
+    h.SelecionarEmpresas = SelecionarEmpresasPadrao;
+    h.VerificaVersao = [](const QString&) { return TResultadoVersao::Continuar; };
+    h.ConfiguraEmissorEmpresa = [](int) {};
+    h.MostraAguarde = mostraAguardePadrao;
+    h.FechaAguarde = fechaAguardePadrao;
+    return h;
+}
+
+} // namespace
+
+bool LoginPadrao(TfPrincipal& principal)
+{
+    TLoginSimples dlg(principal);
+    const int r = Dialogs().ShowModal(&dlg);
+    return r == QDialog::Accepted && TUsuario::GetInstance().Logado();
+}
+
+void SelecionarEmpresasPadrao(TfPrincipal& principal)
+{
+    QVariant id;
+    try {
+        QSqlQuery q(DMServer->Conexao());
+        if (q.exec(QStringLiteral("select min(ID) from EMPRESA")) && q.next()) id = q.value(0);
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Seleciona Empresa"), e.message());
+    }
+    principal.DefineEmpresaAtual(id.isNull() ? 0 : id.toInt());
+    principal.DefineCaptionRibbon(QStringLiteral("Korva - Administração Comercial"));
+}
+
+TStartupHooks& StartupHooks()
+{
+    static TStartupHooks h = defaults();
+    return h;
+}
+
+void ResetStartupHooks() { StartupHooks() = defaults(); }

@@ -1,0 +1,956 @@
+#include "shell/uPrincipal.h"
+#include "shell/Branding.h"
+#include "shell/FormFactory.h"
+#include "shell/Halt.h"
+#include "shell/KorvaApplication.h"
+#include "shell/Ribbon.h"
+#include "shell/StartupHooks.h"
+#include "shell/uAcoes.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uThreadAbrirCDS.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <malloc.h>
+
+int iID_EmpresaAtual = 0;
+QString sNomeFantasiaEmpresaAtual;
+QString sCNPJEmpresaAtual;
+TfPrincipal* fPrincipal = nullptr;
+
+namespace {
+const char* const kAguarde = "Velarim_Informar";
+const char* const kMensagem = "frmMensagem";
+const char* const kFechar = "Velarim_Fechar";
+
+QString nomeDiaSemana(const QDate& d)
+{
+    static const char* const nomes[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
+    return QString::fromUtf8(nomes[d.dayOfWeek() % 7]);
+}
+
+QString versaoPrograma()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0.0.0") : v;
+}
+} // namespace
+
+// ====================================================================== creation
+
+TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fPrincipal"));
+    fPrincipal = this;
+    setWindowTitle(Branding().tituloJanela);
+    criaAcoes();
+    criaComponentes();
+    qApp->installEventFilter(this);
+}
+
+TfPrincipal::~TfPrincipal()
+{
+    destroying_ = true;
+    qApp->removeEventFilter(this);
+    if (thread_) {
+        thread_->requestInterruption();
+        thread_->wait();
+    }
+    for (auto& p : pages_) {
+        p.aoFechar = nullptr;
+        if (p.separada && p.form) delete p.form.data();
+    }
+    if (fPrincipal == this) fPrincipal = nullptr;
+}
+
+void TfPrincipal::criaAcoes()
+{
+    for (const TAcaoInfo& info : TabelaAcoes()) {
+        auto* a = new QAction(ActionIcon(info.nome, info.caption, 32), info.caption, this);
+        a->setObjectName(info.nome);
+        a->setStatusTip(info.hint);
+        a->setToolTip(info.hint);
+        a->setProperty("Categoria", info.categoria);
+        a->setProperty("ImageIndex", info.imagem);
+        a->setVisible(info.visivel);
+        if (info.abertura == TAbertura::SemHandler) {
+            a->setProperty("SemHandler", true);
+            a->setEnabled(false);
+        }
+        const QString nome = info.nome;
+        connect(a, &QAction::triggered, this, [this, nome] { ExecutaAcao(nome); });
+        acoes_.append(a);
+        // Reachable by its key wherever the ribbon page stands.
+        addAction(a);
+    }
+}
+
+void TfPrincipal::criaComponentes()
+{
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    RibbonMenu = new TRibbon(central);
+    for (const QString& p : PaginasRibbon()) RibbonMenu->AddPage(p);
+    // Large buttons for small groups, small ones where a group holds many actions.
+    std::map<std::pair<QString, QString>, int> porGrupo;
+    for (const TLugarRibbon& l : LugaresRibbon())
+        if (!l.menuAplicacao) ++porGrupo[{l.pagina, l.grupo}];
+    for (const TLugarRibbon& l : LugaresRibbon()) {
+        QAction* a = Acao(l.acao);
+        if (!a) continue;
+        if (l.menuAplicacao) RibbonMenu->AddApplicationMenuAction(a);
+        else RibbonMenu->AddAction(l.pagina, l.grupo, a, porGrupo[{l.pagina, l.grupo}] <= 4);
+    }
+    RibbonMenu->SetCurrentPage(PaginaInicialRibbon());
+    v->addWidget(RibbonMenu);
+
+    auto* aguardeRow = new QWidget(central);
+    auto* ah = new QHBoxLayout(aguardeRow);
+    ah->setContentsMargins(6, 2, 6, 2);
+    lblAguarde = new QLabel(QStringLiteral("Aguarde...."), aguardeRow);
+    lblAguarde->setObjectName(QStringLiteral("lblAguarde"));
+    GaugeAbrirCDS = new QProgressBar(aguardeRow);
+    GaugeAbrirCDS->setObjectName(QStringLiteral("GaugeAbrirCDS"));
+    GaugeAbrirCDS->setRange(0, 11);
+    GaugeAbrirCDS->setValue(0);
+    ah->addWidget(lblAguarde, 1);
+    ah->addWidget(GaugeAbrirCDS, 2);
+    lblAguarde->hide();
+    GaugeAbrirCDS->hide();
+    v->addWidget(aguardeRow);
+
+    area_ = new QStackedWidget(central);
+    // With no page open: the calendar and the booking shortcut.
+    home_ = new QWidget(area_);
+    home_->setObjectName(QStringLiteral("pFundo"));
+    auto* hh = new QHBoxLayout(home_);
+    auto* col = new QVBoxLayout;
+    MonthCalendarMenu = new QCalendarWidget(home_);
+    MonthCalendarMenu->setObjectName(QStringLiteral("MonthCalendarMenu"));
+    MonthCalendarMenu->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    MonthCalendarMenu->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    MonthCalendarMenu->setMaximumSize(320, 220);
+    col->addWidget(MonthCalendarMenu);
+    sbAtalhoAgenda = new QToolButton(home_);
+    sbAtalhoAgenda->setObjectName(QStringLiteral("sbAtalhoAgenda"));
+    sbAtalhoAgenda->setDefaultAction(Acao(QStringLiteral("ac_eve_agenta")));
+    sbAtalhoAgenda->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    sbAtalhoAgenda->setIconSize(QSize(48, 48));
+    sbAtalhoAgenda->setAutoRaise(true);
+    sbAtalhoAgenda->setMinimumSize(140, 90);
+    col->addWidget(sbAtalhoAgenda, 0, Qt::AlignHCenter);
+    col->addStretch(1);
+    hh->addLayout(col);
+    hh->addStretch(1);
+    area_->addWidget(home_);
+
+    pagesArea_ = new QWidget(area_);
+    auto* pv = new QVBoxLayout(pagesArea_);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(0);
+    JvTabBar = new QTabBar(pagesArea_);
+    JvTabBar->setObjectName(QStringLiteral("JvTabBar"));
+    JvTabBar->setTabsClosable(true);
+    JvTabBar->setMovable(true);
+    JvTabBar->setExpanding(false);
+    JvTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    JvPageList = new QStackedWidget(pagesArea_);
+    JvPageList->setObjectName(QStringLiteral("JvPageList"));
+    pv->addWidget(JvTabBar);
+    pv->addWidget(JvPageList, 1);
+    area_->addWidget(pagesArea_);
+    v->addWidget(area_, 1);
+
+    pDadosEmpresa = new QLabel(central);
+    pDadosEmpresa->setObjectName(QStringLiteral("pDadosEmpresa"));
+    pDadosEmpresa->setStyleSheet(QStringLiteral("QLabel { background: #e4ebf5; padding: 3px 8px; font-weight: bold; color: #23395d; }"));
+    v->addWidget(pDadosEmpresa);
+    setCentralWidget(central);
+
+    StatusBarMenu = new QStatusBar(this);
+    StatusBarMenu->setObjectName(QStringLiteral("StatusBarMenu"));
+    const int larguras[4] = {200, 120, 520, 70};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(StatusBarMenu);
+        StatusPanel[i]->setFixedWidth(larguras[i]);
+        StatusPanel[i]->setFrameShape(QFrame::StyledPanel);
+        if (i < 2) StatusPanel[i]->setAlignment(Qt::AlignCenter);
+        StatusBarMenu->addWidget(StatusPanel[i]);
+    }
+    StatusPanel[0]->setText(QStringLiteral("Data do Sistema"));
+    StatusPanel[1]->setText(QStringLiteral("Hora do Sistema"));
+    setStatusBar(StatusBarMenu);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu->addAction(QStringLiteral("Fechar"), this, [this] { if (QWidget* p = ActivePage()) FecharPagina(p); });
+    PopupMenu->addAction(QStringLiteral("Fechar todas as abas exceto esta"), this,
+                         [this] { if (QWidget* p = ActivePage()) FecharPagina(p, true); });
+    PopupMenu->addAction(QStringLiteral("Abrir aba em janela separada"), this, [this] { if (QWidget* p = ActivePage()) SepararAba(p); });
+    connect(JvTabBar, &QTabBar::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int i = JvTabBar->tabAt(pos);
+        if (i >= 0) JvTabBar->setCurrentIndex(i);
+        PopupMenu->popup(JvTabBar->mapToGlobal(pos));
+    });
+    connect(JvTabBar, &QTabBar::tabCloseRequested, this, [this](int i) {
+        if (i >= 0 && i < PageCount()) FecharPagina(pages_[size_t(i)].page);
+    });
+    connect(JvTabBar, &QTabBar::currentChanged, this, [this](int i) {
+        if (i >= 0 && i < PageCount()) JvPageList->setCurrentWidget(pages_[size_t(i)].page);
+    });
+    connect(JvTabBar, &QTabBar::tabMoved, this, [this](int from, int to) {
+        Pagina p = pages_[size_t(from)];
+        pages_.erase(pages_.begin() + from);
+        pages_.insert(pages_.begin() + to, p);
+        JvPageList->removeWidget(p.page);
+        JvPageList->insertWidget(to, p.page);
+        JvPageList->setCurrentWidget(pages_[size_t(JvTabBar->currentIndex())].page);
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfPrincipal::Timer1Timer);
+    Timer1->start();
+    Timer1Timer();
+
+    DefineCaptionRibbon(QStringLiteral("Korva - Administração Buffet"));
+    atualizaArea();
+    resize(1280, 760);
+}
+
+QAction* TfPrincipal::Acao(const QString& nome) const
+{
+    for (QAction* a : acoes_)
+        if (a->objectName() == nome) return a;
+    return nullptr;
+}
+
+// ====================================================================== start-up
+
+void TfPrincipal::aguarde(const QString& texto)
+{
+    StartupHooks().MostraAguarde(QString::fromLatin1(kAguarde), texto);
+    aguardeAberto_ = true;
+    QCoreApplication::processEvents();
+}
+
+void TfPrincipal::fechaAguarde()
+{
+    if (!aguardeAberto_) return;
+    aguardeAberto_ = false;
+    StartupHooks().FechaAguarde(QString::fromLatin1(kAguarde));
+}
+
+void TfPrincipal::FormCreate()
+{
+    try {
+        startupSequence();
+    } catch (const EHalt& h) {
+        halted_ = true;
+        exitCode_ = h.code();
+    } catch (...) {
+        // The remaining steps are skipped; the handler shows the error.
+        fechaAguarde();
+        ManipulaExcecao(std::current_exception());
+    }
+    fechaAguarde();
+}
+
+void TfPrincipal::startupSequence()
+{
+    // 1. Unhandled exceptions reach the application-wide handler through the
+    // application object; the hint handler is the status-tip event (see event()).
+    // 2. Connection.
+    Conectar_DB();
+    // 3. The wait window.
+    aguarde(QString());
+    // 4. Edition switches of the buffet edition.
+    DMClient->bModuloLoteamento = false;
+    DMClient->bModuloAutorizacoes = false;
+    DMClient->bModuloEventos = true;
+    DMClient->bModuloCRM = false;
+    DMClient->bModuloVendas_Externas = false;
+    DMClient->bModuloFechamento = false;
+    // 5. The stored-XML connection is not needed until a fiscal form opens.
+    DMServer->CloseConexaoDBNFe();
+    // 6. Login.
+    fechaAguarde();
+    Login_Logout();
+    aguarde(QStringLiteral("Selecionando Empresas"));
+    // 7. Company.
+    if (DMClient->Quantidade_Empresa_Cadastradas_SDS() <= 1) {
+        aguarde(QStringLiteral("Selecionando Empresa ( 1 )"));
+        DefineEmpresaAtual(1);
+        if (!DMClient->SelecionaConfig_Gerais_Empresa(iID_EmpresaAtual)) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
+        }
+        DefineCaptionRibbon(QStringLiteral("Korva - Administração Buffet"));
+    } else {
+        fechaAguarde();
+        SelecionarEmpresas();
+        aguarde(QStringLiteral("Selecionando Empresas"));
+    }
+    // 8. New version.
+    const TResultadoVersao versao = StartupHooks().VerificaVersao(sCNPJEmpresaAtual);
+    if (versao == TResultadoVersao::Encerrar) RequestTerminate();
+    if (versao == TResultadoVersao::Abandonar) return;
+    // 9. Date format.
+    aguarde(QStringLiteral("Configurando Data..."));
+    SetDataFormat();
+    MonthCalendarMenu->setSelectedDate(Clock::Today());
+    // 10. The company must exist.
+    aguarde(QStringLiteral("Configurando Empresa..."));
+    if (!empresa_.existe) {
+        fechaAguarde();
+        iID_EmpresaAtual = 0;
+        sNomeFantasiaEmpresaAtual = QStringLiteral("ATENÇÃO... É NECESSÁRIO CADASTRAR UMA EMPRESA.");
+        sCNPJEmpresaAtual.clear();
+        DMClient->idEmpresa_DM = 0;
+        pDadosEmpresa->setText(LinhaEmpresa());
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nNenhuma Empresa foi selecionado ou não exite.\nContate o Administrador do Sistema."));
+        Halt(0);
+    }
+    // 11. Tax regime.
+    if (empresa_.tipoRegime.trimmed().isEmpty()) {
+        fechaAguarde();
+        ShowMessage(QStringLiteral("Atenção...\nAbra a tela de cadastro de Empresa e marque o Tipo de Regime para continuar."));
+        ExecutaAcao(QStringLiteral("ac_cad_empresa"));
+    }
+}
+
+bool TfPrincipal::Conectar_DB()
+{
+    BringApplicationToFront();
+    StartupHooks().MostraAguarde(QString::fromLatin1(kMensagem),
+                                 QStringLiteral("Aguarde...conectando ao Banco de Dados.\n") + Branding().tituloLongo
+                                     + QStringLiteral("\nModulo - Comercial"));
+    QCoreApplication::processEvents();
+    const bool ok = StartupHooks().VerificarConexao && StartupHooks().VerificarConexao();
+    StartupHooks().FechaAguarde(QString::fromLatin1(kMensagem));
+    if (ok) {
+        // The remote server's customer stands for the company until one is chosen.
+        if (DMClient->bConexaoRemota_Usar) sCNPJEmpresaAtual = DMClient->sCNPJ_Cliente_Korva;
+        return true;
+    }
+    if (DMClient && DMClient->bConexaoRemota_Usar) {
+        MessageDlg(QStringLiteral("Atenção... Falha na Conexão Remota (Servidor DNS)\nNão foi possível conectar ao Banco de Dados \"REMOTO\".")
+                       + QStringLiteral("\nContate o Administrador do Sistema"),
+                   MsgType::Warning, mbOK);
+        Halt(0);
+    }
+    MessageDlg(QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados.\nContate o Administrador do Sistema"),
+               MsgType::Warning, mbOK);
+    if (StartupHooks().LocalBancoDados) StartupHooks().LocalBancoDados();
+    Halt(0);
+}
+
+void TfPrincipal::Login_Logout()
+{
+    FecharPaginas();
+    const bool ok = StartupHooks().Login && StartupHooks().Login(*this);
+    if (!ok) {
+        MessageDlg(QStringLiteral("Você não se logou corretamente.\n A aplicação será encerrada !"), MsgType::Information, mbOK);
+        Halt(0);
+    }
+    DMClient->IDUsuario = TUsuario::GetInstance().ID();
+    DMClient->NomeUsuario = TUsuario::GetInstance().Nome();
+}
+
+void TfPrincipal::SelecionarEmpresas()
+{
+    if (StartupHooks().SelecionarEmpresas) StartupHooks().SelecionarEmpresas(*this);
+    if (!DMClient->SelecionaConfig_Gerais_Empresa(iID_EmpresaAtual)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
+    }
+}
+
+void TfPrincipal::SetDataFormat()
+{
+    RegistryWriteString(QStringLiteral("Control Panel\\International"), QStringLiteral("sShortDate"), QStringLiteral("dd/MM/yyyy"));
+}
+
+TfPrincipal::EmpresaResumo TfPrincipal::selecionaEmpresaResumo(int id)
+{
+    EmpresaResumo r;
+    try {
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("select ID, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, TIPO_REGIME from EMPRESA where ID = ?"));
+        q.addBindValue(id);
+        if (!q.exec()) throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        if (q.next()) {
+            r.existe = true;
+            r.id = q.value(0).toInt();
+            r.nomeFantasia = q.value(1).toString();
+            r.razaoSocial = q.value(2).toString();
+            r.cnpj = q.value(3).toString();
+            r.tipoRegime = q.value(4).toString();
+        }
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Seleciona Empresa Dados Resumo"), e.message());
+    }
+    return r;
+}
+
+bool TfPrincipal::DefineEmpresaAtual(int id)
+{
+    empresa_ = selecionaEmpresaResumo(id);
+    iID_EmpresaAtual = empresa_.existe ? empresa_.id : 0;
+    sNomeFantasiaEmpresaAtual = empresa_.existe ? empresa_.nomeFantasia : QString();
+    sCNPJEmpresaAtual = empresa_.existe ? empresa_.cnpj : QString();
+    DMClient->idEmpresa_DM = iID_EmpresaAtual;
+    pDadosEmpresa->setText(LinhaEmpresa());
+    return empresa_.existe;
+}
+
+QString TfPrincipal::LinhaEmpresa() const
+{
+    return QStringLiteral("Empresa : %1 - %2  CNPJ : %3").arg(iID_EmpresaAtual).arg(sNomeFantasiaEmpresaAtual, sCNPJEmpresaAtual);
+}
+
+void TfPrincipal::DefineCaptionRibbon(const QString& titulo)
+{
+    RibbonMenu->SetCaption(titulo + QStringLiteral(" | Contato celular ") + Branding().foneSuporte + QStringLiteral(" e-mail: ")
+                           + Branding().emailContato + QStringLiteral(" | - Versão: ") + versaoPrograma());
+}
+
+void TfPrincipal::Timer1Timer()
+{
+    const QDateTime agora = Clock::Now();
+    StatusPanel[0]->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")) + '-' + nomeDiaSemana(agora.date()));
+    StatusPanel[1]->setText(QLocale().toString(agora.time(), QLocale::LongFormat));
+}
+
+// ====================================================================== events
+
+bool TfPrincipal::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        StatusPanel[2]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TfPrincipal::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TfPrincipal::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        IniciaAberturaCDS();
+    }
+}
+
+void TfPrincipal::closeEvent(QCloseEvent* e)
+{
+    if (halted_) {
+        e->accept();
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja Realmente Sair  ?"), MsgType::Confirmation, mbYesNo) != ModalResult::Yes) {
+        e->ignore();
+        return;
+    }
+    StartupHooks().MostraAguarde(QString::fromLatin1(kFechar), QString());
+    QCoreApplication::processEvents();
+    FecharPaginas();
+    StartupHooks().FechaAguarde(QString::fromLatin1(kFechar));
+    e->accept();
+}
+
+bool TfPrincipal::eventFilter(QObject* watched, QEvent* e)
+{
+    // A detached page whose form closed itself goes away with its form.
+    if (e->type() == QEvent::Hide && !destroying_ && !fechando_) {
+        for (size_t i = 0; i < pages_.size(); ++i)
+            if (pages_[i].separada && pages_[i].form == watched) {
+                QPointer<QWidget> page = pages_[i].page;
+                QTimer::singleShot(0, this, [this, page] {
+                    const int idx = PageIndex(page);
+                    if (idx >= 0 && pages_[size_t(idx)].form && !pages_[size_t(idx)].form->isVisible()) removePagina(idx);
+                });
+                break;
+            }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ====================================================================== actions
+
+void TfPrincipal::indisponivel(const QString& caption)
+{
+    BringApplicationToFront();
+    MessageDlg(FormFactory::MensagemIndisponivel(caption), MsgType::Information, mbOK);
+}
+
+void TfPrincipal::ExecutaAcao(const QString& nome)
+{
+    try {
+        executaAcao(nome);
+    } catch (const EHalt& h) {
+        // A user switch that ends without a login ends the program.
+        halted_ = true;
+        exitCode_ = h.code();
+        FecharPaginas();
+        hide();
+        QCoreApplication::exit(h.code());
+    } catch (...) {
+        ManipulaExcecao(std::current_exception());
+    }
+}
+
+void TfPrincipal::executaAcao(const QString& nome)
+{
+    QAction* a = Acao(nome);
+    const TAcaoInfo* info = BuscaAcao(nome);
+    if (!a || !info || !a->isEnabled()) return;
+    // Nothing starts while the start-up lookups use the data modules.
+    if (thread_) return;
+    if (TActionHandler h = FormFactory::ActionHandler(nome)) {
+        h(*this);
+        return;
+    }
+    switch (info->abertura) {
+    case TAbertura::SemHandler:
+        return;
+    case TAbertura::Mensagem:
+        ShowMessage(info->texto);
+        return;
+    case TAbertura::Programa:
+        StartProgram(info->texto.contains('/') ? QDir(ProgramFolder()).filePath(info->texto) : info->texto);
+        return;
+    case TAbertura::Modal:
+        abreModal(*info);
+        return;
+    case TAbertura::Pagina:
+        if (nome == QLatin1String("ac_cad_empresa")) {
+            novaPagina(info->classeForm, info->imagem, nome, [this] { releEmpresaDoCadastro(); });
+            return;
+        }
+        NovaPagina(info->classeForm, info->imagem, nome);
+        return;
+    case TAbertura::Especial:
+        break;
+    }
+    if (nome == QLatin1String("ac_sairdosistema")) {
+        close();
+    } else if (nome == QLatin1String("ac_seg_trocauser")) {
+        if (FecharPaginas()) Login_Logout();
+    } else if (nome == QLatin1String("ac_ac_selecionarempresa")) {
+        if (FecharPaginas()) SelecionarEmpresas();
+    } else if (nome == QLatin1String("ac_rel_NotasSaida") || nome == QLatin1String("ac_mov_nfsaida")) {
+        vTipoNotaFiscalEouS = QStringLiteral("Saida");
+        NovaPagina(info->classeForm, info->imagem, nome);
+    } else if (nome == QLatin1String("ac_rel_NotasEntrada") || nome == QLatin1String("ac_mov_nfentrada")) {
+        vTipoNotaFiscalEouS = QStringLiteral("Entrada");
+        NovaPagina(info->classeForm, info->imagem, nome);
+    } else if (nome == QLatin1String("ac_mov_cupom")) {
+        vTipoCupomCouT = QStringLiteral("C");
+        NovaPagina(info->classeForm, info->imagem, nome);
+    } else if (nome == QLatin1String("ac_mov_trocas")) {
+        vTipoCupomCouT = QStringLiteral("T");
+        NovaPagina(info->classeForm, info->imagem, nome);
+    } else if (nome == QLatin1String("ac_eve_pedido")) {
+        // The events module registers its own handler (it prepares its queries first).
+        dtDataAgendamento = Clock::Now();
+        bChamaPedidoDireto = true;
+        bIncluirPedidoContrato = false;
+        NovaPagina(info->classeForm, info->imagem, nome);
+    } else if (nome == QLatin1String("ac_even_pacotes")) {
+        NovaPagina(info->classeForm, info->imagem, nome);
+    } else if (nome == QLatin1String("ac_rel_cobranca")) {
+        ShowMessage(QStringLiteral("Relatório em construção..."));
+        abreModal(*info);
+    } else if (nome == QLatin1String("ac_upload")) {
+        abreModal(*info);
+    } else if (nome == QLatin1String("ac_config_dadospadrao")) {
+        dadosPadraoBuffet();
+    } else {
+        // The booking calendar, the schema upgrade and the generator resynchronisation
+        // come with their modules, which register a handler under the action's name.
+        indisponivel(info->caption);
+    }
+}
+
+void TfPrincipal::abreModal(const TAcaoInfo& acao)
+{
+    if (!FormFactory::HasForm(acao.classeForm)) {
+        indisponivel(acao.caption);
+        return;
+    }
+    std::unique_ptr<QDialog> form(FormFactory::Create(acao.classeForm, this));
+    if (!form) return;
+    form->setProperty("NameMenuAction", QString());
+    if (acao.nome == QLatin1String("ac_upload")) form->setProperty("sCNPLCliente_KORVA", sCNPJEmpresaAtual);
+    Dialogs().ShowModal(form.get());
+}
+
+void TfPrincipal::releEmpresaDoCadastro()
+{
+    if (destroying_ || !DMClient || !DMClient->cdsEmpresa) return;
+    TClientDataSet& ds = *DMClient->cdsEmpresa;
+    try {
+        if (!ds.Active()) ds.Open();
+        if (!ds.IsEmpty()) {
+            iID_EmpresaAtual = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+            sNomeFantasiaEmpresaAtual = ds.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
+            sCNPJEmpresaAtual = ds.FieldByName(QStringLiteral("CNPJ")).AsString();
+            DMClient->idEmpresa_DM = iID_EmpresaAtual;
+        }
+        ds.Close();
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Empresa"), e.message());
+    }
+}
+
+void TfPrincipal::dadosPadraoBuffet()
+{
+    StartupHooks().MostraAguarde(QString::fromLatin1(kMensagem),
+                                 QStringLiteral("Aguarde... \nDefinindo dados padrão para o Vevavur Adivez Uvovired\nExecutando..."));
+    struct Doc { int id; const char* d; };
+    static const Doc docs[] = {{1, "DOC. A VISTA"}, {2, "DOC. CHEQUE A VISTA"}, {3, "DOC. CHEQUE PRÉ"}, {4, "DOC. CARTÃO DÉBITO"},
+                               {5, "DOC. CARTÃO CRÉDITO"}, {6, "DOC. CARTEIRA"}, {7, "DOC. CREDIÁRIO"}, {8, "DOC. FINANCEIRA"},
+                               {9, "DOC. DUPLICATA FORNECEDOR"}, {10, "DOC. FINANCIAMENTO"}, {11, "DOC. DESPESAS FIXAS/VARIAVEIS"}};
+    struct Pag { int id; const char* d; const char* vinc; const char* ger; int com; const char* cheque; const char* soma; };
+    static const Pag pags[] = {
+        {1, "DINHEIRO", "N", "N", 0, "N", "S"}, {2, "CHEQUE A VISTA", "N", "N", 0, "S", "S"},
+        {3, "CHEQUE PRÉ", "N", "N", 0, "S", "N"}, {4, "CARTÃO  DÉBITO", "S", "N", 0, "N", "N"},
+        {5, "CARTÃO DE CRÉDITO", "S", "N", 3, "N", "N"}, {6, "GERAR CARTEIRA", "N", "S", 0, "N", "N"},
+        {7, "GERAR CREDIÁRIO", "N", "S", 0, "N", "N"}, {8, "CARTÃO MASTER DÉBITO", "S", "N", 0, "N", "N"},
+        {9, "CARTÃO MASTER CRÉDITO", "N", "N", 0, "N", "N"}, {10, "CARTÃO VISA DÉBITO", "N", "N", 0, "N", "N"},
+        {11, "CARTÃO VISA CRÉDITO", "N", "N", 0, "N", "N"}, {12, "FINANCEIRA", "N", "N", 0, "N", "N"}};
+    // All or nothing: a failing statement leaves both tables as they were.
+    QString erro;
+    try {
+        QSqlDatabase db = DMServer->Conexao();
+        db.transaction();
+        auto exec = [&](const QString& sql, const QVariantList& values) {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            for (const QVariant& v : values) q.addBindValue(v);
+            if (!q.exec()) throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        };
+        try {
+            exec(QStringLiteral("delete from TIPODOCUMENTO"), {});
+            for (const Doc& d : docs)
+                exec(QStringLiteral("insert into TIPODOCUMENTO (ID, DESCRICAO) values (?, ?)"), {d.id, QString::fromUtf8(d.d)});
+            exec(QStringLiteral("delete from TIPOPAGAMENTO"), {});
+            for (const Pag& p : pags)
+                exec(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, VINCULADO, GERAR_A_RECEBER, COMISSAO, "
+                                    "CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA) values (?, ?, ?, ?, ?, ?, ?)"),
+                     {p.id, QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), p.com,
+                      QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma)});
+            if (!db.commit()) throw EDatabaseError(db.lastError().text());
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+    } catch (const EKorva& e) {
+        erro = e.message();
+    }
+    StartupHooks().FechaAguarde(QString::fromLatin1(kMensagem));
+    BringApplicationToFront();
+    if (!erro.isEmpty()) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Script"), erro);
+        return;
+    }
+    ShowMessage(QStringLiteral("Processo de definir o padrão feita com sucesso."));
+}
+
+// ====================================================================== pages
+
+QWidget* TfPrincipal::Page(int index) const
+{
+    return index >= 0 && index < PageCount() ? pages_[size_t(index)].page : nullptr;
+}
+
+int TfPrincipal::PageIndex(QWidget* pagina) const
+{
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].page == pagina) return int(i);
+    return -1;
+}
+
+QWidget* TfPrincipal::ActivePage() const
+{
+    if (pages_.empty()) return nullptr;
+    const int i = JvTabBar->currentIndex();
+    return Page(i);
+}
+
+QDialog* TfPrincipal::PageForm(QWidget* pagina) const
+{
+    const int i = PageIndex(pagina);
+    return i >= 0 ? pages_[size_t(i)].form.data() : nullptr;
+}
+
+QWidget* TfPrincipal::PageOfForm(QDialog* form) const
+{
+    for (const Pagina& p : pages_)
+        if (p.form == form) return p.page;
+    return nullptr;
+}
+
+QString TfPrincipal::PageCaption(QWidget* pagina) const
+{
+    const int i = PageIndex(pagina);
+    return i >= 0 ? JvTabBar->tabText(i) : QString();
+}
+
+bool TfPrincipal::AbreTelaSeparada()
+{
+    if (!DMClient || !DMClient->cdsConfiguracoesGerais) return false;
+    TClientDataSet& ds = *DMClient->cdsConfiguracoesGerais;
+    if (!ds.Active()) DMClient->SelecionaConfig_Gerais_Empresa(iID_EmpresaAtual);
+    if (!ds.Active() || ds.IsEmpty()) return false;
+    TField* f = ds.FindField(QStringLiteral("ABRE_TELA_SEPARADA"));
+    return f && f->AsString().trimmed() == QLatin1String("S");
+}
+
+void TfPrincipal::NovaPagina(const QString& ClasseForm, int IndiceImagem, const QString& sNomeAction)
+{
+    novaPagina(ClasseForm, IndiceImagem, sNomeAction, nullptr);
+}
+
+void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& nomeAcao, std::function<void()> aoFechar)
+{
+    // 1. A single-instance form already open is brought forward (never the invoice form).
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const Pagina& p = pages_[i];
+        if (p.classe == classe && p.form && p.form->property("Tag").toInt() != 0 && classe != QLatin1String("TfNotaFiscal")) {
+            if (p.separada) Dialogs().BringToFront();
+            else JvTabBar->setCurrentIndex(int(i));
+            return;
+        }
+    }
+    if (!FormFactory::HasForm(classe)) {
+        const TAcaoInfo* info = BuscaAcao(nomeAcao);
+        indisponivel(info ? info->caption : classe);
+        return;
+    }
+    // 2. Page or window, by the general setting.
+    if (AbreTelaSeparada()) {
+        std::unique_ptr<QDialog> form(FormFactory::Create(classe, this));
+        if (!form) return;
+        form->setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
+        form->setSizeGripEnabled(true);
+        form->setProperty("NameMenuAction", nomeAcao);
+        form->setWindowIcon(ActionIcon(nomeAcao, form->windowTitle(), 16));
+        Dialogs().ShowModal(form.get());
+        form.reset();
+        if (aoFechar) aoFechar();
+        return;
+    }
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet"));
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(0, 0, 0, 0);
+    QDialog* form = FormFactory::Create(classe, page);
+    if (!form) {
+        delete page;
+        return;
+    }
+    form->setParent(page);
+    form->setWindowFlags(Qt::Widget);
+    form->setSizeGripEnabled(false);
+    lay->addWidget(form);
+    form->setProperty("NameMenuAction", nomeAcao);
+    pages_.push_back({page, form, classe, false, std::move(aoFechar)});
+    JvPageList->addWidget(page);
+    const int idx = JvTabBar->addTab(ActionIcon(nomeAcao, form->windowTitle(), 16), form->windowTitle());
+    renumera(classe);
+    atualizaArea();
+    JvTabBar->setCurrentIndex(idx);
+    JvPageList->setCurrentWidget(page);
+    form->show();
+}
+
+void TfPrincipal::renumera(const QString& classe)
+{
+    std::vector<int> idx;
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].classe == classe && pages_[i].form) idx.push_back(int(i));
+    for (size_t k = 0; k < idx.size(); ++k) {
+        QDialog* f = pages_[size_t(idx[k])].form;
+        const QString caption = idx.size() >= 2 ? QStringLiteral("%1 (%2)").arg(f->windowTitle()).arg(k + 1) : f->windowTitle();
+        JvTabBar->setTabText(idx[k], caption);
+    }
+}
+
+void TfPrincipal::atualizaArea()
+{
+    area_->setCurrentWidget(pages_.empty() ? home_ : pagesArea_);
+}
+
+void TfPrincipal::removePagina(int index)
+{
+    Pagina p = pages_[size_t(index)];
+    pages_.erase(pages_.begin() + index);
+    JvTabBar->removeTab(index);
+    JvPageList->removeWidget(p.page);
+    if (p.separada && p.form) delete p.form.data();
+    delete p.page;
+    atualizaArea();
+    if (p.aoFechar) p.aoFechar();
+}
+
+bool TfPrincipal::FecharPagina(QWidget* Pagina)
+{
+    const int index = PageIndex(Pagina);
+    if (index < 0) return true;
+    QDialog* form = pages_[size_t(index)].form;
+    if (form) {
+        fechando_ = true;
+        const bool fechou = form->close();
+        fechando_ = false;
+        if (!fechou) return false;
+    }
+    QWidget* anterior = index > 0 ? pages_[size_t(index - 1)].page : nullptr;
+    removePagina(index);
+    if (anterior) {
+        const int i = PageIndex(anterior);
+        JvTabBar->setCurrentIndex(i);
+        JvPageList->setCurrentWidget(anterior);
+    }
+    return true;
+}
+
+bool TfPrincipal::FecharPagina(QWidget* Pagina, bool /*TodasExcetoEssa*/)
+{
+    for (int i = PageCount() - 1; i >= 0; --i) {
+        QWidget* p = pages_[size_t(i)].page;
+        if (p == Pagina) continue;
+        if (!FecharPagina(p)) return false;
+    }
+    return true;
+}
+
+bool TfPrincipal::FecharPaginas()
+{
+    for (int i = PageCount() - 1; i >= 0; --i)
+        if (!FecharPagina(pages_[size_t(i)].page)) return false;
+    return true;
+}
+
+void TfPrincipal::SepararAba(QWidget* Pagina)
+{
+    const int index = PageIndex(Pagina);
+    if (index < 0) return;
+    auto& p = pages_[size_t(index)];
+    if (p.separada || !p.form) return;
+    QDialog* form = p.form;
+    const QString caption = JvTabBar->tabText(index);
+    p.separada = true;
+    Pagina->layout()->removeWidget(form);
+    form->setParent(nullptr);
+    form->setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
+    form->setSizeGripEnabled(true);
+    form->setWindowTitle(caption);
+    form->resize(900, 600);
+    form->show();
+    JvTabBar->setTabVisible(index, false);
+}
+
+// ====================================================================== start-up lookups
+
+void TfPrincipal::IniciaAberturaCDS()
+{
+    if (thread_ || !DMClient || !DMServer) return;
+    auto sqlDe = [](const QString& cdsName) -> QString {
+        for (TDMClientBase* m : {static_cast<TDMClientBase*>(DMClient), static_cast<TDMClientBase*>(DMClient2)}) {
+            if (!m) continue;
+            if (TClientDataSet* ds = m->DataSet(cdsName)) {
+                if (ds->Active()) return QString();
+                return DMServer->Provider(QStringLiteral("sds") + cdsName.mid(3))->DefaultCommandText();
+            }
+        }
+        return QString();
+    };
+    auto passos = TThread_AbrirCDS::PassosPadrao(DMClient->bModuloLoteamento, DMClient->bModuloAutorizacoes, DMClient->bModuloEventos, sqlDe);
+    RibbonMenu->hide();
+    lblAguarde->show();
+    GaugeAbrirCDS->show();
+    GaugeAbrirCDS->setRange(0, 11);
+    GaugeAbrirCDS->setValue(0);
+    thread_ = new TThread_AbrirCDS(TDMServer::ReadConnectionParams(QStringLiteral("KORVA")), std::move(passos));
+    connect(thread_, &TThread_AbrirCDS::Estagio, this, [this](const QString& t) {
+        lblAguarde->setText(t);
+        lblAguarde->repaint();
+    }, Qt::QueuedConnection);
+    connect(thread_, &TThread_AbrirCDS::Passo, this, [this] {
+        GaugeAbrirCDS->setValue(std::min(GaugeAbrirCDS->value() + 1, GaugeAbrirCDS->maximum()));
+    }, Qt::QueuedConnection);
+    connect(thread_, &TThread_AbrirCDS::Dados, this, [](TDadosAberturaPtr d) {
+        for (TDMClientBase* m : {static_cast<TDMClientBase*>(DMClient), static_cast<TDMClientBase*>(DMClient2)}) {
+            if (!m) continue;
+            if (TClientDataSet* ds = m->DataSet(d->cdsName)) {
+                if (!ds->Active()) ds->LoadRows(d->defs, std::move(d->rows));
+                return;
+            }
+        }
+    }, Qt::QueuedConnection);
+    connect(thread_, &TThread_AbrirCDS::Falhou, this, [this](const QString&) { aberturaFalhou_ = true; }, Qt::QueuedConnection);
+    connect(thread_, &QThread::finished, this, &TfPrincipal::fimAberturaCDS, Qt::QueuedConnection);
+    aberturaFalhou_ = false;
+    thread_->start();
+}
+
+void TfPrincipal::fimAberturaCDS()
+{
+    if (!aberturaFalhou_) {
+        if (DMClient && DMClient->cdsEmpresa && DMClient->cdsEmpresa->Active())
+            DMClient->cdsEmpresa->Locate(QStringLiteral("ID"), DMClient->idEmpresa_DM);
+        try {
+            if (StartupHooks().ConfiguraEmissorEmpresa) StartupHooks().ConfiguraEmissorEmpresa(DMClient ? DMClient->idEmpresa_DM : 0);
+        } catch (...) {
+        }
+    }
+    lblAguarde->hide();
+    GaugeAbrirCDS->hide();
+    RibbonMenu->show();
+    malloc_trim(0);
+    delete thread_;
+    thread_ = nullptr;
+    emit AberturaCDSConcluida();
+}

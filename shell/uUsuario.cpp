@@ -1,0 +1,280 @@
+#include "shell/uUsuario.h"
+#include "data/DatabaseFile.h"
+#include "data/uDMServer.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+
+#include <QCryptographicHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+struct TUsuario::Token {};
+
+namespace {
+std::atomic<int> connectionCounter{0};
+
+TUsuario::TVerificaSenha& verificador() { static TUsuario::TVerificaSenha v; return v; }
+TUsuario::TCalculaSenha& calculador() { static TUsuario::TCalculaSenha c; return c; }
+
+QString md5Hex(const QString& s)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString errorText(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+bool isV(const QVariant& v) { return v.toString().trimmed() == QLatin1String("V"); }
+bool isS(const QVariant& v) { return v.toString().trimmed() == QLatin1String("S"); }
+}
+
+TUsuario::TUsuario()
+{
+    throw EKorva(QStringLiteral("Para obter uma instância de TUsuario utilize TUsuario.GetInstance !"));
+}
+
+TUsuario::TUsuario(const Token&) {}
+
+TUsuario& TUsuario::GetInstance()
+{
+    static TUsuario instance{Token{}};
+    return instance;
+}
+
+void TUsuario::SetVerificaSenha(TVerificaSenha verifica) { verificador() = std::move(verifica); }
+
+bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada)
+{
+    if (verificador()) return verificador()(armazenada, digitada);
+    return !armazenada.isEmpty() && armazenada == md5Hex(digitada);
+}
+
+void TUsuario::SetCalculaSenha(TCalculaSenha calcula) { calculador() = std::move(calcula); }
+
+QString TUsuario::CalculaSenha(const QString& digitada)
+{
+    if (calculador()) return calculador()(digitada);
+    return md5Hex(digitada);
+}
+
+void TUsuario::ResetForTests()
+{
+    *this = TUsuario(Token{});
+}
+
+QSqlDatabase TUsuario::openConnection(const QString& label, QString* name)
+{
+    *name = QStringLiteral("TUsuario_%1").arg(++connectionCounter);
+    QSqlDatabase db = AddFirebirdConnection(*name, FDBCaminho, FDBUsuario, FDBSenha);
+    if (!db.open()) {
+        const QString err = errorText(db.lastError());
+        db = QSqlDatabase();
+        closeConnection(*name);
+        throw EKorva(QStringLiteral("%1 \"GetConnectionFactory.GetConnection\".\nError: %2").arg(label, err));
+    }
+    return db;
+}
+
+void TUsuario::closeConnection(const QString& name)
+{
+    if (!QSqlDatabase::contains(name)) return;
+    { QSqlDatabase db = QSqlDatabase::database(name, false); db.close(); }
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool TUsuario::warnNotLogged()
+{
+    if (FLogado) return false;
+    BringApplicationToFront();
+    MessageDlg(QStringLiteral("É necessário está logado para invocar este método !!"), MsgType::Warning, mbOK);
+    return true;
+}
+
+bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoes& Acoes)
+{
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    FDBCaminho = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
+    FDBUsuario = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
+    FDBSenha = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("password"), QString());
+
+    QString name;
+    QSqlDatabase db;
+    try {
+        db = openConnection(QStringLiteral("Erro Login Usuario"), &name);
+    } catch (const EKorva&) {
+        ShowMessage(QStringLiteral("IP redefinido para o KORVA! O sitema será fechado para ser atualizado, abra novamente em seguida!"));
+        throw;
+    }
+    struct Row { int id, perfil; QString nome, login, senha; bool adm, aut, aud; };
+    std::vector<Row> rows;
+    {
+        QSqlQuery q(db);
+        // The login is compared exactly; the password is checked against the stored
+        // digest below, so that a salted digest can be stored.
+        q.prepare(QStringLiteral("select PKIDUSUARIO, FKIDPERFIL, NOME, LOGIN, SENHA, ADMINISTRADOR, IND_AUTORIZACAO, AUDITOR_CAIXA "
+                                 "from USUARIO where LOGIN = ? and coalesce(ATIVO, '') <> 'N' order by PKIDUSUARIO"));
+        q.addBindValue(AUsuario);
+        if (!q.exec()) {
+            const QString err = errorText(q.lastError());
+            q = QSqlQuery();
+            db = QSqlDatabase();
+            closeConnection(name);
+            throw EKorva(QStringLiteral("Erro Login Usuario \"ExecuteQuery\".\nError: ") + err);
+        }
+        while (q.next())
+            rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString(), isS(q.value(5)), isS(q.value(6)), isS(q.value(7))});
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+
+    const Row* found = nullptr;
+    for (const Row& r : rows)
+        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha)) { found = &r; break; }
+    if (!found) return false;
+
+    FID = found->id;
+    FPerfilID = found->perfil;
+    FNome = found->nome;
+    FLogin = found->login;
+    FSenha = found->senha;
+    FAdministrador = found->adm;
+    FAutorizarPagto = found->aut;
+    FAuditor_Caixa = found->aud;
+    FLogado = true;
+    FAcoes = Acoes;
+
+    // Nothing of a previous user's profile remains. An action without handler
+    // stays disabled.
+    for (QAction* a : FAcoes)
+        if (a) a->setEnabled(!a->property("SemHandler").toBool());
+
+    if (FAdministrador) return true;
+    if (!LoadPermissions()) {
+        MessageDlg(QStringLiteral("Não foi possível carregar o perfil !!"), MsgType::Warning, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool TUsuario::LoadPermissions()
+{
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Verifica Permissões"), &name);
+    std::vector<std::pair<QString, bool>> rows;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select NOME, PERMISSAO from PERFIL_PERMISSAO where PKIDPERFIL = ?"));
+        q.addBindValue(FPerfilID);
+        if (q.exec())
+            while (q.next()) rows.emplace_back(q.value(0).toString().trimmed(), isV(q.value(1)));
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    for (const auto& [nome, permitido] : rows)
+        for (QAction* a : FAcoes)
+            if (a && a->objectName() == nome) {
+                a->setEnabled(permitido && !a->property("SemHandler").toBool());
+                break;
+            }
+    return true;
+}
+
+TPermissao TUsuario::GetPermissao(const QString& AFormulario)
+{
+    TPermissao p;
+    if (warnNotLogged()) return p;
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Pega Permissões"), &name);
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR from PERFIL_PERMISSAO "
+                                 "where PKIDPERFIL = ? and NOME = ?"));
+        q.addBindValue(FPerfilID);
+        q.addBindValue(AFormulario);
+        if (q.exec() && q.next()) {
+            p.Incluir = isV(q.value(0));
+            p.Excluir = isV(q.value(1));
+            p.Alterar = isV(q.value(2));
+            p.Consultar = isV(q.value(3));
+            p.Imprimir = isV(q.value(4));
+        }
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    if (FAdministrador) p = {true, true, true, true, true};
+    return p;
+}
+
+bool TUsuario::ChangePassword(const QString& strOldPassword, const QString& strNewPassword)
+{
+    if (warnNotLogged()) return false;
+    if (!VerificaSenha(FSenha, strOldPassword)) {
+        MessageDlg(QStringLiteral("A senha antiga não confere !!!!"), MsgType::Information, mbOK);
+        return false;
+    }
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Salva Nova Senha"), &name);
+    bool ok = false;
+    {
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update USUARIO set SENHA = ?, DT_ALT = ? where PKIDUSUARIO = ?"));
+        q.addBindValue(CalculaSenha(strNewPassword));
+        q.addBindValue(Clock::Today());
+        q.addBindValue(FID);
+        ok = q.exec() && db.commit();
+        if (!ok) db.rollback();
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    return ok;
+}
+
+QString TUsuario::GetPerfilName()
+{
+    if (warnNotLogged()) return QString();
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Pega Perfil"), &name);
+    QString r;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select NOME from PERFIL where PKIDPERFIL = ?"));
+        q.addBindValue(FPerfilID);
+        if (q.exec() && q.next()) r = q.value(0).toString();
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    return r;
+}
+
+QString TUsuario::GetPerfilDescription()
+{
+    if (warnNotLogged()) return QString();
+    QString name;
+    QSqlDatabase db = openConnection(QStringLiteral("Erro Perfil Descrição"), &name);
+    QString r;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select DESCRICAO from PERFIL where PKIDPERFIL = ?"));
+        q.addBindValue(FPerfilID);
+        if (q.exec() && q.next()) r = q.value(0).toString();
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    return r;
+}
+
+bool TUsuario::IsMaster()
+{
+    // No column marks a master user in this layout: the built-in administrator
+    // (user 0 of profile 0) is the master.
+    return FLogado && FID == 0 && FPerfilID == 0 && FAdministrador;
+}

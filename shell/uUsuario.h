@@ -1,0 +1,96 @@
+// The logged-in user: checks login and password against the user table, holds the
+// user's identity, flags and database credentials, applies the profile to the main
+// window's actions and answers the per-form rights. Every database operation runs
+// on a connection of its own, opened from the connection file.
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+struct TPermissao {
+    bool Incluir = false;
+    bool Excluir = false;
+    bool Alterar = false;
+    bool Consultar = false;
+    bool Imprimir = false;
+};
+
+struct TDadosUsuario {
+    int ID = 0;
+    QString Nome;
+};
+
+using TAcoes = QList<QAction*>;
+
+class TUsuario {
+public:
+    // The single instance, created on the first call; lives until the program ends.
+    static TUsuario& GetInstance();
+    // The public constructor refuses: only GetInstance constructs the object.
+    struct Token;
+    TUsuario();
+    explicit TUsuario(const Token&);
+    virtual ~TUsuario() = default;
+
+    // True when a user of that login, active, has the typed password. Enables every
+    // action of `Acoes`, then applies the profile unless the user is an administrator.
+    bool Login(const QString& AUsuario, const QString& ASenha, const TAcoes& Acoes);
+    TPermissao GetPermissao(const QString& AFormulario);
+    virtual bool LoadPermissions();
+    bool ChangePassword(const QString& strOldPassword, const QString& strNewPassword);
+    QString GetPerfilName();
+    QString GetPerfilDescription();
+    bool IsMaster();
+    TDadosUsuario GetIDUsuario() const { return {FID, FNome}; }
+
+    int ID() const { return FID; }
+    QString Senha() const { return FSenha; }
+    QString Usuario() const { return FLogin; }
+    QString Nome() const { return FNome; }
+    int PerfilID() const { return FPerfilID; }
+    QString DBCaminho() const { return FDBCaminho; }
+    QString DBUsuario() const { return FDBUsuario; }
+    QString DBSenha() const { return FDBSenha; }
+    bool Logado() const { return FLogado; }
+    bool Administrador() const { return FAdministrador; }
+    bool AutorizarPagto() const { return FAutorizarPagto; }
+    bool Auditor_Caixa() const { return FAuditor_Caixa; }
+
+    // How a typed password is checked against the stored one. The default takes the
+    // stored value as the lower-case hexadecimal MD5 digest of the password; the
+    // users' module installs the salted digest here.
+    using TVerificaSenha = std::function<bool(const QString& armazenada, const QString& digitada)>;
+    static void SetVerificaSenha(TVerificaSenha verifica);
+    static bool VerificaSenha(const QString& armazenada, const QString& digitada);
+    // The stored form of a new password (the default: the MD5 digest).
+    using TCalculaSenha = std::function<QString(const QString& digitada)>;
+    static void SetCalculaSenha(TCalculaSenha calcula);
+    static QString CalculaSenha(const QString& digitada);
+
+    // Tests: forget the logged-in user.
+    void ResetForTests();
+
+private:
+    // A connection of its own over the connection file's parameters; throws with
+    // `label` when it cannot open.
+    QSqlDatabase openConnection(const QString& label, QString* name);
+    static void closeConnection(const QString& name);
+    bool warnNotLogged();
+
+    int FID = 0;
+    QString FSenha;
+    QString FLogin;
+    QString FNome;
+    int FPerfilID = 0;
+    QString FDBCaminho;
+    QString FDBUsuario;
+    QString FDBSenha;
+    bool FLogado = false;
+    TAcoes FAcoes;
+    bool FAdministrador = false;
+    bool FAutorizarPagto = false;
+    bool FAuditor_Caixa = false;
+};

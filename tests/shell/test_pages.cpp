@@ -1,0 +1,421 @@
+// Ribbon actions, profile rights and the pages of the main window.
+#include "tests/shell/ShellFixture.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "shell/Ribbon.h"
+#include "shell/uAcoes.h"
+#include "platform/Exceptions.h"
+#include "platform/Screenshot.h"
+
+namespace {
+
+// Registers test forms for the duration of a test.
+struct Forms {
+    explicit Forms(std::initializer_list<std::tuple<const char*, const char*, int>> list)
+    {
+        for (const auto& [classe, caption, tag] : list) {
+            const QString c = QString::fromUtf8(caption);
+            const int t = tag;
+            FormFactory::RegisterForm(classe, [this, c, t](QWidget* o) {
+                auto* f = new TfTeste(o, c, t);
+                created.push_back(f);
+                return f;
+            });
+            names << classe;
+        }
+    }
+    ~Forms() { for (const QString& n : names) FormFactory::UnregisterForm(n); }
+    QStringList names;
+    std::vector<QPointer<TfTeste>> created;
+};
+
+QStringList captions(const TfPrincipal& p)
+{
+    QStringList l;
+    for (int i = 0; i < p.PageCount(); ++i) l << p.PageCaption(p.Page(i));
+    return l;
+}
+
+} // namespace
+
+TEST(ActionTable, EveryActionOnceAndEveryRibbonPlaceNamesAKnownAction)
+{
+    const auto& acoes = TabelaAcoes();
+    EXPECT_EQ(acoes.size(), 113u);
+    QSet<QString> nomes;
+    for (const TAcaoInfo& a : acoes) {
+        EXPECT_FALSE(nomes.contains(a.nome)) << a.nome.toStdString();
+        nomes.insert(a.nome);
+        if (a.abertura == TAbertura::Pagina || a.abertura == TAbertura::Modal) EXPECT_FALSE(a.classeForm.isEmpty()) << a.nome.toStdString();
+    }
+    int noRibbon = 0;
+    QSet<QString> naRibbon;
+    for (const TLugarRibbon& l : LugaresRibbon()) {
+        EXPECT_TRUE(nomes.contains(l.acao)) << l.acao.toStdString();
+        EXPECT_NE(std::find(PaginasRibbon().begin(), PaginasRibbon().end(), l.pagina), PaginasRibbon().end());
+        naRibbon.insert(l.acao);
+    }
+    for (const TAcaoInfo& a : acoes) if (!naRibbon.contains(a.nome)) ++noRibbon;
+    EXPECT_EQ(noRibbon, 45);
+    EXPECT_EQ(PaginasRibbon().size(), 11u);
+    EXPECT_EQ(PaginasRibbon().front(), "Ações  ");
+    EXPECT_EQ(BuscaAcao("ac_cad_empresa")->imagem, 4);
+    EXPECT_EQ(BuscaAcao("ac_eve_agenta")->imagem, 77);
+}
+
+TEST_F(ShellTest, RibbonShowsThePagesAndGroupsOfTheEdition)
+{
+    TfPrincipal& p = Start();
+    ASSERT_EQ(p.RibbonMenu->PageCount(), 11);
+    EXPECT_EQ(p.RibbonMenu->PageCaption(p.RibbonMenu->CurrentPage()), "Sobre");
+    EXPECT_EQ(p.RibbonMenu->GroupCaptions("Pré Cadastros"),
+              QStringList({"Pré Cadastros - Cadastro", "Pré Cadastros - Movimento", "Pré Cadastro - CRM"}));
+    ASSERT_NE(p.RibbonMenu->ButtonFor("ac_cliente"), nullptr);
+    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_cliente")->defaultAction()->text(), "Cliente");
+    // Actions outside the ribbon are still in the action list (they key the rights).
+    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_mov_cupom"), nullptr);
+    ASSERT_NE(p.Acao("ac_mov_cupom"), nullptr);
+    EXPECT_EQ(p.Acoes().size(), 113);
+    EXPECT_FALSE(p.Acao("ac_pcad_cfop")->isVisible());
+    EXPECT_FALSE(p.Acao("ac_rel_adm_lancamentosreceber")->isEnabled());
+    // No action has a shortcut key.
+    for (QAction* a : p.Acoes()) EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+}
+
+class Rights : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        exec("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (3, 'CAIXA', 'OPERADOR DE CAIXA')");
+        exec("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, FKIDPERFIL, ADMINISTRADOR, DT_ALT) "
+             "values (5, 1, 'JOANA', 'joana', ?, 'S', 3, 'N', current_date)", {TUsuario::CalculaSenha("joana123")});
+        exec("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, FKIDPERFIL, ADMINISTRADOR, DT_ALT) "
+             "values (6, 1, 'INATIVO', 'inativo', ?, 'N', 3, 'N', current_date)", {TUsuario::CalculaSenha("inativo1")});
+        exec("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, FKIDPERFIL, ADMINISTRADOR, DT_ALT) "
+             "values (7, 1, 'SEM ATIVO', 'semativo', ?, null, 3, 'N', current_date)", {TUsuario::CalculaSenha("semativo")});
+        const char* linhas[][7] = {
+            // NOME, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR
+            {"ac_cliente", "F", "V", "V", "V", "V", "V"},
+            {"ac_cad_fornecedor", "V", "V", "F", "V", "F", "V"},
+            {"ac_cad_vendedor", "X", "V", "V", "V", "V", "V"},
+        };
+        for (const auto& l : linhas)
+            exec("insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+                 "values (3, ?, '', '', ?, ?, ?, ?, ?, ?)",
+                 {l[0], l[1], l[2], l[3], l[4], l[5], l[6]});
+    }
+};
+
+TEST_F(Rights, ProfileDisablesActionsInTheRibbonAndTheirShortcutDoesNothing)
+{
+    Forms forms({{"TfCadCliente_Buffet", "Cliente", 1}, {"TfCadFornecedor", "Fornecedor", 0}, {"TfCadVendedor", "Vendedor", 0}});
+    LoginAs("joana", "joana123");
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    EXPECT_EQ(DMClient->NomeUsuario, "JOANA");
+    EXPECT_FALSE(p.Acao("ac_cliente")->isEnabled());
+    EXPECT_FALSE(p.Acao("ac_cad_vendedor")->isEnabled());  // anything but "V" refuses
+    EXPECT_TRUE(p.Acao("ac_cad_fornecedor")->isEnabled());
+    EXPECT_TRUE(p.Acao("ac_pcad_municipio")->isEnabled());  // no row: stays enabled
+    EXPECT_FALSE(p.RibbonMenu->ButtonFor("ac_cliente")->isEnabled());
+    EXPECT_TRUE(p.RibbonMenu->ButtonFor("ac_cad_fornecedor")->isEnabled());
+
+    // A key bound to the disabled action opens nothing, nor does running it.
+    p.Acao("ac_cliente")->setShortcut(QKeySequence("Ctrl+F7"));
+    p.Acao("ac_cad_fornecedor")->setShortcut(QKeySequence("Ctrl+F8"));
+    ASSERT_TRUE(ShowAndWait(p));  // the ribbon is hidden until then
+    QApplication::setActiveWindow(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    QTest::keyClick(&p, Qt::Key_F7, Qt::ControlModifier);
+    p.Acao("ac_cliente")->trigger();
+    p.ExecutaAcao("ac_cliente");
+    EXPECT_EQ(p.PageCount(), 0);
+    QTest::keyClick(&p, Qt::Key_F8, Qt::ControlModifier);
+    ASSERT_EQ(p.PageCount(), 1);
+    EXPECT_EQ(p.PageCaption(p.Page(0)), "Fornecedor");
+    p.Acao("ac_cliente")->setShortcut({});
+    p.Acao("ac_cad_fornecedor")->setShortcut({});
+
+    // The per-form rights of the opening action.
+    const TPermissao f = TUsuario::GetInstance().GetPermissao("ac_cad_fornecedor");
+    EXPECT_TRUE(f.Consultar);
+    EXPECT_FALSE(f.Incluir);
+    EXPECT_TRUE(f.Alterar);
+    EXPECT_FALSE(f.Excluir);
+    EXPECT_TRUE(f.Imprimir);
+    const TPermissao vazio = TUsuario::GetInstance().GetPermissao("");
+    EXPECT_FALSE(vazio.Consultar || vazio.Incluir || vazio.Alterar || vazio.Excluir || vazio.Imprimir);
+
+    // Switching to the administrator enables every action again and closes the pages.
+    LoginAs("MASTER", kSenhaAdmin);
+    p.ExecutaAcao("ac_seg_trocauser");
+    EXPECT_EQ(p.PageCount(), 0);
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+    for (QAction* a : p.Acoes())
+        if (!a->property("SemHandler").toBool() && a->isVisible()) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    const TPermissao adm = TUsuario::GetInstance().GetPermissao("");
+    EXPECT_TRUE(adm.Consultar && adm.Incluir && adm.Alterar && adm.Excluir && adm.Imprimir);
+
+    // A user switch that is cancelled ends the program.
+    StartupHooks().Login = [](TfPrincipal&) { return false; };
+    p.ExecutaAcao("ac_seg_trocauser");
+    EXPECT_TRUE(p.Halted());
+    EXPECT_EQ(dialogs->lastText(), "Você não se logou corretamente.\n A aplicação será encerrada !");
+}
+
+TEST_F(ShellTest, AnExceptionInAnActionReachesTheApplicationHandler)
+{
+    TfPrincipal& p = Start();
+    FormFactory::RegisterActionHandler("ac_cliente", [](TfPrincipal&) { throw EKorva("Quebrou no cadastro"); });
+    p.ExecutaAcao("ac_cliente");
+    FormFactory::UnregisterActionHandler("ac_cliente");
+    EXPECT_TRUE(dialogs->lastText().startsWith("Korva - Captura de Erro interno"));
+    EXPECT_TRUE(dialogs->lastText().contains("Quebrou no cadastro"));
+    EXPECT_FALSE(p.Halted());
+}
+
+TEST_F(Rights, LoginComparesExactlyAndRefusesInactiveUsers)
+{
+    TUsuario& u = TUsuario::GetInstance();
+    struct Caso { const char* login; const char* senha; bool aceito; };
+    const Caso casos[] = {
+        {"MASTER", kSenhaAdmin, true}, {"master", kSenhaAdmin, false}, {"MASTER", "SEGREDO1", false},
+        {"inativo", "inativo1", false}, {"semativo", "semativo", true}, {"ninguem", "qualquer", false},
+        {"joana' or '1'='1", "x", false},
+    };
+    for (const Caso& c : casos) {
+        u.ResetForTests();
+        EXPECT_EQ(u.Login(c.login, c.senha, {}), c.aceito) << c.login;
+        EXPECT_EQ(u.Logado(), c.aceito) << c.login;
+    }
+    // A failed login after a good one leaves the previous user in place.
+    u.ResetForTests();
+    ASSERT_TRUE(u.Login("joana", "joana123", {}));
+    EXPECT_FALSE(u.Login("joana", "errada", {}));
+    EXPECT_EQ(u.Nome(), "JOANA");
+    EXPECT_EQ(u.GetPerfilName(), "CAIXA");
+    EXPECT_EQ(u.GetPerfilDescription(), "OPERADOR DE CAIXA");
+    EXPECT_FALSE(u.IsMaster());
+}
+
+TEST_F(Rights, PasswordChangeChecksTheOldPassword)
+{
+    TUsuario& u = TUsuario::GetInstance();
+    ASSERT_TRUE(u.Login("joana", "joana123", {}));
+    EXPECT_FALSE(u.ChangePassword("errada", "nova1234"));
+    EXPECT_EQ(dialogs->lastText(), "A senha antiga não confere !!!!");
+    EXPECT_TRUE(u.ChangePassword("joana123", "nova1234"));
+    u.ResetForTests();
+    EXPECT_FALSE(u.Login("joana", "joana123", {}));
+    EXPECT_TRUE(u.Login("joana", "nova1234", {}));
+}
+
+TEST(Usuario, OnlyGetInstanceConstructsAndNotLoggedAnswersNothing)
+{
+    ScopedScriptedDialogs dialogs;
+    try {
+        TUsuario u;
+        FAIL() << "constructed";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), "Para obter uma instância de TUsuario utilize TUsuario.GetInstance !");
+    }
+    TUsuario& u = TUsuario::GetInstance();
+    EXPECT_EQ(&u, &TUsuario::GetInstance());
+    u.ResetForTests();
+    const TPermissao p = u.GetPermissao("ac_cliente");
+    EXPECT_FALSE(p.Consultar || p.Incluir || p.Alterar || p.Excluir || p.Imprimir);
+    EXPECT_EQ(dialogs->lastText(), "É necessário está logado para invocar este método !!");
+}
+
+TEST_F(ShellTest, SingleInstanceFormIsBroughtForwardAndOthersAreNumbered)
+{
+    Forms forms({{"TfCadCliente_Buffet", "Cliente", 1}, {"TfCadFornecedor", "Fornecedor", 0}});
+    TfPrincipal& p = Start();
+    p.ExecutaAcao("ac_cliente");
+    p.ExecutaAcao("ac_cad_fornecedor");
+    ASSERT_EQ(p.PageCount(), 2);
+    EXPECT_EQ(p.ActivePage(), p.Page(1));
+    p.ExecutaAcao("ac_cliente");
+    EXPECT_EQ(p.PageCount(), 2);
+    EXPECT_EQ(p.ActivePage(), p.Page(0));
+    EXPECT_EQ(forms.created.size(), 2u);
+    EXPECT_EQ(p.PageForm(p.Page(0))->property("NameMenuAction").toString(), "ac_cliente");
+
+    p.ExecutaAcao("ac_cad_fornecedor");
+    EXPECT_EQ(captions(p), QStringList({"Cliente", "Fornecedor (1)", "Fornecedor (2)"}));
+    EXPECT_EQ(p.ActivePage(), p.Page(2));
+    // Closing one leaves the other with its numbered caption; the page before becomes active.
+    EXPECT_TRUE(p.FecharPagina(p.Page(1)));
+    EXPECT_EQ(captions(p), QStringList({"Cliente", "Fornecedor (2)"}));
+    EXPECT_TRUE(p.FecharPagina(p.Page(1)));
+    EXPECT_EQ(p.ActivePage(), p.Page(0));
+    EXPECT_EQ(captions(p), QStringList({"Cliente"}));
+}
+
+TEST_F(ShellTest, InvoicePagesAreAlwaysNewAndCarryTheNoteType)
+{
+    Forms forms({{"TfNotaFiscal", "Nota Fiscal", 1}});
+    TfPrincipal& p = Start();
+    p.ExecutaAcao("ac_mov_nfentrada");
+    EXPECT_EQ(p.vTipoNotaFiscalEouS, "Entrada");
+    p.ExecutaAcao("ac_mov_nfsaida");
+    EXPECT_EQ(p.vTipoNotaFiscalEouS, "Saida");
+    EXPECT_EQ(captions(p), QStringList({"Nota Fiscal (1)", "Nota Fiscal (2)"}));
+}
+
+TEST_F(ShellTest, AFormThatRefusesToCloseStopsClosingAllPages)
+{
+    Forms forms({{"TfCadFornecedor", "Fornecedor", 0}, {"TfCadVendedor", "Vendedor", 0}});
+    TfPrincipal& p = Start();
+    p.ExecutaAcao("ac_cad_fornecedor");
+    p.ExecutaAcao("ac_cad_vendedor");
+    p.ExecutaAcao("ac_cad_fornecedor");
+    ASSERT_EQ(p.PageCount(), 3);
+    forms.created[1]->podeFechar = false;  // the Vendedor page
+    EXPECT_FALSE(p.FecharPaginas());
+    EXPECT_EQ(captions(p), QStringList({"Fornecedor (1)", "Vendedor"}));
+    EXPECT_FALSE(p.FecharPagina(p.Page(1)));
+    forms.created[1]->podeFechar = true;
+
+    p.ExecutaAcao("ac_cad_fornecedor");
+    // "Fechar todas as abas exceto esta".
+    EXPECT_TRUE(p.FecharPagina(p.Page(1), true));
+    EXPECT_EQ(captions(p), QStringList({"Vendedor"}));
+}
+
+TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
+{
+    Forms forms({{"TfCadFornecedor", "Fornecedor", 0}, {"TfCadVendedor", "Vendedor", 0}, {"TfCadMunicipio", "Municipio", 0}});
+    TfPrincipal& p = Start();
+    ASSERT_TRUE(ShowAndWait(p));
+    p.ExecutaAcao("ac_cad_fornecedor");
+    p.ExecutaAcao("ac_cad_vendedor");
+    p.ExecutaAcao("ac_pcad_municipio");
+    p.JvTabBar->moveTab(0, 2);
+    EXPECT_EQ(captions(p), QStringList({"Vendedor", "Municipio", "Fornecedor"}));
+    EXPECT_EQ(p.PageForm(p.Page(2))->windowTitle(), "Fornecedor");
+
+    QPointer<QDialog> municipio = p.PageForm(p.Page(1));
+    p.SepararAba(p.Page(1));
+    EXPECT_TRUE(municipio->isWindow());
+    EXPECT_FALSE(p.JvTabBar->isTabVisible(1));
+    EXPECT_EQ(p.PageCount(), 3);
+    // The detached window closing itself takes its page along.
+    municipio->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(captions(p), QStringList({"Vendedor", "Fornecedor"}));
+    EXPECT_TRUE(municipio.isNull());
+
+    p.SepararAba(p.Page(0));
+    QPointer<QDialog> vendedor = p.PageForm(p.Page(0));
+    EXPECT_TRUE(p.FecharPaginas());
+    EXPECT_EQ(p.PageCount(), 0);
+    EXPECT_TRUE(vendedor.isNull());
+}
+
+TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
+{
+    Forms forms({{"TfCadFornecedor", "Fornecedor", 0}});
+    exec("update CONFIGURACOES_GERAIS set ABRE_TELA_SEPARADA = 'S' where ID_EMPRESA = 1");
+    TfPrincipal& p = Start();
+    QString acaoNoModal;
+    dialogs->onShowModal = [&](QDialog* d) { acaoNoModal = d->property("NameMenuAction").toString(); return int(QDialog::Accepted); };
+    p.ExecutaAcao("ac_cad_fornecedor");
+    EXPECT_EQ(p.PageCount(), 0);
+    EXPECT_EQ(acaoNoModal, "ac_cad_fornecedor");
+    EXPECT_TRUE(forms.created.back().isNull());  // freed when it closed
+}
+
+TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)
+{
+    TfPrincipal& p = Start();
+    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadb"}) {
+        dialogs->clear();
+        p.ExecutaAcao(a);
+        EXPECT_TRUE(dialogs->lastText().contains("ainda não está disponível")) << a;
+        EXPECT_EQ(p.PageCount(), 0);
+    }
+    dialogs->clear();
+    p.ExecutaAcao("ac_mov_pedidofornecedor");
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("ATENÇÃO --- Modulo a ser desenvolvido."));
+    p.ExecutaAcao("ac_util_backup");
+    EXPECT_EQ(dialogs->lastText(), "Backup - Modulo em Construção...");
+    // A module registers a handler of its own under the action's name.
+    int chamadas = 0;
+    FormFactory::RegisterActionHandler("ac_eve_agenta", [&](TfPrincipal&) { ++chamadas; });
+    p.ExecutaAcao("ac_eve_agenta");
+    FormFactory::UnregisterActionHandler("ac_eve_agenta");
+    EXPECT_EQ(chamadas, 1);
+}
+
+TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyWhenItsFormCloses)
+{
+    Forms forms({{"TfCadEmpresa", "Empresa", 1}});
+    TfPrincipal& p = Start();
+    p.ExecutaAcao("ac_cad_empresa");
+    ASSERT_EQ(p.PageCount(), 1);
+    exec("update EMPRESA set NOMEFANTASIA = 'NOVO NOME', CNPJ = '99.888.777/0001-66' where ID = 1");
+    EXPECT_EQ(sNomeFantasiaEmpresaAtual, "BUFFET ALEGRIA");
+    EXPECT_TRUE(p.FecharPagina(p.Page(0)));
+    EXPECT_EQ(sNomeFantasiaEmpresaAtual, "NOVO NOME");
+    EXPECT_EQ(sCNPJEmpresaAtual, "99.888.777/0001-66");
+    EXPECT_FALSE(DMClient->cdsEmpresa->Active());
+}
+
+TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
+{
+    TfPrincipal& p = Start();
+    // Without the tables nothing is written and the error is shown.
+    p.ExecutaAcao("ac_config_dadospadrao");
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro SQL \"Script\":"));
+    db->CreateKeyedTable("TIPODOCUMENTO", "DESCRICAO VARCHAR(50)");
+    db->CreateKeyedTable("TIPOPAGAMENTO", "DESCRICAO VARCHAR(50), VINCULADO CHAR(1), GERAR_A_RECEBER CHAR(1), COMISSAO NUMERIC(9,2), "
+                                          "CHAMA_CAD_CHEQUE_EXTERNO CHAR(1), SOMAR_CAIXA CHAR(1)");
+    exec("insert into TIPODOCUMENTO (ID, DESCRICAO) values (50, 'ANTIGO')");
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogs->clear();
+        p.ExecutaAcao("ac_config_dadospadrao");
+        EXPECT_EQ(dialogs->lastText(), "Processo de definir o padrão feita com sucesso.");
+    }
+    QSqlQuery q(DMServer->Conexao());
+    q.exec("select count(*), max(ID) from TIPODOCUMENTO");
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), 11);
+    EXPECT_EQ(q.value(1).toInt(), 11);
+    q.exec("select count(*) from TIPOPAGAMENTO");
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), 12);
+    q.exec("select DESCRICAO, COMISSAO from TIPOPAGAMENTO where ID = 5");
+    q.next();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("CARTÃO DE CRÉDITO"));
+    EXPECT_EQ(q.value(1).toInt(), 3);
+}
+
+TEST_F(ShellTest, ScreenshotOfTheMainWindowWithPages)
+{
+    Forms forms({{"TfCadFornecedor", "Fornecedor", 0}, {"TfCadVendedor", "Vendedor", 0}});
+    TfPrincipal& p = Start();
+    p.resize(1280, 720);
+    ASSERT_TRUE(ShowAndWait(p));
+    p.RibbonMenu->SetCurrentPage("Cadastros");
+    p.ExecutaAcao("ac_cad_fornecedor");
+    p.ExecutaAcao("ac_cad_vendedor");
+    p.ExecutaAcao("ac_cad_fornecedor");
+    auto* rotulo = new QLabel("Formulário de teste", p.PageForm(p.ActivePage()));
+    rotulo->move(20, 20);
+    rotulo->show();
+    p.StatusPanel[2]->setText("Cadastro de fornecedores");
+    const QString file = SaveScreenshot(&p, "principal");
+    for (const char* pagina : {"Pré Cadastros", "Relatórios", "Configurações"}) {
+        p.RibbonMenu->SetCurrentPage(QString::fromUtf8(pagina));
+        SaveScreenshot(p.RibbonMenu, QStringLiteral("ribbon_") + QString::fromUtf8(pagina).left(5));
+    }
+    if (qEnvironmentVariableIsSet("KORVA_SHOTS")) EXPECT_TRUE(QFile::exists(file));
+    else EXPECT_TRUE(file.isEmpty());
+}

@@ -1,0 +1,395 @@
+// The start-up sequence: running instance, first start, connection, login, company,
+// date format, clock, exit question and the start-up lookups.
+#include "tests/shell/ShellFixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QTest>
+
+#include "shell/KorvaApplication.h"
+#include "shell/Ribbon.h"
+#include "shell/RunningInstance.h"
+#include "data/uDMServer.h"
+#include "data/uThreadAbrirCDS.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+#include "platform/Screenshot.h"
+
+TEST(RunningInstance, SecondInstanceIsRefusedWithTheMessageUntilTheFirstEnds)
+{
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("korva.lock");
+    auto first = std::make_unique<TRunningInstance>(path);
+    ASSERT_TRUE(first->Acquire());
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    TRunningInstance second(path);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_EQ(dialogs->lastText(), "O programa Dovrin já está sendo executado");
+
+    first.reset();
+    TRunningInstance third(path);
+    EXPECT_TRUE(third.Acquire());
+}
+
+TEST(RunningInstance, TheDefaultLockIsPerUser)
+{
+    const QString path = TRunningInstance::DefaultLockPath();
+    EXPECT_TRUE(path.endsWith(".lock"));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) EXPECT_TRUE(path.startsWith(runtime));
+    else EXPECT_TRUE(path.contains(QString::number(getuid())));
+}
+
+TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogInto)
+{
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    SetProgramFolderForTests(folder.path());
+    qunsetenv("KORVA_ADMIN_PASSWORD");
+    // Too short, then two that differ, then a good one confirmed.
+    dialogs->inputs = {"abc", "segredo1", "outra123", "segredo1", "segredo1"};
+    ASSERT_TRUE(PreparaPrimeiroInicio());
+    EXPECT_TRUE(dialogs->sawText("A senha deve ter no mínimo 6 caracteres."));
+    EXPECT_TRUE(dialogs->sawText("As senhas informadas não conferem."));
+    EXPECT_TRUE(QFile::exists(TDMServer::ConnectionFilePath()));
+    const TConnectionParams p = TDMServer::ReadConnectionParams("KORVA");
+    EXPECT_EQ(QFileInfo(p.database).absoluteFilePath(), QFileInfo(TDMServer::DefaultDatabasePath()).absoluteFilePath());
+    EXPECT_TRUE(QFile::exists(p.database));
+    EXPECT_TRUE(QFile::exists(TDMServer::ReadConnectionParams("DBNFE").database));
+
+    TUsuario::GetInstance().ResetForTests();
+    EXPECT_TRUE(TUsuario::GetInstance().Login("MASTER", "segredo1", {}));
+    EXPECT_TRUE(TUsuario::GetInstance().Administrador());
+    EXPECT_EQ(TUsuario::GetInstance().Nome(), "MASTER KORVA");
+    // The password is not stored in clear.
+    EXPECT_NE(TUsuario::GetInstance().Senha(), "segredo1");
+
+    // A second start finds everything in place and asks nothing.
+    dialogs->clear();
+    EXPECT_TRUE(PreparaPrimeiroInicio());
+    EXPECT_TRUE(dialogs->shown.empty());
+    TUsuario::GetInstance().ResetForTests();
+    SetProgramFolderForTests(QString());
+}
+
+TEST(FirstStart, CancellingThePasswordCreatesNothing)
+{
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    SetProgramFolderForTests(folder.path());
+    qunsetenv("KORVA_ADMIN_PASSWORD");
+    EXPECT_FALSE(PreparaPrimeiroInicio());
+    EXPECT_FALSE(QFile::exists(TDMServer::DefaultDatabasePath()));
+    SetProgramFolderForTests(QString());
+}
+
+TEST(FirstStart, ADatabaseKeptElsewhereIsNeverReplacedByANewOne)
+{
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    SetProgramFolderForTests(folder.path());
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    ini.WriteString("KORVA", "database", folder.filePath("outra/pasta/KORVA.FDB"));
+    EXPECT_TRUE(PreparaPrimeiroInicio());
+    EXPECT_FALSE(QFile::exists(folder.filePath("outra/pasta/KORVA.FDB")));
+    EXPECT_FALSE(QFile::exists(TDMServer::DefaultDatabasePath()));
+    EXPECT_TRUE(dialogs->shown.empty());
+    SetProgramFolderForTests(QString());
+}
+
+TEST_F(ShellTest, StartUpLogsInChoosesTheOnlyCompanyAndSetsTheDateFormat)
+{
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    EXPECT_FALSE(p.TerminateRequested());
+    EXPECT_EQ(iID_EmpresaAtual, 1);
+    EXPECT_EQ(DMClient->idEmpresa_DM, 1);
+    EXPECT_EQ(sNomeFantasiaEmpresaAtual, "BUFFET ALEGRIA");
+    EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - BUFFET ALEGRIA  CNPJ : 11.222.333/0001-81");
+    EXPECT_EQ(DMClient->IDUsuario, 0);
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+    EXPECT_TRUE(DMClient->bModuloEventos);
+    EXPECT_FALSE(DMClient->bModuloLoteamento);
+    EXPECT_FALSE(DMClient->bModuloAutorizacoes);
+    EXPECT_EQ(RegistryReadString("Control Panel\\International", "sShortDate"), "dd/MM/yyyy");
+    EXPECT_TRUE(p.RibbonMenu->Caption().startsWith("Korva - Administração Buffet | Contato celular "));
+    EXPECT_TRUE(p.RibbonMenu->Caption().contains(" | - Versão: "));
+    // The wait windows were closed again.
+    EXPECT_TRUE(WaitWindowClosed());
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+}
+
+TEST_F(ShellTest, FailedConnectionOffersTheLocationFormAndEnds)
+{
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    ini.WriteString("KORVA", "database", db->folder() + "/nao/existe/KORVA.FDB");
+    bool localizacao = false, login = false;
+    StartupHooks().LocalBancoDados = [&] { localizacao = true; };
+    StartupHooks().Login = [&](TfPrincipal&) { login = true; return true; };
+    TfPrincipal& p = Start();
+    EXPECT_TRUE(p.Halted());
+    EXPECT_EQ(p.ExitCode(), 0);
+    EXPECT_TRUE(localizacao);
+    EXPECT_FALSE(login);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...Não foi possível conectar ao Banco de Dados.\nContate o Administrador do Sistema");
+}
+
+TEST_F(ShellTest, TheLocationFormIsTheOneShownByDefault)
+{
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    ini.WriteString("KORVA", "database", db->folder() + "/nao/existe/KORVA.FDB");
+    TfPrincipal& p = Start();
+    EXPECT_TRUE(p.Halted());
+    bool mostrado = false;
+    for (const auto& s : dialogs->shown)
+        if (s.kind == "modal" && s.text == "Localize o o arquivo do banco de dados") mostrado = true;
+    EXPECT_TRUE(mostrado);
+    EXPECT_TRUE(WaitWindowClosed());
+}
+
+TEST_F(ShellTest, FailedRemoteConnectionEndsWithoutTheLocationForm)
+{
+    bool localizacao = false;
+    StartupHooks().VerificarConexao = [] { DMClient->bConexaoRemota_Usar = true; return false; };
+    StartupHooks().LocalBancoDados = [&] { localizacao = true; };
+    TfPrincipal& p = Start();
+    EXPECT_TRUE(p.Halted());
+    EXPECT_FALSE(localizacao);
+    EXPECT_TRUE(dialogs->sawText("Atenção... Falha na Conexão Remota (Servidor DNS)"));
+    DMClient->bConexaoRemota_Usar = false;
+}
+
+class MissingCompany : public ShellTest {
+protected:
+    void ExpectEnds()
+    {
+        TfPrincipal& p = Start();
+        EXPECT_TRUE(p.Halted());
+        EXPECT_EQ(p.ExitCode(), 0);
+        EXPECT_EQ(iID_EmpresaAtual, 0);
+        EXPECT_EQ(DMClient->idEmpresa_DM, 0);
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nNenhuma Empresa foi selecionado ou não exite.\nContate o Administrador do Sistema.");
+        EXPECT_TRUE(WaitWindowClosed());
+    }
+};
+
+TEST_F(MissingCompany, NoCompanyAtAllEndsTheProgram)
+{
+    exec("delete from CONFIGURACOES_GERAIS");
+    exec("delete from EMPRESA");
+    ExpectEnds();
+}
+
+TEST_F(MissingCompany, TheOnlyCompanyNotBeingOneEndsTheProgram)
+{
+    // With a single company the start-up always takes company 1.
+    exec("update CONFIGURACOES_GERAIS set ID_EMPRESA = 2");
+    exec("update EMPRESA set ID = 2");
+    ExpectEnds();
+}
+
+TEST_F(ShellTest, WithoutInternetTheCompanyChecksDoNotRun)
+{
+    exec("delete from CONFIGURACOES_GERAIS");
+    exec("delete from EMPRESA");
+    StartupHooks().VerificaVersao = [](const QString&) { return TResultadoVersao::Abandonar; };
+    TfPrincipal& p = Start();
+    EXPECT_FALSE(p.Halted());
+    EXPECT_EQ(iID_EmpresaAtual, 0);
+    EXPECT_EQ(RegistryReadString("Control Panel\\International", "sShortDate"), "");
+}
+
+TEST_F(ShellTest, ANewVersionEndsTheProgramAfterTheSequence)
+{
+    QString cnpj;
+    StartupHooks().VerificaVersao = [&](const QString& c) { cnpj = c; return TResultadoVersao::Encerrar; };
+    TfPrincipal& p = Start();
+    EXPECT_FALSE(p.Halted());
+    EXPECT_TRUE(p.TerminateRequested());
+    EXPECT_EQ(cnpj, "11.222.333/0001-81");
+    // The remaining steps still ran.
+    EXPECT_EQ(RegistryReadString("Control Panel\\International", "sShortDate"), "dd/MM/yyyy");
+}
+
+TEST_F(ShellTest, CompanyWithoutTaxRegimeOpensTheCompanyFormAndSettingsAreChecked)
+{
+    exec("update EMPRESA set TIPO_REGIME = null");
+    exec("delete from CONFIGURACOES_GERAIS");
+    bool aberto = false;
+    FormFactory::RegisterForm("TfCadEmpresa", [&](QWidget* o) { aberto = true; return new TfTeste(o, "Empresa", 1); });
+    TfPrincipal& p = Start();
+    FormFactory::UnregisterForm("TfCadEmpresa");
+    EXPECT_FALSE(p.Halted());
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nAbra a tela de cadastro de Empresa e marque o Tipo de Regime para continuar."));
+    EXPECT_TRUE(aberto);
+    ASSERT_EQ(p.PageCount(), 1);
+    EXPECT_EQ(p.PageForm(p.Page(0))->property("NameMenuAction").toString(), "ac_cad_empresa");
+}
+
+TEST_F(ShellTest, TwoCompaniesGoThroughTheCompanyChoice)
+{
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME) values (2, 'FILIAL', 'FILIAL LTDA', 'S')");
+    int escolhas = 0;
+    StartupHooks().SelecionarEmpresas = [&](TfPrincipal& p) { ++escolhas; SelecionarEmpresasPadrao(p); };
+    TfPrincipal& p = Start();
+    EXPECT_FALSE(p.Halted());
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(iID_EmpresaAtual, 1);
+    EXPECT_TRUE(p.RibbonMenu->Caption().startsWith("Korva - Administração Comercial"));
+}
+
+TEST_F(ShellTest, CancelledOrRefusedLoginEndsTheProgram)
+{
+    // The login dialog: a wrong password keeps it open with the warning, then Cancel.
+    StartupHooks().Login = LoginPadrao;
+    int tentativas = 0;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* usuario = d->findChild<QLineEdit*>("EdtUsuario");
+        auto* senha = d->findChild<QLineEdit*>("EdtSenha");
+        auto* ok = d->findChild<QPushButton*>("bbOK");
+        usuario->setText("MASTER");
+        for (const char* s : {"errada", "", "segredo"}) {
+            senha->setText(s);
+            ok->click();
+            ++tentativas;
+        }
+        return int(QDialog::Rejected);
+    };
+    TfPrincipal& p = Start();
+    EXPECT_EQ(tentativas, 3);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nUsuário ou senha inválidos.\nPor favor tente novamente!!!!"));
+    EXPECT_TRUE(dialogs->sawText("Atenção... É necessário informar uma Senha!\nNão é aceito Senha em branco."));
+    EXPECT_TRUE(p.Halted());
+    EXPECT_EQ(dialogs->lastText(), "Você não se logou corretamente.\n A aplicação será encerrada !");
+}
+
+TEST_F(ShellTest, TheLoginDialogLogsInAndRemembersTheName)
+{
+    StartupHooks().Login = LoginPadrao;
+    dialogs->onShowModal = [&](QDialog* d) {
+        d->findChild<QLineEdit*>("EdtUsuario")->setText("MASTER");
+        d->findChild<QLineEdit*>("EdtSenha")->setText(kSenhaAdmin);
+        d->findChild<QPushButton*>("bbOK")->click();
+        return d->result();
+    };
+    TfPrincipal& p = Start();
+    EXPECT_FALSE(p.Halted());
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+    EXPECT_EQ(RegistryReadString("KORVA\\KORVA", "UserName"), "MASTER");
+}
+
+TEST_F(ShellTest, ClockShowsThePortugueseWeekday)
+{
+    Clock::SetFixed(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
+    TfPrincipal& p = Start();
+    p.Timer1Timer();
+    EXPECT_EQ(p.StatusPanel[0]->text(), "16/12/2026-Quarta");
+    EXPECT_EQ(p.StatusPanel[1]->text(), QLocale().toString(QTime(9, 5, 7), QLocale::LongFormat));
+    Clock::SetFixed(QDateTime(QDate(2026, 12, 20), QTime(9, 5, 7)));
+    p.Timer1Timer();
+    EXPECT_EQ(p.StatusPanel[0]->text(), "20/12/2026-Domingo");
+    Clock::SetFixed(QDateTime());
+}
+
+TEST_F(ShellTest, ExitQuestionNoKeepsTheWindowAndItsPages)
+{
+    FormFactory::RegisterForm("TfCadFornecedor", [](QWidget* o) { return new TfTeste(o, "Fornecedor", 0); });
+    TfPrincipal& p = Start();
+    p.ExecutaAcao("ac_cad_fornecedor");
+    ASSERT_EQ(p.PageCount(), 1);
+    ASSERT_TRUE(ShowAndWait(p));
+    dialogs->answers.push_back(IDNO);
+    EXPECT_FALSE(p.close());
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(p.PageCount(), 1);
+    EXPECT_EQ(dialogs->lastText(), "Deseja Realmente Sair  ?");
+
+    // "Sair do Sistema" asks the same question; Yes closes every page and the window.
+    dialogs->answers.push_back(IDYES);
+    p.ExecutaAcao("ac_sairdosistema");
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(p.PageCount(), 0);
+    FormFactory::UnregisterForm("TfCadFornecedor");
+}
+
+TEST_F(ShellTest, LookupThreadOpensTheCompaniesAndShowsTheRibbonAgain)
+{
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME) values (2, 'FILIAL', 'FILIAL LTDA', 'S')");
+    StartupHooks().SelecionarEmpresas = [](TfPrincipal& p) { p.DefineEmpresaAtual(2); };
+    int emissor = -1;
+    StartupHooks().ConfiguraEmissorEmpresa = [&](int id) { emissor = id; };
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    QSignalSpy fim(&p, &TfPrincipal::AberturaCDSConcluida);
+    p.show();
+    EXPECT_TRUE(p.AberturaCDSAtiva());
+    EXPECT_TRUE(p.RibbonMenu->isHidden());
+    ASSERT_TRUE(fim.count() > 0 || fim.wait(60000));
+    EXPECT_FALSE(p.RibbonMenu->isHidden());
+    EXPECT_TRUE(p.lblAguarde->isHidden());
+    EXPECT_TRUE(p.GaugeAbrirCDS->isHidden());
+    ASSERT_TRUE(DMClient->cdsEmpresa->Active());
+    EXPECT_EQ(DMClient->cdsEmpresa->RecordCount(), 2);
+    EXPECT_EQ(DMClient->cdsEmpresa->FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(emissor, 2);
+    SaveScreenshot(&p, "principal_inicio");
+}
+
+TEST_F(ShellTest, LookupThreadFailureStillShowsTheRibbon)
+{
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    int emissor = -1;
+    StartupHooks().ConfiguraEmissorEmpresa = [&](int id) { emissor = id; };
+    // The lookup connection cannot open: the thread ends without a message.
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    ini.WriteString("KORVA", "database", db->folder() + "/sumiu.fdb");
+    QSignalSpy fim(&p, &TfPrincipal::AberturaCDSConcluida);
+    p.show();
+    ASSERT_TRUE(fim.count() > 0 || fim.wait(60000));
+    EXPECT_FALSE(p.RibbonMenu->isHidden());
+    EXPECT_EQ(emissor, -1);
+    EXPECT_FALSE(DMClient->cdsEmpresa->Active());
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST(LookupSteps, ProductTablesAreLeftOutWhenTheThreeModulesAreOn)
+{
+    auto sql = [](const QString& cds) { return "select * from " + cds.mid(3); };
+    auto abre = [&](bool a, bool b, bool c) {
+        QStringList l;
+        int passos = 0;
+        for (const auto& p : TThread_AbrirCDS::PassosPadrao(a, b, c, sql)) {
+            if (p.tipo == TPassoAbertura::Abrir) l << p.texto;
+            if (p.tipo == TPassoAbertura::Passo) ++passos;
+        }
+        return std::make_pair(l, passos);
+    };
+    const auto [todos, passosTodos] = abre(true, true, true);
+    EXPECT_FALSE(todos.contains("cdsCFOP"));
+    EXPECT_FALSE(todos.contains("cdsProduto_SetorCad"));
+    EXPECT_TRUE(todos.contains("cdsClienteTipo"));
+    EXPECT_EQ(todos.last(), "cdsEmpresa");
+    const auto [edicao, passosEdicao] = abre(false, false, true);
+    for (const char* cds : {"cdsProduto_SetorCad", "cdsCFOP", "cdsTransportadora", "cdsProduto_ncm_sh", "cdsUnidadeMedida"})
+        EXPECT_TRUE(edicao.contains(cds)) << cds;
+    EXPECT_GE(passosEdicao, 11);
+    EXPECT_LE(passosTodos, passosEdicao);
+}
+
+TEST(ApplicationHandler, ShowsTheErrorOnceAndIgnoresTheSilentAbort)
+{
+    ScopedScriptedDialogs dialogs;
+    ManipulaExcecao(std::make_exception_ptr(EAbort()));
+    EXPECT_TRUE(dialogs->shown.empty());
+    ManipulaExcecao(std::make_exception_ptr(EKorva("Falhou aqui")));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->lastText().startsWith("Korva - Captura de Erro interno\nError:"));
+    EXPECT_TRUE(dialogs->lastText().contains("Falhou aqui"));
+}
