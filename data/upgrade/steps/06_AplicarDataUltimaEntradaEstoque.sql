@@ -1,4 +1,3 @@
 -- Step 6, AplicarDataUltimaEntradaEstoque: last stock-entry date of products.
--- Each statement runs and is committed on its own; a line holding only ^ ends it.
-
--- No statements yet.
+-- The backfill goes row by row in the upgrade itself (TReestruturaDB::AplicarDataUltimaEntradaEstoque);
+-- this file holds no statements.

@@ -1,4 +1,33 @@
 -- Step 8, ReestruturarIGPM: IGP-M index table and its values.
 -- Each statement runs and is committed on its own; a line holding only ^ ends it.
 
--- No statements yet.
+CREATE TABLE IGPM (
+    ID               INTEGER NOT NULL,
+    MES              INTEGER NOT NULL,
+    ANO              INTEGER NOT NULL,
+    INDICE_MES       DECIMAL(12,6) NOT NULL,
+    INDICE_ANO       DECIMAL(12,6) NOT NULL,
+    INDICE_DOZEMESES DECIMAL(12,6) NOT NULL,
+    DT_CAD_IGPM      DATE,
+    DATA_ALT         TIMESTAMP,
+    CONSTRAINT PK_IGPM PRIMARY KEY (ID)
+)
+^
+ALTER TABLE IGPM ADD INDICE_DOZEMESES DECIMAL(12,6)
+^
+ALTER TABLE IGPM ADD CONSTRAINT UNQ1_IGPM UNIQUE (MES, ANO) USING DESCENDING INDEX IDX_IGPM_ANOMES
+^
+CREATE SEQUENCE GEN_IGPM_ID
+^
+CREATE TRIGGER TR_IGPM_ID_BI FOR IGPM
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN
+    NEW.ID = NEXT VALUE FOR GEN_IGPM_ID;
+  NEW.DATA_ALT = CURRENT_TIMESTAMP;
+END
+^
+-- One row per month, January 2004 to February 2016; a month already stored is left alone.
+@rows igpm.tsv INTO IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) UNLESS (MES, ANO)
+^

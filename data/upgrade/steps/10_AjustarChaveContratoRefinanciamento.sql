@@ -1,4 +1,13 @@
--- Step 10, AjustarChaveContratoRefinanciamento: refinancing contract key.
+-- Step 10, AjustarChaveContratoRefinanciamento: refinancing contract key (run again in step 39).
 -- Each statement runs and is committed on its own; a line holding only ^ ends it.
 
--- No statements yet.
+ALTER TABLE LANCTO_A_REC_CONTRREFI DROP CONSTRAINT PK_LANCTO_A_REC_CONTRREFI
+^
+ALTER TABLE LANCTO_A_REC_CONTRREFI ADD CONSTRAINT PK_LANCTO_A_REC_CONTRREFI PRIMARY KEY (ID, ID_EMPRESA)
+^
+ALTER TABLE LANCTO_A_REC_CONTRREFI ADD REFINANCIAR_TUDO CHAR(1)
+^
+CREATE INDEX IDX_LANCTO_A_REC_CONTRREFI ON LANCTO_A_REC_CONTRREFI (REFINANCIAR_TUDO)
+^
+UPDATE LANCTO_A_REC_CONTRREFI SET REFINANCIAR_TUDO = 'N' WHERE REFINANCIAR_TUDO IS NULL
+^
