@@ -4,6 +4,7 @@
 #include "data/upgrade/SqlScript.h"
 
 #include <QRegularExpression>
+#include "platform/Cursor.h"
 #include "platform/IniFile.h"
 
 #include <QSqlQuery>
@@ -74,6 +75,7 @@ TReestruturaDB::TReestruturaDB(QSqlDatabase conexao, QSqlDatabase conexaoDBNFe, 
 
 bool TReestruturaDB::ExecutarSQLReestrutura(const QString& statement, QSqlDatabase db, const QVariantMap& binds)
 {
+    HourglassCursor hourglass;
     QSqlQuery q(db);
     bool ok;
     if (binds.isEmpty()) {
