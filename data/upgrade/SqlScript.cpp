@@ -7,6 +7,7 @@ static void initLayoutResources()
 {
     Q_INIT_RESOURCE(baseline);
     Q_INIT_RESOURCE(upgrade);
+    Q_INIT_RESOURCE(reference);
 }
 
 QList<SqlStatement> SplitSqlScript(const QString& script)

@@ -6,6 +6,10 @@
 #include <QRegularExpression>
 #include "platform/Cursor.h"
 #include "platform/IniFile.h"
+#include "platform/DialogService.h"
+
+#include <QFile>
+#include <QSqlRecord>
 
 #include <QSqlQuery>
 
@@ -26,7 +30,7 @@ StatementOutcome ClassifyUpgradeError(const QString& statement, const QSqlError&
     // the server keeps the column as it is.
     if (has("New (scale|size|precision) specified for column \\S+ must be at (most|least)"))
         return StatementOutcome::KeptWider;
-    if (has("already exists|already has a primary key|attempt to store duplicate value"))
+    if (has("already exists|already has a primary key|attempt to store duplicate value|second PRIMARY KEY for the same table"))
         return StatementOutcome::AlreadyThere;
     if (has("violation of PRIMARY or UNIQUE KEY constraint")) {
         // A column added twice trips the catalogue's own key; a default row inserted twice trips the table's.
@@ -35,6 +39,10 @@ StatementOutcome ClassifyUpgradeError(const QString& statement, const QSqlError&
             return StatementOutcome::AlreadyThere;
         return StatementOutcome::Failed;
     }
+    // A default row that names a row the database does not hold (a company or municipality
+    // that was never registered) is not inserted.
+    if (sql.startsWith(QLatin1String("INSERT")) && has("violation of FOREIGN KEY"))
+        return StatementOutcome::MissingObject;
     // Stored rows that contradict the new rule: the object was not made.
     if (has("violation of FOREIGN KEY|validation error|NULLs present|there are NULLs|multiple rows in singleton"))
         return StatementOutcome::Failed;
@@ -114,17 +122,92 @@ bool TReestruturaDB::ExecutarSQLReestruturaAviso(const QString& statement, QSqlD
 {
     const int before = m_report.failures.size() + m_report.missing.size();
     const bool ok = ExecutarSQLReestrutura(statement, db);
-    if (!ok && m_observer.warn && m_report.failures.size() + m_report.missing.size() > before) {
+    if (!ok && m_report.failures.size() + m_report.missing.size() > before) {
         const auto& last = m_report.failures.size() > 0 ? m_report.failures.last() : m_report.missing.last();
-        m_observer.warn(QStringLiteral("Erro SQL \"Script\":\r%1\rErro: %2").arg(statement, last.error));
+        warn(QStringLiteral("Erro SQL \"Script\":\r%1\rErro: %2").arg(statement, last.error));
     }
     return ok;
 }
 
 void TReestruturaDB::runStepFile(const QString& resource, const QVariantMap& binds)
 {
-    for (const SqlStatement& s : LoadSqlResource(QStringLiteral(":/upgrade/") + resource))
-        ExecutarSQLReestrutura(s.text, s.onDbNfe ? m_dbnfe : m_conexao, binds);
+    for (const SqlStatement& s : LoadSqlResource(QStringLiteral(":/upgrade/") + resource)) {
+        QSqlDatabase db = s.onDbNfe ? m_dbnfe : m_conexao;
+        if (s.text.startsWith(QLatin1String("@rows ")))
+            insertReferenceRows(s.text, db);
+        else
+            ExecutarSQLReestrutura(s.text, db, binds);
+    }
+}
+
+void TReestruturaDB::insertReferenceRows(const QString& directive, QSqlDatabase db)
+{
+    static const QRegularExpression rx(QStringLiteral(
+        "^@rows\\s+(\\S+)\\s+INTO\\s+(\\w+)\\s*\\(([^)]*)\\)(?:\\s+UNLESS\\s*\\(([^)]*)\\))?\\s*$"));
+    const auto m = rx.match(directive.simplified());
+    if (!m.hasMatch()) throw std::runtime_error(("Linha de dados inválida: " + directive).toStdString());
+    const QString table = m.captured(2);
+    QStringList columns, keys;
+    for (const QString& c : m.captured(3).split(',')) columns << c.trimmed();
+    if (!m.captured(4).isEmpty())
+        for (const QString& c : m.captured(4).split(',')) keys << c.trimmed();
+
+    QFile file(QStringLiteral(":/reference/") + m.captured(1));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("Arquivo de dados não encontrado: " + m.captured(1)).toStdString());
+
+    QStringList marks;
+    for (const QString& c : columns) marks << ':' + c;
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QStringList conditions;
+    for (const QString& k : keys) conditions << k + QStringLiteral(" = :") + k;
+    const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, conditions.join(QStringLiteral(" AND ")));
+
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    for (QString line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const QStringList fields = line.split('\t');
+        if (fields.size() != columns.size())
+            throw std::runtime_error(("Linha de dados com colunas a mais ou a menos: " + line).toStdString());
+        QVariantMap values;
+        for (int i = 0; i < columns.size(); ++i)
+            values.insert(columns[i], fields[i] == QLatin1String("\\N") ? QVariant() : QVariant(fields[i]));
+        if (!keys.isEmpty()) {
+            // A row whose key is stored already is left alone, without drawing from the table's generator.
+            QSqlQuery q(db);
+            if (q.prepare(exists)) {
+                for (const QString& k : keys) q.bindValue(':' + k, values.value(k));
+                if (q.exec() && q.next()) {
+                    ++m_report.absorbed;
+                    continue;
+                }
+            }
+        }
+        ExecutarSQLReestrutura(insert, db, values);
+    }
+}
+
+// A read that a backfill needs and could not make: the upgrade goes on with its other steps
+// and reports the failure at its end, so that the next run repeats the backfill.
+void TReestruturaDB::recordFailure(const QString& statement, const QString& error)
+{
+    UpgradeStatementResult r;
+    r.step = m_step;
+    r.procedure = m_procedure;
+    r.statement = statement;
+    r.error = error;
+    r.outcome = StatementOutcome::Failed;
+    m_report.failures.append(r);
+}
+
+void TReestruturaDB::warn(const QString& text)
+{
+    BringApplicationToFront();
+    if (m_observer.warn)
+        m_observer.warn(text);
+    else
+        Dialogs().ShowMessage(text);
 }
 
 void TReestruturaDB::processEvents()
@@ -147,7 +230,58 @@ void TReestruturaDB::ReestruturarLoteLancamentos() { runStepFile("02_Reestrutura
 void TReestruturaDB::ReestruturarLog() { runStepFile("03_ReestruturarLog.sql"); }
 void TReestruturaDB::ReestruturarTransportadora() { runStepFile("04_ReestruturarTransportadora.sql"); }
 void TReestruturaDB::ReestruturarPromocao() { runStepFile("05_ReestruturarPromocao.sql"); }
-void TReestruturaDB::AplicarDataUltimaEntradaEstoque() { runStepFile("06_AplicarDataUltimaEntradaEstoque.sql"); }
+// Last stock-entry date of each product: the latest emission date of the invoices that carry it.
+// The rows come ordered by product and date, so that a product with invoices in several
+// companies ends with its latest date whatever the company (one date per product is written). A product whose date is already
+// that one is not written (its change stamp stays). On a database whose product table lacks
+// the column yet, the backfill waits for step 19, which adds it.
+void TReestruturaDB::AplicarDataUltimaEntradaEstoque()
+{
+    runStepFile("06_AplicarDataUltimaEntradaEstoque.sql");
+    {
+        QSqlQuery probe(m_conexao);
+        if (!probe.exec(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PRODUTO' "
+                                       "AND RDB$FIELD_NAME = 'DT_ULTIMA_ENTRADA'"))) {
+            recordFailure(probe.lastQuery(), probe.lastError().text());
+            return;
+        }
+        if (!probe.next()) {
+            m_dataUltimaEntradaPendente = true;
+            return;
+        }
+    }
+    m_dataUltimaEntradaPendente = false;
+    QSqlQuery q(m_conexao);
+    q.setForwardOnly(true);
+    {
+        HourglassCursor hourglass;
+        if (!q.exec(QStringLiteral("SELECT I.ID_PRODUTO, MAX(N.DATA_EMISSAO) AS DATA, N.ID_EMPRESA FROM NOTAFISCAL N "
+                                   "JOIN NOTAFISCAL_ITEM I ON I.ID_NOTAFISCAL = N.ID "
+                                   "GROUP BY I.ID_PRODUTO, N.ID_EMPRESA ORDER BY 1, 2"))) {
+            recordFailure(q.lastQuery(), q.lastError().text());
+            return;
+        }
+    }
+    // One date per product: of its rows (one per company, by date), the last one.
+    struct Row { QVariant produto, data; };
+    QList<Row> rows;
+    while (q.next()) {
+        if (q.value(1).isNull()) continue;
+        if (!rows.isEmpty() && rows.last().produto == q.value(0))
+            rows.last().data = q.value(1);
+        else
+            rows.append({q.value(0), q.value(1)});
+    }
+    q.finish();
+    for (const Row& r : rows) {
+        QVariantMap binds;
+        binds.insert(QStringLiteral("PRODUTO"), r.produto);
+        binds.insert(QStringLiteral("DATA"), r.data);
+        ExecutarSQLReestrutura(QStringLiteral("UPDATE PRODUTO SET DT_ULTIMA_ENTRADA = :DATA WHERE ID = :PRODUTO "
+                                              "AND DT_ULTIMA_ENTRADA IS DISTINCT FROM :DATA"),
+                               m_conexao, binds);
+    }
+}
 void TReestruturaDB::ReestruturarConfiguracoesGerais() { runStepFile("07_ReestruturarConfiguracoesGerais.sql"); }
 void TReestruturaDB::ReestruturarIGPM() { runStepFile("08_ReestruturarIGPM.sql"); }
 void TReestruturaDB::ReestruturarContratoRefinanciamento() { runStepFile("09_ReestruturarContratoRefinanciamento.sql"); }
@@ -166,7 +300,12 @@ void TReestruturaDB::InserirRegistrosPadrao()
     runStepFile("17_InserirRegistrosPadrao.sql", binds);
 }
 void TReestruturaDB::ReestruturarPlanoContaSinal() { runStepFile("18_ReestruturarPlanoContaSinal.sql"); }
-void TReestruturaDB::ReestruturarDescontoVip() { runStepFile("19_ReestruturarDescontoVip.sql"); }
+void TReestruturaDB::ReestruturarDescontoVip()
+{
+    runStepFile("19_ReestruturarDescontoVip.sql");
+    // The last stock-entry dates that step 6 could not write before the column existed.
+    if (m_dataUltimaEntradaPendente) AplicarDataUltimaEntradaEstoque();
+}
 void TReestruturaDB::ReestruturarUsuarioEmpresas() { runStepFile("20_ReestruturarUsuarioEmpresas.sql"); }
 void TReestruturaDB::ReestruturarFornecedorConjuge() { runStepFile("21_ReestruturarFornecedorConjuge.sql"); }
 void TReestruturaDB::ReestruturarAutorizacaoPedido() { runStepFile("22_ReestruturarAutorizacaoPedido.sql"); }
@@ -179,11 +318,33 @@ void TReestruturaDB::ReestruturarContagemEstoque() { runStepFile("28_Reestrutura
 void TReestruturaDB::ReestruturarCobrancaBancaria() { runStepFile("29_ReestruturarCobrancaBancaria.sql"); }
 void TReestruturaDB::ReestruturarTributacao() { runStepFile("30_ReestruturarTributacao.sql"); }
 void TReestruturaDB::InserirCFOP() { runStepFile("32_InserirCFOP.sql"); }
+void TReestruturaDB::InserirCFOPLinhas() { runStepFile("32_InserirCFOPLinhas.sql"); }
 void TReestruturaDB::ReestruturarNFe() { runStepFile("33_ReestruturarNFe.sql"); }
 void TReestruturaDB::AjustarNcmConciliacao() { runStepFile("34_AjustarNcmConciliacao.sql"); }
 void TReestruturaDB::ReestruturarRateioCusto() { runStepFile("35_ReestruturarRateioCusto.sql"); }
 void TReestruturaDB::ReestruturarSatEtiqueta() { runStepFile("36_ReestruturarSatEtiqueta.sql"); }
-void TReestruturaDB::ReestruturarLoteamento() { runStepFile("37_ReestruturarLoteamento.sql"); }
+// Lots transferred to another client and still held by that client are marked transferred;
+// then the financing columns of the lots.
+void TReestruturaDB::ReestruturarLoteamento()
+{
+    QSqlQuery q(m_conexao);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ID, ID_EMPRESA, ID_CLIENTE_NOVO, ID_EMPREENDIMENTO, ID_LOTE FROM TRANSF_LOTE_CLIENTE ORDER BY ID")))
+        recordFailure(q.lastQuery(), q.lastError().text());
+    QStringList updates;
+    while (q.next()) {
+        bool complete = true;
+        for (int i = 1; i <= 4; ++i) complete = complete && !q.value(i).isNull();
+        if (!complete) continue; // a transfer without its lot or client points at no lot
+        updates << QStringLiteral("UPDATE LT_LOTE SET STATUS = 'T' WHERE ID_EMPRESA = %1 AND ID_CLIENTE = %2 "
+                                  "AND ID_EMPREENDIMENTO = %3 AND ID = %4")
+                       .arg(q.value(1).toLongLong()).arg(q.value(2).toLongLong())
+                       .arg(q.value(3).toLongLong()).arg(q.value(4).toLongLong());
+    }
+    q.finish();
+    for (const QString& u : updates) ExecutarSQLReestruturaAviso(u, m_conexao);
+    runStepFile("37_ReestruturarLoteamento.sql");
+}
 void TReestruturaDB::ReestruturarClienteAcompanhar() { runStepFile("38_ReestruturarClienteAcompanhar.sql"); }
 void TReestruturaDB::ReestruturarRefinanciamento() { runStepFile("39_ReestruturarRefinanciamento.sql"); }
 void TReestruturaDB::ReestruturarMesasComandas() { runStepFile("40_ReestruturarMesasComandas.sql"); }
@@ -191,7 +352,105 @@ void TReestruturaDB::ReestruturarDifal() { runStepFile("41_ReestruturarDifal.sql
 void TReestruturaDB::ReestruturarPDV() { runStepFile("42_ReestruturarPDV.sql"); }
 void TReestruturaDB::ReestruturarImobiliaria() { runStepFile("43_ReestruturarImobiliaria.sql"); }
 void TReestruturaDB::ReestruturarVersao() { runStepFile("44_ReestruturarVersao.sql"); }
-void TReestruturaDB::BlocoFinal() { runStepFile("46_BlocoFinal.sql"); }
+void TReestruturaDB::BlocoFinal()
+{
+    runStepFile("46_BlocoFinal.sql");
+    for (const GeneratorEntry& e : CrmGeneratorEntries()) ResincronizarGenerator(e, m_conexao);
+}
+
+QList<GeneratorEntry> CrmGeneratorEntries()
+{
+    QList<GeneratorEntry> list{{QStringLiteral("GEN_CRM_CONTA_ID"), QStringLiteral("CRM_CONTA"), QStringLiteral("ID")},
+                               {QStringLiteral("GEN_CRM_CONTATO_ID"), QStringLiteral("CRM_CONTATO"), QStringLiteral("ID")}};
+    for (const char* t : {"FORMACAO", "GRAU_ESCOLAR", "OCUPACAO", "OPORTUNIDADE", "ORIGEM_CONTATO", "RAMO_ATIVIDADE",
+                          "RAMO_ATUACAO", "REDE_SOCIAL", "SITUACAO_CONTA", "SITUACAO_CONTATO"})
+        list.append({QStringLiteral("GEN_%1_ID").arg(QLatin1String(t)), QStringLiteral("CRM_%1").arg(QLatin1String(t)), QStringLiteral("ID")});
+    return list;
+}
+
+QList<GeneratorEntry> GeneratorResyncEntries()
+{
+    static const char* const tables[] = {
+        "PLANO_CONTA", "CAIXA", "CAIXA_MOVIMENTO", "TIPOPAGAMENTO", "TIPODOCUMENTO", "EMPRESA", "ICMS", "MUNICIPIO", "BANCO",
+        "PRODUTO", "PRODUTO_MARCA", "PRODUTOSETOR", "PRODUTO_NCM_SH", "PRODUTOAJUSTAESTOQUE", "BALANCO", "VENDEDOR",
+        "FORNECEDOR", "FORNECEDORTIPO", "CLIENTE", "CLIENTETIPO", "BANCO_CONTA_EXTRATO", "BANCO_CONTA",
+        "CHEQUE_EXTERNO_DEV_PAGTO", "CHEQUE_EXTERNO", "CHEQUE_INTERNO", "CHEQUE_TALAO", "CLIENTECONSIGNADO",
+        "CLIENTE_ACOMPANHAR", "CONFIGURACOES_GERAIS", "CRM_CANAL_CONTATO", "CRM_CONTA_ACOMPANHAR", "CRM_CONTA_REDE_SOCIAL",
+        "CRM_FORMACAO", "CRM_GRAU_ESCOLAR", "CRM_GRAU_PARENTESCO", "CRM_OCUPACAO", "CRM_OPORTUNIDADE", "CRM_ORIGEM_CONTATO",
+        "CRM_RAMO_ATIVIDADE", "CRM_RAMO_ATUACAO", "CRM_REDE_SOCIAL", "CRM_SITUACAO_CONTATO", "CRM_SITUACAO_CONTA",
+        "CRM_VINCULO_CONTATO", "CRM_VINCULO_CONTA", "CUPOMFISCAL", "CUPOMITEM", "CUPOMPAGAMENTO", "ECF",
+        "EVENTOS_AGENDAMENTO", "EVENTOS_LOCAL_SALAO", "EVENTOS_PACOTES", "EVENTOS_TEMA", "EVENTOS_TIPO_EVENTO",
+        "EVENTOS_VENDAS", "EVENTOS_VENDAS_ITEM", "EVENTOS_VENDAS_PAGAMENTO", "FORMAPAGAMENTO", "FORNECEDOR_ACOMPANHAR",
+        "LANCAMENTO_ANTECIPACAO", "LANCAMENTO_A_PAGAR", "LANCAMENTO_A_PAGAR_PG", "LANCAMENTO_A_RECEBER_ANT",
+        "LANCAMENTO_A_RECEBER", "LANCAMENTO_A_RECEBER_PG", "LOG", "LT_CARTORIO_RI", "LT_CONVERSAO_COEFICIENTE",
+        "LT_EMPREENDIMENTO", "LT_LOTE", "LT_SOCIO", "NOTAFISCALPAGAMENTO", "NOTAFISCAL", "NOTAFISCAL_ITEM", "ORCAMENTO",
+        "ORCAMENTO_ITEM", "ORCAMENTO_PAGAMENTO", "ORDEMSERVICOITEM", "ORDEMSERVICO", "OSPAGAMENTO", "PEDIDO_COMPRA",
+        "PEDIDO_COMPRA_ITEM", "PEDIDO_COMPRA_PREV_FAT", "PERFIL", "PRACA_FATURAMENTO", "SEQUENCIAL_NFE",
+        "TRANSF_LOTE_CLIENTE", "TRANSPORTADORA", "UNIDADEMEDIDA", "USUARIO", "VENDEDORCONSIGNADO",
+        "VENDEDORCONSIGNADO_ITEM", "VENDEDOR_REGIAO", "SMS_CLIENTES", "SMS_FORNECEDORES", "BUFFET_INF_PEDIDO",
+        "BUFFET_INF_PACOTES_PRECOS", "BUFFET_INF_PACOTES_ITENS", "BUFFET_INF_PACOTES"};
+    struct Exception { const char* table; const char* generator; const char* key; };
+    static const Exception exceptions[] = {
+        {"PRODUTOSETOR", "GEN_PRODUTOSETOR_ID", "IDSETOR"}, {"BALANCO", "GEN_BALANCO_ID", "IDBALANCO"},
+        {"CUPOMFISCAL", "GEN_CUPOMFISCAL_ID", "IDCUPOM"},   {"PERFIL", "GEN_PERFIL_ID", "PKIDPERFIL"},
+        {"USUARIO", "GEN_USUARIO_ID", "PKIDUSUARIO"},       {"BUFFET_INF_PACOTES_PRECOS", "GEN_BUFFET_INF_PAC_PRECOS_ID", "ID"}};
+    QList<GeneratorEntry> list = CrmGeneratorEntries();
+    for (const char* t : tables) {
+        GeneratorEntry e{QStringLiteral("GEN_%1_ID").arg(QLatin1String(t)), QLatin1String(t), QStringLiteral("ID")};
+        for (const Exception& x : exceptions)
+            if (qstrcmp(x.table, t) == 0) {
+                e.generator = QLatin1String(x.generator);
+                e.keyColumn = QLatin1String(x.key);
+            }
+        list.append(e);
+    }
+    return list;
+}
+
+bool TReestruturaDB::PegarMaxID(const QString& table, const QString& keyColumn, QSqlDatabase db, qint64* maximo)
+{
+    HourglassCursor hourglass;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(" Select Max(%1)As Maximo From %2").arg(keyColumn, table)) || !q.next()) {
+        hourglass.restore();
+        warn(QStringLiteral("Erro SQL \"Script\":\r Tabela:%1\r%2").arg(table, q.lastError().text()));
+        return false;
+    }
+    if (maximo) *maximo = q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+    return true;
+}
+
+bool TReestruturaDB::AjustarGenerator(const QString& generator, qint64 value, QSqlDatabase db)
+{
+    HourglassCursor hourglass;
+    QSqlQuery q(db);
+    // GEN_ID moves the generator by a step outside any transaction; a step of zero or less is never taken.
+    return q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE c BIGINT; BEGIN c = GEN_ID(%1, 0); "
+                                 "IF (c < %2) THEN c = GEN_ID(%1, %2 - c); END")
+                      .arg(generator).arg(value));
+}
+
+void TReestruturaDB::ResincronizarGenerator(const GeneratorEntry& e, QSqlDatabase db)
+{
+    qint64 maximo = 0;
+    if (PegarMaxID(e.table, e.keyColumn, db, &maximo)) {
+        HourglassCursor hourglass;
+        QSqlQuery q(db);
+        // The highest key is read again inside the same statement that raises the generator: a
+        // key another connection took from the generator is below its value already, and a key
+        // committed with a value of its own is seen by the read.
+        q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE m BIGINT; DECLARE c BIGINT; BEGIN "
+                              "SELECT COALESCE(MAX(%1), 0) FROM %2 INTO :m; "
+                              "c = GEN_ID(%3, 0); IF (c < m) THEN c = GEN_ID(%3, m - c); END")
+                   .arg(e.keyColumn, e.table, e.generator));
+    }
+    processEvents();
+}
+
+void TReestruturaDB::ReestruturarDBGen()
+{
+    for (const GeneratorEntry& e : GeneratorResyncEntries()) ResincronizarGenerator(e, m_conexao);
+}
 
 UpgradeReport TReestruturaDB::RunAllSteps()
 {
@@ -256,7 +515,16 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {46, "BlocoFinal", &TReestruturaDB::BlocoFinal, true},
     };
     for (const Step& s : steps) {
-        if (!s.when) continue;
+        if (!s.when) {
+            if (s.number == 32) {
+                // Without the CFOP rows no sale can be made: the editions that skip the seed and
+                // its classification still get the missing codes.
+                m_step = s.number;
+                m_procedure = QStringLiteral("InserirCFOPLinhas");
+                InserirCFOPLinhas();
+            }
+            continue;
+        }
         m_step = s.number;
         m_procedure = QString::fromLatin1(s.name);
         m_report.stepsRun.append(s.number);

@@ -61,8 +61,21 @@ struct UpgradeSettings {
 struct UpgradeObserver {
     std::function<void(const QString&)> showStamp;
     std::function<void()> processEvents;
-    std::function<void(const QString&)> warn; // failures that the statement itself reports (lot-transfer marking)
+    // Failures shown to the user (lot-transfer marking, generator resynchronisation); when unset
+    // they go to the dialog service.
+    std::function<void(const QString&)> warn;
 };
+
+// One generator of the resynchronisation list, with the table and key column it serves.
+struct GeneratorEntry {
+    QString generator;
+    QString table;
+    QString keyColumn;
+};
+
+// The twelve CRM entries (also run by the closing block of the upgrade), then the full list.
+QList<GeneratorEntry> CrmGeneratorEntries();
+QList<GeneratorEntry> GeneratorResyncEntries();
 
 extern const char* const kUltimaAlteracaoStamp;
 
@@ -80,6 +93,19 @@ public:
     bool ExecutarSQLReestrutura(const QString& statement, QSqlDatabase db, const QVariantMap& binds = {});
     bool ExecutarSQLReestruturaAviso(const QString& statement, QSqlDatabase db);
     void VerificarVersaoIni();
+
+    // Generator resynchronisation: every generator of the list is brought up to the highest key
+    // of its table. A generator is only ever raised, never lowered, so that keys handed out
+    // meanwhile to another connection are never handed out again.
+    void ReestruturarDBGen();
+    // The highest value of the key column (0 for an empty table); false, after showing the
+    // error, when the table cannot be read.
+    bool PegarMaxID(const QString& table, const QString& keyColumn, QSqlDatabase db, qint64* maximo);
+    // Raises the generator to at least `value`; false when the statement failed (nothing shown).
+    bool AjustarGenerator(const QString& generator, qint64 value, QSqlDatabase db);
+    // One entry: reads the table's highest key and raises the generator to it in one statement,
+    // so that an insert of another connection cannot slip between the read and the change.
+    void ResincronizarGenerator(const GeneratorEntry& entry, QSqlDatabase db);
 
     // The steps, in order.
     void ReestruturarCobranca();
@@ -113,6 +139,8 @@ public:
     void ReestruturarCobrancaBancaria();
     void ReestruturarTributacao();
     void InserirCFOP();
+    // The CFOP rows for the editions that skip step 32: missing codes only, nothing overwritten.
+    void InserirCFOPLinhas();
     void ReestruturarNFe();
     void AjustarNcmConciliacao();
     void ReestruturarRateioCusto();
@@ -131,6 +159,11 @@ public:
 
 private:
     void runStepFile(const QString& resource, const QVariantMap& binds = {});
+    // "@rows file INTO TABLE (C1, ...) [UNLESS (K1, ...)]": one insert per line of a reference file.
+    void insertReferenceRows(const QString& directive, QSqlDatabase db);
+    void warn(const QString& text);
+    void recordFailure(const QString& statement, const QString& error);
+    bool m_dataUltimaEntradaPendente = false;
     void processEvents();
 
     QSqlDatabase m_conexao;

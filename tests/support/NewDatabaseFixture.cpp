@@ -31,7 +31,7 @@ namespace {
 QString layoutKey()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const char* root : {":/baseline", ":/upgrade"}) {
+    for (const char* root : {":/baseline", ":/upgrade", ":/reference"}) {
         LoadSqlResource(QStringLiteral(":/upgrade/17_InserirRegistrosPadrao.sql")); // makes sure the resources are registered
         QStringList files;
         QDirIterator it(QString::fromLatin1(root), QDirIterator::Subdirectories);

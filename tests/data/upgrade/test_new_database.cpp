@@ -38,11 +38,11 @@ bool keptWider(const QString& actual, const QString& expected)
 
 class NewDatabaseLayout : public NewDatabaseTest {
 protected:
-    // Reference rows that products and clients point at (the fiscal steps bring them).
+    // Reference rows that products and clients point at (the CFOP and country rows come with
+    // the new database; the brand and NCM placeholders do not).
     void referenceRows()
     {
-        Exec(db, "INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'D', 'Venda de mercadoria')");
-        Exec(db, "INSERT INTO PAIS (ID, CODIGO, NOME_PTBR) VALUES (1, 1058, 'Brasil')");
+        Exec(db, "UPDATE OR INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'D', 'Venda de mercadoria') MATCHING (ID)");
         Exec(db, "INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (0, 'Sem marca')");
         Exec(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH) VALUES (0, '0000.00.00')");
     }
@@ -154,9 +154,10 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
     UpgradeReport report;
     ASSERT_NO_THROW(report = upgrade.ReestruturarDB());
     EXPECT_TRUE(report.ok()) << report.failureText().toStdString();
-    // What a current database still lacks comes with the finance and fiscal steps.
+    // A current database lacks nothing but the rows that the clinic and rental defaults name:
+    // company 2 and municipality 1 are not registered here.
     for (const auto& m : report.missing)
-        EXPECT_TRUE(m.error.contains(QRegularExpression("FORMAPAGAMENTO_GRUPO|EMPRESAS_SMS|CONCILIADO")))
+        EXPECT_TRUE(m.error.contains(QRegularExpression("FK_CL_CONFIG_EMPRESA|FK_IM_VISTORIADOR_MUNICIPIO")))
             << m.statement.toStdString() << "\n" << m.error.toStdString();
     EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
     EXPECT_EQ(diff(data, DataDump(db)), "");

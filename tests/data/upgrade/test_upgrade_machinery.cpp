@@ -2,6 +2,7 @@
 // the steps each edition runs, and the version file.
 #include "tests/support/Catalogue.h"
 #include "tests/support/NewDatabaseFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include "data/upgrade/SqlScript.h"
 #include "data/upgrade/uReestruturaDB.h"
@@ -115,7 +116,8 @@ TEST_F(UpgradeRuns, TheLastChangeStampIsShownAndMessagesRunBetweenSteps)
 
 TEST_F(UpgradeRuns, TheStampIsShownEvenWhenEveryStatementFails)
 {
-    // A closed connection: every statement fails.
+    // A closed connection: every statement fails (the generator reads show their errors).
+    ScopedScriptedDialogs dialogs;
     QStringList shown;
     UpgradeObserver o;
     o.showStamp = [&](const QString& t) { shown << t; };
