@@ -82,7 +82,7 @@ std::vector<TItemLista> TiposFornecedor()
 
 std::vector<TItemLista> CFOPs()
 {
-    return consulta(QStringLiteral("select ID, ID, DESCRICAOLONGA from CFOP order by ID"), {}, QStringLiteral("Localiza CFOP"));
+    return consulta(QStringLiteral("select ID, ID as CODIGO, DESCRICAOLONGA from CFOP order by 1"), {}, QStringLiteral("Localiza CFOP"));
 }
 
 std::vector<TItemLista> PlanoContas(int idEmpresa)

@@ -79,6 +79,7 @@ TfConfiguracoesGerais::TfConfiguracoesGerais(QWidget* parent) : TfBase(parent)
     auto pagina = [this](QWidget*& p, const char* name, const QString& caption) {
         auto* scroll = new QScrollArea(pgcConfiguracoes);
         scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setFrameShape(QFrame::NoFrame);
         p = new QWidget;
         p->setObjectName(QString::fromLatin1(name));
@@ -231,7 +232,7 @@ void TfConfiguracoesGerais::criaCadastros()
     connect(mun, &QComboBox::currentIndexChanged, this, [this] { mostraUFMunicipio(); });
     lista(g, "CLIENTE_TIPO_PADRAO", QStringLiteral("Tipo de Cliente Padrão :"));
     QCheckBox* ver = flag(g, "VER_CLIENTE_EMPRESA",
-                          QStringLiteral("Ver apenas clientes dessa empresa (Cuidado! Desmarcando essa opção o cliente será "
+                          QStringLiteral("Ver apenas clientes dessa empresa\n(Cuidado! Desmarcando essa opção o cliente será "
                                          "replicado para as todas as empresas)"));
     ver->setStyleSheet(QStringLiteral("QCheckBox { color: #a00000; }"));
 
@@ -479,7 +480,7 @@ void TfConfiguracoesGerais::carregaControles()
                     if (c->itemData(i).toString().trimmed() == alvo) { idx = i; break; }
                 if (idx < 0) {
                     // A value the list no longer has is kept and shown as it is.
-                    c->addItem(alvo, f->Value());
+                    c->addItem(f->DataType() == TFieldType::ftString || f->AsInteger() > 0 ? alvo : QString(), f->Value());
                     idx = c->count() - 1;
                 }
             }

@@ -155,3 +155,8 @@ private:
     QSqlDatabase check_;
     QString checkName_;
 };
+
+// Readable QString values in the messages of failed assertions.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE

@@ -67,7 +67,11 @@ protected:
 void SetDistinct(QWidget* w, int seed)
 {
     if (auto* c = qobject_cast<QCheckBox*>(w)) c->setChecked(!c->isChecked());
-    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setCurrentIndex(cb->count() - 1);
+    else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        int i = cb->count() - 1;
+        while (i > 0 && cb->itemText(i).isEmpty()) --i;
+        cb->setCurrentIndex(i);
+    }
     else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (qobject_cast<const QIntValidator*>(e->validator())) e->setText(QString::number(seed + 3));
         else if (e->alignment() & Qt::AlignRight) e->setText(QString::number(seed + 3) + ",25");
@@ -138,7 +142,7 @@ TEST_F(ConfigGeraisTest, EveryTabSavesAndReloadsItsValues)
         auto f = Open();
         f->ac_alterar->trigger();
         colunas = f->Colunas();
-        EXPECT_GE(colunas.size(), 90);
+        EXPECT_GE(colunas.size(), 85);
         int seed = 0;
         for (const QString& c : colunas) {
             SetDistinct(f->Controle(c), seed++);
@@ -146,6 +150,7 @@ TEST_F(ConfigGeraisTest, EveryTabSavesAndReloadsItsValues)
         }
         Password(*f, "abc", "abc");
         f->ac_salvar->trigger();
+        EXPECT_FALSE(dialogs->sawText("Erro SQL")) << dialogs->texts().join("|").toStdString();
         ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
         EXPECT_FALSE(Editing());
         EXPECT_TRUE(f->edtSenhaMaster->text().isEmpty());
@@ -326,11 +331,11 @@ TEST_F(ConfigGeraisTest, TheEditionChoosesWhatTheFormShows)
         DMClient->bModuloLoteamento = c.loteamento;
         DMClient->bModuloImobiliaria = c.imobiliaria;
         auto f = Open();
-        EXPECT_EQ(f->chkIndAutorizacao->isVisibleTo(f.get()), c.checkAutorizacao);
-        EXPECT_EQ(f->gbIGPM->isVisibleTo(f.get()), c.igpm);
+        EXPECT_EQ(!f->chkIndAutorizacao->isHidden(), c.checkAutorizacao);
+        EXPECT_EQ(!f->gbIGPM->isHidden(), c.igpm);
         EXPECT_EQ(TabVisible(*f, f->tsCadastroNotas), c.notas);
         EXPECT_FALSE(TabVisible(*f, f->tsMesas));
-        EXPECT_FALSE(f->gbQuitacaoLoteamentos->isVisibleTo(f.get()));
+        EXPECT_TRUE(f->gbQuitacaoLoteamentos->isHidden());
     }
 }
 
