@@ -188,7 +188,9 @@ QComboBox* TfConfiguracoesGerais::lista(QWidget* box, const QString& campo, cons
 {
     auto* c = new QComboBox(box);
     c->setObjectName(QStringLiteral("cb") + campo);
-    c->setMinimumWidth(260);
+    c->setMinimumWidth(200);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(20);
     formOf(box)->addRow(legenda, c);
     vinculos_.push_back({campo, c, TTipo::Lista, legenda});
     return c;
@@ -232,8 +234,8 @@ void TfConfiguracoesGerais::criaCadastros()
     connect(mun, &QComboBox::currentIndexChanged, this, [this] { mostraUFMunicipio(); });
     lista(g, "CLIENTE_TIPO_PADRAO", QStringLiteral("Tipo de Cliente Padrão :"));
     QCheckBox* ver = flag(g, "VER_CLIENTE_EMPRESA",
-                          QStringLiteral("Ver apenas clientes dessa empresa\n(Cuidado! Desmarcando essa opção o cliente será "
-                                         "replicado para as todas as empresas)"));
+                          QStringLiteral("Ver apenas clientes dessa empresa\n(Cuidado! Desmarcando essa opção o cliente\n"
+                                         "será replicado para as todas as empresas)"));
     ver->setStyleSheet(QStringLiteral("QCheckBox { color: #a00000; }"));
 
     g = grupo(p, QStringLiteral("Fornecedor"), 1, 0);
