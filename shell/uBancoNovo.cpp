@@ -24,7 +24,11 @@ bool PreparaPrimeiroInicio()
     if (p.database.isEmpty() || sameFile(p.database) != sameFile(TDMServer::DefaultDatabasePath()) || QFile::exists(p.database))
         return true;
 
+    // The installation may supply the administrator's first password.
     QString senha = qEnvironmentVariable("KORVA_ADMIN_PASSWORD");
+    if (senha.isEmpty())
+        senha = TIniFile(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")))
+                    .ReadString(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"), QString());
     while (senha.isEmpty()) {
         QString primeira, segunda;
         if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"),

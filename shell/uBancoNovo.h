@@ -7,7 +7,8 @@
 // On a first start: writes the connection file when it is missing and, when the
 // connection file names the default database in the program's folder and that file
 // does not exist, asks for the administrator's password (or takes it from the
-// installation setting KORVA_ADMIN_PASSWORD) and creates the database of the current
+// installation settings: the environment variable KORVA_ADMIN_PASSWORD or key
+// SenhaInicialAdministrador of section Instalacao of ConfigCaminhos.ini) and creates the database of the current
 // layout with its first rows. Returns false when the operator cancelled or the database
 // could not be created (after a message; no half-made file is left behind).
 bool PreparaPrimeiroInicio();

@@ -9,6 +9,9 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
+#include "data/upgrade/uReestruturaDB.h"
+#include "data/upgrade/uVersao.h"
+#include "shell/uVelarim_Processos.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -607,6 +610,8 @@ void TfPrincipal::executaAcao(const QString& nome)
         abreModal(*info);
     } else if (nome == QLatin1String("ac_config_dadospadrao")) {
         dadosPadraoBuffet();
+    } else if (nome == QLatin1String("ac_conf_reestruturadb")) {
+        reestruturarBanco();
     } else {
         // The booking calendar, the schema upgrade and the generator resynchronisation
         // come with their modules, which register a handler under the action's name.
@@ -668,6 +673,23 @@ void TfPrincipal::releEmpresaDoCadastro()
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Empresa"), e.message());
     }
+}
+
+void TfPrincipal::reestruturarBanco()
+{
+    {
+        TfVelarim_Processos espera(this);
+        espera.lblInformacao->setText(QString::fromUtf8(kAguardeReestruturando));
+        espera.show();
+        espera.repaint();
+        QCoreApplication::processEvents();
+        TReestruturaDB upgrade(DMServer->Conexao(), DMServer->ConexaoDBNFe(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        // An error of the upgrade goes on to the application-wide handler once the
+        // wait window is gone.
+        upgrade.ReestruturarDB();
+    }
+    BringApplicationToFront();
+    ShowMessage(QString::fromUtf8(kEstruturaAlterada));
 }
 
 void TfPrincipal::dadosPadraoBuffet()

@@ -154,6 +154,7 @@ private:
     void atualizaArea();
     void releEmpresaDoCadastro();
     void dadosPadraoBuffet();
+    void reestruturarBanco();
     void indisponivel(const QString& caption);
     void fimAberturaCDS();
 

@@ -12,6 +12,7 @@
 #include "shell/base/uFormBase.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 #include "platform/Screenshot.h"
 
 namespace {
@@ -382,7 +383,7 @@ TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
 TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)
 {
     TfPrincipal& p = Start();
-    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadb"}) {
+    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadbgen"}) {
         dialogs->clear();
         p.ExecutaAcao(a);
         EXPECT_TRUE(dialogs->lastText().contains("ainda não está disponível")) << a;
@@ -503,4 +504,18 @@ TEST_F(ShellTest, ARealRegistrationFormOpensAsAPageAndAsAWindow)
     FormFactory::UnregisterForm("TfCadUnidadeMedida");
     EXPECT_EQ(p.PageCount(), 0);
     EXPECT_FALSE(titulo.isEmpty());
+}
+
+TEST_F(ShellTest, TheSchemaUpgradeActionRunsTheUpgradeOnTheOpenDatabase)
+{
+    TfPrincipal& p = Start();
+    // The stored-XML database of the fixture is the template's.
+    const QString nfe = db->folder() + "/dbnfe.fdb";
+    ASSERT_TRUE(QFile::copy(korva::test::TemplateDbNfeFile(), nfe));
+    QFile::setPermissions(nfe, QFile::ReadOwner | QFile::WriteOwner);
+    TIniFile(TDMServer::ConnectionFilePath()).WriteString("DBNFE", "database", nfe);
+    TIniFile(TDMServer::ConnectionFilePath()).WriteString("DBNFE", "user_name", "SYSDBA");
+    p.ExecutaAcao("ac_conf_reestruturadb");
+    EXPECT_EQ(dialogs->lastText(), "Estrutura alterada com sucesso.");
+    EXPECT_TRUE(WaitWindowClosed());
 }
