@@ -879,8 +879,14 @@ void TfPrincipal::removePagina(int index)
     pages_.erase(pages_.begin() + index);
     JvTabBar->removeTab(index);
     JvPageList->removeWidget(p.page);
-    if (p.separada && p.form) delete p.form.data();
-    delete p.page;
+    p.page->hide();
+    // Freed once control is back in the message loop: the form may be closing its own
+    // page from one of its handlers.
+    if (p.separada && p.form) {
+        p.form->hide();
+        p.form->deleteLater();
+    }
+    p.page->deleteLater();
     atualizaArea();
     if (p.aoFechar) p.aoFechar();
 }

@@ -209,6 +209,7 @@ TEST_F(Rights, ARegistrationFormInAPageTakesTheRightsOfItsActionAndClosesItsPage
     // The form's own exit closes its page.
     form->FecharFormulario();
     EXPECT_EQ(p.PageCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }
 
@@ -357,6 +358,7 @@ TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
     // The detached window closing itself takes its page along.
     municipio->close();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(captions(p), QStringList({"Vendedor", "Fornecedor"}));
     EXPECT_TRUE(municipio.isNull());
 
@@ -364,6 +366,7 @@ TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
     QPointer<QWidget> vendedor = p.PageForm(p.Page(0));
     EXPECT_TRUE(p.FecharPaginas());
     EXPECT_EQ(p.PageCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vendedor.isNull());
 }
 
