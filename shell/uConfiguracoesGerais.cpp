@@ -9,7 +9,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "shell/FormFactory.h"
-#include "shell/FormHost.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uPrincipal.h"
 
@@ -686,9 +685,4 @@ void TfConfiguracoesGerais::closeEvent(QCloseEvent* e)
     TClientDataSet* ds = DataSet();
     if (ds && ds->Active() && (ds->State() != TDataSetState::dsBrowse || ds->HasChanges())) tbtnCancelarClick();
     TfBase::closeEvent(e);
-}
-
-void RegistraConfiguracoesGerais()
-{
-    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), &CriaFormHospedado<TfConfiguracoesGerais>);
 }

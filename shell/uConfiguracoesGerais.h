@@ -88,6 +88,3 @@ private:
     std::vector<TVinculo> vinculos_;
     bool carregando_ = false;
 };
-
-// Registers the form with the form factory (the main window does it once).
-void RegistraConfiguracoesGerais();

@@ -9,7 +9,6 @@
 #include "platform/Process.h"
 #include "platform/SecretBox.h"
 #include "shell/FormFactory.h"
-#include "shell/FormHost.h"
 #include "shell/ServicosDispositivos.h"
 #include "shell/base/FormBaseHooks.h"
 
@@ -643,11 +642,23 @@ void TfConfiguracoesLocais::btnTestarSATClick()
 {
     if (ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")) != 0) {
         // The program's own fiscal route: the processing window asks the SAT.
-        std::unique_ptr<QDialog> janela(FormFactory::Create(QStringLiteral("TfProgresso_NFe_NFCe"), this));
+        std::unique_ptr<QWidget> janela(FormFactory::Create(QStringLiteral("TfProgresso_NFe_NFCe"), this));
         if (!janela) return naoDisponivel(QStringLiteral("A consulta ao S@T"));
         janela->setProperty("bSAT", true);
         janela->setProperty("NFe_Executar", 11);
-        Dialogs().ShowModal(janela.get());
+        if (auto* dlg = qobject_cast<QDialog*>(janela.get())) {
+            Dialogs().ShowModal(dlg);
+            return;
+        }
+        // A window that is not a dialog is shown inside one.
+        QDialog moldura(this);
+        moldura.setWindowTitle(janela->windowTitle());
+        auto* lay = new QVBoxLayout(&moldura);
+        lay->setContentsMargins(0, 0, 0, 0);
+        janela->setParent(&moldura);
+        janela->setWindowFlags(Qt::Widget);
+        lay->addWidget(janela.release());
+        Dialogs().ShowModal(&moldura);
         return;
     }
     auto& fabrica = ServicosDispositivos().IntegradorFiscal;
@@ -665,9 +676,4 @@ void TfConfiguracoesLocais::btnTestarSATClick()
     c->SetTipoNota(1);
     c->SetNumeroVias(1);
     c->ConsultarSAT();
-}
-
-void RegistraConfiguracoesLocais()
-{
-    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), &CriaFormHospedado<TfConfiguracoesLocais>);
 }

@@ -119,6 +119,3 @@ private:
     void carregaSegredo(QLineEdit* e, const QString& chave);
     void gravaSegredo(TIniFile& ini, QLineEdit* e, const QString& chave);
 };
-
-// Registers the form with the form factory (the main window does it once).
-void RegistraConfiguracoesLocais();

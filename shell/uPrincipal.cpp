@@ -2,8 +2,6 @@
 #include "shell/Branding.h"
 #include "shell/FormFactory.h"
 #include "data/ConfiguracoesGerais.h"
-#include "shell/uConfiguracoesGerais.h"
-#include "shell/uConfiguracoesLocais.h"
 #include "shell/Halt.h"
 #include "shell/KorvaApplication.h"
 #include "shell/Ribbon.h"
@@ -76,9 +74,6 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("fPrincipal"));
     fPrincipal = this;
     setWindowTitle(Branding().tituloJanela);
-    // The shell's own forms.
-    RegistraConfiguracoesGerais();
-    RegistraConfiguracoesLocais();
     criaAcoes();
     criaComponentes();
     qApp->installEventFilter(this);

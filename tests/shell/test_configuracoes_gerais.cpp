@@ -16,7 +16,6 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
 #include "platform/Screenshot.h"
-#include "shell/FormHost.h"
 #include "shell/uConfiguracoesGerais.h"
 
 namespace {
@@ -361,33 +360,19 @@ TEST_F(ConfigGeraisTest, CreationLoadsTheCompanyAndKeepsThePagesReadOnlyUntilAlt
     EXPECT_FALSE(Editing());
 }
 
-TEST_F(ConfigGeraisTest, TheRibbonActionOpensTheForm)
+TEST_F(ConfigGeraisTest, TheFormOnScreen)
 {
-    RegistraConfiguracoesGerais();
-    ASSERT_TRUE(FormFactory::HasForm("TfConfiguracoesGerais"));
-    std::unique_ptr<QDialog> d(FormFactory::Create("TfConfiguracoesGerais", nullptr));
-    ASSERT_TRUE(d);
-    d->setProperty("NameMenuAction", "ac_config_paramgerais");
-    auto* host = qobject_cast<TFormHost*>(d.get());
-    ASSERT_TRUE(host);
-    auto* f = qobject_cast<TfConfiguracoesGerais*>(host->Form());
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->NameMenuAction(), "ac_config_paramgerais");
-    EXPECT_EQ(d->windowTitle(), "Configurações Gerais");
-    EXPECT_EQ(d->property("Tag").toInt(), 1);
-    d->resize(1000, 640);
-    d->show();
+    auto f = std::make_unique<TfConfiguracoesGerais>();
+    f->resize(1000, 640);
+    f->show();
     f->ac_alterar->trigger();
-    const QString shot = SaveScreenshot(d.get(), "configuracoes_gerais");
-    (void)shot;
-    d->grab().save(QDir(qEnvironmentVariable("KORVA_SHOTS", QDir::tempPath())).filePath("configuracoes_gerais_cadastros.png"));
+    SaveScreenshot(f.get(), "configuracoes_gerais");
     for (int i = 1; i < f->pgcConfiguracoes->count(); ++i) {
+        if (!f->pgcConfiguracoes->isTabVisible(i)) continue;
         f->pgcConfiguracoes->setCurrentIndex(i);
-        d->grab().save(QDir(qEnvironmentVariable("KORVA_SHOTS", QDir::tempPath())).filePath(QString("configuracoes_gerais_%1.png").arg(i)));
+        SaveScreenshot(f.get(), QString("configuracoes_gerais_%1").arg(i));
     }
+    EXPECT_FALSE(dialogs->sawText("Erro SQL")) << dialogs->texts().join("|").toStdString();
     f->ac_cancelar->trigger();
-    // "Sair" closes the window.
-    f->ac_sair->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(Editing());
 }

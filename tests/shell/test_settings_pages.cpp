@@ -6,36 +6,37 @@
 #include <QCoreApplication>
 
 #include "data/ConfiguracoesGerais.h"
-#include "shell/FormHost.h"
 #include "shell/uConfiguracoesGerais.h"
 #include "shell/uConfiguracoesLocais.h"
 
 TEST_F(ShellTest, TheSettingsActionsOpenTheirFormsAsPagesThatCloseWithSair)
 {
     exec("update CONFIGURACOES_GERAIS set ABRE_TELA_SEPARADA = 'N' where ID_EMPRESA = 1");
+    FormFactory::RegisterForm("TfConfiguracoesGerais", [](QWidget* o) { return new TfConfiguracoesGerais(o); });
+    FormFactory::RegisterForm("TfConfiguracoesLocais", [](QWidget* o) { return new TfConfiguracoesLocais(o); });
     TfPrincipal& p = Start();
     ASSERT_FALSE(p.Halted());
     for (const char* acao : {"ac_config_paramgerais", "ac_config_parametros_locais"}) {
         p.ExecutaAcao(acao);
         ASSERT_EQ(p.PageCount(), 1) << acao;
-        auto* host = qobject_cast<TFormHost*>(p.PageForm(p.Page(0)));
-        ASSERT_TRUE(host);
-        EXPECT_EQ(host->property("NameMenuAction").toString(), acao);
-        EXPECT_EQ(host->Form()->property("NameMenuAction").toString(), acao);
+        auto* base = qobject_cast<TfBase*>(p.PageForm(p.Page(0)));
+        ASSERT_TRUE(base);
+        EXPECT_EQ(base->NameMenuAction(), acao);
         // One page only: the action brings it forward.
         p.ExecutaAcao(acao);
         EXPECT_EQ(p.PageCount(), 1);
-        auto* base = qobject_cast<TfBase*>(host->Form());
-        ASSERT_TRUE(base);
         base->ac_sair->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(p.PageCount(), 0) << acao;
     }
+    FormFactory::UnregisterForm("TfConfiguracoesGerais");
+    FormFactory::UnregisterForm("TfConfiguracoesLocais");
 }
 
 TEST_F(ShellTest, TheGeneralSettingsFollowTheCurrentCompany)
 {
-    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME) values (2, 'FILIAL', 'FILIAL LTDA', 'S')");
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO, DTCADASTRO) "
+         "values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1, CURRENT_DATE)");
     exec("update CONFIGURACOES_GERAIS set ABRE_TELA_SEPARADA = 'S', SALVAR_LOG = 'S' where ID_EMPRESA = 1");
     exec("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, ABRE_TELA_SEPARADA, SALVAR_LOG) values (9, 2, 'N', 'N')");
     TfPrincipal& p = Start();
