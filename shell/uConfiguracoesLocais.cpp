@@ -480,20 +480,33 @@ void TfConfiguracoesLocais::carrega()
     mostraPaginaModelo(1);
 }
 
-void TfConfiguracoesLocais::gravaSegredo(TIniFile& ini, QLineEdit* e, const QString& chave)
+QString TfConfiguracoesLocais::segredoAGravar(QLineEdit* e, const QString& chave, bool& gravar) const
 {
-    const QString sec = QStringLiteral("SAT");
+    gravar = false;
     if (e && e->property("alterado").toBool()) {
-        ini.WriteString(sec, chave, ProtectSecret(e->text().trimmed()));
-        return;
+        gravar = true;
+        return ProtectSecret(e->text().trimmed());
     }
     // A key an older version kept in clear is protected now.
-    const QString guardado = ini.ReadString(sec, chave, QString()).trimmed();
-    if (!guardado.isEmpty() && !IsProtectedSecret(guardado)) ini.WriteString(sec, chave, ProtectSecret(guardado));
+    const QString guardado = TIniFile(sArquivoIni).ReadString(QStringLiteral("SAT"), chave, QString()).trimmed();
+    if (guardado.isEmpty() || IsProtectedSecret(guardado)) return QString();
+    gravar = true;
+    return ProtectSecret(guardado);
 }
 
 void TfConfiguracoesLocais::tbtnSalvarClick()
 {
+    // The protected keys first: when they cannot be protected, nothing is written.
+    struct Segredo { QString chave; QString valor; bool gravar; };
+    std::vector<Segredo> segredos;
+    for (const auto& [e, chave] : std::vector<std::pair<QLineEdit*, QString>>{
+             {edtIdKeyEmpresa, QStringLiteral("ID_KEY_EMPRESA")},
+             {edtIdKeySatCancel, QStringLiteral("ID_KEY_SAT_CANCEL")},
+             {nullptr, QStringLiteral("ID_KEY_SISTEMA")}}) {
+        Segredo s{chave, QString(), false};
+        s.valor = segredoAGravar(e, chave, s.gravar);
+        segredos.push_back(s);
+    }
     TIniFile ini(sArquivoIni);
     auto w = [&ini](const char* s, const char* k, const QString& v) { ini.WriteString(QString::fromLatin1(s), QString::fromLatin1(k), v); };
     auto simNao = [](bool b) { return b ? kSim : kNao; };
@@ -528,9 +541,8 @@ void TfConfiguracoesLocais::tbtnSalvarClick()
     w("VendasExternas", "PERMITE_ACRESCIMO", sn(chkPermiteAcrescimo->isChecked()));
     w("VendasExternas", "NUM_ORCAMENTO", edtNumOrcamento->text().trimmed().left(8));
     w("SAT", "USAR_NA_MAQUINA", simNao(chkUsarSAT->isChecked()));
-    gravaSegredo(ini, edtIdKeyEmpresa, QStringLiteral("ID_KEY_EMPRESA"));
-    gravaSegredo(ini, edtIdKeySatCancel, QStringLiteral("ID_KEY_SAT_CANCEL"));
-    gravaSegredo(ini, nullptr, QStringLiteral("ID_KEY_SISTEMA"));
+    for (const Segredo& s : segredos)
+        if (s.gravar) ini.WriteString(QStringLiteral("SAT"), s.chave, s.valor);
     w("SAT", "ID_SAT", cbSAT->currentData().toString());
     w("SAT", "CAMINHO_DLL", edtCaminhoDLL->text().trimmed());
     w("IMOBILIARIA", "MODELOS_BASE", edtModelosBase->text().trimmed());

@@ -117,5 +117,6 @@ private:
     void mostraPaginaModelo(int i);
     QString porta(int i) const;
     void carregaSegredo(QLineEdit* e, const QString& chave);
-    void gravaSegredo(TIniFile& ini, QLineEdit* e, const QString& chave);
+    // The stored form of a protected key to write (gravar false: leave the key as it is).
+    QString segredoAGravar(QLineEdit* e, const QString& chave, bool& gravar) const;
 };

@@ -394,3 +394,18 @@ TEST_F(ConfigLocaisTest, TheSatTestTakesTheRouteOfTheGeneralSetting)
     EXPECT_EQ(processo, QVariant(11));
     EXPECT_TRUE(calls.isEmpty());
 }
+
+TEST_F(ConfigLocaisTest, WhenAKeyCannotBeProtectedNothingIsWritten)
+{
+    // The installation key cannot be read: a folder stands where its file should be.
+    ASSERT_TRUE(QDir().mkpath(SecretKeyFile()));
+    ResetSecretKeyCache();
+    auto f = Open();
+    f->chkUsarSAT->setChecked(true);
+    f->edtIdKeyEmpresa->setText("CHAVE-NOVA");
+    f->edtIdKeyEmpresa->setProperty("alterado", true);
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("chave desta instalação")) << dialogs->texts().join("|").toStdString();
+    EXPECT_FALSE(dialogs->sawText("Parâmetros gravados com sucesso."));
+    EXPECT_FALSE(QFile::exists(IniPath()));
+}
