@@ -161,13 +161,13 @@ ReportBand& TfFormBaseRelatorio::AddCabecalhoEmpresa(Report& r, const QString& b
     const qreal w = LarguraUtil(r);
     const qreal c2 = std::max<qreal>(430, w - 300);
     const Par pares[] = {
-        {"Razão Social :", "RAZAOSOCIAL", 104, 4, 72, c2 - 104 - 78},
-        {"Nome Fantasia :", "NOMEFANTASIA", 104, 18, 72, c2 - 104 - 78},
-        {"CNPJ :", "CNPJ", 104, 32, 72, 120},
-        {"I.E. :", "INSCRICAO_ESTADUAL", 300, 32, 30, 110},
-        {"Cidade:", "lookupMunicipio", 104, 46, 72, 170},
-        {"UF :", "UF", 350, 46, 22, 30},
-        {"CEP :", "CEP", 104, 60, 72, 80},
+        {"Razão Social :", "RAZAOSOCIAL", 104, 4, 86, c2 - 104 - 92},
+        {"Nome Fantasia :", "NOMEFANTASIA", 104, 18, 86, c2 - 104 - 92},
+        {"CNPJ :", "CNPJ", 104, 32, 86, 120},
+        {"I.E. :", "INSCRICAO_ESTADUAL", 318, 32, 30, 110},
+        {"Cidade:", "lookupMunicipio", 104, 46, 86, 180},
+        {"UF :", "UF", 380, 46, 22, 30},
+        {"CEP :", "CEP", 104, 60, 86, 80},
         {"Telefone :", "FONE1", c2, 4, 60, 110},
         {"Celular :", "CELULAR1", c2, 18, 60, 110},
         {"e-mail:", "EMAIL1", c2, 32, 60, w - c2 - 62},

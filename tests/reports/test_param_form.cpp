@@ -131,6 +131,7 @@ TEST_F(ParamForm, VisualizarPreviewsTheTotalsWithCompanyPeriodAndSums)
     EXPECT_EQ(dialogs->shown.back().text, "Korva - Pré-Visualizar Documento");
 
     const ReportDocument& doc = previews[0];
+    if (qEnvironmentVariableIsSet("KORVA_KEEP_REGION_PDF")) SaveReportPdf(doc, qEnvironmentVariable("KORVA_KEEP_REGION_PDF"));
     const QStringList t = doc.texts();
     EXPECT_TRUE(t.contains("BUFFET ALEGRIA LTDA")) << t.join(" | ").toStdString();
     EXPECT_EQ(TextsOf(doc, "rlEmpresalookupMunicipio"), QStringList{"SAO PAULO"});  // the company's municipality
