@@ -27,7 +27,7 @@ public:
     TDMRelServer* RelServer() const { return relServer_; }
 
     // Adds a report dataset of a report family (its provider sdsX on the main
-    // connection); the report Parts add theirs on first use. No new-record and no
+    // connection); each report family adds its own on first use. No new-record and no
     // reconcile handler: the module only reads.
     TClientDataSet* AddRelDataSet(const QString& cdsName, const QString& placeholder = QString());
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-// A parameter form as the report Parts build them: a code filter for the salesperson,
+// A parameter form as the report forms build them: a code filter for the salesperson,
 // the query in GerarConsultaSQL, the standard Visualizar and Exportar Office.
 class TfParamRelRegiaoTeste : public TfFormBaseParamRelatorio {
 public:
@@ -227,6 +227,20 @@ TEST_F(ParamForm, EnterMovesToTheNextControlAndEscCloses)
     EXPECT_EQ(f->consultas, 0);  // Enter presses no button
     QTest::keyClick(f->dtpFim, Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(ParamForm, ClosingDisconnectsTheDatabaseAndTheResultKeepsItsRows)
+{
+    Periodo(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    f->bbVisualizar->click();
+    ASSERT_EQ(previewCount, 1);
+    EXPECT_TRUE(DMServer->ConexaoConnected());
+    f->bbCancelar->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(DMServer->ConexaoConnected());
+    EXPECT_EQ(RelClient().cdsRelRegiaoVendedor->RecordCount(), 3);
+    // The next query opens the connection again.
+    EXPECT_TRUE(RelClient().SelecionaMunicipioID(3509502));
 }
 
 TEST_F(ParamForm, LookupComboKeepsIdsByIndexEvenForRepeatedTexts)
