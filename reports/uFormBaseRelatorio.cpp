@@ -99,7 +99,12 @@ void TfFormBaseRelatorio::FormCreate()
     TClientDataSet* emp = DMClient->cdsEmpresa;
     try {
         if (!emp->Active()) emp->Open();
-        emp->Locate(QStringLiteral("ID"), DMClient->idEmpresa_DM);
+        // A company registered after the dataset was opened is read afresh.
+        if (!emp->Locate(QStringLiteral("ID"), DMClient->idEmpresa_DM)) {
+            emp->Close();
+            emp->Open();
+            emp->Locate(QStringLiteral("ID"), DMClient->idEmpresa_DM);
+        }
     } catch (const EKorva& e) {
         // The report still prints without its company block.
         TDMClientBase::MostraErroSQL(QStringLiteral("Empresa do Relatório"), e.message());

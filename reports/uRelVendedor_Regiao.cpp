@@ -1,5 +1,14 @@
 #include "reports/uRelVendedor_Regiao.h"
 #include "reports/uDMRelClient.h"
+#include "reports/uParamPeriodo.h"
+#include "reports/uParamRelDinamico.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DateTime.h"
+#include "platform/DialogService.h"
+#include "platform/Formats.h"
+
+#include <QDateEdit>
+#include <QLabel>
 
 namespace {
 
@@ -110,4 +119,69 @@ TfRelVendedor_Regiao::TfRelVendedor_Regiao(QObject* owner) : TfFormBaseRelatorio
     sq.caption = QStringLiteral("Quantidade de Cidades : ");
     // The salesperson's footer is empty.
     s.addBand(QStringLiteral("RLBandRodapeVendedorSimples"), BandKind::GroupFooter, 8, QStringLiteral("RLGroupVendedorSimples"));
+}
+
+namespace {
+
+const QString kIndividual = QStringLiteral("Impressão da Região individual Vendedor(a)");
+const QString kTodas = QStringLiteral("Impressão de Todas as Regiões Vendedor(a)");
+
+SqlFragment fragmentoDaLinha(TClientDataSet* ds, bool individual)
+{
+    auto inteiro = [ds](const char* f) {
+        TField* c = ds->FindField(QString::fromLatin1(f));
+        return c ? c->AsInteger() : 0;
+    };
+    return TDMRelClient::FragmentoRegiaoVendedor(inteiro("ID_EMPRESA"), inteiro("ID_VENDEDOR"),
+                                                 individual ? inteiro("ID") : 0);
+}
+
+bool semLinha(TClientDataSet* ds) { return !ds || !ds->Active() || ds->IsEmpty(); }
+
+} // namespace
+
+void TfRelVendedor_Regiao::ImprimeRegioesCadastro(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
+{
+    if (semLinha(cdsVendedor_Regiao)) {
+        ShowMessage(QStringLiteral("Atenção...") + '\n' + QStringLiteral("Nenhum registro a ser visuzalizado."));
+        return;
+    }
+    const int variante = TfParamRelDinamico::Escolhe(
+        owner, {kIndividual, kTodas, QStringLiteral("Impressão de Totais por Região individual"),
+                QStringLiteral("Impressão de Totais em Todas as Regiões")});
+    if (variante < 0) return;
+    const SqlFragment where = fragmentoDaLinha(cdsVendedor_Regiao, variante == 0 || variante == 2);
+    if (variante < 2) {
+        RelClient().SelectionaRegiaoVendedor(where, TDMRelClient::OrdemRegiaoVendedor());
+        TfRelVendedor_Regiao rel(owner);
+        rel.Preview(rel.Layout(QStringLiteral("RlRegiaoSimples")), owner);
+        return;
+    }
+    TfrmParamPeriodo periodo(owner);
+    periodo.lblDescricao->setText(QStringLiteral("Selecione o Período das Vendas!"));
+    Dialogs().ShowModal(&periodo);
+    if (!periodo.bConfirmado) return;
+    const QString inicio = DateToStr(TDateTime(periodo.dtpInicio->date()));
+    const QString fim = DateToStr(TDateTime(periodo.dtpFim->date()));
+    // A failing query has shown its message; the report still opens (empty).
+    RelClient().SelectionaRegiaoVendedor(where, TDMRelClient::OrdemRegiaoVendedor(), inicio, fim);
+    TfRelVendedor_Regiao rel(owner);
+    rel.RLReport().control(QStringLiteral("RLLabel4")).caption +=
+        QStringLiteral(" - Período das Vendas de: ") + inicio + QStringLiteral(" até ") + fim;
+    rel.Preview(rel.RLReport(), owner);
+}
+
+void TfRelVendedor_Regiao::ImprimeRegioesVendedor(QWidget* owner, TClientDataSet* cdsVendedor_Regiao)
+{
+    // A salesperson without regions has nothing to print.
+    if (semLinha(cdsVendedor_Regiao)) {
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        return;
+    }
+    const int variante = TfParamRelDinamico::Escolhe(owner, {kIndividual, kTodas});
+    if (variante < 0) return;
+    RelClient().SelectionaRegiaoVendedor(fragmentoDaLinha(cdsVendedor_Regiao, variante == 0),
+                                         TDMRelClient::OrdemRegiaoVendedor());
+    TfRelVendedor_Regiao rel(owner);
+    rel.Preview(rel.RLReport(), owner);
 }

@@ -104,9 +104,9 @@ TEST_F(RecordPrints, SupplierTypeAndUnitRecordsRetitleAndCount)
 
 TEST_F(RecordPrints, TheHeaderShowsTheCompanyCurrentWhenTheFormIsCreated)
 {
+    DMClient->cdsEmpresa->Open();  // opened while only the first company existed
     Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, CNPJ) "
          "VALUES (2, 'FESTAS FILIAL LTDA', 'FILIAL', 3509502, '99.888.777/0001-66')");
-    DMClient->cdsEmpresa->Open();  // opened while the first company was current
     DMClient->idEmpresa_DM = 2;
     TfRelFornecedorTipo rel;
     const QStringList t = rel.RLReport().render().texts();
