@@ -3,6 +3,7 @@
 #include "shell/Branding.h"
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
+#include "shell/StartupHooks.h"
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
 #include "data/uDMClient.h"
@@ -12,6 +13,8 @@
 
 #include <QTimer>
 #include <memory>
+
+void RegistraFormularios();
 
 int main(int argc, char** argv)
 {
@@ -34,6 +37,9 @@ int main(int argc, char** argv)
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
     CreateReportDataModules(server.get());
+
+    RegistraFormularios();
+    InstalaGanchosShell();
 
     int code = 0;
     {
