@@ -40,10 +40,10 @@ void CreateNewDatabase(const QString& path, const QString& senhaAdministrador)
                                      "TIPO_REGIME CHAR(1), DTCADASTRO DATE"))
         << keyedTable(QStringLiteral("CONFIGURACOES_GERAIS"), QStringLiteral("ID"),
                       QStringLiteral("ID_EMPRESA INTEGER NOT NULL, ABRE_TELA_SEPARADA CHAR(1), SALVAR_LOG CHAR(1), "
-                                     "USAR_EMPRESAS_USUARIO CHAR(1), SENHA_MASTER VARCHAR(40)"))
+                                     "USAR_EMPRESAS_USUARIO CHAR(1), SENHA_MASTER VARCHAR(128)"))
         << keyedTable(QStringLiteral("USUARIO"), QStringLiteral("PKIDUSUARIO"),
                       QStringLiteral("ID_EMPRESA INTEGER NOT NULL, NOME VARCHAR(50), LOGIN VARCHAR(12) NOT NULL, "
-                                     "SENHA VARCHAR(45) NOT NULL, ATIVO CHAR(1), FKIDPERFIL SMALLINT, ADMINISTRADOR CHAR(1), "
+                                     "SENHA VARCHAR(128) NOT NULL, ATIVO CHAR(1), FKIDPERFIL SMALLINT, ADMINISTRADOR CHAR(1), "
                                      "IND_AUTORIZACAO CHAR(1), AUDITOR_CAIXA CHAR(1), ID_VENDEDOR INTEGER, DT_ALT DATE NOT NULL"))
         << keyedTable(QStringLiteral("PERFIL"), QStringLiteral("PKIDPERFIL"),
                       QStringLiteral("NOME VARCHAR(25), DESCRICAO VARCHAR(80), DT_ALT DATE"))

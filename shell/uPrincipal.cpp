@@ -1,4 +1,5 @@
 #include "shell/uPrincipal.h"
+#include "shell/FormsSeguranca.h"
 #include "shell/Branding.h"
 #include "shell/FormFactory.h"
 #include "shell/Halt.h"
@@ -71,6 +72,7 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent)
     fPrincipal = this;
     setWindowTitle(Branding().tituloJanela);
     criaAcoes();
+    RegistraFormsSeguranca();
     criaComponentes();
     qApp->installEventFilter(this);
 }
@@ -386,6 +388,8 @@ void TfPrincipal::Login_Logout()
     }
     DMClient->IDUsuario = TUsuario::GetInstance().ID();
     DMClient->NomeUsuario = TUsuario::GetInstance().Nome();
+    // The base forms take their rights and user from the logged-in user.
+    InstalaDireitosUsuario();
 }
 
 void TfPrincipal::SelecionarEmpresas()
