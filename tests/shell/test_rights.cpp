@@ -1,0 +1,55 @@
+// Profiles applied to the main window's actions and to the forms' rights.
+#include "tests/shell/UsersFixture.h"
+
+#include "data/PasswordHash.h"
+#include "shell/FormsSeguranca.h"
+#include "shell/uCadUsuarios.h"
+
+namespace {
+
+class ProfileRights : public UsersTest {};
+
+TEST_F(ProfileRights, ProfileDisablesTheActionsItRefusesAndAnAdministratorHasAll)
+{
+    addProfile(5, "CAIXA");
+    addPermission(5, "ac_cliente", "F");
+    addPermission(5, "ac_cad_fornecedor", "V");
+    addPermission(5, "ac_seg_usuario", "V", "VFVFV");  // view, alter and print; no include or delete
+    addUser(7, "CAIXA1", HashPassword("caixa-123"), 5);
+    addUser(8, "GERENTE", HashPassword("gerente-1"), 5, "S", "S");
+    const TAcoes acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario", "ac_semlinha"});
+    InstalaDireitosUsuario();
+
+    ASSERT_TRUE(TUsuario::GetInstance().Login("CAIXA1", "caixa-123", acoes));
+    EXPECT_FALSE(acoes[0]->isEnabled());
+    EXPECT_TRUE(acoes[1]->isEnabled());
+    EXPECT_TRUE(acoes[2]->isEnabled());
+    EXPECT_TRUE(acoes[3]->isEnabled());  // no row: stays enabled
+    const TDireitosForm d = FormBaseHooks::Direitos()("ac_seg_usuario");
+    EXPECT_TRUE(d.Consultar);
+    EXPECT_FALSE(d.Incluir);
+    EXPECT_TRUE(d.Alterar);
+    EXPECT_FALSE(d.Excluir);
+    EXPECT_TRUE(d.Imprimir);
+    const TDireitosForm nenhum = FormBaseHooks::Direitos()("");
+    EXPECT_FALSE(nenhum.Consultar || nenhum.Incluir || nenhum.Alterar || nenhum.Excluir || nenhum.Imprimir);
+
+    // The registration form shows only the actions the profile grants.
+    {
+        TfCadUsuarios f;
+        f.SetNameMenuAction("ac_seg_usuario");
+        f.show();
+        EXPECT_FALSE(f.ac_incluir->isVisible());
+        EXPECT_FALSE(f.ac_excluir->isVisible());
+        EXPECT_TRUE(f.ac_alterar->isVisible());
+        EXPECT_EQ(f.StatusPanel(0).isEmpty(), false);
+    }
+
+    // A user switch to an administrator enables everything again, whatever the profile says.
+    ASSERT_TRUE(TUsuario::GetInstance().Login("GERENTE", "gerente-1", acoes));
+    for (QAction* a : acoes) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    const TDireitosForm adm = FormBaseHooks::Direitos()("ac_cliente");
+    EXPECT_TRUE(adm.Consultar && adm.Incluir && adm.Alterar && adm.Excluir && adm.Imprimir);
+}
+
+} // namespace
