@@ -177,8 +177,8 @@ void TfCadPerfil::carregaPermissoes()
     TClientDataSet* ds = DsPrinc();
     TClientDataSet* perm = cdsPerfil_Permissao();
     if (!ds || !DMClient) return;
-    // A profile being inserted or edited keeps its rows.
-    if (ds->State() == TDataSetState::dsInsert || ds->State() == TDataSetState::dsEdit) return;
+    // A profile being inserted, edited or saved keeps its rows.
+    if (salvando_ || ds->State() == TDataSetState::dsInsert || ds->State() == TDataSetState::dsEdit) return;
     const int id = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("PKIDPERFIL")).AsInteger() : -1;
     DMClient->Seleciona(*perm, QStringLiteral("select * from PERFIL_PERMISSAO where PKIDPERFIL = ? order by CATEGORIA, CAPTION, NOME"),
                         {id}, QStringLiteral("Perfil Permissões"));
@@ -340,6 +340,7 @@ void TfCadPerfil::ac_salvarExecute()
     QApplication::processEvents();
     TClientDataSet& perm = *cdsPerfil_Permissao();
     const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
+    struct Salvando { bool& b; Salvando(bool& x) : b(x) { b = true; } ~Salvando() { b = false; } } salvando{salvando_};
     TfFormBase::ac_salvarExecute();
     // The permission rows of the profile, in one transaction of their own.
     if (perm.Active()) {
@@ -352,6 +353,8 @@ void TfCadPerfil::ac_salvarExecute()
             }
         if (perm.HasChanges() && perm.ApplyUpdates(0) > 0) Abort();
     }
+    salvando_ = false;
+    ds->Locate(QStringLiteral("PKIDPERFIL"), idPerfil);
     carregaPermissoes();
 }
 

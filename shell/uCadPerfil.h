@@ -56,4 +56,5 @@ private:
     QStringList colunasDoRotulo(const QString& rotulo) const;
     TAcoes acoes_;
     bool acoesDadas_ = false;
+    bool salvando_ = false;
 };
