@@ -208,6 +208,7 @@ void TfCadPerfil::AdicionaAcoesSemLinha()
     TClientDataSet& perm = *cdsPerfil_Permissao();
     if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != TDataSetState::dsInsert)) return;
     if (!perm.Active()) return;
+    if (!acoesDadas_ && acoes_.isEmpty() && fPrincipal) acoes_ = fPrincipal->Acoes();
     const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
     perm.DisableControls();
     struct Enable { TClientDataSet* d; ~Enable() { d->EnableControls(); } } enable{&perm};
@@ -291,6 +292,7 @@ void TfCadPerfil::CarregarPadrao()
         && !AskYesNo(QStringLiteral("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
                                     "Deseja realmente continuar ?")))
         return;
+    if (!acoesDadas_ && acoes_.isEmpty() && fPrincipal) acoes_ = fPrincipal->Acoes();
     const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
     // The rows go at once; the new ones reach the database with the profile's save.
     DMClient->Executa(QStringLiteral("delete from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil}, QStringLiteral("Script"));

@@ -4,6 +4,11 @@
 #include "data/PasswordHash.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCadUsuarios.h"
+#include "shell/uCadPerfil.h"
+#include "shell/uPrincipal.h"
+#include "platform/ClientDataSet.h"
+#include <QDialog>
+#include <QSignalSpy>
 
 namespace {
 
@@ -50,6 +55,48 @@ TEST_F(ProfileRights, ProfileDisablesTheActionsItRefusesAndAnAdministratorHasAll
     for (QAction* a : acoes) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     const TDireitosForm adm = FormBaseHooks::Direitos()("ac_cliente");
     EXPECT_TRUE(adm.Consultar && adm.Incluir && adm.Alterar && adm.Excluir && adm.Imprimir);
+}
+
+} // namespace
+
+namespace {
+
+class SecurityPages : public UsersTest {};
+
+TEST_F(SecurityPages, ProfilePageFromTheRibbonListsEveryActionOfTheMainWindow)
+{
+    StartupHooks().Login = [](TfPrincipal& p) {
+        return TUsuario::GetInstance().Login("MASTER", QString::fromLatin1(korva::test::kTemplateAdminPassword), p.Acoes());
+    };
+    auto principal = std::make_unique<TfPrincipal>();
+    principal->FormCreate();
+    ASSERT_FALSE(principal->Halted()) << dialogs->texts().join(" / ").toStdString();
+    QSignalSpy fim(principal.get(), &TfPrincipal::AberturaCDSConcluida);
+    principal->show();
+    ASSERT_TRUE(!principal->AberturaCDSAtiva() || fim.count() > 0 || fim.wait(60000));
+    principal->ExecutaAcao("ac_seg_perfil");
+    ASSERT_EQ(principal->PageCount(), 1);
+    QDialog* page = principal->PageForm(principal->Page(0));
+    EXPECT_EQ(page->windowTitle(), "Perfil do Usuário");
+    auto* perfil = page->findChild<TfCadPerfil*>();
+    ASSERT_NE(perfil, nullptr);
+    EXPECT_EQ(perfil->NameMenuAction(), "ac_seg_perfil");
+    perfil->ac_incluir->trigger();
+    TClientDataSet& p = *TfCadPerfil::cdsPerfil_Permissao();
+    EXPECT_EQ(p.RecordCount(), int(principal->Acoes().size()));
+    EXPECT_EQ(p.RecordCount(), 113);
+    int concedidas = 0;
+    for (p.First(); !p.Eof(); p.Next())
+        concedidas += p.FieldByName("PERMISSAO").AsString() == "V" && p.FieldByName("CONSULTAR").AsString() == "V"
+                      && p.FieldByName("INSERIR").AsString() == "F" && p.FieldByName("IMPRIMIR").AsString() == "F";
+    EXPECT_EQ(concedidas, 113);
+    perfil->ac_cancelar->trigger();
+
+    // The same page is brought forward again; the users' page opens beside it.
+    principal->ExecutaAcao("ac_seg_perfil");
+    principal->ExecutaAcao("ac_seg_usuario");
+    EXPECT_EQ(principal->PageCount(), 2);
+    principal.reset();
 }
 
 } // namespace
