@@ -2,6 +2,7 @@
 #include "tests/shell/UsersFixture.h"
 
 #include "data/PasswordHash.h"
+#include "shell/FormFactory.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCadUsuarios.h"
 #include "shell/uCadPerfil.h"
@@ -23,7 +24,7 @@ TEST_F(ProfileRights, ProfileDisablesTheActionsItRefusesAndAnAdministratorHasAll
     addUser(7, "CAIXA1", HashPassword("caixa-123"), 5);
     addUser(8, "GERENTE", HashPassword("gerente-1"), 5, "S", "S");
     const TAcoes acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario", "ac_semlinha"});
-    InstalaDireitosUsuario();
+    InstalaGanchosShell();
 
     ASSERT_TRUE(TUsuario::GetInstance().Login("CAIXA1", "caixa-123", acoes));
     EXPECT_FALSE(acoes[0]->isEnabled());
@@ -65,6 +66,8 @@ class SecurityPages : public UsersTest {};
 
 TEST_F(SecurityPages, ProfilePageFromTheRibbonListsEveryActionOfTheMainWindow)
 {
+    RegistraFormsSeguranca();
+    InstalaGanchosShell();
     StartupHooks().Login = [](TfPrincipal& p) {
         return TUsuario::GetInstance().Login("MASTER", QString::fromLatin1(korva::test::kTemplateAdminPassword), p.Acoes());
     };
@@ -76,9 +79,9 @@ TEST_F(SecurityPages, ProfilePageFromTheRibbonListsEveryActionOfTheMainWindow)
     ASSERT_TRUE(!principal->AberturaCDSAtiva() || fim.count() > 0 || fim.wait(60000));
     principal->ExecutaAcao("ac_seg_perfil");
     ASSERT_EQ(principal->PageCount(), 1);
-    QDialog* page = principal->PageForm(principal->Page(0));
-    EXPECT_EQ(page->windowTitle(), "Perfil do Usuário");
-    auto* perfil = page->findChild<TfCadPerfil*>();
+    QWidget* page = principal->PageForm(principal->Page(0));
+    EXPECT_EQ(principal->PageCaption(principal->Page(0)), "Perfil do Usuário");
+    auto* perfil = qobject_cast<TfCadPerfil*>(page);
     ASSERT_NE(perfil, nullptr);
     EXPECT_EQ(perfil->NameMenuAction(), "ac_seg_perfil");
     perfil->ac_incluir->trigger();
@@ -97,6 +100,7 @@ TEST_F(SecurityPages, ProfilePageFromTheRibbonListsEveryActionOfTheMainWindow)
     principal->ExecutaAcao("ac_seg_usuario");
     EXPECT_EQ(principal->PageCount(), 2);
     principal.reset();
+    for (const char* f : {"TfCadUsuarios", "TfCadPerfil", "TfCadAcessos"}) FormFactory::UnregisterForm(f);
 }
 
 } // namespace
