@@ -9,6 +9,7 @@
 #include "data/PasswordHash.h"
 #include "platform/ClientDataSet.h"
 #include "shell/base/DBControls.h"
+#include "shell/uCadAcessos.h"
 #include "shell/uCadPerfil.h"
 #include "shell/uCadUsuarios.h"
 
@@ -237,6 +238,35 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     f->edtDescricao->setText("Gerência");
     f->ac_salvar->trigger();
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6 and PERMISSAO = 'F'").toInt(), 3);
+}
+
+} // namespace
+
+
+namespace {
+
+class CadAcessos : public UsersTest {};
+
+TEST_F(CadAcessos, AccessRowsAreSavedAndTheFormListOffersEveryStoredForm)
+{
+    exec("insert into ACESSOS (USUARIOID, FORMULARIO, INCLUIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) "
+         "values (0, 'fCadCliente', 'S', 'N', 'S', 'S', 'N')");
+    auto f = std::make_unique<TfCadAcessos>();
+    f->SetNameMenuAction("ac_seg_acessos");
+    f->show();
+    EXPECT_EQ(f->cbFormulario->count(), 1);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("xNomeUsuario").AsString(), "MASTER KORVA");
+    f->ac_incluir->trigger();
+    f->cbUsuario->setCurrentIndex(f->cbUsuario->findData(0));
+    f->cbFormulario->setCurrentText("fCadProduto");
+    f->chk[0]->setChecked(true);  // Incluir
+    f->chk[3]->setChecked(true);  // Consultar
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select INCLUIR || ALTERAR || EXCLUIR || CONSULTAR || IMPRIMIR from ACESSOS where FORMULARIO = 'fCadProduto'")
+                  .toString(),
+              "SNNSN");
+    EXPECT_EQ(f->cbFormulario->count(), 2);
+    EXPECT_EQ(f->DsPrinc()->RecordCount(), 2);
 }
 
 } // namespace
