@@ -189,6 +189,7 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     cdsCupomItem = AddDataSet(QStringLiteral("cdsCupomItem"), QStringLiteral("select * from CUPOMITEM where ID = -1"));
     // Filled from the reference database, not through a provider.
     cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 
@@ -294,6 +295,7 @@ int TDMClient::ID_Empresa_Unica_SDS()
 TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TDMClientBase(server, parent), main_(main)
 {
     setObjectName(QStringLiteral("DMClient2"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 
