@@ -3,6 +3,7 @@
 #include "shell/Branding.h"
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
+#include "shell/StartupHooks.h"
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
 #include "data/uDMClient.h"
@@ -11,6 +12,8 @@
 
 #include <QTimer>
 #include <memory>
+
+void RegistraFormularios();
 
 int main(int argc, char** argv)
 {
@@ -32,6 +35,9 @@ int main(int argc, char** argv)
     DMClient = client.get();
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
+
+    RegistraFormularios();
+    InstalaGanchosShell();
 
     int code = 0;
     {
