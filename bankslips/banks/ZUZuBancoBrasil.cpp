@@ -24,7 +24,7 @@ bool Positivo(const Money& v)
 }
 
 // The last `k` digits of a stored nosso número. The model pads it with zeros to the
-// width it accepted, which may be wider than the part the bank composes with the
+// width it accepted, which may be wider than the digits the bank composes with the
 // convênio: the sequence digits are the rightmost ones, and a number whose
 // significant digits do not fit is refused instead of being cut.
 QString Sequencia(const QString& nossoNumero, int k)
