@@ -2,7 +2,10 @@
 // (the names the action table gives). A module that brings a form adds its line here.
 #include "shell/FormFactory.h"
 #include "registrations/uCadUnidadeMedida.h"
+#include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
+#include "shell/uConfiguracoesGerais.h"
+#include "shell/uConfiguracoesLocais.h"
 #include "shell/uSobreSistema.h"
 
 void RegistraFormularios()
@@ -10,4 +13,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadUnidadeMedida"), [](QWidget* o) { return new TfCadUnidadeMedida(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
+    RegistraFormsSeguranca();
 }

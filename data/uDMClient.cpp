@@ -189,6 +189,7 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     cdsCupomItem = AddDataSet(QStringLiteral("cdsCupomItem"), QStringLiteral("select * from CUPOMITEM where ID = -1"));
     // Filled from the reference database, not through a provider.
     cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 
@@ -272,6 +273,7 @@ int TDMClient::Obter_ID_GenId(const QString& sGenerator)
 
 bool TDMClient::SelecionaConfig_Gerais_Empresa(int iID_Empresa)
 {
+    idEmpresaConfigGerais = iID_Empresa;
     return Seleciona(*cdsConfiguracoesGerais, QStringLiteral("select * from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
                      {iID_Empresa}, QStringLiteral("Seleciona Configurações Gerais Empresa..."));
 }
@@ -293,6 +295,7 @@ int TDMClient::ID_Empresa_Unica_SDS()
 TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TDMClientBase(server, parent), main_(main)
 {
     setObjectName(QStringLiteral("DMClient2"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 
