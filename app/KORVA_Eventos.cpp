@@ -4,7 +4,9 @@
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
 #include "shell/uBancoNovo.h"
+#include "shell/uLog.h"
 #include "shell/uPrincipal.h"
+#include "shell/uUpdate.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Screenshot.h"
@@ -32,6 +34,10 @@ int main(int argc, char** argv)
     DMClient = client.get();
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
+
+    // Forms of the shell opened from the ribbon, and the new-version check of the start-up.
+    RegistraTfLog();
+    RegistraAtualizacao();
 
     int code = 0;
     {
