@@ -2,12 +2,15 @@
 
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/upgrade/uVersao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "shell/FormFactory.h"
+#include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/UpdateCore.h"
 #include "shell/util/uFuncoes.h"
@@ -41,15 +44,19 @@ void setDefaults(TServicosAtualizacao& s)
     };
     s.NomeModulo = [] { return PegarNomeModulo(); };
     s.SalvarVersaoAtual = [](const QString& modulo, const QString& versao, const QString& reestrutura) {
-        if (!DMClient) return;
-        const QVariantList chave{modulo, versao};
-        if (DMClient->Verificar_Registro_Existe(QStringLiteral("select ID from VERSAO where MODULO = ? and VERSAO = ?"), chave))
-            return;
-        if (!DMClient->ExecutaSQL(QStringLiteral("insert into VERSAO (MODULO, VERSAO, REESTRUTURA) values (?, ?, ?)"),
-                                  {modulo, versao, reestrutura.left(1)}))
-            ShowMessage(QStringLiteral("Ocorreu um erro ao inserir a nova versão !"));
+        if (!DMServer) return;
+        ::SalvarVersaoAtual(DMServer->Conexao(), modulo, versao, reestrutura);
     };
-    s.VerificaReestrutura = [](const QString&, const QString&) { return false; };
+    s.VerificaReestrutura = [](const QString& modulo, const QString& versao) {
+        if (!DMServer || !DMClient) return false;
+        QSqlDatabase db = DMServer->Conexao();
+        TReestruturaDB upgrade(db, DMServer->ConexaoDBNFe(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        const bool reestruturou = VerificaReestruturaNaPartida(upgrade, db, modulo, versao, [](const QString& texto) {
+            return std::shared_ptr<void>(std::make_shared<TProgressGuard>(TProgressGuard::Janela::Processos, texto));
+        });
+        if (reestruturou) ServicosAtualizacao().Reiniciar(QDir(ProgramFolder()).filePath(NomeArquivoPrograma(modulo)));
+        return reestruturou;
+    };
     s.Reiniciar = [](const QString& arquivo) { StartProgram(arquivo); };
     s.EncerrarPrograma = [] { QCoreApplication::exit(0); };
     s.Espera = [](int ms) {

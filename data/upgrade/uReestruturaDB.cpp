@@ -4,7 +4,9 @@
 #include "data/upgrade/SqlScript.h"
 
 #include <QRegularExpression>
-#include <QSettings>
+#include "platform/Cursor.h"
+#include "platform/IniFile.h"
+
 #include <QSqlQuery>
 
 const char* const kUltimaAlteracaoStamp =
@@ -73,6 +75,7 @@ TReestruturaDB::TReestruturaDB(QSqlDatabase conexao, QSqlDatabase conexaoDBNFe, 
 
 bool TReestruturaDB::ExecutarSQLReestrutura(const QString& statement, QSqlDatabase db, const QVariantMap& binds)
 {
+    HourglassCursor hourglass;
     QSqlQuery q(db);
     bool ok;
     if (binds.isEmpty()) {
@@ -84,6 +87,8 @@ bool TReestruturaDB::ExecutarSQLReestrutura(const QString& statement, QSqlDataba
                 if (statement.contains(':' + it.key())) q.bindValue(':' + it.key(), it.value());
             ok = q.exec();
         }
+        // A statement without the parameters runs as it is.
+        if (!ok && q.lastError().type() == QSqlError::NoError) ok = q.exec(statement);
     }
     if (ok) {
         ++m_report.executed;
@@ -130,16 +135,10 @@ void TReestruturaDB::processEvents()
 void TReestruturaDB::VerificarVersaoIni()
 {
     if (m_settings.versionIniPath.isEmpty()) return;
-    QSettings ini(m_settings.versionIniPath, QSettings::IniFormat);
-    const QString value = ini.value(QStringLiteral("VersaoKORVA/Numero")).toString();
-    if (ini.status() != QSettings::NoError)
-        throw std::runtime_error(("Erro ao ler " + m_settings.versionIniPath).toStdString());
-    if (value.trimmed().isEmpty()) {
-        ini.setValue(QStringLiteral("VersaoKORVA/Numero"), QStringLiteral("2.0.0.0"));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw std::runtime_error(("Erro ao gravar " + m_settings.versionIniPath).toStdString());
-    }
+    // A file that cannot be written raises EIniFileException, which stops the upgrade.
+    TIniFile ini(m_settings.versionIniPath);
+    if (ini.ReadString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QString()).trimmed().isEmpty())
+        ini.WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QStringLiteral("2.0.0.0"));
 }
 
 // Each step runs the statements of its file in order; the files live in data/upgrade/steps/.

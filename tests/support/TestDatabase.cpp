@@ -1,5 +1,7 @@
 #include "tests/support/TestDatabase.h"
 #include "data/DatabaseFile.h"
+#include "data/upgrade/NewDatabase.h"
+#include "tests/support/NewDatabaseFixture.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -14,7 +16,7 @@ bool TestDatabase::ServerAvailable()
     return !qEnvironmentVariableIsEmpty("KORVA_TEST_FBSERVER");
 }
 
-TestDatabase::TestDatabase(Where where) : where_(where)
+TestDatabase::TestDatabase(Where where, Layout layout) : where_(where)
 {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     SetProgramFolderForTests(dir_.path());
@@ -30,8 +32,29 @@ TestDatabase::TestDatabase(Where where) : where_(where)
         user_ = QStringLiteral("SYSDBA");
         password_ = QStringLiteral("masterkey");
     }
-    CreateDatabaseFile(location_, user_, password_);
     TIniFile ini(QDir(dir_.path()).filePath(QStringLiteral("dbxconnections.ini")));
+    if (layout == Layout::Current) {
+        // The template's files are copied where the database must live (for the server, its folder).
+        auto copy = [](const QString& from, const QString& location) {
+            const int colon = location.indexOf(':');
+            const QString path = colon > 1 ? location.mid(colon + 1) : location;
+            if (!QFile::copy(from, path)) throw std::runtime_error("cannot copy the template database");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                            QFile::ReadOther | QFile::WriteOther);
+        };
+        dbnfeLocation_ = location_;
+        dbnfeLocation_.replace(QStringLiteral(".fdb"), QStringLiteral("_dbnfe.fdb"));
+        if (where_ == Where::Embedded) {
+            copy(korva::test::TemplateMainFile(), location_);
+            copy(korva::test::TemplateDbNfeFile(), dbnfeLocation_);
+        } else {
+            // On the server the test user must own the objects: build the layout there.
+            CreateNewDatabase({location_, dbnfeLocation_, user_, password_}, korva::test::TemplateUpgradeSettings());
+        }
+        ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("database"), dbnfeLocation_);
+    } else {
+        CreateDatabaseFile(location_, user_, password_);
+    }
     ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("database"), location_);
     ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("user_name"), user_);
     ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("password"), password_);
@@ -48,7 +71,10 @@ TestDatabase::~TestDatabase()
         { QSqlDatabase db = QSqlDatabase::database(n, false); db.close(); }
         QSqlDatabase::removeDatabase(n);
     }
-    if (where_ == Where::Embedded) QFile::remove(location_);
+    if (where_ == Where::Embedded) {
+        QFile::remove(location_);
+        if (!dbnfeLocation_.isEmpty()) QFile::remove(dbnfeLocation_);
+    }
     SetProgramFolderForTests(QString());
 }
 

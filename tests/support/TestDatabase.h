@@ -17,12 +17,16 @@
 class TestDatabase {
 public:
     enum class Where { Embedded, Server };
+    // Empty: a new empty database file. Current: a copy of the test run's template database of
+    // the current layout (baseline, seed rows and upgrade; see NewDatabaseFixture.h), with its
+    // stored-XML database beside it in the connection file's section DBNFE.
+    enum class Layout { Empty, Current };
     friend void PrintTo(Where w, std::ostream* os) { *os << (w == Where::Embedded ? "embedded" : "server"); }
 
     // True when the local test server is configured (the test script sets it up).
     static bool ServerAvailable();
 
-    explicit TestDatabase(Where where = Where::Embedded);
+    explicit TestDatabase(Where where = Where::Embedded, Layout layout = Layout::Empty);
     ~TestDatabase();
 
     // Runs statements (each alone, committed) on the new database; throws on error.
@@ -50,6 +54,6 @@ public:
 private:
     Where where_;
     QTemporaryDir dir_;
-    QString location_, user_, password_;
+    QString location_, dbnfeLocation_, user_, password_;
     QStringList extraConnections_;
 };

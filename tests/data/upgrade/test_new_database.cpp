@@ -2,6 +2,7 @@
 // upgrade run changes nothing.
 #include "tests/support/Catalogue.h"
 #include "tests/support/NewDatabaseFixture.h"
+#include "tests/support/TestDatabase.h"
 
 #include "data/PasswordHash.h"
 #include "data/upgrade/NewDatabase.h"
@@ -182,4 +183,15 @@ TEST_F(NewDatabaseLayout, ProductTriggerGivesKeyDatesAndChangeStamp)
     Exec(db, "INSERT INTO PRODUTO (ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, DESCRICAOECF) VALUES (0, 0, 0, 0, 1, '5.102', '1', 'Salgado')");
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO WHERE DESCRICAOECF = 'Salgado' AND ID IS NOT NULL "
                               "AND DTCADASTRO = CURRENT_DATE AND DT_ULTIMA_ENTRADA = CURRENT_DATE AND DATA_ALT IS NOT NULL").toInt(), 1);
+}
+
+TEST(TestDatabaseOfCurrentLayout, DataModulesReachBothDatabasesOfTheTemplateCopy)
+{
+    TestDatabase t(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
+    t.CreateDataModules();
+    QString error;
+    ASSERT_TRUE(t.server->OpenConexao(&error)) << error.toStdString();
+    EXPECT_EQ(ScalarQuery(t.server->Conexao(), "SELECT COUNT(*) FROM USUARIO WHERE PKIDUSUARIO = 0").toInt(), 1);
+    EXPECT_TRUE(TableExists(t.server->ConexaoDBNFe(), "ARQUIVOSNFE"));
+    EXPECT_FALSE(TableExists(t.server->ConexaoDBNFe(), "CUPOMFISCAL"));
 }

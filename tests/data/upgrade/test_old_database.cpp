@@ -49,6 +49,7 @@ protected:
         Exec(db, "INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
                  "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, NOME) "
                  "VALUES (7, 1, 0, 0, 1, 'F', '1985-01-02', 'S', 1, 1, 0, 0, 0, 'Carla')");
+        Exec(db, "INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, NOME, SEXO) VALUES (1, 7, 'Lucas', 'Masculino')");
         Exec(db, "INSERT INTO TRANSPORTADORA (ID, NOMEFANTASIA) VALUES (5, 'Leva e Traz')");
         Exec(db, "INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO) "
                  "VALUES (1, 1, 1, '1.102', 0, 0, '2017-03-01')");
@@ -137,6 +138,9 @@ TEST_F(OldDatabase, FillsEmptyValues)
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_USUARIO_AUTORIZACAO || '|' || STATUS_AUTORIZACAO || '|' || ID_COLABORADOR FROM PEDIDO_COMPRA WHERE ID = 1").toString(), "0|A|0");
     EXPECT_TRUE(ColumnNotNull(db, "PEDIDO_COMPRA", "ID_USUARIO_AUTORIZACAO"));
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(ATIVO) || TRIM(MOSTRAR_DANFE) FROM TRANSPORTADORA WHERE ID = 5").toString(), "SS");
+    // Children take their client's company and the new key.
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_EMPRESA FROM CLIENTEFILHOS WHERE ID = 1").toInt(), 1);
+    EXPECT_EQ(ConstraintColumns(db, "PKCLIENTEFILHOS").join(','), "ID,ID_CLIENTE,ID_EMPRESA");
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(SISTEMA) FROM LOG WHERE ID = 1").toString(), "RET");
     EXPECT_EQ(ScalarQuery(db, "SELECT ALIQUOTA_ICMS || '|' || CNAE FROM EMPRESA WHERE ID = 2").toString(), "18.000000|4672900");
 
