@@ -3,8 +3,8 @@
 #include "shell/Branding.h"
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
+#include "shell/StartupHooks.h"
 #include "shell/uBancoNovo.h"
-#include "shell/uLog.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUpdate.h"
 #include "data/uDMClient.h"
@@ -13,6 +13,8 @@
 
 #include <QTimer>
 #include <memory>
+
+void RegistraFormularios();
 
 int main(int argc, char** argv)
 {
@@ -35,9 +37,10 @@ int main(int argc, char** argv)
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
 
-    // Forms of the shell opened from the ribbon, and the new-version check of the start-up.
-    RegistraTfLog();
-    RegistraAtualizacao();
+    RegistraFormularios();
+    InstalaGanchosShell();
+    // The new-version check of the start-up.
+    StartupHooks().VerificaVersao = VerificarNovaVersao;
 
     int code = 0;
     {

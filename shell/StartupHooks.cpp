@@ -2,6 +2,7 @@
 #include "shell/uPrincipal.h"
 #include "shell/uUsuario.h"
 #include "shell/Branding.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
 #include "shell/uLocalBancoDados.h"
 #include "shell/uVelarim_Fechar.h"
@@ -205,3 +206,34 @@ TStartupHooks& StartupHooks()
 }
 
 void ResetStartupHooks() { StartupHooks() = defaults(); }
+
+void InstalaGanchosShell()
+{
+    FormBaseHooks::Direitos() = [](const QString& acao) {
+        const TPermissao p = TUsuario::GetInstance().GetPermissao(acao);
+        TDireitosForm d;
+        d.Incluir = p.Incluir;
+        d.Excluir = p.Excluir;
+        d.Alterar = p.Alterar;
+        d.Consultar = p.Consultar;
+        d.Imprimir = p.Imprimir;
+        return d;
+    };
+    FormBaseHooks::Usuario() = [] {
+        TUsuario& u = TUsuario::GetInstance();
+        TUsuarioForm f;
+        f.ID = u.ID();
+        f.Nome = u.Nome();
+        f.AutorizaPagamentos = u.AutorizarPagto();
+        f.AuditaCaixa = u.Auditor_Caixa();
+        return f;
+    };
+    FormBaseHooks::FechaPagina() = [](QWidget* form) {
+        if (!fPrincipal || !form) return false;
+        QWidget* pagina = fPrincipal->PageOfForm(form);
+        if (!pagina) return false;
+        fPrincipal->FecharPagina(pagina);
+        return true;
+    };
+    InstalaDadosMaquinaLog();
+}

@@ -41,6 +41,10 @@ struct TStartupHooks {
 TStartupHooks& StartupHooks();
 void ResetStartupHooks();
 
+// Gives the base forms the logged-in user's rights and identity and the closing of
+// pages of the main window (the program calls it once at start).
+void InstalaGanchosShell();
+
 // The defaults, for hooks that want to call them.
 bool VerificarConexaoPadrao();
 void LocalBancoDadosPadrao();

@@ -1,6 +1,15 @@
 // The pieces of the software update that work without a window: the version
 // comparison, the update server's settings, the FTP transfer, the archive's
 // signature check and the installation of an unpacked release over the program.
+//
+// A release on the server is the archive ("update/KORVA_Eventos2.0.0.8.rar", any
+// format the 7-Zip tool reads) and beside it its detached signature, the archive's
+// name + ".sig": the 64-byte Ed25519 signature of the whole archive, raw or base64,
+// for instance made with
+//     openssl pkeyutl -sign -rawin -inkey releases.pem -in X.rar -out X.rar.sig
+// The installation keeps the matching public key in CHAVE_PUBLICA (section
+// Atualizacao of ConfigCaminhos.ini): the base64 text between the PEM lines of
+// `openssl pkey -in releases.pem -pubout`, or the 32 raw key bytes in base64.
 #pragma once
 
 #include <QByteArray>

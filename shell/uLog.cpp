@@ -5,8 +5,6 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
-#include "shell/FormFactory.h"
-#include "shell/FormHost.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -201,9 +199,4 @@ void TfLog::bbLocalizarClick()
     DMClient->LogPeriodo(inicio, fim, CondicaoPesquisa());
     AtualizaQuantidadeRegistros();
     mostraDetalhe();
-}
-
-void RegistraTfLog()
-{
-    FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* owner) { return HospedaForm(new TfLog, owner); });
 }

@@ -53,6 +53,3 @@ private:
     void escondeBotoes();
     void mostraDetalhe();
 };
-
-// Registers the viewer for its ribbon action.
-void RegistraTfLog();

@@ -9,7 +9,6 @@
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
-#include "shell/FormFactory.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/UpdateCore.h"
@@ -312,10 +311,4 @@ TResultadoVersao VerificarNovaVersao(const QString& CNPJ)
     }
     if (s.VerificaReestrutura(s.NomeModulo(), form.sNumeroNovaVersao)) return TResultadoVersao::Encerrar;
     return TResultadoVersao::Continuar;
-}
-
-void RegistraAtualizacao()
-{
-    FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* owner) { return new TfrmUpdate(owner); });
-    StartupHooks().VerificaVersao = VerificarNovaVersao;
 }

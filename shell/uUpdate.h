@@ -84,6 +84,3 @@ private:
 
 // The new-version check of the start-up, with the current company's CNPJ.
 TResultadoVersao VerificarNovaVersao(const QString& CNPJ);
-
-// Registers the update form for its ribbon action and the check in the start-up.
-void RegistraAtualizacao();

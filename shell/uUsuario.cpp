@@ -1,5 +1,6 @@
 #include "shell/uUsuario.h"
 #include "data/DatabaseFile.h"
+#include "data/PasswordHash.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -19,11 +20,6 @@ std::atomic<int> connectionCounter{0};
 
 TUsuario::TVerificaSenha& verificador() { static TUsuario::TVerificaSenha v; return v; }
 TUsuario::TCalculaSenha& calculador() { static TUsuario::TCalculaSenha c; return c; }
-
-QString md5Hex(const QString& s)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QString errorText(const QSqlError& e)
 {
@@ -53,7 +49,7 @@ void TUsuario::SetVerificaSenha(TVerificaSenha verifica) { verificador() = std::
 bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada)
 {
     if (verificador()) return verificador()(armazenada, digitada);
-    return !armazenada.isEmpty() && armazenada == md5Hex(digitada);
+    return VerifyPassword(armazenada, digitada);
 }
 
 void TUsuario::SetCalculaSenha(TCalculaSenha calcula) { calculador() = std::move(calcula); }
@@ -61,7 +57,7 @@ void TUsuario::SetCalculaSenha(TCalculaSenha calcula) { calculador() = std::move
 QString TUsuario::CalculaSenha(const QString& digitada)
 {
     if (calculador()) return calculador()(digitada);
-    return md5Hex(digitada);
+    return HashPassword(digitada);
 }
 
 void TUsuario::ResetForTests()
@@ -139,12 +135,34 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     for (const Row& r : rows)
         if (r.login == AUsuario && VerificaSenha(r.senha, ASenha)) { found = &r; break; }
     if (!found) return false;
+    // A digest of an older form is replaced by the current one at the first good login.
+    bool refazer = false;
+    if (!verificador()) VerifyPassword(found->senha, ASenha, &refazer);
+    QString senhaGravada = found->senha;
+    if (refazer) {
+        const QString nova = CalculaSenha(ASenha);
+        QString n2;
+        QSqlDatabase d2 = openConnection(QStringLiteral("Erro Login Usuario"), &n2);
+        bool ok = false;
+        {
+            d2.transaction();
+            QSqlQuery u(d2);
+            u.prepare(QStringLiteral("update USUARIO set SENHA = ? where PKIDUSUARIO = ?"));
+            u.addBindValue(nova);
+            u.addBindValue(found->id);
+            ok = u.exec() && d2.commit();
+            if (!ok) d2.rollback();
+        }
+        d2 = QSqlDatabase();
+        closeConnection(n2);
+        if (ok) senhaGravada = nova;
+    }
 
     FID = found->id;
     FPerfilID = found->perfil;
     FNome = found->nome;
     FLogin = found->login;
-    FSenha = found->senha;
+    FSenha = senhaGravada;
     FAdministrador = found->adm;
     FAutorizarPagto = found->aut;
     FAuditor_Caixa = found->aud;

@@ -59,13 +59,13 @@ public:
     bool AutorizarPagto() const { return FAutorizarPagto; }
     bool Auditor_Caixa() const { return FAuditor_Caixa; }
 
-    // How a typed password is checked against the stored one. The default takes the
-    // stored value as the lower-case hexadecimal MD5 digest of the password; the
-    // users' module installs the salted digest here.
+    // How a typed password is checked against the stored one. The default is the
+    // program's salted digest (a stored digest of the older unsalted form is accepted
+    // and replaced at the first good login).
     using TVerificaSenha = std::function<bool(const QString& armazenada, const QString& digitada)>;
     static void SetVerificaSenha(TVerificaSenha verifica);
     static bool VerificaSenha(const QString& armazenada, const QString& digitada);
-    // The stored form of a new password (the default: the MD5 digest).
+    // The stored form of a new password (the default: the salted digest).
     using TCalculaSenha = std::function<QString(const QString& digitada)>;
     static void SetCalculaSenha(TCalculaSenha calcula);
     static QString CalculaSenha(const QString& digitada);

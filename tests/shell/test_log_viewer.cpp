@@ -16,7 +16,6 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
-#include "shell/FormFactory.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uLog.h"
 #include "tests/support/NewDatabaseFixture.h"
@@ -205,18 +204,6 @@ TEST_F(LogViewer, ASearchTextIsAValueNotSql)
     f.bbLocalizar->click();
     EXPECT_TRUE(ids().empty());
     EXPECT_TRUE(dialogs->shown.empty());
-}
-
-TEST_F(LogViewer, IsRegisteredForItsRibbonAction)
-{
-    RegistraTfLog();
-    ASSERT_TRUE(FormFactory::HasForm("TfLog"));
-    std::unique_ptr<QDialog> d(FormFactory::Create("TfLog", nullptr));
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->windowTitle(), "Log do Sistema");
-    d->setProperty("NameMenuAction", QStringLiteral("ac_seg_log"));
-    EXPECT_EQ(d->property("NameMenuAction").toString(), "ac_seg_log");
-    FormFactory::UnregisterForm("TfLog");
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <openssl/evp.h>
 
 #include "platform/IniFile.h"
-#include "shell/FormFactory.h"
 #include "shell/StartupHooks.h"
 #include "shell/UpdateCore.h"
 #include "shell/uUpdate.h"
@@ -401,17 +400,14 @@ TEST_F(SoftwareUpdate, ServerAndInternetFailuresAreReported)
     EXPECT_EQ(dialogs->lastText(), "Sem conexão com a interent. Não foi possível verificar se existem novas versão do KORVA!");
 }
 
-TEST_F(SoftwareUpdate, IsRegisteredForTheRibbonAndTheStartUp)
+TEST_F(SoftwareUpdate, TheRibbonHandsTheFormTheCompanysCnpj)
 {
-    RegistraAtualizacao();
-    EXPECT_TRUE(FormFactory::HasForm("TfrmUpdate"));
-    std::unique_ptr<QDialog> d(FormFactory::Create("TfrmUpdate", nullptr));
-    d->setProperty("sCNPLCliente_KORVA", QStringLiteral("11.222.333/0001-81"));
-    EXPECT_EQ(static_cast<TfrmUpdate*>(d.get())->sCNPLCliente_KORVA, "11.222.333/0001-81");
     versaoLiberada = "2.0.0.9";
-    EXPECT_EQ(StartupHooks().VerificaVersao("x"), TResultadoVersao::Continuar);
-    EXPECT_EQ(cnpjPedido, "x");
-    FormFactory::UnregisterForm("TfrmUpdate");
+    TfrmUpdate form;
+    ASSERT_TRUE(form.setProperty("sCNPLCliente_KORVA", QStringLiteral("11.222.333/0001-81")));
+    form.btnAtualizar->click();
+    EXPECT_EQ(cnpjPedido, "11.222.333/0001-81");
+    EXPECT_EQ(dialogs->lastText(), "O sistema já está atualizado.");
 }
 
 } // namespace
