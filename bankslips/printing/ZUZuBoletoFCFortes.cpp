@@ -87,22 +87,20 @@ QList<QImage> TZUZuBoletoFCFortes::RenderizarPaginas(double dpi)
         paginas.append(img);
     };
     nova();
-    auto* painter = new QPainter(&paginas.last());
-    SlipPainter sp(*painter, dpi, kA4Mm, [&] {
-        painter->end();
-        delete painter;
+    // One painter for every page: the slip painter keeps a reference to it.
+    QPainter painter(&paginas.last());
+    SlipPainter sp(painter, dpi, kA4Mm, [&] {
+        painter.end();
         nova();
-        painter = new QPainter(&paginas.last());
+        painter.begin(&paginas.last());
     });
     try {
         sp.DesenharTitulos(ZUZuBoleto(), this, SlipPageFor(LayOut));
     } catch (...) {
-        painter->end();
-        delete painter;
+        painter.end();
         throw;
     }
-    painter->end();
-    delete painter;
+    painter.end();
     return paginas;
 }
 
