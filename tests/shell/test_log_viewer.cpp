@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -131,6 +132,9 @@ TEST_F(LogViewer, PeriodRunsFromOneMinuteAfterMidnightToTheLastSecondNewestFirst
     ASSERT_TRUE(ds.Locate("ID", 2));
     EXPECT_EQ(ds.FieldByName("NOMEUSUARIO").AsString(), "JOAO SILVA");
     EXPECT_EQ(ds.FieldByName("xAcao").AsString(), "Update/Alterar");
+    // The detail page shows the letter with its text and the changed fields.
+    EXPECT_EQ(f.edtAcao->text(), "U - Update/Alterar");
+    EXPECT_EQ(f.memCampos->toPlainText(), "Campo Alterados: | NOME:\"ANA\"");
     ASSERT_TRUE(ds.Locate("ID", 3));
     EXPECT_EQ(ds.FieldByName("xAcao").AsString(), "Delete/Excluir");
     ASSERT_TRUE(ds.Locate("ID", 5));
