@@ -9,6 +9,7 @@
 #include "shell/uUpdate.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "reports/uDMRelClient.h"
 #include "platform/Screenshot.h"
 
 #include <QTimer>
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     DMClient = client.get();
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
+    CreateReportDataModules(server.get());
 
     RegistraFormularios();
     InstalaGanchosShell();
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
             if (principal.Halted()) code = principal.ExitCode();
         }
     }
+    FreeReportDataModules();
     DMClient2 = nullptr;
     DMClient = nullptr;
     DMServer = nullptr;

@@ -87,7 +87,8 @@ QList<QImage> TZUZuBoletoFCFortes::RenderizarPaginas(double dpi)
         paginas.append(img);
     };
     nova();
-    // One painter for every page: the slip painter keeps a reference to it.
+    // One painter for every page: the slip painter keeps a reference to it, so a new
+    // page ends it on the full picture and begins it again on the next one.
     QPainter painter(&paginas.last());
     SlipPainter sp(painter, dpi, kA4Mm, [&] {
         painter.end();
