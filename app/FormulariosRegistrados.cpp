@@ -3,6 +3,8 @@
 #include "shell/FormFactory.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "shell/uCalendario.h"
+#include "shell/uConfiguracoesGerais.h"
+#include "shell/uConfiguracoesLocais.h"
 #include "shell/uLog.h"
 #include "shell/uSobreSistema.h"
 #include "shell/uUpdate.h"
@@ -14,4 +16,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
 }

@@ -276,6 +276,7 @@ int TDMClient::Obter_ID_GenId(const QString& sGenerator)
 
 bool TDMClient::SelecionaConfig_Gerais_Empresa(int iID_Empresa)
 {
+    idEmpresaConfigGerais = iID_Empresa;
     return Seleciona(*cdsConfiguracoesGerais, QStringLiteral("select * from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
                      {iID_Empresa}, QStringLiteral("Seleciona Configurações Gerais Empresa..."));
 }

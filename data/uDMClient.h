@@ -129,7 +129,11 @@ public:
     TClientDataSet* cdsLog = nullptr;
 
     // ---- routines of the shell and the data frame
+    // Loads the company's general-settings row into cdsConfiguracoesGerais; the
+    // modules read it through data/ConfiguracoesGerais.h.
     bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
+    // The company cdsConfiguracoesGerais was last selected for (-1: never).
+    int idEmpresaConfigGerais = -1;
     int Quantidade_Empresa_Cadastradas_SDS();
     int ID_Empresa_Unica_SDS();
 

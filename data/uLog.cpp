@@ -1,4 +1,5 @@
 #include "data/uLog.h"
+#include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
@@ -109,13 +110,8 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QStri
                               const QString& pCamposAlterados)
 {
     // The general settings of the current company say whether the log is kept.
-    if (!cdsConfiguracoesGerais->Active()) {
-        if (cdsConfiguracoesGerais->CommandText().isEmpty()) SelecionaConfig_Gerais_Empresa(idEmpresa_DM);
-        else {
-            try { cdsConfiguracoesGerais->Open(); }
-            catch (const EKorva& e) { MostraErroSQL(QStringLiteral("Script SQL Log"), e.message()); return false; }
-        }
-    }
+    // (loaded again when the company changed since the last load).
+    ConfigGerais::DataSet();
     if (!cdsConfiguracoesGerais->Active() || cdsConfiguracoesGerais->IsEmpty()) return false;
     TField* salvar = cdsConfiguracoesGerais->FindField(QStringLiteral("SALVAR_LOG"));
     if (!salvar || salvar->AsString() != QLatin1String("S")) return false;

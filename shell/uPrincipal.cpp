@@ -1,6 +1,7 @@
 #include "shell/uPrincipal.h"
 #include "shell/Branding.h"
 #include "shell/FormFactory.h"
+#include "data/ConfiguracoesGerais.h"
 #include "shell/Halt.h"
 #include "shell/KorvaApplication.h"
 #include "shell/Ribbon.h"
@@ -670,6 +671,8 @@ void TfPrincipal::releEmpresaDoCadastro()
             DMClient->idEmpresa_DM = iID_EmpresaAtual;
         }
         ds.Close();
+        // The general settings follow the company.
+        if (DMClient->idEmpresaConfigGerais != iID_EmpresaAtual) ConfigGerais::Carrega(iID_EmpresaAtual);
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Empresa"), e.message());
     }
@@ -788,12 +791,8 @@ QString TfPrincipal::PageCaption(QWidget* pagina) const
 
 bool TfPrincipal::AbreTelaSeparada()
 {
-    if (!DMClient || !DMClient->cdsConfiguracoesGerais) return false;
-    TClientDataSet& ds = *DMClient->cdsConfiguracoesGerais;
-    if (!ds.Active()) DMClient->SelecionaConfig_Gerais_Empresa(iID_EmpresaAtual);
-    if (!ds.Active() || ds.IsEmpty()) return false;
-    TField* f = ds.FindField(QStringLiteral("ABRE_TELA_SEPARADA"));
-    return f && f->AsString().trimmed() == QLatin1String("S");
+    if (!DMClient) return false;
+    return ConfigGerais::Flag(QStringLiteral("ABRE_TELA_SEPARADA"));
 }
 
 void TfPrincipal::NovaPagina(const QString& ClasseForm, int IndiceImagem, const QString& sNomeAction)
