@@ -2,6 +2,7 @@
 // (the names the action table gives). A module that brings a form adds its line here.
 #include "shell/FormFactory.h"
 #include "registrations/uCadUnidadeMedida.h"
+#include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
 #include "shell/uConfiguracoesLocais.h"
@@ -18,4 +19,5 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
+    RegistraFormsSeguranca();
 }

@@ -193,6 +193,7 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     cdsLog->OnCalcFields = [this](TClientDataSet& ds) { cdsLogCalcFields(ds); };
     // Filled from the reference database, not through a provider.
     cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 
@@ -298,6 +299,7 @@ int TDMClient::ID_Empresa_Unica_SDS()
 TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TDMClientBase(server, parent), main_(main)
 {
     setObjectName(QStringLiteral("DMClient2"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 

@@ -8,7 +8,6 @@
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 
-#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -48,8 +47,20 @@ void TUsuario::SetVerificaSenha(TVerificaSenha verifica) { verificador() = std::
 
 bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada)
 {
+    return VerificaSenha(armazenada, digitada, nullptr);
+}
+
+bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir)
+{
+    if (substituir) *substituir = false;
     if (verificador()) return verificador()(armazenada, digitada);
-    return VerifyPassword(armazenada, digitada);
+    // The salted slow digest; an older database's MD5 digest is accepted and asks
+    // to be replaced.
+    try {
+        return !armazenada.trimmed().isEmpty() && VerifyPassword(armazenada, digitada, substituir);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TUsuario::SetCalculaSenha(TCalculaSenha calcula) { calculador() = std::move(calcula); }
@@ -132,37 +143,18 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     closeConnection(name);
 
     const Row* found = nullptr;
+    bool substituir = false;
     for (const Row& r : rows)
-        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha)) { found = &r; break; }
+        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha, &substituir)) { found = &r; break; }
     if (!found) return false;
-    // A digest of an older form is replaced by the current one at the first good login.
-    bool refazer = false;
-    if (!verificador()) VerifyPassword(found->senha, ASenha, &refazer);
-    QString senhaGravada = found->senha;
-    if (refazer) {
-        const QString nova = CalculaSenha(ASenha);
-        QString n2;
-        QSqlDatabase d2 = openConnection(QStringLiteral("Erro Login Usuario"), &n2);
-        bool ok = false;
-        {
-            d2.transaction();
-            QSqlQuery u(d2);
-            u.prepare(QStringLiteral("update USUARIO set SENHA = ? where PKIDUSUARIO = ?"));
-            u.addBindValue(nova);
-            u.addBindValue(found->id);
-            ok = u.exec() && d2.commit();
-            if (!ok) d2.rollback();
-        }
-        d2 = QSqlDatabase();
-        closeConnection(n2);
-        if (ok) senhaGravada = nova;
-    }
+    QString senhaGuardada = found->senha;
+    if (substituir) senhaGuardada = SubstituiSenhaAntiga(found->id, ASenha, found->senha);
 
     FID = found->id;
     FPerfilID = found->perfil;
     FNome = found->nome;
     FLogin = found->login;
-    FSenha = senhaGravada;
+    FSenha = senhaGuardada;
     FAdministrador = found->adm;
     FAutorizarPagto = found->aut;
     FAuditor_Caixa = found->aud;
@@ -180,6 +172,35 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
         return false;
     }
     return true;
+}
+
+QString TUsuario::SubstituiSenhaAntiga(int id, const QString& digitada, const QString& antiga)
+{
+    // The older digest is replaced by the salted one at this successful check. A
+    // failure leaves the old one in place: the next login tries again.
+    QString name;
+    QSqlDatabase db;
+    try {
+        db = openConnection(QStringLiteral("Erro Salva Nova Senha"), &name);
+    } catch (const EKorva&) {
+        return antiga;
+    }
+    QString nova = HashPassword(digitada);
+    bool ok = false;
+    {
+        db.transaction();
+        QSqlQuery q(db);
+        // Only the row that still holds the old digest (another station may have replaced it).
+        q.prepare(QStringLiteral("update USUARIO set SENHA = ? where PKIDUSUARIO = ? and SENHA = ?"));
+        q.addBindValue(nova);
+        q.addBindValue(id);
+        q.addBindValue(antiga);
+        ok = q.exec() && db.commit();
+        if (!ok) db.rollback();
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    return ok ? nova : antiga;
 }
 
 bool TUsuario::LoadPermissions()
