@@ -1,4 +1,7 @@
 #include "data/ConfiguracoesGerais.h"
+
+#include <QCryptographicHash>
+#include <openssl/crypto.h>
 #include "data/PasswordHash.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -150,22 +153,41 @@ QString DigestSenhaMaster(const QString& senha) { return HashPassword(senha.trim
 
 namespace {
 bool ehDigestSalgado(const QString& s) { return s.startsWith(QLatin1String("pbkdf2-")); }
+
+bool mesmoTexto(const QString& a, const QString& b)
+{
+    // Compared through fixed-length digests so that the time does not depend on where they differ.
+    const QByteArray da = QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray db = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
+    return CRYPTO_memcmp(da.constData(), db.constData(), size_t(da.size())) == 0;
+}
+} // namespace
+
+bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir)
+{
+    if (substituir) *substituir = false;
+    const QString guardada = armazenada.trimmed();
+    const QString texto = digitada.trimmed();
+    if (guardada.isEmpty()) return texto.isEmpty();
+    if (texto.isEmpty()) return false;
+    if (ehDigestSalgado(guardada) || IsLegacyPasswordDigest(guardada)) {
+        try {
+            return VerifyPassword(guardada, texto, substituir);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // Anything else is a password an older version kept in clear: accepted once.
+    const bool ok = mesmoTexto(guardada, texto);
+    if (ok && substituir) *substituir = true;
+    return ok;
 }
 
 bool ConfereSenhaMaster(const QString& digitada)
 {
     const QString texto = digitada.trimmed();
-    const QString guardada = Texto(QStringLiteral("SENHA_MASTER")).trimmed();
-    if (guardada.isEmpty()) return texto.isEmpty();
     bool refazer = false;
-    bool ok = false;
-    if (ehDigestSalgado(guardada) || IsLegacyPasswordDigest(guardada)) {
-        ok = VerifyPassword(guardada, texto, &refazer);
-    } else {
-        // Kept in clear by an older version: accepted once, then stored as a digest.
-        ok = guardada == texto;
-        refazer = ok;
-    }
+    const bool ok = ConfereSenha(Texto(QStringLiteral("SENHA_MASTER")), texto, &refazer);
     if (ok && refazer && DMClient) {
         const int empresa = DMClient->idEmpresa_DM;
         if (DMClient->Executa(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = ?"),

@@ -52,5 +52,10 @@ QString DigestSenhaMaster(const QString& senha);
 // kept (its MD5 digest, or the password itself in clear) is accepted and replaced by
 // the salted digest at once.
 bool ConfereSenhaMaster(const QString& digitada);
+// Compares a typed password with the stored one (salted digest, an older MD5 digest
+// or a value kept in clear), in constant time; *substituir tells when the stored
+// form should be replaced by DigestSenhaMaster. An empty stored value matches only
+// blank input.
+bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir = nullptr);
 
 } // namespace ConfigGerais

@@ -1,4 +1,5 @@
 #include "shell/uSenhaMaster.h"
+#include "data/ConfiguracoesGerais.h"
 #include "data/PasswordHash.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -8,44 +9,15 @@
 #include <QCryptographicHash>
 #include <openssl/crypto.h>
 
-namespace {
-
-bool mesmoTexto(const QString& a, const QString& b)
-{
-    // Compared through fixed-length digests so that the time does not depend on where they differ.
-    const QByteArray da = QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray db = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
-    return CRYPTO_memcmp(da.constData(), db.constData(), size_t(da.size())) == 0;
-}
-
-bool ehDigestSalgado(const QString& s) { return s.startsWith(QLatin1String("pbkdf2-sha256$")); }
-
-} // namespace
-
 QString SenhaMasterDigest(const QString& senha)
 {
     const QString s = senha.trimmed();
-    return s.isEmpty() ? QString() : HashPassword(s);
+    return s.isEmpty() ? QString() : ConfigGerais::DigestSenhaMaster(s);
 }
 
 bool ConfereSenhaMaster(const QString& armazenada, const QString& digitada, bool* substituir)
 {
-    if (substituir) *substituir = false;
-    const QString guardada = armazenada.trimmed();
-    const QString texto = digitada.trimmed();
-    if (guardada.isEmpty()) return texto.isEmpty();
-    if (texto.isEmpty()) return false;
-    if (ehDigestSalgado(guardada) || IsLegacyPasswordDigest(guardada)) {
-        try {
-            return VerifyPassword(guardada, texto, substituir);
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    // Anything else is a password an older version kept in clear.
-    const bool ok = mesmoTexto(guardada, texto);
-    if (ok && substituir) *substituir = true;
-    return ok;
+    return ConfigGerais::ConfereSenha(armazenada, digitada, substituir);
 }
 
 int TfSenhaMaster::ShowModal()
