@@ -6,6 +6,7 @@
 #include "shell/StartupHooks.h"
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
+#include "shell/uUpdate.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "reports/uDMRelClient.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
 
     RegistraFormularios();
     InstalaGanchosShell();
+    // The new-version check of the start-up.
+    StartupHooks().VerificaVersao = VerificarNovaVersao;
 
     int code = 0;
     {

@@ -1,6 +1,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/ReferenceDatabase.h"
+#include "data/uLog.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -187,6 +188,9 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     cdsEmpresa = AddDataSet(QStringLiteral("cdsEmpresa"), QStringLiteral("select * from EMPRESA order by ID"));
     cdsCliente = AddDataSet(QStringLiteral("cdsCliente"), QStringLiteral("select * from CLIENTE where ID = -1 order by NOME"));
     cdsCupomItem = AddDataSet(QStringLiteral("cdsCupomItem"), QStringLiteral("select * from CUPOMITEM where ID = -1"));
+    cdsLog = AddDataSet(QStringLiteral("cdsLog"), QString::fromLatin1(kLogSelect) + QStringLiteral(" where L.ID = -1"));
+    cdsLog->AddCalcField(QStringLiteral("xAcao"), TFieldType::ftString, 40).SetDisplayLabel(QStringLiteral("Ação Ocorrida"));
+    cdsLog->OnCalcFields = [this](TClientDataSet& ds) { cdsLogCalcFields(ds); };
     // Filled from the reference database, not through a provider.
     cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
     criaDataSetsEmpresas();

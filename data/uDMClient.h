@@ -120,6 +120,13 @@ public:
     // Writes one row of LOG when the company's SALVAR_LOG is "S"; true when written.
     bool ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
                        const QString& pCamposAlterados);
+    // The log rows from pDtInicio at 00:01:01 to pDtFim at 23:59:59 with the user's name,
+    // narrowed by the caller's condition (" and ..." with its values), newest first,
+    // into cdsLog; true when rows came ("Erro SQL "Log":" on a database error).
+    bool LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    // The calculated action text xAcao of cdsLog.
+    void cdsLogCalcFields(TClientDataSet& DataSet);
+    TClientDataSet* cdsLog = nullptr;
 
     // ---- routines of the shell and the data frame
     // Loads the company's general-settings row into cdsConfiguracoesGerais; the

@@ -143,3 +143,33 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QStri
     }
     return false;
 }
+
+QString TextoAcaoLog(const QString& acao)
+{
+    const QString a = acao.trimmed().toUpper();
+    if (a == QLatin1String("I")) return QStringLiteral("Insert/Inserir");
+    if (a == QLatin1String("U")) return QStringLiteral("Update/Alterar");
+    if (a == QLatin1String("D")) return QStringLiteral("Delete/Excluir");
+    if (a == QLatin1String("V")) return QStringLiteral("Validado");
+    if (a == QLatin1String("R")) return QStringLiteral("Reabrir");
+    return QString();
+}
+
+void TDMClient::cdsLogCalcFields(TClientDataSet& DataSet)
+{
+    TField* acao = DataSet.FindField(QStringLiteral("ACAO"));
+    TField* texto = DataSet.FindField(QStringLiteral("xAcao"));
+    if (acao && texto) texto->SetAsString(TextoAcaoLog(acao->AsString()));
+}
+
+bool TDMClient::LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp)
+{
+    TClientDataSet& ds = *cdsLog;
+    ds.DisableControls();
+    struct Enable { TClientDataSet& d; ~Enable() { d.EnableControls(); } } enable{ds};
+    SqlFragment sql(QString::fromLatin1(kLogSelect) + QStringLiteral(" where L.DATAHORA between ? and ?"),
+                    {QDateTime(pDtInicio, QTime(0, 1, 1)), QDateTime(pDtFim, QTime(23, 59, 59))});
+    sql.append(pSqlComp);
+    sql.sql += QStringLiteral(" order by 1 desc");
+    return Seleciona(ds, sql, QStringLiteral("Log"));
+}

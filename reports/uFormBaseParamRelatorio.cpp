@@ -1,4 +1,5 @@
 #include "reports/uFormBaseParamRelatorio.h"
+#include "shell/base/uGradeExportacaoOffice.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -272,19 +273,9 @@ namespace {
 
 void gradePadrao(QWidget* owner, TClientDataSet* ds)
 {
-    QDialog dlg(owner);
-    dlg.setObjectName(QStringLiteral("fGradeExportacaoOffice"));
-    dlg.setWindowTitle(QStringLiteral("Grade de Exportação - Office"));
-    auto* lay = new QVBoxLayout(&dlg);
-    auto* grid = new QTableView(&dlg);
-    grid->setObjectName(QStringLiteral("Grid"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
-    lay->addWidget(grid);
-    if (ds) BindGrid(grid, ds);
-    dlg.resize(900, 500);
-    Dialogs().ShowModal(&dlg);
+    TfGradeExportacaoOffice grade(owner);
+    grade.SetDataSet(ds);
+    Dialogs().ShowModal(&grade);
 }
 
 } // namespace

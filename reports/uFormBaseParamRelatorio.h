@@ -107,5 +107,5 @@ private:
 };
 
 // The office export grid ("Grade de Exportação - Office") over a dataset, shown modal
-// through the dialog service. Replaceable: the shell installs its full export window.
+// through the dialog service (TfGradeExportacaoOffice). Replaceable (tests).
 std::function<void(QWidget* owner, TClientDataSet* ds)>& GradeExportacaoOffice();
