@@ -1,4 +1,5 @@
 #include "shell/UpdateCore.h"
+#include "platform/SecretBox.h"
 
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
@@ -61,7 +62,16 @@ TConfigAtualizacao LerConfigAtualizacao(const QString& arquivoIni)
     c.host = ini.ReadString(s, QStringLiteral("SERVIDOR_FTP"), QString()).trimmed();
     c.porta = ini.ReadInteger(s, QStringLiteral("PORTA_FTP"), 21);
     c.usuario = ini.ReadString(s, QStringLiteral("USUARIO_FTP"), QString());
-    c.senha = ini.ReadString(s, QStringLiteral("SENHA_FTP"), QString());
+    // The FTP password is sent to the server as it is, so it is kept encrypted at rest;
+    // a value an installation wrote in clear is read once and stored protected.
+    const QString guardada = ini.ReadString(s, QStringLiteral("SENHA_FTP"), QString());
+    try {
+        c.senha = RevealSecret(guardada);
+        if (!guardada.isEmpty() && !IsProtectedSecret(guardada))
+            ini.WriteString(s, QStringLiteral("SENHA_FTP"), ProtectSecret(c.senha));
+    } catch (const ESecretBox&) {
+        c.senha.clear();  // another installation's value: the download fails with the server's refusal
+    }
     c.pastaRemota = ini.ReadString(s, QStringLiteral("PASTA_FTP"), QStringLiteral("update/"));
     c.chavePublica = ini.ReadString(s, QStringLiteral("CHAVE_PUBLICA"), QString()).trimmed();
     c.timeoutSegundos = ini.ReadInteger(s, QStringLiteral("TIMEOUT_FTP"), 30);

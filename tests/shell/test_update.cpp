@@ -13,6 +13,7 @@
 #include <openssl/evp.h>
 
 #include "platform/IniFile.h"
+#include "platform/SecretBox.h"
 #include "shell/StartupHooks.h"
 #include "shell/UpdateCore.h"
 #include "shell/uUpdate.h"
@@ -191,7 +192,11 @@ protected:
     QString versaoInstalada() const { return TIniFile(programa.filePath("ConfigCaminhos.ini")).ReadString("VersaoKORVA", "Numero", ""); }
     QStringList arquivosDoPrograma() const
     {
-        return QDir(programa.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        // The installation's key file (made when the FTP password is protected) is
+        // not part of what an update brings or takes.
+        QStringList l = QDir(programa.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        l.removeAll(QStringLiteral("KorvaSegredos.key"));
+        return l;
     }
     void ExpectInstaladoIntacto()
     {
@@ -411,3 +416,22 @@ TEST_F(SoftwareUpdate, TheRibbonHandsTheFormTheCompanysCnpj)
 }
 
 } // namespace
+
+TEST(UpdateSettings, TheFtpPasswordIsKeptEncryptedAtRest)
+{
+    QTemporaryDir dir;
+    SetProgramFolderForTests(dir.path());
+    ResetSecretKeyCache();
+    const QString ini = QDir(dir.path()).filePath("ConfigCaminhos.ini");
+    TIniFile(ini).WriteString("Atualizacao", "SENHA_FTP", "segredo-ftp");
+    // A clear value from an older installation is read as it is and stored protected.
+    EXPECT_EQ(LerConfigAtualizacao(ini).senha, "segredo-ftp");
+    const QString guardada = TIniFile(ini).ReadString("Atualizacao", "SENHA_FTP", QString());
+    EXPECT_TRUE(IsProtectedSecret(guardada));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("segredo-ftp"));
+    EXPECT_EQ(LerConfigAtualizacao(ini).senha, "segredo-ftp");
+    SetProgramFolderForTests(QString());
+    ResetSecretKeyCache();
+}
