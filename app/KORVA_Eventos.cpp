@@ -3,14 +3,19 @@
 #include "shell/Branding.h"
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
+#include "shell/StartupHooks.h"
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
+#include "shell/uUpdate.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "reports/uDMRelClient.h"
 #include "platform/Screenshot.h"
 
 #include <QTimer>
 #include <memory>
+
+void RegistraFormularios();
 
 int main(int argc, char** argv)
 {
@@ -32,6 +37,12 @@ int main(int argc, char** argv)
     DMClient = client.get();
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
+    CreateReportDataModules(server.get());
+
+    RegistraFormularios();
+    InstalaGanchosShell();
+    // The new-version check of the start-up.
+    StartupHooks().VerificaVersao = VerificarNovaVersao;
 
     int code = 0;
     {
@@ -48,6 +59,7 @@ int main(int argc, char** argv)
             if (principal.Halted()) code = principal.ExitCode();
         }
     }
+    FreeReportDataModules();
     DMClient2 = nullptr;
     DMClient = nullptr;
     DMServer = nullptr;

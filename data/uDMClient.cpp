@@ -1,6 +1,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/ReferenceDatabase.h"
+#include "data/uLog.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -187,8 +188,12 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     cdsEmpresa = AddDataSet(QStringLiteral("cdsEmpresa"), QStringLiteral("select * from EMPRESA order by ID"));
     cdsCliente = AddDataSet(QStringLiteral("cdsCliente"), QStringLiteral("select * from CLIENTE where ID = -1 order by NOME"));
     cdsCupomItem = AddDataSet(QStringLiteral("cdsCupomItem"), QStringLiteral("select * from CUPOMITEM where ID = -1"));
+    cdsLog = AddDataSet(QStringLiteral("cdsLog"), QString::fromLatin1(kLogSelect) + QStringLiteral(" where L.ID = -1"));
+    cdsLog->AddCalcField(QStringLiteral("xAcao"), TFieldType::ftString, 40).SetDisplayLabel(QStringLiteral("Ação Ocorrida"));
+    cdsLog->OnCalcFields = [this](TClientDataSet& ds) { cdsLogCalcFields(ds); };
     // Filled from the reference database, not through a provider.
     cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 
@@ -272,6 +277,7 @@ int TDMClient::Obter_ID_GenId(const QString& sGenerator)
 
 bool TDMClient::SelecionaConfig_Gerais_Empresa(int iID_Empresa)
 {
+    idEmpresaConfigGerais = iID_Empresa;
     return Seleciona(*cdsConfiguracoesGerais, QStringLiteral("select * from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
                      {iID_Empresa}, QStringLiteral("Seleciona Configurações Gerais Empresa..."));
 }
@@ -293,6 +299,7 @@ int TDMClient::ID_Empresa_Unica_SDS()
 TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TDMClientBase(server, parent), main_(main)
 {
     setObjectName(QStringLiteral("DMClient2"));
+    criaDataSetsEmpresas();
     DataModuleCreate();
 }
 

@@ -120,9 +120,20 @@ public:
     // Writes one row of LOG when the company's SALVAR_LOG is "S"; true when written.
     bool ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
                        const QString& pCamposAlterados);
+    // The log rows from pDtInicio at 00:01:01 to pDtFim at 23:59:59 with the user's name,
+    // narrowed by the caller's condition (" and ..." with its values), newest first,
+    // into cdsLog; true when rows came ("Erro SQL "Log":" on a database error).
+    bool LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    // The calculated action text xAcao of cdsLog.
+    void cdsLogCalcFields(TClientDataSet& DataSet);
+    TClientDataSet* cdsLog = nullptr;
 
     // ---- routines of the shell and the data frame
+    // Loads the company's general-settings row into cdsConfiguracoesGerais; the
+    // modules read it through data/ConfiguracoesGerais.h.
     bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
+    // The company cdsConfiguracoesGerais was last selected for (-1: never).
+    int idEmpresaConfigGerais = -1;
     int Quantidade_Empresa_Cadastradas_SDS();
     int ID_Empresa_Unica_SDS();
 
@@ -145,11 +156,60 @@ public:
     QString sCNPJ_Cliente_Korva;
     TClientDataSet* cdsClientes_KORVA = nullptr;
 
+    // ---- companies, municipalities, states, carriers and billing places (uDMClient_Empresas.cpp)
+    bool SelecionaEmpresa(int pIDEmpresa);
+    bool SelecionaEmpresa_SDS(int pIDEmpresa);
+    bool SelecionaEmpresa_DadosResumo_SDS(int pIDEmpresa);
+    bool SelecionaEmpresaConsulta();
+    bool SelecionaEmpresaConsultaPorUsuario(int nIdUsuario);
+    // True when a company other than the placeholder "EMPRESA PADRÃO" exists.
+    bool VerificaEmpresasExistentes();
+    bool LocalizaEmpresas_Usuario(int nIdUsuario);
+    bool SelecionarEmpresasDiferentedaCorrente(int nIDEmpresaCorrente);
+    // These four raise the database error to the caller.
+    void SelecionaMuncipio(int idMunic);
+    void SelecionaMuncipioCDS(const SqlFragment& sWhere = SqlFragment());
+    void SelecionaMuncipio_SDS(int idMunic);
+    // Identifier of the municipality of that name / IBGE code; 1 when none or on error.
+    int SelecionaMunicipioLocal(const QString& pNome);
+    int SelecionaMunicipioIBGELocal(int pCodigo);
+    // On the reference database: the first column of the municipality of that IBGE code; 1 when none.
+    int LocalizaMunicipioPorCodIBGE(int sCodigoIBGE);
+    // Every municipality of the reference database meeting the condition; false on error, silently.
+    bool Pesquisa_WebKorva_Municipios(const SqlFragment& sWhere);
+    int Retorna_Codigo_da_UF(const QString& sUF);
+    QString Retorna_Estado_do_Codigo(int iCodigo);
+    QString Retorna_UF_do_Codigo(int iCodigo);
+    bool LocalizaTransportadora(const SqlFragment& sWhere);
+    void SelecionaTranspID(int pID);
+    void SelecionaPracaID(int pID);
+    void SelecionaPracaID_Empresa(int pID_Empresa);
+
+    TClientDataSet* cdsEmpresaConsulta = nullptr;   // also the server's company query (sdsEmpresaConsulta)
+    TClientDataSet* sdsEmpresaConsulta = nullptr;   // the same dataset
+    TClientDataSet* cdsUsuario_Empresas = nullptr;
+    TClientDataSet* cdsMunicipio = nullptr;       // made on first use (garanteMunicipioTransportadora)
+    TClientDataSet* cdsTransportadora = nullptr;  // made on first use
+    TClientDataSet* cdspraca_faturamento = nullptr;
+    TClientDataSet* cdsAuxiliar__ = nullptr;
+    // Read-only datasets that stand for the server module's SQL datasets.
+    TClientDataSet* sdsEmpresaCompleta = nullptr;
+    TClientDataSet* sdsMunicipio = nullptr;
+    TClientDataSet* sdsUF = nullptr;
+    TClientDataSet* sdsMunicipio_KORVA_Web = nullptr;  // reference database
+    TClientDataSet* sdsMunicipiosSQL = nullptr;        // reference database
+
     // The datasets named in the frame.
     TClientDataSet* cdsConfiguracoesGerais = nullptr;
     TClientDataSet* cdsEmpresa = nullptr;
     TClientDataSet* cdsCliente = nullptr;
     TClientDataSet* cdsCupomItem = nullptr;
+
+    // Creates cdsMunicipio and cdsTransportadora when they do not exist yet.
+    void garanteMunicipioTransportadora();
+
+private:
+    void criaDataSetsEmpresas();
 };
 
 class TDMClient2 : public TDMClientBase {
@@ -158,7 +218,25 @@ public:
     explicit TDMClient2(TDMServer* server, TDMClient* main, QObject* parent = nullptr);
     void DataModuleCreate();
     bool ExecutaSQL_ExceptionDM2(const QString& pTextoSQL);
+
+    // ---- opening hours, ordering-app settings and messages, states (uDMClient_Empresas.cpp)
+    bool SelecionaEmpresaHorarios(int pID_Empresa);
+    bool VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA);
+    bool SelecionaConfigApp_Empresa(int pID_Empresa);
+    bool SelecionaAPP_Mensagens(int pID_Empresa);
+    bool SelecionaUF(const QString& sUF);
+    // The distinct accesses (form, five flags, user) into cdsAcessos.
+    bool SelecionaFormularios();
+    // The day name of ID_DIA (1 Sunday .. 7 Saturday); empty for any other value.
+    static QString NomeDia(int idDia);
+
+    TClientDataSet* cdsEmpresa_Horarios = nullptr;  // calculated xDia
+    TClientDataSet* cdsConfig_App = nullptr;        // lookup lookEmpresa (trade name of the company)
+    TClientDataSet* cdsApp_Mensagens = nullptr;
+    TClientDataSet* cdsUF = nullptr;
+    TClientDataSet* cdsAuxiliar__ = nullptr;
 private:
+    void criaDataSetsEmpresas();
     TDMClient* main_;
 };
 

@@ -1,4 +1,5 @@
 #include "data/uLog.h"
+#include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
@@ -109,13 +110,8 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QStri
                               const QString& pCamposAlterados)
 {
     // The general settings of the current company say whether the log is kept.
-    if (!cdsConfiguracoesGerais->Active()) {
-        if (cdsConfiguracoesGerais->CommandText().isEmpty()) SelecionaConfig_Gerais_Empresa(idEmpresa_DM);
-        else {
-            try { cdsConfiguracoesGerais->Open(); }
-            catch (const EKorva& e) { MostraErroSQL(QStringLiteral("Script SQL Log"), e.message()); return false; }
-        }
-    }
+    // (loaded again when the company changed since the last load).
+    ConfigGerais::DataSet();
     if (!cdsConfiguracoesGerais->Active() || cdsConfiguracoesGerais->IsEmpty()) return false;
     TField* salvar = cdsConfiguracoesGerais->FindField(QStringLiteral("SALVAR_LOG"));
     if (!salvar || salvar->AsString() != QLatin1String("S")) return false;
@@ -146,4 +142,34 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QStri
         MostraErroSQL(QStringLiteral("Script SQL Log"), e.message());
     }
     return false;
+}
+
+QString TextoAcaoLog(const QString& acao)
+{
+    const QString a = acao.trimmed().toUpper();
+    if (a == QLatin1String("I")) return QStringLiteral("Insert/Inserir");
+    if (a == QLatin1String("U")) return QStringLiteral("Update/Alterar");
+    if (a == QLatin1String("D")) return QStringLiteral("Delete/Excluir");
+    if (a == QLatin1String("V")) return QStringLiteral("Validado");
+    if (a == QLatin1String("R")) return QStringLiteral("Reabrir");
+    return QString();
+}
+
+void TDMClient::cdsLogCalcFields(TClientDataSet& DataSet)
+{
+    TField* acao = DataSet.FindField(QStringLiteral("ACAO"));
+    TField* texto = DataSet.FindField(QStringLiteral("xAcao"));
+    if (acao && texto) texto->SetAsString(TextoAcaoLog(acao->AsString()));
+}
+
+bool TDMClient::LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp)
+{
+    TClientDataSet& ds = *cdsLog;
+    ds.DisableControls();
+    struct Enable { TClientDataSet& d; ~Enable() { d.EnableControls(); } } enable{ds};
+    SqlFragment sql(QString::fromLatin1(kLogSelect) + QStringLiteral(" where L.DATAHORA between ? and ?"),
+                    {QDateTime(pDtInicio, QTime(0, 1, 1)), QDateTime(pDtFim, QTime(23, 59, 59))});
+    sql.append(pSqlComp);
+    sql.sql += QStringLiteral(" order by 1 desc");
+    return Seleciona(ds, sql, QStringLiteral("Log"));
 }

@@ -32,3 +32,9 @@ QString SerialVolumeLog();
 // Replaces the routines above (the shell's machine-data routines, tests). Pass
 // empty functions to return to the built-in ones.
 void SetLogMachineData(std::function<QString()> ip, std::function<QString()> serial);
+
+// The log rows with the name of their user (the viewer's statement, without condition).
+inline constexpr const char* kLogSelect =
+    "select L.*, U.NOME as NOMEUSUARIO from LOG L left join USUARIO U on U.PKIDUSUARIO = L.ID_USUARIO";
+// The viewer's text of an action letter ("I" -> "Insert/Inserir"; empty for unknown letters).
+QString TextoAcaoLog(const QString& acao);

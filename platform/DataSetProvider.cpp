@@ -2,6 +2,7 @@
 #include "platform/Exceptions.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -139,7 +140,17 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
     const QSqlRecord rec = q.record();
     std::vector<TFieldDef> defs;
     defs.reserve(size_t(rec.count()));
-    for (int i = 0; i < rec.count(); ++i) defs.push_back(FieldDefFor(rec.field(i)));
+    for (int i = 0; i < rec.count(); ++i) {
+        TFieldDef d = FieldDefFor(rec.field(i));
+        // A join of two tables with a column of the same name: the second arrives as
+        // NAME_1 (the third as NAME_2...), so that neither value hides the other.
+        const QString base = d.name;
+        for (int n = 1; std::any_of(defs.begin(), defs.end(),
+                                    [&](const TFieldDef& o) { return o.name.compare(d.name, Qt::CaseInsensitive) == 0; });
+             ++n)
+            d.name = base + '_' + QString::number(n);
+        defs.push_back(std::move(d));
+    }
     // Fields the dataset defined ahead decide how values are read.
     std::vector<TFieldDef> effective = defs;
     for (auto& d : effective)

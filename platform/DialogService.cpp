@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -159,6 +163,34 @@ QString QtDialogService::ChooseFolder(const QString& caption, const QString& fol
 int QtDialogService::ShowModal(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+bool QtDialogService::SupervisorPassword(QString& value)
+{
+    QDialog dlg(activeParent());
+    dlg.setObjectName(QStringLiteral("fSenhaMaster"));
+    dlg.setWindowTitle(QStringLiteral("SENHA MASTER"));
+    dlg.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* v = new QVBoxLayout(&dlg);
+    v->addWidget(new QLabel(QStringLiteral("Entre com a Senha Master"), &dlg));
+    auto* edit = new QLineEdit(&dlg);
+    edit->setObjectName(QStringLiteral("EditSenhaMasterConfirma"));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(8);
+    v->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("bbOK"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("bbCancelar"));
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    v->addWidget(buttons);
+    edit->setFocus();
+    if (dlg.exec() != QDialog::Accepted) return false;
+    value = edit->text();
+    return true;
 }
 
 void QtDialogService::BringToFront()

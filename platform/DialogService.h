@@ -55,6 +55,10 @@ public:
     virtual void ProgressClosed(const QString& title) = 0;
     // Brings the program's window to the front (Application.BringToFront / Restore).
     virtual void BringToFront() = 0;
+    // The supervisor-password prompt ("SENHA MASTER"): the typed text in `value`; false
+    // when cancelled. The caller checks the text. By default a masked line of input.
+    virtual bool SupervisorPassword(QString& value)
+    { return InputQuery(QStringLiteral("SENHA MASTER"), QStringLiteral("Entre com a Senha Master"), value, true); }
 };
 
 // The service in force; the Qt one by default.
@@ -84,4 +88,5 @@ public:
     void ProgressShown(const QString&, const QString&) override {}
     void ProgressClosed(const QString&) override {}
     void BringToFront() override;
+    bool SupervisorPassword(QString& value) override;
 };

@@ -4,6 +4,8 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uRelUnidadeMedida.h"
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -83,5 +85,28 @@ void TfCadUnidadeMedida::ac_imprimirExecute()
         ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         return;
     }
-    // The unit list and record reports come with the report forms.
+    // The grid does not follow the dataset while the report walks it, and the
+    // current unit is the current one again afterwards.
+    DsPrinc()->DisableControls();
+    struct Reativa {
+        TClientDataSet* ds;
+        TBookmark marca;
+        ~Reativa()
+        {
+            try {
+                if (marca) ds->GotoBookmark(marca);
+            } catch (const EKorva&) {
+            }
+            ds->EnableControls();
+        }
+    } reativa{DsPrinc(), DsPrinc()->GetBookmark()};
+    TfRelUnidadeMedida rel(this);
+    if (Paginas->currentWidget() == pagCadastro) {
+        // The current unit as a record print.
+        RelClient().SelecionaUnidadeMedidaID(DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger());
+        rel.Ficha();
+    } else {
+        rel.dsRel.SetDataSet(DsPrinc());
+    }
+    rel.Preview(rel.RLReport(), this);
 }

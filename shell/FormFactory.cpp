@@ -14,11 +14,11 @@ void RegisterForm(const QString& classeForm, TFormCreator creator) { forms()[cla
 void UnregisterForm(const QString& classeForm) { forms().erase(classeForm); }
 bool HasForm(const QString& classeForm) { return forms().count(classeForm) > 0; }
 
-QDialog* Create(const QString& classeForm, QWidget* owner)
+QWidget* Create(const QString& classeForm, QWidget* owner)
 {
     auto it = forms().find(classeForm);
     if (it == forms().end() || !it->second) return nullptr;
-    QDialog* form = it->second(owner);
+    QWidget* form = it->second(owner);
     if (form && form->objectName().isEmpty()) form->setObjectName(classeForm.mid(1));
     if (form) form->setProperty("ClasseForm", classeForm);
     return form;

@@ -12,10 +12,10 @@ class QWidget;
 class TfPrincipal;
 
 // Creates the form with the given owner (a page of the main window, or the main
-// window itself for a modal window). A form is a QDialog so that it can be shown
-// both as a page and modally; its property "Tag" not 0 makes it single-instance,
-// and its property "NameMenuAction" receives the opening action's name.
-using TFormCreator = std::function<QDialog*(QWidget* owner)>;
+// window itself for a modal window). A form that is not a QDialog is shown modally
+// inside a window of its own. Its property "Tag" not 0 makes it single-instance, and
+// its property "NameMenuAction" receives the opening action's name.
+using TFormCreator = std::function<QWidget*(QWidget* owner)>;
 using TActionHandler = std::function<void(TfPrincipal& principal)>;
 
 namespace FormFactory {
@@ -23,7 +23,7 @@ void RegisterForm(const QString& classeForm, TFormCreator creator);
 void UnregisterForm(const QString& classeForm);
 bool HasForm(const QString& classeForm);
 // Null when the class is not registered.
-QDialog* Create(const QString& classeForm, QWidget* owner);
+QWidget* Create(const QString& classeForm, QWidget* owner);
 
 void RegisterActionHandler(const QString& nomeAcao, TActionHandler handler);
 void UnregisterActionHandler(const QString& nomeAcao);
@@ -34,6 +34,7 @@ QString MensagemIndisponivel(const QString& caption);
 }
 
 // Registers a form at program start: `static FormRegistration r("TfCadX", [](QWidget* o) { return new TfCadX(o); });`
+// (in a library linked into the program, keep the registration in a unit the program uses).
 struct FormRegistration {
     FormRegistration(const QString& classeForm, TFormCreator creator) { FormFactory::RegisterForm(classeForm, std::move(creator)); }
 };

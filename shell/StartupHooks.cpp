@@ -1,7 +1,10 @@
 #include "shell/StartupHooks.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUsuario.h"
+#include "shell/uFrmLogin.h"
+#include "shell/uSelecionarEmpresas.h"
 #include "shell/Branding.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
 #include "shell/uLocalBancoDados.h"
 #include "shell/uVelarim_Fechar.h"
@@ -48,73 +51,6 @@ void LocalBancoDadosPadrao()
 }
 
 namespace {
-
-// The login dialog until the users' module brings its own: login name, password,
-// OK and Cancel; OK checks through TUsuario and keeps the dialog open on a refusal.
-class TLoginSimples : public QDialog {
-public:
-    explicit TLoginSimples(TfPrincipal& principal) : QDialog(&principal), principal_(principal)
-    {
-        setObjectName(QStringLiteral("FrmLogin"));
-        setWindowTitle(QStringLiteral("Login"));
-        auto* v = new QVBoxLayout(this);
-        auto* f = new QFormLayout;
-        EdtUsuario = new QLineEdit(this);
-        EdtUsuario->setObjectName(QStringLiteral("EdtUsuario"));
-        EdtUsuario->setMaxLength(12);
-        EdtSenha = new QLineEdit(this);
-        EdtSenha->setObjectName(QStringLiteral("EdtSenha"));
-        EdtSenha->setEchoMode(QLineEdit::Password);
-        f->addRow(QStringLiteral("Usuário:"), EdtUsuario);
-        f->addRow(QStringLiteral("Senha:"), EdtSenha);
-        v->addLayout(f);
-        auto* buttons = new QDialogButtonBox(this);
-        bbOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        bbOK->setObjectName(QStringLiteral("bbOK"));
-        bbOK->setDefault(true);
-        auto* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-        cancel->setObjectName(QStringLiteral("bbCancelar"));
-        v->addWidget(buttons);
-        auto* versao = new QLabel(QStringLiteral("Versão do Sistema : ") + QCoreApplication::applicationVersion(), this);
-        v->addWidget(versao);
-        connect(bbOK, &QPushButton::clicked, this, &TLoginSimples::bbOKClick);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        EdtUsuario->setText(RegistryReadString(QStringLiteral("KORVA\\KORVA"), QStringLiteral("UserName")));
-        if (!EdtUsuario->text().trimmed().isEmpty()) EdtSenha->setFocus();
-        QTimer::singleShot(0, this, [this] { SaveScreenshot(this, QStringLiteral("login")); });
-    }
-
-    void bbOKClick()
-    {
-        if (EdtUsuario->text().trimmed().isEmpty()) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção... É necessário informar um Usuário!\nNão é aceito Usuário em branco."));
-            EdtUsuario->setFocus();
-            return;
-        }
-        if (EdtSenha->text().trimmed().isEmpty()) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção... É necessário informar uma Senha!\nNão é aceito Senha em branco."));
-            EdtSenha->setFocus();
-            return;
-        }
-        if (TUsuario::GetInstance().Login(EdtUsuario->text(), EdtSenha->text(), principal_.Acoes())) {
-            RegistryWriteString(QStringLiteral("KORVA\\KORVA"), QStringLiteral("UserName"), EdtUsuario->text());
-            accept();
-            return;
-        }
-        BringApplicationToFront();
-        MessageDlg(QStringLiteral("Atenção...\nUsuário ou senha inválidos.\nPor favor tente novamente!!!!"), MsgType::Warning, mbOK);
-        EdtUsuario->setFocus();
-    }
-
-    QLineEdit* EdtUsuario;
-    QLineEdit* EdtSenha;
-    QPushButton* bbOK;
-
-private:
-    TfPrincipal& principal_;
-};
 
 // The please-wait windows of the start-up, by name.
 std::map<QString, QPointer<QDialog>>& janelas()
@@ -180,12 +116,18 @@ TStartupHooks defaults()
 
 bool LoginPadrao(TfPrincipal& principal)
 {
-    TLoginSimples dlg(principal);
+    TFrmLogin dlg(&principal);
+    QTimer::singleShot(0, &dlg, [&dlg] { SaveScreenshot(&dlg, QStringLiteral("login")); });
     const int r = Dialogs().ShowModal(&dlg);
     return r == QDialog::Accepted && TUsuario::GetInstance().Logado();
 }
 
 void SelecionarEmpresasPadrao(TfPrincipal& principal)
+{
+    TfSelecionarEmpresas::SelecionarEmpresas(principal);
+}
+
+void EmpresaDeMenorIdentificador(TfPrincipal& principal)
 {
     QVariant id;
     try {
@@ -205,3 +147,34 @@ TStartupHooks& StartupHooks()
 }
 
 void ResetStartupHooks() { StartupHooks() = defaults(); }
+
+void InstalaGanchosShell()
+{
+    FormBaseHooks::Direitos() = [](const QString& acao) {
+        const TPermissao p = TUsuario::GetInstance().GetPermissao(acao);
+        TDireitosForm d;
+        d.Incluir = p.Incluir;
+        d.Excluir = p.Excluir;
+        d.Alterar = p.Alterar;
+        d.Consultar = p.Consultar;
+        d.Imprimir = p.Imprimir;
+        return d;
+    };
+    FormBaseHooks::Usuario() = [] {
+        TUsuario& u = TUsuario::GetInstance();
+        TUsuarioForm f;
+        f.ID = u.ID();
+        f.Nome = u.Nome();
+        f.AutorizaPagamentos = u.AutorizarPagto();
+        f.AuditaCaixa = u.Auditor_Caixa();
+        return f;
+    };
+    FormBaseHooks::FechaPagina() = [](QWidget* form) {
+        if (!fPrincipal || !form) return false;
+        QWidget* pagina = fPrincipal->PageOfForm(form);
+        if (!pagina) return false;
+        fPrincipal->FecharPagina(pagina);
+        return true;
+    };
+    InstalaDadosMaquinaLog();
+}

@@ -21,10 +21,10 @@ struct TStartupHooks {
     // (the program ends after it). Default: TFLocalBancoDados.
     std::function<void()> LocalBancoDados;
     // The login dialog: true after a successful login, false when cancelled.
-    // Default: a small dialog that checks the login through TUsuario.
+    // Default: TFrmLogin.
     std::function<bool(TfPrincipal&)> Login;
     // The company dialog with two or more companies; sets the current company.
-    // Default: the company with the lowest identifier.
+    // Default: TfSelecionarEmpresas (all companies, or the user's own).
     std::function<void(TfPrincipal&)> SelecionarEmpresas;
     // The new-version check, given the current company's CNPJ. Default: Continuar.
     std::function<TResultadoVersao(const QString& cnpj)> VerificaVersao;
@@ -41,8 +41,14 @@ struct TStartupHooks {
 TStartupHooks& StartupHooks();
 void ResetStartupHooks();
 
+// Gives the base forms the logged-in user's rights and identity and the closing of
+// pages of the main window (the program calls it once at start).
+void InstalaGanchosShell();
+
 // The defaults, for hooks that want to call them.
 bool VerificarConexaoPadrao();
 void LocalBancoDadosPadrao();
 bool LoginPadrao(TfPrincipal& principal);
 void SelecionarEmpresasPadrao(TfPrincipal& principal);
+// Makes the company with the lowest identifier the current one, without asking.
+void EmpresaDeMenorIdentificador(TfPrincipal& principal);

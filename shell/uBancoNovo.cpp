@@ -1,109 +1,19 @@
 #include "shell/uBancoNovo.h"
-#include "shell/uUsuario.h"
+#include "data/upgrade/NewDatabase.h"
 #include "data/DatabaseFile.h"
 #include "data/uDMServer.h"
 #include "platform/DialogService.h"
+#include "platform/Cursor.h"
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
-
-QStringList keyedTable(const QString& table, const QString& key, const QString& columns)
-{
-    return {QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3, CONSTRAINT PK_%1 PRIMARY KEY (%2))").arg(table, key, columns),
-            QStringLiteral("CREATE SEQUENCE GEN_%1_ID").arg(table),
-            QStringLiteral("CREATE TRIGGER TR_%1_ID_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-                           "IF (NEW.%2 IS NULL) THEN NEW.%2 = NEXT VALUE FOR GEN_%1_ID; END").arg(table, key)};
-}
-
 QString sameFile(const QString& a) { return QFileInfo(a).absoluteFilePath(); }
-
 } // namespace
-
-void CreateNewDatabase(const QString& path, const QString& senhaAdministrador)
-{
-    const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    try {
-        CreateDatabaseFile(path, p.user_name, p.password);
-    } catch (const std::exception& e) {
-        throw EKorva(QStringLiteral("Não foi possível criar o banco de dados \"%1\".\n%2").arg(path, QString::fromStdString(e.what())));
-    }
-    QStringList ddl;
-    ddl << keyedTable(QStringLiteral("EMPRESA"), QStringLiteral("ID"),
-                      QStringLiteral("NOMEFANTASIA VARCHAR(50) NOT NULL, RAZAOSOCIAL VARCHAR(80) NOT NULL, CNPJ VARCHAR(18), "
-                                     "TIPO_REGIME CHAR(1), DTCADASTRO DATE"))
-        << keyedTable(QStringLiteral("CONFIGURACOES_GERAIS"), QStringLiteral("ID"),
-                      QStringLiteral("ID_EMPRESA INTEGER NOT NULL, ABRE_TELA_SEPARADA CHAR(1), SALVAR_LOG CHAR(1), "
-                                     "USAR_EMPRESAS_USUARIO CHAR(1), SENHA_MASTER VARCHAR(40)"))
-        << keyedTable(QStringLiteral("USUARIO"), QStringLiteral("PKIDUSUARIO"),
-                      QStringLiteral("ID_EMPRESA INTEGER NOT NULL, NOME VARCHAR(50), LOGIN VARCHAR(12) NOT NULL, "
-                                     "SENHA VARCHAR(45) NOT NULL, ATIVO CHAR(1), FKIDPERFIL SMALLINT, ADMINISTRADOR CHAR(1), "
-                                     "IND_AUTORIZACAO CHAR(1), AUDITOR_CAIXA CHAR(1), ID_VENDEDOR INTEGER, DT_ALT DATE NOT NULL"))
-        << keyedTable(QStringLiteral("PERFIL"), QStringLiteral("PKIDPERFIL"),
-                      QStringLiteral("NOME VARCHAR(25), DESCRICAO VARCHAR(80), DT_ALT DATE"))
-        << QStringLiteral("CREATE TABLE PERFIL_PERMISSAO (PKIDPERFIL INTEGER NOT NULL, NOME VARCHAR(50) NOT NULL, "
-                          "CAPTION VARCHAR(80), CATEGORIA VARCHAR(50), PERMISSAO CHAR(1), CONSULTAR CHAR(1), INSERIR CHAR(1), "
-                          "ALTERAR CHAR(1), EXCLUIR CHAR(1), IMPRIMIR CHAR(1), DT_ALT DATE, "
-                          "CONSTRAINT PK_PERFIL_PERMISSAO PRIMARY KEY (PKIDPERFIL, NOME))")
-        << QStringLiteral("CREATE INDEX IDX_PERFIL_PERMISSAO_DT_ALT ON PERFIL_PERMISSAO (DT_ALT)")
-        << QStringLiteral("CREATE TABLE USUARIO_EMPRESAS (ID_USUARIO INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
-                          "CONSTRAINT PK_USUARIO_EMPRESAS PRIMARY KEY (ID_USUARIO, ID_EMPRESA), "
-                          "CONSTRAINT FK_USUARIO_EMPRESAS_USUARIO FOREIGN KEY (ID_USUARIO) REFERENCES USUARIO (PKIDUSUARIO), "
-                          "CONSTRAINT FK_USUARIO_EMPRESAS_EMPRESA FOREIGN KEY (ID_EMPRESA) REFERENCES EMPRESA (ID))")
-        << QStringLiteral("CREATE TABLE ACESSOS (USUARIOID INTEGER NOT NULL, FORMULARIO VARCHAR(75) NOT NULL, INCLUIR CHAR(1), "
-                          "EXCLUIR CHAR(1), ALTERAR CHAR(1), CONSULTAR CHAR(1), IMPRIMIR CHAR(1))");
-
-    const QString name = QStringLiteral("CreateNewDatabase");
-    QString erro;
-    {
-        QSqlDatabase db = AddFirebirdConnection(name, path, p.user_name, p.password);
-        if (!db.open()) {
-            erro = db.lastError().text();
-        } else {
-            for (const QString& s : ddl) {
-                QSqlQuery q(db);
-                if (!q.exec(s)) { erro = s + QStringLiteral(": ") + q.lastError().text(); break; }
-            }
-            if (erro.isEmpty()) {
-                db.transaction();
-                const QDate hoje = QDate::currentDate();
-                struct Linha { QString sql; QVariantList valores; };
-                const Linha linhas[] = {
-                    {QStringLiteral("INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, DTCADASTRO) VALUES (1, ?, ?, ?)"),
-                     {QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), hoje}},
-                    {QStringLiteral("INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA, ABRE_TELA_SEPARADA, SALVAR_LOG) VALUES (1, 1, 'N', 'N')"), {}},
-                    {QStringLiteral("INSERT INTO PERFIL (PKIDPERFIL, NOME, DESCRICAO, DT_ALT) VALUES (0, ?, ?, ?)"),
-                     {QStringLiteral("MASTER"), QStringLiteral("ACESSO TOTAL AO SISTEMA"), QDate(2013, 9, 30)}},
-                    {QStringLiteral("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT, "
-                                    "ADMINISTRADOR, IND_AUTORIZACAO, AUDITOR_CAIXA) VALUES (0, 1, 0, ?, ?, ?, 'S', ?, 'S', 'S', 'N')"),
-                     {QStringLiteral("MASTER KORVA"), QStringLiteral("MASTER"), TUsuario::CalculaSenha(senhaAdministrador), QDate(2013, 9, 30)}},
-                    {QStringLiteral("ALTER SEQUENCE GEN_EMPRESA_ID RESTART WITH 1"), {}},
-                    {QStringLiteral("ALTER SEQUENCE GEN_CONFIGURACOES_GERAIS_ID RESTART WITH 1"), {}},
-                };
-                for (const Linha& l : linhas) {
-                    QSqlQuery q(db);
-                    q.prepare(l.sql);
-                    for (const QVariant& v : l.valores) q.addBindValue(v);
-                    if (!q.exec()) { erro = l.sql + QStringLiteral(": ") + q.lastError().text(); break; }
-                }
-                if (erro.isEmpty() && !db.commit()) erro = db.lastError().text();
-                if (!erro.isEmpty()) db.rollback();
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!erro.isEmpty()) {
-        QFile::remove(path);
-        throw EKorva(QStringLiteral("Não foi possível criar o banco de dados \"%1\".\n%2").arg(path, erro));
-    }
-}
 
 bool PreparaPrimeiroInicio()
 {
@@ -114,7 +24,11 @@ bool PreparaPrimeiroInicio()
     if (p.database.isEmpty() || sameFile(p.database) != sameFile(TDMServer::DefaultDatabasePath()) || QFile::exists(p.database))
         return true;
 
+    // The installation may supply the administrator's first password.
     QString senha = qEnvironmentVariable("KORVA_ADMIN_PASSWORD");
+    if (senha.isEmpty())
+        senha = TIniFile(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")))
+                    .ReadString(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"), QString());
     while (senha.isEmpty()) {
         QString primeira, segunda;
         if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"),
@@ -133,16 +47,33 @@ bool PreparaPrimeiroInicio()
         }
         senha = primeira;
     }
+    // The stored-XML database beside it, when it is missing too.
+    const TConnectionParams nfe = TDMServer::ReadConnectionParams(QStringLiteral("DBNFE"));
+    NewDatabaseFiles files;
+    files.mainLocation = p.database;
+    files.user = p.user_name;
+    files.password = p.password;
+    if (!nfe.database.isEmpty() && !QFile::exists(nfe.database)
+        && sameFile(QFileInfo(nfe.database).absolutePath()) == sameFile(QFileInfo(p.database).absolutePath()))
+        files.dbnfeLocation = nfe.database;
+    UpgradeSettings settings;
+    settings.moduloEventos = true;
+    settings.moduloLoteamento = false;
+    settings.versionIniPath = QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini"));
+    settings.adminInitialPassword = senha;
+    QDir().mkpath(QFileInfo(p.database).absolutePath());
+    HourglassCursor cursor;
+    QString erro;
     try {
-        CreateNewDatabase(p.database, senha);
-        const TConnectionParams nfe = TDMServer::ReadConnectionParams(QStringLiteral("DBNFE"));
-        if (!nfe.database.isEmpty() && !QFile::exists(nfe.database) && sameFile(QFileInfo(nfe.database).absolutePath()) == sameFile(QFileInfo(p.database).absolutePath()))
-            CreateDatabaseFile(nfe.database, nfe.user_name.isEmpty() ? p.user_name : nfe.user_name, nfe.password);
-    } catch (const EKorva& e) {
-        ShowMessage(e.message());
-        return false;
+        CreateNewDatabase(files, settings);
     } catch (const std::exception& e) {
-        ShowMessage(QString::fromStdString(e.what()));
+        erro = QString::fromStdString(e.what());
+    }
+    if (!erro.isEmpty()) {
+        cursor.restore();
+        QFile::remove(files.mainLocation);
+        if (!files.dbnfeLocation.isEmpty()) QFile::remove(files.dbnfeLocation);
+        ShowMessage(QStringLiteral("Não foi possível criar o banco de dados \"%1\".\n%2").arg(p.database, erro));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "shell/uPrincipal.h"
 #include "shell/Branding.h"
 #include "shell/FormFactory.h"
+#include "data/ConfiguracoesGerais.h"
 #include "shell/Halt.h"
 #include "shell/KorvaApplication.h"
 #include "shell/Ribbon.h"
@@ -9,6 +10,9 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
+#include "data/upgrade/uReestruturaDB.h"
+#include "data/upgrade/uVersao.h"
+#include "shell/uVelarim_Processos.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -534,7 +538,8 @@ void TfPrincipal::ExecutaAcao(const QString& nome)
         exitCode_ = h.code();
         FecharPaginas();
         hide();
-        QCoreApplication::exit(h.code());
+        // Ends the message loop the action runs in (none when called from outside it).
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(h.code());
     } catch (...) {
         ManipulaExcecao(std::current_exception());
     }
@@ -606,6 +611,8 @@ void TfPrincipal::executaAcao(const QString& nome)
         abreModal(*info);
     } else if (nome == QLatin1String("ac_config_dadospadrao")) {
         dadosPadraoBuffet();
+    } else if (nome == QLatin1String("ac_conf_reestruturadb")) {
+        reestruturarBanco();
     } else {
         // The booking calendar, the schema upgrade and the generator resynchronisation
         // come with their modules, which register a handler under the action's name.
@@ -619,11 +626,36 @@ void TfPrincipal::abreModal(const TAcaoInfo& acao)
         indisponivel(acao.caption);
         return;
     }
-    std::unique_ptr<QDialog> form(FormFactory::Create(acao.classeForm, this));
+    QWidget* form = FormFactory::Create(acao.classeForm, this);
     if (!form) return;
     form->setProperty("NameMenuAction", QString());
     if (acao.nome == QLatin1String("ac_upload")) form->setProperty("sCNPLCliente_KORVA", sCNPJEmpresaAtual);
-    Dialogs().ShowModal(form.get());
+    mostraModal(form, false);
+}
+
+void TfPrincipal::mostraModal(QWidget* form, bool janelaRedimensionavel)
+{
+    std::unique_ptr<QWidget> dono(form);
+    QDialog* dlg = qobject_cast<QDialog*>(form);
+    std::unique_ptr<QDialog> moldura;
+    if (!dlg) {
+        // A form that is not a dialog gets a window of its own for the time it is shown.
+        moldura = std::make_unique<QDialog>(this);
+        moldura->setWindowTitle(form->windowTitle());
+        auto* lay = new QVBoxLayout(moldura.get());
+        lay->setContentsMargins(0, 0, 0, 0);
+        form->setParent(moldura.get());
+        form->setWindowFlags(Qt::Widget);
+        lay->addWidget(form);
+        dono.release();  // the window owns it now
+        moldura->resize(form->sizeHint().expandedTo(QSize(800, 560)));
+        dlg = moldura.get();
+    }
+    if (janelaRedimensionavel) {
+        dlg->setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
+        dlg->setSizeGripEnabled(true);
+    }
+    Dialogs().ShowModal(dlg);
 }
 
 void TfPrincipal::releEmpresaDoCadastro()
@@ -639,9 +671,28 @@ void TfPrincipal::releEmpresaDoCadastro()
             DMClient->idEmpresa_DM = iID_EmpresaAtual;
         }
         ds.Close();
+        // The general settings follow the company.
+        if (DMClient->idEmpresaConfigGerais != iID_EmpresaAtual) ConfigGerais::Carrega(iID_EmpresaAtual);
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Empresa"), e.message());
     }
+}
+
+void TfPrincipal::reestruturarBanco()
+{
+    {
+        TfVelarim_Processos espera(this);
+        espera.lblInformacao->setText(QString::fromUtf8(kAguardeReestruturando));
+        espera.show();
+        espera.repaint();
+        QCoreApplication::processEvents();
+        TReestruturaDB upgrade(DMServer->Conexao(), DMServer->ConexaoDBNFe(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        // An error of the upgrade goes on to the application-wide handler once the
+        // wait window is gone.
+        upgrade.ReestruturarDB();
+    }
+    BringApplicationToFront();
+    ShowMessage(QString::fromUtf8(kEstruturaAlterada));
 }
 
 void TfPrincipal::dadosPadraoBuffet()
@@ -719,13 +770,13 @@ QWidget* TfPrincipal::ActivePage() const
     return Page(i);
 }
 
-QDialog* TfPrincipal::PageForm(QWidget* pagina) const
+QWidget* TfPrincipal::PageForm(QWidget* pagina) const
 {
     const int i = PageIndex(pagina);
     return i >= 0 ? pages_[size_t(i)].form.data() : nullptr;
 }
 
-QWidget* TfPrincipal::PageOfForm(QDialog* form) const
+QWidget* TfPrincipal::PageOfForm(QWidget* form) const
 {
     for (const Pagina& p : pages_)
         if (p.form == form) return p.page;
@@ -740,12 +791,8 @@ QString TfPrincipal::PageCaption(QWidget* pagina) const
 
 bool TfPrincipal::AbreTelaSeparada()
 {
-    if (!DMClient || !DMClient->cdsConfiguracoesGerais) return false;
-    TClientDataSet& ds = *DMClient->cdsConfiguracoesGerais;
-    if (!ds.Active()) DMClient->SelecionaConfig_Gerais_Empresa(iID_EmpresaAtual);
-    if (!ds.Active() || ds.IsEmpty()) return false;
-    TField* f = ds.FindField(QStringLiteral("ABRE_TELA_SEPARADA"));
-    return f && f->AsString().trimmed() == QLatin1String("S");
+    if (!DMClient) return false;
+    return ConfigGerais::Flag(QStringLiteral("ABRE_TELA_SEPARADA"));
 }
 
 void TfPrincipal::NovaPagina(const QString& ClasseForm, int IndiceImagem, const QString& sNomeAction)
@@ -771,14 +818,16 @@ void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& n
     }
     // 2. Page or window, by the general setting.
     if (AbreTelaSeparada()) {
-        std::unique_ptr<QDialog> form(FormFactory::Create(classe, this));
+        QWidget* form = FormFactory::Create(classe, this);
         if (!form) return;
-        form->setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
-        form->setSizeGripEnabled(true);
         form->setProperty("NameMenuAction", nomeAcao);
         form->setWindowIcon(ActionIcon(nomeAcao, form->windowTitle(), 16));
-        Dialogs().ShowModal(form.get());
-        form.reset();
+        try {
+            mostraModal(form, true);
+        } catch (...) {
+            if (aoFechar) aoFechar();
+            throw;
+        }
         if (aoFechar) aoFechar();
         return;
     }
@@ -786,14 +835,14 @@ void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& n
     page->setObjectName(QStringLiteral("TabSheet"));
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(0, 0, 0, 0);
-    QDialog* form = FormFactory::Create(classe, page);
+    QWidget* form = FormFactory::Create(classe, page);
     if (!form) {
         delete page;
         return;
     }
     form->setParent(page);
     form->setWindowFlags(Qt::Widget);
-    form->setSizeGripEnabled(false);
+    if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setSizeGripEnabled(false);
     lay->addWidget(form);
     form->setProperty("NameMenuAction", nomeAcao);
     pages_.push_back({page, form, classe, false, std::move(aoFechar)});
@@ -812,7 +861,7 @@ void TfPrincipal::renumera(const QString& classe)
     for (size_t i = 0; i < pages_.size(); ++i)
         if (pages_[i].classe == classe && pages_[i].form) idx.push_back(int(i));
     for (size_t k = 0; k < idx.size(); ++k) {
-        QDialog* f = pages_[size_t(idx[k])].form;
+        QWidget* f = pages_[size_t(idx[k])].form;
         const QString caption = idx.size() >= 2 ? QStringLiteral("%1 (%2)").arg(f->windowTitle()).arg(k + 1) : f->windowTitle();
         JvTabBar->setTabText(idx[k], caption);
     }
@@ -829,8 +878,14 @@ void TfPrincipal::removePagina(int index)
     pages_.erase(pages_.begin() + index);
     JvTabBar->removeTab(index);
     JvPageList->removeWidget(p.page);
-    if (p.separada && p.form) delete p.form.data();
-    delete p.page;
+    p.page->hide();
+    // Freed once control is back in the message loop: the form may be closing its own
+    // page from one of its handlers.
+    if (p.separada && p.form) {
+        p.form->hide();
+        p.form->deleteLater();
+    }
+    p.page->deleteLater();
     atualizaArea();
     if (p.aoFechar) p.aoFechar();
 }
@@ -839,7 +894,7 @@ bool TfPrincipal::FecharPagina(QWidget* Pagina)
 {
     const int index = PageIndex(Pagina);
     if (index < 0) return true;
-    QDialog* form = pages_[size_t(index)].form;
+    QWidget* form = pages_[size_t(index)].form;
     if (form) {
         fechando_ = true;
         const bool fechou = form->close();
@@ -879,13 +934,13 @@ void TfPrincipal::SepararAba(QWidget* Pagina)
     if (index < 0) return;
     auto& p = pages_[size_t(index)];
     if (p.separada || !p.form) return;
-    QDialog* form = p.form;
+    QWidget* form = p.form;
     const QString caption = JvTabBar->tabText(index);
     p.separada = true;
     Pagina->layout()->removeWidget(form);
     form->setParent(nullptr);
     form->setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
-    form->setSizeGripEnabled(true);
+    if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setSizeGripEnabled(true);
     form->setWindowTitle(caption);
     form->resize(900, 600);
     form->show();

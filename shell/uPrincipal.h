@@ -74,10 +74,10 @@ public:
     int PageCount() const { return int(pages_.size()); }
     QWidget* Page(int index) const;
     QWidget* ActivePage() const;
-    QDialog* PageForm(QWidget* pagina) const;
+    QWidget* PageForm(QWidget* pagina) const;
     QString PageCaption(QWidget* pagina) const;
     int PageIndex(QWidget* pagina) const;
-    QWidget* PageOfForm(QDialog* form) const;
+    QWidget* PageOfForm(QWidget* form) const;
     bool AbreTelaSeparada();
 
     // ---- start-up lookups
@@ -129,7 +129,7 @@ protected:
 private:
     struct Pagina {
         QWidget* page;
-        QPointer<QDialog> form;
+        QPointer<QWidget> form;
         QString classe;
         bool separada = false;
         std::function<void()> aoFechar;
@@ -145,12 +145,16 @@ private:
     void empresaSelecionada();
     EmpresaResumo selecionaEmpresaResumo(int id);
     void abreModal(const TAcaoInfo& acao);
+    // Shows a form modally (inside a window of its own when it is not a dialog); the
+    // form is freed afterwards, also when showing raises.
+    void mostraModal(QWidget* form, bool janelaRedimensionavel);
     void novaPagina(const QString& classe, int imagem, const QString& nomeAcao, std::function<void()> aoFechar);
     void renumera(const QString& classe);
     void removePagina(int index);
     void atualizaArea();
     void releEmpresaDoCadastro();
     void dadosPadraoBuffet();
+    void reestruturarBanco();
     void indisponivel(const QString& caption);
     void fimAberturaCDS();
 

@@ -1,5 +1,6 @@
 #include "shell/uUsuario.h"
 #include "data/DatabaseFile.h"
+#include "data/PasswordHash.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -7,7 +8,6 @@
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 
-#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -19,11 +19,6 @@ std::atomic<int> connectionCounter{0};
 
 TUsuario::TVerificaSenha& verificador() { static TUsuario::TVerificaSenha v; return v; }
 TUsuario::TCalculaSenha& calculador() { static TUsuario::TCalculaSenha c; return c; }
-
-QString md5Hex(const QString& s)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QString errorText(const QSqlError& e)
 {
@@ -52,8 +47,20 @@ void TUsuario::SetVerificaSenha(TVerificaSenha verifica) { verificador() = std::
 
 bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada)
 {
+    return VerificaSenha(armazenada, digitada, nullptr);
+}
+
+bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir)
+{
+    if (substituir) *substituir = false;
     if (verificador()) return verificador()(armazenada, digitada);
-    return !armazenada.isEmpty() && armazenada == md5Hex(digitada);
+    // The salted slow digest; an older database's MD5 digest is accepted and asks
+    // to be replaced.
+    try {
+        return !armazenada.trimmed().isEmpty() && VerifyPassword(armazenada, digitada, substituir);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TUsuario::SetCalculaSenha(TCalculaSenha calcula) { calculador() = std::move(calcula); }
@@ -61,7 +68,7 @@ void TUsuario::SetCalculaSenha(TCalculaSenha calcula) { calculador() = std::move
 QString TUsuario::CalculaSenha(const QString& digitada)
 {
     if (calculador()) return calculador()(digitada);
-    return md5Hex(digitada);
+    return HashPassword(digitada);
 }
 
 void TUsuario::ResetForTests()
@@ -136,15 +143,18 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     closeConnection(name);
 
     const Row* found = nullptr;
+    bool substituir = false;
     for (const Row& r : rows)
-        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha)) { found = &r; break; }
+        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha, &substituir)) { found = &r; break; }
     if (!found) return false;
+    QString senhaGuardada = found->senha;
+    if (substituir) senhaGuardada = SubstituiSenhaAntiga(found->id, ASenha, found->senha);
 
     FID = found->id;
     FPerfilID = found->perfil;
     FNome = found->nome;
     FLogin = found->login;
-    FSenha = found->senha;
+    FSenha = senhaGuardada;
     FAdministrador = found->adm;
     FAutorizarPagto = found->aut;
     FAuditor_Caixa = found->aud;
@@ -162,6 +172,35 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
         return false;
     }
     return true;
+}
+
+QString TUsuario::SubstituiSenhaAntiga(int id, const QString& digitada, const QString& antiga)
+{
+    // The older digest is replaced by the salted one at this successful check. A
+    // failure leaves the old one in place: the next login tries again.
+    QString name;
+    QSqlDatabase db;
+    try {
+        db = openConnection(QStringLiteral("Erro Salva Nova Senha"), &name);
+    } catch (const EKorva&) {
+        return antiga;
+    }
+    QString nova = HashPassword(digitada);
+    bool ok = false;
+    {
+        db.transaction();
+        QSqlQuery q(db);
+        // Only the row that still holds the old digest (another station may have replaced it).
+        q.prepare(QStringLiteral("update USUARIO set SENHA = ? where PKIDUSUARIO = ? and SENHA = ?"));
+        q.addBindValue(nova);
+        q.addBindValue(id);
+        q.addBindValue(antiga);
+        ok = q.exec() && db.commit();
+        if (!ok) db.rollback();
+    }
+    db = QSqlDatabase();
+    closeConnection(name);
+    return ok ? nova : antiga;
 }
 
 bool TUsuario::LoadPermissions()

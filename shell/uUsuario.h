@@ -60,12 +60,13 @@ public:
     bool Auditor_Caixa() const { return FAuditor_Caixa; }
 
     // How a typed password is checked against the stored one. The default takes the
-    // stored value as the lower-case hexadecimal MD5 digest of the password; the
-    // users' module installs the salted digest here.
+    // salted slow digest (data/PasswordHash) and accepts an older MD5 digest once.
     using TVerificaSenha = std::function<bool(const QString& armazenada, const QString& digitada)>;
     static void SetVerificaSenha(TVerificaSenha verifica);
     static bool VerificaSenha(const QString& armazenada, const QString& digitada);
-    // The stored form of a new password (the default: the MD5 digest).
+    // The same; *substituir tells that the stored value is an older digest to replace.
+    static bool VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir);
+    // The stored form of a new password (the default: the salted slow digest).
     using TCalculaSenha = std::function<QString(const QString& digitada)>;
     static void SetCalculaSenha(TCalculaSenha calcula);
     static QString CalculaSenha(const QString& digitada);
@@ -79,6 +80,8 @@ private:
     QSqlDatabase openConnection(const QString& label, QString* name);
     static void closeConnection(const QString& name);
     bool warnNotLogged();
+    // Stores the salted digest of `digitada` in place of an older one; the value now stored.
+    QString SubstituiSenhaAntiga(int id, const QString& digitada, const QString& antiga);
 
     int FID = 0;
     QString FSenha;

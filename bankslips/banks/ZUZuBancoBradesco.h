@@ -1,14 +1,33 @@
-// Bank layout of collection type cobBradesco: bank 237. Constants only so far; the
-// records, check digits, bar code and return reading keep the base behaviour until
-// the layout is filled in.
+// Bank layout of collection type cobBradesco: bank 237 (CNAB 400 and CNAB 240).
 #pragma once
 
 #include <cstdint>
 #include <QString>
 
 #include "bankslips/ZUZuBanco.h"
+#include "platform/Money.h"
 
 class TZUZuBancoBradesco : public TZUZuBancoClass {
 public:
     explicit TZUZuBancoBradesco(TZUZuBanco* AOwner);
+
+    QString CalcularDigitoVerificador(TZUZuTitulo* ZUZuTitulo) override;
+    QString TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia) override;
+    TZUZuTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+    QString TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia) override;
+    using TZUZuBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia TipoOcorrencia, int CodMotivo) override;
+    TZUZuTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
+    QString MontarCodigoBarras(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoNossoNumero(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoCodigoCedente(TZUZuTitulo* ZUZuTitulo) override;
+    void GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa) override;
+    QString GerarRegistroHeader240(int NumeroRemessa) override;
+    void GerarRegistroTransacao400(TZUZuTitulo* ZUZuTitulo, QStringList& ARemessa) override;
+    QString GerarRegistroTransacao240(TZUZuTitulo* ZUZuTitulo) override;
+    void GerarRegistroTrailler400(QStringList& ARemessa) override;
+    QString GerarRegistroTrailler240(QStringList& ARemessa) override;
+    void LerRetorno400(QStringList& ARetorno) override;
+    void LerRetorno240(QStringList& ARetorno) override;
+
 };

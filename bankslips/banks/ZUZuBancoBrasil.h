@@ -1,6 +1,6 @@
-// Bank layout of collection type cobBancoDoBrasil: bank 001. Constants only so far; the
-// records, check digits, bar code and return reading keep the base behaviour until
-// the layout is filled in.
+// Bank layout of collection type cobBancoDoBrasil: bank 001. The nosso número is
+// composed with the payee's convênio (4, 6 or 7 digits); the convênio length also
+// chooses the bar-code free field, the CNAB 400 detail form and the return reader.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +11,37 @@
 class TZUZuBancoBrasil : public TZUZuBancoClass {
 public:
     explicit TZUZuBancoBrasil(TZUZuBanco* AOwner);
+
+    QString CalcularDigitoVerificador(TZUZuTitulo* ZUZuTitulo) override;
+    int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),
+                                     const QString& Convenio = QString()) override;
+    QString TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia) override;
+    TZUZuTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+    QString TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia) override;
+    using TZUZuBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia TipoOcorrencia, int CodMotivo) override;
+    TZUZuTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
+    QString MontarCodigoBarras(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoNossoNumero(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoCodigoCedente(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoCarteira(TZUZuTitulo* ZUZuTitulo) override;
+    void GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa) override;
+    QString GerarRegistroHeader240(int NumeroRemessa) override;
+    void GerarRegistroTransacao400(TZUZuTitulo* ZUZuTitulo, QStringList& ARemessa) override;
+    QString GerarRegistroTransacao240(TZUZuTitulo* ZUZuTitulo) override;
+    void GerarRegistroTrailler400(QStringList& ARemessa) override;
+    QString GerarRegistroTrailler240(QStringList& ARemessa) override;
+    void LerRetorno400(QStringList& ARetorno) override;
+    void LerRetorno240(QStringList& ARetorno) override;
+
+    // The nosso número composed with the convênio, as the bar code and the files carry it.
+    QString FormatarNossoNumero(TZUZuTitulo* ZUZuTitulo);
+
+private:
+    QString ExtrairNossoNumero(const QString& Convenio, const QString& Carteira, const QString& Linha);
+    void LerRetorno400Convenio6(QStringList& ARetorno);
+    void LerRetorno400Convenio7(QStringList& ARetorno);
+    void LerRetorno400Comum(QStringList& ARetorno, bool convenio7);
+    // Width of the title's stored nosso número (after the model padded it).
+    int TamanhoNossoNumeroTitulo(TZUZuTitulo* ZUZuTitulo);
 };

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "bankslips/ZUZuBoleto.h"
-#include "bankslips/printing/SlipPainter.h"
+#include "bankslips/printing/SlipReport.h"
 #include "platform/DialogService.h"
 
 namespace {
@@ -32,7 +32,6 @@ TZUZuBoletoFCFortes::DialogoImpressao& dialogoImpressao()
     return d;
 }
 
-const QSizeF kA4Mm(210, 297);
 
 }  // namespace
 
@@ -77,32 +76,10 @@ void TZUZuBoletoFCFortes::Imprimir()
 
 QList<QImage> TZUZuBoletoFCFortes::RenderizarPaginas(double dpi)
 {
+    const ReportDocument doc = RenderizarBoletos(ZUZuBoleto(), this, SlipPageFor(LayOut));
     QList<QImage> paginas;
-    const QSize tamanho(qRound(kA4Mm.width() * dpi / 25.4), qRound(kA4Mm.height() * dpi / 25.4));
-    auto nova = [&] {
-        QImage img(tamanho, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        img.setDotsPerMeterX(qRound(dpi / 0.0254));
-        img.setDotsPerMeterY(qRound(dpi / 0.0254));
-        paginas.append(img);
-    };
-    nova();
-    auto* painter = new QPainter(&paginas.last());
-    SlipPainter sp(*painter, dpi, kA4Mm, [&] {
-        painter->end();
-        delete painter;
-        nova();
-        painter = new QPainter(&paginas.last());
-    });
-    try {
-        sp.DesenharTitulos(ZUZuBoleto(), this, SlipPageFor(LayOut));
-    } catch (...) {
-        painter->end();
-        delete painter;
-        throw;
-    }
-    painter->end();
-    delete painter;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        paginas.append(RenderReportPage(doc, i, dpi));
     return paginas;
 }
 
@@ -119,9 +96,13 @@ void TZUZuBoletoFCFortes::GerarArquivoPDF(const QString& arquivo, const QString&
         writer.setCreator(SoftwareHouse);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter));
+        const ReportDocument doc = RenderizarBoletos(ZUZuBoleto(), this, SlipPageFor(LayOut));
         QPainter painter(&writer);
-        SlipPainter sp(painter, writer.resolution(), kA4Mm, [&] { writer.newPage(); });
-        sp.DesenharTitulos(ZUZuBoleto(), this, SlipPageFor(LayOut));
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            PaintReportPage(painter, doc.pages[size_t(i)], writer.resolution());
+        }
         painter.end();
     }
     QSaveFile f(arquivo);
@@ -224,11 +205,15 @@ void TZUZuBoletoFCFortes::EnviarParaImpressora(const QString& titulo, bool comDi
                 return;
         }
     }
+    const ReportDocument doc = RenderizarBoletos(ZUZuBoleto(), this, SlipPageFor(LayOut));
     QPainter painter;
     if (!painter.begin(&printer))
         RaiseBoleto(QStringLiteral("Não foi possível iniciar a impressão dos boletos na impressora \"%1\".")
                         .arg(printer.printerName()));
-    SlipPainter sp(painter, printer.resolution(), kA4Mm, [&] { printer.newPage(); });
-    sp.DesenharTitulos(ZUZuBoleto(), this, SlipPageFor(LayOut));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        PaintReportPage(painter, doc.pages[size_t(i)], printer.resolution());
+    }
     painter.end();
 }

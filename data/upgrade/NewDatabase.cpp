@@ -47,6 +47,20 @@ void InsertSeedRows(QSqlDatabase main)
         // The user that the placeholder cash day and cheques name; it cannot log in.
         execOrThrow(main, QStringLiteral("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT) "
                                          "VALUES (1, 1, 0, 'USUÁRIO DO SISTEMA', 'SISTEMA', '!', 'N', CURRENT_DATE)"));
+    // The rows above carry their keys: the generators start after them, so that the
+    // next company, settings row or user does not take a key already in use.
+    struct Gen { const char* gerador; const char* tabela; const char* chave; };
+    static const Gen gens[] = {{"GEN_EMPRESA_ID", "EMPRESA", "ID"},
+                               {"GEN_CONFIGURACOES_GERAIS_ID", "CONFIGURACOES_GERAIS", "ID"},
+                               {"GEN_USUARIO_ID", "USUARIO", "PKIDUSUARIO"}};
+    for (const Gen& g : gens) {
+        QSqlQuery q(main);
+        if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(%1), 0), GEN_ID(%2, 0) FROM %3")
+                        .arg(QLatin1String(g.chave), QLatin1String(g.gerador), QLatin1String(g.tabela))))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        if (q.next() && q.value(0).toLongLong() > q.value(1).toLongLong())
+            execOrThrow(main, QStringLiteral("SET GENERATOR %1 TO %2").arg(QLatin1String(g.gerador)).arg(q.value(0).toLongLong()));
+    }
 }
 
 UpgradeReport BuildNewDatabase(QSqlDatabase main, QSqlDatabase dbnfe, const UpgradeSettings& settings)

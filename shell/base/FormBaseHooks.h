@@ -61,5 +61,6 @@ void LiberarMemoriaForm();
 // utility routines (PegarIPLocal, PegarSerialVolume("C")); the start-up calls it once.
 void InstalaDadosMaquinaLog();
 
-// The built-in grid export: visible columns and display texts of the grid's model.
+// The built-in grid export (GridExport.h): the grid's visible columns and display
+// texts as CSV, XML, HTML, an RTF document (Word) or an .xlsx workbook (Excel).
 void ExportaGridPadrao(QTableView* grid, TTipoExportacao kind, const QString& path);

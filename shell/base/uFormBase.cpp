@@ -1,4 +1,5 @@
 #include "shell/base/uFormBase.h"
+#include "shell/base/GridExport.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
@@ -724,18 +725,9 @@ void TfFormBase::ac_exportacaoExecute()
 
 void TfFormBase::ExportarPara(TTipoExportacao kind)
 {
-    struct Tipo { const char* filter; const char* ext; };
-    static const Tipo tipos[] = {
-        {"Arquivos do Word (*.DOC)|*.DOC", ".doc"},
-        {"Arquivos do Excel (*.XLS)|*.XLS", ".xls"},
-        {"Arquivos XML (*.XML)|*.XML", ".xml"},
-        {"Arquivos CSV (Valores Separados por Vírgula) (*.CSV)|*.CSV", ".csv"},
-        {"Arquivos HTML (*.HTML)|*.HTML", ".html"},
-    };
-    const Tipo& t = tipos[int(kind)];
-    const QString nome = Dialogs().SaveFileName(QString(), QString(), QString::fromUtf8(t.filter));
+    const QString nome = Dialogs().SaveFileName(QString(), QString(), FiltroExportacao(kind));
     if (nome.isEmpty()) return;
-    const QString path = nome + QString::fromLatin1(t.ext);
+    const QString path = nome + ExtensaoExportacao(kind);
     const QString titulo = QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office.");
     try {
         Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));

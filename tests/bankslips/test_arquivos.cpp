@@ -308,17 +308,18 @@ TEST(Retorno, FileNameEmptyFileAndBankSwitch)
     EXPECT_EQ(r.layout->lidos400, 2);
     EXPECT_EQ(r.boleto.LayoutRemessa, c400);
 
-    // With LeCedenteRetorno the layout of the file's bank takes over.
+    // With LeCedenteRetorno the layout of the file's bank takes over (Banestes has
+    // no CNAB 240 reader, which shows whose reader ran).
     TZUZuBoleto b;
     b.Banco()->setTipoCobranca(cobBancoDoBrasil);
     b.LeCedenteRetorno = true;
-    QString primeira = QStringLiteral("02RETORNO").leftJustified(400, QLatin1Char(' '));
-    primeira.replace(76, 3, QStringLiteral("237"));
+    QString primeira = QStringLiteral("021").leftJustified(240, QLatin1Char(' '));
+    primeira.replace(142, 1, QStringLiteral("2"));
     QByteArray bytes = primeira.toLatin1() + "\n";
     QBuffer buf(&bytes);
     const QString m = Msg([&] { b.LerRetorno(&buf); });
-    EXPECT_EQ(b.Banco()->TipoCobranca(), cobBradesco);
-    EXPECT_TRUE(m.startsWith(QStringLiteral("Função LerRetorno400 não implementada  para o banco Bradesco")));
+    EXPECT_EQ(b.Banco()->TipoCobranca(), cobBanestes);
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Função LerRetorno240 não implementada  para o banco Banestes")));
 }
 
 TEST(Retorno, ValidarDadosRetornoComparesThePayee)

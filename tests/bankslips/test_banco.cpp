@@ -216,24 +216,27 @@ TEST(Banco, ValuesWrittenIntoTheLayoutLastUntilTheBankChanges)
 
 TEST(Banco, NotImplementedOperationsNameTheOperationAndTheBank)
 {
+    // The base layout implements no file; Banestes has no CNAB 240 records at all.
     TZUZuBoleto boleto;
     TZUZuBanco* b = boleto.Banco();
-    b->setTipoCobranca(cobBradesco);
     QStringList linhas;
-    struct Case { const char* nome; std::function<void()> op; } cases[] = {
-        {"GerarRemessa400", [&] { b->GerarRegistroHeader400(1, linhas); }},
-        {"GerarRemessa240", [&] { b->GerarRegistroHeader240(1); }},
-        {"LerRetorno400", [&] { b->LerRetorno400(linhas); }},
-        {"LerRetorno240", [&] { b->LerRetorno240(linhas); }},
+    struct Case { TZUZuTipoCobranca banco; const char* nome; const char* nomeBanco; std::function<void()> op; } cases[] = {
+        {cobNenhum, "GerarRemessa400", "Não definido", [&] { b->GerarRegistroHeader400(1, linhas); }},
+        {cobNenhum, "GerarRemessa240", "Não definido", [&] { b->GerarRegistroHeader240(1); }},
+        {cobNenhum, "LerRetorno400", "Não definido", [&] { b->LerRetorno400(linhas); }},
+        {cobBanestes, "GerarRemessa240", "Banestes", [&] { b->GerarRegistroHeader240(1); }},
+        {cobBanestes, "LerRetorno240", "Banestes", [&] { b->LerRetorno240(linhas); }},
     };
     for (const auto& c : cases) {
+        b->setTipoCobranca(c.banco);
         const QString m = Msg(c.op);
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Função %1 não implementada  para o banco Bradesco\r\n")
-                                     .arg(QLatin1String(c.nome))))
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Função %1 não implementada  para o banco %2\r\n")
+                                     .arg(QLatin1String(c.nome), QString::fromUtf8(c.nomeBanco))))
             << m.toStdString();
         EXPECT_EQ(m.count(QStringLiteral("\r\n")), 2);
     }
     // Transactions and trailers contribute nothing, without an error.
+    b->setTipoCobranca(cobNenhum);
     TZUZuTitulo* t = boleto.CriarTituloNaLista();
     b->GerarRegistroTransacao400(t, linhas);
     b->GerarRegistroTrailler400(linhas);

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "platform/ClientDataSet.h"
+#include "platform/report/ReportPreview.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "shell/base/DBControls.h"
 #include "tests/shell/base/FormTestSupport.h"
@@ -238,6 +239,43 @@ TEST_F(CadUnidadeMedida, PrintingAnEmptyTableSaysSo)
     auto f = ShowForm();
     f->ac_imprimir->trigger();
     EXPECT_EQ(env->dialogs->lastText(), "Atenção... Nenhum registro a ser visualizado.");
+}
+
+// The print previews the list over the search page's rows, or the current unit as a
+// record ("Ficha") from the register page, and leaves the current row where it was.
+TEST_F(CadUnidadeMedida, PrintPreviewsTheListOrTheCurrentUnitsRecord)
+{
+    env->db.CreateKeyedTable("EMPRESA", "RAZAOSOCIAL VARCHAR(80), NOMEFANTASIA VARCHAR(50), ID_MUNICIPIO INTEGER");
+    env->db.Exec("INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO) VALUES (1, 'BUFFET ALEGRIA LTDA', 'ALEGRIA', 0)");
+    AddUnidade(1, "CAIXA COM 12", "12", "CX");
+    AddUnidade(2, "UNIDADE", "1", "UN");
+    auto f = ShowForm();
+    std::vector<ReportDocument> docs;
+    env->dialogs->onShowModal = [&docs](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return 1;
+    };
+    f->DsPrinc()->Locate("ID", 2);
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 1u) << env->dialogs->texts().join(" | ").toStdString();
+    QStringList t = docs[0].texts();
+    EXPECT_TRUE(t.contains("Listagem de Unidades de Medida"));
+    EXPECT_TRUE(t.contains("BUFFET ALEGRIA LTDA"));
+    EXPECT_TRUE(t.contains("CAIXA COM 12"));
+    EXPECT_TRUE(t.contains("UNIDADE"));
+    EXPECT_TRUE(t.contains("Quantidade de Registros selecionados : 2"));
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 2);
+
+    f->ac_visualizar->trigger();
+    ASSERT_EQ(f->Paginas->currentWidget(), f->pagCadastro);
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    t = docs[1].texts();
+    EXPECT_TRUE(t.contains("Ficha de Unidade de Medida"));
+    EXPECT_TRUE(t.contains("UNIDADE"));
+    EXPECT_FALSE(t.contains("CAIXA COM 12"));
+    EXPECT_TRUE(t.contains("Quantidade de Registros selecionados : 1"));
+    EXPECT_EQ(env->dialogs->shown.back().kind, "modal");
 }
 
 TEST_F(CadUnidadeMedida, RendersOffscreen)

@@ -6,22 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "shell/FormFactory.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/StartupHooks.h"
-#include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUsuario.h"
 #include "platform/Registry.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/NewDatabaseFixture.h"
 #include "tests/support/TestDatabase.h"
 
-inline const char* const kSenhaAdmin = "segredo1";
+inline const char* const kSenhaAdmin = korva::test::kTemplateAdminPassword;
 
 // A form for the page tests: caption, single-instance tag, and whether it lets itself close.
 class TfTeste : public QDialog {
@@ -45,12 +47,15 @@ protected:
     void SetUp() override
     {
         SetRegistryFileForTests(registryDir.filePath("registro.ini"));
+        // A database of the current layout: a copy of the template the test run builds.
         db = std::make_unique<TestDatabase>();
         QFile::remove(db->location());
-        CreateNewDatabase(db->location(), QString::fromLatin1(kSenhaAdmin));
+        ASSERT_TRUE(QFile::copy(korva::test::TemplateMainFile(), db->location()));
+        QFile::setPermissions(db->location(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         exec("update EMPRESA set TIPO_REGIME = 'S', CNPJ = '11.222.333/0001-81', NOMEFANTASIA = 'BUFFET ALEGRIA' where ID = 1");
         db->CreateDataModules();
         ResetStartupHooks();
+        InstalaGanchosShell();
         TUsuario::GetInstance().ResetForTests();
         LoginAs(QStringLiteral("MASTER"), QString::fromLatin1(kSenhaAdmin));
     }
@@ -58,6 +63,7 @@ protected:
     {
         principal.reset();
         ResetStartupHooks();
+        FormBaseHooks::Reset();
         TUsuario::GetInstance().ResetForTests();
         SetRegistryFileForTests(QString());
     }
@@ -94,11 +100,20 @@ protected:
     }
 
     // Shows the window and waits for the start-up lookups (the ribbon is hidden until then).
-    bool ShowAndWait(TfPrincipal& p)
+    static bool ShowAndWait(TfPrincipal& p)
     {
-        QSignalSpy fim(&p, &TfPrincipal::AberturaCDSConcluida);
         p.show();
-        return !p.AberturaCDSAtiva() || fim.count() > 0 || fim.wait(60000);
+        return WaitForLookups(p);
+    }
+    static bool WaitForLookups(TfPrincipal& p)
+    {
+        if (!p.AberturaCDSAtiva()) return true;
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(&p, &TfPrincipal::AberturaCDSConcluida, &loop, [&] { done = true; loop.quit(); });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // a safety net, not a time limit under test
+        if (p.AberturaCDSAtiva()) loop.exec();
+        return done || !p.AberturaCDSAtiva();
     }
 
     QTemporaryDir registryDir;

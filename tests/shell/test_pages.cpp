@@ -9,7 +9,10 @@
 
 #include "shell/Ribbon.h"
 #include "shell/uAcoes.h"
+#include "shell/base/uFormBase.h"
+#include "registrations/uCadUnidadeMedida.h"
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 #include "platform/Screenshot.h"
 
 namespace {
@@ -180,6 +183,52 @@ TEST_F(ShellTest, AnExceptionInAnActionReachesTheApplicationHandler)
     EXPECT_FALSE(p.Halted());
 }
 
+TEST_F(Rights, ARegistrationFormInAPageTakesTheRightsOfItsActionAndClosesItsPage)
+{
+    QPointer<TfFormBase> form;
+    FormFactory::RegisterForm("TfCadFornecedor", [&](QWidget* o) {
+        form = new TfFormBase(o);
+        form->setWindowTitle("Fornecedor");
+        return form.data();
+    });
+    LoginAs("joana", "joana123");
+    TfPrincipal& p = Start();
+    ASSERT_TRUE(ShowAndWait(p));
+    p.ExecutaAcao("ac_cad_fornecedor");
+    FormFactory::UnregisterForm("TfCadFornecedor");
+    ASSERT_EQ(p.PageCount(), 1);
+    ASSERT_FALSE(form.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->NameMenuAction(), "ac_cad_fornecedor");
+    EXPECT_TRUE(form->NivelConsultar);
+    EXPECT_FALSE(form->NivelIncluir);
+    EXPECT_TRUE(form->NivelAlterar);
+    EXPECT_FALSE(form->NivelExcluir);
+    EXPECT_FALSE(form->ac_incluir->isVisible());
+    EXPECT_EQ(form->property("Tag").toInt(), 0);
+    // The form's own exit closes its page.
+    form->FecharFormulario();
+    EXPECT_EQ(p.PageCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(Rights, AnOldUnsaltedDigestIsAcceptedOnceAndReplaced)
+{
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash("antiga12", QCryptographicHash::Md5).toHex());
+    exec("update USUARIO set SENHA = ? where PKIDUSUARIO = 5", {md5});
+    TUsuario& u = TUsuario::GetInstance();
+    ASSERT_TRUE(u.Login("joana", "antiga12", {}));
+    QSqlQuery q(DMServer->Conexao());
+    q.exec("select SENHA from USUARIO where PKIDUSUARIO = 5");
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).toString().startsWith("pbkdf2-sha256$"));
+    EXPECT_EQ(u.Senha(), q.value(0).toString());
+    u.ResetForTests();
+    EXPECT_TRUE(u.Login("joana", "antiga12", {}));
+    EXPECT_FALSE(u.Login("joana", md5, {}));  // the digest itself is no password
+}
+
 TEST_F(Rights, LoginComparesExactlyAndRefusesInactiveUsers)
 {
     TUsuario& u = TUsuario::GetInstance();
@@ -301,7 +350,7 @@ TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
     EXPECT_EQ(captions(p), QStringList({"Vendedor", "Municipio", "Fornecedor"}));
     EXPECT_EQ(p.PageForm(p.Page(2))->windowTitle(), "Fornecedor");
 
-    QPointer<QDialog> municipio = p.PageForm(p.Page(1));
+    QPointer<QWidget> municipio = p.PageForm(p.Page(1));
     p.SepararAba(p.Page(1));
     EXPECT_TRUE(municipio->isWindow());
     EXPECT_FALSE(p.JvTabBar->isTabVisible(1));
@@ -309,13 +358,15 @@ TEST_F(ShellTest, TabMovesKeepPagesInTabOrderAndDetachedPagesCloseWithTheRest)
     // The detached window closing itself takes its page along.
     municipio->close();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(captions(p), QStringList({"Vendedor", "Fornecedor"}));
     EXPECT_TRUE(municipio.isNull());
 
     p.SepararAba(p.Page(0));
-    QPointer<QDialog> vendedor = p.PageForm(p.Page(0));
+    QPointer<QWidget> vendedor = p.PageForm(p.Page(0));
     EXPECT_TRUE(p.FecharPaginas());
     EXPECT_EQ(p.PageCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vendedor.isNull());
 }
 
@@ -335,7 +386,7 @@ TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
 TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)
 {
     TfPrincipal& p = Start();
-    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadb"}) {
+    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadbgen"}) {
         dialogs->clear();
         p.ExecutaAcao(a);
         EXPECT_TRUE(dialogs->lastText().contains("ainda não está disponível")) << a;
@@ -371,13 +422,23 @@ TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyWhenItsFormCloses)
 TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
 {
     TfPrincipal& p = Start();
-    // Without the tables nothing is written and the error is shown.
+    auto contagem = [&](const QString& tabela) {
+        QSqlQuery q(DMServer->Conexao());
+        q.exec("select count(*) from " + tabela);
+        q.next();
+        return q.value(0).toInt();
+    };
+    exec("insert into TIPODOCUMENTO (ID, DESCRICAO) values (50, 'ANTIGO')");
+    const int documentosAntes = contagem("TIPODOCUMENTO");
+    // A statement that fails half-way leaves both tables as they were.
+    exec("CREATE EXCEPTION E_TIPOPAGAMENTO_BLOQUEADO 'tipos de pagamento bloqueados'");
+    exec("CREATE TRIGGER TR_TIPOPAGAMENTO_BLOQUEIO FOR TIPOPAGAMENTO ACTIVE BEFORE INSERT POSITION 9 AS "
+         "BEGIN IF (NEW.ID = 12) THEN EXCEPTION E_TIPOPAGAMENTO_BLOQUEADO; END");
     p.ExecutaAcao("ac_config_dadospadrao");
     EXPECT_TRUE(dialogs->lastText().startsWith("Erro SQL \"Script\":"));
-    db->CreateKeyedTable("TIPODOCUMENTO", "DESCRICAO VARCHAR(50)");
-    db->CreateKeyedTable("TIPOPAGAMENTO", "DESCRICAO VARCHAR(50), VINCULADO CHAR(1), GERAR_A_RECEBER CHAR(1), COMISSAO NUMERIC(9,2), "
-                                          "CHAMA_CAD_CHEQUE_EXTERNO CHAR(1), SOMAR_CAIXA CHAR(1)");
-    exec("insert into TIPODOCUMENTO (ID, DESCRICAO) values (50, 'ANTIGO')");
+    EXPECT_EQ(contagem("TIPODOCUMENTO"), documentosAntes);
+    exec("DROP TRIGGER TR_TIPOPAGAMENTO_BLOQUEIO");
+
     for (int vez = 0; vez < 2; ++vez) {
         dialogs->clear();
         p.ExecutaAcao("ac_config_dadospadrao");
@@ -388,9 +449,7 @@ TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
     q.next();
     EXPECT_EQ(q.value(0).toInt(), 11);
     EXPECT_EQ(q.value(1).toInt(), 11);
-    q.exec("select count(*) from TIPOPAGAMENTO");
-    q.next();
-    EXPECT_EQ(q.value(0).toInt(), 12);
+    EXPECT_EQ(contagem("TIPOPAGAMENTO"), 12);
     q.exec("select DESCRICAO, COMISSAO from TIPOPAGAMENTO where ID = 5");
     q.next();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("CARTÃO DE CRÉDITO"));
@@ -418,4 +477,48 @@ TEST_F(ShellTest, ScreenshotOfTheMainWindowWithPages)
     }
     if (qEnvironmentVariableIsSet("KORVA_SHOTS")) EXPECT_TRUE(QFile::exists(file));
     else EXPECT_TRUE(file.isEmpty());
+}
+
+TEST_F(ShellTest, ARealRegistrationFormOpensAsAPageAndAsAWindow)
+{
+    FormFactory::RegisterForm("TfCadUnidadeMedida", [](QWidget* o) { return new TfCadUnidadeMedida(o); });
+    TfPrincipal& p = Start();
+    p.resize(1280, 720);
+    ASSERT_TRUE(ShowAndWait(p));
+    p.ExecutaAcao("ac_pcad_unidademedida");
+    ASSERT_EQ(p.PageCount(), 1);
+    QWidget* form = p.PageForm(p.Page(0));
+    EXPECT_EQ(form->property("NameMenuAction").toString(), "ac_pcad_unidademedida");
+    EXPECT_EQ(p.PageCaption(p.Page(0)), form->windowTitle());
+    QCoreApplication::processEvents();
+    SaveScreenshot(&p, "principal_unidade_medida");
+    EXPECT_TRUE(p.FecharPaginas());
+
+    // With separate windows the same form is shown modally in a window of its own.
+    exec("update CONFIGURACOES_GERAIS set ABRE_TELA_SEPARADA = 'S' where ID_EMPRESA = 1");
+    DMClient->cdsConfiguracoesGerais->Close();
+    QString titulo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        titulo = d->windowTitle();
+        SaveScreenshot(d, "janela_unidade_medida");
+        return int(QDialog::Accepted);
+    };
+    p.ExecutaAcao("ac_pcad_unidademedida");
+    FormFactory::UnregisterForm("TfCadUnidadeMedida");
+    EXPECT_EQ(p.PageCount(), 0);
+    EXPECT_FALSE(titulo.isEmpty());
+}
+
+TEST_F(ShellTest, TheSchemaUpgradeActionRunsTheUpgradeOnTheOpenDatabase)
+{
+    TfPrincipal& p = Start();
+    // The stored-XML database of the fixture is the template's.
+    const QString nfe = db->folder() + "/dbnfe.fdb";
+    ASSERT_TRUE(QFile::copy(korva::test::TemplateDbNfeFile(), nfe));
+    QFile::setPermissions(nfe, QFile::ReadOwner | QFile::WriteOwner);
+    TIniFile(TDMServer::ConnectionFilePath()).WriteString("DBNFE", "database", nfe);
+    TIniFile(TDMServer::ConnectionFilePath()).WriteString("DBNFE", "user_name", "SYSDBA");
+    p.ExecutaAcao("ac_conf_reestruturadb");
+    EXPECT_EQ(dialogs->lastText(), "Estrutura alterada com sucesso.");
+    EXPECT_TRUE(WaitWindowClosed());
 }

@@ -11,6 +11,7 @@
 #include "shell/KorvaApplication.h"
 #include "shell/Ribbon.h"
 #include "shell/RunningInstance.h"
+#include "shell/uBancoNovo.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
 #include "platform/Clock.h"
@@ -53,6 +54,7 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
     qunsetenv("KORVA_ADMIN_PASSWORD");
     // Too short, then two that differ, then a good one confirmed.
     dialogs->inputs = {"abc", "segredo1", "outra123", "segredo1", "segredo1"};
+    // Creating the database raises no question beyond the password.
     ASSERT_TRUE(PreparaPrimeiroInicio());
     EXPECT_TRUE(dialogs->sawText("A senha deve ter no mínimo 6 caracteres."));
     EXPECT_TRUE(dialogs->sawText("As senhas informadas não conferem."));
@@ -68,6 +70,7 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
     EXPECT_EQ(TUsuario::GetInstance().Nome(), "MASTER KORVA");
     // The password is not stored in clear.
     EXPECT_NE(TUsuario::GetInstance().Senha(), "segredo1");
+    EXPECT_TRUE(TUsuario::GetInstance().Senha().startsWith("pbkdf2-sha256$"));
 
     // A second start finds everything in place and asks nothing.
     dialogs->clear();
@@ -234,7 +237,7 @@ TEST_F(ShellTest, CompanyWithoutTaxRegimeOpensTheCompanyFormAndSettingsAreChecke
 
 TEST_F(ShellTest, TwoCompaniesGoThroughTheCompanyChoice)
 {
-    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME) values (2, 'FILIAL', 'FILIAL LTDA', 'S')");
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO) values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1)");
     int escolhas = 0;
     StartupHooks().SelecionarEmpresas = [&](TfPrincipal& p) { ++escolhas; SelecionarEmpresasPadrao(p); };
     TfPrincipal& p = Start();
@@ -320,17 +323,16 @@ TEST_F(ShellTest, ExitQuestionNoKeepsTheWindowAndItsPages)
 
 TEST_F(ShellTest, LookupThreadOpensTheCompaniesAndShowsTheRibbonAgain)
 {
-    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME) values (2, 'FILIAL', 'FILIAL LTDA', 'S')");
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO) values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1)");
     StartupHooks().SelecionarEmpresas = [](TfPrincipal& p) { p.DefineEmpresaAtual(2); };
     int emissor = -1;
     StartupHooks().ConfiguraEmissorEmpresa = [&](int id) { emissor = id; };
     TfPrincipal& p = Start();
     ASSERT_FALSE(p.Halted());
-    QSignalSpy fim(&p, &TfPrincipal::AberturaCDSConcluida);
     p.show();
     EXPECT_TRUE(p.AberturaCDSAtiva());
     EXPECT_TRUE(p.RibbonMenu->isHidden());
-    ASSERT_TRUE(fim.count() > 0 || fim.wait(60000));
+    ASSERT_TRUE(WaitForLookups(p));
     EXPECT_FALSE(p.RibbonMenu->isHidden());
     EXPECT_TRUE(p.lblAguarde->isHidden());
     EXPECT_TRUE(p.GaugeAbrirCDS->isHidden());
@@ -350,9 +352,7 @@ TEST_F(ShellTest, LookupThreadFailureStillShowsTheRibbon)
     // The lookup connection cannot open: the thread ends without a message.
     TIniFile ini(TDMServer::ConnectionFilePath());
     ini.WriteString("KORVA", "database", db->folder() + "/sumiu.fdb");
-    QSignalSpy fim(&p, &TfPrincipal::AberturaCDSConcluida);
-    p.show();
-    ASSERT_TRUE(fim.count() > 0 || fim.wait(60000));
+    ASSERT_TRUE(ShowAndWait(p));
     EXPECT_FALSE(p.RibbonMenu->isHidden());
     EXPECT_EQ(emissor, -1);
     EXPECT_FALSE(DMClient->cdsEmpresa->Active());

@@ -44,6 +44,8 @@ QString layoutKey()
         }
     }
     h.addData(kTemplateAdminPassword);
+    // Changes of the new-database routine itself (seed rows, generators) make a new template too.
+    h.addData("seed-3");
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 

@@ -15,6 +15,7 @@ public:
     std::vector<Shown> shown;
     std::deque<int> answers;          // IDYES/IDNO/IDOK... for MessageBox, also used by MessageDlg
     std::deque<QString> inputs;       // InputQuery values; empty queue = cancelled
+    std::deque<QString> supervisorPasswords;  // supervisor-password answers; empty queue = cancelled
     std::deque<QString> files;        // file chooser answers
     std::deque<int> modalResults;     // ShowModal results (default 1 = OK)
     std::function<int(QDialog*)> onShowModal;  // drives a modal window instead of a fixed result
@@ -32,6 +33,14 @@ public:
     void ProgressShown(const QString& title, const QString&) override { progress << "shown:" + title; }
     void ProgressClosed(const QString& title) override { progress << "closed:" + title; }
     void BringToFront() override { ++bringToFront; }
+    bool SupervisorPassword(QString& value) override
+    {
+        shown.push_back({"supervisor", QStringLiteral("Entre com a Senha Master"), QStringLiteral("SENHA MASTER")});
+        if (supervisorPasswords.empty()) return false;
+        value = supervisorPasswords.front();
+        supervisorPasswords.pop_front();
+        return true;
+    }
 
     // Every text shown, in order.
     QStringList texts() const;

@@ -317,3 +317,26 @@ TEST(Impressao, EnviarEmailSendsTheSlipsAsPdf)
     }
     EXPECT_EQ(imp.boleto.MAIL(), nullptr);
 }
+
+#include "bankslips/printing/SlipReport.h"
+
+TEST(Impressao, EachTitleGetsItsOwnValuesInTheReportBands)
+{
+    Impressao imp(2);
+    imp.boleto.ListadeBoletos()[1]->Sacado.NomeSacado = QStringLiteral("João Pereira");
+    const ReportDocument doc = RenderizarBoletos(&imp.boleto, &imp.fc, SlipPageFor(lPadrao));
+    ASSERT_EQ(doc.pageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList textos = doc.pages[size_t(i)].texts();
+        EXPECT_TRUE(textos.contains(kLinha)) << i;
+        EXPECT_TRUE(textos.contains(QStringLiteral("NF%1").arg(i + 1))) << i;
+        EXPECT_TRUE(textos.contains(i == 0 ? QStringLiteral("Maria da Silva") : QStringLiteral("João Pereira"))) << i;
+        int barras = 0;
+        for (const ReportItem& it : doc.pages[size_t(i)].items)
+            if (it.kind == ReportItem::Kind::Barcode) {
+                ++barras;
+                EXPECT_EQ(it.text, kBarras);
+            }
+        EXPECT_EQ(barras, 1) << i;
+    }
+}

@@ -1,0 +1,23 @@
+// The forms of every module, registered in the form factory under their class names
+// (the names the action table gives). A module that brings a form adds its line here.
+#include "shell/FormFactory.h"
+#include "registrations/uCadUnidadeMedida.h"
+#include "shell/FormsSeguranca.h"
+#include "shell/uCalendario.h"
+#include "shell/uConfiguracoesGerais.h"
+#include "shell/uConfiguracoesLocais.h"
+#include "shell/uLog.h"
+#include "shell/uSobreSistema.h"
+#include "shell/uUpdate.h"
+
+void RegistraFormularios()
+{
+    FormFactory::RegisterForm(QStringLiteral("TfCadUnidadeMedida"), [](QWidget* o) { return new TfCadUnidadeMedida(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
+    RegistraFormsSeguranca();
+}

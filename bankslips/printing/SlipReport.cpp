@@ -1,0 +1,228 @@
+#include "bankslips/printing/SlipReport.h"
+
+#include <memory>
+#include <QFontMetricsF>
+
+#include "bankslips/ZUZuBoleto.h"
+#include "bankslips/ZUZuBoletoFC.h"
+#include "bankslips/printing/SlipValues.h"
+#include "platform/report/Report.h"
+
+namespace {
+
+constexpr double kPxPorMm = 96.0 / 25.4;
+constexpr double kLarguraPaginaMm = 210;
+constexpr double kAlturaPaginaMm = 297;
+
+double Px(double mm)
+{
+    return mm * kPxPorMm;
+}
+
+QRectF Px(const QRectF& mm)
+{
+    return QRectF(Px(mm.x()), Px(mm.y()), Px(mm.width()), Px(mm.height()));
+}
+
+QFont Fonte(double pontos, bool negrito)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+// The values of the title being printed, computed once per title.
+struct Estado {
+    TZUZuBoleto* boleto = nullptr;
+    TZUZuBoletoFCClass* impressora = nullptr;
+    const Report* relatorio = nullptr;
+    int registro = -1;
+    SlipValues valores;
+    QImage logo;
+
+    const SlipValues& atual()
+    {
+        const int n = relatorio->recordNumber();
+        if (n != registro) {
+            registro = n;
+            TZUZuTitulo* t = boleto->ListadeBoletos()[n - 1];
+            valores = CalcularValoresBoleto(boleto, t);
+            logo = QImage();
+            if (impressora)
+                impressora->CarregaLogo(logo, boleto->Banco()->Numero());
+        }
+        return valores;
+    }
+};
+
+void Linha(ReportBand& banda, const QString& nome, const QLineF& mm, bool pontilhada)
+{
+    const bool vertical = qFuzzyCompare(mm.x1(), mm.x2());
+    const QRectF r = Px(QRectF(mm.p1(), mm.p2()).normalized());
+    ReportControl& c = banda.addShape(nome, r, vertical ? ShapeKind::VerticalLine : ShapeKind::HorizontalLine);
+    c.penWidth = Px(0.2);
+    if (pontilhada)
+        c.penStyle = Qt::DotLine;
+}
+
+void LinhaDeCorte(ReportBand& banda, const QString& nome, double x, double y, double largura)
+{
+    Linha(banda, nome + QStringLiteral("Linha"), QLineF(x + 4, y, x + largura, y), true);
+    ReportControl& tesoura = banda.addLabel(nome + QStringLiteral("Tesoura"), Px(QRectF(x, y - 2, 4, 4)),
+                                            QString(QChar(0x2702)));
+    tesoura.setFont(Fonte(8, false)).setAlignment(Qt::AlignCenter);
+}
+
+void MontarBanda(ReportBand& banda, const SlipBand& b, const std::shared_ptr<Estado>& estado, double larguraMm)
+{
+    const QString n = banda.name;
+    int seq = 0;
+    auto nome = [&](const char* tipo) { return n + QLatin1String(tipo) + QString::number(++seq); };
+
+    for (const QLineF& l : b.linhas)
+        Linha(banda, nome("Linha"), l, false);
+    for (const QLineF& l : b.linhasPontilhadas)
+        Linha(banda, nome("Pontilhada"), l, true);
+
+    for (const QRectF& r : b.logos) {
+        ReportControl& c = banda.addImage(nome("Logo"), Px(r));
+        c.scaled = true;
+        ReportControl* pc = &c;
+        c.beforePrint = [estado, pc](QString&, bool& imprime) {
+            estado->atual();
+            pc->image = estado->logo;
+            imprime = !estado->logo.isNull();
+        };
+    }
+    for (const QRectF& r : b.codigosBanco) {
+        ReportControl& c = banda.addLabel(nome("CodigoBanco"), Px(r), QString());
+        c.setFont(Fonte(b.pontosCodigoBanco, true)).setAlignment(Qt::AlignCenter);
+        c.beforePrint = [estado](QString& texto, bool&) {
+            texto = estado->atual().linhas(QStringLiteral("codigoBanco")).value(0);
+        };
+    }
+    for (const QRectF& r : b.linhasDigitaveis) {
+        ReportControl& c = banda.addLabel(nome("LinhaDigitavel"), Px(r), QString());
+        c.setFont(Fonte(b.pontosLinhaDigitavel, true)).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ReportControl* pc = &c;
+        const double largura = Px(r.width());
+        const double pontosBase = b.pontosLinhaDigitavel;
+        c.beforePrint = [estado, pc, largura, pontosBase](QString& texto, bool&) {
+            texto = estado->atual().linhaDigitavel;
+            // The line always fits its box: the type gets smaller when it would not.
+            double pontos = pontosBase;
+            QFont f = Fonte(pontos, true);
+            while (pontos > 5 && QFontMetricsF(f).horizontalAdvance(texto) > largura) {
+                pontos -= 0.5;
+                f = Fonte(pontos, true);
+            }
+            pc->font = f;
+        };
+    }
+
+    for (const SlipBox& cx : b.caixas) {
+        if (!cx.semBorda) {
+            ReportControl& borda = banda.addShape(nome("Caixa"), Px(cx.mm), ShapeKind::Rectangle);
+            borda.penWidth = Px(0.2);
+        }
+        double topo = 0.3;
+        if (!cx.legenda.isEmpty()) {
+            const int linhasLegenda = int(cx.legenda.count(QLatin1Char('\n'))) + 1;
+            const QRectF r(cx.mm.x() + 0.6, cx.mm.y() + 0.3, cx.mm.width() - 1.2, 2.4 * linhasLegenda);
+            ReportControl& leg = banda.addMemo(nome("Legenda"), Px(r), cx.legenda.split(QLatin1Char('\n')));
+            leg.setFont(Fonte(5, false));
+            topo = 0.3 + 2.4 * linhasLegenda;
+        }
+        if (cx.campos.isEmpty())
+            continue;
+        const QRectF r(cx.mm.x() + 0.8, cx.mm.y() + topo, cx.mm.width() - 1.6, cx.mm.height() - topo);
+        ReportControl& valor = banda.addMemo(nome("Valor"), Px(r));
+        valor.setFont(Fonte(cx.pontos, cx.negrito))
+            .setAlignment(Qt::AlignTop | (cx.direita ? Qt::AlignRight : (cx.centro ? Qt::AlignHCenter : Qt::AlignLeft)));
+        ReportControl* pc = &valor;
+        const QStringList campos = cx.campos;
+        const bool reciboTopo = b.tipo == SlipBandKind::ReciboTopo;
+        const double pontos = cx.pontos;
+        const bool negrito = cx.negrito;
+        valor.beforePrint = [estado, pc, campos, reciboTopo, pontos, negrito](QString& texto, bool& imprime) {
+            const SlipValues& v = estado->atual();
+            QStringList linhas;
+            for (const QString& campo : campos) {
+                if (campo.startsWith(QLatin1Char('=')))
+                    linhas << campo.mid(1);
+                else
+                    linhas << v.linhas(campo);
+            }
+            imprime = !linhas.isEmpty();
+            texto = linhas.join(QLatin1Char('\n'));
+            // The long beneficiary address of the receipt-on-top slip goes in smaller type.
+            double p = pontos;
+            if (reciboTopo && campos.contains(QStringLiteral("beneficiarioEndereco"))
+                && v.linhas(QStringLiteral("beneficiarioEndereco")).value(0).size() > 73)
+                p = 8.0;
+            pc->font = Fonte(p, negrito);
+        };
+    }
+
+    for (const SlipText& t : b.textos) {
+        ReportControl& c = t.rotacao != 0 ? banda.addLabel(nome("Texto"), Px(t.mm), t.texto)
+                                          : banda.addMemo(nome("Texto"), Px(t.mm), t.texto.split(QLatin1Char('\n')));
+        c.setFont(Fonte(t.pontos, t.negrito))
+            .setAlignment(Qt::AlignTop | (t.direita ? Qt::AlignRight : (t.centro ? Qt::AlignHCenter : Qt::AlignLeft)));
+        c.angle = t.rotacao;
+    }
+
+    if (!b.codigoBarras.isEmpty()) {
+        ReportControl& c = banda.addBarcode(nome("CodigoBarras"), Px(b.codigoBarras), BarcodeKind::Interleaved2of5);
+        c.beforePrint = [estado](QString& texto, bool& imprime) {
+            texto = estado->atual().codigoBarras;
+            imprime = !texto.isEmpty();
+        };
+    }
+    if (b.corte)
+        LinhaDeCorte(banda, nome("Corte"), 0, b.alturaMm - 0.5, larguraMm);
+}
+
+}  // namespace
+
+ReportDocument RenderizarBoletos(TZUZuBoleto* boleto, TZUZuBoletoFCClass* impressora, const SlipPage& pagina)
+{
+    EnsureReportFonts();
+    Report r(QStringLiteral("RLBoleto"));
+    r.marginLeft = pagina.margensMm.left();
+    r.marginTop = pagina.margensMm.top();
+    r.marginRight = pagina.margensMm.right();
+    r.marginBottom = pagina.margensMm.bottom();
+    r.font = Fonte(7, false);
+    ReportMemoryDataSource linhas = ReportMemoryDataSource::withRowCount(boleto->ListadeBoletos().Count());
+    r.setDataSource(&linhas);
+
+    auto estado = std::make_shared<Estado>();
+    estado->boleto = boleto;
+    estado->impressora = impressora;
+    estado->relatorio = &r;
+
+    const double larguraCorte = kLarguraPaginaMm - pagina.margensMm.left() - 3;
+    if ((pagina.softwareHouseNaMargem && impressora && !impressora->SoftwareHouse.isEmpty()) || pagina.cortePagina) {
+        ReportBand& fundo = r.addBand(QStringLiteral("RLBandFundo"), BandKind::PageBackground, 0);
+        if (pagina.softwareHouseNaMargem && impressora && !impressora->SoftwareHouse.isEmpty()) {
+            // Written upwards along the left edge of the page, at its middle.
+            const QRectF mm(2.5 - 1.5 - pagina.margensMm.left(), kAlturaPaginaMm / 2 - 100 - pagina.margensMm.top(), 3, 200);
+            ReportControl& c = fundo.addLabel(QStringLiteral("RLSoftwareHouse"), Px(mm), impressora->SoftwareHouse);
+            c.setFont(Fonte(6, false)).setAlignment(Qt::AlignCenter);
+            c.angle = 90;
+        }
+        if (pagina.cortePagina && !pagina.bandasPorTitulo.isEmpty())
+            LinhaDeCorte(fundo, QStringLiteral("RLCortePagina"), 0, pagina.bandasPorTitulo.first().alturaMm, larguraCorte);
+    }
+
+    int i = 0;
+    for (const SlipBand& b : pagina.bandasPorTitulo) {
+        const QString nome = QStringLiteral("RLBand%1%2").arg(b.nome.isEmpty() ? QStringLiteral("Boleto") : b.nome).arg(++i);
+        ReportBand& banda = r.addBand(nome, BandKind::Detail, Px(b.alturaMm));
+        MontarBanda(banda, b, estado, larguraCorte);
+    }
+    return r.render();
+}

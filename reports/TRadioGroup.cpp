@@ -1,0 +1,54 @@
+#include "reports/TRadioGroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TRadioGroup::TRadioGroup(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this))
+{
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int) { Q_EMIT Click(); });
+}
+
+void TRadioGroup::Clear()
+{
+    for (QAbstractButton* b : group_->buttons()) {
+        group_->removeButton(b);
+        delete b;
+    }
+    items_.clear();
+}
+
+void TRadioGroup::Add(const QString& text)
+{
+    auto* b = new QRadioButton(text, this);
+    group_->addButton(b, int(items_.size()));
+    layout_->addWidget(b);
+    items_ << text;
+}
+
+void TRadioGroup::SetItems(const QStringList& items)
+{
+    Clear();
+    for (const QString& s : items) Add(s);
+}
+
+int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = group_->button(index)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* c = group_->checkedButton()) {
+        group_->setExclusive(false);
+        c->setChecked(false);
+        group_->setExclusive(true);
+    }
+}
+
+QString TRadioGroup::ItemText() const
+{
+    const int i = ItemIndex();
+    return i >= 0 && i < items_.size() ? items_[i] : QString();
+}

@@ -1,0 +1,116 @@
+// The report data module: client datasets that only reports read, each fed
+// through its own provider on the main connection. Every query routine closes
+// its dataset, sets the whole statement with its values bound, reopens it and
+// leaves the rows there for the report that prints them; True when rows came.
+// On a database error the routine shows "Erro SQL "<label>":" with the error,
+// leaves the dataset closed and returns False. Nothing is ever written back.
+//
+// Money and quantity columns that a layout prints or sums have a floating-point
+// computed copy named "x" + the column (xTOTALVENDA for TOTALVENDA), filled by
+// the dataset's computed-fields handler; the layouts sum those copies.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "data/SqlFragment.h"
+#include "data/uDMClient.h"
+
+class TDMRelServer;
+class TDMServer;
+
+class TDMRelClient : public TDMClientBase {
+    Q_OBJECT
+public:
+    explicit TDMRelClient(TDMRelServer* relServer, QObject* parent = nullptr);
+
+    TDMRelServer* RelServer() const { return relServer_; }
+
+    // Adds a report dataset of a report family (its provider sdsX on the main
+    // connection); each report family adds its own on first use. No new-record and no
+    // reconcile handler: the module only reads.
+    TClientDataSet* AddRelDataSet(const QString& cdsName, const QString& placeholder = QString());
+
+    // The common shape of a query routine: `fixed` (the routine's own statement up to
+    // the end of its conditions) + the caller's where fragment + `tail` (grouping)
+    // + the caller's order fragment, every value bound in order of appearance.
+    static SqlFragment MontaSQL(const SqlFragment& fixed, const SqlFragment& sSqlCompl,
+                                const SqlFragment& sSqlOrdem, const SqlFragment& tail = SqlFragment());
+
+    // ---- record prints: one record of a registration by its key
+    bool SelecionaFornecedorTipo(int pID);
+    bool SelecionaMunicipioID(int pID);
+    bool SelecionaProdutosNCNID(int pID);
+    bool SelecionaProdutosSetorID(int pID);
+    bool SelecionaProdutosSubSetorID(int pID);   // the sub-sectors of one sector
+    bool SelecionaUnidadeMedidaID(int pID);
+    bool SelecionaClientesTipoID(int pID);
+    bool SelecionaICMSID(int pID);
+    bool SelecionaCFOPID(const QString& pID);
+    bool SelecionaTipoDocumentoID(int pID);
+    bool SelecionaTipoPagamentoID(int pID);
+    bool SelecionaFormaPagamentoID(int pID);
+    bool SelecionaBancoID(int pID);
+    bool SelecionaBancoContaID(int pID);
+    bool SelecionaECFID(int pID);
+    bool SelecionaEmpresaID(int pID);
+    bool SelecionaClienteID(int pID);
+    bool SelecionaFornecedorID(int pID);
+    bool SelecionaVendedorID(int pID);
+    bool SelecionaTransportadoraID(int pID);
+
+    // ---- salespeople's regions with their sales and receivable totals per municipality.
+    // The dates are texts in the short date format; both non-empty limit the receipts by
+    // their date and the receivables by their due date, otherwise the sums cover all dates.
+    bool SelectionaRegiaoVendedor(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                  const QString& dInicio = QString(), const QString& dFinal = QString());
+    // The where fragment the region prints use: the region row's company and salesperson,
+    // and the region itself when `idRegiao` > 0.
+    static SqlFragment FragmentoRegiaoVendedor(int idEmpresa, int idVendedor, int idRegiao = 0);
+    static SqlFragment OrdemRegiaoVendedor();
+
+    // ---- datasets
+    TClientDataSet* cdsRelFornecedorTipo = nullptr;
+    TClientDataSet* cdsRelMunicipios = nullptr;
+    TClientDataSet* cdsRelProdutosNCM = nullptr;
+    TClientDataSet* cdsRelFichaProdutosSetor = nullptr;
+    TClientDataSet* cdsRelProdutoSubSetor = nullptr;
+    TClientDataSet* cdsRelunidadeMedida = nullptr;
+    TClientDataSet* cdsRelClientesTipo = nullptr;
+    TClientDataSet* cdsRelICMS = nullptr;
+    TClientDataSet* cdsRelCFOP = nullptr;
+    TClientDataSet* cdsRelTipoDocumento = nullptr;
+    TClientDataSet* cdsTipoPagamento = nullptr;
+    TClientDataSet* cdsRelFormaPagto = nullptr;
+    TClientDataSet* cdsRelBanco = nullptr;
+    TClientDataSet* cdsRelBancoContas = nullptr;
+    TClientDataSet* cdsRelECF = nullptr;
+    TClientDataSet* cdsRelEmpresa = nullptr;
+    TClientDataSet* cdsRelClientes = nullptr;
+    TClientDataSet* cdsRelFornec = nullptr;
+    TClientDataSet* cdsRelVendedor = nullptr;
+    TClientDataSet* cdsRelTransportadora = nullptr;
+    TClientDataSet* cdsRelRegiaoVendedor = nullptr;
+    TClientDataSet* cdsExecSQL = nullptr;
+    TClientDataSet* cdsAuxiliar = nullptr;
+
+    // Computed-fields handlers.
+    static void cdsTipoPagamentoCalcFields(TClientDataSet& ds);
+    static void cdsRelRegiaoVendedorCalcFields(TClientDataSet& ds);
+    // Copies each named fixed-point column into its "x" floating-point field.
+    static void CopiaCamposX(TClientDataSet& ds, const QStringList& columns);
+
+private:
+    bool selecionaChave(TClientDataSet* ds, const QString& sql, const QVariant& key, const QString& label);
+    TDMRelServer* relServer_;
+};
+
+extern TDMRelClient* DMRelClient;
+
+// Creates the report server and client modules over a server data module (the
+// program does so once at start-up) and frees them.
+void CreateReportDataModules(TDMServer* server);
+void FreeReportDataModules();
+// The report data module over the current server data module, created when missing
+// or when the server module it stood on is gone.
+TDMRelClient& RelClient();

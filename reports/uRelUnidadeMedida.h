@@ -1,0 +1,13 @@
+// Units of measure: RLReport "Listagem de Unidades de Medida" over dsRel. A record
+// print calls Ficha(): the title becomes "Ficha de Unidade de Medida" and dsRel the
+// record the report data module loaded (cdsRelunidadeMedida).
+#pragma once
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TfRelUnidadeMedida : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelUnidadeMedida(QObject* owner = nullptr);
+    void Ficha();
+};

@@ -1,0 +1,7 @@
+#include "shell/ServicosDispositivos.h"
+
+TServicosDispositivos& ServicosDispositivos()
+{
+    static TServicosDispositivos s;
+    return s;
+}

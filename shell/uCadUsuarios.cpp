@@ -1,0 +1,347 @@
+#include "shell/uCadUsuarios.h"
+#include "data/PasswordHash.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "shell/base/DBControls.h"
+#include "shell/uUsuario.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Items of a combo from a query: text, identifier as data.
+void preencheCombo(QComboBox* cb, const QString& sql, bool vazio)
+{
+    cb->clear();
+    if (vazio) cb->addItem(QString(), QVariant());
+    if (!DMClient) return;
+    try {
+        QSqlQuery q(DMClient->Server()->Conexao());
+        if (!q.exec(sql)) return;
+        while (q.next()) cb->addItem(q.value(1).toString(), q.value(0));
+    } catch (const EKorva&) {
+    }
+}
+
+void selecionaPorDado(QComboBox* cb, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) { cb->setCurrentIndex(cb->findData(QVariant()) >= 0 ? cb->findData(QVariant()) : -1); return; }
+    for (int i = 0; i < cb->count(); ++i)
+        if (cb->itemData(i).isValid() && !cb->itemData(i).isNull() && cb->itemData(i).toInt() == v.toInt()) {
+            cb->setCurrentIndex(i);
+            return;
+        }
+    cb->setCurrentIndex(-1);
+}
+
+bool ehS(TField& f) { return f.AsString().trimmed() == QLatin1String("S"); }
+
+} // namespace
+
+TClientDataSet* TfCadUsuarios::cdsUsuario()
+{
+    if (!DMClient) throw EKorva(QStringLiteral("Módulo de dados não criado"));
+    TClientDataSet* ds = DMClient->AddDataSet(QStringLiteral("cdsUsuario"),
+                                              QStringLiteral("select * from USUARIO where coalesce(FKIDPERFIL, -1) <> 0 order by NOME"));
+    if (ds->FieldCount() == 0) {
+        ds->AddField(QStringLiteral("PKIDUSUARIO"), TFieldType::ftInteger).SetDisplayLabel(QStringLiteral("ID"));
+        ds->AddField(QStringLiteral("NOME"), TFieldType::ftString, 50).SetDisplayLabel(QStringLiteral("Nome"));
+        ds->AddField(QStringLiteral("LOGIN"), TFieldType::ftString, 12).SetDisplayLabel(QStringLiteral("Login"));
+        TField& senha = ds->AddField(QStringLiteral("SENHA"), TFieldType::ftString, 128);
+        senha.SetVisible(false);
+    }
+    return ds;
+}
+
+TfCadUsuarios::TfCadUsuarios(QWidget* parent) : TfFormBase(parent)
+{
+    setObjectName(QStringLiteral("fCadUsuarios"));
+    setWindowTitle(QStringLiteral("Usuário"));
+    setProperty("Tag", 1);
+    TClientDataSet* ds = cdsUsuario();
+    ds->SetFiltered(false);
+    ds->SetFilter(QString());
+    SetDsPrinc(ds);
+    GridColunas({QStringLiteral("PKIDUSUARIO"), QStringLiteral("NOME"), QStringLiteral("LOGIN")});
+    GroupBox1->setTitle(QStringLiteral("  Dados do Usuário : "));
+    edtNome = AddCampo(QStringLiteral("NOME"), QStringLiteral("Nome"));
+    edtNome->setMaxLength(50);
+    edtLogin = AddCampo(QStringLiteral("LOGIN"), QStringLiteral("Login"));
+    edtLogin->setMaxLength(12);
+    EdtSenha = new QLineEdit(GroupBox1);
+    EdtSenha->setObjectName(QStringLiteral("EdtSenha"));
+    EdtSenha->setEchoMode(QLineEdit::Password);
+    EdtSenha->setMaxLength(12);
+    auto* linhaSenha = new QWidget(GroupBox1);
+    auto* hs = new QHBoxLayout(linhaSenha);
+    hs->setContentsMargins(0, 0, 0, 0);
+    hs->addWidget(EdtSenha);
+    hs->addWidget(new QLabel(QStringLiteral("Minimo de 6  e máximo 12 digitos."), linhaSenha));
+    GroupBox1Layout->addRow(QStringLiteral("Senha"), linhaSenha);
+    cbVendedor = new QComboBox(GroupBox1);
+    cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
+    GroupBox1Layout->addRow(QStringLiteral("Vendedor:"), cbVendedor);
+    cbPerfil = new QComboBox(GroupBox1);
+    cbPerfil->setObjectName(QStringLiteral("cbPerfil"));
+    GroupBox1Layout->addRow(QStringLiteral("Perfil:"), cbPerfil);
+    cbAtivo = new QComboBox(GroupBox1);
+    cbAtivo->setObjectName(QStringLiteral("cbAtivo"));
+    cbAtivo->addItem(QStringLiteral("Sim"), QStringLiteral("S"));
+    cbAtivo->addItem(QStringLiteral("Não"), QStringLiteral("N"));
+    GroupBox1Layout->addRow(QStringLiteral("Ativo"), cbAtivo);
+    chkAdministrador = new QCheckBox(QStringLiteral("Administrador - Acesso Geral"), GroupBox1);
+    chkAdministrador->setObjectName(QStringLiteral("chkAdministrador"));
+    GroupBox1Layout->addRow(QString(), chkAdministrador);
+    chkAutorizacao = new QCheckBox(QStringLiteral("Autoriza / Libera Pagamentos"), GroupBox1);
+    chkAutorizacao->setObjectName(QStringLiteral("chkAutorizacao"));
+    GroupBox1Layout->addRow(QString(), chkAutorizacao);
+    chkAutorizacao->setVisible(DMClient && DMClient->bModuloAutorizacoes);
+    chkAuditorCaixa = new QCheckBox(QStringLiteral("Auditar Caixas"), GroupBox1);
+    chkAuditorCaixa->setObjectName(QStringLiteral("chkAuditorCaixa"));
+    GroupBox1Layout->addRow(QString(), chkAuditorCaixa);
+
+    // The companies released to the user.
+    tshEmpresas = new QWidget(PaginaExtra);
+    tshEmpresas->setObjectName(QStringLiteral("tshEmpresas"));
+    auto* ve = new QVBoxLayout(tshEmpresas);
+    GridEmpresas = new QTableView(tshEmpresas);
+    GridEmpresas->setObjectName(QStringLiteral("GridEmpresas"));
+    GridEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ve->addWidget(GridEmpresas);
+    auto* he = new QHBoxLayout;
+    cbEmpresa = new QComboBox(tshEmpresas);
+    cbEmpresa->setObjectName(QStringLiteral("cbEmpresa"));
+    he->addWidget(new QLabel(QStringLiteral("Empresa:"), tshEmpresas));
+    he->addWidget(cbEmpresa, 1);
+    btIncluirEmpresa = new QPushButton(QStringLiteral("Incluir"), tshEmpresas);
+    btAlterarEmpresa = new QPushButton(QStringLiteral("Alterar"), tshEmpresas);
+    btExcluirEmpresa = new QPushButton(QStringLiteral("Excluir"), tshEmpresas);
+    btCancelarEmpresa = new QPushButton(QStringLiteral("Cancelar"), tshEmpresas);
+    btSalvarEmpresa = new QPushButton(QStringLiteral("Salvar"), tshEmpresas);
+    for (QPushButton* b : {btIncluirEmpresa, btAlterarEmpresa, btExcluirEmpresa, btCancelarEmpresa, btSalvarEmpresa}) he->addWidget(b);
+    ve->addLayout(he);
+    PaginaExtra->addTab(tshEmpresas, QStringLiteral("Empresas Liberadas para este usuário"));
+    connect(btIncluirEmpresa, &QPushButton::clicked, this, [this] { RunHandler([this] { btIncluirEmpresaClick(); }); });
+    connect(btAlterarEmpresa, &QPushButton::clicked, this, [this] { RunHandler([this] { btAlterarEmpresaClick(); }); });
+    connect(btExcluirEmpresa, &QPushButton::clicked, this, [this] { RunHandler([this] { btExcluirEmpresaClick(); }); });
+    connect(btCancelarEmpresa, &QPushButton::clicked, this, [this] { RunHandler([this] { btCancelarEmpresaClick(); }); });
+    connect(btSalvarEmpresa, &QPushButton::clicked, this, [this] { RunHandler([this] { btSalvarEmpresaClick(); }); });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
+        if (PaginaExtra->currentWidget() == tshEmpresas) RunHandler([this] { CarregaEmpresasUsuario(); });
+    });
+    if (DMClient) {
+        BindGrid(GridEmpresas, DMClient->cdsUsuario_Empresas);
+        connect(DMClient->cdsUsuario_Empresas, &TClientDataSet::stateChanged, this, [this] { atualizaBotoesEmpresa(); });
+    }
+    connect(ds, &TClientDataSet::currentChanged, this, [this](int) { mostraLinha(); });
+    connect(ds, &TClientDataSet::structureChanged, this, [this] { mostraLinha(); });
+    carregaListas();
+    atualizaBotoesEmpresa();
+}
+
+void TfCadUsuarios::carregaListas()
+{
+    preencheCombo(cbVendedor, QStringLiteral("select ID, NOME from VENDEDOR order by NOME"), true);
+    preencheCombo(cbPerfil, QStringLiteral("select PKIDPERFIL, NOME from PERFIL where PKIDPERFIL <> 0 order by NOME"), true);
+    preencheCombo(cbEmpresa, QStringLiteral("select ID, NOMEFANTASIA from EMPRESA order by NOMEFANTASIA"), true);
+}
+
+void TfCadUsuarios::FormShow()
+{
+    TfFormBase::FormShow();
+    // The salesperson list without any filter another form left.
+    preencheCombo(cbVendedor, QStringLiteral("select ID, NOME from VENDEDOR order by NOME"), true);
+    mostraLinha();
+}
+
+void TfCadUsuarios::mostraLinha()
+{
+    TClientDataSet* ds = DsPrinc();
+    carregando_ = true;
+    EdtSenha->clear();
+    const bool linha = ds && ds->Active() && (!ds->IsEmpty());
+    auto valor = [&](const char* campo) -> QVariant {
+        if (!linha) return QVariant();
+        TField* f = ds->FindField(QString::fromLatin1(campo));
+        return f ? f->Value() : QVariant();
+    };
+    selecionaPorDado(cbVendedor, valor("ID_VENDEDOR"));
+    selecionaPorDado(cbPerfil, valor("FKIDPERFIL"));
+    const QString ativo = valor("ATIVO").toString().trimmed();
+    cbAtivo->setCurrentIndex(ativo == QLatin1String("S") ? 0 : ativo == QLatin1String("N") ? 1 : -1);
+    chkAdministrador->setChecked(valor("ADMINISTRADOR").toString().trimmed() == QLatin1String("S"));
+    chkAutorizacao->setChecked(valor("IND_AUTORIZACAO").toString().trimmed() == QLatin1String("S"));
+    chkAuditorCaixa->setChecked(valor("AUDITOR_CAIXA").toString().trimmed() == QLatin1String("S"));
+    carregando_ = false;
+}
+
+void TfCadUsuarios::gravaControles()
+{
+    TClientDataSet& ds = *DsPrinc();
+    auto grava = [&](const char* campo, const QVariant& v) {
+        if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
+    };
+    grava("ID_VENDEDOR", cbVendedor->currentIndex() >= 0 ? cbVendedor->currentData() : QVariant());
+    grava("FKIDPERFIL", cbPerfil->currentIndex() >= 0 ? cbPerfil->currentData() : QVariant());
+    if (cbAtivo->currentIndex() >= 0) grava("ATIVO", cbAtivo->currentData());
+    grava("ADMINISTRADOR", chkAdministrador->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    grava("IND_AUTORIZACAO", chkAutorizacao->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    grava("AUDITOR_CAIXA", chkAuditorCaixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void TfCadUsuarios::ac_incluirExecute()
+{
+    TfFormBase::ac_incluirExecute();
+    TClientDataSet& ds = *DsPrinc();
+    ds.FieldByName(QStringLiteral("ADMINISTRADOR")).SetAsString(QStringLiteral("N"));
+    ds.FieldByName(QStringLiteral("IND_AUTORIZACAO")).SetAsString(QStringLiteral("N"));
+    mostraLinha();
+    edtNome->setFocus();
+}
+
+void TfCadUsuarios::ac_alterarExecute()
+{
+    TfFormBase::ac_alterarExecute();
+    EdtSenha->clear();
+    edtNome->setFocus();
+}
+
+void TfCadUsuarios::ac_cancelarExecute()
+{
+    TfFormBase::ac_cancelarExecute();
+    mostraLinha();
+}
+
+void TfCadUsuarios::ac_salvarExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (!ds) return;
+    UpdateRecordOf(this, ds);
+    auto recusa = [](const QString& texto, QWidget* campo) {
+        BringApplicationToFront();
+        ShowMessage(texto);
+        if (campo) campo->setFocus();
+        Abort();
+    };
+    // The password is typed again at every save.
+    const QString senha = EdtSenha->text();
+    if (senha.size() < 6)
+        recusa(QStringLiteral("Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos."), EdtSenha);
+    if (ds->FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty())
+        recusa(QStringLiteral("Atenção...\nO Nome do Usuário não pode ser em branco."), edtNome);
+    if (ds->FieldByName(QStringLiteral("LOGIN")).AsString().trimmed().isEmpty())
+        recusa(QStringLiteral("Atenção...\nO Login não pode ser em branco."), edtLogin);
+    if (senha.trimmed().isEmpty())
+        recusa(QStringLiteral("Atenção...\nA Senha não pode ser em branco."), EdtSenha);
+    if (cbPerfil->currentIndex() < 0 || !cbPerfil->currentData().isValid() || cbPerfil->currentData().isNull())
+        recusa(QStringLiteral("Atenção...\nO Perfil não pode ser em branco."), cbPerfil);
+    gravaControles();
+    // Stored as the salted slow digest of the password as typed; the text itself is
+    // kept nowhere and the audit row lists the digest's field without its value.
+    ds->FieldByName(QStringLiteral("SENHA")).SetAsString(TUsuario::CalculaSenha(senha));
+    ds->FieldByName(QStringLiteral("DT_ALT")).SetAsDate(Clock::Today());
+    EdtSenha->clear();
+    TfFormBase::ac_salvarExecute();
+    mostraLinha();
+}
+
+// ------------------------------------------------------------------ the companies tab
+
+void TfCadUsuarios::CarregaEmpresasUsuario()
+{
+    if (!DMClient) return;
+    TClientDataSet* ds = DsPrinc();
+    const int id = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("PKIDUSUARIO")).AsInteger() : -1;
+    DMClient->LocalizaEmpresas_Usuario(id);
+    preencheCombo(cbEmpresa, QStringLiteral("select ID, NOMEFANTASIA from EMPRESA order by NOMEFANTASIA"), true);
+    atualizaBotoesEmpresa();
+}
+
+void TfCadUsuarios::atualizaBotoesEmpresa()
+{
+    TClientDataSet* e = DMClient ? DMClient->cdsUsuario_Empresas : nullptr;
+    const bool editando = e && (e->State() == TDataSetState::dsEdit || e->State() == TDataSetState::dsInsert);
+    btIncluirEmpresa->setEnabled(!editando);
+    btAlterarEmpresa->setEnabled(!editando);
+    btExcluirEmpresa->setEnabled(!editando);
+    btSalvarEmpresa->setEnabled(editando);
+    btCancelarEmpresa->setEnabled(editando);
+    cbEmpresa->setEnabled(editando);
+}
+
+void TfCadUsuarios::btIncluirEmpresaClick()
+{
+    TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
+    TClientDataSet* ds = DsPrinc();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    if (!e.Active()) CarregaEmpresasUsuario();
+    e.Append();
+    e.FieldByName(QStringLiteral("ID_USUARIO")).SetValue(ds->FieldByName(QStringLiteral("PKIDUSUARIO")).AsInteger());
+    cbEmpresa->setCurrentIndex(0);
+    cbEmpresa->setFocus();
+}
+
+void TfCadUsuarios::btAlterarEmpresaClick()
+{
+    TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
+    if (!e.Active() || e.IsEmpty()) {
+        ShowMessage(QStringLiteral("Nenhum registro a ser alterado!"));
+        Abort();
+    }
+    e.Edit();
+    selecionaPorDado(cbEmpresa, e.FieldByName(QStringLiteral("ID_EMPRESA")).Value());
+    cbEmpresa->setFocus();
+}
+
+void TfCadUsuarios::btExcluirEmpresaClick()
+{
+    TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
+    if (!e.Active() || e.IsEmpty()) {
+        ShowMessage(QStringLiteral("Nenhum registro a ser alterado!"));
+        Abort();
+    }
+    e.Delete();
+    if (e.ApplyUpdates(0) > 0) e.CancelUpdates();
+}
+
+void TfCadUsuarios::btCancelarEmpresaClick()
+{
+    TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
+    e.Cancel();
+    atualizaBotoesEmpresa();
+}
+
+void TfCadUsuarios::btSalvarEmpresaClick()
+{
+    TClientDataSet& e = *DMClient->cdsUsuario_Empresas;
+    if (cbEmpresa->currentIndex() < 0 || !cbEmpresa->currentData().isValid() || cbEmpresa->currentData().isNull()) {
+        ShowMessage(QStringLiteral("Campo Empresa não pode ser nulo!"));
+        cbEmpresa->setFocus();
+        Abort();
+    }
+    e.FieldByName(QStringLiteral("ID_EMPRESA")).SetValue(cbEmpresa->currentData().toInt());
+    e.Post();
+    if (e.ApplyUpdates(0) > 0) {
+        // The reconcile handler has told the user (a company given twice, for one).
+        e.CancelUpdates();
+    }
+    atualizaBotoesEmpresa();
+}

@@ -1,0 +1,64 @@
+// The users' registration: name, login, password (typed again at every save and
+// stored as its salted digest), salesperson, profile, flags, and the companies the
+// user may choose when the general setting limits the company choice.
+#pragma once
+
+#include "shell/base/uFormBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class TDBEdit;
+
+class TfCadUsuarios : public TfFormBase {
+    Q_OBJECT
+public:
+    explicit TfCadUsuarios(QWidget* parent = nullptr);
+
+    // The users' dataset of the main client data module (users of profile 0 left out).
+    static TClientDataSet* cdsUsuario();
+
+    TDBEdit* edtNome = nullptr;
+    TDBEdit* edtLogin = nullptr;
+    QLineEdit* EdtSenha = nullptr;
+    QComboBox* cbVendedor = nullptr;
+    QComboBox* cbPerfil = nullptr;
+    QComboBox* cbAtivo = nullptr;
+    QCheckBox* chkAdministrador = nullptr;
+    QCheckBox* chkAutorizacao = nullptr;
+    QCheckBox* chkAuditorCaixa = nullptr;
+
+    // The companies tab.
+    QWidget* tshEmpresas = nullptr;
+    QTableView* GridEmpresas = nullptr;
+    QComboBox* cbEmpresa = nullptr;
+    QPushButton* btIncluirEmpresa = nullptr;
+    QPushButton* btAlterarEmpresa = nullptr;
+    QPushButton* btExcluirEmpresa = nullptr;
+    QPushButton* btCancelarEmpresa = nullptr;
+    QPushButton* btSalvarEmpresa = nullptr;
+
+    void CarregaEmpresasUsuario();
+
+public Q_SLOTS:
+    void FormShow() override;
+    void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_salvarExecute() override;
+    void ac_cancelarExecute() override;
+    void btIncluirEmpresaClick();
+    void btAlterarEmpresaClick();
+    void btExcluirEmpresaClick();
+    void btCancelarEmpresaClick();
+    void btSalvarEmpresaClick();
+
+private:
+    void carregaListas();
+    void mostraLinha();      // the current row into the unbound controls
+    void gravaControles();   // the unbound controls into the row being edited
+    void atualizaBotoesEmpresa();
+    bool carregando_ = false;
+};

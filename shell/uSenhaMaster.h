@@ -1,0 +1,44 @@
+// The supervisor-password prompt that guards sensitive steps (deletions, reversals
+// and reopenings of documents and money...). A caller creates it, shows it and goes
+// on only when bOKConfirmado is true:
+//
+//     TfSenhaMaster senha(this);
+//     senha.ShowModal();
+//     if (!senha.bOKConfirmado) return;
+//
+// or simply `if (!SenhaMasterConfirmada(this)) return;`.
+//
+// The password is the column SENHA_MASTER of the current company's general settings
+// (the general-settings dataset of the main client data module), stored as a salted
+// slow digest (SenhaMasterDigest). A value an older version left there (an MD5
+// digest, or the password in clear) is accepted once and replaced by the digest.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class TfSenhaMaster {
+public:
+    explicit TfSenhaMaster(QWidget* owner = nullptr) : owner_(owner) {}
+
+    // Asks until the password matches ("Atenção... Senha Master Inválida." after a
+    // wrong one) or the operator cancels. Returns 1 (OK) or 2 (Cancel).
+    int ShowModal();
+
+    bool bOKConfirmado = false;
+
+private:
+    QWidget* owner_;
+};
+
+bool SenhaMasterConfirmada(QWidget* owner = nullptr);
+
+// The stored form of a supervisor password (the typed text, trimmed); the general
+// settings write the column with it. An empty password stays empty.
+QString SenhaMasterDigest(const QString& senha);
+
+// True when the typed text (trimmed) matches the stored value. An empty stored value
+// matches only an empty text. *substituir tells that the stored value is an older
+// form that should be replaced by SenhaMasterDigest.
+bool ConfereSenhaMaster(const QString& armazenada, const QString& digitada, bool* substituir = nullptr);

@@ -1,0 +1,114 @@
+// Shared pieces of the bank-layout tests: a component with its payee, titles, the
+// written remittance read back as lines, a field reader by 1-based position and a
+// builder of return lines from (position, text) pairs.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bankslips/ZUZuBoleto.h"
+#include "platform/Clock.h"
+
+namespace layoutteste {
+
+inline QString Msg(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EZUZuBoletoException& e) {
+        return e.message();
+    }
+    return QStringLiteral("<nada>");
+}
+
+// Positions as the bank tables give them: 1-based, with a length.
+inline QString F(const QString& linha, int pos, int len)
+{
+    return linha.mid(pos - 1, len);
+}
+
+inline QDate D(int a, int m, int d)
+{
+    return QDate(a, m, d);
+}
+
+// A line of `width` blanks with the given texts written at their positions.
+inline QString Linha(int width, std::initializer_list<std::pair<int, QString>> campos)
+{
+    QString l(width, QLatin1Char(' '));
+    for (const auto& [pos, texto] : campos)
+        l.replace(pos - 1, texto.size(), texto);
+    return l;
+}
+
+struct Componente {
+    TZUZuBoleto boleto;
+    QTemporaryDir dir;
+
+    explicit Componente(TZUZuTipoCobranca banco)
+    {
+        Clock::SetFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 20, 30)));
+        boleto.Banco()->setTipoCobranca(banco);
+        TZUZuCedente* c = boleto.Cedente();
+        c->Nome = QStringLiteral("Buffet Alegria Ltda");
+        c->setTipoInscricao(pJuridica);
+        c->setCNPJCPF(QStringLiteral("11222333000181"));
+        boleto.DirArqRemessa = dir.path();
+        boleto.NomeArqRemessa = QStringLiteral("remessa.txt");
+    }
+    ~Componente() { Clock::SetFixed(QDateTime()); }
+
+    TZUZuCedente* cedente() { return boleto.Cedente(); }
+
+    TZUZuTitulo* titulo(const QString& carteira, const QString& nossoNumero, const Money& valor, const QDate& venc)
+    {
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        t->setCarteira(carteira);
+        t->setNossoNumero(nossoNumero);
+        t->ValorDocumento = valor;
+        t->setVencimento(venc);
+        t->DataDocumento = QDate(2026, 12, 1);
+        t->NumeroDocumento = QStringLiteral("DOC-%1").arg(boleto.ListadeBoletos().Count());
+        t->SeuNumero = QStringLiteral("SEU%1").arg(boleto.ListadeBoletos().Count());
+        t->Sacado.NomeSacado = QStringLiteral("Maria das Festas");
+        t->Sacado.Pessoa = pFisica;
+        t->Sacado.CNPJCPF = QStringLiteral("111.444.777-35");
+        t->Sacado.Logradouro = QStringLiteral("Rua das Flores");
+        t->Sacado.Numero = QStringLiteral("100");
+        t->Sacado.Bairro = QStringLiteral("Centro");
+        t->Sacado.Cidade = QStringLiteral("Vitoria");
+        t->Sacado.UF = QStringLiteral("ES");
+        t->Sacado.CEP = QStringLiteral("29010-120");
+        return t;
+    }
+
+    // Writes the remittance and returns its lines (CR LF taken away).
+    QStringList remessa(int numero = 7)
+    {
+        const QString nome = boleto.GerarRemessa(numero);
+        QFile f(nome);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QString texto = ZUZu::FromCp1252(f.readAll());
+        if (texto.endsWith(QStringLiteral("\r\n")))
+            texto.chop(2);
+        return texto.split(QStringLiteral("\r\n"));
+    }
+
+    bool arquivoGravado() const { return QFile::exists(dir.filePath(QStringLiteral("remessa.txt"))); }
+
+    void retorno(const QStringList& linhas)
+    {
+        QByteArray bytes = ZUZu::ToCp1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QBuffer buf(&bytes);
+        boleto.NomeArqRetorno = QStringLiteral("retorno.ret");
+        boleto.LerRetorno(&buf);
+    }
+};
+
+}  // namespace layoutteste

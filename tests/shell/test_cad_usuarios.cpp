@@ -1,0 +1,272 @@
+// The users' and profiles' registrations driven through their actions.
+#include "tests/shell/UsersFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "data/PasswordHash.h"
+#include "platform/ClientDataSet.h"
+#include "shell/base/DBControls.h"
+#include "shell/uCadAcessos.h"
+#include "shell/uCadPerfil.h"
+#include "shell/uCadUsuarios.h"
+
+namespace {
+
+class CadUsuarios : public UsersTest {
+protected:
+    void SetUp() override
+    {
+        UsersTest::SetUp();
+        exec("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S' where ID_EMPRESA = 1");
+        addProfile(5, "CAIXA");
+        // A new database holds users 0 and 1 with the generator still at 0.
+        exec("ALTER SEQUENCE GEN_USUARIO_ID RESTART WITH 1");
+        usuariosAntes = value("select count(*) from USUARIO").toInt();
+        DMClient->IDUsuario = 0;
+        DMClient->NomeUsuario = "MASTER KORVA";
+    }
+    std::unique_ptr<TfCadUsuarios> abre()
+    {
+        auto f = std::make_unique<TfCadUsuarios>();
+        f->SetNameMenuAction("ac_seg_usuario");
+        f->resize(900, 600);
+        f->show();
+        return f;
+    }
+    void preenche(TfCadUsuarios& f, const QString& nome, const QString& login, const QString& senha)
+    {
+        f.edtNome->setText(nome);
+        f.edtLogin->setText(login);
+        f.EdtSenha->setText(senha);
+        f.cbPerfil->setCurrentIndex(f.cbPerfil->findText("CAIXA"));
+        f.cbAtivo->setCurrentIndex(0);
+    }
+    int usuariosAntes = 0;
+    QStringList logCampos()
+    {
+        QStringList l;
+        QSqlQuery q(db);
+        q.exec("select CAMPOS from LOG order by ID");
+        while (q.next()) l << QString::fromUtf8(q.value(0).toByteArray());
+        return l;
+    }
+};
+
+TEST_F(CadUsuarios, NewUserIsSavedWithTheSaltedDigestAndTheAuditRowHoldsNoPassword)
+{
+    auto f = abre();
+    f->ac_incluir->trigger();
+    EXPECT_FALSE(f->chkAdministrador->isChecked());
+    preenche(*f, "ANA PAULA", "ANA", "segredo9");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(int(f->DsPrinc()->State()), int(TDataSetState::dsBrowse)) << dialogs->texts().join(" / ").toStdString();
+    const QString stored = value("select SENHA from USUARIO where LOGIN = 'ANA'").toString();
+    ASSERT_TRUE(stored.startsWith("pbkdf2-sha256$")) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_TRUE(VerifyPassword(stored, "segredo9"));
+    EXPECT_EQ(value("select ADMINISTRADOR || IND_AUTORIZACAO || ATIVO from USUARIO where LOGIN = 'ANA'").toString(), "NNS");
+    EXPECT_EQ(value("select FKIDPERFIL from USUARIO where LOGIN = 'ANA'").toInt(), 5);
+    EXPECT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", {}));
+
+    // Altered: the password must be typed again; the audit row of the update lists the
+    // digest's field without its value.
+    f->ac_alterar->trigger();
+    f->edtNome->setText("ANA P. SOUZA");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos.");
+    f->EdtSenha->setText("novasenha1");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select NOME from USUARIO where LOGIN = 'ANA'").toString(), "ANA P. SOUZA");
+    const QString novo = value("select SENHA from USUARIO where LOGIN = 'ANA'").toString();
+    const QStringList campos = logCampos();
+    ASSERT_EQ(campos.size(), 2);
+    EXPECT_TRUE(campos[1].contains("ANA P. SOUZA"));
+    for (const QString& c : campos) {
+        EXPECT_FALSE(c.contains("segredo9"));
+        EXPECT_FALSE(c.contains("novasenha1"));
+        EXPECT_FALSE(c.contains(stored));
+        EXPECT_FALSE(c.contains(novo));
+        EXPECT_FALSE(c.contains("pbkdf2"));
+    }
+    // Nothing shown to the operator holds a password or its digest either.
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains("pbkdf2") || t.contains("segredo9"));
+    // The users of profile 0 stay out of the registration.
+    for (TClientDataSet* ds = f->DsPrinc(); !ds->Eof(); ds->Next()) EXPECT_NE(ds->FieldByName("LOGIN").AsString(), "MASTER");
+}
+
+TEST_F(CadUsuarios, SaveChecksTheFieldsInOrder)
+{
+    struct Caso { const char* nome; const char* login; const char* senha; bool perfil; const char* mensagem; };
+    const Caso casos[] = {
+        {"ANA", "ANA", "12345", true, "Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos."},
+        {"  ", "ANA", "123456", true, "Atenção...\nO Nome do Usuário não pode ser em branco."},
+        {"ANA", " ", "123456", true, "Atenção...\nO Login não pode ser em branco."},
+        {"ANA", "ANA", "      ", true, "Atenção...\nA Senha não pode ser em branco."},
+        {"ANA", "ANA", "123456", false, "Atenção...\nO Perfil não pode ser em branco."},
+    };
+    auto f = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        f->ac_incluir->trigger();
+        preenche(*f, c.nome, c.login, c.senha);
+        if (!c.perfil) f->cbPerfil->setCurrentIndex(0);
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), c.mensagem);
+        EXPECT_EQ(value("select count(*) from USUARIO").toInt(), usuariosAntes);
+        f->ac_cancelar->trigger();
+    }
+    EXPECT_EQ(f->EdtSenha->maxLength(), 12);
+}
+
+TEST_F(CadUsuarios, CompaniesTabShowsOnlyTheUsersCompanies)
+{
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) values (2, 'LOJA 2', 'LOJA 2 LTDA', -1)");
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) values (3, 'LOJA 3', 'LOJA 3 LTDA', -1)");
+    addUser(7, "ANA", HashPassword("segredo9"), 5);
+    addUser(8, "BIA", HashPassword("segredo9"), 5);
+    exec("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (8, 2)");
+    auto f = abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("LOGIN", "ANA"));
+    f->CarregaEmpresasUsuario();
+    EXPECT_TRUE(DMClient->cdsUsuario_Empresas->IsEmpty());
+    EXPECT_EQ(f->cbEmpresa->count(), 4);  // the blank choice and every company
+    EXPECT_FALSE(f->btSalvarEmpresa->isEnabled());
+    f->btIncluirEmpresa->click();
+    EXPECT_TRUE(f->btSalvarEmpresa->isEnabled());
+    EXPECT_FALSE(f->btIncluirEmpresa->isEnabled());
+    f->btSalvarEmpresa->click();
+    EXPECT_EQ(dialogs->lastText(), "Campo Empresa não pode ser nulo!");
+    f->cbEmpresa->setCurrentIndex(f->cbEmpresa->findText("LOJA 3"));
+    f->btSalvarEmpresa->click();
+    EXPECT_EQ(value("select list(ID_EMPRESA) from USUARIO_EMPRESAS where ID_USUARIO = 7").toString(), "3");
+    EXPECT_EQ(value("select list(ID_EMPRESA) from USUARIO_EMPRESAS where ID_USUARIO = 8").toString(), "2");
+    f->btExcluirEmpresa->click();
+    EXPECT_EQ(value("select count(*) from USUARIO_EMPRESAS where ID_USUARIO = 7").toInt(), 0);
+    dialogs->clear();
+    f->btAlterarEmpresa->click();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro a ser alterado!");
+}
+
+class CadPerfil : public UsersTest {
+protected:
+    void SetUp() override
+    {
+        UsersTest::SetUp();
+        DMClient->IDUsuario = 0;
+        acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario"});
+    }
+    std::unique_ptr<TfCadPerfil> abre()
+    {
+        auto f = std::make_unique<TfCadPerfil>(nullptr, acoes);
+        f->SetNameMenuAction("ac_seg_perfil");
+        f->resize(900, 600);
+        f->show();
+        return f;
+    }
+    QStringList flags(TClientDataSet& p)
+    {
+        QStringList l;
+        for (p.First(); !p.Eof(); p.Next()) {
+            QString s;
+            for (const QString& c : TfCadPerfil::ColunasFlags()) s += p.FieldByName(c).AsString();
+            l << p.FieldByName("NOME").AsString() + ":" + s;
+        }
+        return l;
+    }
+    TAcoes acoes;
+};
+
+TEST_F(CadPerfil, NewProfileListsEveryActionAndIsSavedWithItsPermissions)
+{
+    auto f = abre();
+    f->ac_incluir->trigger();
+    TClientDataSet& p = *TfCadPerfil::cdsPerfil_Permissao();
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:VVFFFF", "ac_cad_fornecedor:VVFFFF", "ac_seg_usuario:VVFFFF"}));
+    f->edtNome->setText("caixa");
+    f->edtDescricao->setText("Operadores de caixa");
+    // Clicking a flag toggles it; the column tools mark, clear and invert.
+    ASSERT_TRUE(p.Locate("NOME", "ac_cliente"));
+    f->AlternaFlag("PERMISSAO");
+    f->MarcaColuna("Inserir", "V");
+    f->InverteColuna("Imprimir");
+    f->ac_salvar->trigger();
+    const int id = value("select PKIDPERFIL from PERFIL where NOME = 'CAIXA'").toInt();
+    ASSERT_GT(id, 0);
+    QSqlQuery q(db);
+    q.prepare("select NOME, PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR from PERFIL_PERMISSAO "
+              "where PKIDPERFIL = ? order by NOME");
+    q.addBindValue(id);
+    ASSERT_TRUE(q.exec());
+    QStringList gravadas;
+    while (q.next()) gravadas << q.value(0).toString() + ":" + q.value(1).toString();
+    EXPECT_EQ(gravadas, (QStringList{"ac_cad_fornecedor:VVVFFV", "ac_cliente:FVVFFV", "ac_seg_usuario:VVVFFV"}));
+
+    // The profile's users find the action refused.
+    addUser(7, "ANA", HashPassword("segredo9"), id);
+    ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
+    EXPECT_FALSE(acoes[0]->isEnabled());
+    EXPECT_TRUE(acoes[1]->isEnabled());
+}
+
+TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDescription)
+{
+    addProfile(6, "GERENTE");
+    addPermission(6, "ac_cliente", "V", "VVVVV");
+    auto f = abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 6));
+    f->ac_alterar->trigger();
+    TClientDataSet& p = *TfCadPerfil::cdsPerfil_Permissao();
+    EXPECT_EQ(p.RecordCount(), 3);  // the two missing actions were added
+    dialogs->answers.push_back(IDNO);
+    f->CarregarPadrao();
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
+    f->CarregarPadrao();  // yes by default
+    EXPECT_TRUE(dialogs->sawText("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
+                                 "Deseja realmente continuar ?"));
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 0);
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
+
+    f->edtDescricao->setText(" ");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... é necessário informar a Descrição do Perfil.");
+    f->edtNome->setText("");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... é necessário informar o Nome do Perfil.");
+    f->edtNome->setText("GERENTE");
+    f->edtDescricao->setText("Gerência");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6 and PERMISSAO = 'F'").toInt(), 3);
+}
+
+} // namespace
+
+
+namespace {
+
+class CadAcessos : public UsersTest {};
+
+TEST_F(CadAcessos, AccessRowsAreSavedAndTheFormListOffersEveryStoredForm)
+{
+    exec("insert into ACESSOS (USUARIOID, FORMULARIO, INCLUIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) "
+         "values (0, 'fCadCliente', 'S', 'N', 'S', 'S', 'N')");
+    auto f = std::make_unique<TfCadAcessos>();
+    f->SetNameMenuAction("ac_seg_acessos");
+    f->show();
+    EXPECT_EQ(f->cbFormulario->count(), 1);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("xNomeUsuario").AsString(), "MASTER KORVA");
+    f->ac_incluir->trigger();
+    f->cbUsuario->setCurrentIndex(f->cbUsuario->findData(0));
+    f->cbFormulario->setCurrentText("fCadProduto");
+    f->chk[0]->setChecked(true);  // Incluir
+    f->chk[3]->setChecked(true);  // Consultar
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select INCLUIR || ALTERAR || EXCLUIR || CONSULTAR || IMPRIMIR from ACESSOS where FORMULARIO = 'fCadProduto'")
+                  .toString(),
+              "SNNSN");
+    EXPECT_EQ(f->cbFormulario->count(), 2);
+    EXPECT_EQ(f->DsPrinc()->RecordCount(), 2);
+}
+
+} // namespace
