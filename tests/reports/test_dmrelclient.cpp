@@ -116,7 +116,7 @@ TEST_F(RelDb, PaymentTypeFlagsReadSimOnlyForAnUpperCaseS)
 
 TEST_F(RelDb, TextKeyOfTheCfopPrintIsBoundAsAValue)
 {
-    Exec("INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'S', 'VENDA DE MERCADORIA')");
+    Exec("UPDATE OR INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'S', 'VENDA DE MERCADORIA') MATCHING (ID)");
     TDMRelClient& rel = RelClient();
     ASSERT_TRUE(rel.SelecionaCFOPID("5.102"));
     EXPECT_EQ(rel.cdsRelCFOP->FieldByName("DESCRICAOLONGA").AsString(), "VENDA DE MERCADORIA");

@@ -100,6 +100,7 @@ TEST_F(ConfigGeraisTest, ANewCompanyGetsTheDefaultRowOnItsFirstAlterar)
 {
     AddPlanAccounts();
     exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) values (2, 'FILIAL', 'FILIAL', -1, CURRENT_DATE)");
+    exec("update PLANO_CONTA set ID_EMPRESA = 2 where ID between 1 and 6"); // the chart of accounts is per company
     SetCompany(2);
     EXPECT_FALSE(ConfigGerais::Existe());
     auto f = Open();
@@ -133,7 +134,8 @@ TEST_F(ConfigGeraisTest, EveryTabSavesAndReloadsItsValues)
     AddPlanAccounts();
     exec("insert into CLIENTETIPO (ID, DESCRICAO) values (3, 'ATACADO')");
     exec("insert into FORNECEDORTIPO (ID, DESCRICAO) values (4, 'ZONA INDUSTRIAL')");
-    exec("insert into CFOP (ID, DESCRICAOLONGA) values ('1.202', 'DEVOLUCAO')");
+    exec("update or insert into CFOP (ID, DESCRICAOLONGA) values ('1.202', 'DEVOLUCAO') matching (ID)");
+    exec("delete from CFOP where ID <> '1.202'"); // the one code the return-CFOP list offers here
     exec("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (4766, 'SAO PAULO', 'SÃO PAULO', 'SP')");
     std::map<QString, QString> mostrado;
     QStringList colunas;

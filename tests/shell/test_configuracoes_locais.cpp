@@ -152,7 +152,7 @@ TEST_F(ConfigLocaisTest, SaveWritesEveryKeyAndKeepsTheKeysItDoesNotKnow)
         ini.WriteString("DR700", "MODELO", "X");
     }
     exec("insert into ICMS (ID, PORCICMS) values (3, 18)");
-    exec("insert into CFOP (ID, DESCRICAOLONGA) values ('5.102', 'VENDA')");
+    exec("update or insert into CFOP (ID, DESCRICAOLONGA) values ('5.102', 'VENDA') matching (ID)");
     Edition(false, false, false, false, false);
     auto f = Open();
     f->cbICMS->setCurrentIndex(f->cbICMS->findData("3"));

@@ -22,6 +22,7 @@ protected:
                                    "DATA_ALT TIMESTAMP, TAXA_ENTREGA DECIMAL(12,2))");
         criaSeFaltar("APP_MENSAGENS", "CREATE TABLE APP_MENSAGENS (ID VARCHAR(1) NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
                                       "MENSAGEM VARCHAR(100), PRIMARY KEY (ID, ID_EMPRESA))");
+        exec("delete from TRIB_DIFAL_ORI_DES");
         exec("delete from UF");
         exec("insert into UF (ID, ID_UF_REGIAO, UF_ESTADO, ESTADO) values (35, 3, 'SP', 'São Paulo')");
         exec("insert into UF (ID, ID_UF_REGIAO, UF_ESTADO, ESTADO) values (33, 3, 'RJ', 'Rio de Janeiro')");
@@ -118,6 +119,10 @@ TEST_F(RotinasEmpresa, MunicipalitiesAndStates)
 
 TEST_F(RotinasEmpresa, DatabaseErrorsGiveTheLabelledMessageOrReachTheCaller)
 {
+    // The tax tables that point at the states go first.
+    exec("drop table TRIB_DIFAL_FCP");
+    exec("drop table TRIB_DIFAL_ORI_DES");
+    exec("drop table TRIB_UF_ORI_DES");
     exec("drop table UF");
     EXPECT_EQ(DMClient->Retorna_UF_do_Codigo(35), "");
     EXPECT_TRUE(dialogs->lastText().startsWith("Erro SQL \"Retorno do UF \":\n"));

@@ -184,6 +184,7 @@ protected:
 TEST_F(MissingCompany, NoCompanyAtAllEndsTheProgram)
 {
     exec("delete from CONFIGURACOES_GERAIS");
+    exec("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA"); // the accounts would keep company 1
     exec("delete from EMPRESA");
     ExpectEnds();
 }
@@ -192,6 +193,7 @@ TEST_F(MissingCompany, TheOnlyCompanyNotBeingOneEndsTheProgram)
 {
     // With a single company the start-up always takes company 1.
     exec("update CONFIGURACOES_GERAIS set ID_EMPRESA = 2");
+    exec("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA"); // the accounts would keep company 1
     exec("update EMPRESA set ID = 2");
     ExpectEnds();
 }
@@ -199,6 +201,7 @@ TEST_F(MissingCompany, TheOnlyCompanyNotBeingOneEndsTheProgram)
 TEST_F(ShellTest, WithoutInternetTheCompanyChecksDoNotRun)
 {
     exec("delete from CONFIGURACOES_GERAIS");
+    exec("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA"); // the accounts would keep company 1
     exec("delete from EMPRESA");
     StartupHooks().VerificaVersao = [](const QString&) { return TResultadoVersao::Abandonar; };
     TfPrincipal& p = Start();

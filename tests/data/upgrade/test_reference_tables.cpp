@@ -192,8 +192,7 @@ TEST_F(ReferenceTables, TheReferenceRowsAreThere)
         {"SELECT DESCRICAO FROM CL_CLASSEMEDICAMENTOS WHERE ID = 0", "Padrão"},
         {"SELECT DESCRICAO FROM IM_ADICIONAIS WHERE ID = 1", "IPTU"},
         {"SELECT NOMINAL_A FROM CHEQUE_INTERNO WHERE ID = 0", "NOMINAL PADRÃO"},
-        // Company 1 has its NF-e settings row; the passwords are left for the user.
-        {"SELECT SALVAR_XML || USAR_NFCE || WEBSERVICE_UF || VERSAO_PROCESSO_EMISSAO || COALESCE(CERTIFICADO_DIGITAL_SENHA, '-') || COALESCE(EMAIL_SENHA, '-') FROM NFE_CONFIGURACAO WHERE ID_EMPRESA = 1", "NNSP3.10--"},
+        {"SELECT COUNT(*) FROM NFE_CONFIGURACAO", "0"},
         {"SELECT COUNT(*) FROM CL_CONFIG", "0"},
     };
     for (const Row& r : rows) EXPECT_EQ(ScalarQuery(db, r.sql).toString(), QString::fromUtf8(r.value)) << r.sql;
@@ -235,10 +234,11 @@ TEST_F(ReferenceTables, SeededGeneratorsGiveTheNextFreeKey)
     ASSERT_NO_THROW(upgrade.ReestruturarDB());
     Exec(db, "INSERT INTO TIPO_COBRANCA (DESCRICAO) VALUES ('Protesto')");
     EXPECT_EQ(ScalarQuery(db, "SELECT MAX(ID) FROM TIPO_COBRANCA").toInt(), 5);
-    // Company 1 took NF-e settings row 1; the next one is 2.
-    Exec(db, "INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) VALUES (7, 'B', 'B', -1, CURRENT_DATE)");
-    Exec(db, "INSERT INTO NFE_CONFIGURACAO (ID_EMPRESA) VALUES (7)");
-    EXPECT_EQ(ScalarQuery(db, "SELECT ID FROM NFE_CONFIGURACAO WHERE ID_EMPRESA = 7").toInt(), 2);
+    // Accounts and payment types inserted without the newer columns take their defaults.
+    Exec(db, "INSERT INTO PLANO_CONTA (ID, CONTA, DESCRICAO) VALUES (77, '1.1', 'CAIXA')");
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_EMPRESA FROM PLANO_CONTA WHERE ID = 77").toInt(), 1);
+    Exec(db, "INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO) VALUES (77, 'PIX')");
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_NFCE_PAGTO || '/' || ID_NFCE_BANDEIRACARTAO FROM TIPOPAGAMENTO WHERE ID = 77").toString(), "99/99");
 }
 
 TEST_F(ReferenceTables, TheCfopClassificationRunsOnlyWhereTheSeedStepRuns)
