@@ -11,8 +11,6 @@ using namespace ZUZuLayout;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 bool SoDigitos(const QString& s)
 {
     for (QChar c : s)
@@ -35,23 +33,18 @@ int DigitoModulo11(const QString& texto)
     return r < 2 ? 0 : 11 - r;
 }
 
-struct Par {
-    int codigo;
-    TZUZuTipoOcorrencia tipo;
-};
-
-const std::vector<Par>& Pares240()
+const TabelaOcorrencias& Pares240()
 {
-    static const std::vector<Par> v = {{29, toRetornoOcorrenciasDoSacado},
+    static const TabelaOcorrencias v = {{29, toRetornoOcorrenciasDoSacado},
                                        {33, toRetornoAcertoDadosRateioCredito},
                                        {34, toRetornoCancelamentoDadosRateio},
                                        {35, toRetornoDesagendamentoDebitoAutomatico}};
     return v;
 }
 
-const std::vector<Par>& ParesComuns()
+const TabelaOcorrencias& ParesComuns()
 {
-    static const std::vector<Par> v = {
+    static const TabelaOcorrencias v = {
         {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado},
         {4, toRetornoTransferenciaCarteiraEntrada}, {5, toRetornoTransferenciaCarteiraBaixa},
         {6, toRetornoLiquidado}, {7, toRetornoRecebimentoInstrucaoConcederDesconto},
@@ -69,9 +62,9 @@ const std::vector<Par>& ParesComuns()
     return v;
 }
 
-const std::map<int, QString>& Descricoes240()
+const TabelaTextos& Descricoes240()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {29, QStringLiteral("29-Ocorrência do Sacado")},
         {33, QStringLiteral("33-Confirmação da Alteração dos Dados do Rateio de Crédito")},
         {34, QStringLiteral("34-Confirmação do Cancelamento dos Dados do Rateio de Crédito")},
@@ -79,9 +72,9 @@ const std::map<int, QString>& Descricoes240()
     return m;
 }
 
-const std::map<int, QString>& DescricoesComuns()
+const TabelaTextos& DescricoesComuns()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {2, QStringLiteral("02-Entrada Confirmada")},
         {3, QStringLiteral("03-Entrada Rejeitada")},
         {4, QStringLiteral("04-Transferência de Carteira - Entrada")},
@@ -116,8 +109,6 @@ const std::map<int, QString>& DescricoesComuns()
         {99, QStringLiteral("99-Remessa Rejeitada")}};
     return m;
 }
-
-using Motivos = std::map<int, QString>;
 
 const Motivos& MotivosRecusa()
 {
@@ -274,11 +265,7 @@ QString TZUZuBancoBanestes::MontarCampoCodigoCedente(TZUZuTitulo*)
 QString TZUZuBancoBanestes::MontarCodigoBarras(TZUZuTitulo* t)
 {
     fASBACE = CalcularCampoASBACE(t);
-    const QString base = ZeroFill(fpNumero, 3) + QLatin1Char('9') + MontarFatorVencimento(t->Vencimento())
-        + QString::number(Centavos(t->ValorDocumento)).rightJustified(10, QLatin1Char('0')) + fASBACE;
-    const QString codigo = base.left(4) + CalcularDigitoBarras(base) + base.mid(4);
-    ValidarCodigoBarras(codigo, fpNome);
-    return codigo;
+    return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, fASBACE, fpNome);
 }
 
 void TZUZuBancoBanestes::GerarRegistroHeader400(int, QStringList& ARemessa)
@@ -327,11 +314,7 @@ void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
     else
         instrucoes = ZeroFill(t->Instrucao1.trimmed(), 2) + ZeroFill(t->Instrucao2.trimmed(), 2);
 
-    QString tipoSacado = QStringLiteral("99");
-    if (s.Pessoa == pFisica)
-        tipoSacado = QStringLiteral("01");
-    else if (s.Pessoa == pJuridica)
-        tipoSacado = QStringLiteral("02");
+    const QString tipoSacado = TipoPessoa(s.Pessoa, "01", "02", "99");
 
     const bool juros = t->ValorMoraJuros.sign() > 0;
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
@@ -364,9 +347,7 @@ void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
 
 void TZUZuBancoBanestes::GerarRegistroTrailler400(QStringList& ARemessa)
 {
-    FixedRecord t = RegistroCnab(400, QStringLiteral("Trailer"));
-    t.literal(1, QStringLiteral("9")).blanks(2, 393).number(395, 6, int(ARemessa.size()) + 1);
-    AdicionarRegistro(ARemessa, t.toString());
+    AdicionarRegistro(ARemessa, Trailler400(ARemessa));
 }
 
 void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
@@ -374,8 +355,7 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 77, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno400(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     const QString nome = Campo(h, 47, 30).trimmed();
     const QString conta = Campo(h, 27, 11).trimmed();
@@ -434,12 +414,7 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         }
         t->setVencimento(DataDDMMAA(l, 147));
         t->ValorDocumento = Valor(l, 156, 10);
-        t->ValorIOF = Valor(l, 215, 13);
-        t->ValorAbatimento = Valor(l, 228, 13);
-        t->ValorDesconto = Valor(l, 241, 13);
-        t->ValorMoraJuros = Valor(l, 267, 13);
-        t->ValorOutrosCreditos = Valor(l, 280, 13);
-        t->ValorRecebido = Valor(l, 254, 13);
+        LerValoresDetalhe400(t, l);
         t->setNossoNumero(Campo(l, 63, 8));
         t->setCarteira(Campo(l, 108, 1));
         t->ValorDespesaCobranca = Valor(l, 176, 13);
@@ -453,38 +428,21 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
 
 TZUZuTipoOcorrencia TZUZuBancoBanestes::CodOcorrenciaToTipo(int CodOcorrencia)
 {
-    if (ZUZuBoleto()->LayoutRemessa == c240)
-        for (const Par& p : Pares240())
-            if (p.codigo == CodOcorrencia)
-                return p.tipo;
-    for (const Par& p : ParesComuns())
-        if (p.codigo == CodOcorrencia)
-            return p.tipo;
-    return toRetornoOutrasOcorrencias;
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : nullptr, ParesComuns());
 }
 
 QString TZUZuBancoBanestes::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
-    if (ZUZuBoleto()->LayoutRemessa == c240)
-        for (const Par& p : Pares240())
-            if (p.tipo == TipoOcorrencia)
-                return ZeroFill(p.codigo, 2);
-    for (const Par& p : ParesComuns())
-        if (p.tipo == TipoOcorrencia)
-            return ZeroFill(p.codigo, 2);
-    return QStringLiteral("02");
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : nullptr, ParesComuns());
 }
 
 QString TZUZuBancoBanestes::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
-    if (ZUZuBoleto()->LayoutRemessa == c240) {
-        const auto it = Descricoes240().find(cod);
-        if (it != Descricoes240().end())
-            return it->second;
-    }
-    const auto it = DescricoesComuns().find(cod);
-    return it != DescricoesComuns().end() ? it->second : QString();
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240() : nullptr, DescricoesComuns());
 }
 
 QString TZUZuBancoBanestes::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, int CodMotivo)
@@ -523,8 +481,5 @@ QString TZUZuBancoBanestes::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, 
     case toRetornoEntradaRejeitadaCarne: tabela = &MotivosRecusa(); break;
     default: return QString();
     }
-    const auto it = tabela->find(CodMotivo);
-    if (it != tabela->end())
-        return it->second;
-    return QString::number(CodMotivo).rightJustified(2, QLatin1Char('0')).left(2) + QStringLiteral(" - Outros Motivos");
+    return MotivoOuOutros(tabela, CodMotivo);
 }

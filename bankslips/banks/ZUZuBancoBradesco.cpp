@@ -11,34 +11,11 @@ using namespace ZUZuLayout;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-QString Primeiro(const QString& s, QChar vazio)
-{
-    return s.isEmpty() ? QString(vazio) : s.left(1);
-}
-
-bool Positivo(const Money& v)
-{
-    return v.sign() > 0;
-}
-
 int64_t ComoInteiro(const QString& s)
 {
     bool ok = false;
     const qlonglong v = s.trimmed().toLongLong(&ok);
     return ok ? v : 0;
-}
-
-int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t)
-{
-    int i = 0;
-    for (const auto& item : b->ListadeBoletos()) {
-        if (item.get() == t)
-            return i;
-        ++i;
-    }
-    return 0;
 }
 
 QString Movimento240(TZUZuTipoOcorrencia t)
@@ -80,14 +57,9 @@ QString Ocorrencia400(TZUZuTipoOcorrencia t)
     }
 }
 
-struct Par {
-    int codigo;
-    TZUZuTipoOcorrencia tipo;
-};
-
-const std::vector<Par>& Pares240()
+const TabelaOcorrencias& Pares240()
 {
-    static const std::vector<Par> v = {
+    static const TabelaOcorrencias v = {
         {4, toRetornoTransferenciaCarteiraEntrada}, {5, toRetornoTransferenciaCarteiraBaixa},
         {7, toRetornoRecebimentoInstrucaoConcederDesconto}, {8, toRetornoRecebimentoInstrucaoCancelarDesconto},
         {15, toRetornoBaixadoFrancoPagamento}, {24, toRetornoRetiradoDeCartorio}, {25, toRetornoBaixaPorProtesto},
@@ -106,9 +78,9 @@ const std::vector<Par>& Pares240()
     return v;
 }
 
-const std::vector<Par>& Pares400()
+const TabelaOcorrencias& Pares400()
 {
-    static const std::vector<Par> v = {
+    static const TabelaOcorrencias v = {
         {10, toRetornoBaixadoInstAgencia}, {15, toRetornoLiquidadoEmCartorio}, {16, toRetornoTituloPagoEmCheque},
         {18, toRetornoAcertoDepositaria}, {21, toRetornoAcertoControleParticipante},
         {22, toRetornoTituloPagamentoCancelado}, {24, toRetornoEntradaRejeitaCEPIrregular},
@@ -120,9 +92,9 @@ const std::vector<Par>& Pares400()
     return v;
 }
 
-const std::vector<Par>& ParesComuns()
+const TabelaOcorrencias& ParesComuns()
 {
-    static const std::vector<Par> v = {
+    static const TabelaOcorrencias v = {
         {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {6, toRetornoLiquidado},
         {9, toRetornoBaixadoViaArquivo}, {11, toRetornoTituloEmSer}, {12, toRetornoAbatimentoConcedido},
         {13, toRetornoAbatimentoCancelado}, {14, toRetornoVencimentoAlterado},
@@ -134,9 +106,9 @@ const std::vector<Par>& ParesComuns()
     return v;
 }
 
-const std::map<int, QString>& Descricoes240()
+const TabelaTextos& Descricoes240()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {4, QStringLiteral("04-Transferência de Carteira/Entrada")},
         {5, QStringLiteral("05-Transferência de Carteira/Baixa")},
         {7, QStringLiteral("07-Confirmação do Recebimento da Instrução de Desconto")},
@@ -170,9 +142,9 @@ const std::map<int, QString>& Descricoes240()
     return m;
 }
 
-const std::map<int, QString>& Descricoes400()
+const TabelaTextos& Descricoes400()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {10, QStringLiteral("10-Baixado Conforme Instruções da Agência")},
         {15, QStringLiteral("15-Liquidação em Cartório")},
         {16, QStringLiteral("16-Título Pago em Cheque - Vinculado")},
@@ -193,9 +165,9 @@ const std::map<int, QString>& Descricoes400()
     return m;
 }
 
-const std::map<int, QString>& DescricoesComuns()
+const TabelaTextos& DescricoesComuns()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {2, QStringLiteral("02-Entrada Confirmada")},
         {3, QStringLiteral("03-Entrada Rejeitada")},
         {6, QStringLiteral("06-Liquidação Normal")},
@@ -215,8 +187,6 @@ const std::map<int, QString>& DescricoesComuns()
         {73, QStringLiteral("73-Confirmação Recebimento Pedido de Negativação")}};
     return m;
 }
-
-using Motivos = std::map<int, QString>;
 
 const Motivos& MotivosAlteracaoRejeitada()
 {
@@ -442,11 +412,7 @@ QString TZUZuBancoBradesco::MontarCodigoBarras(TZUZuTitulo* t)
     TZUZuCedente* c = Cedente();
     const QString livre = OnlyNumber(c->Agencia()).rightJustified(fpTamanhoAgencia, QLatin1Char('0')) + t->Carteira()
         + t->NossoNumero() + c->Conta().right(7).rightJustified(7, QLatin1Char('0')) + QLatin1Char('0');
-    const QString base = QString::number(fpNumero) + QLatin1Char('9') + MontarFatorVencimento(t->Vencimento())
-        + QString::number(Centavos(t->ValorDocumento)).rightJustified(10, QLatin1Char('0')) + livre;
-    const QString codigo = base.left(4) + CalcularDigitoBarras(base) + base.mid(4);
-    ValidarCodigoBarras(codigo, fpNome);
-    return codigo;
+    return CodigoBarrasComDigito(this, QString::number(fpNumero), t, livre, fpNome);
 }
 
 // ---------------------------------------------------------------------------
@@ -658,11 +624,7 @@ void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
     const QString especie = esp != especies.end() ? esp->second : t->EspecieDoc;
 
     const TZUZuSacado& s = t->Sacado;
-    QString tipoSacado = QStringLiteral("99");
-    if (s.Pessoa == pFisica)
-        tipoSacado = QStringLiteral("01");
-    else if (s.Pessoa == pJuridica)
-        tipoSacado = QStringLiteral("02");
+    const QString tipoSacado = TipoPessoa(s.Pessoa, "01", "02", "99");
 
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
     d.literal(1, QStringLiteral("1")).zeros(2, 19).literal(21, QStringLiteral("0")).number(22, 3, carteira)
@@ -704,9 +666,7 @@ void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
 
 void TZUZuBancoBradesco::GerarRegistroTrailler400(QStringList& ARemessa)
 {
-    FixedRecord t = RegistroCnab(400, QStringLiteral("Trailer"));
-    t.literal(1, QStringLiteral("9")).blanks(2, 393).number(395, 6, int(ARemessa.size()) + 1);
-    AdicionarRegistro(ARemessa, t.toString());
+    AdicionarRegistro(ARemessa, Trailler400(ARemessa));
 }
 
 // ---------------------------------------------------------------------------
@@ -717,8 +677,7 @@ void TZUZuBancoBradesco::LerRetorno400(QStringList& ARetorno)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 77, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno400(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     const QString codigoEmpresa = Campo(h, 27, 20).trimmed();
     const QString nomeCedente = Campo(h, 47, 30).trimmed();
@@ -797,12 +756,7 @@ void TZUZuBancoBradesco::LerRetorno400(QStringList& ARetorno)
         t->ValorDocumento = Valor(l, 153, 13);
         t->ValorDespesaCobranca = Valor(l, 176, 13);
         t->ValorOutrasDespesas = Valor(l, 189, 13);
-        t->ValorIOF = Valor(l, 215, 13);
-        t->ValorAbatimento = Valor(l, 228, 13);
-        t->ValorDesconto = Valor(l, 241, 13);
-        t->ValorRecebido = Valor(l, 254, 13);
-        t->ValorMoraJuros = Valor(l, 267, 13);
-        t->ValorOutrosCreditos = Valor(l, 280, 13);
+        LerValoresDetalhe400(t, l);
     }
 }
 
@@ -811,8 +765,7 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 1, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não") + QStringLiteral("é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno240(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
@@ -845,28 +798,11 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
             t->setNossoNumero(Campo(l, 38, 11));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
-            for (int p = 214; p <= 222; p += 2) {
-                const QString motivo = Campo(l, p, 2);
-                if (motivo.trimmed().isEmpty())
-                    continue;
-                t->MotivoRejeicaoComando.append(motivo);
-                t->DescricaoMotivoRejeicaoComando.append(
-                    CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, StrToIntDef(motivo, 0)));
-            }
+            LerMotivosSegmentoT(this, t, l, 222, false);
         } else if (t) {
-            t->ValorMoraJuros = Valor(l, 18, 15);
-            t->ValorDesconto = Valor(l, 33, 15);
-            t->ValorAbatimento = Valor(l, 48, 15);
-            t->ValorIOF = Valor(l, 63, 15);
-            t->ValorRecebido = Valor(l, 78, 15);
+            LerValoresSegmentoU(t, l);
             t->ValorOutrasDespesas = Valor(l, 108, 15);
             t->ValorOutrosCreditos = Valor(l, 123, 15);
-            const QDate ocorrencia = DataDDMMAAAA(l, 138);
-            if (ocorrencia.isValid())
-                t->DataOcorrencia = ocorrencia;
-            const QDate credito = DataDDMMAAAA(l, 146);
-            if (credito.isValid())
-                t->DataCredito = credito;
         }
     }
 }
@@ -876,37 +812,21 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
 
 TZUZuTipoOcorrencia TZUZuBancoBradesco::CodOcorrenciaToTipo(int CodOcorrencia)
 {
-    const auto& proprios = ZUZuBoleto()->LayoutRemessa == c240 ? Pares240() : Pares400();
-    for (const Par& p : proprios)
-        if (p.codigo == CodOcorrencia)
-            return p.tipo;
-    for (const Par& p : ParesComuns())
-        if (p.codigo == CodOcorrencia)
-            return p.tipo;
-    return toRetornoOutrasOcorrencias;
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
 }
 
 QString TZUZuBancoBradesco::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
-    const auto& proprios = ZUZuBoleto()->LayoutRemessa == c240 ? Pares240() : Pares400();
-    for (const Par& p : proprios)
-        if (p.tipo == TipoOcorrencia)
-            return ZeroFill(p.codigo, 2);
-    for (const Par& p : ParesComuns())
-        if (p.tipo == TipoOcorrencia)
-            return ZeroFill(p.codigo, 2);
-    return QStringLiteral("02");
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
 }
 
 QString TZUZuBancoBradesco::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
-    const auto& proprios = ZUZuBoleto()->LayoutRemessa == c240 ? Descricoes240() : Descricoes400();
-    auto it = proprios.find(cod);
-    if (it != proprios.end())
-        return it->second;
-    it = DescricoesComuns().find(cod);
-    return it != DescricoesComuns().end() ? it->second : QString();
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240() : &Descricoes400(), DescricoesComuns());
 }
 
 TZUZuTipoOcorrencia TZUZuBancoBradesco::CodOcorrenciaToTipoRemessa(int CodOcorrencia)
@@ -982,10 +902,5 @@ QString TZUZuBancoBradesco::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, 
             tabela = &it->second;
     }
     }
-    if (tabela) {
-        const auto it = tabela->find(CodMotivo);
-        if (it != tabela->end())
-            return it->second;
-    }
-    return QString::number(CodMotivo).rightJustified(2, QLatin1Char('0')).left(2) + QStringLiteral(" - Outros Motivos");
+    return MotivoOuOutros(tabela, CodMotivo);
 }

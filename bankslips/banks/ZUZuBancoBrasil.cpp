@@ -11,18 +11,6 @@ using namespace ZUZuLayout;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-QString Primeiro(const QString& s, QChar vazio)
-{
-    return s.isEmpty() ? QString(vazio) : s.left(1);
-}
-
-bool Positivo(const Money& v)
-{
-    return v.sign() > 0;
-}
-
 // The last `k` digits of a stored nosso número. The model pads it with zeros to the
 // width it accepted, which may be wider than the digits the bank composes with the
 // convênio: the sequence digits are the rightmost ones, and a number whose
@@ -55,20 +43,9 @@ bool IntEm(int v, std::initializer_list<int> lista)
     return false;
 }
 
-int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t)
+const TabelaTextos& Textos240()
 {
-    int i = 0;
-    for (const auto& item : b->ListadeBoletos()) {
-        if (item.get() == t)
-            return i;
-        ++i;
-    }
-    return 0;
-}
-
-const std::map<int, QString>& Textos240()
-{
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {2, QStringLiteral("02 – Entrada confirmada")},
         {3, QStringLiteral("03 – Entrada Rejeitada")},
         {4, QStringLiteral("04 – Transferência de Carteira/Entrada")},
@@ -97,9 +74,9 @@ const std::map<int, QString>& Textos240()
     return m;
 }
 
-const std::map<int, QString>& Textos400()
+const TabelaTextos& Textos400()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {2, QStringLiteral("02-Confirmação de Entrada de Título")},
         {3, QStringLiteral("03-Comando recusado")},
         {5, QStringLiteral("05-Liquidado sem registro")},
@@ -142,9 +119,9 @@ const std::map<int, QString>& Textos400()
 }
 
 // Rejection reasons of a CNAB 240 entry (the standard reasons of the bank files).
-const std::map<int, QString>& MotivosRecusa240()
+const Motivos& MotivosRecusa240()
 {
-    static const std::map<int, QString> m = {
+    static const Motivos m = {
         {1, QStringLiteral("Codigo do banco invalido")},
         {2, QStringLiteral("Codigo do registro detalhe invalido")},
         {3, QStringLiteral("Codigo do segmento invalido")},
@@ -219,9 +196,9 @@ const std::map<int, QString>& MotivosRecusa240()
 }
 
 // Reasons of a refused CNAB 400 command.
-const std::map<int, QString>& MotivosComandoRecusado400()
+const Motivos& MotivosComandoRecusado400()
 {
-    static const std::map<int, QString> m = {
+    static const Motivos m = {
         {1, QStringLiteral("01-Identificação inválida")},
         {2, QStringLiteral("02-Variação da carteira inválida")},
         {3, QStringLiteral("03-Valor dos juros por um dia inválido")},
@@ -362,11 +339,7 @@ QString TZUZuBancoBrasil::MontarCodigoBarras(TZUZuTitulo* t)
     } else {
         livre = composto + t->Carteira();
     }
-    const QString base = ZeroFill(fpNumero, 3) + QLatin1Char('9') + MontarFatorVencimento(t->Vencimento())
-        + QString::number(Centavos(t->ValorDocumento)).rightJustified(10, QLatin1Char('0')) + livre;
-    const QString codigo = base.left(4) + CalcularDigitoBarras(base) + base.mid(4);
-    ValidarCodigoBarras(codigo, fpNome);
-    return codigo;
+    return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, livre, fpNome);
 }
 
 // ---------------------------------------------------------------------------
@@ -660,11 +633,7 @@ void TZUZuBancoBrasil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
     }
 
     const TZUZuSacado& s = t->Sacado;
-    QString tipoSacado = QStringLiteral("00");
-    if (s.Pessoa == pFisica)
-        tipoSacado = QStringLiteral("01");
-    else if (s.Pessoa == pJuridica)
-        tipoSacado = QStringLiteral("02");
+    const QString tipoSacado = TipoPessoa(s.Pessoa, "01", "02", "00");
 
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
     d.literal(1, longo ? QStringLiteral("7") : QStringLiteral("1"))
@@ -714,9 +683,7 @@ void TZUZuBancoBrasil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
 
 void TZUZuBancoBrasil::GerarRegistroTrailler400(QStringList& ARemessa)
 {
-    FixedRecord t = RegistroCnab(400, QStringLiteral("Trailer"));
-    t.literal(1, QStringLiteral("9")).blanks(2, 393).number(395, 6, int(ARemessa.size()) + 1);
-    AdicionarRegistro(ARemessa, t.toString());
+    AdicionarRegistro(ARemessa, Trailler400(ARemessa));
 }
 
 // ---------------------------------------------------------------------------
@@ -741,8 +708,7 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* ced = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 1, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não") + QStringLiteral("é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno240(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     b->DataArquivo = DataDDMMAAAA(h, 144);
     b->NumeroArquivo = Inteiro(h, 158, 6);
@@ -780,28 +746,11 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
                 t->setNossoNumero(ExtrairNossoNumero(ced->Convenio, t->Carteira(), l));
                 t->ValorDespesaCobranca = Valor(l, 199, 15);
                 t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
-                for (int p = 214; p <= 222; p += 2) {
-                    const QString motivo = Campo(l, p, 2);
-                    if (motivo.trimmed().isEmpty())
-                        continue;
-                    t->MotivoRejeicaoComando.append(motivo);
-                    t->DescricaoMotivoRejeicaoComando.append(
-                        CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, StrToIntDef(motivo, 0)));
-                }
+                LerMotivosSegmentoT(this, t, l, 222, false);
             } else if (segmento == QLatin1String("U") && t) {
-                t->ValorMoraJuros = Valor(l, 18, 15);
-                t->ValorDesconto = Valor(l, 33, 15);
-                t->ValorAbatimento = Valor(l, 48, 15);
-                t->ValorIOF = Valor(l, 63, 15);
-                t->ValorRecebido = Valor(l, 78, 15);
+                LerValoresSegmentoU(t, l);
                 t->ValorOutrasDespesas = Valor(l, 108, 15);
                 t->ValorOutrosCreditos = Valor(l, 123, 15);
-                const QDate ocorrencia = DataDDMMAAAA(l, 138);
-                if (ocorrencia.isValid())
-                    t->DataOcorrencia = ocorrencia;
-                const QDate credito = DataDDMMAAAA(l, 146);
-                if (credito.isValid())
-                    t->DataCredito = credito;
             }
         }
     } catch (...) {
@@ -834,8 +783,7 @@ void TZUZuBancoBrasil::LerRetorno400Comum(QStringList& ARetorno, bool convenio7)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* ced = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 77, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno400(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     b->NumeroArquivo = Inteiro(h, 101, 7);
     b->DataArquivo = DataDDMMAA(h, 95);
@@ -877,12 +825,7 @@ void TZUZuBancoBrasil::LerRetorno400Comum(QStringList& ARetorno, bool convenio7)
             t->DataOcorrencia = DataDDMMAA(l, 111);
             t->setVencimento(DataDDMMAA(l, 147));
             t->ValorDocumento = Valor(l, 153, 13);
-            t->ValorIOF = Valor(l, 215, 13);
-            t->ValorAbatimento = Valor(l, 228, 13);
-            t->ValorDesconto = Valor(l, 241, 13);
-            t->ValorRecebido = Valor(l, 254, 13);
-            t->ValorMoraJuros = Valor(l, 267, 13);
-            t->ValorOutrosCreditos = Valor(l, 280, 13);
+            LerValoresDetalhe400(t, l);
             t->setCarteira(Campo(l, 107, 2));
             t->setNossoNumero(convenio7 ? Campo(l, 71, 10) : Campo(l, 63, 11));
             t->ValorDespesaCobranca = Valor(l, 182, 7);
@@ -1064,13 +1007,13 @@ TZUZuTipoOcorrencia TZUZuBancoBrasil::CodOcorrenciaToTipoRemessa(int CodOcorrenc
 QString TZUZuBancoBrasil::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, int CodMotivo)
 {
     const bool c240Layout = ZUZuBoleto()->LayoutRemessa == c240;
-    auto procurar = [CodMotivo](const std::map<int, QString>& m) {
+    auto procurar = [CodMotivo](const Motivos& m) {
         const auto it = m.find(CodMotivo);
         return it == m.end() ? QString() : it->second;
     };
     if (c240Layout) {
         if (t == toRetornoBaixaAutomatica || t == toRetornoLiquidado || t == toRetornoLiquidadoSemRegistro) {
-            static const std::map<int, QString> m = {
+            static const Motivos m = {
                 {1, QStringLiteral("Por saldo")}, {2, QStringLiteral("Parcial")},
                 {3, QStringLiteral("No proprio banco")}, {4, QStringLiteral("Compensacao eletronica")},
                 {5, QStringLiteral("Compensacao convencional")}, {6, QStringLiteral("Por meio eletronico")},
@@ -1083,7 +1026,7 @@ QString TZUZuBancoBrasil::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, in
             if (!s.isEmpty() || t != toRetornoBaixaAutomatica)
                 return s;
         } else if (t == toRetornoDebitoTarifas) {
-            static const std::map<int, QString> m = {
+            static const Motivos m = {
                 {1, QStringLiteral("01-Tarifa de Extrato de Posição")},
                 {2, QStringLiteral("02-Tarifa de Manutenção de Título Vencido")},
                 {3, QStringLiteral("03-Tarifa de Sustação")}, {4, QStringLiteral("04-Tarifa de Protesto")},
@@ -1112,7 +1055,7 @@ QString TZUZuBancoBrasil::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, in
             return procurar(MotivosComandoRecusado400());
         if (t == toRetornoLiquidado || t == toRetornoLiquidadoEmCartorio || t == toRetornoLiquidadoPorConta
             || t == toRetornoLiquidadoSaldoRestante || t == toRetornoLiquidadoSemRegistro) {
-            static const std::map<int, QString> m = {
+            static const Motivos m = {
                 {1, QStringLiteral("01-Liquidação normal")}, {2, QStringLiteral("02-Liquidação parcial")},
                 {3, QStringLiteral("03-Liquidação por saldo")},
                 {4, QStringLiteral("04-Liquidação com cheque a compensar")},
@@ -1121,7 +1064,7 @@ QString TZUZuBancoBrasil::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, in
             return procurar(m);
         }
         if (t == toRetornoTipoCobrancaAlterado || t == toRetornoTituloPagoEmCheque) {
-            static const std::map<int, QString> m = {
+            static const Motivos m = {
                 {0, QStringLiteral("00-Transferência de título de cobrança simples para descontada ou vice-versa")},
                 {52, QStringLiteral("52-Reembolso de título vendor ou descontado")}};
             return procurar(m);
@@ -1130,7 +1073,7 @@ QString TZUZuBancoBrasil::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, in
     if (t == toRetornoBaixaAutomatica || t == toRetornoBaixaSolicitada || t == toRetornoDebitoEmConta) {
         if (CodMotivo == 15)
             return c240Layout ? QStringLiteral("15-Título Excluído") : QStringLiteral("15-Protestado");
-        static const std::map<int, QString> m = {
+        static const Motivos m = {
             {0, QStringLiteral("00-Solicitada pelo cliente")}, {14, QStringLiteral("14-Protestado")},
             {18, QStringLiteral("18-Por alteração de carteira")}, {19, QStringLiteral("19-Débito automático")},
             {31, QStringLiteral("31-Liquidado anteriormente")}, {32, QStringLiteral("32-Habilitado em processo")},
@@ -1141,7 +1084,7 @@ QString TZUZuBancoBrasil::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, in
         return procurar(m);
     }
     if (t == toRetornoRegistroConfirmado) {
-        static const std::map<int, QString> m = {
+        static const Motivos m = {
             {0, QStringLiteral("00-Por meio magnético")}, {11, QStringLiteral("11-Por via convencional")},
             {16, QStringLiteral("16-Por alteração do código do cedente")},
             {17, QStringLiteral("17-Por alteração da variação")}, {18, QStringLiteral("18-Por alteração de carteira")}};

@@ -11,13 +11,6 @@ using namespace ZUZuLayout;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-bool Positivo(const Money& v)
-{
-    return v.sign() > 0;
-}
-
 QString NossoNumero8(TZUZuTitulo* t)
 {
     return t->NossoNumero().rightJustified(8, QLatin1Char('0'));
@@ -59,23 +52,9 @@ QString Ocorrencia400(TZUZuTipoOcorrencia t)
     }
 }
 
-QString TipoPessoa(TZUZuPessoa p, const char* fisica, const char* juridica, const char* outras)
+const TabelaOcorrencias& Pares400()
 {
-    if (p == pFisica)
-        return QLatin1String(fisica);
-    if (p == pJuridica)
-        return QLatin1String(juridica);
-    return QLatin1String(outras);
-}
-
-struct Par {
-    int codigo;
-    TZUZuTipoOcorrencia tipo;
-};
-
-const std::vector<Par>& Pares400()
-{
-    static const std::vector<Par> v = {
+    static const TabelaOcorrencias v = {
         {7, toRetornoLiquidadoParcialmente}, {59, toRetornoBaixaCreditoCCAtravesSispag},
         {64, toRetornoEntradaConfirmadaRateioCredito}, {65, toRetornoChequePendenteCompensacao},
         {69, toRetornoChequeDevolvido}, {71, toRetornoEntradaRegistradaAguardandoAvaliacao},
@@ -84,15 +63,15 @@ const std::vector<Par>& Pares400()
     return v;
 }
 
-const std::vector<Par>& Pares240()
+const TabelaOcorrencias& Pares240()
 {
-    static const std::vector<Par> v = {{94, toRetornoConfirmaRecebimentoInstrucaoNaoNegativar}};
+    static const TabelaOcorrencias v = {{94, toRetornoConfirmaRecebimentoInstrucaoNaoNegativar}};
     return v;
 }
 
-const std::vector<Par>& ParesComuns()
+const TabelaOcorrencias& ParesComuns()
 {
-    static const std::vector<Par> v = {
+    static const TabelaOcorrencias v = {
         {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {4, toRetornoAlteracaoDadosNovaEntrada},
         {5, toRetornoAlteracaoDadosBaixa}, {6, toRetornoLiquidado}, {8, toRetornoLiquidadoEmCartorio},
         {9, toRetornoBaixaSimples}, {10, toRetornoBaixaPorTerSidoLiquidado}, {11, toRetornoTituloEmSer},
@@ -134,9 +113,9 @@ const std::vector<Par>& ParesComuns()
     return v;
 }
 
-const std::map<int, QString>& Descricoes400()
+const TabelaTextos& Descricoes400()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {7, QStringLiteral("07-Liquidação Parcial – Cobrança Inteligente")},
         {59, QStringLiteral("59-Baixa Por Crédito em C/C Através do Sispag")},
         {64, QStringLiteral("64-Entrada Confirmada com Rateio de Crédito")},
@@ -149,16 +128,16 @@ const std::map<int, QString>& Descricoes400()
     return m;
 }
 
-const std::map<int, QString>& Descricoes240()
+const TabelaTextos& Descricoes240()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {94, QStringLiteral("94-Confirma Recebimento de Instrução de não Negativar")}};
     return m;
 }
 
-const std::map<int, QString>& DescricoesComuns()
+const TabelaTextos& DescricoesComuns()
 {
-    static const std::map<int, QString> m = {
+    static const TabelaTextos m = {
         {2, QStringLiteral("02-Entrada Confirmada")},
         {3, QStringLiteral("03-Entrada Rejeitada")},
         {4, QStringLiteral("04-Alteração de Dados - Nova Entrada ou Alteração/Exclusão de Dados Acatada")},
@@ -233,8 +212,6 @@ const std::map<int, QString>& DescricoesComuns()
         {93, QStringLiteral("93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação")}};
     return m;
 }
-
-using Motivos = std::map<int, QString>;
 
 const Motivos* TabelaMotivos(TZUZuTipoOcorrencia t)
 {
@@ -519,13 +496,9 @@ QString TZUZuBancoItau::MontarCampoCodigoCedente(TZUZuTitulo*)
 QString TZUZuBancoItau::MontarCodigoBarras(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
-    const QString base = QString::number(fpNumero) + QLatin1Char('9') + MontarFatorVencimento(t->Vencimento())
-        + QString::number(Centavos(t->ValorDocumento)).rightJustified(10, QLatin1Char('0')) + t->Carteira()
-        + NossoNumero8(t) + CalcularDigitoVerificador(t) + OnlyNumber(c->Agencia() + c->Conta() + c->ContaDigito)
-        + QStringLiteral("000");
-    const QString codigo = base.left(4) + CalcularDigitoBarras(base) + base.mid(4);
-    ValidarCodigoBarras(codigo, fpNome);
-    return codigo;
+    const QString livre = t->Carteira() + NossoNumero8(t) + CalcularDigitoVerificador(t)
+        + OnlyNumber(c->Agencia() + c->Conta() + c->ContaDigito) + QStringLiteral("000");
+    return CodigoBarrasComDigito(this, QString::number(fpNumero), t, livre, fpNome);
 }
 
 // ---------------------------------------------------------------------------
@@ -775,9 +748,7 @@ void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARem
 
 void TZUZuBancoItau::GerarRegistroTrailler400(QStringList& ARemessa)
 {
-    FixedRecord t = RegistroCnab(400, QStringLiteral("Trailer"));
-    t.literal(1, QStringLiteral("9")).blanks(2, 393).number(395, 6, int(ARemessa.size()) + 1);
-    AdicionarRegistro(ARemessa, t.toString());
+    AdicionarRegistro(ARemessa, Trailler400(ARemessa));
 }
 
 // ---------------------------------------------------------------------------
@@ -788,8 +759,7 @@ void TZUZuBancoItau::LerRetorno240(QStringList& ARetorno)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 1, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não") + QStringLiteral("é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno240(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     const QDate dataArquivo = DataDDMMAAAA(h, 144);
     if (dataArquivo.isValid())
@@ -831,27 +801,10 @@ void TZUZuBancoItau::LerRetorno240(QStringList& ARetorno)
             t->setNossoNumero(Campo(l, 41, fpTamanhoMaximoNossoNum));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
-            for (int p = 214; p <= 220; p += 2) {
-                const QString motivo = Campo(l, p, 2);
-                if (motivo.trimmed().isEmpty() || motivo == QLatin1String("00"))
-                    continue;
-                t->MotivoRejeicaoComando.append(motivo);
-                t->DescricaoMotivoRejeicaoComando.append(
-                    CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, StrToIntDef(motivo, 0)));
-            }
+            LerMotivosSegmentoT(this, t, l, 220, true);
         } else {
-            t->ValorMoraJuros = Valor(l, 18, 15);
-            t->ValorDesconto = Valor(l, 33, 15);
-            t->ValorAbatimento = Valor(l, 48, 15);
-            t->ValorIOF = Valor(l, 63, 15);
-            t->ValorRecebido = Valor(l, 78, 15);
+            LerValoresSegmentoU(t, l);
             t->ValorOutrosCreditos = Valor(l, 108, 15);
-            const QDate ocorrencia = DataDDMMAAAA(l, 138);
-            if (ocorrencia.isValid())
-                t->DataOcorrencia = ocorrencia;
-            const QDate credito = DataDDMMAAAA(l, 146);
-            if (credito.isValid())
-                t->DataCredito = credito;
         }
     }
 }
@@ -861,8 +814,7 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
     const QString& h = ARetorno.first();
-    if (Inteiro(h, 77, 3, -1) != fpNumero)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + fpNome);
+    ConferirBancoRetorno400(h, fpNumero, b->NomeArqRetorno, fpNome);
 
     const QString nome = Campo(h, 47, 30).trimmed();
     const QString agencia = Campo(h, 27, 4).trimmed();
@@ -916,7 +868,7 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
         if (especie.trimmed().isEmpty()) {
             t->EspecieDoc = QStringLiteral("99");
         } else {
-            static const std::map<int, QString> especies = {
+            static const TabelaTextos especies = {
                 {1, QStringLiteral("DM")}, {2, QStringLiteral("NP")}, {3, QStringLiteral("NS")},
                 {4, QStringLiteral("ME")}, {5, QStringLiteral("RC")}, {6, QStringLiteral("CT")},
                 {7, QStringLiteral("CS")}, {8, QStringLiteral("DS")}, {9, QStringLiteral("LC")},
@@ -929,12 +881,7 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
         t->setVencimento(DataDDMMAA(l, 147));
         t->ValorDocumento = Valor(l, 153, 13);
         t->ValorDespesaCobranca = Valor(l, 176, 13);
-        t->ValorIOF = Valor(l, 215, 13);
-        t->ValorAbatimento = Valor(l, 228, 13);
-        t->ValorDesconto = Valor(l, 241, 13);
-        t->ValorRecebido = Valor(l, 254, 13);
-        t->ValorMoraJuros = Valor(l, 267, 13);
-        t->ValorOutrosCreditos = Valor(l, 280, 13);
+        LerValoresDetalhe400(t, l);
         t->setNossoNumero(Campo(l, 63, 8));
         t->setCarteira(Campo(l, 83, 3));
         t->CodigoLiquidacao = Campo(l, 393, 2);
@@ -950,37 +897,21 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
 
 TZUZuTipoOcorrencia TZUZuBancoItau::CodOcorrenciaToTipo(int CodOcorrencia)
 {
-    const auto& proprios = ZUZuBoleto()->LayoutRemessa == c240 ? Pares240() : Pares400();
-    for (const Par& p : proprios)
-        if (p.codigo == CodOcorrencia)
-            return p.tipo;
-    for (const Par& p : ParesComuns())
-        if (p.codigo == CodOcorrencia)
-            return p.tipo;
-    return toRetornoOutrasOcorrencias;
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
 }
 
 QString TZUZuBancoItau::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
-    const auto& proprios = ZUZuBoleto()->LayoutRemessa == c240 ? Pares240() : Pares400();
-    for (const Par& p : proprios)
-        if (p.tipo == TipoOcorrencia)
-            return ZeroFill(p.codigo, 2);
-    for (const Par& p : ParesComuns())
-        if (p.tipo == TipoOcorrencia)
-            return ZeroFill(p.codigo, 2);
-    return QStringLiteral("02");
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
 }
 
 QString TZUZuBancoItau::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
-    const auto& proprios = ZUZuBoleto()->LayoutRemessa == c240 ? Descricoes240() : Descricoes400();
-    auto it = proprios.find(cod);
-    if (it != proprios.end())
-        return it->second;
-    it = DescricoesComuns().find(cod);
-    return it != DescricoesComuns().end() ? it->second : QString();
+    const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
+    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240() : &Descricoes400(), DescricoesComuns());
 }
 
 TZUZuTipoOcorrencia TZUZuBancoItau::CodOcorrenciaToTipoRemessa(int CodOcorrencia)
@@ -1009,10 +940,5 @@ TZUZuTipoOcorrencia TZUZuBancoItau::CodOcorrenciaToTipoRemessa(int CodOcorrencia
 
 QString TZUZuBancoItau::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, int CodMotivo)
 {
-    if (const Motivos* tabela = TabelaMotivos(t)) {
-        const auto it = tabela->find(CodMotivo);
-        if (it != tabela->end())
-            return it->second;
-    }
-    return QString::number(CodMotivo).rightJustified(2, QLatin1Char('0')).left(2) + QStringLiteral(" - Outros Motivos");
+    return MotivoOuOutros(TabelaMotivos(t), CodMotivo);
 }

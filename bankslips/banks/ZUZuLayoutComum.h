@@ -1,15 +1,104 @@
 // Small helpers shared by the bank layouts: reading fixed positions of return lines,
-// amounts in cents, dates of the bank files and the check of a finished bar code.
+// amounts in cents, dates of the bank files, the check of a finished bar code, the
+// occurrence tables looked up as "the layout's own, then the common one", and the
+// parts of the CNAB 240 return segments that every layout reads alike.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 #include <QDate>
 #include <QString>
 
+#include "bankslips/ZUZuBanco.h"
 #include "bankslips/ZUZuUtil.h"
 #include "platform/Money.h"
 
+class TZUZuBoleto;
+class TZUZuTitulo;
+
 namespace ZUZuLayout {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+
+// The first character of `s`, or `vazio` when it is empty.
+inline QString Primeiro(const QString& s, QChar vazio)
+{
+    return s.isEmpty() ? QString(vazio) : s.left(1);
+}
+
+inline bool Positivo(const Money& v)
+{
+    return v.sign() > 0;
+}
+
+// The code a file writes for the kind of person: `fisica`, `juridica` or `outras`.
+inline QString TipoPessoa(TZUZuPessoa p, const char* fisica, const char* juridica, const char* outras)
+{
+    if (p == pFisica)
+        return QLatin1String(fisica);
+    if (p == pJuridica)
+        return QLatin1String(juridica);
+    return QLatin1String(outras);
+}
+
+// The CNAB 400 trailer record: "9", blanks and the sequence number that follows the
+// records already in `remessa`.
+QString Trailler400(const QStringList& remessa);
+
+// Position of the title in the slip's list (0 when it is not there).
+int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t);
+
+// The check that a return file is of this bank: the bank number of the header
+// (positions 1-3 of a CNAB 240 header, 77-79 of a CNAB 400 one) must be `numero`.
+void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco);
+void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco);
+
+// ---------------------------------------------------------------------------
+// Occurrence tables: a layout keeps the codes of one file form (240 or 400) in its
+// own table and those both forms share in a common one; the own table is asked first.
+
+struct ParOcorrencia {
+    int codigo;
+    TZUZuTipoOcorrencia tipo;
+};
+using TabelaOcorrencias = std::vector<ParOcorrencia>;
+using TabelaTextos = std::map<int, QString>;
+using Motivos = std::map<int, QString>;
+
+// The type of a return occurrence code; toRetornoOutrasOcorrencias when neither table has it.
+// `proprios` may be null (the layout has no own table for the file form in use).
+TZUZuTipoOcorrencia TipoDaOcorrencia(int codigo, const TabelaOcorrencias* proprios, const TabelaOcorrencias& comuns);
+// The two-digit code of an occurrence type; "02" when neither table has it.
+QString CodigoDaOcorrencia(TZUZuTipoOcorrencia tipo, const TabelaOcorrencias* proprios,
+                           const TabelaOcorrencias& comuns);
+// The caption of an occurrence code; empty when neither table has it.
+QString TextoDaOcorrencia(int codigo, const TabelaTextos* proprios, const TabelaTextos& comuns);
+// The reason's caption from `tabela`, or "NN - Outros Motivos" when the table (or the reason) is missing.
+QString MotivoOuOutros(const Motivos* tabela, int codMotivo);
+
+// The 44-digit bar code of a title: the bank code as the layout writes it, currency 9,
+// due-date factor, face value in ten digits and the layout's free field, with the
+// general check digit put at position 5; refused when the result is not 44 digits.
+QString CodigoBarrasComDigito(TZUZuBancoClass* banco, const QString& codigoBanco, TZUZuTitulo* t,
+                              const QString& campoLivre, const QString& nomeBanco);
+
+// The amounts of a CNAB 400 return detail that every layout reads at the same places
+// (13 digits each): IOF, rebate, discount, amount received, interest and other credits.
+void LerValoresDetalhe400(TZUZuTitulo* t, const QString& linha);
+
+// ---------------------------------------------------------------------------
+// CNAB 240 return segments
+
+// The rejection reasons of a segment T (two digits each from position 214 up to
+// `ultimaPosicao`): blanks are skipped, and "00" too when `ignorarZeros`; each kept
+// reason is stored with the layout's caption for the title's occurrence.
+void LerMotivosSegmentoT(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& linha, int ultimaPosicao,
+                         bool ignorarZeros);
+// The amounts and dates of a segment U that every layout reads at the same places:
+// interest, discount, rebate, IOF, amount received, and the occurrence and credit
+// dates (kept as they were when the line has none).
+void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha);
 
 // The text at 1-based position `pos`, `len` characters (shorter at the end of the line).
 inline QString Campo(const QString& linha, int pos, int len)

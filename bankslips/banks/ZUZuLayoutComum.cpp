@@ -1,0 +1,131 @@
+#include "bankslips/banks/ZUZuLayoutComum.h"
+
+#include "bankslips/ZUZuBoleto.h"
+
+namespace ZUZuLayout {
+
+QString Trailler400(const QStringList& remessa)
+{
+    FixedRecord t = RegistroCnab(400, QStringLiteral("Trailer"));
+    t.literal(1, QStringLiteral("9")).blanks(2, 393).number(395, 6, int(remessa.size()) + 1);
+    return t.toString();
+}
+
+int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t)
+{
+    int i = 0;
+    for (const auto& item : b->ListadeBoletos()) {
+        if (item.get() == t)
+            return i;
+        ++i;
+    }
+    return 0;
+}
+
+void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
+{
+    if (Inteiro(header, 1, 3, -1) != numero)
+        RaiseBoleto(arquivo + QStringLiteral("não") + QStringLiteral("é um arquivo de retorno do ") + nomeBanco);
+}
+
+void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
+{
+    if (Inteiro(header, 77, 3, -1) != numero)
+        RaiseBoleto(arquivo + QStringLiteral("não é um arquivo de retorno do ") + nomeBanco);
+}
+
+TZUZuTipoOcorrencia TipoDaOcorrencia(int codigo, const TabelaOcorrencias* proprios, const TabelaOcorrencias& comuns)
+{
+    if (proprios)
+        for (const ParOcorrencia& p : *proprios)
+            if (p.codigo == codigo)
+                return p.tipo;
+    for (const ParOcorrencia& p : comuns)
+        if (p.codigo == codigo)
+            return p.tipo;
+    return toRetornoOutrasOcorrencias;
+}
+
+QString CodigoDaOcorrencia(TZUZuTipoOcorrencia tipo, const TabelaOcorrencias* proprios,
+                           const TabelaOcorrencias& comuns)
+{
+    if (proprios)
+        for (const ParOcorrencia& p : *proprios)
+            if (p.tipo == tipo)
+                return ZUZu::ZeroFill(p.codigo, 2);
+    for (const ParOcorrencia& p : comuns)
+        if (p.tipo == tipo)
+            return ZUZu::ZeroFill(p.codigo, 2);
+    return QStringLiteral("02");
+}
+
+QString TextoDaOcorrencia(int codigo, const TabelaTextos* proprios, const TabelaTextos& comuns)
+{
+    if (proprios) {
+        const auto it = proprios->find(codigo);
+        if (it != proprios->end())
+            return it->second;
+    }
+    const auto it = comuns.find(codigo);
+    return it != comuns.end() ? it->second : QString();
+}
+
+QString MotivoOuOutros(const Motivos* tabela, int codMotivo)
+{
+    if (tabela) {
+        const auto it = tabela->find(codMotivo);
+        if (it != tabela->end())
+            return it->second;
+    }
+    return QString::number(codMotivo).rightJustified(2, QLatin1Char('0')).left(2) + QStringLiteral(" - Outros Motivos");
+}
+
+QString CodigoBarrasComDigito(TZUZuBancoClass* banco, const QString& codigoBanco, TZUZuTitulo* t,
+                              const QString& campoLivre, const QString& nomeBanco)
+{
+    const QString base = codigoBanco + QLatin1Char('9') + banco->MontarFatorVencimento(t->Vencimento())
+        + QString::number(Centavos(t->ValorDocumento)).rightJustified(10, QLatin1Char('0')) + campoLivre;
+    const QString codigo = base.left(4) + banco->CalcularDigitoBarras(base) + base.mid(4);
+    ValidarCodigoBarras(codigo, nomeBanco);
+    return codigo;
+}
+
+void LerValoresDetalhe400(TZUZuTitulo* t, const QString& linha)
+{
+    t->ValorIOF = Valor(linha, 215, 13);
+    t->ValorAbatimento = Valor(linha, 228, 13);
+    t->ValorDesconto = Valor(linha, 241, 13);
+    t->ValorRecebido = Valor(linha, 254, 13);
+    t->ValorMoraJuros = Valor(linha, 267, 13);
+    t->ValorOutrosCreditos = Valor(linha, 280, 13);
+}
+
+void LerMotivosSegmentoT(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& linha, int ultimaPosicao,
+                         bool ignorarZeros)
+{
+    for (int p = 214; p <= ultimaPosicao; p += 2) {
+        const QString motivo = Campo(linha, p, 2);
+        if (motivo.trimmed().isEmpty() || (ignorarZeros && motivo == QLatin1String("00")))
+            continue;
+        t->MotivoRejeicaoComando.append(motivo);
+        t->DescricaoMotivoRejeicaoComando.append(
+            banco->CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, ZUZu::StrToIntDef(motivo, 0)));
+    }
+}
+
+void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha)
+{
+    t->ValorMoraJuros = Valor(linha, 18, 15);
+    t->ValorDesconto = Valor(linha, 33, 15);
+    t->ValorAbatimento = Valor(linha, 48, 15);
+    t->ValorIOF = Valor(linha, 63, 15);
+    t->ValorRecebido = Valor(linha, 78, 15);
+    const QDate ocorrencia = DataDDMMAAAA(linha, 138);
+    if (ocorrencia.isValid())
+        t->DataOcorrencia = ocorrencia;
+    const QDate credito = DataDDMMAAAA(linha, 146);
+    if (credito.isValid())
+        t->DataCredito = credito;
+}
+
+}  // namespace ZUZuLayout
