@@ -1,7 +1,9 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetProvider.h"
 #include "platform/DisplayFormat.h"
+#include "platform/DateTime.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,24 +357,21 @@ QVariant TField::Coerce(const QVariant& v) const
         if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
         return QVariant::fromValue(m);
     }
-    case TFieldType::ftDate: {
-        if (v.metaType().id() == QMetaType::QString) {
-            const QDate d = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
-            if (!d.isValid()) { const QDate iso = QDate::fromString(v.toString(), Qt::ISODate); if (iso.isValid()) return iso;
-                throw EKorva(QStringLiteral("'%1' não é uma data válida").arg(v.toString())); }
-            return d;
-        }
-        return v.toDate();
-    }
+    case TFieldType::ftDate:
     case TFieldType::ftDateTime: {
-        if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        const bool dateOnly = def_.type == TFieldType::ftDate;
         if (v.metaType().id() == QMetaType::QString) {
-            QDateTime dt = QDateTime::fromString(v.toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-            if (!dt.isValid()) dt = QDateTime::fromString(v.toString(), Qt::ISODate);
-            if (!dt.isValid()) throw EKorva(QStringLiteral("'%1' não é uma data válida").arg(v.toString()));
-            return dt;
+            // Typed text in the user's format ("16/12/2026", "16/12/26 10:30"), or ISO text.
+            const QString text = v.toString();
+            TDateTime parsed;
+            if (dateOnly ? TryStrToDate(text, parsed) : TryStrToDateTime(text, parsed))
+                return dateOnly ? QVariant(parsed.toQDate()) : QVariant(parsed.toQDateTime());
+            const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+            if (iso.isValid()) return dateOnly ? QVariant(iso.date()) : QVariant(iso);
+            throw EKorva(QStringLiteral("'%1' não é uma data válida").arg(text));
         }
+        if (dateOnly) return v.metaType().id() == QMetaType::QDateTime ? QVariant(v.toDateTime().date()) : QVariant(v.toDate());
+        if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
         return v.toDateTime();
     }
     case TFieldType::ftTime: return v.toTime();
@@ -391,11 +390,8 @@ QString TField::AsString() const
     if (!v.isValid() || v.isNull()) return QString();
     if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toPlainString();
     if (v.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
-    if (def_.type == TFieldType::ftDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (def_.type == TFieldType::ftDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy")) : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
+    if (def_.type == TFieldType::ftDate) return DateToStr(TDateTime(v.toDate()));
+    if (def_.type == TFieldType::ftDateTime) return DateTimeToStr(TDateTime(v.toDateTime()));
     if (def_.type == TFieldType::ftFloat) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
