@@ -1,4 +1,5 @@
 #include "data/uDMServer.h"
+#include "data/Transacao.h"
 #include "data/DatabaseFile.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
@@ -130,7 +131,11 @@ bool TDMServer::OpenConexao(QString* error)
 
 void TDMServer::CloseConexao()
 {
-    if (QSqlDatabase::contains(conexaoName_)) QSqlDatabase::database(conexaoName_, false).close();
+    if (!QSqlDatabase::contains(conexaoName_)) return;
+    QSqlDatabase db = QSqlDatabase::database(conexaoName_, false);
+    // Closing would throw away the work of an open transaction: it stays open.
+    if (TTransacao::Ativa(db)) return;
+    db.close();
 }
 
 void TDMServer::CloseConexaoDBNFe()

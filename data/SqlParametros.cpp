@@ -1,0 +1,67 @@
+#include "data/SqlParametros.h"
+
+#include "platform/DialogService.h"
+
+namespace SqlParametros {
+
+QDateTime InicioDoDia(const QDate& dia) { return QDateTime(dia, QTime(0, 0, 0)); }
+
+QDateTime FimDoDia(const QDate& dia) { return QDateTime(dia, QTime(23, 59, 59, 999)); }
+
+SqlFragment PeriodoDias(const QString& coluna, const QDate& inicio, const QDate& fim)
+{
+    return SqlFragment(QStringLiteral("%1 >= ? and %1 < ?").arg(coluna),
+                       {InicioDoDia(inicio), InicioDoDia(fim.addDays(1))});
+}
+
+QString ColunaPermitida(const QString& nome, const QStringList& permitidas, const QString& rotina)
+{
+    const QString n = nome.trimmed();
+    for (const QString& p : permitidas)
+        if (!n.isEmpty() && p.compare(n, Qt::CaseInsensitive) == 0) return p;
+    Dialogs().MessageDlg(QStringLiteral("Atenção... Campo não permitido na consulta \"%1\": %2").arg(rotina, nome),
+                         MsgType::Warning, mbOK);
+    return QString();
+}
+
+SqlFragment ListaIDs(const QString& coluna, const QList<qint64>& ids)
+{
+    if (ids.isEmpty()) return SqlFragment(QStringLiteral("1 = 0"));
+    // Firebird takes at most 1500 terms in one IN list.
+    constexpr int kGrupo = 1000;
+    QStringList grupos;
+    QVariantList valores;
+    for (int i = 0; i < ids.size(); i += kGrupo) {
+        QStringList marcas;
+        for (int j = i; j < std::min<int>(i + kGrupo, int(ids.size())); ++j) {
+            marcas << QStringLiteral("?");
+            valores << QVariant(ids[j]);
+        }
+        grupos << QStringLiteral("%1 in (%2)").arg(coluna, marcas.join(QStringLiteral(", ")));
+    }
+    if (grupos.size() == 1) return SqlFragment(grupos.first(), valores);
+    return SqlFragment(QStringLiteral("(") + grupos.join(QStringLiteral(" or ")) + QStringLiteral(")"), valores);
+}
+
+SqlFragment ListaIDs(const QString& coluna, const QList<int>& ids)
+{
+    QList<qint64> l;
+    l.reserve(ids.size());
+    for (int i : ids) l << i;
+    return ListaIDs(coluna, l);
+}
+
+bool ParseListaIDs(const QString& texto, QList<qint64>& ids)
+{
+    ids.clear();
+    const QStringList partes = texto.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& p : partes) {
+        bool ok = false;
+        const qint64 v = p.trimmed().toLongLong(&ok);
+        if (!ok) { ids.clear(); return false; }
+        ids << v;
+    }
+    return true;
+}
+
+}  // namespace SqlParametros

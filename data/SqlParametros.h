@@ -1,0 +1,42 @@
+// Pieces that query routines share when a caller hands them more than a plain value:
+// the bounds of a period of days, a column name chosen by the caller, a list of
+// identifiers. None of them ever splices a caller's text into a statement.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "data/SqlFragment.h"
+
+namespace SqlParametros {
+
+// The first instant of a day (00:00:00) and the last one the database can hold
+// (23:59:59.9999); a period of days runs from the first day's start to the last day's end.
+QDateTime InicioDoDia(const QDate& dia);
+QDateTime FimDoDia(const QDate& dia);
+
+// "<coluna> >= ? and <coluna> < ?" with the first day at 00:00:00 and the day after
+// the last at 00:00:00: every instant of the days from `inicio` to `fim` and nothing
+// else. `coluna` is the routine's own text (a column name), never a caller's.
+SqlFragment PeriodoDias(const QString& coluna, const QDate& inicio, const QDate& fim);
+
+// The column name `nome` when it is one of `permitidas` (compared without case, blanks
+// trimmed; returned as written in `permitidas`). Otherwise shows "Atenção... Campo não
+// permitido na consulta "<rotina>": <nome>" and returns an empty text: the routine then
+// runs no statement.
+QString ColunaPermitida(const QString& nome, const QStringList& permitidas, const QString& rotina);
+
+// "<coluna> in (?, ?, ...)" with one marker per identifier (split into groups joined by
+// "or" past the server's limit of terms in one list); an empty list gives a condition
+// that selects nothing ("1 = 0").
+SqlFragment ListaIDs(const QString& coluna, const QList<qint64>& ids);
+SqlFragment ListaIDs(const QString& coluna, const QList<int>& ids);
+
+// The identifiers of a text such as "5,9,12" (blanks allowed); false when any part is
+// not a whole number.
+bool ParseListaIDs(const QString& texto, QList<qint64>& ids);
+
+}  // namespace SqlParametros

@@ -1,0 +1,111 @@
+#include "data/Transacao.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlError>
+#include <QThread>
+
+#include "data/uDMServer.h"
+#include "platform/Exceptions.h"
+
+namespace transacao_estado {
+struct Estado {
+    int nivel = 0;
+    bool desfeita = false;  // an inner transaction rolled back
+};
+QMutex mutex;
+QHash<QString, Estado>& estados()
+{
+    static QHash<QString, Estado> s;
+    return s;
+}
+// One entry per connection and thread (Qt connections belong to one thread).
+QString chave(const QSqlDatabase& db)
+{
+    return db.connectionName() + QLatin1Char('@') + QString::number(quintptr(QThread::currentThreadId()));
+}
+}  // namespace transacao_estado
+
+using namespace transacao_estado;
+
+TTransacao::TTransacao(TDMServer* server)
+{
+    TDMServer* s = server ? server : DMServer;
+    if (!s) throw EKorva(QStringLiteral("Conexão com o banco de dados não disponível."));
+    db_ = s->Conexao();
+    begin();
+}
+
+TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)) { begin(); }
+
+void TTransacao::begin()
+{
+    key_ = chave(db_);
+    QMutexLocker lock(&mutex);
+    Estado& e = estados()[key_];
+    if (e.nivel == 0) {
+        if (!db_.transaction()) {
+            const QString err = db_.lastError().text();
+            estados().remove(key_);
+            throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: ") + err);
+        }
+        outer_ = true;
+        e.desfeita = false;
+    }
+    ++e.nivel;
+}
+
+TTransacao::~TTransacao()
+{
+    if (!done_) {
+        try {
+            Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TTransacao::Commit()
+{
+    if (done_) return;
+    done_ = true;
+    QMutexLocker lock(&mutex);
+    Estado& e = estados()[key_];
+    --e.nivel;
+    if (!outer_) return;
+    const bool desfeita = e.desfeita;
+    estados().remove(key_);
+    lock.unlock();
+    if (desfeita) {
+        db_.rollback();
+        throw EDatabaseError(QStringLiteral("A operação foi desfeita: uma de suas etapas falhou."));
+    }
+    if (!db_.commit()) {
+        const QString err = db_.lastError().text();
+        db_.rollback();
+        throw EDatabaseError(QStringLiteral("Não foi possível gravar a transação: ") + err);
+    }
+}
+
+void TTransacao::Rollback()
+{
+    if (done_) return;
+    done_ = true;
+    QMutexLocker lock(&mutex);
+    Estado& e = estados()[key_];
+    --e.nivel;
+    if (!outer_) {
+        e.desfeita = true;
+        return;
+    }
+    estados().remove(key_);
+    lock.unlock();
+    db_.rollback();
+}
+
+bool TTransacao::Ativa(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&mutex);
+    auto it = estados().constFind(chave(db));
+    return it != estados().constEnd() && it->nivel > 0;
+}

@@ -1,0 +1,51 @@
+// A transaction on a connection that nests: the outermost one begins and commits,
+// an inner one joins it. Every statement on the connection while it is active
+// (query routines, Executa, the dataset apply through its provider, the audit-log
+// writer) belongs to it, so a routine that writes several rows is all or nothing
+// even when its caller wraps it in a larger unit.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class TDMServer;
+
+class TTransacao {
+public:
+    // On the main connection of `server` (the program's server module when null).
+    explicit TTransacao(TDMServer* server = nullptr);
+    explicit TTransacao(QSqlDatabase db);
+    ~TTransacao();  // rolls back when neither committed nor rolled back (an inner one dooms the outer)
+
+    TTransacao(const TTransacao&) = delete;
+    TTransacao& operator=(const TTransacao&) = delete;
+
+    // Outermost: commits; raises EDatabaseError (after rolling back) when an inner
+    // transaction was rolled back or the server refuses the commit. Inner: only marks
+    // this part done; the outermost decides.
+    void Commit();
+    // Outermost: rolls back now. Inner: the outermost will roll back (its Commit raises).
+    void Rollback();
+
+    bool Externa() const { return outer_; }
+    // True while a transaction (of this class) is active on the connection.
+    static bool Ativa(const QSqlDatabase& db);
+
+private:
+    void begin();
+    QSqlDatabase db_;
+    QString key_;
+    bool outer_ = false;
+    bool done_ = false;
+};
+
+// Runs `work` inside a transaction; commits when it returns true, rolls back when it
+// returns false or raises (the exception goes on to the caller).
+template <class F>
+bool EmTransacao(TDMServer* server, F&& work)
+{
+    TTransacao t(server);
+    if (!work()) { t.Rollback(); return false; }
+    t.Commit();
+    return true;
+}

@@ -1,0 +1,177 @@
+// Nesting transactions on the main connection, and the shared pieces of query
+// routines: period bounds, caller-chosen column names, identifier lists.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "data/SqlParametros.h"
+#include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/Exceptions.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+class Transacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<TestDatabase>();
+        db->CreateKeyedTable("MOV", "TEXTO VARCHAR(20), DATA_HORA TIMESTAMP");
+        // A row with TEXTO 'FALHA' is refused, as a failing statement deep inside an operation.
+        db->Exec("CREATE EXCEPTION E_FALHA 'falha de teste'");
+        db->Exec("CREATE TRIGGER MOV_FALHA FOR MOV BEFORE INSERT AS BEGIN IF (NEW.TEXTO = 'FALHA') THEN EXCEPTION E_FALHA; END");
+        db->CreateDataModules();
+    }
+    int count()
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.exec("select count(*) from MOV");
+        q.next();
+        return q.value(0).toInt();
+    }
+    bool insere(const QString& texto)
+    {
+        return DMClient->Executa("insert into MOV (TEXTO) values (?)", {texto}, "Teste");
+    }
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TestDatabase> db;
+};
+
+TEST_F(Transacao, InnerJoinsOuterAndOnlyOuterCommits)
+{
+    {
+        TTransacao outer;
+        EXPECT_TRUE(outer.Externa());
+        ASSERT_TRUE(insere("A"));
+        {
+            TTransacao inner;
+            EXPECT_FALSE(inner.Externa());
+            ASSERT_TRUE(insere("B"));
+            inner.Commit();
+        }
+        // Still open: another station sees nothing yet.
+        QSqlDatabase other = db->OpenSecondConnection("outra");
+        QSqlQuery q(other);
+        q.exec("select count(*) from MOV");
+        q.next();
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        outer.Commit();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(TTransacao::Ativa(DMServer->Conexao()));
+}
+
+TEST_F(Transacao, FailingInnerStepUndoesTheWholeUnit)
+{
+    {
+        TTransacao outer;
+        ASSERT_TRUE(insere("A"));
+        {
+            TTransacao inner;
+            EXPECT_FALSE(insere("FALHA"));  // the routine reports the error ...
+            inner.Rollback();               // ... and its part gives up
+        }
+        EXPECT_THROW(outer.Commit(), EDatabaseError);
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(dialogs->sawText("Erro SQL"));
+}
+
+TEST_F(Transacao, LeavingScopeWithoutCommitRollsBackAndExceptionsPass)
+{
+    EXPECT_THROW(EmTransacao(DMServer, [&] {
+        insere("A");
+        throw EKorva("no meio");
+        return true;
+    }), EKorva);
+    EXPECT_FALSE(EmTransacao(DMServer, [&] { return insere("B") && insere("FALHA"); }));
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(EmTransacao(DMServer, [&] { return insere("C"); }));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(Transacao, DatasetApplyJoinsTheTransaction)
+{
+    TClientDataSet* ds = DMClient->AddDataSet("cdsMovTeste", "select * from MOV where ID = -1");
+    ASSERT_TRUE(DMClient->Seleciona(*ds, "select * from MOV where ID = -1", {}, "Teste"));
+    {
+        TTransacao t;
+        ds->Append();
+        ds->FieldByName("ID").SetAsInteger(DMServer->GenID("MOV"));
+        ds->FieldByName("TEXTO").SetAsString("pelo dataset");
+        ds->Post();
+        EXPECT_EQ(ds->ApplyUpdates(0), 0);
+        ASSERT_TRUE(insere("FALHA") == false);
+        t.Rollback();
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(Transacao, ClosingTheConnectionWaitsForTheTransaction)
+{
+    TTransacao t;
+    ASSERT_TRUE(insere("A"));
+    DMServer->CloseConexao();  // the base forms reconnect before a save
+    ASSERT_TRUE(insere("B"));
+    t.Commit();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(Transacao, PeriodOfDaysTakesEveryInstantOfTheDays)
+{
+    const QDate d1(2026, 5, 10), d2(2026, 5, 12);
+    const QList<QDateTime> dentro = {QDateTime(d1, QTime(0, 0, 0)), QDateTime(d1, QTime(0, 0, 30)),
+                                     QDateTime(d2, QTime(23, 59, 59, 500))};
+    const QList<QDateTime> fora = {QDateTime(d1.addDays(-1), QTime(23, 59, 59, 999)), QDateTime(d2.addDays(1), QTime(0, 0))};
+    for (const QDateTime& t : dentro + fora)
+        ASSERT_TRUE(DMClient->Executa("insert into MOV (TEXTO, DATA_HORA) values ('x', ?)", {t}, "Teste"));
+    const SqlFragment p = SqlParametros::PeriodoDias("DATA_HORA", d1, d2);
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare("select count(*) from MOV where " + p.sql);
+    for (const QVariant& v : p.values) q.addBindValue(v);
+    ASSERT_TRUE(q.exec());
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), dentro.size());
+    EXPECT_EQ(SqlParametros::FimDoDia(d2).time(), QTime(23, 59, 59, 999));
+}
+
+TEST_F(Transacao, ColumnNamesOnlyFromTheAllowedSet)
+{
+    const QStringList permitidas = {"NOME", "RAZAO"};
+    EXPECT_EQ(SqlParametros::ColunaPermitida(" nome ", permitidas, "Teste"), "NOME");
+    EXPECT_TRUE(dialogs->shown.empty());
+    for (const char* ruim : {"", "NOME; delete from MOV", "ID", "NOME--"}) {
+        dialogs->clear();
+        EXPECT_TRUE(SqlParametros::ColunaPermitida(ruim, permitidas, "Teste").isEmpty()) << ruim;
+        EXPECT_TRUE(dialogs->sawText("Campo não permitido")) << ruim;
+    }
+}
+
+TEST_F(Transacao, IdentifierListsBindEveryValue)
+{
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(insere("x"));
+    auto contar = [&](const SqlFragment& f) {
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare("select count(*) from MOV where " + f.sql);
+        for (const QVariant& v : f.values) q.addBindValue(v);
+        EXPECT_TRUE(q.exec());
+        q.next();
+        return q.value(0).toInt();
+    };
+    EXPECT_EQ(contar(SqlParametros::ListaIDs("ID", QList<int>{})), 0);
+    EXPECT_EQ(contar(SqlParametros::ListaIDs("ID", QList<int>{1, 3, 99})), 2);
+    QList<qint64> muitos;
+    for (qint64 i = 1; i <= 2500; ++i) muitos << i;  // past the server's limit of one list
+    EXPECT_EQ(contar(SqlParametros::ListaIDs("ID", muitos)), 5);
+
+    QList<qint64> ids;
+    EXPECT_TRUE(SqlParametros::ParseListaIDs(" 5, 9,12", ids));
+    EXPECT_EQ(ids, (QList<qint64>{5, 9, 12}));
+    EXPECT_FALSE(SqlParametros::ParseListaIDs("5, 9) or (1=1", ids));
+    EXPECT_TRUE(ids.isEmpty());
+}
+
+}  // namespace
