@@ -194,6 +194,14 @@ TDMClient::TDMClient(TDMServer* server, QObject* parent) : TDMClientBase(server,
     // Filled from the reference database, not through a provider.
     cdsClientes_KORVA = AddLocalDataSet(QStringLiteral("cdsClientes_KORVA"));
     criaDataSetsEmpresas();
+    criaDataSetsCaixa();
+    criaDataSetsLancamentos();
+    criaDataSetsCheques();
+    criaDataSetsCadastros();
+    criaDataSetsProdutos();
+    criaDataSetsEstoque();
+    criaDataSetsVendas();
+    criaDataSetsFiscal();
     DataModuleCreate();
 }
 
@@ -300,6 +308,14 @@ TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TD
 {
     setObjectName(QStringLiteral("DMClient2"));
     criaDataSetsEmpresas();
+    criaDataSetsCaixa();
+    criaDataSetsLancamentos();
+    criaDataSetsCheques();
+    criaDataSetsCadastros();
+    criaDataSetsProdutos();
+    criaDataSetsEstoque();
+    criaDataSetsVendas();
+    criaDataSetsFiscal();
     DataModuleCreate();
 }
 

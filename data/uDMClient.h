@@ -208,8 +208,41 @@ public:
     // Creates cdsMunicipio and cdsTransportadora when they do not exist yet.
     void garanteMunicipioTransportadora();
 
+    // ==== cash day, cash book, chart of accounts (data/finance/uDMClient_Caixa.cpp)
+    // (end of caixa routines of TDMClient)
+
+    // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
+    // (end of lancamentos routines of TDMClient)
+
+    // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
+    // (end of cheques routines of TDMClient)
+
+    // ==== clients, suppliers, salespeople, payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
+    // (end of cadastros routines of TDMClient)
+
+    // ==== products (data/registrations/uDMClient_Produtos.cpp)
+    // (end of produtos routines of TDMClient)
+
+    // ==== stock, VIP discounts, loyalty, terminals (data/sales/uDMClient_Estoque.cpp)
+    // (end of estoque routines of TDMClient)
+
+    // ==== receipts, quotes, service orders, sales totals (data/sales/uDMClient_Vendas.cpp)
+    // (end of vendas routines of TDMClient)
+
+    // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
+    // (end of fiscal routines of TDMClient)
+
 private:
     void criaDataSetsEmpresas();
+    // The datasets of each domain, made by the domain's own source file.
+    void criaDataSetsCaixa();
+    void criaDataSetsLancamentos();
+    void criaDataSetsCheques();
+    void criaDataSetsCadastros();
+    void criaDataSetsProdutos();
+    void criaDataSetsEstoque();
+    void criaDataSetsVendas();
+    void criaDataSetsFiscal();
 };
 
 class TDMClient2 : public TDMClientBase {
@@ -235,8 +268,41 @@ public:
     TClientDataSet* cdsApp_Mensagens = nullptr;
     TClientDataSet* cdsUF = nullptr;
     TClientDataSet* cdsAuxiliar__ = nullptr;
+
+    // ==== cash day, cash book, chart of accounts (data/finance/uDMClient_Caixa.cpp)
+    // (end of caixa routines of TDMClient2)
+
+    // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
+    // (end of lancamentos routines of TDMClient2)
+
+    // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
+    // (end of cheques routines of TDMClient2)
+
+    // ==== clients, suppliers, salespeople, payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
+    // (end of cadastros routines of TDMClient2)
+
+    // ==== products (data/registrations/uDMClient_Produtos.cpp)
+    // (end of produtos routines of TDMClient2)
+
+    // ==== stock, VIP discounts, loyalty, terminals (data/sales/uDMClient_Estoque.cpp)
+    // (end of estoque routines of TDMClient2)
+
+    // ==== receipts, quotes, service orders, sales totals (data/sales/uDMClient_Vendas.cpp)
+    // (end of vendas routines of TDMClient2)
+
+    // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
+    // (end of fiscal routines of TDMClient2)
+
 private:
     void criaDataSetsEmpresas();
+    void criaDataSetsCaixa();
+    void criaDataSetsLancamentos();
+    void criaDataSetsCheques();
+    void criaDataSetsCadastros();
+    void criaDataSetsProdutos();
+    void criaDataSetsEstoque();
+    void criaDataSetsVendas();
+    void criaDataSetsFiscal();
     TDMClient* main_;
 };
 

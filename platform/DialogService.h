@@ -59,6 +59,16 @@ public:
     // when cancelled. The caller checks the text. By default a masked line of input.
     virtual bool SupervisorPassword(QString& value)
     { return InputQuery(QStringLiteral("SENHA MASTER"), QStringLiteral("Entre com a Senha Master"), value, true); }
+    // The message panel as a notice with its OK button (modal): the main text, two further
+    // lines (a line of "*" is hidden; usually the program's title line and "Modulo - ..."),
+    // and the panel's colour as 0xRRGGBB (white 0xFFFFFF, yellow 0xFFFF00, green 0x008000).
+    // The data layer shows its notices this way; the shell shows its message panel, the
+    // default is a plain warning message.
+    virtual void MessagePanel(const QString& text, const QString& line1, const QString& line2, unsigned rgb)
+    {
+        (void)line1; (void)line2; (void)rgb;
+        MessageDlg(text, MsgType::Warning, mbOK);
+    }
 };
 
 // The service in force; the Qt one by default.

@@ -42,6 +42,15 @@ public:
         return true;
     }
 
+    // The message panel: kind "panel", caption = the two further lines joined by "|",
+    // and the colour kept in panelColours.
+    std::vector<unsigned> panelColours;
+    void MessagePanel(const QString& text, const QString& line1, const QString& line2, unsigned rgb) override
+    {
+        shown.push_back({"panel", text, line1 + QLatin1Char('|') + line2});
+        panelColours.push_back(rgb);
+    }
+
     // Every text shown, in order.
     QStringList texts() const;
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }

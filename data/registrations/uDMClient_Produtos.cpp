@@ -1,0 +1,6 @@
+// The client data modules' routines of products.
+#include "data/uDMClient.h"
+
+void TDMClient::criaDataSetsProdutos() {}
+
+void TDMClient2::criaDataSetsProdutos() {}
