@@ -205,9 +205,10 @@ TEST(Money, GeneratedTextsReadAsTheirAmounts)
         for (size_t n = g() % 30; n > 0; --n) texto += alfabeto[g() % (sizeof(alfabeto) - 1)];
         bool ok = false;
         const Money m = Money::parse(QString::fromLatin1(texto.c_str()), &ok);
-        if (ok)
+        if (ok) {
             ASSERT_EQ(Money::parse(m.toPlainString()), m) << texto;
-        else
+        } else {
             ASSERT_EQ(m, Money()) << texto;
+        }
     }
 }
