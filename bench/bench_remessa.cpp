@@ -1,8 +1,15 @@
 // Writes a CNAB 240 remittance of 10,000 titles through the bank-slip model and
-// compares it with writing the same bytes with a plain buffered write (the floor).
-// Prints titles per second of both and their ratio.
+// compares it with the plainest program that writes the same file (the floor): the same
+// titles held in plain structures, every record formatted field by field with snprintf
+// into a buffer (zero-filled numbers, cut and padded texts, dates, amounts rounded to
+// cents, accents taken out of names and addresses) and written with a buffered write.
+// Prints titles per second of both and their ratio; the two files must be equal.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,6 +101,109 @@ private:
     int fLote = 0;
 };
 
+// ---- the floor ----
+
+struct DataPlana {
+    int dia = 0, mes = 0, ano = 0;  // all zero for no date
+};
+
+struct TituloPlano {
+    std::string documento, nossoNumero, seuNumero, nome, logradouro, numero, bairro, cidade, uf, cep, cpf;
+    DataPlana vencimento, emissao, mora;
+    int64_t valor = 0, valorMora = 0, desconto = 0, iof = 0, abatimento = 0;  // ten-thousandths
+    int diasProtesto = 0;
+};
+
+struct CedentePlano {
+    std::string nome, cnpj, convenio, agencia, agenciaDigito, conta, contaDigito;
+};
+
+DataPlana Plana(const QDate& d)
+{
+    return d.isValid() ? DataPlana{d.day(), d.month(), d.year()} : DataPlana{};
+}
+
+// Cents of an amount in ten-thousandths, an exact half going to the even cent.
+long long CentavosPlano(int64_t dezMilesimos)
+{
+    long long q = dezMilesimos / 100, r = dezMilesimos % 100;
+    if (r > 50 || (r == 50 && (q % 2 != 0)))
+        ++q;
+    return q;
+}
+
+// UTF-8 text with the accents of Latin letters taken out (two-byte sequences C3 80 - C3 BF).
+std::string SemAcentos(const std::string& s)
+{
+    static const char tabela[] = "AAAAAA CEEEEIIII NOOOOO  UUUUY  aaaaaa ceeeeiiii nooooo  uuuuy y";
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == 0xC3 && i + 1 < s.size()) {
+            out += tabela[static_cast<unsigned char>(s[++i]) - 0x80];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+long long Numero(const std::string& digitos)
+{
+    return std::strtoll(digitos.c_str(), nullptr, 10);
+}
+
+const char* const Zeros = "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000";
+
+// Writes the remittance of the floor; returns false when the file cannot be written.
+bool EscrevePiso(const char* caminho, const CedentePlano& c, const std::vector<TituloPlano>& titulos,
+                 int numeroRemessa, const DataPlana& hoje)
+{
+    FILE* f = std::fopen(caminho, "wb");
+    if (!f)
+        return false;
+    char b[512];
+    const long long cnpj = Numero(c.cnpj), agencia = Numero(c.agencia), conta = Numero(c.conta);
+    int n = std::snprintf(b, sizeof b,
+                          "%03d0000" "0%9s" "2%014lld%-20.20s%05lld%-1.1s%012lld%-1.1s %-30.30s%-30.30s%10s"
+                          "1%02d%02d%04d%.6s%06d089%.5s%69s\r\n",
+                          237, "", cnpj, c.convenio.c_str(), agencia, c.agenciaDigito.c_str(), conta,
+                          c.contaDigito.c_str(), c.nome.c_str(), "BANCO BENCH", "", hoje.dia, hoje.mes, hoje.ano, Zeros,
+                          numeroRemessa, Zeros, "");
+    std::fwrite(b, 1, size_t(n), f);
+    n = std::snprintf(b, sizeof b,
+                      "%03d00011R01%2s045 2%015lld%-20.20s%05lld%-1.1s%012lld%-1.1s %-30.30s%80s%08d%02d%02d%04d%.8s%33s\r\n",
+                      237, "", cnpj, c.convenio.c_str(), agencia, c.agenciaDigito.c_str(), conta,
+                      c.contaDigito.c_str(), c.nome.c_str(), "", numeroRemessa, hoje.dia, hoje.mes, hoje.ano, Zeros, "");
+    std::fwrite(b, 1, size_t(n), f);
+    int lote = 0;
+    for (const TituloPlano& t : titulos) {
+        n = std::snprintf(b, sizeof b,
+                          "%03d00013%05dP 01%05lld%-1.1s%012lld%-1.1s %020lld" "11222%-15.15s%02d%02d%04d%015lld%.5s 02N"
+                          "%02d%02d%04d1%02d%02d%04d%015lld0%.8s%015lld%015lld%015lld%-25.25s3%02d2%.3s09%.10s \r\n",
+                          237, ++lote, agencia, c.agenciaDigito.c_str(), conta, c.contaDigito.c_str(),
+                          Numero(t.nossoNumero), t.documento.c_str(), t.vencimento.dia, t.vencimento.mes,
+                          t.vencimento.ano, CentavosPlano(t.valor), Zeros, t.emissao.dia, t.emissao.mes, t.emissao.ano,
+                          t.mora.dia, t.mora.mes, t.mora.ano, CentavosPlano(t.valorMora), Zeros,
+                          CentavosPlano(t.desconto), CentavosPlano(t.iof), CentavosPlano(t.abatimento),
+                          t.seuNumero.c_str(), t.diasProtesto, Zeros, Zeros);
+        std::fwrite(b, 1, size_t(n), f);
+        const std::string endereco = SemAcentos(t.logradouro + ' ' + t.numero);
+        n = std::snprintf(b, sizeof b,
+                          "%03d00013%05dQ 01%c%015lld%-40.40s%-40.40s%-15.15s%08lld%-15.15s%-2.2s0%.15s%40s%.3s%28s\r\n",
+                          237, ++lote, t.cpf.size() > 11 ? '2' : '1', Numero(t.cpf), SemAcentos(t.nome).c_str(),
+                          endereco.c_str(), SemAcentos(t.bairro).c_str(), Numero(t.cep), SemAcentos(t.cidade).c_str(),
+                          t.uf.c_str(), Zeros, "", Zeros, "");
+        std::fwrite(b, 1, size_t(n), f);
+    }
+    n = std::snprintf(b, sizeof b, "%03d00015%9s%06d%.92s%125s\r\n", 237, "", lote + 2, Zeros, "");
+    std::fwrite(b, 1, size_t(n), f);
+    n = std::snprintf(b, sizeof b, "%03d99999%9s000001%06d%.6s%205s\r\n", 237, "", lote + 4, Zeros, "");
+    std::fwrite(b, 1, size_t(n), f);
+    return std::fclose(f) == 0;
+}
+
 double Segundos(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
     return std::chrono::duration<double>(b - a).count();
@@ -141,6 +251,38 @@ int main(int argc, char** argv)
         t->Sacado.UF = QStringLiteral("ES");
         t->Sacado.CEP = QStringLiteral("29000000");
     }
+    // The floor's titles: the same values in plain structures.
+    std::vector<TituloPlano> planos;
+    planos.reserve(kTitulos);
+    for (const auto& t : boleto.ListadeBoletos()) {
+        TituloPlano p;
+        p.documento = t->NumeroDocumento.toStdString();
+        p.nossoNumero = QString::number(t->NossoNumero().toLongLong()).toStdString();
+        p.seuNumero = t->SeuNumero.toStdString();
+        p.nome = t->Sacado.NomeSacado.toStdString();
+        p.logradouro = t->Sacado.Logradouro.toStdString();
+        p.numero = t->Sacado.Numero.toStdString();
+        p.bairro = t->Sacado.Bairro.toStdString();
+        p.cidade = t->Sacado.Cidade.toStdString();
+        p.uf = t->Sacado.UF.toStdString();
+        p.cep = t->Sacado.CEP.toStdString();
+        p.cpf = t->Sacado.CNPJCPF.toStdString();
+        p.vencimento = Plana(t->Vencimento());
+        p.emissao = Plana(t->DataDocumento);
+        p.mora = Plana(t->DataMoraJuros);
+        p.valor = t->ValorDocumento.raw();
+        p.valorMora = t->ValorMoraJuros.raw();
+        p.desconto = t->ValorDesconto.raw();
+        p.iof = t->ValorIOF.raw();
+        p.abatimento = t->ValorAbatimento.raw();
+        p.diasProtesto = t->DiasDeProtesto();
+        planos.push_back(std::move(p));
+    }
+    const CedentePlano cedentePlano{c->Nome.toStdString(), ZUZu::OnlyNumber(c->CNPJCPF()).toStdString(),
+                                    c->Convenio.toStdString(), c->Agencia().toStdString(),
+                                    c->AgenciaDigito.toStdString(), c->Conta().toStdString(),
+                                    c->ContaDigito.toStdString()};
+    const DataPlana hoje = Plana(QDate::currentDate());
     const auto t1 = std::chrono::steady_clock::now();
     const QString arquivo = boleto.GerarRemessa(1);
     const auto t2 = std::chrono::steady_clock::now();
@@ -149,19 +291,13 @@ int main(int argc, char** argv)
     if (!lido.open(QIODevice::ReadOnly))
         return 1;
     const QByteArray bytes = lido.readAll();
-    const QList<QByteArray> linhas = bytes.split('\n');
+    const qsizetype numLinhas = bytes.count('\n');
 
-    // The floor: the same lines through a plain buffered write.
+    // The floor: the same records formatted with snprintf and written with a buffered write.
     const QByteArray piso = QFile::encodeName(dir.filePath(QStringLiteral("piso.rem")));
     const auto t3 = std::chrono::steady_clock::now();
-    FILE* f = std::fopen(piso.constData(), "wb");
-    if (!f)
+    if (!EscrevePiso(piso.constData(), cedentePlano, planos, 1, hoje))
         return 1;
-    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
-        std::fwrite(linhas[i].constData(), 1, size_t(linhas[i].size()), f);
-        std::fputc('\n', f);
-    }
-    std::fclose(f);
     const auto t4 = std::chrono::steady_clock::now();
 
     QFile conferido(QString::fromLocal8Bit(piso));
@@ -170,10 +306,10 @@ int main(int argc, char** argv)
 
     const double preencher = Segundos(t0, t1), gerar = Segundos(t1, t2), escrever = Segundos(t3, t4);
     std::printf("CNAB 240, %d titulos, %lld bytes, %lld linhas (arquivos iguais: %s)\n", kTitulos,
-                static_cast<long long>(bytes.size()), static_cast<long long>(linhas.size() - 1), iguais ? "sim" : "NAO");
+                static_cast<long long>(bytes.size()), static_cast<long long>(numLinhas), iguais ? "sim" : "NAO");
     std::printf("preencher o modelo:        %10.0f titulos/s (%.3f s)\n", kTitulos / preencher, preencher);
     std::printf("GerarRemessa pelo modelo:  %10.0f titulos/s (%.3f s)\n", kTitulos / gerar, gerar);
-    std::printf("escrita simples (piso):    %10.0f titulos/s (%.3f s)\n", kTitulos / escrever, escrever);
+    std::printf("snprintf + fwrite (piso):  %10.0f titulos/s (%.3f s)\n", kTitulos / escrever, escrever);
     std::printf("razao GerarRemessa / piso: %10.1fx\n", gerar / escrever);
     std::printf("razao (preencher + gerar) / piso: %.1fx\n", (preencher + gerar) / escrever);
     return iguais ? 0 : 1;

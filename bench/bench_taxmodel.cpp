@@ -1,10 +1,14 @@
 // Tax calculation of a 500-item note: items per second through the tax model, against a
-// plain loop that does the same arithmetic on doubles (the floor), and their ratio.
+// plain loop that does the same work on doubles (the floor), and their ratio.
 //
 // Two passes are timed:
-//   totals  - what a receipt does: fill the note, add every item, read the note's totals;
-//   readout - the same, then every computed value of every item (each read works out the
-//             note's product total again, so this pass grows with the square of the items).
+//   totals  - what a receipt does: fill the note, add every item, read the note's seven totals.
+//             Each total is worked out again from the items on every read: the product total
+//             is one sum over the items, each tax total a sum for the product total and one
+//             pass working out every item's values, the note total those plus the sums of the
+//             items' discounts and surcharges. The floor makes the same passes, one per read.
+//   readout - the same, then every computed value of every item, read at once (the product
+//             total once, then one pass over the items): linear in the items for both.
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -23,6 +27,7 @@ struct Linha {
     double qtd;
     TCST_ICMS cst;
     double ipi, mva, reducao;
+    Money desconto, acrescimo;
 };
 
 std::vector<Linha> MontaLinhas()
@@ -37,6 +42,8 @@ std::vector<Linha> MontaLinhas()
         l.ipi = (i % 3) * 5.0;
         l.mva = (l.cst == cst10 || l.cst == cst60 || l.cst == cst70) ? 30.0 : 0.0;
         l.reducao = (l.cst == cst20 || l.cst == cst70) ? 20.0 : 0.0;
+        l.desconto = Money::fromRaw(i % 4 == 0 ? 500 : 0);
+        l.acrescimo = Money::fromRaw(i % 6 == 0 ? 250 : 0);
         linhas.push_back(l);
     }
     return linhas;
@@ -65,52 +72,104 @@ void PassaModelo(const std::vector<Linha>& linhas, bool lerItens)
         trabalho->AliqIPI = l.ipi;
         trabalho->AliqMVA = l.mva;
         trabalho->ReducaoICMS = l.reducao;
+        trabalho->ValorDesconto_Item = l.desconto;
+        trabalho->ValorAcrescimo_Item = l.acrescimo;
         nota.ItensNF()->Add(&nota, trabalho);
     }
     const TValoresNF& v = *nota.ValoresNF();
     int64_t s = v.VL_TOTAL_PROD().raw() + v.VL_TOTAL_NF().raw() + v.BS_ICMS().raw() + v.VL_ICMS().raw()
         + v.BS_ICMS_ST().raw() + v.VL_ICMS_ST().raw() + v.VL_IPI().raw();
     if (lerItens) {
-        for (int i = 0; i < nota.NroItens(); ++i) {
-            const TCalculoItemNF c = nota.ItensNF()->Items(i)->Calculo();
+        for (const TCalculoItemNF& c : nota.CalculoItens())
             s += c.VL_TOTAL_LIQ.raw() + c.VL_ICMS_OP.raw() + c.VL_ICMS_ST.raw();
-        }
     }
     sumidouro = sumidouro + s;
 }
 
-// The floor: the same steps on doubles, with no rounding, no objects and no lookups.
+// The floor: the same passes on doubles, with no rounding, no objects and no lookups.
+struct ItemD {
+    double brt, pc, frete, seguro, despesas, bcIpi, ipi, bcOp, icms, mva, bcSt, st, liq;
+};
+struct ContextoD {
+    size_t nroItens;
+    double totalProd;
+};
+constexpr double FreteD = 100, SeguroD = 20, DespesasD = 10, DescontoGlobalD = 5;
+constexpr double AliqOpD = 12, AliqInternaD = 18;
+
+double TotalProdD(const std::vector<Linha>& linhas)
+{
+    double total = 0;
+    for (const Linha& l : linhas)
+        total += l.preco.toDouble() * l.qtd;
+    return total;
+}
+
+ContextoD ContextoDe(const std::vector<Linha>& linhas)
+{
+    return {linhas.size(), linhas.size() >= 2 ? TotalProdD(linhas) : 0.0};
+}
+
+ItemD CalculaD(const Linha& l, const ContextoD& c)
+{
+    ItemD r{};
+    r.brt = l.preco.toDouble() * l.qtd;
+    r.pc = c.nroItens < 2 ? 100 : (c.totalProd > 0 ? r.brt / c.totalProd * 100 : 0);
+    r.frete = FreteD * r.pc / 100;
+    r.seguro = SeguroD * r.pc / 100;
+    r.despesas = DespesasD * r.pc / 100;
+    const double g = r.brt + r.frete + r.seguro + r.despesas;
+    r.bcIpi = g;
+    r.ipi = g * l.ipi / 100;
+    const bool semOp = l.cst == cst60;
+    const bool reduz = l.cst == cst20 || l.cst == cst70;
+    const bool semSt = l.cst == cst00 || l.cst == cst20;
+    r.bcOp = semOp ? 0 : g - (reduz ? g * l.reducao / 100 : 0);
+    r.icms = semOp ? 0 : r.bcOp * AliqOpD / 100;
+    r.mva = (g + r.ipi) * l.mva / 100;
+    r.bcSt = semSt ? 0 : g + r.ipi + r.mva;
+    r.st = semSt ? 0 : r.bcSt * AliqInternaD / 100 - r.icms;
+    r.liq = r.brt + r.ipi + r.frete + r.seguro + r.despesas + r.st;
+    return r;
+}
+
+// One tax total: the product total, then every item's values, summing one of them.
+template <class Campo>
+double SomaD(const std::vector<Linha>& linhas, Campo campo)
+{
+    const ContextoD c = ContextoDe(linhas);
+    double soma = 0;
+    for (const Linha& l : linhas)
+        soma += campo(CalculaD(l, c));
+    return soma;
+}
+
 void PassaDoubles(const std::vector<Linha>& linhas, bool lerItens)
 {
-    const double frete = 100, seguro = 20, despesas = 10, desconto = 5;
-    const double aliqOp = 12, aliqInterna = 18;
-    double totalProd = 0;
+    const double totalProd = TotalProdD(linhas);
+    // The note total: product total, IPI, the items' discounts and surcharges.
+    double descontos = 0, acrescimos = 0;
+    const double ipiNota = SomaD(linhas, [](const ItemD& i) { return i.ipi; });
     for (const Linha& l : linhas)
-        totalProd += l.preco.toDouble() * l.qtd;
-    double bsIcms = 0, vlIcms = 0, bsSt = 0, vlSt = 0, vlIpi = 0, liq = 0;
-    for (const Linha& l : linhas) {
-        const double brt = l.preco.toDouble() * l.qtd;
-        const double pc = brt / totalProd * 100;
-        const double g = brt + frete * pc / 100 + seguro * pc / 100 + despesas * pc / 100;
-        const double ipi = g * l.ipi / 100;
-        const bool semOp = l.cst == cst60;
-        const bool reduz = l.cst == cst20 || l.cst == cst70;
-        const bool semSt = l.cst == cst00 || l.cst == cst20;
-        const double bcOp = semOp ? 0 : g - (reduz ? g * l.reducao / 100 : 0);
-        const double icms = semOp ? 0 : bcOp * aliqOp / 100;
-        const double mva = (g + ipi) * l.mva / 100;
-        const double bcSt = semSt ? 0 : g + ipi + mva;
-        const double st = semSt ? 0 : bcSt * aliqInterna / 100 - icms;
-        bsIcms += bcOp;
-        vlIcms += icms;
-        bsSt += bcSt;
-        vlSt += st;
-        vlIpi += ipi;
-        if (lerItens)
-            liq += g + ipi + st;
+        descontos += l.desconto.toDouble();
+    for (const Linha& l : linhas)
+        acrescimos += l.acrescimo.toDouble();
+    const double totalNf = TotalProdD(linhas) - DescontoGlobalD + FreteD + SeguroD + DespesasD + ipiNota - descontos
+        + acrescimos;
+    const double bsIcms = SomaD(linhas, [](const ItemD& i) { return i.bcOp; });
+    const double vlIcms = SomaD(linhas, [](const ItemD& i) { return i.icms; });
+    const double bsSt = SomaD(linhas, [](const ItemD& i) { return i.bcSt; });
+    const double vlSt = SomaD(linhas, [](const ItemD& i) { return i.st; });
+    const double vlIpi = SomaD(linhas, [](const ItemD& i) { return i.ipi; });
+    double s = totalProd + totalNf + bsIcms + vlIcms + bsSt + vlSt + vlIpi;
+    if (lerItens) {
+        const ContextoD c = ContextoDe(linhas);
+        for (const Linha& l : linhas) {
+            const ItemD i = CalculaD(l, c);
+            s += i.liq + i.icms + i.st;
+        }
     }
-    const double totalNf = totalProd - desconto + frete + seguro + despesas + vlIpi;
-    sumidouro = sumidouro + int64_t(totalNf + bsIcms + vlIcms + bsSt + vlSt + liq);
+    sumidouro = sumidouro + int64_t(s);
 }
 
 // Seconds per pass, repeating until at least half a second has gone by.

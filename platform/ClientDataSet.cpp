@@ -85,8 +85,10 @@ bool likeMatch(const QString& text, const QString& pattern, bool caseInsensitive
         else if (c == '_') rx += '.';
         else rx += QRegularExpression::escape(QString(c));
     }
-    QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                          caseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
+    // Wildcards match line breaks too: memo texts hold several lines.
+    QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
+    if (caseInsensitive) options |= QRegularExpression::CaseInsensitiveOption;
+    QRegularExpression re(QRegularExpression::anchoredPattern(rx), options);
     return re.match(text).hasMatch();
 }
 
@@ -102,6 +104,8 @@ struct TClientDataSet::FilterExpr {
     QString op;
     bool negate = false;
     std::shared_ptr<FilterExpr> a, b;
+    // The terms of an And or Or, in order: a long chain of them is one node, not a deep tree.
+    std::vector<std::shared_ptr<FilterExpr>> terms;
 
     QVariant eval(const TClientDataSet& ds, const Row& row) const
     {
@@ -109,8 +113,14 @@ struct TClientDataSet::FilterExpr {
         case Const: return value;
         case FieldRef: return row.values.value(field);
         case Not: return !a->eval(ds, row).toBool();
-        case And: return a->eval(ds, row).toBool() && b->eval(ds, row).toBool();
-        case Or: return a->eval(ds, row).toBool() || b->eval(ds, row).toBool();
+        case And:
+            for (const auto& t : terms)
+                if (!t->eval(ds, row).toBool()) return false;
+            return true;
+        case Or:
+            for (const auto& t : terms)
+                if (t->eval(ds, row).toBool()) return true;
+            return false;
         case IsNull: {
             const QVariant v = a->eval(ds, row);
             const bool isNull = !v.isValid() || v.isNull();
@@ -158,6 +168,21 @@ struct FilterParser {
     const QVariantList* values = nullptr;  // values of the '?' markers, in order
     int nextValue = 0;
 
+    // Parentheses, NOT and UPPER nest at most this deep; deeper expressions are refused
+    // rather than parsed (and later evaluated) at the cost of the stack.
+    static constexpr int MaxNesting = 200;
+    int depth = 0;
+    struct Nesting {
+        FilterParser& p;
+        explicit Nesting(FilterParser& parser) : p(parser)
+        {
+            if (++p.depth > MaxNesting)
+                throw EKorva(QStringLiteral("Expressão de filtro inválida: mais de %1 níveis de parênteses, NOT ou UPPER")
+                                 .arg(MaxNesting));
+        }
+        ~Nesting() { --p.depth; }
+    };
+
     [[noreturn]] void fail(const QString& what)
     {
         throw EKorva(QStringLiteral("Expressão de filtro inválida: %1 (%2)").arg(s, what));
@@ -177,19 +202,26 @@ struct FilterParser {
 
     std::shared_ptr<Expr> parseOr()
     {
-        auto left = parseAnd();
-        while (keyword("or")) { auto e = make(Expr::Or); e->a = left; e->b = parseAnd(); left = e; }
-        return left;
+        Nesting nivel(*this);
+        auto first = parseAnd();
+        if (!keyword("or")) return first;
+        auto e = make(Expr::Or);
+        e->terms.push_back(first);
+        do e->terms.push_back(parseAnd()); while (keyword("or"));
+        return e;
     }
     std::shared_ptr<Expr> parseAnd()
     {
-        auto left = parseNot();
-        while (keyword("and")) { auto e = make(Expr::And); e->a = left; e->b = parseNot(); left = e; }
-        return left;
+        auto first = parseNot();
+        if (!keyword("and")) return first;
+        auto e = make(Expr::And);
+        e->terms.push_back(first);
+        do e->terms.push_back(parseNot()); while (keyword("and"));
+        return e;
     }
     std::shared_ptr<Expr> parseNot()
     {
-        if (keyword("not")) { auto e = make(Expr::Not); e->a = parseNot(); return e; }
+        if (keyword("not")) { Nesting nivel(*this); auto e = make(Expr::Not); e->a = parseNot(); return e; }
         return parseCmp();
     }
     std::shared_ptr<Expr> parseCmp()
@@ -311,6 +343,19 @@ TParam& TParams::ParamByName(const QString& name)
 
 // ------------------------------------------------------------------ TField
 
+namespace clientdataset_money {
+// A text field read as an amount: blank is 0; a text that is no amount, or one out of the
+// type's range, is refused with its message instead of reading as 0.
+Money FromText(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return Money();
+    Money::ParseResult r = Money::ParseResult::Ok;
+    const Money m = Money::parseChecked(text, r);
+    if (r != Money::ParseResult::Ok) throw EKorva(Money::parseErrorText(text, r));
+    return m;
+}
+} // namespace clientdataset_money
+
 QVariant TField::Value() const { return ds_->fieldValue(index_); }
 QVariant TField::OldValue() const { return ds_->fieldOldValue(index_); }
 void TField::SetValue(const QVariant& v) { ds_->setFieldValue(index_, Coerce(v)); }
@@ -343,8 +388,9 @@ QVariant TField::Coerce(const QVariant& v) const
     case TFieldType::ftFloat:
         if (isMoney) return v.value<Money>().toDouble();
         if (v.metaType().id() == QMetaType::QString) {
-            bool ok = false; Money m = Money::parse(v.toString(), &ok);
-            if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
+            Money::ParseResult r = Money::ParseResult::Ok;
+            const Money m = Money::parseChecked(v.toString(), r);
+            if (r != Money::ParseResult::Ok) throw EKorva(Money::parseErrorText(v.toString(), r));
             return m.toDouble();
         }
         return v.toDouble();
@@ -353,8 +399,9 @@ QVariant TField::Coerce(const QVariant& v) const
         const int t = v.metaType().id();
         if (t == QMetaType::Double || t == QMetaType::Float) return QVariant::fromValue(Money::fromDouble(v.toDouble()));
         if (t == QMetaType::Int || t == QMetaType::LongLong) return QVariant::fromValue(Money((long long)v.toLongLong()));
-        bool ok = false; Money m = Money::parse(v.toString(), &ok);
-        if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
+        Money::ParseResult r = Money::ParseResult::Ok;
+        const Money m = Money::parseChecked(v.toString(), r);
+        if (r != Money::ParseResult::Ok) throw EKorva(Money::parseErrorText(v.toString(), r));
         return QVariant::fromValue(m);
     }
     case TFieldType::ftDate:
@@ -422,7 +469,7 @@ double TField::AsFloat() const
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return 0.0;
     if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
-    if (v.metaType().id() == QMetaType::QString) return Money::parse(v.toString()).toDouble();
+    if (v.metaType().id() == QMetaType::QString) return clientdataset_money::FromText(v.toString()).toDouble();
     return v.toDouble();
 }
 
@@ -434,7 +481,7 @@ Money TField::AsMoney() const
     const int t = v.metaType().id();
     if (t == QMetaType::Double || t == QMetaType::Float) return Money::fromDouble(v.toDouble());
     if (t == QMetaType::Int || t == QMetaType::LongLong) return Money((long long)v.toLongLong());
-    return Money::parse(v.toString());
+    return clientdataset_money::FromText(v.toString());
 }
 
 QDate TField::AsDate() const

@@ -857,23 +857,30 @@ double StrToFloatDef(const QString& text, double def, const FormatSettings& fs)
     return TryStrToFloat(text, v, fs) ? v : def;
 }
 
-bool TryStrToCurr(const QString& text, Money& value, const FormatSettings& fs)
+namespace formats_curr {
+// The text in the settings' form read as an amount; why it was refused otherwise.
+Money::ParseResult ReadCurr(const QString& text, Money& value, const FormatSettings& fs)
 {
     std::string canon;
-    if (!canonicalNumber(text, fs.DecimalSeparator, canon)) return false;
-    const size_t e = canon.find('e');
-    if (e != std::string::npos && std::abs(std::atoi(canon.c_str() + e + 1)) > 30) return false;
-    bool ok = false;
-    const Money m = Money::parse(QString::fromLatin1(canon.c_str()), &ok);
-    if (!ok) return false;
-    value = m;
-    return true;
+    if (!canonicalNumber(text, fs.DecimalSeparator, canon)) return Money::ParseResult::Invalid;
+    Money::ParseResult r = Money::ParseResult::Ok;
+    const Money m = Money::parseChecked(QString::fromLatin1(canon.c_str()), r);
+    if (r == Money::ParseResult::Ok)
+        value = m;
+    return r;
+}
+} // namespace formats_curr
+
+bool TryStrToCurr(const QString& text, Money& value, const FormatSettings& fs)
+{
+    return formats_curr::ReadCurr(text, value, fs) == Money::ParseResult::Ok;
 }
 
 Money StrToCurr(const QString& text, const FormatSettings& fs)
 {
     Money m;
-    if (!TryStrToCurr(text, m, fs)) throw EConvertError(invalidFloat(text));
+    const Money::ParseResult r = formats_curr::ReadCurr(text, m, fs);
+    if (r != Money::ParseResult::Ok) throw EConvertError(Money::parseErrorText(text, r));
     return m;
 }
 

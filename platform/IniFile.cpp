@@ -28,27 +28,44 @@ struct Document {
     std::vector<Line> lines;
 };
 
-Document load(const QString& path)
+Encoding detectEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) return Encoding::Utf16Le;
+    if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes)) return Encoding::Utf8Bom;
+    if (isValidUtf8(bytes)) return Encoding::Utf8;
+    return Encoding::Cp1252;
+}
+
+// `decided` holds the encoding the file was first read in (-1 before that): the file keeps
+// being read and written in it, so that a write never changes how its other lines read.
+Document load(const QString& path, int& decided)
 {
     Document doc;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return doc;
     doc.exists = true;
     const QByteArray bytes = f.readAll();
+    Encoding encoding = decided >= 0 ? Encoding(decided) : detectEncoding(bytes);
+    // A file that another program has since rewritten so that it no longer decodes in the
+    // encoding of the first read is read afresh.
+    if ((encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom) && !isValidUtf8(bytes))
+        encoding = detectEncoding(bytes);
+    decided = int(encoding);
+    doc.encoding = encoding;
     QString text;
-    if (bytes.startsWith("\xFF\xFE")) {
-        doc.encoding = Encoding::Utf16Le;
+    switch (encoding) {
+    case Encoding::Utf16Le: {
         QStringDecoder dec(QStringDecoder::Utf16LE);
-        text = dec(bytes.mid(2));
-    } else if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes)) {
-        doc.encoding = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (isValidUtf8(bytes)) {
-        doc.encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes);
-    } else {
-        doc.encoding = Encoding::Cp1252;
+        text = dec(bytes.startsWith("\xFF\xFE") ? bytes.mid(2) : bytes);
+        break;
+    }
+    case Encoding::Utf8Bom:
+    case Encoding::Utf8:
+        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+        break;
+    case Encoding::Cp1252:
         text = Cp1252ToQString(bytes);
+        break;
     }
 
     const qsizetype n = text.size();
@@ -178,7 +195,7 @@ TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    const Document doc = load(fileName_);
+    const Document doc = load(fileName_, encoding_);
     int header, end;
     if (!findSection(doc, section, header, end)) return def;
     QString value;
@@ -223,7 +240,7 @@ TDateTime TIniFile::ReadTime(const QString& section, const QString& key, TDateTi
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    Document doc = load(fileName_);
+    Document doc = load(fileName_, encoding_);
     const QString v = oneLine(value);
     int header, end;
     if (findSection(doc, section, header, end)) {
@@ -283,7 +300,7 @@ void TIniFile::WriteTime(const QString& section, const QString& key, TDateTime v
 
 QStringList TIniFile::ReadSection(const QString& section) const
 {
-    const Document doc = load(fileName_);
+    const Document doc = load(fileName_, encoding_);
     QStringList keys;
     int header, end;
     if (!findSection(doc, section, header, end)) return keys;
@@ -297,7 +314,7 @@ QStringList TIniFile::ReadSection(const QString& section) const
 
 QStringList TIniFile::ReadSections() const
 {
-    const Document doc = load(fileName_);
+    const Document doc = load(fileName_, encoding_);
     QStringList sections;
     for (const Line& line : doc.lines) {
         QString name;
@@ -308,7 +325,7 @@ QStringList TIniFile::ReadSections() const
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const
 {
-    const Document doc = load(fileName_);
+    const Document doc = load(fileName_, encoding_);
     QStringList values;
     QStringList seen;
     int header, end;
@@ -329,14 +346,14 @@ bool TIniFile::SectionExists(const QString& section) const
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
-    const Document doc = load(fileName_);
+    const Document doc = load(fileName_, encoding_);
     int header, end;
     return findSection(doc, section, header, end) && findKey(doc, header, end, key) >= 0;
 }
 
 void TIniFile::EraseSection(const QString& section)
 {
-    Document doc = load(fileName_);
+    Document doc = load(fileName_, encoding_);
     bool changed = false;
     int header, end;
     while (findSection(doc, section, header, end)) {
@@ -348,7 +365,7 @@ void TIniFile::EraseSection(const QString& section)
 
 void TIniFile::DeleteKey(const QString& section, const QString& key)
 {
-    Document doc = load(fileName_);
+    Document doc = load(fileName_, encoding_);
     int header, end;
     if (!findSection(doc, section, header, end)) return;
     bool changed = false;

@@ -6,10 +6,12 @@
 // Nothing is cached: every read looks at the file, and every write goes to disk at
 // once, changing only the line concerned. Comments, unknown lines, blank lines and
 // the order of the file are kept; a new key goes after the last line of its section,
-// a new section at the end of the file. The file is read as UTF-8 when it is valid
-// UTF-8 (or has a byte-order mark) and as Windows-1252 otherwise, and is written back
-// in the encoding and with the line ends it already had; a new file is UTF-8 without
-// byte-order mark, with CR LF line ends.
+// a new section at the end of the file. The encoding is decided when the file is first
+// read: UTF-8 when it is valid UTF-8 (or has a byte-order mark), Windows-1252 otherwise;
+// the object keeps reading and writing the file in that encoding, with the line ends it
+// already had (so a write that leaves a Windows-1252 file looking like UTF-8 does not
+// change how its other lines read). A new file is UTF-8 without byte-order mark, with
+// CR LF line ends.
 #pragma once
 
 #include <QString>
@@ -74,6 +76,9 @@ public:
 
 private:
     QString fileName_;
+    // The file's encoding, decided when it is first read (-1 until then) and kept on every
+    // read and write of this object.
+    mutable int encoding_ = -1;
 };
 
 // The folder of the running program, with a trailing "/": INI files, pictures and

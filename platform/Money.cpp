@@ -1,6 +1,8 @@
 #include "platform/Money.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 #include <stdexcept>
 
@@ -62,7 +64,15 @@ Money Money::fromDouble(double v)
 
 Money Money::parse(const QString& input, bool* ok)
 {
-    if (ok) *ok = false;
+    ParseResult r = ParseResult::Ok;
+    const Money m = parseChecked(input, r);
+    if (ok) *ok = r == ParseResult::Ok;
+    return m;
+}
+
+Money Money::parseChecked(const QString& input, ParseResult& result)
+{
+    result = ParseResult::Invalid;
     QString t = input.trimmed();
     if (t.startsWith(QStringLiteral("R$"))) t = t.mid(2).trimmed();
     if (t.isEmpty()) return Money();
@@ -72,14 +82,24 @@ Money Money::parse(const QString& input, bool* ok)
     else if (t.startsWith('+')) { t = t.mid(1).trimmed(); }
     else if (t.startsWith('(') && t.endsWith(')')) { neg = true; t = t.mid(1, t.size() - 2).trimmed(); }
 
-    // Exponent form from a double's text ("1e-05").
+    // Exponent form from a double's text ("1e-05"): an optional sign and at least one digit.
+    // Its value is held saturated: any exponent beyond the limit gives zero or an amount out
+    // of range, whatever its size, without work that grows with it.
+    constexpr int64_t ExponentLimit = 1000000;
     int ePos = t.indexOf('e');
     if (ePos < 0) ePos = t.indexOf('E');
-    int exponent = 0;
+    int64_t exponent = 0;
     if (ePos >= 0) {
-        bool eok = false;
-        exponent = t.mid(ePos + 1).toInt(&eok);
-        if (!eok) return Money();
+        const QString e = t.mid(ePos + 1).trimmed();
+        int i = 0;
+        bool eneg = false;
+        if (i < e.size() && (e[i] == '+' || e[i] == '-')) { eneg = e[i] == '-'; ++i; }
+        if (i >= e.size()) return Money();
+        for (; i < e.size(); ++i) {
+            if (e[i] < '0' || e[i] > '9') return Money();
+            exponent = std::min<int64_t>(exponent * 10 + (e[i].unicode() - '0'), ExponentLimit);
+        }
+        if (eneg) exponent = -exponent;
         t = t.left(ePos);
     }
 
@@ -92,11 +112,17 @@ Money Money::parse(const QString& input, bool* ok)
     else if (lastDot >= 0) decimalSep = t.count('.') > 1 ? QChar() : QChar('.');
     else if (lastComma >= 0) decimalSep = t.count(',') > 1 ? QChar() : QChar(',');
 
-    QString intPart, fracPart;
-    bool seenSep = false;
+    // The significant digits (no leading or trailing zeros) and the power of ten they are
+    // scaled by: value = digits x 10^power.
+    std::string digits;
+    int64_t fracCount = 0;
+    bool seenSep = false, anyDigit = false;
     for (QChar c : t) {
-        if (c.isDigit()) {
-            (seenSep ? fracPart : intPart).append(c);
+        if (c.isDigit() && c.unicode() < 128) {
+            anyDigit = true;
+            if (seenSep) ++fracCount;
+            if (digits.empty() && c == '0') continue;  // leading zero
+            digits.push_back(char(c.unicode()));
         } else if (!decimalSep.isNull() && c == decimalSep && !seenSep) {
             seenSep = true;
         } else if ((c == '.' || c == ',') && !seenSep) {
@@ -107,29 +133,47 @@ Money Money::parse(const QString& input, bool* ok)
             return Money();
         }
     }
-    if (intPart.isEmpty() && fracPart.isEmpty()) return Money();
+    if (!anyDigit) return Money();
+    int64_t power = exponent - fracCount;
+    while (!digits.empty() && digits.back() == '0') { digits.pop_back(); ++power; }
+    result = ParseResult::Ok;
+    if (digits.empty()) return Money();
 
-    // Build an exact integer of all digits, then place the point.
-    i128 digits = 0;
-    QString all = intPart + fracPart;
-    int scaleDigits = int(fracPart.size()) - exponent;  // number of decimals in `digits`
-    for (QChar c : all) {
-        digits = digits * 10 + (c.unicode() - '0');
-        if (digits > (i128(1) << 100)) return Money();
-    }
-    i128 raw;
-    if (scaleDigits <= 4) {
-        raw = digits;
-        for (int i = scaleDigits; i < 4; ++i) raw *= 10;
+    // raw = digits x 10^(power + 4), rounded half away from zero to a whole number.
+    const int64_t n = int64_t(digits.size());
+    const int64_t shift = power + 4;
+    constexpr int64_t MaxRawDigits = 19;  // the largest amount has 19 digits of ten-thousandths
+    i128 raw = 0;
+    if (shift >= 0) {
+        if (n + shift > MaxRawDigits) { result = ParseResult::OutOfRange; return Money(); }
+        for (char c : digits) raw = raw * 10 + (c - '0');
+        for (int64_t i = 0; i < shift; ++i) raw *= 10;
     } else {
-        i128 den = 1;
-        for (int i = 4; i < scaleDigits; ++i) { den *= 10; if (den > (i128(1) << 100)) return Money(); }
-        raw = roundDiv(digits, den, Rounding::HalfAwayFromZero);
+        const int64_t kept = n + shift;  // digits left of the point after scaling
+        if (kept > MaxRawDigits) { result = ParseResult::OutOfRange; return Money(); }
+        if (kept >= 0) {
+            for (int64_t i = 0; i < kept; ++i) raw = raw * 10 + (digits[size_t(i)] - '0');
+            if (kept < n && digits[size_t(kept)] >= '5') ++raw;  // half away from zero
+        }
     }
     if (neg) raw = -raw;
-    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min()) return Money();
-    if (ok) *ok = true;
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min()) {
+        result = ParseResult::OutOfRange;
+        return Money();
+    }
     return fromRaw(int64_t(raw));
+}
+
+QString Money::parseErrorText(const QString& text, ParseResult result)
+{
+    switch (result) {
+    case ParseResult::Ok: return QString();
+    case ParseResult::OutOfRange:
+        return QStringLiteral("'%1' está fora da faixa dos valores monetários "
+                              "(de -922.337.203.685.477,5808 a 922.337.203.685.477,5807)").arg(text);
+    case ParseResult::Invalid: break;
+    }
+    return QStringLiteral("'%1' não é um valor numérico válido").arg(text);
 }
 
 QString Money::toSqlText(int decimals, Rounding r) const

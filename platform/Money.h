@@ -30,7 +30,14 @@ public:
     static Money fromDouble(double v);
     // Parses "1234.5", "1234,5", "-0,0001", "1.234,56" (pt-BR with thousands) and
     // "1,234.56"; surrounding blanks and a leading "R$" are ignored. Sets *ok.
+    // A text that is not a number, or whose value lies outside the type's range (whatever
+    // its digits or exponent, "1E200" included), gives 0 with *ok false.
     static Money parse(const QString& text, bool* ok = nullptr);
+    // The same, telling why a text was refused.
+    enum class ParseResult { Ok, Invalid, OutOfRange };
+    static Money parseChecked(const QString& text, ParseResult& result);
+    // The message for a refused text ("'1E200' está fora da faixa dos valores monetários ...").
+    static QString parseErrorText(const QString& text, ParseResult result);
     // Parses the text the database returns for a NUMERIC column ("12.5", "1", "-3.1416").
     static Money fromSqlText(const QString& text, bool* ok = nullptr) { return parse(text, ok); }
 

@@ -341,7 +341,8 @@ void TItemNF::Inicializar()
     CST_PIS = pis99;
     CST_COFINS = cof99;
     CST_IPI = ipi99;
-    ReducaoICMS = 0;
+    // ReducaoICMS keeps its value (0 on a new item): a caller that reuses a working item
+    // sets the reduction of each line itself.
     CSOSN = csosn900;
     AliquotaICMS = 0;
 }
@@ -435,8 +436,8 @@ void TValoresNF::Inicializar()
     VL_FRETE = Money();
     VL_DESPACESS = Money();
     VL_TROCAS_DEV = Money();
-    VL_DESCONTO_GLOBAL = Money();
-    VL_ACRESCIMO_GLOBAL = Money();
+    // VL_DESCONTO_GLOBAL and VL_ACRESCIMO_GLOBAL keep their values (0 on a new object):
+    // callers set all six global values after initialising the note.
 }
 
 void TValoresNF::Assign(const TValoresNF& pValoresNF)
@@ -617,6 +618,16 @@ TNotaFiscal::TContexto TNotaFiscal::contexto() const
     c.aliquotaInterna = TEstados::AliquotaInterEstadual(FEmitenteNF->Estado);
     c.aliquotaCSOSN = FEmitenteNF->ALiqCSOSN;
     return c;
+}
+
+std::vector<TCalculoItemNF> TNotaFiscal::CalculoItens() const
+{
+    const TContexto c = contexto();
+    std::vector<TCalculoItemNF> calculos;
+    calculos.reserve(size_t(NroItens()));
+    for (int i = 0; i < NroItens(); ++i)
+        calculos.push_back(calculoDoElemento(*FItensNF->Items(i), c));
+    return calculos;
 }
 
 TCalculoItemNF TNotaFiscal::calculoDoElemento(const TItemNF& item, const TContexto& c) const

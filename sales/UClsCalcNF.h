@@ -154,6 +154,8 @@ struct TCalculoItemNF {
     Money VL_ICMS_ST;
     Money VL_CREDITO_CSOSN;
     Money VL_TOTAL_LIQ;
+
+    bool operator==(const TCalculoItemNF&) const = default;
 };
 
 // One item of the note: inputs and computed values. An item computes against the note
@@ -164,6 +166,7 @@ public:
     explicit TItemNF(QObject* AOwner);
     // Initialises this item, then copies every input field except AliquotaICMS.
     void Assign(const TItemNF& pItemNF);
+    // Every input back to its initial value except ReducaoICMS, which keeps its value.
     virtual void Inicializar();
 
     // Inputs.
@@ -276,6 +279,8 @@ public:
     explicit TValoresNF(QObject* AOwner);
     // Initialises this object, then copies the six input values.
     void Assign(const TValoresNF& pValoresNF);
+    // Insurance, freight, expenses and exchanges back to 0; the global discount and
+    // surcharge keep their values.
     virtual void Inicializar();
 
     // Inputs.
@@ -325,6 +330,10 @@ public:
     int NroItens() const { return FItensNF->Count(); }
     // Plain sum of the items' weights, without rounding.
     double Peso() const;
+    // Every computed value of every element of the item list, in list order: the same values
+    // as each element's Calculo(), worked out from the current inputs with the note's product
+    // total summed once, so that reading a whole note grows only with its items.
+    std::vector<TCalculoItemNF> CalculoItens() const;
 
 private:
     friend class TItemNF;

@@ -373,10 +373,18 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
             && (conta.size() > contaCedente.size() || contaCedente.right(conta.size()) != conta))
             RaiseBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     }
-    c->Nome = nome;
-    c->setCNPJCPF(inscricao);
-    c->setConta(conta);
-    c->setTipoInscricao(tipoInscricao == 1 ? pFisica : pJuridica);
+    // The payee is taken from the file only when asked to, and a blank field of the file never
+    // blanks what the payee holds.
+    if (b->LeCedenteRetorno) {
+        if (!nome.isEmpty())
+            c->Nome = nome;
+        if (!OnlyNumber(inscricao).isEmpty()) {
+            c->setCNPJCPF(inscricao);
+            c->setTipoInscricao(tipoInscricao == 1 ? pFisica : pJuridica);
+        }
+        if (!conta.isEmpty())
+            c->setConta(conta);
+    }
 
     b->ListadeBoletos().Clear();
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {

@@ -158,3 +158,42 @@ TEST(Banestes, ReadsCnab400Return)
     EXPECT_EQ(Msg([&] { b.retorno(linhas); }), QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);  // the component clears it before the reader
 }
+
+// The payee changes only when the file's payee is asked for, and a blank field of the file
+// never blanks it.
+TEST(Banestes, ReturnChangesThePayeeOnlyWhenAskedAndNeverBlanksIt)
+{
+    const auto arquivo = [](const char* conta, const char* nome, const char* tipo, const char* inscricao) {
+        return QStringList{
+            Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, conta}, {47, nome}, {77, "021BANESTES"}, {95, "050324"}}),
+            Linha(400, {{1, "1"}, {2, tipo}, {4, inscricao}, {63, "00012345"}, {109, "06"}}),
+            Linha(400, {{1, "9"}}),
+        };
+    };
+    struct Caso {
+        const char* nome;
+        bool leCedente;
+        QStringList linhas;
+        const char* nomeEsperado;
+        const char* contaEsperada;
+        const char* inscricaoEsperada;
+    } casos[] = {
+        {"payee kept", false, arquivo("00000012345", "BUFFET DO ARQUIVO", "02", "11222333000181"),
+         "Buffet Alegria Ltda", "00000012345", "11222333000181"},
+        {"payee read", true, arquivo("00000067890", "OUTRO BUFFET", "02", "11444777000161"),
+         "OUTRO BUFFET", "00000067890", "11444777000161"},
+        {"blank fields keep the payee", true, arquivo("", "", "  ", "              "),
+         "Buffet Alegria Ltda", "00000012345", "11222333000181"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banestes b;
+        b.boleto.LeCedenteRetorno = c.leCedente;
+        b.retorno(c.linhas);
+        EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(b.cedente()->Nome, QString::fromUtf8(c.nomeEsperado));
+        EXPECT_EQ(b.cedente()->Conta(), QLatin1String(c.contaEsperada));
+        EXPECT_EQ(ZUZu::OnlyNumber(b.cedente()->CNPJCPF()), QLatin1String(c.inscricaoEsperada));
+        EXPECT_EQ(b.cedente()->TipoInscricao(), pJuridica);
+    }
+}

@@ -236,3 +236,56 @@ TEST(ClientDataSet, DisplayTextIgnoresTheProcessLocale)
     QLocale::setDefault(saved);
 }
 }
+
+// Memo texts hold line breaks: the wildcards of LIKE match across them. Nesting beyond the
+// parser's limit is refused with a message, while long flat chains of OR and AND still work.
+TEST(ClientDataSetFilter, LikeAcrossLineBreaksAndNestingLimit)
+{
+    TClientDataSet ds("cdsObs");
+    ds.AddField("ID", TFieldType::ftInteger);
+    ds.AddField("OBS", TFieldType::ftMemo);
+    ds.CreateDataSet();
+    const QStringList obs = {QStringLiteral("Festa às 15h\r\nbolo de chocolate\r\nsem glúten"),
+                             QStringLiteral("linha um\nlinha dois"), QStringLiteral("bolo"), QStringLiteral("a\nb")};
+    for (int i = 0; i < obs.size(); ++i) {
+        ds.Append();
+        ds.FieldByName("ID").SetAsInteger(i + 1);
+        ds.FieldByName("OBS").SetAsString(obs[i]);
+        ds.Post();
+    }
+    auto ids = [&](const QString& expr, const QVariantList& values = {}) {
+        ds.SetFilter(expr, values);
+        ds.SetFiltered(true);
+        QList<int> l;
+        for (ds.First(); !ds.Eof(); ds.Next()) l << ds.FieldByName("ID").AsInteger();
+        return l;
+    };
+    EXPECT_EQ(ids("OBS like '%chocolate%'"), QList<int>({1}));
+    EXPECT_EQ(ids("OBS like ?", {"%glúten"}), QList<int>({1}));
+    EXPECT_EQ(ids("OBS like '%bolo%'"), QList<int>({1, 3}));
+    EXPECT_EQ(ids("OBS like 'linha%dois'"), QList<int>({2}));
+    EXPECT_EQ(ids("OBS like 'a_b'"), QList<int>({4}));
+    EXPECT_EQ(ids("Upper(OBS) like '%LINHA DOIS%'"), QList<int>({2}));
+
+    // 200 levels are read; 201 are refused with the message, and the filter in force stays.
+    const auto aninhada = [](int niveis) {
+        return QString(niveis - 1, QLatin1Char('(')) + QStringLiteral("ID = 3") + QString(niveis - 1, QLatin1Char(')'));
+    };
+    EXPECT_EQ(ids(aninhada(200)), QList<int>({3}));
+    EXPECT_EQ(ids(QStringLiteral("not ").repeated(199) + QStringLiteral("ID = 3")), QList<int>({1, 2, 4}));
+    for (const QString& funda : {aninhada(201), aninhada(100000), QStringLiteral("not ").repeated(100000) + QStringLiteral("ID = 1"),
+                                 QStringLiteral("Upper(").repeated(100000) + QStringLiteral("OBS")}) {
+        try {
+            ds.SetFilter(funda);
+            ADD_FAILURE() << "accepted " << funda.size() << " characters";
+        } catch (const EKorva& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Expressão de filtro inválida: mais de 200 níveis de parênteses, NOT ou UPPER"));
+        }
+    }
+    EXPECT_EQ(ds.Filter(), QStringLiteral("not ").repeated(199) + QStringLiteral("ID = 3"));
+    // A long chain of ORs is flat, not deep.
+    QStringList termos;
+    for (int i = 0; i < 20000; ++i) termos << QStringLiteral("ID = %1").arg(i + 4);
+    EXPECT_EQ(ids(termos.join(QStringLiteral(" or "))), QList<int>({4}));
+    EXPECT_EQ(ids(termos.join(QStringLiteral(" and "))), QList<int>());
+}

@@ -222,3 +222,32 @@ TEST_F(IniFileTest, FailedWriteRaisesAndProgramFolder)
     SetProgramFolderForTests(QString());
     EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
+
+TEST_F(IniFileTest, AWindows1252FileStaysWindows1252WhenAWriteLeavesItLookingLikeUtf8)
+{
+    // "São José" is not UTF-8; "PreÃ§os" written in Windows-1252 happens to be the UTF-8
+    // bytes of "Preços". Once the only line that is not UTF-8 changes, the bytes are valid
+    // UTF-8: the file must still read, and be written, as Windows-1252.
+    const QString cp = dir.filePath(QStringLiteral("loja.ini"));
+    writeBytes(cp, "[Empresa]\r\nNome=Padaria S\xE3o Jos\xE9\r\n[Pre\xC3\xA7os]\r\nTabela=1\r\n");
+    TIniFile ini(cp);
+    EXPECT_EQ(ini.ReadString("Empresa", "Nome", ""), QStringLiteral("Padaria São José"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Empresa"), QStringLiteral("PreÃ§os")}));
+
+    ini.WriteString("Empresa", "Nome", QStringLiteral("Padaria Central"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PreÃ§os"), "Tabela", "-"), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Empresa"), QStringLiteral("PreÃ§os")}));
+
+    ini.WriteString(QStringLiteral("PreÃ§os"), "Tabela", "2");
+    ini.WriteString("Empresa", "Cidade", QStringLiteral("São Paulo"));
+    EXPECT_EQ(fileBytes(cp),
+              QByteArray("[Empresa]\r\nNome=Padaria Central\r\nCidade=S\xE3o Paulo\r\n[Pre\xC3\xA7os]\r\nTabela=2\r\n"));
+
+    // The same with a key deleted instead of changed.
+    writeBytes(cp, "[Empresa]\r\nNome=Padaria S\xE3o Jos\xE9\r\n[Pre\xC3\xA7os]\r\nTabela=1\r\n");
+    TIniFile outro(cp);
+    EXPECT_EQ(outro.ReadString("Empresa", "Nome", ""), QStringLiteral("Padaria São José"));
+    outro.DeleteKey("Empresa", "Nome");
+    outro.WriteString("Empresa", "Nome", QStringLiteral("José"));
+    EXPECT_EQ(fileBytes(cp), QByteArray("[Empresa]\r\nNome=Jos\xE9\r\n[Pre\xC3\xA7os]\r\nTabela=1\r\n"));
+}

@@ -92,9 +92,9 @@ TEST(CalcNFListas, InicializarAndAssignOfAnItem)
     EXPECT_EQ(item.CST_IPI, ipi99);
     EXPECT_EQ(item.CSOSN, csosn900);
     EXPECT_EQ(item.AliquotaICMS, 0.0);
-    // The reduction starts again from zero too, so that a working item never lends the last
-    // line's reduction to the next one.
-    EXPECT_EQ(item.ReducaoICMS, 0.0);
+    // The reduction keeps its value; a new item starts with 0.
+    EXPECT_EQ(item.ReducaoICMS, 41.67);
+    EXPECT_EQ(TItemNF(&nota).ReducaoICMS, 0.0);
 
     TItemNF origem(&nota);
     PreencheItem(origem);

@@ -213,6 +213,32 @@ TEST_F(CalcNFNotaCompleta, ItemsOfARegimeNormalNote)
     }
 }
 
+// Reading every item at once gives each item's own values, also for an element owned by
+// another note (it computes against its owner) and after an input changes.
+TEST_F(CalcNFNotaCompleta, ReadingEveryItemAtOnceGivesEachItemsValues)
+{
+    TNotaFiscal outra(nullptr);
+    PreparaNota(outra, crtRegimeNormal, "SP", "BA");
+    auto* alheio = new TItemNF(&outra);
+    alheio->ValorUnitario = M("40");
+    alheio->Quantidade = 1;
+    alheio->CST_ICMS = cst10;
+    alheio->AliqMVA = 30;
+    nota.ItensNF()->Insert(1, alheio);
+
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const std::vector<TCalculoItemNF> todos = nota.CalculoItens();
+        ASSERT_EQ(int(todos.size()), nota.NroItens());
+        for (int i = 0; i < nota.NroItens(); ++i)
+            EXPECT_EQ(todos[size_t(i)], nota.ItensNF()->Items(i)->Calculo()) << "item " << i;
+        EXPECT_EQ(todos[1].VL_ICMS_OP, M("2.8"));  // 7 % from SP to BA, its own note's
+        nota.ItensNF()->Items(0)->ValorUnitario = M("300");  // nothing is kept between reads
+        nota.ValoresNF()->VL_FRETE = M("40");
+    }
+    nota.ItensNF()->Remove(alheio);
+}
+
 TEST_F(CalcNFNotaCompleta, TotalsOfARegimeNormalNote)
 {
     const TValoresNF& v = *nota.ValoresNF();
@@ -329,12 +355,17 @@ TEST(CalcNFNota, InicializarStartsAFreshNote)
         EXPECT_EQ(p->CRT, crtSimplesNacional);
         EXPECT_EQ(p->ALiqCSOSN, 0.0);
     }
-    // All six global values start again from zero, the discount and surcharge included,
-    // so that a note used twice never carries the last document's discount.
-    for (Money m : {v.VL_FRETE, v.VL_SEGURO, v.VL_DESPACESS, v.VL_TROCAS_DEV, v.VL_DESCONTO_GLOBAL,
-                    v.VL_ACRESCIMO_GLOBAL})
+    // Freight, insurance, expenses and exchanges start again from zero; the global discount
+    // and surcharge keep the values set before (callers set all six after initialising).
+    for (Money m : {v.VL_FRETE, v.VL_SEGURO, v.VL_DESPACESS, v.VL_TROCAS_DEV})
         EXPECT_EQ(m, Money());
-    EXPECT_EQ(v.VL_TOTAL_NF(), Money());
+    EXPECT_EQ(v.VL_DESCONTO_GLOBAL, M("5"));
+    EXPECT_EQ(v.VL_ACRESCIMO_GLOBAL, M("6"));
+    EXPECT_EQ(v.VL_TOTAL_NF(), M("1"));  // 0 - 5 + 6 with no items
+    // A new note starts with both at zero.
+    TNotaFiscal nova(nullptr);
+    EXPECT_EQ(nova.ValoresNF()->VL_DESCONTO_GLOBAL, Money());
+    EXPECT_EQ(nova.ValoresNF()->VL_ACRESCIMO_GLOBAL, Money());
     // The working item is the caller's and stays.
     EXPECT_EQ(trabalho->ValorUnitario, M("10"));
 }

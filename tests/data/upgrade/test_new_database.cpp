@@ -106,7 +106,7 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
         {"SELECT DESCRICAO FROM FORNECEDORTIPO WHERE ID = 0", "Normal"},
         {"SELECT TIPO_CAIXA || '|' || FECHADO || '|' || DATA FROM CAIXA WHERE ID = 0", "T|S|2000-01-01"},
         {"SELECT DESCRICAO FROM CAIXA_MOVIMENTO WHERE ID = 0", "Não Movimenta Caixa"},
-        {"SELECT NOMINAL_A || '|' || ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 0", "NOMINAL PADRÃO|1"},
+        {"SELECT NOMINAL_A || '|' || ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 0", "NOMINAL PADRÃO|0"},
         {"SELECT NOME FROM BANCO WHERE ID = 0", "BANCO PADRÃO"},
         {"SELECT CORRENTISTA || '|' || AGENCIA FROM BANCO_CONTA WHERE ID = 0", "CORRENTISTA PADRÃO|000"},
         {"SELECT NUM_INICIO || '|' || NUM_FIM FROM CHEQUE_TALAO WHERE ID = 0", "0|0"},
@@ -123,6 +123,9 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
     };
     for (const Row& r : rows) EXPECT_EQ(ScalarQuery(db, r.sql).toString(), QString::fromUtf8(r.value)) << r.sql;
     EXPECT_DOUBLE_EQ(ScalarQuery(db, "SELECT ALIQUOTA_PIS FROM EMPRESA WHERE ID = 1").toDouble(), 1.65);
+    // The default internal cheque points at a cheque book that exists: book 0.
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CHEQUE_INTERNO C JOIN CHEQUE_TALAO T ON T.ID = C.ID_CHEQUE_TALAO "
+                              "WHERE C.ID = 0").toInt(), 1);
 }
 
 TEST_F(NewDatabaseLayout, BuiltInAdministratorHasTheInstallationPasswordAsDigest)

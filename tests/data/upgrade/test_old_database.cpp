@@ -184,3 +184,31 @@ TEST_F(OldDatabase, AFailedStatementIsReportedAndTheRestStillRuns)
     EXPECT_TRUE(TableExists(db, "VERSAO"));
     EXPECT_TRUE(TableExists(db, "PRACA_FATURAMENTO"));
 }
+
+// The default internal cheque 0 belongs to cheque book 1 only where that book exists; elsewhere
+// to book 0. A cheque 0 that an earlier build left pointing at a missing book 1 is mended.
+TEST_F(OldDatabase, DefaultInternalChequeOfAnExistingChequeBook)
+{
+    insertRows();
+    Exec(db, "INSERT INTO CHEQUE_TALAO (ID, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) VALUES (1, 0, 100, 120)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO || '|' || ID_EMPRESA || '|' || NOMINAL_A FROM CHEQUE_INTERNO WHERE ID = 0").toString(),
+              QStringLiteral("1|1|NOMINAL PADRÃO"));
+}
+
+TEST_F(OldDatabase, DefaultInternalChequeOfAMissingChequeBookMovesToBookZero)
+{
+    insertRows();
+    Exec(db, "INSERT INTO CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, NOMINAL_A) "
+             "VALUES (0, 1, 1, 1, 0, '1899-12-31', '1899-12-31', 'NOMINAL PADRÃO')");
+    Exec(db, "INSERT INTO CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, NUM_CHEQUE, EMISSAO, VENCIMENTO, NOMINAL_A) "
+             "VALUES (5, 1, 1, 1, 17, '2024-01-02', '2024-02-02', 'Fornecedor')");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 0").toInt(), 0);
+    // Only the default cheque is touched.
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 5").toInt(), 1);
+}
