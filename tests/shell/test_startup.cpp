@@ -54,7 +54,9 @@ TEST(RunningInstance, TheLockIsPerInstallationFolderAndUser)
     EXPECT_TRUE(QFileInfo(lock1).fileName().startsWith(QStringLiteral("Korva-%1-").arg(getuid())));
     EXPECT_TRUE(lock1.endsWith(".lock"));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty()) EXPECT_TRUE(lock1.startsWith(runtime));
+    if (!runtime.isEmpty()) {
+        EXPECT_TRUE(lock1.startsWith(runtime));
+    }
 
     // Two installations run side by side; the same installation runs once.
     TRunningInstance primeira(lock1);
