@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -55,6 +56,46 @@ int runBox(QMessageBox& box)
     return box.exec();
 }
 } // namespace
+
+namespace dialogservice_filter {
+// Whether a bracketed text is a list of file patterns ("*.CSV", "*.txt *.TXT", "nfe?.xml").
+bool isPatternList(const QString& inside)
+{
+    const QStringList parts = inside.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return false;
+    for (const QString& p : parts)
+        if (!p.contains(QLatin1Char('*')) && !p.contains(QLatin1Char('?'))) return false;
+    return true;
+}
+
+QString onePair(QString description, const QString& patterns)
+{
+    description = description.trimmed();
+    const QString list = patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    if (list.isEmpty()) return description;
+    // A description that ends with its own pattern list in brackets drops it for the real one.
+    if (description.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && isPatternList(description.mid(open + 1, description.size() - open - 2)))
+            description = description.left(open).trimmed();
+    }
+    return description.isEmpty() ? QStringLiteral("(%1)").arg(list) : QStringLiteral("%1 (%2)").arg(description, list);
+}
+} // namespace dialogservice_filter
+
+QString QtFileFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList items = filter.split(QLatin1Char('|'));
+    QStringList pairs;
+    for (qsizetype i = 0; i < items.size(); i += 2) {
+        const QString description = items[i];
+        const QString patterns = i + 1 < items.size() ? items[i + 1] : QString();
+        if (description.trimmed().isEmpty() && patterns.trimmed().isEmpty()) continue;
+        pairs << dialogservice_filter::onePair(description, patterns);
+    }
+    return pairs.join(QStringLiteral(";;"));
+}
 
 IDialogService& Dialogs()
 {
@@ -147,12 +188,12 @@ bool QtDialogService::InputQuery(const QString& caption, const QString& prompt, 
 
 QString QtDialogService::OpenFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(activeParent(), caption, folder, filter);
+    return QFileDialog::getOpenFileName(activeParent(), caption, folder, QtFileFilter(filter));
 }
 
 QString QtDialogService::SaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(activeParent(), caption, folder, filter);
+    return QFileDialog::getSaveFileName(activeParent(), caption, folder, QtFileFilter(filter));
 }
 
 QString QtDialogService::ChooseFolder(const QString& caption, const QString& folder)

@@ -76,6 +76,13 @@ IDialogService& Dialogs();
 // Installs another service (tests); pass nullptr to return to the Qt one.
 void SetDialogService(std::shared_ptr<IDialogService> service);
 
+// A file-type filter in the Windows form, descriptions and patterns alternating between
+// bars ("Arquivos CSV (*.CSV)|*.CSV|Todos (*.*)|*.*"), in the form of Qt's file choosers
+// ("Arquivos CSV (*.CSV);;Todos (*.*)"). The patterns of each pair (";" between them) go
+// in brackets after the description, replacing a bracketed pattern list the description
+// already shows. A filter without bars is already in Qt's form and comes back unchanged.
+QString QtFileFilter(const QString& filter);
+
 // Short forms used all over the program.
 inline void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
 inline ModalResult MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton def = mbOK)

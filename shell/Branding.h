@@ -5,10 +5,10 @@
 #include <QString>
 
 struct TBranding {
-    // Title of the window whose presence means the program already runs, and the
-    // message shown then.
-    QString tituloInstancia = QStringLiteral("Dovrin");
-    QString mensagemInstancia = QStringLiteral("O programa Dovrin já está sendo executado");
+    // Name of the running-instance lock and the message shown when another copy of the
+    // program from the same installation already runs for the same user.
+    QString tituloInstancia = QStringLiteral("Korva");
+    QString mensagemInstancia = QStringLiteral("O programa Korva já está sendo executado");
     QString tituloAplicacao = QStringLiteral("Korva - Eventos");
     QString tituloJanela = QStringLiteral("Korva - Administração Buffet (Edição Brisal)");
     QString tituloLongo = QStringLiteral("Korva - Sistema de Gestão Comercial - Buffet Infantil e Eventos");

@@ -3,8 +3,13 @@
 #include "data/uDMClient.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/QtTranslations.h"
 
-TKorvaApplication::TKorvaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TKorvaApplication::TKorvaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's own texts (file choosers, "Cancelar") in Portuguese where the catalogue is installed.
+    InstallQtTranslations();
+}
 
 void ManipulaExcecao(std::exception_ptr error)
 {

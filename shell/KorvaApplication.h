@@ -1,5 +1,6 @@
 // The application object: routes exceptions that escape event handlers to the
-// application-wide handler of the main client data module.
+// application-wide handler of the main client data module, and shows Qt's own texts
+// in Portuguese.
 #pragma once
 
 #include <QApplication>

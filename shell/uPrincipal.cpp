@@ -4,6 +4,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "shell/Halt.h"
 #include "shell/KorvaApplication.h"
+#include "shell/ProgramasExternos.h"
 #include "shell/Ribbon.h"
 #include "shell/StartupHooks.h"
 #include "shell/uAcoes.h"
@@ -17,6 +18,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -454,7 +456,8 @@ void TfPrincipal::Timer1Timer()
 {
     const QDateTime agora = Clock::Now();
     StatusPanel[0]->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")) + '-' + nomeDiaSemana(agora.date()));
-    StatusPanel[1]->setText(QLocale().toString(agora.time(), QLocale::LongFormat));
+    // The long time format of the program's settings ("hh:nn:ss"): local time, no zone name.
+    StatusPanel[1]->setText(TimeToStr(TDateTime::fromTime(agora.time())));
 }
 
 // ====================================================================== events
@@ -563,7 +566,11 @@ void TfPrincipal::executaAcao(const QString& nome)
         ShowMessage(info->texto);
         return;
     case TAbertura::Programa:
-        StartProgram(info->texto.contains('/') ? QDir(ProgramFolder()).filePath(info->texto) : info->texto);
+        // The desktop's own calculator, the remote-support program of the installation;
+        // a missing one is said in a message.
+        if (nome == QLatin1String("ac_util_calculadora")) ProgramasExternos::IniciaCalculadora();
+        else if (nome == QLatin1String("ac_util_acessoremoto")) ProgramasExternos::IniciaAcessoRemoto();
+        else StartProgram(info->texto.contains('/') ? QDir(ProgramFolder()).filePath(info->texto) : info->texto);
         return;
     case TAbertura::Modal:
         abreModal(*info);

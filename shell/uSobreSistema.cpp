@@ -10,7 +10,7 @@
 
 namespace {
 // The three pictures of the box: drawn here, in the colours of the program.
-QPixmap picture(const QString& letters, const QColor& colour)
+QPixmap sobreSistemaFigura(const QString& letters, const QColor& colour)
 {
     QPixmap pm(120, 120);
     pm.fill(Qt::white);
@@ -20,12 +20,26 @@ QPixmap picture(const QString& letters, const QColor& colour)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(8, 8, 104, 104), 18, 18);
     p.setPen(Qt::white);
-    QFont f(QStringLiteral("Tahoma"), 30, QFont::Bold);
-    p.setFont(f);
+    p.setFont(TfSobreSistema::FonteFiguras());
     p.drawText(pm.rect(), Qt::AlignCenter, letters);
     return pm;
 }
 } // namespace
+
+QFont TfSobreSistema::FonteFiguras()
+{
+    // Liberation Sans comes with the fonts the installation scripts add (fonts-liberation2);
+    // where it is missing, the system's own sans-serif face stands in.
+    QFont f(QStringLiteral("Liberation Sans"), 30, QFont::Bold);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QStringList TfSobreSistema::LetrasFiguras()
+{
+    // The program, its money side and the parties it serves (a note of music).
+    return {QStringLiteral("K"), QStringLiteral("$"), QString(QChar(0x266A))};
+}
 
 TfSobreSistema::TfSobreSistema(QWidget* owner) : QDialog(owner)
 {
@@ -41,10 +55,12 @@ TfSobreSistema::TfSobreSistema(QWidget* owner) : QDialog(owner)
 
     auto* root = new QVBoxLayout(this);
     auto* pictures = new QHBoxLayout;
-    const struct { const char* t; QColor c; } pics[] = {{"K", QColor(0x2b, 0x4f, 0x81)}, {"$", QColor(0x3a, 0x9a, 0x5b)}, {"🎈", QColor(0xd9, 0x53, 0x4f)}};
-    for (const auto& pc : pics) {
+    const QColor colours[] = {QColor(0x2b, 0x4f, 0x81), QColor(0x3a, 0x9a, 0x5b), QColor(0xd9, 0x53, 0x4f)};
+    const QStringList letters = LetrasFiguras();
+    for (int i = 0; i < letters.size(); ++i) {
         auto* img = new QLabel(this);
-        img->setPixmap(picture(QString::fromUtf8(pc.t), pc.c));
+        img->setObjectName(QStringLiteral("imgFigura%1").arg(i + 1));
+        img->setPixmap(sobreSistemaFigura(letters[i], colours[i % 3]));
         img->setAlignment(Qt::AlignCenter);
         pictures->addWidget(img);
     }
@@ -55,7 +71,7 @@ TfSobreSistema::TfSobreSistema(QWidget* owner) : QDialog(owner)
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setAlignment(Qt::AlignCenter);
-    QFont mf(QStringLiteral("Tahoma"), 18);
+    QFont mf(FonteFiguras().family(), 18);
     Memo1->setFont(mf);
     Memo1->setTextColor(QColor(0, 0, 128));
     Memo1->setPlainText(QStringLiteral(

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -18,5 +20,8 @@ public:
     QPushButton* btSair = nullptr;
 
     void FormCreate();
+    // The face and the characters of the three pictures (and the face of the memo).
+    static QFont FonteFiguras();
+    static QStringList LetrasFiguras();
     void btSairClick();
 };

@@ -6,7 +6,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+
 #include "platform/Clock.h"
+#include "platform/Screenshot.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uCalendario.h"
 #include "shell/uSobreSistema.h"
@@ -25,6 +30,24 @@ TEST(SobreSistema, ShowsVersionAndMachineIdentification)
     EXPECT_EQ(f.btSair->toolTip(), "Sair da Consulta");
     EXPECT_TRUE(f.Memo1->isReadOnly());
     QCoreApplication::setApplicationVersion(saved);
+}
+
+TEST(SobreSistema, PicturesUseAnInstalledFaceThatHasTheirCharacters)
+{
+    const QFont f = TfSobreSistema::FonteFiguras();
+    EXPECT_EQ(f.family(), "Liberation Sans");
+    if (!QFontDatabase::families().contains("Liberation Sans"))
+        GTEST_SKIP() << "Liberation Sans is not installed (Debian package fonts-liberation2)";
+    // The face asked for is the face drawn with, not a stand-in.
+    EXPECT_EQ(QFontInfo(f).family(), "Liberation Sans");
+    const QFontMetrics fm(f);
+    for (const QString& letras : TfSobreSistema::LetrasFiguras())
+        for (char32_t c : letras.toUcs4()) EXPECT_TRUE(fm.inFontUcs4(c)) << letras.toStdString();
+
+    TfSobreSistema box;
+    EXPECT_EQ(QFontInfo(box.Memo1->font()).family(), "Liberation Sans");
+    box.show();
+    SaveScreenshot(&box, "sobre_sistema");
 }
 
 TEST(Calendario, OpensOnTodayAndSairClosesThePageOrTheWindow)

@@ -30,20 +30,48 @@ TEST(RunningInstance, SecondInstanceIsRefusedWithTheMessageUntilTheFirstEnds)
 
     TRunningInstance second(path);
     EXPECT_FALSE(second.Acquire());
-    EXPECT_EQ(dialogs->lastText(), "O programa Dovrin já está sendo executado");
+    EXPECT_EQ(dialogs->lastText(), "O programa Korva já está sendo executado");
 
     first.reset();
     TRunningInstance third(path);
     EXPECT_TRUE(third.Acquire());
 }
 
-TEST(RunningInstance, TheDefaultLockIsPerUser)
+TEST(RunningInstance, TheLockIsPerInstallationFolderAndUser)
 {
-    const QString path = TRunningInstance::DefaultLockPath();
-    EXPECT_TRUE(path.endsWith(".lock"));
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir installations;
+    ASSERT_TRUE(QDir(installations.path()).mkpath("loja1") && QDir(installations.path()).mkpath("loja2"));
+    const QString loja1 = installations.filePath("loja1");
+    const QString loja2 = installations.filePath("loja2");
+
+    const QString lock1 = TRunningInstance::LockPathFor(loja1);
+    EXPECT_NE(lock1, TRunningInstance::LockPathFor(loja2));
+    // Every spelling of one folder names one lock.
+    EXPECT_EQ(lock1, TRunningInstance::LockPathFor(loja1 + "/"));
+    EXPECT_EQ(lock1, TRunningInstance::LockPathFor(installations.filePath("loja2/../loja1")));
+    // Kept per user: in the user's runtime folder, and with the user in the name.
+    EXPECT_TRUE(QFileInfo(lock1).fileName().startsWith(QStringLiteral("Korva-%1-").arg(getuid())));
+    EXPECT_TRUE(lock1.endsWith(".lock"));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty()) EXPECT_TRUE(path.startsWith(runtime));
-    else EXPECT_TRUE(path.contains(QString::number(getuid())));
+    if (!runtime.isEmpty()) {
+        EXPECT_TRUE(lock1.startsWith(runtime));
+    }
+
+    // Two installations run side by side; the same installation runs once.
+    TRunningInstance primeira(lock1);
+    ASSERT_TRUE(primeira.Acquire());
+    TRunningInstance outraInstalacao(TRunningInstance::LockPathFor(loja2));
+    EXPECT_TRUE(outraInstalacao.Acquire());
+    EXPECT_TRUE(dialogs->shown.empty());
+    TRunningInstance mesmaInstalacao(TRunningInstance::LockPathFor(loja1));
+    EXPECT_FALSE(mesmaInstalacao.Acquire());
+    EXPECT_EQ(dialogs->lastText(), "O programa Korva já está sendo executado");
+
+    // The program's own lock is that of its folder.
+    SetProgramFolderForTests(loja2);
+    EXPECT_EQ(TRunningInstance::DefaultLockPath(), TRunningInstance::LockPathFor(loja2));
+    SetProgramFolderForTests(QString());
 }
 
 TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogInto)
@@ -290,16 +318,24 @@ TEST_F(ShellTest, TheLoginDialogLogsInAndRemembersTheName)
     EXPECT_EQ(RegistryReadString("KORVA\\KORVA", "UserName"), "MASTER");
 }
 
-TEST_F(ShellTest, ClockShowsThePortugueseWeekday)
+TEST_F(ShellTest, ClockShowsThePortugueseWeekdayAndTheLocalTimeWithoutAZone)
 {
+    // The clock reads the same under any locale and time zone: the program's own format.
+    const QLocale savedLocale;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Clock::SetFixed(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
     TfPrincipal& p = Start();
     p.Timer1Timer();
     EXPECT_EQ(p.StatusPanel[0]->text(), "16/12/2026-Quarta");
-    EXPECT_EQ(p.StatusPanel[1]->text(), QLocale().toString(QTime(9, 5, 7), QLocale::LongFormat));
-    Clock::SetFixed(QDateTime(QDate(2026, 12, 20), QTime(9, 5, 7)));
+    EXPECT_EQ(p.StatusPanel[1]->text(), "09:05:07");
+    Clock::SetFixed(QDateTime(QDate(2026, 12, 20), QTime(21, 30, 0)));
     p.Timer1Timer();
     EXPECT_EQ(p.StatusPanel[0]->text(), "20/12/2026-Domingo");
+    EXPECT_EQ(p.StatusPanel[1]->text(), "21:30:00");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    p.Timer1Timer();
+    EXPECT_EQ(p.StatusPanel[1]->text(), "21:30:00");
+    QLocale::setDefault(savedLocale);
     Clock::SetFixed(QDateTime());
 }
 
