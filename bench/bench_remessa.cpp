@@ -4,6 +4,7 @@
 // into a buffer (zero-filled numbers, cut and padded texts, dates, amounts rounded to
 // cents, accents taken out of names and addresses) and written with a buffered write.
 // Prints titles per second of both and their ratio; the two files must be equal.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -284,8 +285,15 @@ int main(int argc, char** argv)
                                     c->ContaDigito.toStdString()};
     const DataPlana hoje = Plana(QDate::currentDate());
     const auto t1 = std::chrono::steady_clock::now();
-    const QString arquivo = boleto.GerarRemessa(1);
+    QString arquivo = boleto.GerarRemessa(1);
     const auto t2 = std::chrono::steady_clock::now();
+    // The best of five runs of each side, so that other work on the machine weighs on neither.
+    double gerar = Segundos(t1, t2);
+    for (int i = 0; i < 4; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        arquivo = boleto.GerarRemessa(1);
+        gerar = std::min(gerar, Segundos(a, std::chrono::steady_clock::now()));
+    }
 
     QFile lido(arquivo);
     if (!lido.open(QIODevice::ReadOnly))
@@ -295,16 +303,20 @@ int main(int argc, char** argv)
 
     // The floor: the same records formatted with snprintf and written with a buffered write.
     const QByteArray piso = QFile::encodeName(dir.filePath(QStringLiteral("piso.rem")));
-    const auto t3 = std::chrono::steady_clock::now();
-    if (!EscrevePiso(piso.constData(), cedentePlano, planos, 1, hoje))
-        return 1;
-    const auto t4 = std::chrono::steady_clock::now();
+    double escrever = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        if (!EscrevePiso(piso.constData(), cedentePlano, planos, 1, hoje))
+            return 1;
+        const double s = Segundos(a, std::chrono::steady_clock::now());
+        escrever = i == 0 ? s : std::min(escrever, s);
+    }
 
     QFile conferido(QString::fromLocal8Bit(piso));
     conferido.open(QIODevice::ReadOnly);
     const bool iguais = conferido.readAll() == bytes;
 
-    const double preencher = Segundos(t0, t1), gerar = Segundos(t1, t2), escrever = Segundos(t3, t4);
+    const double preencher = Segundos(t0, t1);
     std::printf("CNAB 240, %d titulos, %lld bytes, %lld linhas (arquivos iguais: %s)\n", kTitulos,
                 static_cast<long long>(bytes.size()), static_cast<long long>(numLinhas), iguais ? "sim" : "NAO");
     std::printf("preencher o modelo:        %10.0f titulos/s (%.3f s)\n", kTitulos / preencher, preencher);

@@ -172,20 +172,27 @@ void PassaDoubles(const std::vector<Linha>& linhas, bool lerItens)
     sumidouro = sumidouro + int64_t(s);
 }
 
-// Seconds per pass, repeating until at least half a second has gone by.
+// Seconds per pass: the best of five rounds of at least a tenth of a second each, so that
+// other work on the machine does not weigh on one side only.
 template <class F>
 double Mede(F&& passa)
 {
     passa();  // warm-up
-    int repeticoes = 0;
-    const auto inicio = Clock::now();
-    double decorrido = 0;
-    do {
-        passa();
-        ++repeticoes;
-        decorrido = std::chrono::duration<double>(Clock::now() - inicio).count();
-    } while (decorrido < 0.5);
-    return decorrido / repeticoes;
+    double melhor = 0;
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        int repeticoes = 0;
+        const auto inicio = Clock::now();
+        double decorrido = 0;
+        do {
+            passa();
+            ++repeticoes;
+            decorrido = std::chrono::duration<double>(Clock::now() - inicio).count();
+        } while (decorrido < 0.1);
+        const double porPassada = decorrido / repeticoes;
+        if (rodada == 0 || porPassada < melhor)
+            melhor = porPassada;
+    }
+    return melhor;
 }
 
 void Relata(const char* nome, double modelo, double piso)
