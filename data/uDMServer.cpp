@@ -3,6 +3,7 @@
 #include "data/DatabaseFile.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +82,12 @@ TReferenceConnectionParams TDMServer::ReferenceConnectionParams() const
 void TDMServer::EnsureConnectionFile()
 {
     const QString path = ConnectionFilePath();
-    if (QFile::exists(path)) return;
+    // The file holds the database's credentials: its owner only reads it.
+    if (QFile::exists(path)) {
+        MakePrivateFile(path);
+        return;
+    }
+    MakePrivateFile(path);
     TIniFile ini(path);
     const QString db = DefaultDatabasePath();
     ini.WriteString(QStringLiteral("KORVA"), QStringLiteral("drivername"), QStringLiteral("FIREBIRD"));

@@ -1127,6 +1127,23 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     return errors;
 }
 
+TClientDataSet::ChangeLogState TClientDataSet::SaveChangeLog()
+{
+    requireActive();
+    CheckBrowseMode();
+    const Row* r = currentRow();
+    return {rows_, deleted_, r ? r->id : 0};
+}
+
+void TClientDataSet::RestoreChangeLog(const ChangeLogState& saved)
+{
+    requireActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
+    rows_ = saved.rows;
+    deleted_ = saved.deleted;
+    rebuildView(saved.currentRowId);
+}
+
 void TClientDataSet::MergeChangeLog()
 {
     deleted_.clear();

@@ -262,6 +262,17 @@ public:
     struct FilterExpr;  // a parsed filter expression
     const std::vector<Row>& RowsForApply() const { return rows_; }
     const std::vector<Row>& DeletedRows() const { return deleted_; }
+
+    // The change log as it stands (rows, deletions, current row). A caller that applies
+    // several datasets in one wider transaction keeps it before applying, and puts it
+    // back with RestoreChangeLog when that transaction is rolled back: the dataset then
+    // holds its changes again, as if it had never been applied.
+    struct ChangeLogState {
+        std::vector<Row> rows, deleted;
+        quint64 currentRowId = 0;
+    };
+    ChangeLogState SaveChangeLog();
+    void RestoreChangeLog(const ChangeLogState& saved);
     // Value of field `f` on visible row `row` (the grid model's view).
     QVariant ValueAt(int row, int field) const;
     int CurrentViewRow() const { return cursor_; }

@@ -208,6 +208,12 @@ QStringList TDataSetProvider::keysFor(TClientDataSet& ds, QSqlDatabase& db, cons
     return keys;
 }
 
+QStringList TDataSetProvider::KeyFields(TClientDataSet& ds)
+{
+    QSqlDatabase db = openConnection(connection_);
+    return keysFor(ds, db, tableFor(ds));
+}
+
 int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
 {
     QSqlDatabase db = openConnection(connection_);

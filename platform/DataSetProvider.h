@@ -30,6 +30,9 @@ public:
     // primary key (or fields marked pfInKey).
     void SetKeyFields(const QStringList& keys) { keyFields_ = keys; }
     const QString& DefaultCommandText() const { return defaultCommand_; }
+    // The key fields that updates and deletes of `ds` use (given, marked, or the table's
+    // primary key; "ID" when the table has none). Throws EDatabaseError without a connection.
+    QStringList KeyFields(TClientDataSet& ds);
 
     // Fills the dataset with the rows of `sql` and `params`.
     void Open(TClientDataSet& ds, const QString& sql, const TParams& params);

@@ -60,8 +60,7 @@ TProgressGuard::TProgressGuard(Janela janela, const QString& texto, QWidget* own
     }
     window_ = w;
     active_ = true;
-    w->show();
-    QCoreApplication::processEvents();
+    w->MostrarPintada();
 }
 
 TProgressGuard::~TProgressGuard() { Encerrar(); }

@@ -3,7 +3,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,8 +69,10 @@ TConfigAtualizacao LerConfigAtualizacao(const QString& arquivoIni)
     const QString guardada = ini.ReadString(s, QStringLiteral("SENHA_FTP"), QString());
     try {
         c.senha = RevealSecret(guardada);
-        if (!guardada.isEmpty() && !IsProtectedSecret(guardada))
+        if (!guardada.isEmpty() && !IsProtectedSecret(guardada)) {
+            MakePrivateFile(arquivoIni);
             ini.WriteString(s, QStringLiteral("SENHA_FTP"), ProtectSecret(c.senha));
+        }
     } catch (const ESecretBox&) {
         c.senha.clear();  // another installation's value: the download fails with the server's refusal
     }
@@ -90,6 +94,7 @@ QString LerVersaoInstalada(const QString& arquivoIni)
 
 void GravarVersaoInstalada(const QString& arquivoIni, const QString& versao)
 {
+    MakePrivateFile(arquivoIni);
     TIniFile(arquivoIni).WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), versao);
 }
 
@@ -233,8 +238,13 @@ void TClienteFtp::Baixar(const QString& caminhoRemoto, const QString& arquivoLoc
 
 // ------------------------------------------------------------------ signature
 
-bool VerificarAssinatura(const QString& arquivo, const QByteArray& assinatura, const QString& chavePublicaBase64,
-                         QString* motivo)
+QByteArray MensagemAssinada(const QString& versao, const QByteArray& sha256)
+{
+    return versao.toLatin1() + '\n' + sha256.toHex();
+}
+
+bool VerificarAssinatura(const QString& arquivo, const QString& versao, const QByteArray& assinatura,
+                         const QString& chavePublicaBase64, QString* motivo)
 {
     auto falha = [motivo](const QString& m) { if (motivo) *motivo = m; return false; };
     QByteArray chave = QByteArray::fromBase64(chavePublicaBase64.trimmed().toLatin1());
@@ -246,10 +256,12 @@ bool VerificarAssinatura(const QString& arquivo, const QByteArray& assinatura, c
     QByteArray sig = assinatura;
     if (sig.size() != 64) sig = QByteArray::fromBase64(assinatura.trimmed());
     if (sig.size() != 64) return falha(QStringLiteral("assinatura ausente ou inválida"));
+    if (!VersaoValida(versao)) return falha(QStringLiteral("versão da atualização inválida"));
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) return falha(f.errorString());
-    const QByteArray dados = f.readAll();
-    if (f.error() != QFileDevice::NoError) return falha(f.errorString());
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    if (!sha.addData(&f) || f.error() != QFileDevice::NoError) return falha(f.errorString());
+    const QByteArray dados = MensagemAssinada(versao, sha.result());
 
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(chave.constData()),
@@ -261,7 +273,7 @@ bool VerificarAssinatura(const QString& arquivo, const QByteArray& assinatura, c
         return falha(QStringLiteral("não foi possível verificar a assinatura"));
     const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), size_t(sig.size()),
                                     reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()));
-    if (ok != 1) return falha(QStringLiteral("a assinatura não confere com o arquivo"));
+    if (ok != 1) return falha(QStringLiteral("a assinatura não confere com o arquivo da versão ") + versao);
     return true;
 }
 

@@ -4,9 +4,14 @@
 //
 // A release on the server is the archive ("update/KORVA_Eventos2.0.0.8.rar", any
 // format the 7-Zip tool reads) and beside it its detached signature, the archive's
-// name + ".sig": the 64-byte Ed25519 signature of the whole archive, raw or base64,
-// for instance made with
-//     openssl pkeyutl -sign -rawin -inkey releases.pem -in X.rar -out X.rar.sig
+// name + ".sig": the 64-byte Ed25519 signature, raw or base64, of the release
+// message, which binds the archive to the version it is released as:
+//     <version> LF <SHA-256 of the whole archive, 64 lower-case hex digits>
+// in ASCII, without a final line feed ("2.0.0.8\n9f86d081...0a08"). An archive
+// served under another version number than the one it was signed for is refused,
+// so an older signed release cannot be passed off as a newer one. Made with
+//     printf '%s\n%s' 2.0.0.8 "$(sha256sum X.rar | cut -d' ' -f1)" > X.msg
+//     openssl pkeyutl -sign -rawin -inkey releases.pem -in X.msg -out X.rar.sig
 // The installation keeps the matching public key in CHAVE_PUBLICA (section
 // Atualizacao of ConfigCaminhos.ini): the base64 text between the PEM lines of
 // `openssl pkey -in releases.pem -pubout`, or the 32 raw key bytes in base64.
@@ -60,12 +65,17 @@ private:
     TConfigAtualizacao cfg_;
 };
 
-// Checks the detached Ed25519 signature (64 bytes, raw or base64) of a file against
-// the public key (32 raw bytes or an X.509 SubjectPublicKeyInfo, base64). False with
-// the reason when the key is missing or malformed, the signature is malformed or it
-// does not match the file.
-bool VerificarAssinatura(const QString& arquivo, const QByteArray& assinatura, const QString& chavePublicaBase64,
-                         QString* motivo = nullptr);
+// The release message a signature covers (see above): `versao`, a line feed, and the
+// archive's SHA-256 (32 bytes) in lower-case hexadecimal.
+QByteArray MensagemAssinada(const QString& versao, const QByteArray& sha256);
+
+// Checks the detached Ed25519 signature (64 bytes, raw or base64) of the release
+// `versao` held in `arquivo` against the public key (32 raw bytes or an X.509
+// SubjectPublicKeyInfo, base64). False with the reason when the key is missing or
+// malformed, the signature is malformed, or it does not match this archive released
+// as this version.
+bool VerificarAssinatura(const QString& arquivo, const QString& versao, const QByteArray& assinatura,
+                         const QString& chavePublicaBase64, QString* motivo = nullptr);
 
 // Installs the release in `arquivoCompactado` over the program folder: the archive
 // is unpacked (7-Zip command-line tool, every file without paths) into a staging

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 TAnimacaoEspera::TAnimacaoEspera(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {
@@ -77,6 +78,35 @@ void TJanelaEspera::showEvent(QShowEvent* event)
     reported_ = true;
     Dialogs().ProgressShown(windowTitle(), TextoInformado());
     FormShow();
+}
+
+void TJanelaEspera::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    painted_ = false;
+}
+
+void TJanelaEspera::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    painted_ = true;
+}
+
+void TJanelaEspera::MostrarPintada(int limiteMs)
+{
+    show();
+    raise();
+    // The window system puts a new window on the screen a moment after show(); a
+    // paint before that draws nothing, and the long work that follows would leave the
+    // window blank until it ends.
+    QDeadlineTimer prazo(limiteMs);
+    while (!painted_ && !prazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (painted_) break;
+        if (QWindow* w = windowHandle(); w && w->isExposed()) repaint();
+        else QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
 }
 
 void EsperarProcessando(int ms)

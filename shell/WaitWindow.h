@@ -35,8 +35,17 @@ public:
     virtual QString TextoInformado() const;
     bool FoiMostrada() const { return shown_; }
 
+    // Shows the window and has it painted on the screen before returning, so that its
+    // text is there while a long operation holds the message loop: waits (at most
+    // `limiteMs`) until the window system has put the window up, then paints it.
+    void MostrarPintada(int limiteMs = 2000);
+    // True once the window has been painted since it was shown.
+    bool Pintada() const { return painted_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // Runs once, when the window is first shown.
     virtual void FormShow() {}
     void Centralizar();
@@ -44,6 +53,7 @@ protected:
 private:
     bool shown_ = false;
     bool reported_ = false;
+    bool painted_ = false;
 };
 
 // Lets the window paint and answer for `ms` milliseconds (the waits of the wait windows).

@@ -6,6 +6,8 @@
 #include "platform/Cursor.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
+#include "shell/ProgressGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,10 @@ QString sameFile(const QString& a) { return QFileInfo(a).absoluteFilePath(); }
 bool PreparaPrimeiroInicio()
 {
     TDMServer::EnsureConnectionFile();
+    // The per-computer settings hold keys and passwords: an older installation's
+    // world-readable file is made private at the first start of this version.
+    const QString configCaminhos = QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini"));
+    if (QFile::exists(configCaminhos)) MakePrivateFile(configCaminhos);
     const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
     // Only the default database of the program's folder is created: a database kept
     // elsewhere that cannot be found is a matter for the database-location form.
@@ -26,9 +32,11 @@ bool PreparaPrimeiroInicio()
 
     // The installation may supply the administrator's first password.
     QString senha = qEnvironmentVariable("KORVA_ADMIN_PASSWORD");
-    if (senha.isEmpty())
-        senha = TIniFile(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")))
-                    .ReadString(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"), QString());
+    bool senhaDoArquivo = false;
+    if (senha.isEmpty()) {
+        senha = TIniFile(configCaminhos).ReadString(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"), QString());
+        senhaDoArquivo = !senha.isEmpty();
+    }
     while (senha.isEmpty()) {
         QString primeira, segunda;
         if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"),
@@ -59,22 +67,36 @@ bool PreparaPrimeiroInicio()
     UpgradeSettings settings;
     settings.moduloEventos = true;
     settings.moduloLoteamento = false;
-    settings.versionIniPath = QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini"));
+    settings.versionIniPath = configCaminhos;
     settings.adminInitialPassword = senha;
     QDir().mkpath(QFileInfo(p.database).absolutePath());
-    HourglassCursor cursor;
     QString erro;
-    try {
-        CreateNewDatabase(files, settings);
-    } catch (const std::exception& e) {
-        erro = QString::fromStdString(e.what());
+    {
+        // Creating the database takes a few seconds: the operator sees that it is under way.
+        TProgressGuard espera(TProgressGuard::Janela::Processos, QStringLiteral("Aguarde... Criando o Banco de Dados."));
+        HourglassCursor cursor;
+        try {
+            CreateNewDatabase(files, settings);
+        } catch (const std::exception& e) {
+            erro = QString::fromStdString(e.what());
+        }
     }
     if (!erro.isEmpty()) {
-        cursor.restore();
         QFile::remove(files.mainLocation);
         if (!files.dbnfeLocation.isEmpty()) QFile::remove(files.dbnfeLocation);
         ShowMessage(QStringLiteral("Não foi possível criar o banco de dados \"%1\".\n%2").arg(p.database, erro));
         return false;
+    }
+    // The first password has served its purpose: it stays in no file.
+    if (senhaDoArquivo) {
+        try {
+            MakePrivateFile(configCaminhos);
+            TIniFile(configCaminhos).DeleteKey(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"));
+        } catch (const EKorva& e) {
+            ShowMessage(QStringLiteral("Atenção...\nNão foi possível retirar a senha inicial do administrador do arquivo \"%1\": %2\n"
+                                       "Retire-a manualmente (seção [Instalacao], chave SenhaInicialAdministrador).")
+                            .arg(configCaminhos, e.message()));
+        }
     }
     return true;
 }

@@ -340,24 +340,65 @@ void TfCadPerfil::ac_salvarExecute()
     if (TField* dt = ds->FindField(QStringLiteral("DT_ALT"))) dt->SetAsDate(Clock::Today());
     TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Salvando permissões..."), this);
     QApplication::processEvents();
-    TClientDataSet& perm = *cdsPerfil_Permissao();
     const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
     struct Salvando { bool& b; Salvando(bool& x) : b(x) { b = true; } ~Salvando() { b = false; } } salvando{salvando_};
+    // The profile and its permission rows in one transaction (GravaDependentes).
     TfFormBase::ac_salvarExecute();
-    // The permission rows of the profile, in one transaction of their own.
-    if (perm.Active()) {
-        perm.CheckBrowseMode();
-        for (perm.First(); !perm.Eof(); perm.Next())
-            if (perm.FieldByName(QStringLiteral("PKIDPERFIL")).AsInteger() != idPerfil.toInt()) {
-                perm.Edit();
-                perm.FieldByName(QStringLiteral("PKIDPERFIL")).SetValue(idPerfil);
-                perm.Post();
-            }
-        if (perm.HasChanges() && perm.ApplyUpdates(0) > 0) Abort();
-    }
     salvando_ = false;
     ds->Locate(QStringLiteral("PKIDPERFIL"), idPerfil);
     carregaPermissoes();
+}
+
+bool TfCadPerfil::GravaDependentes()
+{
+    TClientDataSet& perm = *cdsPerfil_Permissao();
+    if (!perm.Active()) return true;
+    const QVariant idPerfil = DsPrinc()->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
+    perm.CheckBrowseMode();
+    permAntes_ = perm.SaveChangeLog();
+    permGuardada_ = true;
+    perm.DisableControls();
+    struct Enable { TClientDataSet* d; ~Enable() { d->EnableControls(); } } enable{&perm};
+    for (perm.First(); !perm.Eof(); perm.Next())
+        if (perm.FieldByName(QStringLiteral("PKIDPERFIL")).AsInteger() != idPerfil.toInt()) {
+            perm.Edit();
+            perm.FieldByName(QStringLiteral("PKIDPERFIL")).SetValue(idPerfil);
+            perm.Post();
+        }
+    return !perm.HasChanges() || perm.ApplyUpdates(0) == 0;
+}
+
+void TfCadPerfil::DesfazDependentes()
+{
+    // The permission rows keep the changes the user made, to be saved again.
+    TClientDataSet& perm = *cdsPerfil_Permissao();
+    if (permGuardada_ && perm.Active()) perm.RestoreChangeLog(permAntes_);
+    permGuardada_ = false;
+}
+
+void TfCadPerfil::DependentesGravados()
+{
+    permGuardada_ = false;
+}
+
+void TfCadPerfil::ac_excluirExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (ds && ds->Active() && !ds->IsEmpty() && DMClient) {
+        // A profile still given to a user stays: its users would be left without a profile.
+        const QVariant usuarios = DMClient->ConsultaValor(QStringLiteral("select count(*) from USUARIO where FKIDPERFIL = ?"),
+                                                          {ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value()},
+                                                          QStringLiteral("Perfil em uso"));
+        if (!usuarios.isValid() || usuarios.isNull()) Abort();
+        if (usuarios.toInt() > 0) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste perfil está sendo usado por %1 usuário(s) e não pode ser excluído.\n"
+                                       "Altere o perfil desses usuários antes de excluí-lo.")
+                            .arg(usuarios.toInt()));
+            Abort();
+        }
+    }
+    TfFormBase::ac_excluirExecute();
 }
 
 void TfCadPerfil::ac_cancelarExecute()

@@ -3,13 +3,13 @@
 // opens. The permission rows are saved together with the profile.
 #pragma once
 
+#include "platform/ClientDataSet.h"
 #include "shell/base/uFormBase.h"
 #include "shell/uUsuario.h"
 
 class QComboBox;
 class QPushButton;
 class QTableView;
-class TClientDataSet;
 class TDBEdit;
 
 class TfCadPerfil : public TfFormBase {
@@ -48,7 +48,13 @@ public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
+    void ac_excluirExecute() override;
     void pagCadastroShow() override;
+
+protected:
+    bool GravaDependentes() override;
+    void DesfazDependentes() override;
+    void DependentesGravados() override;
 
 private:
     void montaTela();
@@ -57,4 +63,6 @@ private:
     TAcoes acoes_;
     bool acoesDadas_ = false;
     bool salvando_ = false;
+    TClientDataSet::ChangeLogState permAntes_;  // the permission rows before the save applied them
+    bool permGuardada_ = false;
 };

@@ -160,8 +160,35 @@ TfCadUsuarios::TfCadUsuarios(QWidget* parent) : TfFormBase(parent)
 void TfCadUsuarios::carregaListas()
 {
     preencheCombo(cbVendedor, QStringLiteral("select ID, NOME from VENDEDOR order by NOME"), true);
-    preencheCombo(cbPerfil, QStringLiteral("select PKIDPERFIL, NOME from PERFIL where PKIDPERFIL <> 0 order by NOME"), true);
+    CarregaPerfis();
     preencheCombo(cbEmpresa, QStringLiteral("select ID, NOMEFANTASIA from EMPRESA order by NOMEFANTASIA"), true);
+}
+
+void TfCadUsuarios::CarregaPerfis()
+{
+    // Read again whenever the form comes forward or the register page opens: a
+    // profile made meanwhile (on the profiles' page) is offered at once. The choice
+    // on screen stays.
+    const QVariant escolhido = cbPerfil->currentIndex() >= 0 ? cbPerfil->currentData() : QVariant();
+    const bool escolha = cbPerfil->currentIndex() >= 0;
+    const bool antes = carregando_;
+    carregando_ = true;
+    preencheCombo(cbPerfil, QStringLiteral("select PKIDPERFIL, NOME from PERFIL where PKIDPERFIL <> 0 order by NOME"), true);
+    if (escolha) selecionaPorDado(cbPerfil, escolhido);
+    else cbPerfil->setCurrentIndex(-1);
+    carregando_ = antes;
+}
+
+void TfCadUsuarios::showEvent(QShowEvent* e)
+{
+    TfFormBase::showEvent(e);
+    CarregaPerfis();
+}
+
+void TfCadUsuarios::pagCadastroShow()
+{
+    TfFormBase::pagCadastroShow();
+    CarregaPerfis();
 }
 
 void TfCadUsuarios::FormShow()

@@ -42,6 +42,8 @@ public:
     QPushButton* btSalvarEmpresa = nullptr;
 
     void CarregaEmpresasUsuario();
+    // Fills the "Perfil:" list from the profiles as they are now, keeping the choice.
+    void CarregaPerfis();
 
 public Q_SLOTS:
     void FormShow() override;
@@ -49,11 +51,15 @@ public Q_SLOTS:
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
+    void pagCadastroShow() override;
     void btIncluirEmpresaClick();
     void btAlterarEmpresaClick();
     void btExcluirEmpresaClick();
     void btCancelarEmpresaClick();
     void btSalvarEmpresaClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void carregaListas();

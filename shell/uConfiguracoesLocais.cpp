@@ -6,6 +6,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 #include "platform/Process.h"
 #include "platform/SecretBox.h"
 #include "shell/FormFactory.h"
@@ -507,6 +508,8 @@ void TfConfiguracoesLocais::tbtnSalvarClick()
         s.valor = segredoAGravar(e, chave, s.gravar);
         segredos.push_back(s);
     }
+    // Integrator keys and addresses of this computer: its user only reads the file.
+    MakePrivateFile(sArquivoIni);
     TIniFile ini(sArquivoIni);
     auto w = [&ini](const char* s, const char* k, const QString& v) { ini.WriteString(QString::fromLatin1(s), QString::fromLatin1(k), v); };
     auto simNao = [](bool b) { return b ? kSim : kNao; };

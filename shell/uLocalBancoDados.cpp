@@ -2,6 +2,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 #include "shell/pasMensagem.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,7 @@ void TFLocalBancoDados::btnProximoClick()
     if (korva.isEmpty()) { ShowMessage(QStringLiteral("Por favor selecione o arquivo KORVA.FDB")); return; }
     if (dbnfe.isEmpty()) { ShowMessage(QStringLiteral("Por favor selecione o arquivo DBNFE.FDB")); return; }
     try {
+        MakePrivateFile(ini);
         TIniFile file(ini);
         file.WriteString(QStringLiteral("KORVA"), QStringLiteral("database"), korva);
         file.WriteString(QStringLiteral("DBNFE"), QStringLiteral("database"), dbnfe);

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -690,9 +691,8 @@ void TfPrincipal::reestruturarBanco()
     {
         TfVelarim_Processos espera(this);
         espera.lblInformacao->setText(QString::fromUtf8(kAguardeReestruturando));
-        espera.show();
-        espera.repaint();
-        QCoreApplication::processEvents();
+        // On the screen with its text before the upgrade holds the message loop.
+        espera.MostrarPintada();
         TReestruturaDB upgrade(DMServer->Conexao(), DMServer->ConexaoDBNFe(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
         // An error of the upgrade goes on to the application-wide handler once the
         // wait window is gone.
@@ -847,10 +847,16 @@ void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& n
         delete page;
         return;
     }
-    form->setParent(page);
+    // The form scrolls inside its page when it needs more room than the window has:
+    // its minimum size never reaches the main window, which keeps its size and state.
+    auto* rolagem = new QScrollArea(page);
+    rolagem->setObjectName(QStringLiteral("RolagemPagina"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
     form->setWindowFlags(Qt::Widget);
     if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setSizeGripEnabled(false);
-    lay->addWidget(form);
+    rolagem->setWidget(form);
+    lay->addWidget(rolagem);
     form->setProperty("NameMenuAction", nomeAcao);
     pages_.push_back({page, form, classe, false, std::move(aoFechar)});
     JvPageList->addWidget(page);
@@ -944,7 +950,7 @@ void TfPrincipal::SepararAba(QWidget* Pagina)
     QWidget* form = p.form;
     const QString caption = JvTabBar->tabText(index);
     p.separada = true;
-    Pagina->layout()->removeWidget(form);
+    if (auto* rolagem = Pagina->findChild<QScrollArea*>(QStringLiteral("RolagemPagina"))) rolagem->takeWidget();
     form->setParent(nullptr);
     form->setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
     if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setSizeGripEnabled(true);

@@ -212,7 +212,7 @@ bool TfrmUpdate::baixarEInstalar()
     try {
         ftp.Baixar(ArquivoRemoto() + kAssinatura, localSig);
         QFile f(localSig);
-        if (f.open(QIODevice::ReadOnly)) assinada = VerificarAssinatura(local, f.readAll(), cfg.chavePublica, &motivo);
+        if (f.open(QIODevice::ReadOnly)) assinada = VerificarAssinatura(local, sNumeroNovaVersao, f.readAll(), cfg.chavePublica, &motivo);
         else motivo = f.errorString();
     } catch (const EKorva& e) {
         motivo = QStringLiteral("assinatura não encontrada no servidor (") + e.message() + QLatin1Char(')');

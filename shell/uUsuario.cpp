@@ -208,15 +208,27 @@ bool TUsuario::LoadPermissions()
     QString name;
     QSqlDatabase db = openConnection(QStringLiteral("Erro Verifica Permissões"), &name);
     std::vector<std::pair<QString, bool>> rows;
+    bool perfilExiste = false;
     {
         QSqlQuery q(db);
+        q.prepare(QStringLiteral("select count(*) from PERFIL where PKIDPERFIL = ?"));
+        q.addBindValue(FPerfilID);
+        perfilExiste = q.exec() && q.next() && q.value(0).toInt() > 0;
+        q.finish();
         q.prepare(QStringLiteral("select NOME, PERMISSAO from PERFIL_PERMISSAO where PKIDPERFIL = ?"));
         q.addBindValue(FPerfilID);
-        if (q.exec())
+        if (perfilExiste && q.exec())
             while (q.next()) rows.emplace_back(q.value(0).toString().trimmed(), isV(q.value(1)));
     }
     db = QSqlDatabase();
     closeConnection(name);
+    if (!perfilExiste) {
+        // Without its profile (deleted, or never there) the user has no right at all:
+        // "no row" must not read as "everything allowed".
+        for (QAction* a : FAcoes)
+            if (a) a->setEnabled(false);
+        return false;
+    }
     for (const auto& [nome, permitido] : rows)
         for (QAction* a : FAcoes)
             if (a && a->objectName() == nome) {

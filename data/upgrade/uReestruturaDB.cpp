@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include "platform/Cursor.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 #include "platform/DialogService.h"
 
 #include <QFile>
@@ -220,8 +221,10 @@ void TReestruturaDB::VerificarVersaoIni()
     if (m_settings.versionIniPath.isEmpty()) return;
     // A file that cannot be written raises EIniFileException, which stops the upgrade.
     TIniFile ini(m_settings.versionIniPath);
-    if (ini.ReadString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QString()).trimmed().isEmpty())
+    if (ini.ReadString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QString()).trimmed().isEmpty()) {
+        MakePrivateFile(m_settings.versionIniPath);
         ini.WriteString(QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"), QStringLiteral("2.0.0.0"));
+    }
 }
 
 // Each step runs the statements of its file in order; the files live in data/upgrade/steps/.

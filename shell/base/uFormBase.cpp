@@ -6,6 +6,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/DataSetProvider.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -58,6 +61,22 @@ QString escapaLike(const QString& s)
 }
 
 bool campoDeTexto(TFieldType t) { return t == TFieldType::ftString; }
+
+// The field the quick positioning looks in: `ID` where the dataset has one, else the
+// first whole-number key field of its table (`PKIDPERFIL`, `PKIDUSUARIO`, ...).
+QString campoIdentificador(TClientDataSet& ds)
+{
+    if (ds.FindField(QStringLiteral("ID"))) return QStringLiteral("ID");
+    if (!ds.Provider()) return QString();
+    try {
+        for (const QString& k : ds.Provider()->KeyFields(ds)) {
+            TField* f = ds.FindField(k);
+            if (f && (f->DataType() == TFieldType::ftInteger || f->DataType() == TFieldType::ftLargeint)) return f->FieldName();
+        }
+    } catch (const EKorva&) {
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -667,15 +686,44 @@ void TfFormBase::ac_salvarExecute()
     }
     if (ds_->Provider()) {
         ds_->CheckBrowseMode();
-        if (ds_->ApplyUpdates(0) > 0) {
-            // Not written: the reconcile handler has shown the error. The row goes back
-            // to editing, so the user can correct it and save again, or cancel.
+        // The row, what is saved together with it and its audit row go in one
+        // transaction: a failure anywhere leaves the database as it was and the row
+        // with its changes, back in editing.
+        QSqlDatabase db = DMServer ? DMServer->Conexao() : QSqlDatabase();
+        const bool propria = db.isValid() && db.isOpen() && db.transaction();
+        const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
+        auto desfaz = [&] {
+            if (propria) db.rollback();
+            ds_->RestoreChangeLog(antes);
+            DesfazDependentes();
+            // The user can correct the row and save again, or cancel.
             if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+        };
+        bool gravou = false;
+        try {
+            // Not written on an error: the reconcile handler has shown it.
+            gravou = ds_->ApplyUpdates(0) == 0 && GravaDependentes();
+        } catch (...) {
+            desfaz();
+            throw;
+        }
+        if (!gravou) {
+            desfaz();
             Abort();
         }
+        if (DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
+        if (propria && !db.commit()) {
+            const QString erro = db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
+                                                                                  : db.lastError().databaseText().trimmed();
+            desfaz();
+            TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), erro);
+            Abort();
+        }
+        DependentesGravados();
+    } else if (DMClient) {
+        DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
     }
     bTela_Sofreu_Alteracoes = true;
-    if (DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
     AtualizaQuantidadeRegistros();
     habilitaEdicao(false);
     MostraPaginaConsulta();
@@ -842,7 +890,8 @@ void TfFormBase::sbFiltraIDClick()
     if (auto* m = qobject_cast<TDataSetTableModel*>(Grid->model())) g = m->DataSet();
     bool ok = false;
     const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!g || !g->Active() || !ok || !g->FindField(QStringLiteral("ID")) || !g->Locate(QStringLiteral("ID"), id)) {
+    const QString chave = g && g->Active() ? campoIdentificador(*g) : QString();
+    if (!g || !g->Active() || !ok || chave.isEmpty() || !g->Locate(chave, id)) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
     }

@@ -194,6 +194,15 @@ protected:
     // FormCreate: what the base does at creation (run by the constructor).
     void FormCreate();
 
+    // What is saved together with the main row (its detail rows, say). The save runs
+    // GravaDependentes after applying the row, inside the same database transaction;
+    // false (after the error was shown) or an exception undoes the whole save, the row
+    // included, and then DesfazDependentes lets the form put its own datasets back.
+    // DependentesGravados runs once everything is committed. Defaults: nothing.
+    virtual bool GravaDependentes() { return true; }
+    virtual void DesfazDependentes() {}
+    virtual void DependentesGravados() {}
+
 private:
     void buildUi();
     QAction* makeAction(const char* name, const QString& caption, const QString& hint, int key = 0);

@@ -2,6 +2,7 @@
 #include "shell/util/uFuncoes.h"
 
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ QString LerValorIni(const QString& arquivoIni, const QString& secao, const QStri
 
 void GravarValorIni(const QString& arquivoIni, const QString& secao, const QString& chave, const QString& valor)
 {
+    MakePrivateFile(arquivoIni);
     TIniFile ini(arquivoIni);
     ini.WriteString(secao, chave, valor);
 }

@@ -240,6 +240,152 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6 and PERMISSAO = 'F'").toInt(), 3);
 }
 
+TEST_F(CadPerfil, AFailingPermissionRowLeavesTheProfileAsItWas)
+{
+    // A permission row that the database refuses, named in a control table.
+    exec("CREATE TABLE FALHA_PERMISSAO (NOME VARCHAR(50))");
+    exec("CREATE EXCEPTION E_FALHA_PERMISSAO 'permissao recusada pelo teste'");
+    exec("CREATE TRIGGER TR_FALHA_PERMISSAO FOR PERFIL_PERMISSAO ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS "
+         "BEGIN IF (EXISTS(SELECT 1 FROM FALHA_PERMISSAO F WHERE F.NOME = NEW.NOME)) THEN EXCEPTION E_FALHA_PERMISSAO; END");
+    exec("insert into FALHA_PERMISSAO (NOME) values ('ac_seg_usuario')");
+    exec("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S' where ID_EMPRESA = 1");
+    addProfile(6, "GERENTE");
+    addPermission(6, "ac_cliente", "V", "VVVVV");
+    const int logAntes = value("select count(*) from LOG").toInt();
+    auto f = abre();
+    TClientDataSet& p = *TfCadPerfil::cdsPerfil_Permissao();
+    TClientDataSet& perfil = *f->DsPrinc();
+
+    // An altered profile: its new name and its rows go together, or nothing goes.
+    ASSERT_TRUE(perfil.Locate("PKIDPERFIL", 6));
+    f->ac_alterar->trigger();
+    f->edtNome->setText("GERENCIA");
+    ASSERT_TRUE(p.Locate("NOME", "ac_cliente"));
+    f->AlternaFlag("EXCLUIR");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("permissao recusada pelo teste")) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_EQ(value("select NOME from PERFIL where PKIDPERFIL = 6").toString(), "GERENTE");
+    EXPECT_EQ(value("select list(NOME || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR) "
+                    "from PERFIL_PERMISSAO where PKIDPERFIL = 6").toString(),
+              "ac_cliente:VVVVVV");
+    EXPECT_EQ(value("select count(*) from LOG").toInt(), logAntes);
+    // The form keeps what was typed, still in editing, to be saved again.
+    EXPECT_EQ(int(perfil.State()), int(TDataSetState::dsEdit));
+    EXPECT_EQ(perfil.FieldByName("NOME").AsString(), "GERENCIA");
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:VVVVFV", "ac_cad_fornecedor:VVFFFF", "ac_seg_usuario:VVFFFF"}));
+
+    // Once the database takes the rows, the same save writes everything.
+    exec("delete from FALHA_PERMISSAO");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select NOME from PERFIL where PKIDPERFIL = 6").toString(), "GERENCIA");
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 3);
+    EXPECT_EQ(value("select EXCLUIR from PERFIL_PERMISSAO where PKIDPERFIL = 6 and NOME = 'ac_cliente'").toString(), "F");
+    EXPECT_EQ(value("select count(*) from LOG").toInt(), logAntes + 1);
+
+    // A new profile whose rows are refused is not written at all.
+    exec("insert into FALHA_PERMISSAO (NOME) values ('ac_cad_fornecedor')");
+    dialogs->clear();
+    const int perfisAntes = value("select count(*) from PERFIL").toInt();
+    const int linhasAntes = value("select count(*) from PERFIL_PERMISSAO").toInt();
+    f->ac_incluir->trigger();
+    f->edtNome->setText("CAIXA");
+    f->edtDescricao->setText("Operadores de caixa");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("permissao recusada pelo teste"));
+    EXPECT_EQ(value("select count(*) from PERFIL").toInt(), perfisAntes);
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO").toInt(), linhasAntes);
+    EXPECT_EQ(perfil.UpdateStatus(), TUpdateStatus::usInserted);
+    exec("delete from FALHA_PERMISSAO");
+    f->ac_salvar->trigger();
+    const int id = value("select PKIDPERFIL from PERFIL where NOME = 'CAIXA'").toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = ?", {id}).toInt(), 3);
+}
+
+TEST_F(CadPerfil, AProfileInUseCannotBeDeleted)
+{
+    addProfile(6, "GERENTE");
+    addPermission(6, "ac_cliente", "F");
+    addProfile(7, "SEM USUARIOS");
+    addUser(8, "ANA", HashPassword("segredo9"), 6);
+    auto f = abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 6));
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste perfil está sendo usado por 1 usuário(s) e não pode ser excluído.\n"
+                                   "Altere o perfil desses usuários antes de excluí-lo.");
+    EXPECT_FALSE(dialogs->sawText("Deseja realmente excluir este registro ?"));
+    EXPECT_EQ(value("select count(*) from PERFIL where PKIDPERFIL = 6").toInt(), 1);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("PKIDPERFIL").AsInteger(), 6);
+    // Its user keeps exactly the rights of the profile.
+    ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
+    EXPECT_FALSE(acoes[0]->isEnabled());
+    EXPECT_TRUE(acoes[1]->isEnabled());
+
+    // A profile nobody uses goes after the question.
+    dialogs->clear();
+    ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 7));
+    f->ac_excluir->trigger();
+    EXPECT_TRUE(dialogs->sawText("Deseja realmente excluir este registro ?"));
+    EXPECT_EQ(value("select count(*) from PERFIL where PKIDPERFIL = 7").toInt(), 0);
+}
+
+TEST_F(CadPerfil, QuickPositioningFindsAProfileByItsKey)
+{
+    addProfile(6, "GERENTE");
+    addProfile(9, "ESTOQUE");
+    auto f = abre();
+    f->DsPrinc()->First();
+    f->edtFiltroID->setText("9");
+    f->sbFiltraID->click();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("PKIDPERFIL").AsInteger(), 9);
+    EXPECT_FALSE(dialogs->sawText("Nenhum registro encontrado para o Filtro !"));
+    f->edtFiltroID->setText("77");
+    f->sbFiltraID->click();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro encontrado para o Filtro !");
+    EXPECT_EQ(f->DsPrinc()->FieldByName("PKIDPERFIL").AsInteger(), 9);
+}
+
+TEST_F(CadUsuarios, QuickPositioningFindsAUserByItsKey)
+{
+    addUser(7, "ANA", HashPassword("segredo9"), 5);
+    addUser(8, "BIA", HashPassword("segredo9"), 5);
+    auto f = abre();
+    f->DsPrinc()->First();
+    f->edtFiltroID->setText("8");
+    f->sbFiltraID->click();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("LOGIN").AsString(), "BIA");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+}
+
+TEST_F(CadUsuarios, TheProfileListOffersAProfileMadeWhileTheFormIsOpen)
+{
+    addUser(7, "ANA", HashPassword("segredo9"), 5);
+    auto f = abre();
+    ASSERT_TRUE(f->DsPrinc()->Locate("LOGIN", "ANA"));
+    EXPECT_EQ(f->cbPerfil->currentText(), "CAIXA");
+    EXPECT_LT(f->cbPerfil->findText("GERENTE"), 0);
+
+    // Made on the profiles' page while this page was in the background.
+    addProfile(6, "GERENTE");
+    f->hide();
+    f->show();
+    EXPECT_GE(f->cbPerfil->findText("GERENTE"), 0);
+    EXPECT_EQ(f->cbPerfil->currentText(), "CAIXA");  // the shown user's profile stays chosen
+
+    // And when the register page opens for a new user.
+    addProfile(9, "ESTOQUE");
+    f->ac_incluir->trigger();
+    const int i = f->cbPerfil->findText("ESTOQUE");
+    ASSERT_GE(i, 0);
+    f->edtNome->setText("BIA");
+    f->edtLogin->setText("BIA");
+    f->EdtSenha->setText("segredo9");
+    f->cbPerfil->setCurrentIndex(i);
+    f->cbAtivo->setCurrentIndex(0);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select FKIDPERFIL from USUARIO where LOGIN = 'BIA'").toInt(), 9);
+}
+
 } // namespace
 
 

@@ -193,6 +193,8 @@ TEST_F(ConfigLocaisTest, SaveWritesEveryKeyAndKeepsTheKeysItDoesNotKnow)
         {"VersaoKORVA", "Numero", "2.0.0.0"}, {"DR700", "MODELO", "X"},
     };
     for (const auto& [s, k, v] : esperado) EXPECT_EQ(Ini(s, k), v) << s << "/" << k;
+    // The file holds this computer's keys: nobody but its owner reads it.
+    EXPECT_EQ((QFile::permissions(IniPath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)).toInt(), 0);
 
     // Read back by a new form.
     auto g = Open();

@@ -1,6 +1,9 @@
 // Ribbon actions, profile rights and the pages of the main window.
 #include "tests/shell/ShellFixture.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QTabBar>
@@ -11,11 +14,32 @@
 #include "shell/uAcoes.h"
 #include "shell/base/uFormBase.h"
 #include "registrations/uCadUnidadeMedida.h"
+#include "shell/FormsSeguranca.h"
+#include "shell/uCalendario.h"
+#include "shell/uConfiguracoesGerais.h"
+#include "shell/uConfiguracoesLocais.h"
+#include "shell/uLog.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/Screenshot.h"
 
 namespace {
+
+// Records the text of the wait window's information line each time it is painted.
+class PinturasDoRotulo : public QObject {
+public:
+    explicit PinturasDoRotulo(QStringList& destino) : destino_(destino) { qApp->installEventFilter(this); }
+    ~PinturasDoRotulo() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("lblInformacao"))
+            if (auto* l = qobject_cast<QLabel*>(o); l && l->window()->objectName() == QLatin1String("fVelarim_Processos"))
+                destino_ << l->text();
+        return false;
+    }
+private:
+    QStringList& destino_;
+};
 
 // Registers test forms for the duration of a test.
 struct Forms {
@@ -518,7 +542,68 @@ TEST_F(ShellTest, TheSchemaUpgradeActionRunsTheUpgradeOnTheOpenDatabase)
     QFile::setPermissions(nfe, QFile::ReadOwner | QFile::WriteOwner);
     TIniFile(TDMServer::ConnectionFilePath()).WriteString("DBNFE", "database", nfe);
     TIniFile(TDMServer::ConnectionFilePath()).WriteString("DBNFE", "user_name", "SYSDBA");
+    // What the "Processando..." window showed on the screen: the upgrade holds the
+    // message loop, so it is painted with its text before the work or never.
+    QStringList pintados;
+    PinturasDoRotulo pinturas(pintados);
     p.ExecutaAcao("ac_conf_reestruturadb");
     EXPECT_EQ(dialogs->lastText(), "Estrutura alterada com sucesso.");
     EXPECT_TRUE(WaitWindowClosed());
+    EXPECT_TRUE(dialogs->progressTexts.contains("Processando...: Aguarde... Reestruturando Banco de Dados."))
+        << dialogs->progressTexts.join(" / ").toStdString();
+    EXPECT_TRUE(pintados.contains("Aguarde... Reestruturando Banco de Dados.")) << pintados.join(" / ").toStdString();
+}
+
+TEST_F(ShellTest, EveryPageFitsTheWindowWhichKeepsItsSize)
+{
+    const QStringList classes = {"TfCadUnidadeMedida", "TfCalendario", "TfLog", "TfConfiguracoesGerais",
+                                 "TfConfiguracoesLocais", "TfCadUsuarios", "TfCadPerfil", "TfCadAcessos"};
+    RegistraFormsSeguranca();
+    FormFactory::RegisterForm("TfCadUnidadeMedida", [](QWidget* o) { return new TfCadUnidadeMedida(o); });
+    FormFactory::RegisterForm("TfCalendario", [](QWidget* o) { return new TfCalendario(o); });
+    FormFactory::RegisterForm("TfLog", [](QWidget* o) { return new TfLog(o); });
+    FormFactory::RegisterForm("TfConfiguracoesGerais", [](QWidget* o) { return new TfConfiguracoesGerais(o); });
+    FormFactory::RegisterForm("TfConfiguracoesLocais", [](QWidget* o) { return new TfConfiguracoesLocais(o); });
+    struct Desregistra {
+        QStringList c;
+        ~Desregistra() { for (const QString& n : c) FormFactory::UnregisterForm(n); }
+    } desregistra{classes};
+    dialogs->supervisorPasswords.assign(20, QString::fromLatin1(kSenhaAdmin));
+
+    // A screen of 1366 x 768, as the program runs maximized on it.
+    TfPrincipal& p = Start();
+    ASSERT_FALSE(p.Halted());
+    const QSize tela(1366, 768);
+    p.move(0, 0);
+    p.resize(tela);
+    ASSERT_TRUE(ShowAndWait(p));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(p.size(), tela);
+    QStringList abertas;
+    for (const TAcaoInfo& a : TabelaAcoes()) {
+        if (a.abertura != TAbertura::Pagina || !classes.contains(a.classeForm)) continue;
+        SCOPED_TRACE(a.nome.toStdString());
+        const int antes = p.PageCount();
+        p.ExecutaAcao(a.nome);
+        QCoreApplication::processEvents();
+        if (p.PageCount() > antes) abertas << a.caption;
+        // The page scrolls inside the window; the window and its status bar stay on the screen.
+        EXPECT_EQ(p.size(), tela);
+        EXPECT_LE(p.minimumSizeHint().height(), tela.height());
+        EXPECT_LE(p.minimumSizeHint().width(), tela.width());
+        EXPECT_LE(p.StatusBarMenu->geometry().bottom(), p.height());
+        EXPECT_TRUE(p.StatusBarMenu->isVisible());
+        SaveScreenshot(&p, "pagina_" + a.nome);
+    }
+    EXPECT_TRUE(abertas.contains("Log do Sistema")) << abertas.join(", ").toStdString();
+    EXPECT_TRUE(abertas.contains("Parâmetros Locais")) << abertas.join(", ").toStdString();
+    EXPECT_GE(abertas.size(), 6) << abertas.join(", ").toStdString();
+    // A page that needs more room than the window gives it scrolls.
+    for (int i = 0; i < p.PageCount(); ++i) {
+        QWidget* form = p.PageForm(p.Page(i));
+        auto* rolagem = qobject_cast<QScrollArea*>(form->parentWidget() ? form->parentWidget()->parentWidget() : nullptr);
+        EXPECT_NE(rolagem, nullptr) << p.PageCaption(p.Page(i)).toStdString();
+    }
+    EXPECT_TRUE(p.FecharPaginas());
+    EXPECT_EQ(p.size(), tela);
 }

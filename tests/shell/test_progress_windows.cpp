@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
@@ -240,3 +246,52 @@ TEST(MessagePanel, AsAProgressPanelTheGaugeCountsTheItems)
 }
 
 } // namespace
+
+// What reaches the screen of a real X server (Xvfb at 1366 x 768): a wait window shown
+// before a long operation carries its text while the operation holds the message loop.
+// Under the headless platform of the test run the test runs itself again under Xvfb.
+TEST(WaitWindowOnScreen, TheTextIsOnTheScreenBeforeTheLongWorkBegins)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+        QProcess filho;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        filho.setProcessEnvironment(env);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+        filho.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
+                           QCoreApplication::applicationFilePath(),
+                           QStringLiteral("--gtest_filter=WaitWindowOnScreen.TheTextIsOnTheScreenBeforeTheLongWorkBegins")});
+        ASSERT_TRUE(filho.waitForStarted(10000));
+        const bool terminou = filho.waitForFinished(120000);
+        const QString saida = QString::fromLocal8Bit(filho.readAll());
+        if (!terminou) filho.kill();
+        ASSERT_TRUE(terminou) << saida.toStdString();
+        if (saida.contains(QLatin1String("could not connect to display")) || saida.contains(QLatin1String("Xvfb failed to start"))
+            || saida.contains(QLatin1String("no Qt platform plugin could be initialized")))
+            GTEST_SKIP() << "no X server could be started: " << saida.toStdString();
+        EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QLatin1String("[  PASSED  ] 1 test"))) << saida.toStdString();
+        return;
+    }
+    ScopedScriptedDialogs dialogs;
+    const QString texto = QStringLiteral("Aguarde... Reestruturando Banco de Dados.");
+    TProgressGuard espera(TProgressGuard::Janela::Processos, texto);
+    ASSERT_NE(fVelarim_Processos, nullptr);
+    // From here on the long work runs: nothing is processed any more. What the X
+    // server shows of the information line is what the operator sees.
+    QLabel* linha = fVelarim_Processos->lblInformacao;
+    const QImage tela = fVelarim_Processos->screen()
+                            ->grabWindow(fVelarim_Processos->winId(), linha->x(), linha->y(), linha->width(), linha->height())
+                            .toImage();
+    int tinta = 0;
+    for (int y = 0; y < tela.height(); ++y)
+        for (int x = 0; x < tela.width(); ++x) {
+            const QColor c = tela.pixelColor(x, y);
+            if (c.green() > 60 && c.blue() > 60 && c.red() < c.green() - 40) ++tinta;  // the teal of the text
+        }
+    EXPECT_GT(tinta, 40) << "the information line is blank on the screen";
+    if (!qEnvironmentVariableIsEmpty("KORVA_SHOTS"))
+        tela.save(QDir(qEnvironmentVariable("KORVA_SHOTS")).filePath(QStringLiteral("processando_na_tela.png")));
+}

@@ -58,6 +58,26 @@ TEST_F(ProfileRights, ProfileDisablesTheActionsItRefusesAndAnAdministratorHasAll
     EXPECT_TRUE(adm.Consultar && adm.Incluir && adm.Alterar && adm.Excluir && adm.Imprimir);
 }
 
+TEST_F(ProfileRights, AUserWhoseProfileIsMissingGetsNoRight)
+{
+    // The profile was deleted (or never made): no permission row is left to refuse anything.
+    addUser(7, "ORFAO", HashPassword("orfao-123"), 44);
+    const TAcoes acoes = actions({"ac_cliente", "ac_cad_fornecedor", "ac_seg_usuario"});
+    InstalaGanchosShell();
+    EXPECT_FALSE(TUsuario::GetInstance().Login("ORFAO", "orfao-123", acoes));
+    EXPECT_EQ(dialogs->lastText(), "Não foi possível carregar o perfil !!");
+    for (QAction* a : acoes) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    const TDireitosForm d = FormBaseHooks::Direitos()("ac_cliente");
+    EXPECT_FALSE(d.Consultar || d.Incluir || d.Alterar || d.Excluir || d.Imprimir);
+
+    // Given a profile again, the same user logs in with it.
+    addProfile(44, "VENDAS");
+    addPermission(44, "ac_cliente", "F");
+    EXPECT_TRUE(TUsuario::GetInstance().Login("ORFAO", "orfao-123", acoes));
+    EXPECT_FALSE(acoes[0]->isEnabled());
+    EXPECT_TRUE(acoes[1]->isEnabled());
+}
+
 } // namespace
 
 namespace {

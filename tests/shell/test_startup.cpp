@@ -8,16 +8,27 @@
 #include <QSqlError>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "shell/KorvaApplication.h"
 #include "shell/Ribbon.h"
 #include "shell/RunningInstance.h"
 #include "shell/uBancoNovo.h"
+#include "shell/util/uFuncoes.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/Screenshot.h"
+
+// The permission bits of a file (-1 when it is missing).
+static int modoArquivo(const QString& arquivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
 
 TEST(RunningInstance, SecondInstanceIsRefusedWithTheMessageUntilTheFirstEnds)
 {
@@ -91,6 +102,11 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
     EXPECT_EQ(QFileInfo(p.database).absoluteFilePath(), QFileInfo(TDMServer::DefaultDatabasePath()).absoluteFilePath());
     EXPECT_TRUE(QFile::exists(p.database));
     EXPECT_TRUE(QFile::exists(TDMServer::ReadConnectionParams("DBNFE").database));
+    // A progress window was up while the database was made, and is gone.
+    EXPECT_EQ(dialogs->progress, (QStringList{"shown:Processando...", "closed:Processando..."}));
+    EXPECT_EQ(dialogs->progressTexts, QStringList{"Processando...: Aguarde... Criando o Banco de Dados."});
+    // The connection file holds credentials: its owner only reads it.
+    EXPECT_EQ(modoArquivo(TDMServer::ConnectionFilePath()), 0600);
 
     TUsuario::GetInstance().ResetForTests();
     EXPECT_TRUE(TUsuario::GetInstance().Login("MASTER", "segredo1", {}));
@@ -105,6 +121,60 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
     EXPECT_TRUE(PreparaPrimeiroInicio());
     EXPECT_TRUE(dialogs->shown.empty());
     TUsuario::GetInstance().ResetForTests();
+    SetProgramFolderForTests(QString());
+}
+
+TEST(FirstStart, TheInstallationsFirstPasswordServesOnceAndLeavesTheFile)
+{
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    SetProgramFolderForTests(folder.path());
+    qunsetenv("KORVA_ADMIN_PASSWORD");
+    const QString config = QDir(folder.path()).filePath("ConfigCaminhos.ini");
+    {
+        TIniFile ini(config);
+        ini.WriteString("Instalacao", "SenhaInicialAdministrador", "primeira-senha");
+        ini.WriteString("Internet", "URL_PORTAL", "https://exemplo.com.br/");
+    }
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(PreparaPrimeiroInicio()) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();  // nothing asked
+
+    TUsuario::GetInstance().ResetForTests();
+    EXPECT_TRUE(TUsuario::GetInstance().Login("MASTER", "primeira-senha", {}));
+    // Gone from the file; the rest of the file is kept, and only its owner reads it.
+    TIniFile ini(config);
+    EXPECT_FALSE(ini.ValueExists("Instalacao", "SenhaInicialAdministrador"));
+    EXPECT_EQ(ini.ReadString("Internet", "URL_PORTAL", ""), "https://exemplo.com.br/");
+    EXPECT_EQ(ini.ReadString("VersaoKORVA", "Numero", ""), "2.0.0.0");
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("primeira-senha"));
+    for (const QString& arquivo : {config, TDMServer::ConnectionFilePath()})
+        EXPECT_EQ(modoArquivo(arquivo), 0600) << arquivo.toStdString();
+    TUsuario::GetInstance().ResetForTests();
+    SetProgramFolderForTests(QString());
+}
+
+TEST(FirstStart, SettingsFilesTheProgramWritesAreReadableByTheirOwnerOnly)
+{
+    QTemporaryDir folder;
+    SetProgramFolderForTests(folder.path());
+    // An older installation's files, readable by everybody.
+    const QString config = QDir(folder.path()).filePath("ConfigCaminhos.ini");
+    TIniFile(config).WriteString("VersaoKORVA", "Numero", "2.0.0.9");
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    TIniFile(TDMServer::ConnectionFilePath()).WriteString("KORVA", "database", folder.filePath("outra/KORVA.FDB"));
+    QFile::setPermissions(TDMServer::ConnectionFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    EXPECT_TRUE(PreparaPrimeiroInicio());
+    for (const QString& arquivo : {config, TDMServer::ConnectionFilePath()})
+        EXPECT_EQ(modoArquivo(arquivo), 0600) << arquivo.toStdString();
+    // A settings file the program makes is private from its first byte, and stays so.
+    const QString novo = QDir(folder.path()).filePath("novo.ini");
+    GravarValorIni(novo, "Secao", "Chave", "valor");
+    EXPECT_EQ(modoArquivo(novo), 0600);
+    TIniFile(novo).WriteString("Secao", "Outra", "x");
+    EXPECT_EQ(modoArquivo(novo), 0600);
     SetProgramFolderForTests(QString());
 }
 

@@ -3,6 +3,7 @@
 // program is a copy in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -187,7 +188,15 @@ protected:
         return readFile(destino);
     }
     QString remoto(const QString& versao) const { return ftpRoot->path() + "/update/" + kModulo + versao + ".rar"; }
-    void assina(const QString& versao, const Chave& k) { writeFile(remoto(versao) + ".sig", k.assina(readFile(remoto(versao)))); }
+    // The release message: the version, a line feed, the archive's SHA-256 in hexadecimal.
+    static QByteArray mensagem(const QString& versao, const QByteArray& arquivo)
+    {
+        return versao.toLatin1() + '\n' + QCryptographicHash::hash(arquivo, QCryptographicHash::Sha256).toHex();
+    }
+    void assina(const QString& versao, const Chave& k)
+    {
+        writeFile(remoto(versao) + ".sig", k.assina(mensagem(versao, readFile(remoto(versao)))));
+    }
     QByteArray programaInstalado() const { return readFile(programa.filePath(kModulo)); }
     QString versaoInstalada() const { return TIniFile(programa.filePath("ConfigCaminhos.ini")).ReadString("VersaoKORVA", "Numero", ""); }
     QStringList arquivosDoPrograma() const
@@ -277,6 +286,7 @@ TEST_F(SoftwareUpdate, AnArchiveThatDoesNotProveItsOriginIsRefusedAndDeleted)
         {"no signature", [&] { QFile::remove(remoto("2.0.1.0") + ".sig"); }},
         {"another key", [&] { assina("2.0.1.0", outra); }},
         {"garbage signature", [&] { writeFile(remoto("2.0.1.0") + ".sig", "not a signature"); }},
+        {"signed without its version", [&] { writeFile(remoto("2.0.1.0") + ".sig", chave.assina(readFile(remoto("2.0.1.0")))); }},
         {"no key configured", [&] {
              assina("2.0.1.0", chave);
              TIniFile(programa.filePath("ConfigCaminhos.ini")).WriteString("Atualizacao", "CHAVE_PUBLICA", "");
@@ -296,6 +306,56 @@ TEST_F(SoftwareUpdate, AnArchiveThatDoesNotProveItsOriginIsRefusedAndDeleted)
         EXPECT_TRUE(dialogs->lastText().endsWith("O sistema instalado foi mantido."));
         ExpectInstaladoIntacto();  // the download is gone too
     }
+}
+
+TEST_F(SoftwareUpdate, AnOlderSignedReleaseServedAsANewerVersionIsRefused)
+{
+    // 2.0.0.10 signed as it was released, then put on the server under the number 2.0.1.0.
+    publica("2.0.0.10", {{kModulo, "programa antigo 2.0.0.10"}});
+    assina("2.0.0.10", chave);
+    writeFile(remoto("2.0.1.0"), readFile(remoto("2.0.0.10")));
+    writeFile(remoto("2.0.1.0") + ".sig", readFile(remoto("2.0.0.10") + ".sig"));
+    versaoLiberada = "2.0.1.0";
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Continuar);
+    EXPECT_TRUE(dialogs->lastText().startsWith("A atualização baixada não pôde ser verificada e foi descartada: "))
+        << dialogs->lastText().toStdString();
+    ExpectInstaladoIntacto();
+
+    // Released under its own number, the same archive and signature install.
+    dialogs->clear();
+    versaoLiberada = "2.0.0.10";
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Encerrar);
+    EXPECT_EQ(programaInstalado(), "programa antigo 2.0.0.10");
+    EXPECT_EQ(versaoInstalada(), "2.0.0.10");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+}
+
+TEST(UpdateSignature, TheSignedMessageIsTheVersionAndTheArchivesDigest)
+{
+    const QByteArray sha = QCryptographicHash::hash("conteudo", QCryptographicHash::Sha256);
+    EXPECT_EQ(MensagemAssinada("2.0.0.8", sha), "2.0.0.8\n" + sha.toHex());
+    EXPECT_EQ(MensagemAssinada("2.0.0.8", sha).size(), 7 + 1 + 64);
+    // A version that is not digits and dots is refused before the signature is looked at.
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("x.rar");
+    writeFile(arquivo, "conteudo");
+    const Chave k;
+    QString motivo;
+    EXPECT_FALSE(VerificarAssinatura(arquivo, "2.0\n0.8", k.assina("2.0\n0.8\n" + sha.toHex()), k.publicaBase64(), &motivo));
+    EXPECT_EQ(motivo, "versão da atualização inválida");
+    EXPECT_TRUE(VerificarAssinatura(arquivo, "2.0.0.8", k.assina(MensagemAssinada("2.0.0.8", sha)), k.publicaBase64(), &motivo))
+        << motivo.toStdString();
+    EXPECT_FALSE(VerificarAssinatura(arquivo, "2.0.0.9", k.assina(MensagemAssinada("2.0.0.8", sha)), k.publicaBase64(), &motivo));
+    EXPECT_EQ(motivo, "a assinatura não confere com o arquivo da versão 2.0.0.9");
+}
+
+TEST(UpdateSettings, TheInstalledVersionIsRecordedInAPrivateFile)
+{
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath("ConfigCaminhos.ini");
+    GravarVersaoInstalada(ini, "2.0.0.10");
+    EXPECT_EQ(LerVersaoInstalada(ini), "2.0.0.10");
+    EXPECT_EQ((QFile::permissions(ini) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)).toInt(), 0);
 }
 
 TEST_F(SoftwareUpdate, AnEqualOrMissingReleaseDownloadsNothing)

@@ -20,6 +20,7 @@ public:
     std::deque<int> modalResults;     // ShowModal results (default 1 = OK)
     std::function<int(QDialog*)> onShowModal;  // drives a modal window instead of a fixed result
     QStringList progress;             // "shown:<title>" / "closed:<title>"
+    QStringList progressTexts;        // "<title>: <text>" of each window shown
     int bringToFront = 0;
 
     void ShowMessage(const QString& text) override { shown.push_back({"message", text, {}}); }
@@ -30,7 +31,11 @@ public:
     QString SaveFileName(const QString& caption, const QString&, const QString&) override { return nextFile(caption); }
     QString ChooseFolder(const QString& caption, const QString&) override { return nextFile(caption); }
     int ShowModal(QDialog* dialog) override;
-    void ProgressShown(const QString& title, const QString&) override { progress << "shown:" + title; }
+    void ProgressShown(const QString& title, const QString& text) override
+    {
+        progress << "shown:" + title;
+        progressTexts << title + ": " + text;
+    }
     void ProgressClosed(const QString& title) override { progress << "closed:" + title; }
     void BringToFront() override { ++bringToFront; }
     bool SupervisorPassword(QString& value) override
@@ -55,7 +60,7 @@ public:
     QStringList texts() const;
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
     bool sawText(const QString& part) const;
-    void clear() { shown.clear(); progress.clear(); }
+    void clear() { shown.clear(); progress.clear(); progressTexts.clear(); }
 
 private:
     QString nextFile(const QString& caption);
