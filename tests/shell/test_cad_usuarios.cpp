@@ -279,7 +279,7 @@ TEST_F(CadPerfil, AFailingPermissionRowLeavesTheProfileAsItWas)
     f->ac_salvar->trigger();
     EXPECT_EQ(value("select NOME from PERFIL where PKIDPERFIL = 6").toString(), "GERENCIA");
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 3);
-    EXPECT_EQ(value("select EXCLUIR from PERFIL_PERMISSAO where PKIDPERFIL = 6 and NOME = 'ac_cliente'").toString(), "F");
+    EXPECT_EQ(value("select EXCLUIR from PERFIL_PERMISSAO where PKIDPERFIL = 6 and NOME = 'ac_cliente'").toString().trimmed(), "F");
     EXPECT_EQ(value("select count(*) from LOG").toInt(), logAntes + 1);
 
     // A new profile whose rows are refused is not written at all.
