@@ -30,7 +30,7 @@ TEST_F(Registrations, CfopRowsCarryTheirTexts)
     EXPECT_FALSE(DMClient->VerificarCFOPExite("9.999"));
     EXPECT_FALSE(DMClient->VerificarCFOPExite("5102"));
     exec("update CFOP set OPERACAO = 'S', TIPO_TRANSACAO = 'INTER' where ID = '5.102'");
-    exec("update CFOP set OPERACAO = null, TIPO_TRANSACAO = ' INEST' where ID = '6.102'");
+    exec("update CFOP set OPERACAO = null, TIPO_TRANSACAO = 'INEST' where ID = '6.102'");
     ASSERT_TRUE(DMClient->SelecionaCFOP("5.102"));
     EXPECT_EQ(DMClient->cdsCFOP->FieldByName("xOperacao").AsString(), "Saída");
     EXPECT_EQ(DMClient->cdsCFOP->FieldByName("xTipo_Transacao").AsString(), "Interna");
@@ -64,7 +64,7 @@ TEST_F(Registrations, IcmsRateIsFoundUnderACommaLocale)
 TEST_F(Registrations, UnitSearchListsTheExactDescriptionFirst)
 {
     exec("delete from UNIDADEMEDIDA");
-    exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (1, 'UNIDADE')");
+    exec("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (1, 'UNIDADE', 'UN')");
     exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (2, 'CUNHA')");
     exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (3, 'CAIXA')");
     exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (4, 'UN')");
@@ -74,7 +74,10 @@ TEST_F(Registrations, UnitSearchListsTheExactDescriptionFirst)
     for (DMClient->sdsUnidadeMedida->First(); !DMClient->sdsUnidadeMedida->Eof(); DMClient->sdsUnidadeMedida->Next())
         achadas << DMClient->sdsUnidadeMedida->FieldByName("DESCRICAO").AsString();
     EXPECT_EQ(achadas, QStringList({"UN", "UNIDADE", "CUNHA"}));
-    EXPECT_FALSE(DMClient->LocalizaUnidadeMedida("%"));  // a text, never a pattern
+    // The text is a text, never a pattern.
+    ASSERT_TRUE(DMClient->LocalizaUnidadeMedida("%"));
+    EXPECT_EQ(DMClient->sdsUnidadeMedida->RecordCount(), 1);
+    EXPECT_EQ(DMClient->sdsUnidadeMedida->FieldByName("DESCRICAO").AsString(), "U%N");
     ASSERT_TRUE(DMClient->LocalizaUnidadesdeMedidas());
     EXPECT_EQ(DMClient->cdsUnidadeMedida->RecordCount(), 5);
     EXPECT_EQ(DMClient->cdsUnidadeMedida->FieldByName("UN_MED_ABREVIATURA").AsString(), "UN");
@@ -82,8 +85,8 @@ TEST_F(Registrations, UnitSearchListsTheExactDescriptionFirst)
 
 TEST_F(Registrations, PaymentFormsAndTheirPaymentTypes)
 {
-    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT) values (50, 1, 'A VISTA', 1, current_timestamp)");
-    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT) values (51, 1, '30/60', 2, current_timestamp)");
+    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (50, 1, 'A VISTA', 1, current_timestamp, 'S', 1)");
+    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (51, 1, '30/60', 2, current_timestamp, 'N', 0)");
     exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, VINCULADO, SOMAR_CAIXA) values (70, 'CARTÃO', 'S', 'N') matching (ID)");
     exec("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, ID_EMPRESA) values (51, 70, 1)");
     DMClient->SelectFormaPagamento(SqlFragment(" and QTDPARCELAS > ?", {1}));

@@ -74,9 +74,9 @@ TEST_F(Registrations, IssuerBecomesClientAndSupplierWithMaskedDocumentAndCep)
     // Names cut to the columns' room, the rest of the client's defaults.
     EXPECT_EQ(text("select max(char_length(NOME)) || '|' || max(char_length(RAZAO)) from CLIENTE where ID_EMPRESA = 1 and CEP = '01.234-567'"),
               "49|49");
-    EXPECT_EQ(text("select ID_CLIENTETIPO || ID_VENDEDOR || ATIVO || ID_PAIS || ID_MUNICIPIO_COBR || '|' || (DTNASCIMENTO = current_date) "
+    EXPECT_EQ(text("select ID_CLIENTETIPO || ID_VENDEDOR || ATIVO || ID_PAIS || ID_MUNICIPIO_COBR || '|' || trim(iif(DTNASCIMENTO = current_date, 'hoje', 'outro dia')) "
                    "from CLIENTE where CEP = '01.234-567'"),
-              "00S11|TRUE");
+              "00S11|hoje");
     EXPECT_EQ(text("select char_length(RAZAOSOCIAL) || OPTSIMPLE || SEXO_CONJUGE || ID_PLANO_CONTA from FORNECEDOR where CEP = '01.234-567'"),
               "79NFeminino0");
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('\n').toStdString();

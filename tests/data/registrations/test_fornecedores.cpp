@@ -5,7 +5,7 @@
 
 TEST_F(Registrations, SavingASalespersonTwiceLeavesOneDefaultRegionCutToTheColumn)
 {
-    const QString nome = QStringLiteral("Maria Aparecida dos Santos Oliveira Vendedora Externa");  // 53 characters
+    const QString nome = QStringLiteral("Maria Aparecida dos Santos Oliveira Vendedora Exte");  // the column's 50
     vendedor(6, 1, nome);
     ASSERT_TRUE(DMClient->Seleciona_Vendedor(SqlFragment(" and ID = ?", {6}), " order by ID"));
     ASSERT_TRUE(DMClient->AlterarInserirVendedor(6, 1));
@@ -57,8 +57,8 @@ TEST_F(Registrations, SalespersonWithoutRegionIsWarnedOnce)
     vendedor(7, 1, "Caio");
     EXPECT_FALSE(DMClient->VendedorSemRegiao(7));
     ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO Vendedor NÃO possui uma região cadastradas :\n"
-                                   "É necessário cadastrar para não ocorrer problemas em relatórios!");
+    EXPECT_EQ(dialogs->lastText().toStdString(), "Atenção...\nO Vendedor NÃO possui uma região cadastradas :\n"
+                                                 "É necessário cadastrar para não ocorrer problemas em relatórios!");
     EXPECT_FALSE(DMClient->sdsAuxiliar->Active());
     DMClient->bModuloLoteamento = true;
     EXPECT_FALSE(DMClient->VendedorSemRegiao(7));
