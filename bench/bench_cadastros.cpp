@@ -146,6 +146,7 @@ int main(int argc, char** argv)
     std::printf("  plain loop (one transaction):  %8.1f ms\n", tPlano);
     std::printf("  ClonarTODOSClientesEmpresa:    %8.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 1.5)\n", tRotina / tPlano);
+    db = QSqlDatabase();  // the connection closes with the server module
     client2.reset();
     client.reset();
     DMClient2 = nullptr;
