@@ -218,6 +218,121 @@ public:
     // (end of cheques routines of TDMClient)
 
     // ==== clients, suppliers, salespeople, payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
+    // -- clients (data/registrations/uDMClient_Clientes.cpp). Caller conditions begin with " and ...".
+    bool LocalizaCliente(const SqlFragment& pSqlCompl = SqlFragment(), const SqlFragment& sSqlOrdem = SqlFragment());
+    bool LocalizaCliente_Lookup(const SqlFragment& pSqlCompl = SqlFragment(), const SqlFragment& sSqlOrdem = SqlFragment());
+    bool LocalizaCliente_Resumo_SDS(const SqlFragment& pSqlCompl = SqlFragment(), const SqlFragment& sSqlOrdem = SqlFragment());
+    bool LocalizaCliente_SDS(const SqlFragment& pSqlCompl = SqlFragment());
+    bool SelecionaClienteID(int pIDCliente);
+    bool SelecionaClienteSingle(const SqlFragment& sWhere = SqlFragment(), const SqlFragment& sOrder = SqlFragment());
+    bool SelecionaClienteIDEmpresa(int pIDEmpresa);
+    bool SelecionaClienteID_SDS(int pIDCliente);
+    // Highest client identifier of the current company; 0 when none.
+    int MaxCliente();
+    bool SelecionaClienteCPF(const QString& pCPF);
+    bool SelecionaClienteCNPJ(const QString& pCnpj);
+    // True when another record of `sTabela` holds the document `sValor` in column
+    // `sFiltroValor` (and tells who). Table and columns must exist in the database as
+    // plain names; anything else is refused with a message before any search runs.
+    bool LocalizaDocPessoaDinamico(const QString& sTabela, const QString& sCampos, const QString& sFiltroValor,
+                                   const QString& sValor, int iID, const SqlFragment& sSQLComplemento = SqlFragment());
+    // The columns `sCampos` of `sTabela` (checked as above) into sds_Con_2Camadas; false only on
+    // a database error or a refused name.
+    bool SelecionaEmailDinamico(const QString& sTabela, const QString& sCampos, const SqlFragment& sComplemento = SqlFragment());
+    // Writes the current record of `cliente` (cdsCliente when not given) as client nIDCliente of
+    // company nIDEmpresa: inserted, or overwritten except OBS. False after the error message.
+    bool AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa);
+    bool AlteraInsereClienteEmpresa(TClientDataSet& cliente, int nIDCliente, int nIDEmpresa);
+    // Copies the current record of `cliente` (cdsCliente) and its salesperson into every other
+    // company, each company in one transaction; a failed company is reported and the next tried.
+    // Returns the number of companies that failed.
+    int ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente);
+    int ClonarClienteEmpresa(TClientDataSet& cliente, int nIDCliente, int nIDEmpresaCorrente);
+    // Copies one client of the current company and its salesperson into the new company (one
+    // transaction); false when it was not copied.
+    bool ClonarCLientePadraoEmpresa(int nIDCliente, int nIDEmpresaNova);
+    // Copies every client of nIDEmpresaCorrente into every other company, one transaction per
+    // company; returns the number of companies that failed.
+    int ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente);
+    // Inserts a client of the current company from the issuer of an NF-e; the new identifier in
+    // *pIDNovo. False (after the message) when nothing was inserted.
+    bool ImportarCliente(const struct TEmit& Emit, int* pIDNovo = nullptr);
+    // Calculated fields xAtivo / xPF_PJ of the client datasets.
+    static void cdsClienteCalcFields(TClientDataSet& DataSet);
+
+    // -- suppliers and salespeople (data/registrations/uDMClient_Fornecedores.cpp)
+    bool LocalizaFornecedor(const SqlFragment& pSqlCompl = SqlFragment());
+    bool LocalizaFornecedorTipo(const SqlFragment& pSqlCompl = SqlFragment());
+    bool LocalizaFornecedor_SDS(const SqlFragment& pSqlCompl = SqlFragment());
+    bool SelecionaFornecedorID(int pIDFornecedor);
+    bool SelecionaFornecedorID_SDS(int pIDFornecedor);
+    bool SelecionaFornecedorCNPJ(const QString& sCNPJ);
+    bool SelecionaFornecedorFantasia(const QString& sFantasia);
+    bool SelecionaFornecedor(const SqlFragment& sWhere = SqlFragment());
+    // Plan account of the supplier's payables; 0 when the supplier does not exist.
+    int RetornaIDPLanoContasFornecedor(int nIDFornecedor);
+    // Inserts a supplier from the issuer of an NF-e; the new identifier in *pIDNovo.
+    bool ImportarFonrcedor(const struct TEmit& Emit, int* pIDNovo = nullptr);
+    static void cdsFornecedorCalcFields(TClientDataSet& DataSet);
+
+    bool LocalizaVendedor(const SqlFragment& pSqlCompl = SqlFragment());
+    bool Seleciona_Vendedor(const SqlFragment& sSQLTexto = SqlFragment(), const SqlFragment& sSQLOrdem = SqlFragment());
+    int PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa);
+    int PegaUltimoID_Vendedor_Empresa(int iID_Empresa);
+    // True when the salesperson has a region in the current company (warns when not).
+    bool VendedorSemRegiao(int iID_Vendedor);
+    bool VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa);
+    // Writes the current record of `vendedor` (cdsVendedor) as salesperson nIDVendedor of company
+    // nIDEmpresa and gives it a default region there when it has none, in one transaction.
+    // False after the error message (nothing written).
+    bool AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa);
+    bool AlterarInserirVendedor(TClientDataSet& vendedor, int nIDVendedor, int nIDEmpresa);
+    // Copies every salesperson of the current company into every other company, one
+    // transaction per company; returns the number of companies that failed.
+    int ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
+
+    // -- payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
+    // The three payment-form selections raise a database error to the caller.
+    void SelectFormaPagamento(const SqlFragment& pSQLCompl = SqlFragment());
+    void SelectFormaPagamentoID(int iID);
+    void SelectFormaPagamento_Grupo(const SqlFragment& pSQLCompl = SqlFragment());
+    bool SelecionaCFOP(const QString& IDCFOP);
+    bool SelecionaListaCFOP();
+    bool VerificarCFOPExite(const QString& sCFOP);
+    // The ICMS rows of that rate (bound independently of the user's decimal separator).
+    bool LocalizaICMS(double vTaxa);
+    // Units whose description contains the text; a description equal to it comes first.
+    bool LocalizaUnidadeMedida(const QString& sUnidade);
+    bool LocalizaUnidadesdeMedidas();
+    // Texts of the calculated fields of cdsCFOP and cdsTipoPagamento.
+    static QString TextoOperacaoCFOP(const QString& operacao);
+    static QString TextoTipoTransacaoCFOP(const QString& tipoTransacao);
+    static void cdsCFOPCalcFields(TClientDataSet& DataSet);
+    static void cdsTipoPagamentoCalcFields(TClientDataSet& DataSet);
+    // Made on first use (the unit form defines its fields).
+    TClientDataSet* garanteUnidadeMedida();
+
+    TClientDataSet* cdsConsCliente = nullptr;
+    TClientDataSet* cdsClienteLookup = nullptr;
+    TClientDataSet* cdsConsFornecedor = nullptr;
+    TClientDataSet* cdsFornecedor = nullptr;
+    TClientDataSet* cdsFornecedorTipo = nullptr;
+    TClientDataSet* cdsConsVendedor = nullptr;
+    TClientDataSet* cdsVendedor = nullptr;
+    TClientDataSet* cdsFormaPagamento = nullptr;
+    TClientDataSet* cdsFormaPagamento_Grupo = nullptr;
+    TClientDataSet* cdsTipoPagamento = nullptr;
+    TClientDataSet* cdsCFOP = nullptr;
+    TClientDataSet* cdsUnidadeMedida = nullptr;  // garanteUnidadeMedida()
+    // Read-only datasets standing for SQL datasets (the module's own and the server module's).
+    TClientDataSet* sds_Con_2Camadas = nullptr;
+    TClientDataSet* sdsCliente = nullptr;
+    TClientDataSet* sdsClienteLookup = nullptr;
+    TClientDataSet* sdsFornecedor = nullptr;
+    TClientDataSet* sdsAuxiliar = nullptr;
+    TClientDataSet* sdsCFOP = nullptr;
+    TClientDataSet* sdsICMS = nullptr;
+    TClientDataSet* sdsUnidadeMedida = nullptr;
     // (end of cadastros routines of TDMClient)
 
     // ==== products (data/registrations/uDMClient_Produtos.cpp)
@@ -279,6 +394,44 @@ public:
     // (end of cheques routines of TDMClient2)
 
     // ==== clients, suppliers, salespeople, payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
+    // -- children of clients (uDMClient_Clientes.cpp)
+    bool Selecionar_Filhos(const SqlFragment& pSqlCompl = SqlFragment());
+    bool Selecionar_Filhos_CRUD(const SqlFragment& pSqlCompl = SqlFragment());
+    // The age routine of xIdadeAtual (birth date, today → whole years); the shell may set its own.
+    static std::function<int(const QDate&, const QDate&)>& CalculaIdade();
+
+    // -- supplier types' payments, sales regions (uDMClient_Fornecedores.cpp)
+    bool SelecionaResumoTipoFornecedor(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl = SqlFragment());
+    bool SelecionaRegiaoVendedorGeral();
+    bool SelecionaRegiaoVendedor(int iID_Empresa, int iID_Vendedor);
+    bool SelecionaCidadesRegiao(int iID_Regiao, int iID_Empresa, int iID_Vendedor);
+    // The municipality identifiers of the region, "5,9,12" ("0" when none) for display; the
+    // same as integers in *ids, for an "in" list of bound values (SqlParametros::ListaIDs).
+    QString RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa, QList<int>* ids = nullptr);
+    bool AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor, int iID_Municipio, int nIDNovoVendedor);
+    // True when the municipality is already in a region of the company (with the message), and
+    // also after a database error: then the city must not be saved either.
+    bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);
+
+    // -- payment types of a payment form, SMS (uDMClient_Cadastros.cpp)
+    bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
+    bool SelecionaSmsClientes();
+    bool SelecionarEmpresaSMS(int nIDEmpresa);
+    // The clear password of an SMS provider account (a clear value of an older database reads as
+    // it is); empty, after a message, when it cannot be read on this computer.
+    QString SenhaEmpresaSMS(int nIDEmpresaSMS);
+    // The same for the current row of cdsEmpresas_SMS.
+    QString SenhaEmpresaSMSAtual();
+    // Stores the password protected; false after the message.
+    bool GravarSenhaEmpresaSMS(int nIDEmpresaSMS, const QString& sSenha);
+
+    TClientDataSet* cdsClienteFilhos = nullptr;            // calculated xIdadeAtual
+    TClientDataSet* cdsVendedor_Regiao = nullptr;          // lookupVendedor
+    TClientDataSet* cdsVendedor_Regiao_Municipio = nullptr;  // lookupMunicipio, lookupVendedor, lookupUF
+    TClientDataSet* cdsFormaPagamento_TipoPagamento = nullptr;  // lookupTipoPagamento, calculated ID and DESCRICAO
+    TClientDataSet* cdsSMS_CLIENTES = nullptr;
+    TClientDataSet* cdsEmpresas_SMS = nullptr;  // a clear SENHA is stored protected when posted
+    TClientDataSet* sds_Con_2Camadas = nullptr;
     // (end of cadastros routines of TDMClient2)
 
     // ==== products (data/registrations/uDMClient_Produtos.cpp)

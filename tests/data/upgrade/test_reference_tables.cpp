@@ -129,6 +129,7 @@ TEST_F(ReferenceTables, ColumnsAddedToExistingTablesHaveTheirTypes)
         {"LT_LOTE", "OBS_PAGTO_ENTRADA", "BLOB SUB_TYPE 1", false},
         {"IGPM", "INDICE_DOZEMESES", "DECIMAL(12,6)", true},
         {"CLIENTE_USER_APP", "SENHA", "VARCHAR(45)", false},
+        {"EMPRESAS_SMS", "SENHA", "VARCHAR(128)", false},
         {"CL_TRAT_PRESCRICOES", "QUANTIDADE", "VARCHAR(30)", false},
         {"CL_MEDICAMENTOS", "ID_CLASSEMEDICAMENTO", "INTEGER", true},
         {"CL_TRATAM_LANCTO_A_REC", "ID_TRATAMENTO_ITEM", "INTEGER", true},
