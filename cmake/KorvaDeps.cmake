@@ -23,13 +23,16 @@ add_library(korva_zint INTERFACE)
 target_link_libraries(korva_zint INTERFACE ${ZINT_LIBRARY})
 target_include_directories(korva_zint INTERFACE ${ZINT_INCLUDE_DIR})
 
-# One set of compile settings for every target, so that all of them share one precompiled header.
+# One set of compile settings for every target, so that all of them can share the
+# precompiled headers (see KorvaModule.cmake).
 add_library(korva_common INTERFACE)
 target_include_directories(korva_common INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(korva_common INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Concurrent Qt6::Network)
 target_compile_options(korva_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
-add_library(korva_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
-target_link_libraries(korva_pch PUBLIC korva_common)
-target_precompile_headers(korva_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/korva_pch.h)
+foreach(kind core widgets)
+  add_library(korva_pch_${kind} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  target_link_libraries(korva_pch_${kind} PUBLIC korva_common)
+  target_precompile_headers(korva_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/korva_pch_${kind}.h)
+endforeach()

@@ -1,1 +1,1 @@
-// anchors the shared precompiled header
+// anchors the shared precompiled headers

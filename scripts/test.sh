@@ -7,9 +7,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 build=${KORVA_BUILD_DIR:-$top/build}
 
-cleanup() { "$top/scripts/fbserver.sh" stop || true; }
+# The Firebird server of this run: its own instance, port and folder (see fbserver.sh), so
+# that two runs on one machine do not meet; stopping it removes its databases.
+fbenv=""
+cleanup() {
+  if [ -n "${KORVA_FBSERVER_STATE:-}" ] && [ -n "$fbenv" ]; then
+    "$top/scripts/fbserver.sh" stop "$KORVA_FBSERVER_STATE" || true
+  fi
+}
 trap cleanup EXIT
-while IFS='=' read -r k v; do export "$k=$v"; done < <("$top/scripts/fbserver.sh" start)
+fbenv=$("$top/scripts/fbserver.sh" start)
+while IFS='=' read -r k v; do export "$k=$v"; done <<< "$fbenv"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

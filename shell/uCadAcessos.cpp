@@ -13,7 +13,7 @@
 
 namespace {
 const char* const kFlags[5] = {"INCLUIR", "ALTERAR", "EXCLUIR", "CONSULTAR", "IMPRIMIR"};
-const char* const kRotulos[5] = {"Incluir", "Alterar", "Excluir", "Consultar", "Imprimir"};
+const char* const kRotulosAcessos[5] = {"Incluir", "Alterar", "Excluir", "Consultar", "Imprimir"};
 }
 
 TClientDataSet* TfCadAcessos::cdsAcessos()
@@ -64,7 +64,7 @@ TfCadAcessos::TfCadAcessos(QWidget* parent) : TfFormBase(parent)
     cbFormulario->setEditable(true);
     GroupBox1Layout->addRow(QStringLiteral("Formulário"), cbFormulario);
     for (int i = 0; i < 5; ++i) {
-        chk[i] = new QCheckBox(QString::fromUtf8(kRotulos[i]), GroupBox1);
+        chk[i] = new QCheckBox(QString::fromUtf8(kRotulosAcessos[i]), GroupBox1);
         GroupBox1Layout->addRow(QString(), chk[i]);
     }
     connect(ds, &TClientDataSet::currentChanged, this, [this](int) { mostraLinha(); });

@@ -61,7 +61,7 @@ QStringList portas()
 
 QString arquivoIni() { return ProgramFolder() + QStringLiteral("ConfigCaminhos.ini"); }
 
-QFormLayout* formOf(QWidget* w) { return qobject_cast<QFormLayout*>(w->layout()); }
+QFormLayout* formOfLocais(QWidget* w) { return qobject_cast<QFormLayout*>(w->layout()); }
 
 QGroupBox* grupo(QWidget* pagina, const QString& titulo)
 {
@@ -181,7 +181,7 @@ QLineEdit* TfConfiguracoesLocais::pasta(QWidget* box, const QString& legenda, bo
     b->setText(QStringLiteral("..."));
     h->addWidget(e, 1);
     h->addWidget(b);
-    formOf(box)->addRow(legenda, linha);
+    formOfLocais(box)->addRow(legenda, linha);
     connect(b, &QToolButton::clicked, this, [e, legenda, arquivo, filtro] {
         const QString escolhido = arquivo ? Dialogs().OpenFileName(legenda, e->text(), filtro) : Dialogs().ChooseFolder(legenda, e->text());
         if (!escolhido.isEmpty()) e->setText(escolhido);
@@ -194,30 +194,30 @@ void TfConfiguracoesLocais::criaCupomVenda()
     QGroupBox* g = grupo(tsCupomVenda, QStringLiteral("Cupom de Venda"));
     cbICMS = new QComboBox(g);
     cbICMS->setObjectName(QStringLiteral("cbICMS"));
-    formOf(g)->addRow(QStringLiteral("ID ICMS - Praticado no Cupom de Venda "), cbICMS);
+    formOfLocais(g)->addRow(QStringLiteral("ID ICMS - Praticado no Cupom de Venda "), cbICMS);
     cbCFOP = new QComboBox(g);
     cbCFOP->setObjectName(QStringLiteral("cbCFOP"));
-    formOf(g)->addRow(QStringLiteral("ID CFOP - Praticado no Cupom de Venda "), cbCFOP);
+    formOfLocais(g)->addRow(QStringLiteral("ID CFOP - Praticado no Cupom de Venda "), cbCFOP);
     chk2Vias = new QCheckBox(QStringLiteral("Emitir duas vias do Cupom na Impressora não Fiscal"), g);
-    formOf(g)->addRow(chk2Vias);
+    formOfLocais(g)->addRow(chk2Vias);
     chk3Vias = new QCheckBox(QStringLiteral("Emitir Três vias do Cupom na 2ª Impressora não Fiscal"), g);
-    formOf(g)->addRow(chk3Vias);
+    formOfLocais(g)->addRow(chk3Vias);
 
     gbVendasExternas = grupo(tsCupomVenda, QStringLiteral("Vendas Externas"));
     cbVendedor = new QComboBox(gbVendasExternas);
-    formOf(gbVendasExternas)->addRow(QStringLiteral("Vendedor Principal:"), cbVendedor);
+    formOfLocais(gbVendasExternas)->addRow(QStringLiteral("Vendedor Principal:"), cbVendedor);
     chkFixaFormaPagto = new QCheckBox(QStringLiteral("Usar Forma de Pagamento padrão:"), gbVendasExternas);
     cbFormaPagto = new QComboBox(gbVendasExternas);
-    formOf(gbVendasExternas)->addRow(chkFixaFormaPagto, cbFormaPagto);
+    formOfLocais(gbVendasExternas)->addRow(chkFixaFormaPagto, cbFormaPagto);
     chkPermiteDesconto = new QCheckBox(QStringLiteral("Permitir Desconto na venda"), gbVendasExternas);
-    formOf(gbVendasExternas)->addRow(chkPermiteDesconto);
+    formOfLocais(gbVendasExternas)->addRow(chkPermiteDesconto);
     chkPermiteAcrescimo = new QCheckBox(QStringLiteral("Permitir acréscimo na venda"), gbVendasExternas);
-    formOf(gbVendasExternas)->addRow(chkPermiteAcrescimo);
+    formOfLocais(gbVendasExternas)->addRow(chkPermiteAcrescimo);
     edtNumOrcamento = new QLineEdit(gbVendasExternas);
     edtNumOrcamento->setMaxLength(8);
     edtNumOrcamento->setMaximumWidth(100);
-    formOf(gbVendasExternas)->addRow(QStringLiteral("Próximo número de orçamento:"), edtNumOrcamento);
-    formOf(gbVendasExternas)->addRow(new QLabel(QStringLiteral("* 0 (zero) para não incrementar"), gbVendasExternas));
+    formOfLocais(gbVendasExternas)->addRow(QStringLiteral("Próximo número de orçamento:"), edtNumOrcamento);
+    formOfLocais(gbVendasExternas)->addRow(new QLabel(QStringLiteral("* 0 (zero) para não incrementar"), gbVendasExternas));
 }
 
 void TfConfiguracoesLocais::criaNFe()
@@ -228,14 +228,14 @@ void TfConfiguracoesLocais::criaNFe()
 
     g = grupo(tsNFe, QStringLiteral("S@T CF-e"));
     chkUsarSAT = new QCheckBox(QStringLiteral("Usar S@T CF-e nessa máquina"), g);
-    formOf(g)->addRow(chkUsarSAT);
+    formOfLocais(g)->addRow(chkUsarSAT);
     cbSAT = new QComboBox(g);
     cbSAT->setObjectName(QStringLiteral("cbSAT"));
-    formOf(g)->addRow(QStringLiteral("Equipamento S@T :"), cbSAT);
+    formOfLocais(g)->addRow(QStringLiteral("Equipamento S@T :"), cbSAT);
     edtCaminhoDLL = pasta(g, QStringLiteral("DLL do SAT"), true, QStringLiteral("DLL (*.dll)"));
     btnTestarSAT = new QPushButton(QStringLiteral("Testar SAT"), g);
     btnTestarSAT->setObjectName(QStringLiteral("btnTestarSAT"));
-    formOf(g)->addRow(btnTestarSAT);
+    formOfLocais(g)->addRow(btnTestarSAT);
     connect(btnTestarSAT, &QPushButton::clicked, this, [this] { RunHandler([this] { btnTestarSATClick(); }); });
 
     gbConfigVinco = grupo(tsNFe, QStringLiteral("Configurações Vinco"));
@@ -249,8 +249,8 @@ void TfConfiguracoesLocais::criaNFe()
         // Typing replaces the stored key; until then the stored key stays as it is.
         connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty("alterado", true); });
     }
-    formOf(gbConfigVinco)->addRow(QStringLiteral("ID Key S@T"), edtIdKeyEmpresa);
-    formOf(gbConfigVinco)->addRow(QStringLiteral("ID Key S@T Cancelamento"), edtIdKeySatCancel);
+    formOfLocais(gbConfigVinco)->addRow(QStringLiteral("ID Key S@T"), edtIdKeyEmpresa);
+    formOfLocais(gbConfigVinco)->addRow(QStringLiteral("ID Key S@T Cancelamento"), edtIdKeySatCancel);
 }
 
 void TfConfiguracoesLocais::criaImpressora(int i, QWidget* pagina)
@@ -260,25 +260,25 @@ void TfConfiguracoesLocais::criaImpressora(int i, QWidget* pagina)
     p.cbModelo = new QComboBox(g);
     p.cbModelo->setObjectName(QStringLiteral("cbModelo%1").arg(i + 1));
     p.cbModelo->addItems(modelos());
-    formOf(g)->addRow(QStringLiteral("Marca / Modelo de Impressora"), p.cbModelo);
+    formOfLocais(g)->addRow(QStringLiteral("Marca / Modelo de Impressora"), p.cbModelo);
     p.cbPorta = new QComboBox(g);
     p.cbPorta->addItems(portas());
-    formOf(g)->addRow(QStringLiteral("Selecionar a Porta de Comunicação : "), p.cbPorta);
+    formOfLocais(g)->addRow(QStringLiteral("Selecionar a Porta de Comunicação : "), p.cbPorta);
     p.cbPortaAutenticacao = new QComboBox(g);
     p.cbPortaAutenticacao->addItems(portas());
-    formOf(g)->addRow(QStringLiteral("Porta da Impressora de Autenticação : "), p.cbPortaAutenticacao);
+    formOfLocais(g)->addRow(QStringLiteral("Porta da Impressora de Autenticação : "), p.cbPortaAutenticacao);
     p.edtAutenticacao = new QLineEdit(g);
     p.edtAutenticacao->setMaxLength(8);
     p.edtAutenticacao->setMaximumWidth(100);
-    formOf(g)->addRow(QStringLiteral("Complemento Autenticação :"), p.edtAutenticacao);
-    formOf(g)->addRow(new QLabel(QStringLiteral("Dddmmaaa-Hhhmmss R$0,00 ID0"), g));
+    formOfLocais(g)->addRow(QStringLiteral("Complemento Autenticação :"), p.edtAutenticacao);
+    formOfLocais(g)->addRow(new QLabel(QStringLiteral("Dddmmaaa-Hhhmmss R$0,00 ID0"), g));
     p.chkUsarAutenticacao = new QCheckBox(
         QStringLiteral("Usar / Definir Impressora para Autenticar pagamentos. ( se não, então imprime documento de Recibo )"), g);
-    formOf(g)->addRow(p.chkUsarAutenticacao);
+    formOfLocais(g)->addRow(p.chkUsarAutenticacao);
     if (i == 0) {
         spLinhas = new QSpinBox(g);
         spLinhas->setRange(0, 20);
-        formOf(g)->addRow(QStringLiteral("Linhas para acionar a guilhotina :"), spLinhas);
+        formOfLocais(g)->addRow(QStringLiteral("Linhas para acionar a guilhotina :"), spLinhas);
     } else {
         // The second printer's authentication flag follows the first printer's box.
         p.chkUsarAutenticacao->setEnabled(false);
@@ -367,7 +367,7 @@ void TfConfiguracoesLocais::criaImobiliaria()
 {
     QGroupBox* g = grupo(tsImobiliaria, QStringLiteral("Imobiliária"));
     edtModelosBase = pasta(g, QStringLiteral("MODELOS BASE salvo em:"));
-    formOf(g)->addRow(new QLabel(QStringLiteral("Observação: É aconselhável manter os modelos salvos em pasta compartilhada na rede."), g));
+    formOfLocais(g)->addRow(new QLabel(QStringLiteral("Observação: É aconselhável manter os modelos salvos em pasta compartilhada na rede."), g));
     edtCaminhoDocs = pasta(g, QStringLiteral("Diretorio para salvar os Novos Documentos do Alguel"));
     edtCaminhoImovel = pasta(g, QStringLiteral("Diretorio para salvar os Novos Documentos do Imóvel"));
 }

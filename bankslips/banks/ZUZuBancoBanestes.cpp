@@ -33,7 +33,7 @@ int DigitoModulo11(const QString& texto)
     return r < 2 ? 0 : 11 - r;
 }
 
-const TabelaOcorrencias& Pares240()
+const TabelaOcorrencias& Pares240Banestes()
 {
     static const TabelaOcorrencias v = {{29, toRetornoOcorrenciasDoSacado},
                                        {33, toRetornoAcertoDadosRateioCredito},
@@ -42,7 +42,7 @@ const TabelaOcorrencias& Pares240()
     return v;
 }
 
-const TabelaOcorrencias& ParesComuns()
+const TabelaOcorrencias& ParesComunsBanestes()
 {
     static const TabelaOcorrencias v = {
         {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado},
@@ -62,7 +62,7 @@ const TabelaOcorrencias& ParesComuns()
     return v;
 }
 
-const TabelaTextos& Descricoes240()
+const TabelaTextos& Descricoes240Banestes()
 {
     static const TabelaTextos m = {
         {29, QStringLiteral("29-Ocorrência do Sacado")},
@@ -72,7 +72,7 @@ const TabelaTextos& Descricoes240()
     return m;
 }
 
-const TabelaTextos& DescricoesComuns()
+const TabelaTextos& DescricoesComunsBanestes()
 {
     static const TabelaTextos m = {
         {2, QStringLiteral("02-Entrada Confirmada")},
@@ -279,7 +279,7 @@ void TZUZuBancoBanestes::GerarRegistroHeader400(int, QStringList& ARemessa)
     AdicionarRegistro(ARemessa, h.toString());
 }
 
-static QString Ocorrencia400(TZUZuTipoOcorrencia t)
+static QString Ocorrencia400Banestes(TZUZuTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -326,7 +326,7 @@ void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
         .number(74, 9, Centesimos(t->PercentualMulta)).blanks(83, 6).literal(89, QStringLiteral("00"))
         .literal(91, QStringLiteral("00")).text(93, 1, tipoAval).number(94, 14, OnlyNumber(av.CNPJCPF))
         .text(108, 1, QString::number(StrToIntDef(t->Carteira().trimmed(), 0)).left(1))
-        .literal(109, Ocorrencia400(t->OcorrenciaOriginal.Tipo)).text(111, 10, t->NumeroDocumento)
+        .literal(109, Ocorrencia400Banestes(t->OcorrenciaOriginal.Tipo)).text(111, 10, t->NumeroDocumento)
         .date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy")).zeros(127, 3)
         .number(130, 10, Centavos(t->ValorDocumento)).number(140, 3, fpNumero)
         .literal(143, clienteEmite ? QStringLiteral("00501") : QStringLiteral("00000"))
@@ -437,20 +437,20 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
 TZUZuTipoOcorrencia TZUZuBancoBanestes::CodOcorrenciaToTipo(int CodOcorrencia)
 {
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : nullptr, ParesComuns());
+    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240Banestes() : nullptr, ParesComunsBanestes());
 }
 
 QString TZUZuBancoBanestes::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : nullptr, ParesComuns());
+    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240Banestes() : nullptr, ParesComunsBanestes());
 }
 
 QString TZUZuBancoBanestes::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240() : nullptr, DescricoesComuns());
+    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240Banestes() : nullptr, DescricoesComunsBanestes());
 }
 
 QString TZUZuBancoBanestes::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t, int CodMotivo)

@@ -18,7 +18,7 @@ int64_t ComoInteiro(const QString& s)
     return ok ? v : 0;
 }
 
-QString Movimento240(TZUZuTipoOcorrencia t)
+QString Movimento240Bradesco(TZUZuTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -36,7 +36,7 @@ QString Movimento240(TZUZuTipoOcorrencia t)
     }
 }
 
-QString Ocorrencia400(TZUZuTipoOcorrencia t)
+QString Ocorrencia400Bradesco(TZUZuTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -57,7 +57,7 @@ QString Ocorrencia400(TZUZuTipoOcorrencia t)
     }
 }
 
-const TabelaOcorrencias& Pares240()
+const TabelaOcorrencias& Pares240Bradesco()
 {
     static const TabelaOcorrencias v = {
         {4, toRetornoTransferenciaCarteiraEntrada}, {5, toRetornoTransferenciaCarteiraBaixa},
@@ -78,7 +78,7 @@ const TabelaOcorrencias& Pares240()
     return v;
 }
 
-const TabelaOcorrencias& Pares400()
+const TabelaOcorrencias& Pares400Bradesco()
 {
     static const TabelaOcorrencias v = {
         {10, toRetornoBaixadoInstAgencia}, {15, toRetornoLiquidadoEmCartorio}, {16, toRetornoTituloPagoEmCheque},
@@ -92,7 +92,7 @@ const TabelaOcorrencias& Pares400()
     return v;
 }
 
-const TabelaOcorrencias& ParesComuns()
+const TabelaOcorrencias& ParesComunsBradesco()
 {
     static const TabelaOcorrencias v = {
         {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {6, toRetornoLiquidado},
@@ -106,7 +106,7 @@ const TabelaOcorrencias& ParesComuns()
     return v;
 }
 
-const TabelaTextos& Descricoes240()
+const TabelaTextos& Descricoes240Bradesco()
 {
     static const TabelaTextos m = {
         {4, QStringLiteral("04-Transferência de Carteira/Entrada")},
@@ -142,7 +142,7 @@ const TabelaTextos& Descricoes240()
     return m;
 }
 
-const TabelaTextos& Descricoes400()
+const TabelaTextos& Descricoes400Bradesco()
 {
     static const TabelaTextos m = {
         {10, QStringLiteral("10-Baixado Conforme Instruções da Agência")},
@@ -165,7 +165,7 @@ const TabelaTextos& Descricoes400()
     return m;
 }
 
-const TabelaTextos& DescricoesComuns()
+const TabelaTextos& DescricoesComunsBradesco()
 {
     static const TabelaTextos m = {
         {2, QStringLiteral("02-Entrada Confirmada")},
@@ -452,7 +452,7 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
-    const QString mov = Movimento240(t->OcorrenciaOriginal.Tipo);
+    const QString mov = Movimento240Bradesco(t->OcorrenciaOriginal.Tipo);
 
     QString emissao;
     switch (c->ResponEmissao) {
@@ -576,7 +576,7 @@ void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
 {
     TZUZuCedente* c = Cedente();
     const int antes = int(ARemessa.size());
-    const QString ocorrencia = Ocorrencia400(t->OcorrenciaOriginal.Tipo);
+    const QString ocorrencia = Ocorrencia400Bradesco(t->OcorrenciaOriginal.Tipo);
     const int64_t carteira = ComoInteiro(t->Carteira());
     const int64_t agencia = ComoInteiro(OnlyNumber(c->Agencia()));
     const int64_t conta = ComoInteiro(OnlyNumber(c->Conta()));
@@ -813,20 +813,20 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
 TZUZuTipoOcorrencia TZUZuBancoBradesco::CodOcorrenciaToTipo(int CodOcorrencia)
 {
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
+    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240Bradesco() : &Pares400Bradesco(), ParesComunsBradesco());
 }
 
 QString TZUZuBancoBradesco::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
+    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240Bradesco() : &Pares400Bradesco(), ParesComunsBradesco());
 }
 
 QString TZUZuBancoBradesco::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240() : &Descricoes400(), DescricoesComuns());
+    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240Bradesco() : &Descricoes400Bradesco(), DescricoesComunsBradesco());
 }
 
 TZUZuTipoOcorrencia TZUZuBancoBradesco::CodOcorrenciaToTipoRemessa(int CodOcorrencia)

@@ -378,7 +378,7 @@ QString TZUZuBancoBrasil::GerarRegistroHeader240(int NumeroRemessa)
     return a.toString() + CRLF + l.toString();
 }
 
-static QString Movimento240(TZUZuTipoOcorrencia t)
+static QString Movimento240Brasil(TZUZuTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -399,7 +399,7 @@ QString TZUZuBancoBrasil::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* ced = Cedente();
     const int i = IndiceTitulo(ZUZuBoleto(), t);
-    const QString mov = Movimento240(t->OcorrenciaOriginal.Tipo);
+    const QString mov = Movimento240Brasil(t->OcorrenciaOriginal.Tipo);
     const int c = int(ced->Convenio.size());
     const int carteira = StrToIntDef(t->Carteira(), 0);
 

@@ -16,7 +16,7 @@ QString NossoNumero8(TZUZuTitulo* t)
     return t->NossoNumero().rightJustified(8, QLatin1Char('0'));
 }
 
-QString Movimento240(TZUZuTipoOcorrencia t)
+QString Movimento240Itau(TZUZuTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -29,7 +29,7 @@ QString Movimento240(TZUZuTipoOcorrencia t)
     }
 }
 
-QString Ocorrencia400(TZUZuTipoOcorrencia t)
+QString Ocorrencia400Itau(TZUZuTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -52,7 +52,7 @@ QString Ocorrencia400(TZUZuTipoOcorrencia t)
     }
 }
 
-const TabelaOcorrencias& Pares400()
+const TabelaOcorrencias& Pares400Itau()
 {
     static const TabelaOcorrencias v = {
         {7, toRetornoLiquidadoParcialmente}, {59, toRetornoBaixaCreditoCCAtravesSispag},
@@ -63,13 +63,13 @@ const TabelaOcorrencias& Pares400()
     return v;
 }
 
-const TabelaOcorrencias& Pares240()
+const TabelaOcorrencias& Pares240Itau()
 {
     static const TabelaOcorrencias v = {{94, toRetornoConfirmaRecebimentoInstrucaoNaoNegativar}};
     return v;
 }
 
-const TabelaOcorrencias& ParesComuns()
+const TabelaOcorrencias& ParesComunsItau()
 {
     static const TabelaOcorrencias v = {
         {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {4, toRetornoAlteracaoDadosNovaEntrada},
@@ -113,7 +113,7 @@ const TabelaOcorrencias& ParesComuns()
     return v;
 }
 
-const TabelaTextos& Descricoes400()
+const TabelaTextos& Descricoes400Itau()
 {
     static const TabelaTextos m = {
         {7, QStringLiteral("07-Liquidação Parcial – Cobrança Inteligente")},
@@ -128,14 +128,14 @@ const TabelaTextos& Descricoes400()
     return m;
 }
 
-const TabelaTextos& Descricoes240()
+const TabelaTextos& Descricoes240Itau()
 {
     static const TabelaTextos m = {
         {94, QStringLiteral("94-Confirma Recebimento de Instrução de não Negativar")}};
     return m;
 }
 
-const TabelaTextos& DescricoesComuns()
+const TabelaTextos& DescricoesComunsItau()
 {
     static const TabelaTextos m = {
         {2, QStringLiteral("02-Entrada Confirmada")},
@@ -538,7 +538,7 @@ QString TZUZuBancoItau::GerarRegistroHeader240(int)
 QString TZUZuBancoItau::GerarRegistroTransacao240(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
-    const QString mov = Movimento240(t->OcorrenciaOriginal.Tipo);
+    const QString mov = Movimento240Itau(t->OcorrenciaOriginal.Tipo);
 
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -711,7 +711,7 @@ void TZUZuBancoItau::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARem
             .literal(22, QStringLiteral("00")).number(24, 5, OnlyNumber(c->Conta())).text(29, 1, c->ContaDigito)
             .blanks(30, 4).zeros(34, 4).text(38, 25, t->SeuNumero).number(63, 8, t->NossoNumero()).zeros(71, 13)
             .textRight(84, 3, t->Carteira()).blanks(87, 21).literal(108, QStringLiteral("I"))
-            .literal(109, Ocorrencia400(t->OcorrenciaOriginal.Tipo)).text(111, 10, t->NumeroDocumento)
+            .literal(109, Ocorrencia400Itau(t->OcorrenciaOriginal.Tipo)).text(111, 10, t->NumeroDocumento)
             .date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy")).number(127, 13, Centavos(t->ValorDocumento))
             .number(140, 3, fpNumero).zeros(143, 5).number(148, 2, especie).text(150, 1, aceite)
             .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy")).text(157, 2, ZeroFill(t->Instrucao1.trimmed(), 2))
@@ -898,20 +898,20 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
 TZUZuTipoOcorrencia TZUZuBancoItau::CodOcorrenciaToTipo(int CodOcorrencia)
 {
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
+    return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240Itau() : &Pares400Itau(), ParesComunsItau());
 }
 
 QString TZUZuBancoItau::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
+    return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240Itau() : &Pares400Itau(), ParesComunsItau());
 }
 
 QString TZUZuBancoItau::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
-    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240() : &Descricoes400(), DescricoesComuns());
+    return TextoDaOcorrencia(cod, cnab240 ? &Descricoes240Itau() : &Descricoes400Itau(), DescricoesComunsItau());
 }
 
 TZUZuTipoOcorrencia TZUZuBancoItau::CodOcorrenciaToTipoRemessa(int CodOcorrencia)

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Msg(const std::function<void()>& f)
+QString MsgArquivos(const std::function<void()>& f)
 {
     try {
         f();
@@ -176,7 +176,7 @@ TEST(Remessa, ARecordOfTheWrongWidthStopsTheFileBeforeAnythingIsWritten)
     r.boleto.LayoutRemessa = c240;
     r.boleto.NomeArqRemessa = QStringLiteral("ruim.rem");
     r.layout->largura240 = 239;
-    const QString m = Msg([&] { r.boleto.GerarRemessa(1); });
+    const QString m = MsgArquivos([&] { r.boleto.GerarRemessa(1); });
     EXPECT_TRUE(m.startsWith(QStringLiteral("Registro 1 da remessa com 239 caracteres"))) << m.toStdString();
     EXPECT_FALSE(QFile::exists(r.dir.filePath(QStringLiteral("ruim.rem"))));
 }
@@ -185,7 +185,7 @@ TEST(Remessa, ChecksBeforeWriting)
 {
     {
         Remessa r;
-        EXPECT_EQ(Msg([&] { r.boleto.GerarRemessa(1); }), QStringLiteral("Lista de Boletos está vazia"));
+        EXPECT_EQ(MsgArquivos([&] { r.boleto.GerarRemessa(1); }), QStringLiteral("Lista de Boletos está vazia"));
     }
     {
         TZUZuBoleto b;  // base layout
@@ -197,7 +197,7 @@ TEST(Remessa, ChecksBeforeWriting)
         b.CriarTituloNaLista();
         QTemporaryDir dir;
         b.DirArqRemessa = dir.filePath(QStringLiteral("novo/sub"));  // created with its parents
-        const QString m = Msg([&] { b.GerarRemessa(1); });
+        const QString m = MsgArquivos([&] { b.GerarRemessa(1); });
         EXPECT_TRUE(m.startsWith(QStringLiteral("Função GerarRemessa400 não implementada  para o banco Não definido")));
         EXPECT_TRUE(QDir(b.DirArqRemessa).exists());
         EXPECT_TRUE(QDir(b.DirArqRemessa).entryList(QDir::Files).isEmpty());
@@ -232,7 +232,7 @@ TEST(Remessa, MandatoryPayeeData)
         ced->ContaDigito = vazio == QLatin1String("ContaDigito") ? QString() : QStringLiteral("1");
         ced->setAgencia(vazio == QLatin1String("Agencia") ? QString() : QStringLiteral("12"));
         ced->AgenciaDigito = vazio == QLatin1String("AgenciaDigito") ? QString() : QStringLiteral("1");
-        EXPECT_EQ(Msg([&] { b.ChecarDadosObrigatorios(); }),
+        EXPECT_EQ(MsgArquivos([&] { b.ChecarDadosObrigatorios(); }),
                   c.erro ? QString::fromUtf8(c.erro) : QStringLiteral("<nada>"))
             << int(c.tipo) << " " << c.vazio;
     }
@@ -269,7 +269,7 @@ TEST(Retorno, TellsTheLayoutByTheFirstLine)
         r.boleto.LayoutRemessa = c.layout == c240 ? c400 : c240;  // the reader sets it
         QByteArray bytes = ZUZu::ToCp1252(c.primeira + QStringLiteral("\r\nsegunda linha\r\n"));
         QBuffer buf(&bytes);
-        const QString m = Msg([&] { r.boleto.LerRetorno(&buf); });
+        const QString m = MsgArquivos([&] { r.boleto.LerRetorno(&buf); });
         EXPECT_EQ(m, c.erro ? QString::fromUtf8(c.erro) : QStringLiteral("<nada>")) << c.primeira.size();
         EXPECT_EQ(r.boleto.ListadeBoletos().Count(), 0);  // cleared first
         if (!c.erro) {
@@ -282,16 +282,16 @@ TEST(Retorno, TellsTheLayoutByTheFirstLine)
 TEST(Retorno, FileNameEmptyFileAndBankSwitch)
 {
     Remessa r;
-    EXPECT_EQ(Msg([&] { r.boleto.LerRetorno(); }), QStringLiteral("NomeArqRetorno deve ser informado."));
+    EXPECT_EQ(MsgArquivos([&] { r.boleto.LerRetorno(); }), QStringLiteral("NomeArqRetorno deve ser informado."));
     r.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
     r.boleto.DirArqRetorno = r.dir.path();
-    EXPECT_EQ(Msg([&] { r.boleto.LerRetorno(); }),
+    EXPECT_EQ(MsgArquivos([&] { r.boleto.LerRetorno(); }),
               QStringLiteral("Arquivo não encontrado:\r\n") + r.dir.path() + QStringLiteral("/ret.txt"));
     {
         QFile f(r.dir.filePath(QStringLiteral("ret.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(Msg([&] { r.boleto.LerRetorno(); }),
+    EXPECT_EQ(MsgArquivos([&] { r.boleto.LerRetorno(); }),
               QStringLiteral("O Arquivo de Retorno:\r\n") + r.dir.path()
                   + QStringLiteral("/ret.txt\r\nestá vazio.\r\n Não há dados para processar"));
 
@@ -317,7 +317,7 @@ TEST(Retorno, FileNameEmptyFileAndBankSwitch)
     primeira.replace(142, 1, QStringLiteral("2"));
     QByteArray bytes = primeira.toLatin1() + "\n";
     QBuffer buf(&bytes);
-    const QString m = Msg([&] { b.LerRetorno(&buf); });
+    const QString m = MsgArquivos([&] { b.LerRetorno(&buf); });
     EXPECT_EQ(b.Banco()->TipoCobranca(), cobBanestes);
     EXPECT_TRUE(m.startsWith(QStringLiteral("Função LerRetorno240 não implementada  para o banco Banestes")));
 }
@@ -333,11 +333,11 @@ TEST(Retorno, ValidarDadosRetornoComparesThePayee)
     c->CodigoCedente = QStringLiteral("123");
     TZUZuBanco* banco = b.Banco();
     const QString erroConta = QStringLiteral("Agencia: 1234 \\ Conta: 1234 do arquivo não correspondem aos dados do Cedente!");
-    EXPECT_EQ(Msg([&] { banco->ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("1234")); }), erroConta);
+    EXPECT_EQ(MsgArquivos([&] { banco->ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("1234")); }), erroConta);
     EXPECT_TRUE(banco->ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("2345")));
     EXPECT_TRUE(banco->ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("00123"), QString(), true));
     EXPECT_THROW(banco->ValidarDadosRetorno(QStringLiteral("4321"), QStringLiteral("2345")), EZUZuBoletoException);
-    EXPECT_EQ(Msg([&] { banco->ValidarDadosRetorno(QString(), QString(), QStringLiteral("99999999000199")); }),
+    EXPECT_EQ(MsgArquivos([&] { banco->ValidarDadosRetorno(QString(), QString(), QStringLiteral("99999999000199")); }),
               QStringLiteral("CNPJ\\CPF: 99999999000199 do arquivo não corresponde aos dados do Cedente!"));
     EXPECT_TRUE(banco->ValidarDadosRetorno(QString(), QString(), QStringLiteral("11222333000181")));
     b.LeCedenteRetorno = true;

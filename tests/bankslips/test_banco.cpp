@@ -5,7 +5,7 @@
 
 namespace {
 
-QString Msg(const std::function<void()>& f)
+QString MsgBanco(const std::function<void()>& f)
 {
     try {
         f();
@@ -86,7 +86,7 @@ TEST(CalcDigito, WeightsRiseOrFallAndWrap)
 
 TEST(Banco, DispatcherNeedsItsComponent)
 {
-    EXPECT_EQ(Msg([] { TZUZuBanco semDono(nullptr); }), QStringLiteral("Aowner deve ser do tipo TZUZuBoleto"));
+    EXPECT_EQ(MsgBanco([] { TZUZuBanco semDono(nullptr); }), QStringLiteral("Aowner deve ser do tipo TZUZuBoleto"));
 }
 
 TEST(Banco, BaseLayoutDefaults)
@@ -229,7 +229,7 @@ TEST(Banco, NotImplementedOperationsNameTheOperationAndTheBank)
     };
     for (const auto& c : cases) {
         b->setTipoCobranca(c.banco);
-        const QString m = Msg(c.op);
+        const QString m = MsgBanco(c.op);
         EXPECT_TRUE(m.startsWith(QStringLiteral("Função %1 não implementada  para o banco %2\r\n")
                                      .arg(QLatin1String(c.nome), QString::fromUtf8(c.nomeBanco))))
             << m.toStdString();
@@ -286,6 +286,6 @@ TEST(Banco, GetTipoCobrancaMapsBankNumbers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(boleto.GetTipoCobranca(c.numero), c.tipo) << c.numero;
-    EXPECT_EQ(Msg([&] { boleto.GetTipoCobranca(320); }),
+    EXPECT_EQ(MsgBanco([&] { boleto.GetTipoCobranca(320); }),
               QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 320"));
 }

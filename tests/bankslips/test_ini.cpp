@@ -9,7 +9,7 @@
 
 namespace {
 
-QString Msg(const std::function<void()>& f)
+QString MsgIni(const std::function<void()>& f)
 {
     try {
         f();
@@ -103,7 +103,7 @@ TEST(Ini, BankSectionRules)
     for (const auto& c : cases) {
         TZUZuBoleto b;
         b.LayoutRemessa = c240;
-        EXPECT_EQ(Msg([&] { b.LerArqIni(QString::fromUtf8(c.banco)); }),
+        EXPECT_EQ(MsgIni([&] { b.LerArqIni(QString::fromUtf8(c.banco)); }),
                   c.erro ? QString::fromUtf8(c.erro) : QStringLiteral("<nada>")) << c.banco;
         EXPECT_EQ(b.Banco()->TipoCobranca(), c.tipo) << c.banco;
         EXPECT_EQ(b.LayoutRemessa, c.layout) << c.banco;

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString Msg(const std::function<void()>& f)
+QString MsgModelo(const std::function<void()>& f)
 {
     try {
         f();
@@ -30,7 +30,7 @@ TEST(Titulo, NossoNumeroKeepsDigitsZeroFilledToTheBankWidth)
         EXPECT_EQ(t->NossoNumero(), QLatin1String(c.guardado)) << c.valor;
     }
     t->setNossoNumero(QStringLiteral("55"));
-    EXPECT_EQ(Msg([&] { t->setNossoNumero(QStringLiteral("12345678901")); }),
+    EXPECT_EQ(MsgModelo([&] { t->setNossoNumero(QStringLiteral("12345678901")); }),
               QStringLiteral("Tamanho Máximo do Nosso Número é: 10"));
     EXPECT_EQ(t->NossoNumero(), QStringLiteral("0000000055"));
 
@@ -114,19 +114,19 @@ TEST(Titulo, CodigoMoraAndCodigoGeracaoMustBeAcceptedByTheBank)
 
     t->setCodigoMora(QStringLiteral("A"));
     EXPECT_EQ(t->CodigoMora(), QStringLiteral("A"));
-    EXPECT_EQ(Msg([&] { t->setCodigoMora(QStringLiteral("1")); }), mora);
-    EXPECT_EQ(Msg([&] { t->setCodigoMora(QString()); }), mora);  // clearing a set code
+    EXPECT_EQ(MsgModelo([&] { t->setCodigoMora(QStringLiteral("1")); }), mora);
+    EXPECT_EQ(MsgModelo([&] { t->setCodigoMora(QString()); }), mora);  // clearing a set code
     EXPECT_EQ(t->CodigoMora(), QStringLiteral("A"));
 
     EXPECT_EQ(t->CodigoGeracao(), QStringLiteral("2"));
-    EXPECT_EQ(Msg([&] { t->setCodigoGeracao(QStringLiteral("1")); }), geracao);
+    EXPECT_EQ(MsgModelo([&] { t->setCodigoGeracao(QStringLiteral("1")); }), geracao);
     t->setCodigoGeracao(QStringLiteral("9"));
     EXPECT_EQ(t->CodigoGeracao(), QStringLiteral("9"));
 
     // The current value is never refused, even when the bank would not accept it.
     boleto.Banco()->setTipoCobranca(cobItau);
     EXPECT_NO_THROW(t->setCodigoMora(QStringLiteral("A")));
-    EXPECT_EQ(Msg([&] { t->setCodigoMora(QStringLiteral("B")); }), mora);
+    EXPECT_EQ(MsgModelo([&] { t->setCodigoMora(QStringLiteral("B")); }), mora);
 }
 
 TEST(Titulo, ProtestDateAndDaysFollowEachOther)
@@ -206,11 +206,11 @@ TEST(Titulo, InstalmentChecksApplyOnlyToTheBookletLayout)
     EXPECT_EQ(fc.ZUZuBoleto(), &boleto);
     t->setParcela(1);  // fine under the standard layout as well
     fc.LayOut = lCarne;
-    EXPECT_EQ(Msg([&] { t->setParcela(3); }),
+    EXPECT_EQ(MsgModelo([&] { t->setParcela(3); }),
               QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
     EXPECT_EQ(t->Parcela(), 1);
     t->setParcela(2);
-    EXPECT_EQ(Msg([&] { t->setTotalParcelas(1); }),
+    EXPECT_EQ(MsgModelo([&] { t->setTotalParcelas(1); }),
               QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
     EXPECT_EQ(t->TotalParcelas(), 2);
 }

@@ -2,6 +2,7 @@
 // local Firebird server.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 

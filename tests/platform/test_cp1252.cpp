@@ -5,7 +5,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
+QByteArray cp1252FileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -94,18 +94,18 @@ TEST(Cp1252, TextFilesUseCrLfAndNoByteOrderMark)
     const QString path = dir.filePath(QStringLiteral("remessa.txt"));
 
     WriteCp1252Lines(path, {QStringLiteral("Ação"), QStringLiteral("linha 2"), QString()});
-    EXPECT_EQ(fileBytes(path), QByteArray("A\xE7\xE3o\r\nlinha 2\r\n\r\n"));
+    EXPECT_EQ(cp1252FileBytes(path), QByteArray("A\xE7\xE3o\r\nlinha 2\r\n\r\n"));
     EXPECT_EQ(ReadCp1252Lines(path), QStringList({QStringLiteral("Ação"), QStringLiteral("linha 2"), QString()}));
 
     WriteCp1252TextFile(path, QStringLiteral("a\nb\r\nc\rd"));
-    EXPECT_EQ(fileBytes(path), QByteArray("a\r\nb\r\nc\r\nd"));
+    EXPECT_EQ(cp1252FileBytes(path), QByteArray("a\r\nb\r\nc\r\nd"));
     EXPECT_EQ(ReadCp1252TextFile(path), QStringLiteral("a\r\nb\r\nc\r\nd"));
     EXPECT_EQ(ReadCp1252Lines(path), QStringList({"a", "b", "c", "d"}));
 
     const QString log = dir.filePath(QStringLiteral("log.txt"));
     AppendCp1252Line(log, QStringLiteral("primeira é"));
     AppendCp1252Line(log, QStringLiteral("segunda"));
-    EXPECT_EQ(fileBytes(log), QByteArray("primeira \xE9\r\nsegunda\r\n"));
+    EXPECT_EQ(cp1252FileBytes(log), QByteArray("primeira \xE9\r\nsegunda\r\n"));
 
     EXPECT_THROW(ReadCp1252TextFile(dir.filePath(QStringLiteral("nao-existe.txt"))), EFileError);
     EXPECT_THROW(WriteCp1252Lines(dir.filePath(QStringLiteral("sem/pasta.txt")), {"x"}), EFileError);

@@ -9,7 +9,7 @@
 namespace korva::test {
 
 namespace {
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})
+QSqlQuery catalogueRun(QSqlDatabase db, const QString& sql, const QVariantList& binds = {})
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -53,7 +53,7 @@ const char* kFieldSql =
 
 QVariant ScalarQuery(QSqlDatabase db, const QString& sql)
 {
-    QSqlQuery q = run(db, sql);
+    QSqlQuery q = catalogueRun(db, sql);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -67,7 +67,7 @@ bool Exec(QSqlDatabase db, const QString& sql)
 
 QString ColumnType(QSqlDatabase db, const QString& table, const QString& column)
 {
-    QSqlQuery q = run(db, QString::fromLatin1(kFieldSql) + "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
+    QSqlQuery q = catalogueRun(db, QString::fromLatin1(kFieldSql) + "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
                       {table, column});
     if (!q.next()) return {};
     return typeText(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
@@ -76,7 +76,7 @@ QString ColumnType(QSqlDatabase db, const QString& table, const QString& column)
 
 bool ColumnNotNull(QSqlDatabase db, const QString& table, const QString& column)
 {
-    QSqlQuery q = run(db, QString::fromLatin1(kFieldSql) + "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
+    QSqlQuery q = catalogueRun(db, QString::fromLatin1(kFieldSql) + "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
                       {table, column});
     return q.next() && q.value(6).toInt() == 1;
 }
@@ -99,7 +99,7 @@ QString ConstraintTable(QSqlDatabase db, const QString& c)
 }
 QStringList ConstraintColumns(QSqlDatabase db, const QString& c)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+    QSqlQuery q = catalogueRun(db, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
                                          "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
                                          "WHERE RC.RDB$CONSTRAINT_NAME = '%1' ORDER BY S.RDB$FIELD_POSITION").arg(c));
     QStringList out;
@@ -117,7 +117,7 @@ bool TriggerExists(QSqlDatabase db, const QString& t)
 
 QStringList UserTables(QSqlDatabase db)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+    QSqlQuery q = catalogueRun(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
     QStringList out;
     while (q.next()) out << q.value(0).toString();
@@ -129,7 +129,7 @@ QStringList CatalogueDump(QSqlDatabase db)
     QStringList out;
     for (const QString& t : UserTables(db)) out << "table " + t;
     {
-        QSqlQuery q = run(db, QString::fromLatin1(kFieldSql) +
+        QSqlQuery q = catalogueRun(db, QString::fromLatin1(kFieldSql) +
                                   "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
                                   "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0");
         while (q.next())
@@ -141,7 +141,7 @@ QStringList CatalogueDump(QSqlDatabase db)
                             q.value(10).toString(), q.value(7).toString().simplified());
     }
     {
-        QSqlQuery q = run(db, QStringLiteral(
+        QSqlQuery q = catalogueRun(db, QStringLiteral(
             "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$UNIQUE_FLAG, 0), "
             "COALESCE(I.RDB$INDEX_TYPE, 0), COALESCE(I.RDB$INDEX_INACTIVE, 0), TRIM(COALESCE(I.RDB$FOREIGN_KEY, '')), "
             "(SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM (SELECT S2.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS S2 "
@@ -157,7 +157,7 @@ QStringList CatalogueDump(QSqlDatabase db)
         }
     }
     {
-        QSqlQuery q = run(db, QStringLiteral(
+        QSqlQuery q = catalogueRun(db, QStringLiteral(
             "SELECT TRIM(RC.RDB$CONSTRAINT_NAME), TRIM(RC.RDB$CONSTRAINT_TYPE), TRIM(RC.RDB$RELATION_NAME), "
             "TRIM(COALESCE(RC.RDB$INDEX_NAME, '')), TRIM(COALESCE(R.RDB$UPDATE_RULE, '')), TRIM(COALESCE(R.RDB$DELETE_RULE, '')) "
             "FROM RDB$RELATION_CONSTRAINTS RC LEFT JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
@@ -174,11 +174,11 @@ QStringList CatalogueDump(QSqlDatabase db)
         }
     }
     {
-        QSqlQuery q = run(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        QSqlQuery q = catalogueRun(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
         while (q.next()) out << "generator " + q.value(0).toString();
     }
     {
-        QSqlQuery q = run(db, QStringLiteral(
+        QSqlQuery q = catalogueRun(db, QStringLiteral(
             "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(COALESCE(RDB$RELATION_NAME, '')), RDB$TRIGGER_TYPE, "
             "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_SOURCE "
             "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
@@ -195,7 +195,7 @@ QStringList DataDump(QSqlDatabase db)
 {
     QStringList out;
     for (const QString& t : UserTables(db)) {
-        QSqlQuery q = run(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        QSqlQuery q = catalogueRun(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t));
         QStringList rows;
         while (q.next()) {
             QStringList vals;
@@ -210,7 +210,7 @@ QStringList DataDump(QSqlDatabase db)
         }
         out << rows;
     }
-    QSqlQuery g = run(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    QSqlQuery g = catalogueRun(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     QStringList gens;
     while (g.next()) gens << g.value(0).toString();
     for (const QString& name : gens)

@@ -1,4 +1,4 @@
-// Headers that nearly every unit includes; compiled once for the whole build.
+// The precompiled header of the libraries without windows: the standard library, QtCore, QtSql.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +10,4 @@
 #include <string>
 #include <vector>
 #include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
 #include <QtSql>
