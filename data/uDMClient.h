@@ -212,6 +212,14 @@ public:
     // (end of caixa routines of TDMClient)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
+    // Deletes the receivables of the current company that a receipt or a buffet order
+    // (origin 'C') with number iIDCupom created, of client iIDCliente when it is not 0;
+    // one transaction, one "D" audit row per deleted instalment written after the
+    // applied deletion. True when any was deleted; false when none was found or the
+    // deletion failed (nothing deleted, no audit row).
+    bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCliente = 0);
+    // The same for the receivables of service order iIDOS (origin 'O') of the current company.
+    bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
     // (end of lancamentos routines of TDMClient)
 
     // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
@@ -273,6 +281,161 @@ public:
     // (end of caixa routines of TDMClient2)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
+    // Receivables (LANCAMENTO_A_RECEBER, one row per instalment) and their payments
+    // (LANCAMENTO_A_RECEBER_PG); payables (LANCAMENTO_A_PAGAR) and theirs
+    // (LANCAMENTO_A_PAGAR_PG). Every routine follows the query-routine convention: values
+    // bound, "Erro SQL" with the routine's label on a database error, false (0, null date).
+    //
+    // Caller conditions (sSqlCompl, sSQLWhere, pFiltroSql ...) are " and ..." fragments
+    // appended after the routine's own conditions, the order fragment (sSqlOrdem) last,
+    // as " order by ...". The consultations name no aliases: a condition names a column
+    // by its table (LANCAMENTO_A_RECEBER.ID_EMPRESA, CLIENTE.NOME, VENDEDOR.NOME,
+    // LANCAMENTO_A_RECEBER_PG.DT_PAGAMENTO, FORNECEDOR.RAZAOSOCIAL ...). sCampoNome is
+    // NOME or RAZAO; sCampoData one of the instalment's date columns (DT_EMISSAO,
+    // DT_VENCIMENTO, DT_ULT_PAGTO, DATA_ENVIO, DATADEFINIUTITULO, DATA_ALT for receivables;
+    // DT_EMISSAO, DT_VENCIMENTO, DT_ULT_PAGTO for payables): any other text is refused
+    // with a message before any statement runs. A period covers whole days.
+    // Salesperson, municipality, document type and payment type are joined outer: no
+    // instalment or payment drops out of a list or a sum for want of one of them.
+
+    // -- receivables: consultations with client data (into cdsConsulta_A_Receber)
+    bool SelecionarLancamento_A_Receber(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QString& sCampoNome);
+    bool SelecionarLancamento_A_Receber_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                                const QString& sCampoNome);
+    bool SelecionarLancamento_A_Receber_MesAno(const QString& sCampoData, const QDate& dMesAno, const SqlFragment& sSqlCompl,
+                                               const SqlFragment& sSqlOrdem, const QString& sCampoNome);
+    // Into cdsLRSomenteSaldo, with QTDEEMATRASO: the instalments of the same client and
+    // company due in the period that meet sWhereSubSelect (which names them as xLR.X).
+    bool SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(const QString& sCampoData, const QDate& dInicio,
+                                                            const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                                            const SqlFragment& sSqlOrdem, const QString& sCampoNome,
+                                                            const SqlFragment& sWhereSubSelect);
+    // Into cdsConta_a_Receber_ResumoMes: sums by month and year of the due date.
+    bool SelecionarLancamento_A_ReceberResumoMes(const SqlFragment& sSqlCompl);
+
+    // -- receivables: payments with client data
+    bool SelecionarLancamento_A_Receber_Periodo_PG(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                                   const SqlFragment& sSqlOrdem);
+    // Into sds_Exec_2Camadas / sds_Con_2Camadas of this module.
+    bool SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate& dInicio, const QDate& dFinal,
+                                                           const SqlFragment& sSqlCompl);
+    bool SelecionaResumoTipoPagtoContaRecebida(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+
+    // -- receivables of one document or client (into cdsLancamento_A_Receber unless noted)
+    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
+    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
+    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);  // into sdsLancamentos_A_Receber
+    bool SelecionarLancamento_Receber_OS(int pID_OS);
+    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
+    bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
+    bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);
+    bool SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
+                                                     const QDate& dDataIni, const QDate& dDataFim);
+    bool SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente, const SqlFragment& pFiltroSql);
+    bool SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa);
+    bool SelecionarLancamento_Receber_Periodo(const QDate& dDataIni, const QDate& dDataFim, const SqlFragment& sSQLWhere);
+    bool SelecionaLancamento_A_Receber_NossoNumero(const QString& sNossoNumero);
+    bool SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente, const QString& nNum_Documento);
+    bool SelecionarParcelasAPartir(const SqlFragment& pSqlCompl);  // into sds_Con_2Camadas
+    // Open titles due in the period into cdsLanctoARecTitulos; sCampo is NOME or RAZAO.
+    bool SelecionarLanctoRecTitulos_Periodo(const QDate& dDataIni, const QDate& dDataFim, const SqlFragment& sSQLWhere,
+                                            const QString& sCampo);
+    // Count and open balance of the same titles (into DMClient's cdsAuxiliar__); 0 and 0 when none.
+    bool SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataIni, const QDate& dDataFim,
+                                                     const SqlFragment& sSQLWhere, double& nQtde, Money& nValor);
+    // Earliest due date of the document (into sds_Exec_2Camadas); a null date when none or on error.
+    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
+    // The same counting only instalments above 0 (a lot sale's down payment is 0) of Parcela_De.
+    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De);
+
+    // -- payments of one receivable
+    // Into cdsLancamento_A_Receber_PG, shown in order of PARCELA_PG.
+    bool SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa);
+    // Highest PARCELA_PG of the instalment's payments (0 when none or on error). Locks the
+    // instalment row first, so inside the settlement's transaction a second station
+    // paying the same instalment waits and is refused instead of taking the same number.
+    int SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa);
+    // Deletes the rent instalments of the document, client and origin due in the period
+    // that have no payment (TOTAL_PAGO 0 and no payment row); true when it ran.
+    bool DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
+                                                  const QDate& dDataIni, const QDate& dDataFim);
+
+    // -- payables
+    bool SelecionarLancamento_A_Pagar(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                              const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo_PG(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                                 const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate& dInicio, const QDate& dFinal,
+                                                         const SqlFragment& sSqlCompl);
+    bool SelecionaResumoTipoPagtoContaPagarPagas(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    bool SelecionarLancamento_Pagar_Notas(const QString& pID_Notas, const QString& pSerie_Nota, int pID_Fornecedor,
+                                          int pID_Empresa);
+    bool SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor, const SqlFragment& pFiltroSql);
+    bool SelecionarLancamento_Pagar_ID(int pID);
+    bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
+    // Highest PARCELA_PG of the payable's payments (0 when none or on error); locks the
+    // payable row first, as the receivable's.
+    int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
+
+    // -- running totals, sums and deletions
+    // Writes the totals of the instalment; DIAS_PG is worked out by the database from the
+    // due date and the payment date (null with a null date). A null date, or
+    // 30/12/1899, stores a null DT_ULT_PAGTO.
+    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto, Money dMulta, Money dJuros,
+                                                           Money dOutros, Money dDesconto, Money dPago,
+                                                           const QDate& dtDataPagto);
+    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
+                                                             Money dOutros, Money dDesconto, Money dPago,
+                                                             const QDate& dtDataPagto);
+    // Sums every stored payment of the instalment (exact decimals), the latest payment
+    // date and the count, and writes them. Runs in the caller's transaction when there is
+    // one (else in its own), with the instalment row locked first, so the totals always
+    // equal the committed payments. Leaves the payments loaded in cdsLancamento_A_Pagar_PG /
+    // cdsLancamento_A_Receber_PG on the first row. False after the message (and the
+    // caller's transaction is then doomed).
+    bool RecalcularTotaisLancamento_A_Pagar(int pID);
+    bool RecalcularTotaisLancamento_A_Receber(int pID);
+    // Sum of VALOR, average term, average DIAS_PG and count of the instalments meeting the
+    // condition; zeros when none match.
+    bool PegaSomaLancamento_A_Pagar(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
+                                    double& dMediaAtrazo, double& iQuantidade);
+    bool PegaSomaLancamento_A_Receber(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
+                                      double& dMediaAtrazo, double& iQuantidade);
+    // Deletes one instalment of that company and writes its "D" audit row, in one
+    // transaction. False without a message when not found; false after the message when
+    // the deletion failed (nothing deleted, no audit row).
+    bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
+    bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
+
+    // -- calculated fields (the datasets' OnCalcFields)
+    void cdsLancamento_A_ReceberCalcFields(TClientDataSet& DataSet);
+    void cdsLancamento_A_Receber_PGCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_ReceberCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_Receber_PGCalcFields(TClientDataSet& DataSet);
+    void cdsLanctoARecTitulosCalcFields(TClientDataSet& DataSet);
+    void cdsLancamento_A_PagarCalcFields(TClientDataSet& DataSet);
+    void cdsLancamento_A_Pagar_PGCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_PagarCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_Pagar_PGCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsLancamento_A_Receber = nullptr;
+    TClientDataSet* cdsLancamento_A_Receber_PG = nullptr;
+    TClientDataSet* cdsConsulta_A_Receber = nullptr;
+    TClientDataSet* cdsConsulta_A_Receber_PG = nullptr;
+    TClientDataSet* cdsConta_a_Receber_ResumoMes = nullptr;
+    TClientDataSet* cdsLanctoARecTitulos = nullptr;
+    TClientDataSet* cdsLRSomenteSaldo = nullptr;
+    TClientDataSet* cdsLancamento_A_Pagar = nullptr;
+    TClientDataSet* cdsLancamento_A_Pagar_PG = nullptr;
+    TClientDataSet* cdsConsulta_A_Pagar = nullptr;
+    TClientDataSet* cdsConsulta_A_Pagar_PG = nullptr;
+    // The server module's SQL dataset of receivables, read directly by one routine.
+    TClientDataSet* sdsLancamentos_A_Receber = nullptr;
+    // The rentals module's rent extras (IDENTIDICADOR, DESCRICAO), set by that module when
+    // it is created: the lookup xlookTipoVencto reads it while it is open, empty otherwise.
+    TClientDataSet* cdsIM_adicionais = nullptr;
     // (end of lancamentos routines of TDMClient2)
 
     // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
