@@ -82,9 +82,10 @@ int main(int argc, char** argv)
     DMClient2 = &client2;
     client.idEmpresa_DM = 1;
     QSqlDatabase db = server.Conexao();
+    exec(db, "insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (1, 'CIDADE', 'SP', 'CIDADE')");
     exec(db, "insert into CLIENTE (ID, ID_EMPRESA, NOME, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
-             "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO) "
-             "select 1, 1, 'CLIENTE', 0, 0, min(ID), 'F', '1990-01-01', 'S', min(ID), min(ID), 0, 0, 0 from MUNICIPIO");
+             "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+             "values (1, 1, 'CLIENTE', 0, 0, 1, 'F', '1990-01-01', 'S', 1, 1, 0, 0, 0, 0, 1)");
 
     // ---- the floor: the same statements, prepared once
     const QList<int> plainIds = parcelas(db, 100000);

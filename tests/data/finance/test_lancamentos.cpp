@@ -40,11 +40,17 @@ protected:
                            "values (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')"),
             QStringLiteral("insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (%1, 'CIDADE', 'SP', 'CIDADE')").arg(kMunicipio),
             QStringLiteral("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S' where ID_EMPRESA = 1"),
+            QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S')"),
+            // The placeholder cash day and movement the payments point at.
+            QStringLiteral("update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) "
+                           "values (0, 1, 1, '2000-01-01', 'T') matching (ID, ID_EMPRESA)"),
+            QStringLiteral("update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
+                           "values (0, 1, 0, 0, 'Não Movimenta Caixa') matching (ID, ID_EMPRESA)"),
             QStringLiteral("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1) values (%1, 1, 'VENDEDORA', '1111')").arg(kVendedor),
             cliente(kCliente, 1, "ANA", kMunicipio), cliente(kOutroCliente, 1, "BRUNO", kMunicipio),
             cliente(kSemMunicipio, 1, "CAIO", 987654), cliente(kCliente, 2, "ANA NA OUTRA", kMunicipio),
             QStringLiteral("insert into FORNECEDOR (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, "
-                           "ID_RAMO_ATUACAO, ID_MUNICIPIO) values (%1, 'FORNEC', 'FORNEC LTDA', 0, 'J', 0, 0, %2)")
+                           "ID_RAMO_ATUACAO, ID_MUNICIPIO, ID_PLANO_CONTA, ID_PAIS) values (%1, 'FORNEC', 'FORNEC LTDA', 0, 'J', 0, 0, %2, 0, 1)")
                 .arg(kFornecedor).arg(kMunicipio),
         });
         db->CreateDataModules();
@@ -57,7 +63,8 @@ protected:
     {
         return QStringLiteral("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, "
                               "DTNASCIMENTO, ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, "
-                              "ID_OCUPACAO) values (%1, %2, '%3', '%3 RAZAO', 0, 0, %4, 'F', '1990-01-01', 'S', %5, %5, 0, 0, 0)")
+                              "ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values (%1, %2, '%3', '%3 RAZAO', 0, 0, %4, 'F', '1990-01-01', 'S', %5, %5, "
+                              "0, 0, 0, 0, 1)")
             .arg(id).arg(empresa).arg(QString::fromUtf8(nome)).arg(municipio).arg(kMunicipio);
     }
 
@@ -169,6 +176,8 @@ TEST_P(TotaisLancamento, TotalsFollowTheStoredPaymentsAndTheLatestDate)
     TClientDataSet& pg = c.aPagar ? *DMClient2->cdsLancamento_A_Pagar_PG : *DMClient2->cdsLancamento_A_Receber_PG;
     EXPECT_EQ(pg.RecordCount(), 2);
     EXPECT_EQ(pg.RecNo(), 1);
+    EXPECT_EQ(pg.FieldByName("lookupTipoPagamento").AsString(), "DINHEIRO");
+    EXPECT_EQ(pg.FieldByName("xValorPago").AsMoney(), c.aPagar && !c.ordemInvertida ? Money(39) : Money(63));
 
     // Both payments reversed.
     exec("delete from " + tabela + "_PG where " + (c.aPagar ? "ID_LANCAMENTO_A_PAGAR" : "ID_LANCAMENTO_A_RECEBER") + " = ?", {id});
@@ -601,18 +610,63 @@ struct Estacao {
     }
 };
 
-class LancamentosServidor : public Lancamentos {
+// On the test server the instalment's tables alone (the columns the routines touch).
+class LancamentosServidor : public ::testing::Test {
 protected:
-    TestDatabase::Where onde() const override { return TestDatabase::Where::Server; }
+    void SetUp() override
+    {
+        if (!TestDatabase::ServerAvailable()) GTEST_SKIP() << "sem servidor Firebird de teste";
+        db = std::make_unique<TestDatabase>(TestDatabase::Where::Server);
+        db->Exec(QStringList{
+            "CREATE TABLE LANCAMENTO_A_RECEBER (ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, ID_CLIENTE INTEGER NOT NULL, "
+            "TIPO_LANCAMENTO CHAR(1) NOT NULL, NUM_NOTA INTEGER NOT NULL, PARCELA INTEGER NOT NULL, DT_VENCIMENTO DATE NOT NULL, "
+            "VALOR NUMERIC(15,2) NOT NULL, DT_ULT_PAGTO DATE, TOTAL_PAGO NUMERIC(15,2), TOTAL_MULTA NUMERIC(15,2), "
+            "TOTAL_JUROS NUMERIC(15,2), TOTAL_DESCONTO NUMERIC(15,2), TOTAL_OUTROS NUMERIC(15,2), QTD_PAGTOS INTEGER, "
+            "DIAS_PG INTEGER, DATA_ALT TIMESTAMP, CONSTRAINT PK_LANCAMENTO_A_RECEBER PRIMARY KEY (ID, ID_EMPRESA))",
+            "CREATE TABLE LANCAMENTO_A_RECEBER_PG (ID INTEGER NOT NULL PRIMARY KEY, ID_LANCAMENTO_A_RECEBER INTEGER NOT NULL, "
+            "ID_EMPRESA INTEGER NOT NULL, ID_TIPO_PAGAMENTO INTEGER NOT NULL, ID_USUARIO INTEGER NOT NULL, "
+            "PARCELA_PG INTEGER NOT NULL, ID_CAIXA_MOVIMENTO INTEGER NOT NULL, ID_CAIXA INTEGER NOT NULL, "
+            "DT_PAGAMENTO DATE NOT NULL, VALOR NUMERIC(15,2) NOT NULL, VALOR_DESCONTO NUMERIC(15,2), VALOR_JUROS NUMERIC(15,2), "
+            "VALOR_MULTA NUMERIC(15,2), VALOR_OUTROS NUMERIC(15,2), VALOR_HONORARIOS DECIMAL(12,2))",
+            "CREATE SEQUENCE GEN_LANCAMENTO_A_RECEBER_PG_ID",
+            "CREATE TRIGGER TR_LANCAMENTO_A_RECEBER_PG_BI FOR LANCAMENTO_A_RECEBER_PG ACTIVE BEFORE INSERT POSITION 0 AS "
+            "BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_LANCAMENTO_A_RECEBER_PG_ID; END",
+            "CREATE TABLE CAIXA_MOVIMENTO (ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, ID_CAIXA INTEGER NOT NULL, "
+            "ID_PLANO_CONTA INTEGER NOT NULL, DATA_HORA TIMESTAMP, DESCRICAO VARCHAR(50) NOT NULL, VALOR_CREDITO DECIMAL(15,2), "
+            "VALOR_DEBITO DECIMAL(15,2), TIPO CHAR(1), CONSTRAINT PK_CAIXA_MOVIMENTO PRIMARY KEY (ID, ID_EMPRESA))",
+            "CREATE SEQUENCE GEN_CAIXA_MOVIMENTO_ID",
+            "CREATE TABLE TIPOPAGAMENTO (ID INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(30) NOT NULL)",
+            "INSERT INTO TIPOPAGAMENTO VALUES (1, 'DINHEIRO')",
+            "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, DT_VENCIMENTO, VALOR) "
+            "VALUES (1, 1, 10, 'C', 100, 1, '2026-05-25', 100)",
+        });
+        db->CreateDataModules();
+        DMClient->idEmpresa_DM = 1;
+    }
+    QVariantList linha(const QString& sql)
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QVariantList out;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+        return out;
+    }
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TestDatabase> db;
 };
 
 TEST_F(LancamentosServidor, TwoStationsPayingOneInstalment)
 {
-    const int id = receber({});
-    constexpr int kPorEstacao = 8;
-    std::atomic<int> recusadas{0};
+    const int id = 1;
+    constexpr int kPorEstacao = 25;
+    std::atomic<int> recusadas{0}, prontas{0};
     auto estacao = [&] {
         Estacao e;
+        e.client2.SelecionarLancamento_Receber_Cupom_PG(id, 1);  // connected and warmed up
+        ++prontas;
+        while (prontas.load() < 2) std::this_thread::yield();  // both stations start together
         for (int feitas = 0, tentativas = 0; feitas < kPorEstacao && tentativas < 200; ++tentativas) {
             if (e.Liquida(id, "1.25")) ++feitas;
             else ++recusadas;
@@ -623,16 +677,17 @@ TEST_F(LancamentosServidor, TwoStationsPayingOneInstalment)
     b.join();
 
     const QVariantList pg = linha("select count(*), count(distinct PARCELA_PG), max(PARCELA_PG), sum(VALOR) "
-                                  "from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id});
+                                  "from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 1");
     EXPECT_EQ(pg[0].toInt(), 2 * kPorEstacao);
     EXPECT_EQ(pg[1].toInt(), 2 * kPorEstacao);
     EXPECT_EQ(pg[2].toInt(), 2 * kPorEstacao);
-    const QVariantList tot = linha("select TOTAL_PAGO, QTD_PAGTOS from LANCAMENTO_A_RECEBER where ID = ?", {id});
-    EXPECT_EQ(dinheiro(tot[0]), dinheiro(pg[3]));
-    EXPECT_EQ(dinheiro(tot[0]), Money::parse("1.25").mul(2 * kPorEstacao));
+    const QVariantList tot = linha("select TOTAL_PAGO, QTD_PAGTOS, DT_ULT_PAGTO from LANCAMENTO_A_RECEBER where ID = 1");
+    EXPECT_EQ(Money::fromSqlText(tot[0].toString()), Money::fromSqlText(pg[3].toString()));
+    EXPECT_EQ(Money::fromSqlText(tot[0].toString()), Money::parse("1.25").mul(2 * kPorEstacao));
     EXPECT_EQ(tot[1].toInt(), 2 * kPorEstacao);
+    EXPECT_EQ(tot[2].toDate(), QDate(2026, 5, 20));
     // A refused settlement left no cash movement behind either.
-    EXPECT_EQ(conta("select count(*) from CAIXA_MOVIMENTO where DESCRICAO = 'RECEBIMENTO'"), 2 * kPorEstacao);
+    EXPECT_EQ(linha("select count(*) from CAIXA_MOVIMENTO")[0].toInt(), 2 * kPorEstacao);
     std::cout << "liquidações recusadas e repetidas: " << recusadas.load() << std::endl;
 }
 
