@@ -91,39 +91,39 @@ int main(int argc, char** argv)
     const QList<int> plainIds = parcelas(db, 100000);
     QElapsedTimer t;
     t.start();
-    {
+    // (The driver ties a statement to the transaction it was prepared in: each
+    // settlement prepares its statements inside its own transaction.)
+    for (int id : plainIds) {
+        db.transaction();
         QSqlQuery lock(db), max(db), mov(db), pg(db), soma(db), upd(db), gen(db);
         lock.prepare("select ID from LANCAMENTO_A_RECEBER where ID = ? with lock");
+        lock.addBindValue(id); exec(lock); while (lock.next()) {}
         max.prepare("select max(PARCELA_PG) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = 1");
+        max.addBindValue(id); exec(max); max.next();
+        const int parcela = max.value(0).toInt() + 1;
         gen.prepare("select gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) from rdb$database");
+        exec(gen); gen.next();
+        const int idMov = gen.value(0).toInt();
         mov.prepare("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
                     "VALOR_CREDITO, VALOR_DEBITO, TIPO) values (?, 1, 0, 0, current_timestamp, 'RECEBIMENTO', 'DOC', ?, 0, 'C')");
+        mov.addBindValue(idMov); mov.addBindValue(QString("100.00")); exec(mov);
         pg.prepare("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                    "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, "
                    "VALOR_OUTROS) values (?, 1, 1, 1, ?, ?, 0, '2026-05-20', ?, 0, 0, 0, 0)");
+        pg.addBindValue(id); pg.addBindValue(parcela); pg.addBindValue(idMov); pg.addBindValue(QString("100.00")); exec(pg);
         soma.setNumericalPrecisionPolicy(QSql::HighPrecision);
         soma.prepare("select sum(VALOR), sum(VALOR_JUROS), sum(VALOR_MULTA), sum(VALOR_OUTROS), sum(VALOR_DESCONTO), count(*), "
                      "max(DT_PAGAMENTO) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = 1");
+        soma.addBindValue(id); exec(soma); soma.next();
+        QVariantList v;
+        for (int c = 0; c < 7; ++c) v << soma.value(c);
         upd.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = ?, TOTAL_JUROS = ?, TOTAL_MULTA = ?, TOTAL_OUTROS = ?, "
                     "TOTAL_DESCONTO = ?, QTD_PAGTOS = ?, DT_ULT_PAGTO = ?, DIAS_PG = DT_VENCIMENTO - cast(? as date), "
                     "DATA_ALT = current_timestamp where ID = ?");
-        for (int id : plainIds) {
-            db.transaction();
-            lock.addBindValue(id); exec(lock); while (lock.next()) {}
-            max.addBindValue(id); exec(max); max.next();
-            const int parcela = max.value(0).toInt() + 1;
-            exec(gen); gen.next();
-            const int idMov = gen.value(0).toInt();
-            mov.addBindValue(idMov); mov.addBindValue(QString("100.00")); exec(mov);
-            pg.addBindValue(id); pg.addBindValue(parcela); pg.addBindValue(idMov); pg.addBindValue(QString("100.00")); exec(pg);
-            soma.addBindValue(id); exec(soma); soma.next();
-            QVariantList v;
-            for (int c = 0; c < 7; ++c) v << soma.value(c);
-            for (int c = 0; c < 5; ++c) upd.addBindValue(Money::fromSqlText(v[c].toString()).toSqlText(2));
-            upd.addBindValue(v[5]); upd.addBindValue(v[6]); upd.addBindValue(v[6]); upd.addBindValue(id);
-            exec(upd);
-            db.commit();
-        }
+        for (int c = 0; c < 5; ++c) upd.addBindValue(Money::fromSqlText(v[c].toString()).toSqlText(2));
+        upd.addBindValue(v[5]); upd.addBindValue(v[6]); upd.addBindValue(v[6]); upd.addBindValue(id);
+        exec(upd);
+        db.commit();
     }
     const double plain = double(t.nsecsElapsed()) / 1e6;
 
@@ -161,6 +161,7 @@ int main(int argc, char** argv)
     const double modulos = double(t.nsecsElapsed()) / 1e6;
 
     QSqlQuery chk(db);
+    chk.setNumericalPrecisionPolicy(QSql::HighPrecision);
     chk.exec("select count(*), sum(TOTAL_PAGO) from LANCAMENTO_A_RECEBER where QTD_PAGTOS = 1 and DT_ULT_PAGTO = '2026-05-20'");
     chk.next();
     std::printf("%d settlements (payment, cash link, recalculation), one transaction each:\n", kLiquidacoes);
