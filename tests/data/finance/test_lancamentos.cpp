@@ -576,6 +576,49 @@ TEST_F(Lancamentos, InstalmentsAndPaymentsShowInTheirNumberOrder)
     EXPECT_EQ(DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(pagar()), 0);
 }
 
+TEST_F(Lancamentos, MonthSummaryAndPaymentsGroupedByType)
+{
+    Receber r;
+    r.totalPago = "30.00";
+    receber(r);
+    r.valor = "50.50";
+    r.totalPago = "0";
+    const int maio = receber(r);
+    r.vencimento = QDate(2026, 6, 10);
+    receber(r);
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_ReceberResumoMes("and LANCAMENTO_A_RECEBER.ID_EMPRESA = 1"));
+    TClientDataSet& resumo = *DMClient2->cdsConta_a_Receber_ResumoMes;
+    ASSERT_EQ(resumo.RecordCount(), 2);
+    resumo.First();
+    EXPECT_EQ(resumo.FieldByName("MES").AsInteger(), 5);
+    EXPECT_EQ(resumo.FieldByName("SOMAVALORORIGINAL").AsMoney(), Money::parse("150.50"));
+    EXPECT_EQ(resumo.FieldByName("SOMAVALORPAGO").AsMoney(), Money(30));
+    EXPECT_EQ(resumo.FieldByName("SALDO").AsMoney(), Money::parse("120.50"));
+    EXPECT_EQ(resumo.FieldByName("CONTAQTD").AsInteger(), 2);
+
+    pagamento(false, maio, {1, QDate(2026, 5, 20), "20.00", "1.00", "0.50"});
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(QDate(2026, 5, 1), QDate(2026, 5, 31), {}));
+    TClientDataSet* grupo = DMClient2->DataSet("sds_Exec_2Camadas");
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_EQ(grupo->FieldByName("V_TIPODEPAGAMENTO").AsString(), "DINHEIRO");
+    EXPECT_EQ(grupo->FieldByName("VVL_PAGO").AsMoney(), Money(20));
+    EXPECT_EQ(grupo->FieldByName("VVL_JUROS").AsMoney(), Money(1));
+    EXPECT_EQ(grupo->FieldByName("SOMAR_CAIXA").AsString(), "S");
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(QDate(2026, 5, 20), QDate(2026, 5, 20), {}, {}));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_PG->FieldByName("xValor_Pago").AsMoney(), Money(20));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_PG->FieldByName("xSaldoAPagar").AsMoney(), Money::parse("50.50"));
+
+    const int p = pagar();
+    pagamento(true, p, {1, QDate(2026, 5, 21), "70.00", "0", "0"});
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG(QDate(2026, 5, 21), QDate(2026, 5, 21), {}, {}));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar_PG->FieldByName("xValor_Pago").AsMoney(), Money(70));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar_PG->FieldByName("V_TIPODEPAGAMENTO").AsString(), "DINHEIRO");
+    ASSERT_TRUE(DMClient2->SelecionaResumoTipoPagtoContaPagarPagas(QDate(2026, 5, 1), QDate(2026, 5, 31), {}));
+    EXPECT_EQ(DMClient2->DataSet("sds_Con_2Camadas")->FieldByName("VVL_PAGO").AsMoney(), Money(70));
+    EXPECT_FALSE(DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG(QDate(2026, 6, 1), QDate(2026, 6, 30), {}, {}));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+}
+
 // ------------------------------------------------------------------ two stations, one instalment
 
 // A station of its own: its data modules and connection, in the thread that uses them.
