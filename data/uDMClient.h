@@ -14,6 +14,7 @@
 
 #include "data/SqlFragment.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Money.h"
 
 class TDMServer;
 
@@ -60,6 +61,17 @@ public:
 
     // "Erro SQL "<label>":" + line break + the error text.
     static void MostraErroSQL(const QString& label, const QString& error);
+
+    // Scratch datasets of the module on the main connection, for routines that count,
+    // test or read a few values (sds_Con_2Camadas queries, sds_Exec_2Camadas the rows a
+    // routine leaves for its caller) and the execution dataset that reads, edits or
+    // deletes single rows and applies them (cdsExecSQL__). They get no new-record handler.
+    TClientDataSet* sds_Con_2Camadas = nullptr;
+    TClientDataSet* sds_Exec_2Camadas = nullptr;
+    TClientDataSet* cdsExecSQL__ = nullptr;
+    // Opens a scratch dataset on a statement: its fields are those of this statement only
+    // (whatever the last one left is dropped). As Seleciona otherwise.
+    bool AbreRascunho(TClientDataSet& ds, const SqlFragment& statement, const QString& label);
 
 protected:
     TDMServer* server_;
@@ -209,6 +221,22 @@ public:
     void garanteMunicipioTransportadora();
 
     // ==== cash day, cash book, chart of accounts (data/finance/uDMClient_Caixa.cpp)
+    // The plan accounts the system's own postings take, from the current company's general
+    // settings. A setting of 0 or less stops the caller's operation before anything is
+    // written: "Atenção... É necessário fixar um Plano de Contas." naming the setting, then
+    // the silent abort (EAbort).
+    int RetornaIDFixoPlanoConta_Venda_A_Vista();    // VENDA_A_VISTA_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Venda_A_Prazo();    // VENDA_A_PRAZO_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_OS();               // ORDEMSERVICO_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Conta_Receber();    // CONTA_RECEBER_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Conta_Pagar();      // CONTA_PAGAR_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto(); // CHEQUE_DEV_PG_ID_PLANO_CONTA
+    // The payment types whose ID is in the comma-separated list ("3,7"), by description,
+    // into cdsTipoPagamento; an empty list selects none; a list with anything but whole
+    // numbers runs no statement ("Erro SQL "Tipo de Pagamento Filtro (IN)":"). True when rows came.
+    bool Fitro_TipoPagamento_IDs(const QString& iIDs_lista);
+    // Every payment type by description into cdsTipoPagamento.
+    bool Fitro_TipoPagamento_Todos();
     // (end of caixa routines of TDMClient)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
@@ -278,6 +306,153 @@ public:
     TClientDataSet* cdsAuxiliar__ = nullptr;
 
     // ==== cash day, cash book, chart of accounts (data/finance/uDMClient_Caixa.cpp)
+    // Cash days (CAIXA: one per company, user and date) and their movements
+    // (CAIXA_MOVIMENTO). Every money operation posts through VincularAOCaixa and is
+    // reversed through DesvincularAOCaixa; both run in one transaction (joining the
+    // caller's TTransacao) that locks the cash day, so that no movement lands in a day
+    // another station closes meanwhile and two stations never open two days of one user.
+    //
+    // NOTE the meaning of the two day checks, which callers rely on: CaixaFechadoData and
+    // CaixaFechado answer TRUE WHEN THE DAY CAN TAKE CHANGES (open), false when it is
+    // closed or missing.
+    //
+    // The day check: true when the day of company, user and date (time ignored) is open;
+    // with no day, opens it when UTILIZA_CAIXA_TESOURARIA is "N" (true when it could be
+    // opened), else false. Errors: "Erro SQL "Retorno Caixa Fechado ou Aberto ":", false.
+    bool CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDateTime& dtData);
+    // Opens the day of date, company and user (type "T", open, zero totals, opening time
+    // now) and gives its identifier; the day already there when there is one; 0 on failure.
+    int IncluirCaixaAutomatico(const QDate& dData, int iID_Empresa, int iID_Usuario);
+    // Identifier of the day of date, company and user (opened when missing and
+    // UTILIZA_CAIXA_TESOURARIA is "N"); 0 when none.
+    int RetornaID_CaixaDiaPorUsuario(const QDate& dData, int iID_Empresa, int iID_Usuario);
+    // Identifier of a day of date and company, any user (the lowest); 0 when none.
+    int RetornaID_CaixaDia(const QDate& dData, int iID_Empresa);
+    // True when day iIDCaixa of company and user can be changed: iIDCaixa 0, no such row of
+    // that user, or not closed. False only for an existing day of that user marked "S".
+    bool CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa);
+    // True when movement iIDCaixaMovimento of the company belongs to day iIDCaixa.
+    bool Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento);
+    // Posts one movement into the user's day of dtDataHora (sTipoCD "C" money in, "D" out;
+    // description cut to 50 characters, document to 40) and gives its identifier, negated
+    // when the current company's default terminal (PDV 1) has TIPO_CONEXAO 1 or more.
+    // A closed or missing day: the yellow message panel, then EAbort, nothing written.
+    // A day whose identifier is 0: asks whether to settle without moving the cash and, with
+    // Yes and the supervisor password, writes the "B" audit row, makes sure the placeholder
+    // day and movement 0 exist and gives 0 (any other answer: EAbort). Database errors
+    // raise to the caller (EDatabaseError).
+    int VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta, const QDateTime& dtDataHora,
+                        const QString& sDescricao, const QString& sNumDoc, const QString& sTipoCD, Money dVCredito,
+                        Money dVDebito);
+    // Removes one movement: a closed day (whoever's it is) gives the yellow message panel
+    // and EAbort; a movement not in that day the green warning (and nothing to delete);
+    // movement 0 is never deleted. Writes the "D" audit row of the removed movement.
+    // False, with the error shown and everything of this unit rolled back (the caller's
+    // transaction too), when the delete fails.
+    bool DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento, const QString& sTipoCD,
+                            Money dValor);
+    // Remove the movements linked to a receipt / a service order (every link row's, never
+    // the placeholder 0), all or none. The user's day of dtDataHora must exist ("Atenção o
+    // Caixa precisa ser aberto para este Dia e Usuário. Erro de Lógica." and EAbort); a
+    // linked movement of a closed day: the yellow message panel and EAbort. False, rolled
+    // back, when a delete fails; true otherwise (also when nothing was linked).
+    bool ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom, const QDateTime& dtDataHora);
+    bool ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS, const QDateTime& dtDataHora);
+
+    // ---- cash-book selections. Fragments are the caller's conditions (" and COLUMN = ?"
+    // with their values) and orders; where a routine has no condition of its own the
+    // condition may also begin with "where". Periods of days take every instant of them.
+    bool SelecionaCaixaDiaJaExiste(const QDate& dData, int iID_Empresa, int iID_Usuario);
+    // True (with "Atenção... O Caixa já foi aberto para este Dia. (<date>)") when a day of
+    // that user and date other than iID exists.
+    bool SelecionaCaixaJaExiste(const QDate& dData, int iID, int iID_Empresa, int iID_Usuario);
+    // Days with DATA in the period, newest first, into cdsCaixa (its index cleared).
+    bool SelecionaCaixaPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl = {});
+    // Days from pDtInicio on, oldest first, into cdsCaixa.
+    bool SelecionaCaixaPeriodo_APartir_De(const QDate& pDtInicio, const SqlFragment& pSqlCompl = {});
+    // Movements into cdsCaixa_Movimento: the caller's condition and order only.
+    bool SelecionaCaixaMovimento(const SqlFragment& pSqlCompl, const SqlFragment& pSqlOrdem = {});
+    // Movements of the period (DATA_HORA) whose credit plus debit is not 0.
+    bool SelecionaCaixaMovimentoPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl = {},
+                                        const SqlFragment& pSqlOrdem = {});
+    bool SelecionaCupomCaixaMovimento(const SqlFragment& sSqlTexto);
+    bool SelecionaOSCaixaMovimento(const SqlFragment& sSqlTexto);
+    // Open days of the company on pData with their users, into cdsRateioCaixa (xValor for the form).
+    bool SelecionaRateioCaixa(const QDate& pData, int pID_Empresa);
+    // The drawer amounts per payment type of one day into cdsCaixa_Valores_Adic, with the
+    // sales of each type (xValorVenda) and the difference (xValorDif).
+    bool SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa);
+    // Per company and payment type of the company's days in the period, into
+    // DMClient->cdsAuxiliar__: valor (declared, each amount once), valor_venda (total of
+    // the receipts linked to those days' movements that have a payment of the type, each
+    // receipt once) and diferenca, by description.
+    bool SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa);
+    // Sales of the payment type in the current rows of cdsCaixa (company, user, day) and
+    // cdsCaixa_Valores_Adic (type); 0 when none. The explicit form takes them as arguments.
+    Money ValorVendaTipoPagto();
+    Money ValorVendaTipoPagto(int idEmpresa, int idUsuario, const QDate& dia, int idTipoPagto);
+
+    // ---- sums by plan account for a period of days (0 when nothing, or on error).
+    // Fragments: no alias for CAIXA_MOVIMENTO; "c" the movement in the receipt and service
+    // order sums; "BC" the bank account and "BCE" the statement line in the bank sums.
+    Money SomaCaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                               const SqlFragment& pSqlCompl = {});
+    Money SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                     const SqlFragment& pSqlCompl = {});
+    Money SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                  const SqlFragment& pSqlCompl = {});
+    Money SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                  const SqlFragment& pSqlCompl = {});
+    // The latest daily balance in the period of each bank account of the plan account, added up.
+    Money SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                      const SqlFragment& pSqlCompl = {});
+
+    // ---- chart of accounts
+    int RetornaIDFixoPlanoConta_OS_A_Prazo();  // OS_ID_PLANO_CONTA_A_PRAZO, as the others of TDMClient
+    bool SelecionaPlano_de_Contas_Crud(const SqlFragment& sWhere = {}, const SqlFragment& sOrdem = {});
+    int SelecionaPlano_de_Contas_Contar(const SqlFragment& sWhere = {});
+    // True when an account of the current company other than iIDComparar has the code sConta.
+    bool VerificaContaExiste(const QString& sConta, int iIDComparar);
+    bool LocalizaPlanoContas(const SqlFragment& pSqlCompl = {});
+    bool LocalizaColaboradores(const SqlFragment& sWhere = {});
+    // Per plan account of the items' product types of the invoice: id_plano_contas and
+    // total_plano, into DMClient->cdsAuxiliar__ (iIDEmpresa is not needed: invoices have
+    // their own identifiers).
+    bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
+    // The calculated fields of the grouped receivables view cdsLRSomenteSaldo (the
+    // dataset is made here; the receivables routines fill it).
+    void cdsLRSomenteSaldoCalcFields(TClientDataSet& DataSet);
+
+    // ---- point-of-sale terminals (data/sales/uDMClient_PDV.cpp)
+    // Terminal 1 of the current company into cdsPDV; true when it exists.
+    bool SelecinaPDVPadrao();
+    TClientDataSet* cdsPDV = nullptr;
+
+    TClientDataSet* cdsCaixa = nullptr;                         // calculated fields and lookupUsuario
+    TClientDataSet* cdsCaixa_Movimento = nullptr;               // calculated fields and lookupPlanoContas
+    TClientDataSet* cdsCaixa_Valores_Adic = nullptr;            // with TIPO_PAGAMENTO, xValorVenda, xValorDif
+    TClientDataSet* cdsCupomFiscal_Caixa_Movimento = nullptr;
+    TClientDataSet* cdsOrdemServico_Caixa_Movimento = nullptr;
+    TClientDataSet* cdsRateioCaixa = nullptr;
+    TClientDataSet* cdsPlano_Conta = nullptr;                   // xSinal, xTipo
+    TClientDataSet* cdsConsPlanoContas = nullptr;
+    TClientDataSet* cdsColaboradores = nullptr;
+
+private:
+    void criaDataSetPDV();
+    int posteMovimento(int idUsuario, int iIDEmpresa, int iIDPlanoConta, const QDateTime& dtDataHora,
+                       const QString& sDescricao, const QString& sNumDoc, const QString& sTipoCD, Money dVCredito,
+                       Money dVDebito, bool& semDia);
+    bool excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuario, int iIDEmpresa, const QDateTime& dtDataHora);
+    void carregaLookupsCaixa(bool usuarios, bool planos);
+    void calculaCaixa(TClientDataSet& ds);
+    void calculaCaixaMovimento(TClientDataSet& ds);
+    void calculaCaixaValoresAdic(TClientDataSet& ds);
+    std::map<int, Money> valoresVendaCaixa_;  // sales per payment type of the day in cdsCaixa_Valores_Adic
+    TClientDataSet* lookupUsuariosCaixa_ = nullptr;
+    TClientDataSet* lookupPlanosCaixa_ = nullptr;
+
+public:
     // (end of caixa routines of TDMClient2)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
