@@ -1,7 +1,7 @@
 // What a settlement of a receivable costs through the data modules against the same
 // statements written plainly: 500 settlements, each one transaction holding the payment
 // (with its number taken under the instalment's lock), the cash movement and the
-// recalculation of the instalment's totals.
+// recalculation of the instalment's totals. The cash link is VincularAOCaixa.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,6 +82,10 @@ int main(int argc, char** argv)
     DMClient2 = &client2;
     client.idEmpresa_DM = 1;
     QSqlDatabase db = server.Conexao();
+    // The open cash day of user 1 on the payment date, which both ways post into.
+    exec(db, "update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', SALVAR_LOG = 'N' where ID_EMPRESA = 1");
+    exec(db, "insert into CAIXA (ID_EMPRESA, ID_USUARIO, DATA, HORA_ABERTURA, TIPO_CAIXA, FECHADO) "
+             "values (1, 1, '2026-05-20', '08:00', 'T', 'N')");
     exec(db, "insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (1, 'CIDADE', 'SP', 'CIDADE')");
     exec(db, "insert into CLIENTE (ID, ID_EMPRESA, NOME, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
              "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
@@ -95,22 +99,30 @@ int main(int argc, char** argv)
     // settlement prepares its statements inside its own transaction.)
     for (int id : plainIds) {
         db.transaction();
-        QSqlQuery lock(db), max(db), mov(db), pg(db), soma(db), upd(db), gen(db);
+        QSqlQuery lock(db), max(db), mov(db), pg(db), soma(db), upd(db);
         lock.prepare("select ID from LANCAMENTO_A_RECEBER where ID = ? with lock");
         lock.addBindValue(id); exec(lock); while (lock.next()) {}
         max.prepare("select max(PARCELA_PG) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = 1");
         max.addBindValue(id); exec(max); max.next();
         const int parcela = max.value(0).toInt() + 1;
-        gen.prepare("select gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) from rdb$database");
-        exec(gen); gen.next();
-        const int idMov = gen.value(0).toInt();
+        // The cash link: the user's day locked, the movement inserted.
+        QSqlQuery dia(db);
+        dia.prepare("select ID, FECHADO from CAIXA where ID_EMPRESA = 1 and ID_USUARIO = 1 and DATA = ? order by ID with lock");
+        dia.addBindValue(QDate(2026, 5, 20)); exec(dia);
+        int idCaixa = 0;
+        while (dia.next()) if (!idCaixa) idCaixa = dia.value(0).toInt();
         mov.prepare("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
-                    "VALOR_CREDITO, VALOR_DEBITO, TIPO) values (?, 1, 0, 0, current_timestamp, 'RECEBIMENTO', 'DOC', ?, 0, 'C')");
-        mov.addBindValue(idMov); mov.addBindValue(QString("100.00")); exec(mov);
+                    "TIPO, VALOR_CREDITO, VALOR_DEBITO) values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) * (case when "
+                    "coalesce((select TIPO_CONEXAO from PDV where ID = 1 and ID_EMPRESA = 1), 0) >= 1 then -1 else 1 end), "
+                    "1, ?, 0, ?, 'Recebimento', 'DOC', 'C', ?, 0) returning ID");
+        mov.addBindValue(idCaixa); mov.addBindValue(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
+        mov.addBindValue(QString("100.00")); exec(mov); mov.next();
+        const int idMov = mov.value(0).toInt();
         pg.prepare("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                    "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, "
-                   "VALOR_OUTROS) values (?, 1, 1, 1, ?, ?, 0, '2026-05-20', ?, 0, 0, 0, 0)");
-        pg.addBindValue(id); pg.addBindValue(parcela); pg.addBindValue(idMov); pg.addBindValue(QString("100.00")); exec(pg);
+                   "VALOR_OUTROS) values (?, 1, 1, 1, ?, ?, ?, '2026-05-20', ?, 0, 0, 0, 0)");
+        pg.addBindValue(id); pg.addBindValue(parcela); pg.addBindValue(idMov); pg.addBindValue(idCaixa);
+        pg.addBindValue(QString("100.00")); exec(pg);
         soma.setNumericalPrecisionPolicy(QSql::HighPrecision);
         soma.prepare("select sum(VALOR), sum(VALOR_JUROS), sum(VALOR_MULTA), sum(VALOR_OUTROS), sum(VALOR_DESCONTO), count(*), "
                      "max(DT_PAGAMENTO) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = 1");
@@ -130,16 +142,13 @@ int main(int argc, char** argv)
     // ---- the data modules: payment through the payments dataset, cash movement, recalculation
     const QList<int> ids = parcelas(db, 200000);
     TClientDataSet& pagamentos = *client2.cdsLancamento_A_Receber_PG;
+    const int idCaixa = client2.RetornaID_CaixaDiaPorUsuario(QDate(2026, 5, 20), 1, 1);
     t.restart();
     for (int id : ids) {
         TTransacao tr(&server);
         const int parcela = client2.SelecionarLancamento_Receber_Cupom_PG_MAX(id, 1) + 1;
-        // The cash link: the movement as the cash routines post it (plain statement until
-        // the cash routines are in this build).
-        const int idMov = server.GenID("CAIXA_MOVIMENTO");
-        client2.Executa("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
-                        "VALOR_CREDITO, VALOR_DEBITO, TIPO) values (?, 1, 0, 0, current_timestamp, 'RECEBIMENTO', 'DOC', ?, 0, 'C')",
-                        {idMov, QString("100.00")}, "Caixa");
+        const int idMov = client2.VincularAOCaixa(1, 1, 0, QDateTime(QDate(2026, 5, 20), QTime(10, 0)), "Recebimento", "DOC", "C",
+                                                  Money(100), Money());
         client2.SelecionarLancamento_Receber_Cupom_PG(id, 1);
         pagamentos.Append();
         pagamentos.FieldByName("ID_LANCAMENTO_A_RECEBER").SetAsInteger(id);
@@ -148,7 +157,7 @@ int main(int argc, char** argv)
         pagamentos.FieldByName("ID_USUARIO").SetAsInteger(1);
         pagamentos.FieldByName("PARCELA_PG").SetAsInteger(parcela);
         pagamentos.FieldByName("ID_CAIXA_MOVIMENTO").SetAsInteger(idMov);
-        pagamentos.FieldByName("ID_CAIXA").SetAsInteger(0);
+        pagamentos.FieldByName("ID_CAIXA").SetAsInteger(idCaixa);
         pagamentos.FieldByName("DT_PAGAMENTO").SetAsDate(QDate(2026, 5, 20));
         pagamentos.FieldByName("VALOR").SetAsMoney(Money(100));
         for (const char* c : {"VALOR_JUROS", "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_OUTROS"})

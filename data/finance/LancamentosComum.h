@@ -15,9 +15,9 @@ class TDMClientBase;
 
 namespace lancamentos_comum {
 
-// The module's dataset of that name (made on first use), closed and without fields:
-// each routine that fills a shared scratch dataset brings its own columns.
-TClientDataSet& Rascunho(TDMClientBase& modulo, const QString& nome);
+// A shared scratch dataset, closed and without fields: each routine that fills one
+// brings its own columns.
+TClientDataSet& Rascunho(TClientDataSet& ds);
 
 // Keeps a dataset's controls disabled for a scope.
 struct ControlesDesligados {

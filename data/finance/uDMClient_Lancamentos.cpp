@@ -23,14 +23,12 @@ namespace lc = lancamentos_comum;
 
 namespace lancamentos_comum {
 
-TClientDataSet& Rascunho(TDMClientBase& modulo, const QString& nome)
+TClientDataSet& Rascunho(TClientDataSet& ds)
 {
-    TClientDataSet* ds = modulo.DataSet(nome);
-    if (!ds) ds = modulo.AddDataSet(nome);
-    ds->Close();
-    ds->SetFiltered(false);
-    ds->ClearFields();
-    return *ds;
+    ds.Close();
+    ds.SetFiltered(false);
+    ds.ClearFields();
+    return ds;
 }
 
 QString ColunaDataPermitida(const QString& sCampoData, const QString& tabela, const QStringList& permitidas,
@@ -771,7 +769,7 @@ namespace lexc = lancamentos_exclusao;
 
 bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario)
 {
-    TClientDataSet& ds = lc::Rascunho(*this, QStringLiteral("cdsExecSQL__"));
+    TClientDataSet& ds = lc::Rascunho(*cdsExecSQL__);
     return lexc::Exclui(server_, *this, ds,
                         SqlFragment(QStringLiteral("select * from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = ?"),
                                     {iID, iID_Empresa}),
@@ -782,7 +780,7 @@ bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario
 
 bool TDMClient2::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
 {
-    TClientDataSet& ds = lc::Rascunho(*this, QStringLiteral("cdsExecSQL__"));
+    TClientDataSet& ds = lc::Rascunho(*cdsExecSQL__);
     return lexc::Exclui(server_, *this, ds,
                         SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
                                     {iID, iID_Empresa}),
@@ -797,7 +795,7 @@ bool TDMClient::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCli
                                    "and TIPO_LANCAMENTO = 'C'"),
                     {iIDCupom, idEmpresa_DM});
     if (iIDCliente != 0) sel.andWhere(QStringLiteral("ID_CLIENTE = ?"), iIDCliente);
-    TClientDataSet& ds = lc::Rascunho(*this, QStringLiteral("cdsAuxiliar__"));
+    TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
     return lexc::Exclui(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
                         QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber"))
         == 1;
@@ -808,7 +806,7 @@ bool TDMClient::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
     const SqlFragment sel(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and TIPO_LANCAMENTO = 'O' "
                                          "and ID_EMPRESA = ?"),
                           {iIDOS, idEmpresa_DM});
-    TClientDataSet& ds = lc::Rascunho(*this, QStringLiteral("cdsAuxiliar__"));
+    TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
     return lexc::Exclui(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
                         QStringLiteral("Auxiliar Excluir OS Lançamentos a Receber"))
         == 1;

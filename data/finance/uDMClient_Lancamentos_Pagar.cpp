@@ -123,7 +123,7 @@ bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate& dI
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("LANCAMENTO_A_PAGAR_PG.DT_PAGAMENTO"), dInicio, dFinal));
     sql.append(sSqlCompl);
     sql.sql += QStringLiteral(" group by TIPOPAGAMENTO.DESCRICAO, TIPOPAGAMENTO.SOMAR_CAIXA");
-    return Seleciona(lc::Rascunho(*this, QStringLiteral("sds_Exec_2Camadas")), sql,
+    return Seleciona(lc::Rascunho(*sds_Exec_2Camadas), sql,
                      QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
 }
 
@@ -140,7 +140,7 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate& dInicio, c
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("LANCAMENTO_A_PAGAR_PG.DT_PAGAMENTO"), dInicio, dFinal));
     sql.append(sSqlCompl);
     sql.sql += QStringLiteral(" group by LANCAMENTO_A_PAGAR_PG.ID_TIPO_PAGAMENTO, TIPOPAGAMENTO.DESCRICAO");
-    return Seleciona(lc::Rascunho(*this, QStringLiteral("sds_Con_2Camadas")), sql,
+    return Seleciona(lc::Rascunho(*sds_Con_2Camadas), sql,
                      QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
 }
 

@@ -102,7 +102,7 @@ SqlFragment TitulosAbertos(const QDate& ini, const QDate& fim)
 
 QDate PrimeiroVencimento(TDMClient2& m, const SqlFragment& sql, const QString& rotulo)
 {
-    TClientDataSet& ds = lc::Rascunho(m, QStringLiteral("sds_Exec_2Camadas"));
+    TClientDataSet& ds = lc::Rascunho(*m.sds_Exec_2Camadas);
     if (!m.Seleciona(ds, sql, rotulo)) return QDate();
     ds.First();
     return ds.Fields(0).AsDate();
@@ -232,7 +232,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate& 
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("LANCAMENTO_A_RECEBER_PG.DT_PAGAMENTO"), dInicio, dFinal));
     sql.append(sSqlCompl);
     sql.sql += QStringLiteral(" group by TIPOPAGAMENTO.DESCRICAO, TIPOPAGAMENTO.SOMAR_CAIXA");
-    return Seleciona(lc::Rascunho(*this, QStringLiteral("sds_Exec_2Camadas")), sql,
+    return Seleciona(lc::Rascunho(*sds_Exec_2Camadas), sql,
                      QStringLiteral("Lançamento A Receber Pagamento Consulta Agrupada Periodo."));
 }
 
@@ -249,7 +249,7 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate& dInicio, con
     sql.append(SqlParametros::PeriodoDias(QStringLiteral("LANCAMENTO_A_RECEBER_PG.DT_PAGAMENTO"), dInicio, dFinal));
     sql.append(sSqlCompl);
     sql.sql += QStringLiteral(" group by LANCAMENTO_A_RECEBER_PG.ID_TIPO_PAGAMENTO, TIPOPAGAMENTO.DESCRICAO");
-    return Seleciona(lc::Rascunho(*this, QStringLiteral("sds_Con_2Camadas")), sql,
+    return Seleciona(lc::Rascunho(*sds_Con_2Camadas), sql,
                      QStringLiteral("Resumo Contas a Receber - Pago Documento."));
 }
 
@@ -374,7 +374,7 @@ bool TDMClient2::SelecionarParcelasAPartir(const SqlFragment& pSqlCompl)
 {
     SqlFragment sql(QStringLiteral("select * from LANCAMENTO_A_RECEBER where 1=1"));
     sql.append(pSqlCompl);
-    return Seleciona(lc::Rascunho(*this, QStringLiteral("sds_Con_2Camadas")), sql,
+    return Seleciona(lc::Rascunho(*sds_Con_2Camadas), sql,
                      QStringLiteral("Seleciona Contas a Receber AMORTIZAÇÃO/QUITAÇÃO"));
 }
 
@@ -410,7 +410,7 @@ bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataI
     sql.append(lrec::TitulosAbertos(dDataIni, dDataFim));
     sql.append(sSQLWhere);
     if (!main_) return false;
-    TClientDataSet& ds = lc::Rascunho(*main_, QStringLiteral("cdsAuxiliar__"));
+    TClientDataSet& ds = lc::Rascunho(*main_->cdsAuxiliar__);
     if (!Seleciona(ds, sql, QStringLiteral("Lançamento A Receber Seleciona Cupom."))) return false;
     ds.First();
     nQtde = ds.Fields(0).AsFloat();

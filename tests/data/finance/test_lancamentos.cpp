@@ -39,7 +39,7 @@ protected:
             QStringLiteral("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) "
                            "values (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')"),
             QStringLiteral("insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (%1, 'CIDADE', 'SP', 'CIDADE')").arg(kMunicipio),
-            QStringLiteral("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S' where ID_EMPRESA = 1"),
+            QStringLiteral("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S', UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1"),
             QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S')"),
             // The placeholder cash day and movement the payments point at.
             QStringLiteral("update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) "
@@ -218,12 +218,16 @@ TEST_F(Lancamentos, RecalculationJoinsTheCallersTransaction)
     {
         TTransacao t;
         EXPECT_EQ(DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(id, 1), 0);  // the first payment gets 1
+        const int mov = DMClient2->VincularAOCaixa(1, 1, 0, QDateTime(QDate(2026, 5, 20), QTime(10, 0)), "Recebimento", "DOC-1",
+                                                   "C", Money(30), Money());
+        EXPECT_GT(mov, 0);
         pagamento(false, id, {1, QDate(2026, 5, 20), "30.00", "0", "0"});
         ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
         EXPECT_EQ(dinheiro(linha("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {id})[0]), Money(30));
         t.Rollback();  // a later step of the settlement failed
     }
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(conta("select count(*) from CAIXA_MOVIMENTO where ID <> 0"), 0);
     EXPECT_EQ(dinheiro(linha("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {id})[0]), Money());
 }
 
@@ -357,7 +361,7 @@ TEST_F(Lancamentos, NoInstalmentDropsOutForWantOfSalespersonMunicipalityOrDocume
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(QDate(2026, 5, 20), QDate(2026, 5, 20), {}, {}));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Receber_PG->RecordCount(), 2);
     ASSERT_TRUE(DMClient2->SelecionaResumoTipoPagtoContaRecebida(QDate(2026, 5, 20), QDate(2026, 5, 20), {}));
-    TClientDataSet* resumo = DMClient2->DataSet("sds_Con_2Camadas");
+    TClientDataSet* resumo = DMClient2->sds_Con_2Camadas;
     ASSERT_NE(resumo, nullptr);
     EXPECT_EQ(resumo->FieldByName("VVL_PAGO").AsMoney(), Money(25));
 
@@ -598,7 +602,7 @@ TEST_F(Lancamentos, MonthSummaryAndPaymentsGroupedByType)
 
     pagamento(false, maio, {1, QDate(2026, 5, 20), "20.00", "1.00", "0.50"});
     ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(QDate(2026, 5, 1), QDate(2026, 5, 31), {}));
-    TClientDataSet* grupo = DMClient2->DataSet("sds_Exec_2Camadas");
+    TClientDataSet* grupo = DMClient2->sds_Exec_2Camadas;
     ASSERT_NE(grupo, nullptr);
     EXPECT_EQ(grupo->FieldByName("V_TIPODEPAGAMENTO").AsString(), "DINHEIRO");
     EXPECT_EQ(grupo->FieldByName("VVL_PAGO").AsMoney(), Money(20));
@@ -614,7 +618,7 @@ TEST_F(Lancamentos, MonthSummaryAndPaymentsGroupedByType)
     EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar_PG->FieldByName("xValor_Pago").AsMoney(), Money(70));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar_PG->FieldByName("V_TIPODEPAGAMENTO").AsString(), "DINHEIRO");
     ASSERT_TRUE(DMClient2->SelecionaResumoTipoPagtoContaPagarPagas(QDate(2026, 5, 1), QDate(2026, 5, 31), {}));
-    EXPECT_EQ(DMClient2->DataSet("sds_Con_2Camadas")->FieldByName("VVL_PAGO").AsMoney(), Money(70));
+    EXPECT_EQ(DMClient2->sds_Con_2Camadas->FieldByName("VVL_PAGO").AsMoney(), Money(70));
     EXPECT_FALSE(DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG(QDate(2026, 6, 1), QDate(2026, 6, 30), {}, {}));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
 }
