@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     chk.next();
     std::printf("%d settlements (payment, cash link, recalculation), one transaction each:\n", kLiquidacoes);
     std::printf("  plain statements %.1f ms, data modules %.1f ms, ratio %.2f (target <= 2)\n", plain, modulos, modulos / plain);
-    std::printf("  instalments settled: %d, total %s\n", chk.value(0).toInt(), qPrintable(chk.value(1).toString()));
+    std::printf("  instalments settled: %d, total %s\n", chk.value(0).toInt(), qPrintable(Money::fromSqlText(chk.value(1).toString()).toSqlText(2)));
     DMClient2 = nullptr;
     DMClient = nullptr;
     DMServer = nullptr;
