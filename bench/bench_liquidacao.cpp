@@ -171,11 +171,11 @@ int main(int argc, char** argv)
 
     QSqlQuery chk(db);
     chk.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    chk.exec("select count(*), sum(TOTAL_PAGO) from LANCAMENTO_A_RECEBER where QTD_PAGTOS = 1 and DT_ULT_PAGTO = '2026-05-20'");
+    chk.exec("select count(*), cast(sum(TOTAL_PAGO) as varchar(30)) from LANCAMENTO_A_RECEBER where QTD_PAGTOS = 1 and DT_ULT_PAGTO = '2026-05-20'");
     chk.next();
     std::printf("%d settlements (payment, cash link, recalculation), one transaction each:\n", kLiquidacoes);
     std::printf("  plain statements %.1f ms, data modules %.1f ms, ratio %.2f (target <= 2)\n", plain, modulos, modulos / plain);
-    std::printf("  instalments settled: %d, total %s\n", chk.value(0).toInt(), qPrintable(Money::fromSqlText(chk.value(1).toString()).toSqlText(2)));
+    std::printf("  instalments settled: %d, total %s\n", chk.value(0).toInt(), qPrintable(chk.value(1).toString()));
     DMClient2 = nullptr;
     DMClient = nullptr;
     DMServer = nullptr;
