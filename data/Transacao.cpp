@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QThread>
+#include <vector>
 
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
@@ -12,8 +13,11 @@ namespace transacao_estado {
 struct Estado {
     int nivel = 0;
     bool desfeita = false;  // an inner transaction rolled back
+    quint64 serie = 0;      // the outermost transaction's number
+    std::vector<std::function<void()>> aoTerminar;
 };
 QMutex mutex;
+quint64 ultimaSerie = 0;
 QHash<QString, Estado>& estados()
 {
     static QHash<QString, Estado> s;
@@ -23,6 +27,16 @@ QHash<QString, Estado>& estados()
 QString chave(const QSqlDatabase& db)
 {
     return db.connectionName() + QLatin1Char('@') + QString::number(quintptr(QThread::currentThreadId()));
+}
+// Runs what was to run at the end of a transaction; a failure there changes nothing of it.
+void termina(const std::vector<std::function<void()>>& fim)
+{
+    for (const auto& f : fim) {
+        try {
+            f();
+        } catch (...) {
+        }
+    }
 }
 }  // namespace transacao_estado
 
@@ -51,6 +65,8 @@ void TTransacao::begin()
         }
         outer_ = true;
         e.desfeita = false;
+        e.serie = ++ultimaSerie;
+        e.aoTerminar.clear();
     }
     ++e.nivel;
 }
@@ -74,8 +90,13 @@ void TTransacao::Commit()
     --e.nivel;
     if (!outer_) return;
     const bool desfeita = e.desfeita;
+    const auto fim = std::move(e.aoTerminar);
     estados().remove(key_);
     lock.unlock();
+    struct Termina {
+        const std::vector<std::function<void()>>& fim;
+        ~Termina() { transacao_estado::termina(fim); }
+    } termina{fim};
     if (desfeita) {
         db_.rollback();
         throw EDatabaseError(QStringLiteral("A operação foi desfeita: uma de suas etapas falhou."));
@@ -98,9 +119,11 @@ void TTransacao::Rollback()
         e.desfeita = true;
         return;
     }
+    const auto fim = std::move(e.aoTerminar);
     estados().remove(key_);
     lock.unlock();
     db_.rollback();
+    termina(fim);
 }
 
 bool TTransacao::Ativa(const QSqlDatabase& db)
@@ -108,4 +131,20 @@ bool TTransacao::Ativa(const QSqlDatabase& db)
     QMutexLocker lock(&mutex);
     auto it = estados().constFind(chave(db));
     return it != estados().constEnd() && it->nivel > 0;
+}
+
+quint64 TTransacao::Serie(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&mutex);
+    auto it = estados().constFind(chave(db));
+    return it != estados().constEnd() && it->nivel > 0 ? it->serie : 0;
+}
+
+bool TTransacao::AoTerminar(const QSqlDatabase& db, std::function<void()> fim)
+{
+    QMutexLocker lock(&mutex);
+    auto it = estados().find(chave(db));
+    if (it == estados().end() || it->nivel <= 0) return false;
+    it->aoTerminar.push_back(std::move(fim));
+    return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class TDMServer;
 
@@ -30,6 +31,14 @@ public:
     bool Externa() const { return outer_; }
     // True while a transaction (of this class) is active on the connection.
     static bool Ativa(const QSqlDatabase& db);
+    // A number of the outermost transaction active on the connection (in this thread),
+    // different for every transaction; 0 when none is active. The connection is not
+    // closed while one is active, so what was prepared on it stays usable until the number changes.
+    static quint64 Serie(const QSqlDatabase& db);
+    // Runs `fim` when the outermost transaction active on the connection ends (committed
+    // or rolled back, the connection still open); false, and nothing registered, when none
+    // is active. For what lives as long as one transaction (statements prepared for it).
+    static bool AoTerminar(const QSqlDatabase& db, std::function<void()> fim);
 
 private:
     void begin();

@@ -51,7 +51,15 @@ const std::set<QString> kNoNewRecordDM2 = {
 
 // ------------------------------------------------------------------ TDMClientBase
 
-TDMClientBase::TDMClientBase(TDMServer* server, QObject* parent) : QObject(parent), server_(server) {}
+TDMClientBase::TDMClientBase(TDMServer* server, QObject* parent) : QObject(parent), server_(server)
+{
+    // Not among the module's paired datasets: nothing is ever inserted through them.
+    sds_Con_2Camadas = new TClientDataSet(QStringLiteral("sds_Con_2Camadas"), this);
+    sds_Con_2Camadas->SetProvider(server_->Provider(QStringLiteral("sds_Con_2Camadas")));
+    sds_Exec_2Camadas = new TClientDataSet(QStringLiteral("sds_Exec_2Camadas"), this);
+    sds_Exec_2Camadas->SetProvider(server_->Provider(QStringLiteral("sds_Exec_2Camadas")));
+    cdsExecSQL__ = AddDataSet(QStringLiteral("cdsExecSQL__"));
+}
 TDMClientBase::~TDMClientBase() = default;
 
 TClientDataSet* TDMClientBase::AddDataSet(const QString& cdsName, const QString& defaultCommand)
@@ -103,7 +111,7 @@ void TDMClientBase::WireHandlers(const std::set<QString>& noNewRecordHandler)
 
 void TDMClientBase::wireOne(const QString& name, TClientDataSet* ds)
 {
-    if (noNewRecord_.count(name)) ds->OnNewRecord = nullptr;
+    if (noNewRecord_.count(name) || ds == cdsExecSQL__) ds->OnNewRecord = nullptr;
     else ds->OnNewRecord = [this](TClientDataSet& d) { GetID(d); };
     ds->OnReconcileError = [this](TClientDataSet& d, const QString& e, TUpdateKind k, TReconcileAction& a) { GetError(d, e, k, a); };
 }
@@ -146,6 +154,12 @@ bool TDMClientBase::Seleciona(TClientDataSet& ds, const QString& sql, const QVar
         MostraErroSQL(label, QString::fromStdString(e.what()));
     }
     return false;
+}
+
+bool TDMClientBase::AbreRascunho(TClientDataSet& ds, const SqlFragment& statement, const QString& label)
+{
+    ds.ClearFields();
+    return Seleciona(ds, statement, label);
 }
 
 QVariant TDMClientBase::ConsultaValor(const QString& sql, const QVariantList& values, const QString& label)

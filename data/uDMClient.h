@@ -14,6 +14,7 @@
 
 #include "data/SqlFragment.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Money.h"
 
 class TDMServer;
 
@@ -60,6 +61,17 @@ public:
 
     // "Erro SQL "<label>":" + line break + the error text.
     static void MostraErroSQL(const QString& label, const QString& error);
+
+    // Scratch datasets of the module on the main connection, for routines that count,
+    // test or read a few values (sds_Con_2Camadas queries, sds_Exec_2Camadas the rows a
+    // routine leaves for its caller) and the execution dataset that reads, edits or
+    // deletes single rows and applies them (cdsExecSQL__). They get no new-record handler.
+    TClientDataSet* sds_Con_2Camadas = nullptr;
+    TClientDataSet* sds_Exec_2Camadas = nullptr;
+    TClientDataSet* cdsExecSQL__ = nullptr;
+    // Opens a scratch dataset on a statement: its fields are those of this statement only
+    // (whatever the last one left is dropped). As Seleciona otherwise.
+    bool AbreRascunho(TClientDataSet& ds, const SqlFragment& statement, const QString& label);
 
 protected:
     TDMServer* server_;
@@ -209,9 +221,33 @@ public:
     void garanteMunicipioTransportadora();
 
     // ==== cash day, cash book, chart of accounts (data/finance/uDMClient_Caixa.cpp)
+    // The plan accounts the system's own postings take, from the current company's general
+    // settings. A setting of 0 or less stops the caller's operation before anything is
+    // written: "Atenção... É necessário fixar um Plano de Contas." naming the setting, then
+    // the silent abort (EAbort).
+    int RetornaIDFixoPlanoConta_Venda_A_Vista();    // VENDA_A_VISTA_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Venda_A_Prazo();    // VENDA_A_PRAZO_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_OS();               // ORDEMSERVICO_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Conta_Receber();    // CONTA_RECEBER_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Conta_Pagar();      // CONTA_PAGAR_ID_PLANO_CONTA
+    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto(); // CHEQUE_DEV_PG_ID_PLANO_CONTA
+    // The payment types whose ID is in the comma-separated list ("3,7"), by description,
+    // into cdsTipoPagamento; an empty list selects none; a list with anything but whole
+    // numbers runs no statement ("Erro SQL "Tipo de Pagamento Filtro (IN)":"). True when rows came.
+    bool Fitro_TipoPagamento_IDs(const QString& iIDs_lista);
+    // Every payment type by description into cdsTipoPagamento.
+    bool Fitro_TipoPagamento_Todos();
     // (end of caixa routines of TDMClient)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
+    // Deletes the receivables of the current company that a receipt or a buffet order
+    // (origin 'C') with number iIDCupom created, of client iIDCliente when it is not 0;
+    // one transaction, one "D" audit row per deleted instalment written after the
+    // applied deletion. True when any was deleted; false when none was found or the
+    // deletion failed (nothing deleted, no audit row).
+    bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCliente = 0);
+    // The same for the receivables of service order iIDOS (origin 'O') of the current company.
+    bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
     // (end of lancamentos routines of TDMClient)
 
     // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
@@ -385,9 +421,311 @@ public:
     TClientDataSet* cdsAuxiliar__ = nullptr;
 
     // ==== cash day, cash book, chart of accounts (data/finance/uDMClient_Caixa.cpp)
+    // Cash days (CAIXA: one per company, user and date) and their movements
+    // (CAIXA_MOVIMENTO). Every money operation posts through VincularAOCaixa and is
+    // reversed through DesvincularAOCaixa; both run in one transaction (joining the
+    // caller's TTransacao) that locks the cash day, so that no movement lands in a day
+    // another station closes meanwhile and two stations never open two days of one user.
+    //
+    // NOTE the meaning of the two day checks, which callers rely on: CaixaFechadoData and
+    // CaixaFechado answer TRUE WHEN THE DAY CAN TAKE CHANGES (open), false when it is
+    // closed or missing.
+    //
+    // The day check: true when the day of company, user and date (time ignored) is open;
+    // with no day, opens it when UTILIZA_CAIXA_TESOURARIA is "N" (true when it could be
+    // opened), else false. Errors: "Erro SQL "Retorno Caixa Fechado ou Aberto ":", false.
+    bool CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDateTime& dtData);
+    // Opens the day of date, company and user (type "T", open, zero totals, opening time
+    // now) and gives its identifier; the day already there when there is one; 0 on failure.
+    int IncluirCaixaAutomatico(const QDate& dData, int iID_Empresa, int iID_Usuario);
+    // Identifier of the day of date, company and user (opened when missing and
+    // UTILIZA_CAIXA_TESOURARIA is "N"); 0 when none.
+    int RetornaID_CaixaDiaPorUsuario(const QDate& dData, int iID_Empresa, int iID_Usuario);
+    // Identifier of a day of date and company, any user (the lowest); 0 when none.
+    int RetornaID_CaixaDia(const QDate& dData, int iID_Empresa);
+    // True when day iIDCaixa of company and user can be changed: iIDCaixa 0, no such row of
+    // that user, or not closed. False only for an existing day of that user marked "S".
+    bool CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa);
+    // True when movement iIDCaixaMovimento of the company belongs to day iIDCaixa.
+    bool Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento);
+    // Posts one movement into the user's day of dtDataHora (sTipoCD "C" money in, "D" out;
+    // description cut to 50 characters, document to 40) and gives its identifier, negated
+    // when the current company's default terminal (PDV 1) has TIPO_CONEXAO 1 or more.
+    // A closed or missing day: the yellow message panel, then EAbort, nothing written.
+    // A day whose identifier is 0: asks whether to settle without moving the cash and, with
+    // Yes and the supervisor password, writes the "B" audit row, makes sure the placeholder
+    // day and movement 0 exist and gives 0 (any other answer: EAbort). Database errors
+    // raise to the caller (EDatabaseError).
+    int VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta, const QDateTime& dtDataHora,
+                        const QString& sDescricao, const QString& sNumDoc, const QString& sTipoCD, Money dVCredito,
+                        Money dVDebito);
+    // Removes one movement: a closed day (whoever's it is) gives the yellow message panel
+    // and EAbort; a movement not in that day the green warning (and nothing to delete);
+    // movement 0 is never deleted. Writes the "D" audit row of the removed movement.
+    // False, with the error shown and everything of this unit rolled back (the caller's
+    // transaction too), when the delete fails.
+    bool DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento, const QString& sTipoCD,
+                            Money dValor);
+    // Remove the movements linked to a receipt / a service order (every link row's, never
+    // the placeholder 0), all or none. The user's day of dtDataHora must exist ("Atenção o
+    // Caixa precisa ser aberto para este Dia e Usuário. Erro de Lógica." and EAbort); a
+    // linked movement of a closed day: the yellow message panel and EAbort. False, rolled
+    // back, when a delete fails; true otherwise (also when nothing was linked).
+    bool ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom, const QDateTime& dtDataHora);
+    bool ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS, const QDateTime& dtDataHora);
+
+    // ---- cash-book selections. Fragments are the caller's conditions (" and COLUMN = ?"
+    // with their values) and orders; where a routine has no condition of its own the
+    // condition may also begin with "where". Periods of days take every instant of them.
+    bool SelecionaCaixaDiaJaExiste(const QDate& dData, int iID_Empresa, int iID_Usuario);
+    // True (with "Atenção... O Caixa já foi aberto para este Dia. (<date>)") when a day of
+    // that user and date other than iID exists.
+    bool SelecionaCaixaJaExiste(const QDate& dData, int iID, int iID_Empresa, int iID_Usuario);
+    // Days with DATA in the period, newest first, into cdsCaixa (its index cleared).
+    bool SelecionaCaixaPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl = {});
+    // Days from pDtInicio on, oldest first, into cdsCaixa.
+    bool SelecionaCaixaPeriodo_APartir_De(const QDate& pDtInicio, const SqlFragment& pSqlCompl = {});
+    // Movements into cdsCaixa_Movimento: the caller's condition and order only.
+    bool SelecionaCaixaMovimento(const SqlFragment& pSqlCompl, const SqlFragment& pSqlOrdem = {});
+    // Movements of the period (DATA_HORA) whose credit plus debit is not 0.
+    bool SelecionaCaixaMovimentoPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl = {},
+                                        const SqlFragment& pSqlOrdem = {});
+    bool SelecionaCupomCaixaMovimento(const SqlFragment& sSqlTexto);
+    bool SelecionaOSCaixaMovimento(const SqlFragment& sSqlTexto);
+    // Open days of the company on pData with their users, into cdsRateioCaixa (xValor for the form).
+    bool SelecionaRateioCaixa(const QDate& pData, int pID_Empresa);
+    // The drawer amounts per payment type of one day into cdsCaixa_Valores_Adic, with the
+    // sales of each type (xValorVenda) and the difference (xValorDif).
+    bool SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa);
+    // Per company and payment type of the company's days in the period, into
+    // DMClient->cdsAuxiliar__: valor (declared, each amount once), valor_venda (total of
+    // the receipts linked to those days' movements that have a payment of the type, each
+    // receipt once) and diferenca, by description.
+    bool SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa);
+    // Sales of the payment type in the current rows of cdsCaixa (company, user, day) and
+    // cdsCaixa_Valores_Adic (type); 0 when none. The explicit form takes them as arguments.
+    Money ValorVendaTipoPagto();
+    Money ValorVendaTipoPagto(int idEmpresa, int idUsuario, const QDate& dia, int idTipoPagto);
+
+    // ---- sums by plan account for a period of days (0 when nothing, or on error).
+    // Fragments: no alias for CAIXA_MOVIMENTO; "c" the movement in the receipt and service
+    // order sums; "BC" the bank account and "BCE" the statement line in the bank sums.
+    Money SomaCaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                               const SqlFragment& pSqlCompl = {});
+    Money SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                     const SqlFragment& pSqlCompl = {});
+    Money SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                  const SqlFragment& pSqlCompl = {});
+    Money SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                  const SqlFragment& pSqlCompl = {});
+    // The latest daily balance in the period of each bank account of the plan account, added up.
+    Money SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(const QDate& pDtInicio, const QDate& pDtFim, int iID_Plano_Conta,
+                                                      const SqlFragment& pSqlCompl = {});
+
+    // ---- chart of accounts
+    int RetornaIDFixoPlanoConta_OS_A_Prazo();  // OS_ID_PLANO_CONTA_A_PRAZO, as the others of TDMClient
+    bool SelecionaPlano_de_Contas_Crud(const SqlFragment& sWhere = {}, const SqlFragment& sOrdem = {});
+    int SelecionaPlano_de_Contas_Contar(const SqlFragment& sWhere = {});
+    // True when an account of the current company other than iIDComparar has the code sConta.
+    bool VerificaContaExiste(const QString& sConta, int iIDComparar);
+    bool LocalizaPlanoContas(const SqlFragment& pSqlCompl = {});
+    bool LocalizaColaboradores(const SqlFragment& sWhere = {});
+    // Per plan account of the items' product types of the invoice: id_plano_contas and
+    // total_plano, into DMClient->cdsAuxiliar__ (iIDEmpresa is not needed: invoices have
+    // their own identifiers).
+    bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
+    // The calculated fields of the grouped receivables view cdsLRSomenteSaldo (the
+    // dataset is made here; the receivables routines fill it).
+    void cdsLRSomenteSaldoCalcFields(TClientDataSet& DataSet);
+
+    // ---- point-of-sale terminals (data/sales/uDMClient_PDV.cpp)
+    // Terminal 1 of the current company into cdsPDV; true when it exists.
+    bool SelecinaPDVPadrao();
+    TClientDataSet* cdsPDV = nullptr;
+
+    TClientDataSet* cdsCaixa = nullptr;                         // calculated fields and lookupUsuario
+    TClientDataSet* cdsCaixa_Movimento = nullptr;               // calculated fields and lookupPlanoContas
+    TClientDataSet* cdsCaixa_Valores_Adic = nullptr;            // with TIPO_PAGAMENTO, xValorVenda, xValorDif
+    TClientDataSet* cdsCupomFiscal_Caixa_Movimento = nullptr;
+    TClientDataSet* cdsOrdemServico_Caixa_Movimento = nullptr;
+    TClientDataSet* cdsRateioCaixa = nullptr;
+    TClientDataSet* cdsPlano_Conta = nullptr;                   // xSinal, xTipo
+    TClientDataSet* cdsConsPlanoContas = nullptr;
+    TClientDataSet* cdsColaboradores = nullptr;
+
+private:
+    void criaDataSetPDV();
+    int posteMovimento(int idUsuario, int iIDEmpresa, int iIDPlanoConta, const QDateTime& dtDataHora,
+                       const QString& sDescricao, const QString& sNumDoc, const QString& sTipoCD, Money dVCredito,
+                       Money dVDebito, bool& semDia);
+    bool excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuario, int iIDEmpresa, const QDateTime& dtDataHora);
+    void carregaLookupsCaixa(bool usuarios, bool planos);
+    void calculaCaixa(TClientDataSet& ds);
+    void calculaCaixaMovimento(TClientDataSet& ds);
+    void calculaCaixaValoresAdic(TClientDataSet& ds);
+    std::map<int, Money> valoresVendaCaixa_;  // sales per payment type of the day in cdsCaixa_Valores_Adic
+    TClientDataSet* lookupUsuariosCaixa_ = nullptr;
+    TClientDataSet* lookupPlanosCaixa_ = nullptr;
+
+public:
     // (end of caixa routines of TDMClient2)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
+    // Receivables (LANCAMENTO_A_RECEBER, one row per instalment) and their payments
+    // (LANCAMENTO_A_RECEBER_PG); payables (LANCAMENTO_A_PAGAR) and theirs
+    // (LANCAMENTO_A_PAGAR_PG). Every routine follows the query-routine convention: values
+    // bound, "Erro SQL" with the routine's label on a database error, false (0, null date).
+    //
+    // Caller conditions (sSqlCompl, sSQLWhere, pFiltroSql ...) are " and ..." fragments
+    // appended after the routine's own conditions, the order fragment (sSqlOrdem) last,
+    // as " order by ...". The consultations name no aliases: a condition names a column
+    // by its table (LANCAMENTO_A_RECEBER.ID_EMPRESA, CLIENTE.NOME, VENDEDOR.NOME,
+    // LANCAMENTO_A_RECEBER_PG.DT_PAGAMENTO, FORNECEDOR.RAZAOSOCIAL ...). sCampoNome is
+    // NOME or RAZAO; sCampoData one of the instalment's date columns (DT_EMISSAO,
+    // DT_VENCIMENTO, DT_ULT_PAGTO, DATA_ENVIO, DATADEFINIUTITULO, DATA_ALT for receivables;
+    // DT_EMISSAO, DT_VENCIMENTO, DT_ULT_PAGTO for payables): any other text is refused
+    // with a message before any statement runs. A period covers whole days.
+    // Salesperson, municipality, document type and payment type are joined outer: no
+    // instalment or payment drops out of a list or a sum for want of one of them.
+
+    // -- receivables: consultations with client data (into cdsConsulta_A_Receber)
+    bool SelecionarLancamento_A_Receber(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QString& sCampoNome);
+    bool SelecionarLancamento_A_Receber_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                                const QString& sCampoNome);
+    bool SelecionarLancamento_A_Receber_MesAno(const QString& sCampoData, const QDate& dMesAno, const SqlFragment& sSqlCompl,
+                                               const SqlFragment& sSqlOrdem, const QString& sCampoNome);
+    // Into cdsLRSomenteSaldo, with QTDEEMATRASO: the instalments of the same client and
+    // company due in the period that meet sWhereSubSelect (which names them as xLR.X).
+    bool SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(const QString& sCampoData, const QDate& dInicio,
+                                                            const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                                            const SqlFragment& sSqlOrdem, const QString& sCampoNome,
+                                                            const SqlFragment& sWhereSubSelect);
+    // Into cdsConta_a_Receber_ResumoMes: sums by month and year of the due date.
+    bool SelecionarLancamento_A_ReceberResumoMes(const SqlFragment& sSqlCompl);
+
+    // -- receivables: payments with client data
+    bool SelecionarLancamento_A_Receber_Periodo_PG(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                                   const SqlFragment& sSqlOrdem);
+    // Into sds_Exec_2Camadas / sds_Con_2Camadas of this module.
+    bool SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate& dInicio, const QDate& dFinal,
+                                                           const SqlFragment& sSqlCompl);
+    bool SelecionaResumoTipoPagtoContaRecebida(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+
+    // -- receivables of one document or client (into cdsLancamento_A_Receber unless noted)
+    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
+    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
+    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);  // into sdsLancamentos_A_Receber
+    bool SelecionarLancamento_Receber_OS(int pID_OS);
+    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
+    bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
+    bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);
+    bool SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
+                                                     const QDate& dDataIni, const QDate& dDataFim);
+    bool SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente, const SqlFragment& pFiltroSql);
+    bool SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa);
+    bool SelecionarLancamento_Receber_Periodo(const QDate& dDataIni, const QDate& dDataFim, const SqlFragment& sSQLWhere);
+    bool SelecionaLancamento_A_Receber_NossoNumero(const QString& sNossoNumero);
+    bool SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente, const QString& nNum_Documento);
+    bool SelecionarParcelasAPartir(const SqlFragment& pSqlCompl);  // into sds_Con_2Camadas
+    // Open titles due in the period into cdsLanctoARecTitulos; sCampo is NOME or RAZAO.
+    bool SelecionarLanctoRecTitulos_Periodo(const QDate& dDataIni, const QDate& dDataFim, const SqlFragment& sSQLWhere,
+                                            const QString& sCampo);
+    // Count and open balance of the same titles (into DMClient's cdsAuxiliar__); 0 and 0 when none.
+    bool SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataIni, const QDate& dDataFim,
+                                                     const SqlFragment& sSQLWhere, double& nQtde, Money& nValor);
+    // Earliest due date of the document (into sds_Exec_2Camadas); a null date when none or on error.
+    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
+    // The same counting only instalments above 0 (a lot sale's down payment is 0) of Parcela_De.
+    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De);
+
+    // -- payments of one receivable
+    // Into cdsLancamento_A_Receber_PG, shown in order of PARCELA_PG.
+    bool SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa);
+    // Highest PARCELA_PG of the instalment's payments (0 when none or on error). Locks the
+    // instalment row first, so inside the settlement's transaction a second station
+    // paying the same instalment waits and is refused instead of taking the same number.
+    int SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa);
+    // Deletes the rent instalments of the document, client and origin due in the period
+    // that have no payment (TOTAL_PAGO 0 and no payment row); true when it ran.
+    bool DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
+                                                  const QDate& dDataIni, const QDate& dDataFim);
+
+    // -- payables
+    bool SelecionarLancamento_A_Pagar(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                              const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo_PG(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                                 const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate& dInicio, const QDate& dFinal,
+                                                         const SqlFragment& sSqlCompl);
+    bool SelecionaResumoTipoPagtoContaPagarPagas(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    bool SelecionarLancamento_Pagar_Notas(const QString& pID_Notas, const QString& pSerie_Nota, int pID_Fornecedor,
+                                          int pID_Empresa);
+    bool SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor, const SqlFragment& pFiltroSql);
+    bool SelecionarLancamento_Pagar_ID(int pID);
+    bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
+    // Highest PARCELA_PG of the payable's payments (0 when none or on error); locks the
+    // payable row first, as the receivable's.
+    int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
+
+    // -- running totals, sums and deletions
+    // Writes the totals of the instalment; DIAS_PG is worked out by the database from the
+    // due date and the payment date (null with a null date). A null date, or
+    // 30/12/1899, stores a null DT_ULT_PAGTO.
+    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto, Money dMulta, Money dJuros,
+                                                           Money dOutros, Money dDesconto, Money dPago,
+                                                           const QDate& dtDataPagto);
+    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
+                                                             Money dOutros, Money dDesconto, Money dPago,
+                                                             const QDate& dtDataPagto);
+    // Sums every stored payment of the instalment (exact decimals), the latest payment
+    // date and the count, and writes them. Runs in the caller's transaction when there is
+    // one (else in its own), with the instalment row locked first, so the totals always
+    // equal the committed payments. Leaves the payments loaded in cdsLancamento_A_Pagar_PG /
+    // cdsLancamento_A_Receber_PG on the first row. False after the message (and the
+    // caller's transaction is then doomed).
+    bool RecalcularTotaisLancamento_A_Pagar(int pID);
+    bool RecalcularTotaisLancamento_A_Receber(int pID);
+    // Sum of VALOR, average term, average DIAS_PG and count of the instalments meeting the
+    // condition; zeros when none match.
+    bool PegaSomaLancamento_A_Pagar(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
+                                    double& dMediaAtrazo, double& iQuantidade);
+    bool PegaSomaLancamento_A_Receber(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
+                                      double& dMediaAtrazo, double& iQuantidade);
+    // Deletes one instalment of that company and writes its "D" audit row, in one
+    // transaction. False without a message when not found; false after the message when
+    // the deletion failed (nothing deleted, no audit row).
+    bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
+    bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
+
+    // -- calculated fields (the datasets' OnCalcFields)
+    void cdsLancamento_A_ReceberCalcFields(TClientDataSet& DataSet);
+    void cdsLancamento_A_Receber_PGCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_ReceberCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_Receber_PGCalcFields(TClientDataSet& DataSet);
+    void cdsLanctoARecTitulosCalcFields(TClientDataSet& DataSet);
+    void cdsLancamento_A_PagarCalcFields(TClientDataSet& DataSet);
+    void cdsLancamento_A_Pagar_PGCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_PagarCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_A_Pagar_PGCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsLancamento_A_Receber = nullptr;
+    TClientDataSet* cdsLancamento_A_Receber_PG = nullptr;
+    TClientDataSet* cdsConsulta_A_Receber = nullptr;
+    TClientDataSet* cdsConsulta_A_Receber_PG = nullptr;
+    TClientDataSet* cdsConta_a_Receber_ResumoMes = nullptr;
+    TClientDataSet* cdsLanctoARecTitulos = nullptr;
+    TClientDataSet* cdsLRSomenteSaldo = nullptr;
+    TClientDataSet* cdsLancamento_A_Pagar = nullptr;
+    TClientDataSet* cdsLancamento_A_Pagar_PG = nullptr;
+    TClientDataSet* cdsConsulta_A_Pagar = nullptr;
+    TClientDataSet* cdsConsulta_A_Pagar_PG = nullptr;
+    // The server module's SQL dataset of receivables, read directly by one routine.
+    TClientDataSet* sdsLancamentos_A_Receber = nullptr;
+    // The rentals module's rent extras (IDENTIDICADOR, DESCRICAO), set by that module when
+    // it is created: the lookup xlookTipoVencto reads it while it is open, empty otherwise.
+    TClientDataSet* cdsIM_adicionais = nullptr;
     // (end of lancamentos routines of TDMClient2)
 
     // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)

@@ -1,4 +1,5 @@
 #include "shell/StartupHooks.h"
+#include "shell/DialogosShell.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUsuario.h"
 #include "shell/uFrmLogin.h"
@@ -150,6 +151,8 @@ void ResetStartupHooks() { StartupHooks() = defaults(); }
 
 void InstalaGanchosShell()
 {
+    // The data layer's notices appear in the message panel.
+    InstalaServicoDialogosShell();
     FormBaseHooks::Direitos() = [](const QString& acao) {
         const TPermissao p = TUsuario::GetInstance().GetPermissao(acao);
         TDireitosForm d;

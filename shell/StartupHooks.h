@@ -42,7 +42,9 @@ TStartupHooks& StartupHooks();
 void ResetStartupHooks();
 
 // Gives the base forms the logged-in user's rights and identity and the closing of
-// pages of the main window (the program calls it once at start).
+// pages of the main window, and makes the shell's dialog service (the message panel
+// for the data layer's notices) the one in force unless a test installed its own (the
+// program calls it once at start).
 void InstalaGanchosShell();
 
 // The defaults, for hooks that want to call them.
