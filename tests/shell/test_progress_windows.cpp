@@ -22,6 +22,7 @@
 
 #include "platform/Process.h"
 #include "shell/ProgressGuard.h"
+#include "shell/WaitWindow.h"
 #include "shell/pasMensagem.h"
 #include "shell/uVelarim.h"
 #include "shell/uVelarim_Fechar.h"
@@ -276,8 +277,13 @@ TEST(WaitWindowOnScreen, TheTextIsOnTheScreenBeforeTheLongWorkBegins)
         return;
     }
     ScopedScriptedDialogs dialogs;
+    // Over the program's window, as from a ribbon action.
+    QWidget principal;
+    principal.resize(1366, 768);
+    principal.show();
+    EsperarProcessando(300);
     const QString texto = QStringLiteral("Aguarde... Reestruturando Banco de Dados.");
-    TProgressGuard espera(TProgressGuard::Janela::Processos, texto);
+    TProgressGuard espera(TProgressGuard::Janela::Processos, texto, &principal);
     ASSERT_NE(fVelarim_Processos, nullptr);
     // From here on the long work runs: nothing is processed any more. What the X
     // server shows of the information line is what the operator sees.
