@@ -117,9 +117,12 @@ start() {
   rm -rf "$state/conf" "$state/lock" "$state/tmp" "$state/db" "$state/system"
   mkdir -p "$state/conf" "$state/lock" "$state/tmp" "$state/db" "$state/system"
   local f
-  for f in plugins.conf firebird.msg fbtrace.conf plugins intl UDF lib; do
+  for f in plugins.conf firebird.msg fbtrace.conf plugins UDF lib; do
     [ -e "$fblib/$f" ] && ln -s "$fblib/$f" "$state/conf/$f"
   done
+  # The character-set module is copied: reached through a link, the server loads it but
+  # offers none of its character sets (WIN1252 "is not installed").
+  cp -r "$fblib/intl" "$state/conf/intl"
 
   export FIREBIRD=$state/conf FIREBIRD_LOCK=$state/lock FIREBIRD_TMP=$state/tmp
   unset ISC_USER ISC_PASSWORD
