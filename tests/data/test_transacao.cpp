@@ -95,7 +95,7 @@ TEST_F(Transacao, LeavingScopeWithoutCommitRollsBackAndExceptionsPass)
 
 TEST_F(Transacao, DatasetApplyJoinsTheTransaction)
 {
-    TClientDataSet* ds = DMClient->AddDataSet("cdsMovTeste", "select * from MOV where ID = -1");
+    TClientDataSet* ds = DMClient->AddDataSet("cdsMov", "select * from MOV where ID = -1");
     EXPECT_FALSE(DMClient->Seleciona(*ds, "select * from MOV where ID = -1", {}, "Teste"));  // opened, no row
     {
         TTransacao t;
