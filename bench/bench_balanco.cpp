@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
     SetProgramFolderForTests(dir.path());
     const QString path = QDir(dir.path()).filePath("bench.fdb");
     CreateDatabaseFile(path, "SYSDBA", "x");
+    // Without forced writes: the measure is the engine's and the routine's work, not the
+    // waits of a disk shared with other work on the machine.
+    if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
+        std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
     {
         TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
         ini.WriteString("KORVA", "database", path);
@@ -70,7 +75,7 @@ int main(int argc, char** argv)
     std::vector<TDMClient::TItemContado> contados;
     for (int i = 1; i <= kProdutos; ++i) contados.push_back({i, Money::parse(QString::number(i % 13) + ".25")});
 
-    const double plain = best(5, [&] {
+    const auto plainClose = [&] {
         db.transaction();
         QSqlQuery zera(db);
         zera.prepare("update PRODUTOESTOQUE set ESTOQUE = 0 where ID_EMPRESA = ?");
@@ -88,9 +93,15 @@ int main(int argc, char** argv)
             ajusta.exec();
         }
         db.commit();
-    });
+    };
     bool ok = true;
-    const double routine = best(5, [&] { ok = client.AtualizaEstoqueBalanco(1, contados) && ok; });
+    const auto routineClose = [&] { ok = client.AtualizaEstoqueBalanco(1, contados) && ok; };
+    // Taken in turns, so that both meet the same record versions left by the runs before.
+    double plain = 1e18, routine = 1e18;
+    for (int i = 0; i < 7; ++i) {
+        plain = std::min(plain, best(1, plainClose));
+        routine = std::min(routine, best(1, routineClose));
+    }
 
     std::printf("close a count of %d products: plain %.1f ms, AtualizaEstoqueBalanco %.1f ms, ratio %.2f (target <= 1.5)%s\n",
                 kProdutos, plain, routine, routine / plain, ok ? "" : " [routine failed]");
