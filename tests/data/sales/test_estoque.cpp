@@ -281,6 +281,40 @@ TEST_F(EstoqueTest, CompanionOfAnExistingPairIsRefused)
     EXPECT_FALSE(DMClient2->SelecionaProduto_AcompPorItem(1, 3));
 }
 
+TEST_F(EstoqueTest, LoyaltyPointsLeaveOutReceiptsCancelledAtTheTerminal)
+{
+    produto(1, "1", "1", "2");
+    db->Exec({"INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, ID_FORMAPAGAMENTO_GRUPO, TODOS_TIPOPAGAMENTO, DATA_ALT) "
+              "VALUES (900, 1, 0, 'S', CURRENT_DATE)",
+              "INSERT INTO FIDELIDADE (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, ID_FORMAPAGTO) VALUES (1, 1, 'Pontos', CURRENT_DATE, 900)",
+              "INSERT INTO FIDELIDADE_PRODUTO (ID_FIDELIDADE, ID_EMPRESA, ID_PRODUTO, CREDITO) VALUES (1, 1, 1, 5)"});
+    // Receipt 1 kept, 2 cancelled at the terminal, 3 without the flag (not cancelled).
+    const QStringList cancelado = {"'N'", "'S'", "null"};
+    for (int i = 1; i <= 3; ++i) {
+        db->Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, DATA, HORA, ID_CFOP, ID_CLIENTE, ID_ECF, "
+                                "ID_FORMAPAGAMENTO, ID_ICMS, ID_USUARIO, ID_VENDEDOR) VALUES (%1, 1, CURRENT_DATE, CURRENT_TIME, "
+                                "'5.102', 0, 0, 900, 900, 1, 0)").arg(i));
+        db->Exec(QStringLiteral("UPDATE CUPOMFISCAL SET PDV_CANCELADO = %1 WHERE IDCUPOM = %2").arg(cancelado[i - 1]).arg(i));
+        db->Exec(QStringLiteral("INSERT INTO FIDELIDADE_CUPOM (ID_CUPOM, ID_EMPRESA, ID_FIDELIDADE, CREDITO) VALUES (%1, 1, 1, %2)")
+                     .arg(i)
+                     .arg(i * 10));
+    }
+    ASSERT_TRUE(DMClient2->SelecionaConsFidelidadeCupomEmpresa(1, SqlFragment(), " order by FC.ID_CUPOM"));
+    TClientDataSet& pontos = *DMClient2->cdsFidelidade_Cupom;
+    ASSERT_EQ(pontos.RecordCount(), 2);
+    EXPECT_EQ(pontos.FieldByName("ID_CUPOM").AsInteger(), 1);
+    pontos.Next();
+    EXPECT_EQ(pontos.FieldByName("ID_CUPOM").AsInteger(), 3);
+    EXPECT_FALSE(DMClient2->SelecionaConsFidelidadeCupomEmpresa(1, SqlFragment(" and FC.ID_CUPOM = ?", {2}), SqlFragment()));
+
+    ASSERT_TRUE(DMClient2->SelecionaFidelidadeEmpresa(1, SqlFragment(" and DESCRICAO = ?", {"Pontos"}), " order by ID"));
+    ASSERT_TRUE(DMClient2->SelecionaFidelidadeProdutos(1, 1));
+    EXPECT_EQ(DMClient2->cdsFidelidade_Produto->FieldByName("lookProduto").AsString(), "PRODUTO 1");
+    EXPECT_TRUE(DMClient2->SelecionaClonarFidelidadeProdutos(1, 1));
+    EXPECT_FALSE(DMClient2->SelecionaFidelidadeBrindes(1, 1));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
 // ---- two stations on the Firebird server
 
 class EstoqueServidorTest : public EstoqueTest {
