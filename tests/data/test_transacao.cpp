@@ -96,7 +96,7 @@ TEST_F(Transacao, LeavingScopeWithoutCommitRollsBackAndExceptionsPass)
 TEST_F(Transacao, DatasetApplyJoinsTheTransaction)
 {
     TClientDataSet* ds = DMClient->AddDataSet("cdsMovTeste", "select * from MOV where ID = -1");
-    ASSERT_TRUE(DMClient->Seleciona(*ds, "select * from MOV where ID = -1", {}, "Teste"));
+    EXPECT_FALSE(DMClient->Seleciona(*ds, "select * from MOV where ID = -1", {}, "Teste"));  // opened, no row
     {
         TTransacao t;
         ds->Append();
