@@ -372,9 +372,151 @@ public:
     // (end of cadastros routines of TDMClient)
 
     // ==== products (data/registrations/uDMClient_Produtos.cpp)
+    // Caller fragments (SqlFragment) are conditions with their bound values. The
+    // selections without a condition of their own put " where 1=1" before them, so a
+    // caller always writes " and COLUMN = ?"; order fragments begin " order by".
+    //
+    // Product selections: true when rows came ("Erro SQL" with the label otherwise).
+    bool SelecionaProdutos_CRUD(int pIDPRoduto);
+    bool SelecionaProdutos(const SqlFragment& sWhere);
+    bool SelecionaProdutos_Setor(int pIDSetor);
+    // sLista: product identifiers separated by commas ("5,9,12"); anything else is
+    // refused with a message and selects nothing.
+    bool SelecionaProdutos_Lista(const QString& sLista);
+    bool SelecionaProdutos_SDS(int pIDPRoduto);          // into sdsProdutoResumo
+    bool LocalizaProdutoEmpresa(const SqlFragment& pSqlCompl);
+    bool LocalizaProdutoEmpresa_SDS(const SqlFragment& pSqlCompl);            // one row per supplier
+    bool LocalizaProdutoEmpresaSemFornec_SDS(const SqlFragment& pSqlCompl);
+    bool LocalizaProdutoEmpresaCDS_Resumo(const SqlFragment& sWhere, const SqlFragment& sOrdem);
+    bool LocalizaProdutoEmpresa_SemFornecedor(const SqlFragment& pSqlCompl);  // current company's stock row
+    // The highest product identifier; 0 when there is none (or after the error message).
+    int MaxIDProduto();
+    bool Localiza_Produto_Marca(const SqlFragment& pSqlCompl);
+
+    // ---- bar code and manufacturer's reference
+    // True (after the message naming the other product) when another product than iID
+    // has the bar code.
+    bool LocalizaCodigoBarraProduto(const QString& sBarra, int iID);
+    // sCondicaoParam: "=" or "like" (any other comparison is refused with a message).
+    bool LocalizaRefFabricante_Produto(const QString& sReferencia, int iID_Marca, const QString& sCondicaoParam);
+    // Into sqlProdutoKorva; a database error reaches the caller (EDatabaseError).
+    bool PegaKorvaProduto_RefFabricante(const QString& sRef, int iID_Marca);
+    // CODBAR := sEAN, or the product's internal code when sEAN is blank; false on any
+    // error, without a message.
+    bool AtualizarEANKorvaProduto_RefFabricante(const QString& sEAN, int iID);
+    // The internal bar code of a product: its identifier in six digits ("000042").
+    static QString CodigoInternoProduto(int iID);
+    // Shell hook: closes the in-process wait window when one is open (the bar-code check
+    // closes it before its message).
+    std::function<void()> FecharJanelaEsperaAberta;
+
+    // ---- changes
+    // Purchase and cost prices of a product and of its stock rows (the current
+    // company's only when USAR_PRECO_PROD_EMPRESA is "S"), in one transaction.
+    // CST_ENTRADA takes sCST as received ("000" when blank); sCFOP has no effect.
+    bool AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, double fRedBaseCalcICMS, const QString& sCST,
+                            const QString& sCFOP);
+    // A new product (no stock row). A blank codbar gives the internal code of the new
+    // row's identifier. *pNovoID (when given) receives that identifier.
+    bool InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh, const QString& codbar, const QString& cst,
+                            const QString& descricao, const QString& reffabricante, Money preco, int id_produto_marca,
+                            const QString& ncm, int* pNovoID = nullptr);
+    bool ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
+    bool ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
+
+    // ---- sectors and sub-sectors
+    bool SelecionarSetorProduto(int iSetor);               // into sdsProdutoSetor
+    bool SelecionarTodosSetorProduto();                     // into cdsProduto_SetorCad
+    bool SelecionarSetorProdutoID(int nIdSetor);            // into cdsProduto_SetorCad
+    bool SelecionarTodosSetorProdutoCDS();                  // into cdsProdutoSetor
+    bool SelecionarSetorProdutoSQL(const SqlFragment& sTextoSQL);  // into cdsProdutoSetor
+    bool SelecionarTodosSetorProduto_SDS();                 // into sdsProdutoSetor
+    bool SelecionarSubSetorProduto(int iSetor);             // into cdsProdutoSubSetorCons
+    bool SelecionarSubSetorProdutoPorSetor(int iSetor);     // into cdsProdutoSubSetor
+    bool SelecionarSubSetorPorSetorSQL(int iSetor, const SqlFragment& StextoSQL);  // into cdsProdutoSubSetor
+    bool SelecionarSubSetorTodosProduto();                  // into cdsProdutoSubSetorCons
+    bool SelecionarSubSetorProdutounico(int iSetor, int iSubSetor);  // into sdsProdutoSubSetorCons
+    bool SelecionarSubSetorProduto_SDS(int iSetor);         // into sdsProdutoSubSetorCons
+    // IDSUBSETOR of the sub-sector with that description; 0 when none.
+    int SelecionarSubSetorPorProduto_SDS(const QString& sSetor);
+    // The highest sub-sector number of the sector (0 when none); -1 after a database
+    // error, so that the caller numbers nothing.
+    int ContarSubSetorProduto(int iSetor);
+    // The condition of the sub-sector search: " and IDSUBSETOR = ?" for a typed number
+    // (a text that is no number finds nothing) and " and DESCRICAO like ?" finding the
+    // typed text literally anywhere in the description; blank parts add nothing.
+    static SqlFragment CondicaoBuscaSubSetor(const QString& sNumero, const QString& sTexto);
+
+    // xMarkup of cdsProduto and cdsProdutoConsResumo: sale over cost in per cent
+    // above 100; 0 when the cost is 0.
+    static Money Markup(Money prVenda, Money prCusto);
+
+    TClientDataSet* cdsProduto = nullptr;
+    TClientDataSet* cdsConsProduto = nullptr;
+    TClientDataSet* cdsConsProdutoRes = nullptr;
+    TClientDataSet* cdsProdutoConsResumo = nullptr;
+    TClientDataSet* cdsProdutoSetor = nullptr;
+    TClientDataSet* cdsProdutoSubSetor = nullptr;  // the sub-sectors of cdsProdutoSetor's current sector
+    TClientDataSet* cdsProduto_SetorCad = nullptr;
+    TClientDataSet* cdsProdutoSubSetorCons = nullptr;
+    TClientDataSet* cdsProduto_Marca = nullptr;
+    TClientDataSet* sqlProdutoKorva = nullptr;
+    // Read-only datasets that stand for the server module's SQL datasets.
+    TClientDataSet* sdsProdutoResumo = nullptr;
+    TClientDataSet* sdsConsProduto = nullptr;
+    TClientDataSet* sdsProdutoSetor = nullptr;
+    TClientDataSet* sdsProdutoSubSetorCons = nullptr;
     // (end of produtos routines of TDMClient)
 
     // ==== stock, VIP discounts, loyalty, terminals (data/sales/uDMClient_Estoque.cpp)
+    // Quantities and prices are exact decimals (Money, four places).
+    bool ExisteEstoqueProduto(int iCodigo, int iEmpresa);
+    // The stock row of product and company (true when it existed or was made).
+    bool CriarEstoqueProduto(int iCodigo, int iEmpresa, Money nVlCompra, Money nVLCusto, Money nVLVenda, Money nVL_Viagem,
+                             int idSetor, int idSubSetor, const QString& sAtivo, const QString& sMostrar_app);
+    // The missing stock rows of the product in every company; a failing one is reported
+    // and the others still made. True only when every missing row was made.
+    bool CriarEstoqueProdutoTodasEmpresa(int iCodigo, Money nVlCompra, Money nVLCusto, Money nVLVenda, Money nVL_Viagem,
+                                         int idSetor, int idSubSetor, const QString& sAtivo, const QString& sMostrar_app);
+    bool SelecionaEmpresasProdutoEstoque();  // every company into cdsAuxiliar__
+    // ESTOQUE plus ("+") or minus ("-") the quantity; the result may go below zero. A
+    // missing stock row or another sign changes nothing and is reported (false).
+    bool AlteraEstoque(int iCodigo, int iEmpresa, Money fQuantidade, const QString& sSinal);
+    // The stock set by a count or an adjustment (also its last-count quantity and time).
+    bool AjustaEstoque(int iCodigo, int iEmpresa, Money fQuantidade);
+    bool ZerarTodoEstoqueEmpresaCorrente(int iEmpresa);
+    // A counted product and its quantity, as the count-closing takes them.
+    struct TItemContado {
+        int idProduto = 0;
+        Money quantidade;
+    };
+    // Closing a count in one transaction: every stock of the company to zero, then each
+    // counted product's stock to its quantity (AjustaEstoque). On any failure nothing
+    // is changed: the message names the product and the result is false.
+    bool AtualizaEstoqueBalanco(int iEmpresa, const std::vector<TItemContado>& itens);
+    // The company whose stock rows a new company's stock starts from.
+    static constexpr int kEmpresaModeloEstoque = 14;
+    // The current company's stock rows from those of kEmpresaModeloEstoque, in one
+    // transaction (refused when the company has any stock row already).
+    bool GerarEstoqueInicialEmpresa();
+    // PRODUTO.DT_ULTIMA_ENTRADA := the later of dtNota and the company's latest invoice
+    // of the product. True when the date query ran.
+    bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto, const QDate& dtNota);
+    // Into sdsEtoque (left open); ESTOQUE, 0 when the row is missing or on error.
+    Money SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa);
+    bool SelecionaProdutoEstoque(int iCodigo, int iEmpresa);
+    bool SelecionaBalancoItem(int pNumero);
+    int SelecionaBalancoItemCont(int pNumero);
+    bool ExcluirRegBalancoItem(int iCodigo, int iIDBalanco);
+    bool LocalizaProdutoAjusteEstoque(int iID_Empresa);
+
+    TClientDataSet* cdsProdutoEstoque = nullptr;
+    TClientDataSet* cdsBalanco = nullptr;          // calculated xFechado
+    TClientDataSet* cdsBalancoItem = nullptr;
+    TClientDataSet* cdsBalancoItemRel = nullptr;   // calculated xFechado, xSubTotal, xDiferencaQtd, xDiferencaPorc, ...
+    TClientDataSet* cdsProdutoAjustaEstoque = nullptr;  // calculated xDiferenca
+    TClientDataSet* cdsEstoque__ = nullptr;        // over sdsEtoque
+    TClientDataSet* sdsEtoque = nullptr;           // the server module's stock query
     // (end of estoque routines of TDMClient)
 
     // ==== receipts, quotes, service orders, sales totals (data/sales/uDMClient_Vendas.cpp)
@@ -773,9 +915,66 @@ public:
     // (end of cadastros routines of TDMClient2)
 
     // ==== products (data/registrations/uDMClient_Produtos.cpp)
+    bool LocalizaSomenteProdutoEmpresa(const SqlFragment& pSqlCompl);  // " where 1=1" + fragment
+    bool SelecionaFOTO_PRODUTO_ID(int iID);
+    // The picture bytes as the product's FOTO (an empty picture stores null).
+    bool GravarFotoProduto(int iID, const QByteArray& xImagem);
+    bool ExcluirFotoProduto(int iID);
+
+    TClientDataSet* cdsFOTO = nullptr;
+    TClientDataSet* cdsConsultaSomenteProduto = nullptr;
     // (end of produtos routines of TDMClient2)
 
     // ==== stock, VIP discounts, loyalty, terminals (data/sales/uDMClient_Estoque.cpp)
+    // Fragments: conditions (" and ...") after the routine's own " where ..."; orders
+    // beginning " order by".
+    bool SelecionaTipoLanctoEstoqueDia(const SqlFragment& sWhere, const SqlFragment& sOrder);
+
+    // ---- VIP discounts
+    bool SelecionaDescontoVIPID(int nIDDesconto);
+    bool SelecionaDescontoVIP(const SqlFragment& sWhere);
+    // The product's rates in every category. pPrVenda and pPrCusto are the product's
+    // sale and cost prices (as the product form holds them) for xPR_Venda, xPR_Venda_VIP
+    // and xMarkup.
+    bool SelecionarDescontoVIP_ProdutoID(int pID_Produto, Money pPrVenda, Money pPrCusto);
+    bool SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto);
+    // The prices the calculated fields of cdsProduto_Desconto_VIP use.
+    Money dPrVendaDescontoVIP;
+    Money dPrCustoDescontoVIP;
+    // xPR_Venda_VIP: the price less DESCONTO per cent when DESCONTO is above 0.
+    static Money PrecoVendaVIP(Money prVenda, Money desconto);
+    // xMarkup: (VIP price / cost - 1) x 100 when DESCONTO is above 0 and the cost is not
+    // 0; null otherwise.
+    static QVariant MarkupVIP(Money prVendaVIP, Money prCusto, Money desconto);
+
+    // ---- loyalty
+    bool SelecionaFidelidadeEmpresa(int pID_Empresa, const SqlFragment& sWhere, const SqlFragment& sOrder);
+    bool SelecionaConsFidelidadeEmpresa(int pID_Empresa, const SqlFragment& sWhere, const SqlFragment& sOrder);
+    bool SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
+    bool SelecionaClonarFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);  // into cdsAuxiliar__
+    bool SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa);
+    // The points rows of the company whose receipt was not cancelled at the terminal.
+    bool SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const SqlFragment& sWhere, const SqlFragment& sOrder);
+
+    // ---- product companions
+    bool ConsultaProduto_Acomp(const SqlFragment& sWhere);
+    bool SelecionaProduto_Acomp(const SqlFragment& sWhere);
+    bool SelecionaProduto_AcompItem(int nIDProduto);
+    bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);  // into cdsAuxiliar__
+    bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, Money dPR_VENDA);
+
+    TClientDataSet* cdsTipoEstoqueDia = nullptr;  // calculated xAtivo, xCredito_Debito
+    TClientDataSet* cdsDesconto_VIP = nullptr;    // calculated xAtivo
+    TClientDataSet* cdsProduto_Desconto_VIP = nullptr;  // lookDescontoVIP, xPR_Venda, xPR_Venda_VIP, xMarkup
+    TClientDataSet* cdsConsProdutoDescontoVIP = nullptr;
+    TClientDataSet* cdsFidelidade = nullptr;
+    TClientDataSet* cdsConsFidelidade = nullptr;
+    TClientDataSet* cdsFidelidade_Produto = nullptr;   // lookProduto
+    TClientDataSet* cdsFidelidade_Brindes = nullptr;   // lookProduto
+    TClientDataSet* cdsFidelidade_Cupom = nullptr;
+    TClientDataSet* cdsProduto_Acompan = nullptr;      // lookProduto
+    TClientDataSet* cdsProduto_Acompan_Item = nullptr; // lookProduto, lookAcompanhamento
+    TClientDataSet* cdsConsProduto_Acomp = nullptr;
     // (end of estoque routines of TDMClient2)
 
     // ==== receipts, quotes, service orders, sales totals (data/sales/uDMClient_Vendas.cpp)

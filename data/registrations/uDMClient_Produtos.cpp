@@ -1,6 +1,630 @@
-// The client data modules' routines of products.
+// The client data modules' routines of products: the product selections and searches,
+// bar code and manufacturer's reference, the price and tax-code changes of an incoming
+// note, new products, supplier and related-product links, sectors and sub-sectors, and
+// the product picture. Every value reaches the database as a bound parameter.
 #include "data/uDMClient.h"
+#include "data/SqlParametros.h"
+#include "data/ConfiguracoesGerais.h"
+#include "data/Transacao.h"
+#include "data/uDMServer.h"
+#include "data/sales/ConversaoCST.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
 
-void TDMClient::criaDataSetsProdutos() {}
+#include <QSqlError>
+#include <QSqlQuery>
 
-void TDMClient2::criaDataSetsProdutos() {}
+namespace dmprod {
+
+// The product columns of the selections into cdsProduto: every column but FOTO.
+const QString kColunasProduto = QStringLiteral(
+    "ID, ID_PRODUTOSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, "
+    "ID_UNIDADE_MEDIDA_ENTRADA, NCM_SH, CLAFISC, COFINS, COMISSAO, CST, CST_ENTRADA, ID_CST_A, ID_CST_CSOSN, "
+    "DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, BASE_REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, CONSIGNADO, "
+    "VALIDADE, PATHFOTO, FOTO_SIZE, DTCADASTRO, DATA_ALT, DT_ULTIMA_ENTRADA, TAXA_PIS, TAXA_COFINS, TAXA_IPI, "
+    "TAXA_ISSQN, TAXA_ICMS_ST, RED_BASE_CALC_ICMS, SERVICO, ATIVO, QTDECAIXA, DESCONTO_VIP, MARK_UP, "
+    "DESCONTO_COMERCIAL, VALOR_DESC_COMERCIAL_AVISTA, VALOR_DESC_COMERCIAL_APRAZO, ID_CFOP, ID_TIPOPRODUTO, "
+    "ID_ESTACAO, CONSUMO_MEDIO, PRVIAGEM, PERC_PERCA");
+
+const QString kColunasSetor = QStringLiteral(
+    "IDSETOR, DESCRICAO, DATA_ALT, ORDEM, ITEM_UNICO_GRUPO_VENDA, MOSTRAR_PDV, MOSTRAR_APP, ADICIONAIS");
+const QString kColunasSubSetor = QStringLiteral("IDSETOR, IDSUBSETOR, DESCRICAO, SUBSETOR_MARGEM_PARA_VENDA");
+
+// The columns of the product search (LocalizaProdutoEmpresa and its server forms): the
+// product's own, the stock row's prices, sector and active flag, the supplier, the
+// ICMS rate, NCM, stock, brand and sector.
+QString colunasLocalizaProduto(bool fornecedorReal, bool multiplicador)
+{
+    QString s = QStringLiteral(
+        "select P.ID, P.ID_ICMS, P.ID_UNIDADEMEDIDA, P.ID_NCM_SH, P.CODBAR, P.CLAFISC, P.COFINS, P.COMISSAO, P.CST, "
+        "P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, P.CONSIGNADO, P.VALIDADE, P.PATHFOTO, P.DTCADASTRO, "
+        "P.DATA_ALT, P.TAXA_PIS, P.TAXA_COFINS, P.TAXA_IPI, P.TAXA_ISSQN, P.TAXA_ICMS_ST, P.NCM_SH, "
+        "P.ID_PRODUTO_MARCA, P.FOTO, P.FOTO_SIZE, P.SERVICO, P.QTDECAIXA, P.DESCONTO_VIP, P.MARK_UP, "
+        "P.ID_UNIDADE_MEDIDA_ENTRADA, P.DESCONTO_COMERCIAL, P.VALOR_DESC_COMERCIAL_AVISTA, "
+        "P.VALOR_DESC_COMERCIAL_APRAZO, P.RED_BASE_CALC_ICMS, P.BASE_REFFABRICANTE, P.CST_ENTRADA, P.ID_CST_A, "
+        "P.ID_CST_CSOSN, P.ID_CFOP, P.ID_TIPOPRODUTO, P.DT_ULTIMA_ENTRADA, P.ID_ESTACAO, P.CONSUMO_MEDIO, "
+        "P.PRVIAGEM, P.PERC_PERCA, "
+        "PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, PE.PRCOMPRA, PE.PRCUSTO, PE.PRVENDA, PE.ATIVO, ");
+    s += fornecedorReal ? QStringLiteral("PF.ID_FORNECEDOR, F.NOMEFANTASIA, F.RAZAOSOCIAL, ")
+                        : QStringLiteral("cast(0 as integer) as ID_FORNECEDOR, cast('' as varchar(60)) as NomeFantasia, "
+                                         "cast('' as varchar(60)) as RazaoSocial, ");
+    s += QStringLiteral(
+        "I.PORCICMS, N.NCM_SH, N.DESCRICAO as NCM_SH_Descricao, PE.ESTOQUE as Estoque, PE.ESTOQUEMIN as Estoquemin, "
+        "PE.DTULTIMOBALANCO as dtultimobalanco, PE.ULTIMOBALANCO as ultimobalanco, M.DESCRICAO as Marca, "
+        "S.DESCRICAO as Setor");
+    if (multiplicador) s += QStringLiteral(", U.MULTIPLICADOR");
+    s += QStringLiteral(
+        " from PRODUTO P"
+        " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
+        " inner join ICMS I on I.ID = P.ID_ICMS"
+        " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
+        " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
+        " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR");
+    if (fornecedorReal)
+        s += QStringLiteral(" inner join PRODUTO_FORNECEDOR PF on PF.ID_PRODUTO = P.ID"
+                            " inner join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR");
+    if (multiplicador) s += QStringLiteral(" left join UNIDADEMEDIDA U on U.ID = P.ID_UNIDADEMEDIDA");
+    return s + QStringLiteral(" where 1=1");
+}
+
+// A read-only dataset standing for one SQL dataset of the server module.
+TClientDataSet* dataSetDoServidor(TDMServer* server, const QString& name, QObject* owner)
+{
+    auto* ds = new TClientDataSet(name, owner);
+    ds->SetProvider(server->Provider(name));
+    return ds;
+}
+
+// The server module's general query dataset, shared by the domains of the module.
+TClientDataSet& consulta2Camadas(TDMClientBase& dm)
+{
+    TClientDataSet* ds = dm.DataSet(QStringLiteral("sds_Con_2Camadas"));
+    return ds ? *ds : *dm.AddDataSet(QStringLiteral("sds_Con_2Camadas"));
+}
+
+[[noreturn]] void erroDaConsulta(const QSqlQuery& q)
+{
+    const QSqlError e = q.lastError();
+    const QString t = e.databaseText().trimmed();
+    throw EDatabaseError(t.isEmpty() ? e.text().trimmed() : t, e.nativeErrorCode());
+}
+
+// Runs a statement on the connection; a database error raises EDatabaseError.
+// Returns the number of rows the statement touched.
+int executaProdutos(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) erroDaConsulta(q);
+    for (const QVariant& v : values) q.addBindValue(TDataSetProvider::ToDatabase(v, TFieldType::ftUnknown));
+    if (!q.exec()) erroDaConsulta(q);
+    return q.numRowsAffected();
+}
+
+QString texto(const std::exception& e)
+{
+    if (const auto* k = dynamic_cast<const EKorva*>(&e)) return k->message();
+    return QString::fromStdString(e.what());
+}
+
+void calculaMarkup(TClientDataSet& ds)
+{
+    TField* f = ds.FindField(QStringLiteral("xMarkup"));
+    TField* venda = ds.FindField(QStringLiteral("PRVENDA"));
+    TField* custo = ds.FindField(QStringLiteral("PRCUSTO"));
+    if (!f || !venda || !custo) return;
+    f->SetAsMoney(TDMClient::Markup(venda->AsMoney(), custo->AsMoney()));
+}
+
+// Selection with the controls of the dataset held while it opens.
+bool selecionaSemControles(TDMClientBase& dm, TClientDataSet& ds, const QString& sql, const QVariantList& values,
+                           const QString& label)
+{
+    ds.DisableControls();
+    const bool ok = dm.Seleciona(ds, sql, values, label);
+    ds.EnableControls();
+    return ok;
+}
+
+}  // namespace dmprod
+
+
+// ====================================================================== TDMClient
+
+void TDMClient::criaDataSetsProdutos()
+{
+    cdsProduto = AddDataSet(QStringLiteral("cdsProduto"),
+                            QStringLiteral("select ") + dmprod::kColunasProduto + QStringLiteral(" from PRODUTO where ID = -1"));
+    cdsProduto->AddCalcField(QStringLiteral("xMarkup"), TFieldType::ftBCD).SetDisplayFormat(QStringLiteral("0.00"));
+    cdsProduto->OnCalcFields = [](TClientDataSet& ds) { dmprod::calculaMarkup(ds); };
+    cdsConsProduto = AddDataSet(QStringLiteral("cdsConsProduto"));
+    cdsConsProdutoRes = AddDataSet(QStringLiteral("cdsConsProdutoRes"));
+    cdsProdutoConsResumo = AddDataSet(QStringLiteral("cdsProdutoConsResumo"));
+    cdsProdutoConsResumo->AddCalcField(QStringLiteral("xMarkup"), TFieldType::ftBCD).SetDisplayFormat(QStringLiteral("0.00"));
+    cdsProdutoConsResumo->OnCalcFields = [](TClientDataSet& ds) { dmprod::calculaMarkup(ds); };
+    cdsProdutoSetor = AddDataSet(QStringLiteral("cdsProdutoSetor"),
+                                 QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR"));
+    cdsProdutoSubSetor = AddDataSet(QStringLiteral("cdsProdutoSubSetor"),
+                                    QStringLiteral("select ") + dmprod::kColunasSubSetor + QStringLiteral(" from PRODUTOSUBSETOR where IDSETOR = -1"));
+    cdsProduto_SetorCad = AddDataSet(QStringLiteral("cdsProduto_SetorCad"),
+                                     QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR"));
+    cdsProdutoSubSetorCons = AddDataSet(QStringLiteral("cdsProdutoSubSetorCons"));
+    cdsProduto_Marca = AddDataSet(QStringLiteral("cdsProduto_Marca"), QStringLiteral("select * from PRODUTO_MARCA order by DESCRICAO"));
+    sqlProdutoKorva = dmprod::dataSetDoServidor(server_, QStringLiteral("sqlProdutoKorva"), this);
+    sdsProdutoResumo = dmprod::dataSetDoServidor(server_, QStringLiteral("sdsProdutoResumo"), this);
+    sdsConsProduto = dmprod::dataSetDoServidor(server_, QStringLiteral("sdsConsProduto"), this);
+    sdsProdutoSetor = dmprod::dataSetDoServidor(server_, QStringLiteral("sdsProdutoSetor"), this);
+    sdsProdutoSubSetorCons = dmprod::dataSetDoServidor(server_, QStringLiteral("sdsProdutoSubSetorCons"), this);
+    dmprod::consulta2Camadas(*this);
+}
+
+Money TDMClient::Markup(Money prVenda, Money prCusto)
+{
+    if (prCusto.isZero()) return Money();
+    return prVenda.mul(Money(100)).div(prCusto) - Money(100);
+}
+
+QString TDMClient::CodigoInternoProduto(int iID)
+{
+    return QString::number(iID).rightJustified(6, QLatin1Char('0'));
+}
+
+// ---- product selections
+
+bool TDMClient::SelecionaProdutos_CRUD(int pIDPRoduto)
+{
+    return dmprod::selecionaSemControles(*this, *cdsProduto,
+                                 QStringLiteral("select ") + dmprod::kColunasProduto + QStringLiteral(" from PRODUTO where ID = ?"),
+                                 {pIDPRoduto}, QStringLiteral("Produto ID"));
+}
+
+bool TDMClient::SelecionaProdutos(const SqlFragment& sWhere)
+{
+    return Seleciona(*cdsProduto,
+                     QStringLiteral("select ") + dmprod::kColunasProduto + QStringLiteral(" from PRODUTO where 1=1") + sWhere.sql,
+                     sWhere.values, QStringLiteral("Produto ID"));
+}
+
+bool TDMClient::SelecionaProdutos_Setor(int pIDSetor)
+{
+    return Seleciona(*cdsProduto,
+                     QStringLiteral("select ") + dmprod::kColunasProduto
+                         + QStringLiteral(" from PRODUTO where ID_PRODUTOSETOR = ? and ATIVO = 'S'"),
+                     {pIDSetor}, QStringLiteral("Produto ID"));
+}
+
+bool TDMClient::SelecionaProdutos_Lista(const QString& sLista)
+{
+    QList<qint64> ids;
+    if (!SqlParametros::ParseListaIDs(sLista, ids)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Lista de produtos inválida: ") + sLista);
+        cdsProduto->Close();
+        return false;
+    }
+    const SqlFragment lista = SqlParametros::ListaIDs(QStringLiteral("ID"), ids);
+    return Seleciona(*cdsProduto,
+                     QStringLiteral("select ") + dmprod::kColunasProduto + QStringLiteral(" from PRODUTO where ") + lista.sql,
+                     lista.values, QStringLiteral("Produto ID"));
+}
+
+bool TDMClient::SelecionaProdutos_SDS(int pIDPRoduto)
+{
+    return dmprod::selecionaSemControles(
+        *this, *sdsProdutoResumo,
+        QStringLiteral("select P.ID, P.ID_PRODUTOSETOR, P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, "
+                       "P.REFFABRICANTE, P.PRCOMPRA, P.PRCUSTO, P.PRVENDA, P.ATIVO, P.CST, P.ID_NCM_SH, N.DESCRICAO as NCM, "
+                       "P.RED_BASE_CALC_ICMS, I.PORCICMS, N.NCM_SH from PRODUTO P "
+                       "inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH inner join ICMS I on I.ID = P.ID_ICMS "
+                       "where P.ID = ?"),
+        {pIDPRoduto}, QStringLiteral("Produto ID"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresa(const SqlFragment& pSqlCompl)
+{
+    return dmprod::selecionaSemControles(*this, *cdsConsProduto, dmprod::colunasLocalizaProduto(false, false) + pSqlCompl.sql,
+                                 pSqlCompl.values, QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresa_SDS(const SqlFragment& pSqlCompl)
+{
+    return Seleciona(*sdsConsProduto, dmprod::colunasLocalizaProduto(true, true) + pSqlCompl.sql, pSqlCompl.values,
+                     QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresaSemFornec_SDS(const SqlFragment& pSqlCompl)
+{
+    return Seleciona(*sdsConsProduto, dmprod::colunasLocalizaProduto(false, true) + pSqlCompl.sql, pSqlCompl.values,
+                     QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresaCDS_Resumo(const SqlFragment& sWhere, const SqlFragment& sOrdem)
+{
+    const QString colunas = QStringLiteral(
+        "P.ID, P.CODBAR, P.DESCRICAOLONGA, P.REFFABRICANTE, PE.PRCOMPRA, PE.PRCUSTO, PE.PRVENDA, PE.ESTOQUE, "
+        "PE.ESTOQUEMIN, M.DESCRICAO");
+    QString sql = QStringLiteral("select ") + colunas
+                  + QStringLiteral(" as Marca from PRODUTO P"
+                                   " left join PRODUTO_FORNECEDOR PF on PF.ID_PRODUTO = P.ID"
+                                   " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
+                                   " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA where 1=1")
+                  + sWhere.sql + QStringLiteral(" group by ") + colunas + sOrdem.sql;
+    return dmprod::selecionaSemControles(*this, *cdsConsProdutoRes, sql, sWhere.values + sOrdem.values,
+                                 QStringLiteral("Localiza Produto CDS Resumido"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresa_SemFornecedor(const SqlFragment& pSqlCompl)
+{
+    const QString sql = QStringLiteral(
+        "select P.ID, PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF, "
+        "P.DESCRICAOLONGA, P.REFFABRICANTE, PE.PRCOMPRA, PE.PRCUSTO, PE.PRVENDA, PE.ATIVO, P.DTCADASTRO, P.DATA_ALT, "
+        "P.SERVICO, P.CST, P.ID_NCM_SH, P.COMISSAO, M.DESCRICAO as Marca, S.DESCRICAO as Setor, PE.ESTOQUE as Estoque "
+        "from PRODUTO P"
+        " left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = ?"
+        " left join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
+        " left join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR where 1=1");
+    return dmprod::selecionaSemControles(*this, *cdsProdutoConsResumo, sql + pSqlCompl.sql,
+                                 QVariantList{idEmpresa_DM} + pSqlCompl.values, QStringLiteral("Localiza Produto Resumido"));
+}
+
+int TDMClient::MaxIDProduto()
+{
+    const QVariant v = ConsultaValor(QStringLiteral("select max(ID) from PRODUTO"), {}, QStringLiteral("Auxiliar Max Produto"));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+bool TDMClient::Localiza_Produto_Marca(const SqlFragment& pSqlCompl)
+{
+    cdsProduto_Marca->SetFiltered(false);
+    return Seleciona(*cdsProduto_Marca,
+                     QStringLiteral("select * from PRODUTO_MARCA where 1=1") + pSqlCompl.sql + QStringLiteral(" order by DESCRICAO"),
+                     pSqlCompl.values, QStringLiteral("Localiza Produto Marca"));
+}
+
+// ---- bar code and reference
+
+bool TDMClient::LocalizaCodigoBarraProduto(const QString& sBarra, int iID)
+{
+    TClientDataSet& ds = dmprod::consulta2Camadas(*this);
+    if (!Seleciona(ds, QStringLiteral("select ID, CODBAR, DESCRICAOECF from PRODUTO where CODBAR = ?"), {sBarra},
+                   QStringLiteral("Auxiliar Conta Sub-Setor"))) {
+        ds.Close();
+        return false;
+    }
+    ds.First();
+    const int outro = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QString descricao = ds.FieldByName(QStringLiteral("DESCRICAOECF")).AsString();
+    ds.Close();
+    if (outro == iID) return false;
+    if (FecharJanelaEsperaAberta) {
+        try {
+            FecharJanelaEsperaAberta();
+        } catch (const std::exception& e) {
+            ShowMessage(QStringLiteral("Erro ao fechar \"Progress Cód.Barra\":\n") + dmprod::texto(e));
+        }
+    }
+    ShowMessage(QStringLiteral("Código de Barra já Existe :\nID : ") + QString::number(outro) + QStringLiteral("\nDESCRIÇÃO : ")
+                + descricao);
+    return true;
+}
+
+bool TDMClient::LocalizaRefFabricante_Produto(const QString& sReferencia, int iID_Marca, const QString& sCondicaoParam)
+{
+    // The comparison is the routine's own text: only the two it knows.
+    const QString op = sCondicaoParam.trimmed().toLower();
+    if (op != QLatin1String("=") && op != QLatin1String("like")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Comparação não permitida na consulta \"Consulta Ref.Fabricante\": ") + sCondicaoParam);
+        return false;
+    }
+    return Seleciona(dmprod::consulta2Camadas(*this),
+                     QStringLiteral("select ID, CODBAR, DESCRICAOECF, REFFABRICANTE from PRODUTO where ID_PRODUTO_MARCA = ? "
+                                    "and REFFABRICANTE ") + op + QStringLiteral(" ?"),
+                     {iID_Marca, sReferencia}, QStringLiteral("Consulta Ref.Fabricante"));
+}
+
+bool TDMClient::PegaKorvaProduto_RefFabricante(const QString& sRef, int iID_Marca)
+{
+    TClientDataSet& ds = *sqlProdutoKorva;
+    ds.Close();
+    ds.SetCommandText(QStringLiteral("select ID, CODBAR, DESCRICAOLONGA, REFFABRICANTE from PRODUTO "
+                                     "where REFFABRICANTE = ? and ID_PRODUTO_MARCA = ?"));
+    ds.Params().Clear();
+    ds.Params().Add(sRef);
+    ds.Params().Add(iID_Marca);
+    ds.Open();
+    return !ds.IsEmpty();
+}
+
+bool TDMClient::AtualizarEANKorvaProduto_RefFabricante(const QString& sEAN, int iID)
+{
+    const QString codigo = sEAN.trimmed().isEmpty() ? CodigoInternoProduto(iID) : sEAN;
+    try {
+        dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set CODBAR = ? where ID = ?"), {codigo, iID});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- changes
+
+bool TDMClient::AlteraPrecoProduto(int iCodigo, Money fPrCompra, Money fRateio, double fRedBaseCalcICMS,
+                                   const QString& sCST, const QString& sCFOP)
+{
+    (void)sCFOP;
+    const QString label = QStringLiteral("Auxiliar Alterar Preço de Compra");
+    const bool porEmpresa = ConfigGerais::Flag(QStringLiteral("USAR_PRECO_PROD_EMPRESA"));
+    HourglassCursor cursor;
+    try {
+        TTransacao t(server_);
+        dmprod::executaProdutos(server_->Conexao(),
+                        QStringLiteral("update PRODUTO set PRCUSTO = ?, PRCOMPRA = ?, RED_BASE_CALC_ICMS = ?, CST_ENTRADA = ? "
+                                       "where ID = ?"),
+                        {QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), fRedBaseCalcICMS,
+                         ConversaoCST::CodigoRecebido(sCST), iCodigo});
+        QString estoque = QStringLiteral("update PRODUTOESTOQUE set PRCUSTO = ?, PRCOMPRA = ? where ID_PRODUTO = ?");
+        QVariantList valores{QVariant::fromValue(fRateio), QVariant::fromValue(fPrCompra), iCodigo};
+        if (porEmpresa) {
+            estoque += QStringLiteral(" and ID_EMPRESA = ?");
+            valores << idEmpresa_DM;
+        }
+        dmprod::executaProdutos(server_->Conexao(), estoque, valores);
+        t.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(label, dmprod::texto(e));
+    }
+    return false;
+}
+
+bool TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh, const QString& codbar, const QString& cst,
+                                   const QString& descricao, const QString& reffabricante, Money preco, int id_produto_marca,
+                                   const QString& ncm, int* pNovoID)
+{
+    HourglassCursor cursor;
+    try {
+        TTransacao t(server_);
+        const bool semCodigo = codbar.trimmed().isEmpty();
+        QSqlQuery q(server_->Conexao());
+        const QString sql = QStringLiteral(
+            "insert into PRODUTO (ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_NCM_SH, "
+            "ID_PRODUTO_MARCA, CST, NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, "
+            "PRVENDA, CONSIGNADO, SERVICO, ATIVO, DTCADASTRO, DATA_ALT, COFINS, COMISSAO, TAXA_PIS, TAXA_COFINS, "
+            "TAXA_IPI, TAXA_ISSQN, TAXA_ICMS_ST, DESCONTO_VIP, MARK_UP, DESCONTO_COMERCIAL, "
+            "VALOR_DESC_COMERCIAL_AVISTA, VALOR_DESC_COMERCIAL_APRAZO, RED_BASE_CALC_ICMS, ID_TIPOPRODUTO, "
+            "ID_ESTACAO, ID_CFOP) values (0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'S', ?, ?, "
+            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, '1.101') returning ID");
+        const QString precoTexto = preco.toSqlText(4);
+        const QVariantList valores{id_icms, id_unidademedida, id_ncm_sh, id_produto_marca, cst, ncm,
+                                   // A row without its own code takes the code of its identifier below.
+                                   semCodigo ? QStringLiteral("-") : codbar, descricao.left(29), descricao.left(99),
+                                   reffabricante.left(49), precoTexto, precoTexto, precoTexto, Clock::Today(),
+                                   QDateTime(Clock::Today(), QTime(0, 0))};
+        if (!q.prepare(sql)) dmprod::erroDaConsulta(q);
+        for (const QVariant& v : valores) q.addBindValue(v);
+        if (!q.exec()) dmprod::erroDaConsulta(q);
+        int id = 0;
+        if (q.next()) id = q.value(0).toInt();
+        else throw EDatabaseError(QStringLiteral("O banco de dados não devolveu o identificador do novo produto."));
+        if (semCodigo)
+            dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set CODBAR = ? where ID = ?"),
+                            {CodigoInternoProduto(id), id});
+        t.Commit();
+        if (pNovoID) *pNovoID = id;
+        return true;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Criar - Produto"), dmprod::texto(e));
+    }
+    return false;
+}
+
+bool TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)
+{
+    if (!Executa(QStringLiteral("delete from PRODUTO_FORNECEDOR where ID_PRODUTO = ? and ID_FORNECEDOR = ?"),
+                 {iProduto, iFornecedor}, QStringLiteral("Auxiliar Excluir Produto/Fornecedor")))
+        return false;
+    ExecutaSQLLog(iIDUsuario, QStringLiteral("D"), QStringLiteral("Produto-Fornecedor"), Clock::Now(),
+                  QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_FORNECEDOR=")
+                      + QString::number(iFornecedor));
+    return true;
+}
+
+bool TDMClient::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
+{
+    if (!Executa(QStringLiteral("delete from PRODUTO_RELACIONADO where ID_PRODUTO = ? and ID_PRODUTO_RELACIONADO = ?"),
+                 {iProduto, iRelacionado}, QStringLiteral("Auxiliar Excluir Produtos Relacionados")))
+        return false;
+    ExecutaSQLLog(iIDUsuario, QStringLiteral("D"), QStringLiteral("Produto-Relacionado"), Clock::Now(),
+                  QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_PRODUTO_RELACIONADO=")
+                      + QString::number(iRelacionado));
+    return true;
+}
+
+// ---- sectors and sub-sectors
+
+bool TDMClient::SelecionarSetorProduto(int iSetor)
+{
+    return Seleciona(*sdsProdutoSetor,
+                     QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR where IDSETOR = ? order by DESCRICAO"),
+                     {iSetor}, QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarTodosSetorProduto()
+{
+    return Seleciona(*cdsProduto_SetorCad, QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR"), {},
+                     QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarSetorProdutoID(int nIdSetor)
+{
+    return Seleciona(*cdsProduto_SetorCad,
+                     QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR where IDSETOR = ?"), {nIdSetor},
+                     QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarTodosSetorProdutoCDS()
+{
+    return Seleciona(*cdsProdutoSetor, QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR"), {},
+                     QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarSetorProdutoSQL(const SqlFragment& sTextoSQL)
+{
+    return Seleciona(*cdsProdutoSetor,
+                     QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR where 1=1") + sTextoSQL.sql,
+                     sTextoSQL.values, QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarTodosSetorProduto_SDS()
+{
+    return Seleciona(*sdsProdutoSetor,
+                     QStringLiteral("select ") + dmprod::kColunasSetor + QStringLiteral(" from PRODUTOSETOR order by DESCRICAO"), {},
+                     QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProduto(int iSetor)
+{
+    return Seleciona(*cdsProdutoSubSetorCons,
+                     QStringLiteral("select ") + dmprod::kColunasSubSetor
+                         + QStringLiteral(" from PRODUTOSUBSETOR where IDSETOR = ? order by IDSUBSETOR"),
+                     {iSetor}, QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProdutoPorSetor(int iSetor)
+{
+    return SelecionarSubSetorPorSetorSQL(iSetor, SqlFragment());
+}
+
+bool TDMClient::SelecionarSubSetorPorSetorSQL(int iSetor, const SqlFragment& StextoSQL)
+{
+    return Seleciona(*cdsProdutoSubSetor,
+                     QStringLiteral("select ") + dmprod::kColunasSubSetor + QStringLiteral(" from PRODUTOSUBSETOR where IDSETOR = ?")
+                         + StextoSQL.sql + QStringLiteral(" order by DESCRICAO"),
+                     QVariantList{iSetor} + StextoSQL.values, QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+SqlFragment TDMClient::CondicaoBuscaSubSetor(const QString& sNumero, const QString& sTexto)
+{
+    SqlFragment f;
+    if (!sNumero.trimmed().isEmpty()) {
+        bool ok = false;
+        const int n = sNumero.trimmed().toInt(&ok);
+        if (!ok) return SqlFragment(QStringLiteral(" and 1=0"));
+        f.andWhere(QStringLiteral("IDSUBSETOR = ?"), n);
+    }
+    if (!sTexto.trimmed().isEmpty()) {
+        QString literal;
+        for (QChar c : sTexto) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) literal += QLatin1Char('\\');
+            literal += c;
+        }
+        f.andWhere(QStringLiteral("DESCRICAO like ? escape '\\'"), QLatin1Char('%') + literal + QLatin1Char('%'));
+    }
+    return f;
+}
+
+bool TDMClient::SelecionarSubSetorTodosProduto()
+{
+    return Seleciona(*cdsProdutoSubSetorCons, QStringLiteral("select ") + dmprod::kColunasSubSetor + QStringLiteral(" from PRODUTOSUBSETOR"),
+                     {}, QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProdutounico(int iSetor, int iSubSetor)
+{
+    return Seleciona(*sdsProdutoSubSetorCons,
+                     QStringLiteral("select ") + dmprod::kColunasSubSetor
+                         + QStringLiteral(" from PRODUTOSUBSETOR where IDSETOR = ? and IDSUBSETOR = ?"),
+                     {iSetor, iSubSetor}, QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProduto_SDS(int iSetor)
+{
+    return Seleciona(*sdsProdutoSubSetorCons,
+                     QStringLiteral("select ") + dmprod::kColunasSubSetor
+                         + QStringLiteral(" from PRODUTOSUBSETOR where IDSETOR = ? order by IDSUBSETOR"),
+                     {iSetor}, QStringLiteral("Auxiliar Select Sub-Setor (SDS)"));
+}
+
+int TDMClient::SelecionarSubSetorPorProduto_SDS(const QString& sSetor)
+{
+    const QVariant v = ConsultaValor(QStringLiteral("select IDSUBSETOR from PRODUTOSUBSETOR where DESCRICAO = ?"), {sSetor},
+                                     QStringLiteral("Auxiliar Select Sub-Setor"));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+int TDMClient::ContarSubSetorProduto(int iSetor)
+{
+    HourglassCursor cursor;
+    try {
+        QSqlQuery q(server_->Conexao());
+        if (!q.prepare(QStringLiteral("select max(IDSUBSETOR) from PRODUTOSUBSETOR where IDSETOR = ?"))) dmprod::erroDaConsulta(q);
+        q.addBindValue(iSetor);
+        if (!q.exec()) dmprod::erroDaConsulta(q);
+        if (!q.next() || q.value(0).isNull()) return 0;
+        return q.value(0).toInt();
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Auxiliar Conta Sub-Setor"), dmprod::texto(e));
+    }
+    return -1;
+}
+
+// ====================================================================== TDMClient2
+
+void TDMClient2::criaDataSetsProdutos()
+{
+    cdsFOTO = AddDataSet(QStringLiteral("cdsFOTO"), QStringLiteral("select ID, FOTO from PRODUTO where ID = -1"));
+    cdsConsultaSomenteProduto = AddDataSet(QStringLiteral("cdsConsultaSomenteProduto"));
+}
+
+bool TDMClient2::LocalizaSomenteProdutoEmpresa(const SqlFragment& pSqlCompl)
+{
+    return Seleciona(*cdsConsultaSomenteProduto,
+                     QStringLiteral("select P.*, I.PORCICMS, N.NCM_SH, N.DESCRICAO as NCM_SH_Descricao, "
+                                    "PE.ESTOQUE as Estoque, PE.ESTOQUEMIN as Estoquemin, PE.DTULTIMOBALANCO as dtultimobalanco, "
+                                    "PE.ULTIMOBALANCO as ultimobalanco from PRODUTO P "
+                                    "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID "
+                                    "inner join ICMS I on I.ID = P.ID_ICMS "
+                                    "inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH where 1=1")
+                         + pSqlCompl.sql,
+                     pSqlCompl.values, QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient2::SelecionaFOTO_PRODUTO_ID(int iID)
+{
+    return Seleciona(*cdsFOTO, QStringLiteral("select ID, FOTO from PRODUTO where ID = ?"), {iID},
+                     QStringLiteral("PRODUTO ID da FOTO"));
+}
+
+bool TDMClient2::GravarFotoProduto(int iID, const QByteArray& xImagem)
+{
+    HourglassCursor cursor;
+    try {
+        dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set FOTO = ? where ID = ?"),
+                        {xImagem.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(xImagem), iID});
+        return true;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Erro UPDATE SQL \"Gravar Foto Produto.\":\n") + dmprod::texto(e));
+    }
+    return false;
+}
+
+bool TDMClient2::ExcluirFotoProduto(int iID)
+{
+    HourglassCursor cursor;
+    try {
+        dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set FOTO = null where ID = ?"), {iID});
+        return true;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Erro UPDATE SQL \"Excluir Foto Produto.\":\n") + dmprod::texto(e));
+    }
+    return false;
+}

@@ -1,0 +1,111 @@
+// Closing a stock count of 5,000 products (every stock of the company to zero, then
+// each counted product's stock set) through the data module, against the same plain
+// statements in one transaction on the same embedded database.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "data/DatabaseFile.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/IniFile.h"
+
+namespace {
+double best(int runs, const std::function<void()>& f)
+{
+    double b = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        b = std::min(b, double(t.nsecsElapsed()) / 1e6);
+    }
+    return b;
+}
+constexpr int kProdutos = 5000;
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    SetProgramFolderForTests(dir.path());
+    const QString path = QDir(dir.path()).filePath("bench.fdb");
+    CreateDatabaseFile(path, "SYSDBA", "x");
+    // Without forced writes: the measure is the engine's and the routine's work, not the
+    // waits of a disk shared with other work on the machine.
+    if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
+        std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
+    {
+        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
+        ini.WriteString("KORVA", "database", path);
+        ini.WriteString("KORVA", "user_name", "SYSDBA");
+        ini.WriteString("KORVA", "password", "x");
+    }
+    TDMServer server;
+    DMServer = &server;
+    TDMClient client(&server);
+    DMClient = &client;
+    client.idEmpresa_DM = 1;
+
+    QSqlDatabase db = server.Conexao();
+    QSqlQuery q(db);
+    if (!q.exec("CREATE TABLE PRODUTOESTOQUE (ID_EMPRESA INTEGER NOT NULL, ID_PRODUTO INTEGER NOT NULL, "
+                "ESTOQUE DECIMAL(15,2) NOT NULL, DATA_ALT TIMESTAMP, DTULTIMOBALANCO TIMESTAMP, ULTIMOBALANCO DECIMAL(15,2), "
+                "ESTOQUEMIN DECIMAL(15,2), CONSTRAINT PK_PRODUTOESTOQUE PRIMARY KEY (ID_EMPRESA, ID_PRODUTO))")) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return 1;
+    }
+    db.transaction();
+    QSqlQuery ins(db);
+    ins.prepare("INSERT INTO PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) VALUES (?, ?, ?)");
+    for (int empresa = 1; empresa <= 2; ++empresa)
+        for (int i = 1; i <= kProdutos; ++i) {
+            ins.addBindValue(empresa); ins.addBindValue(i); ins.addBindValue(QString::number(i % 97) + ".50");
+            ins.exec();
+        }
+    db.commit();
+
+    std::vector<TDMClient::TItemContado> contados;
+    for (int i = 1; i <= kProdutos; ++i) contados.push_back({i, Money::parse(QString::number(i % 13) + ".25")});
+
+    const auto plainClose = [&] {
+        db.transaction();
+        QSqlQuery zera(db);
+        zera.prepare("update PRODUTOESTOQUE set ESTOQUE = 0 where ID_EMPRESA = ?");
+        zera.addBindValue(1);
+        zera.exec();
+        QSqlQuery ajusta(db);
+        ajusta.prepare("update PRODUTOESTOQUE set ESTOQUE = ?, ULTIMOBALANCO = ?, DTULTIMOBALANCO = ?, DATA_ALT = ? "
+                       "where ID_PRODUTO = ? and ID_EMPRESA = ?");
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (const auto& c : contados) {
+            const QString quantidade = c.quantidade.toSqlText(4);
+            ajusta.addBindValue(quantidade); ajusta.addBindValue(quantidade);
+            ajusta.addBindValue(agora); ajusta.addBindValue(agora);
+            ajusta.addBindValue(c.idProduto); ajusta.addBindValue(1);
+            ajusta.exec();
+        }
+        db.commit();
+    };
+    bool ok = true;
+    const auto routineClose = [&] { ok = client.AtualizaEstoqueBalanco(1, contados) && ok; };
+    // Taken in turns, so that both meet the same record versions left by the runs before.
+    double plain = 1e18, routine = 1e18;
+    for (int i = 0; i < 7; ++i) {
+        plain = std::min(plain, best(1, plainClose));
+        routine = std::min(routine, best(1, routineClose));
+    }
+
+    std::printf("close a count of %d products: plain %.1f ms, AtualizaEstoqueBalanco %.1f ms, ratio %.2f (target <= 1.5)%s\n",
+                kProdutos, plain, routine, routine / plain, ok ? "" : " [routine failed]");
+    DMClient = nullptr;
+    DMServer = nullptr;
+    return ok ? 0 : 1;
+}

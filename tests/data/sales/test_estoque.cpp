@@ -1,0 +1,355 @@
+// Stock rows, movements, counts and a new company's stock against a new database of
+// the current layout; two stations selling the same product on the Firebird server.
+#include "tests/data/registrations/ProdutosFixture.h"
+
+#include <QSqlQuery>
+
+#include "data/Transacao.h"
+#include "platform/Clock.h"
+
+namespace {
+
+class EstoqueTest : public ProdutosTest {
+protected:
+    Money estoque(int produto, int empresa = 1)
+    {
+        return Money::parse(valor(QStringLiteral("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = %1 and ID_EMPRESA = %2")
+                                      .arg(produto)
+                                      .arg(empresa))
+                                .toString());
+    }
+    void defineEstoque(int produto, const QString& quantidade, int empresa = 1)
+    {
+        db->Exec(QStringLiteral("update PRODUTOESTOQUE set ESTOQUE = %1 where ID_PRODUTO = %2 and ID_EMPRESA = %3")
+                     .arg(quantidade)
+                     .arg(produto)
+                     .arg(empresa));
+    }
+    // A trigger that refuses the stock row of `produto` when the condition holds.
+    void recusaEstoque(int produto, const QString& quando, const QString& condicao)
+    {
+        db->Exec("CREATE EXCEPTION E_TESTE_ESTOQUE 'estoque recusado'");
+        db->Exec(QStringLiteral("CREATE TRIGGER T_TESTE_ESTOQUE FOR PRODUTOESTOQUE BEFORE %1 AS BEGIN "
+                                "IF (NEW.ID_PRODUTO = %2 AND %3) THEN EXCEPTION E_TESTE_ESTOQUE; END")
+                     .arg(quando)
+                     .arg(produto)
+                     .arg(condicao));
+    }
+};
+
+TEST_F(EstoqueTest, MovementAddsOrSubtractsAndMayGoBelowZero)
+{
+    produto(1, "1", "1", "2");
+    defineEstoque(1, "2");
+    ASSERT_TRUE(DMClient->AlteraEstoque(1, 1, Money(3), "-"));
+    EXPECT_EQ(estoque(1), Money(-1));
+    ASSERT_TRUE(DMClient->AlteraEstoque(1, 1, Money::parse("1.5"), "+"));
+    EXPECT_EQ(estoque(1), Money::parse("0.5"));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(EstoqueTest, MovementWithoutStockRowOrWithAnotherSignChangesNothingAndSaysSo)
+{
+    empresa(2);
+    produto(1, "1", "1", "2");
+    defineEstoque(1, "4");
+    EXPECT_FALSE(DMClient->AlteraEstoque(1, 2, Money(3), "-"));
+    EXPECT_EQ(dialogs->lastText(), "Atenção... o Produto ID : 1 não tem estoque na Empresa ID : 2.\nO estoque não foi alterado.");
+    EXPECT_FALSE(DMClient->AlteraEstoque(9, 1, Money(3), "+"));
+    EXPECT_TRUE(dialogs->sawText("Produto ID : 9"));
+    dialogs->clear();
+    EXPECT_FALSE(DMClient->AlteraEstoque(1, 1, Money(3), "*"));
+    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Auxiliar Alterar Estoque sinal ( * )\":"));
+    EXPECT_EQ(estoque(1), Money(4));
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE"), 1);
+}
+
+TEST_F(EstoqueTest, StockRowsAreMadeOnlyWhereMissing)
+{
+    empresa(2);
+    empresa(3);
+    produto(1, "1", "1", "2", {1});
+    defineEstoque(1, "7");
+    ASSERT_TRUE(DMClient->CriarEstoqueProduto(1, 1, Money(9), Money(9), Money(9), Money(9), 0, 1, "S", "S"));
+    EXPECT_EQ(estoque(1), Money(7));
+    EXPECT_EQ(dinheiro(valor("select PRVENDA from PRODUTOESTOQUE where ID_EMPRESA = 1")), Money(2));
+    // One company refuses its row: the others are still made, and the answer says not all were.
+    recusaEstoque(1, "INSERT", "NEW.ID_EMPRESA = 2");
+    EXPECT_FALSE(DMClient->CriarEstoqueProdutoTodasEmpresa(1, Money(3), Money(4), Money(5), Money(6), 0, 1, "S", "N"));
+    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Criar Estoque - Produto/Empresa\":"));
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE where ID_PRODUTO = 1"), inteiro("select count(*) from EMPRESA") - 1);
+    EXPECT_EQ(dinheiro(valor("select PRVENDA from PRODUTOESTOQUE where ID_EMPRESA = 3")), Money(5));
+    EXPECT_EQ(texto("select MOSTRAR_APP from PRODUTOESTOQUE where ID_EMPRESA = 3"), "N");
+    db->Exec("DROP TRIGGER T_TESTE_ESTOQUE");
+    dialogs->clear();
+    EXPECT_TRUE(DMClient->CriarEstoqueProdutoTodasEmpresa(1, Money(3), Money(4), Money(5), Money(6), 0, 1, "S", "N"));
+    EXPECT_TRUE(DMClient->CriarEstoqueProdutoTodasEmpresa(1, Money(3), Money(4), Money(5), Money(6), 0, 1, "S", "N"));
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE where ID_PRODUTO = 1"), inteiro("select count(*) from EMPRESA"));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(EstoqueTest, InitialStockIsRefusedOnceTheCompanyHasStock)
+{
+    empresa(TDMClient::kEmpresaModeloEstoque);
+    produto(1, "1", "1", "2", {1, TDMClient::kEmpresaModeloEstoque});
+    EXPECT_FALSE(DMClient->GerarEstoqueInicialEmpresa());
+    EXPECT_EQ(dialogs->lastText(), "Atenção... Estoque já inciado! Não é permitido iniciar novamente.");
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE"), 2);
+}
+
+TEST_F(EstoqueTest, InitialStockCopiesTheModelCompanysRowsAllOrNothing)
+{
+    empresa(2);
+    empresa(TDMClient::kEmpresaModeloEstoque);
+    for (int id = 1; id <= 5; ++id) produto(id, QString::number(id), "10", "20", {TDMClient::kEmpresaModeloEstoque});
+    produto(6, "6", "10", "20", {1});  // only in another company: gets no row
+    db->Exec("update PRODUTOESTOQUE set ESTOQUE = 8, PRVENDA = 21, PRVIAGEM = 22, ATIVO = 'N' where ID_PRODUTO = 2");
+    DMClient->idEmpresa_DM = 2;
+
+    recusaEstoque(4, "INSERT", "NEW.ID_EMPRESA = 2");
+    EXPECT_FALSE(DMClient->GerarEstoqueInicialEmpresa());
+    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Gerar Estoque Inicial Empresa\":"));
+    EXPECT_FALSE(dialogs->sawText("Estoque gerado com sucesso."));
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE where ID_EMPRESA = 2"), 0);
+
+    db->Exec("DROP TRIGGER T_TESTE_ESTOQUE");
+    dialogs->clear();
+    ASSERT_TRUE(DMClient->GerarEstoqueInicialEmpresa());
+    EXPECT_EQ(dialogs->lastText(), "Estoque gerado com sucesso.");
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE where ID_EMPRESA = 2"), 5);
+    EXPECT_EQ(estoque(2, 2), Money(0));
+    EXPECT_EQ(dinheiro(valor("select PRVENDA from PRODUTOESTOQUE where ID_EMPRESA = 2 and ID_PRODUTO = 2")), Money(21));
+    EXPECT_EQ(dinheiro(valor("select PRVIAGEM from PRODUTOESTOQUE where ID_EMPRESA = 2 and ID_PRODUTO = 2")), Money(22));
+    EXPECT_EQ(texto("select ATIVO from PRODUTOESTOQUE where ID_EMPRESA = 2 and ID_PRODUTO = 2"), "N");
+    EXPECT_TRUE(valor("select MOSTRAR_APP from PRODUTOESTOQUE where ID_EMPRESA = 2 and ID_PRODUTO = 2").isNull());
+    EXPECT_FALSE(valor("select DTULTIMABAIXA from PRODUTOESTOQUE where ID_EMPRESA = 2 and ID_PRODUTO = 2").isNull());
+}
+
+TEST_F(EstoqueTest, CountCloseIsAllOrNothing)
+{
+    for (int id = 1; id <= 5; ++id) {
+        produto(id, QString::number(id), "1", "2");
+        defineEstoque(id, QString::number(id * 10));
+    }
+    const std::vector<TDMClient::TItemContado> contados = {{1, Money(7)}, {2, Money(8)}, {3, Money(9)}, {4, Money(6)}};
+    recusaEstoque(3, "UPDATE", "NEW.ESTOQUE <> 0");
+    EXPECT_FALSE(DMClient->AtualizaEstoqueBalanco(1, contados));
+    EXPECT_TRUE(dialogs->sawText("Atenção... o Estoque do ID :3 , não foi baixado."));
+    for (int id = 1; id <= 5; ++id) EXPECT_EQ(estoque(id), Money(id * 10)) << id;
+    EXPECT_FALSE(TTransacao::Ativa(DMServer->Conexao()));
+
+    db->Exec("DROP TRIGGER T_TESTE_ESTOQUE");
+    Clock::SetFixed(QDateTime(QDate(2026, 3, 4), QTime(15, 30)));
+    ASSERT_TRUE(DMClient->AtualizaEstoqueBalanco(1, contados));
+    Clock::SetFixed(QDateTime());
+    EXPECT_EQ(estoque(1), Money(7));
+    EXPECT_EQ(estoque(3), Money(9));
+    EXPECT_EQ(estoque(5), Money(0));  // not counted
+    EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 4")), Money(6));
+    EXPECT_EQ(valor("select DTULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 4").toDateTime(),
+              QDateTime(QDate(2026, 3, 4), QTime(15, 30)));
+    EXPECT_TRUE(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 5").isNull());
+}
+
+TEST_F(EstoqueTest, SingleAdjustmentAndZeroing)
+{
+    empresa(2);
+    produto(1, "1", "1", "2", {1, 2});
+    defineEstoque(1, "5", 2);
+    ASSERT_TRUE(DMClient->AjustaEstoque(1, 1, Money::parse("12.5")));
+    EXPECT_EQ(estoque(1), Money::parse("12.5"));
+    ASSERT_TRUE(DMClient->ZerarTodoEstoqueEmpresaCorrente(1));
+    EXPECT_EQ(estoque(1), Money(0));
+    EXPECT_EQ(estoque(1, 2), Money(5));
+    EXPECT_EQ(DMClient->SelecionaEstoqueProdutoEmpresa(1, 2), Money(5));
+    EXPECT_EQ(DMClient->sdsEtoque->FieldByName("CODBAR").AsString(), "1");
+    EXPECT_EQ(DMClient->SelecionaEstoqueProdutoEmpresa(1, 3), Money(0));
+    ASSERT_TRUE(DMClient->SelecionaProdutoEstoque(1, 2));
+    EXPECT_EQ(DMClient->cdsProdutoEstoque->FieldByName("ESTOQUE").AsMoney(), Money(5));
+}
+
+TEST_F(EstoqueTest, CountItemsAndTheirCalculatedFields)
+{
+    produto(1, "1", "2.50", "4");
+    produto(2, "2", "1", "3");
+    db->Exec({"INSERT INTO BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) VALUES (1, 1, 1, CURRENT_DATE, 'S')",
+              "INSERT INTO BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, PRECOCUSTO, PRECOVENDA, ESTOQUEDIA) "
+              "VALUES (1, 1, 8, 2.50, 4, 10)",
+              "INSERT INTO BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, PRECOCUSTO, PRECOVENDA, ESTOQUEDIA) "
+              "VALUES (1, 2, 3, 1, 3, 0)"});
+    ASSERT_TRUE(DMClient->SelecionaBalancoItem(1));
+    TClientDataSet& ds = *DMClient->cdsBalancoItemRel;
+    ASSERT_TRUE(ds.Locate("ID_PRODUTO", 1));
+    EXPECT_EQ(ds.FieldByName("xDiferencaQtd").AsMoney(), Money(2));
+    EXPECT_EQ(ds.FieldByName("xDiferencaPorc").AsMoney(), Money(20));
+    EXPECT_EQ(ds.FieldByName("xSubTotal").AsMoney(), Money(20));
+    EXPECT_EQ(ds.FieldByName("xSubTotalVenda").AsMoney(), Money(32));
+    EXPECT_EQ(ds.FieldByName("xFechado").AsString(), "Balanço Fechado.");
+    EXPECT_EQ(ds.FieldByName("UNIDADE").AsString(), "UN");
+    ASSERT_TRUE(ds.Locate("ID_PRODUTO", 2));
+    EXPECT_EQ(ds.FieldByName("xDiferencaPorc").AsMoney(), Money(0));
+    EXPECT_EQ(ds.FieldByName("xDiferencaQtd").AsMoney(), Money(-3));
+    EXPECT_EQ(DMClient->SelecionaBalancoItemCont(1), 2);
+    EXPECT_EQ(DMClient->SelecionaBalancoItemCont(2), 0);
+
+    EXPECT_TRUE(DMClient->ExcluirRegBalancoItem(2, 1));
+    EXPECT_FALSE(DMClient->ExcluirRegBalancoItem(2, 1));
+    EXPECT_EQ(dialogs->lastText(), "Erro Faltal : Item Balanco não encontrado, contato o Administrador do Sistema.");
+    EXPECT_EQ(DMClient->SelecionaBalancoItemCont(1), 1);
+}
+
+TEST_F(EstoqueTest, LastEntryDateKeepsTheLaterOne)
+{
+    produto(1, "1", "1", "2");
+    // The company's latest invoice of the product.
+    db->Exec({"INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, "
+              "DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_NOTA) VALUES (1, 1, 0, '1.101', 0, 1, '000000001', "
+              "'001', '2026-05-10', '2026-05-10', '10:00:00', 'E')",
+              "INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE) VALUES (1, 1, 1, '1.101', 1)"});
+    ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 5, 1)));
+    EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 5, 10));
+    ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 6, 2)));
+    EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 6, 2));
+    // Another company has no invoice of it: the note's date.
+    ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(2, 1, QDate(2026, 1, 3)));
+    EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 1, 3));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(EstoqueTest, DailyStockKindsAndAdjustments)
+{
+    ASSERT_TRUE(DMClient2->SelecionaTipoLanctoEstoqueDia(SqlFragment(" and CREDITO_DEBITO = ?", {"D"}), " order by ID"));
+    EXPECT_EQ(DMClient2->cdsTipoEstoqueDia->FieldByName("xCredito_Debito").AsString(), "Débito");
+    EXPECT_EQ(DMClient2->cdsTipoEstoqueDia->FieldByName("xAtivo").AsString(), "Sim");
+    produto(1, "1", "1", "2");
+    db->Exec("INSERT INTO PRODUTOAJUSTAESTOQUE (ID, ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, ESTOQUEANTERIOR) "
+             "VALUES (1, 1, 1, 1, 4, 'quebra', 6)");
+    ASSERT_TRUE(DMClient->LocalizaProdutoAjusteEstoque(1));
+    EXPECT_EQ(DMClient->cdsProdutoAjustaEstoque->FieldByName("xDiferenca").AsMoney(), Money(2));
+}
+
+// ---- VIP discounts, loyalty and companions
+
+TEST_F(EstoqueTest, VipPriceAndMarkupFromTheProductsPrices)
+{
+    produto(1, "1", "50", "100");
+    db->Exec({"INSERT INTO DESCONTO_VIP (ID, DESCRICAO, ATIVO, DATA_ALT, DESCONTO_POR_PRODUTO) VALUES (5, 'Ouro', 'S', CURRENT_DATE, 'S')",
+              "INSERT INTO PRODUTO_DESCONTO_VIP (ID_PRODUTO, ID_DESCONTO_VIP, DESCONTO) VALUES (1, 0, 0)",
+              "INSERT INTO PRODUTO_DESCONTO_VIP (ID_PRODUTO, ID_DESCONTO_VIP, DESCONTO) VALUES (1, 5, 10)"});
+    // The prices the product form holds, not those stored.
+    ASSERT_TRUE(DMClient2->SelecionarDescontoVIP_ProdutoID(1, Money(100), Money(50)));
+    TClientDataSet& ds = *DMClient2->cdsProduto_Desconto_VIP;
+    ASSERT_TRUE(ds.Locate("ID_DESCONTO_VIP", 0));
+    EXPECT_EQ(ds.FieldByName("xPR_Venda").AsMoney(), Money(100));
+    EXPECT_EQ(ds.FieldByName("xPR_Venda_VIP").AsMoney(), Money(100));
+    EXPECT_TRUE(ds.FieldByName("xMarkup").IsNull());
+    EXPECT_EQ(ds.FieldByName("lookDescontoVIP").AsString(), "Sem Desconto VIP");
+    ASSERT_TRUE(ds.Locate("ID_DESCONTO_VIP", 5));
+    EXPECT_EQ(ds.FieldByName("xPR_Venda_VIP").AsMoney(), Money(90));
+    EXPECT_EQ(ds.FieldByName("xMarkup").AsMoney(), Money(80));
+    EXPECT_EQ(ds.FieldByName("lookDescontoVIP").AsString(), "Ouro");
+    // With cost 0 the mark-up cannot be told.
+    ASSERT_TRUE(DMClient2->SelecionarDescontoVIP_ProdutoID(1, Money(100), Money(0)));
+    ASSERT_TRUE(ds.Locate("ID_DESCONTO_VIP", 5));
+    EXPECT_TRUE(ds.FieldByName("xMarkup").IsNull());
+
+    ASSERT_TRUE(DMClient2->SelecionaDescontoVIPID(5));
+    EXPECT_EQ(DMClient2->cdsDesconto_VIP->FieldByName("xAtivo").AsString(), "Sim");
+    ASSERT_TRUE(DMClient2->SelecionarDescontoVIPProdDescontoID(1, 5));
+    EXPECT_EQ(DMClient2->cdsConsProdutoDescontoVIP->FieldByName("DESCONTO").AsMoney(), Money(10));
+    EXPECT_FALSE(DMClient2->SelecionarDescontoVIPProdDescontoID(1, 7));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(EstoqueTest, CompanionOfAnExistingPairIsRefused)
+{
+    produto(1, "1", "1", "2");
+    produto(2, "2", "1", "2");
+    db->Exec("INSERT INTO PRODUTO_ACOMPAN (ID_PRODUTO, QTDE_ACOMPAN) VALUES (1, 2)");
+    ASSERT_TRUE(DMClient2->ClonarProdutoAcompItem(1, 2, Money::parse("3.5")));
+    EXPECT_FALSE(DMClient2->ClonarProdutoAcompItem(1, 2, Money(4)));
+    EXPECT_TRUE(dialogs->sawText("Erro Insert SQL \"Clonar Produto Acompanhamento Item.\":"));
+    ASSERT_TRUE(DMClient2->SelecionaProduto_AcompItem(1));
+    TClientDataSet& ds = *DMClient2->cdsProduto_Acompan_Item;
+    EXPECT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("PR_VENDA").AsMoney(), Money::parse("3.5"));
+    EXPECT_EQ(ds.FieldByName("lookProduto").AsString(), "PRODUTO 1");
+    EXPECT_EQ(ds.FieldByName("lookAcompanhamento").AsString(), "PRODUTO 2");
+    ASSERT_TRUE(DMClient2->ConsultaProduto_Acomp(SqlFragment(" and A.ID_PRODUTO = ?", {1})));
+    EXPECT_EQ(DMClient2->cdsConsProduto_Acomp->FieldByName("QTDE_ACOMPAN").AsInteger(), 2);
+    EXPECT_TRUE(DMClient2->SelecionaProduto_AcompPorItem(1, 2));
+    EXPECT_FALSE(DMClient2->SelecionaProduto_AcompPorItem(1, 3));
+}
+
+TEST_F(EstoqueTest, LoyaltyPointsLeaveOutReceiptsCancelledAtTheTerminal)
+{
+    produto(1, "1", "1", "2");
+    db->Exec({"INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, ID_FORMAPAGAMENTO_GRUPO, TODOS_TIPOPAGAMENTO, DATA_ALT) "
+              "VALUES (900, 1, 0, 'S', CURRENT_DATE)",
+              "INSERT INTO FIDELIDADE (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, ID_FORMAPAGTO) VALUES (1, 1, 'Pontos', CURRENT_DATE, 900)",
+              "INSERT INTO FIDELIDADE_PRODUTO (ID_FIDELIDADE, ID_EMPRESA, ID_PRODUTO, CREDITO) VALUES (1, 1, 1, 5)"});
+    // Receipt 1 kept, 2 cancelled at the terminal, 3 without the flag (not cancelled).
+    const QStringList cancelado = {"'N'", "'S'", "null"};
+    for (int i = 1; i <= 3; ++i) {
+        db->Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, DATA, HORA, ID_CFOP, ID_CLIENTE, ID_ECF, "
+                                "ID_FORMAPAGAMENTO, ID_ICMS, ID_USUARIO, ID_VENDEDOR) VALUES (%1, 1, CURRENT_DATE, CURRENT_TIME, "
+                                "'5.102', 0, 0, 900, 900, 1, 0)").arg(i));
+        db->Exec(QStringLiteral("UPDATE CUPOMFISCAL SET PDV_CANCELADO = %1 WHERE IDCUPOM = %2").arg(cancelado[i - 1]).arg(i));
+        db->Exec(QStringLiteral("INSERT INTO FIDELIDADE_CUPOM (ID_CUPOM, ID_EMPRESA, ID_FIDELIDADE, CREDITO) VALUES (%1, 1, 1, %2)")
+                     .arg(i)
+                     .arg(i * 10));
+    }
+    ASSERT_TRUE(DMClient2->SelecionaConsFidelidadeCupomEmpresa(1, SqlFragment(), " order by FC.ID_CUPOM"));
+    TClientDataSet& pontos = *DMClient2->cdsFidelidade_Cupom;
+    ASSERT_EQ(pontos.RecordCount(), 2);
+    EXPECT_EQ(pontos.FieldByName("ID_CUPOM").AsInteger(), 1);
+    pontos.Next();
+    EXPECT_EQ(pontos.FieldByName("ID_CUPOM").AsInteger(), 3);
+    EXPECT_FALSE(DMClient2->SelecionaConsFidelidadeCupomEmpresa(1, SqlFragment(" and FC.ID_CUPOM = ?", {2}), SqlFragment()));
+
+    ASSERT_TRUE(DMClient2->SelecionaFidelidadeEmpresa(1, SqlFragment(" and DESCRICAO = ?", {"Pontos"}), " order by ID"));
+    ASSERT_TRUE(DMClient2->SelecionaFidelidadeProdutos(1, 1));
+    EXPECT_EQ(DMClient2->cdsFidelidade_Produto->FieldByName("lookProduto").AsString(), "PRODUTO 1");
+    EXPECT_TRUE(DMClient2->SelecionaClonarFidelidadeProdutos(1, 1));
+    EXPECT_FALSE(DMClient2->SelecionaFidelidadeBrindes(1, 1));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+// ---- two stations on the Firebird server
+
+class EstoqueServidorTest : public EstoqueTest {
+protected:
+    TestDatabase::Where onde() const override { return TestDatabase::Where::Server; }
+};
+
+TEST_F(EstoqueServidorTest, TwoStationsSellingTheSameProductLoseNoSale)
+{
+    produto(1, "1", "1", "2");
+    defineEstoque(1, "10");
+    TDMServer servidor2;
+    TDMClient estacao2(&servidor2);
+    // Both sell one after the other: every sale is in the stock.
+    ASSERT_TRUE(DMClient->AlteraEstoque(1, 1, Money(2), "-"));
+    ASSERT_TRUE(estacao2.AlteraEstoque(1, 1, Money(3), "-"));
+    EXPECT_EQ(estoque(1), Money(5));
+
+    // Station 1's sale is under way when station 2's is committed: station 1's update
+    // either counts on top of station 2's or fails visibly (its receipt undone and sold
+    // again); no sale is ever lost.
+    {
+        TTransacao venda1(DMServer);
+        ASSERT_TRUE(DMClient->SelecionaProdutoEstoque(1, 1));
+        ASSERT_TRUE(estacao2.AlteraEstoque(1, 1, Money(1), "-"));
+        if (DMClient->AlteraEstoque(1, 1, Money(4), "-")) {
+            venda1.Commit();
+        } else {
+            EXPECT_TRUE(dialogs->sawText("Erro SQL \"Auxiliar Alterar Estoque sinal ( - )\":"));
+            venda1.Rollback();
+            EXPECT_EQ(estoque(1), Money(4));
+            ASSERT_TRUE(DMClient->AlteraEstoque(1, 1, Money(4), "-"));
+        }
+    }
+    EXPECT_EQ(estoque(1), Money(0));
+}
+
+}  // namespace
