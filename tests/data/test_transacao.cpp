@@ -95,8 +95,8 @@ TEST_F(Transacao, LeavingScopeWithoutCommitRollsBackAndExceptionsPass)
 
 TEST_F(Transacao, DatasetApplyJoinsTheTransaction)
 {
-    TClientDataSet* ds = DMClient->AddDataSet("cdsMovTeste", "select * from MOV where ID = -1");
-    ASSERT_TRUE(DMClient->Seleciona(*ds, "select * from MOV where ID = -1", {}, "Teste"));
+    TClientDataSet* ds = DMClient->AddDataSet("cdsMov", "select * from MOV where ID = -1");
+    EXPECT_FALSE(DMClient->Seleciona(*ds, "select * from MOV where ID = -1", {}, "Teste"));  // opened, no row
     {
         TTransacao t;
         ds->Append();
