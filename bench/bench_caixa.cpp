@@ -136,6 +136,16 @@ int main(int argc, char** argv)
             client2.VincularAOCaixa(1, 1, 5, quando, QString("Recebimento %1").arg(i), QString::number(i), "C", valor, Money());
     });
 
+    {
+        // Every posting wrote its row (3 + 3 + 1 runs of the two sides).
+        QSqlQuery c(db);
+        c.exec("select count(*) from CAIXA_MOVIMENTO");
+        c.next();
+        if (c.value(0).toInt() != 7 * kMovimentos) {
+            std::fprintf(stderr, "expected %d movements, found %d\n", 7 * kMovimentos, c.value(0).toInt());
+            return 1;
+        }
+    }
     std::printf("%d movements in one transaction: plain inserts %.1f ms, VincularAOCaixa %.1f ms, ratio %.2f (target <= 3)\n",
                 kMovimentos, plano, vinculo, vinculo / plano);
     std::printf("%d movements, each posting its own transaction: VincularAOCaixa %.1f ms (%.2f x the plain inserts)\n",
