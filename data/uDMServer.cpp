@@ -215,7 +215,13 @@ bool TDMServer::RetIDSeUltimo(const QString& NomeTabela, int iID)
 TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& defaultCommand, bool dbnfe)
 {
     auto it = providers_.find(sdsName);
-    if (it != providers_.end()) return it->second.get();
+    if (it != providers_.end()) {
+        // A provider first asked for without a command (a read-only stand-in of the SQL
+        // dataset) takes the design-time command of the client dataset paired with it later.
+        if (it->second->DefaultCommandText().isEmpty() && !defaultCommand.isEmpty())
+            it->second->SetDefaultCommandText(defaultCommand);
+        return it->second.get();
+    }
     auto fn = dbnfe ? TDataSetProvider::ConnectionFn([this] { return ConexaoDBNFe(); })
                     : TDataSetProvider::ConnectionFn([this] { return Conexao(); });
     auto p = std::make_unique<TDataSetProvider>(sdsName, fn, defaultCommand);

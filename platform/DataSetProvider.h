@@ -30,6 +30,7 @@ public:
     // primary key (or fields marked pfInKey).
     void SetKeyFields(const QStringList& keys) { keyFields_ = keys; }
     const QString& DefaultCommandText() const { return defaultCommand_; }
+    void SetDefaultCommandText(const QString& text) { defaultCommand_ = text; }
     // The key fields that updates and deletes of `ds` use (given, marked, or the table's
     // primary key; "ID" when the table has none). Throws EDatabaseError without a connection.
     QStringList KeyFields(TClientDataSet& ds);

@@ -9,11 +9,24 @@ build=${KORVA_BUILD_DIR:-$top/build}
 
 # The Firebird server of this run: its own instance, port and folder (see fbserver.sh), so
 # that two runs on one machine do not meet; stopping it removes its databases.
+# The tests' databases (and the server's folder) live in a folder of this run, removed at the
+# end: in memory where the machine has room for it (commits then cost no disk flushes, which
+# is most of the time of the database tests), else under the usual temporary folder.
+run_base=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ] \
+   && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt $((4 * 1024 * 1024)) ]; then
+  run_base=/dev/shm
+fi
+run_tmp=$(mktemp -d "$run_base/korva-tests.XXXXXX")
+chmod 755 "$run_tmp"
+export TMPDIR=$run_tmp
+
 fbenv=""
 cleanup() {
   if [ -n "${KORVA_FBSERVER_STATE:-}" ] && [ -n "$fbenv" ]; then
     "$top/scripts/fbserver.sh" stop "$KORVA_FBSERVER_STATE" || true
   fi
+  rm -rf "$run_tmp"
 }
 trap cleanup EXIT
 fbenv=$("$top/scripts/fbserver.sh" start)
