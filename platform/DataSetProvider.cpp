@@ -202,9 +202,13 @@ QStringList TDataSetProvider::keysFor(TClientDataSet& ds, QSqlDatabase& db, cons
     for (int i = 0; i < ds.FieldCount(); ++i)
         if (ds.Fields(i).ProviderFlags() & pfInKey) keys << ds.Fields(i).FieldName().toUpper();
     if (!keys.isEmpty()) return keys;
+    // The catalogue is read once per table, as its columns are.
+    auto it = primaryKeyCache_.find(table);
+    if (it != primaryKeyCache_.end()) return it->second;
     const QSqlIndex pk = db.primaryIndex(table);
     for (int i = 0; i < pk.count(); ++i) keys << pk.fieldName(i).toUpper();
     if (keys.isEmpty()) keys << QStringLiteral("ID");
+    primaryKeyCache_[table] = keys;
     return keys;
 }
 

@@ -59,5 +59,6 @@ private:
     QString updateTable_;
     QStringList keyFields_;
     std::map<QString, QStringList> columnCache_;
+    std::map<QString, QStringList> primaryKeyCache_;  // table -> its primary key, read once
     QString lastCommand_;
 };
