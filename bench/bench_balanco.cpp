@@ -1,6 +1,7 @@
 // Closing a stock count of 5,000 products (every stock of the company to zero, then
 // each counted product's stock set) through the data module, against the same plain
 // statements in one transaction on the same embedded database.
+#include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,17 +18,6 @@
 #include "platform/IniFile.h"
 
 namespace {
-double best(int runs, const std::function<void()>& f)
-{
-    double b = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e6);
-    }
-    return b;
-}
 constexpr int kProdutos = 5000;
 }  // namespace
 
@@ -99,8 +89,8 @@ int main(int argc, char** argv)
     // Taken in turns, so that both meet the same record versions left by the runs before.
     double plain = 1e18, routine = 1e18;
     for (int i = 0; i < 7; ++i) {
-        plain = std::min(plain, best(1, plainClose));
-        routine = std::min(routine, best(1, routineClose));
+        plain = std::min(plain, MelhorTempoMs(1, plainClose));
+        routine = std::min(routine, MelhorTempoMs(1, routineClose));
     }
 
     std::printf("close a count of %d products: plain %.1f ms, AtualizaEstoqueBalanco %.1f ms, ratio %.2f (target <= 1.5)%s\n",

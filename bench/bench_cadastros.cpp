@@ -3,6 +3,7 @@
 // transaction per company) against the plainest way of doing the same work: the rows read with
 // a plain query and the same statements run from one prepared query in one transaction.
 // 5,000 clients into two companies; prints both times and the ratio.
+#include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,18 +22,6 @@
 
 namespace {
 constexpr int kClientes = 5000;
-
-double melhor(int vezes, const std::function<void()>& f)
-{
-    double b = 1e18;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e6);
-    }
-    return b;
-}
 
 void executa(QSqlDatabase db, const QString& sql)
 {
@@ -140,8 +129,8 @@ int main(int argc, char** argv)
     };
     plano();  // the first run inserts; the measured ones overwrite, for both alike
     rotina();
-    const double tPlano = melhor(3, plano);
-    const double tRotina = melhor(3, rotina);
+    const double tPlano = MelhorTempoMs(3, plano);
+    const double tRotina = MelhorTempoMs(3, rotina);
     std::printf("ClonarTODOSClientesEmpresa, %d clients into 2 companies\n", kClientes);
     std::printf("  plain loop (one transaction):  %8.1f ms\n", tPlano);
     std::printf("  ClonarTODOSClientesEmpresa:    %8.1f ms\n", tRotina);

@@ -1,6 +1,7 @@
 // What posting through the cash linking costs (the day found and locked, the default
 // terminal read, the movement written) against plain inserts of the same movements, each
 // side 1,000 rows in one transaction on the same embedded database.
+#include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,18 +20,6 @@
 #include "platform/IniFile.h"
 
 namespace {
-
-double melhor(int vezes, const std::function<void()>& f)
-{
-    double b = 1e18;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e6);
-    }
-    return b;
-}
 
 void executa(QSqlDatabase& db, const QString& sql)
 {
@@ -109,7 +98,7 @@ int main(int argc, char** argv)
     // The day exists (the first posting of a day opens it once; that is not what is measured).
     const int dia = client2.IncluirCaixaAutomatico(quando.date(), 1, 1);
 
-    const double plano = melhor(3, [&] {
+    const double plano = MelhorTempoMs(3, [&] {
         db.transaction();
         QSqlQuery q(db);
         q.prepare("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
@@ -125,13 +114,13 @@ int main(int argc, char** argv)
         }
         db.commit();
     });
-    const double vinculo = melhor(3, [&] {
+    const double vinculo = MelhorTempoMs(3, [&] {
         TTransacao t(&server);
         for (int i = 0; i < kMovimentos; ++i)
             client2.VincularAOCaixa(1, 1, 5, quando, QString("Recebimento %1").arg(i), QString::number(i), "C", valor, Money());
         t.Commit();
     });
-    const double vinculoSozinho = melhor(1, [&] {
+    const double vinculoSozinho = MelhorTempoMs(1, [&] {
         for (int i = 0; i < kMovimentos; ++i)
             client2.VincularAOCaixa(1, 1, 5, quando, QString("Recebimento %1").arg(i), QString::number(i), "C", valor, Money());
     });

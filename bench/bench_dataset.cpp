@@ -1,5 +1,6 @@
 // What the client dataset costs over plain Qt SQL on the same embedded database:
 // opening a 10,000-row dataset, and applying 1,000 inserts through its provider.
+#include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,20 +10,6 @@
 
 #include "data/DatabaseFile.h"
 #include "platform/DataSetProvider.h"
-
-namespace {
-double best(int runs, const std::function<void()>& f)
-{
-    double b = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e6);
-    }
-    return b;
-}
-}
 
 int main(int argc, char** argv)
 {
@@ -44,7 +31,7 @@ int main(int argc, char** argv)
     }
     db.commit();
 
-    const double plainRead = best(5, [&] {
+    const double plainRead = MelhorTempoMs(5, [&] {
         QSqlQuery r(db);
         r.setForwardOnly(true);
         r.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -54,7 +41,7 @@ int main(int argc, char** argv)
         (void)sum;
     });
     TDataSetProvider provider("dspCliente", [&] { return db; });
-    const double datasetRead = best(5, [&] {
+    const double datasetRead = MelhorTempoMs(5, [&] {
         TClientDataSet ds("cdsCliente");
         ds.SetProvider(&provider);
         ds.SetCommandText("SELECT * FROM CLIENTE");
@@ -63,7 +50,7 @@ int main(int argc, char** argv)
 
     q.exec("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), VALOR NUMERIC(18,2))");
     int base = 0;
-    const double plainInsert = best(3, [&] {
+    const double plainInsert = MelhorTempoMs(3, [&] {
         db.transaction();
         QSqlQuery p(db);
         p.prepare("INSERT INTO ITEM (ID, NOME, VALOR) VALUES (?, ?, ?)");
@@ -74,7 +61,7 @@ int main(int argc, char** argv)
         db.commit();
     });
     TDataSetProvider itemProvider("dspItem", [&] { return db; });
-    const double datasetInsert = best(3, [&] {
+    const double datasetInsert = MelhorTempoMs(3, [&] {
         TClientDataSet ds("cdsItem");
         ds.SetProvider(&itemProvider);
         ds.SetCommandText("SELECT * FROM ITEM WHERE ID = -1");
