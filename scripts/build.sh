@@ -6,7 +6,7 @@ build=${KORVA_BUILD_DIR:-$top/build}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KORVA_BUILD_TYPE:-RelWithDebInfo}
 fi
-jobs=$(nproc)
+jobs=${KORVA_JOBS:-$(nproc)}
 # Each compile of a Qt unit takes up to about 1 GiB; keep within the machine's memory.
 mem_gb=$(awk '/MemAvailable/ {print int($2/1048576)}' /proc/meminfo)
 [ "$mem_gb" -lt "$jobs" ] && jobs=$(( mem_gb > 1 ? mem_gb : 1 ))

@@ -34,4 +34,4 @@ while IFS='=' read -r k v; do export "$k=$v"; done <<< "$fbenv"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+ctest --output-on-failure --timeout 600 -j"${KORVA_JOBS:-$(nproc)}" "$@"
