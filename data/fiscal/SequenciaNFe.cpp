@@ -116,14 +116,17 @@ bool Registra(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numer
     return true;
 }
 
-qint64 TomaProximoComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, int tentativas)
+namespace {
+// Runs `passo` in a transaction of its own, again after each conflict.
+template <class F>
+auto comRepeticaoSequencia(QSqlDatabase db, int tentativas, F&& passo)
 {
     for (int i = 1;; ++i) {
         TTransacao t(db);
         try {
-            const qint64 n = TomaProximo(db, idEmpresa, serie);
+            auto r = passo();
             t.Commit();
-            return n;
+            return r;
         } catch (const EConflitoSequencia&) {
             t.Rollback();
             if (i >= tentativas) throw;
@@ -132,6 +135,17 @@ qint64 TomaProximoComRepeticao(QSqlDatabase db, int idEmpresa, const QString& se
         // retrying stations from meeting again.
         QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
     }
+}
+}  // namespace
+
+qint64 TomaProximoComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, int tentativas)
+{
+    return comRepeticaoSequencia(db, tentativas, [&] { return TomaProximo(db, idEmpresa, serie); });
+}
+
+bool RegistraComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, int tentativas)
+{
+    return comRepeticaoSequencia(db, tentativas, [&] { return Registra(db, idEmpresa, serie, numero); });
 }
 
 }  // namespace SequenciaNFe

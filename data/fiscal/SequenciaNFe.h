@@ -50,6 +50,8 @@ bool Registra(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numer
 // A whole take in transactions of its own on `db` (no transaction may be active on it):
 // tried again after a conflict, up to `tentativas` times. Raises the last error.
 qint64 TomaProximoComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, int tentativas = 50);
+// Registra in the same way.
+bool RegistraComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, int tentativas = 50);
 
 // True for the errors of a row another transaction holds or changed meanwhile.
 bool EhConflito(const QString& textoErro, const QString& codigoNativo);

@@ -346,18 +346,24 @@ bool TDMClient2::NFe_Inserir_Sequencia(const QString& sNumero, const QString& sS
     const int empresa = main_ ? main_->idEmpresa_DM : 0;
     HourglassCursor cursor;
     try {
-        TTransacao t(server_);
-        if (!SequenciaNFe::Registra(server_->Conexao(), empresa, sSerie, numero)) {
-            t.Rollback();
+        QSqlDatabase db = server_->Conexao();
+        bool gravou = false;
+        if (TTransacao::Ativa(db)) {
+            // Inside the caller's unit: one try; a conflict fails the unit.
+            TTransacao t(db);
+            gravou = SequenciaNFe::Registra(db, empresa, sSerie, numero);
+            t.Commit();
+        } else {
+            gravou = SequenciaNFe::RegistraComRepeticao(db, empresa, sSerie, numero);
+        }
+        if (!gravou) {
             cursor.restore();
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\rO número %1 da série %2 já foi utilizado na sequência da NF-e.")
                             .arg(numero)
                             .arg(SequenciaNFe::Serie(sSerie)));
-            return false;
         }
-        t.Commit();
-        return true;
+        return gravou;
     } catch (const EKorva& e) {
         cursor.restore();
         BringApplicationToFront();

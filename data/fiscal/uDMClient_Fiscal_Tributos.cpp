@@ -25,6 +25,14 @@ void carregaReferenciaFiscal(TClientDataSet& ds, const TReferenceRows& rows)
     for (int c = 0; c < rows.columns.size(); ++c)
         ds.AddField(rows.columns[c], rows.integerColumns.value(c) ? TFieldType::ftLargeint : TFieldType::ftString);
     ds.CreateDataSet();
+    // The rows carry their own keys: no identifier is drawn for them.
+    const auto novoRegistro = std::move(ds.OnNewRecord);
+    ds.OnNewRecord = nullptr;
+    struct Restaura {
+        TClientDataSet& ds;
+        std::function<void(TClientDataSet&)> f;
+        ~Restaura() { ds.OnNewRecord = f; }
+    } restaura{ds, novoRegistro};
     for (const QVariantList& row : rows.rows) {
         ds.Append();
         for (int c = 0; c < row.size() && c < ds.FieldCount(); ++c) ds.Fields(c).SetValue(row[c]);
