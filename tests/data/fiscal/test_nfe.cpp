@@ -217,7 +217,9 @@ TEST_F(NFe, TheSettingsPasswordsAreStoredProtectedAndAnOlderClearOneStillReads)
     TClientDataSet& cfg = *DMClient->cdsNFE_Configuracao;
     cfg.Append();
     cfg.FieldByName("CERTIFICADO_DIGITAL_SENHA").SetAsString("senha do certificado");
-    cfg.FieldByName("EMAIL_SENHA").SetAsString("correio");
+    // The protected form of the longest password a form takes still fits its column.
+    const QString longa(100, QChar('p'));
+    cfg.FieldByName("EMAIL_SENHA").SetAsString(longa);
     cfg.Post();
     ASSERT_EQ(cfg.ApplyUpdates(0), 0) << dialogs->texts().join('|').toStdString();
 
@@ -226,7 +228,7 @@ TEST_F(NFe, TheSettingsPasswordsAreStoredProtectedAndAnOlderClearOneStillReads)
     EXPECT_FALSE(guardada.contains("certificado"));
     ASSERT_TRUE(DMClient->Selecionar_Config_NFe(SqlFragment(" and ID_EMPRESA = ?", {1})));
     EXPECT_EQ(DMClient->SenhaConfig_NFe("CERTIFICADO_DIGITAL_SENHA"), "senha do certificado");
-    EXPECT_EQ(DMClient->SenhaConfig_NFe("EMAIL_SENHA"), "correio");
+    EXPECT_EQ(DMClient->SenhaConfig_NFe("EMAIL_SENHA"), longa);
     EXPECT_EQ(DMClient->SenhaConfig_NFe("WEBSERVICE_PROXY_SENHA"), "");
     EXPECT_EQ(DMClient->SenhaConfig_NFe("CERTIFICADO_DIGITAL_SERIE"), "");  // not a secret of the settings
 

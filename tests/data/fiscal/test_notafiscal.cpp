@@ -96,6 +96,48 @@ TEST_F(NotaFiscal, PaymentLinesOfTheNoteGoWithOneAuditRowEach)
     EXPECT_EQ(l[1], "D:ID=2 | id_notafiscal=5 | ID_TIPOPAGAMENTO=1 | DATA=11/05/2026 | VALOR=20,00") << l[1].toStdString();
 }
 
+TEST_F(NotaFiscal, TheDifalRowOfTheItemGoesWithItsAuditRow)
+{
+    produto(1);
+    nota(5, 1);
+    itemNota(5, 1, 1, "1", "10");
+    itemNota(5, 2, 1, "1", "10");
+    for (int item : {1, 2})
+        exec("insert into NOTAFISCAL_ITEM_DIFAL (IDNOTAITEM, IDNOTA, ID_PRODUTO, ALIQUOTA_FCP, VALOR_FCP) values (?, 5, 1, 2, 0.2)",
+             {item});
+    ASSERT_TRUE(DMClient->ExcluirRegNotaFiscalItemDifal(5, 1, 1, 2));
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTAITEM = 2"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTAITEM = 1"), 1);
+    const QStringList l = logs("Nota Fiscal Item Difal");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_TRUE(l[0].endsWith(" | ID_NOTAFISCAL5 | ID_PRODUTO=1")) << l[0].toStdString();
+    ASSERT_TRUE(DMClient2->SelecionaNotaItemDifal(5));
+    EXPECT_EQ(DMClient2->cdsNotaFiscal_Item_Difal->FieldByName("lookProduto").AsString(), "PRODUTO 1");
+    EXPECT_FALSE(DMClient->ExcluirRegNotaFiscalItemDifal(5, 1, 1, 2));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(NotaFiscal, PaymentLinesCarryTheirNfeCodes)
+{
+    nota(5, 1);
+    exec("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, GERAR_A_RECEBER) "
+         "values (1, 'CARTAO', 3, 2, 'S')");
+    exec("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, DATA, VALOR) values (8, 5, 1, '2026-05-10', 30.25)");
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalPagamentoNFCe(5));
+    TClientDataSet& ds = *DMClient->cdsAuxiliar__;
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("tPag").AsInteger(), 3);
+    EXPECT_EQ(ds.FieldByName("tBand").AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName("valor").AsMoney(), Money::parse("30.25"));
+    // The lookup of the payment line reads the payment types the forms keep open.
+    DMClient->cdsTipoPagamento->Close();
+    DMClient->cdsTipoPagamento->SetCommandText("select * from TIPOPAGAMENTO order by ID");
+    DMClient->cdsTipoPagamento->Open();
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscaPagamento(5));
+    EXPECT_EQ(DMClient->cdsNOTAFISCALPAGAMENTO->FieldByName("lookupgerarareceber").AsString(), "S");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(NotaFiscal, TotalsOfTheItems)
 {
     produto(1);
