@@ -34,6 +34,8 @@ const std::set<QString> kNoNewRecordDM1 = {
     "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem", "cdsVendedorConsigItem",
     "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido", "cdsAuxiliarMySql", "cdsMunicipiosSQL",
     "cdsProdutoEstoque", "cdsCupomFiscalCCE", "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsClientes_KORVA",
+    // Its rows live in the stored-XML database, whose trigger gives them their ID.
+    "cdsArquivosNFe",
 };
 const std::set<QString> kNoNewRecordDM2 = {
     "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento", "cdsFOTO",

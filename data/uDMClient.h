@@ -523,6 +523,137 @@ public:
     // (end of vendas routines of TDMClient)
 
     // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
+    // Caller fragments are conditions (" and COLUMN = ?" with their values) placed after the
+    // routine's own conditions. Every routine follows the query-routine convention ("Erro SQL"
+    // with its label, false or 0) unless its comment says otherwise.
+    //
+    // The NF-e settings' "use the long description" switch (UsarDescr_Longa_Cupom): "S"
+    // shows the product's DESCRICAOLONGA as DESCRICAOECF of the note's items. The fiscal
+    // settings set it when they load a company's settings.
+    QString UsarDescr_Longa_Cupom;
+
+    // -- invoices (data/fiscal/uDMClient_Fiscal_NotaFiscal.cpp)
+    bool SelecionaNotaFiscalDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaNotaFiscalID(int pID);
+    bool SelecionaNotaFiscalItem(int pNumero);   // into cdsNotaFiscalItemRel, with product texts
+    bool SelecionaNotaFiscalItens(int pNumero);  // into cdsNotaFiscalItem, with DESCRICAOECF and CODBAR
+    bool SelecionaNotaFiscalItemID(int iID_NotaFiscal, int iID_Item);
+    bool SelecionaNotaFiscalItemID_Produto(int iID_NotaFiscal, int iID_Item, int iID_Produto);
+    bool SelecionaNotaFiscalItemID_Nota_SDS(int iID_NotaFiscal);  // into sdsNotaFiscalItem
+    bool SelecionaNotaFiscaPagamento(int iID_NotaFiscal);
+    // tPag, valor, tBand of the note's / the current company's receipt's payment lines whose
+    // payment type has both NF-e codes, into cdsAuxiliar__.
+    bool SelecionaNotaFiscalPagamentoNFCe(int iID_NotaFiscal);
+    bool SelecionaCupomPagamentosNFCe(int pNumero);
+    // Sum of the items' quantities; 0 without items or on error.
+    double TotalItensNotaFiscal(int iID_NotaFiscal);
+    // Sums of quantity and item total; true only when the quantities add up above 0.
+    bool TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, Money& dQtd, Money& dTotalProduto);
+    int SelecionaMaxNotaFiscal();              // highest note ID of every company; 0 when none
+    int SelecionaNotaFiscalItemMax(int pNumero);  // highest item number of the note; 0 when none
+    // Quantity and net cost of the items of validated notes issued in the period (fragment
+    // over N, the note, and I, the item); zeros and false when none.
+    bool GiroEntradaProduto_NotaFiscal(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp,
+                                       Money& dQtd, Money& dValorCusto);
+    // PRECO_CUSTO := 0.01 for every item of the note (fixed-asset credit CFOPs).
+    bool AlteraPrecoCustoNotaFiscal(int nIDNota);
+    bool AlteraNCMProduto(const QString& idNCM, int pID, int pIDNotaFiscal);
+    // Deletions with their "D" audit rows, each one transaction (the audit rows follow the
+    // applied deletion). True when something was deleted; false without a message when
+    // nothing matched; false after the message when it failed (nothing deleted).
+    // The payables of the current company with the note's number, series and supplier.
+    bool ExcluirRegNotaFiscalAPagar(const QString& iIDNumNota, const QString& serienf, int iIDUsuario, int iIdFornecedor);
+    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
+    bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
+    // The note's item of that product with the lowest item number.
+    bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
+    bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario, int iIDNotaItem);
+
+    TClientDataSet* cdsNotaFiscal = nullptr;
+    TClientDataSet* cdsNotaFiscalItem = nullptr;
+    TClientDataSet* cdsNotaFiscalItemRel = nullptr;
+    TClientDataSet* cdsNOTAFISCALPAGAMENTO = nullptr;  // lookupgerarareceber
+    TClientDataSet* sdsNotaFiscalItem = nullptr;
+
+    // -- NF-e settings, number checks, stored XML (data/fiscal/uDMClient_Fiscal_NFe.cpp)
+    bool Selecionar_Config_NFe(const SqlFragment& sWhere = SqlFragment());
+    bool Selecionar_Config_NFe_SDS(const SqlFragment& sWhere = SqlFragment());
+    // The passwords of the settings (CERTIFICADO_DIGITAL_SENHA, WEBSERVICE_PROXY_SENHA,
+    // EMAIL_SENHA) are stored protected (platform/SecretBox.h): a clear value posted through
+    // cdsNFE_Configuracao is protected before it is written. The clear text of one of them in
+    // the current row of cdsNFE_Configuracao; a clear value of an older database reads as it
+    // is; empty, after a message, when this computer cannot read it.
+    QString SenhaConfig_NFe(const QString& sCampo);
+    // The same for a stored value read elsewhere (the NF-e settings' own connection).
+    static QString RevelaSegredoNFe(const QString& sGuardado);
+    // True when the number and series (as integers) were authorised for a receipt or a note
+    // of the current company with an access key. A number or series that is not an integer,
+    // or a count that fails, stops the caller's operation after its message (EAbort).
+    bool VerificaNumeroSerieJaTransmitidos(const QString& sNumero, const QString& sSerie);
+    bool VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString& sNumero, const QString& sSerie,
+                                                 const QString& sTipoOperacao, int iIDCompara);
+    bool VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenecedor, const QString& sNumero,
+                                                           const QString& sSerie, const QString& sTipoOperacao);
+    bool VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente, const QString& sNumero, const QString& sSerie,
+                                                         const QString& sTipoOperacao);
+    // Stores the bytes of the file in the stored-XML database (ARQUIVOSNFE, whose ID the
+    // database gives); true when the row was written.
+    bool SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString& NumNF, const QString& Serie,
+                                 const QDate& DataNf, const QString& CaminhoArquivo);
+    bool SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp, const QString& NumNF, const QString& Serie,
+                                              const QString& StatusInterno, const QString& TipoNotaInterno,
+                                              const QString& Protocolo, int CodigoRetorno, int Id_NF_Cupom,
+                                              const QDate& DataNf, const QString& CaminhoArquivo);
+
+    TClientDataSet* cdsNFE_Configuracao = nullptr;
+    TClientDataSet* sdsNFE_Configuracao = nullptr;
+    TClientDataSet* cdsArquivosNFe = nullptr;   // on the stored-XML connection
+    TClientDataSet* sdsArquivosNFe = nullptr;   // on the stored-XML connection
+
+    // -- correction letters, tax burden, NCM (data/fiscal/uDMClient_Fiscal_Tributos.cpp)
+    bool SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);
+    int SelecionaMaxCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);       // 0 when none
+    bool SelecionaCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa);
+    int SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa);    // 0 when none
+    bool CartadeCorrecaoNFE(int iIDCupom, const QString& sTexto);
+    bool CartadeCorrecaoNFESaida(int iID, const QString& sTexto);
+    // The tax burden of the items whose product's NCM row names a FISCO_IBPT row: per item
+    // its net value times each percentage, summed over every such item whatever its table
+    // version; the newest version goes to sVersao. The receipt rounds each sum to two places,
+    // the invoice keeps them whole. False, with empty version and zeros, when no item has it.
+    bool CalculaIBPT_Cupom(int iIDCupom, Money& dNacional_Federal, Money& dImportado_Federal, Money& dEstadual,
+                           Money& dMunicipal, QString& sVersao);
+    bool CalculaIBPT_NotaFiscal(int iIDNota, Money& dNacional_Federal, Money& dImportado_Federal, Money& dEstadual,
+                                Money& dMunicipal, QString& sVersao);
+    bool SelecionaFiscoIBPT(const SqlFragment& sWhere = SqlFragment());
+    // Inserts the tax-burden row and links the NCM rows of its code to it; true when both
+    // statements ran.
+    bool Insert_IBPT_Local(int ID, int EX, int TABELA, Money ALIQ_NACIONAL, Money ALIQ_IMPORTADO, Money NACIONAL_FEDERAL,
+                           Money IMPORTADO_FEDERAL, Money ESTADUAL, Money MUNICIPAL, const QString& DESCRICAO,
+                           const QString& VERSAO, const QString& CHAVE);
+    // On the reference database; false without a message on any error.
+    bool Pesquisa_WebKorva_IBPT(const SqlFragment& sWhere = SqlFragment());
+    bool Pesquisa_WebKorva_IBPT_Estatistica(const SqlFragment& sWhere, QString& sVersao, QString& sChave,
+                                            int& iQtdRegistros);
+    bool Pesquisa_WebKorva_NCM(const SqlFragment& sWhere = SqlFragment());  // into sdsAuxiliarMySql
+    // NCM codes; a database error reaches the caller (EDatabaseError).
+    bool SelecionaNcmProduto(int pIDNCM);
+    bool SelecionaListaNcmProduto();
+    int SelecionaNcmProdutoPorDescNCM(const QString& pNCM);
+    bool SelecionaNcmProdutoPorNcm(const QString& pNCM);   // into sdsProduto_ncm_sh
+    bool SelecionaNcmProduto_SDS(int pIDNCM);              // into sdsProduto_ncm_sh
+    bool InserirNovoNCM(const QString& pNCM);
+    QString Pega_NCM_Descricao(int pIDNCM);
+    // "0000.00.00" from the digits of an eight-digit NCM code.
+    static QString MascaraNCM(const QString& sDigitos);
+
+    TClientDataSet* cdsCupomFiscalCCE = nullptr;
+    TClientDataSet* cdsNotaFiscalCCE = nullptr;
+    TClientDataSet* cdsFisco_IBPT = nullptr;
+    TClientDataSet* cdsFisco_IBPT_KORVA_Web = nullptr;  // reference database
+    TClientDataSet* sdsAuxiliarMySql = nullptr;         // reference database
+    TClientDataSet* cdsProduto_ncm_sh = nullptr;
+    TClientDataSet* sdsProduto_ncm_sh = nullptr;
     // (end of fiscal routines of TDMClient)
 
 private:
@@ -981,6 +1112,58 @@ public:
     // (end of vendas routines of TDMClient2)
 
     // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
+    // -- SAT equipment and the NF-e number sequence (data/fiscal/uDMClient_Fiscal_NFe.cpp)
+    bool SelecionaEquipamentosSat(const SqlFragment& sWhere = SqlFragment());
+    // CODIGO_ATIVACAO is stored protected (a clear value posted through cdsSAT is protected
+    // before it is written); its clear text in the current row of cdsSAT, a clear value of
+    // an older database as it is, empty after a message when it cannot be read here.
+    QString CodigoAtivacaoSAT();
+    // Sequence rows of the company / of that number (as an integer) and series / of that ID.
+    bool SelecionarSequencialNFe_Empresa(int iID_Empresa);
+    bool SelecionarSequencialNFe_PorNumeroSerie(const QString& sNumero, const QString& sSerie);
+    bool SelecionaSequencialNFe_Insert(int iID);
+    // The row of the highest number of the series of the current company into
+    // sdsSequencial_Nfe; false when the series has none.
+    bool SelecionaSequencialNFe(const QString& sSerie);
+    // The number after the one sdsSequencial_Nfe holds (1 when it holds none).
+    int ProximoNumeroSequencialNFe();
+    // Records the number for the series of the current company, under the series' lock;
+    // refuses (message, false) a number that is not an integer or is taken already.
+    bool NFe_Inserir_Sequencia(const QString& sNumero, const QString& sSerie);
+    // Frees the number (compared as an integer: "000123" frees "123").
+    bool NFe_Ecluir_Sequencia(const QString& sNumero, const QString& sSerie);
+    // Takes the next number of the series of the current company and records it, under the
+    // series' lock, so that two stations never take one number; 0 after a message when it
+    // could not.
+    int NFe_Proximo_Numero_Sequencia(const QString& sSerie);
+
+    TClientDataSet* cdsSAT = nullptr;              // calculated xStatus
+    TClientDataSet* cdsSequencial_NFe = nullptr;
+    TClientDataSet* sdsSequencial_Nfe = nullptr;
+
+    // -- DIFAL and interstate rates (data/fiscal/uDMClient_Fiscal_Tributos.cpp)
+    bool LocalizaDifalOrigemDestino(const SqlFragment& pSqlCompl = SqlFragment());
+    bool LocalizaDifalFCP(const SqlFragment& pSqlCompl = SqlFragment());
+    bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
+    bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
+    bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
+    bool SelecionaNotaItemDifal(int nIDNota);
+    // The calculated fields of cdsTrib_UF_ORI_DES.
+    void cdsTrib_UF_ORI_DESCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsTRIB_DIFAL_ORI_DES = nullptr;     // xUF_Origem, xUF_Destino
+    TClientDataSet* cdsTrib_Difal_FCP = nullptr;         // lookNCM, lookUF
+    TClientDataSet* cdsCupomItem_Difal = nullptr;        // lookProduto
+    TClientDataSet* cdsNotaFiscal_Item_Difal = nullptr;  // lookProduto
+    TClientDataSet* cdsTrib_UF_ORI_DES = nullptr;        // calculated fields
+private:
+    // Small caches of the fiscal lookups: state abbreviations, NCM codes, product texts.
+    QString ufFiscal(int id);
+    QString ncmFiscal(int id);
+    QString produtoFiscal(int id);
+    std::map<int, QString> ufsFiscal_, ncmsFiscal_, produtosFiscal_;
+    bool ufsFiscalLidas_ = false;
+public:
     // (end of fiscal routines of TDMClient2)
 
 private:

@@ -361,6 +361,8 @@ void TReestruturaDB::BlocoFinal()
     for (const GeneratorEntry& e : CrmGeneratorEntries()) ResincronizarGenerator(e, m_conexao);
 }
 
+void TReestruturaDB::ReestruturarNFeSequencia() { runStepFile("47_ReestruturarNFeSequencia.sql"); }
+
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
     QList<GeneratorEntry> list{{QStringLiteral("GEN_CRM_CONTA_ID"), QStringLiteral("CRM_CONTA"), QStringLiteral("ID")},
@@ -516,6 +518,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {44, "ReestruturarVersao", &TReestruturaDB::ReestruturarVersao, true},
         {45, "VerificarVersaoIni", &TReestruturaDB::VerificarVersaoIni, true},
         {46, "BlocoFinal", &TReestruturaDB::BlocoFinal, true},
+        {47, "ReestruturarNFeSequencia", &TReestruturaDB::ReestruturarNFeSequencia, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

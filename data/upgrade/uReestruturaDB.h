@@ -154,6 +154,7 @@ public:
     void ReestruturarImobiliaria();
     void ReestruturarVersao();
     void BlocoFinal();
+    void ReestruturarNFeSequencia();
 
     const UpgradeReport& report() const { return m_report; }
 

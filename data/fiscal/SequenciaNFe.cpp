@@ -1,0 +1,151 @@
+#include "data/fiscal/SequenciaNFe.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+#include "data/Transacao.h"
+#include "data/fiscal/FiscalComum.h"
+
+namespace sequencia_nfe {
+
+QString textoErroSequencia(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+[[noreturn]] void falhaSequencia(const QSqlQuery& q)
+{
+    const QSqlError e = q.lastError();
+    const QString texto = textoErroSequencia(e);
+    if (SequenciaNFe::EhConflito(texto, e.nativeErrorCode()))
+        throw SequenciaNFe::EConflitoSequencia(texto, e.nativeErrorCode());
+    throw EDatabaseError(texto, e.nativeErrorCode());
+}
+
+void executaSequencia(QSqlQuery& q, const QString& sql, const QVariantList& valores)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) falhaSequencia(q);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) falhaSequencia(q);
+}
+
+}  // namespace sequencia_nfe
+
+namespace SequenciaNFe {
+
+QString Serie(const QString& serie) { return serie.trimmed(); }
+
+bool EhConflito(const QString& textoErro, const QString& codigoNativo)
+{
+    const QString t = textoErro.toLower();
+    if (t.contains(QLatin1String("deadlock")) || t.contains(QLatin1String("lock conflict"))
+        || t.contains(QLatin1String("update conflicts")) || t.contains(QLatin1String("concurrent transaction"))
+        // Two stations making the series' lock row at once: the second is refused by its key.
+        || (t.contains(QLatin1String("violation of primary or unique key")) && t.contains(QLatin1String("sequencial_nfe_serie"))))
+        return true;
+    static const QStringList codigos = {QStringLiteral("-913"), QStringLiteral("335544336"), QStringLiteral("335544345"),
+                                        QStringLiteral("335544451"), QStringLiteral("335544878")};
+    return codigos.contains(codigoNativo.trimmed());
+}
+
+void Bloqueia(QSqlDatabase db, int idEmpresa, const QString& serie)
+{
+    // Writing the row takes its lock until the transaction ends; the first take of a series
+    // makes it.
+    QSqlQuery q(db);
+    sequencia_nfe::executaSequencia(
+        q,
+        QStringLiteral("update or insert into SEQUENCIAL_NFE_SERIE (ID_EMPRESA, SERIE, DATA_ALT) "
+                       "values (?, ?, current_timestamp) matching (ID_EMPRESA, SERIE)"),
+        {idEmpresa, Serie(serie)});
+}
+
+qint64 Ultimo(QSqlDatabase db, int idEmpresa, const QString& serie)
+{
+    QSqlQuery q(db);
+    sequencia_nfe::executaSequencia(
+        q,
+        QStringLiteral("select coalesce(max(%1), 0) from SEQUENCIAL_NFE where ID_EMPRESA = ? and trim(SERIE) = ?")
+            .arg(fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA"))),
+        {idEmpresa, Serie(serie)});
+    if (!q.next()) {
+        if (q.lastError().isValid()) sequencia_nfe::falhaSequencia(q);
+        return 0;
+    }
+    return q.value(0).toLongLong();
+}
+
+bool Existe(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
+{
+    QSqlQuery q(db);
+    sequencia_nfe::executaSequencia(
+        q,
+        QStringLiteral("select first 1 ID from SEQUENCIAL_NFE where ID_EMPRESA = ? and trim(SERIE) = ? and %1 = ?")
+            .arg(fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA"))),
+        {idEmpresa, Serie(serie), numero});
+    if (q.next()) return true;
+    if (q.lastError().isValid()) sequencia_nfe::falhaSequencia(q);
+    return false;
+}
+
+void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
+{
+    QSqlQuery q(db);
+    sequencia_nfe::executaSequencia(q, QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (?, ?, ?)"),
+                                    {QString::number(numero), Serie(serie), idEmpresa});
+}
+
+qint64 TomaProximo(QSqlDatabase db, int idEmpresa, const QString& serie)
+{
+    Bloqueia(db, idEmpresa, serie);
+    const qint64 proximo = Ultimo(db, idEmpresa, serie) + 1;
+    Grava(db, idEmpresa, serie, proximo);
+    return proximo;
+}
+
+bool Registra(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
+{
+    Bloqueia(db, idEmpresa, serie);
+    if (Existe(db, idEmpresa, serie, numero)) return false;
+    Grava(db, idEmpresa, serie, numero);
+    return true;
+}
+
+namespace {
+// Runs `passo` in a transaction of its own, again after each conflict.
+template <class F>
+auto comRepeticaoSequencia(QSqlDatabase db, int tentativas, F&& passo)
+{
+    for (int i = 1;; ++i) {
+        TTransacao t(db);
+        try {
+            auto r = passo();
+            t.Commit();
+            return r;
+        } catch (const EConflitoSequencia&) {
+            t.Rollback();
+            if (i >= tentativas) throw;
+        }
+        // The other station's transaction has just ended: a short, varied pause keeps two
+        // retrying stations from meeting again.
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+    }
+}
+}  // namespace
+
+qint64 TomaProximoComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, int tentativas)
+{
+    return comRepeticaoSequencia(db, tentativas, [&] { return TomaProximo(db, idEmpresa, serie); });
+}
+
+bool RegistraComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, int tentativas)
+{
+    return comRepeticaoSequencia(db, tentativas, [&] { return Registra(db, idEmpresa, serie, numero); });
+}
+
+}  // namespace SequenciaNFe

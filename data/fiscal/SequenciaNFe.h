@@ -1,0 +1,59 @@
+// The NF-e number sequence of a company and series (SEQUENCIAL_NFE, one row per number
+// taken), taken and recorded under a lock per company and series, so that two stations
+// never take the same number.
+//
+// The lock is the row of the company and series in SEQUENCIAL_NFE_SERIE, written (made
+// when missing) inside the transaction that takes the number: a second station's take
+// waits until the first one's transaction ends and is then refused as a conflict, to be
+// tried again in a new transaction. Numbers are compared as integers ("000123" is 123);
+// rows of an older database whose number is not an integer are left out of the counts.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "platform/Exceptions.h"
+
+namespace SequenciaNFe {
+
+// Another station holds the series' lock or has just changed it: the transaction cannot go
+// on, but the whole take may be tried again in a new one.
+class EConflitoSequencia : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// The series as the sequence keys it: trimmed.
+QString Serie(const QString& serie);
+
+// Inside the transaction active on `db`: locks the company's series. Raises
+// EConflitoSequencia for a lock conflict, EDatabaseError for any other failure.
+void Bloqueia(QSqlDatabase db, int idEmpresa, const QString& serie);
+
+// The highest number taken in the company's series (0 when none); no lock.
+qint64 Ultimo(QSqlDatabase db, int idEmpresa, const QString& serie);
+
+// True when the number is taken in the company's series.
+bool Existe(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero);
+
+// Inserts the row of the number.
+void Grava(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero);
+
+// Inside the transaction active on `db`: locks the series, takes the highest number + 1
+// and records it; returns it. Raises as Bloqueia.
+qint64 TomaProximo(QSqlDatabase db, int idEmpresa, const QString& serie);
+
+// Inside the transaction active on `db`: locks the series and records the number unless
+// it is taken (false then, nothing written). Raises as Bloqueia.
+bool Registra(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero);
+
+// A whole take in transactions of its own on `db` (no transaction may be active on it):
+// tried again after a conflict, up to `tentativas` times. Raises the last error.
+qint64 TomaProximoComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, int tentativas = 50);
+// Registra in the same way.
+bool RegistraComRepeticao(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero, int tentativas = 50);
+
+// True for the errors of a row another transaction holds or changed meanwhile.
+bool EhConflito(const QString& textoErro, const QString& codigoNativo);
+
+}  // namespace SequenciaNFe
