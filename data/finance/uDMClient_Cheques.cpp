@@ -791,9 +791,8 @@ bool TDMClient2::SelecionarCheque_Externo_ResumoMes(const SqlFragment& sSqlCompl
 bool TDMClient2::SelecionarControle_Cheque_Externo(const SqlFragment& sSqlComplCHD, const SqlFragment& sSqlComplCHA,
                                                    const SqlFragment& sSqlOrdem)
 {
-    // The order closes each grouped part, as the callers write it for both.
+    // The order goes once, after the union: the database takes no order inside one of its parts.
     SqlFragment sql = chx::ParteControle(true, false, sSqlComplCHD);
-    sql.append(sSqlOrdem);
     sql.sql += QStringLiteral(" union all ");
     sql.append(chx::ParteControle(false, false, sSqlComplCHA));
     sql.append(sSqlOrdem);

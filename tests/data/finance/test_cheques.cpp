@@ -272,6 +272,90 @@ TEST_F(Cheques, PlaceholderRowsAreNeverDeleted)
     EXPECT_EQ(count("BANCO_CONTA where ID = 0") + count("CHEQUE_TALAO where ID = 0") + count("CHEQUE_EXTERNO where ID = 0"), 3);
 }
 
+TEST_F(Cheques, ConsultationsJoinTheChequeDetailsAndSumThem)
+{
+    db->Exec(QStringList{
+        "insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (900001, 'CIDADE', 'SP', 'CIDADE')",
+        "insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1) values (7, 1, 'VENDEDORA', '1111')",
+        "insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+        "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values "
+        "(10, 1, 'ANA', 'ANA RAZAO', 0, 7, 900001, 'F', '1990-01-01', 'S', 900001, 900001, 0, 0, 0, 0, 1)",
+    });
+    cheque(70, 1, 0);
+    cheque(71, 1, 0, 0, "1000.00");
+    cheque(72, 1, 0, 0, "50.00");
+    devolvido(70);
+    pagamentoDevolvido(70, 1, dia(8), "50.00", "0");
+    pagamentoDevolvido(70, 2, dia(12), "30.00", "2.00");
+    ASSERT_TRUE(DMClient->RecalcularTotaisCheque_Externo_Devolvido(70));
+    exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'N', CH_DEPOSITADO = 'S' where ID = 72");
+    exec("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) "
+         "values (72, 1, 1, ?, '2026-03-10')", {kConta});
+    exec("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'N', CH_ANTECIPADO = 'S' where ID = 71");
+    exec("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, "
+         "TAXA_JUROS, VALOR_JUROS) values (71, 1, 1, ?, '2026-03-11', 21, 2.5, 50)", {kOutraConta});
+    exec("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, "
+         "VALOR_BRUTO, VALOR_LIQUIDO) values (1, ?, 0, '2026-03-11', 1, 'CHEQUE ANTECIPADO', 1000, 950)", {kOutraConta});
+
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", QDate(2026, 4, 1), QDate(2026, 4, 1),
+                                                            SqlFragment(" and CHEX.ID_EMPRESA = ?", {1}),
+                                                            SqlFragment(" order by 54, 51, 14, 1")));
+    TClientDataSet& c = *DMClient2->cdsConsulta_Cheque_Externo;
+    EXPECT_EQ(c.RecordCount(), 3);
+    ASSERT_TRUE(c.Locate("ID", 70));
+    EXPECT_EQ(c.FieldByName("xSaldoPagar").AsMoney(), Money::parse("122.00"));
+    EXPECT_EQ(c.FieldByName("CLIENTE_CIDADE").AsString(), "CIDADE");
+    EXPECT_EQ(c.FieldByName("xDevolvido").AsString(), "Sim");
+    ASSERT_TRUE(c.Locate("ID", 71));
+    EXPECT_EQ(c.FieldByName("xValorLiquidoAntecipacao").AsMoney(), Money::parse("950.00"));
+    EXPECT_EQ(c.FieldByName("xPrazo_Ant").AsInteger(), 21);
+    EXPECT_EQ(c.FieldByName("ANT_NUM_CONTA").AsString(), "99999");
+    ASSERT_TRUE(c.Locate("ID", 72));
+    EXPECT_EQ(c.FieldByName("DEP_NUM_CONTA").AsString(), "12345");
+    EXPECT_EQ(c.FieldByName("xPrazo_Ant").AsInteger(), -9999);
+    EXPECT_FALSE(DMClient2->SelecionarCheque_Externo_Periodo("VENCIMENTO; delete from LOG", QDate(2026, 4, 1), QDate(2026, 4, 1),
+                                                             SqlFragment(), SqlFragment()));
+    EXPECT_TRUE(dialogs->sawText("Campo não permitido"));
+
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo_Pagto("CHEXDEVPG.DT_PAGAMENTO", dia(1), dia(31), SqlFragment(),
+                                                                  SqlFragment(" order by 56")));
+    EXPECT_EQ(DMClient2->cdsConsulta_Cheque_Ext_Pagto->RecordCount(), 2);
+    EXPECT_EQ(DMClient2->cdsConsulta_Cheque_Ext_Pagto->FieldByName("xValorPago").AsMoney(), Money::parse("50.00"));
+
+    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo_Periodo(dia(1), dia(31), SqlFragment(), SqlFragment(), 1));
+    TClientDataSet& k = *DMClient2->cdsControle_Cheque_Externo;
+    ASSERT_EQ(k.RecordCount(), 2);
+    k.First();  // newest first: the anticipation of the 11th
+    EXPECT_EQ(k.FieldByName("TIPOOPERACAO").AsString(), "Antecipado");
+    EXPECT_EQ(k.FieldByName("xDesagio").AsMoney(), Money(5));
+    k.Next();
+    EXPECT_EQ(k.FieldByName("TIPOOPERACAO").AsString(), "Depositado");
+    EXPECT_EQ(k.FieldByName("xTotalValorCheque").AsMoney(), Money::parse("50.00"));
+    EXPECT_EQ(k.FieldByName("xDesagio").AsMoney(), Money());
+    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo(SqlFragment(" and CHEX.ID_EMPRESA = ?", {1}),
+                                                             SqlFragment(" and CHEX.ID_EMPRESA = ?", {1}), SqlFragment(" order by 4")));
+    EXPECT_EQ(k.RecordCount(), 2);
+    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo_Periodo_SoDeposito(dia(1), dia(31), SqlFragment(), 1));
+    EXPECT_EQ(k.RecordCount(), 1);
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_ResumoMes(SqlFragment(" where ID_EMPRESA = ? and ID > 0", {1})));
+    EXPECT_EQ(DMClient2->cdsCheque_Externo_ResumoMes->FieldByName("QTDCH").AsInteger(), 3);
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(dia(1), dia(31), SqlFragment(" and CHE_PG.ID_EMPRESA = ?", {1})));
+    EXPECT_EQ(DMClient2->sds_Exec_2Camadas->FieldByName("VVL_PAGO").AsMoney(), Money::parse("80.00"));
+
+    Money soma, pago, multa, juros, desconto;
+    double prazo = 0, qtd = 0;
+    ASSERT_TRUE(DMClient->PegaSomaChequeExterno(SqlFragment(" and ID > 0 and CH_DEPOSITADO <> 'S'"), soma, prazo, qtd));
+    EXPECT_EQ(soma, Money::parse("1200.00"));
+    EXPECT_EQ(qtd, 2);
+    EXPECT_EQ(prazo, 31);
+    ASSERT_TRUE(DMClient->PegaSomaChequeExternoDevolvido(SqlFragment(" and ch.CH_DEVOLVIDO = 'S' and chdev.QUITADO <> 'S'"), soma,
+                                                         prazo, pago, multa, juros, desconto, qtd));
+    EXPECT_EQ(soma, Money::parse("200.00"));
+    EXPECT_EQ(pago, Money::parse("80.00"));
+    EXPECT_EQ(juros, Money::parse("2.00"));
+    EXPECT_EQ(qtd, 1);
+}
+
 // ---------------------------------------------------------------- daily balances
 
 class Saldos : public Cheques {
