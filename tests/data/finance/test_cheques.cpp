@@ -268,8 +268,13 @@ TEST_F(Cheques, PlaceholderRowsAreNeverDeleted)
     EXPECT_THROW(DMClient2->cdsBanco_Conta->Delete(), EAbort);
     ASSERT_TRUE(DMClient2->SelecionaChequeTalao_Crud(SqlFragment(" where ID = 0")));
     EXPECT_THROW(DMClient2->cdsCheque_Talao->Delete(), EAbort);
+    ASSERT_TRUE(DMClient2->SelecionaChequeInternoDoTalao(0));
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", 0));
+    EXPECT_THROW(DMClient2->cdsCheque_Interno->Delete(), EAbort);
     EXPECT_TRUE(dialogs->sawText("registro padrão do sistema"));
-    EXPECT_EQ(count("BANCO_CONTA where ID = 0") + count("CHEQUE_TALAO where ID = 0") + count("CHEQUE_EXTERNO where ID = 0"), 3);
+    EXPECT_EQ(count("BANCO_CONTA where ID = 0") + count("CHEQUE_TALAO where ID = 0") + count("CHEQUE_EXTERNO where ID = 0")
+                  + count("CHEQUE_INTERNO where ID = 0"),
+              4);
 }
 
 TEST_F(Cheques, ConsultationsJoinTheChequeDetailsAndSumThem)
