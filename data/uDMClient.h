@@ -251,6 +251,51 @@ public:
     // (end of lancamentos routines of TDMClient)
 
     // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
+    // Received cheques (CHEQUE_EXTERNO) of the current company and their passing-on, return
+    // and return payments. Caller fragments are conditions (" and COLUMN = ?" with their
+    // values) appended after the routine's own, and orders (" order by ...").
+    bool SelecionarChequeExterno(const SqlFragment& sSQLTexto, const SqlFragment& sSQLOrdem);
+    bool SelecionarChequeExternoDevolvidoID(int iID);
+    bool SelecionarChequeExternoDevolvido_PG(int iID);
+    bool SelecionarChequeExternoRepassadoID(int iID);
+    // Highest PARCELA_PG of the returned cheque's payments; 0 when none or on error.
+    int SelecionarCheque_Externo_Dev_PG_MAX(int pID_Receber);
+    // Over the cheques of the current company and the condition: sum of VALOR, average of
+    // VENCIMENTO - EMISSAO, count; zeros when none. The returned-cheque version joins the
+    // return rows (aliases ch for the cheque, chdev for its return row) and also sums them.
+    bool PegaSomaChequeExterno(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo, double& iQuantidade);
+    bool PegaSomaChequeExternoDevolvido(const SqlFragment& sSQLWhere, Money& dSomaValor, double& dMediaPrazo,
+                                        Money& dSomaPagoDev, Money& dSomaMultaDev, Money& dSomaJurosDev,
+                                        Money& dSomaDescontoDev, double& iQuantidade);
+    // Writes the totals of the return row of cheque pID_Receber (current company); a null
+    // date stores a null DT_ULT_PAGTO.
+    bool AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
+                                                              Money dDesconto, Money dPago, const QDate& dtDataPagto);
+    // Sums every stored payment of returned cheque pID (loaded again into
+    // cdsCheque_Externo_Dev_Pagto, whatever the dataset held) and writes the totals, the
+    // count and the latest payment date. False after the message.
+    bool RecalcularTotaisCheque_Externo_Devolvido(int pID);
+    // True (after the message naming it) when a cheque other than iID has the same bank,
+    // branch, account, number and holder's document. sCampo: CPF or CNPJ (anything else is
+    // refused with a message and nothing is searched).
+    bool VerificaChequeExternoCadastrado(const QString& sCampo, const QString& sCPFouCNPJ, const QString& sNumConta,
+                                         const QString& sAgencia, const QString& sNumCheque, int iID_Banco, int iID,
+                                         const SqlFragment& sSQLComplemento = SqlFragment());
+    // Deletes the cheques of a receipt / a service order of the current company (never the
+    // placeholder cheque 0), all in one transaction, with one "D" audit row each written
+    // after the applied deletion. True when cheques were found and deleted; false when none
+    // was found or the deletion failed (then nothing is deleted and no audit row written).
+    bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
+
+    // Calculated fields.
+    void cdsCheque_ExternoCalcFields(TClientDataSet& DataSet);
+    void cdsCheque_Externo_DevolvidoCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsCheque_Externo = nullptr;            // by CPF; lookupBanco, lookupCliente, lookupVendedor
+    TClientDataSet* cdsCheque_Externo_Devolvido = nullptr;  // xSaldo
+    TClientDataSet* cdsCheque_Externo_Dev_Pagto = nullptr;  // lookupTipoPagamento
+    TClientDataSet* cdsCheque_Externo_Repassado = nullptr;
     // (end of cheques routines of TDMClient)
 
     // ==== clients, suppliers, salespeople, payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
@@ -1002,6 +1047,123 @@ public:
     // (end of lancamentos routines of TDMClient2)
 
     // ==== cheques, bank accounts, statements (data/finance/uDMClient_Cheques.cpp)
+    // -- received cheques (uDMClient_Cheques.cpp). The consultations name their tables:
+    // CHEX the cheque, CHEXREP / CHEXDEV / CHEXDEP / CHEXANT its passing-on, return, deposit
+    // and anticipation rows, CHEXDEVPG a return payment, CLI the client, M its municipality,
+    // B the bank, V the salesperson. sCampoData is one of the date columns of those tables
+    // (CHEX.VENCIMENTO, CHEXREP.DATA_REPASSE, CHEXDEVPG.DT_PAGAMENTO ...; a bare name is taken
+    // as the cheque's or its detail table's column); anything else is refused with a message.
+    bool SelecionarCheque_Externo(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarCheque_Externo_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                          const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarCheque_Externo_Periodo_Pagto(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    // Fragments: " where ..." or " and ..." conditions and orders.
+    bool SelecionarCheque_Externo_Depositado(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarCheque_Externo_Antecipado(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarCheque_Externo_ResumoMes(const SqlFragment& sSqlCompl);
+    // Deposits and anticipations per day, account and kind. The parts' fragments name CHEX,
+    // CHEXDEP / CHEXANT, BC (the account) and B.
+    bool SelecionarControle_Cheque_Externo(const SqlFragment& sSqlComplCHD, const SqlFragment& sSqlComplCHA,
+                                           const SqlFragment& sSqlOrdem);
+    bool SelecionarControle_Cheque_Externo_Periodo(const QDate& dInicio, const QDate& dFinal,
+                                                   const SqlFragment& sSqlComplCHD, const SqlFragment& sSqlComplCHA,
+                                                   int iID_Empresa);
+    bool SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(const QDate& dInicio, const QDate& dFinal,
+                                                                const SqlFragment& sSqlComplCHA, int iID_Empresa);
+    bool SelecionarControle_Cheque_Externo_Periodo_SoDeposito(const QDate& dInicio, const QDate& dFinal,
+                                                              const SqlFragment& sSqlComplCHD, int iID_Empresa);
+    // Per payment type, the returned-cheque payments of the period, into sds_Exec_2Camadas.
+    bool SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate& dInicio, const QDate& dFinal,
+                                                          const SqlFragment& sSqlCompl);
+    void cdsConsulta_Cheque_ExternoCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_Cheque_Ext_PagtoCalcFields(TClientDataSet& DataSet);
+    void cdsControle_Cheque_ExternoCalcFields(TClientDataSet& DataSet);
+    // xDesagio: 100 - net / gross x 100; 0 when the gross is 0.
+    static Money Desagio(Money bruto, Money liquido);
+
+    TClientDataSet* cdsConsulta_Cheque_Externo = nullptr;
+    TClientDataSet* cdsConsulta_Cheque_Ext_Pagto = nullptr;
+    TClientDataSet* cdsControle_Cheque_Externo = nullptr;
+    TClientDataSet* cdsCheque_Externo_ResumoMes = nullptr;
+    TClientDataSet* cdsCheque_Externo_Depositado = nullptr;
+    TClientDataSet* cdsCheque_Externo_Antecipado = nullptr;
+
+    // -- own cheques and cheque books (uDMClient_Cheques_Internos.cpp)
+    bool SelecionaChequeInternoDoTalao(int iIDTalao);
+    bool SelecionaChequeInternoDoTalaoPorDescacao(int iIDTalao, const QDate& dtIni, const QDate& dtFim,
+                                                  const SqlFragment& sQlComp = SqlFragment());
+    bool SelecionaChequeInternoId_Banco_Conta_Extrato(int iID);
+    bool SelecionaChequeInternoId_Banco_NumCheque(int iID_Banco, int nNumCheque);
+    // Marks own cheque iID cleared (STATUS "C", DATA_STATUS and DATA_ALT = Data).
+    bool ConciliaChequeId_Banco_Conta_Extrato(int iID, const QDateTime& Data);
+    bool SelecionaChequeTalao_Crud(const SqlFragment& sWhere = SqlFragment(), const SqlFragment& sOrdem = SqlFragment());
+    // True (after the message) when an own cheque other than iID has that number on an
+    // account of that bank, branch and account number.
+    bool VerificaChequeTalaoCadastrado(const QString& sNumCheque, const QString& sAgencia, const QString& sNumConta,
+                                       int iID_Banco, int iID);
+    // The first payable payment of the company paid with own cheque idCheque. When none:
+    // return_id 0, return_DtPag today, return_Valor as it was; false.
+    bool VerificarChequeVinculado_APagar(int idEmpresa, int idCheque, int& return_id, QDate& return_DtPag,
+                                         Money& return_Valor);
+    // xStatus: "Ch.Aberto", "Ch.Compensado", "Ch.Sustado", "Ch.Cancelado"; empty for any other.
+    static QString TextoStatusChequeInterno(const QString& status);
+    void cdsCheque_InternoCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsCheque_Interno = nullptr;     // xStatus
+    TClientDataSet* cdsCheque_Talao = nullptr;
+    TClientDataSet* cdsCheque_TalaoDados = nullptr;  // xTipoConta
+
+    // -- bank accounts, statements and daily balances (uDMClient_Contas.cpp)
+    // Rebuilds the daily balances of the accounts that have statement lines in the period
+    // and meet pSqlCompl (" and ..." naming bc, the account, and bce, the line): every
+    // stored balance of those accounts in the period is removed, each day with lines gets
+    // its reconciled balance, and the stored balances after the period are brought up to
+    // date as well. One transaction, with the accounts locked, so two stations rebuilding
+    // one account leave one row per day. True when the period had lines; false when it had
+    // none or on an error (after the message; nothing changed). With bMostraMensagem the
+    // progress window is shown through the dialog service.
+    bool GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                            bool bMostraMensagem);
+    // How long the finished progress window stays (milliseconds).
+    int iEsperaSaldoRefeitoMs = 2000;
+    // Credits minus debits of every line of the account; 0 when none or on error.
+    Money PegaSaldoConta(int iID_Banco_Conta);
+    // The same over the reconciled lines dated on or before dDia: the balance of that day.
+    Money PegaSaldoContaDia(int iID_Banco_Conta, const QDate& dDia);
+    // The same over the lines of that one day, reconciled or not.
+    Money PegaValorCredDeb_Conta_Dia(int iID_Banco_Conta, const QDate& dDia);
+    // The newest stored balance of the account dated before dDia; 0 when none.
+    Money SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate& dDia);
+    bool VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate& dDia, const SqlFragment& pSqlCompl = SqlFragment());
+
+    // Statement lines (alias BCE), balances (BCSD with BC and B), accounts.
+    bool SelecionaContaBancoExtratoPeriodo(const QDate& pDtInicio, const QDate& pDtFim,
+                                           const SqlFragment& pSqlCompl = SqlFragment());
+    bool SelecionaContaBancoExtratoID(int pID);
+    bool SelecionaContaBancoSaldoPeriodo(const QDate& pDtInicio, const QDate& pDtFim,
+                                         const SqlFragment& pSqlCompl = SqlFragment());
+    bool Excluir_Banco_Extrato(int iID_Extrato);
+    // Marks the line reconciled and dated Data; "Ocorreu um erro ao conciliar o item" and
+    // false on error.
+    bool ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QDateTime& Data);
+    bool SelecionarContaBancaria(const SqlFragment& sSQL_Where = SqlFragment());
+    bool SelecionaDadosContaBancaria(int iIDConta);
+    int PegarCodigo_BancoPeloID(int iID);
+    int PegarID_BancoPeloCodigo(int iCodigo);
+    // Reverses the payable payments that came from statement line id_Banco_Conta_Extrato:
+    // when one was made by another user than the logged one, both messages and the silent
+    // abort (nothing deleted); otherwise every payment is deleted with its "D" audit row and
+    // each payable's totals recalculated from its remaining payments, in one transaction.
+    // True when done (or nothing to reverse); false after the message when it failed
+    // (nothing changed).
+    bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
+
+    void cdsBanco_Conta_ExtratoCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsBanco_Conta = nullptr;          // lookCodigoBanco
+    TClientDataSet* cdsBanco_Conta_Extrato = nullptr;  // calculated fields, xCheck
+    TClientDataSet* cdsBanco_Conta_Saldos = nullptr;   // xSaldo
     // (end of cheques routines of TDMClient2)
 
     // ==== clients, suppliers, salespeople, payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)

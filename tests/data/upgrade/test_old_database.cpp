@@ -212,3 +212,26 @@ TEST_F(OldDatabase, DefaultInternalChequeOfAMissingChequeBookMovesToBookZero)
     // Only the default cheque is touched.
     EXPECT_EQ(ScalarQuery(db, "SELECT ID_CHEQUE_TALAO FROM CHEQUE_INTERNO WHERE ID = 5").toInt(), 1);
 }
+
+TEST_F(OldDatabase, GetsTheChequeDepositTableAndTheDetailColumnsItLacks)
+{
+    // A database from before the deposit table and the passing-on and anticipation columns.
+    ASSERT_TRUE(Exec(db, "DROP TABLE CHEQUE_EXTERNO_DEPOSITADO"));
+    for (const char* c : {"NOME_REPASSE", "MOTIVO"})
+        ASSERT_TRUE(Exec(db, QStringLiteral("ALTER TABLE CHEQUE_EXTERNO_REPASSADO DROP %1").arg(c)));
+    for (const char* c : {"TAXA_JUROS", "VALOR_JUROS"})
+        ASSERT_TRUE(Exec(db, QStringLiteral("ALTER TABLE CHEQUE_EXTERNO_ANTECIPADO DROP %1").arg(c)));
+    insertRows();
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    ASSERT_TRUE(TableExists(db, "CHEQUE_EXTERNO_DEPOSITADO"));
+    EXPECT_EQ(ColumnType(db, "CHEQUE_EXTERNO_DEPOSITADO", "DATA_DEPOSITO"), "DATE");
+    EXPECT_TRUE(ColumnNotNull(db, "CHEQUE_EXTERNO_DEPOSITADO", "ID_BANCO_CONTA"));
+    EXPECT_TRUE(ConstraintExists(db, "PK_CHEQUE_EXTERNO_DEPOSITADO"));
+    EXPECT_EQ(ColumnType(db, "CHEQUE_EXTERNO_REPASSADO", "MOTIVO"), "VARCHAR(200)");
+    EXPECT_EQ(ColumnType(db, "CHEQUE_EXTERNO_ANTECIPADO", "VALOR_JUROS"), "DECIMAL(15,2)");
+    // A second run finds them there and changes nothing.
+    TReestruturaDB again(db, dbnfe, settings());
+    EXPECT_NO_THROW(again.ReestruturarDB()) << again.report().failureText().toStdString();
+}

@@ -1,0 +1,47 @@
+// Pieces the cheque, bank-account and statement routines share: money and text fields
+// of the datasets, the "Sim"/"Não" texts, the lookups of a dataset's names, the audit
+// row of a deletion and the guard that keeps the placeholder rows 0.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "data/SqlFragment.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Money.h"
+
+class TDMClientBase;
+
+namespace cheques_comum {
+
+// A calculated money field with two places ("#,##0.00").
+void CampoDinheiro(TClientDataSet& ds, const QString& nome);
+// A calculated text field.
+void CampoTexto(TClientDataSet& ds, const QString& nome, int tamanho);
+
+// "Sim" when the trimmed value of the field is "S", else "Não".
+QString SimNao(TClientDataSet& ds, const char* campo);
+// A text field of the current row (empty when missing).
+QString Texto(TClientDataSet& ds, const char* campo);
+
+// A name of another table for a lookup field: `sql` selects the key columns and the
+// result column; the list is read once per selection of the dataset that shows it
+// (Renova) and kept in the module's dataset `nome`.
+QVariant Procura(TDMClientBase& modulo, const QString& nome, const QString& sql, const QString& chaves,
+                 const QVariantList& valores, const QString& resultado);
+void Renova(TDMClientBase& modulo, const QString& nome);
+
+// Writes one "D" audit row; false only when the log is kept and the row could not be written.
+bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto);
+
+// The deletion guard of a dataset whose row 0 is a placeholder that other rows point at:
+// deleting it is refused with a message and the silent abort.
+void ProtegeRegistroZero(TClientDataSet& ds);
+extern const QString kMensagemRegistroPadrao;
+
+// A caller's condition appended to a statement of its own: a text beginning with "where"
+// after " where 1=1" is not needed, one beginning with "and" gets " where 1=1" first.
+SqlFragment CondicaoLivre(const SqlFragment& f);
+
+}  // namespace cheques_comum
