@@ -113,14 +113,41 @@ TClientDataSet* lista(const char* nome, const std::vector<std::pair<const char*,
     return ds;
 }
 
+// The captions of the columns the cash book shows.
+void rotulos(TClientDataSet* ds)
+{
+    static const std::pair<const char*, const char*> nomes[] = {
+        {"DATA_HORA", "Data/Hora"}, {"lookupPlanoContas", "Plano de Contas"}, {"DESCRICAO", "Descrição"},
+        {"NUM_DOCUMENTO", "Nº Documento"}, {"xVALOR", "Valor"}, {"xCredDeb", "C/D"}, {"DATA", "Data"},
+        {"xSemana", "Dia da Semana"}, {"lookupUsuario", "Usuário"}, {"SALDO_INICIAL", "Saldo Inicial"},
+        {"xSoma_Gaveta", "Soma da Gaveta"}, {"SALDO_FINAL", "Saldo Final"}, {"xFechado", "Situação"},
+        {"NOME", "Banco"}, {"CODIGO", "Código"}, {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº Conta"},
+        {"CORRENTISTA", "Correntista"}};
+    for (const auto& [c, r] : nomes)
+        if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(r));
+}
+
+// Shows the fields named, in the order named.
 void colunas(QTableView* g, TClientDataSet* ds, const QStringList& campos)
 {
     auto* m = qobject_cast<TDataSetTableModel*>(g->model());
     if (!m || !ds->Active()) return;
+    if (ds->Name() != QLatin1String("cdsCaixaVendas") && !ds->Name().startsWith(QLatin1String("cdsCaixaContas"))) rotulos(ds);
+    QHeaderView* h = g->horizontalHeader();
     for (int c = 0; c < m->columnCount(); ++c) {
         const int f = m->FieldIndexOfColumn(c);
         g->setColumnHidden(c, f < 0 || !campos.contains(ds->Fields(f).FieldName(), Qt::CaseInsensitive));
     }
+    int destino = 0;
+    for (const QString& nome : campos)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && ds->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+    g->resizeColumnsToContents();
 }
 
 Money soma(TClientDataSet* ds, const char* campo, bool soDaGaveta)
@@ -283,8 +310,11 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     DBEditDinheiro->setObjectName(QStringLiteral("DBEditDinheiro"));
     DBEditChequeAVista = new TDBEdit(ds, QStringLiteral("CHEQUE_AVISTA"), GroupBox1);
     DBEditChequeAVista->setObjectName(QStringLiteral("DBEditChequeAVista"));
+    edtData->setMaximumWidth(140);
+    edtHoraAbertura->setMaximumWidth(140);
     for (TDBEdit* e : {DBEditMoeda, DBEditDinheiro, DBEditChequeAVista}) {
         e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(160);
         connect(e, &QLineEdit::editingFinished, this, [this] {
             RunHandler([this] {
                 SomarMovimentoGaveta();
@@ -767,6 +797,10 @@ void TfCaixa::bbLocalizarClick()
         DMClient2->SelecionaCaixaPeriodo(dtInicio->date(), dtFim->date(), cond);
     }
     LQtdCaixa->setText(QString::number(DsPrinc()->Active() ? DsPrinc()->RecordCount() : 0));
+    if (DsPrinc()->Active()) {
+        ucaixa::rotulos(DsPrinc());
+        Grid->resizeColumnsToContents();
+    }
     AtualizaQuantidadeRegistros();
     if (temDia()) memoObservacao->setPlainText(DsPrinc()->FieldByName(QStringLiteral("OBSERVACAO")).AsString());
     atualizaBotaoAuxiliar();
