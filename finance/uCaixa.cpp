@@ -62,6 +62,7 @@ QTableView* grade(QWidget* parent, const char* nome)
     g->setObjectName(QString::fromLatin1(nome));
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->verticalHeader()->setVisible(false);
@@ -187,6 +188,7 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     GridColunas({QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("xSemana"), QStringLiteral("lookupUsuario"),
                  QStringLiteral("SALDO_INICIAL"), QStringLiteral("xSoma_Gaveta"), QStringLiteral("SALDO_FINAL"),
                  QStringLiteral("xFechado")});
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     cdsVendas = ucaixa::lista("cdsCaixaVendas", {{"DESCRICAO", "Tipo de Pagamento"}, {"VALORPAGTO", "Valor"},
                                                  {"xSomar_Caixa", "Soma Caixa"}});
@@ -215,9 +217,11 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     dtInicio = new QDateEdit(pagConsulta);
     dtInicio->setObjectName(QStringLiteral("dtInicio"));
     dtInicio->setCalendarPopup(true);
+    dtInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtFim = new QDateEdit(pagConsulta);
     dtFim->setObjectName(QStringLiteral("dtFim"));
     dtFim->setCalendarPopup(true);
+    dtFim->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     cboxFiltro = new QComboBox(pagConsulta);
     cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Caixa Aberto"), QStringLiteral("Caixa Fechado")});
@@ -797,10 +801,10 @@ void TfCaixa::bbLocalizarClick()
         DMClient2->SelecionaCaixaPeriodo(dtInicio->date(), dtFim->date(), cond);
     }
     LQtdCaixa->setText(QString::number(DsPrinc()->Active() ? DsPrinc()->RecordCount() : 0));
-    if (DsPrinc()->Active()) {
-        ucaixa::rotulos(DsPrinc());
-        Grid->resizeColumnsToContents();
-    }
+    if (DsPrinc()->Active())
+        ucaixa::colunas(Grid, DsPrinc(), {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("xSemana"),
+                                          QStringLiteral("lookupUsuario"), QStringLiteral("SALDO_INICIAL"),
+                                          QStringLiteral("xSoma_Gaveta"), QStringLiteral("SALDO_FINAL"), QStringLiteral("xFechado")});
     AtualizaQuantidadeRegistros();
     if (temDia()) memoObservacao->setPlainText(DsPrinc()->FieldByName(QStringLiteral("OBSERVACAO")).AsString());
     atualizaBotaoAuxiliar();
