@@ -810,6 +810,15 @@ void TfCaixa::bbLocalizarClick()
     atualizaBotaoAuxiliar();
 }
 
+void TfCaixa::ac_incluirUpdat()
+{
+    TfFormBase::ac_incluirUpdat();
+    // Closing and reopening are for a day at rest, not one being edited.
+    const bool livre = !DsPrinc() || !DsPrinc()->Active() || DsPrinc()->State() == TDataSetState::dsBrowse;
+    if (ac_pad_fecharcaixa) ac_pad_fecharcaixa->setEnabled(livre);
+    if (ac_pad_reabrircaixa) ac_pad_reabrircaixa->setEnabled(livre);
+}
+
 void TfCaixa::pagCadastroShow()
 {
     TfFormBase::pagCadastroShow();

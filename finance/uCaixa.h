@@ -127,6 +127,7 @@ public Q_SLOTS:
     void ac_nav_proximoExecute() override;
     void ac_nav_ultimoExecute() override;
     void bbLocalizarClick() override;
+    void ac_incluirUpdat() override;
     void pagCadastroShow() override;
     void ac_pad_fecharcaixaExecute();
     void ac_pad_reabrircaixaExecute();
