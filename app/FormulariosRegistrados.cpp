@@ -2,6 +2,8 @@
 // (the names the action table gives). A module that brings a form adds its line here.
 #include "shell/FormFactory.h"
 #include "registrations/uCadUnidadeMedida.h"
+#include "finance/uCadPlano_Conta.h"
+#include "finance/uCaixa.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -19,5 +21,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCaixa"), [](QWidget* o) { return new TfCaixa(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
     RegistraFormsSeguranca();
 }

@@ -847,6 +847,10 @@ public:
     // True when an account of the current company other than iIDComparar has the code sConta.
     bool VerificaContaExiste(const QString& sConta, int iIDComparar);
     bool LocalizaPlanoContas(const SqlFragment& pSqlCompl = {});
+    // The plan accounts a posting may take, as a condition (" and ..."; column SINAL of
+    // PLANO_CONTA, or of `alias`.SINAL): a credit ("+") none marked "-" or "n", a debit ("-")
+    // none marked "+" or "n" (grouping levels take no postings).
+    static SqlFragment CondicaoSinalPlanoConta(const QString& sSinal, const QString& alias = QString());
     bool LocalizaColaboradores(const SqlFragment& sWhere = {});
     // Per plan account of the items' product types of the invoice: id_plano_contas and
     // total_plano, into DMClient->cdsAuxiliar__ (iIDEmpresa is not needed: invoices have

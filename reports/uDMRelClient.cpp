@@ -2,6 +2,9 @@
 #include "reports/uDMRelServer.h"
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
+#include "platform/Cursor.h"
+#include "platform/DateTime.h"
+#include "platform/DialogService.h"
 #include "platform/Formats.h"
 
 #include <QPointer>
@@ -186,6 +189,33 @@ bool TDMRelClient::SelecionaBancoContaID(int pID)
                                          "from BANCO_CONTA where ID = ? "
                                          "order by ID_BANCO, AGENCIA, NUM_CONTA, CORRENTISTA"),
                           pID, QStringLiteral("Relatório Contas por Banco ID"));
+}
+
+bool TDMRelClient::SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool mensagens, Money& saldo)
+{
+    saldo = Money();
+    TClientDataSet* ds = AddRelDataSet(QStringLiteral("cdsRelUltimoSaldoCaixa"));
+    ds->Close();
+    if (!Seleciona(*ds,
+                   QStringLiteral("select first 1 DATA, SALDO_FINAL, FECHADO from CAIXA where ID_USUARIO = ? and ID_EMPRESA = ? "
+                                  "and ID <> 0 order by DATA desc, ID desc"),
+                   {idUsuario, idEmpresa}, QStringLiteral("Ultimo Saldo de Caixa")))
+        return ds->Active();  // no day yet: opens at 0; a database error (shown): nothing opens
+    if (ds->FieldByName(QStringLiteral("FECHADO")).AsString().trimmed() != QLatin1String("S")) {
+        if (mensagens) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "));
+        }
+        return false;
+    }
+    saldo = ds->FieldByName(QStringLiteral("SALDO_FINAL")).AsMoney();
+    if (mensagens) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("O Caixa será inciado com o Saldo Final do dia ")
+                    + DateToStr(TDateTime::fromDate(ds->FieldByName(QStringLiteral("DATA")).AsDate())) + QStringLiteral("  no Valor de ")
+                    + FormatCurr(QStringLiteral("R$ #,##0.00"), saldo));
+    }
+    return true;
 }
 
 bool TDMRelClient::SelecionaECFID(int pID)

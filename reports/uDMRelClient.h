@@ -59,6 +59,14 @@ public:
     bool SelecionaVendedorID(int pID);
     bool SelecionaTransportadoraID(int pID);
 
+    // ---- the cash book
+    // The opening balance of the operator's next cash day in the company (his latest day,
+    // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is
+    // closed (shown as "O Caixa será inciado com o Saldo Final do dia ..." when `mensagens`);
+    // false while it is open ("O Caixa anterior deve estar FECHADO, para você abrir um novo
+    // Caixa. ") or on a database error ("Erro SQL "Ultimo Saldo de Caixa":").
+    bool SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool mensagens, Money& saldo);
+
     // ---- salespeople's regions with their sales and receivable totals per municipality.
     // The dates are texts in the short date format; both non-empty limit the receipts by
     // their date and the receivables by their due date, otherwise the sums cover all dates.

@@ -967,6 +967,13 @@ bool TDMClient2::LocalizaPlanoContas(const SqlFragment& pSqlCompl)
     return Seleciona(*cdsConsPlanoContas, sql, QStringLiteral("Localiza Plano de Contas"));
 }
 
+SqlFragment TDMClient2::CondicaoSinalPlanoConta(const QString& sSinal, const QString& alias)
+{
+    const QString coluna = (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("SINAL");
+    const QString oposto = sSinal.trimmed() == QLatin1String("+") ? QStringLiteral("-") : QStringLiteral("+");
+    return SqlFragment(QStringLiteral(" and coalesce(") + coluna + QStringLiteral(", '') not in (?, 'n')"), {oposto});
+}
+
 bool TDMClient2::LocalizaColaboradores(const SqlFragment& sWhere)
 {
     cdsColaboradores->SetFiltered(false);
