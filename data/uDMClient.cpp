@@ -121,7 +121,13 @@ void TDMClientBase::wireOne(const QString& name, TClientDataSet* ds)
 void TDMClientBase::GetID(TClientDataSet& DataSet)
 {
     const QString table = DataSet.Name().mid(3);
-    if (DataSet.FieldCount() > 0) DataSet.Fields(0).SetValue(server_->GenID(table));
+    // The key is the first stored field: calculated fields may be declared before the
+    // fields the query brings.
+    for (int i = 0; i < DataSet.FieldCount(); ++i) {
+        if (DataSet.Fields(i).Calculated()) continue;
+        DataSet.Fields(i).SetValue(server_->GenID(table));
+        break;
+    }
     if (TField* f = DataSet.FindField(QStringLiteral("ID_EMPRESA")))
         f->SetValue(DMClient ? DMClient->idEmpresa_DM : 0);
 }

@@ -116,7 +116,6 @@ void TfCadCaixaMovimento::bbGravarClick()
 
     if (bInserir) {
         TField& id = ds->FieldByName(QStringLiteral("ID"));
-        if (id.IsNull() || id.AsInteger() == 0) id.SetAsInteger(DMServer->GenID(QStringLiteral("CAIXA_MOVIMENTO")));
         // A new movement of a connected default terminal gets the negated number.
         if (DMClient2->SelecinaPDVPadrao()) {
             TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));

@@ -897,7 +897,6 @@ void TfCaixa::ac_incluirExecute()
     ocultaPaginasEdicao(true);
     TClientDataSet* ds = DsPrinc();
     TField& id = ds->FieldByName(QStringLiteral("ID"));
-    if (id.IsNull() || id.AsInteger() == 0) id.SetAsInteger(DMServer->GenID(QStringLiteral("CAIXA")));
     if (pdvConectado() && id.AsInteger() > 0) id.SetAsInteger(-id.AsInteger());
     const QDateTime agora = Clock::Now();
     ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("N"));

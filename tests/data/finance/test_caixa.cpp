@@ -768,3 +768,17 @@ TEST_F(Caixa, GroupedReceivablesShowTheirComputedFields)
 }
 
 }  // namespace
+
+// The new-record handler gives the key to the first stored field, also where the dataset
+// declares calculated fields before the fields of its query.
+TEST_F(Caixa, ANewChartEntryGetsItsKeyFromTheGeneratorPastTheCalculatedFields)
+{
+    ASSERT_TRUE(DMClient2->SelecionaPlano_de_Contas_Crud(SqlFragment(QStringLiteral(" and ID = -1")), SqlFragment()));
+    TClientDataSet& ds = *DMClient2->cdsPlano_Conta;
+    ds.Append();
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("xSinal")).IsNull() || ds.FieldByName(QStringLiteral("xSinal")).AsString().isEmpty());
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger(), 1);
+    ds.Cancel();
+}
