@@ -257,8 +257,10 @@ bool TDMClient::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
 
 bool TDMClient::ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, Money nQtde)
 {
+    // QTDE_EXPEDIDO is a whole number: bound as one (the driver would read a decimal text
+    // bound to an integer column as 0).
     return Executa(QStringLiteral("update CUPOMITEM set QTDE_EXPEDIDO = ? where IDCUPOM = ? and ID_EMPRESA = ? and ID_PRODUTO = ?"),
-                   {QVariant::fromValue(nQtde), iID_Cupom, iID_Empresa, iID_Produto},
+                   {qlonglong(nQtde.rounded(0, Rounding::HalfAwayFromZero).units()), iID_Cupom, iID_Empresa, iID_Produto},
                    QStringLiteral("Auxiliar Expedir Cupom Item"));
 }
 

@@ -241,11 +241,11 @@ TEST_F(VendasTest, HighestReceiptSpansCompaniesAndCostCorrectionTakesTheProducts
     EXPECT_EQ(DMClient->SelecionaCupomItemMax(9), 0);
     ASSERT_TRUE(DMClient->AcertarPrCustoCupom(7, 1));
     EXPECT_EQ(dinheiro(valor("select PRECOCUSTO from CUPOMITEM where IDCUPOM = 7")), m("3.75"));
-    ASSERT_TRUE(DMClient->ExpedirItemCupom(7, 1, 1, Money(1)));
+    ASSERT_TRUE(DMClient->ExpedirItemCupom(7, 1, 1, Money(2)));
     DMClient->IDUsuario = 1;
     ASSERT_TRUE(DMClient->FecharExpedicaoCupom(7, 1));
     EXPECT_EQ(linhas("select EXPEDICAO, ID_USER_EXP from CUPOMFISCAL where IDCUPOM = 7"), QStringList({"OK|1"}));
-    EXPECT_EQ(dinheiro(valor("select QTDE_EXPEDIDO from CUPOMITEM where IDCUPOM = 7")), Money(1));
+    EXPECT_EQ(inteiro("select QTDE_EXPEDIDO from CUPOMITEM where IDCUPOM = 7"), 2);
 }
 
 // ---------------------------------------------------------------------- payment lines
