@@ -29,13 +29,17 @@ const QString kJuncoes = QStringLiteral(
 
 // The cost and pieces of each receipt from its items, summed once per receipt (a join
 // that repeats the receipt, as the salesperson's regions do, does not repeat its items).
+// Every receipt has its row (0 and 0 without items), so the join is an inner one, which
+// the server runs as one pass over the items instead of one pass per receipt.
 QString JuncaoItens(bool decimais2)
 {
     const QString custo = decimais2 ? QStringLiteral("cast(CI.QUANTIDADE as decimal(18,2)) * cast(CI.PRECOCUSTO as decimal(18,2))")
                                     : QStringLiteral("CI.QUANTIDADE * CI.PRECOCUSTO");
     const QString pecas = decimais2 ? QStringLiteral("cast(CI.QUANTIDADE as decimal(18,2))") : QStringLiteral("CI.QUANTIDADE");
-    return QStringLiteral(" left join (select CI.IDCUPOM, CI.ID_EMPRESA, sum(%1) as TOTALCUSTO, sum(%2) as PECAS"
-                          " from CUPOMITEM CI group by CI.IDCUPOM, CI.ID_EMPRESA) IT"
+    return QStringLiteral(" inner join (select S.IDCUPOM, S.ID_EMPRESA, sum(S.CUSTO) as TOTALCUSTO, sum(S.PECAS) as PECAS from ("
+                          "select CI.IDCUPOM, CI.ID_EMPRESA, %1 as CUSTO, %2 as PECAS from CUPOMITEM CI"
+                          " union all select CZ.IDCUPOM, CZ.ID_EMPRESA, 0, 0 from CUPOMFISCAL CZ) S"
+                          " group by S.IDCUPOM, S.ID_EMPRESA) IT"
                           " on IT.IDCUPOM = CU.IDCUPOM and IT.ID_EMPRESA = CU.ID_EMPRESA")
         .arg(custo, pecas);
 }
