@@ -133,6 +133,12 @@ TEST_F(VendasTest, DeletingAnItemRenumbersTheRestWithGroupsDifalRowsAndLinks)
     EXPECT_EQ(DMClient->SelecionaCupomItemMax(100), 2);
     EXPECT_EQ(linhas("select TABELA, CAMPOS from LOG where ACAO = 'D'"),
               QStringList({"Cupom Item|ID=2 | IDCUPOM=100 | ID_PRODUTO=2 | QUANTIDADE=2,5 | PRECO=10"}));
+    ASSERT_TRUE(DMClient->SelecionaCupomGrupo(100, 1));
+    EXPECT_EQ(DMClient->cdsCupomItem_GrupoSel->RecordCount(), 2);
+    ASSERT_TRUE(DMClient->SelecionaCupomGrupoIDCupom(100, 1, 30));
+    EXPECT_EQ(DMClient->cdsCupomItem_GrupoRel->FieldByName("IDCUPOMITEM").AsInteger(), 2);
+    EXPECT_EQ(campo(DMClient->cdsCupomItem_GrupoRel, "QUANTIDADE"), Money(3));
+    EXPECT_EQ(DMClient->cdsCupomItem_GrupoRel->FieldByName("DESCRICAOECF").AsString(), "PRODUTO 3");
     EXPECT_TRUE(dialogs->shown.empty());
     // Renumbering again changes nothing; a missing item is false without a message.
     EXPECT_TRUE(DMClient->AjustarIDdoItem(100));
@@ -332,6 +338,13 @@ TEST_F(VendasTest, QuoteItemsRoundThePercentageToCentsHalfAwayFromZero)
         ds->Next();
     }
     EXPECT_EQ(TDMClient2::PercentualCentavos(m("-0.05"), Money(10)), m("-0.01"));
+
+    db->Exec("UPDATE ORCAMENTO SET TOTALLIQUIDO = 80, COMISSAO = 2.5, DATA = '2024-01-01' WHERE ID = 300");
+    ASSERT_TRUE(DMClient2->RelOrcamento(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and O.ID_EMPRESA = ?", {1}), false));
+    EXPECT_EQ(DMClient2->cdsOrcamentoRel->FieldByName("NomeDizimista").AsString(), "CLIENTE 1");
+    EXPECT_EQ(DMClient2->cdsOrcamentoRel->FieldByName("xFechado").AsString(), QString::fromUtf8("Não"));
+    EXPECT_EQ(campo(DMClient2->cdsOrcamentoRel, "xCalculoComissao"), Money(2));
+    EXPECT_FALSE(DMClient2->RelOrcamento(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), true));
 
     // Deleting a quote item writes its audit row; a missing one says so.
     ASSERT_TRUE(DMClient2->ExcluirRegOrcamentoItem(1, 300, 1));
