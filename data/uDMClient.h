@@ -565,6 +565,90 @@ public:
     // (end of estoque routines of TDMClient)
 
     // ==== receipts, quotes, service orders, sales totals (data/sales/uDMClient_Vendas.cpp)
+    // Receipts (CUPOMFISCAL), their items (CUPOMITEM, numbered 1, 2, 3 ... within the
+    // receipt), payment lines (CUPOMPAGAMENTO) and item groups (CUPOMITEM_GRUPO); the
+    // receipt routines work in the current company (idEmpresa_DM). Caller fragments are
+    // conditions (" and CU.COLUMN = ?" with their values); order fragments " order by ...".
+    // Database errors: "Erro SQL" with the routine's label, false (0).
+    // (data/sales/uDMClient_Vendas_Cupom.cpp)
+    bool SelecionaCupomDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaCupomID(int pID);
+    bool SelecionaCupomReplicado(int sIdCupom);
+    // The highest IDCUPOM of every company; 0 when none (or on error).
+    int SelecionaMaxCupomFiscal();
+    // The items of the receipt with DESCRICAOECF (the long description under that name
+    // when sUsarDescr_Longa_Cupom, the NF-e setting, is "S"), CODBAR and the sector of the
+    // product's stock row (SETOR, empty when the product has no stock row in the company).
+    bool SelecionaCupomItem(int pNumero, const QString& sUsarDescr_Longa_Cupom = QString());
+    bool SelecionaCupomItemReplicado(int pNumero);
+    bool SelecionaCupomItemID(int iID, int iIDCupom);
+    bool SelecionaCupomItemID_Cupom(int iIDCupom);
+    // The highest item number of the receipt; 0 when it has none (or on error).
+    int SelecionaCupomItemMax(int pNumero);
+    // Deletes one item with its "D" audit row and renumbers the remaining items (their
+    // groups, DIFAL rows and consignment links follow), in one transaction. The deleted
+    // item's own consignment links go with it. True only when all of it was done; false
+    // without a message when the item does not exist; false after the message when
+    // anything failed (nothing changed).
+    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
+    // Renumbers the receipt's items 1, 2, 3 ... in their order, moving the consignment
+    // links with them, all or nothing. True when the receipt has items and it was done.
+    bool AjustarIDdoItem(int iIDCupom);
+    bool SelecionaCupomPagamentos(int pNumero);
+    // Deletes every payment line of the receipt, one "D" audit row per line written after
+    // the deletion was applied, in one transaction. False when there were none or the
+    // deletion failed (then nothing is deleted and no audit row is written).
+    bool ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario);
+    bool AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, Money dPrCusto);
+    // Writes each item's product's current cost (its stock row in the current company).
+    bool AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
+    bool ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, Money nQtde);
+    // EXPEDICAO "OK", today, now and the logged-in user (IDUsuario).
+    bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
+    bool SelecionaCupomGrupo(int nID_Cupom, int nID_Empresa);
+    bool SelecionaCupomGrupoIDCupom(int nID_Cupom, int nID_Empresa, int nIDGrupo);
+    // One deletion of service-order payment lines, as ExcluirRegCupomPagamentos.
+    bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
+
+    // -- sales reports, totals and checks (data/sales/uDMClient_Vendas_Relatorios.cpp).
+    // These add no company condition: callers put it in their fragment. Aliases: CU the
+    // receipt, C client, U user, F payment form, V salesperson, vr the salesperson's
+    // region, CP payment line, TP payment type, CI item.
+    bool RelCupom(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    bool RelCupomRelatorio(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                           const SqlFragment& pSqlOrdem, bool pDT_Caixa);
+    bool SomatorioPeriodoCupom(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl);
+    // Sums of the receipts meeting sSQLWhere (it may name only CU columns) and of their
+    // items; zeros when none. False when either query failed.
+    bool PegaSomaCupom(const SqlFragment& sSQLWhere, Money& dSomaValorBruto, Money& dSomaValorLiquido,
+                       Money& dSomaValorCusto, Money& dPecas, double& iQuantidade);
+    // Per payment type into sds_Con_2Camadas: DESCRICAO, SOMAR_CAIXA, ValorPagto.
+    bool SelecionaCupomPagamentosPeriodo(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl,
+                                         bool bUsarData, bool bUsarDataCaixa);
+    // The same with the salesperson's regions (vr) to filter on; each payment line counts once.
+    bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl,
+                                                  bool bUsarData);
+    bool GiroSaidaProduto_Cupom(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, Money& dQtd,
+                                Money& dValorCusto, Money& dValorLiquido);
+    // True (after the message) when the salesperson of the current company has receipts there.
+    bool VendedorComVendas(int iID_Vendedor);
+
+    // Calculated fields (the datasets' OnCalcFields).
+    static void cdsCupomItemRelCalcFields(TClientDataSet& DataSet);
+    static void cdsCupomRelCalcFields(TClientDataSet& DataSet);
+    // Texts of xStatusNFe and xExpedicao.
+    static QString TextoStatusNFe(const QString& situacao);
+    static QString TextoExpedicao(const QString& expedicao);
+
+    TClientDataSet* cdsCupomFiscal = nullptr;
+    TClientDataSet* cdsCupomItemRel = nullptr;        // xSubTotal, xPrecoMascara, xSaldoExpedir
+    TClientDataSet* cdsCupomPagamento = nullptr;      // the payment type's description and flags
+    TClientDataSet* cdsCupomReplicado = nullptr;
+    TClientDataSet* cdsCupomItemReplicado = nullptr;
+    TClientDataSet* cdsCupomItem_Grupo = nullptr;
+    TClientDataSet* cdsCupomItem_GrupoSel = nullptr;
+    TClientDataSet* cdsCupomItem_GrupoRel = nullptr;
+    TClientDataSet* cdsCupomRel = nullptr;            // calculated fields of the reports
     // (end of vendas routines of TDMClient)
 
     // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
@@ -1275,6 +1359,70 @@ public:
     // (end of estoque routines of TDMClient2)
 
     // ==== receipts, quotes, service orders, sales totals (data/sales/uDMClient_Vendas.cpp)
+    // Quotes (ORCAMENTO, items ORCAMENTO_ITEM, payment lines ORCAMENTO_PAGAMENTO) and
+    // service orders (ORDEMSERVICO, ORDEMSERVICOITEM, OSPAGAMENTO). The selections by
+    // period or number add no company condition: callers pass it in their fragment.
+    // Report aliases: O the quote / OS the order, C client, F payment form, V salesperson,
+    // U user. (data/sales/uDMClient_Vendas_Orcamento.cpp)
+    bool SelecionaOrcamentoDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaOrcamentoID(int pID);
+    bool SelecionaOrcamentoItem(int pNumero);
+    int SelecionaOrcamentoItemMax(int pNumero);  // 0 when none
+    bool SelecionaOrcamentoPagamentos(int pNumero);
+    // Per payment type into sds_Exec_2Camadas: DESCRICAO, ValorPagto.
+    bool SelecionaOrcamentoPagamentosPeriodo(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl,
+                                             bool bUsarData);
+    bool RelOrcamento(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    bool RelOrcamentoRelatorio(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                               const SqlFragment& pSqlOrdem);
+    bool SomatorioPeriodoOrcamento(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl);
+    // The item deletions and payment-line deletions: one transaction each, "D" audit rows
+    // written after the applied deletion; false when nothing was found (the quote item
+    // with its message) or the deletion failed (nothing deleted, no audit row).
+    bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
+    bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
+    bool SelecionaOrdemServicoDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaOSDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaOrdemServicoID(int pID);
+    bool SelecionaOrdemServicoItem(int pNumero);
+    bool SelecionaOrdemServicoItemID_OS(int iIDOS);
+    int SelecionaOrdemServicoItemMax(int pNumero);  // 0 when none
+    bool SelecionaOSPagamentos(int pNumero);
+    // Into the main module's sds_Con_2Camadas: DESCRICAO, ValorPagto.
+    bool SelecionaOSPagamentosPeriodo(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    bool SelecionaOSTipoPagamentosPeriodo(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl,
+                                          bool bUsarData);
+    bool RelOrdemServico(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
+    bool DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    bool DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+
+    // -- receipt summaries and the region check (data/sales/uDMClient_Vendas_Relatorios.cpp)
+    bool SelecionarCupom_ResumoPagto(const SqlFragment& sSqlCompl);
+    bool SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlCompl);
+    // True (after the message) when a salesperson of the region has receipts.
+    bool RegiaoComVendas(int iID_Regiao);
+
+    // Calculated fields.
+    static void cdsOrcamentoItemRelCalcFields(TClientDataSet& DataSet);
+    static void cdsOrcamentoRelCalcFields(TClientDataSet& DataSet);
+    static void cdsOrdemServicoItemRelCalcFields(TClientDataSet& DataSet);
+    static void cdsOrdemServicoRelCalcFields(TClientDataSet& DataSet);
+    // rate per cent of `valor`, rounded to cents half away from zero, exactly.
+    static Money PercentualCentavos(Money valor, Money taxa);
+
+    TClientDataSet* cdsOrcamento = nullptr;
+    TClientDataSet* cdsOrcamento_Item = nullptr;
+    TClientDataSet* cdsOrcamentoItemRel = nullptr;     // xSubTotal
+    TClientDataSet* cdsOrcamento_Pagamento = nullptr;  // the payment type's description
+    TClientDataSet* cdsOrcamentoRel = nullptr;
+    TClientDataSet* cdsOrdemServico = nullptr;
+    TClientDataSet* cdsOrdemServicoItem = nullptr;
+    TClientDataSet* cdsOrdemServicoItemRel = nullptr;  // xSubTotal
+    TClientDataSet* cdsOSPagamento = nullptr;          // the payment type's description and flags
+    TClientDataSet* cdsOrdemServicoRel = nullptr;
+    TClientDataSet* cdsCupom_ResumoPagto = nullptr;
+    TClientDataSet* cdsCupomAnaliseCliente = nullptr;  // xSomaPagto, xItens
     // (end of vendas routines of TDMClient2)
 
     // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)

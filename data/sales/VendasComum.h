@@ -1,0 +1,70 @@
+// What the routines of receipts, quotes and service orders share: running a bound
+// statement on the main connection, the deletion of document rows with their audit
+// rows in one transaction, the texts of audit rows and the calculated-field helpers.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+#include "data/SqlFragment.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Money.h"
+
+class TDMServer;
+class TDMClientBase;
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace vendas_comum {
+
+// Runs a statement with bound values; the number of rows it touched. A database error
+// raises EDatabaseError.
+int Executa(QSqlDatabase db, const QString& sql, const QVariantList& values);
+// Raises EDatabaseError with the query's last error.
+[[noreturn]] void Falha(const QSqlQuery& q);
+
+// The dataset emptied of its fields and filter (a scratch dataset for a new statement).
+TClientDataSet& Rascunho(TClientDataSet& ds);
+
+// The text of an exception for the "Erro SQL" message.
+QString TextoErro(const std::exception& e);
+
+// Selects the rows into `ds` (one transaction, joining the caller's), deletes them all and
+// applies the deletion, then `depois` (when given) and one "D" audit row per deleted row
+// (text from `texto`, table `tabelaLog`). 1: done; 0: nothing found (no message);
+// -1: failed after the message (nothing changed).
+int ExcluiComLog(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
+                 const std::function<QString(TClientDataSet&)>& texto, int usuario, const QString& tabelaLog,
+                 const QString& rotulo, const std::function<bool()>& depois = nullptr);
+
+// A field's value as text for an audit row: numbers with the user's decimal separator,
+// dates as the user writes them; empty when the field is missing or null.
+QString TextoCampo(TClientDataSet& ds, const QString& campo);
+
+// A field's value as money (0 when missing or null); whether it is null.
+Money ValorCampo(TClientDataSet& ds, const QString& campo);
+bool CampoNulo(TClientDataSet& ds, const QString& campo);
+QString TextoSimNao(TClientDataSet& ds, const QString& campo);  // "Sim" for "S", else "Não"
+void Define(TClientDataSet& ds, const QString& campo, const QVariant& valor);
+void DefineValor(TClientDataSet& ds, const QString& campo, Money valor);
+
+// a / b x 100 - 100; 0 when b is 0.
+Money Margem(Money a, Money b);
+
+// Keeps a dataset's controls disabled for a scope.
+struct ControlesDesligados {
+    explicit ControlesDesligados(TClientDataSet& d) : ds(d) { ds.DisableControls(); }
+    ~ControlesDesligados() { ds.EnableControls(); }
+    ControlesDesligados(const ControlesDesligados&) = delete;
+    ControlesDesligados& operator=(const ControlesDesligados&) = delete;
+    TClientDataSet& ds;
+};
+
+// Payment-type lookups of the payment-line datasets: the calculated fields
+// lookTipoPagamento (description) and, with `flags`, lookGerarAReceber, lookChamaCadCheque
+// and lookSomarCaixa, read by ID_TIPOPAGAMENTO once per selection.
+void InstalaLookupTipoPagamento(TClientDataSet& ds, TDMServer* server, bool flags);
+void LimpaLookupTipoPagamento(TClientDataSet& ds);
+
+}  // namespace vendas_comum
