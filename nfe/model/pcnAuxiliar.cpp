@@ -157,7 +157,6 @@ char32_t codigoDaReferencia(const QString& digitos, int base, const QString& ref
 
 }  // namespace pcnAuxiliar_cpp
 
-using namespace pcnAuxiliar_cpp;
 
 // ==== States and codes
 
@@ -165,8 +164,8 @@ QString CodigoParaUF(int codigo)
 {
     if (!ValidarCodigoUF(codigo))
         return QString();
-    const qsizetype p = CodigosUF.indexOf(QLatin1Char('.') + QString::number(codigo) + QLatin1Char('.'));
-    return p < 0 ? QString() : SiglasUF.mid(p + 1, 2);
+    const qsizetype p = pcnAuxiliar_cpp::CodigosUF.indexOf(QLatin1Char('.') + QString::number(codigo) + QLatin1Char('.'));
+    return p < 0 ? QString() : pcnAuxiliar_cpp::SiglasUF.mid(p + 1, 2);
 }
 
 int UFparaCodigo(const QString& UF)
@@ -174,19 +173,19 @@ int UFparaCodigo(const QString& UF)
     if (!ValidarUFDFe(UF) || UF == QLatin1String("EX"))
         return 0;
     // Without the last two entries (90 and 91, both "DF").
-    const QString siglas = SiglasUF.left(SiglasUF.size() - 6);
+    const QString siglas = pcnAuxiliar_cpp::SiglasUF.left(pcnAuxiliar_cpp::SiglasUF.size() - 6);
     const qsizetype p = siglas.indexOf(QLatin1Char('.') + UF + QLatin1Char('.'));
-    return p < 0 ? 0 : CodigosUF.mid(p + 1, 2).toInt();
+    return p < 0 ? 0 : pcnAuxiliar_cpp::CodigosUF.mid(p + 1, 2).toInt();
 }
 
 bool ValidarCodigoUF(int codigo)
 {
-    return CodigosUFAceitos.contains(QLatin1Char('.') + QString::number(codigo) + QLatin1Char('.'));
+    return pcnAuxiliar_cpp::CodigosUFAceitos.contains(QLatin1Char('.') + QString::number(codigo) + QLatin1Char('.'));
 }
 
 bool ValidarUFDFe(const QString& UF)
 {
-    return SiglasUFAceitas.contains(QLatin1Char('.') + UF + QLatin1Char('.'));
+    return pcnAuxiliar_cpp::SiglasUFAceitas.contains(QLatin1Char('.') + UF + QLatin1Char('.'));
 }
 
 bool ValidarMunicipio(int codigo)
@@ -194,8 +193,8 @@ bool ValidarMunicipio(int codigo)
     if (codigo == 9999999)
         return true;
     const QString s = QString::number(codigo);
-    if (MunicipiosSemDigito.contains(QLatin1Char('|') + s.left(6)))
-        return MunicipiosSemDigito.contains(QLatin1Char('|') + s + QLatin1Char('|'));
+    if (pcnAuxiliar_cpp::MunicipiosSemDigito.contains(QLatin1Char('|') + s.left(6)))
+        return pcnAuxiliar_cpp::MunicipiosSemDigito.contains(QLatin1Char('|') + s + QLatin1Char('|'));
     if (s.size() != 7 || !ValidarCodigoUF(s.left(2).toInt()) || s.mid(2, 4) == QLatin1String("0000"))
         return false;
     static const char pesos[] = "1212120";
@@ -211,9 +210,9 @@ bool ValidarMunicipio(int codigo)
 int VerificarCodigoPais(int codigo)
 {
     const QString s = IntToStrZero(codigo, 4);
-    if (PaisesListados.contains(QLatin1Char('|') + s + QLatin1Char('|')))
+    if (pcnAuxiliar_cpp::PaisesListados.contains(QLatin1Char('|') + s + QLatin1Char('|')))
         return 1;
-    if (!todosDigitos(s))
+    if (!pcnAuxiliar_cpp::todosDigitos(s))
         return -1;
     const int soma = (s.at(0).unicode() - u'0') * 4 + (s.at(1).unicode() - u'0') * 3 + (s.at(2).unicode() - u'0') * 2;
     const int r = soma % 11;
@@ -225,7 +224,7 @@ int VerificarCodigoPais(int codigo)
 
 bool ValidarInscricaoSuframa(const QString& inscricao)
 {
-    if (soDigitos(inscricao).size() < 9)
+    if (pcnAuxiliar_cpp::soDigitos(inscricao).size() < 9)
         return false;
     int soma = 0;
     for (int i = 0; i < 9; ++i) {
@@ -242,7 +241,7 @@ bool ValidarInscricaoSuframa(const QString& inscricao)
 
 bool ValidarItemListaServicos(int codigo)
 {
-    return ItensListaServicos.contains(QLatin1Char('|') + QString::number(codigo) + QLatin1Char('|'));
+    return pcnAuxiliar_cpp::ItensListaServicos.contains(QLatin1Char('|') + QString::number(codigo) + QLatin1Char('|'));
 }
 
 bool ValidarModeloReferenciado(int modelo, double versao)
@@ -271,12 +270,12 @@ bool ValidarGTINDFe(const QString& GTIN)
 bool CalcularDigitoChave(int& digito, const QString& chave)
 {
     digito = 0;
-    const QString d = soDigitos(chave);
+    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
     if (d.size() != 43)
         return false;
     int soma = 0;
     for (int i = 0; i < 43; ++i)
-        soma += (d.at(i).unicode() - u'0') * (PesosChave[i] - '0');
+        soma += (d.at(i).unicode() - u'0') * (pcnAuxiliar_cpp::PesosChave[i] - '0');
     const int r = soma % 11;
     digito = r < 2 ? 0 : 11 - r;
     return true;
@@ -284,7 +283,7 @@ bool CalcularDigitoChave(int& digito, const QString& chave)
 
 bool ValidarChave(const QString& chave)
 {
-    const QString d = soDigitos(chave);
+    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
     if (d.size() != 44)
         return false;
     int digito = 0;
@@ -295,7 +294,7 @@ bool ValidarChave(const QString& chave)
 
 bool ValidarAnoMesChave(const QString& anoMes)
 {
-    if (anoMes.size() != 4 || !todosDigitos(anoMes))
+    if (anoMes.size() != 4 || !pcnAuxiliar_cpp::todosDigitos(anoMes))
         return false;
     const int mes = anoMes.mid(2, 2).toInt();
     return mes >= 1 && mes <= 12;
@@ -303,12 +302,12 @@ bool ValidarAnoMesChave(const QString& anoMes)
 
 QString ExtrairModeloChave(const QString& chave)
 {
-    return ValidarChave(chave) ? soDigitos(chave).mid(20, 2) : QString();
+    return ValidarChave(chave) ? pcnAuxiliar_cpp::soDigitos(chave).mid(20, 2) : QString();
 }
 
 int ExtrairCodigoUFChave(const QString& chave)
 {
-    return soDigitos(chave).left(2).toInt();
+    return pcnAuxiliar_cpp::soDigitos(chave).left(2).toInt();
 }
 
 int ExtrairTipoEmissaoChave(const QString& chave)
@@ -316,12 +315,12 @@ int ExtrairTipoEmissaoChave(const QString& chave)
     const QString modelo = ExtrairModeloChave(chave);
     if (modelo != QLatin1String("55") && modelo != QLatin1String("65"))
         return 0;
-    return soDigitos(chave).mid(34, 1).toInt();
+    return pcnAuxiliar_cpp::soDigitos(chave).mid(34, 1).toInt();
 }
 
 int ExtrairCodigoNumericoChave(const QString& chave)
 {
-    const QString d = soDigitos(chave);
+    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
     if (ExtrairModeloChave(chave) == QLatin1String("59"))
         return d.mid(37, 6).toInt();
     return d.mid(35, 8).toInt();
@@ -329,7 +328,7 @@ int ExtrairCodigoNumericoChave(const QString& chave)
 
 int ExtrairDigitoChave(const QString& chave)
 {
-    const QString d = soDigitos(chave);
+    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
     return d.isEmpty() ? 0 : d.right(1).toInt();
 }
 
@@ -379,7 +378,7 @@ void TTimeZoneConf::SetTimeZoneStr(const QString& valor)
         FTimeZoneStr = FusoHorarioSistema();
         return;
     }
-    validarTimeZone(valor);
+    pcnAuxiliar_cpp::validarTimeZone(valor);
     FTimeZoneStr = valor;
 }
 
@@ -391,7 +390,7 @@ void TTimeZoneConf::Assign(const TTimeZoneConf& origem)
 
 TTimeZoneConf& TimeZoneConf()
 {
-    auto& conf = timeZoneConfUnidade();
+    auto& conf = pcnAuxiliar_cpp::timeZoneConfUnidade();
     if (!conf)
         conf = std::make_unique<TTimeZoneConf>();
     return *conf;
@@ -412,28 +411,28 @@ QString FusoHorarioUF(const QString& UF, TDateTime data)
     if (uf.isEmpty() || uf == QLatin1String("90") || uf == QLatin1String("91"))
         uf = QStringLiteral("DF");
     const QString item = QLatin1Char('.') + uf + QLatin1Char('.');
-    if (UFsMenos5.contains(item))
+    if (pcnAuxiliar_cpp::UFsMenos5.contains(item))
         return QStringLiteral("-05:00");
     const bool verao = HorarioDeVeraoUF(uf, data);
-    if (UFsMenos4.contains(item))
+    if (pcnAuxiliar_cpp::UFsMenos4.contains(item))
         return verao ? QStringLiteral("-03:00") : QStringLiteral("-04:00");
-    if (UFsMenos3.contains(item))
+    if (pcnAuxiliar_cpp::UFsMenos3.contains(item))
         return verao ? QStringLiteral("-02:00") : QStringLiteral("-03:00");
     return QStringLiteral("-03:00");
 }
 
 bool HorarioDeVeraoUF(const QString& UF, TDateTime data)
 {
-    if (!UFsHorarioVerao.contains(QLatin1Char('.') + UF + QLatin1Char('.')))
+    if (!pcnAuxiliar_cpp::UFsHorarioVerao.contains(QLatin1Char('.') + UF + QLatin1Char('.')))
         return false;
     int dia, mes, anoData;
     DecodeDate(data, anoData, mes, dia);
     const int ano = mes < 10 ? anoData - 1 : anoData;
-    if (ano > UltimoAnoHorarioVerao)
+    if (ano > pcnAuxiliar_cpp::UltimoAnoHorarioVerao)
         return false;
-    const QDate inicio = domingoDoMes(ano, 10, 3);
-    QDate fim = domingoDoMes(ano + 1, 2, 3);
-    if (fim == pascoa(ano + 1).addDays(-49))
+    const QDate inicio = pcnAuxiliar_cpp::domingoDoMes(ano, 10, 3);
+    QDate fim = pcnAuxiliar_cpp::domingoDoMes(ano + 1, 2, 3);
+    if (fim == pcnAuxiliar_cpp::pascoa(ano + 1).addDays(-49))
         fim = fim.addDays(7);
     return data >= TDateTime(inicio) && data <= TDateTime(fim);
 }
@@ -470,8 +469,8 @@ QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarA
             r += c;
             continue;
         }
-        if (!permitidoNoLayout(u)) {
-            anotaNaoPermitido(naoPermitidos, u);
+        if (!pcnAuxiliar_cpp::permitidoNoLayout(u)) {
+            pcnAuxiliar_cpp::anotaNaoPermitido(naoPermitidos, u);
             continue;
         }
         if (RetirarAcentos && u >= 0x80) {
@@ -540,7 +539,7 @@ QString DecodificarTextoXML(const QString& texto)
             const qsizetype depois = fim < 0 ? n : fim + 1;
             if (fim < 0)
                 fim = n;
-            const char32_t codigo = codigoDaReferencia(texto.mid(inicio, fim - inicio), hex ? 16 : 10,
+            const char32_t codigo = pcnAuxiliar_cpp::codigoDaReferencia(texto.mid(inicio, fim - inicio), hex ? 16 : 10,
                                                        texto.mid(i, depois - i));
             r += QString::fromUcs4(&codigo, 1);
             i = depois;
@@ -565,14 +564,14 @@ QString HexParaTexto(const QString& texto)
 {
     QString r;
     for (qsizetype i = 0; i < texto.size(); i += 2)
-        r += caractereDeCodigo(HexParaInteiro(texto.mid(i, 2)));
+        r += pcnAuxiliar_cpp::caractereDeCodigo(HexParaInteiro(texto.mid(i, 2)));
     return r;
 }
 
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero)
 {
     const QString n = numero.trimmed();
-    if (!ajustar || !todosDigitos(n))
+    if (!ajustar || !pcnAuxiliar_cpp::todosDigitos(n))
         return n;
     if (n.size() == 1)
         return QStringLiteral("00") + n;

@@ -147,7 +147,6 @@ QString alertaCaractere(char32_t u)
 
 }  // namespace pcnGerador_cpp
 
-using namespace pcnGerador_cpp;
 
 // ==== TValorCampo
 
@@ -299,19 +298,19 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
         conteudo = valor.ComoTexto().trimmed();
         vazio = conteudo.isEmpty();
         if (!vazio)
-            conteudo = preencheZeros(conteudo, min);
+            conteudo = pcnGerador_cpp::preencheZeros(conteudo, min);
         break;
     case tcEsp:
         conteudo = valor.ComoTexto().trimmed();
         vazio = valor.tipo() == TValorCampo::Tipo::Texto && valor.ComoTexto().isEmpty();
-        if (!digitosNaoVazios(conteudo))
-            wAlerta(ID, TAG, Descricao, ConteudoInvalido);
+        if (!pcnGerador_cpp::digitosNaoVazios(conteudo))
+            wAlerta(ID, TAG, Descricao, pcnGerador_cpp::ConteudoInvalido);
         break;
     case tcInt: {
         qint64 n = 0;
         if (!valor.ComoInteiro(n))
             n = 0;
-        conteudo = preencheZeros(QString::number(n), min);
+        conteudo = pcnGerador_cpp::preencheZeros(QString::number(n), min);
         vazio = n == 0 && ocorrencias == 0;
         break;
     }
@@ -320,19 +319,19 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
     case tcDe4:
     case tcDe6:
     case tcDe10: {
-        const int casas = casasDoTipo(Tipo);
+        const int casas = pcnGerador_cpp::casasDoTipo(Tipo);
         QString decimal;
         if (!valor.ComoTextoDecimal(decimal))
             decimal = QStringLiteral("0");
-        QString arredondado = arredondaTextoDecimal(decimal, casas);
+        QString arredondado = pcnGerador_cpp::arredondaTextoDecimal(decimal, casas);
         bool eZero = true;
         for (QChar c : decimal)
             if (c.isDigit() && c != u'0')
                 eZero = false;
         vazio = eZero && ocorrencias == 0;
         if (Opcoes.SuprimirDecimais) {
-            const QString semFracao = arredondaTextoDecimal(decimal, 0);
-            if (arredondaTextoDecimal(semFracao, casas) == arredondado)
+            const QString semFracao = pcnGerador_cpp::arredondaTextoDecimal(decimal, 0);
+            if (pcnGerador_cpp::arredondaTextoDecimal(semFracao, casas) == arredondado)
                 arredondado = semFracao;
         } else {
             ++min;
@@ -340,30 +339,30 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
         }
         if (Opcoes.DecimalChar != u'.')
             arredondado.replace(u'.', Opcoes.DecimalChar);
-        conteudo = preencheZeros(arredondado, min);
+        conteudo = pcnGerador_cpp::preencheZeros(arredondado, min);
         break;
     }
     case tcDat:
     case tcDatCFe:
     case tcDatVcto: {
         const TDateTime d = valor.ComoDataHora();
-        conteudo = Tipo == tcDat ? textoData(d, QStringLiteral("-"), false)
-                 : Tipo == tcDatCFe ? textoData(d, QString(), false)
-                                    : textoData(d, QStringLiteral("/"), true);
+        conteudo = Tipo == tcDat ? pcnGerador_cpp::textoData(d, QStringLiteral("-"), false)
+                 : Tipo == tcDatCFe ? pcnGerador_cpp::textoData(d, QString(), false)
+                                    : pcnGerador_cpp::textoData(d, QStringLiteral("/"), true);
         vazio = d.Date().value() == 0;
         break;
     }
     case tcDatHor: {
         const TDateTime d = valor.ComoDataHora();
-        conteudo = textoData(d, QStringLiteral("-"), false) + u'T' + textoHora(d, QStringLiteral(":"));
+        conteudo = pcnGerador_cpp::textoData(d, QStringLiteral("-"), false) + u'T' + pcnGerador_cpp::textoHora(d, QStringLiteral(":"));
         vazio = d.Date().value() == 0;
         break;
     }
     case tcHor:
     case tcHorCFe: {
         const TDateTime d = valor.ComoDataHora();
-        conteudo = textoHora(d, Tipo == tcHor ? QStringLiteral(":") : QString());
-        vazio = horaZero(d);
+        conteudo = pcnGerador_cpp::textoHora(d, Tipo == tcHor ? QStringLiteral(":") : QString());
+        vazio = pcnGerador_cpp::horaZero(d);
         break;
     }
     case tcDatHorCFe:
@@ -380,12 +379,12 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
     QString alerta;
     const int tamanho = int(conteudo.size());
     if (ocorrencias == 1 && vazio && min >= 1)
-        alerta = NenhumValor;
+        alerta = pcnGerador_cpp::NenhumValor;
     else if (tamanho < min && tamanho >= 2)
-        alerta = TamanhoMenor;
+        alerta = pcnGerador_cpp::TamanhoMenor;
     if (tamanho > max)
-        alerta = TamanhoMaior;
-    if (!alerta.isEmpty() && alerta != NenhumValor && !vazio)
+        alerta = pcnGerador_cpp::TamanhoMaior;
+    if (!alerta.isEmpty() && alerta != pcnGerador_cpp::NenhumValor && !vazio)
         alerta += QStringLiteral(" [") + valor.ComoTexto() + u']';
     wAlerta(ID, TAG, Descricao, alerta);
 
@@ -396,7 +395,7 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
         filtrado = FiltrarTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true, QStringLiteral(";"),
                                    &naoPermitidos);
         for (char32_t u : naoPermitidos)
-            wAlerta(ID, TAG, Descricao, alertaCaractere(u));
+            wAlerta(ID, TAG, Descricao, pcnGerador_cpp::alertaCaractere(u));
     }
 
     if (Opcoes.SomenteValidar)
@@ -467,7 +466,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF, bool obrigatorio,
                              bool PreencheZeros)
 {
-    QString digitos = digitosDoTexto(CNPJCPF.trimmed());
+    QString digitos = pcnGerador_cpp::digitosDoTexto(CNPJCPF.trimmed());
     const int informados = int(digitos.size());
     int n = informados;
     const int ocorrencias = obrigatorio ? 1 : 0;
@@ -478,7 +477,7 @@ void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QStri
         }
         wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, digitos);
         if (!ValidarCPFDFe(digitos))
-            wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), ConteudoInvalido);
+            wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), pcnGerador_cpp::ConteudoInvalido);
     } else {
         if (PreencheZeros && n != 14 && (obrigatorio || n > 0)) {
             digitos = digitos.rightJustified(14, u'0', true);
@@ -487,10 +486,10 @@ void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QStri
         wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, digitos);
         // The zeros that stand for a number not informed are not checked.
         if (n > 0 && informados > 0 && !ValidarCNPJDFe(digitos))
-            wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), ConteudoInvalido);
+            wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), pcnGerador_cpp::ConteudoInvalido);
     }
     if (n != 0 && n != 11 && n != 14)
-        wAlerta(ID1 + u'-' + ID2, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"), ConteudoInvalido);
+        wAlerta(ID1 + u'-' + ID2, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"), pcnGerador_cpp::ConteudoInvalido);
 }
 
 void TGerador::wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio)
@@ -499,10 +498,10 @@ void TGerador::wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, boo
         wCampo(tcStr, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = digitosDoTexto(CNPJ);
+    const QString digitos = pcnGerador_cpp::digitosDoTexto(CNPJ);
     wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, digitos, QStringLiteral("CNPJ(MF)"));
     if (!ValidarCNPJDFe(digitos))
-        wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), ConteudoInvalido);
+        wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), pcnGerador_cpp::ConteudoInvalido);
 }
 
 void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool obrigatorio)
@@ -511,10 +510,10 @@ void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool 
         wCampo(tcStr, ID, QStringLiteral("CPF"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = digitosDoTexto(CPF);
+    const QString digitos = pcnGerador_cpp::digitosDoTexto(CPF);
     wCampo(tcEsp, ID, QStringLiteral("CPF"), 11, 11, obrigatorio ? 1 : 0, digitos, QStringLiteral("CPF"));
     if (!ValidarCPFDFe(digitos))
-        wAlerta(ID, QStringLiteral("CPF"), QStringLiteral("CPF"), ConteudoInvalido);
+        wAlerta(ID, QStringLiteral("CPF"), QStringLiteral("CPF"), pcnGerador_cpp::ConteudoInvalido);
 }
 
 void TGerador::wCampoNFSe(TfisTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max, int ocorrencias,

@@ -66,7 +66,6 @@ qsizetype fimDaTagFinal(const QString& t, const QString& tagFim)
 
 }  // namespace pcnLeitor_cpp
 
-using namespace pcnLeitor_cpp;
 
 // ==== TValorLido
 
@@ -164,7 +163,7 @@ TDateTime TValorLido::AsDateTime() const
 
 TLeitor::TLeitor()
 {
-    for (int i = 0; i < NiveisLeitor; ++i)
+    for (int i = 0; i < pcnLeitor_cpp::NiveisLeitor; ++i)
         Nivel.append(QString());
 }
 
@@ -173,7 +172,7 @@ bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
     QFile f(CaminhoArquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(CaminhoArquivo, f.errorString()));
-    QString texto = textoDosBytes(f.readAll());
+    QString texto = pcnLeitor_cpp::textoDosBytes(f.readAll());
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(u'\r', u'\n');
     if (texto.endsWith(u'\n'))
@@ -184,7 +183,7 @@ bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
 
 bool TLeitor::CarregarArquivo(QIODevice& Stream)
 {
-    Arquivo = textoDosBytes(Stream.readAll());
+    Arquivo = pcnLeitor_cpp::textoDosBytes(Stream.readAll());
     return true;
 }
 
@@ -192,7 +191,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
 {
     const QString TagInicio = TagInicio_.trimmed();
     QString TagFim = TagFim_.trimmed();
-    if (nivel < 1 || nivel >= NiveisLeitor)
+    if (nivel < 1 || nivel >= pcnLeitor_cpp::NiveisLeitor)
         return QString();
     Nivel[0] = Arquivo;
     if (TagFim.isEmpty())
@@ -209,7 +208,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
         }
         t.remove(0, p + fim.size());
     }
-    const qsizetype corte = fimDaTagFinal(t, TagFim);
+    const qsizetype corte = pcnLeitor_cpp::fimDaTagFinal(t, TagFim);
     if (corte >= 0)
         t.truncate(corte);
 
@@ -221,7 +220,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
     if (inicio < 0)
         return QString();
     t.remove(0, inicio);
-    const qsizetype fimGrupo = fimDaTagFinal(t, TagFim);
+    const qsizetype fimGrupo = pcnLeitor_cpp::fimDaTagFinal(t, TagFim);
     QString resultado = fimGrupo >= 0 ? t.left(fimGrupo) : t;
     while (!resultado.isEmpty() && resultado.back().isSpace())
         resultado.chop(1);
@@ -232,9 +231,9 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
 
 TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QString& TAGparada_)
 {
-    const QString TAG = maiusculas(TAG_.trimmed());
-    const QString TAGparada = maiusculas(TAGparada_.trimmed());
-    const QString grupo = maiusculas(Grupo);
+    const QString TAG = pcnLeitor_cpp::maiusculas(TAG_.trimmed());
+    const QString TAGparada = pcnLeitor_cpp::maiusculas(TAGparada_.trimmed());
+    const QString grupo = pcnLeitor_cpp::maiusculas(Grupo);
     const QString inicioTag = u'<' + TAG + u'>';
     const qsizetype b = grupo.indexOf(inicioTag);
     qsizetype c = b;
@@ -275,13 +274,13 @@ TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QStrin
                 digitos += ch;
         return TValorLido::Inteiro(digitos.toLongLong());
     }
-    case tcDat: return TValorLido::DataHora(data(conteudo, 1, 6, 9));
-    case tcDatHor: return TValorLido::DataHora(TDateTime(data(conteudo, 1, 6, 9).value() + hora(conteudo, 12, 15, 18).value()));
-    case tcHor: return TValorLido::DataHora(hora(conteudo, 1, 4, 7));
-    case tcDatCFe: return TValorLido::DataHora(data(conteudo, 1, 5, 7));
-    case tcHorCFe: return TValorLido::DataHora(hora(conteudo, 1, 3, 5));
-    case tcDatVcto: return TValorLido::DataHora(data(conteudo, 7, 4, 1));
-    case tcDatHorCFe: return TValorLido::DataHora(TDateTime(data(conteudo, 1, 5, 7).value() + hora(conteudo, 9, 11, 13).value()));
+    case tcDat: return TValorLido::DataHora(pcnLeitor_cpp::data(conteudo, 1, 6, 9));
+    case tcDatHor: return TValorLido::DataHora(TDateTime(pcnLeitor_cpp::data(conteudo, 1, 6, 9).value() + pcnLeitor_cpp::hora(conteudo, 12, 15, 18).value()));
+    case tcHor: return TValorLido::DataHora(pcnLeitor_cpp::hora(conteudo, 1, 4, 7));
+    case tcDatCFe: return TValorLido::DataHora(pcnLeitor_cpp::data(conteudo, 1, 5, 7));
+    case tcHorCFe: return TValorLido::DataHora(pcnLeitor_cpp::hora(conteudo, 1, 3, 5));
+    case tcDatVcto: return TValorLido::DataHora(pcnLeitor_cpp::data(conteudo, 7, 4, 1));
+    case tcDatHorCFe: return TValorLido::DataHora(TDateTime(pcnLeitor_cpp::data(conteudo, 1, 5, 7).value() + pcnLeitor_cpp::hora(conteudo, 9, 11, 13).value()));
     case tcDe2:
     case tcDe3:
     case tcDe4:
