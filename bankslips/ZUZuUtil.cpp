@@ -4,6 +4,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/DateTime.h"
+#include "platform/Documentos.h"
 #include "platform/Formats.h"
 
 void RaiseBoleto(const QString& message)
@@ -65,20 +66,7 @@ QString OnlyAlphaNum(const QString& text)
 
 QString RemoveAccents(const QString& text)
 {
-    static const QString from = QStringLiteral("ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÇçÑñÝýÿ");
-    static const QString to = QStringLiteral("AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyy");
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        ushort u = c.unicode();
-        if (u == 8 || u == 9 || u == 10 || u == 13 || (u >= 32 && u <= 126)) {
-            out += c;
-            continue;
-        }
-        qsizetype i = from.indexOf(c);
-        out += i >= 0 ? to.at(i) : QLatin1Char(' ');
-    }
-    return out;
+    return RemoverAcentos(text);
 }
 
 QString AsciiUpper(const QString& text)
@@ -189,44 +177,15 @@ QDate DateZero()
     return QDate(1899, 12, 30);
 }
 
+// The bank files refuse a number of one repeated digit, whose check digits would pass.
 bool CpfValido(const QString& digits)
 {
-    if (digits.size() != 11)
-        return false;
-    bool allSame = true;
-    for (QChar c : digits)
-        allSame = allSame && c == digits.at(0);
-    if (allSame)
-        return false;
-    auto dv = [&](int len) {
-        int sum = 0;
-        for (int i = 0; i < len; ++i)
-            sum += digits.at(i).digitValue() * (len + 1 - i);
-        int r = (sum * 10) % 11;
-        return r == 10 ? 0 : r;
-    };
-    return dv(9) == digits.at(9).digitValue() && dv(10) == digits.at(10).digitValue();
+    return CPFConfere(digits) && !DigitosIguais(digits);
 }
 
 bool CnpjValido(const QString& digits)
 {
-    if (digits.size() != 14)
-        return false;
-    bool allSame = true;
-    for (QChar c : digits)
-        allSame = allSame && c == digits.at(0);
-    if (allSame)
-        return false;
-    auto dv = [&](int len) {
-        int sum = 0, weight = 2;
-        for (int i = len - 1; i >= 0; --i) {
-            sum += digits.at(i).digitValue() * weight;
-            weight = weight == 9 ? 2 : weight + 1;
-        }
-        int r = sum % 11;
-        return r < 2 ? 0 : 11 - r;
-    };
-    return dv(12) == digits.at(12).digitValue() && dv(13) == digits.at(13).digitValue();
+    return CNPJConfere(digits) && !DigitosIguais(digits);
 }
 
 QString FormatarCPF(const QString& digits)

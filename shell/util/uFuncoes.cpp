@@ -1,6 +1,8 @@
 // Text, number, document-check and financial routines.
 #include "shell/util/uFuncoes.h"
 
+#include "platform/Documentos.h"
+
 #include <cmath>
 #include <openssl/evp.h>
 
@@ -28,18 +30,14 @@ bool permitidoNoCampo(QChar c)
     return letraOuDigitoAscii(c) || simbolos.contains(c);
 }
 
+// The fields fold the accented capitals to A, C, E, I, N, O and U only (the shared fold also
+// knows "Å" and "Ý", which the fields blank); everything else becomes a blank.
 QChar dobrarAcento(QChar c)
 {
-    switch (c.unicode()) {
-    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return QLatin1Char('A');
-    case u'Ç': return QLatin1Char('C');
-    case u'È': case u'É': case u'Ê': case u'Ë': return QLatin1Char('E');
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return QLatin1Char('I');
-    case u'Ñ': return QLatin1Char('N');
-    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return QLatin1Char('O');
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return QLatin1Char('U');
-    default: return QLatin1Char(' ');
-    }
+    const QChar p = LetraSemAcento(c);
+    if (p.isNull() || c == u'Å' || c == u'Ý' || !QStringLiteral("ACEINOU").contains(p))
+        return QLatin1Char(' ');
+    return p;
 }
 
 // Character by character, so that the length never changes.
@@ -68,29 +66,19 @@ QList<int> digitosDoDocumento(const QString& numero, const char* tipo)
     return digitos;
 }
 
-int digitoModulo11(int soma)
-{
-    const int r = soma % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-bool validarModulo11(const QString& numero, const char* tipo, const std::vector<int>& pesos1,
-                     const std::vector<int>& pesos2)
+// The digits before the check digits followed by the text's last two characters: the form
+// the shared check reads.
+bool conferirDocumento(const QString& numero, const char* tipo, int digitosAntes, bool (*confere)(QStringView))
 {
     if (numero.size() < 2)
         return false;
     const QList<int> d = digitosDoDocumento(numero, tipo);
-    if (d.size() != qsizetype(pesos1.size()))
+    if (d.size() != digitosAntes)
         return false;
-    int soma = 0;
-    for (size_t i = 0; i < pesos1.size(); ++i)
-        soma += d[i] * pesos1[i];
-    const int dv1 = digitoModulo11(soma);
-    soma = 0;
-    for (size_t i = 0; i < pesos2.size(); ++i)
-        soma += d[i] * pesos2[i];
-    const int dv2 = digitoModulo11(soma + 2 * dv1);
-    return QString::number(dv1) + QString::number(dv2) == numero.right(2);
+    QString completo;
+    for (int v : d)
+        completo += QChar(u'0' + v);
+    return confere(completo + numero.right(2));
 }
 
 }  // namespace
@@ -165,13 +153,12 @@ QString CalcularMD5(const QString& texto)
 
 bool ValidarCPF(const QString& cpf)
 {
-    return validarModulo11(cpf, "CPF", {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3});
+    return conferirDocumento(cpf, "CPF", 9, CPFConfere);
 }
 
 bool ValidarCNPJ(const QString& cnpj)
 {
-    return validarModulo11(cnpj, "CNPJ", {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
-                           {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3});
+    return conferirDocumento(cnpj, "CNPJ", 12, CNPJConfere);
 }
 
 bool ValidarUF(const QString& uf)

@@ -1,0 +1,344 @@
+// The XML text reader.
+#include "nfe/model/pcnLeitor.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cmath>
+
+#include "nfe/model/pcnAuxiliar.h"
+#include "platform/Cp1252.h"
+#include "platform/Formats.h"
+
+namespace pcnLeitor_cpp {
+
+constexpr int NiveisLeitor = 11;
+
+QString textoDosBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder d(QStringDecoder::Utf16LE);
+        return d(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder d(QStringDecoder::Utf16BE);
+        return d(bytes.mid(2));
+    }
+    return DecodeUtf8OrCp1252(bytes);
+}
+
+// Upper case character by character, so that positions stay those of the original text.
+QString maiusculas(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        c = c.toUpper();
+    return r;
+}
+
+// Characters from..from+count of the content (1-based, as the layouts count), as an integer;
+// EConvertError when they are not one.
+int parte(const QString& s, int de, int quantos)
+{
+    return StrToInt(s.mid(de - 1, quantos));
+}
+
+TDateTime data(const QString& s, int posAno, int posMes, int posDia)
+{
+    return EncodeDate(parte(s, posAno, 4), parte(s, posMes, 2), parte(s, posDia, 2));
+}
+
+TDateTime hora(const QString& s, int posHora, int posMinuto, int posSegundo)
+{
+    return EncodeTime(parte(s, posHora, 2), parte(s, posMinuto, 2), parte(s, posSegundo, 2));
+}
+
+// The first end tag "</Tag>" (else "</Tag:"): the position just after it, or -1.
+qsizetype fimDaTagFinal(const QString& t, const QString& tagFim)
+{
+    const QString fim1 = QStringLiteral("</") + tagFim + u'>';
+    qsizetype p = t.indexOf(fim1);
+    if (p >= 0)
+        return p + fim1.size();
+    const QString fim2 = QStringLiteral("</") + tagFim + u':';
+    p = t.indexOf(fim2);
+    return p >= 0 ? p + fim2.size() : -1;
+}
+
+}  // namespace pcnLeitor_cpp
+
+
+// ==== TValorLido
+
+TValorLido TValorLido::Texto(const QString& v)
+{
+    TValorLido r;
+    r.FTipo = Tipo::Texto;
+    r.FTexto = v;
+    return r;
+}
+
+TValorLido TValorLido::Inteiro(qint64 v)
+{
+    TValorLido r;
+    r.FTipo = Tipo::Inteiro;
+    r.FInteiro = v;
+    r.FReal = double(v);
+    r.FTexto = QString::number(v);
+    return r;
+}
+
+TValorLido TValorLido::Real(double v, const QString& texto)
+{
+    TValorLido r;
+    r.FTipo = Tipo::Real;
+    r.FReal = v;
+    r.FTexto = texto;
+    return r;
+}
+
+TValorLido TValorLido::DataHora(TDateTime v)
+{
+    TValorLido r;
+    r.FTipo = Tipo::DataHora;
+    r.FReal = v.value();
+    return r;
+}
+
+QString TValorLido::AsString() const
+{
+    switch (FTipo) {
+    case Tipo::Texto:
+    case Tipo::Inteiro: return FTexto;
+    case Tipo::Real: return QString::number(FReal, 'f', QLocale::FloatingPointShortest);
+    case Tipo::DataHora: return FReal == 0 ? QString() : FormatarDataHoraXML(TDateTime(FReal));
+    }
+    return QString();
+}
+
+qint64 TValorLido::AsInteger() const
+{
+    switch (FTipo) {
+    case Tipo::Texto: return FTexto.trimmed().toLongLong();
+    case Tipo::Inteiro: return FInteiro;
+    case Tipo::Real:
+    case Tipo::DataHora: return std::isfinite(FReal) ? qint64(std::trunc(FReal)) : 0;
+    }
+    return 0;
+}
+
+double TValorLido::AsFloat() const
+{
+    switch (FTipo) {
+    case Tipo::Texto: {
+        QString t = FTexto.trimmed();
+        t.replace(u',', u'.');
+        return t.toDouble();
+    }
+    case Tipo::Inteiro: return double(FInteiro);
+    case Tipo::Real:
+    case Tipo::DataHora: return FReal;
+    }
+    return 0;
+}
+
+Money TValorLido::AsMoney() const
+{
+    if (FTipo == Tipo::Real || FTipo == Tipo::Texto) {
+        QString t = FTexto.trimmed();
+        t.replace(u',', u'.');
+        bool ok = false;
+        const Money m = Money::parse(t, &ok);
+        if (ok)
+            return m;
+    }
+    return Money::fromDouble(AsFloat());
+}
+
+TDateTime TValorLido::AsDateTime() const
+{
+    return TDateTime(FTipo == Tipo::DataHora ? FReal : AsFloat());
+}
+
+// ==== TLeitor
+
+TLeitor::TLeitor()
+{
+    for (int i = 0; i < pcnLeitor_cpp::NiveisLeitor; ++i)
+        Nivel.append(QString());
+}
+
+bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
+{
+    QFile f(CaminhoArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(CaminhoArquivo, f.errorString()));
+    QString texto = pcnLeitor_cpp::textoDosBytes(f.readAll());
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(u'\r', u'\n');
+    if (texto.endsWith(u'\n'))
+        texto.chop(1);
+    Arquivo = texto.isEmpty() ? QString() : texto.replace(u'\n', QLatin1String("\r\n")) + QStringLiteral("\r\n");
+    return true;
+}
+
+bool TLeitor::CarregarArquivo(QIODevice& Stream)
+{
+    Arquivo = pcnLeitor_cpp::textoDosBytes(Stream.readAll());
+    return true;
+}
+
+QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& TagFim_, int item)
+{
+    const QString TagInicio = TagInicio_.trimmed();
+    QString TagFim = TagFim_.trimmed();
+    if (nivel < 1 || nivel >= pcnLeitor_cpp::NiveisLeitor)
+        return QString();
+    Nivel[0] = Arquivo;
+    if (TagFim.isEmpty())
+        TagFim = TagInicio;
+    QString t = Nivel[nivel - 1];
+    Grupo.clear();
+
+    const QString fim = QStringLiteral("</") + TagFim + u'>';
+    for (int i = 1; i < item; ++i) {
+        const qsizetype p = t.indexOf(fim);
+        if (p < 0) {
+            t.clear();
+            break;
+        }
+        t.remove(0, p + fim.size());
+    }
+    const qsizetype corte = pcnLeitor_cpp::fimDaTagFinal(t, TagFim);
+    if (corte >= 0)
+        t.truncate(corte);
+
+    qsizetype inicio = t.indexOf(u'<' + TagInicio + u'>');
+    if (inicio < 0)
+        inicio = t.indexOf(u'<' + TagInicio + u' ');
+    if (inicio < 0)
+        inicio = t.indexOf(u'<' + TagInicio + u':');
+    if (inicio < 0)
+        return QString();
+    t.remove(0, inicio);
+    const qsizetype fimGrupo = pcnLeitor_cpp::fimDaTagFinal(t, TagFim);
+    QString resultado = fimGrupo >= 0 ? t.left(fimGrupo) : t;
+    while (!resultado.isEmpty() && resultado.back().isSpace())
+        resultado.chop(1);
+    Nivel[nivel] = resultado;
+    Grupo = resultado;
+    return resultado;
+}
+
+TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QString& TAGparada_)
+{
+    const QString TAG = pcnLeitor_cpp::maiusculas(TAG_.trimmed());
+    const QString TAGparada = pcnLeitor_cpp::maiusculas(TAGparada_.trimmed());
+    const QString grupo = pcnLeitor_cpp::maiusculas(Grupo);
+    const QString inicioTag = u'<' + TAG + u'>';
+    const qsizetype b = grupo.indexOf(inicioTag);
+    qsizetype c = b;
+    if (!TAGparada.isEmpty()) {
+        const qsizetype p = grupo.indexOf(u'<' + TAGparada + u'>');
+        if (p >= 0)
+            c = p;
+    }
+    QString conteudo;
+    if (b >= 0 && c >= b) {
+        const qsizetype de = b + inicioTag.size();
+        const qsizetype ate = grupo.indexOf(QStringLiteral("</") + TAG + u'>', de);
+        if (ate >= 0)
+            conteudo = Grupo.mid(de, ate - de).trimmed();
+    }
+
+    switch (Tipo) {
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+        throw EKorva(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(TAG, conteudo));
+    case tcStr:
+        return TValorLido::Texto(DecodificarTextoXML(conteudo));
+    case tcEsp:
+        return TValorLido::Texto(conteudo);
+    default:
+        break;
+    }
+    if (conteudo.isEmpty())
+        return Tipo == tcInt ? TValorLido::Inteiro(0)
+             : (Tipo == tcDe2 || Tipo == tcDe3 || Tipo == tcDe4 || Tipo == tcDe6 || Tipo == tcDe10) ? TValorLido::Real(0, QStringLiteral("0"))
+             : TValorLido::DataHora(TDateTime());
+    switch (Tipo) {
+    case tcInt: {
+        QString digitos;
+        for (QChar ch : conteudo)
+            if (ch.unicode() >= u'0' && ch.unicode() <= u'9')
+                digitos += ch;
+        return TValorLido::Inteiro(digitos.toLongLong());
+    }
+    case tcDat: return TValorLido::DataHora(pcnLeitor_cpp::data(conteudo, 1, 6, 9));
+    case tcDatHor: return TValorLido::DataHora(TDateTime(pcnLeitor_cpp::data(conteudo, 1, 6, 9).value() + pcnLeitor_cpp::hora(conteudo, 12, 15, 18).value()));
+    case tcHor: return TValorLido::DataHora(pcnLeitor_cpp::hora(conteudo, 1, 4, 7));
+    case tcDatCFe: return TValorLido::DataHora(pcnLeitor_cpp::data(conteudo, 1, 5, 7));
+    case tcHorCFe: return TValorLido::DataHora(pcnLeitor_cpp::hora(conteudo, 1, 3, 5));
+    case tcDatVcto: return TValorLido::DataHora(pcnLeitor_cpp::data(conteudo, 7, 4, 1));
+    case tcDatHorCFe: return TValorLido::DataHora(TDateTime(pcnLeitor_cpp::data(conteudo, 1, 5, 7).value() + pcnLeitor_cpp::hora(conteudo, 9, 11, 13).value()));
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe10: {
+        QString t = conteudo;
+        t.replace(u',', u'.');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok && std::isfinite(v) ? TValorLido::Real(v, t) : TValorLido::Real(0, QStringLiteral("0"));
+    }
+    default:
+        return TValorLido::Texto(conteudo);
+    }
+}
+
+QString TLeitor::rCampoCNPJCPF(const QString& TAGparada)
+{
+    const QString cnpj = rCampo(tcStr, QStringLiteral("CNPJ"), TAGparada).AsString();
+    if (!cnpj.trimmed().isEmpty())
+        return cnpj;
+    return rCampo(tcStr, QStringLiteral("CPF"), TAGparada).AsString();
+}
+
+QString TLeitor::rAtributo(const QString& Atributo_, const QString& Tag_)
+{
+    const QString Atributo = Atributo_.trimmed();
+    const QString Tag = Tag_.trimmed();
+    if (Atributo.isEmpty())
+        return QString();
+    const qsizetype a = Grupo.indexOf(Tag);
+    qsizetype b = Grupo.indexOf(Atributo);
+    if (a >= 0 && b >= 0 && b < a)
+        b = Grupo.indexOf(Atributo, a);
+    if (b < 0)
+        return QString();
+    const QString resto = Grupo.mid(b + Atributo.size()).trimmed();
+    const qsizetype aspas = resto.indexOf(u'"');
+    const qsizetype apostrofo = resto.indexOf(u'\'');
+    QChar marca = u'"';
+    qsizetype q1 = aspas;
+    if (apostrofo >= 0 && (aspas < 0 || apostrofo < aspas)) {
+        marca = u'\'';
+        q1 = apostrofo;
+    }
+    if (q1 < 0)
+        return QString();
+    const qsizetype q2 = resto.indexOf(marca, q1 + 1);
+    if (q2 < 0)
+        return QString();
+    const QString valor = resto.mid(q1 + 1, q2 - q1 - 1).trimmed();
+    return valor.isEmpty() ? QString() : DecodificarTextoXML(valor);
+}
+
+int TLeitor::PosLast(const QString& SubStr, const QString& S) const
+{
+    if (SubStr.isEmpty())
+        return 0;
+    const qsizetype p = S.lastIndexOf(SubStr);
+    return p < 0 ? 0 : int(p) + 1;
+}
