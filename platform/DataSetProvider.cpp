@@ -200,7 +200,12 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
     Bind(q, params);
     if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
     lastCommand_ = sql;
-    const std::vector<TFieldDef>& defs = columnsOf(db, q, sql);
+    const std::vector<TFieldDef> defs = columnsOf(db, q, sql);
+    // A statement kept for the transaction stays prepared, its cursor closed on every way out.
+    struct CloseCursor {
+        QSqlQuery* q;
+        ~CloseCursor() { if (q) q->finish(); }
+    } closeCursor{shared};
     // Fields the dataset defined ahead decide how values are read.
     std::vector<TFieldDef> effective = defs;
     for (auto& d : effective)
@@ -218,8 +223,14 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
         for (int i = 0; i < n; ++i) row.append(FromDatabase(q.value(i), effective[size_t(i)]));
         rows.push_back(std::move(row));
     }
-    // A statement kept for the transaction stays prepared, its cursor closed.
-    if (shared) shared->finish();
+    // A fetch that failed (a row another station holds, a lost connection) is an error, not
+    // the end of the rows.
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    if (shared) {
+        shared->finish();
+        closeCursor.q = nullptr;
+    }
     ds.LoadRows(defs, std::move(rows));
 }
 

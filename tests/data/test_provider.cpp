@@ -117,4 +117,14 @@ TEST_F(Provedor, ACommandIsDescribedAgainAfterAStructureChange)
     EXPECT_EQ(ds->FieldByName("VALOR").AsMoney(), Money::parse("4.75"));
 }
 
+TEST_F(Provedor, AFetchThatFailsIsAnErrorNotTheEndOfTheRows)
+{
+    ASSERT_EQ(aplica("E", "0"), 0);
+    ASSERT_EQ(aplica("E", "1"), 0);
+    // Evaluated row by row as the rows are fetched: the first row divides by zero.
+    EXPECT_FALSE(DMClient->Seleciona(*ds, "select ID, 1 / cast(VALOR as integer) as X from MOV order by VALOR", {}, "Teste"));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->texts().join(" ").startsWith("Erro SQL \"Teste\":")) << dialogs->texts().join(" / ").toStdString();
+}
+
 }  // namespace
