@@ -225,6 +225,9 @@ TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& def
     auto fn = dbnfe ? TDataSetProvider::ConnectionFn([this] { return ConexaoDBNFe(); })
                     : TDataSetProvider::ConnectionFn([this] { return Conexao(); });
     auto p = std::make_unique<TDataSetProvider>(sdsName, fn, defaultCommand);
+    // The provider's statements live as long as the transaction they were prepared in.
+    p->SetTransactionScope([](const QSqlDatabase& db) { return TTransacao::Serie(db); },
+                           [](const QSqlDatabase& db, std::function<void()> fim) { return TTransacao::AoTerminar(db, std::move(fim)); });
     TDataSetProvider* raw = p.get();
     providers_[sdsName] = std::move(p);
     return raw;

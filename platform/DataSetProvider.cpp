@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -28,11 +30,64 @@ QString errorText(const QSqlError& e)
     return t;
 }
 
+// Raised by every change of the database's structure, read by every provider.
+std::atomic<quint64> structureGeneration{0};
+
 } // namespace
 
-TDataSetProvider::TDataSetProvider(QString name, ConnectionFn connection, QString defaultCommandText)
-    : name_(std::move(name)), connection_(std::move(connection)), defaultCommand_(std::move(defaultCommandText))
+void TDataSetProvider::EstruturaAlterada() { ++structureGeneration; }
+
+void TDataSetProvider::forgetStructureWhenChanged()
 {
+    const quint64 now = structureGeneration.load();
+    if (now == structureSeen_) return;
+    columnCache_.clear();
+    primaryKeyCache_.clear();
+    commandColumnsCache_.clear();
+    structureSeen_ = now;
+}
+
+TDataSetProvider::TDataSetProvider(QString name, ConnectionFn connection, QString defaultCommandText)
+    : name_(std::move(name)), connection_(std::move(connection)), defaultCommand_(std::move(defaultCommandText)),
+      statements_(std::make_shared<TransactionStatements>())
+{
+}
+
+void TDataSetProvider::SetTransactionScope(SerialFn serial, AtEndFn atEnd)
+{
+    serial_ = std::move(serial);
+    atEnd_ = std::move(atEnd);
+}
+
+QSqlQuery* TDataSetProvider::preparedForTransaction(QSqlDatabase& db, const QString& sql, QString& error)
+{
+    if (!serial_ || !atEnd_) return nullptr;
+    const quint64 serial = serial_(db);
+    if (serial == 0) return nullptr;
+    TransactionStatements& st = *statements_;
+    if (st.serial != serial) {
+        // Statements of a transaction that has ended are of no more use.
+        st.queries.clear();
+        std::weak_ptr<TransactionStatements> weak = statements_;
+        if (!atEnd_(db, [weak, serial] {
+                if (auto c = weak.lock(); c && c->serial == serial) {
+                    c->queries.clear();
+                    c->serial = 0;
+                }
+            }))
+            return nullptr;
+        st.serial = serial;
+    }
+    auto it = st.queries.find(sql);
+    if (it != st.queries.end()) return it->second.get();
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql)) {
+        error = errorText(q->lastError());
+        return nullptr;
+    }
+    return st.queries.emplace(sql, std::move(q)).first->second.get();
 }
 
 TFieldDef TDataSetProvider::FieldDefFor(const QSqlField& f)
@@ -129,14 +184,64 @@ void TDataSetProvider::Bind(QSqlQuery& q, const TParams& params)
 
 void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParams& params)
 {
+    forgetStructureWhenChanged();
     QSqlDatabase db = openConnection(connection_);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql)) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    QString prepareError;
+    QSqlQuery* shared = preparedForTransaction(db, sql, prepareError);
+    if (!prepareError.isEmpty()) throw EDatabaseError(prepareError);
+    std::optional<QSqlQuery> own;
+    if (!shared) {
+        own.emplace(db);
+        own->setForwardOnly(true);
+        own->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!own->prepare(sql)) throw EDatabaseError(errorText(own->lastError()), own->lastError().nativeErrorCode());
+    }
+    QSqlQuery& q = shared ? *shared : *own;
     Bind(q, params);
     if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
     lastCommand_ = sql;
+    const std::vector<TFieldDef> defs = columnsOf(db, q, sql);
+    // A statement kept for the transaction stays prepared, its cursor closed on every way out.
+    struct CloseCursor {
+        QSqlQuery* q;
+        ~CloseCursor() { if (q) q->finish(); }
+    } closeCursor{shared};
+    // Fields the dataset defined ahead decide how values are read.
+    std::vector<TFieldDef> effective = defs;
+    for (auto& d : effective)
+        if (TField* f = ds.FindField(d.name); f && f->DataType() != TFieldType::ftUnknown) {
+            const TFieldType want = f->DataType();
+            d.size = f->Size() ? f->Size() : d.size;
+            if (want == TFieldType::ftBCD && d.type != TFieldType::ftBCD) d.precision = f->Def().precision;
+            d.type = want;
+        }
+    std::vector<QVariantList> rows;
+    const int n = int(defs.size());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(FromDatabase(q.value(i), effective[size_t(i)]));
+        rows.push_back(std::move(row));
+    }
+    // A fetch that failed (a row another station holds, a lost connection) is an error, not
+    // the end of the rows.
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    if (shared) {
+        shared->finish();
+        closeCursor.q = nullptr;
+    }
+    ds.LoadRows(defs, std::move(rows));
+}
+
+const std::vector<TFieldDef>& TDataSetProvider::columnsOf(QSqlDatabase& db, QSqlQuery& q, const QString& sql)
+{
+    // The driver describes a decimal column with a catalogue query of its own, one per
+    // such column at every open: a command's columns are described once per database, as
+    // the tables' columns and keys are.
+    const QString key = db.connectionName() + QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n') + sql;
+    auto it = commandColumnsCache_.find(key);
+    if (it != commandColumnsCache_.end()) return it->second;
     const QSqlRecord rec = q.record();
     std::vector<TFieldDef> defs;
     defs.reserve(size_t(rec.count()));
@@ -151,24 +256,9 @@ void TDataSetProvider::Open(TClientDataSet& ds, const QString& sql, const TParam
             d.name = base + '_' + QString::number(n);
         defs.push_back(std::move(d));
     }
-    // Fields the dataset defined ahead decide how values are read.
-    std::vector<TFieldDef> effective = defs;
-    for (auto& d : effective)
-        if (TField* f = ds.FindField(d.name); f && f->DataType() != TFieldType::ftUnknown) {
-            const TFieldType want = f->DataType();
-            d.size = f->Size() ? f->Size() : d.size;
-            if (want == TFieldType::ftBCD && d.type != TFieldType::ftBCD) d.precision = f->Def().precision;
-            d.type = want;
-        }
-    std::vector<QVariantList> rows;
-    const int n = rec.count();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.append(FromDatabase(q.value(i), effective[size_t(i)]));
-        rows.push_back(std::move(row));
-    }
-    ds.LoadRows(defs, std::move(rows));
+    // Bounded: a program that composes many different texts does not keep them all.
+    if (commandColumnsCache_.size() >= 256) commandColumnsCache_.clear();
+    return commandColumnsCache_.emplace(key, std::move(defs)).first->second;
 }
 
 QString TDataSetProvider::tableFor(const TClientDataSet& ds) const
@@ -214,12 +304,14 @@ QStringList TDataSetProvider::keysFor(TClientDataSet& ds, QSqlDatabase& db, cons
 
 QStringList TDataSetProvider::KeyFields(TClientDataSet& ds)
 {
+    forgetStructureWhenChanged();
     QSqlDatabase db = openConnection(connection_);
     return keysFor(ds, db, tableFor(ds));
 }
 
 int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
 {
+    forgetStructureWhenChanged();
     QSqlDatabase db = openConnection(connection_);
     const QString table = tableFor(ds);
     const QStringList columns = tableColumns(db, table);
@@ -257,16 +349,26 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
             else { sqlParts << keys[qsizetype(k)] + QStringLiteral(" = ?"); binds << ToDatabase(v, f.DataType()); }
         }
     };
-    // Rows of one kind share their statement: prepare each text once per apply.
+    // Rows of one kind share their statement: prepare each text once per apply (once per
+    // transaction when the apply joins a numbered one).
     std::map<QString, QSqlQuery> prepared;
     auto run = [&](const QString& sql, const QVariantList& binds, bool mustTouchRow) -> QString {
-        auto it = prepared.find(sql);
-        if (it == prepared.end()) {
-            QSqlQuery nq(db);
-            if (!nq.prepare(sql)) return errorText(nq.lastError());
-            it = prepared.emplace(sql, nq).first;
+        QSqlQuery* shared = nullptr;
+        if (!ownTransaction) {
+            QString prepareError;
+            shared = preparedForTransaction(db, sql, prepareError);
+            if (!prepareError.isEmpty()) return prepareError;
         }
-        QSqlQuery& q = it->second;
+        auto it = prepared.end();
+        if (!shared) {
+            it = prepared.find(sql);
+            if (it == prepared.end()) {
+                QSqlQuery nq(db);
+                if (!nq.prepare(sql)) return errorText(nq.lastError());
+                it = prepared.emplace(sql, nq).first;
+            }
+        }
+        QSqlQuery& q = shared ? *shared : it->second;
         for (const QVariant& b : binds) q.addBindValue(b);
         if (!q.exec()) return errorText(q.lastError());
         if (mustTouchRow && q.numRowsAffected() == 0)

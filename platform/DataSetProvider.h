@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -48,10 +50,30 @@ public:
     static TFieldDef FieldDefFor(const QSqlField& f);
     static QVariant FromDatabase(const QVariant& v, const TFieldDef& def);
 
+    // The database's structure changed (an upgrade ran): every provider reads the tables'
+    // columns and keys, and describes its commands, again at its next use.
+    static void EstruturaAlterada();
+
+    // How the data layer numbers the transactions of a connection: `serial` gives the number
+    // of the one running on it (0: none), `atEnd` registers what is to run when it ends, the
+    // connection still open (false: nothing registered). With them the provider prepares a
+    // statement once per transaction and reuses it for every later open or apply inside it
+    // (the driver ties a prepared statement to the transaction it was prepared in).
+    using SerialFn = std::function<quint64(const QSqlDatabase&)>;
+    using AtEndFn = std::function<bool(const QSqlDatabase&, std::function<void()>)>;
+    void SetTransactionScope(SerialFn serial, AtEndFn atEnd);
+
 private:
+    void forgetStructureWhenChanged();
+    // The statement prepared for the running transaction, prepared now when it is the first
+    // use; nullptr when no numbered transaction runs (the caller prepares its own) or when
+    // preparing failed (`error` tells why).
+    QSqlQuery* preparedForTransaction(QSqlDatabase& db, const QString& sql, QString& error);
     QString tableFor(const TClientDataSet& ds) const;
     QStringList keysFor(TClientDataSet& ds, QSqlDatabase& db, const QString& table);
     QStringList tableColumns(QSqlDatabase& db, const QString& table);
+    // The columns a command's result has (names made unique), described once per text.
+    const std::vector<TFieldDef>& columnsOf(QSqlDatabase& db, QSqlQuery& q, const QString& sql);
 
     QString name_;
     ConnectionFn connection_;
@@ -60,5 +82,14 @@ private:
     QStringList keyFields_;
     std::map<QString, QStringList> columnCache_;
     std::map<QString, QStringList> primaryKeyCache_;  // table -> its primary key, read once
+    std::map<QString, std::vector<TFieldDef>> commandColumnsCache_;  // connection, database, command -> its columns
     QString lastCommand_;
+    quint64 structureSeen_ = 0;  // the structure generation the caches above belong to
+    SerialFn serial_;
+    AtEndFn atEnd_;
+    struct TransactionStatements {
+        quint64 serial = 0;
+        std::map<QString, std::unique_ptr<QSqlQuery>> queries;
+    };
+    std::shared_ptr<TransactionStatements> statements_;
 };

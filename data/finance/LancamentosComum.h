@@ -43,8 +43,14 @@ bool ConsultaLinha(TDMClientBase& modulo, const QString& sql, const QVariantList
                    QVariantList& linha);
 
 // Locks the rows of `tabela` with that ID for the running transaction (the statement
-// fetches them, which is when Firebird takes the lock); false after the message.
+// fetches them, which is when Firebird takes the lock); false after the message. Rows the
+// running transaction has already locked are not asked for again.
 bool BloqueiaLinha(TDMClientBase& modulo, const QString& tabela, int id, const QString& rotulo);
+
+// The own lookup list `nome` of a module read again at its next use, unless it was read
+// in the transaction still running (kSerieLeitura holds the number of the one it was read in).
+inline constexpr const char* kSerieLeitura = "lancSerieLeitura";
+void RenovaLista(TDMClientBase& modulo, const QString& nome);
 
 // A money column of the current row (0 when missing or null).
 Money Valor(TClientDataSet& ds, const QString& campo);

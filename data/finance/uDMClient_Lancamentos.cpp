@@ -4,8 +4,12 @@
 // uDMClient_Lancamentos_Receber.cpp and uDMClient_Lancamentos_Pagar.cpp.
 #include "data/finance/LancamentosComum.h"
 
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlParametros.h"
@@ -80,10 +84,48 @@ bool ConsultaLinha(TDMClientBase& modulo, const QString& sql, const QVariantList
     return true;
 }
 
+// The rows each running transaction has locked (by its number, table and ID): locked once,
+// they stay locked until it ends, and another lock of theirs asks the database for nothing.
+namespace bloqueios_lancamento {
+QMutex mutex;
+std::map<quint64, std::set<std::pair<QString, int>>>& tomados()
+{
+    static auto* m = new std::map<quint64, std::set<std::pair<QString, int>>>;
+    return *m;
+}
+bool tomado(quint64 serie, const QString& tabela, int id)
+{
+    QMutexLocker l(&mutex);
+    auto it = tomados().find(serie);
+    return it != tomados().end() && it->second.count({tabela, id}) > 0;
+}
+void registra(QSqlDatabase& db, quint64 serie, const QString& tabela, int id)
+{
+    bool primeiro = false;
+    {
+        QMutexLocker l(&mutex);
+        auto [it, novo] = tomados().try_emplace(serie);
+        primeiro = novo;
+        it->second.insert({tabela, id});
+    }
+    // Forgotten when the transaction ends, committed or rolled back.
+    if (primeiro && !TTransacao::AoTerminar(db, [serie] {
+            QMutexLocker l(&mutex);
+            tomados().erase(serie);
+        })) {
+        QMutexLocker l(&mutex);
+        tomados().erase(serie);
+    }
+}
+}  // namespace bloqueios_lancamento
+
 bool BloqueiaLinha(TDMClientBase& modulo, const QString& tabela, int id, const QString& rotulo)
 {
     HourglassCursor cursor;
-    QSqlQuery q(modulo.Server()->Conexao());
+    QSqlDatabase db = modulo.Server()->Conexao();
+    const quint64 serie = TTransacao::Serie(db);
+    if (serie != 0 && bloqueios_lancamento::tomado(serie, tabela, id)) return true;
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.prepare(QStringLiteral("select ID from %1 where ID = ? with lock").arg(tabela));
     if (ok) {
@@ -97,7 +139,18 @@ bool BloqueiaLinha(TDMClientBase& modulo, const QString& tabela, int id, const Q
         cursor.restore();
         TDMClientBase::MostraErroSQL(rotulo, textoErroLanc(q.lastError()));
     }
+    if (ok && serie != 0) bloqueios_lancamento::registra(db, serie, tabela, id);
     return ok;
+}
+
+void RenovaLista(TDMClientBase& modulo, const QString& nome)
+{
+    TClientDataSet* l = modulo.DataSet(nome);
+    if (!l || !l->Active()) return;
+    // Read in the transaction still running: what it read is what it would read again.
+    const quint64 serie = TTransacao::Serie(modulo.Server()->Conexao());
+    if (serie != 0 && l->property(kSerieLeitura).toULongLong() == serie) return;
+    l->Close();
 }
 
 Money Valor(TClientDataSet& ds, const QString& campo)
@@ -179,6 +232,7 @@ TClientDataSet* fonteAberta(TDMClientBase& modulo, const Fonte& f, const QString
         try {
             p->SetCommandText(QString::fromLatin1(f.sql));
             p->Open();
+            p->setProperty(lc::kSerieLeitura, TTransacao::Serie(modulo.Server()->Conexao()));
         } catch (const std::exception&) {
             return nullptr;  // the lookup shows nothing; the selection itself goes on
         }

@@ -57,7 +57,7 @@ bool Consulta(TDMClient2& m, TClientDataSet& ds, SqlFragment sql, const SqlFragm
 bool Parcelas(TDMClient2& m, const SqlFragment& sql, const QString& rotulo, bool desligaControles)
 {
     TClientDataSet& ds = *m.cdsLancamento_A_Pagar;
-    if (TClientDataSet* l = m.DataSet(QStringLiteral("cdsLancLookTipoDocumento"))) l->Close();
+    lc::RenovaLista(m, QStringLiteral("cdsLancLookTipoDocumento"));
     if (!desligaControles) return m.Seleciona(ds, sql, rotulo);
     lc::ControlesDesligados controles(ds);
     return m.Seleciona(ds, sql, rotulo);
@@ -172,8 +172,7 @@ bool TDMClient2::SelecionarLancamento_Pagar_ID(int pID)
 
 bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
 {
-    for (const char* n : {"cdsLancLookTipoPagamento", "cdsLancLookPlanoConta"})
-        if (TClientDataSet* l = DataSet(QString::fromLatin1(n))) l->Close();
+    for (const char* n : {"cdsLancLookTipoPagamento", "cdsLancLookPlanoConta"}) lc::RenovaLista(*this, QString::fromLatin1(n));
     return Seleciona(*cdsLancamento_A_Pagar_PG,
                      QStringLiteral("select * from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? "
                                     "order by DT_PAGAMENTO desc"),

@@ -77,8 +77,7 @@ bool Parcelas(TDMClient2& m, const SqlFragment& sql, const QString& rotulo, bool
 {
     if (m.sdsLancamentos_A_Receber) m.sdsLancamentos_A_Receber->Close();
     TClientDataSet& ds = *m.cdsLancamento_A_Receber;
-    for (const char* n : {"cdsLancLookTipoDocumento", "cdsLancLookVendedor"})
-        if (TClientDataSet* l = m.DataSet(QString::fromLatin1(n))) l->Close();
+    for (const char* n : {"cdsLancLookTipoDocumento", "cdsLancLookVendedor"}) lc::RenovaLista(m, QString::fromLatin1(n));
     if (!desligaControles) return m.Seleciona(ds, sql, rotulo);
     lc::ControlesDesligados controles(ds);
     return m.Seleciona(ds, sql, rotulo);
@@ -443,7 +442,7 @@ bool TDMClient2::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_
 {
     TClientDataSet& ds = *cdsLancamento_A_Receber_PG;
     ds.SetFiltered(false);
-    if (TClientDataSet* l = DataSet(QStringLiteral("cdsLancLookTipoPagamento"))) l->Close();
+    lc::RenovaLista(*this, QStringLiteral("cdsLancLookTipoPagamento"));
     lc::ControlesDesligados controles(ds);
     return Seleciona(ds,
                      QStringLiteral("select * from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ? "

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include "platform/Cursor.h"
+#include "platform/DataSetProvider.h"
 #include "platform/IniFile.h"
 #include "platform/PrivateFile.h"
 #include "platform/DialogService.h"
@@ -459,6 +460,11 @@ void TReestruturaDB::ReestruturarDBGen()
 
 UpgradeReport TReestruturaDB::RunAllSteps()
 {
+    // Whatever the steps changed (also when one fails), the datasets' providers read the
+    // tables and describe their commands again.
+    struct EstruturaAlterada {
+        ~EstruturaAlterada() { TDataSetProvider::EstruturaAlterada(); }
+    } estruturaAlterada;
     m_report = {};
     if (m_observer.showStamp) m_observer.showStamp(QString::fromUtf8(kUltimaAlteracaoStamp));
     processEvents();

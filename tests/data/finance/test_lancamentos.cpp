@@ -231,6 +231,57 @@ TEST_F(Lancamentos, RecalculationJoinsTheCallersTransaction)
     EXPECT_EQ(dinheiro(linha("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {id})[0]), Money());
 }
 
+// A settlement as the forms make it, one unit each: the payment number under the instalment's
+// lock, the cash movement, the payment appended to the payments dataset and applied, the
+// recalculation. A unit rolled back leaves nothing, and the next one starts afresh.
+TEST_F(Lancamentos, SettlementsThroughThePaymentsDatasetOneUnitEach)
+{
+    const int id = receber({});
+    TClientDataSet& pg = *DMClient2->cdsLancamento_A_Receber_PG;
+    auto liquida = [&](int tipo, const char* valor, bool desfaz) {
+        TTransacao t;
+        const int parcela = DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(id, 1) + 1;
+        const int mov = DMClient2->VincularAOCaixa(1, 1, 0, QDateTime(QDate(2026, 5, 20), QTime(10, 0)), "Recebimento", "DOC",
+                                                   "C", Money::parse(valor), Money());
+        DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, 1);
+        pg.Append();
+        pg.FieldByName("ID_LANCAMENTO_A_RECEBER").SetAsInteger(id);
+        pg.FieldByName("ID_TIPO_PAGAMENTO").SetAsInteger(tipo);
+        pg.FieldByName("ID_USUARIO").SetAsInteger(1);
+        pg.FieldByName("PARCELA_PG").SetAsInteger(parcela);
+        pg.FieldByName("ID_CAIXA_MOVIMENTO").SetAsInteger(mov);
+        pg.FieldByName("ID_CAIXA").SetAsInteger(0);
+        pg.FieldByName("DT_PAGAMENTO").SetAsDate(QDate(2026, 5, 20));
+        pg.FieldByName("VALOR").SetAsMoney(Money::parse(valor));
+        pg.Post();
+        ASSERT_EQ(pg.ApplyUpdates(0), 0);
+        ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+        if (desfaz) {
+            t.Rollback();
+            pg.Close();
+        } else {
+            t.Commit();
+        }
+    };
+    liquida(1, "30.00", false);
+    EXPECT_EQ(pg.FieldByName("lookupTipoPagamento").AsString(), "DINHEIRO");
+    liquida(1, "5.00", true);
+    // A payment type registered meanwhile shows in the next unit's payments.
+    exec("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (2, 'PIX', 'S')");
+    liquida(2, "20.00", false);
+    ASSERT_EQ(pg.RecordCount(), 2);
+    pg.Last();
+    EXPECT_EQ(pg.FieldByName("PARCELA_PG").AsInteger(), 2);
+    EXPECT_EQ(pg.FieldByName("lookupTipoPagamento").AsString(), "PIX");
+    const QVariantList r = linha("select TOTAL_PAGO, QTD_PAGTOS, DT_ULT_PAGTO from LANCAMENTO_A_RECEBER where ID = ?", {id});
+    EXPECT_EQ(dinheiro(r[0]), Money(50));
+    EXPECT_EQ(r[1].toInt(), 2);
+    EXPECT_EQ(r[2].toDate(), QDate(2026, 5, 20));
+    EXPECT_EQ(conta("select count(distinct PARCELA_PG) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 2);
+    EXPECT_EQ(conta("select count(*) from CAIXA_MOVIMENTO where ID <> 0"), 2);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+}
+
 // ------------------------------------------------------------------ calculated and lookup fields
 
 TEST_F(Lancamentos, ReceivableCalculatedFields)

@@ -1,0 +1,130 @@
+// The dataset provider on a real database: statements kept for the transaction they were
+// prepared in, and the descriptions of commands read again after a change of structure.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/DataSetProvider.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+class Provedor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<TestDatabase>();
+        db->CreateKeyedTable("MOV", "TEXTO VARCHAR(20), VALOR NUMERIC(15,2)");
+        // A row with TEXTO 'FALHA' is refused.
+        db->Exec("CREATE EXCEPTION E_FALHA_MOV 'falha de teste'");
+        db->Exec("CREATE TRIGGER MOV_FALHA FOR MOV BEFORE INSERT AS BEGIN IF (NEW.TEXTO = 'FALHA') THEN EXCEPTION E_FALHA_MOV; END");
+        db->CreateDataModules();
+        DMClient->idEmpresa_DM = 1;
+        ds = DMClient->AddDataSet("cdsMOV", "select * from MOV where ID = -1");
+        ds->Open();
+    }
+    QVariantList linha(const QString& sql)
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QVariantList out;
+        if (q.next())
+            for (int i = 0; i < 2; ++i) out << q.value(i);
+        return out;
+    }
+    bool seleciona(const QString& texto)
+    {
+        return DMClient->Seleciona(*ds, "select * from MOV where TEXTO = ? order by ID", {texto}, "Teste");
+    }
+    int aplica(const QString& texto, const char* valor)
+    {
+        ds->Append();
+        ds->FieldByName("TEXTO").SetAsString(texto);
+        ds->FieldByName("VALOR").SetAsMoney(Money::parse(valor));
+        ds->Post();
+        return ds->ApplyUpdates(0);
+    }
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TestDatabase> db;
+    TClientDataSet* ds = nullptr;
+};
+
+TEST_F(Provedor, StatementsKeptForOneTransactionSeeItsWritesAndEndWithIt)
+{
+    // Each round is a transaction of its own: what the first prepared is not used by the second.
+    for (int rodada = 1; rodada <= 3; ++rodada) {
+        TTransacao t;
+        EXPECT_EQ(seleciona("A"), rodada > 1);
+        EXPECT_EQ(ds->RecordCount(), rodada - 1);
+        ASSERT_TRUE(DMClient->Executa("insert into MOV (TEXTO, VALOR) values ('A', 1)", {}, "Teste"));
+        // The same selection again in the transaction: the row just written is there.
+        ASSERT_TRUE(seleciona("A"));
+        EXPECT_EQ(ds->RecordCount(), rodada);
+        EXPECT_EQ(ds->FieldByName("VALOR").DataType(), TFieldType::ftBCD);
+        // Two applies of the same insert in the transaction, then the rows read back exactly.
+        ASSERT_EQ(aplica("B", "1.25"), 0);
+        ASSERT_EQ(aplica("B", "2.50"), 0);
+        ASSERT_TRUE(seleciona("B"));
+        EXPECT_EQ(ds->RecordCount(), 2 * rodada);
+        ds->Last();
+        EXPECT_EQ(ds->FieldByName("VALOR").AsMoney(), Money::parse("2.50"));
+        t.Commit();
+    }
+    const QVariantList r = linha("select count(*), cast(sum(VALOR) as varchar(30)) from MOV");
+    EXPECT_EQ(r[0].toInt(), 9);
+    EXPECT_EQ(Money::fromSqlText(r[1].toString()), Money::parse("14.25"));
+    // Outside any transaction the provider prepares for the one use.
+    EXPECT_TRUE(seleciona("B"));
+    EXPECT_EQ(ds->RecordCount(), 6);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+}
+
+TEST_F(Provedor, RefusedApplyInATransactionLeavesNothingAndTheNextOneWorks)
+{
+    {
+        TTransacao t;
+        ASSERT_EQ(aplica("C", "3"), 0);
+        EXPECT_NE(aplica("FALHA", "1"), 0);  // the reconcile handler tells the user
+        ds->CancelUpdates();
+        t.Rollback();
+    }
+    EXPECT_EQ(linha("select count(*), 0 from MOV")[0].toInt(), 0);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    {
+        TTransacao t;
+        ASSERT_EQ(aplica("C", "3"), 0);
+        t.Commit();
+    }
+    EXPECT_EQ(linha("select count(*), 0 from MOV")[0].toInt(), 1);
+}
+
+TEST_F(Provedor, ACommandIsDescribedAgainAfterAStructureChange)
+{
+    ASSERT_EQ(aplica("D", "4.75"), 0);
+    ASSERT_TRUE(seleciona("D"));
+    EXPECT_EQ(ds->FindField("EXTRA"), nullptr);
+    ds->Close();
+    db->Exec("ALTER TABLE MOV ADD EXTRA VARCHAR(5)");
+    TDataSetProvider::EstruturaAlterada();
+    ASSERT_TRUE(seleciona("D"));
+    ASSERT_NE(ds->FindField("EXTRA"), nullptr);
+    EXPECT_TRUE(ds->FieldByName("EXTRA").IsNull());
+    EXPECT_EQ(ds->FieldByName("VALOR").AsMoney(), Money::parse("4.75"));
+}
+
+TEST_F(Provedor, AFetchThatFailsIsAnErrorNotTheEndOfTheRows)
+{
+    ASSERT_EQ(aplica("E", "0"), 0);
+    ASSERT_EQ(aplica("E", "1"), 0);
+    // Evaluated row by row as the rows are fetched: the first row divides by zero.
+    EXPECT_FALSE(DMClient->Seleciona(*ds, "select ID, 1 / cast(VALOR as integer) as X from MOV order by VALOR", {}, "Teste"));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->texts().join(" ").startsWith("Erro SQL \"Teste\":")) << dialogs->texts().join(" / ").toStdString();
+}
+
+}  // namespace
