@@ -3,11 +3,10 @@
 // RLReportLista (landscape) lists dsRelLista, which the opener binds to the carrier list.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "reports/uRelFichaLista.h"
 
-class TfRelTransportadora : public TfFormBaseRelatorio {
+class TfRelTransportadora : public TfRelFichaLista {
     Q_OBJECT
 public:
     explicit TfRelTransportadora(QObject* owner = nullptr);
-    TRLDataSource dsRelLista{QStringLiteral("dsRelLista")};
 };

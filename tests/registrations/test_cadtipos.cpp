@@ -7,6 +7,7 @@
 
 #include "registrations/uCadBanco.h"
 #include "registrations/uCadClienteTipo.h"
+#include "registrations/uCadECF.h"
 #include "registrations/uCadFornecedorTipo.h"
 #include "registrations/uCadICMS.h"
 #include "registrations/uCadMunicipio.h"
@@ -135,6 +136,7 @@ TEST_F(Tabelas, SmallTablesPrintTheirRecordAndList)
     Exec("INSERT INTO ICMS (ID, PORCICMS) VALUES (7, 18)");
     Exec("INSERT INTO BANCO (ID, CODIGO, NOME, URL) VALUES (5, 341, 'BANCO ITAU', 'www.itau.com.br')");
     Exec("INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (9, 'BOLETO')");
+    Exec("INSERT INTO ECF (ID, MARCA, MODELO, SERIE, ATIVO) VALUES (3, 'DARUMA', 'FS700', 'DR0911BR000000123456', 'S')");
     CapturaRelatorios();
     struct Caso {
         std::function<std::unique_ptr<TfCadTabela>()> abre;
@@ -144,6 +146,7 @@ TEST_F(Tabelas, SmallTablesPrintTheirRecordAndList)
     const Caso casos[] = {
         {[this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadICMS>("ac_pcad_icms")); }, 7, "Listagem de ICMS", "Ficha de ICMS", "7"},
         {[this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadBanco>("ac_pcad_banco")); }, 5, "Listagem de Bancos", "Ficha de Bancos", "BANCO ITAU"},
+        {[this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadECF>("ac_pcad_ecf")); }, 3, "Listagem de ECF", "Ficha de ECF", "FS700"},
         {[this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadTipoDocumento>("ac_pcad_tipodocumento")); }, 9,
          "Listagem de Tipos de Documentos", "Ficha de Tipos de Documento", "BOLETO"},
         {[this] { return std::unique_ptr<TfCadTabela>(Abre<TfCadMunicipio>("ac_pcad_municipio")); }, 3509502, "Listagem de Municípios",

@@ -1,0 +1,18 @@
+// The prints of a registration of people or companies (suppliers, salespeople, carriers):
+// RLReport is the record print of the row the report data module loaded (its dataset
+// `cdsFicha`), with the record title, the caption and value pairs and the count of rows;
+// RLReportLista (landscape, its own system line rlSistema1) lists dsRelLista, which the
+// opener binds to the registration's list, with the list title and columns.
+#pragma once
+
+#include <vector>
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TfRelFichaLista : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    TfRelFichaLista(QObject* owner, const QString& nome, const QString& cdsFicha, const QString& tituloFicha,
+                    const std::vector<TCampoFicha>& campos, const QString& tituloLista, const std::vector<TColunaRel>& colunas);
+    TRLDataSource dsRelLista{QStringLiteral("dsRelLista")};
+};
