@@ -9,6 +9,9 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
+#include "platform/DataSetTableModel.h"
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -54,6 +57,26 @@ void TfCadTabela::FormShow()
     AplicaRotulos();
     TfFormBase::FormShow();
     GridColunas(colunas_);  // the titles may have changed with the captions
+    OrdenaColunasGrid();
+}
+
+void TfCadTabela::OrdenaColunasGrid()
+{
+    // The columns in the order the form lists them (calculated fields sit after the key).
+    TDataSetTableModel* m = GridModel();
+    TClientDataSet* ds = DsPrinc();
+    if (!m || !ds) return;
+    QHeaderView* h = Grid->horizontalHeader();
+    int destino = 0;
+    for (const QString& nome : colunas_) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && ds->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+    }
 }
 
 void TfCadTabela::RecarregaLista()

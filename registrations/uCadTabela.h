@@ -93,6 +93,7 @@ protected:
     // The integer ID of the current row.
     int IDAtual();
     void AplicaRotulos();
+    void OrdenaColunasGrid();
 
 private:
     QStringList colunas_;

@@ -75,16 +75,24 @@ TfCadFormaPagamento::TfCadFormaPagamento(QWidget* parent)
     GridTipos->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridTipos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridTipos->horizontalHeader()->setStretchLastSection(true);
-    GridTipos->setMinimumHeight(120);
+    GridTipos->setMinimumHeight(100);
     v->addWidget(GridTipos);
-    if (auto* lay = pagCadastro->layout()) lay->addWidget(pnlTiposAceitos);
+    // Beside the data group, so that the page fits the screen.
+    if (auto* lay = qobject_cast<QBoxLayout*>(pagCadastro->layout())) {
+        const int i = lay->indexOf(GroupBox1);
+        lay->removeWidget(GroupBox1);
+        auto* lado = new QHBoxLayout;
+        lado->addWidget(GroupBox1, 3);
+        lado->addWidget(pnlTiposAceitos, 2);
+        lay->insertLayout(i, lado);
+    }
     TClientDataSet* aceitos = DMClient2->cdsFormaPagamento_TipoPagamento;
     BindGrid(GridTipos, aceitos);
     auto colunas = [this, aceitos] {
-        if (TField* f = aceitos->FindField(QStringLiteral("lookupTipoPagamento")))
+        if (TField* f = aceitos->FindField(QStringLiteral("DESCRICAO")))
             f->SetDisplayLabel(QStringLiteral("Tipo de Pagamento / Recebimento"));
-        if (TField* f = aceitos->FindField(QStringLiteral("ID_TIPOPAGAMENTO"))) f->SetDisplayLabel(QStringLiteral("ID"));
-        MostraSomenteColunas(GridTipos, {QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("lookupTipoPagamento")});
+        MostraSomenteColunas(GridTipos, {QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
+        GridTipos->resizeColumnsToContents();
     };
     connect(aceitos, &TClientDataSet::structureChanged, this, colunas);
     colunas();

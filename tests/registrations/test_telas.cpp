@@ -60,10 +60,11 @@ TEST_F(Tabelas, TheRegistrationFormsFitTheScreen)
         if (auto* tp = qobject_cast<TfCadTipoPagamento*>(f.get())) tp->chkGerarCobranca->click();
         QApplication::processEvents();
         Salva(f->grab(), nome + "_cadastro");
-        // Everything of the register page shows without being squeezed.
-        const QSize precisa = f->pagCadastro->minimumSizeHint();
-        EXPECT_LE(precisa.height(), f->pagCadastro->height()) << nome.toStdString();
-        EXPECT_LE(precisa.width(), f->pagCadastro->width()) << nome.toStdString();
+        // Everything of the register page shows in the page area without being squeezed.
+        const QSize precisa = f->minimumSizeHint();
+        EXPECT_LE(precisa.height(), kPagina.height()) << nome.toStdString();
+        EXPECT_LE(precisa.width(), kPagina.width()) << nome.toStdString();
+        EXPECT_EQ(f->size(), kPagina) << nome.toStdString();
         f->ac_cancelar->trigger();
     }
     std::vector<std::pair<QString, std::function<TfConsultaTabela*()>>> consultas = {
