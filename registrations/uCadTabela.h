@@ -64,7 +64,8 @@ protected:
     void GravaPendentes();
     // Stops the save (or any action) with the message and the focus on `foco`.
     [[noreturn]] void Recusa(const QString& mensagem, QWidget* foco = nullptr);
-    // The print of Part of every form: `imprime(ficha)` with ficha true on the register page.
+    // The print of every form: an empty list says so; else `imprime(ficha)`, ficha true on the
+    // register page.
     void ImprimeCadastro(const std::function<void(bool ficha)>& imprime);
     // The print through a list report that also prints one record: on the register page the
     // current row loaded by `seleciona(ID)` (nothing loaded: the message above), else the list.
