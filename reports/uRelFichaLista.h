@@ -5,6 +5,7 @@
 // opener binds to the registration's list, with the list title and columns.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "reports/uFormBaseRelatorio.h"
@@ -15,4 +16,11 @@ public:
     TfRelFichaLista(QObject* owner, const QString& nome, const QString& cdsFicha, const QString& tituloFicha,
                     const std::vector<TCampoFicha>& campos, const QString& tituloLista, const std::vector<TColunaRel>& colunas);
     TRLDataSource dsRelLista{QStringLiteral("dsRelLista")};
+
+    // The record of a company registration (suppliers, carriers): names, address, the city (the
+    // joined municipality's NOME), documents, then the four phones in the order given
+    // (captions and columns), on the last line.
+    static std::vector<TCampoFicha> CamposEmpresa(const std::vector<std::pair<QString, QString>>& fones);
+    // The list columns of a company registration.
+    static std::vector<TColunaRel> ColunasEmpresa();
 };
