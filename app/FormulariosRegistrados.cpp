@@ -4,6 +4,17 @@
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
+#include "registrations/uCadClienteTipo.h"
+#include "registrations/uCadFornecedorTipo.h"
+#include "registrations/uCadTransportadora.h"
+#include "registrations/uCadTipoPagamento.h"
+#include "registrations/uCadaFormaPagamento.h"
+#include "registrations/uCadCFOP.h"
+#include "registrations/uCadICMS.h"
+#include "registrations/uCadECF.h"
+#include "registrations/uCadMunicipio.h"
+#include "registrations/uCadTipoDocumento.h"
+#include "registrations/uCadBanco.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -15,6 +26,17 @@
 void RegistraFormularios()
 {
     FormFactory::RegisterForm(QStringLiteral("TfCadUnidadeMedida"), [](QWidget* o) { return new TfCadUnidadeMedida(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadClienteTipo"), [](QWidget* o) { return new TfCadClienteTipo(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadFornecedorTipo"), [](QWidget* o) { return new TfCadFornecedorTipo(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadTransportadora"), [](QWidget* o) { return new TfCadTransportadora(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadTipoPagamento"), [](QWidget* o) { return new TfCadTipoPagamento(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadFormaPagamento"), [](QWidget* o) { return new TfCadFormaPagamento(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadCFOP"), [](QWidget* o) { return new TfCadCFOP(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadICMS"), [](QWidget* o) { return new TfCadICMS(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadECF"), [](QWidget* o) { return new TfCadECF(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadMunicipio"), [](QWidget* o) { return new TfCadMunicipio(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadTipoDocumento"), [](QWidget* o) { return new TfCadTipoDocumento(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadBanco"), [](QWidget* o) { return new TfCadBanco(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });

@@ -1,7 +1,6 @@
 #include "registrations/uCadUnidadeMedida.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
-#include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
 #include "reports/uDMRelClient.h"
@@ -32,18 +31,10 @@ TClientDataSet* TfCadUnidadeMedida::cdsUnidadeMedida()
     return ds;
 }
 
-TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget* parent) : TfFormBase(parent)
+TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget* parent)
+    : TfCadTabela(parent, QStringLiteral("fCadUnidadeMedida"), QStringLiteral("Unidade de Medida"), cdsUnidadeMedida(),
+                  {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("MULTIPLICADOR"), QStringLiteral("UN_MED_ABREVIATURA")})
 {
-    setObjectName(QStringLiteral("fCadUnidadeMedida"));
-    setWindowTitle(QStringLiteral("Unidade de Medida"));
-    setProperty("Tag", 1);  // an open page of this form is reused
-    TClientDataSet* ds = cdsUnidadeMedida();
-    // A filter another form left on the shared dataset does not carry over.
-    ds->SetFiltered(false);
-    ds->SetFilter(QString());
-    SetDsPrinc(ds);
-    GridColunas({QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("MULTIPLICADOR"),
-                 QStringLiteral("UN_MED_ABREVIATURA")});
     GroupBox1->setTitle(QStringLiteral("  Dados da Unidade de Medida do Produto : "));
     edtID = AddCampo(QStringLiteral("ID"), QStringLiteral("Código ID :"), true);
     edtID->setFocusPolicy(Qt::NoFocus);
@@ -56,57 +47,17 @@ TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget* parent) : TfFormBase(parent)
 
 void TfCadUnidadeMedida::ac_incluirExecute()
 {
-    TfFormBase::ac_incluirExecute();
+    TfCadTabela::ac_incluirExecute();
     edtDescricao->setFocus();
 }
 
 void TfCadUnidadeMedida::ac_alterarExecute()
 {
-    TfFormBase::ac_alterarExecute();
+    TfCadTabela::ac_alterarExecute();
     edtDescricao->setFocus();
-}
-
-void TfCadUnidadeMedida::pagCadastroShow()
-{
-    TfFormBase::pagCadastroShow();
-    PaginaExtra->setVisible(false);
-}
-
-void TfCadUnidadeMedida::ac_visualizarExecute()
-{
-    TfFormBase::ac_visualizarExecute();
-    PaginaExtra->setVisible(false);
 }
 
 void TfCadUnidadeMedida::ac_imprimirExecute()
 {
-    TfFormBase::ac_imprimirExecute();
-    if (!DsPrinc() || !DsPrinc()->Active() || DsPrinc()->IsEmpty()) {
-        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
-        return;
-    }
-    // The grid does not follow the dataset while the report walks it, and the
-    // current unit is the current one again afterwards.
-    DsPrinc()->DisableControls();
-    struct Reativa {
-        TClientDataSet* ds;
-        TBookmark marca;
-        ~Reativa()
-        {
-            try {
-                if (marca) ds->GotoBookmark(marca);
-            } catch (const EKorva&) {
-            }
-            ds->EnableControls();
-        }
-    } reativa{DsPrinc(), DsPrinc()->GetBookmark()};
-    TfRelUnidadeMedida rel(this);
-    if (Paginas->currentWidget() == pagCadastro) {
-        // The current unit as a record print.
-        RelClient().SelecionaUnidadeMedidaID(DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger());
-        rel.Ficha();
-    } else {
-        rel.dsRel.SetDataSet(DsPrinc());
-    }
-    rel.Preview(rel.RLReport(), this);
+    ImprimeRel<TfRelUnidadeMedida>([](int id) { return RelClient().SelecionaUnidadeMedidaID(id); });
 }

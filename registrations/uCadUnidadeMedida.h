@@ -1,12 +1,10 @@
 // Units of measure (UNIDADEMEDIDA): a plain registration on the base form, shared
-// by every company. The example of how a registration sits on TfFormBase.
+// by every company, on the base of the small registration tables (TfCadTabela).
 #pragma once
 
-#include "shell/base/uFormBase.h"
+#include "registrations/uCadTabela.h"
 
-class TDBEdit;
-
-class TfCadUnidadeMedida : public TfFormBase {
+class TfCadUnidadeMedida : public TfCadTabela {
     Q_OBJECT
 public:
     explicit TfCadUnidadeMedida(QWidget* parent = nullptr);
@@ -22,7 +20,5 @@ public:
 public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
-    void ac_visualizarExecute() override;
     void ac_imprimirExecute() override;
-    void pagCadastroShow() override;
 };

@@ -2,11 +2,10 @@
 // it "Ficha de Tipos de Clientes" over the loaded record (cdsRelClientesTipo).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "reports/uRelCadastro.h"
 
-class TfRelClientesTipo : public TfFormBaseRelatorio {
+class TfRelClientesTipo : public TfRelCadastro {
     Q_OBJECT
 public:
     explicit TfRelClientesTipo(QObject* owner = nullptr);
-    void Ficha();
 };

@@ -4,11 +4,10 @@
 // to the supplier search dataset.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "reports/uRelFichaLista.h"
 
-class TfRelFichaFornec : public TfFormBaseRelatorio {
+class TfRelFichaFornec : public TfRelFichaLista {
     Q_OBJECT
 public:
     explicit TfRelFichaFornec(QObject* owner = nullptr);
-    TRLDataSource dsRelLista{QStringLiteral("dsRelLista")};
 };

@@ -3,11 +3,10 @@
 // record the report data module loaded (cdsRelunidadeMedida).
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "reports/uRelCadastro.h"
 
-class TfRelUnidadeMedida : public TfFormBaseRelatorio {
+class TfRelUnidadeMedida : public TfRelCadastro {
     Q_OBJECT
 public:
     explicit TfRelUnidadeMedida(QObject* owner = nullptr);
-    void Ficha();
 };

@@ -3,11 +3,10 @@
 // salespeople over dsRelLista, which the opener binds to the registration's dataset.
 #pragma once
 
-#include "reports/uFormBaseRelatorio.h"
+#include "reports/uRelFichaLista.h"
 
-class TfRelVendedor : public TfFormBaseRelatorio {
+class TfRelVendedor : public TfRelFichaLista {
     Q_OBJECT
 public:
     explicit TfRelVendedor(QObject* owner = nullptr);
-    TRLDataSource dsRelLista{QStringLiteral("dsRelLista")};
 };

@@ -29,6 +29,8 @@ SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QStr
         }
         return SqlFragment(QStringLiteral(" and UPPER(") + column + QStringLiteral(") = ?"), {up});
     }
+    // Nothing typed: every row, also those whose column is empty (null).
+    if (up.isEmpty()) return SqlFragment();
     QString esc;
     for (QChar c : up) {
         if (c == '%' || c == '_' || c == '\\') esc += '\\';

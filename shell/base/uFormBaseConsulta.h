@@ -28,7 +28,8 @@ enum TTipoConsultaPesquisa { tcIgual = 0, tcContenha = 1, tcInicie = 2 };
 // value: " and UPPER(column) = ?" / " and UPPER(column) LIKE ? ESCAPE '\'" (the
 // text contained / at the beginning); a '%' or '_' typed by the user is matched
 // literally. For a numeric column (`numeric`), "igual" compares the number and
-// the other types compare the column's text.
+// the other types compare the column's text. An empty text with "que contenha" or
+// "que inicie" gives no condition: every row.
 SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QString& texto, bool numeric = false);
 
 class TfFormBaseConsulta : public QDialog {

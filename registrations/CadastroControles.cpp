@@ -1,0 +1,188 @@
+#include "registrations/CadastroControles.h"
+
+#include <functional>
+
+bool EmEdicaoDataSet(const TClientDataSet* ds)
+{
+    return ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+}
+
+namespace cadastro_controles {
+
+bool TemLinha(TClientDataSet* ds)
+{
+    return ds && ds->Active() && !(ds->IsEmpty() && ds->State() == TDataSetState::dsBrowse);
+}
+
+QString TextoCampo(TClientDataSet* ds, const QString& campo)
+{
+    if (!TemLinha(ds)) return QString();
+    TField* f = ds->FindField(campo);
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+void Escreve(TClientDataSet* ds, const QString& campo, const QVariant& valor)
+{
+    if (!EmEdicaoDataSet(ds)) return;
+    if (TField* f = ds->FindField(campo)) f->SetValue(valor);
+}
+
+}  // namespace cadastro_controles
+
+using namespace cadastro_controles;
+
+void LigaAoDataSet(QObject* control, TClientDataSet* ds, const std::function<void()>& refresh)
+{
+    if (!ds) return;
+    QObject::connect(ds, &TClientDataSet::currentChanged, control, refresh);
+    QObject::connect(ds, &TClientDataSet::stateChanged, control, refresh);
+    QObject::connect(ds, &TClientDataSet::structureChanged, control, refresh);
+    QObject::connect(ds, &TClientDataSet::rowsChanged, control, refresh);
+    QObject::connect(ds, &TClientDataSet::rowChanged, control, refresh);
+    QObject::connect(ds, &TClientDataSet::fieldChanged, control, refresh);
+}
+
+// ------------------------------------------------------------------ TDBCheckBoxSN
+
+TDBCheckBoxSN::TDBCheckBoxSN(TClientDataSet* ds, const QString& fieldName, const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), ds_(ds), field_(fieldName)
+{
+    setObjectName(QStringLiteral("chk") + fieldName);
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (!refreshing_) Escreve(ds_, field_, on ? QStringLiteral("S") : QStringLiteral("N"));
+    });
+    LigaAoDataSet(this, ds, [this] { Refresh(); });
+    Refresh();
+}
+
+void TDBCheckBoxSN::Refresh()
+{
+    refreshing_ = true;
+    setChecked(TextoCampo(ds_, field_).trimmed() == QLatin1String("S"));
+    refreshing_ = false;
+}
+
+// ------------------------------------------------------------------ TDBComboValores
+
+TDBComboValores::TDBComboValores(TClientDataSet* ds, const QString& fieldName,
+                                 const std::vector<std::pair<QString, QString>>& valores, QWidget* parent)
+    : QComboBox(parent), ds_(ds), field_(fieldName), valores_(valores)
+{
+    setObjectName(QStringLiteral("cbx") + fieldName);
+    for (const auto& [valor, caption] : valores_) addItem(caption, valor);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!refreshing_ && i >= 0) Escreve(ds_, field_, itemData(i));
+    });
+    LigaAoDataSet(this, ds, [this] { Refresh(); });
+    Refresh();
+}
+
+void TDBComboValores::Refresh()
+{
+    refreshing_ = true;
+    setCurrentIndex(findData(TextoCampo(ds_, field_).trimmed()));
+    refreshing_ = false;
+}
+
+// ------------------------------------------------------------------ TDBComboLookup
+
+TDBComboLookup::TDBComboLookup(TClientDataSet* ds, const QString& fieldName, TClientDataSet* lista, const QString& campoChave,
+                               const QString& campoTexto, QWidget* parent)
+    : QComboBox(parent), ds_(ds), lista_(lista), field_(fieldName), chave_(campoChave), texto_(campoTexto)
+{
+    setObjectName(QStringLiteral("cbx") + fieldName);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (refreshing_ || i < 0) return;
+        Escreve(ds_, field_, itemData(i));
+        emit Escolhido();
+    });
+    LigaAoDataSet(this, ds, [this] { Refresh(); });
+    if (lista) {
+        connect(lista, &TClientDataSet::structureChanged, this, [this] { ReloadList(); });
+        connect(lista, &TClientDataSet::rowsChanged, this, [this] { ReloadList(); });
+    }
+    ReloadList();
+}
+
+void TDBComboLookup::ReloadList()
+{
+    refreshing_ = true;
+    clear();
+    if (lista_ && lista_->Active()) {
+        // Read without moving the list's own cursor.
+        const int k = lista_->FindField(chave_) ? lista_->FieldByName(chave_).Index() : -1;
+        const int t = lista_->FindField(texto_) ? lista_->FieldByName(texto_).Index() : -1;
+        if (k >= 0 && t >= 0)
+            for (int r = 0; r < lista_->RecordCount(); ++r) addItem(lista_->ValueAt(r, t).toString().trimmed(), lista_->ValueAt(r, k));
+    }
+    refreshing_ = false;
+    Refresh();
+}
+
+void TDBComboLookup::Refresh()
+{
+    refreshing_ = true;
+    int i = -1;
+    if (TemLinha(ds_)) {
+        if (TField* f = ds_->FindField(field_); f && !f->IsNull()) {
+            for (int j = 0; j < count() && i < 0; ++j)
+                if (itemData(j).toString().trimmed() == f->AsString().trimmed()) i = j;
+        }
+    }
+    setCurrentIndex(i);
+    refreshing_ = false;
+}
+
+QVariant TDBComboLookup::Chave() const
+{
+    return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+}
+
+// ------------------------------------------------------------------ TDBMemo
+
+TDBMemo::TDBMemo(TClientDataSet* ds, const QString& fieldName, QWidget* parent)
+    : QPlainTextEdit(parent), ds_(ds), field_(fieldName)
+{
+    setObjectName(QStringLiteral("mmo") + fieldName);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { if (!refreshing_) dirty_ = true; });
+    LigaAoDataSet(this, ds, [this] { if (!dirty_ || !EmEdicaoDataSet(ds_)) { dirty_ = false; Refresh(); } });
+    Refresh();
+}
+
+void TDBMemo::Refresh()
+{
+    refreshing_ = true;
+    setPlainText(TextoCampo(ds_, field_));
+    refreshing_ = false;
+}
+
+void TDBMemo::UpdateRecord()
+{
+    if (!dirty_) return;
+    dirty_ = false;
+    Escreve(ds_, field_, toPlainText());
+}
+
+void Maiusculas(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        const QString up = t.toUpper();
+        if (up == t) return;
+        const int pos = edit->cursorPosition();
+        edit->setText(up);
+        edit->setCursorPosition(pos);
+    });
+}
+
+#include <QTableView>
+#include "platform/DataSetTableModel.h"
+
+void MostraSomenteColunas(QTableView* grid, const QStringList& campos)
+{
+    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
+    if (!m || !m->DataSet()) return;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const int f = m->FieldIndexOfColumn(c);
+        grid->setColumnHidden(c, f < 0 || !campos.contains(m->DataSet()->Fields(f).FieldName(), Qt::CaseInsensitive));
+    }
+}

@@ -1,0 +1,100 @@
+// Controls of the registration forms bound to a field of a client dataset, beside the
+// bound edit of the base forms (TDBEdit): a check box that writes 'S'/'N', a list of
+// fixed values with their captions, a picker over the rows of another dataset (key and
+// shown text) and a memo. Each shows the current row's value and writes the user's
+// choice to the field while the row is being inserted or edited.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/ClientDataSet.h"
+
+// Refreshes a bound control whenever its dataset moves, changes state or a field changes.
+void LigaAoDataSet(QObject* control, TClientDataSet* ds, const std::function<void()>& refresh);
+
+class TDBCheckBoxSN : public QCheckBox {
+    Q_OBJECT
+public:
+    TDBCheckBoxSN(TClientDataSet* ds, const QString& fieldName, const QString& caption, QWidget* parent = nullptr);
+    const QString& DataField() const { return field_; }
+    void Refresh();
+
+private:
+    QPointer<TClientDataSet> ds_;
+    QString field_;
+    bool refreshing_ = false;
+};
+
+// Fixed values, each with its caption ({"E", "( Entrada )"}, ...).
+class TDBComboValores : public QComboBox {
+    Q_OBJECT
+public:
+    TDBComboValores(TClientDataSet* ds, const QString& fieldName, const std::vector<std::pair<QString, QString>>& valores,
+                    QWidget* parent = nullptr);
+    const QString& DataField() const { return field_; }
+    void Refresh();
+
+private:
+    QPointer<TClientDataSet> ds_;
+    QString field_;
+    std::vector<std::pair<QString, QString>> valores_;
+    bool refreshing_ = false;
+};
+
+// The rows of `lista` by their `campoTexto`, writing the chosen row's `campoChave` into
+// the field. The list is read again (ReloadList) whenever the lookup dataset changes.
+class TDBComboLookup : public QComboBox {
+    Q_OBJECT
+public:
+    TDBComboLookup(TClientDataSet* ds, const QString& fieldName, TClientDataSet* lista, const QString& campoChave,
+                   const QString& campoTexto, QWidget* parent = nullptr);
+    const QString& DataField() const { return field_; }
+    void ReloadList();
+    void Refresh();
+    // The key of the chosen row (null when none).
+    QVariant Chave() const;
+
+Q_SIGNALS:
+    void Escolhido();
+
+private:
+    QPointer<TClientDataSet> ds_;
+    QPointer<TClientDataSet> lista_;
+    QString field_, chave_, texto_;
+    bool refreshing_ = false;
+};
+
+class TDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    TDBMemo(TClientDataSet* ds, const QString& fieldName, QWidget* parent = nullptr);
+    TClientDataSet* DataSet() const { return ds_; }
+    const QString& DataField() const { return field_; }
+    void Refresh();
+    void UpdateRecord();
+
+private:
+    QPointer<TClientDataSet> ds_;
+    QString field_;
+    bool refreshing_ = false;
+    bool dirty_ = false;
+};
+
+// True while the dataset's row is being inserted or edited.
+bool EmEdicaoDataSet(const TClientDataSet* ds);
+
+// The edit turns what is typed into capitals (the cursor stays where it was).
+void Maiusculas(QLineEdit* edit);
+
+class QTableView;
+// Shows only the named fields of the grid's dataset (in the dataset's order).
+void MostraSomenteColunas(QTableView* grid, const QStringList& campos);

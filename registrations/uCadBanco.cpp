@@ -1,0 +1,41 @@
+#include "registrations/uCadBanco.h"
+#include "data/uDMClient.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uRelBancos.h"
+#include "shell/base/DBControls.h"
+
+#include <QGroupBox>
+
+TClientDataSet* TfCadBanco::cdsBanco()
+{
+    return DataSetCadastro(DMClient2, QStringLiteral("cdsBanco"), QStringLiteral("select * from BANCO order by NOME"));
+}
+
+TfCadBanco::TfCadBanco(QWidget* parent)
+    : TfCadTabela(parent, QStringLiteral("fCadBanco"), QStringLiteral("Bancos"), cdsBanco(),
+                  {QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+                  {{QStringLiteral("CODIGO"), QStringLiteral("Código Banco")}, {QStringLiteral("NOME"), QStringLiteral("Nome do Banco")}})
+{
+    // The bank lookup leaves only the banks it found: the form reads them all.
+    sSqlLista = QStringLiteral("select * from BANCO order by NOME");
+    DsPrinc()->Close();
+    GroupBox1->setTitle(QStringLiteral("  Dados do Banco : "));
+    edtID = AddCampo(QStringLiteral("ID"), QStringLiteral("Código ID :"), true);
+    edtID->setFocusPolicy(Qt::NoFocus);
+    edtCodigo = AddCampo(QStringLiteral("CODIGO"), QStringLiteral("Código Banco :"));
+    edtNome = AddCampo(QStringLiteral("NOME"), QStringLiteral("Nome do Banco :"));
+    edtNome->setMaxLength(100);
+    edtURL = AddCampo(QStringLiteral("URL"), QStringLiteral("URL :"));
+    edtURL->setMaxLength(255);
+}
+
+void TfCadBanco::ac_incluirExecute()
+{
+    TfCadTabela::ac_incluirExecute();
+    edtCodigo->setFocus();
+}
+
+void TfCadBanco::ac_imprimirExecute()
+{
+    ImprimeRel<TfRelBancos>([](int id) { return RelClient().SelecionaBancoID(id); });
+}

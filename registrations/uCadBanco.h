@@ -1,0 +1,22 @@
+// Banks (BANCO, shared; cdsBanco of the second client data module): the clearing number and name
+// that bank accounts and cheques name.
+#pragma once
+
+#include "registrations/uCadTabela.h"
+
+class TfCadBanco : public TfCadTabela {
+    Q_OBJECT
+public:
+    explicit TfCadBanco(QWidget* parent = nullptr);
+
+    static TClientDataSet* cdsBanco();
+
+    TDBEdit* edtID = nullptr;
+    TDBEdit* edtCodigo = nullptr;
+    TDBEdit* edtNome = nullptr;
+    TDBEdit* edtURL = nullptr;
+
+public Q_SLOTS:
+    void ac_incluirExecute() override;
+    void ac_imprimirExecute() override;
+};

@@ -1,0 +1,95 @@
+#include "registrations/uConsultaTabela.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "registrations/CadastroControles.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/WaitWindow.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+
+TfConsultaTabela::TfConsultaTabela(QWidget* parent, const QString& nome, const QString& caption, TClientDataSet* ds,
+                                   std::vector<TCampoPesquisa> campos, int campoInicial, const QStringList& colunasGrid)
+    : TfFormBaseConsulta(parent), campos_(std::move(campos)), colunasGrid_(colunasGrid)
+{
+    setObjectName(nome);
+    setWindowTitle(caption);
+    resize(900, 480);
+    for (const TCampoPesquisa& c : campos_) cbxCampos->addItem(c.caption);
+    cbxCampos->setCurrentIndex(campoInicial);
+    cboxTipoConsulta->setCurrentIndex(tcContenha);
+    connect(cbxCampos, &QComboBox::activated, this, [this] { cbxCamposChange(); });
+    SetDsPrinc(ds);
+    if (ds) connect(ds, &TClientDataSet::structureChanged, this, [this] { MostraColunas(); });
+    MostraColunas();
+}
+
+void TfConsultaTabela::MostraColunas()
+{
+    MostraSomenteColunas(Grid, colunasGrid_);
+    Grid->resizeColumnsToContents();
+}
+
+void TfConsultaTabela::cbxCamposChange()
+{
+    const int i = cbxCampos->currentIndex();
+    if (i < 0 || i >= int(campos_.size())) return;
+    cboxTipoConsulta->setCurrentIndex(campos_[size_t(i)].codigo ? tcIgual : tcContenha);
+}
+
+void TfConsultaTabela::bbLocalizarClick()
+{
+    TfFormBaseConsulta::bbLocalizarClick();
+    const int i = cbxCampos->currentIndex();
+    if (i < 0 || i >= int(campos_.size()) || !Pesquisa) return;
+    const TCampoPesquisa& campo = campos_[size_t(i)];
+    const int tipo = campo.tipoFixo >= 0 ? campo.tipoFixo : cboxTipoConsulta->currentIndex();
+    const SqlFragment condicao = CondicaoPesquisa(campo.coluna, tipo, edtPesquisa->text(), campo.numerico);
+    bool achou = false;
+    {
+        // The progress-window program runs while searching and is ended whatever happens.
+        struct Espera {
+            bool on;
+            ~Espera()
+            {
+                if (on && FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
+            }
+        } espera{PausaEsperaMs > 0};
+        if (espera.on) {
+            if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
+            EsperarProcessando(PausaEsperaMs);
+        }
+        HourglassCursor cursor;
+        achou = Pesquisa(condicao, campo.coluna);
+    }
+    MostraColunas();
+    if (!achou) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro foi localizado."));
+        edtPesquisa->setFocus();
+    }
+}
+
+std::optional<QVariantMap> TfConsultaTabela::Escolhe(const QStringList& campos)
+{
+    Confirmou = false;
+    Dialogs().ShowModal(this);
+    TClientDataSet* ds = dsPrinc();
+    std::optional<QVariantMap> escolha;
+    if (Confirmou) {
+        if (ds && ds->Active() && !ds->IsEmpty()) {
+            QVariantMap linha;
+            for (const QString& c : campos)
+                if (TField* f = ds->FindField(c)) linha.insert(c, f->Value());
+            escolha = linha;
+        } else {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    if (ds) ds->Close();
+    return escolha;
+}

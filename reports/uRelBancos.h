@@ -1,0 +1,10 @@
+// Banks (landscape): the list, or one bank as a record (cdsRelBanco).
+#pragma once
+
+#include "reports/uRelCadastro.h"
+
+class TfRelBancos : public TfRelCadastro {
+    Q_OBJECT
+public:
+    explicit TfRelBancos(QObject* owner = nullptr);
+};

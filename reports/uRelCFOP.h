@@ -1,0 +1,10 @@
+// CFOP: the list of operation codes, or one code as a record (cdsRelCFOP).
+#pragma once
+
+#include "reports/uRelCadastro.h"
+
+class TfRelCFOP : public TfRelCadastro {
+    Q_OBJECT
+public:
+    explicit TfRelCFOP(QObject* owner = nullptr);
+};

@@ -1,0 +1,10 @@
+// ICMS rates: the list, or one rate as a record (cdsRelICMS).
+#pragma once
+
+#include "reports/uRelCadastro.h"
+
+class TfRelICMS : public TfRelCadastro {
+    Q_OBJECT
+public:
+    explicit TfRelICMS(QObject* owner = nullptr);
+};

@@ -1,0 +1,10 @@
+// Document types of receivables and payables: the list, or one type as a record (cdsRelTipoDocumento).
+#pragma once
+
+#include "reports/uRelCadastro.h"
+
+class TfRelTipoDocumento : public TfRelCadastro {
+    Q_OBJECT
+public:
+    explicit TfRelTipoDocumento(QObject* owner = nullptr);
+};

@@ -1,0 +1,10 @@
+// Payment types: the list, or one type as a record (the report data module's cdsTipoPagamento).
+#pragma once
+
+#include "reports/uRelCadastro.h"
+
+class TfRelTipoPagamento : public TfRelCadastro {
+    Q_OBJECT
+public:
+    explicit TfRelTipoPagamento(QObject* owner = nullptr);
+};

@@ -1,0 +1,209 @@
+// Payment types and payment forms: the defaults of a new row, the refused surcharge and
+// discount, the accepted types with "Aplicar" and "Limpar ", and the prints.
+#include "TabelasFixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include "registrations/uCadTipoPagamento.h"
+#include "registrations/uCadaFormaPagamento.h"
+#include "shell/base/DBControls.h"
+
+namespace {
+
+class CadPagamentos : public Tabelas {
+protected:
+    void SetUp() override
+    {
+        Tabelas::SetUp();
+        Exec("DELETE FROM FORMAPAGAMENTO_TIPOPAGAMENTO");
+        Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S') MATCHING (ID)");
+        Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, GERAR_A_RECEBER) VALUES (2, 'CREDIARIO', 'S') MATCHING (ID)");
+        Exec("SET GENERATOR GEN_FORMAPAGAMENTO_ID TO 40");
+        Exec("SET GENERATOR GEN_TIPOPAGAMENTO_ID TO 100");  // past the rows the new database brings
+    }
+    static void Preenche(TfCadFormaPagamento& f, const QString& acrescimo, const QString& desconto)
+    {
+        f.edtDescricao->setText("3X SEM JUROS");
+        f.edtQtdParcelas->setText("3");
+        f.edtFormaCalculo->setText("30/60/90/");
+        f.edtAcrescimo->setText(acrescimo);
+        f.edtDesconto->setText(desconto);
+    }
+};
+
+TEST_F(CadPagamentos, SurchargeWithDiscountOrANegativeValueIsRefused)
+{
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    struct Caso { QString acrescimo, desconto, mensagem; };
+    const Caso casos[] = {
+        {"2", "5", "Atenção... não pode ser informado Taxa de Desconto e Acréscimo ao mesmo tempo."},
+        {"-1", "0", "Atenção... não pode ser informado valor negativo para o Acréscimo."},
+        {"0", "-3", "Atenção... não pode ser informado valor negativo para o Desconto."},
+        {"", "", ""},  // neither: saves
+    };
+    f->ac_incluir->trigger();
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        Preenche(*f, c.acrescimo, c.desconto);
+        f->ac_salvar->trigger();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+        } else {
+            EXPECT_EQ(dialogs->lastText(), c.mensagem);
+            EXPECT_EQ(Count("FORMAPAGAMENTO where ID = 41"), 0);
+        }
+    }
+    const auto r = Rows("select ID_EMPRESA, TIPONOTA, GERACREDIARIO, TODOS_TIPOPAGAMENTO, ATIVO, ID_FORMAPAGAMENTO_GRUPO, FORMACALCULO, "
+                        "DATA_ALT from FORMAPAGAMENTO where ID = 41");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toInt(), 1);
+    EXPECT_EQ(r[0][1].toString(), "N");
+    EXPECT_EQ(r[0][2].toString(), "N");
+    EXPECT_EQ(r[0][3].toString(), "S");
+    EXPECT_EQ(r[0][4].toString(), "S");
+    EXPECT_EQ(r[0][5].toInt(), 0);
+    EXPECT_EQ(r[0][6].toString(), "30/60/90/");
+    EXPECT_FALSE(r[0][7].isNull());
+
+    // A surcharge alone saves too; a blank description or instalment count does not.
+    f->ac_incluir->trigger();
+    Preenche(*f, "2", "");
+    f->edtDescricao->setText("");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... é necessário informar a Descrição.");
+    f->edtDescricao->setText("COM ACRESCIMO");
+    f->edtQtdParcelas->setText("");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... é necessário informar a Quantidade de Parcelas.");
+    f->edtQtdParcelas->setText("2");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Count("FORMAPAGAMENTO where DESCRICAO = 'COM ACRESCIMO'"), 1) << Mensagens().toStdString();
+}
+
+TEST_F(CadPagamentos, AplicarOnAnUnsavedFormSavesItAndLinksTheTypeToItsNewId)
+{
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    f->ac_incluir->trigger();
+    Preenche(*f, "", "");
+    // Every type accepted: the area is hidden; unchecking shows it.
+    EXPECT_FALSE(f->pnlTiposAceitos->isVisibleTo(f.get()));
+    f->chkTodosTipoPagamento->click();
+    EXPECT_TRUE(f->pnlTiposAceitos->isVisibleTo(f.get()));
+
+    f->btAplicar->click();  // no type chosen
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento.");
+    EXPECT_EQ(Count("FORMAPAGAMENTO where ID = 41"), 0);
+
+    f->cbxTipoPagamento->setCurrentIndex(f->cbxTipoPagamento->findText("CREDIARIO"));
+    f->btAplicar->click();
+    EXPECT_EQ(Value("select TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = 41").toString(), "N") << Mensagens().toStdString();
+    auto links = Rows("select ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, ID_EMPRESA from FORMAPAGAMENTO_TIPOPAGAMENTO");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0][0].toInt(), 41);
+    EXPECT_EQ(links[0][1].toInt(), 2);
+    EXPECT_EQ(links[0][2].toInt(), 1);
+    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->RecordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->FieldByName("DESCRICAO").AsString(), "CREDIARIO");
+
+    // The same type again is not linked twice; another one is.
+    f->btAplicar->click();
+    EXPECT_EQ(Count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
+    f->cbxTipoPagamento->setCurrentIndex(f->cbxTipoPagamento->findText("DINHEIRO"));
+    f->btAplicar->click();
+    EXPECT_EQ(Count("FORMAPAGAMENTO_TIPOPAGAMENTO where ID_FORMAPAGAMENTO = 41"), 2);
+
+    // "Limpar " asks and removes every accepted type of the form.
+    dialogs->answers.push_back(IDNO);
+    f->btLimpar->click();
+    EXPECT_EQ(Count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 2);
+    dialogs->answers.push_back(IDYES);
+    f->btLimpar->click();
+    EXPECT_EQ(dialogs->shown.back().text, "Deseja realmente limpar tudo?");
+    EXPECT_EQ(Count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 0);
+    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->RecordCount(), 0);
+}
+
+TEST_F(CadPagamentos, TheAcceptedTypesAreaFollowsTodosTipoPagamentoAndTheRowsStay)
+{
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+         "VALUES (5, 1, 'CARTAO', 1, CURRENT_TIMESTAMP, 'N', 0)");
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+         "VALUES (6, 1, 'A VISTA', 1, CURRENT_TIMESTAMP, 'S', 0)");
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+         "VALUES (5, 2, 'OUTRA EMPRESA', 1, CURRENT_TIMESTAMP, 'S', 0)");
+    Exec("INSERT INTO FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, ID_EMPRESA) VALUES (6, 1, 1)");
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    QStringList lista;
+    for (f->DsPrinc()->First(); !f->DsPrinc()->Eof(); f->DsPrinc()->Next()) lista << f->DsPrinc()->FieldByName("DESCRICAO").AsString();
+    EXPECT_EQ(lista, (QStringList{"A VISTA", "CARTAO"}));  // the company's, by description
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 5));
+    f->ac_visualizar->trigger();
+    EXPECT_TRUE(f->pnlTiposAceitos->isVisibleTo(f.get()));
+    f->ac_visualizar->trigger();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 6));
+    f->ac_visualizar->trigger();
+    EXPECT_FALSE(f->pnlTiposAceitos->isVisibleTo(f.get()));
+    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->RecordCount(), 1);  // kept, only hidden
+}
+
+TEST_F(CadPagamentos, ANewPaymentTypeStartsWithTheFlagsOffAndTheBankPanelFollowsCollection)
+{
+    auto f = Abre<TfCadTipoPagamento>("ac_pcad_tipopagamento");
+    EXPECT_EQ(f->windowTitle(), "Tipos de Pagamentos/Recebimento");
+    f->ac_incluir->trigger();
+    for (const char* flag : {"SOMAR_CAIXA", "VINCULADO", "GERAR_A_RECEBER", "CHAMA_CAD_CHEQUE_EXTERNO"})
+        EXPECT_EQ(f->DsPrinc()->FieldByName(flag).AsString(), "N") << flag;
+    EXPECT_FALSE(f->pnlBancoConta->isVisibleTo(f.get()));
+    f->chkGerarCobranca->click();
+    EXPECT_TRUE(f->pnlBancoConta->isVisibleTo(f.get()));
+    EXPECT_EQ(f->DsPrinc()->FieldByName("GERAR_COBRANCA").AsString(), "S");
+
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... é necessário informar a Descrição.");
+    f->edtDescricao->setText("BOLETO");
+    f->cbxNFCePagto->setCurrentIndex(f->cbxNFCePagto->findText("Outros"));
+    f->ac_salvar->trigger();
+    const auto r = Rows("select SOMAR_CAIXA, GERAR_COBRANCA, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO from TIPOPAGAMENTO where DESCRICAO = 'BOLETO'");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(r[0][0].toString(), "N");
+    EXPECT_EQ(r[0][1].toString(), "S");
+    EXPECT_EQ(r[0][2].toInt(), 99);
+    EXPECT_EQ(r[0][3].toInt(), 99);
+    EXPECT_EQ(Log().back().tabela, "TipoPagamento");
+}
+
+TEST_F(CadPagamentos, PaymentTypesAndFormsPrintTheirListAndRecord)
+{
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+         "ID_FORMAPAGAMENTO_GRUPO) VALUES (5, 1, 'CARTAO 3X', 3, '30/60/90/', CURRENT_TIMESTAMP, 'S', 0)");
+    CapturaRelatorios();
+    {
+        auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+        f->ac_imprimir->trigger();
+        f->ac_visualizar->trigger();
+        f->ac_imprimir->trigger();
+    }
+    {
+        auto f = Abre<TfCadTipoPagamento>("ac_pcad_tipopagamento");
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", 2));
+        f->ac_imprimir->trigger();
+        f->ac_visualizar->trigger();
+        f->ac_imprimir->trigger();
+    }
+    ASSERT_EQ(docs.size(), 4u) << Mensagens().toStdString();
+    EXPECT_TRUE(docs[0].texts().contains("Listagem de Formas de Pagamentos"));
+    EXPECT_TRUE(docs[0].texts().contains("30/60/90/"));
+    EXPECT_TRUE(docs[1].texts().contains("Ficha de Forma de Pagamento"));
+    EXPECT_TRUE(docs[1].texts().contains("CARTAO 3X"));
+    EXPECT_TRUE(docs[2].texts().contains("Listagem de Tipos de Pagamentos"));
+    EXPECT_TRUE(docs[3].texts().contains("Ficha de Tipo de Pagamento"));
+    EXPECT_TRUE(docs[3].texts().contains("CREDIARIO"));
+    EXPECT_TRUE(docs[3].texts().contains("Sim"));  // "Gerar a Receber"
+    EXPECT_FALSE(docs[3].texts().contains("DINHEIRO"));
+}
+
+}  // namespace
