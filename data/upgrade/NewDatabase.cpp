@@ -69,7 +69,11 @@ UpgradeReport BuildNewDatabase(QSqlDatabase main, QSqlDatabase dbnfe, const Upgr
     InsertSeedRows(main);
     TReestruturaDB upgrade(main, dbnfe, settings);
     upgrade.RunAllSteps();
-    return upgrade.ReestruturarDB();
+    UpgradeReport report = upgrade.ReestruturarDB();
+    // The steps seed tables (payment and document types, ...) with keys of their own: every
+    // generator starts past them, so the first row a form inserts does not take a key in use.
+    upgrade.ReestruturarDBGen();
+    return report;
 }
 
 UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSettings& settings)

@@ -184,3 +184,14 @@ TEST_F(UpgradeBackfills, LotsStillHeldByTheirNewClientAreMarkedTransferred)
     ASSERT_NO_THROW(upgrade.ReestruturarDB());
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(STATUS) FROM LT_LOTE WHERE ID = 1").toString(), "T");
 }
+
+// A new database starts every generator past the rows its upgrade seeded with keys of their
+// own (payment types, document types, ...): a form's first insert gets a free key.
+TEST_F(GeneratorResync, ANewDatabaseStartsEveryGeneratorPastItsSeededRows)
+{
+    ASSERT_GT(ScalarQuery(db, "SELECT COUNT(*) FROM TIPOPAGAMENTO").toInt(), 0);
+    for (const GeneratorEntry& e : GeneratorResyncEntries()) {
+        const qint64 max = ScalarQuery(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(e.keyColumn, e.table)).toLongLong();
+        EXPECT_GE(generatorValue(db, e.generator), max) << e.generator.toStdString();
+    }
+}
