@@ -739,6 +739,10 @@ void TfPrincipal::dadosPadraoBuffet()
                                     "CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA) values (?, ?, ?, ?, ?, ?, ?)"),
                      {p.id, QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), p.com,
                       QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma)});
+            // The rows carry their own keys: the next type a form inserts comes after them.
+            for (const GeneratorEntry& g : {GeneratorEntry{QStringLiteral("GEN_TIPODOCUMENTO_ID"), QStringLiteral("TIPODOCUMENTO"), QStringLiteral("ID")},
+                                            GeneratorEntry{QStringLiteral("GEN_TIPOPAGAMENTO_ID"), QStringLiteral("TIPOPAGAMENTO"), QStringLiteral("ID")}})
+                if (!ElevarGeneratorAoMaiorID(g, db)) throw EDatabaseError(QStringLiteral("Generator %1").arg(g.generator));
             if (!db.commit()) throw EDatabaseError(db.lastError().text());
         } catch (...) {
             db.rollback();

@@ -441,16 +441,21 @@ void TReestruturaDB::ResincronizarGenerator(const GeneratorEntry& e, QSqlDatabas
     qint64 maximo = 0;
     if (PegarMaxID(e.table, e.keyColumn, db, &maximo)) {
         HourglassCursor hourglass;
-        QSqlQuery q(db);
-        // The highest key is read again inside the same statement that raises the generator: a
-        // key another connection took from the generator is below its value already, and a key
-        // committed with a value of its own is seen by the read.
-        q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE m BIGINT; DECLARE c BIGINT; BEGIN "
-                              "SELECT COALESCE(MAX(%1), 0) FROM %2 INTO :m; "
-                              "c = GEN_ID(%3, 0); IF (c < m) THEN c = GEN_ID(%3, m - c); END")
-                   .arg(e.keyColumn, e.table, e.generator));
+        ElevarGeneratorAoMaiorID(e, db);
     }
     processEvents();
+}
+
+bool ElevarGeneratorAoMaiorID(const GeneratorEntry& e, QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    // The highest key is read again inside the same statement that raises the generator: a
+    // key another connection took from the generator is below its value already, and a key
+    // committed with a value of its own is seen by the read.
+    return q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE m BIGINT; DECLARE c BIGINT; BEGIN "
+                                 "SELECT COALESCE(MAX(%1), 0) FROM %2 INTO :m; "
+                                 "c = GEN_ID(%3, 0); IF (c < m) THEN c = GEN_ID(%3, m - c); END")
+                      .arg(e.keyColumn, e.table, e.generator));
 }
 
 void TReestruturaDB::ReestruturarDBGen()

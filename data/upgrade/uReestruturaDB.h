@@ -76,6 +76,10 @@ struct GeneratorEntry {
 // The twelve CRM entries (also run by the closing block of the upgrade), then the full list.
 QList<GeneratorEntry> CrmGeneratorEntries();
 QList<GeneratorEntry> GeneratorResyncEntries();
+// Raises the generator to the table's highest key, never lowers it, on the given connection
+// (inside its transaction, if one is open). The highest key is read in the same statement that
+// raises the generator. False when the statement fails.
+bool ElevarGeneratorAoMaiorID(const GeneratorEntry& entry, QSqlDatabase db);
 
 extern const char* const kUltimaAlteracaoStamp;
 

@@ -474,6 +474,11 @@ TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
     EXPECT_EQ(q.value(0).toInt(), 11);
     EXPECT_EQ(q.value(1).toInt(), 11);
     EXPECT_EQ(contagem("TIPOPAGAMENTO"), 12);
+    // The next type a form inserts gets a key past the default rows.
+    q.exec("select gen_id(GEN_TIPOPAGAMENTO_ID, 0), gen_id(GEN_TIPODOCUMENTO_ID, 0) from RDB$DATABASE");
+    q.next();
+    EXPECT_GE(q.value(0).toInt(), 12);
+    EXPECT_GE(q.value(1).toInt(), 11);
     q.exec("select DESCRICAO, COMISSAO from TIPOPAGAMENTO where ID = 5");
     q.next();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("CARTÃO DE CRÉDITO"));

@@ -773,7 +773,7 @@ TEST_F(Caixa, GroupedReceivablesShowTheirComputedFields)
 // declares calculated fields before the fields of its query.
 TEST_F(Caixa, ANewChartEntryGetsItsKeyFromTheGeneratorPastTheCalculatedFields)
 {
-    ASSERT_TRUE(DMClient2->SelecionaPlano_de_Contas_Crud(SqlFragment(QStringLiteral(" and ID = -1")), SqlFragment()));
+    ASSERT_TRUE(DMClient2->SelecionaPlano_de_Contas_Crud(SqlFragment(QStringLiteral(" and ID = 0")), SqlFragment()));
     TClientDataSet& ds = *DMClient2->cdsPlano_Conta;
     ds.Append();
     const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();

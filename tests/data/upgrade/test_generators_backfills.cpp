@@ -189,7 +189,6 @@ TEST_F(UpgradeBackfills, LotsStillHeldByTheirNewClientAreMarkedTransferred)
 // own (payment types, document types, ...): a form's first insert gets a free key.
 TEST_F(GeneratorResync, ANewDatabaseStartsEveryGeneratorPastItsSeededRows)
 {
-    ASSERT_GT(ScalarQuery(db, "SELECT COUNT(*) FROM TIPOPAGAMENTO").toInt(), 0);
     for (const GeneratorEntry& e : GeneratorResyncEntries()) {
         const qint64 max = ScalarQuery(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(e.keyColumn, e.table)).toLongLong();
         EXPECT_GE(generatorValue(db, e.generator), max) << e.generator.toStdString();
