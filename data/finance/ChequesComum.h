@@ -32,8 +32,6 @@ QVariant Procura(TDMClientBase& modulo, const QString& nome, const QString& sql,
                  const QVariantList& valores, const QString& resultado);
 void Renova(TDMClientBase& modulo, const QString& nome);
 
-// Writes one "D" audit row; false only when the log is kept and the row could not be written.
-bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto);
 
 // The deletion guard of a dataset whose row 0 is a placeholder that other rows point at:
 // deleting it is refused with a message and the silent abort.

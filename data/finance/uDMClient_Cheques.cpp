@@ -3,6 +3,7 @@
 // recalculation of a returned cheque, the duplicate check and the removal of a receipt's
 // or service order's cheques. Own cheques are in uDMClient_Cheques_Internos.cpp, bank
 // accounts and statements in uDMClient_Contas.cpp; the datasets of all three are made here.
+#include "data/ExclusaoAuditada.h"
 #include "data/finance/ChequesComum.h"
 #include "data/finance/LancamentosComum.h"
 
@@ -71,13 +72,6 @@ QVariant Procura(TDMClientBase& modulo, const QString& nome, const QString& sql,
 void Renova(TDMClientBase& modulo, const QString& nome)
 {
     if (TClientDataSet* ds = modulo.DataSet(nome)) ds->Close();
-}
-
-bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto)
-{
-    if (!DMClient) return true;
-    if (DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), tabela, Clock::Now(), texto)) return true;
-    return !ConfigGerais::Flag(QStringLiteral("SALVAR_LOG"));
 }
 
 void ProtegeRegistroZero(TClientDataSet& ds)
@@ -522,45 +516,27 @@ namespace cheques_externos {
 int ExcluiCheques(TDMServer* server, TDMClient& modulo, TClientDataSet& ds, const SqlFragment& selecao, bool os,
                   int usuario, const QString& rotulo)
 {
-    auto campo = [&ds](const char* nome) {
-        TField* f = ds.FindField(QString::fromLatin1(nome));
-        return f ? f->AsString() : QString();
+    ExclusaoAuditada e;
+    e.texto = [os](TClientDataSet& d) {
+        auto campo = [&d](const char* nome) {
+            TField* f = d.FindField(QString::fromLatin1(nome));
+            return f ? f->AsString() : QString();
+        };
+        return QStringLiteral("ID=") + campo("ID")
+               + (os ? QStringLiteral(" | NUM_OS =") + campo("NUM_OS") : QStringLiteral(" | NUM_NOTA =") + campo("NUM_NOTA"))
+               + QStringLiteral(" | ID_EMPRESA =") + campo("ID_EMPRESA") + QStringLiteral(" | ID_BANCO =")
+               + campo("ID_BANCO") + QStringLiteral(" | ID_USUARIO=") + campo("ID_USUARIO")
+               + QStringLiteral(" | ID_CLIENTE =") + campo("ID_CLIENTE") + QStringLiteral(" | ID_VENDEDOR =")
+               + campo("ID_VENDEDOR") + QStringLiteral(" | EMISSAO =") + campo("EMISSAO")
+               + QStringLiteral(" | VENCIMENTO =") + campo("VENCIMENTO") + QStringLiteral(" | VALOR=")
+               + campo("VALOR") + QStringLiteral(" | CORRENTISTA =") + campo("CORRENTISTA")
+               + QStringLiteral(" | CPF =") + campo("CPF") + QStringLiteral(" | CNPJ =") + campo("CNPJ")
+               + QStringLiteral(" | NUM_CHEQUE =") + campo("NUM_CHEQUE");
     };
-    try {
-        TTransacao t(server);
-        if (!modulo.Seleciona(ds, selecao, rotulo)) {
-            if (ds.Active()) { t.Commit(); return 0; }
-            t.Rollback();
-            return -1;
-        }
-        QStringList textos;
-        while (!ds.IsEmpty()) {
-            ds.First();
-            textos << QStringLiteral("ID=") + campo("ID")
-                          + (os ? QStringLiteral(" | NUM_OS =") + campo("NUM_OS") : QStringLiteral(" | NUM_NOTA =") + campo("NUM_NOTA"))
-                          + QStringLiteral(" | ID_EMPRESA =") + campo("ID_EMPRESA") + QStringLiteral(" | ID_BANCO =")
-                          + campo("ID_BANCO") + QStringLiteral(" | ID_USUARIO=") + campo("ID_USUARIO")
-                          + QStringLiteral(" | ID_CLIENTE =") + campo("ID_CLIENTE") + QStringLiteral(" | ID_VENDEDOR =")
-                          + campo("ID_VENDEDOR") + QStringLiteral(" | EMISSAO =") + campo("EMISSAO")
-                          + QStringLiteral(" | VENCIMENTO =") + campo("VENCIMENTO") + QStringLiteral(" | VALOR=")
-                          + campo("VALOR") + QStringLiteral(" | CORRENTISTA =") + campo("CORRENTISTA")
-                          + QStringLiteral(" | CPF =") + campo("CPF") + QStringLiteral(" | CNPJ =") + campo("CNPJ")
-                          + QStringLiteral(" | NUM_CHEQUE =") + campo("NUM_CHEQUE");
-            ds.Delete();
-        }
-        if (ds.ApplyUpdates(0) != 0) {  // the reconcile handler told the user
-            t.Rollback();
-            ds.CancelUpdates();
-            return -1;
-        }
-        for (const QString& texto : textos)
-            if (!chc::AuditaExclusao(usuario, QStringLiteral("Cheques Externos"), texto)) { t.Rollback(); return -1; }
-        t.Commit();
-        return 1;
-    } catch (const EKorva& e) {
-        TDMClientBase::MostraErroSQL(rotulo, e.message());
-    }
-    return -1;
+    e.usuario = usuario;
+    e.tabelaLog = QStringLiteral("Cheques Externos");
+    e.rotulo = rotulo;
+    return ExcluiComAuditoria(server, modulo, ds, selecao, e);
 }
 
 }  // namespace cheques_externos

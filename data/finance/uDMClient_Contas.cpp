@@ -457,7 +457,7 @@ bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
             return false;
         }
         for (const QString& texto : textos)
-            if (!chc::AuditaExclusao(usuario, QStringLiteral("Lancamento_A_Pagar_PG"), texto)) {
+            if (!AuditaExclusao(usuario, QStringLiteral("Lancamento_A_Pagar_PG"), texto)) {
                 t.Rollback();
                 return false;
             }

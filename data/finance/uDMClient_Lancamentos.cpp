@@ -2,6 +2,7 @@
 // their calculated and lookup fields, the running totals of an instalment, the sums,
 // and the deletions that write the audit log. The selections are in
 // uDMClient_Lancamentos_Receber.cpp and uDMClient_Lancamentos_Pagar.cpp.
+#include "data/ExclusaoAuditada.h"
 #include "data/finance/LancamentosComum.h"
 
 #include <QMutex>
@@ -775,13 +776,6 @@ const QList<std::pair<const char*, const char*>> kTextoDocumento = {
     {" | PARCELA=", "PARCELA"}, {" | DT_VENCIMENTO=", "DT_VENCIMENTO"}, {" | VALOR=", "VALOR"},
     {" | NUM_DOCUMENTO=", "NUM_DOCUMENTO"}};
 
-// Writes one audit row; false only when the log is kept and the row could not be written.
-bool Audita(int usuario, const QString& tabela, const QString& texto)
-{
-    if (!DMClient) return true;
-    if (DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), tabela, Clock::Now(), texto)) return true;
-    return !ConfigGerais::Flag(QStringLiteral("SALVAR_LOG"));
-}
 
 // Selects the rows into `ds`, deletes them all, applies the deletion and then writes an
 // audit row for each, in one transaction. 1: deleted; 0: nothing found; -1: failed.
@@ -789,32 +783,12 @@ int Exclui(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const S
            const QList<std::pair<const char*, const char*>>& partes, int usuario, const QString& tabelaLog,
            const QString& rotulo)
 {
-    try {
-        TTransacao t(server);
-        if (!modulo.Seleciona(ds, selecao, rotulo)) {
-            if (ds.Active()) { t.Commit(); return 0; }  // nothing found, nothing written
-            t.Rollback();
-            return -1;
-        }
-        QStringList textos;
-        while (!ds.IsEmpty()) {
-            ds.First();
-            textos << Texto(ds, partes);
-            ds.Delete();
-        }
-        if (ds.ApplyUpdates(0) != 0) {  // the reconcile handler told the user
-            t.Rollback();
-            ds.CancelUpdates();
-            return -1;
-        }
-        for (const QString& texto : textos)
-            if (!Audita(usuario, tabelaLog, texto)) { t.Rollback(); return -1; }
-        t.Commit();
-        return 1;
-    } catch (const EKorva& e) {
-        TDMClientBase::MostraErroSQL(rotulo, e.message());
-    }
-    return -1;
+    ExclusaoAuditada e;
+    e.texto = [&partes](TClientDataSet& d) { return Texto(d, partes); };
+    e.usuario = usuario;
+    e.tabelaLog = tabelaLog;
+    e.rotulo = rotulo;
+    return ExcluiComAuditoria(server, modulo, ds, selecao, e);
 }
 
 }  // namespace lancamentos_exclusao

@@ -3,6 +3,7 @@
 // share; the routines are in uDMClient_Fiscal_NotaFiscal.cpp (invoices),
 // uDMClient_Fiscal_NFe.cpp (NF-e settings, number sequence and checks, stored XML, SAT)
 // and uDMClient_Fiscal_Tributos.cpp (correction letters, tax burden, DIFAL, NCM).
+#include "data/ExclusaoAuditada.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/ConfiguracoesGerais.h"
@@ -59,54 +60,19 @@ QString TextoAuditoria(TClientDataSet& ds, const PartesTexto& partes)
     return t;
 }
 
-namespace {
-// Writes one audit row; false only when the log is kept and the row could not be written.
-bool auditaExclusaoFiscal(int usuario, const QString& tabela, const QString& texto)
-{
-    if (!DMClient) return true;
-    if (DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), tabela, Clock::Now(), texto)) return true;
-    return !ConfigGerais::Flag(QStringLiteral("SALVAR_LOG"));
-}
-}  // namespace
 
 int ExcluiComAuditoria(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
                        const PartesTexto& partes, int usuario, const QString& tabelaLog, const QString& rotulo,
                        bool somentePrimeira)
 {
-    try {
-        TTransacao t(server);
-        if (!modulo.AbreRascunho(ds, selecao, rotulo)) {
-            if (ds.Active()) {  // nothing matched: nothing written
-                t.Commit();
-                return 0;
-            }
-            t.Rollback();
-            return -1;
-        }
-        QStringList textos;
-        ds.First();
-        while (!ds.IsEmpty()) {
-            ds.First();
-            textos << TextoAuditoria(ds, partes);
-            ds.Delete();
-            if (somentePrimeira) break;
-        }
-        if (ds.ApplyUpdates(0) != 0) {  // the reconcile handler told the user
-            t.Rollback();
-            ds.CancelUpdates();
-            return -1;
-        }
-        for (const QString& texto : textos)
-            if (!auditaExclusaoFiscal(usuario, tabelaLog, texto)) {
-                t.Rollback();
-                return -1;
-            }
-        t.Commit();
-        return 1;
-    } catch (const EKorva& e) {
-        TDMClientBase::MostraErroSQL(rotulo, e.message());
-    }
-    return -1;
+    ExclusaoAuditada e;
+    e.texto = [&partes](TClientDataSet& d) { return TextoAuditoria(d, partes); };
+    e.usuario = usuario;
+    e.tabelaLog = tabelaLog;
+    e.rotulo = rotulo;
+    e.rascunho = true;
+    e.somentePrimeira = somentePrimeira;
+    return ::ExcluiComAuditoria(server, modulo, ds, selecao, e);
 }
 
 }  // namespace fiscal_comum

@@ -3,6 +3,7 @@
 // document rows with audit rows in one transaction). The routines themselves are in
 // uDMClient_Vendas_Cupom.cpp, uDMClient_Vendas_Orcamento.cpp and
 // uDMClient_Vendas_Relatorios.cpp.
+#include "data/ExclusaoAuditada.h"
 #include "data/sales/VendasComum.h"
 
 #include "data/ConfiguracoesGerais.h"
@@ -23,12 +24,6 @@ namespace vendas_comum {
 namespace {
 
 // Writes one audit row; false only when the log is kept and the row could not be written.
-bool auditaVendas(int usuario, const QString& tabela, const QString& texto)
-{
-    if (!DMClient) return true;
-    if (DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), tabela, Clock::Now(), texto)) return true;
-    return !ConfigGerais::Flag(QStringLiteral("SALVAR_LOG"));
-}
 
 }  // namespace
 
@@ -66,33 +61,13 @@ int ExcluiComLog(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, c
                  const std::function<QString(TClientDataSet&)>& texto, int usuario, const QString& tabelaLog,
                  const QString& rotulo, const std::function<bool()>& depois)
 {
-    try {
-        TTransacao t(server);
-        if (!modulo.Seleciona(ds, selecao, rotulo)) {
-            if (ds.Active()) { t.Commit(); return 0; }  // nothing found, nothing written
-            t.Rollback();
-            return -1;
-        }
-        QStringList textos;
-        while (!ds.IsEmpty()) {
-            ds.First();
-            textos << texto(ds);
-            ds.Delete();
-        }
-        if (ds.ApplyUpdates(0) != 0) {  // the reconcile handler told the user
-            ds.CancelUpdates();
-            t.Rollback();
-            return -1;
-        }
-        if (depois && !depois()) { t.Rollback(); return -1; }
-        for (const QString& linha : textos)
-            if (!auditaVendas(usuario, tabelaLog, linha)) { t.Rollback(); return -1; }
-        t.Commit();
-        return 1;
-    } catch (const std::exception& e) {
-        TDMClientBase::MostraErroSQL(rotulo, TextoErro(e));
-    }
-    return -1;
+    ExclusaoAuditada e;
+    e.texto = texto;
+    e.usuario = usuario;
+    e.tabelaLog = tabelaLog;
+    e.rotulo = rotulo;
+    e.depois = depois;
+    return ExcluiComAuditoria(server, modulo, ds, selecao, e);
 }
 
 QString TextoCampo(TClientDataSet& ds, const QString& campo)

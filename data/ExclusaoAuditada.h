@@ -1,0 +1,30 @@
+// Deleting rows together with their audit rows: the deletion applied first, then one "D" row
+// of the system log for each deleted row, all in one transaction (joining the caller's).
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TClientDataSet;
+class TDMClientBase;
+class TDMServer;
+struct SqlFragment;
+
+// Writes one "D" audit row; false only when the log is kept and the row could not be written.
+bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto);
+
+struct ExclusaoAuditada {
+    std::function<QString(TClientDataSet&)> texto;  // audit text of the current row
+    int usuario = 0;
+    QString tabelaLog;                              // table named in the audit rows
+    QString rotulo;                                 // label of the "Erro SQL" message
+    bool rascunho = false;                          // a scratch dataset: fields those of the statement
+    bool somentePrimeira = false;                   // delete only the first row selected
+    std::function<bool()> depois;                   // run after the applied deletion, before the audit rows
+};
+
+// Selects the rows into `ds`, deletes them, applies the deletion, runs `depois`, then writes the
+// audit rows. 1: deleted; 0: nothing matched (no message, nothing written); -1: failed after the
+// message (nothing deleted, no audit row).
+int ExcluiComAuditoria(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
+                       const ExclusaoAuditada& e);
