@@ -1,6 +1,7 @@
 // Closing a stock count of 5,000 products (every stock of the company to zero, then
 // each counted product's stock set) through the data module, against the same plain
 // statements in one transaction on the same embedded database.
+#include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -25,19 +26,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString path = QDir(dir.path()).filePath("bench.fdb");
-    CreateDatabaseFile(path, "SYSDBA", "x");
+    const QString path = BancoVazioDeBench(dir);
     // Without forced writes: the measure is the engine's and the routine's work, not the
     // waits of a disk shared with other work on the machine.
     if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
         std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", path);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "x");
-    }
     TDMServer server;
     DMServer = &server;
     TDMClient client(&server);

@@ -3,6 +3,7 @@
 // transaction per company) against the plainest way of doing the same work: the rows read with
 // a plain query and the same statements run from one prepared query in one transaction.
 // 5,000 clients into two companies; prints both times and the ratio.
+#include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -48,28 +49,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString main = QDir(dir.path()).filePath("bench.fdb");
-    const QString nfe = QDir(dir.path()).filePath("bench_dbnfe.fdb");
-    UpgradeSettings s;
-    s.moduloEventos = true;
-    s.adminInitialPassword = "bench";
-    CreateNewDatabase({main, nfe, "SYSDBA", "masterkey"}, s);
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", main);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "masterkey");
-        ini.WriteString("DBNFE", "database", nfe);
-    }
-    auto server = std::make_unique<TDMServer>();
-    DMServer = server.get();
-    auto client = std::make_unique<TDMClient>(server.get());
-    DMClient = client.get();
-    auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
-    DMClient2 = client2.get();
-    DMClient->idEmpresa_DM = 1;
-    QSqlDatabase db = server->Conexao();
+    BancoNovoDeBench(dir);
+    ModulosDeBench modulos;
+    QSqlDatabase db = modulos.server->Conexao();
 
     executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
     executa(db, "UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'Normal') MATCHING (ID)");
@@ -136,12 +118,7 @@ int main(int argc, char** argv)
     std::printf("  ClonarTODOSClientesEmpresa:    %8.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 1.5)\n", tRotina / tPlano);
     db = QSqlDatabase();  // the connection closes with the server module
-    client2.reset();
-    client.reset();
-    DMClient2 = nullptr;
-    DMClient = nullptr;
-    DMServer = nullptr;
-    server.reset();
+    modulos.Encerra();
     SetProgramFolderForTests(QString());
     return 0;
 }

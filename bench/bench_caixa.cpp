@@ -1,6 +1,7 @@
 // What posting through the cash linking costs (the day found and locked, the default
 // terminal read, the movement written) against plain inserts of the same movements, each
 // side 1,000 rows in one transaction on the same embedded database.
+#include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -37,15 +38,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     constexpr int kMovimentos = 1000;
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString path = QDir(dir.path()).filePath("bench.fdb");
-    CreateDatabaseFile(path, "SYSDBA", "x");
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", path);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "x");
-    }
+    const QString path = BancoVazioDeBench(dir);
     {
         // The tables a posting reads and writes, as the baseline layout has them.
         QSqlDatabase db = AddFirebirdConnection("bench_ddl", path, "SYSDBA", "x");

@@ -2,6 +2,7 @@
 // listed, each day's movement, sales and receivable sums read, its figures stored) against a
 // plain loop of the same statements, prepared once, each side in one transaction on the same
 // embedded database.
+#include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -48,15 +49,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     constexpr int kDias = 1000;
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString path = QDir(dir.path()).filePath("bench.fdb");
-    CreateDatabaseFile(path, "SYSDBA", "x");
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", path);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "x");
-    }
+    const QString path = BancoVazioDeBench(dir);
     const QDate inicio(2023, 1, 1);
     {
         // The tables the carry-forward reads and writes, as the current layout has them.

@@ -2,6 +2,7 @@
 // statements written plainly: 500 settlements, each one transaction holding the payment
 // (with its number taken under the instalment's lock), the cash movement and the
 // recalculation of the instalment's totals. The cash link is VincularAOCaixa.
+#include "bench/BenchBanco.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,19 +62,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString main = QDir(dir.path()).filePath("bench.fdb"), nfe = QDir(dir.path()).filePath("bench_nfe.fdb");
-    UpgradeSettings settings;
-    settings.moduloEventos = true;
-    settings.adminInitialPassword = "bench";
-    CreateNewDatabase({main, nfe, "SYSDBA", "x"}, settings);
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", main);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "x");
-        ini.WriteString("DBNFE", "database", nfe);
-    }
+    BancoNovoDeBench(dir);
     TDMServer server;
     DMServer = &server;
     TDMClient client(&server);

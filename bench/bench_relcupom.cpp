@@ -4,6 +4,7 @@
 // the same statement read with plain Qt SQL and the same calculated columns worked out in the
 // read loop. 20,000 receipts of three items each, a salesperson with two regions; prints both
 // times and the ratio.
+#include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -85,28 +86,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString main = QDir(dir.path()).filePath("bench.fdb");
-    const QString nfe = QDir(dir.path()).filePath("bench_dbnfe.fdb");
-    UpgradeSettings s;
-    s.moduloEventos = true;
-    s.adminInitialPassword = "bench";
-    CreateNewDatabase({main, nfe, "SYSDBA", "masterkey"}, s);
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", main);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "masterkey");
-        ini.WriteString("DBNFE", "database", nfe);
-    }
-    auto server = std::make_unique<TDMServer>();
-    DMServer = server.get();
-    auto client = std::make_unique<TDMClient>(server.get());
-    DMClient = client.get();
-    auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
-    DMClient2 = client2.get();
-    DMClient->idEmpresa_DM = 1;
-    QSqlDatabase db = server->Conexao();
+    BancoNovoDeBench(dir);
+    ModulosDeBench modulos;
+    QSqlDatabase db = modulos.server->Conexao();
 
     for (const char* sql : {
              "UPDATE OR INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'D', 'Venda') MATCHING (ID)",
@@ -223,12 +205,7 @@ int main(int argc, char** argv)
     std::printf("  RelCupomRelatorio:  %8.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 2)\n", tRotina / tPlano);
     db = QSqlDatabase();  // the connection closes with the server module
-    client2.reset();
-    client.reset();
-    DMClient2 = nullptr;
-    DMClient = nullptr;
-    DMServer = nullptr;
-    server.reset();
+    modulos.Encerra();
     SetProgramFolderForTests(QString());
     return 0;
 }

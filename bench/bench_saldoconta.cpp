@@ -3,6 +3,7 @@
 // pass, a row per day, the later balances checked) against a plain loop of the same
 // aggregate and writes with prepared Qt SQL statements, both in one transaction on the same
 // embedded database: 20 statement lines a day for 365 days on one account.
+#include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -50,15 +51,7 @@ int main(int argc, char** argv)
     constexpr int kLinhasDia = 20;
     const QDate inicio(2025, 1, 1), fim(2025, 12, 31);
     QTemporaryDir dir;
-    SetProgramFolderForTests(dir.path());
-    const QString path = QDir(dir.path()).filePath("bench.fdb");
-    CreateDatabaseFile(path, "SYSDBA", "x");
-    {
-        TIniFile ini(QDir(dir.path()).filePath("dbxconnections.ini"));
-        ini.WriteString("KORVA", "database", path);
-        ini.WriteString("KORVA", "user_name", "SYSDBA");
-        ini.WriteString("KORVA", "password", "x");
-    }
+    const QString path = BancoVazioDeBench(dir);
     {
         // The tables of a rebuild, as the current layout has them, and a year of lines:
         // 20 a day, three in four reconciled.

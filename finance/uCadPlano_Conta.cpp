@@ -168,7 +168,6 @@ void TfCadPlano_Conta::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
     TClientDataSet* ds = DsPrinc();
-    TField& id = ds->FieldByName(QStringLiteral("ID"));
     edtID->Refresh();
     ds->FieldByName(QStringLiteral("ID_EMPRESA")).SetAsInteger(DMClient->idEmpresa_DM);
     ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());

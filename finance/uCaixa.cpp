@@ -1006,37 +1006,19 @@ void TfCaixa::ac_visualizarExecute()
     }
 }
 
-void TfCaixa::ac_nav_primeiroExecute()
+// Moving to another day recomputes its figures, and the conciliation page when it shows.
+void TfCaixa::navega(const std::function<void()>& mover)
 {
     exigeDia(ucaixa::kNenhumDia);
-    TfFormBase::ac_nav_primeiroExecute();
+    mover();
     AtualizaInfoTelaCadastro();
     if (PaginaExtra->currentWidget() == tsConciliacao) Conciliar_Banco_Caixa();
 }
 
-void TfCaixa::ac_nav_anteriorExecute()
-{
-    exigeDia(ucaixa::kNenhumDia);
-    TfFormBase::ac_nav_anteriorExecute();
-    AtualizaInfoTelaCadastro();
-    if (PaginaExtra->currentWidget() == tsConciliacao) Conciliar_Banco_Caixa();
-}
-
-void TfCaixa::ac_nav_proximoExecute()
-{
-    exigeDia(ucaixa::kNenhumDia);
-    TfFormBase::ac_nav_proximoExecute();
-    AtualizaInfoTelaCadastro();
-    if (PaginaExtra->currentWidget() == tsConciliacao) Conciliar_Banco_Caixa();
-}
-
-void TfCaixa::ac_nav_ultimoExecute()
-{
-    exigeDia(ucaixa::kNenhumDia);
-    TfFormBase::ac_nav_ultimoExecute();
-    AtualizaInfoTelaCadastro();
-    if (PaginaExtra->currentWidget() == tsConciliacao) Conciliar_Banco_Caixa();
-}
+void TfCaixa::ac_nav_primeiroExecute() { navega([this] { TfFormBase::ac_nav_primeiroExecute(); }); }
+void TfCaixa::ac_nav_anteriorExecute() { navega([this] { TfFormBase::ac_nav_anteriorExecute(); }); }
+void TfCaixa::ac_nav_proximoExecute() { navega([this] { TfFormBase::ac_nav_proximoExecute(); }); }
+void TfCaixa::ac_nav_ultimoExecute() { navega([this] { TfFormBase::ac_nav_ultimoExecute(); }); }
 
 void TfCaixa::sbRecalcularClick()
 {

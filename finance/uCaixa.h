@@ -5,6 +5,8 @@
 // A closed day takes no movement until it is reopened behind the supervisor password.
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <vector>
 
@@ -148,6 +150,7 @@ private:
     void liga(QAbstractButton* b, void (TfCaixa::*handler)());
     bool temDia() const;
     void exigeDia(const QString& mensagem);
+    void navega(const std::function<void()>& mover);
     bool diaFechado() const;
     void carregaListas(int idUsuario, const QDate& dia, bool incluirCanceladosPDV);
     void carregaMovimentos();
