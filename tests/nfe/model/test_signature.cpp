@@ -2,6 +2,8 @@
 // too-long values, the indentation levels, and Assign.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "nfe/model/pcnSignature.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/QtPrinters.h"
@@ -130,6 +132,25 @@ TEST(TSignature, AssignCopiesTheFourTextsAndClearEmptiesThem)
     destino.Clear();
     EXPECT_TRUE(destino.URI.isEmpty() && destino.DigestValue.isEmpty() && destino.SignatureValue.isEmpty() &&
                 destino.X509Certificate.isEmpty());
+}
+
+TEST(EsquemaXml, ReportsTheFirstErrorsWithTheirLines)
+{
+    TSignature s;
+    preenche(s);
+    s.Gerador.Opcoes.IdentarXML = true;
+    ASSERT_TRUE(s.GerarXML());
+    QString semAssinatura = s.Gerador.ArquivoFormatoXML;
+    semAssinatura.remove(QRegularExpression(QStringLiteral("[ ]*<SignatureValue>[^<]*</SignatureValue>\\r\\n")));
+    const QStringList erros = EsquemaXml::Valida(QStringLiteral("xmldsig-core-schema_v1.01.xsd"), semAssinatura);
+    ASSERT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.at(0).startsWith(QStringLiteral("line 14: "))) << erros.at(0).toStdString();
+    EXPECT_TRUE(erros.at(0).contains(QStringLiteral("KeyInfo"))) << erros.at(0).toStdString();
+
+    EXPECT_TRUE(EsquemaXml::Valida(QStringLiteral("xmldsig-core-schema_v1.01.xsd"), QStringLiteral("<Signature"))
+                    .value(0)
+                    .startsWith(QStringLiteral("not well-formed")));
+    EXPECT_FALSE(EsquemaXml::Valida(QStringLiteral("nao-existe.xsd"), QStringLiteral("<a/>")).isEmpty());
 }
 
 }  // namespace test_signature
