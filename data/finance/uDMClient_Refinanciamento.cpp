@@ -204,6 +204,7 @@ bool TDMClient2::SelecionaLancamento_A_Receber_ListaRefinanciamento(int nID_Empr
 bool TDMClient::Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela, int nParcelaAte,
                                                 int iID_Refinanciamento)
 {
+    if (!DMClient2) return false;
     TDMClient2& m = *DMClient2;
     TClientDataSet& origem = *m.cdsLancamento_A_Receber;
     m.SelecionarLancamento_Receber_Cupom_IDCliente(
