@@ -338,6 +338,10 @@ TDMClient2::TDMClient2(TDMServer* server, TDMClient* main, QObject* parent) : TD
     criaDataSetsEstoque();
     criaDataSetsVendas();
     criaDataSetsFiscal();
+    criaDataSetsAntecipacao();
+    criaDataSetsRefinanciamento();
+    criaDataSetsCobranca();
+    criaDataSetsIGPM();
     DataModuleCreate();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/Money.h"
 
 class TDMServer;
+class TBC_IGPM;  // the IGP-M index client (data/finance/BC_IGPM.h)
 
 // What the client data modules have in common: their datasets, paired with
 // providers of a server module, and the new-record and reconcile handlers.
@@ -785,6 +786,27 @@ public:
     TClientDataSet* sdsProduto_ncm_sh = nullptr;
     // (end of fiscal routines of TDMClient)
 
+    // ==== anticipation, refinancing and renegotiation, collection, IGP-M (data/finance/uDMClient_Refinanciamento.cpp)
+    // Copies the client's instalments of the current company's document nNumNota numbered
+    // nParcela to nParcelaAte (company idEmpresa) into LANCTO_A_REC_REFINAN under refinancing
+    // iID_Refinanciamento, joining the caller's transaction. True when the copies were
+    // applied; false after "Ocorreu um erro ao excluir parcelas do refinanciamento!".
+    bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela, int nParcelaAte,
+                                         int iID_Refinanciamento);
+    // Replaces instalments nParcela..nParcelaAte of the client's document nNumNota (current
+    // company) by nTotalParcela new ones under a collection agreement with agency
+    // iID_Empresa_Cobranca: a control row ("X"), copies of the replaced instalments, the
+    // agreement, and per new instalment its row and its collection link. Each new instalment
+    // totals dValor: VALOR dValor - vJuros - vlHonorarios - vlDespesasCobr with the three
+    // charges in TOTAL_JUROS, TOTAL_HONORARIOS and TOTAL_OUTROS; the k-th falls due k-1
+    // months after dDataVencoVencto (cut to the month's last day). All or nothing, in one
+    // transaction; the message window goes through the dialog service. True when committed.
+    bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota, int nParcela, int nParcelaAte,
+                               int nTotalParcela, const QString& sTipoLancto, const QString& sNumDoc,
+                               const QDateTime& dDataVencoVencto, Money dValor, int iID_Empresa_Cobranca, Money vJuros,
+                               Money vlHonorarios, Money vlDespesasCobr);
+    // (end of anticipation, refinancing, collection and IGP-M routines of TDMClient)
+
 private:
     void criaDataSetsEmpresas();
     // The datasets of each domain, made by the domain's own source file.
@@ -1479,6 +1501,144 @@ private:
     bool ufsFiscalLidas_ = false;
 public:
     // (end of fiscal routines of TDMClient2)
+
+    // ==== anticipation, refinancing and renegotiation, collection, IGP-M (data/finance/uDMClient_Antecipacao.cpp,
+    // uDMClient_Refinanciamento.cpp, uDMClient_Cobranca.cpp, uDMClient_IGPM.cpp)
+    // Caller conditions are " and ..." fragments with their values, orders " order by ...";
+    // the consultations name their tables (LANCAMENTO_A_RECEBER, LANCAMENTO_ANTECIPACAO,
+    // LANCAMENTO_A_RECEBER_ANT, LANCAMENTO_A_RECEBER_ANTECIPADO, BANCO_CONTA, BANCO, CLIENTE,
+    // COBRANCA_LANCAMENTO_A_RECEBER, EMPRESA_COBRANCA, TIPO_COBRANCA, COBRANCA_ACORDO ...).
+    // sCampoData names a date column of the consultation (checked against a list: anything
+    // else is refused with a message before any statement runs); periods cover whole days.
+    // Salesperson, municipality and document type are joined outer.
+
+    // -- anticipation batches and bank titles (uDMClient_Antecipacao.cpp)
+    // One title of batch iID_LANC_ANTECIPADO (current company); "Erro Insert SQL" on failure.
+    bool GravarLancamentosAntecipados(int iID_LANC_RECEBER, int iID_LANC_ANTECIPADO, const QString& iNossoNumero,
+                                      Money dValorJuros, Money dValorTitulo);
+    // TOTAL_TITULOS_JUROS of the batch; "Erro UPDATE SQL" on failure.
+    bool GravarTotalJurosAntecipacao(int iID, Money dTotalJuros);
+    // One title of a batch, as GravarLancamentosAntecipados takes it.
+    struct TituloAntecipado {
+        int idLancamentoReceber = 0;
+        QString nossoNumero = QStringLiteral("0");
+        Money valorJuros;
+        Money valorTitulo;
+    };
+    // The titles of a batch and its interest total (the sum of theirs), in one transaction:
+    // all of them or none. False after the failing write's message.
+    bool GravarTitulosAntecipacao(int iID_LANC_ANTECIPADO, const QList<TituloAntecipado>& titulos);
+    bool SelecionarLancamento_Antecipacao_ID(int pID);
+    bool SelecionarLancamento_Antecipado_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                 const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Receber_ANT(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionarLancamento_A_Receber_ANT_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                    const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelecionaLancamento_A_Receber_Antecipado_CRUD(const SqlFragment& sSqlCompl);
+    bool SelecionarTitulo_Bancario_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                           const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                           const QString& sCampoNome);
+    bool SelecionarControle_Titulos_Bancario_Periodo(const QDate& dInicio, const QDate& dFinal,
+                                                     const SqlFragment& sSqlCompl, int iID_Empresa);
+    bool SelecionaAntecipacoesPeriodo_CRUD(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    bool SelecionaAntecipacoesPeriodo_Relatorio(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    // Gives the instalment (ID and company) a new bank account and title number: slip made
+    // ("S"), not sent ("N"), defined today.
+    bool TrocarTituloBanco_Lanc_A_Receber(int pID_Receber, int pID_Empresa, int pIdBancoConta, const QString& pNossoNumero);
+    // Record the last title / remittance number of the bank account. A counter never moves
+    // down (a lower number leaves it as it is). False after the message when the write
+    // fails or the account does not exist.
+    bool AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta);
+    bool AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta);
+    // Reserves the next nQuantidade title numbers of the bank account in one locked step
+    // (ULTIMO_NOSSO_NUMERO moves past them): nPrimeiro receives the first; the numbers
+    // nPrimeiro .. nPrimeiro + nQuantidade - 1 are this caller's alone, whatever other
+    // stations reserve at the same time. False after the message (nothing reserved).
+    bool ReservarNossoNumero(int nIDBancoConta, int nQuantidade, int& nPrimeiro);
+    void cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_Lanc_AntecipadoCalcFields(TClientDataSet& DataSet);
+    void cdsConsulta_Titulo_BancarioCalcFields(TClientDataSet& DataSet);
+    void cdsControle_Titulo_BancarioCalcFields(TClientDataSet& DataSet);
+    TClientDataSet* cdsLancamento_antecipacao = nullptr;
+    TClientDataSet* cdsLancamento_A_Receber_Antecipado = nullptr;
+    TClientDataSet* cdsAntecipacao_RecebiveisRel = nullptr;
+    TClientDataSet* cdsConsulta_A_Receber_ANT = nullptr;
+    TClientDataSet* cdsConsulta_Lanc_Antecipado = nullptr;
+    TClientDataSet* cdsConsulta_Titulo_Bancario = nullptr;
+    TClientDataSet* cdsControle_Titulo_Bancario = nullptr;
+    TClientDataSet* cdsAntecipacao_Recebiveis = nullptr;
+
+    // -- refinancing and renegotiation (uDMClient_Refinanciamento.cpp)
+    // Inserts the control row and gives the identifier of this very row; -1 after the message.
+    int Grava_Controle_Refinanciamento(int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA, Money dVALOR_PRESENTE_AMORT,
+                                       int iPARC_INIC_AMORT, int iPARC_FIM_AMORT, Money dVALOR_PAGO_AMORT,
+                                       Money dSALDO_DEVEDOR, int iQUANT_PARC_REFIN, double dCOEFICIENTE,
+                                       Money dVALOR_PRESTACAO, const QDate& dtPRIMEIRO_VENCIMENTO, int iIDUsuario,
+                                       const QString& sTipoMovimento, double dIGPM_Aplicado);
+    bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
+    bool Selecionar_Controle_Refinanciado(int iID_Empresa, int iID_CLIENTE);
+    bool Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinanciamento);  // into sds_Con_2Camadas
+    // Sum of TOTAL_PAGO of the receivables of the refinancing (any company); 0 when none or on error.
+    Money VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciamento);
+    int SelecionaMaxRefinanciamento();
+    bool SelecionaLancamento_A_Receber_ListaRefinanciamento(int nID_Empresa, int nID_CLiente, int Parcela,
+                                                            const QString& nNum_Documento);
+    TClientDataSet* cdsLancto_a_rec_contrrefi = nullptr;
+    TClientDataSet* cdsLANCTO_A_REC_REFINAN = nullptr;
+
+    // -- collection agencies, agreements, history (uDMClient_Cobranca.cpp)
+    bool SelecionarEmpresaCobranca(const SqlFragment& sSqlCompl);
+    bool SelecionarCobrancaAcordo(const SqlFragment& sSqlCompl);
+    bool SelecionarVinculoContaCobranca(const SqlFragment& sSqlCompl);
+    bool VerificaVinculoContaCobranca(const SqlFragment& sSqlCompl);
+    bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber, int iID_Empresa);
+    bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
+    // With bInnerJoin: instalments linked to an agency and not in an agreement; otherwise
+    // every instalment with its link data when there is one.
+    bool SelecionarCobrancaContasAReceber(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                          const QString& sCampoNome, bool bInnerJoin);
+    // As above in the period, with (bAcordo) or without an agreement.
+    bool SelecionarCobrancaContasAReceber_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                  const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                                  const QString& sCampoNome, bool bInnerJoin, bool bAcordo);
+    bool SelecionarAcordoContasAReceber_Periodo(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                                const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                                const QString& sCampoNome);
+    bool SelecionaHistoricoCobrancaIDLanctoRec(int pID);
+    void cdsContas_CobrancaCalcFields(TClientDataSet& DataSet);
+    TClientDataSet* cdsTipo_Cobranca = nullptr;
+    TClientDataSet* cdsEmpresa_Cobranca = nullptr;
+    TClientDataSet* cdsCobranca_Acordo = nullptr;
+    TClientDataSet* cdsCobranca_Lancamento_a_Receber = nullptr;
+    TClientDataSet* cdsHistorico_Cobranca = nullptr;
+    TClientDataSet* cdsContas_Cobranca = nullptr;
+    TClientDataSet* cdsContas_Acordo = nullptr;
+
+    // -- IGP-M (uDMClient_IGPM.cpp). Months are walked in order of year and month.
+    // Compounds INDICE_MES of the month given and of every later stored month; 0 when that
+    // month is not stored or on error.
+    double Pegar_IGPM_Nao_Aplicado(int iMesUlt_Reajuste, int iAnoUlt_Reajuste);
+    double Pegar_IGPM_MesAno(int iMes, int iAno);                  // INDICE_ANO; 0 when absent
+    double Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno);      // INDICE_DOZEMESES; 0 when absent
+    double Pegar_IGPM_Ultimos_12meses();                           // INDICE_DOZEMESES of the latest month
+    double Pegar_IGPM_Ultimo_MesAno(int& iMes, int& iAno);         // INDICE_ANO of the latest month
+    bool VerificaNecessidadeReajuste_IGPM();
+    // The index client: the program's (TBC_IGPM::GetInstance) when none is given.
+    bool Verifica_IGPM_Mes_Lancado(TBC_IGPM* cliente = nullptr);
+    bool Verifica_IGPM_Mes_Lancado_BaseLocal();
+    // Stores the latest published month with its year (the value's own year) and
+    // twelve-month accumulations; a failed accumulation stores nothing. True when inserted.
+    bool Gravar_IGPM_BancoCentral(TBC_IGPM* cliente = nullptr);
+    TClientDataSet* cdsIGPM = nullptr;  // calculated xANOMES ("5/2018")
+
+private:
+    void criaDataSetsAntecipacao();
+    void criaDataSetsRefinanciamento();
+    void criaDataSetsCobranca();
+    void criaDataSetsIGPM();
+
+public:
+    // (end of anticipation, refinancing, collection and IGP-M routines of TDMClient2)
 
 private:
     void criaDataSetsEmpresas();

@@ -363,6 +363,7 @@ void TReestruturaDB::BlocoFinal()
 }
 
 void TReestruturaDB::ReestruturarNFeSequencia() { runStepFile("47_ReestruturarNFeSequencia.sql"); }
+void TReestruturaDB::ReestruturarCobrancaCadastro() { runStepFile("48_ReestruturarCobrancaCadastro.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -530,6 +531,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {45, "VerificarVersaoIni", &TReestruturaDB::VerificarVersaoIni, true},
         {46, "BlocoFinal", &TReestruturaDB::BlocoFinal, true},
         {47, "ReestruturarNFeSequencia", &TReestruturaDB::ReestruturarNFeSequencia, true},
+        {48, "ReestruturarCobrancaCadastro", &TReestruturaDB::ReestruturarCobrancaCadastro, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

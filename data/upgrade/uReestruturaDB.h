@@ -159,6 +159,7 @@ public:
     void ReestruturarVersao();
     void BlocoFinal();
     void ReestruturarNFeSequencia();
+    void ReestruturarCobrancaCadastro();
 
     const UpgradeReport& report() const { return m_report; }
 
