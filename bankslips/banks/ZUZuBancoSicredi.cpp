@@ -641,10 +641,9 @@ TZUZuBancoSicredi::TZUZuBancoSicredi(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwne
 
 QString TZUZuBancoSicredi::AnoDocumento(TZUZuTitulo* t)
 {
-    if (!t->DataDocumento.isValid())
-        RaiseBoleto(QStringLiteral("Informe a data do documento do título %1: o nosso número do Sicredi começa "
-                                   "pelo ano dessa data.").arg(t->NumeroDocumento.trimmed()));
-    return t->DataDocumento.toString(QStringLiteral("yy"));
+    // An unset date is day zero of the date encoding, as everywhere in the slips.
+    const QDate& d = t->DataDocumento.isValid() ? t->DataDocumento : DateZero();
+    return d.toString(QStringLiteral("yy"));
 }
 
 QString TZUZuBancoSicredi::CalcularDigitoVerificador(TZUZuTitulo* t)

@@ -43,6 +43,6 @@ public:
 private:
     // The nine digits of the nosso número: year, generation code, five digits, check digit.
     QString DigitosNossoNumero(TZUZuTitulo* t);
-    // The year of the document date in two digits; refused when the title has no date.
+    // The year of the document date in two digits ("99" for a title without one).
     static QString AnoDocumento(TZUZuTitulo* t);
 };

@@ -110,9 +110,9 @@ TEST(Sicredi, NossoNumeroBarCodeAndDigitableLine)
     s.cedente()->CodigoCedente = QStringLiteral("12345");
     s.cedente()->Modalidade = QStringLiteral("X");
     EXPECT_TRUE(Msg([&] { s.banco()->MontarCodigoBarras(t); }).startsWith(QStringLiteral("Código de barras inválido")));
-    // Without a document date there is no year to number the slip with.
+    // A title without a document date counts from day zero of the date encoding.
     t->DataDocumento = QDate();
-    EXPECT_TRUE(Msg([&] { s.banco()->MontarCampoNossoNumero(t); }).startsWith(QStringLiteral("Informe a data do documento")));
+    EXPECT_TRUE(s.banco()->MontarCampoNossoNumero(t).startsWith(QStringLiteral("99/200123-")));
 }
 
 TEST(Sicredi, TenRemittanceNamesPerDay)
