@@ -621,7 +621,6 @@ QString TipoInscricao240(TZUZuPessoa p)
 
 }  // namespace ZUZuBancoSicrediArq
 
-using namespace ZUZuBancoSicrediArq;
 
 TZUZuBancoSicredi::TZUZuBancoSicredi(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
@@ -777,6 +776,7 @@ void TZUZuBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, QStringList& A
 
 void TZUZuBancoSicredi::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
 {
+    using namespace ZUZuBancoSicrediArq;
     TZUZuCedente* c = Cedente();
     const QString tipo = TipoCobranca400(c);
     const bool registrada = tipo == QLatin1String("A");
@@ -889,6 +889,7 @@ void TZUZuBancoSicredi::GerarRegistroTrailler400(QStringList& ARemessa)
 
 QString TZUZuBancoSicredi::GerarRegistroHeader240(int NumeroRemessa)
 {
+    using namespace ZUZuBancoSicrediArq;
     TZUZuCedente* c = Cedente();
     const QString insc = TipoInscricao240(c->TipoInscricao());
     const QDateTime agora = Clock::Now();
@@ -1010,6 +1011,7 @@ QString TZUZuBancoSicredi::GerarRegistroTrailler240(QStringList& ARemessa)
 
 void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
 {
+    using namespace ZUZuBancoSicrediArq;
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
     TamanhoNossoNumeroDaLeitura tamanho(this);
@@ -1186,18 +1188,21 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
 
 TZUZuTipoOcorrencia TZUZuBancoSicredi::CodOcorrenciaToTipo(int CodOcorrencia)
 {
+    using namespace ZUZuBancoSicrediArq;
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
     return TipoDaOcorrencia(CodOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
 }
 
 QString TZUZuBancoSicredi::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
+    using namespace ZUZuBancoSicrediArq;
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
     return CodigoDaOcorrencia(TipoOcorrencia, cnab240 ? &Pares240() : &Pares400(), ParesComuns());
 }
 
 QString TZUZuBancoSicredi::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
+    using namespace ZUZuBancoSicrediArq;
     const int cod = TipoOCorrenciaToCod(TipoOcorrencia).toInt();
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
     return TextoDaOcorrencia(cod, cnab240 ? &Textos240() : &Textos400(), TextosComuns());
@@ -1205,6 +1210,7 @@ QString TZUZuBancoSicredi::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOco
 
 QString TZUZuBancoSicredi::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia TipoOcorrencia, const QString& CodMotivo)
 {
+    using namespace ZUZuBancoSicrediArq;
     const bool cnab240 = ZUZuBoleto()->LayoutRemessa == c240;
     const GrupoMotivos* g = GrupoDoTipo(cnab240 ? Grupos240() : Grupos400(), TipoOcorrencia);
     const QString outros = CodigoEmDois(CodMotivo)

@@ -36,11 +36,10 @@ public:
     void LerRetorno240(QStringList& ARetorno) override;
     QString CalcularNomeArquivoRemessa() override;
 
+private:
     // The remittance code of an occurrence kind ("01" for a registration and any kind
     // the bank has no code for).
     static QString CodigoRemessa(TZUZuTipoOcorrencia tipo);
-
-private:
     // The nine digits of the nosso número: year, generation code, five digits, check digit.
     QString DigitosNossoNumero(TZUZuTitulo* t);
     // The year of the document date in two digits ("99" for a title without one).

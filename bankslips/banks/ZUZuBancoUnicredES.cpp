@@ -173,7 +173,6 @@ const std::map<TZUZuTipoOcorrencia, Motivos>& MotivosCurtos()
 
 }  // namespace ZUZuBancoUnicredESArq
 
-using namespace ZUZuBancoUnicredESArq;
 
 TZUZuBancoUnicredES::TZUZuBancoUnicredES(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
@@ -449,21 +448,25 @@ void TZUZuBancoUnicredES::LerRetorno400(QStringList& ARetorno)
 
 TZUZuTipoOcorrencia TZUZuBancoUnicredES::CodOcorrenciaToTipo(int CodOcorrencia)
 {
+    using namespace ZUZuBancoUnicredESArq;
     return TipoDaOcorrencia(CodOcorrencia, nullptr, Pares());
 }
 
 QString TZUZuBancoUnicredES::TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia)
 {
+    using namespace ZUZuBancoUnicredESArq;
     return CodigoDaOcorrencia(TipoOcorrencia, nullptr, Pares());
 }
 
 QString TZUZuBancoUnicredES::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia)
 {
+    using namespace ZUZuBancoUnicredESArq;
     return TextoDaOcorrencia(TipoOCorrenciaToCod(TipoOcorrencia).toInt(), nullptr, Textos());
 }
 
 QString TZUZuBancoUnicredES::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia TipoOcorrencia, int CodMotivo)
 {
+    using namespace ZUZuBancoUnicredESArq;
     const Motivos* tabela = nullptr;
     switch (TipoOcorrencia) {
     case toRetornoAlteracaoOutrosDadosRejeitada: tabela = &MotivosAlteracao(); break;
