@@ -412,7 +412,7 @@ QString TZUZuBancoBradesco::MontarCodigoBarras(TZUZuTitulo* t)
     TZUZuCedente* c = Cedente();
     const QString livre = OnlyNumber(c->Agencia()).rightJustified(fpTamanhoAgencia, QLatin1Char('0')) + t->Carteira()
         + t->NossoNumero() + c->Conta().right(7).rightJustified(7, QLatin1Char('0')) + QLatin1Char('0');
-    return CodigoBarrasComDigito(this, QString::number(fpNumero), t, livre, fpNome);
+    return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, livre, fpNome);
 }
 
 // ---------------------------------------------------------------------------
@@ -566,7 +566,7 @@ void TZUZuBancoBradesco::GerarRegistroHeader400(int NumeroRemessa, QStringList& 
     TZUZuCedente* c = Cedente();
     FixedRecord h = RegistroCnab(400, QStringLiteral("Header"));
     h.literal(1, QStringLiteral("01REMESSA01")).text(12, 15, QStringLiteral("COBRANCA")).number(27, 20, c->CodigoCedente)
-        .text(47, 30, c->Nome).literal(77, QString::number(fpNumero)).text(80, 15, QStringLiteral("BRADESCO"))
+        .text(47, 30, c->Nome).number(77, 3, fpNumero).text(80, 15, NomeBancoRemessa())
         .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy")).blanks(101, 8).literal(109, QStringLiteral("MX"))
         .number(111, 7, NumeroRemessa).blanks(118, 277).literal(395, QStringLiteral("000001"));
     AdicionarRegistro(ARemessa, h.toString());
@@ -599,29 +599,9 @@ void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
     if (t->MultaValorFixo)
         p = Positivo(t->ValorDocumento) ? t->PercentualMulta / t->ValorDocumento.toDouble() * 100.0 : 0.0;
 
-    const QString i1 = ZeroFill(t->Instrucao1.trimmed(), 2);
-    const QString i2 = ZeroFill(t->Instrucao2.trimmed(), 2);
-    QString instrucao;
     int dias = -1;
-    if (t->DataProtesto().isValid() && t->DataProtesto() > t->Vencimento()) {
-        instrucao = i1 == QLatin1String("00") ? QStringLiteral("06") : i1;
-        dias = int(t->Vencimento().daysTo(t->DataProtesto()));
-    } else if (ocorrencia == QLatin1String("31")) {
-        instrucao = QStringLiteral("9999");
-    } else if (t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento()) {
-        instrucao = i2;
-        dias = int(t->Vencimento().daysTo(t->DataBaixa));
-    } else {
-        instrucao = i1 + i2;
-    }
-
-    static const std::map<QString, QString> especies = {
-        {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
-        {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("CS"), QStringLiteral("04")},
-        {QStringLiteral("ND"), QStringLiteral("11")}, {QStringLiteral("DS"), QStringLiteral("12")},
-        {QStringLiteral("OU"), QStringLiteral("99")}};
-    const auto esp = especies.find(t->EspecieDoc.trimmed());
-    const QString especie = esp != especies.end() ? esp->second : t->EspecieDoc;
+    const QString instrucao = InstrucaoDetalhe400(t, ocorrencia, dias);
+    const QString especie = EspecieDetalhe400(t->EspecieDoc);
 
     const TZUZuSacado& s = t->Sacado;
     const QString tipoSacado = TipoPessoa(s.Pessoa, "01", "02", "99");
@@ -656,8 +636,9 @@ void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
         auto linha = [t](int n) { return n < t->Mensagem.size() ? t->Mensagem[n] : QString(); };
         FixedRecord m = RegistroCnab(400, QStringLiteral("Mensagem"));
         m.literal(1, QStringLiteral("2")).text(2, 80, linha(1)).text(82, 80, linha(2)).text(162, 80, linha(3))
-            .text(242, 80, linha(4)).zeros(322, 6).zeros(328, 13).zeros(341, 6).zeros(347, 13).blanks(360, 7)
-            .number(367, 3, carteira).number(370, 5, agencia).number(375, 7, conta).text(382, 1, c->ContaDigito)
+            .text(242, 80, linha(4));
+        CamposLivresMensagem400(m);
+        m.number(367, 3, carteira).number(370, 5, agencia).number(375, 7, conta).text(382, 1, c->ContaDigito)
             .number(383, 11, nosso).text(394, 1, dv).number(395, 6, antes + 2);
         registro += CRLF + m.toString();
     }
@@ -667,6 +648,55 @@ void TZUZuBancoBradesco::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
 void TZUZuBancoBradesco::GerarRegistroTrailler400(QStringList& ARemessa)
 {
     AdicionarRegistro(ARemessa, Trailler400(ARemessa));
+}
+
+QString TZUZuBancoBradesco::NomeBancoRemessa() const
+{
+    return QStringLiteral("BRADESCO");
+}
+
+QString TZUZuBancoBradesco::InstrucaoDetalhe400(TZUZuTitulo* t, const QString& ocorrencia, int& dias)
+{
+    const QString i1 = ZeroFill(t->Instrucao1.trimmed(), 2);
+    const QString i2 = ZeroFill(t->Instrucao2.trimmed(), 2);
+    dias = -1;
+    if (t->DataProtesto().isValid() && t->DataProtesto() > t->Vencimento()) {
+        dias = int(t->Vencimento().daysTo(t->DataProtesto()));
+        return i1 == QLatin1String("00") ? QStringLiteral("06") : i1;
+    }
+    if (ocorrencia == QLatin1String("31"))
+        return QStringLiteral("9999");
+    if (t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento()) {
+        dias = int(t->Vencimento().daysTo(t->DataBaixa));
+        return i2;
+    }
+    return i1 + i2;
+}
+
+QString TZUZuBancoBradesco::EspecieDetalhe400(const QString& especieDoc)
+{
+    static const std::map<QString, QString> especies = {
+        {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
+        {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("CS"), QStringLiteral("04")},
+        {QStringLiteral("ND"), QStringLiteral("11")}, {QStringLiteral("DS"), QStringLiteral("12")},
+        {QStringLiteral("OU"), QStringLiteral("99")}};
+    const auto esp = especies.find(especieDoc.trimmed());
+    return esp != especies.end() ? esp->second : especieDoc;
+}
+
+void TZUZuBancoBradesco::CamposLivresMensagem400(FixedRecord& registro)
+{
+    registro.zeros(322, 6).zeros(328, 13).zeros(341, 6).zeros(347, 13).blanks(360, 7);
+}
+
+int TZUZuBancoBradesco::CodigoOcorrenciaMotivos400(const QString& linha)
+{
+    return Inteiro(linha, 109, 2);
+}
+
+void TZUZuBancoBradesco::ValidarCedenteRetorno240(const QString& header)
+{
+    ValidarDadosRetorno(QString(), QString(), OnlyNumber(Campo(header, 19, 14)));
 }
 
 // ---------------------------------------------------------------------------
@@ -719,8 +749,8 @@ void TZUZuBancoBradesco::LerRetorno400(QStringList& ARetorno)
         t->NumeroDocumento = Campo(l, 117, 10);
         t->setCarteira(Campo(l, 22, 3));
         t->setNossoNumero(Campo(l, 71, 11));
-        const int cod = Inteiro(l, 109, 2);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
+        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
+        const int cod = CodigoOcorrenciaMotivos400(l);
 
         auto adicionar = [t, this](const QString& motivo, int codigo) {
             t->MotivoRejeicaoComando.append(motivo);
@@ -772,7 +802,7 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
     const QString nome = Campo(h, 73, 30).trimmed();
     const QString inscricao = OnlyNumber(Campo(h, 19, 14));
     const QString convenio = Campo(h, 33, 20).trimmed();
-    ValidarDadosRetorno(QString(), QString(), inscricao);
+    ValidarCedenteRetorno240(h);
     if (b->LeCedenteRetorno) {
         c->Nome = nome;
         c->setCNPJCPF(inscricao);

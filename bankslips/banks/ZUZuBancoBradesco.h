@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "bankslips/ZUZuBanco.h"
+#include "bankslips/ZUZuUtil.h"
 #include "platform/Money.h"
 
 class TZUZuBancoBradesco : public TZUZuBancoClass {
@@ -30,4 +31,19 @@ public:
     void LerRetorno400(QStringList& ARetorno) override;
     void LerRetorno240(QStringList& ARetorno) override;
 
+protected:
+    // What a layout built on this one writes its own way.
+    // The bank's name in the CNAB 400 header.
+    virtual QString NomeBancoRemessa() const;
+    // The two codes of positions 157-160 of the CNAB 400 detail; `dias` is the second
+    // one as a number of days, or -1 when the field holds two codes.
+    virtual QString InstrucaoDetalhe400(TZUZuTitulo* t, const QString& ocorrencia, int& dias);
+    // The species code of positions 148-149 of the CNAB 400 detail.
+    virtual QString EspecieDetalhe400(const QString& especieDoc);
+    // Positions 322-366 of the CNAB 400 message record.
+    virtual void CamposLivresMensagem400(FixedRecord& registro);
+    // The occurrence code of a CNAB 400 return detail that decides how its reasons are read.
+    virtual int CodigoOcorrenciaMotivos400(const QString& linha);
+    // The payee check of a CNAB 240 return, from its file header.
+    virtual void ValidarCedenteRetorno240(const QString& header);
 };

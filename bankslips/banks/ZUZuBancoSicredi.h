@@ -1,6 +1,9 @@
-// Bank layout of collection type cobSicred: bank 748. Constants only so far; the
-// records, check digits, bar code and return reading keep the base behaviour until
-// the layout is filled in.
+// Bank layout of collection type cobSicred: bank 748 (CNAB 400 and CNAB 240).
+//
+// The nosso número is the year of the document date, the generation code, five digits
+// of the title's number and a check digit ("24/200123-5"); its nine digits go into the
+// bar code and the remittance records. Reason codes of the return files are texts
+// ("08", "A1", "XB"), so the text form of CodMotivoRejeicaoToDescricao is the one used.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +14,34 @@
 class TZUZuBancoSicredi : public TZUZuBancoClass {
 public:
     explicit TZUZuBancoSicredi(TZUZuBanco* AOwner);
+
+    QString CalcularDigitoVerificador(TZUZuTitulo* ZUZuTitulo) override;
+    QString TipoDescontoToString(TZUZuTipoDesconto AValue) override;
+    QString TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia TipoOcorrencia) override;
+    TZUZuTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+    QString TipoOCorrenciaToCod(TZUZuTipoOcorrencia TipoOcorrencia) override;
+    using TZUZuBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia TipoOcorrencia, const QString& CodMotivo) override;
+    TZUZuTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
+    QString MontarCodigoBarras(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoNossoNumero(TZUZuTitulo* ZUZuTitulo) override;
+    QString MontarCampoCodigoCedente(TZUZuTitulo* ZUZuTitulo) override;
+    void GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa) override;
+    QString GerarRegistroHeader240(int NumeroRemessa) override;
+    void GerarRegistroTransacao400(TZUZuTitulo* ZUZuTitulo, QStringList& ARemessa) override;
+    QString GerarRegistroTransacao240(TZUZuTitulo* ZUZuTitulo) override;
+    void GerarRegistroTrailler400(QStringList& ARemessa) override;
+    QString GerarRegistroTrailler240(QStringList& ARemessa) override;
+    void LerRetorno400(QStringList& ARetorno) override;
+    void LerRetorno240(QStringList& ARetorno) override;
+    QString CalcularNomeArquivoRemessa() override;
+
+private:
+    // The remittance code of an occurrence kind ("01" for a registration and any kind
+    // the bank has no code for).
+    static QString CodigoRemessa(TZUZuTipoOcorrencia tipo);
+    // The nine digits of the nosso número: year, generation code, five digits, check digit.
+    QString DigitosNossoNumero(TZUZuTitulo* t);
+    // The year of the document date in two digits ("99" for a title without one).
+    static QString AnoDocumento(TZUZuTitulo* t);
 };

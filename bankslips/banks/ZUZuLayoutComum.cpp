@@ -128,4 +128,78 @@ void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha)
         t->DataCredito = credito;
 }
 
+// ---------------------------------------------------------------------------
+// Credit cooperatives (Sicredi, Uniprime, Unicred)
+
+QString DigitosOuZero(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            c = QLatin1Char('0');
+    return r;
+}
+
+int64_t NumeroSemPerda(const QString& texto, int largura, const QString& descricao, const QString& nomeBanco)
+{
+    QString digitos = ZUZu::OnlyNumber(texto);
+    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    if (digitos.size() > largura)
+        RaiseBoleto(QStringLiteral("%1 \"%2\" tem mais de %3 dígitos e não cabe no arquivo do %4.")
+                        .arg(descricao, texto).arg(largura).arg(nomeBanco));
+    return digitos.isEmpty() ? 0 : digitos.toLongLong();
+}
+
+QString UltimosSemPerda(const QString& texto, int largura, const QString& descricao, const QString& nomeBanco)
+{
+    if (texto.size() <= largura)
+        return texto.rightJustified(largura, QLatin1Char('0'));
+    const QString fora = texto.left(texto.size() - largura);
+    for (QChar c : fora)
+        if (c != QLatin1Char('0'))
+            RaiseBoleto(QStringLiteral("%1 \"%2\" tem mais de %3 dígitos e não cabe no código de barras do %4.")
+                            .arg(descricao, texto).arg(largura).arg(nomeBanco));
+    return texto.right(largura);
+}
+
+void LerMotivosDetalhe400(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& linha, int cod)
+{
+    auto adicionar = [banco, t](const QString& motivo, int codigo) {
+        t->MotivoRejeicaoComando.append(motivo);
+        t->DescricaoMotivoRejeicaoComando.append(banco->CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, codigo));
+    };
+    if (cod == 19) {
+        const QString ch = Campo(linha, 295, 1);
+        t->MotivoRejeicaoComando.append(ch);
+        t->DescricaoMotivoRejeicaoComando.append(ch == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                                          : QStringLiteral("D - Desprezado"));
+        return;
+    }
+    for (int k = 0; k < 5; ++k) {
+        const QString motivo = Campo(linha, 319 + 2 * k, 2);
+        const int m = ZUZu::StrToIntStrict(motivo);
+        if (k == 0) {
+            if (cod == 2 || cod == 6 || cod == 9 || cod == 10 || cod == 15 || cod == 17 || m != 0) {
+                adicionar(motivo, m);
+            } else {
+                t->MotivoRejeicaoComando.append(QStringLiteral("00"));
+                t->DescricaoMotivoRejeicaoComando.append(QStringLiteral("Sem Motivo"));
+            }
+        } else if (m != 0) {
+            adicionar(motivo, m);
+        }
+    }
+}
+
+QString NossoNumeroDoRetorno(const QString& campo, int tamanho)
+{
+    QString digitos = ZUZu::OnlyNumber(campo);
+    while (digitos.size() > tamanho && digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    return digitos;
+}
+
+// (end of the credit cooperatives' helpers)
+
 }  // namespace ZUZuLayout

@@ -159,4 +159,33 @@ inline void ValidarCodigoBarras(const QString& codigo, const QString& nomeBanco)
                         .arg(nomeBanco, codigo).arg(codigo.size()));
 }
 
+// ---------------------------------------------------------------------------
+// Credit cooperatives (Sicredi, Uniprime, Unicred): helpers shared by their layouts
+
+// The text with every character that is not a digit counted as "0", for the check
+// digits whose rule gives such a character the weight of a zero.
+QString DigitosOuZero(const QString& texto);
+
+// The digits of `texto` as a number for a numeric field of `largura` positions;
+// refused (naming `descricao` and the bank) when it has more significant digits than
+// the field holds, because cutting it would write another number.
+int64_t NumeroSemPerda(const QString& texto, int largura, const QString& descricao, const QString& nomeBanco);
+
+// The last `largura` characters of `texto`, zero-filled on the left; refused when the
+// characters left out are not all zeros.
+QString UltimosSemPerda(const QString& texto, int largura, const QString& descricao, const QString& nomeBanco);
+
+// The reasons of a CNAB 400 return detail read at 319-328 (five two-digit codes, each
+// converted strictly) under the occurrence code `cod`: 19 takes "A - Aceito" or
+// "D - Desprezado" from position 295; otherwise the first reason is always kept
+// ("00" and "Sem Motivo" when it is zero, unless the occurrence is one of those that
+// report a zero reason: 2, 6, 9, 10, 15, 17) and the others only when not zero.
+void LerMotivosDetalhe400(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& linha, int cod);
+
+// A nosso número read from a return field wider than the bank's number: the zeros on
+// the left beyond `tamanho` digits are dropped, so that the number fits the title.
+QString NossoNumeroDoRetorno(const QString& campo, int tamanho);
+
+// (end of the credit cooperatives' helpers)
+
 }  // namespace ZUZuLayout

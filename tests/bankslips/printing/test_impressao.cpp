@@ -140,6 +140,7 @@ TEST(Impressao, ValuesSharedByTheLayouts)
     EXPECT_EQ(v.linhas(QStringLiteral("valorSempre")).value(0), QStringLiteral("0,00"));
 
     imp.boleto.Banco()->setTipoCobranca(cobSicred);  // check digit 10
+    t->setNossoNumero(QStringLiteral("123"));  // the Sicredi bar code is built from it
     v = CalcularValoresBoleto(&imp.boleto, t);
     EXPECT_EQ(v.linhas(QStringLiteral("codigoBanco")).value(0), QStringLiteral("748-X"));
 }
