@@ -25,7 +25,7 @@ int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t)
 void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
 {
     if (Inteiro(header, 1, 3, -1) != numero)
-        RaiseBoleto(arquivo + QStringLiteral("não") + QStringLiteral("é um arquivo de retorno do ") + nomeBanco);
+        RaiseBoleto(arquivo + QStringLiteral("não é um arquivo de retorno do ") + nomeBanco);
 }
 
 void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
@@ -126,6 +126,83 @@ void LerValoresSegmentoU(TZUZuTitulo* t, const QString& linha)
     const QDate credito = DataDDMMAAAA(linha, 146);
     if (credito.isValid())
         t->DataCredito = credito;
+}
+
+}  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Caixa (both arrangements) and Mercantil
+
+namespace ZUZuLayout {
+
+TZUZuTipoOcorrencia TipoDoCodigo(const TabelaRetorno& tabela, int codigo)
+{
+    for (const LinhaRetorno& l : tabela)
+        if (l.codigo == codigo)
+            return l.tipo;
+    return toTipoOcorrenciaNenhum;
+}
+
+QString CodigoDoTipo(const TabelaRetorno& tabela, TZUZuTipoOcorrencia tipo)
+{
+    for (const LinhaRetorno& l : tabela)
+        if (l.volta && l.tipo == tipo)
+            return ZUZu::ZeroFill(l.codigo, 2);
+    return QString();
+}
+
+QString DescricaoDoTipo(const TabelaRetorno& tabela, TZUZuTipoOcorrencia tipo)
+{
+    for (const LinhaRetorno& l : tabela)
+        if (l.volta && l.tipo == tipo)
+            return l.texto;
+    return QString();
+}
+
+QString TextoDoMotivo(const Motivos* tabela, int codMotivo)
+{
+    if (!tabela)
+        return QString();
+    const auto it = tabela->find(codMotivo);
+    return it != tabela->end() ? it->second : QString();
+}
+
+QString DigitoRestoModulo11(TZUZuCalcDigito& modulo, const QString& digitos)
+{
+    modulo.CalculoPadrao();
+    modulo.MultiplicadorInicial = 9;
+    modulo.MultiplicadorFinal = 2;
+    modulo.Documento = digitos;
+    modulo.Calcular();
+    return modulo.ModuloFinal == 10 ? QStringLiteral("0") : QString::number(modulo.ModuloFinal);
+}
+
+QString DigitoModulo11Padrao(TZUZuCalcDigito& modulo, const QString& digitos, int multiplicadorAtual)
+{
+    modulo.CalculoPadrao();
+    modulo.MultiplicadorAtual = multiplicadorAtual;
+    modulo.Documento = digitos;
+    modulo.Calcular();
+    return QString::number(modulo.DigitoFinal);
+}
+
+QString AgenciaComoCedente(const QString& doArquivo, const QString& doCedente)
+{
+    const QString cedente = ZUZu::OnlyNumber(doCedente);
+    if (doArquivo.isEmpty() || cedente.size() <= doArquivo.size() || !cedente.endsWith(doArquivo))
+        return doArquivo;
+    for (QChar c : QStringView(cedente).left(cedente.size() - doArquivo.size()))
+        if (c != QLatin1Char('0'))
+            return doArquivo;
+    return cedente;
+}
+
+int64_t MultaEmCentavos(const TZUZuTitulo* t)
+{
+    if (t->PercentualMulta <= 0)
+        return 0;
+    const Money multa = Money::fromDouble(t->PercentualMulta);
+    return Centavos(t->MultaValorFixo ? multa : t->ValorDocumento.percent(multa));
 }
 
 }  // namespace ZUZuLayout
