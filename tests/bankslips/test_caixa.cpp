@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTeste.h"
+#include "LeituraTeste.h"
 #include "bankslips/banks/ZUZuCaixaEconomica.h"
 
 using namespace layoutteste;
@@ -24,20 +25,6 @@ struct Caixa : Componente {
     }
     TZUZuCaixaEconomica* layout() { return static_cast<TZUZuCaixaEconomica*>(boleto.Banco()->BancoClass()); }
 };
-
-// Fields read back as the bank reads them.
-Money V(const QString& l, int pos, int len)
-{
-    return ZUZu::CentsToMoney(F(l, pos, len).toLongLong());
-}
-QDate D8(const QString& l, int pos)
-{
-    return QDate::fromString(F(l, pos, 8), QStringLiteral("ddMMyyyy"));
-}
-QDate D6(const QString& l, int pos)
-{
-    return QDate::fromString(F(l, pos, 6), QStringLiteral("ddMMyy")).addYears(100);
-}
 
 }  // namespace
 
