@@ -768,13 +768,14 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
     const QString agencia = Campo(h, 53, 5).trimmed();
     const QString conta = Campo(h, 59, 5).trimmed();
     const QString digitoConta = Campo(h, 64, 1);
-    b->NumeroArquivo = Inteiro(h, 158, 6);
+    b->NumeroArquivo = InteiroNoCampo(h, 158, 6);
 
+    const DatasDoArquivo datas;
     const QString lote = ARetorno.size() > 1 ? ARetorno[1] : QString();
-    const QDate dataArquivo = Data(Campo(lote, 192, 2), Campo(lote, 194, 2), Campo(lote, 198, 2));
+    const QDate dataArquivo = datas.Data(lote, 192, 194, 198, 2);
     if (dataArquivo.isValid())
         b->DataArquivo = dataArquivo;
-    const QDate dataCredito = Data(Campo(lote, 200, 2), Campo(lote, 202, 2), Campo(lote, 206, 2));
+    const QDate dataCredito = datas.Data(lote, 200, 202, 206, 2);
     if (dataCredito.isValid())
         b->DataCreditoLanc = dataCredito;
     const QString inscricao = c->TipoInscricao() == pJuridica ? Campo(lote, 19, 15).trimmed().right(14)
@@ -799,58 +800,58 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
     TZUZuTitulo* t = nullptr;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
-        const QString segmento = Campo(l, 14, 1);
-        if (segmento == QLatin1String("T")) {
+        const QChar segmento = l.size() >= 14 ? l.at(13) : QChar();
+        if (segmento == QLatin1Char('T')) {
             t = b->CriarTituloNaLista();
-            t->SeuNumero = Campo(l, 106, 25).trimmed();
+            t->SeuNumero = QStringView(l).mid(105, 25).trimmed().toString();
             t->NumeroDocumento = Campo(l, 59, 11);
-            const QString codigo = Campo(l, 16, 2);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(StrToIntDef(codigo, 0));
+            const QStringView codigo = QStringView(l).mid(15, 2);
+            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroNoCampo(l, 16, 2));
             t->Sacado.NomeSacado = Campo(l, 149, 40);
-            const QDate venc = Data(Campo(l, 74, 2), Campo(l, 76, 2), Campo(l, 80, 2));
+            const QDate venc = datas.Data(l, 74, 76, 80, 2);
             if (venc.isValid())
                 t->setVencimento(venc);
-            t->ValorDocumento = Valor(l, 82, 15);
-            t->ValorDespesaCobranca = Valor(l, 199, 15);
+            t->ValorDocumento = ValorNoCampo(l, 82, 15);
+            t->ValorDespesaCobranca = ValorNoCampo(l, 199, 15);
             t->setNossoNumero(Campo(l, 42, 15));
             t->setCarteira(Campo(l, 40, 2));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") || codigo == QLatin1String("17")) {
                 t->CodigoLiquidacao = Campo(l, 214, 2);
-                t->CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(StrToIntDef(t->CodigoLiquidacao, 0));
-                const int forma = Inteiro(l, 216, 2);
+                t->CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(InteiroNoCampo(l, 214, 2));
+                const int forma = InteiroNoCampo(l, 216, 2);
                 t->Liquidacao.FormaPagto = forma == 1 ? QStringLiteral("Dinheiro") : forma == 2 ? QStringLiteral("Cheque") : QString();
             } else if (codigo == QLatin1String("02") || codigo == QLatin1String("03") || codigo == QLatin1String("26")
                        || codigo == QLatin1String("30")) {
-                const int motivo = Inteiro(l, 214, 2);
+                const int motivo = InteiroNoCampo(l, 214, 2);
                 if (motivo != 0) {
                     t->MotivoRejeicaoComando.append(QString::number(motivo));
                     t->DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, motivo));
                 }
             }
-            const int banco = Inteiro(l, 97, 3, -1);
+            const int banco = InteiroNoCampo(l, 97, 3, -1);
             t->Liquidacao.Banco = banco == 0 ? 104 : banco;
             t->Liquidacao.Agencia = Campo(l, 100, 5);
             t->Liquidacao.Origem.clear();
         } else if (!t) {
             continue;
-        } else if (segmento == QLatin1String("U")) {
-            if (Inteiro(l, 138, 6) != 0)
-                t->DataOcorrencia = DataDDMMAAAA(l, 138);
-            if (Inteiro(l, 146, 6) != 0)
-                t->DataCredito = DataDDMMAAAA(l, 146);
-            t->ValorMoraJuros = Valor(l, 18, 15);
-            t->ValorDesconto = Valor(l, 33, 15);
-            t->ValorAbatimento = Valor(l, 48, 15);
-            t->ValorIOF = Valor(l, 63, 15);
-            t->ValorPago = Valor(l, 78, 15);
-            t->ValorRecebido = Valor(l, 93, 15);
-            t->ValorOutrasDespesas = Valor(l, 108, 15);
-            t->ValorOutrosCreditos = Valor(l, 123, 15);
-        } else if (segmento == QLatin1String("W")) {
+        } else if (segmento == QLatin1Char('U')) {
+            if (InteiroNoCampo(l, 138, 6) != 0)
+                t->DataOcorrencia = datas.DDMMAAAA(l, 138);
+            if (InteiroNoCampo(l, 146, 6) != 0)
+                t->DataCredito = datas.DDMMAAAA(l, 146);
+            t->ValorMoraJuros = ValorNoCampo(l, 18, 15);
+            t->ValorDesconto = ValorNoCampo(l, 33, 15);
+            t->ValorAbatimento = ValorNoCampo(l, 48, 15);
+            t->ValorIOF = ValorNoCampo(l, 63, 15);
+            t->ValorPago = ValorNoCampo(l, 78, 15);
+            t->ValorRecebido = ValorNoCampo(l, 93, 15);
+            t->ValorOutrasDespesas = ValorNoCampo(l, 108, 15);
+            t->ValorOutrosCreditos = ValorNoCampo(l, 123, 15);
+        } else if (segmento == QLatin1Char('W')) {
             // The reason is read strictly; code and text are added together, so the two
             // lists stay in step when the reading stops here.
             const QString motivo = Campo(l, 29, 2);
-            const QString texto = CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(Inteiro(l, 16, 2)), StrToIntStrict(motivo));
+            const QString texto = CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(InteiroNoCampo(l, 16, 2)), StrToIntStrict(motivo));
             t->MotivoRejeicaoComando.append(motivo);
             t->DescricaoMotivoRejeicaoComando.append(texto);
         }
@@ -868,11 +869,12 @@ void TZUZuCaixaEconomica::LerRetorno400(QStringList& ARetorno)
 
     const QString& h = ARetorno.first();
     ConferirBancoRetorno400(h, fpNumero, b->NomeArqRetorno, fpNome);
+    const DatasDoArquivo datas;
     const QString nome = Campo(h, 47, 30).trimmed();
     const QString agencia = Campo(h, 27, 4);
     const QString codigo = Campo(h, 31, 6).trimmed();
-    b->NumeroArquivo = Inteiro(h, 390, 5);
-    const QDate dataArquivo = DataDDMMAA(h, 95);
+    b->NumeroArquivo = InteiroNoCampo(h, 390, 5);
+    const QDate dataArquivo = datas.DDMMAA(h, 95);
     if (dataArquivo.isValid())
         b->DataArquivo = dataArquivo;
 
@@ -895,19 +897,19 @@ void TZUZuCaixaEconomica::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 59, 15);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
-        const QDate ocorrencia = DataDDMMAA(l, 111);
+        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroNoCampo(l, 109, 2));
+        const QDate ocorrencia = datas.DDMMAA(l, 111);
         if (ocorrencia.isValid())
             t->DataOcorrencia = ocorrencia;
-        const QDate venc = DataDDMMAA(l, 147);
+        const QDate venc = datas.DDMMAA(l, 147);
         if (venc.isValid())
             t->setVencimento(venc);
-        t->ValorDocumento = Valor(l, 153, 13);
+        t->ValorDocumento = ValorNoCampo(l, 153, 13);
         LerValoresDetalhe400(t, l);
-        t->ValorDespesaCobranca = Valor(l, 176, 13);
+        t->ValorDespesaCobranca = ValorNoCampo(l, 176, 13);
         t->setCarteira(Campo(l, 57, 2));
         t->setNossoNumero(Campo(l, 59, 15));
-        const QDate credito = DataDDMMAA(l, 294);
+        const QDate credito = datas.DDMMAA(l, 294);
         if (credito.isValid())
             t->DataCredito = credito;
     }
@@ -957,7 +959,11 @@ QString TZUZuCaixaEconomica::CodMotivoRejeicaoToDescricao(TZUZuTipoOcorrencia t,
 QString TZUZuCaixaEconomica::CodigoLiquidacao_Descricao(int CodLiquidacao)
 {
     // The channel's name is the CNAB 240 caption without its code.
-    if (CodLiquidacao < 2 || CodLiquidacao > 14)
-        return QString();
-    return cef::CanaisLiquidacao240().at(CodLiquidacao).mid(3);
+    static const Motivos nomes = [] {
+        Motivos m;
+        for (const auto& [codigo, texto] : cef::CanaisLiquidacao240())
+            m[codigo] = texto.mid(3);
+        return m;
+    }();
+    return TextoDoMotivo(&nomes, CodLiquidacao);
 }

@@ -1,6 +1,8 @@
 #include "bankslips/banks/ZUZuLayoutComum.h"
 
 #include "bankslips/ZUZuBoleto.h"
+#include "platform/Clock.h"
+#include "platform/Formats.h"
 
 namespace ZUZuLayout {
 
@@ -203,6 +205,79 @@ int64_t MultaEmCentavos(const TZUZuTitulo* t)
         return 0;
     const Money multa = Money::fromDouble(t->PercentualMulta);
     return Centavos(t->MultaValorFixo ? multa : t->ValorDocumento.percent(multa));
+}
+
+}  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Fields of return lines read in place
+
+namespace ZUZuLayout {
+
+bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor)
+{
+    QStringView v = QStringView(linha).mid(pos - 1, len).trimmed();
+    bool negativo = false;
+    if (!v.isEmpty() && (v.front() == QLatin1Char('-') || v.front() == QLatin1Char('+'))) {
+        negativo = v.front() == QLatin1Char('-');
+        v = v.mid(1);
+    }
+    if (v.isEmpty() || v.size() > 18)
+        return false;
+    int64_t n = 0;
+    for (QChar c : v) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    valor = negativo ? -n : n;
+    return true;
+}
+
+DatasDoArquivo::DatasDoArquivo()
+{
+    const int janela = CurrentFormatSettings().TwoDigitYearCenturyWindow;
+    const int ano = Clock::Today().year();
+    fBaseSeculo = janela <= 0 ? ano / 100 * 100 : ano - janela;
+}
+
+namespace {
+
+// The digits of a date part; -1 when it holds anything else. Blanks may stand only
+// before the day, as they may only at the start of a date's text.
+int ParteDaData(const QString& linha, int pos, int len, int* digitos, bool primeira)
+{
+    QStringView v = QStringView(linha).mid(pos - 1, len);
+    while (primeira && !v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.mid(1);
+    if (v.isEmpty())
+        return -1;
+    int n = 0;
+    for (QChar c : v) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    *digitos = int(v.size());
+    return n;
+}
+
+}  // namespace
+
+QDate DatasDoArquivo::Data(const QString& linha, int posDia, int posMes, int posAno, int digitosAno) const
+{
+    int d = 0;
+    const int dia = ParteDaData(linha, posDia, 2, &d, true);
+    const int mes = ParteDaData(linha, posMes, 2, &d, false);
+    int ano = ParteDaData(linha, posAno, digitosAno, &d, false);
+    if (dia < 0 || mes < 0 || ano < 0)
+        return QDate();
+    if (d <= 2) {
+        ano += fBaseSeculo / 100 * 100;
+        if (ano < fBaseSeculo)
+            ano += 100;
+    }
+    return QDate::isValid(ano, mes, dia) && ano > 0 ? QDate(ano, mes, dia) : QDate();
 }
 
 }  // namespace ZUZuLayout

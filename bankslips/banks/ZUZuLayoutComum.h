@@ -229,3 +229,40 @@ private:
 };
 
 }  // namespace ZUZuLayout
+
+// Fields of return lines read in place, without building a text for each: the readers
+// of long return files (the Caixa layouts) use them for numbers, amounts and dates.
+namespace ZUZuLayout {
+
+// A numeric field (blanks around it and a sign allowed); false when it is not a number.
+bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor);
+
+inline int InteiroNoCampo(const QString& linha, int pos, int len, int def = 0)
+{
+    int64_t v = 0;
+    return NumeroNoCampo(linha, pos, len, v) && v >= INT32_MIN && v <= INT32_MAX ? int(v) : def;
+}
+
+// A value field: the number divided by 100; 0 when it is not a number.
+inline Money ValorNoCampo(const QString& linha, int pos, int len)
+{
+    int64_t v = 0;
+    return NumeroNoCampo(linha, pos, len, v) ? ZUZu::CentsToMoney(v) : Money();
+}
+
+// Dates of day, month and year fields read as the date helper reads "DD/MM/YY" or
+// "DD/MM/YYYY": a two-digit year falls in the program's century window around this
+// year, and a field that is not a date gives an unset date. The year and the window
+// are taken once, when the reader starts.
+class DatasDoArquivo {
+public:
+    DatasDoArquivo();
+    QDate Data(const QString& linha, int posDia, int posMes, int posAno, int digitosAno) const;
+    QDate DDMMAA(const QString& linha, int pos) const { return Data(linha, pos, pos + 2, pos + 4, 2); }
+    QDate DDMMAAAA(const QString& linha, int pos) const { return Data(linha, pos, pos + 2, pos + 4, 4); }
+
+private:
+    int fBaseSeculo;  // the first year of the two-digit window
+};
+
+}  // namespace ZUZuLayout

@@ -7,6 +7,7 @@
 #include "LayoutTeste.h"
 #include "LeituraTeste.h"
 #include "bankslips/banks/ZUZuCaixaEconomica.h"
+#include "bankslips/banks/ZUZuLayoutComum.h"
 
 using namespace layoutteste;
 
@@ -568,4 +569,55 @@ TEST(Caixa, OccurrenceAndReasonTables)
     EXPECT_EQ(b->TipoOcorrenciaToCodRemessa(toRemessaAlterarUsoEmpresa), QStringLiteral("01"));
     EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(31), toRemessaAlterarNomeEnderecoSacado);
     EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(3), toRemessaRegistrar);
+}
+
+// The return file is cut at CR LF, CR or LF alike, and its Windows-1252 bytes keep
+// their characters, also the ones where the code page differs from Latin-1.
+TEST(Caixa, ReturnLinesEndInAnyLineBreakAndKeepTheCodePage)
+{
+    const QStringList linhas = {
+        Linha(240, {{1, "10400000"}, {53, "01234"}, {59, "12345"}, {64, "6"}, {143, "2"}}),
+        Linha(240, {{1, "10400011R"}, {18, "2"}, {19, "011222333000181"}}),
+        Linha(240, {{1, "1040001300001T"}, {16, "06"}, {42, "000000000000001"}, {149, "“Festa” da Conceição €"}}),
+        Linha(240, {{1, "1040001300002U"}, {93, "000000000000500"}}),
+        Linha(240, {{1, "1040001300003T"}, {16, "06"}, {42, "000000000000002"}}),
+        Linha(240, {{1, "10400015"}}),
+        Linha(240, {{1, "10499999"}}),
+    };
+    const char* const fins[] = {"\r\n", "\n", "\r", "\r\n", "\n", "\r"};
+    QByteArray bytes;
+    for (int i = 0; i < linhas.size(); ++i) {
+        bytes += ZUZu::ToCp1252(linhas[i]);
+        if (i < int(std::size(fins)))
+            bytes += fins[i];
+    }
+    Caixa cx;
+    QBuffer buf(&bytes);
+    cx.boleto.NomeArqRetorno = QStringLiteral("retorno.ret");
+    cx.boleto.LerRetorno(&buf);
+    ASSERT_EQ(cx.boleto.ListadeBoletos().Count(), 2);
+    TZUZuTitulo* a = cx.boleto.ListadeBoletos()[0];
+    EXPECT_EQ(a->Sacado.NomeSacado.trimmed(), QStringLiteral("“Festa” da Conceição €"));
+    EXPECT_EQ(a->ValorRecebido, Money(5));
+    EXPECT_EQ(cx.boleto.ListadeBoletos()[1]->NossoNumero(), QStringLiteral("000000000000002"));
+    EXPECT_EQ(a->DataProcessamento, QDate::currentDate());
+}
+
+// The readers of long files take dates from their digits; they read what the date
+// helper reads from "DD/MM/YY" and "DD/MM/YYYY".
+TEST(Caixa, DatesOfTheReadersAreTheDateHelpersDates)
+{
+    Caixa cx;  // fixes today at 16/12/2026: two-digit years run from 1976 to 2075
+    const ZUZuLayout::DatasDoArquivo datas;
+    for (const char* texto : {"010126", "311299", "010176", "311275", "290224", "290223", "310426", "000000", "      ",
+                              "1 0126", " 10126", "01 126", "0101 6", "AB0126", "011326", "320126"}) {
+        const QString l = QLatin1String(texto);
+        EXPECT_EQ(datas.DDMMAA(l, 1), ZUZuLayout::DataDDMMAA(l, 1)) << texto;
+    }
+    EXPECT_EQ(datas.DDMMAA(QStringLiteral("311299"), 1), D(1999, 12, 31));
+    EXPECT_EQ(datas.DDMMAA(QStringLiteral("010175"), 1), D(2075, 1, 1));
+    for (const char* texto : {"01012026", "29022024", "29022023", "00000000", "3112 999", "01010001", "01019999"}) {
+        const QString l = QLatin1String(texto);
+        EXPECT_EQ(datas.DDMMAAAA(l, 1), ZUZuLayout::DataDDMMAAAA(l, 1)) << texto;
+    }
 }
