@@ -1,5 +1,7 @@
 #include "bankslips/ZUZuBoleto.h"
 
+#include <cstring>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -383,25 +385,37 @@ static QStringList LinhasDoRetorno(const QByteArray& bytes)
     const char* const dados = bytes.constData();
     const qsizetype tamanho = bytes.size();
     linhas.reserve(tamanho / 242 + 2);
-    auto corta = [&linhas, dados](qsizetype inicio, qsizetype fim) {
-        // Bytes 0x80 to 0x9F are where the code page differs from Latin-1.
-        bool latin1 = true;
-        for (qsizetype i = inicio; i < fim && latin1; ++i) {
-            const unsigned char b = static_cast<unsigned char>(dados[i]);
-            latin1 = b < 0x80 || b > 0x9F;
-        }
-        linhas.append(latin1 ? QString::fromLatin1(dados + inicio, fim - inicio)
-                             : FromCp1252(QByteArray(dados + inicio, fim - inicio)));
-    };
-    qsizetype inicio = 0;
+    // Bytes 0x80 to 0x9F are where the code page differs from Latin-1; without them
+    // every line is Latin-1.
+    unsigned char diferentes = 0;
     for (qsizetype i = 0; i < tamanho; ++i) {
-        const char c = dados[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        corta(inicio, i);
-        if (c == '\r' && i + 1 < tamanho && dados[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+        const unsigned char b = static_cast<unsigned char>(dados[i]);
+        diferentes |= static_cast<unsigned char>(b >= 0x80 && b <= 0x9F);
+    }
+    auto corta = [&linhas, dados, diferentes](qsizetype inicio, qsizetype fim) {
+        linhas.append(diferentes ? FromCp1252(QByteArray(dados + inicio, fim - inicio))
+                                 : QString::fromLatin1(dados + inicio, fim - inicio));
+    };
+    // The next CR and the next LF, each found by a search of its own.
+    auto proximo = [dados, tamanho](char c, qsizetype de) {
+        const void* p = de < tamanho ? std::memchr(dados + de, c, size_t(tamanho - de)) : nullptr;
+        return p ? qsizetype(static_cast<const char*>(p) - dados) : tamanho;
+    };
+    qsizetype cr = proximo('\r', 0);
+    qsizetype lf = proximo('\n', 0);
+    qsizetype inicio = 0;
+    while (inicio < tamanho) {
+        if (cr < inicio)
+            cr = proximo('\r', inicio);
+        if (lf < inicio)
+            lf = proximo('\n', inicio);
+        const qsizetype fim = qMin(cr, lf);
+        if (fim >= tamanho)
+            break;
+        corta(inicio, fim);
+        inicio = fim + 1;
+        if (fim == cr && lf == fim + 1)
+            inicio = lf + 1;  // CR LF is one line end
     }
     if (inicio < tamanho)
         corta(inicio, tamanho);
