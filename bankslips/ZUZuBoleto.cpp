@@ -36,10 +36,12 @@ QString TZUZuOcorrencia::Descricao() const
 static QDate HojeDosTitulos()
 {
     thread_local QDate hoje;
-    thread_local qint64 fimDoDia = 0;  // milliseconds since the epoch at which `hoje` ends
+    thread_local qint64 inicioDoDia = 0;  // milliseconds since the epoch at which `hoje` starts
+    thread_local qint64 fimDoDia = 0;  // and at which it ends
     const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-    if (!hoje.isValid() || agora >= fimDoDia) {
+    if (!hoje.isValid() || agora < inicioDoDia || agora >= fimDoDia) {
         hoje = QDate::currentDate();
+        inicioDoDia = hoje.startOfDay().toMSecsSinceEpoch();
         fimDoDia = hoje.addDays(1).startOfDay().toMSecsSinceEpoch();
     }
     return hoje;
