@@ -1,7 +1,8 @@
 // Caixa: modality and composite nosso número, the three check digits, bar code and
 // digitable line, the wallet check, CNAB 240 (P, Q, R, S) and CNAB 400 (detail and
 // message record) read back field by field, and both return readers with their tables.
-// Expected check digits and bar codes were worked out by hand from the bank's rules.
+// Expected check digits and bar codes were worked out apart from this code, from the
+// bank's rules.
 #include <gtest/gtest.h>
 
 #include "LayoutTeste.h"

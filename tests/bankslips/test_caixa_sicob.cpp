@@ -1,7 +1,7 @@
 // Caixa SICOB: nosso número by wallet and its check digit, the maximum size, the payee
 // field and its digits, both bar-code forms, CNAB 240 (P, Q, R) and CNAB 400 read back
 // by position, and both return readers. Expected digits and bar codes were worked out
-// by hand from the bank's rules.
+// apart from this code, from the bank's rules.
 #include <gtest/gtest.h>
 
 #include "LayoutTeste.h"

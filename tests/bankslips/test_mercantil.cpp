@@ -1,6 +1,7 @@
 // Banco Mercantil: modality, the nosso-número block and its check digit, the bar code
 // ending "2" or "0", the CNAB 400 remittance read back by position, and the operations
-// the bank does not have. Expected digits and bar codes were worked out by hand.
+// the bank does not have. Expected digits and bar codes were worked out apart from
+// this code.
 #include <gtest/gtest.h>
 
 #include "LayoutTeste.h"
