@@ -1,5 +1,8 @@
 #include "bankslips/ZUZuBoleto.h"
 
+#include <cstring>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +30,25 @@ QString TZUZuOcorrencia::Descricao() const
 // ---------------------------------------------------------------------------
 // Title
 
+// Today's date for the titles, read from the system clock once per day: a return file
+// creates thousands of titles at once, and each reading of the local date costs a
+// look at the time-zone file.
+static QDate HojeDosTitulos()
+{
+    thread_local QDate hoje;
+    thread_local qint64 inicioDoDia = 0;  // milliseconds since the epoch at which `hoje` starts
+    thread_local qint64 fimDoDia = 0;  // and at which it ends
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (!hoje.isValid() || agora < inicioDoDia || agora >= fimDoDia) {
+        hoje = QDate::currentDate();
+        inicioDoDia = hoje.startOfDay().toMSecsSinceEpoch();
+        fimDoDia = hoje.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    return hoje;
+}
+
 TZUZuTitulo::TZUZuTitulo(TZUZuBoleto* AOwner)
-    : DataProcessamento(QDate::currentDate()), OcorrenciaOriginal(this), fZUZuBoleto(AOwner)
+    : DataProcessamento(HojeDosTitulos()), OcorrenciaOriginal(this), fZUZuBoleto(AOwner)
 {
     LocalPagamento = AOwner->Banco()->LocalPagamento();
     CaracTitulo = AOwner->Cedente()->CaracTitulo;
@@ -347,6 +367,63 @@ QString TZUZuBoleto::GerarRemessa(int NumeroRemessa)
     return nomeArquivo;
 }
 
+// The lines of a return file, without their ends (CR LF, CR or LF) and without an
+// empty line after the last end. A file without a byte-order mark is Windows-1252 and
+// is cut and decoded line by line in one pass, so that a long file is not copied once
+// per kind of line end; a file with a mark is decoded first.
+static QStringList LinhasDoRetorno(const QByteArray& bytes)
+{
+    QStringList linhas;
+    const bool comMarca = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (comMarca) {
+        QString texto = DecodeText(bytes);
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        linhas = texto.split(QLatin1Char('\n'));
+        if (!linhas.isEmpty() && linhas.last().isEmpty())
+            linhas.removeLast();
+        return linhas;
+    }
+    const char* const dados = bytes.constData();
+    const qsizetype tamanho = bytes.size();
+    linhas.reserve(tamanho / 242 + 2);
+    // Bytes 0x80 to 0x9F are where the code page differs from Latin-1; without them
+    // every line is Latin-1.
+    unsigned char diferentes = 0;
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const unsigned char b = static_cast<unsigned char>(dados[i]);
+        diferentes |= static_cast<unsigned char>(b >= 0x80 && b <= 0x9F);
+    }
+    auto corta = [&linhas, dados, diferentes](qsizetype inicio, qsizetype fim) {
+        linhas.append(diferentes ? FromCp1252(QByteArray(dados + inicio, fim - inicio))
+                                 : QString::fromLatin1(dados + inicio, fim - inicio));
+    };
+    // The next CR and the next LF, each found by a search of its own.
+    auto proximo = [dados, tamanho](char c, qsizetype de) {
+        const void* p = de < tamanho ? std::memchr(dados + de, c, size_t(tamanho - de)) : nullptr;
+        return p ? qsizetype(static_cast<const char*>(p) - dados) : tamanho;
+    };
+    qsizetype cr = proximo('\r', 0);
+    qsizetype lf = proximo('\n', 0);
+    qsizetype inicio = 0;
+    while (inicio < tamanho) {
+        if (cr < inicio)
+            cr = proximo('\r', inicio);
+        if (lf < inicio)
+            lf = proximo('\n', inicio);
+        const qsizetype fim = qMin(cr, lf);
+        if (fim >= tamanho)
+            break;
+        corta(inicio, fim);
+        inicio = fim + 1;
+        if (fim == cr && lf == fim + 1)
+            inicio = lf + 1;  // CR LF is one line end
+    }
+    if (inicio < tamanho)
+        corta(inicio, tamanho);
+    return linhas;
+}
+
 void TZUZuBoleto::LerRetorno(QIODevice* AStream)
 {
     fListadeBoletos.Clear();
@@ -375,12 +452,7 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
         bytes = f.readAll();
     }
 
-    QString texto = DecodeText(bytes);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
+    QStringList linhas = LinhasDoRetorno(bytes);
 
     if (linhas.isEmpty())
         RaiseBoleto(QStringLiteral("O Arquivo de Retorno:\r\n") + caminho

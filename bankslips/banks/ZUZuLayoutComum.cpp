@@ -1,6 +1,8 @@
 #include "bankslips/banks/ZUZuLayoutComum.h"
 
 #include "bankslips/ZUZuBoleto.h"
+#include "platform/Clock.h"
+#include "platform/Formats.h"
 
 namespace ZUZuLayout {
 
@@ -25,7 +27,7 @@ int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t)
 void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
 {
     if (Inteiro(header, 1, 3, -1) != numero)
-        RaiseBoleto(arquivo + QStringLiteral("não") + QStringLiteral("é um arquivo de retorno do ") + nomeBanco);
+        RaiseBoleto(arquivo + QStringLiteral("não é um arquivo de retorno do ") + nomeBanco);
 }
 
 void ConferirBancoRetorno400(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)
@@ -201,5 +203,155 @@ QString NossoNumeroDoRetorno(const QString& campo, int tamanho)
 }
 
 // (end of the credit cooperatives' helpers)
+
+}  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Caixa (both arrangements) and Mercantil
+
+namespace ZUZuLayout {
+
+TZUZuTipoOcorrencia TipoDoCodigo(const TabelaRetorno& tabela, int codigo)
+{
+    for (const LinhaRetorno& l : tabela)
+        if (l.codigo == codigo)
+            return l.tipo;
+    return toTipoOcorrenciaNenhum;
+}
+
+QString CodigoDoTipo(const TabelaRetorno& tabela, TZUZuTipoOcorrencia tipo)
+{
+    for (const LinhaRetorno& l : tabela)
+        if (l.volta && l.tipo == tipo)
+            return ZUZu::ZeroFill(l.codigo, 2);
+    return QString();
+}
+
+QString DescricaoDoTipo(const TabelaRetorno& tabela, TZUZuTipoOcorrencia tipo)
+{
+    for (const LinhaRetorno& l : tabela)
+        if (l.volta && l.tipo == tipo)
+            return l.texto;
+    return QString();
+}
+
+QString TextoDoMotivo(const Motivos* tabela, int codMotivo)
+{
+    if (!tabela)
+        return QString();
+    const auto it = tabela->find(codMotivo);
+    return it != tabela->end() ? it->second : QString();
+}
+
+QString DigitoRestoModulo11(TZUZuCalcDigito& modulo, const QString& digitos)
+{
+    modulo.CalculoPadrao();
+    modulo.MultiplicadorInicial = 9;
+    modulo.MultiplicadorFinal = 2;
+    modulo.Documento = digitos;
+    modulo.Calcular();
+    return modulo.ModuloFinal == 10 ? QStringLiteral("0") : QString::number(modulo.ModuloFinal);
+}
+
+QString DigitoModulo11Padrao(TZUZuCalcDigito& modulo, const QString& digitos, int multiplicadorAtual)
+{
+    modulo.CalculoPadrao();
+    modulo.MultiplicadorAtual = multiplicadorAtual;
+    modulo.Documento = digitos;
+    modulo.Calcular();
+    return QString::number(modulo.DigitoFinal);
+}
+
+QString AgenciaComoCedente(const QString& doArquivo, const QString& doCedente)
+{
+    const QString cedente = ZUZu::OnlyNumber(doCedente);
+    if (doArquivo.isEmpty() || cedente.size() <= doArquivo.size() || !cedente.endsWith(doArquivo))
+        return doArquivo;
+    for (QChar c : QStringView(cedente).left(cedente.size() - doArquivo.size()))
+        if (c != QLatin1Char('0'))
+            return doArquivo;
+    return cedente;
+}
+
+int64_t MultaEmCentavos(const TZUZuTitulo* t)
+{
+    if (t->PercentualMulta <= 0)
+        return 0;
+    const Money multa = Money::fromDouble(t->PercentualMulta);
+    return Centavos(t->MultaValorFixo ? multa : t->ValorDocumento.percent(multa));
+}
+
+}  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Fields of return lines read in place
+
+namespace ZUZuLayout {
+
+bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor)
+{
+    QStringView v = QStringView(linha).mid(pos - 1, len).trimmed();
+    bool negativo = false;
+    if (!v.isEmpty() && (v.front() == QLatin1Char('-') || v.front() == QLatin1Char('+'))) {
+        negativo = v.front() == QLatin1Char('-');
+        v = v.mid(1);
+    }
+    if (v.isEmpty() || v.size() > 18)
+        return false;
+    int64_t n = 0;
+    for (QChar c : v) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    valor = negativo ? -n : n;
+    return true;
+}
+
+DatasDoArquivo::DatasDoArquivo()
+{
+    const int janela = CurrentFormatSettings().TwoDigitYearCenturyWindow;
+    const int ano = Clock::Today().year();
+    fBaseSeculo = janela <= 0 ? ano / 100 * 100 : ano - janela;
+}
+
+namespace {
+
+// The digits of a date part; -1 when it holds anything else. Blanks may stand only
+// before the day, as they may only at the start of a date's text.
+int ParteDaData(const QString& linha, int pos, int len, int* digitos, bool primeira)
+{
+    QStringView v = QStringView(linha).mid(pos - 1, len);
+    while (primeira && !v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.mid(1);
+    if (v.isEmpty())
+        return -1;
+    int n = 0;
+    for (QChar c : v) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    *digitos = int(v.size());
+    return n;
+}
+
+}  // namespace
+
+QDate DatasDoArquivo::Data(const QString& linha, int posDia, int posMes, int posAno, int digitosAno) const
+{
+    int d = 0;
+    const int dia = ParteDaData(linha, posDia, 2, &d, true);
+    const int mes = ParteDaData(linha, posMes, 2, &d, false);
+    int ano = ParteDaData(linha, posAno, digitosAno, &d, false);
+    if (dia < 0 || mes < 0 || ano < 0)
+        return QDate();
+    if (d <= 2) {
+        ano += fBaseSeculo / 100 * 100;
+        if (ano < fBaseSeculo)
+            ano += 100;
+    }
+    return QDate::isValid(ano, mes, dia) && ano > 0 ? QDate(ano, mes, dia) : QDate();
+}
 
 }  // namespace ZUZuLayout

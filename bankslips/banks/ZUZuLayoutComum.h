@@ -189,3 +189,109 @@ QString NossoNumeroDoRetorno(const QString& campo, int tamanho);
 // (end of the credit cooperatives' helpers)
 
 }  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Caixa (both arrangements) and Mercantil: return tables whose rows hold the code,
+// the occurrence and its caption together, check digits, the agency of a return
+// header, the size of the nosso número held while a reader runs, CNAB 400 fines.
+
+namespace ZUZuLayout {
+
+// One row of a return table. `volta` is false for a code that reads into an
+// occurrence that no code is written back for (and that therefore has no caption).
+struct LinhaRetorno {
+    int codigo;
+    TZUZuTipoOcorrencia tipo;
+    QString texto;
+    bool volta = true;
+};
+using TabelaRetorno = std::vector<LinhaRetorno>;
+
+// The occurrence of a bank code; toTipoOcorrenciaNenhum for a code not in the table.
+TZUZuTipoOcorrencia TipoDoCodigo(const TabelaRetorno& tabela, int codigo);
+// The two-digit code of an occurrence; empty for one not in the table.
+QString CodigoDoTipo(const TabelaRetorno& tabela, TZUZuTipoOcorrencia tipo);
+// The caption of an occurrence, found through its code; empty when it has none.
+QString DescricaoDoTipo(const TabelaRetorno& tabela, TZUZuTipoOcorrencia tipo);
+// The text of a reason in `tabela` (null: no table); empty when it is not there.
+QString TextoDoMotivo(const Motivos* tabela, int codMotivo);
+
+// Modulo 11 with weights 9 down to 2 from the rightmost digit: the remainder itself is
+// the digit, and a remainder of 10 gives "0".
+QString DigitoRestoModulo11(TZUZuCalcDigito& modulo, const QString& digitos);
+// Modulo 11 with weights 2 up to 9 from the rightmost digit: 11 minus the remainder,
+// "0" for the remainders 0 and 1.
+QString DigitoModulo11Padrao(TZUZuCalcDigito& modulo, const QString& digitos, int multiplicadorAtual = 0);
+
+// Left-aligned, zero-filled on the right; a longer text keeps its first characters.
+inline QString ZerosADireita(const QString& texto, int largura)
+{
+    return ZUZu::PadRight(texto, largura, QLatin1Char('0'));
+}
+
+// The agency of a return header as the payee holds it: a header that carries only the
+// last digits of the payee's agency, padded with zeros, names the same agency.
+QString AgenciaComoCedente(const QString& doArquivo, const QString& doCedente);
+
+// The fine of a CNAB 400 detail in cents: PercentualMulta of the face value, or,
+// when MultaValorFixo is set, PercentualMulta itself as the amount.
+int64_t MultaEmCentavos(const TZUZuTitulo* t);
+
+// Whole days from `de` to `ate` (negative when `ate` is earlier).
+inline int64_t DiasEntre(const QDate& de, const QDate& ate)
+{
+    return de.daysTo(ate);
+}
+
+// Keeps the dispatcher's TamanhoMaximoNossoNum while a reader changes it, and puts
+// it back when the reader ends, on an error too.
+class GuardaTamanhoNossoNumero {
+public:
+    explicit GuardaTamanhoNossoNumero(TZUZuBancoClass* banco) : fBanco(banco), fTamanho(banco->TamanhoMaximoNossoNum()) {}
+    ~GuardaTamanhoNossoNumero() { fBanco->setTamanhoMaximoNossoNum(fTamanho); }
+    GuardaTamanhoNossoNumero(const GuardaTamanhoNossoNumero&) = delete;
+    GuardaTamanhoNossoNumero& operator=(const GuardaTamanhoNossoNumero&) = delete;
+
+private:
+    TZUZuBancoClass* fBanco;
+    int fTamanho;
+};
+
+}  // namespace ZUZuLayout
+
+// Fields of return lines read in place, without building a text for each: the readers
+// of long return files (the Caixa layouts) use them for numbers, amounts and dates.
+namespace ZUZuLayout {
+
+// A numeric field (blanks around it and a sign allowed); false when it is not a number.
+bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor);
+
+inline int InteiroNoCampo(const QString& linha, int pos, int len, int def = 0)
+{
+    int64_t v = 0;
+    return NumeroNoCampo(linha, pos, len, v) && v >= INT32_MIN && v <= INT32_MAX ? int(v) : def;
+}
+
+// A value field: the number divided by 100; 0 when it is not a number.
+inline Money ValorNoCampo(const QString& linha, int pos, int len)
+{
+    int64_t v = 0;
+    return NumeroNoCampo(linha, pos, len, v) ? ZUZu::CentsToMoney(v) : Money();
+}
+
+// Dates of day, month and year fields read as the date helper reads "DD/MM/YY" or
+// "DD/MM/YYYY": a two-digit year falls in the program's century window around this
+// year, and a field that is not a date gives an unset date. The year and the window
+// are taken once, when the reader starts.
+class DatasDoArquivo {
+public:
+    DatasDoArquivo();
+    QDate Data(const QString& linha, int posDia, int posMes, int posAno, int digitosAno) const;
+    QDate DDMMAA(const QString& linha, int pos) const { return Data(linha, pos, pos + 2, pos + 4, 2); }
+    QDate DDMMAAAA(const QString& linha, int pos) const { return Data(linha, pos, pos + 2, pos + 4, 4); }
+
+private:
+    int fBaseSeculo;  // the first year of the two-digit window
+};
+
+}  // namespace ZUZuLayout
