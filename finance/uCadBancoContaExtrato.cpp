@@ -190,7 +190,9 @@ void TfCadBancoContaExtrato::FormShow()
     edtData->setDate(ds->FieldByName(QStringLiteral("DATA")).AsDate().isValid() ? ds->FieldByName(QStringLiteral("DATA")).AsDate()
                                                                                : Clock::Today());
     edtNumCheque->setText(QString::number(ds->FieldByName(QStringLiteral("NUM_CHEQUE")).AsInteger()));
-    chkConciliado->setChecked(ds->FieldByName(QStringLiteral("CONCILIADO")).AsString().trimmed() == QLatin1String("S"));
+    // A caller that fixed the box (own cheques: not reconciled) keeps its choice.
+    if (chkConciliado->isEnabled())
+        chkConciliado->setChecked(ds->FieldByName(QStringLiteral("CONCILIADO")).AsString().trimmed() == QLatin1String("S"));
     const int conta = cboConta->findData(ds->FieldByName(QStringLiteral("ID_BANCO_CONTA")).AsInteger());
     cboConta->setCurrentIndex(conta < 0 ? 0 : conta);
     cboContaChange();
