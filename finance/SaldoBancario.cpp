@@ -6,6 +6,11 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
+#include "platform/DataSetTableModel.h"
+#include "registrations/CadastroControles.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 namespace saldo_bancario {
 
@@ -101,6 +106,26 @@ void GaranteNomeBanco(TClientDataSet& contas)
                                              {saldo_bancario::valorDoCampo(ds, "ID_BANCO")}, QStringLiteral("NOME")));
     };
     if (aberto) contas.Open();
+}
+
+void MostraColunas(QTableView* grid, const QStringList& campos, const std::vector<std::pair<const char*, const char*>>& rotulos)
+{
+    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
+    if (!m || !m->DataSet() || !m->DataSet()->Active()) return;
+    for (const auto& [c, r] : rotulos)
+        if (TField* f = m->DataSet()->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(r));
+    MostraSomenteColunas(grid, campos);
+    QHeaderView* h = grid->horizontalHeader();
+    int destino = 0;
+    for (const QString& nome : campos)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && m->DataSet()->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+    grid->resizeColumnsToContents();
 }
 
 }  // namespace SaldoBancario

@@ -12,9 +12,13 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "platform/Money.h"
 
+class QTableView;
 class TClientDataSet;
 
 namespace SaldoBancario {
@@ -37,5 +41,10 @@ QDate Maior(const QDate& a, const QDate& b);
 
 // The bank name of the account lists (`lookupBanco`), added once to the account dataset.
 void GaranteNomeBanco(TClientDataSet& contas);
+
+// Shows only the named fields of the grid's dataset, in the order named, with their captions
+// (field name, caption) where given.
+void MostraColunas(QTableView* grid, const QStringList& campos,
+                   const std::vector<std::pair<const char*, const char*>>& rotulos = {});
 
 }  // namespace SaldoBancario

@@ -152,24 +152,6 @@ void garantePlanoConta(TClientDataSet& ds)
     if (aberto) ds.Open();
 }
 
-void colunas(QTableView* g, const QStringList& campos)
-{
-    MostraSomenteColunas(g, campos);
-    auto* m = qobject_cast<TDataSetTableModel*>(g->model());
-    if (!m) return;
-    QHeaderView* h = g->horizontalHeader();
-    int destino = 0;
-    for (const QString& nome : campos)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f >= 0 && m->DataSet()->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
-                h->moveSection(h->visualIndex(c), destino++);
-                break;
-            }
-        }
-    g->resizeColumnsToContents();
-}
-
 Money valorDe(QLineEdit* e)
 {
     Money m;
@@ -729,7 +711,7 @@ void TfCadBancoContas::AtualizarValoresMovimento()
         if (ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
         else ds->First();
         ds->EnableControls();
-        ucadbancocontas::colunas(gridExtrato, {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("DOCUMENTO"),
+        SaldoBancario::MostraColunas(gridExtrato, {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("DOCUMENTO"),
                                                QStringLiteral("NUM_CHEQUE"), QStringLiteral("DESCRICAO"),
                                                QStringLiteral("lookupPlanoConta"), QStringLiteral("xValor"),
                                                QStringLiteral("xCredDeb"), QStringLiteral("xConciliado"), QStringLiteral("DATA_ALT")});
@@ -746,7 +728,7 @@ void TfCadBancoContas::carregaSaldos(bool avisa)
     const bool achou = DMClient2->SelecionaContaBancoSaldoPeriodo(
         dtInicioSaldo->date(), dtFimSaldo->date(),
         SqlFragment(QStringLiteral(" and BCSD.ID_BANCO_CONTA = ? and BC.ID_EMPRESA = ?"), {IDConta(), ucadbancocontas::empresa()}));
-    ucadbancocontas::colunas(gridSaldo, {QStringLiteral("DATA"), QStringLiteral("xSaldo")});
+    SaldoBancario::MostraColunas(gridSaldo, {QStringLiteral("DATA"), QStringLiteral("xSaldo")});
     if (!achou && avisa) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Nenhum registro foi localizado."));

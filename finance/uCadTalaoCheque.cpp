@@ -215,7 +215,8 @@ void TfCadTalaoCheque::FormShow()
 void TfCadTalaoCheque::barra(bool cheques)
 {
     const std::pair<QAction*, bool> acoes[] = {{ac_incluir, NivelIncluir}, {ac_alterar, NivelAlterar}, {ac_excluir, NivelExcluir},
-                                               {ac_visualizar, NivelConsultar}, {ac_imprimir, NivelImprimir}};
+                                               {ac_visualizar, NivelConsultar}, {ac_imprimir, NivelImprimir},
+                                               {ac_cancelar, true}, {ac_salvar, true}, {ac_exportacao, NivelImprimir}};
     for (const auto& [a, permitido] : acoes) a->setVisible(!cheques && permitido);
     ac_nav_primeiro->setText(cheques ? QStringLiteral("Primeiro") : QString());
     ac_nav_anterior->setText(cheques ? QStringLiteral("Anterior") : QString());
@@ -329,9 +330,12 @@ void TfCadTalaoCheque::totais()
         if (c->BookmarkValid(marca)) c->GotoBookmark(marca);
         else c->First();
         c->EnableControls();
-        MostraSomenteColunas(gridCheques, {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VALOR"), QStringLiteral("EMISSAO"),
-                                           QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_STATUS"), QStringLiteral("NOMINAL_A"),
-                                           QStringLiteral("xStatus"), QStringLiteral("OBS")});
+        SaldoBancario::MostraColunas(gridCheques,
+                                     {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VALOR"), QStringLiteral("EMISSAO"),
+                                      QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_STATUS"), QStringLiteral("NOMINAL_A"),
+                                      QStringLiteral("xStatus"), QStringLiteral("OBS")},
+                                     {{"NUM_CHEQUE", "Nº Cheque"}, {"VALOR", "Valor"}, {"EMISSAO", "Emissão"}, {"VENCIMENTO", "Vencimento"},
+                                      {"DATA_STATUS", "Dt.Status"}, {"NOMINAL_A", "Nominal à"}, {"xStatus", "Status"}, {"OBS", "Observações"}});
     }
     lblQuantidade->setText(FormatFloat(QStringLiteral("0"), n));
     lblTotal->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), soma));
