@@ -177,6 +177,8 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     SetDsPrinc(ds);
     GridColunas({QStringLiteral("ID"), QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
                  QStringLiteral("CORRENTISTA")});
+    for (const auto& [c, r] : {std::pair{"AGENCIA", "Agência"}, {"NUM_CONTA", "Conta Corrente"}, {"CORRENTISTA", "Correntista"}})
+        if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(r));
 
     // ---- the four tabs
     tsCadastro = new QWidget(PaginaExtra);
@@ -961,7 +963,7 @@ void TfCadBancoContas::sbExportarSaldoClick()
 {
     TClientDataSet* ds = DsPrinc();
     const QString proposto = QStringLiteral("ResumoSaldoExtrato_") + (IDConta() > 0 ? ds->FieldByName(QStringLiteral("NUM_CONTA")).AsString().trimmed() : QString());
-    const QString nome = Dialogs().SaveFileName(proposto, QString(), QStringLiteral("Arquivos do Excel (*.XLS)|*.XLS"));
+    const QString nome = Dialogs().SaveFileName(QStringLiteral("Salvar Arquivo"), proposto, QStringLiteral("Arquivos do Excel (*.XLS)|*.XLS"));
     if (nome.isEmpty()) return;
     const QString arquivo = nome + QStringLiteral(".xls");
     const QString titulo = QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office.");

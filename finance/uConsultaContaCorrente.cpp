@@ -36,8 +36,9 @@ void TfConsultaContaCorrente::FormShow()
 {
     TfFormBaseConsulta::FormShow();
     DMClient2->SelecionarContaBancaria(uconsultacontacorrente::daEmpresa());
-    MostraSomenteColunas(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
-                                QStringLiteral("CORRENTISTA")});
+    SaldoBancario::MostraColunas(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
+                                        QStringLiteral("CORRENTISTA")},
+                                 {{"AGENCIA", "Agência"}, {"NUM_CONTA", "Conta Corrente"}, {"CORRENTISTA", "Correntista"}});
 }
 
 void TfConsultaContaCorrente::bbLocalizarClick()
@@ -51,6 +52,7 @@ void TfConsultaContaCorrente::bbLocalizarClick()
     SqlFragment cond = uconsultacontacorrente::daEmpresa();
     cond.append(CondicaoPesquisa(QString::fromLatin1(colunas[i]), cboxTipoConsulta->currentIndex(), texto, i == 0));
     DMClient2->SelecionarContaBancaria(cond);
-    MostraSomenteColunas(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
-                                QStringLiteral("CORRENTISTA")});
+    SaldoBancario::MostraColunas(Grid, {QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
+                                        QStringLiteral("CORRENTISTA")},
+                                 {{"AGENCIA", "Agência"}, {"NUM_CONTA", "Conta Corrente"}, {"CORRENTISTA", "Correntista"}});
 }

@@ -665,4 +665,105 @@ TEST_F(FormContas, InsertingAndChangingAnEntryRefreshTheListAndBalances)
     EXPECT_TRUE(dialogs->sawText("Arquivo exportado com sucesso."));
 }
 
+TEST_F(FormContas, ASavingsAccountStaysOneAndTheDescriptionFilterIgnoresCase)
+{
+    exec("update BANCO_CONTA set TIPO_CONTA = 'P' where ID = ?", {kConta});
+    lancamento(kConta, dt(2), "10", "0", "S", 0, "TAXA DE MANUTENÇÃO");
+    lancamento(kConta, dt(3), "20", "0", "S", 0, "DEPOSITO");
+    auto f = abre();
+    f->edtDescricaoFiltro->setText("manuten");
+    f->sbFiltrar->click();
+    ASSERT_EQ(DMClient2->cdsBanco_Conta_Extrato->RecordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsBanco_Conta_Extrato->FieldByName("DESCRICAO").AsString(), "TAXA DE MANUTENÇÃO");
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    EXPECT_EQ(f->rgTipoConta->ItemIndex(), 1);
+    f->ac_alterar->trigger();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select TIPO_CONTA from BANCO_CONTA where ID = ?", {kConta}).toString().trimmed(), "P");
+    EXPECT_EQ(value("select DATA_ALT from BANCO_CONTA where ID = ?", {kConta}).toDateTime(), Clock::Now());
+}
+
+TEST_F(FormContas, TheAccountPrintsAsARecordOrAsTheList)
+{
+    auto f = abre();
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    QStringList textos;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+        return int(QDialog::Accepted);
+    };
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(textos.contains("Ficha de Conta Corrente")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("12345"));
+    EXPECT_FALSE(textos.contains("99999"));
+    f->MostraPaginaConsulta();
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(textos.contains("Listagem de Contas Correntes")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("12345"));
+    EXPECT_TRUE(textos.contains("99999"));
+    EXPECT_FALSE(textos.contains("55555"));  // another company's
+}
+
+TEST_F(Cheques, TheCopyThePrintAndThePeriodListOfTheBook)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 104, "1234.56");
+    cheque(t, 105, "10");
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    QStringList textos;
+    int escolha = 0;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<TfParamRelDinamico*>(d)) {
+            p->rgTipoParam->SetItemIndex(escolha);
+            p->bbOKClick();
+        }
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+        return int(QDialog::Accepted);
+    };
+    f->sbCopiaCheque->click();
+    const QString copia = textos.join('|');
+    EXPECT_TRUE(copia.contains("cheque a quantida de UM MIL, DUZENTOS E TRINTA E QUATRO REAIS")) << copia.toStdString();
+    EXPECT_TRUE(copia.contains("Cópia de Cheque nº 104")) << copia.toStdString();
+    f->sbImpressaoCheque->click();
+    const QString impresso = textos.join('|');
+    EXPECT_TRUE(impresso.contains("(UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS")) << impresso.toStdString();
+    EXPECT_TRUE(impresso.contains("CENTAVOS)****"));
+    EXPECT_TRUE(textos.contains("maio")) << impresso.toStdString();
+    EXPECT_TRUE(textos.contains("2026"));
+    EXPECT_FALSE(impresso.contains("Cópia de Cheque nº"));
+    escolha = 1;
+    f->sbRelResumido->click();
+    EXPECT_TRUE(textos.contains("Cheques Emitidos do Talão - Detalhado")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.join('|').contains("1.244,56")) << textos.join('|').toStdString();
+}
+
+TEST_F(Cheques, TheDialogsAtTheirSize)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 104, "50");
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    dialogs->onShowModal = [&](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        SaveScreenshot(d, d->objectName());
+        d->hide();
+        return int(QDialog::Rejected);
+    };
+    f->sbInserir->click();
+    DMClient2->cdsCheque_Interno->CancelUpdates();
+    f->CarregaCheques();
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    f->sbStatus->click();
+    TfConsultaChequesInternos consulta;
+    consulta.show();
+    consulta.bbLocalizar->click();
+    SaveScreenshot(&consulta, "consulta_cheques_internos");
+    TfConsultaContaCorrente contas;
+    contas.show();
+    SaveScreenshot(&contas, "consulta_conta_corrente");
+    EXPECT_EQ(DMClient2->cdsBanco_Conta->RecordCount(), 2);
+}
+
 }  // namespace
