@@ -433,6 +433,12 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     cobranca(false);
 }
 
+bool TfCadBancoContas::selecionaExtrato(const QDate& inicio, const QDate& fim, const SqlFragment& condicao)
+{
+    if (TClientDataSet* planos = DMClient2->DataSet(QStringLiteral("cdsExtratoLookPlano"))) planos->Close();
+    return DMClient2->SelecionaContaBancoExtratoPeriodo(inicio, fim, condicao);
+}
+
 void TfCadBancoContas::liga(QAbstractButton* b, void (TfCadBancoContas::*handler)())
 {
     connect(b, &QAbstractButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
@@ -448,8 +454,7 @@ int TfCadBancoContas::IDConta() const
 void TfCadBancoContas::FormShow()
 {
     carregando_ = true;
-    if (!TfCadBanco::cdsBanco()->Active() || true)
-        DMClient2->Seleciona(*TfCadBanco::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
+    DMClient2->Seleciona(*TfCadBanco::cdsBanco(), QStringLiteral("select * from BANCO order by NOME"), {}, QStringLiteral("Seleciona Bancos"));
     DMClient2->Seleciona(DMClient2->cds(QStringLiteral("cdsContasLookPlano")),
                          QStringLiteral("select ID, DESCRICAO from PLANO_CONTA where ID_EMPRESA = ? order by DESCRICAO"),
                          {ucadbancocontas::empresa()}, QStringLiteral("Seleciona Plano de Contas"));
@@ -634,7 +639,7 @@ void TfCadBancoContas::recarregaAba()
         filtroSql_ = QStringLiteral(" and BCE.ID_BANCO_CONTA = ?");
         filtroValores_ = {IDConta()};
         cabecalho();
-        DMClient2->SelecionaContaBancoExtratoPeriodo(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
+        selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
         AtualizarValoresMovimento();
     } else if (aba == tsSaldoDiario) {
         cabecalho();
@@ -688,7 +693,7 @@ void TfCadBancoContas::ExecutaFiltroMovimento()
     }
     filtroSql_ = sql;
     filtroValores_ = valores;
-    const bool achou = DMClient2->SelecionaContaBancoExtratoPeriodo(dtInicioMov->date(), dtFimMov->date(), SqlFragment(sql, valores));
+    const bool achou = selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(sql, valores));
     AtualizarValoresMovimento();
     if (!achou) {
         BringApplicationToFront();
@@ -778,11 +783,14 @@ void TfCadBancoContas::insere(bool credito)
     dlg.sDataPagamento = Clock::Today();
     dlg.iID_Plano_Conta = 0;
     dlg.bPodeFecharTela = true;
+    const int conta = IDConta();
     Dialogs().ShowModal(&dlg);
+    // The dialog reads the company's accounts into the form's own list.
+    DsPrinc()->Locate(QStringLiteral("ID"), conta);
     if (!dlg.bConfirmar) return;
     const int novo = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
     SaldoBancario::Recalcula(IDConta(), ucadbancocontas::empresa(), dtInicioSaldo->date(), dtFimSaldo->date());
-    DMClient2->SelecionaContaBancoExtratoPeriodo(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
+    selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
     AtualizarValoresMovimento();
     DMClient2->cdsBanco_Conta_Extrato->Locate(QStringLiteral("ID"), novo);
     BringApplicationToFront();
@@ -816,14 +824,16 @@ void TfCadBancoContas::sbAlterarClick()
     dlg.editValor->setText(FormatCurr(QStringLiteral("0.00"), ex->FieldByName(QStringLiteral("VALOR_CREDITO")).AsMoney()
                                                                   + ex->FieldByName(QStringLiteral("VALOR_DEBITO")).AsMoney()));
     dlg.bPodeFecharTela = true;
+    const int conta = IDConta();
     Dialogs().ShowModal(&dlg);
+    DsPrinc()->Locate(QStringLiteral("ID"), conta);
     if (!dlg.bConfirmar) {
-        DMClient2->SelecionaContaBancoExtratoPeriodo(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
+        selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
         AtualizarValoresMovimento();
         return;
     }
     SaldoBancario::Recalcula(IDConta(), ucadbancocontas::empresa(), dtInicioSaldo->date(), dtFimSaldo->date());
-    DMClient2->SelecionaContaBancoExtratoPeriodo(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
+    selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
     AtualizarValoresMovimento();
     ex->Locate(QStringLiteral("ID"), id);
     BringApplicationToFront();
@@ -883,7 +893,7 @@ void TfCadBancoContas::sbExcluirClick()
     } catch (const EKorva& e) {
         if (e.message() != rotulo) TDMClientBase::MostraErroSQL(rotulo, e.message());
     }
-    DMClient2->SelecionaContaBancoExtratoPeriodo(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
+    selecionaExtrato(dtInicioMov->date(), dtFimMov->date(), SqlFragment(filtroSql_, filtroValores_));
     AtualizarValoresMovimento();
     if (!feito) return;
     BringApplicationToFront();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include "data/SqlFragment.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
 
@@ -117,6 +118,7 @@ public Q_SLOTS:
 
 private:
     void liga(QAbstractButton* b, void (TfCadBancoContas::*handler)());
+    bool selecionaExtrato(const QDate& inicio, const QDate& fim, const SqlFragment& condicao);
     void cobranca(bool habilitada);
     void abasMovimento(bool visiveis);
     void barraNavegacao(bool somenteNavegacao);

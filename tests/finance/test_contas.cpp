@@ -444,13 +444,13 @@ TEST_F(Cheques, TheLookupFindsByNumberAndStatus)
 
 class FormContas : public ContasTest {
 protected:
-    std::unique_ptr<TfCadBancoContas> abre()
+    std::unique_ptr<TfCadBancoContas> abre(int conta = kConta)
     {
         auto f = std::make_unique<TfCadBancoContas>();
         f->SetNameMenuAction("ac_pcad_contasbancarias");
         f->resize(1366, 768);
         f->show();
-        EXPECT_TRUE(f->DsPrinc()->Locate("ID", kConta));
+        EXPECT_TRUE(f->DsPrinc()->Locate("ID", conta));
         f->MostraPaginaCadastro();
         f->dtInicioMov->setDate(dt(1));
         f->dtFimMov->setDate(dt(31));
@@ -629,7 +629,9 @@ TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
 
 TEST_F(FormContas, InsertingAndChangingAnEntryRefreshTheListAndBalances)
 {
-    auto f = abre();
+    // The second account of the list: the dialog reads the list again and the form keeps its account.
+    const int kConta = kOutraConta;
+    auto f = abre(kConta);
     dialogs->onShowModal = [&](QDialog* d) {
         auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
         if (!m) return int(QDialog::Accepted);
