@@ -53,6 +53,8 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace ucadbancocontas {
@@ -151,6 +153,42 @@ void garantePlanoConta(TClientDataSet& ds)
     };
     if (aberto) ds.Open();
 }
+
+// The statement grid: the credit/debit column drawn as an arrow (up for a credit, down for
+// a debit) instead of the letter, and the cheque number with six digits.
+class DelegateExtrato : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static QString campo(const QModelIndex& i)
+    {
+        auto* m = qobject_cast<const TDataSetTableModel*>(i.model());
+        const int f = m ? m->FieldIndexOfColumn(i.column()) : -1;
+        return f >= 0 ? m->DataSet()->Fields(f).FieldName() : QString();
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        if (campo(i) != QLatin1String("xCredDeb")) {
+            QStyledItemDelegate::paint(p, o, i);
+            return;
+        }
+        QStyleOptionViewItem op(o);
+        initStyleOption(&op, i);
+        const bool credito = op.text.trimmed() == QLatin1String("C");
+        op.text.clear();
+        QStyle* st = op.widget ? op.widget->style() : nullptr;
+        if (st) st->drawControl(QStyle::CE_ItemViewItem, &op, p, op.widget);
+        if (!st) return;
+        const QIcon icone = st->standardIcon(credito ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
+        const int lado = qMin(op.rect.height() - 2, 16);
+        icone.paint(p, QRect(op.rect.center().x() - lado / 2, op.rect.center().y() - lado / 2, lado, lado));
+    }
+    void initStyleOption(QStyleOptionViewItem* op, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(op, i);
+        if (campo(i) == QLatin1String("NUM_CHEQUE") && !op->text.isEmpty())
+            op->text = QStringLiteral("%1").arg(op->text.toInt(), 6, 10, QLatin1Char('0'));
+    }
+};
 
 Money valorDe(QLineEdit* e)
 {
@@ -364,6 +402,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     botoes->addStretch();
     lanc->addLayout(botoes);
     gridExtrato = ucadbancocontas::grade(tsLancamentos, "gridExtrato", extrato);
+    gridExtrato->setItemDelegate(new ucadbancocontas::DelegateExtrato(gridExtrato));
     lanc->addWidget(gridExtrato, 1);
     auto* rodape = new QHBoxLayout;
     lblQuantidade = ucadbancocontas::total(tsLancamentos, "lblQuantidade");
