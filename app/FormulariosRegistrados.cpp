@@ -4,6 +4,8 @@
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
+#include "finance/uCadBancoContas.h"
+#include "finance/uCadTalaoCheque.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uCadFornecedorTipo.h"
 #include "registrations/uCadTransportadora.h"
@@ -45,5 +47,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCaixa"), [](QWidget* o) { return new TfCaixa(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
     RegistraFormsSeguranca();
 }

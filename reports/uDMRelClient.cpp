@@ -76,6 +76,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
 
     cdsExecSQL = AddRelDataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = AddRelDataSet(QStringLiteral("cdsAuxiliar"));
+    criaDataSetsContas();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -10,6 +10,7 @@
 // the dataset's computed-fields handler; the layouts sum those copies.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,38 @@ public:
     // and the region itself when `idRegiao` > 0.
     static SqlFragment FragmentoRegiaoVendedor(int idEmpresa, int idVendedor, int idRegiao = 0);
     static SqlFragment OrdemRegiaoVendedor();
+
+    // ==== bank statements and own cheques (reports/uDMRelClient_Contas.cpp)
+    // Statement rows (BCE) of the period with their account (BC), bank (B), chart entry (PC:
+    // PlanoConta_Descricao, PlanoConta_Conta) and the stored balance of their day (BCSD.SALDO,
+    // inner join on the date), plus the caller's condition, ordered by date, credit, debit;
+    // into cdsRelExtratoBancario.
+    bool SelecionaRelExtatoBancario(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
+    // All the period's rows (reconciled or not) with the day's balance when stored (left join).
+    bool SelecionaRelExtatoBancarioPlanoConta(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
+    // The same rows summed (credit, debit) per day and description / per day and chart entry,
+    // into cdsRelExtratoAgrupado.
+    bool SelecionaRelExtatoBancarioAgrupadoDescricao(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
+    bool SelecionaRelExtatoBancarioAgrupadoPlanoConta(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
+    // The rows dated up to dData meeting the condition (document, credit, debit, date,
+    // description, chart entry), by date, credit, debit; into cdsRelExtratoAConciliar.
+    bool SelecionaRelExtatoBancarioTotalAConciliar(const SqlFragment& sSqlCompl, const QDate& dData);
+    // Credits minus debits of the rows dated up to dData meeting the condition (also left
+    // in cdsAuxiliar as TOTAL_CREDITO, TOTAL_DEBITO).
+    Money SelecionaSaldoTotalAComciliar(const SqlFragment& sSqlCompl, const QDate& dData);
+    // Own cheques (CI) with their book (CT), account (BC) and bank (B) plus the condition
+    // and order, into cdsRelChequesEmitidos (xStatus, xValor).
+    bool SelectionaRelChequeInternosEmitidos(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
+    bool SelectionaRelChequeInternosEmitidosAteVencimento(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
+                                                          const QDate& dVencimento);
+    // The open own cheques ('A') of the account's books in the company due up to dVencimento.
+    Money PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa, const QDate& dVencimento);
+    void criaDataSetsContas();
+    TClientDataSet* cdsRelExtratoBancario = nullptr;
+    TClientDataSet* cdsRelExtratoAgrupado = nullptr;
+    TClientDataSet* cdsRelExtratoAConciliar = nullptr;
+    TClientDataSet* cdsRelChequesEmitidos = nullptr;
+    // (end of bank statements and own cheques)
 
     // ---- datasets
     TClientDataSet* cdsRelFornecedorTipo = nullptr;

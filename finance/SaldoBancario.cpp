@@ -1,0 +1,131 @@
+#include "finance/SaldoBancario.h"
+
+#include "data/SqlFragment.h"
+#include "data/Transacao.h"
+#include "data/finance/ChequesComum.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetTableModel.h"
+#include "registrations/CadastroControles.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace saldo_bancario {
+
+QVariant valorDoCampo(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.FindField(QString::fromLatin1(campo));
+    return f ? f->Value() : QVariant();
+}
+
+}  // namespace saldo_bancario
+
+namespace SaldoBancario {
+
+Money SaldoAtual(int idConta) { return DMClient2 ? DMClient2->PegaSaldoConta(idConta) : Money(); }
+
+Money SaldoDia(int idConta, const QDate& dia) { return DMClient2 ? DMClient2->PegaSaldoContaDia(idConta, dia) : Money(); }
+
+Money SaldoAnterior(int idConta, const QDate& dia)
+{
+    return DMClient2 ? DMClient2->SelecionaUltimoSaldoContaDia(idConta, dia) : Money();
+}
+
+QDate Menor(const QDate& a, const QDate& b)
+{
+    if (!a.isValid()) return b;
+    if (!b.isValid()) return a;
+    return a < b ? a : b;
+}
+
+QDate Maior(const QDate& a, const QDate& b)
+{
+    if (!a.isValid()) return b;
+    if (!b.isValid()) return a;
+    return a < b ? b : a;
+}
+
+bool Recalcula(int idConta, int idEmpresa, const QDate& inicio, const QDate& fim, bool soConciliados, bool progresso)
+{
+    if (!DMClient2 || !inicio.isValid() || !fim.isValid()) return false;
+    const QDate de = Menor(inicio, fim), ate = Maior(inicio, fim);
+    SqlFragment condicao(QStringLiteral(" and bc.ID = ? and bc.ID_EMPRESA = ?"), {idConta, idEmpresa});
+    if (soConciliados) condicao.sql += QStringLiteral(" and bce.CONCILIADO = 'S'");
+
+    // The routine that writes the balances takes a period without entries for a failure
+    // (and would undo the caller's transaction): such a period is cleared here.
+    SqlFragment conta(QStringLiteral("select count(*) from BANCO_CONTA_EXTRATO bce join BANCO_CONTA bc on (bc.ID = "
+                                     "bce.ID_BANCO_CONTA) where bce.DATA between ? and ?"),
+                      {de, ate});
+    conta.append(condicao);
+    const QVariant n = DMClient2->ConsultaValor(conta.sql, conta.values, QStringLiteral("Grava Saldo da Conta Diário "));
+    if (n.isNull()) return false;
+    TTransacao t(DMServer);
+    if (n.toInt() > 0) {
+        if (!DMClient2->GravaSaldoContaDia(de, ate, condicao, progresso)) {
+            t.Rollback();
+            return false;
+        }
+        t.Commit();
+        return true;
+    }
+    // The period has no entries left: it keeps no balance, and the later days lose what
+    // the removed entries gave them.
+    const bool ok =
+        DMClient2->Executa(QStringLiteral("delete from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = ? and DATA between ? and ?"),
+                           {idConta, de, ate}, QStringLiteral("Grava Saldo da Conta Diário "))
+        && DMClient2->Executa(QStringLiteral("update BANCO_CONTA_SALDO_DIA s set SALDO = (select coalesce(sum(e.VALOR_CREDITO), 0) "
+                                             "- coalesce(sum(e.VALOR_DEBITO), 0) from BANCO_CONTA_EXTRATO e where e.ID_BANCO_CONTA "
+                                             "= s.ID_BANCO_CONTA and e.CONCILIADO = 'S' and e.DATA <= s.DATA) "
+                                             "where s.ID_BANCO_CONTA = ? and s.DATA > ?"),
+                              {idConta, ate}, QStringLiteral("Grava Saldo da Conta Diário "));
+    if (!ok) {
+        t.Rollback();
+        return false;
+    }
+    t.Commit();
+    return true;
+}
+
+void GaranteNomeBanco(TClientDataSet& contas)
+{
+    if (contas.FindField(QStringLiteral("lookupBanco")) || !DMClient2) return;
+    const bool aberto = contas.Active();
+    if (aberto) contas.Close();
+    contas.AddCalcField(QStringLiteral("lookupBanco"), TFieldType::ftString, 100)
+        .SetDisplayLabel(QStringLiteral("Banco"));
+    auto anterior = contas.OnCalcFields;
+    contas.OnCalcFields = [anterior](TClientDataSet& ds) {
+        if (anterior) anterior(ds);
+        if (!DMClient2) return;
+        ds.FieldByName(QStringLiteral("lookupBanco"))
+            .SetValue(cheques_comum::Procura(*DMClient2, QStringLiteral("cdsChqLookBanco"),
+                                             QStringLiteral("select ID, CODIGO, NOME from BANCO"), QStringLiteral("ID"),
+                                             {saldo_bancario::valorDoCampo(ds, "ID_BANCO")}, QStringLiteral("NOME")));
+    };
+    if (aberto) contas.Open();
+}
+
+void MostraColunas(QTableView* grid, const QStringList& campos, const std::vector<std::pair<const char*, const char*>>& rotulos)
+{
+    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
+    if (!m || !m->DataSet() || !m->DataSet()->Active()) return;
+    for (const auto& [c, r] : rotulos)
+        if (TField* f = m->DataSet()->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(r));
+    MostraSomenteColunas(grid, campos);
+    QHeaderView* h = grid->horizontalHeader();
+    int destino = 0;
+    for (const QString& nome : campos)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && m->DataSet()->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+    grid->resizeColumnsToContents();
+}
+
+}  // namespace SaldoBancario

@@ -1,0 +1,584 @@
+#include "finance/uCadTalaoCheque.h"
+
+#include "data/SqlFragment.h"
+#include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "finance/SaldoBancario.h"
+#include "finance/uChequeInternoStatus.h"
+#include "finance/uChequeIntertoCad.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DateTime.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "registrations/CadastroControles.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "reports/uRelChequeInternoTalao.h"
+#include "reports/uRelCopiaChequeInterno.h"
+#include "shell/base/DBControls.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/uSenhaMaster.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ucadtalaocheque {
+
+const QString kModulo = QStringLiteral("Modulo - TALÃO DE CHEQUE");
+
+int empresaTalao() { return DMClient ? DMClient->idEmpresa_DM : 0; }
+
+QPushButton* botaoTalao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void avisoTalao(const QString& texto)
+{
+    BringApplicationToFront();
+    ShowMessage(texto);
+}
+
+}  // namespace ucadtalaocheque
+
+using ucadtalaocheque::avisoTalao;
+
+TfCadTalaoCheque::TfCadTalaoCheque(QWidget* parent) : TfFormBase(parent)
+{
+    setObjectName(QStringLiteral("fCadTalaoCheque"));
+    setWindowTitle(QStringLiteral("Talão de Cheque"));
+    if (!DMClient2) throw EKorva(QStringLiteral("Módulo de dados não criado"));
+    TClientDataSet* ds = DMClient2->cdsCheque_Talao;
+    DMClient2->SelecionaChequeTalao_Crud(SqlFragment(QStringLiteral(" where ID_EMPRESA = ? and ID <> 0"), {ucadtalaocheque::empresaTalao()}),
+                                         SqlFragment(QStringLiteral(" order by ID desc")));
+    bNaoAbrirDsPrincipal = true;
+    SetDsPrinc(ds);
+    GridColunas({QStringLiteral("ID"), QStringLiteral("DATA_RECEBIDO"), QStringLiteral("NUM_INICIO"), QStringLiteral("NUM_FIM"),
+                 QStringLiteral("ID_BANCO_CONTA")});
+
+    tsCadastro = new QWidget(PaginaExtra);
+    tsCadastro->setObjectName(QStringLiteral("tsCadastro"));
+    tsEmissao = new QWidget(PaginaExtra);
+    tsEmissao->setObjectName(QStringLiteral("tsEmissao"));
+    PaginaExtra->insertTab(0, tsCadastro, QStringLiteral("Cadastro"));
+    PaginaExtra->insertTab(1, tsEmissao, QStringLiteral("Emissão de Cheque"));
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshCadastroExtra), false);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshHistorio), false);
+    PaginaExtra->setCurrentWidget(tsCadastro);
+    PaginaExtra->setVisible(true);
+
+    auto* cad = new QVBoxLayout(tsCadastro);
+    GroupBox1->setParent(tsCadastro);
+    GroupBox1->setTitle(QStringLiteral("  Dados do Talão  "));
+    cad->addWidget(GroupBox1);
+    AddCampo(QStringLiteral("ID"), QStringLiteral("ID"), true)->setFocusPolicy(Qt::NoFocus);
+    edtNumInicio = AddCampo(QStringLiteral("NUM_INICIO"), QStringLiteral("Nº Inicial"));
+    AddCampo(QStringLiteral("NUM_FIM"), QStringLiteral("Nº Final"));
+    AddCampo(QStringLiteral("DATA_RECEBIDO"), QStringLiteral("Dt.Recebido"));
+    AddCampo(QStringLiteral("DATA_DESBLOQUEIO"), QStringLiteral("Dt.Desbloqueio"));
+    cboConta = new TDBComboLookup(ds, QStringLiteral("ID_BANCO_CONTA"), DMClient2->cdsBanco_Conta, QStringLiteral("ID"),
+                                  QStringLiteral("NUM_CONTA"), GroupBox1);
+    cboConta->setObjectName(QStringLiteral("cboConta"));
+    GroupBox1Layout->addRow(QStringLiteral("Conta Bancária"), cboConta);
+    AddCampo(QStringLiteral("ASSINADO_POR"), QStringLiteral("Os cheques são assinados por :"));
+    auto* dados = new QGroupBox(QStringLiteral(" Dados da Conta : "), tsCadastro);
+    lblDadosConta = new QLabel(dados);
+    lblDadosConta->setObjectName(QStringLiteral("lblDadosConta"));
+    (new QVBoxLayout(dados))->addWidget(lblDadosConta);
+    cad->addWidget(dados);
+    cad->addStretch();
+
+    auto* em = new QVBoxLayout(tsEmissao);
+    lblCabecalho = new QLabel(tsEmissao);
+    lblCabecalho->setObjectName(QStringLiteral("lblCabecalho"));
+    em->addWidget(lblCabecalho);
+    auto* botoes = new QHBoxLayout;
+    sbInserir = ucadtalaocheque::botaoTalao(tsEmissao, "sbInserir", QStringLiteral("Inserir"));
+    sbAlterar = ucadtalaocheque::botaoTalao(tsEmissao, "sbAlterar", QStringLiteral("Alterar"));
+    sbExcluir = ucadtalaocheque::botaoTalao(tsEmissao, "sbExcluir", QStringLiteral("Excluir"));
+    sbStatus = ucadtalaocheque::botaoTalao(tsEmissao, "sbStatus", QStringLiteral("Informe o Status do Cheque"));
+    sbCopiaCheque = ucadtalaocheque::botaoTalao(tsEmissao, "sbCopiaCheque", QStringLiteral("Cópia de Cheque"));
+    sbImpressaoCheque = ucadtalaocheque::botaoTalao(tsEmissao, "sbImpressaoCheque", QStringLiteral("Impressão do Cheque"));
+    for (QPushButton* b : {sbInserir, sbAlterar, sbExcluir, sbStatus, sbCopiaCheque, sbImpressaoCheque}) botoes->addWidget(b);
+    botoes->addStretch();
+    em->addLayout(botoes);
+    auto* filtro = new QHBoxLayout;
+    edtObsFiltro = new QLineEdit(tsEmissao);
+    edtObsFiltro->setObjectName(QStringLiteral("edtObsFiltro"));
+    Maiusculas(edtObsFiltro);
+    dtInicio = new QDateEdit(Clock::Today(), tsEmissao);
+    dtFim = new QDateEdit(Clock::Today(), tsEmissao);
+    for (QDateEdit* d : {dtInicio, dtFim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    dtInicio->setObjectName(QStringLiteral("dtInicio"));
+    dtFim->setObjectName(QStringLiteral("dtFim"));
+    edtValorFiltro = new QLineEdit(tsEmissao);
+    edtValorFiltro->setObjectName(QStringLiteral("edtValorFiltro"));
+    edtValorFiltro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), edtValorFiltro));
+    sbFiltrar = ucadtalaocheque::botaoTalao(tsEmissao, "sbFiltrar", QStringLiteral("Filtrar"));
+    filtro->addWidget(new QLabel(QStringLiteral("Obs. :"), tsEmissao));
+    filtro->addWidget(edtObsFiltro, 1);
+    filtro->addWidget(new QLabel(QStringLiteral("Vencimento :"), tsEmissao));
+    filtro->addWidget(dtInicio);
+    filtro->addWidget(new QLabel(QStringLiteral("à"), tsEmissao));
+    filtro->addWidget(dtFim);
+    filtro->addWidget(new QLabel(QStringLiteral("Valor :"), tsEmissao));
+    filtro->addWidget(edtValorFiltro);
+    filtro->addWidget(sbFiltrar);
+    em->addLayout(filtro);
+    gridCheques = new QTableView(tsEmissao);
+    gridCheques->setObjectName(QStringLiteral("gridCheques"));
+    gridCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridCheques->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridCheques->verticalHeader()->setVisible(false);
+    gridCheques->horizontalHeader()->setStretchLastSection(true);
+    BindGrid(gridCheques, DMClient2->cdsCheque_Interno);
+    connect(gridCheques->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { gridChequesTitleClick(c); });
+    em->addWidget(gridCheques, 1);
+    auto* rodape = new QHBoxLayout;
+    lblQuantidade = new QLabel(tsEmissao);
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    lblTotal = new QLabel(tsEmissao);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    sbRelResumido = ucadtalaocheque::botaoTalao(tsEmissao, "sbRelResumido", QStringLiteral("Relatório Resumido no Período"));
+    rodape->addWidget(new QLabel(QStringLiteral("Quantidade emitidos :"), tsEmissao));
+    rodape->addWidget(lblQuantidade);
+    rodape->addWidget(new QLabel(QStringLiteral("Total emitidos :"), tsEmissao));
+    rodape->addWidget(lblTotal);
+    rodape->addStretch();
+    rodape->addWidget(sbRelResumido);
+    em->addLayout(rodape);
+
+    liga(sbInserir, &TfCadTalaoCheque::sbInserirClick);
+    liga(sbAlterar, &TfCadTalaoCheque::sbAlterarClick);
+    liga(sbExcluir, &TfCadTalaoCheque::sbExcluirClick);
+    liga(sbStatus, &TfCadTalaoCheque::sbStatusClick);
+    liga(sbCopiaCheque, &TfCadTalaoCheque::sbCopiaChequeClick);
+    liga(sbImpressaoCheque, &TfCadTalaoCheque::sbImpressaoChequeClick);
+    liga(sbFiltrar, &TfCadTalaoCheque::sbFiltrarClick);
+    liga(sbRelResumido, &TfCadTalaoCheque::sbRelResumidoClick);
+    connect(cboConta, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { dadosConta(); }); });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
+        if (carregando_) return;
+        RunHandler([this] {
+            const bool cheques = PaginaExtra->currentWidget() == tsEmissao;
+            barra(cheques);
+            if (cheques) CarregaCheques();
+        });
+    });
+}
+
+void TfCadTalaoCheque::liga(QAbstractButton* b, void (TfCadTalaoCheque::*handler)())
+{
+    connect(b, &QAbstractButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+}
+
+int TfCadTalaoCheque::IDTalao() const
+{
+    TClientDataSet* ds = DsPrinc();
+    return ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+}
+
+void TfCadTalaoCheque::FormShow()
+{
+    DMClient2->cdsBanco_Conta->SetFiltered(false);
+    DMClient2->SelecionarContaBancaria(SqlFragment(QStringLiteral(" where ID_EMPRESA = ? and ID <> 0"), {ucadtalaocheque::empresaTalao()}));
+    cboConta->ReloadList();
+    dtInicio->setDate(Clock::Today());
+    dtFim->setDate(Clock::Today());
+    TfFormBase::FormShow();
+}
+
+void TfCadTalaoCheque::barra(bool cheques)
+{
+    const std::pair<QAction*, bool> acoes[] = {{ac_incluir, NivelIncluir}, {ac_alterar, NivelAlterar}, {ac_excluir, NivelExcluir},
+                                               {ac_visualizar, NivelConsultar}, {ac_imprimir, NivelImprimir},
+                                               {ac_cancelar, true}, {ac_salvar, true}, {ac_exportacao, NivelImprimir}};
+    for (const auto& [a, permitido] : acoes) a->setVisible(!cheques && permitido);
+    ac_nav_primeiro->setText(cheques ? QStringLiteral("Primeiro") : QString());
+    ac_nav_anterior->setText(cheques ? QStringLiteral("Anterior") : QString());
+    ac_nav_proximo->setText(cheques ? QStringLiteral("Próximo") : QString());
+    ac_nav_ultimo->setText(cheques ? QStringLiteral("Ùltimo") : QString());
+}
+
+void TfCadTalaoCheque::abaCheques(bool mostrar)
+{
+    carregando_ = true;
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tsEmissao), mostrar);
+    if (!mostrar) PaginaExtra->setCurrentWidget(tsCadastro);
+    carregando_ = false;
+}
+
+void TfCadTalaoCheque::dadosConta()
+{
+    TClientDataSet* ds = DsPrinc();
+    const int conta = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("ID_BANCO_CONTA")).AsInteger() : 0;
+    if (conta <= 0 || !DMClient2->SelecionaDadosContaBancaria(conta)) {
+        lblDadosConta->clear();
+        return;
+    }
+    TClientDataSet* d = DMClient2->cdsCheque_TalaoDados;
+    auto v = [d](const char* c) { return d->FieldByName(QString::fromLatin1(c)).AsString(); };
+    lblDadosConta->setText(QStringLiteral("Banco : ") + v("BANCO_CODIGO") + QStringLiteral(" - ") + v("BANCO_NOME")
+                           + QStringLiteral("\nCorrentista : ") + v("CORRENTISTA") + QStringLiteral("\nAgência : ") + v("AGENCIA")
+                           + QStringLiteral("   Conta : ") + v("NUM_CONTA") + QStringLiteral("\nGerente : ") + v("GERENTE")
+                           + QStringLiteral("\nFones : ") + v("FONE1") + QStringLiteral("  ") + v("FONE2")
+                           + QStringLiteral("\nOutros Contatos : ") + v("CONTATO") + QStringLiteral("\nTipo da Conta : ") + v("xTipoConta"));
+}
+
+void TfCadTalaoCheque::pagCadastroShow()
+{
+    TfFormBase::pagCadastroShow();
+    dadosConta();
+}
+
+void TfCadTalaoCheque::ac_incluirExecute()
+{
+    TfFormBase::ac_incluirExecute();
+    TClientDataSet* ds = DsPrinc();
+    ds->FieldByName(QStringLiteral("NUM_INICIO")).SetAsInteger(0);
+    ds->FieldByName(QStringLiteral("NUM_FIM")).SetAsInteger(0);
+    ds->FieldByName(QStringLiteral("DATA_RECEBIDO")).SetAsDate(Clock::Today());
+    abaCheques(false);
+    edtNumInicio->setFocus();
+}
+
+void TfCadTalaoCheque::ac_alterarExecute()
+{
+    TfFormBase::ac_alterarExecute();
+    if (!EmEdicaoDataSet(DsPrinc())) return;
+    abaCheques(false);
+    edtNumInicio->setFocus();
+}
+
+void TfCadTalaoCheque::ac_cancelarExecute()
+{
+    TfFormBase::ac_cancelarExecute();
+    abaCheques(true);
+}
+
+void TfCadTalaoCheque::ac_salvarExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (EmEdicaoDataSet(ds)) {
+        UpdateRecordOf(this, ds);
+        if (ds->FieldByName(QStringLiteral("ID_BANCO_CONTA")).AsInteger() <= 0) {
+            avisoTalao(QStringLiteral("Atenção...\nÉ necessário informar a conta bancária."));
+            PaginaExtra->setCurrentWidget(tsCadastro);
+            cboConta->setFocus();
+            return;
+        }
+        if (ds->FieldByName(QStringLiteral("NUM_FIM")).AsInteger() < ds->FieldByName(QStringLiteral("NUM_INICIO")).AsInteger()) {
+            avisoTalao(QStringLiteral("Atenção...\nO Nº Final deve ser maior ou igual ao Nº Inicial."));
+            edtNumInicio->setFocus();
+            return;
+        }
+    }
+    TfFormBase::ac_salvarExecute();
+    if (EmEdicaoDataSet(ds)) return;
+    abaCheques(true);
+}
+
+void TfCadTalaoCheque::navega(void (TfFormBase::*mover)())
+{
+    (this->*mover)();
+    edtObsFiltro->clear();
+    dadosConta();
+    if (PaginaExtra->currentWidget() == tsEmissao) CarregaCheques();
+}
+
+void TfCadTalaoCheque::ac_nav_primeiroExecute() { navega(&TfFormBase::ac_nav_primeiroExecute); }
+void TfCadTalaoCheque::ac_nav_anteriorExecute() { navega(&TfFormBase::ac_nav_anteriorExecute); }
+void TfCadTalaoCheque::ac_nav_proximoExecute() { navega(&TfFormBase::ac_nav_proximoExecute); }
+void TfCadTalaoCheque::ac_nav_ultimoExecute() { navega(&TfFormBase::ac_nav_ultimoExecute); }
+
+void TfCadTalaoCheque::totais()
+{
+    TClientDataSet* c = DMClient2->cdsCheque_Interno;
+    Money soma;
+    int n = 0;
+    if (c->Active()) {
+        const TBookmark marca = c->GetBookmark();
+        c->DisableControls();
+        for (c->First(); !c->Eof(); c->Next()) {
+            soma += c->FieldByName(QStringLiteral("VALOR")).AsMoney();
+            ++n;
+        }
+        if (c->BookmarkValid(marca)) c->GotoBookmark(marca);
+        else c->First();
+        c->EnableControls();
+        SaldoBancario::MostraColunas(gridCheques,
+                                     {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VALOR"), QStringLiteral("EMISSAO"),
+                                      QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_STATUS"), QStringLiteral("NOMINAL_A"),
+                                      QStringLiteral("xStatus"), QStringLiteral("OBS")},
+                                     {{"NUM_CHEQUE", "Nº Cheque"}, {"VALOR", "Valor"}, {"EMISSAO", "Emissão"}, {"VENCIMENTO", "Vencimento"},
+                                      {"DATA_STATUS", "Dt.Status"}, {"NOMINAL_A", "Nominal à"}, {"xStatus", "Status"}, {"OBS", "Observações"}});
+    }
+    lblQuantidade->setText(FormatFloat(QStringLiteral("0"), n));
+    lblTotal->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), soma));
+    TClientDataSet* ds = DsPrinc();
+    if (IDTalao() > 0)
+        lblCabecalho->setText(QStringLiteral("Talão ID : ") + QString::number(IDTalao()) + QStringLiteral("   Conta : ")
+                              + cboConta->currentText() + QStringLiteral("   Numeração de : ")
+                              + ds->FieldByName(QStringLiteral("NUM_INICIO")).AsString() + QStringLiteral(" à ")
+                              + ds->FieldByName(QStringLiteral("NUM_FIM")).AsString());
+}
+
+void TfCadTalaoCheque::CarregaCheques()
+{
+    DMClient2->SelecionaChequeInternoDoTalao(IDTalao());
+    totais();
+}
+
+void TfCadTalaoCheque::sbFiltrarClick()
+{
+    if (dtInicio->date() > dtFim->date()) {
+        avisoTalao(QStringLiteral("Atenção...\nA data inicial deve ser menor ou igual a data final."));
+        return;
+    }
+    SqlFragment cond;
+    const QString obs = edtObsFiltro->text().trimmed().toUpper();
+    if (!obs.isEmpty()) cond.append(CondicaoPesquisa(QStringLiteral("OBS"), tcContenha, obs));
+    const QString valor = edtValorFiltro->text().trimmed();
+    if (!valor.isEmpty()) {
+        Money m;
+        if (TryStrToCurr(valor, m)) cond.append(SqlFragment(QStringLiteral(" and VALOR = ?"), {m.toSqlText(2)}));
+    }
+    DMClient2->SelecionaChequeInternoDoTalaoPorDescacao(IDTalao(), dtInicio->date(), dtFim->date(), cond);
+    totais();
+}
+
+void TfCadTalaoCheque::gridChequesTitleClick(int coluna)
+{
+    auto* m = qobject_cast<TDataSetTableModel*>(gridCheques->model());
+    if (!m) return;
+    const int f = m->FieldIndexOfColumn(coluna);
+    const QString nome = f >= 0 ? m->DataSet()->Fields(f).FieldName().toUpper() : QString();
+    static const QStringList ordens = {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VALOR"), QStringLiteral("EMISSAO"),
+                                       QStringLiteral("VENCIMENTO"), QStringLiteral("DATA_STATUS"), QStringLiteral("NOMINAL_A")};
+    sOrdemRelatorio = QStringLiteral(" order by CI.") + (ordens.contains(nome) ? nome : QStringLiteral("NUM_CHEQUE"));
+}
+
+void TfCadTalaoCheque::sbInserirClick()
+{
+    if (IDTalao() <= 0) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum Talão selecionado."));
+        return;
+    }
+    TClientDataSet* ds = DsPrinc();
+    TfChequeIntertoCad dlg(this);
+    dlg.bInserir = true;
+    dlg.bPagar_Baixar = false;
+    dlg.iID_Talao = IDTalao();
+    dlg.iNumInicio = ds->FieldByName(QStringLiteral("NUM_INICIO")).AsInteger();
+    dlg.iNumFinal = ds->FieldByName(QStringLiteral("NUM_FIM")).AsInteger();
+    Dialogs().ShowModal(&dlg);
+    CarregaCheques();
+    if (!dlg.bConfirmar) return;
+    avisoTalao(QStringLiteral("Registro inserido com sucesso."));
+}
+
+void TfCadTalaoCheque::sbAlterarClick()
+{
+    TClientDataSet* c = DMClient2->cdsCheque_Interno;
+    if (!c->Active() || c->IsEmpty()) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
+        return;
+    }
+    const int id = c->FieldByName(QStringLiteral("ID")).AsInteger();
+    TClientDataSet* ds = DsPrinc();
+    TfChequeIntertoCad dlg(this);
+    dlg.bInserir = false;
+    dlg.iID_Talao = IDTalao();
+    dlg.iNumInicio = ds->FieldByName(QStringLiteral("NUM_INICIO")).AsInteger();
+    dlg.iNumFinal = ds->FieldByName(QStringLiteral("NUM_FIM")).AsInteger();
+    Dialogs().ShowModal(&dlg);
+    CarregaCheques();
+    c->Locate(QStringLiteral("ID"), id);
+    if (!dlg.bConfirmar) return;
+    avisoTalao(QStringLiteral("Registro alterado com sucesso."));
+}
+
+void TfCadTalaoCheque::sbStatusClick()
+{
+    TClientDataSet* c = DMClient2->cdsCheque_Interno;
+    if (!c->Active() || c->IsEmpty()) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
+        return;
+    }
+    const int id = c->FieldByName(QStringLiteral("ID")).AsInteger();
+    TfChequeInternoStatus dlg(this);
+    Dialogs().ShowModal(&dlg);
+    CarregaCheques();
+    c->Locate(QStringLiteral("ID"), id);
+    if (!dlg.bConfirmar) return;
+    avisoTalao(QStringLiteral("Registro alterado com sucesso."));
+}
+
+void TfCadTalaoCheque::sbExcluirClick()
+{
+    TClientDataSet* c = DMClient2->cdsCheque_Interno;
+    if (!c->Active() || c->IsEmpty()) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    const int id = c->FieldByName(QStringLiteral("ID")).AsInteger();
+    int pagamento = 0;
+    QDate dataPagto;
+    Money valor;
+    if (DMClient2->VerificarChequeVinculado_APagar(ucadtalaocheque::empresaTalao(), id, pagamento, dataPagto, valor)) {
+        BringApplicationToFront();
+        Dialogs().MessagePanel(QStringLiteral("Atenção... Cheque Vinculado ao Pagamento ID:") + QString::number(pagamento)
+                                   + QStringLiteral(" | Data Pagto. ") + DateToStr(TDateTime::fromDate(dataPagto))
+                                   + QStringLiteral(" | Valor : ") + FormatCurr(QStringLiteral("R$#,##0.00"), valor)
+                                   + QStringLiteral(", antes de excluir estorne o Pagamento relacionado."),
+                               QGuiApplication::applicationDisplayName(), ucadtalaocheque::kModulo, 0xFFFF00);
+        return;
+    }
+    if (!SenhaMasterConfirmada(this)) return;
+    QString texto;
+    for (int i = 0; i < c->FieldCount(); ++i) {
+        TField& f = c->Fields(i);
+        if (f.Calculated()) continue;
+        texto += f.FieldName() + QLatin1Char(':') + f.AsString() + QStringLiteral(" | ");
+    }
+    const int numero = c->FieldByName(QStringLiteral("NUM_CHEQUE")).AsInteger();
+    const int idExtrato = c->FieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO")).AsInteger();
+    const QString rotulo = QStringLiteral("Excluir Cheque Interno");
+    bool feito = false;
+    try {
+        TTransacao t(DMServer);
+        if (idExtrato > 0) {
+            TClientDataSet& aux = *DMClient2->sds_Con_2Camadas;
+            if (DMClient2->AbreRascunho(aux,
+                                        SqlFragment(QStringLiteral("select ID_BANCO_CONTA, DATA from BANCO_CONTA_EXTRATO where ID = ?"),
+                                                    {idExtrato}),
+                                        rotulo)) {
+                const int conta = aux.FieldByName(QStringLiteral("ID_BANCO_CONTA")).AsInteger();
+                const QDate data = aux.FieldByName(QStringLiteral("DATA")).AsDate();
+                aux.Close();
+                if (!DMClient2->Executa(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID = ?"), {idExtrato}, rotulo)
+                    || !SaldoBancario::Recalcula(conta, ucadtalaocheque::empresaTalao(), data, data))
+                    throw EDatabaseError(rotulo);
+            } else {
+                avisoTalao(QStringLiteral("Atenção o cheque número: ") + QString::number(numero)
+                           + QStringLiteral(" não foi encontrado no lancamentos bancarios! Não será excluido!."));
+            }
+        }
+        if (!DMClient2->Executa(QStringLiteral("delete from CHEQUE_INTERNO where ID = ? and ID <> 0"), {id}, rotulo)
+            || !AuditaExclusao(IDUsuario, QStringLiteral("Cheque_Interno"), texto))
+            throw EDatabaseError(rotulo);
+        t.Commit();
+        feito = true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const EKorva& e) {
+        if (e.message() != rotulo) TDMClientBase::MostraErroSQL(rotulo, e.message());
+    }
+    CarregaCheques();
+    if (feito) avisoTalao(QStringLiteral("Registro excluido com sucesso."));
+}
+
+bool TfCadTalaoCheque::leCheque()
+{
+    TClientDataSet* c = DMClient2->cdsCheque_Interno;
+    if (!c->Active() || c->IsEmpty()) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        return false;
+    }
+    if (!RelClient().SelectionaRelChequeInternosEmitidos(
+            SqlFragment(QStringLiteral(" and CI.ID_CHEQUE_TALAO = ? and CI.ID = ?"), {IDTalao(), c->FieldByName(QStringLiteral("ID")).AsInteger()}),
+            SqlFragment())) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        return false;
+    }
+    return true;
+}
+
+void TfCadTalaoCheque::copia(bool daBarra)
+{
+    if (!leCheque()) return;
+    TClientDataSet* r = RelClient().cdsRelChequesEmitidos;
+    const Money valor = r->FieldByName(QStringLiteral("VALOR")).AsMoney();
+    const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
+    TfRelCopiaChequeInterno rel(this);
+    rel.SetCaption(QStringLiteral("rlDataExtenso"), QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
+    rel.SetCaption(QStringLiteral("rlExtenso"), QStringLiteral("cheque a quantida de ")
+                                                    + (daBarra ? ValorExtenso(valor).toUpper() : ValorExtensoReais(valor)));
+    rel.MostraCopia(!daBarra);
+    rel.Preview(rel.RLReport(), this);
+}
+
+void TfCadTalaoCheque::ac_imprimirExecute()
+{
+    if (PaginaExtra->currentWidget() == tsEmissao) {
+        copia(true);
+        return;
+    }
+    if (IDTalao() <= 0) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        return;
+    }
+    DMClient2->SelecionaChequeInternoDoTalao(IDTalao());
+    copia(true);
+}
+
+void TfCadTalaoCheque::sbCopiaChequeClick() { copia(false); }
+
+void TfCadTalaoCheque::sbImpressaoChequeClick()
+{
+    const int tipo = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão Talão"), QStringLiteral("Impressão Formulário")}, 0);
+    if (tipo < 0) return;
+    if (!leCheque()) return;
+    TClientDataSet* r = RelClient().cdsRelChequesEmitidos;
+    const Money valor = r->FieldByName(QStringLiteral("VALOR")).AsMoney();
+    const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
+    const QString s = tipo == 0 ? QStringLiteral("Talao") : QStringLiteral("Formulario");
+    TfRelCopiaChequeInterno rel(this);
+    const QLocale br(QStringLiteral("pt_BR"));
+    rel.SetCaption(QStringLiteral("rlDia") + s, br.toString(emissao, QStringLiteral("dd")));
+    rel.SetCaption(QStringLiteral("rlMes") + s, br.toString(emissao, QStringLiteral("MMMM")));
+    rel.SetCaption(QStringLiteral("rlAno") + s, br.toString(emissao, QStringLiteral("yyyy")));
+    rel.SetCaption(QStringLiteral("rlExtensoCheque") + s,
+                   (QString(23, QLatin1Char(' ')) + QStringLiteral("(") + ValorExtensoReais(valor) + QStringLiteral(")")
+                    + QString(140, QLatin1Char('*'))).left(140));
+    rel.Preview(QStringLiteral("RLReportCheque") + s, this);
+}
+
+void TfCadTalaoCheque::sbRelResumidoClick()
+{
+    const int tipo = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão - Simples"), QStringLiteral("Impressão - Detalhada")}, 0);
+    if (tipo < 0) return;
+    if (!RelClient().SelectionaRelChequeInternosEmitidos(SqlFragment(QStringLiteral(" and CI.ID_CHEQUE_TALAO = ?"), {IDTalao()}),
+                                                         SqlFragment(sOrdemRelatorio))) {
+        avisoTalao(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
+        return;
+    }
+    TfRelChequeInternoTalao rel(this);
+    rel.Preview(tipo == 0 ? QStringLiteral("RLReport") : QStringLiteral("RLReportDetalhado"), this);
+}

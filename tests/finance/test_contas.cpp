@@ -1,0 +1,771 @@
+// Bank accounts: the balance rules, the statement entry dialog, the cheque book with its
+// own cheques, and the bank-account form, on a new database.
+#include "tests/finance/ContasFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "data/Transacao.h"
+#include "finance/SaldoBancario.h"
+#include "finance/uCadBancoContaExtrato.h"
+#include "finance/uCadBancoContas.h"
+#include "finance/uCadTalaoCheque.h"
+#include "finance/uChequeInternoStatus.h"
+#include "finance/uChequeIntertoCad.h"
+#include "finance/uConsultaChequesInternos.h"
+#include "finance/uConsultaContaCorrente.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Screenshot.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+
+using namespace contas_teste;
+
+namespace {
+
+QDate dt(int d) { return QDate(2026, 5, d); }
+
+// ---------------------------------------------------------------- balance rules
+
+class Saldos : public ContasTest {};
+
+TEST_F(Saldos, ADayStoresItsReconciledBalanceOnly)
+{
+    struct Caso { const char* conciliado; const char* esperado; };
+    for (const Caso& c : {Caso{"S", "150.00"}, Caso{"N", "250.00"}}) {
+        exec("delete from BANCO_CONTA_EXTRATO");
+        exec("delete from BANCO_CONTA_SALDO_DIA");
+        lancamento(kConta, dt(1), "250", "0", "S");
+        lancamento(kConta, dt(2), "0", "100", c.conciliado);
+        ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(2)));
+        EXPECT_EQ(saldos(kConta), QStringList({"01/05:250.00", QString("02/05:") + c.esperado})) << c.conciliado;
+        EXPECT_EQ(SaldoBancario::SaldoAtual(kConta), Money(150));
+        EXPECT_EQ(SaldoBancario::SaldoDia(kConta, dt(2)), Money::parse(c.esperado));
+        EXPECT_EQ(SaldoBancario::SaldoAnterior(kConta, dt(2)), Money(250));
+        EXPECT_EQ(SaldoBancario::SaldoAnterior(kConta, dt(1)), Money());
+    }
+    // Only the reconciled days: the unreconciled debit's day keeps no row.
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(2), true));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:250.00"}));
+}
+
+TEST_F(Saldos, APeriodWithoutEntriesLosesItsRowsInsideTheCallersTransaction)
+{
+    const int id = lancamento(kConta, dt(3), "80", "0");
+    lancamento(kConta, dt(10), "20", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(10)));
+    EXPECT_EQ(saldos(kConta), QStringList({"03/05:80.00", "10/05:100.00"}));
+    exec("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (?, ?, 80)", {kConta, dt(4)});
+    {
+        TTransacao t(DMServer);
+        exec("delete from BANCO_CONTA_EXTRATO where ID = ?", {id});
+        ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(5)));
+        EXPECT_NO_THROW(t.Commit());
+    }
+    // The later day follows the removed entry.
+    EXPECT_EQ(saldos(kConta), QStringList({"10/05:20.00"}));
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = ?", {kOutraConta}), 0);
+}
+
+TEST_F(Saldos, AnEntryChangedInsideThePeriodUpdatesTheStoredDaysAfterIt)
+{
+    const int id = lancamento(kConta, dt(2), "100", "0");
+    lancamento(kConta, dt(20), "0", "30");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    EXPECT_EQ(saldos(kConta), QStringList({"02/05:100.00", "20/05:70.00"}));
+    exec("update BANCO_CONTA_EXTRATO set VALOR_CREDITO = 300 where ID = ?", {id});
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(2), dt(2)));
+    EXPECT_EQ(saldos(kConta), QStringList({"02/05:300.00", "20/05:270.00"}));
+}
+
+// ---------------------------------------------------------------- statement entry dialog
+
+class Extrato : public ContasTest {
+protected:
+    // Shows the dialog through the dialog service, lets `preenche` fill it and presses Gravar.
+    int mostra(TfCadBancoContaExtrato& dlg, const std::function<void(TfCadBancoContaExtrato&)>& preenche, bool gravar = true)
+    {
+        dialogs->onShowModal = [&](QDialog* d) {
+            auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            if (!m->isVisible()) return m->result();
+            if (preenche) preenche(*m);
+            if (gravar) m->bbGravar->click();
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        };
+        return Dialogs().ShowModal(&dlg);
+    }
+    static void debito(TfCadBancoContaExtrato& m, const QString& valor)
+    {
+        m.edtDescricao->setText("PAGAMENTO LUZ");
+        m.edtDocumento->setText("123");
+        m.cboPlanoContas->setCurrentIndex(m.cboPlanoContas->findData(6));
+        m.editValor->setText(valor);
+    }
+};
+
+TEST_F(Extrato, ADebitOf150IsStoredAsADebitAndItsDayRecomputed)
+{
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = true;
+    dlg.sSinal = "-";
+    dlg.iID = kConta;
+    dlg.sDataPagamento = dt(5);
+    mostra(dlg, [](TfCadBancoContaExtrato& m) { debito(m, "150,00"); });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select TIPO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}).toString().trimmed(), "D");
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money(150));
+    EXPECT_EQ(money("select VALOR_CREDITO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money());
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}).toDate(), dt(5));
+    EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}).toString(), "PAGAMENTO LUZ");
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-150.00"}));
+    EXPECT_EQ(logs("I").size(), 1);
+    SaveScreenshot(&dlg, "extrato_debito");
+}
+
+TEST_F(Extrato, ZeroOrNegativeValuesAreRefusedAndNothingIsWritten)
+{
+    for (const char* v : {"0", "0,00", "-10,00", "abc"}) {
+        TfCadBancoContaExtrato dlg;
+        dlg.bInserir = true;
+        dlg.sSinal = "-";
+        dlg.iID = kConta;
+        dialogs->clear();
+        mostra(dlg, [v](TfCadBancoContaExtrato& m) { debito(m, v); });
+        EXPECT_FALSE(dlg.bConfirmar) << v;
+        EXPECT_TRUE(mensagens().contains("Atenção...\nO campo Valor deve ser maior ou diferente de zero ( 0 ).")) << v;
+        DMClient2->cdsBanco_Conta_Extrato->CancelUpdates();
+    }
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+}
+
+TEST_F(Extrato, ACompanyWithoutAccountsCannotOpenIt)
+{
+    exec("delete from BANCO_CONTA where ID_EMPRESA = 1");
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = true;
+    mostra(dlg, {}, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mensagens().contains("Esta Empresa não possui nenhuma conta corrente cadastrada!"));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.bConfirmar);
+}
+
+TEST_F(Extrato, WithAutomaticChequeEntriesItCannotBeClosedUnsaved)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = true;
+    dlg.iID = kConta;
+    bool aberta = false;
+    mostra(dlg, [&](TfCadBancoContaExtrato& m) {
+        m.bbCancelar->click();
+        m.close();
+        aberta = m.isVisible();
+    }, false);
+    EXPECT_TRUE(aberta);
+    EXPECT_TRUE(mensagens().contains("Não é permitido fechar a tela sem confirmar os dados da conta bancaria! "));
+    // Allowed by the caller: it closes.
+    DMClient2->cdsBanco_Conta_Extrato->CancelUpdates();
+    TfCadBancoContaExtrato livre;
+    livre.bInserir = true;
+    livre.bPodeFecharTela = true;
+    mostra(livre, [&](TfCadBancoContaExtrato& m) { m.bbCancelar->click(); aberta = m.isVisible(); }, false);
+    EXPECT_FALSE(aberta);
+}
+
+TEST_F(Extrato, AnEntryChangedToNotReconciledOpensItsChequeAndMovesItsBalances)
+{
+    const int id = lancamento(kConta, dt(3), "0", "40", "S", 105);
+    const int chq = cheque(talao(kConta, 101, 120), 105, "40", id, "C");
+    lancamento(kConta, dt(9), "100", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(9)));
+    EXPECT_EQ(saldos(kConta), QStringList({"03/05:-40.00", "09/05:60.00"}));
+    ASSERT_TRUE(DMClient2->SelecionaContaBancoExtratoID(id));
+    TfCadBancoContaExtrato dlg;
+    dlg.bInserir = false;
+    dlg.sSinal = "-";
+    dlg.editValor->setText("40,00");
+    mostra(dlg, [](TfCadBancoContaExtrato& m) {
+        m.chkConciliado->setChecked(false);
+        m.edtData->setDate(dt(6));
+        m.cboPlanoContas->setCurrentIndex(m.cboPlanoContas->findData(6));
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "A");
+    EXPECT_EQ(value("select DATA_STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toDate(), dt(6));
+    // The old day loses its row, the new one keeps no reconciled movement, the later day follows.
+    EXPECT_EQ(saldos(kConta), QStringList({"06/05:0.00", "09/05:100.00"}));
+    EXPECT_EQ(logs("U").size(), 1);
+}
+
+TEST_F(Extrato, TheAccountLookupMatchesAnyCaseAndIgnoresTrailingBlanks)
+{
+    exec("update BANCO_CONTA set AGENCIA = '01AB' where ID = ?", {kOutraConta});
+    TfConsultaContaCorrente c;
+    c.show();
+    c.cbxCampos->setCurrentIndex(1);
+    c.cboxTipoConsulta->setCurrentIndex(tcIgual);
+    c.edtPesquisa->setText("01ab  ");
+    c.bbLocalizar->click();
+    TClientDataSet* ds = DMClient2->cdsBanco_Conta;
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), kOutraConta);
+    EXPECT_EQ(ds->FieldByName("lookupBanco").AsString(), "ITAU");
+}
+
+// ---------------------------------------------------------------- cheque book and own cheques
+
+class Cheques : public ContasTest {
+protected:
+    void respondeCheque(int numero, const QString& valor, const QString& nominal = "FORNECEDOR X")
+    {
+        dialogs->onShowModal = [=](QDialog* d) {
+            if (auto* m = qobject_cast<TfChequeIntertoCad*>(d)) {
+                m->show();
+                m->edtNumCheque->setText(QString::number(numero));
+                m->edtNominal->setText(nominal);
+                m->edtValor->setText(valor);
+                m->bbGravar->click();
+                const int r = m->result();
+                m->hide();
+                return r;
+            }
+            if (auto* e = qobject_cast<TfCadBancoContaExtrato*>(d)) {
+                e->show();
+                e->bbGravar->click();
+                const int r = e->result();
+                e->hide();
+                return r;
+            }
+            return int(QDialog::Accepted);
+        };
+    }
+    std::unique_ptr<TfCadTalaoCheque> abre(int idTalao)
+    {
+        auto f = std::make_unique<TfCadTalaoCheque>();
+        f->SetNameMenuAction("ac_mov_talaocheque");
+        f->resize(1366, 768);
+        f->show();
+        EXPECT_TRUE(f->DsPrinc()->Locate("ID", idTalao));
+        f->MostraPaginaCadastro();
+        f->PaginaExtra->setCurrentWidget(f->tsEmissao);
+        return f;
+    }
+    void status(TfCadTalaoCheque& f, int idCheque, int indice, const QDate& data)
+    {
+        ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", idCheque));
+        dialogs->onShowModal = [=](QDialog* d) {
+            auto* s = qobject_cast<TfChequeInternoStatus*>(d);
+            if (!s) return int(QDialog::Accepted);
+            s->show();
+            s->rgStatus->SetItemIndex(indice);
+            s->edtDataStatus->setDate(data);
+            s->bbGravar->click();
+            const int r = s->result();
+            s->hide();
+            return r;
+        };
+        f.sbStatus->click();
+    }
+};
+
+TEST_F(Cheques, TheBookRangeAndTheAccountsNumbersDecide)
+{
+    const int t1 = talao(kConta, 101, 120);
+    const int t3 = talao(kOutraConta, 101, 120);
+    auto f = abre(t1);
+    struct Caso { int numero; bool aceito; const char* mensagem; };
+    const Caso casos[] = {{100, false, "Atenção... O Numero do cheque não pertence ao Talão correspondente."},
+                          {121, false, "Atenção... O Numero do cheque não pertence ao Talão correspondente."},
+                          {101, true, "Registro inserido com sucesso."},
+                          {120, true, "Registro inserido com sucesso."}};
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        respondeCheque(c.numero, "50,00");
+        f->sbInserir->click();
+        EXPECT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = ? and ID_CHEQUE_TALAO = ?", {c.numero, t1}), c.aceito ? 1 : 0) << c.numero;
+        EXPECT_TRUE(mensagens().contains(c.mensagem)) << c.numero << mensagens().join('|').toStdString();
+        DMClient2->cdsCheque_Interno->CancelUpdates();
+    }
+    EXPECT_EQ(f->lblQuantidade->text(), "2");
+    EXPECT_EQ(f->lblTotal->text(), "R$ 100,00");
+    SaveScreenshot(f.get(), "talao_cheques");
+    // The same number in the other account's book is accepted.
+    dialogs->clear();
+    auto h = abre(t3);
+    respondeCheque(101, "10,00");
+    h->sbInserir->click();
+    EXPECT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = 101"), 2) << mensagens().join('|').toStdString();
+    // A second 101 in the other account is refused with the cheque's data.
+    dialogs->clear();
+    respondeCheque(101, "10,00");
+    h->sbInserir->click();
+    EXPECT_TRUE(dialogs->sawText("Cheque já cadastrado :")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = 101"), 2);
+}
+
+TEST_F(Cheques, ANumberOfAnotherBookOfTheSameAccountIsRefused)
+{
+    const int t1 = talao(kConta, 101, 120);
+    const int t2 = talao(kConta, 101, 150);  // overlapping book of the same account
+    cheque(t1, 110, "10");
+    auto f = abre(t2);
+    respondeCheque(110, "20,00");
+    f->sbInserir->click();
+    EXPECT_TRUE(dialogs->sawText("Cheque já cadastrado :\nNumero : 110")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = 110"), 1);
+}
+
+TEST_F(Cheques, TheStatusMovesTheStatementEntry)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "N", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    lancamento(kConta, dt(1), "500", "0");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(10)));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "04/05:500.00"}));
+    auto f = abre(t);
+
+    status(*f, chq, 1, dt(7));  // Compensado
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "C");
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toDate(), dt(7));
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:430.00"}));
+
+    status(*f, chq, 0, dt(8));  // Aberto
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "N");
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00", "07/05:500.00"}));
+
+    status(*f, chq, 1, dt(7));
+    status(*f, chq, 2, dt(9));  // Sustado
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
+    EXPECT_EQ(value("select STATUS from CHEQUE_INTERNO where ID = ?", {chq}).toString().trimmed(), "S");
+    EXPECT_EQ(saldos(kConta), QStringList({"01/05:500.00"}));
+    // Without a statement row left, the deletion gives no warning.
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    f->sbExcluir->click();
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 0);
+    EXPECT_EQ(mensagens(), QStringList({"Registro excluido com sucesso."}));
+    EXPECT_EQ(logs("D").size(), 1);
+    EXPECT_TRUE(logs("D").front().startsWith("Cheque_Interno:ID:")) << logs("D").front().toStdString();
+}
+
+TEST_F(Cheques, AChequeAPaymentRefersToIsNotDeleted)
+{
+    const int t = talao(kConta, 101, 120);
+    const int ex = lancamento(kConta, dt(4), "0", "70", "S", 101);
+    const int chq = cheque(t, 101, "70", ex);
+    pagamento(1, 0, chq);
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    ASSERT_FALSE(mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().back().startsWith("Atenção... Cheque Vinculado ao Pagamento ID:")) << mensagens().back().toStdString();
+    EXPECT_TRUE(mensagens().back().endsWith(", antes de excluir estorne o Pagamento relacionado."));
+    // Once the payment is gone the cheque goes with its statement row.
+    exec("delete from LANCAMENTO_A_PAGAR_PG");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(4), dt(4)));
+    f->sbExcluir->click();
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
+    EXPECT_EQ(saldos(kConta), QStringList());
+}
+
+TEST_F(Cheques, WithTheSettingANewChequeWritesItsCashTraceAndStatementDebit)
+{
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "S");
+    const int t = talao(kConta, 101, 120);
+    auto f = abre(t);
+    const int movimentos = count("CAIXA_MOVIMENTO");
+    respondeCheque(107, "320,00", "LUZ E FORCA");
+    f->sbInserir->click();
+    ASSERT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = 107"), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos + 1);
+    EXPECT_EQ(money("select VALOR_CREDITO + VALOR_DEBITO from CAIXA_MOVIMENTO where NUM_DOCUMENTO starting 'EXTRATO BANCO/'"), Money());
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where NUM_DOCUMENTO starting 'EXTRATO BANCO/'").toString(),
+              "EXTRATO BANCO/V.12/05/2026 C.Nº107");
+    const int ex = value("select ID_BANCO_CONTA_EXTRATO from CHEQUE_INTERNO where NUM_CHEQUE = 107").toInt();
+    ASSERT_GT(ex, 0);
+    EXPECT_EQ(value("select TIPO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "D");
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {ex}), Money(320));
+    EXPECT_EQ(value("select NUM_CHEQUE from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toInt(), 107);
+    EXPECT_EQ(value("select ID_PLANO_CONTA from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toInt(), 6);
+    EXPECT_EQ(value("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().trimmed(), "N");
+    EXPECT_TRUE(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID = ?", {ex}).toString().startsWith("LUZ E FORCA - "));
+    // Without the setting: no trace and no entry.
+    configura("INSERIR_CHEQUE_NO_EXTRATO_AUTO", "N");
+    respondeCheque(108, "10,00");
+    f->sbInserir->click();
+    EXPECT_EQ(count("CHEQUE_INTERNO where NUM_CHEQUE = 108 and coalesce(ID_BANCO_CONTA_EXTRATO, 0) = 0"), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos + 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+}
+
+TEST_F(Cheques, TheLookupFindsByNumberAndStatus)
+{
+    const int t = talao(kConta, 101, 120);
+    cheque(t, 111, "10");
+    cheque(t, 112, "10", 0, "C");
+    TfConsultaChequesInternos c;
+    c.show();
+    c.cbxCampos->setCurrentIndex(1);
+    c.edtPesquisa->setText("11");
+    c.bbLocalizar->click();
+    TClientDataSet* ds = RelClient().cdsRelChequesEmitidos;
+    ASSERT_EQ(ds->RecordCount(), 1);  // the open one only
+    EXPECT_EQ(ds->FieldByName("NUM_CHEQUE").AsInteger(), 111);
+    EXPECT_EQ(ds->FieldByName("xStatus").AsString(), "Ch.Aberto");
+    c.cboStatus->setCurrentIndex(0);
+    c.bbLocalizar->click();
+    EXPECT_EQ(ds->RecordCount(), 2);
+}
+
+// ---------------------------------------------------------------- bank-account form
+
+class FormContas : public ContasTest {
+protected:
+    std::unique_ptr<TfCadBancoContas> abre(int conta = kConta)
+    {
+        auto f = std::make_unique<TfCadBancoContas>();
+        f->SetNameMenuAction("ac_pcad_contasbancarias");
+        f->resize(1366, 768);
+        f->show();
+        EXPECT_TRUE(f->DsPrinc()->Locate("ID", conta));
+        f->MostraPaginaCadastro();
+        f->dtInicioMov->setDate(dt(1));
+        f->dtFimMov->setDate(dt(31));
+        f->dtInicioSaldo->setDate(dt(1));
+        f->dtFimSaldo->setDate(dt(31));
+        f->PaginaExtra->setCurrentWidget(f->tsLancamentos);
+        return f;
+    }
+};
+
+TEST_F(FormContas, TheListAndItsTotalsAndANewAccountsDefaults)
+{
+    lancamento(kConta, dt(2), "250", "0");
+    lancamento(kConta, dt(3), "0", "100", "N");
+    lancamento(kOutraConta, dt(3), "0", "7");
+    auto f = abre();
+    EXPECT_EQ(DMClient2->cdsBanco_Conta_Extrato->RecordCount(), 2);
+    EXPECT_EQ(f->lblTotalCreditos->text(), "R$ 250,00");
+    EXPECT_EQ(f->lblTotalDebitos->text(), "R$ 100,00");
+    EXPECT_EQ(f->lblSaldoFinal->text(), "R$ 150,00");
+    EXPECT_EQ(f->ac_nav_proximo->text(), "Próximo");
+    EXPECT_FALSE(f->ac_incluir->isVisible());
+    SaveScreenshot(f.get(), "contas_lancamentos");
+    // "Débito" with a credit value: nothing, and the message.
+    f->cboFiltro->setCurrentIndex(2);
+    f->edtCreditoFiltro->setText("250,00");
+    dialogs->clear();
+    f->sbFiltrar->click();
+    EXPECT_EQ(DMClient2->cdsBanco_Conta_Extrato->RecordCount(), 0);
+    EXPECT_EQ(mensagens(), QStringList({"Nenhum registro foi localizado para os parâmetros;"}));
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    SaveScreenshot(f.get(), "contas_cadastro");
+    f->PaginaExtra->setCurrentWidget(f->tsCobranca);
+    SaveScreenshot(f.get(), "contas_cobranca");
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    f->ac_incluir->trigger();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ATIVA").AsString(), "S");
+    EXPECT_EQ(f->DsPrinc()->FieldByName("TIPO_CONTA").AsString(), "C");
+    EXPECT_FALSE(f->PaginaExtra->isTabVisible(f->PaginaExtra->indexOf(f->tsLancamentos)));
+    EXPECT_FALSE(f->PaginaExtra->isTabVisible(f->PaginaExtra->indexOf(f->tsSaldoDiario)));
+    f->ac_cancelar->trigger();
+    EXPECT_TRUE(f->PaginaExtra->isTabVisible(f->PaginaExtra->indexOf(f->tsLancamentos)));
+}
+
+TEST_F(FormContas, TheTxtExportWrites160CharactersALine)
+{
+    lancamento(kConta, dt(2), "1234.5", "0", "S", 0, "AÇÃO ÚNICA");
+    lancamento(kConta, dt(3), "0", "99", "S", 42, QString(80, 'X').toLatin1().constData());
+    exec("update BANCO_CONTA_EXTRATO set DOCUMENTO = ? where NUM_CHEQUE = 42", {QString(30, 'D')});
+    auto f = abre();
+    QTemporaryDir dir;
+    dialogs->files.push_back(dir.filePath("extrato"));
+    f->ExportarTXT1->trigger();
+    QFile arq(dir.filePath("extrato.txt"));
+    ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+    const QByteArray tudo = arq.readAll();
+    const QList<QByteArray> linhas = tudo.split('\n');
+    ASSERT_EQ(linhas.size(), 3);  // two lines and the end
+    EXPECT_TRUE(linhas[2].isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(linhas[i].size(), 161) << i;  // 160 and the CR
+        EXPECT_TRUE(linhas[i].endsWith(";\r"));
+    }
+    EXPECT_TRUE(linhas[0].startsWith("02/05/2026 ;DOC"));
+    EXPECT_TRUE(linhas[0].contains(";ACAO UNICA "));
+    EXPECT_TRUE(linhas[0].contains(";1.234,50    ;0,00        ;"));
+    EXPECT_TRUE(linhas[1].contains(";42        ;" + QByteArray(80, 'X') + ";"));
+    EXPECT_TRUE(linhas[1].contains(";" + QByteArray(29, 'D') + ";42"));  // the document cut to its width
+    EXPECT_TRUE(mensagens().contains("Arquivo salvo com sucesso em: " + dir.filePath("extrato.txt")));
+}
+
+TEST_F(FormContas, AnEntryOfAnotherUsersPaymentIsNotDeleted)
+{
+    const int ex = lancamento(kConta, dt(5), "0", "100", "S", 101);
+    const int chq = cheque(talao(kConta, 101, 120), 101, "100", ex);
+    pagamento(2, ex);
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
+    EXPECT_TRUE(dialogs->sawText("não é o mesmo que esta tentando Estornar.")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+    // The user's own payment: everything goes, with the audit row and the balances.
+    exec("update LANCAMENTO_A_PAGAR_PG set ID_USUARIO = 1");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-100.00"}));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 0);
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(saldos(kConta), QStringList());
+    EXPECT_TRUE(dialogs->sawText("Registro excluido com sucesso."));
+    bool auditado = false;
+    for (const QString& l : logs("D")) auditado = auditado || l.startsWith("Banco_Conta_Extrato:");
+    EXPECT_TRUE(auditado);
+}
+
+TEST_F(FormContas, AFailureMidDeletionChangesNothing)
+{
+    const int ex = lancamento(kConta, dt(5), "0", "100", "S", 101);
+    const int chq = cheque(talao(kConta, 101, 120), 101, "100", ex);
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, dt(1), dt(31)));
+    exec("create exception E_FALHA_TESTE 'falha de teste'");
+    exec("create trigger TR_FALHA_TESTE for BANCO_CONTA_EXTRATO before delete as begin exception E_FALHA_TESTE; end");
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_EQ(saldos(kConta), QStringList({"05/05:-100.00"}));
+    EXPECT_TRUE(logs("D").isEmpty());
+    EXPECT_TRUE(dialogs->sawText("Erro SQL")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+}
+
+TEST_F(FormContas, AnAccountInUseAndThePlaceholderAreNotDeleted)
+{
+    lancamento(kConta, dt(5), "10", "0");
+    auto f = abre();
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(count("BANCO_CONTA where ID = ?", {kConta}), 1);
+    EXPECT_TRUE(dialogs->sawText("não pode ser excluída")) << mensagens().join('|').toStdString();
+    // An account without rows pointing to it goes, with its audit row.
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", kOutraConta));
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(count("BANCO_CONTA where ID = ?", {kOutraConta}), 0) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(logs("D").back().startsWith("Banco_Conta:ID:")) << logs("D").back().toStdString();
+}
+
+TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
+{
+    lancamento(kConta, dt(2), "1000", "0", "S", 0, "DEPOSITO INICIAL");
+    lancamento(kConta, dt(6), "0", "200", "S", 0, "ALUGUEL");
+    lancamento(kConta, dt(8), "50", "0", "N", 0, "A CONFIRMAR");
+    lancamento(kConta, dt(1 + 0), "0", "0.01", "S", 0, "TARIFA");  // a cent before
+    exec("update BANCO_CONTA_EXTRATO set DATA = '2026-04-30' where DESCRICAO = 'TARIFA'");
+    const int t = talao(kConta, 101, 120);
+    cheque(t, 115, "30");
+    ASSERT_TRUE(SaldoBancario::Recalcula(kConta, 1, QDate(2026, 4, 1), dt(31)));
+    auto f = abre();
+    for (int variante = 0; variante < 5; ++variante) {
+        QStringList textos;
+        dialogs->onShowModal = [&](QDialog* d) {
+            if (auto* p = qobject_cast<TfParamRelDinamico*>(d)) {
+                p->rgTipoParam->SetItemIndex(variante);
+                p->bbOKClick();
+                return int(QDialog::Accepted);
+            }
+            if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+            return int(QDialog::Accepted);
+        };
+        f->sbRelExtratoPeriodo->click();
+        const QString j = textos.join('|');
+        EXPECT_TRUE(textos.contains("Período de : 01/05/2026 à 31/05/2026")) << variante << j.toStdString();
+        EXPECT_TRUE(j.contains(variante == 4 ? "VENDAS" : "DEPOSITO INICIAL")) << variante << j.toStdString();
+        if (variante <= 1) {
+            EXPECT_TRUE(textos.contains("Saldo Conta Corrente (A+B+C) :")) << variante;
+            // A = -0.01 (before the period), B = 30 (open cheque), C = 50 (to reconcile)
+            EXPECT_TRUE(textos.contains("79,99")) << variante << j.toStdString();
+            // X = 799.99 (last day printed) + D = 80
+            EXPECT_TRUE(textos.contains("879,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("115")) << variante;
+        }
+        if (variante >= 2) EXPECT_TRUE(j.contains("A CONFIRMAR") || variante == 4) << variante << j.toStdString();
+    }
+}
+
+TEST_F(FormContas, InsertingAndChangingAnEntryRefreshTheListAndBalances)
+{
+    // The second account of the list: the dialog reads the list again and the form keeps its account.
+    const int kConta = kOutraConta;
+    auto f = abre(kConta);
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* m = qobject_cast<TfCadBancoContaExtrato*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        m->edtDescricao->setText("deposito");
+        m->edtDocumento->setText("D1");
+        m->cboPlanoContas->setCurrentIndex(m->cboPlanoContas->findData(5));
+        m->editValor->setText(m->bInserir ? "80,00" : "90,00");
+        m->edtData->setDate(dt(7));
+        m->bbGravar->click();
+        const int r = m->result();
+        m->hide();
+        return r;
+    };
+    f->sbInserirCredito->click();
+    EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
+    EXPECT_EQ(f->lblSaldoFinal->text(), "R$ 80,00");
+    EXPECT_EQ(saldos(kConta), QStringList({"07/05:80.00"}));
+    f->sbAlterar->click();
+    EXPECT_TRUE(dialogs->sawText("Registro alterado com sucesso."));
+    EXPECT_EQ(f->lblSaldoFinal->text(), "R$ 90,00");
+    EXPECT_EQ(saldos(kConta), QStringList({"07/05:90.00"}));
+    EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO").toString(), "DEPOSITO");
+    // The daily balances to a spreadsheet through the grid exporter.
+    QString exportado;
+    FormBaseHooks::ExportaGrid() = [&](QTableView*, TTipoExportacao, const QString& p) { exportado = p; };
+    f->PaginaExtra->setCurrentWidget(f->tsSaldoDiario);
+    EXPECT_EQ(DMClient2->cdsBanco_Conta_Saldos->RecordCount(), 1);
+    SaveScreenshot(f.get(), "contas_saldo_diario");
+    dialogs->files.push_back("/tmp/saldos");
+    f->sbExportarSaldo->click();
+    EXPECT_EQ(exportado, "/tmp/saldos.xls");
+    EXPECT_TRUE(dialogs->sawText("Arquivo exportado com sucesso."));
+}
+
+TEST_F(FormContas, ASavingsAccountStaysOneAndTheDescriptionFilterIgnoresCase)
+{
+    exec("update BANCO_CONTA set TIPO_CONTA = 'P' where ID = ?", {kConta});
+    lancamento(kConta, dt(2), "10", "0", "S", 0, "TAXA DE MANUTENÇÃO");
+    lancamento(kConta, dt(3), "20", "0", "S", 0, "DEPOSITO");
+    auto f = abre();
+    f->edtDescricaoFiltro->setText("manuten");
+    f->sbFiltrar->click();
+    ASSERT_EQ(DMClient2->cdsBanco_Conta_Extrato->RecordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsBanco_Conta_Extrato->FieldByName("DESCRICAO").AsString(), "TAXA DE MANUTENÇÃO");
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    EXPECT_EQ(f->rgTipoConta->ItemIndex(), 1);
+    f->ac_alterar->trigger();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(value("select TIPO_CONTA from BANCO_CONTA where ID = ?", {kConta}).toString().trimmed(), "P");
+    EXPECT_EQ(value("select DATA_ALT from BANCO_CONTA where ID = ?", {kConta}).toDateTime(), Clock::Now());
+}
+
+TEST_F(FormContas, TheAccountPrintsAsARecordOrAsTheList)
+{
+    auto f = abre();
+    f->PaginaExtra->setCurrentWidget(f->tsCadastro);
+    QStringList textos;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+        return int(QDialog::Accepted);
+    };
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(textos.contains("Ficha de Conta Corrente")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("12345"));
+    EXPECT_FALSE(textos.contains("99999"));
+    f->MostraPaginaConsulta();
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(textos.contains("Listagem de Contas Correntes")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("12345"));
+    EXPECT_TRUE(textos.contains("99999"));
+    EXPECT_FALSE(textos.contains("55555"));  // another company's
+}
+
+TEST_F(Cheques, TheCopyThePrintAndThePeriodListOfTheBook)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 104, "1234.56");
+    cheque(t, 105, "10");
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    QStringList textos;
+    int escolha = 0;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<TfParamRelDinamico*>(d)) {
+            p->rgTipoParam->SetItemIndex(escolha);
+            p->bbOKClick();
+        }
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+        return int(QDialog::Accepted);
+    };
+    f->sbCopiaCheque->click();
+    const QString copia = textos.join('|');
+    EXPECT_TRUE(copia.contains("cheque a quantida de UM MIL, DUZENTOS E TRINTA E QUATRO REAIS")) << copia.toStdString();
+    EXPECT_TRUE(copia.contains("Cópia de Cheque nº 104")) << copia.toStdString();
+    f->sbImpressaoCheque->click();
+    const QString impresso = textos.join('|');
+    EXPECT_TRUE(impresso.contains("(UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS")) << impresso.toStdString();
+    EXPECT_TRUE(impresso.contains("CENTAVOS)****"));
+    EXPECT_TRUE(textos.contains("maio")) << impresso.toStdString();
+    EXPECT_TRUE(textos.contains("2026"));
+    EXPECT_FALSE(impresso.contains("Cópia de Cheque nº"));
+    escolha = 1;
+    f->sbRelResumido->click();
+    EXPECT_TRUE(textos.contains("Cheques Emitidos do Talão - Detalhado")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.join('|').contains("1.244,56")) << textos.join('|').toStdString();
+}
+
+TEST_F(Cheques, TheDialogsAtTheirSize)
+{
+    const int t = talao(kConta, 101, 120);
+    const int chq = cheque(t, 104, "50");
+    auto f = abre(t);
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    dialogs->onShowModal = [&](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        SaveScreenshot(d, d->objectName());
+        d->hide();
+        return int(QDialog::Rejected);
+    };
+    f->sbInserir->click();
+    DMClient2->cdsCheque_Interno->CancelUpdates();
+    f->CarregaCheques();
+    ASSERT_TRUE(DMClient2->cdsCheque_Interno->Locate("ID", chq));
+    f->sbStatus->click();
+    TfConsultaChequesInternos consulta;
+    consulta.show();
+    consulta.bbLocalizar->click();
+    SaveScreenshot(&consulta, "consulta_cheques_internos");
+    TfConsultaContaCorrente contas;
+    contas.show();
+    SaveScreenshot(&contas, "consulta_conta_corrente");
+    EXPECT_EQ(DMClient2->cdsBanco_Conta->RecordCount(), 2);
+}
+
+}  // namespace
