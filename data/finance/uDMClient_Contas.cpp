@@ -225,8 +225,13 @@ bool TDMClient2::GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim,
                 // The pairs are read in the transaction that writes them.
                 TClientDataSet& aux = lc::Rascunho(*cdsAuxiliar__);
                 if (!Seleciona(aux, selecao, cb::kRotuloSaldo)) {
-                    t.Rollback();
-                    break;  // nothing in the period, or the message was shown
+                    // Nothing in the period: nothing written, and a caller's transaction
+                    // goes on. A failed reading (its message shown) dooms it.
+                    if (aux.Active())
+                        t.Commit();
+                    else
+                        t.Rollback();
+                    break;
                 }
                 std::vector<cb::Par> pares;
                 for (aux.First(); !aux.Eof(); aux.Next())

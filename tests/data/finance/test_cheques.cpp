@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
@@ -419,6 +420,16 @@ TEST_F(Saldos, RebuildingAPeriodWritesTheReconciledBalanceOfEachDayWithLines)
     // A period without lines: false, nothing written.
     EXPECT_FALSE(DMClient2->GravaSaldoContaDia(dia(21), dia(25), SqlFragment(" and bc.ID = ?", {kConta}), true));
     EXPECT_EQ(saldos(kConta), (QStringList{"3:100.00", "12:100.00"}));
+
+    // ... and inside a caller's transaction it leaves the caller's own writes to commit.
+    {
+        TTransacao t(DMServer);
+        ASSERT_TRUE(DMClient2->Executa("update BANCO_CONTA_SALDO_DIA set SALDO = 101 where ID_BANCO_CONTA = ? and DATA = ?",
+                                       {kConta, dia(3)}, "teste"));
+        EXPECT_FALSE(DMClient2->GravaSaldoContaDia(dia(21), dia(25), SqlFragment(" and bc.ID = ?", {kConta}), false));
+        EXPECT_NO_THROW(t.Commit());
+    }
+    EXPECT_EQ(saldos(kConta), (QStringList{"3:101.00", "12:100.00"}));
 }
 
 TEST_F(Saldos, AFailingWriteFailsTheRebuildAndChangesNothing)
