@@ -15,6 +15,7 @@
 #include "registrations/uCadMunicipio.h"
 #include "registrations/uCadTipoDocumento.h"
 #include "registrations/uCadBanco.h"
+#include "registrations/uCadCliente_Buffet.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -45,5 +46,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCaixa"), [](QWidget* o) { return new TfCaixa(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
     RegistraFormsSeguranca();
 }
