@@ -983,6 +983,24 @@ void TfCadCliente_Buffet::ac_imprimirExecute()
         ShowMessage(kNenhumVisualizar);
         return;
     }
+    // A client copied into other companies keeps its identifier there: the sheet is this company's.
+    TClientDataSet* rel = DataSetRelatorio(QStringLiteral("cdsRelClientes"));
+    struct SemFiltro {
+        TClientDataSet* ds;
+        ~SemFiltro()
+        {
+            if (ds) ds->SetFiltered(false);
+        }
+    } semFiltro{rel};
+    if (rel && rel->FindField(QStringLiteral("ID_EMPRESA"))) {
+        rel->SetFilter(QStringLiteral("(ID_EMPRESA) = ?"), {DMClient->idEmpresa_DM});
+        rel->SetFiltered(true);
+        if (rel->IsEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(kNenhumVisualizar);
+            return;
+        }
+    }
     TfRelFichaCliente ficha(this);
     ficha.Preview(ficha.RLReport(), this);
 }

@@ -14,6 +14,7 @@
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadCliente_Buffet.h"
 #include "registrations/uConsultaCliente.h"
+#include "reports/uFormBaseRelatorio.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/uFormBaseConsulta.h"
 
@@ -368,6 +369,11 @@ TEST_F(CadClienteBuffet, ClientsWithChequesBookingsOrOrdersStayToo)
 
 TEST_F(CadClienteBuffet, PrintsTheListAndTheRecordSheet)
 {
+    NovoCliente copia;  // the same client copied into the other company
+    copia.id = 3;
+    copia.empresa = 2;
+    copia.nome = "ANA COPIADA NA FILIAL";
+    Cliente(copia);
     CapturaRelatorios();
     auto f = Abre();
     f->ac_imprimir->trigger();
@@ -388,6 +394,8 @@ TEST_F(CadClienteBuffet, PrintsTheListAndTheRecordSheet)
     for (const char* t : {"Ficha de Clientes", "Código ID", "Nome", "Razão", "Cidade", "Data de Nascto.", "Estado Civil", "Mãe",
                           "ANA MARIA SOUZA", "SAO PAULO", "529.982.247-25", "RUA DAS FLORES", "Casado(a)", "10/05/1985"})
         EXPECT_TRUE(ficha.contains(t)) << t << " | " << ficha.join("|").toStdString();
+    EXPECT_FALSE(ficha.contains("ANA COPIADA NA FILIAL"));
+    EXPECT_FALSE(DataSetRelatorio("cdsRelClientes")->Filtered());
 }
 
 TEST_F(CadClienteBuffet, TheAnalysisOpensForTheSelectedClient)
