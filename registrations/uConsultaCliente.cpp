@@ -30,7 +30,14 @@ TfConsultaCliente::TfConsultaCliente(QWidget* parent)
         // Only the clients of the current company, ordered by the searched column.
         SqlFragment f(QStringLiteral(" and C.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM});
         f.append(condicao);
-        return DMClient->LocalizaCliente(f, SqlFragment(QStringLiteral(" order by ") + coluna));
+        const bool achou = DMClient->LocalizaCliente(f, SqlFragment(QStringLiteral(" order by ") + coluna));
+        TClientDataSet* ds = DMClient->cdsConsCliente;
+        const std::pair<const char*, const char*> titulos[] = {
+            {"ID", "Código"}, {"xAtivo", "Ativo"}, {"NOME", "Nome do Cliente"}, {"RAZAO", "Razão Social"}, {"CIDADE", "Municipio"},
+            {"NOMEVENDEDOR", "Vendedor(a)"}, {"ENDERECO", "Endereço"}, {"ENDERECONUM", "Número"}};
+        for (const auto& [campo, titulo] : titulos)
+            if (TField* c = ds->FindField(QString::fromLatin1(campo))) c->SetDisplayLabel(QString::fromUtf8(titulo));
+        return achou;
     };
     bbClientes = new QPushButton(QStringLiteral("&Clientes"), this);
     bbClientes->setObjectName(QStringLiteral("bbClientes"));
