@@ -17,6 +17,7 @@
 #include "registrations/uCadMunicipio.h"
 #include "registrations/uCadTipoDocumento.h"
 #include "registrations/uCadBanco.h"
+#include "registrations/uCadCliente_Buffet.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -49,5 +50,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
     RegistraFormsSeguranca();
 }

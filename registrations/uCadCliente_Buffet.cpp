@@ -1,0 +1,1141 @@
+#include "registrations/uCadCliente_Buffet.h"
+#include "data/ConfiguracoesGerais.h"
+#include "data/ExclusaoAuditada.h"
+#include "data/SqlFragment.h"
+#include "data/registrations/CadastrosComum.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "registrations/uAnaliseClienteCompleta.h"
+#include "registrations/uCadClienteTipo.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uRelClientes.h"
+#include "reports/uRelFichaCliente.h"
+#include "shell/WaitWindow.h"
+#include "shell/base/DBControls.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/base/uFormBaseConsulta.h"
+#include "shell/uSenhaMaster.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cad_cliente_buffet {
+
+const QString kNenhumVisualizar = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
+
+QString digitos(const QString& texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit()) d += c;
+    return d;
+}
+
+// A document or CEP typed without its punctuation is stored in its usual form.
+void normaliza(TField* f, int n, const QString& mascara)
+{
+    if (!f) return;
+    const QString d = digitos(f->AsString());
+    if (d.size() == n) f->SetAsString(cadastros_comum::AplicaMascara(d, mascara));
+}
+
+bool vazio(const TField& f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
+
+// A municipality column with no municipality chosen.
+bool semMunicipio(const TField& f) { return f.IsNull() || f.AsInteger() == 0; }
+
+// The lists the lookups of the form read, made on first use in the main client data module.
+TClientDataSet* lista(const QString& nome, const QString& sql)
+{
+    return DMClient->AddDataSet(nome, sql);
+}
+
+void reabre(TClientDataSet* ds)
+{
+    if (!ds) return;
+    try {
+        ds->Close();
+        ds->Open();
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(ds->Name(), e.message());
+    }
+}
+
+}  // namespace cad_cliente_buffet
+
+using namespace cad_cliente_buffet;
+
+const std::vector<std::pair<QString, QString>>& TfCadCliente_Buffet::CamposPesquisa()
+{
+    static const std::vector<std::pair<QString, QString>> c = {
+        {QStringLiteral("Código"), QStringLiteral("C.ID")},
+        {QStringLiteral("Nome do Cliente"), QStringLiteral("C.NOME")},
+        {QStringLiteral("CPF"), QStringLiteral("C.CPF")},
+        {QStringLiteral("RG"), QStringLiteral("C.RG")},
+        {QStringLiteral("CNPJ"), QStringLiteral("C.CNPJ")},
+        {QStringLiteral("Conjuge"), QStringLiteral("C.CONJUGE")},
+        {QStringLiteral("Municipio"), QStringLiteral("M.NOME")},
+        {QStringLiteral("Nome Vendedor(a)"), QStringLiteral("V.NOME")},
+    };
+    return c;
+}
+
+TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
+    : TfCadTabela(parent, QStringLiteral("fCadCliente_Buffet"), QStringLiteral("Cliente-Buffet"),
+                  DMClient ? DMClient->cdsCliente : nullptr, {})
+{
+    // The lists are the form's own business: the base does not read the record dataset again.
+    bNaoAbrirDsPrincipal = true;
+    cons_ = DMClient->cdsConsCliente;
+    pelaAgenda_ = DMClient->bModuloEventes_AlterarClientePelaAgenda;
+    if (!pelaAgenda_) {
+        DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID=-1")), SqlFragment(QStringLiteral(" Order By C.NOME ")));
+        DMClient->SelecionaClienteID(0);
+    }
+    DMClient->garanteMunicipioTransportadora();
+    vendedores_ = lista(QStringLiteral("cdsClienteBuffet_Vendedor"), QStringLiteral("select ID, NOME from VENDEDOR where ID = -1"));
+
+    // ---- query page: the client list instead of the base grid
+    GridCliente = new QTableView(pagConsulta);
+    GridCliente->setObjectName(QStringLiteral("GridCliente"));
+    GridCliente->verticalHeader()->setDefaultSectionSize(22);
+    GridCliente->horizontalHeader()->setStretchLastSection(true);
+    GridCliente->setContextMenuPolicy(Qt::CustomContextMenu);
+    BindGrid(GridCliente, cons_);
+    connect(cons_, &TClientDataSet::structureChanged, this, [this] { ajustaGrade(); });
+    pagConsulta->layout()->replaceWidget(Grid, GridCliente);
+    Grid->hide();
+    GridExportacao = GridCliente;
+    auto* linhaEmpresa = new QHBoxLayout;
+    chkEmpresaCorrente = new QCheckBox(QStringLiteral("Mostrar cadastrados apenas na Empresa correte."), pagConsulta);
+    chkEmpresaCorrente->setObjectName(QStringLiteral("chkEmpresaCorrente"));
+    chkEmpresaCorrente->setChecked(true);
+    linhaEmpresa->addWidget(chkEmpresaCorrente);
+    linhaEmpresa->addStretch();
+    bbAnalisarCliente = new QPushButton(QStringLiteral("Analisar Informações do Cliente"), pagConsulta);
+    bbAnalisarCliente->setObjectName(QStringLiteral("bbAnalisarCliente"));
+    if (auto* v = qobject_cast<QVBoxLayout*>(pagConsulta->layout())) {
+        v->insertLayout(1, linhaEmpresa);
+        auto* baixo = new QHBoxLayout;
+        baixo->addStretch();
+        baixo->addWidget(bbAnalisarCliente);
+        v->addLayout(baixo);
+    }
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenuGrid"));
+    mnAnalisarCliente = popup->addAction(QStringLiteral("Analisar o Cliente"));
+    connect(GridCliente, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& p) { popup->popup(GridCliente->viewport()->mapToGlobal(p)); });
+    auto handler = [this](void (TfCadCliente_Buffet::*h)()) {
+        return [this, h] {
+            QPointer<TfCadCliente_Buffet> self(this);
+            RunHandler([this, h] { (this->*h)(); });
+            if (self) self->AtualizaAcoes();
+        };
+    };
+    connect(mnAnalisarCliente, &QAction::triggered, this, handler(&TfCadCliente_Buffet::bbAnalisarClienteClick));
+    connect(bbAnalisarCliente, &QPushButton::clicked, this, handler(&TfCadCliente_Buffet::bbAnalisarClienteClick));
+    connect(GridCliente, &QTableView::doubleClicked, this, handler(&TfCadCliente_Buffet::GridDblClick));
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] {
+        RunHandler([this] {
+            bbLocalizarClick();
+            if (!consultaVazia()) GridCliente->setFocus();
+        });
+    });
+    // The search types of the clients.
+    cboxTipoConsulta->clear();
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(tcContenha);
+    for (const auto& [caption, coluna] : CamposPesquisa()) cbxCampos->addItem(caption);
+
+    // ---- register page: the eight tabs in place of the data group
+    GroupBox1->hide();
+    PageControlCliente = new QTabWidget(pagCadastro);
+    PageControlCliente->setObjectName(QStringLiteral("PageControlCliente"));
+    if (auto* v = qobject_cast<QVBoxLayout*>(pagCadastro->layout())) v->insertWidget(0, PageControlCliente, 1);
+    const char* abas[] = {"Cadastro", "Dados Adicionais", "Filhos", "Acompanhamento", "Agenda Buffet",
+                          "Histórico Contas a Receber", "Histórico Cheque(s) Cliente", "Pedidos/Contratos"};
+    const char* nomes[] = {"tsCadastro", "tsDadosAdicionais", "tsFilhos", "tsAcompanhamento", "tsAgendaBuffet",
+                           "tsHistoricoReceber", "tsHistoricoCheques", "tsPedidos"};
+    for (int i = 0; i < 8; ++i) {
+        auto* w = new QWidget(PageControlCliente);
+        w->setObjectName(QString::fromLatin1(nomes[i]));
+        PageControlCliente->addTab(w, QString::fromUtf8(abas[i]));
+    }
+    montaCadastro(PageControlCliente->widget(tabCadastro));
+    montaDadosAdicionais(PageControlCliente->widget(tabDadosAdicionais));
+    // The history tabs: their period pickers and the follow-up channel filter.
+    auto periodo = [this](int tab, QDateEdit*& ini, QDateEdit*& fim) {
+        QWidget* w = PageControlCliente->widget(tab);
+        auto* v = qobject_cast<QVBoxLayout*>(w->layout());
+        if (!v) v = new QVBoxLayout(w);
+        auto* h = new QHBoxLayout;
+        ini = new QDateEdit(Clock::Today(), w);
+        fim = new QDateEdit(Clock::Today(), w);
+        for (QDateEdit* d : {ini, fim}) {
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        }
+        h->addWidget(new QLabel(QStringLiteral("Período :"), w));
+        h->addWidget(ini);
+        h->addWidget(new QLabel(QStringLiteral("até"), w));
+        h->addWidget(fim);
+        if (tab == tabAcompanhamento) {
+            cbxCanalContato = new QComboBox(w);
+            cbxCanalContato->setObjectName(QStringLiteral("cbxCanalContato"));
+            h->addWidget(new QLabel(QStringLiteral("Canal :"), w));
+            h->addWidget(cbxCanalContato);
+        }
+        h->addStretch();
+        v->addLayout(h);
+        v->addStretch();
+    };
+    for (int t : {int(tabFilhos), int(tabHistoricoReceber), int(tabHistoricoCheques)}) {
+        auto* v = new QVBoxLayout(PageControlCliente->widget(t));
+        v->addStretch();
+    }
+    periodo(tabAcompanhamento, dtpAcompanhamentoInicio, dtpAcompanhamentoFim);
+    periodo(tabAgendaBuffet, dtpAgendaInicio, dtpAgendaFim);
+    periodo(tabPedidos, dtpPedidoInicio, dtpPedidoFim);
+    dadosAdicionaisHabilitado(false);
+    connect(PageControlCliente, &QTabWidget::currentChanged, this,
+            [this](int i) { RunHandler([this, i] { PageControlClienteChange(i); }); });
+    // Only the row being included or altered can be typed into.
+    auto edicao = [this] {
+        const bool on = EmEdicaoDataSet(DsPrinc());
+        PageControlCliente->widget(tabCadastro)->setEnabled(on);
+        PageControlCliente->widget(tabDadosAdicionais)->setEnabled(on);
+    };
+    connect(DsPrinc(), &TClientDataSet::stateChanged, this, edicao);
+    edicao();
+}
+
+std::vector<QDateEdit*> TfCadCliente_Buffet::Periodos() const
+{
+    return {dtpAcompanhamentoInicio, dtpAcompanhamentoFim, dtpAgendaInicio, dtpAgendaFim, dtpPedidoInicio, dtpPedidoFim};
+}
+
+TDBEdit* TfCadCliente_Buffet::campo(QGridLayout* g, int linha, int coluna, const QString& field, const QString& label,
+                                     int tamanho, int span)
+{
+    QWidget* pai = g->parentWidget();
+    auto* e = new TDBEdit(DsPrinc(), field, pai);
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    g->addWidget(new QLabel(label, pai), linha, coluna * 2);
+    g->addWidget(e, linha, coluna * 2 + 1, 1, span * 2 - 1);
+    return e;
+}
+
+void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
+{
+    TClientDataSet* ds = DsPrinc();
+    auto* g = new QGridLayout(pagina);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
+    auto rotulo = [&](int linha, int coluna, const QString& t, QWidget* w, int span = 1) {
+        g->addWidget(new QLabel(t, pagina), linha, coluna * 2);
+        g->addWidget(w, linha, coluna * 2 + 1, 1, span * 2 - 1);
+    };
+    edtID = campo(g, 0, 0, QStringLiteral("ID"), QStringLiteral("ID"), 0);
+    edtID->setReadOnly(true);
+    edtID->setFocusPolicy(Qt::NoFocus);
+    cbxClienteTipo = new TDBComboLookup(ds, QStringLiteral("ID_CLIENTETIPO"), TfCadClienteTipo::cdsClienteTipo(),
+                                        QStringLiteral("ID"), QStringLiteral("DESCRICAO"), pagina);
+    rotulo(0, 1, QStringLiteral("Selecione o Tipo do Cliente"), cbxClienteTipo, 2);
+    edtNome = campo(g, 1, 0, QStringLiteral("NOME"), QStringLiteral("Nome "), 50, 3);
+    Maiusculas(edtNome);
+    edtEndereco = campo(g, 2, 0, QStringLiteral("ENDERECO"), QStringLiteral("Endereço"), 50, 2);
+    edtNumero = campo(g, 2, 2, QStringLiteral("ENDERECONUM"), QStringLiteral("Numero"), 10);
+    edtComplemento = campo(g, 3, 0, QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 30);
+    edtBairro = campo(g, 3, 1, QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 30);
+    edtCEP = campo(g, 3, 2, QStringLiteral("CEP"), QStringLiteral("CEP"), 10);
+    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    cbxMunicipio = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio, QStringLiteral("ID"),
+                                      QStringLiteral("NOMEACENTUADO"), pagina);
+    rotulo(4, 0, QStringLiteral("Selecione o Municipio"), cbxMunicipio, 2);
+    edtUF = campo(g, 4, 2, QStringLiteral("UF"), QStringLiteral("UF"), 2);
+    edtUF->setReadOnly(true);
+    edtUF->setFocusPolicy(Qt::NoFocus);
+    edtFone1 = campo(g, 5, 0, QStringLiteral("FONE1"), QStringLiteral("Telefone 1"), 14);
+    edtFone2 = campo(g, 5, 1, QStringLiteral("FONE2"), QStringLiteral("Telefone 2"), 14);
+    edtCelular1 = campo(g, 6, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1"), 14);
+    edtCelular2 = campo(g, 6, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 14);
+    for (TDBEdit* e : {edtFone1, edtFone2}) e->setPlaceholderText(QStringLiteral("(999)9999-9999"));
+    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->setPlaceholderText(QStringLiteral("(999)99999-9999"));
+    edtEmail1 = campo(g, 7, 0, QStringLiteral("EMAIL1"), QStringLiteral("e-mail 1"), 100);
+    edtEmail2 = campo(g, 7, 1, QStringLiteral("EMAIL2"), QStringLiteral("e-mail 2"), 100);
+    for (TDBEdit* e : {edtEmail1, edtEmail2})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t != t.toLower()) {
+                const int pos = e->cursorPosition();
+                e->setText(t.toLower());
+                e->setCursorPosition(pos);
+            }
+        });
+    cbxVendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), vendedores_, QStringLiteral("ID"), QStringLiteral("NOME"),
+                                     pagina);
+    rotulo(8, 0, QStringLiteral("Selecione o Vendedor padrão do Cliente"), cbxVendedor, 2);
+    chkAtivo = new TDBCheckBoxSN(ds, QStringLiteral("ATIVO"), QStringLiteral("Cliente Ativo"), pagina);
+    chkVip = new TDBCheckBoxSN(ds, QStringLiteral("VIP"), QStringLiteral("Cliente Vip"), pagina);
+    g->addWidget(chkAtivo, 5, 5);
+    g->addWidget(chkVip, 6, 5);
+    cbxSexo = new TDBComboValores(ds, QStringLiteral("SEXO"),
+                                  {{QStringLiteral("Masculino"), QStringLiteral("Masculino")},
+                                   {QStringLiteral("Feminino"), QStringLiteral("Feminino")}},
+                                  pagina);
+    rotulo(9, 0, QStringLiteral("Sexo"), cbxSexo);
+    std::vector<std::pair<QString, QString>> civis;
+    for (const char* s : {"Solteiro(a)", "Casado(a)", "Divorciado(a)", "Viuvo(a)", "Outros"})
+        civis.emplace_back(QString::fromLatin1(s), QString::fromLatin1(s));
+    cbxEstCivil = new TDBComboValores(ds, QStringLiteral("ESTCIVIL"), civis, pagina);
+    rotulo(9, 1, QStringLiteral("Estado Civil"), cbxEstCivil);
+    edtDtNascimento = campo(g, 9, 2, QStringLiteral("DTNASCIMENTO"), QStringLiteral("Dt.Nascimento"), 10);
+    edtDtNascimento->setPlaceholderText(QStringLiteral("99/99/9999"));
+    edtRG = campo(g, 10, 0, QStringLiteral("RG"), QStringLiteral("RG"), 13);
+    edtExpedicaoRG = campo(g, 10, 1, QStringLiteral("EXPEDICAO_RG"), QStringLiteral("Expedição RG"), 10);
+    edtNacionalidade = campo(g, 10, 2, QStringLiteral("NACIONALIDADE"), QStringLiteral("Nacionalidade"), 25);
+    edtCPF = campo(g, 11, 0, QStringLiteral("CPF"), QStringLiteral("CPF"), 14);
+    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtDtCadastro = campo(g, 11, 1, QStringLiteral("DTCADASTRO"), QStringLiteral("Dt.Cadastro"), 0);
+    edtDataAlt = campo(g, 11, 2, QStringLiteral("DATA_ALT"), QStringLiteral("Dt.Alteração"), 0);
+    for (TDBEdit* e : {edtDtCadastro, edtDataAlt}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    mmoObs = new TDBMemo(ds, QStringLiteral("OBS"), pagina);
+    mmoObs->setMaximumHeight(70);
+    rotulo(12, 0, QStringLiteral("Observações"), mmoObs, 3);
+    g->setRowStretch(13, 1);
+
+    // Field exits.
+    connect(edtCPF, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtCPF->isModified()) RunHandler([this] { edtCPFExit(); });
+    });
+    connect(edtDtNascimento, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtDtNascimento->isModified()) RunHandler([this] { edtDataExit(edtDtNascimento); });
+    });
+    for (TDBComboLookup* c : {cbxClienteTipo, cbxMunicipio, cbxVendedor})
+        connect(c, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { MunicipioResidencialExit(); }); });
+    connect(edtCEP, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc())) RunHandler([this] { MunicipioResidencialExit(); });
+    });
+}
+
+void TfCadCliente_Buffet::montaDadosAdicionais(QWidget* pagina)
+{
+    TClientDataSet* ds = DsPrinc();
+    auto* v = new QVBoxLayout(pagina);
+    v->setSpacing(4);
+    auto bloco = [&](const QString& titulo, const QString& sufixo, TDBEdit*& end, TDBEdit*& num, TDBEdit*& comp, TDBEdit*& bairro,
+                     TDBComboLookup*& mun, TDBEdit*& uf, TDBEdit*& cep) {
+        auto* box = new QGroupBox(titulo, pagina);
+        auto* g = new QGridLayout(box);
+        g->setVerticalSpacing(3);
+        g->setColumnStretch(1, 3);
+        g->setColumnStretch(3, 1);
+        end = campo(g, 0, 0, QStringLiteral("ENDERECO") + sufixo, QStringLiteral("Endereço"), 50);
+        num = campo(g, 0, 1, QStringLiteral("ENDERECONUM") + sufixo, QStringLiteral("Numero"), 10);
+        comp = campo(g, 1, 0, QStringLiteral("COMPLEMENTO") + sufixo, QStringLiteral("Complemento"), 30);
+        cep = campo(g, 1, 1, QStringLiteral("CEP") + sufixo, QStringLiteral("CEP"), 10);
+        cep->setPlaceholderText(QStringLiteral("99.999-999"));
+        bairro = campo(g, 2, 0, QStringLiteral("BAIRRO") + sufixo, QStringLiteral("Bairro"), 30);
+        mun = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO") + sufixo, DMClient->cdsMunicipio, QStringLiteral("ID"),
+                                 QStringLiteral("NOMEACENTUADO"), box);
+        g->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), box), 3, 0);
+        g->addWidget(mun, 3, 1);
+        uf = campo(g, 3, 1, QStringLiteral("UF") + sufixo, QStringLiteral("UF"), 2);
+        uf->setReadOnly(true);
+        uf->setFocusPolicy(Qt::NoFocus);
+        connect(mun, &TDBComboLookup::Escolhido, this, [this, sufixo] { RunHandler([this, sufixo] { MunicipioBlocoExit(sufixo); }); });
+        return box;
+    };
+    // The commercial and billing blocks side by side, each under its copy buttons.
+    auto* enderecos = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    auto* botoes = new QHBoxLayout;
+    btClonarResidencialComercial = new QPushButton(QStringLiteral("Clonar Endereço residencial "), pagina);
+    btClonarResidencialComercial->setObjectName(QStringLiteral("btClonarResidencialComercial"));
+    botoes->addWidget(btClonarResidencialComercial);
+    botoes->addStretch();
+    esquerda->addLayout(botoes);
+    esquerda->addWidget(bloco(QStringLiteral("  Comercial : "), QStringLiteral("_COMERC"), edtEnderecoComerc, edtNumeroComerc,
+                              edtComplementoComerc, edtBairroComerc, cbxMunicipioComerc, edtUFComerc, edtCEPComerc));
+    auto* botoes2 = new QHBoxLayout;
+    btClonarResidencialCobranca = new QPushButton(QStringLiteral("Clonar Endereço residencial "), pagina);
+    btClonarResidencialCobranca->setObjectName(QStringLiteral("btClonarResidencialCobranca"));
+    btClonarComercialCobranca = new QPushButton(QStringLiteral("Clonar Endereço comercial"), pagina);
+    btClonarComercialCobranca->setObjectName(QStringLiteral("btClonarComercialCobranca"));
+    botoes2->addWidget(btClonarResidencialCobranca);
+    botoes2->addWidget(btClonarComercialCobranca);
+    botoes2->addStretch();
+    direita->addLayout(botoes2);
+    direita->addWidget(bloco(QStringLiteral("  Cobrança : "), QStringLiteral("_COBR"), edtEnderecoCobr, edtNumeroCobr, edtComplementoCobr,
+                             edtBairroCobr, cbxMunicipioCobr, edtUFCobr, edtCEPCobr));
+    enderecos->addLayout(esquerda, 1);
+    enderecos->addLayout(direita, 1);
+    v->addLayout(enderecos);
+
+    auto* baixo = new QHBoxLayout;
+    auto* crm = new QGroupBox(QStringLiteral("  Dados CRM : "), pagina);
+    auto* gc = new QGridLayout(crm);
+    gc->setVerticalSpacing(3);
+    auto crmLista = [&](int linha, const QString& rot, const QString& field, const QString& cds, const QString& tabela) {
+        auto* c = new TDBComboLookup(ds, field, lista(cds, QStringLiteral("select * from %1 order by DESCRICAO").arg(tabela)),
+                                     QStringLiteral("ID"), QStringLiteral("DESCRICAO"), crm);
+        gc->addWidget(new QLabel(rot, crm), linha, 0);
+        gc->addWidget(c, linha, 1);
+        return c;
+    };
+    cbxGrauEscolar = crmLista(0, QStringLiteral("Grau Escolar"), QStringLiteral("ID_GRAU_ESCOLAR"), QStringLiteral("cdsCRM_Grau_Escolar"),
+                              QStringLiteral("CRM_GRAU_ESCOLAR"));
+    cbxFormacao = crmLista(1, QStringLiteral("Formação"), QStringLiteral("ID_FORMACAO"), QStringLiteral("cdsCRM_Formacao"),
+                           QStringLiteral("CRM_FORMACAO"));
+    cbxOcupacao = crmLista(2, QStringLiteral("Ocupação"), QStringLiteral("ID_OCUPACAO"), QStringLiteral("cdsCRM_Ocupacao"),
+                           QStringLiteral("CRM_OCUPACAO"));
+    chkNaoEnviaSMS = new TDBCheckBoxSN(ds, QStringLiteral("NAO_ENVIA_SMS"), QStringLiteral("Não enviar SMS para este Cliente."), crm);
+    chkNaoEnviaEmail =
+        new TDBCheckBoxSN(ds, QStringLiteral("NAO_ENVIA_EMAIL"), QStringLiteral("Não enviar E-mail para este Cliente."), crm);
+    gc->addWidget(chkNaoEnviaSMS, 3, 0, 1, 2);
+    gc->addWidget(chkNaoEnviaEmail, 4, 0, 1, 2);
+    baixo->addWidget(crm, 1);
+
+    auto* outros = new QGroupBox(pagina);
+    auto* go = new QGridLayout(outros);
+    go->setVerticalSpacing(3);
+    for (int c : {1, 3}) go->setColumnStretch(c, 1);
+    edtPai = campo(go, 0, 0, QStringLiteral("PAIDIZ"), QStringLiteral("Pai"), 50);
+    edtMae = campo(go, 0, 1, QStringLiteral("MAEDIZ"), QStringLiteral("Mãe"), 50);
+    edtProfissao = campo(go, 1, 0, QStringLiteral("PROFISSAO"), QStringLiteral("Profissão"), 50);
+    cbxPais = new TDBComboLookup(ds, QStringLiteral("ID_PAIS"), lista(QStringLiteral("cdsPAIS"), QStringLiteral("select * from PAIS order by NOME_PTBR")),
+                                 QStringLiteral("ID"), QStringLiteral("NOME_PTBR"), outros);
+    go->addWidget(new QLabel(QStringLiteral("PAIS - Nacionalidade"), outros), 1, 2);
+    go->addWidget(cbxPais, 1, 3);
+    edtRenda = campo(go, 2, 0, QStringLiteral("RENDA_FATURAMENTO"), QStringLiteral("Renda/Faturamento mensal"), 0);
+    edtLimiteCredito = campo(go, 2, 1, QStringLiteral("LIMITE_CREDITO"), QStringLiteral("Limite de Crédito mensal"), 0);
+    for (TDBEdit* e : {edtPai, edtMae, edtProfissao}) Maiusculas(e);
+    baixo->addWidget(outros, 2);
+    v->addLayout(baixo);
+
+    auto* conjuge = new QGroupBox(QStringLiteral(" Informações Conjuge : "), pagina);
+    auto* gj = new QGridLayout(conjuge);
+    gj->setVerticalSpacing(3);
+    for (int c : {1, 3, 5}) gj->setColumnStretch(c, 1);
+    edtConjuge = campo(gj, 0, 0, QStringLiteral("CONJUGE"), QStringLiteral("Conjuge"), 50, 2);
+    edtCPFConjuge = campo(gj, 0, 2, QStringLiteral("CPF_CONJUGE"), QStringLiteral("CPF"), 14);
+    edtCPFConjuge->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtDtNascConjuge = campo(gj, 1, 0, QStringLiteral("DTNASCCONJUGE"), QStringLiteral("Dt.Nascimento"), 10);
+    edtDtCasamento = campo(gj, 1, 1, QStringLiteral("DTCASAMENTO"), QStringLiteral("Dt.Casamento"), 10);
+    edtProfissaoConjuge = campo(gj, 1, 2, QStringLiteral("PROFISSAO_CONJUGE"), QStringLiteral("Profissão"), 50);
+    edtRGConjuge = campo(gj, 2, 0, QStringLiteral("RG_CONJUGE"), QStringLiteral("RG"), 13);
+    edtExpedicaoRGConjuge = campo(gj, 2, 1, QStringLiteral("EXPEDICAO_RG_CONJUGE"), QStringLiteral("Expedição RG"), 10);
+    edtNacionalidadeConjuge = campo(gj, 2, 2, QStringLiteral("NACIONALIDADE_CONJUGE"), QStringLiteral("Nacionalidade"), 25);
+    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->setPlaceholderText(QStringLiteral("99/99/9999"));
+    for (TDBEdit* e : {edtConjuge, edtProfissaoConjuge}) Maiusculas(e);
+    v->addWidget(conjuge);
+    v->addStretch();
+
+    auto run = [this](void (TfCadCliente_Buffet::*h)()) { return [this, h] { RunHandler([this, h] { (this->*h)(); }); }; };
+    connect(btClonarResidencialComercial, &QPushButton::clicked, this, run(&TfCadCliente_Buffet::btClonarResidencialComercialClick));
+    connect(btClonarResidencialCobranca, &QPushButton::clicked, this, run(&TfCadCliente_Buffet::btClonarResidencialCobrancaClick));
+    connect(btClonarComercialCobranca, &QPushButton::clicked, this, run(&TfCadCliente_Buffet::btClonarComercialCobrancaClick));
+    connect(edtCPFConjuge, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtCPFConjuge->isModified()) RunHandler([this] { edtCPFConjugeExit(); });
+    });
+    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (EmEdicaoDataSet(DsPrinc()) && e->isModified()) RunHandler([this, e] { edtDataExit(e); });
+        });
+}
+
+// ------------------------------------------------------------------ show and close
+
+void TfCadCliente_Buffet::abreListas()
+{
+    reabre(TfCadClienteTipo::cdsClienteTipo());
+    reabre(DMClient->cdsMunicipio);
+    DMClient->Seleciona(*vendedores_, QStringLiteral("select ID, NOME from VENDEDOR where ID_EMPRESA = ? order by NOME"),
+                        {DMClient->idEmpresa_DM}, QStringLiteral("Vendedores"));
+    ConfigGerais::Carrega(DMClient->idEmpresa_DM);
+    for (const char* cds : {"cdsCRM_Ocupacao", "cdsCRM_Formacao", "cdsCRM_Grau_Escolar", "cdsPAIS"})
+        reabre(DMClient->DataSet(QString::fromLatin1(cds)));
+    TClientDataSet* canais = lista(QStringLiteral("cdsCRM_Canal_Contato"), QStringLiteral("select * from CRM_CANAL_CONTATO order by ID"));
+    reabre(canais);
+    cbxCanalContato->clear();
+    IDsCanalContato.clear();
+    cbxCanalContato->addItem(QStringLiteral("Nenhum"));
+    IDsCanalContato.push_back(0);
+    if (canais->Active())
+        for (canais->First(); !canais->Eof(); canais->Next()) {
+            cbxCanalContato->addItem(canais->FieldByName(QStringLiteral("DESCRICAO")).AsString());
+            IDsCanalContato.push_back(canais->FieldByName(QStringLiteral("ID")).AsInteger());
+        }
+    cbxCanalContato->setCurrentIndex(0);
+}
+
+void TfCadCliente_Buffet::FormShow()
+{
+    TfCadTabela::FormShow();
+    // The search fields of the clients (the base listed the text fields of the record).
+    cbxCampos->clear();
+    for (const auto& [caption, coluna] : CamposPesquisa()) cbxCampos->addItem(caption);
+    cbxCampos->setCurrentIndex(1);
+    cboxTipoConsulta->setCurrentIndex(tcContenha);
+    abreListas();
+    ajustaGrade();
+    atualizaQuantidade();
+    PageControlClienteChange(PageControlCliente->currentIndex());
+    if (pelaAgenda_) ac_alterar->trigger();
+}
+
+void TfCadCliente_Buffet::ajustaGrade()
+{
+    if (!cons_) return;
+    const std::pair<const char*, const char*> colunas[] = {
+        {"ID", "Código"}, {"xAtivo", "Ativo"}, {"NOME", "Nome do Cliente"}, {"RAZAO", "Razão Social"}, {"CIDADE", "Municipio"},
+        {"NOMEVENDEDOR", "Vendedor(a)"}, {"CELULAR1", "Celular"}, {"FONE1", "Telefone"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"}, {"RG", "RG"}};
+    QStringList visiveis;
+    for (const auto& [campo, titulo] : colunas) {
+        if (TField* f = cons_->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
+        if (qstrcmp(campo, "RAZAO") != 0) visiveis << QString::fromLatin1(campo);
+    }
+    MostraSomenteColunas(GridCliente, visiveis);
+    // The columns in the order above.
+    auto* m = qobject_cast<TDataSetTableModel*>(GridCliente->model());
+    if (!m) return;
+    QHeaderView* h = GridCliente->horizontalHeader();
+    int destino = 0;
+    for (const QString& nome : visiveis)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && cons_->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+    GridCliente->resizeColumnsToContents();
+}
+
+void TfCadCliente_Buffet::FormClose()
+{
+    TfCadTabela::FormClose();
+}
+
+// ------------------------------------------------------------------ helpers
+
+bool TfCadCliente_Buffet::consultaVazia() const
+{
+    return !cons_ || !cons_->Active() || cons_->IsEmpty();
+}
+
+int TfCadCliente_Buffet::idSelecionado() const
+{
+    return consultaVazia() ? 0 : cons_->FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+void TfCadCliente_Buffet::carregaSelecionado()
+{
+    DMClient->SelecionaClienteID(idSelecionado());
+}
+
+void TfCadCliente_Buffet::atualizaQuantidade()
+{
+    SetStatusPanel(1, QStringLiteral("Quantidade de Registros : ") + QString::number(consultaVazia() ? 0 : cons_->RecordCount()));
+}
+
+void TfCadCliente_Buffet::mostraSomenteCadastro(bool somente)
+{
+    for (int i = tabFilhos; i <= tabPedidos; ++i) PageControlCliente->setTabVisible(i, !somente);
+}
+
+void TfCadCliente_Buffet::dadosAdicionaisHabilitado(bool on)
+{
+    PageControlCliente->setTabEnabled(tabDadosAdicionais, on);
+}
+
+void TfCadCliente_Buffet::recusaNoCadastro(const QString& mensagem, QWidget* foco)
+{
+    PageControlCliente->setCurrentIndex(tabCadastro);
+    Recusa(mensagem, foco);
+}
+
+void TfCadCliente_Buffet::AtualizaHistorico(int) {}
+
+// ------------------------------------------------------------------ search
+
+void TfCadCliente_Buffet::bbLocalizarClick()
+{
+    const int i = cbxCampos->currentIndex();
+    if (i < 0 || i >= int(CamposPesquisa().size())) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... é necessário informar o campo necessário."));
+        return;
+    }
+    // The column always comes from the form's own table.
+    const QString coluna = CamposPesquisa()[size_t(i)].second;
+    SqlFragment condicao;
+    if (chkEmpresaCorrente->isChecked()) condicao.append(SqlFragment(QStringLiteral(" and C.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
+    const QString texto = edtPesquisa->text().trimmed();
+    if (!texto.isEmpty())
+        condicao.append(CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), texto, coluna == QLatin1String("C.ID")));
+    bool achou = false;
+    {
+        struct Espera {
+            ~Espera()
+            {
+                if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
+            }
+        } espera;
+        if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
+        EsperarProcessando(200);
+        HourglassCursor cursor;
+        achou = DMClient->LocalizaCliente(condicao, SqlFragment(QStringLiteral(" Order by ") + coluna));
+    }
+    if (!achou) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro foi localizado."));
+        edtPesquisa->setFocus();
+    }
+    atualizaQuantidade();
+}
+
+// ------------------------------------------------------------------ include, alter, save, cancel
+
+void TfCadCliente_Buffet::ac_incluirExecute()
+{
+    TfCadTabela::ac_incluirExecute();
+    PageControlCliente->setCurrentIndex(tabCadastro);
+    dadosAdicionaisHabilitado(true);
+    mostraSomenteCadastro(true);
+    TClientDataSet& ds = *DsPrinc();
+    auto set = [&ds](const char* f, const QVariant& v) { ds.FieldByName(QString::fromLatin1(f)).SetValue(v); };
+    const QDateTime agora = Clock::Now();
+    set("ATIVO", QStringLiteral("S"));
+    set("PF_PJ", QStringLiteral("F"));
+    set("DATA_ALT", agora);
+    set("DTCADASTRO", agora.date());
+    ds.FieldByName(QStringLiteral("RENDA_FATURAMENTO")).SetAsMoney(Money());
+    ds.FieldByName(QStringLiteral("LIMITE_CREDITO")).SetAsMoney(Money());
+    const QVariant tipo = ConfigGerais::Valor(QStringLiteral("CLIENTE_TIPO_PADRAO"));
+    if (!tipo.isNull()) set("ID_CLIENTETIPO", tipo.toInt());
+    set("ID_PAIS", 1);
+    set("ID_GRAU_ESCOLAR", 0);
+    set("ID_FORMACAO", 0);
+    set("ID_OCUPACAO", 0);
+    set("NAO_ENVIA_EMAIL", QStringLiteral("N"));
+    set("NAO_ENVIA_SMS", QStringLiteral("N"));
+    set("ID_DESCONTO_VIP", 0);
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) {
+        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
+        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
+        for (const char* f : {"ID_MUNICIPIO", "ID_MUNICIPIO_COBR", "ID_MUNICIPIO_COMERC"}) set(f, mun);
+        for (const char* f : {"UF", "UF_COBR", "UF_COMERC"}) set(f, uf);
+    }
+    edtNome->setFocus();
+}
+
+void TfCadCliente_Buffet::ac_alterarExecute()
+{
+    if (!NaPaginaCadastro()) {
+        if (consultaVazia()) {
+            BringApplicationToFront();
+            ShowMessage(kNenhumVisualizar);
+            return;
+        }
+        carregaSelecionado();
+    }
+    PageControlCliente->setCurrentIndex(tabCadastro);
+    dadosAdicionaisHabilitado(true);
+    TfCadTabela::ac_alterarExecute();
+    TClientDataSet& ds = *DsPrinc();
+    if (EmEdicaoDataSet(&ds) && semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
+        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
+        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
+        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")).SetValue(mun);
+        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")).SetValue(mun);
+        ds.FieldByName(QStringLiteral("UF_COBR")).SetAsString(uf);
+        ds.FieldByName(QStringLiteral("UF_COMERC")).SetAsString(uf);
+    }
+    mostraSomenteCadastro(true);
+    edtNome->setFocus();
+}
+
+void TfCadCliente_Buffet::normalizaDocumentos()
+{
+    TClientDataSet& ds = *DsPrinc();
+    normaliza(ds.FindField(QStringLiteral("CPF")), 11, QStringLiteral("999.999.999-99"));
+    normaliza(ds.FindField(QStringLiteral("CPF_CONJUGE")), 11, QStringLiteral("999.999.999-99"));
+    for (const char* f : {"CEP", "CEP_COMERC", "CEP_COBR"}) normaliza(ds.FindField(QString::fromLatin1(f)), 8, QStringLiteral("99.999-999"));
+}
+
+void TfCadCliente_Buffet::ac_salvarExecute()
+{
+    GravaPendentes();
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return;
+    auto f = [&ds](const char* n) -> TField& { return ds.FieldByName(QString::fromLatin1(n)); };
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_CPFCNPJ")) && digitos(f("CPF").AsString()).isEmpty())
+        recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o CPF."), edtCPF);
+    if (digitos(f("CEP").AsString()).isEmpty()) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), edtCEP);
+    if (f("ID_CLIENTETIPO").IsNull())
+        recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Cliente."), cbxClienteTipo);
+    if (semMunicipio(f("ID_MUNICIPIO")))
+        recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), cbxMunicipio);
+    if (f("ID_VENDEDOR").IsNull()) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Vendedor."), cbxVendedor);
+    if (vazio(f("SEXO"))) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Sexo."), cbxSexo);
+    if (vazio(f("ESTCIVIL"))) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Estado Civil."), cbxEstCivil);
+    if (vazio(f("NOME"))) recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), edtNome);
+    if (f("DTNASCIMENTO").IsNull())
+        recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."), edtDtNascimento);
+    // A CPF that does not check is not stored (its field may never have been left).
+    auto cpfValido = [](const QString& v) {
+        const QString d = digitos(v);
+        if (d.isEmpty() || d == QLatin1String("00000000000")) return true;
+        try {
+            return ValidarCPF(v);
+        } catch (const EKorva&) {
+            return false;
+        }
+    };
+    if (!cpfValido(f("CPF").AsString())) recusaNoCadastro(QStringLiteral("Atenção... o CPF digitado é inválido."), edtCPF);
+    if (!cpfValido(f("CPF_CONJUGE").AsString())) {
+        PageControlCliente->setCurrentIndex(tabDadosAdicionais);
+        Recusa(QStringLiteral("Atenção... o CPF digitado é inválido."), edtCPFConjuge);
+    }
+
+    const bool novo = ds.State() == TDataSetState::dsInsert || ds.UpdateStatus() == TUpdateStatus::usInserted;
+    f("DATA_ALT").SetValue(Clock::Now());
+    const int id = f("ID").AsInteger();
+    if (novo) copiasDeNovoCliente();
+    // Names are kept in capitals and e-mails in small letters, however they were typed or pasted.
+    for (const char* c : {"NOME", "PAIDIZ", "MAEDIZ", "PROFISSAO", "CONJUGE", "PROFISSAO_CONJUGE"})
+        if (!f(c).IsNull()) f(c).SetAsString(f(c).AsString().trimmed().toUpper());
+    for (const char* c : {"EMAIL1", "EMAIL2"})
+        if (!f(c).IsNull()) f(c).SetAsString(f(c).AsString().trimmed().toLower());
+    f("RAZAO").SetAsString(f("NOME").AsString());
+    f("PF_PJ").SetAsString(QStringLiteral("F"));
+    normalizaDocumentos();
+    TfCadTabela::ac_salvarExecute();
+    dadosAdicionaisHabilitado(false);
+    const int empresa = DMClient->idEmpresa_DM;
+    if (novo) {
+        DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, empresa}), SqlFragment());
+    } else if (cons_) {
+        try {
+            cons_->Close();
+            cons_->Open();
+            cons_->Locate(QStringLiteral("ID"), id);
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), e.message());
+        }
+    }
+    mostraSomenteCadastro(false);
+    atualizaQuantidade();
+    if (pelaAgenda_) FecharFormulario();
+}
+
+void TfCadCliente_Buffet::ac_cancelarExecute()
+{
+    TfCadTabela::ac_cancelarExecute();
+    mostraSomenteCadastro(false);
+    dadosAdicionaisHabilitado(false);
+    atualizaQuantidade();
+    if (pelaAgenda_) FecharFormulario();
+}
+
+// ------------------------------------------------------------------ delete
+
+QStringList TfCadCliente_Buffet::pendenciasExclusao(int idCliente)
+{
+    const int empresa = DMClient->idEmpresa_DM;
+    const std::pair<const char*, const char*> tabelas[] = {
+        {"LANCAMENTO_A_RECEBER", "Contas a Receber"},
+        {"CHEQUE_EXTERNO", "Cheques"},
+        {"EVENTOS_AGENDAMENTO", "Agendamentos"},
+        {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"},
+        {"EVENTOS_VENDAS", "Pedidos/Contratos"},
+    };
+    QStringList tem;
+    for (const auto& [tabela, texto] : tabelas) {
+        const QString t = QString::fromUtf8(texto);
+        if (tem.contains(t)) continue;
+        if (DMClient->Verificar_Registro_Existe(
+                QStringLiteral("select first 1 1 from %1 where ID_CLIENTE = ? and ID_EMPRESA = ?").arg(QString::fromLatin1(tabela)),
+                {idCliente, empresa}))
+            tem << t;
+    }
+    return tem;
+}
+
+void TfCadCliente_Buffet::ac_excluirExecute()
+{
+    if (!NaPaginaCadastro()) carregaSelecionado();
+    TClientDataSet& ds = *DsPrinc();
+    if (!ds.Active() || ds.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro a ser Excluido."));
+        return;
+    }
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    // A client with money or events of its own stays: they would point at nobody.
+    const QStringList tem = pendenciasExclusao(id);
+    if (!tem.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEste Cliente não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');
+        return;
+    }
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_EXCLUIR_SENHA")) && !SenhaMasterConfirmada(this)) return;
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    ExclusaoAuditada e;
+    e.texto = [](TClientDataSet& d) { return TextoLogExclusao(d); };
+    e.usuario = IDUsuario;
+    e.tabelaLog = TabelaLog(ds);
+    e.rotulo = QStringLiteral("Excluir Cliente");
+    const int r = ExcluiComAuditoria(DMServer, *DMClient, ds,
+                                     SqlFragment(QStringLiteral("select * from CLIENTE where ID = ? and ID_EMPRESA = ?"),
+                                                 {id, DMClient->idEmpresa_DM}),
+                                     e);
+    if (r <= 0) {
+        DMClient->SelecionaClienteID(id);
+        return;
+    }
+    bTela_Sofreu_Alteracoes = true;
+    if (cons_ && cons_->Active()) {
+        // The list is read again: the deleted client leaves it.
+        try {
+            cons_->Close();
+            cons_->Open();
+        } catch (const EKorva& x) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), x.message());
+        }
+    }
+    MostraPaginaConsulta();
+    mostraSomenteCadastro(false);
+    atualizaQuantidade();
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro excluido com sucesso."));
+}
+
+// ------------------------------------------------------------------ view, navigation, pages
+
+void TfCadCliente_Buffet::ac_visualizarExecute()
+{
+    if (!NaPaginaCadastro() && consultaVazia()) {
+        BringApplicationToFront();
+        ShowMessage(kNenhumVisualizar);
+        return;
+    }
+    TfCadTabela::ac_visualizarExecute();
+    if (NaPaginaCadastro()) {
+        carregaSelecionado();
+        PageControlCliente->setCurrentIndex(tabCadastro);
+    }
+}
+
+void TfCadCliente_Buffet::GridDblClick()
+{
+    if (ac_visualizar->isEnabled()) ac_visualizar->trigger();
+}
+
+void TfCadCliente_Buffet::navega(void (TClientDataSet::*mover)())
+{
+    if (consultaVazia()) return;
+    (cons_->*mover)();
+    carregaSelecionado();
+    AtualizaHistorico(PageControlCliente->currentIndex());
+}
+
+void TfCadCliente_Buffet::ac_nav_primeiroExecute()
+{
+    TfCadTabela::ac_nav_primeiroExecute();
+    navega(&TClientDataSet::First);
+}
+
+void TfCadCliente_Buffet::ac_nav_anteriorExecute()
+{
+    TfCadTabela::ac_nav_anteriorExecute();
+    navega(&TClientDataSet::Prior);
+}
+
+void TfCadCliente_Buffet::ac_nav_proximoExecute()
+{
+    TfCadTabela::ac_nav_proximoExecute();
+    navega(&TClientDataSet::Next);
+}
+
+void TfCadCliente_Buffet::ac_nav_ultimoExecute()
+{
+    TfCadTabela::ac_nav_ultimoExecute();
+    navega(&TClientDataSet::Last);
+}
+
+void TfCadCliente_Buffet::pagCadastroShow()
+{
+    TfCadTabela::pagCadastroShow();
+    BarraFerramentas->setVisible(true);
+    PageControlCliente->setCurrentIndex(tabCadastro);
+}
+
+void TfCadCliente_Buffet::PageControlClienteChange(int index)
+{
+    const bool cadastro = index == tabCadastro || index == tabDadosAdicionais;
+    struct Nav {
+        QAction* a;
+        const char* texto;
+    };
+    const Nav navs[] = {{ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"},
+                        {ac_nav_ultimo, "Ùltimo"}};
+    for (const Nav& n : navs)
+        if (auto* b = qobject_cast<QToolButton*>(BarraFerramentas->widgetForAction(n.a)))
+            b->setToolButtonStyle(cadastro ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    for (const Nav& n : navs) n.a->setText(QString::fromUtf8(n.texto));
+    ac_incluir->setVisible(cadastro && NivelIncluir);
+    ac_alterar->setVisible(cadastro && NivelAlterar);
+    ac_excluir->setVisible(cadastro && NivelExcluir);
+    ac_visualizar->setVisible(cadastro && NivelConsultar);
+    ac_imprimir->setVisible(cadastro && NivelImprimir);
+    ac_cancelar->setVisible(cadastro);
+    ac_salvar->setVisible(cadastro);
+    ac_exportacao->setVisible(cadastro);
+    if (!cadastro) AtualizaHistorico(index);
+    // A new client's residential address fills the blocks still empty as soon as they show.
+    if (index == tabDadosAdicionais && DsPrinc()->State() == TDataSetState::dsInsert) {
+        GravaPendentes();
+        copiasDeNovoCliente();
+    }
+}
+
+// ------------------------------------------------------------------ analysis and prints
+
+void TfCadCliente_Buffet::bbAnalisarClienteClick()
+{
+    if (consultaVazia()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... \nNenhum Cliente a ser análisado."));
+        return;
+    }
+    TfAnaliseClienteCompleta analise(this);
+    analise.iID_Cliente = idSelecionado();
+    analise.iID_Empresa = DMClient->idEmpresa_DM;
+    analise.PreencheCabecalho(*cons_);
+    Dialogs().ShowModal(&analise);
+}
+
+void TfCadCliente_Buffet::ac_imprimirExecute()
+{
+    TfFormBase::ac_imprimirExecute();
+    if (!NaPaginaCadastro()) {
+        if (consultaVazia()) {
+            BringApplicationToFront();
+            ShowMessage(kNenhumVisualizar);
+            return;
+        }
+        // The grid does not follow the list while the report walks it.
+        cons_->DisableControls();
+        struct Reativa {
+            TClientDataSet* ds;
+            TBookmark marca;
+            ~Reativa()
+            {
+                try {
+                    if (marca && ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
+                } catch (const EKorva&) {
+                }
+                ds->EnableControls();
+            }
+        } reativa{cons_, cons_->GetBookmark()};
+        TfRelClientes rel(this);
+        rel.rlTextoDetalhado().caption.clear();
+        rel.dsRel.SetDataSet(cons_);
+        rel.Preview(rel.RLReportCompletaNascimento(), this);
+        return;
+    }
+    const int id = DsPrinc()->Active() && !DsPrinc()->IsEmpty() ? DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger() : idSelecionado();
+    if (!RelClient().SelecionaClienteID(id)) {
+        BringApplicationToFront();
+        ShowMessage(kNenhumVisualizar);
+        return;
+    }
+    // A client copied into other companies keeps its identifier there: the sheet is this company's.
+    TClientDataSet* rel = DataSetRelatorio(QStringLiteral("cdsRelClientes"));
+    struct SemFiltro {
+        TClientDataSet* ds;
+        ~SemFiltro()
+        {
+            if (ds) ds->SetFiltered(false);
+        }
+    } semFiltro{rel};
+    if (rel && rel->FindField(QStringLiteral("ID_EMPRESA"))) {
+        rel->SetFilter(QStringLiteral("(ID_EMPRESA) = ?"), {DMClient->idEmpresa_DM});
+        rel->SetFiltered(true);
+        if (rel->IsEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(kNenhumVisualizar);
+            return;
+        }
+    }
+    TfRelFichaCliente ficha(this);
+    ficha.Preview(ficha.RLReport(), this);
+}
+
+// ------------------------------------------------------------------ address copies
+
+void TfCadCliente_Buffet::copiaEndereco(const QString& de, const QString& para)
+{
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return;
+    GravaPendentes();
+    for (const char* c : {"ENDERECO", "ENDERECONUM", "BAIRRO", "COMPLEMENTO", "CEP", "UF", "ID_MUNICIPIO"}) {
+        const QString base = QString::fromLatin1(c);
+        ds.FieldByName(base + para).SetValue(ds.FieldByName(base + de).Value());
+    }
+}
+
+void TfCadCliente_Buffet::copiasDeNovoCliente()
+{
+    TClientDataSet& ds = *DsPrinc();
+    if (semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO")))) return;
+    if (semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")))) copiaEndereco(QString(), QStringLiteral("_COMERC"));
+    if (semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) copiaEndereco(QString(), QStringLiteral("_COBR"));
+}
+
+void TfCadCliente_Buffet::btClonarResidencialComercialClick() { copiaEndereco(QString(), QStringLiteral("_COMERC")); }
+void TfCadCliente_Buffet::btClonarResidencialCobrancaClick() { copiaEndereco(QString(), QStringLiteral("_COBR")); }
+void TfCadCliente_Buffet::btClonarComercialCobrancaClick() { copiaEndereco(QStringLiteral("_COMERC"), QStringLiteral("_COBR")); }
+
+// ------------------------------------------------------------------ field exits
+
+bool TfCadCliente_Buffet::edtCPFExit()
+{
+    if (conferindoCPF_) return true;
+    conferindoCPF_ = true;
+    struct Guarda {
+        bool& b;
+        ~Guarda() { b = false; }
+    } guarda{conferindoCPF_};
+    edtCPF->UpdateRecord();
+    edtCPF->setModified(false);
+    TClientDataSet& ds = *DsPrinc();
+    TField& f = ds.FieldByName(QStringLiteral("CPF"));
+    const QString d = digitos(f.AsString());
+    if (d.isEmpty() || d == QLatin1String("00000000000")) return true;
+    bool ok = false;
+    try {
+        ok = ValidarCPF(f.AsString());
+    } catch (const EKorva&) {
+        ok = false;
+    }
+    if (!ok) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... o CPF digitado é inválido."));
+        edtCPF->setFocus();
+        return false;
+    }
+    normaliza(&f, 11, QStringLiteral("999.999.999-99"));
+    // Told, not refused: the same person may be registered twice on purpose.
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"), f.AsString(), id,
+                                            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ?"), {DMClient->idEmpresa_DM, id}))) {
+        edtCPF->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfCadCliente_Buffet::edtCPFConjugeExit()
+{
+    edtCPFConjuge->UpdateRecord();
+    edtCPFConjuge->setModified(false);
+    TField& f = DsPrinc()->FieldByName(QStringLiteral("CPF_CONJUGE"));
+    const QString d = digitos(f.AsString());
+    if (d.isEmpty() || d == QLatin1String("00000000000")) return true;
+    bool ok = false;
+    try {
+        ok = ValidarCPF(f.AsString());
+    } catch (const EKorva&) {
+        ok = false;
+    }
+    if (!ok) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... o CPF digitado é inválido."));
+        edtCPFConjuge->setFocus();
+        return false;
+    }
+    normaliza(&f, 11, QStringLiteral("999.999.999-99"));
+    return true;
+}
+
+bool TfCadCliente_Buffet::edtDataExit(TDBEdit* edit)
+{
+    if (!edit) return true;
+    edit->setModified(false);
+    if (!ValidarData(edit->text().trimmed())) {
+        edit->setFocus();
+        return false;
+    }
+    try {
+        edit->UpdateRecord();
+    } catch (const EKorva&) {
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfCadCliente_Buffet::ufDoMunicipio(const QString& sufixo)
+{
+    TClientDataSet& ds = *DsPrinc();
+    const TField& mun = ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo);
+    if (mun.IsNull()) return;
+    const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun.AsInteger()}, QStringLiteral("UF")).toString().trimmed();
+    ds.FieldByName(QStringLiteral("UF") + sufixo).SetAsString(uf);
+}
+
+bool TfCadCliente_Buffet::MunicipioResidencialExit()
+{
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return true;
+    ufDoMunicipio(QString());
+    if (!ValidarUF(ds.FieldByName(QStringLiteral("UF")).AsString().trimmed())) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nO UF digitado é inválido."));
+        edtUF->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfCadCliente_Buffet::MunicipioBlocoExit(const QString& sufixo)
+{
+    // The commercial and billing blocks take the state of their own municipality.
+    if (!EmEdicaoDataSet(DsPrinc())) return true;
+    ufDoMunicipio(sufixo);
+    return true;
+}
