@@ -623,7 +623,9 @@ TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
             EXPECT_TRUE(textos.contains("879,99")) << variante << j.toStdString();
             EXPECT_TRUE(textos.contains("115")) << variante;
         }
-        if (variante >= 2) EXPECT_TRUE(j.contains("A CONFIRMAR") || variante == 4) << variante << j.toStdString();
+        if (variante >= 2) {
+            EXPECT_TRUE(j.contains("A CONFIRMAR") || variante == 4) << variante << j.toStdString();
+        }
     }
 }
 
