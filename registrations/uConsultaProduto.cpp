@@ -103,7 +103,7 @@ void TfConsultaProduto::FormShow()
 
 void TfConsultaProduto::cbxCamposChange()
 {
-    cboxTipoConsulta->setCurrentIndex(cbxCampos->currentText() == QLatin1String("Código do Fornecedor") ? tcIgual : tcContenha);
+    cboxTipoConsulta->setCurrentIndex(cbxCampos->currentText() == QStringLiteral("Código do Fornecedor") ? tcIgual : tcContenha);
 }
 
 void TfConsultaProduto::cboxFiltroTipoProdutoChange()

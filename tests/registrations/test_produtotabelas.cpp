@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "registrations/ConsultaSetorProduto.h"
+#include "shell/base/DBControls.h"
 #include "registrations/uCadProdutoSetor.h"
 #include "registrations/uCadProduto_Marca.h"
 #include "registrations/uCadProduto_NCM_SH.h"
