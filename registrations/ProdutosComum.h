@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QRegularExpressionValidator>
+#include <utility>
+#include <vector>
+
+#include "platform/ClientDataSet.h"
 
 #include "shell/WaitWindow.h"
 #include "shell/base/FormBaseHooks.h"
@@ -63,6 +67,17 @@ public:
 private:
     bool letras_;
 };
+
+// Captions (and, for money columns, the "#,##0.00" mask) of the fields a grid shows.
+inline void RotulaCampos(TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& rotulos,
+                         const std::vector<const char*>& dinheiro = {})
+{
+    if (!ds) return;
+    for (const auto& [campo, rotulo] : rotulos)
+        if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
+    for (const char* campo : dinheiro)
+        if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+}
 
 inline void SomenteDigitos(QLineEdit* edit) { new TFiltroTeclas(edit, false); }
 inline void SomenteLetrasDigitos(QLineEdit* edit) { new TFiltroTeclas(edit, true); }

@@ -297,7 +297,9 @@ void TfCadProduto_buffet::buildCadastro()
     connect(rel, &TClientDataSet::structureChanged, this, [this, rel] {
         MostraSomenteColunas(GridFornecedores, {QStringLiteral("ID_FORNECEDOR"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("FONE1"),
                                                 QStringLiteral("CELULAR1"), QStringLiteral("CNPJ")});
-        if (TField* f = rel->FindField(QStringLiteral("ID_FORNECEDOR"))) f->SetDisplayLabel(QStringLiteral("ID"));
+        produtos_comum::RotulaCampos(rel, {{"ID_FORNECEDOR", "ID"}, {"NOMEFANTASIA", "Nome Fantasia"}, {"FONE1", "Telefone"},
+                                           {"CELULAR1", "Celular"}, {"CNPJ", "CNPJ"}});
+        GridFornecedores->resizeColumnsToContents();
     });
     vf->addWidget(GridFornecedores, 1);
     baixo->addWidget(forn, 1);
@@ -390,7 +392,15 @@ void TfCadProduto_buffet::buildNotaFiscal()
                                          QStringLiteral("ITEMTAXAACRESCIMO"), QStringLiteral("xSubTotal"), QStringLiteral("PRECO_CUSTO"),
                                          QStringLiteral("ITEMTAXAICMS"), QStringLiteral("ITEMTAXAIPI"), QStringLiteral("ITEMTAXAPIS"),
                                          QStringLiteral("ITEMTAXACOFINS"), QStringLiteral("xFechado"), QStringLiteral("xTipo_Operacao")});
-        if (TField* f = notas->FindField(QStringLiteral("ID_CFOP"))) f->SetDisplayLabel(QStringLiteral("CFOP"));
+        produtos_comum::RotulaCampos(notas,
+                                     {{"NOMEFANTASIA", "Fornecedor"}, {"NUMERO", "Nota"}, {"SERIE", "Série"}, {"ID_CFOP", "CFOP"},
+                                      {"DATA_EMISSAO", "Dt.Emissão"}, {"DATA_ENTRADA_SAIDA", "Dt.Entrada/Saida"}, {"QUANTIDADE", "Quant."},
+                                      {"VALOR_UNITARIO", "Vl.Unitário"}, {"ITEMTAXADESCONTO", "% Desc."}, {"ITEMTAXAACRESCIMO", "% Acresc."},
+                                      {"xSubTotal", "Sub-Total"}, {"PRECO_CUSTO", "Pr.Custo"}, {"ITEMTAXAICMS", "% ICMS"},
+                                      {"ITEMTAXAIPI", "% IPI"}, {"ITEMTAXAPIS", "% PIS"}, {"ITEMTAXACOFINS", "% COFINS"},
+                                      {"xFechado", "Fechada"}, {"xTipo_Operacao", "Operação"}},
+                                     {"VALOR_UNITARIO", "PRECO_CUSTO"});
+        GridNotas->resizeColumnsToContents();
     });
     v->addWidget(GridNotas, 1);
     auto* tot = new QGridLayout;
@@ -562,8 +572,13 @@ void TfCadProduto_buffet::FormShow()
     GridColunas({QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"), QStringLiteral("REFFABRICANTE"),
                  QStringLiteral("PRCOMPRA"), QStringLiteral("PRCUSTO"), QStringLiteral("PRVENDA"), QStringLiteral("COMISSAO"),
                  QStringLiteral("DTCADASTRO"), QStringLiteral("DATA_ALT")});
-    if (TField* f = ds->FindField(QStringLiteral("REFFABRICANTE"))) f->SetDisplayLabel(QStringLiteral("Ref. Fabricante"));
-    if (TField* f = ds->FindField(QStringLiteral("DATA_ALT"))) f->SetDisplayLabel(QStringLiteral("Dt.Alterado"));
+    produtos_comum::RotulaCampos(ds,
+                                 {{"ID", "ID"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição Longa"},
+                                  {"REFFABRICANTE", "Ref. Fabricante"}, {"PRCOMPRA", "Preço Compra"}, {"PRCUSTO", "Preço Custo"},
+                                  {"PRVENDA", "Preço Venda"}, {"COMISSAO", "% Comissão"}, {"DTCADASTRO", "Dt.Cadastro"},
+                                  {"DATA_ALT", "Dt.Alterado"}},
+                                 {"PRCOMPRA", "PRCUSTO", "PRVENDA", "COMISSAO"});
+    Grid->resizeColumnsToContents();
     // The lists the register page chooses from.
     DMClient->SelecionarTodosSetorProduto();
     for (TClientDataSet* l : {TfCadUnidadeMedida::cdsUnidadeMedida(), DMClient->cdsProduto_ncm_sh, DMClient->cdsProduto_Marca}) {

@@ -98,6 +98,8 @@ TfrmConsSetorSubSetor::TfrmConsSetorSubSetor(QWidget* parent) : QDialog(parent)
         auto colunas = [this] {
             MostraSomenteColunas(GridSetor, {QStringLiteral("IDSETOR"), QStringLiteral("DESCRICAO")});
             MostraSomenteColunas(GridSubSetor, {QStringLiteral("IDSETOR"), QStringLiteral("IDSUBSETOR"), QStringLiteral("DESCRICAO")});
+            GridSetor->resizeColumnsToContents();
+            GridSubSetor->resizeColumnsToContents();
         };
         connect(DMClient->cdsProdutoSetor, &TClientDataSet::structureChanged, this, colunas);
         connect(DMClient->cdsProdutoSubSetor, &TClientDataSet::structureChanged, this, colunas);

@@ -70,6 +70,11 @@ TfConsultaProduto::TfConsultaProduto(QWidget* parent) : TfFormBaseConsulta(paren
 
 void TfConsultaProduto::mostraColunas()
 {
+    produtos_comum::RotulaCampos(DMClient ? DMClient->cdsConsProdutoRes : nullptr,
+                                 {{"ID", "Código"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição"},
+                                  {"REFFABRICANTE", "Ref. Fabricante"}, {"PRVENDA", "Preço Venda"}, {"PRCOMPRA", "Preço Compra"},
+                                  {"ESTOQUE", "Estoque"}, {"MARCA", "Marca"}},
+                                 {"PRVENDA", "PRCOMPRA", "PRCUSTO"});
     MostraSomenteColunas(Grid, {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
                                 QStringLiteral("REFFABRICANTE"), bNotaEntrada ? QStringLiteral("PRCOMPRA") : QStringLiteral("PRVENDA"),
                                 QStringLiteral("ESTOQUE"), QStringLiteral("MARCA")});

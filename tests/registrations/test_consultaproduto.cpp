@@ -133,8 +133,8 @@ TEST_F(ConsultaProduto, ThePriceColumnAndTheChosenRowFollowTheCurrentCompany)
             QStringList visiveis;
             for (int i = 0; i < m->columnCount(); ++i)
                 if (!c.Grid->isColumnHidden(i)) visiveis << m->headerData(i, Qt::Horizontal).toString();
-            EXPECT_EQ(visiveis.contains("PRCOMPRA"), notaEntrada) << visiveis.join(",").toStdString();
-            EXPECT_EQ(visiveis.contains("PRVENDA"), !notaEntrada);
+            EXPECT_EQ(visiveis.contains("Preço Compra"), notaEntrada) << visiveis.join(",").toStdString();
+            EXPECT_EQ(visiveis.contains("Preço Venda"), !notaEntrada);
             c.GridDblClick();
             return 1;
         };
