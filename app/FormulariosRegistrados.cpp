@@ -18,6 +18,11 @@
 #include "registrations/uCadTipoDocumento.h"
 #include "registrations/uCadBanco.h"
 #include "registrations/uCadCliente_Buffet.h"
+#include "registrations/uCadProdutoSetor.h"
+#include "registrations/uCadProduto_Marca.h"
+#include "registrations/uCadProduto_NCM_SH.h"
+#include "registrations/uCadProduto_buffet.h"
+#include "registrations/uConsultaProduto.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -40,6 +45,11 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadMunicipio"), [](QWidget* o) { return new TfCadMunicipio(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTipoDocumento"), [](QWidget* o) { return new TfCadTipoDocumento(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadBanco"), [](QWidget* o) { return new TfCadBanco(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadProdutoSetor"), [](QWidget* o) { return new TfCadProdutoSetor(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadProduto_Marca"), [](QWidget* o) { return new TfCadProduto_Marca(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadProduto_NCM_SH"), [](QWidget* o) { return new TfCadProduto_NCM_SH(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadProduto_buffet"), [](QWidget* o) { return new TfCadProduto_buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConsultaProduto"), [](QWidget* o) { return new TfConsultaProduto(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });

@@ -1326,6 +1326,8 @@ public:
 
     TClientDataSet* cdsFOTO = nullptr;
     TClientDataSet* cdsConsultaSomenteProduto = nullptr;
+    // The product types (ID, DESCRICAO of TIPOPRODUTO, by ID) the product lookup filters by.
+    TClientDataSet* cdsTIPOPRODUTO = nullptr;
     // (end of produtos routines of TDMClient2)
 
     // ==== stock, VIP discounts, loyalty, terminals (data/sales/uDMClient_Estoque.cpp)

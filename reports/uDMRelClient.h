@@ -60,6 +60,18 @@ public:
     bool SelecionaVendedorID(int pID);
     bool SelecionaTransportadoraID(int pID);
 
+    // ---- products
+    // The suppliers linked to products (PRODUTO_FORNECEDOR joined with FORNECEDOR: ID_PRODUTO,
+    // ID_FORNECEDOR, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CPF, FONE1, CELULAR1) narrowed by the
+    // caller's condition (" and PF.ID_PRODUTO = ?"), ordered by trade name.
+    bool SelecionaRelProdFornecedores(const SqlFragment& sWhere);
+    // Items of invoices (NF the note, NI its item, P the product, F the supplier) of notes
+    // issued between the two dates, narrowed by the caller's condition; ordered by issue
+    // date, note and product description. Calculated: xSubTotal (quantity x unit value -
+    // discount + surcharge), xFechado ("Sim" for a closed note), xTipo_Operacao.
+    bool SelecionaRelNotaItemDetalhado(const SqlFragment& sWhere, const QDate& dtInicio, const QDate& dtFim);
+    static void cdsNotaEntradaDetalhadoCalcFields(TClientDataSet& ds);
+
     // ---- the cash book
     // The opening balance of the operator's next cash day in the company (his latest day,
     // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is
@@ -132,6 +144,8 @@ public:
     TClientDataSet* cdsRelVendedor = nullptr;
     TClientDataSet* cdsRelTransportadora = nullptr;
     TClientDataSet* cdsRelRegiaoVendedor = nullptr;
+    TClientDataSet* cdsRelProdFornecedores = nullptr;
+    TClientDataSet* cdsNotaEntradaDetalhado = nullptr;
     TClientDataSet* cdsExecSQL = nullptr;
     TClientDataSet* cdsAuxiliar = nullptr;
 

@@ -579,6 +579,7 @@ void TDMClient2::criaDataSetsProdutos()
 {
     cdsFOTO = AddDataSet(QStringLiteral("cdsFOTO"), QStringLiteral("select ID, FOTO from PRODUTO where ID = -1"));
     cdsConsultaSomenteProduto = AddDataSet(QStringLiteral("cdsConsultaSomenteProduto"));
+    cdsTIPOPRODUTO = AddDataSet(QStringLiteral("cdsTIPOPRODUTO"), QStringLiteral("select ID, DESCRICAO from TIPOPRODUTO order by ID"));
 }
 
 bool TDMClient2::LocalizaSomenteProdutoEmpresa(const SqlFragment& pSqlCompl)

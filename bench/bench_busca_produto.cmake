@@ -1,0 +1,1 @@
+korva_executable(bench_busca_produto SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_busca_produto.cpp DEPENDS korva_data korva_data_upgrade korva_fbclient)

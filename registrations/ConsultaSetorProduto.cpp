@@ -1,0 +1,21 @@
+#include "registrations/ConsultaSetorProduto.h"
+#include "data/ConfiguracoesGerais.h"
+#include "platform/DialogService.h"
+#include "registrations/uConsSetorSubSetor.h"
+#include "registrations/uConsultaSetorSubSetor.h"
+
+TEscolhaSetorSubSetor EscolheSetorSubSetor(QWidget* owner)
+{
+    TEscolhaSetorSubSetor e;
+    if (ConfigGerais::Flag(QStringLiteral("CONSULTA_SETOR_ARVORE"))) {
+        TfConsultaSetorSubSetor d(owner);
+        d.ID_Setor = -1;
+        Dialogs().ShowModal(&d);
+        e = {d.Confirmou, true, d.ID_Setor, d.NomeSetor, d.ID_SubSetor, d.NomeSubSetor};
+    } else {
+        TfrmConsSetorSubSetor d(owner);
+        Dialogs().ShowModal(&d);
+        e = {d.Confirmou, false, d.ID_Setor, d.NomeSetor, d.ID_SubSetor, d.NomeSubSetor};
+    }
+    return e;
+}

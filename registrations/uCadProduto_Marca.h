@@ -1,0 +1,19 @@
+// Product brands and makers (PRODUTO_MARCA, shared by every company).
+#pragma once
+
+#include "registrations/uCadTabela.h"
+
+class TfCadProduto_Marca : public TfCadTabela {
+    Q_OBJECT
+public:
+    explicit TfCadProduto_Marca(QWidget* parent = nullptr);
+
+    TDBEdit* edtID = nullptr;
+    TDBEdit* edtDescricao = nullptr;
+    TDBEdit* edtDataAlt = nullptr;
+
+public Q_SLOTS:
+    void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_salvarExecute() override;
+};

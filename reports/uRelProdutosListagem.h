@@ -1,0 +1,12 @@
+// The product list: RLReportCadConsulta "Listagem de Produtos" over dsRel, which the product
+// registration binds to its list (code, bar code, description, manufacturer's reference,
+// purchase, cost and sale prices).
+#pragma once
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TfRelProdutosListagem : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelProdutosListagem(QObject* owner = nullptr);
+};
