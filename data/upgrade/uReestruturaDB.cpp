@@ -364,6 +364,7 @@ void TReestruturaDB::BlocoFinal()
 
 void TReestruturaDB::ReestruturarNFeSequencia() { runStepFile("47_ReestruturarNFeSequencia.sql"); }
 void TReestruturaDB::ReestruturarCobrancaCadastro() { runStepFile("48_ReestruturarCobrancaCadastro.sql"); }
+void TReestruturaDB::InserirRegistrosPadraoProduto() { runStepFile("49_InserirRegistrosPadraoProduto.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -532,6 +533,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {46, "BlocoFinal", &TReestruturaDB::BlocoFinal, true},
         {47, "ReestruturarNFeSequencia", &TReestruturaDB::ReestruturarNFeSequencia, true},
         {48, "ReestruturarCobrancaCadastro", &TReestruturaDB::ReestruturarCobrancaCadastro, true},
+        {49, "InserirRegistrosPadraoProduto", &TReestruturaDB::InserirRegistrosPadraoProduto, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

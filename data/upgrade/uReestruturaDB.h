@@ -160,6 +160,7 @@ public:
     void BlocoFinal();
     void ReestruturarNFeSequencia();
     void ReestruturarCobrancaCadastro();
+    void InserirRegistrosPadraoProduto();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -1,5 +1,7 @@
 #include "shell/base/uFormBase.h"
 #include "shell/base/GridExport.h"
+#include "data/ExclusaoAuditada.h"
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
@@ -11,6 +13,8 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
+
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -626,15 +630,36 @@ void TfFormBase::ac_excluirExecute()
         != ModalResult::Yes)
         return;
     const QString texto = TextoLogExclusao(*ds_);
+    // The deletion and its audit row go in one transaction.
+    std::optional<TTransacao> transacao;
+    if (ds_->Provider() && DMServer) {
+        try {
+            transacao.emplace(DMServer);
+        } catch (const EKorva&) {
+            // Deleted without one, as the provider's apply then opens its own.
+        }
+    }
+    const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
     ds_->Delete();
-    if (ds_->Provider() && ds_->ApplyUpdates(0) > 0) {
-        // The reconcile handler has told the user; the row stays as it was.
-        ds_->CancelUpdates();
+    // A refused apply: the reconcile handler has told the user.
+    bool excluiu = !(ds_->Provider() && ds_->ApplyUpdates(0) > 0);
+    if (excluiu) excluiu = AuditaExclusao(IDUsuario, TabelaLog(*ds_), texto);
+    if (excluiu && transacao) {
+        try {
+            transacao->Commit();
+        } catch (const EKorva& e) {
+            excluiu = false;
+            TDMClientBase::MostraErroSQL(QStringLiteral("Excluir"), e.message());
+        }
+    }
+    if (!excluiu) {
+        // The row stays as it was.
+        if (transacao) transacao->Rollback();
+        ds_->RestoreChangeLog(antes);
         AtualizaQuantidadeRegistros();
         Abort();
     }
     bTela_Sofreu_Alteracoes = true;
-    if (DMClient) DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), TabelaLog(*ds_), Clock::Now(), texto);
     AtualizaQuantidadeRegistros();
     MostraPaginaConsulta();
     BringApplicationToFront();
@@ -689,11 +714,20 @@ void TfFormBase::ac_salvarExecute()
         // The row, what is saved together with it and its audit row go in one
         // transaction: a failure anywhere leaves the database as it was and the row
         // with its changes, back in editing.
+        // A TTransacao, so that what the form saves together with the row may open its
+        // own (it joins this one).
         QSqlDatabase db = DMServer ? DMServer->Conexao() : QSqlDatabase();
-        const bool propria = db.isValid() && db.isOpen() && db.transaction();
+        std::optional<TTransacao> transacao;
+        if (db.isValid() && db.isOpen()) {
+            try {
+                transacao.emplace(DMServer);
+            } catch (const EKorva&) {
+                // Saved without one, as the provider's apply then opens its own.
+            }
+        }
         const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
         auto desfaz = [&] {
-            if (propria) db.rollback();
+            if (transacao) transacao->Rollback();
             ds_->RestoreChangeLog(antes);
             DesfazDependentes();
             // The user can correct the row and save again, or cancel.
@@ -712,12 +746,18 @@ void TfFormBase::ac_salvarExecute()
             Abort();
         }
         if (DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
-        if (propria && !db.commit()) {
-            const QString erro = db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
-                                                                                  : db.lastError().databaseText().trimmed();
-            desfaz();
-            TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), erro);
-            Abort();
+        if (transacao) {
+            QString erro;
+            try {
+                transacao->Commit();
+            } catch (const EKorva& e) {
+                erro = e.message();
+            }
+            if (!erro.isEmpty()) {
+                desfaz();
+                TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), erro);
+                Abort();
+            }
         }
         DependentesGravados();
     } else if (DMClient) {

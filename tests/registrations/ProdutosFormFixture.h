@@ -11,7 +11,6 @@ protected:
     void SetUp() override
     {
         Tabelas::SetUp();
-        Exec("INSERT INTO ICMS (ID, PORCICMS) VALUES (0, 0)");
         Exec("INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (900, 'UN')");
         Exec("INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO, ID_FISCO_IBPT) VALUES (900, '95059000', 'ARTIGOS DE FESTA', 0)");
         Exec("INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (900, 'MARCA TESTE')");

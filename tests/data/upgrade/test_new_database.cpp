@@ -120,6 +120,10 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
         {"SELECT CNAE || '|' || NOME_PAIS || '|' || CODIGO_PAIS || '|' || CRT FROM EMPRESA WHERE ID = 1", "4672900|BRASIL|1058|3"},
         {"SELECT SERIE_NFE_PRINCIPAL_EMPRESA || '|' || EMPRESA_SMS_PADRAO || '|' || CONTA_RECEBER_SEG_DIAS_BAIXA || '|' || CONSULTA_SETOR_ARVORE || '|' || USARMARGEMSUBSETOR FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "001|1|20|S|N"},
         {"SELECT CONTA FROM PLANO_CONTA WHERE ID = 0", "0"},
+        // What a new or imported product points to before the office classifies it.
+        {"SELECT PORCICMS FROM ICMS WHERE ID = 0", "0.00"},
+        {"SELECT S.DESCRICAO || '|' || SS.DESCRICAO FROM PRODUTOSETOR S JOIN PRODUTOSUBSETOR SS ON SS.IDSETOR = S.IDSETOR "
+         "WHERE S.IDSETOR = 0 AND SS.IDSUBSETOR = 1", "SETOR PADRÃO|Sub-Setor Padrão"},
     };
     for (const Row& r : rows) EXPECT_EQ(ScalarQuery(db, r.sql).toString(), QString::fromUtf8(r.value)) << r.sql;
     EXPECT_DOUBLE_EQ(ScalarQuery(db, "SELECT ALIQUOTA_PIS FROM EMPRESA WHERE ID = 1").toDouble(), 1.65);
