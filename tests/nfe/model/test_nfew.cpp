@@ -299,6 +299,7 @@ TEST_F(NFeW, RecipientAbroadGetsTheForeignMunicipalityAndAnEmptyForeignId)
     DocumentoBase::Preenche(n);
     TNFeW escritor(n);
     escritor.GerarXml();
+    EXPECT_TRUE(DocumentoBase::Analisavel(escritor.Gerador.ArquivoFormatoXML));
     EXPECT_EQ(Grupo(escritor.Gerador.ArquivoFormatoXML, QStringLiteral("dest")),
               QStringLiteral("<dest><CPF>52998224725</CPF><xNome>MARIA DA SILVA</xNome><enderDest><xLgr>AVENIDA RIO BRANCO</xLgr>"
                              "<nro>007</nro><xBairro>CENTRO</xBairro><cMun>3304557</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF>"
@@ -402,6 +403,7 @@ TEST_F(NFeW, ReferencedDocuments)
     ruim.RefNF.nNF = 1;
     TNFeW escritor(n);
     EXPECT_FALSE(escritor.GerarXml());
+    EXPECT_TRUE(DocumentoBase::Analisavel(escritor.Gerador.ArquivoFormatoXML));
     const QString nivel = QStringLiteral("<ide><NFref>");
     EXPECT_EQ(escritor.Gerador.ListaDeAlertas,
               QStringList({alerta(nivel, "B13", "refNFe", QStringLiteral("Chave de acesso das NF-e referenciadas"), ConteudoInvalido),
