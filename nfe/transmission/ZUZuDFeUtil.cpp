@@ -1,10 +1,17 @@
 // The access key and its printed form.
 #include "nfe/transmission/ZUZuDFeUtil.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <random>
 
+#include "nfe/model/pcnAuxiliar.h"
 #include "nfe/transmission/ZUZuDFeException.h"
+#include "platform/Cp1252.h"
 #include "platform/Documentos.h"
+#include "platform/Formats.h"
 
 namespace ZUZuDFeUtil_cpp {
 
@@ -50,6 +57,26 @@ QString soDigitos(const QString& s)
     return r;
 }
 
+// The lines of a municipality file; false when the file does not exist or cannot be read.
+bool linhasDoArquivo(const QString& caminho, QStringList& linhas)
+{
+    QFile f(caminho);
+    if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    QString texto = DecodeUtf8OrCp1252(f.readAll());
+    if (texto.startsWith(QChar(0xFEFF)))
+        texto.remove(0, 1);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(u'\r', u'\n');
+    linhas = texto.split(u'\n');
+    return true;
+}
+
+QString nomeComparavel(const QString& nome)
+{
+    return RemoverAcentos(nome).toUpper();
+}
+
 }  // namespace ZUZuDFeUtil_cpp
 
 void DefinirSorteioCodigoNumerico(TSorteioCodigoNumerico sorteio)
@@ -86,4 +113,48 @@ QString FormatarChaveAcesso(const QString& AChave)
     for (qsizetype i = 0; i < d.size(); i += 4)
         r += d.mid(i, 4) + QLatin1Char(' ');
     return r.trimmed();
+}
+
+QString ArquivoMunicipiosUF(const QString& AUF, const QString& APasta)
+{
+    QString pasta = APasta;
+    if (pasta.isEmpty())
+        pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MunIBGE"));
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += u'/';
+    return pasta + QStringLiteral("MunIBGE-UF") + QString::number(UFparaCodigo(AUF)) + QStringLiteral(".txt");
+}
+
+QString ObterNomeMunicipio(const QString& AUF, int ACodigo, const QString& APasta)
+{
+    QStringList linhas;
+    if (!ZUZuDFeUtil_cpp::linhasDoArquivo(ArquivoMunicipiosUF(AUF, APasta), linhas))
+        return QString();
+    const QString codigo = QString::number(ACodigo);
+    for (const QString& linha : linhas) {
+        const qsizetype p = linha.indexOf(codigo);
+        if (p < 0)
+            continue;
+        const QString nome = (linha.left(p) + linha.mid(p + codigo.size())).trimmed();
+        if (!nome.isEmpty())
+            return nome;
+    }
+    return QString();
+}
+
+int ObterCodigoMunicipio(const QString& AxMun, const QString& AUF, const QString& APasta)
+{
+    QStringList linhas;
+    if (!ZUZuDFeUtil_cpp::linhasDoArquivo(ArquivoMunicipiosUF(AUF, APasta), linhas))
+        return 0;
+    const QString procurado = ZUZuDFeUtil_cpp::nomeComparavel(AxMun);
+    for (const QString& linha : linhas) {
+        // The name starts at position 9, after the code and its separator.
+        if (ZUZuDFeUtil_cpp::nomeComparavel(linha).indexOf(procurado) != 8)
+            continue;
+        const int r = StrToInt(linha.left(7).trimmed());
+        if (r != 0)
+            return r;
+    }
+    return 0;
 }
