@@ -87,7 +87,7 @@ TEST_F(ProdutoTabelas, TheSectorSearchNarrowsTheListByDescription)
     Exec("INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (11, 'BOLOS', 0)");
     Exec("INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (12, 'SALGADOS 50%', 0)");
     auto f = Abre<TfCadProdutoSetor>("ac_pcad_produtosetor");
-    EXPECT_EQ(f->DsPrinc()->RecordCount(), 3);
+    EXPECT_EQ(f->DsPrinc()->RecordCount(), 4);  // the default sector 0, the fixture's and these two
     f->cboxTipoConsulta->setCurrentIndex(5);  // "que contenha a(s) palavra(s)"
     f->edtPesquisa->setText("0%");
     f->bbLocalizarClick();

@@ -194,7 +194,7 @@ TEST_F(ProdutosTest, SubSectorNumberingAndSearch)
               "INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (5, 1, 'Bolo 50% chocolate')",
               "INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (5, 2, 'Bolo 500g')",
               "INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO) VALUES (5, 3, 'Pão d''água')"});
-    EXPECT_EQ(DMClient->ContarSubSetorProduto(0), 0);
+    EXPECT_EQ(DMClient->ContarSubSetorProduto(7), 0);  // a sector without sub-sectors
     EXPECT_EQ(DMClient->ContarSubSetorProduto(5), 3);
     EXPECT_EQ(DMClient->SelecionarSubSetorPorProduto_SDS("Bolo 500g"), 2);
     EXPECT_EQ(DMClient->SelecionarSubSetorPorProduto_SDS("nenhum"), 0);

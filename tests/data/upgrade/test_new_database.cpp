@@ -121,7 +121,7 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
         {"SELECT SERIE_NFE_PRINCIPAL_EMPRESA || '|' || EMPRESA_SMS_PADRAO || '|' || CONTA_RECEBER_SEG_DIAS_BAIXA || '|' || CONSULTA_SETOR_ARVORE || '|' || USARMARGEMSUBSETOR FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1", "001|1|20|S|N"},
         {"SELECT CONTA FROM PLANO_CONTA WHERE ID = 0", "0"},
         // What a new or imported product points to before the office classifies it.
-        {"SELECT PORCICMS FROM ICMS WHERE ID = 0", "0.00"},
+        {"SELECT PORCICMS FROM ICMS WHERE ID = 0", "0"},
         {"SELECT S.DESCRICAO || '|' || SS.DESCRICAO FROM PRODUTOSETOR S JOIN PRODUTOSUBSETOR SS ON SS.IDSETOR = S.IDSETOR "
          "WHERE S.IDSETOR = 0 AND SS.IDSUBSETOR = 1", "SETOR PADRÃO|Sub-Setor Padrão"},
     };
