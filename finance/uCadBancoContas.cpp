@@ -1,5 +1,6 @@
 #include "finance/uCadBancoContas.h"
 
+#include "finance/ControlesFinanca.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlFragment.h"
@@ -73,46 +74,12 @@ void painel(const QString& texto, const QString& modulo)
     Dialogs().MessagePanel(texto, QGuiApplication::applicationDisplayName(), modulo, 0xFFFF00);
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QDateEdit* data(QWidget* pai, const char* nome)
-{
-    auto* d = new QDateEdit(Clock::Today(), pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-QLabel* total(QWidget* pai, const char* nome)
-{
-    auto* l = new QLabel(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    l->setFrameShape(QFrame::StyledPanel);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
+using controles_financa::Botao;
 
 QTableView* grade(QWidget* pai, const char* nome, TClientDataSet* ds)
 {
-    auto* g = new QTableView(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView* g = controles_financa::Grade(pai, nome);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setVisible(false);
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->horizontalHeader()->setStretchLastSection(true);
     BindGrid(g, ds);
     return g;
 }
@@ -362,8 +329,8 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     lblCabecalhoLanc->setObjectName(QStringLiteral("lblCabecalhoLanc"));
     lanc->addWidget(lblCabecalhoLanc);
     auto* filtroBar = new QHBoxLayout;
-    dtInicioMov = ucadbancocontas::data(tsLancamentos, "dtInicioMov");
-    dtFimMov = ucadbancocontas::data(tsLancamentos, "dtFimMov");
+    dtInicioMov = controles_financa::CampoData(tsLancamentos, "dtInicioMov");
+    dtFimMov = controles_financa::CampoData(tsLancamentos, "dtFimMov");
     cboFiltro = new QComboBox(tsLancamentos);
     cboFiltro->setObjectName(QStringLiteral("cboFiltro"));
     cboFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Crédito"), QStringLiteral("Débito")});
@@ -378,7 +345,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(90);
     }
-    sbFiltrar = ucadbancocontas::botao(tsLancamentos, "sbFiltrar", QStringLiteral("Filtrar"));
+    sbFiltrar = ucadbancocontas::Botao(tsLancamentos, "sbFiltrar", QStringLiteral("Filtrar"));
     filtroBar->addWidget(new QLabel(QStringLiteral("Período de :"), tsLancamentos));
     filtroBar->addWidget(dtInicioMov);
     filtroBar->addWidget(new QLabel(QStringLiteral("à"), tsLancamentos));
@@ -394,10 +361,10 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     filtroBar->addWidget(sbFiltrar);
     lanc->addLayout(filtroBar);
     auto* botoes = new QHBoxLayout;
-    sbInserirCredito = ucadbancocontas::botao(tsLancamentos, "sbInserirCredito", QStringLiteral("Inserir Crédito"));
-    sbInserirDebito = ucadbancocontas::botao(tsLancamentos, "sbInserirDebito", QStringLiteral("Inserir Débito"));
-    sbAlterar = ucadbancocontas::botao(tsLancamentos, "sbAlterar", QStringLiteral("Alterar"));
-    sbExcluir = ucadbancocontas::botao(tsLancamentos, "sbExcluir", QStringLiteral("Excluir"));
+    sbInserirCredito = ucadbancocontas::Botao(tsLancamentos, "sbInserirCredito", QStringLiteral("Inserir Crédito"));
+    sbInserirDebito = ucadbancocontas::Botao(tsLancamentos, "sbInserirDebito", QStringLiteral("Inserir Débito"));
+    sbAlterar = ucadbancocontas::Botao(tsLancamentos, "sbAlterar", QStringLiteral("Alterar"));
+    sbExcluir = ucadbancocontas::Botao(tsLancamentos, "sbExcluir", QStringLiteral("Excluir"));
     for (QPushButton* b : {sbInserirCredito, sbInserirDebito, sbAlterar, sbExcluir}) botoes->addWidget(b);
     botoes->addStretch();
     lanc->addLayout(botoes);
@@ -405,10 +372,10 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     gridExtrato->setItemDelegate(new ucadbancocontas::DelegateExtrato(gridExtrato));
     lanc->addWidget(gridExtrato, 1);
     auto* rodape = new QHBoxLayout;
-    lblQuantidade = ucadbancocontas::total(tsLancamentos, "lblQuantidade");
-    lblTotalCreditos = ucadbancocontas::total(tsLancamentos, "lblTotalCreditos");
-    lblTotalDebitos = ucadbancocontas::total(tsLancamentos, "lblTotalDebitos");
-    lblSaldoFinal = ucadbancocontas::total(tsLancamentos, "lblSaldoFinal");
+    lblQuantidade = controles_financa::RotuloValor(tsLancamentos, "lblQuantidade");
+    lblTotalCreditos = controles_financa::RotuloValor(tsLancamentos, "lblTotalCreditos");
+    lblTotalDebitos = controles_financa::RotuloValor(tsLancamentos, "lblTotalDebitos");
+    lblSaldoFinal = controles_financa::RotuloValor(tsLancamentos, "lblSaldoFinal");
     rodape->addWidget(new QLabel(QStringLiteral("Quantidade de Lançamentos :"), tsLancamentos));
     rodape->addWidget(lblQuantidade);
     rodape->addWidget(new QLabel(QStringLiteral("Total Geral Créditos :"), tsLancamentos));
@@ -418,8 +385,8 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     rodape->addWidget(new QLabel(QStringLiteral("Saldo final atualizado :"), tsLancamentos));
     rodape->addWidget(lblSaldoFinal);
     rodape->addStretch();
-    sbRelExtratoPeriodo = ucadbancocontas::botao(tsLancamentos, "sbRelExtratoPeriodo", QStringLiteral("Extrato no Período"));
-    sbExportar = ucadbancocontas::botao(tsLancamentos, "sbExportar", QStringLiteral("Exportar"));
+    sbRelExtratoPeriodo = ucadbancocontas::Botao(tsLancamentos, "sbRelExtratoPeriodo", QStringLiteral("Extrato no Período"));
+    sbExportar = ucadbancocontas::Botao(tsLancamentos, "sbExportar", QStringLiteral("Exportar"));
     mnExportarExtrato = new QMenu(sbExportar);
     ExportarTXT1 = mnExportarExtrato->addAction(QStringLiteral("Exportar TXT"));
     ExportarTXT1->setObjectName(QStringLiteral("ExportarTXT1"));
@@ -435,11 +402,11 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     lblCabecalhoSaldo->setObjectName(QStringLiteral("lblCabecalhoSaldo"));
     sal->addWidget(lblCabecalhoSaldo);
     auto* barraSaldo = new QHBoxLayout;
-    dtInicioSaldo = ucadbancocontas::data(tsSaldoDiario, "dtInicioSaldo");
-    dtFimSaldo = ucadbancocontas::data(tsSaldoDiario, "dtFimSaldo");
-    sbFiltrarSaldo = ucadbancocontas::botao(tsSaldoDiario, "sbFiltrarSaldo", QStringLiteral("Filtrar"));
-    sbRefazerSaldoDiario = ucadbancocontas::botao(tsSaldoDiario, "sbRefazerSaldoDiario", QStringLiteral("Recalcular Saldos Período"));
-    sbExportarSaldo = ucadbancocontas::botao(tsSaldoDiario, "sbExportarSaldo", QStringLiteral("Excel - Exportar Dados Abaixo"));
+    dtInicioSaldo = controles_financa::CampoData(tsSaldoDiario, "dtInicioSaldo");
+    dtFimSaldo = controles_financa::CampoData(tsSaldoDiario, "dtFimSaldo");
+    sbFiltrarSaldo = ucadbancocontas::Botao(tsSaldoDiario, "sbFiltrarSaldo", QStringLiteral("Filtrar"));
+    sbRefazerSaldoDiario = ucadbancocontas::Botao(tsSaldoDiario, "sbRefazerSaldoDiario", QStringLiteral("Recalcular Saldos Período"));
+    sbExportarSaldo = ucadbancocontas::Botao(tsSaldoDiario, "sbExportarSaldo", QStringLiteral("Excel - Exportar Dados Abaixo"));
     barraSaldo->addWidget(new QLabel(QStringLiteral("Período de :"), tsSaldoDiario));
     barraSaldo->addWidget(dtInicioSaldo);
     barraSaldo->addWidget(new QLabel(QStringLiteral("à"), tsSaldoDiario));

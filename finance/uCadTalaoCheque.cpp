@@ -1,5 +1,6 @@
 #include "finance/uCadTalaoCheque.h"
 
+#include "finance/ControlesFinanca.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -45,14 +46,6 @@ namespace ucadtalaocheque {
 const QString kModulo = QStringLiteral("Modulo - TALÃO DE CHEQUE");
 
 int empresaTalao() { return DMClient ? DMClient->idEmpresa_DM : 0; }
-
-QPushButton* botaoTalao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void avisoTalao(const QString& texto)
 {
@@ -114,12 +107,12 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget* parent) : TfFormBase(parent)
     lblCabecalho->setObjectName(QStringLiteral("lblCabecalho"));
     em->addWidget(lblCabecalho);
     auto* botoes = new QHBoxLayout;
-    sbInserir = ucadtalaocheque::botaoTalao(tsEmissao, "sbInserir", QStringLiteral("Inserir"));
-    sbAlterar = ucadtalaocheque::botaoTalao(tsEmissao, "sbAlterar", QStringLiteral("Alterar"));
-    sbExcluir = ucadtalaocheque::botaoTalao(tsEmissao, "sbExcluir", QStringLiteral("Excluir"));
-    sbStatus = ucadtalaocheque::botaoTalao(tsEmissao, "sbStatus", QStringLiteral("Informe o Status do Cheque"));
-    sbCopiaCheque = ucadtalaocheque::botaoTalao(tsEmissao, "sbCopiaCheque", QStringLiteral("Cópia de Cheque"));
-    sbImpressaoCheque = ucadtalaocheque::botaoTalao(tsEmissao, "sbImpressaoCheque", QStringLiteral("Impressão do Cheque"));
+    sbInserir = controles_financa::Botao(tsEmissao, "sbInserir", QStringLiteral("Inserir"));
+    sbAlterar = controles_financa::Botao(tsEmissao, "sbAlterar", QStringLiteral("Alterar"));
+    sbExcluir = controles_financa::Botao(tsEmissao, "sbExcluir", QStringLiteral("Excluir"));
+    sbStatus = controles_financa::Botao(tsEmissao, "sbStatus", QStringLiteral("Informe o Status do Cheque"));
+    sbCopiaCheque = controles_financa::Botao(tsEmissao, "sbCopiaCheque", QStringLiteral("Cópia de Cheque"));
+    sbImpressaoCheque = controles_financa::Botao(tsEmissao, "sbImpressaoCheque", QStringLiteral("Impressão do Cheque"));
     for (QPushButton* b : {sbInserir, sbAlterar, sbExcluir, sbStatus, sbCopiaCheque, sbImpressaoCheque}) botoes->addWidget(b);
     botoes->addStretch();
     em->addLayout(botoes);
@@ -138,7 +131,7 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget* parent) : TfFormBase(parent)
     edtValorFiltro = new QLineEdit(tsEmissao);
     edtValorFiltro->setObjectName(QStringLiteral("edtValorFiltro"));
     edtValorFiltro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), edtValorFiltro));
-    sbFiltrar = ucadtalaocheque::botaoTalao(tsEmissao, "sbFiltrar", QStringLiteral("Filtrar"));
+    sbFiltrar = controles_financa::Botao(tsEmissao, "sbFiltrar", QStringLiteral("Filtrar"));
     filtro->addWidget(new QLabel(QStringLiteral("Obs. :"), tsEmissao));
     filtro->addWidget(edtObsFiltro, 1);
     filtro->addWidget(new QLabel(QStringLiteral("Vencimento :"), tsEmissao));
@@ -163,7 +156,7 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget* parent) : TfFormBase(parent)
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
     lblTotal = new QLabel(tsEmissao);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    sbRelResumido = ucadtalaocheque::botaoTalao(tsEmissao, "sbRelResumido", QStringLiteral("Relatório Resumido no Período"));
+    sbRelResumido = controles_financa::Botao(tsEmissao, "sbRelResumido", QStringLiteral("Relatório Resumido no Período"));
     rodape->addWidget(new QLabel(QStringLiteral("Quantidade emitidos :"), tsEmissao));
     rodape->addWidget(lblQuantidade);
     rodape->addWidget(new QLabel(QStringLiteral("Total emitidos :"), tsEmissao));

@@ -1,5 +1,6 @@
 #include "finance/uCaixa.h"
 
+#include "finance/ControlesFinanca.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
@@ -56,38 +57,14 @@ QString reais(Money m) { return FormatCurr(kMoeda, m); }
 
 int empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
 
+using controles_financa::Botao;
+using controles_financa::RotuloValor;
+
 QTableView* grade(QWidget* parent, const char* nome)
 {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* g = controles_financa::Grade(parent, nome);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->verticalHeader()->setVisible(false);
     return g;
-}
-
-QLabel* valor(QWidget* parent, const char* nome)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    l->setFrameShape(QFrame::StyledPanel);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The list datasets of the form: a dataset of the second data module, with the calculated
@@ -245,7 +222,7 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     auto* rodape = new QHBoxLayout;
     LQtdCaixa = new QLabel(QStringLiteral("0"), pagConsulta);
     LQtdCaixa->setObjectName(QStringLiteral("LQtdCaixa"));
-    sbRelCaixaPeriodo = ucaixa::botao(pagConsulta, "sbRelCaixaPeriodo", QStringLiteral("Relatório Resumido no Período"));
+    sbRelCaixaPeriodo = ucaixa::Botao(pagConsulta, "sbRelCaixaPeriodo", QStringLiteral("Relatório Resumido no Período"));
     rodape->addWidget(new QLabel(QStringLiteral("Quantidade de Caixas :"), pagConsulta));
     rodape->addWidget(LQtdCaixa);
     rodape->addStretch();
@@ -300,14 +277,14 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     edtHoraAbertura = AddCampo(QStringLiteral("HORA_ABERTURA"), QStringLiteral("Hs Abertura :"), true);
     // The form rows of the base hold the date and the opening time; the figures sit beside.
     auto* figuras = new QGridLayout;
-    lblSituacao = ucaixa::valor(GroupBox1, "lblSituacao");
-    lblSaldoInicial = ucaixa::valor(GroupBox1, "lblSaldoInicial");
-    lblCreditoMovimento = ucaixa::valor(GroupBox1, "lblCreditoMovimento");
-    lblSomaGaveta = ucaixa::valor(GroupBox1, "lblSomaGaveta");
-    lblDebitoMovimento = ucaixa::valor(GroupBox1, "lblDebitoMovimento");
-    lblDiferenca = ucaixa::valor(GroupBox1, "lblDiferenca");
-    lblSaldoFinal = ucaixa::valor(GroupBox1, "lblSaldoFinal");
-    lblFaturamentoDinheiro = ucaixa::valor(GroupBox1, "lblFaturamentoDinheiro");
+    lblSituacao = ucaixa::RotuloValor(GroupBox1, "lblSituacao");
+    lblSaldoInicial = ucaixa::RotuloValor(GroupBox1, "lblSaldoInicial");
+    lblCreditoMovimento = ucaixa::RotuloValor(GroupBox1, "lblCreditoMovimento");
+    lblSomaGaveta = ucaixa::RotuloValor(GroupBox1, "lblSomaGaveta");
+    lblDebitoMovimento = ucaixa::RotuloValor(GroupBox1, "lblDebitoMovimento");
+    lblDiferenca = ucaixa::RotuloValor(GroupBox1, "lblDiferenca");
+    lblSaldoFinal = ucaixa::RotuloValor(GroupBox1, "lblSaldoFinal");
+    lblFaturamentoDinheiro = ucaixa::RotuloValor(GroupBox1, "lblFaturamentoDinheiro");
     DBEditMoeda = new TDBEdit(ds, QStringLiteral("MOEDA"), GroupBox1);
     DBEditMoeda->setObjectName(QStringLiteral("DBEditMoeda"));
     DBEditDinheiro = new TDBEdit(ds, QStringLiteral("DINHEIRO"), GroupBox1);
@@ -351,7 +328,7 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     figuras->addWidget(rotulo(QStringLiteral("Saldo Final :")), 2, 4);
     figuras->addWidget(lblSaldoFinal, 2, 5);
     GroupBox1Layout->addRow(figuras);
-    sbRecalcular = ucaixa::botao(tsCaixaDiario, "sbRecalcular", QStringLiteral("Recalcular o Caixa"));
+    sbRecalcular = ucaixa::Botao(tsCaixaDiario, "sbRecalcular", QStringLiteral("Recalcular o Caixa"));
     auto* recalcula = new QHBoxLayout;
     recalcula->addStretch();
     recalcula->addWidget(sbRecalcular);
@@ -398,15 +375,15 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     cboxFiltroCaixaExtrato->addItems({QStringLiteral("Nenhum"), QStringLiteral("Somente valores do caixa"),
                                       QStringLiteral("Valores lançados na conta banco")});
     cab->addWidget(cboxFiltroCaixaExtrato);
-    sbFiltroCaixaExtrato = ucaixa::botao(tsMovimentacao, "sbFiltroCaixaExtrato", QStringLiteral("Filtrar"));
+    sbFiltroCaixaExtrato = ucaixa::Botao(tsMovimentacao, "sbFiltroCaixaExtrato", QStringLiteral("Filtrar"));
     cab->addWidget(sbFiltroCaixaExtrato);
     mov->addLayout(cab);
     auto* botoes = new QHBoxLayout;
-    sbInserirCredito = ucaixa::botao(tsMovimentacao, "sbInserirCredito", QStringLiteral("Inserir Crédito"));
-    sbInserirDebito = ucaixa::botao(tsMovimentacao, "sbInserirDebito", QStringLiteral("Inserir Débito"));
-    sbAlterarLancamento = ucaixa::botao(tsMovimentacao, "sbAlterarLancamento", QStringLiteral("Alterar"));
-    sbExluirLancamento = ucaixa::botao(tsMovimentacao, "sbExluirLancamento", QStringLiteral("Excluir"));
-    sbRelMovimentoCaixa = ucaixa::botao(tsMovimentacao, "sbRelMovimentoCaixa", QStringLiteral("Relatório de Movimentação Período"));
+    sbInserirCredito = ucaixa::Botao(tsMovimentacao, "sbInserirCredito", QStringLiteral("Inserir Crédito"));
+    sbInserirDebito = ucaixa::Botao(tsMovimentacao, "sbInserirDebito", QStringLiteral("Inserir Débito"));
+    sbAlterarLancamento = ucaixa::Botao(tsMovimentacao, "sbAlterarLancamento", QStringLiteral("Alterar"));
+    sbExluirLancamento = ucaixa::Botao(tsMovimentacao, "sbExluirLancamento", QStringLiteral("Excluir"));
+    sbRelMovimentoCaixa = ucaixa::Botao(tsMovimentacao, "sbRelMovimentoCaixa", QStringLiteral("Relatório de Movimentação Período"));
     for (QPushButton* b : {sbInserirCredito, sbInserirDebito, sbAlterarLancamento, sbExluirLancamento}) botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(sbRelMovimentoCaixa);
@@ -417,8 +394,8 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     auto* totais = new QHBoxLayout;
     LQuantidade = new QLabel(QStringLiteral("0"), tsMovimentacao);
     LQuantidade->setObjectName(QStringLiteral("LQuantidade"));
-    LTotalMovCreditos = ucaixa::valor(tsMovimentacao, "LTotalMovCreditos");
-    LTotalMovDebitos = ucaixa::valor(tsMovimentacao, "LTotalMovDebitos");
+    LTotalMovCreditos = ucaixa::RotuloValor(tsMovimentacao, "LTotalMovCreditos");
+    LTotalMovDebitos = ucaixa::RotuloValor(tsMovimentacao, "LTotalMovDebitos");
     totais->addWidget(new QLabel(QStringLiteral("Quantidade :"), tsMovimentacao));
     totais->addWidget(LQuantidade);
     totais->addStretch();
@@ -434,16 +411,16 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     BindGrid(gridBancos, cdsBancoSaldo);
     conc->addWidget(gridBancos, 1);
     auto* ct = new QFormLayout;
-    lblTotalBanco = ucaixa::valor(tsConciliacao, "lblTotalBanco");
-    lblTotalCaixa = ucaixa::valor(tsConciliacao, "lblTotalCaixa");
-    lblTotalGeral = ucaixa::valor(tsConciliacao, "lblTotalGeral");
+    lblTotalBanco = ucaixa::RotuloValor(tsConciliacao, "lblTotalBanco");
+    lblTotalCaixa = ucaixa::RotuloValor(tsConciliacao, "lblTotalCaixa");
+    lblTotalGeral = ucaixa::RotuloValor(tsConciliacao, "lblTotalGeral");
     ct->addRow(QStringLiteral("Total Geral Saldo Bancário :"), lblTotalBanco);
     ct->addRow(QStringLiteral("Total Geral Saldo de Caixa :"), lblTotalCaixa);
     ct->addRow(QStringLiteral("Total Geral"), lblTotalGeral);
     auto* cl = new QHBoxLayout;
     cl->addLayout(ct);
     cl->addStretch();
-    sbRelConciliacao = ucaixa::botao(tsConciliacao, "sbRelConciliacao", QStringLiteral("Relatório de Conciliação"));
+    sbRelConciliacao = ucaixa::Botao(tsConciliacao, "sbRelConciliacao", QStringLiteral("Relatório de Conciliação"));
     cl->addWidget(sbRelConciliacao, 0, Qt::AlignBottom);
     conc->addLayout(cl);
 

@@ -1,0 +1,57 @@
+#include "finance/ControlesFinanca.h"
+
+#include <QDateEdit>
+#include <QFont>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include "platform/Clock.h"
+
+namespace controles_financa {
+
+QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* RotuloValor(QWidget* pai, const char* nome)
+{
+    auto* l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    l->setFrameShape(QFrame::StyledPanel);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QDateEdit* CampoData(QWidget* pai, const char* nome)
+{
+    auto* d = new QDateEdit(Clock::Today(), pai);
+    d->setObjectName(QString::fromLatin1(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QTableView* Grade(QWidget* pai, const char* nome)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+}  // namespace controles_financa
