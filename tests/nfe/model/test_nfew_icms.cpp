@@ -278,4 +278,41 @@ TEST_F(NFeWICMS, MissingMandatoryValuesAreAlertsOfTheirFields)
     EXPECT_TRUE(alertas.isEmpty()) << alertas.join(u'\n').toStdString();
 }
 
+TEST_F(NFeWICMS, RateSizesFollowTheVersionWithTheTwoExceptions)
+{
+    const QString tamanho = QStringLiteral("Tamanho maior que o máximo permitido");
+    // From 3.10 a rate has four decimals and up to 7 digits: 100 fits; before, two decimals
+    // and up to 5.
+    const Caso cem310{"", 3.10, crtRegimeNormal, [](TICMS& c) { c.CST = cst00; c.pICMS = Money(100); }, QString()};
+    EXPECT_TRUE(escreve(cem310).contains(e("pICMS", "100.0000")));
+    EXPECT_TRUE(alertas.filter(tamanho).isEmpty()) << alertas.join(u'\n').toStdString();
+    const Caso mil300{"", 3.00, crtRegimeNormal, [](TICMS& c) { c.CST = cst00; c.pICMS = Money(1000); }, QString()};
+    EXPECT_TRUE(escreve(mil300).contains(e("pICMS", "1000.00")));
+    EXPECT_EQ(alertas.filter(QStringLiteral("ID:N16/pICMS(")).filter(tamanho).size(), 1);
+
+    // pRedBC of the CST-10 row and pMVAST of the CST-90 row keep the two-decimal form, size 5.
+    const Caso red10{"", 4.00, crtRegimeNormal,
+                     [](TICMS& c) {
+                         c.CST = cstPart10;
+                         c.UFST = QStringLiteral("SP");
+                         c.pRedBC = Money(1000);
+                     },
+                     QString()};
+    EXPECT_TRUE(escreve(red10).contains(e("pRedBC", "1000.00")));
+    EXPECT_EQ(alertas.filter(QStringLiteral("ID:N14/pRedBC(")).filter(tamanho).size(), 1);
+    const Caso mva90{"", 4.00, crtRegimeNormal,
+                     [](TICMS& c) {
+                         c.CST = cst90;
+                         c.vBCST = Money(1);
+                         c.pMVAST = Money(1000);
+                     },
+                     QString()};
+    EXPECT_TRUE(escreve(mva90).contains(e("pMVAST", "1000.00")));
+    EXPECT_EQ(alertas.filter(QStringLiteral("ID:N19/pMVAST(")).filter(tamanho).size(), 1);
+    // The same margin in the CST-70 row is an ordinary four-decimal rate.
+    const Caso mva70{"", 4.00, crtRegimeNormal, [](TICMS& c) { c.CST = cst70; c.pMVAST = Money(100); }, QString()};
+    EXPECT_TRUE(escreve(mva70).contains(e("pMVAST", "100.0000")));
+    EXPECT_TRUE(alertas.filter(QStringLiteral("ID:N19/pMVAST(")).isEmpty());
+}
+
 }  // namespace test_nfew_icms
