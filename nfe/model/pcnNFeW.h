@@ -112,6 +112,35 @@ private:
     void GerarGrupoAutXML();
     // Items, totals, transport, billing and payment.
     void GerarGrupoDet();
+    // One item's product and its groups (i: the item's index in NFe.Det; d: the import
+    // declaration's index in its adi collection).
+    void GerarGrupoProd(int i);
+    void GerarGrupoNVE(int i);
+    void GerarGrupoDI(int i);
+    void GerarGrupoAdi(int i, int d);
+    void GerarGrupoDetExport(int i);
+    void GerarGrupoRastro(int i);
+    void GerarGrupoVeicProd(int i);
+    void GerarGrupoMed(int i);
+    void GerarGrupoArma(int i);
+    void GerarGrupoComb(int i);
+    void GerarGrupoCIDE(int i);
+    void GerarGrupoEncerrante(int i);
+    void GerarGrupoICMSComb(int i);
+    void GerarGrupoICMSInter(int i);
+    void GerarGrupoICMSCons(int i);
+    // One item's taxes: the frame, ICMS, and the other taxes.
+    void GerarGrupoImposto(int i);
+    void GerarGrupoICMS(int i);
+    void GerarGrupoIPI(int i);
+    void GerarGrupoII(int i);
+    void GerarGrupoISSQN(int i);
+    void GerarGrupoPIS(int i);
+    void GerarGrupoPISST(int i);
+    void GerarGrupoCOFINS(int i);
+    void GerarGrupoCOFINSST(int i);
+    void GerarGrupoICMSUFDest(int i);
+    void GerarGrupoImpostoDevol(int i);
     void GerarGrupoTotal();
     void GerarGrupoTransp();
     void GerarGrupoCobr();

@@ -1,4 +1,5 @@
-// The access key and its printed form.
+// The access key and its printed form, the reference checks of the item groups, the
+// municipality look-ups.
 #include "nfe/transmission/ZUZuDFeUtil.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/transmission/ZUZuDFeException.h"
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Documentos.h"
 #include "platform/Formats.h"
@@ -77,6 +79,32 @@ QString nomeComparavel(const QString& nome)
     return RemoverAcentos(nome).toUpper();
 }
 
+// Whether a text is non-empty and all ASCII digits.
+bool todosDigitos(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    return true;
+}
+
+// Whether the two-digit year at `posicao` (zero-based) lies within `margem` years of today's.
+bool anoDentroDe(const QString& digitos, qsizetype posicao, int margem)
+{
+    const int yy = Clock::Today().year() % 100;
+    const int ano = digitos.mid(posicao, 2).toInt();
+    return ano >= yy - margem && ano <= yy + margem;
+}
+
+// Whether the digit at `posicao` (zero-based) is the modulo-11 digit of all the digits before it.
+bool digitoConfere(const QString& digitos, qsizetype posicao, int pesoInicial, int pesoFinal)
+{
+    return digitos.at(posicao).unicode() - u'0'
+        == DigitoModulo11(QStringView(digitos).left(posicao), pesoInicial, pesoFinal);
+}
+
 }  // namespace ZUZuDFeUtil_cpp
 
 void DefinirSorteioCodigoNumerico(TSorteioCodigoNumerico sorteio)
@@ -113,6 +141,55 @@ QString FormatarChaveAcesso(const QString& AChave)
     for (qsizetype i = 0; i < d.size(); i += 4)
         r += d.mid(i, 4) + QLatin1Char(' ');
     return r.trimmed();
+}
+
+// ==== Reference checks
+
+bool ValidarNumeroDocImportacaoDV(const QString& ANumero)
+{
+    using namespace ZUZuDFeUtil_cpp;
+    const QString d = soDigitos(ANumero);
+    if (d.size() != 11 && d.size() != 12)
+        return false;
+    if (d.at(0) != u'2' && d.at(0) != u'4')
+        return false;
+    return anoDentroDe(d, 1, 1) && digitoConfere(d, d.size() - 1, 2, 9);
+}
+
+bool ValidarNumeroDI(const QString& ANumero)
+{
+    using namespace ZUZuDFeUtil_cpp;
+    return todosDigitos(ANumero) && ANumero.size() == 12 && anoDentroDe(ANumero, 0, 1);
+}
+
+bool ValidarNumeroRE(const QString& ANumero)
+{
+    using namespace ZUZuDFeUtil_cpp;
+    if (!todosDigitos(ANumero) || ANumero.size() != 12 || !anoDentroDe(ANumero, 0, 1))
+        return false;
+    const int sequencia = ANumero.mid(9, 3).toInt();
+    return sequencia >= 1 && sequencia <= 999;
+}
+
+bool ValidarNumeroDrawback(const QString& ANumero)
+{
+    using namespace ZUZuDFeUtil_cpp;
+    QString d = soDigitos(ANumero);
+    if (d.size() == 11)
+        d = d.right(9);
+    return d.size() == 9 && anoDentroDe(d, 0, 2) && digitoConfere(d, 8, 2, 9);
+}
+
+bool ValidarRECOPI(const QString& ANumero)
+{
+    using namespace ZUZuDFeUtil_cpp;
+    const QString d = soDigitos(ANumero);
+    return d.size() == 20 && digitoConfere(d, 18, 1, 18) && digitoConfere(d, 19, 1, 19);
+}
+
+bool ValidarNVE(const QString&)
+{
+    return true;
 }
 
 QString ArquivoMunicipiosUF(const QString& AUF, const QString& APasta)

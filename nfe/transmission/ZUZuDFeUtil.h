@@ -1,6 +1,7 @@
 // Utility routines the fiscal-document units share: the 44-digit access key of a document
-// and its printed form, and the look-up of municipality names and codes in the municipality
-// files.
+// and its printed form, the number checks of the import, export, drawback, RECOPI and NVE
+// references of the items, and the look-up of municipality names and codes in the
+// municipality files.
 //
 // Access key, in this order: cUF (2), issue year and month "YYMM" (4), the issuer's CNPJ or
 // CPF digits (14), model (2), series (3), number (9), emission type (1), numeric code cNF (8)
@@ -29,6 +30,31 @@ QString GerarChaveAcesso(int AUF, TDateTime ADataEmissao, const QString& ACNPJ, 
 // The key's digits in groups of four separated by one blank (a 44-digit key gives 54
 // characters); everything that is not a digit is dropped first.
 QString FormatarChaveAcesso(const QString& AChave);
+
+// ==== Reference checks of the item groups
+//
+// "yy" is the last two digits of today's year (platform/Clock), compared as a number with a
+// two-digit year field of the reference. The check digits are modulo 11 (DigitoModulo11 of
+// platform/Documentos). None raises: a bad number answers false.
+
+// Import document with its check digit: after keeping only the digits, 11 or 12 digits, the
+// first "2" or "4", digits 2-3 within yy-1 to yy+1, the last the check digit (weights 2 to 9)
+// of all before it.
+bool ValidarNumeroDocImportacaoDV(const QString& ANumero);
+// Import declaration: exactly 12 characters, all digits (nothing is stripped), digits 1-2
+// within yy-1 to yy+1.
+bool ValidarNumeroDI(const QString& ANumero);
+// Export registration: exactly 12 characters, all digits, digits 1-2 within yy-1 to yy+1,
+// digits 10-12 from 001 to 999.
+bool ValidarNumeroRE(const QString& ANumero);
+// Drawback act: after keeping only the digits, an 11-digit number is cut to its last 9; then
+// exactly 9 digits, digits 1-2 within yy-2 to yy+2, digit 9 the check digit of digits 1-8.
+bool ValidarNumeroDrawback(const QString& ANumero);
+// RECOPI: after keeping only the digits, exactly 20; digit 19 the check digit of digits 1-18
+// with weights 1 to 18, digit 20 that of digits 1-19 with weights 1 to 19.
+bool ValidarRECOPI(const QString& ANumero);
+// NVE codes: every value is accepted.
+bool ValidarNVE(const QString& ANumero);
 
 // ==== Municipality files
 //

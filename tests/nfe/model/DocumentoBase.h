@@ -1,8 +1,8 @@
 // The base document of the writer's tests: one NF-e (model 55, layout 4.00, production) of
 // a buffet in São Paulo to a person in Rio de Janeiro, whose identification and parties
-// write without a single alert. Each test varies it; the groups of the items, totals,
-// transport, billing and payment are filled by their own Preenche routines as their writers
-// come.
+// write without a single alert, and the goods item the item tests add to it. Each test varies
+// it; the groups of the totals, transport, billing and payment are filled by their own
+// Preenche routines as their writers come.
 //
 // Also the few reading helpers the writer's tests share: a group cut out of the text, and
 // the content or attribute of an element as libxml2 reads them (entities resolved).
@@ -89,12 +89,44 @@ inline void PreencheDestinatario(TNFe& n)
     d.Email = QStringLiteral("maria@example.com");
 }
 
-// The whole base document.
+// One goods item of the Simples Nacional (CSOSN 102) without barcode, number nItem.
+inline TDetCollectionItem& AdicionaItem(TNFe& n, int nItem = 0)
+{
+    TDetCollectionItem& d = n.Det.Add();
+    TProd& p = d.Prod;
+    p.nItem = nItem > 0 ? nItem : n.Det.Count();
+    p.cProd = QStringLiteral("BOLO%1").arg(p.nItem);
+    p.cEAN = QStringLiteral("SEM GTIN");
+    p.xProd = QStringLiteral("BOLO DE ANIVERSARIO");
+    p.NCM = QStringLiteral("19059090");
+    p.CFOP = QStringLiteral("6102");
+    p.uCom = QStringLiteral("UN");
+    p.qCom = Money(2);
+    p.vUnCom = 1.5;
+    p.vProd = Money(3);
+    p.cEANTrib = QStringLiteral("SEM GTIN");
+    p.uTrib = QStringLiteral("UN");
+    p.qTrib = Money(2);
+    p.vUnTrib = 1.5;
+    p.IndTot = itSomaTotalNFe;
+    d.Imposto.ICMS.orig = oeNacional;
+    d.Imposto.ICMS.CSOSN = csosn102;
+    return d;
+}
+
+// The whole base document, without items (the frame's tests read what follows the parties).
 inline void Preenche(TNFe& n)
 {
     PreencheIdentificacao(n);
     PreencheEmitente(n);
     PreencheDestinatario(n);
+}
+
+// The base document with one item.
+inline void PreencheComItem(TNFe& n)
+{
+    Preenche(n);
+    AdicionaItem(n);
 }
 
 // The text from the first "<tag" start tag (with or without attributes) to its "</tag>",
