@@ -29,7 +29,7 @@ struct Bic : Componente {
     TZUZuBancoBic* layout() { return static_cast<TZUZuBancoBic*>(boleto.Banco()->BancoClass()); }
 };
 
-const TabelaCampos Detalhe1 = {
+const TabelaCampos DetalheBic1 = {
     {"tipo", 1, 1}, {"inscricaoTipo", 2, 2}, {"inscricao", 4, 15}, {"transmissao", 19, 10}, {"brancos1", 29, 9},
     {"brancos2", 38, 25}, {"zero", 63, 1}, {"nossoNumero", 64, 7}, {"brancos3", 71, 37}, {"carteira", 108, 1},
     {"ocorrencia", 109, 2}, {"seuNumero", 111, 10}, {"vencimento", 121, 6}, {"valor", 127, 13}, {"banco", 140, 3},
@@ -40,7 +40,7 @@ const TabelaCampos Detalhe1 = {
     {"multaCodigo", 353, 1}, {"multaData", 354, 6}, {"multa", 360, 13}, {"brancos4", 373, 19},
     {"diasProtesto", 392, 2}, {"nove", 394, 1}, {"sequencia", 395, 6}};
 
-const TabelaCampos Detalhe2 = {
+const TabelaCampos DetalheBic2 = {
     {"tipo", 1, 1}, {"inscricaoTipo", 2, 2}, {"inscricao", 4, 15}, {"transmissao", 19, 10}, {"brancos1", 29, 9},
     {"brancos2", 38, 25}, {"zero", 63, 1}, {"nossoNumero", 64, 7}, {"brancos3", 71, 37}, {"sacadoNome", 108, 40},
     {"avalistaTipo", 148, 2}, {"avalista", 150, 15}, {"brancos4", 165, 40}, {"brancos5", 205, 190},
@@ -50,8 +50,8 @@ const TabelaCampos Detalhe2 = {
 
 TEST(Bic, CheckDigitsBarCodeAndPrintedFields)
 {
-    ASSERT_TRUE(CobreRegistro(Detalhe1, 400));
-    ASSERT_TRUE(CobreRegistro(Detalhe2, 400));
+    ASSERT_TRUE(CobreRegistro(DetalheBic1, 400));
+    ASSERT_TRUE(CobreRegistro(DetalheBic2, 400));
 
     // Slip digit: weights 2 to 7 over wallet, modality 2-3, payee code and nosso número;
     // remainder 1 gives "P". File digit: weights 2 to 9 over modality and nosso número.
@@ -132,7 +132,7 @@ TEST(Bic, Cnab400ReadsEveryTitleBackByTheTable)
     EXPECT_EQ(F(l[5], 1, 394), QStringLiteral("9") + QString(393, QLatin1Char(' ')));
 
     // First title: protest five days after the due date, a fine, a company guarantor.
-    auto r = LerCampos(l[1], Detalhe1);
+    auto r = LerCampos(l[1], DetalheBic1);
     EXPECT_EQ(r["tipo"], QStringLiteral("1"));
     EXPECT_EQ(r["inscricaoTipo"] + r["inscricao"], QStringLiteral("02011222333000181"));
     EXPECT_EQ(r["transmissao"], QStringLiteral("1234567890"));
@@ -160,7 +160,7 @@ TEST(Bic, Cnab400ReadsEveryTitleBackByTheTable)
     EXPECT_EQ(r["multa"], QStringLiteral("0000000000200"));
     EXPECT_EQ(r["diasProtesto"] + r["nove"], QStringLiteral("059"));
 
-    auto g = LerCampos(l[2], Detalhe2);
+    auto g = LerCampos(l[2], DetalheBic2);
     EXPECT_EQ(g["tipo"] + g["inscricaoTipo"] + g["inscricao"] + g["transmissao"], QStringLiteral("2020112223330001811234567890"));
     EXPECT_EQ(g["zero"] + g["nossoNumero"], QStringLiteral("00000016"));
     EXPECT_EQ(g["sacadoNome"].trimmed(), QStringLiteral("MARIA DAS FESTAS"));
@@ -168,7 +168,7 @@ TEST(Bic, Cnab400ReadsEveryTitleBackByTheTable)
     EXPECT_EQ(g["brancos1"] + g["brancos2"] + g["brancos3"] + g["brancos4"] + g["brancos5"], QString(301, QLatin1Char(' ')));
 
     // Second title: occurrence 31 writes its instructions, no protest days, no fine.
-    r = LerCampos(l[3], Detalhe1);
+    r = LerCampos(l[3], DetalheBic1);
     EXPECT_EQ(r["ocorrencia"], QStringLiteral("31"));
     EXPECT_EQ(r["instrucoes"], QStringLiteral("0612"));
     EXPECT_EQ(r["diasProtesto"], QStringLiteral("  "));
@@ -176,7 +176,7 @@ TEST(Bic, Cnab400ReadsEveryTitleBackByTheTable)
     EXPECT_EQ(r["dataDesconto"], QStringLiteral("000000"));
     EXPECT_EQ(r["sacadoTipo"], QStringLiteral("02"));
     EXPECT_EQ(r["multaCodigo"] + r["multa"], QStringLiteral("3") + QString(13, QLatin1Char('0')));
-    g = LerCampos(l[4], Detalhe2);
+    g = LerCampos(l[4], DetalheBic2);
     EXPECT_EQ(g["avalistaTipo"] + g["avalista"], QStringLiteral("01000011144477735"));
 }
 

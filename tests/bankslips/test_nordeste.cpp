@@ -25,7 +25,7 @@ struct Nordeste : Componente {
     TZUZuBancoNordeste* layout() { return static_cast<TZUZuBancoNordeste*>(boleto.Banco()->BancoClass()); }
 };
 
-const TabelaCampos Detalhe = {
+const TabelaCampos DetalheNordeste = {
     {"tipo", 1, 1}, {"brancos1", 2, 16}, {"agencia", 18, 4}, {"zeros1", 22, 2}, {"conta", 24, 7}, {"contaDigito", 31, 1},
     {"multa", 32, 2}, {"brancos2", 34, 4}, {"seuNumero", 38, 25}, {"nossoNumero", 63, 7}, {"digito", 70, 1},
     {"zeros2", 71, 10}, {"zeros3", 81, 6}, {"desconto1", 87, 13}, {"brancos3", 100, 8}, {"cobranca", 108, 1},
@@ -40,7 +40,7 @@ const TabelaCampos Detalhe = {
 
 TEST(Nordeste, CheckDigitOperationTypeAndBarCodes)
 {
-    ASSERT_TRUE(CobreRegistro(Detalhe, 400));
+    ASSERT_TRUE(CobreRegistro(DetalheNordeste, 400));
     struct Caso {
         const char* carteira;
         const char* operacao;
@@ -105,7 +105,7 @@ TEST(Nordeste, Cnab400ReadsEveryTitleBackByTheTable)
     EXPECT_EQ(F(l[0], 77, 24), QStringLiteral("004B. DO NORDESTE 161226"));
     EXPECT_EQ(F(l[0], 101, 294).trimmed(), QString());
 
-    auto r = LerCampos(l[1], Detalhe);
+    auto r = LerCampos(l[1], DetalheNordeste);
     EXPECT_EQ(r["tipo"] + r["brancos1"], QStringLiteral("1") + QString(16, QLatin1Char(' ')));
     EXPECT_EQ(r["agencia"] + r["zeros1"] + r["conta"] + r["contaDigito"], QStringLiteral("12340000123456"));
     EXPECT_EQ(r["multa"], QStringLiteral("03"));
@@ -129,7 +129,7 @@ TEST(Nordeste, Cnab400ReadsEveryTitleBackByTheTable)
     EXPECT_EQ(r["mensagem"].trimmed(), QStringLiteral("NAO RECEBER APOS 30 DIAS"));
     EXPECT_EQ(r["fim"], QStringLiteral("990"));
 
-    r = LerCampos(l[2], Detalhe);
+    r = LerCampos(l[2], DetalheNordeste);
     EXPECT_EQ(r["multa"], QStringLiteral("02"));
     EXPECT_EQ(r["ocorrencia"] + r["instrucoes"], QStringLiteral("310102"));
     EXPECT_EQ(r["especie"], QStringLiteral("12"));
