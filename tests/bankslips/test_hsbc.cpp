@@ -103,6 +103,12 @@ TEST(HSBC, WalletsAndBarCodesThatAreRefused)
     EXPECT_EQ(Msg([&] { h.boleto.Banco()->MontarCodigoBarras(t); }), invalida);
     EXPECT_EQ(Msg([&] { h.remessa(); }), invalida);
     EXPECT_FALSE(h.arquivoGravado());
+    // A title that never got its wallet is refused as well.
+    HSBC semCarteira;
+    TZUZuTitulo* s = semCarteira.boleto.CriarTituloNaLista();
+    s->setVencimento(D(2027, 1, 10));
+    EXPECT_EQ(Msg([&] { semCarteira.remessa(); }), invalida);
+    EXPECT_FALSE(semCarteira.arquivoGravado());
 
     // A face value of eleven digits would make a bar code of 45.
     HSBC g;
