@@ -355,3 +355,381 @@ QDate DatasDoArquivo::Data(const QString& linha, int posDia, int posMes, int pos
 }
 
 }  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Bic, Nordeste and HSBC: the shared table of rejection reasons
+
+namespace ZUZuLayout {
+
+namespace {
+
+// The tariffs reported under "Débito de tarifas/custas": 2 to 6, 8, 12 to 107 and 110.
+Motivos TarifasBicNordesteHSBC()
+{
+    static const char* const textos[] = {
+        "12-Tarifa de registro",
+        "13-Tarifa titulo pago no banco",
+        "14-Tarifa titulo pago compensacao",
+        "15-Tarifa titulo baixado nao pago",
+        "16-Tarifa alteracao de vencimento",
+        "17-Tarifa concessao abatimento",
+        "18-Tarifa cancelamento de abatimento",
+        "19-Tarifa concessao desconto",
+        "20-Tarifa cancelamento desconto",
+        "21-Tarifa titulo pago cics",
+        "22-Tarifa titulo pago Internet",
+        "23-Tarifa titulo pago term. gerencial servicos",
+        "24-Tarifa titulo pago Pag-Contas",
+        "25-Tarifa titulo pago Fone Facil",
+        "26-Tarifa titulo Deb. Postagem",
+        "27-Tarifa impressao de titulos pendentes",
+        "28-Tarifa titulo pago BDN",
+        "29-Tarifa titulo pago Term. Multi Funcao",
+        "30-Impressao de titulos baixados",
+        "31-Impressao de titulos pagos",
+        "32-Tarifa titulo pago Pagfor",
+        "33-Tarifa reg/pgto - guiche caixa",
+        "34-Tarifa titulo pago retaguarda",
+        "35-Tarifa titulo pago Subcentro",
+        "36-Tarifa titulo pago Cartao de Credito",
+        "37-Tarifa titulo pago Comp Eletronica",
+        "38-Tarifa titulo Baix. Pg. Cartorio",
+        "39-Tarifa titulo baixado acerto banco",
+        "40-Baixa registro em duplicidade",
+        "41-Tarifa titulo baixado decurso prazo",
+        "42-Tarifa titulo baixado Judicialmente",
+        "43-Tarifa titulo baixado via remessa",
+        "44-Tarifa titulo baixado rastreamento",
+        "45-Tarifa titulo baixado conf. Pedido",
+        "46-Tarifa titulo baixado protestado",
+        "47-Tarifa titulo baixado p/ devolucao",
+        "48-Tarifa titulo baixado franco pagto",
+        "49-Tarifa titulo baixado SUST/RET/CARTORIO",
+        "50-Tarifa titulo baixado SUS/SEM/REM/CARTORIO",
+        "51-Tarifa titulo transferido desconto",
+        "52-Cobrado baixa manual",
+        "53-Baixa por acerto cliente",
+        "54-Tarifa baixa por contabilidade",
+        "55-Tarifa tentativa cons deb aut",
+        "56-Tarifa credito online",
+        "57-Tarifa reg/pagto Expresso",
+        "58-Tarifa emissao Papeleta",
+        "59-Tarifa fornec papeleta semi preenchida",
+        "60-Acondicionador de papeletas (RPB)S",
+        "61-Acond. de papeletas (RPB)s PERSONAL",
+        "62-Papeleta formulario branco",
+        "63-Formulario A4 serrilhado",
+        "64-Fornecimento de softwares transmiss",
+        "65-Fornecimento de softwares consulta",
+        "66-Fornecimento Micro Completo",
+        "67-Fornecimento MODEN",
+        "68-Fornecimento de maquina FAX",
+        "69-Fornecimento de maquinas oticas",
+        "70-Fornecimento de Impressoras",
+        "71-Reativacao de titulo",
+        "72-Alteracao de produto negociado",
+        "73-Tarifa emissao de contra recibo",
+        "74-Tarifa emissao 2a via papeleta",
+        "75-Tarifa regravacao arquivo retorno",
+        "76-Arq. Titulos a vencer mensal",
+        "77-Listagem auxiliar de credito",
+        "78-Tarifa cadastro cartela instrucao permanente",
+        "79-Canalizacao de Credito",
+        "80-Cadastro de Mensagem Fixa",
+        "81-Tarifa reapresentacao automatica titulo",
+        "82-Tarifa registro titulo deb. Automatico",
+        "83-Tarifa Rateio de Credito",
+        "84-Emissao papeleta sem valor",
+        "85-Sem uso",
+        "86-Cadastro de reembolso de diferenca",
+        "87-Relatorio fluxo de pagto",
+        "88-Emissao Extrato mov. Carteira",
+        "89-Mensagem campo local de pagto",
+        "90-Mensagem campo instrucao",
+        "91-Mensagem campo mensagem",
+        "92-Mensagem campo sacador avalista",
+        "93-Mensagem campo contrato",
+        "94-Mensagem campo nome do sacado",
+        "95-Mensagem campo endereco do sacado",
+        "96-Mensagem campo CEP do sacado",
+        "97-Mensagem campo localidade",
+        "98-Mensagem campo unidade federativa",
+        "99-Mensagem campo reservado banco",
+        "100-Sem uso",
+        "101-Tarifa mensalidade de cobranca",
+        "102-Tarifa titulo baixado por DDA",
+        "103-Tarifa estorno de pagamento",
+        "104-Tarifa cadastro de e-mail",
+        "105-Tarifa envio de e-mail",
+        "106-Tarifa confirmacao de leitura de e-mail",
+        "107-Extrato de protesto",
+    };
+    Motivos m = {
+        {2, QStringLiteral("02-Tarifa de permanência título cadastrado")},
+        {3, QStringLiteral("03-Tarifa de sustacao/Excl Negativacao")},
+        {4, QStringLiteral("04-Tarifa de protesto/Excl Negativacao")},
+        {5, QStringLiteral("05-Tarifa de outras instrucoes")},
+        {6, QStringLiteral("06-Tarifa de outras ocorrencias")},
+        {8, QStringLiteral("08-Custas de protesto")},
+        {110, QStringLiteral("110-Tarifa email cobranca - ativa eletronica")},
+    };
+    int codigo = 12;
+    for (const char* t : textos)
+        m.emplace(codigo++, QString::fromUtf8(t));
+    return m;
+}
+
+TabelaMotivosPorOcorrencia CriarMotivosBicNordesteHSBC()
+{
+    const auto s = [](const char* t) { return QString::fromUtf8(t); };
+    TabelaMotivosPorOcorrencia m;
+    m[toRetornoAlteracaoOutrosDadosRejeitada] = {
+        {1, s("01-Código do Banco inválido")},
+        {4, s("04-Codigo de ocorrencia nao permitido para a carteira")},
+        {5, s("05-Codigo da ocorrencia nao numerico")},
+        {8, s("08-Nosso numero invalido")},
+        {15, s("15-Caracteristica da cobranca incompativel")},
+        {16, s("16-Data de vencimento invalida")},
+        {17, s("17-Data de vencimento anterior a data de emissao")},
+        {18, s("18-Vencimento fora do prazo de operacao")},
+        {24, s("24-Data de emissao invalida")},
+        {26, s("26-Codigo de juros de mora invalido")},
+        {27, s("27-Valor/taxa de juros de mora invalido")},
+        {28, s("28-Codigo de desconto invalido")},
+        {29, s("29-Valor do desconto maior/igual ao valor do titulo")},
+        {30, s("30-Desconto a conceder nao confere")},
+        {31, s("31-Concessao de desconto - ja existe desconto anterior")},
+        {32, s("32-Valor do IOF invalido")},
+        {33, s("33-Valor do abatimento invalido")},
+        {34, s("34-Valor do abatimento maior/igual ao valor do titulo")},
+        {38, s("38-Prazo para protesto invalido")},
+        {39, s("39-Pedido de protesto nao permitido para o titulo")},
+        {40, s("40-Titulo com ordem de protesto emitida")},
+        {42, s("42-Codigo para baixa/devolucao invalido")},
+        {46, s("46-Tipo/numero de inscricao do sacado invalidos")},
+        {48, s("48-CEP invalido")},
+        {53, s("53-Tipo/numero de inscricao do sacador/avalista invalidos")},
+        {54, s("54-Sacador/avalista nao informado")},
+        {57, s("57-Codigo da multa invalido")},
+        {58, s("58-Data da multa invalida")},
+        {60, s("60-Movimento para titulo nao cadastrado")},
+        {79, s("79-Data de juros de mora invalida")},
+        {80, s("80-Data do desconto invalida")},
+        {85, s("85-Titulo com pagamento vinculado")},
+        {88, s("88-E-mail do sacado nao lido no prazo de 5 dias")},
+        {91, s("91-E-mail do sacado nao recebido")},
+    };
+    m[toRetornoBaixadoInstAgencia] = {
+        {0, s("00-Baixado conforme instrucoes na agencia")},
+        {14, s("14-Titulo protestado")},
+        {15, s("15-Titulo excluido")},
+        {16, s("16-Titulo baixado pelo banco por decurso de prazo")},
+        {20, s("20-Titulo baixado e transferido para desconto")},
+    };
+    m[toRetornoBaixadoViaArquivo] = {
+        {0, s("00-Ocorrencia aceita")},
+        {10, s("10=Baixa comandada pelo cliente")},
+    };
+    m[toRetornoBaixaRejeitada] = {
+        {4, s("04-Codigo de ocorrencia nao permitido para a carteira")},
+        {7, s("07-Agencia/conta/digito invalidos")},
+        {8, s("08-Nosso numero invalido")},
+        {10, s("10-Carteira invalida")},
+        {15, s("15-Caracteristicas da cobranca incompativeis")},
+        {40, s("40-Titulo com ordem de protesto emitida")},
+        {42, s("42-Codigo para baixa/devolucao invalido")},
+        {60, s("60-Movimento para titulo nao cadastrado")},
+        {77, s("77-Transferencia para desconto nao permitida para a carteira do titulo")},
+        {85, s("85-Titulo com pagamento vinculado")},
+    };
+    m[toRetornoComandoRecusado] = {
+        {1, s("01-Codigo do banco invalido")},
+        {2, s("02-Codigo do registro detalhe invalido")},
+        {4, s("04-Codigo de ocorrencia nao permitido para a carteira")},
+        {5, s("05-Codigo de ocorrencia nao numerico")},
+        {7, s("07-Agencia/conta/digito invalidos")},
+        {8, s("08-Nosso numero invalido")},
+        {10, s("10-Carteira invalida")},
+        {15, s("15-Caracteristicas da cobranca incompativeis")},
+        {16, s("16-Data de vencimento invalida")},
+        {17, s("17-Data de vencimento anterior a data de emissao")},
+        {18, s("18-Vencimento fora do prazo de operacao")},
+        {20, s("20-Valor do titulo invalido")},
+        {21, s("21-Especie do titulo invalida")},
+        {22, s("22-Especie nao permitida para a carteira")},
+        {24, s("24-Data de emissao invalida")},
+        {28, s("28-Codigo de desconto invalido")},
+        {29, s("29-Valor do desconto maior/igual ao valor do titulo")},
+        {30, s("30-Desconto a conceder nao confere")},
+        {31, s("31-Concessao de desconto - ja existe desconto anterior")},
+        {33, s("33-Valor do abatimento invalido")},
+        {34, s("34-Valor do abatimento maior/igual ao valor do titulo")},
+        {36, s("36-Concessao de abatimento - ja existe abatimento anterior")},
+        {38, s("38-Prazo para protesto invalido")},
+        {39, s("39-Pedido de protesto nao permitido para o titulo")},
+        {40, s("40-Titulo com ordem de protesto emitida")},
+        {41, s("41-Pedido de cancelamento/sustacao para titulo sem instrucao de protesto")},
+        {42, s("42-Codigo para baixa/devolucao invalido")},
+        {45, s("45-Nome do sacado nao informado")},
+        {46, s("46-Tipo/numero de inscricao do sacado invalidos")},
+        {47, s("47-Endereco do sacado nao informado")},
+        {48, s("48-CEP invalido")},
+        {50, s("50-CEP referente a um banco correspondente")},
+        {53, s("53-Tipo de inscricao do sacador/avalista invalido")},
+        {60, s("60-Movimento para titulo nao cadastrado")},
+        {85, s("85-Titulo com pagamento vinculado")},
+        {86, s("86-Seu numero invalido")},
+        {94, s("94-Titulo penhorado - instrucao nao liberada pela agencia")},
+    };
+    m[toRetornoDebitoTarifas] = TarifasBicNordesteHSBC();
+    m[toRetornoDesagendamentoDebitoAutomatico] = {
+        {81, s("81-Tentativas esgotadas, baixado")},
+        {82, s("82-Tentativas esgotadas, pendente")},
+        {83, s("83-Cancelado pelo sacado e mantido pendente, conforme negociacao")},
+        {84, s("84-Cancelado pelo sacado e baixado, conforme negociacao")},
+    };
+    m[toRetornoEntradaRejeitaCEPIrregular] = {{48, s("48-CEP invalido")}};
+    m[toRetornoLiquidado] = {
+        {0, s("00-Titulo pago com dinheiro")},
+        {15, s("15-Titulo pago com cheque")},
+        {42, s("42-Rateio nao efetuado")},
+    };
+    m[toRetornoLiquidadoAposBaixaOuNaoRegistro] = {{0, s("00-Pago com dinheiro")}, {15, s("15-Pago com cheque")}};
+    m[toRetornoLiquidadoEmCartorio] = {{0, s("00-Pago com dinheiro")}, {15, s("15-Pago com cheque")}};
+    m[toRetornoOcorrenciasDoSacado] = {
+        {78, s("78-Sacado alega que o faturamento e indevido")},
+        {116, s("116-Sacado aceita/reconhece o faturamento")},
+    };
+    m[toRetornoRegistroConfirmado] = {
+        {0, s("00-Ocorrencia aceita")},
+        {1, s("01-Codigo do banco invalido")},
+        {4, s("04-Codigo do movimento nao permitido para a carteira")},
+        {15, s("15-Caracteristicas da cobranca incompativeis")},
+        {17, s("17-Data de vencimento anterior a data de emissao")},
+        {21, s("21-Especie do titulo invalida")},
+        {24, s("24-Data da emissao invalida")},
+        {38, s("38-Prazo para protesto invalido")},
+        {39, s("39-Pedido de protesto nao permitido para o titulo")},
+        {43, s("43-Prazo para baixa e devolucao invalido")},
+        {45, s("45-Nome do sacado invalido")},
+        {46, s("46-Tipo/numero de inscricao do sacado invalidos")},
+        {47, s("47-Endereco do sacado nao informado")},
+        {48, s("48-CEP invalido")},
+        {50, s("50-CEP referente a banco correspondente")},
+        {53, s("53-Numero de inscricao do sacador/avalista invalido (CPF/CNPJ)")},
+        {54, s("54-Sacador/avalista nao informado")},
+        {67, s("67-Debito automatico agendado")},
+        {68, s("68-Debito nao agendado - erro nos dados de remessa")},
+        {69, s("69-Debito nao agendado - sacado nao consta no cadastro de autorizante")},
+        {70, s("70-Debito nao agendado - cedente nao autorizado pelo sacado")},
+        {71, s("71-Debito nao agendado - cedente nao participa da modalidade de debito automatico")},
+        {72, s("72-Debito nao agendado - codigo de moeda diferente de R$")},
+        {73, s("73-Debito nao agendado - data de vencimento invalida")},
+        {75, s("75-Debito nao agendado - tipo do numero de inscricao do sacado debitado invalido")},
+        {86, s("86-Seu numero do documento invalido")},
+        {89, s("89-E-mail do sacado nao enviado - titulo com debito automatico")},
+        {90, s("90-E-mail do sacado nao enviado - titulo de cobranca sem registro")},
+    };
+    m[toRetornoRegistroRecusado] = {
+        {2, s("02-Codigo do registro detalhe invalido")},
+        {3, s("03-Codigo da Ocorrencia Invalida")},
+        {4, s("04-Codigo da ocorrencia nao permitida para a carteira")},
+        {5, s("05-Codigo de ocorrencia nao numerico")},
+        {7, s("Agencia/conta/digito invalidos")},
+        {8, s("Nosso numero invalido")},
+        {9, s("Nosso numero duplicado")},
+        {10, s("Carteira invalida")},
+        {13, s("Identificacao da emissao do bloqueto invalida")},
+        {16, s("Data de vencimento invalida")},
+        {18, s("Vencimento fora do prazo de operacao")},
+        {20, s("Valor do titulo invalido")},
+        {21, s("Especie do titulo invalida")},
+        {22, s("Especie nao permitida para a carteira")},
+        {24, s("Data de emissao invalida")},
+        {28, s("Codigo do desconto invalido")},
+        {38, s("Prazo para protesto invalido")},
+        {44, s("Agencia cedente nao prevista")},
+        {45, s("Nome do sacado nao informado")},
+        {46, s("Tipo/numero de inscricao do sacado invalidos")},
+        {47, s("Endereco do sacado nao informado")},
+        {48, s("CEP invalido")},
+        {50, s("CEP irregular - banco correspondente")},
+        {63, s("Entrada para titulo ja cadastrado")},
+        {65, s("Limite excedido")},
+        {66, s("Numero de autorizacao inexistente")},
+        {68, s("Debito nao agendado - erro nos dados de remessa")},
+        {69, s("Debito nao agendado - sacado nao consta no cadastro de autorizante")},
+        {70, s("Debito nao agendado - cedente nao autorizado pelo sacado")},
+        {71, s("Debito nao agendado - cedente nao participa do debito automatico")},
+        {72, s("Debito nao agendado - codigo de moeda diferente de R$")},
+        {73, s("Debito nao agendado - data de vencimento invalida")},
+        {74, s("Debito nao agendado - conforme seu pedido, titulo nao registrado")},
+        {75, s("Debito nao agendado - Tipo de numero de inscricao de debitado invalido")},
+    };
+    return m;
+}
+
+}  // namespace
+
+const TabelaMotivosPorOcorrencia& MotivosBicNordesteHSBC()
+{
+    static const TabelaMotivosPorOcorrencia tabela = CriarMotivosBicNordesteHSBC();
+    return tabela;
+}
+
+QString MotivoBicNordesteHSBC(TZUZuTipoOcorrencia tipo, int codMotivo)
+{
+    const TabelaMotivosPorOcorrencia& tabela = MotivosBicNordesteHSBC();
+    const auto it = tabela.find(tipo);
+    return MotivoOuOutros(it != tabela.end() ? &it->second : nullptr, codMotivo);
+}
+
+QString CodigoRemessaBicNordesteHSBC(TZUZuTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaAlterarNumeroControle: return QStringLiteral("08");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaCancelarInstrucaoProtestoBaixa: return QStringLiteral("18");
+    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("19");
+    case toRemessaOutrasOcorrencias: return QStringLiteral("31");
+    default: return QStringLiteral("01");
+    }
+}
+
+TZUZuTipoOcorrencia TipoRemessaBicNordesteHSBC(int codigo)
+{
+    switch (codigo) {
+    case 2: return toRemessaBaixar;
+    case 4: return toRemessaConcederAbatimento;
+    case 5: return toRemessaCancelarAbatimento;
+    case 6: return toRemessaAlterarVencimento;
+    case 8: return toRemessaAlterarNumeroControle;
+    case 9: return toRemessaProtestar;
+    case 18: return toRemessaCancelarInstrucaoProtestoBaixa;
+    case 19: return toRemessaCancelarInstrucaoProtesto;
+    case 31: return toRemessaOutrasOcorrencias;
+    default: return toRemessaRegistrar;
+    }
+}
+
+QString EspecieComoCodigo(const QString& especie, const std::map<QString, QString>& codigos)
+{
+    const auto it = codigos.find(especie.trimmed());
+    return it != codigos.end() ? it->second : especie;
+}
+
+QString ExatoComoGuardado(const QString& valor, int largura, const QString& descricao, const QString& nomeBanco)
+{
+    if (valor.size() != largura)
+        RaiseBoleto(QStringLiteral("%1 \"%2\" deve ter %3 caracteres para o %4 (tem %5).")
+                        .arg(descricao, valor).arg(largura).arg(nomeBanco).arg(valor.size()));
+    return valor;
+}
+
+}  // namespace ZUZuLayout
+
+// (end of the Bic, Nordeste and HSBC helpers)

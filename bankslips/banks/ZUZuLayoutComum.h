@@ -295,3 +295,34 @@ private:
 };
 
 }  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Bic, Nordeste and HSBC: the one table of rejection reasons the three layouts answer
+// (keyed by the occurrence of the returned title, then by the reason code).
+
+namespace ZUZuLayout {
+
+using TabelaMotivosPorOcorrencia = std::map<TZUZuTipoOcorrencia, Motivos>;
+
+// The whole table (fourteen occurrences).
+const TabelaMotivosPorOcorrencia& MotivosBicNordesteHSBC();
+// The text of a reason under the occurrence; "NN - Outros Motivos" when the occurrence
+// or the reason has no entry.
+QString MotivoBicNordesteHSBC(TZUZuTipoOcorrencia tipo, int codMotivo);
+
+// The CNAB 400 remittance code of an occurrence in the three layouts ("01" for a
+// registration and for any occurrence they do not send), and its inverse.
+QString CodigoRemessaBicNordesteHSBC(TZUZuTipoOcorrencia tipo);
+TZUZuTipoOcorrencia TipoRemessaBicNordesteHSBC(int codigo);
+
+// The kind of document written at 148-149: the code of `especie` in `codigos`, or
+// the text itself when it has none.
+QString EspecieComoCodigo(const QString& especie, const std::map<QString, QString>& codigos);
+
+// A value that the bank's record takes as held, `largura` characters exactly; one of
+// another size is refused, naming it, instead of shifting the fields after it.
+QString ExatoComoGuardado(const QString& valor, int largura, const QString& descricao, const QString& nomeBanco);
+
+}  // namespace ZUZuLayout
+
+// (end of the Bic, Nordeste and HSBC helpers)
