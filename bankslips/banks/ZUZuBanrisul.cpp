@@ -466,7 +466,7 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
     const bool desconto = Positivo(t->ValorDesconto);
     const QString codDesconto = !desconto ? QStringLiteral("0")
                                           : Definida(t->DataDesconto) ? QStringLiteral("1") : QStringLiteral("3");
-    const QString numero = [this] { return ZeroFill(++fSequencia240, 5); }();
+    const QString numero = ZeroFill(++fSequencia240, 5);
 
     FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));
     p.literal(1, QStringLiteral("04100013")).text(9, 5, numero).literal(14, QStringLiteral("P ")).literal(16, movimento)

@@ -226,3 +226,17 @@ TEST(BRB, ReadsReturnFile)
     EXPECT_EQ(Msg([&] { b.layout()->LerRetorno400(copia); }), QStringLiteral("retorno.retnão é um arquivo de retorno do BRB"));
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 3);
 }
+
+// The remittance takes the widths the layout declares and no other.
+TEST(BRB, RemittanceRefusesALineOfAnotherWidth)
+{
+    struct HeaderLongo : TZUZuBancoBRB {
+        using TZUZuBancoBRB::TZUZuBancoBRB;
+        void GerarRegistroHeader400(int, QStringList& ARemessa) override { ARemessa.append(QString(40, QLatin1Char('X'))); }
+    };
+    BRB b;
+    b.titulo(QStringLiteral("1"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+    b.boleto.Banco()->InstalarBancoClass(std::make_unique<HeaderLongo>(b.boleto.Banco()));
+    EXPECT_TRUE(Msg([&] { b.remessa(); }).startsWith(QStringLiteral("Registro 1 da remessa com 40 caracteres; o layout CNAB400 exige 39.")));
+    EXPECT_FALSE(b.arquivoGravado());
+}
