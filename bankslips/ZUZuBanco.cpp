@@ -77,6 +77,11 @@ QString TZUZuBancoClass::CalcularDigitoBarras(const QString& CodigoBarras)
     return QString::number(11 - r);
 }
 
+int TZUZuBancoClass::LarguraRegistroRemessa(int, int larguraDoLayout) const
+{
+    return larguraDoLayout;
+}
+
 QString TZUZuBancoClass::CalcularDigitoVerificador(TZUZuTitulo*)
 {
     return QString();

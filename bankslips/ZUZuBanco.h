@@ -89,6 +89,10 @@ public:
     virtual bool ValidarDadosRetorno(const QString& AAgencia, const QString& AContaCedente,
                                      const QString& ACNPJCPF = QString(), bool AValidaCodCedente = false);
 
+    // The width a remittance line must have (`numeroLinha` counts from 1): the width of
+    // the file form (240 or 400) unless the bank's own file has lines of other widths.
+    virtual int LarguraRegistroRemessa(int numeroLinha, int larguraDoLayout) const;
+
 protected:
     // Raises "Função <name> não implementada  para o banco <Nome>" with the lines that follow it.
     [[noreturn]] void ErroFuncaoNaoImplementada(const QString& NomeFuncao) const;

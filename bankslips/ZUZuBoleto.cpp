@@ -346,10 +346,11 @@ QString TZUZuBoleto::GerarRemessa(int NumeroRemessa)
             const qsizetype fim = item.indexOf(QStringLiteral("\r\n"), inicio);
             const QStringView registro = QStringView(item).mid(inicio, (fim < 0 ? item.size() : fim) - inicio);
             ++numeroLinha;
-            if (registro.size() != largura)
-                RaiseBoleto(QStringLiteral("Registro %1 da remessa com %2 caracteres; o layout CNAB%3 exige %3.\r\n"
+            const int esperada = fBanco->BancoClass()->LarguraRegistroRemessa(numeroLinha, largura);
+            if (registro.size() != esperada)
+                RaiseBoleto(QStringLiteral("Registro %1 da remessa com %2 caracteres; o layout CNAB%3 exige %4.\r\n"
                                            "O arquivo não foi gravado.")
-                                .arg(numeroLinha).arg(registro.size()).arg(largura));
+                                .arg(numeroLinha).arg(registro.size()).arg(largura).arg(esperada));
             if (!AppendCp1252(conteudo, registro))
                 RaiseBoleto(QStringLiteral("Registro %1 da remessa contém um caractere de controle.\r\n"
                                            "O arquivo não foi gravado.").arg(numeroLinha));

@@ -215,32 +215,7 @@ QString TZUZuBancoBanestes::CalcularCampoASBACE(TZUZuTitulo* t)
         RaiseBoleto(QStringLiteral("Chave ASBACE inválida: \"%1\" (são exigidos 23 dígitos: nosso número com 8, "
                                    "conta com 11, modalidade com 1 e o número do banco).").arg(k));
 
-    static const QString pesos1 = QStringLiteral("21212121212121212121212");
-    int soma = 0;
-    for (int i = 0; i < 23; ++i) {
-        int p = k.at(i).digitValue() * pesos1.at(i).digitValue();
-        if (p > 9)
-            p -= 9;
-        soma += p;
-    }
-    int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
-
-    static const QString pesos2 = QStringLiteral("765432765432765432765432");
-    int d2 = 0;
-    for (;;) {
-        const QString texto = k + QString::number(d1);
-        int s = 0;
-        for (int i = 0; i < 24; ++i)
-            s += texto.at(i).digitValue() * pesos2.at(i).digitValue();
-        const int r = s % 11;
-        if (r == 1) {
-            d1 = (d1 + 1) % 10;
-            continue;
-        }
-        d2 = r == 0 ? 0 : 11 - r;
-        break;
-    }
-    return k + QString::number(d1) + QString::number(d2);
+    return k + CalculaDigitosChaveASBACE(k);
 }
 
 QString TZUZuBancoBanestes::ASBACE() const
@@ -274,7 +249,7 @@ void TZUZuBancoBanestes::GerarRegistroHeader400(int, QStringList& ARemessa)
     FixedRecord h = RegistroCnab(400, QStringLiteral("Header"));
     h.literal(1, QStringLiteral("01REMESSA01")).text(12, 15, QStringLiteral("COBRANCA"))
         .number(27, 11, OnlyNumber(c->Conta().trimmed().left(11))).blanks(38, 9).text(47, 30, c->Nome)
-        .number(77, 3, fpNumero).literal(80, QStringLiteral("BANESTES")).blanks(88, 7)
+        .number(77, 3, fpNumero).text(80, 8, fpNome).blanks(88, 7)
         .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy")).blanks(101, 294).literal(395, QStringLiteral("000001"));
     AdicionarRegistro(ARemessa, h.toString());
 }
@@ -293,6 +268,11 @@ static QString Ocorrencia400Banestes(TZUZuTipoOcorrencia t)
     case toRemessaOutrasOcorrencias: return QStringLiteral("31");
     default: return QStringLiteral("01");
     }
+}
+
+QString TZUZuBancoBanestes::CampoNossoNumero400(TZUZuTitulo* t)
+{
+    return (t->NossoNumero().left(8) + CalcularDigitoVerificador(t)).leftJustified(10, QLatin1Char('0'));
 }
 
 void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemessa)
@@ -321,7 +301,7 @@ void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
     d.literal(1, QStringLiteral("1")).text(2, 2, c->TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"))
         .number(4, 14, OnlyNumber(c->CNPJCPF())).number(18, 11, OnlyNumber(c->Conta().trimmed().left(11)))
         .blanks(29, 9).text(38, 25, t->SeuNumero)
-        .text(63, 10, (t->NossoNumero().left(8) + CalcularDigitoVerificador(t)).leftJustified(10, QLatin1Char('0')))
+        .text(63, 10, CampoNossoNumero400(t))
         .text(73, 1, t->PercentualMulta > 0 ? QStringLiteral("1") : QStringLiteral("0"))
         .number(74, 9, Centesimos(t->PercentualMulta)).blanks(83, 6).literal(89, QStringLiteral("00"))
         .literal(91, QStringLiteral("00")).text(93, 1, tipoAval).number(94, 14, OnlyNumber(av.CNPJCPF))
@@ -423,7 +403,7 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         t->setVencimento(DataDDMMAA(l, 147));
         t->ValorDocumento = Valor(l, 156, 10);
         LerValoresDetalhe400(t, l);
-        t->setNossoNumero(Campo(l, 63, 8));
+        t->setNossoNumero(Campo(l, 63, TamanhoNossoNumeroRetorno400()));
         t->setCarteira(Campo(l, 108, 1));
         t->ValorDespesaCobranca = Valor(l, 176, 13);
         if (Inteiro(l, 111, 6) != 0) {

@@ -27,11 +27,16 @@ public:
 
 
     // The ASBACE key of the title: nosso número, account, modality and bank, with two check digits.
-    QString CalcularCampoASBACE(TZUZuTitulo* ZUZuTitulo);
+    virtual QString CalcularCampoASBACE(TZUZuTitulo* ZUZuTitulo);
     // The key of the last bar code built, in groups of four.
     QString ASBACE() const;
     void setASBACE(const QString& v) { fASBACE = v; }
 
 protected:
+    // The nosso número and its check digits at 063-072 of the CNAB 400 detail, and how
+    // many characters of the return detail from 063 on are the nosso número.
+    virtual QString CampoNossoNumero400(TZUZuTitulo* ZUZuTitulo);
+    virtual int TamanhoNossoNumeroRetorno400() const { return 8; }
+
     QString fASBACE;
 };

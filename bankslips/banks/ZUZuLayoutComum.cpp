@@ -733,3 +733,49 @@ QString ExatoComoGuardado(const QString& valor, int largura, const QString& desc
 }  // namespace ZUZuLayout
 
 // (end of the Bic, Nordeste and HSBC helpers)
+
+// ---------------------------------------------------------------------------
+// ASBACE collection key
+
+namespace ZUZuLayout {
+
+QString CalculaDigitosChaveASBACE(const QString& chaveSemDigitos)
+{
+    for (QChar c : chaveSemDigitos)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            RaiseBoleto(QStringLiteral("Chave ASBACE inválida: \"%1\" (só são aceitos dígitos).").arg(chaveSemDigitos));
+
+    const qsizetype n = chaveSemDigitos.size();
+    int soma = 0;
+    for (qsizetype i = n - 1, peso = 2; i >= 0; --i, peso = 3 - peso) {
+        int p = chaveSemDigitos.at(i).digitValue() * int(peso);
+        if (p > 9)
+            p -= 9;
+        soma += p;
+    }
+    int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
+
+    // Weighted sum of the text without the first digit; the first digit always takes
+    // the weight 2, so each retry only changes that term.
+    int somaTexto = 0;
+    for (qsizetype i = n - 1, peso = 3; i >= 0; --i, peso = peso == 7 ? 2 : peso + 1)
+        somaTexto += chaveSemDigitos.at(i).digitValue() * int(peso);
+    int d2 = 0;
+    for (int tentativas = 0; tentativas <= 10; ++tentativas) {
+        const int r = (somaTexto + d1 * 2) % 11;
+        if (r == 1) {
+            d1 = (d1 + 1) % 10;
+            continue;
+        }
+        d2 = r == 0 ? 0 : 11 - r;
+        break;
+    }
+    return QString::number(d1) + QString::number(d2);
+}
+
+QString NumeroComMascara(const QString& texto, const QString& mascara)
+{
+    return ::FormatFloat(mascara, double(::StrToInt64(texto.trimmed())));
+}
+
+}  // namespace ZUZuLayout

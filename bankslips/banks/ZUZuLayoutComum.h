@@ -326,3 +326,24 @@ QString ExatoComoGuardado(const QString& valor, int largura, const QString& desc
 }  // namespace ZUZuLayout
 
 // (end of the Bic, Nordeste and HSBC helpers)
+
+// ---------------------------------------------------------------------------
+// ASBACE collection key (Banestes, Banese, Banrisul, BRB)
+
+namespace ZUZuLayout {
+
+// The two check digits of an ASBACE key over the digits of `chaveSemDigitos` (any
+// length): the first is modulo 10 with the weights 2 and 1 from the rightmost digit (a
+// product above 9 counts minus 9); the second is modulo 11 with the weights 2 to 7
+// over the text followed by the first digit, where a remainder of 1 raises the first
+// digit by one (9 becomes 0) and the second is computed again. A text holding anything
+// but digits is refused.
+QString CalculaDigitosChaveASBACE(const QString& chaveSemDigitos);
+
+// An integer text formatted with a numeric mask of the program's formats ("000,000":
+// at least six digits with the thousands separator); a text that is not an integer
+// fails with the conversion error.
+QString NumeroComMascara(const QString& texto, const QString& mascara);
+
+}  // namespace ZUZuLayout
+// (end of the ASBACE key)
