@@ -1,6 +1,7 @@
 #include "finance/uCadTalaoCheque.h"
 
 #include "data/SqlFragment.h"
+#include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -23,6 +24,7 @@
 #include "reports/uRelCopiaChequeInterno.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
+#include "shell/base/uFormBaseConsulta.h"
 #include "shell/uSenhaMaster.h"
 #include "shell/util/uFuncoes.h"
 
