@@ -93,8 +93,11 @@ protected:
             m->hide();
             return r;
         }
+        if (outro) return outro(d);
         return int(QDialog::Accepted);
     }
+    // Drives any other modal window.
+    std::function<int(QDialog*)> outro;
     Money total(int id, const char* coluna)
     {
         return money(QString("select %1 from LANCAMENTO_A_RECEBER where ID = ?").arg(coluna), {id});

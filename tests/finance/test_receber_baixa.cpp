@@ -344,3 +344,105 @@ TEST_F(Baixa, AFailedReversalIsReportedAndChangesNothing)
     EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1000.00"));
     EXPECT_TRUE(logs("D").isEmpty());
 }
+
+// ---------------------------------------------------------------- the settlement dialog
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "platform/Screenshot.h"
+
+class BaixaDialogo : public ReceberTest {
+protected:
+    // Shows the dialog, lets `age` work on it and gives the dialog's result.
+    int mostra(TfLancamentosAReceberBaixa& dlg, const std::function<void(TfLancamentosAReceberBaixa&)>& age)
+    {
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfLancamentosAReceberBaixa*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            age(*m);
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        };
+        return Dialogs().ShowModal(&dlg);
+    }
+    void prepara(TfLancamentosAReceberBaixa& dlg, int id, const QDate& venc)
+    {
+        dlg.bInserir = dlg.bPagar_Baixar = true;
+        dlg.iID_Lancamentos = id;
+        dlg.iID_Cliente = kCliente;
+        dlg.dtVencimento = venc;
+        dlg.sNomeCliente = "MARIA DA FESTA";
+        dlg.sDocumento = "DOC-1";
+        dlg.edtSaldo->setText("1000,00");
+    }
+};
+
+TEST_F(BaixaDialogo, ShowsTheChargesOfTheDateAndStoresThePayment)
+{
+    const QDate venc = kHoje.addDays(-10);
+    const int id = receber(venc);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, venc);
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        EXPECT_EQ(m.edtJuros->text(), "10,00");
+        EXPECT_EQ(m.edtTxJuros->text(), "1,0000");
+        EXPECT_EQ(m.edtMulta->text(), "20,00");
+        EXPECT_EQ(m.edtTxMulta->text(), "2,0000");
+        EXPECT_EQ(m.edtValorPagar->text(), "1030,00");
+        EXPECT_EQ(m.edtSaldoRestar->text(), "0,00");
+        EXPECT_EQ(m.lblDiasAtraso->text(), "Dias de atraso : ( 10 )");
+        EXPECT_EQ(m.lblDiaCarencia->text(), QString("Dias de Carência : 5"));
+        // A typed discount is kept across a date change.
+        m.edtDesconto->setText("4,00");
+        emit m.edtDesconto->editingFinished();
+        m.edtDataPagamento->setDate(kHoje.addDays(-1));
+        emit m.edtDataPagamento->editingFinished();
+        EXPECT_EQ(m.edtDesconto->text(), "4,00");
+        m.edtDataPagamento->setDate(kHoje);
+        emit m.edtDataPagamento->editingFinished();
+        EXPECT_EQ(m.edtValorPagar->text(), "1026,00");
+        SaveScreenshot(&m, "receber_baixa");
+        m.bbGravar->click();
+        EXPECT_TRUE(m.isVisible()) << "no payment type: the dialog stays open";
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    EXPECT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("1026.00"));
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("4.00"));
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(),
+              QString("VENC. Nº %1 Cód.Cli.Nº 300 DOC-1").arg(id).left(40));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+}
+
+TEST_F(BaixaDialogo, AZeroBalanceGivesZeroPercentagesAndAPartialPaymentLeavesTheRest)
+{
+    const int id = receber(kHoje);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, kHoje);
+    dlg.edtSaldo->setText("0,00");
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        m.edtJuros->setText("5,00");
+        emit m.edtJuros->editingFinished();
+        EXPECT_EQ(m.edtTxJuros->text(), "0,0000");
+        m.edtSaldo->setText("1000,00");
+        m.edtJuros->setText("0,00");
+        emit m.edtJuros->editingFinished();
+        m.edtValorPagar->setText("300,00");
+        emit m.edtValorPagar->editingFinished();
+        EXPECT_EQ(m.edtSaldoRestar->text(), "700,00");
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    EXPECT_TRUE(dlg.bConfirmar);
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("700.00"));
+}
