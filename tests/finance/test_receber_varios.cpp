@@ -93,3 +93,51 @@ TEST_F(Varios, AFailureAtRowThreeOfFiveChangesNone)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the dialog
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "finance/uAlterarVariosCR.h"
+#include "platform/Screenshot.h"
+
+namespace {
+
+TEST_F(Varios, TheDialogFiltersByDueDateMarksAndChangesTheMarkedOnes)
+{
+    QList<int> ids = cinco();
+    exec("update LANCAMENTO_A_RECEBER set DT_VENCIMENTO = ? where ID = ?", {kHoje.addDays(-40), ids[0]});
+    TfAlterarVariosCR dlg;
+    outro = [&](QDialog* d) {
+        auto* m = qobject_cast<TfAlterarVariosCR*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        QCoreApplication::processEvents();
+        m->edtVencInicio->setText(kHoje.addDays(-1).toString("dd/MM/yyyy"));
+        m->bbLocalizar->click();
+        TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
+        EXPECT_EQ(ds.RecordCount(), 4) << "only the first date given: due on or after it";
+        m->bbMarcarTodos->click();
+        EXPECT_TRUE(ds.Locate("ID", ids[1]));
+        MarcacaoLista::Alterna(ds);  // the 200.00 one stays as it is
+        m->edtNovoValor->setText("0");
+        m->edtNovoNumDocumento->setText("NOVO-DOC");
+        SaveScreenshot(m, "receber_alterar_varios");
+        m->bbGravar->click();
+        QCoreApplication::processEvents();
+        m->hide();
+        return 1;
+    };
+    Dialogs().ShowModal(&dlg);
+    EXPECT_EQ(dialogs->sawText("Processo concluído com sucesso!"), true) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_DOCUMENTO = 'NOVO-DOC'"), 3);
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}).toString(), "DOC-1");
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[0]}).toString(), "DOC-1");
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER"), Money::parse("1500.00"));
+    EXPECT_EQ(logs("U").size(), 3);
+}
+
+}  // namespace
