@@ -246,4 +246,19 @@ bool Estorna(QWidget* owner, int idPagamento)
     return false;
 }
 
+bool ExcluiLancamento(QWidget* owner, int idLancamento)
+{
+    if (!AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"), QStringLiteral("Confirmação"))) return false;
+    const QVariant n = DMClient2->ConsultaValor(
+        QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?"),
+        {idLancamento, Empresa()}, QStringLiteral("Pagamentos do Lançamento a Receber"));
+    if (n.isNull()) return false;
+    if (n.toInt() > 0) {
+        Aviso(QStringLiteral("Este lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."));
+        return false;
+    }
+    if (!SenhaMasterConfirmada(owner)) return false;
+    return DMClient2->ExcluirRegContasAReceber(idLancamento, Empresa(), Usuario());
+}
+
 }  // namespace BaixaReceber

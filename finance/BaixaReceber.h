@@ -64,6 +64,11 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 // Reverses payment idPagamento of the current company; true when it was removed.
 bool Estorna(QWidget* owner, int idPagamento);
 
+// Deletes receivable idLancamento of the current company: the question "Deseja realmente
+// excluir este registro ?", a refusal when it has payments (they are reversed first), the
+// supervisor password, then the row with its "D" audit row. True when deleted.
+bool ExcluiLancamento(QWidget* owner, int idLancamento);
+
 // The receivable's open balance: VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_HONORARIOS +
 // TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found).
 Money SaldoDoLancamento(int idLancamento);

@@ -446,3 +446,33 @@ TEST_F(BaixaDialogo, AZeroBalanceGivesZeroPercentagesAndAPartialPaymentLeavesThe
     EXPECT_TRUE(dlg.bConfirmar);
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("700.00"));
 }
+
+// ---------------------------------------------------------------- deleting a receivable
+
+TEST_F(Baixa, DeletingAsksRefusesOneWithPaymentsAndNeedsThePassword)
+{
+    const int pago = receber(kHoje);
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(pago, kHoje, kHoje)));
+    const int livre = receber(kHoje);
+    dialogs->clear();
+
+    dialogs->answers = {IDNO};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, livre));
+    EXPECT_EQ(dialogs->texts(), QStringList({"Deseja realmente excluir este registro ?"}));
+
+    dialogs->answers = {IDYES};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, pago));
+    EXPECT_EQ(dialogs->lastText(),
+              QString("Atenção...\nEste lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {pago}), 1);
+
+    dialogs->answers = {IDYES};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, livre)) << "no password";
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {livre}), 1);
+
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_TRUE(BaixaReceber::ExcluiLancamento(nullptr, livre));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {livre}), 0);
+    EXPECT_FALSE(logs("D").isEmpty());
+}
