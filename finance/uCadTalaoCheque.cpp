@@ -2,6 +2,7 @@
 
 #include "finance/ControlesFinanca.h"
 #include "data/SqlFragment.h"
+#include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -24,6 +25,7 @@
 #include "reports/uRelCopiaChequeInterno.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
+#include "shell/base/uFormBaseConsulta.h"
 #include "shell/uSenhaMaster.h"
 #include "shell/util/uFuncoes.h"
 

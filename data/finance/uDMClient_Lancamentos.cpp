@@ -620,7 +620,7 @@ bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int id
 }
 
 struct Somas {
-    Money pago, juros, multa, outros, desconto;
+    Money pago, juros, multa, outros, desconto, honorarios;
     QDate ultima;
     int qtd = 0;
 };
@@ -638,6 +638,7 @@ Somas Soma(TClientDataSet& ds)
         s.multa += lc::Valor(ds, "VALOR_MULTA");
         s.outros += lc::Valor(ds, "VALOR_OUTROS");
         s.desconto += lc::Valor(ds, "VALOR_DESCONTO");
+        s.honorarios += lc::Valor(ds, "VALOR_HONORARIOS");
         const QDate d = ds.FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate();
         if (d.isValid() && (!s.ultima.isValid() || d > s.ultima)) s.ultima = d;
         ++s.qtd;
@@ -725,8 +726,12 @@ bool TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
         server_, *this, QStringLiteral("LANCAMENTO_A_RECEBER"), pID, QStringLiteral("Atualiza-Lançamento A Receber."),
         *cdsLancamento_A_Receber_PG, [&] { SelecionarLancamento_Receber_Cupom_PG(pID, empresa); },
         [&](const ltot::Somas& s) {
+            // The fees a payment charged are owed too: without them a receivable settled
+            // with fees would show a balance below zero.
             return AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(pID, s.qtd, s.multa, s.juros, s.outros, s.desconto,
-                                                                       s.pago, s.ultima);
+                                                                       s.pago, s.ultima)
+                && Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = ? where ID = ?"),
+                           {s.honorarios.toSqlText(2), pID}, QStringLiteral("Atualiza-Lançamento A Receber."));
         });
 }
 

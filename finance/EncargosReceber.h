@@ -1,0 +1,59 @@
+// The charges of a receivable at a payment date: interest and fine when paid late beyond
+// the grace days, a pro-rata discount when paid early beyond them, all from the company's
+// CONTA_RECEBER_* settings and the open balance. One rule for every form that settles
+// receivables: the settlement dialog, the accounts-receivable form (in place) and the
+// batch settlement. Amounts are kept at 2 decimals and rates at 4, in exact decimals.
+#pragma once
+
+#include <QDate>
+
+#include "platform/Money.h"
+
+namespace EncargosReceber {
+
+// The company's rules (CONTA_RECEBER_JUROS, _MULTA, _DESCONTO, _DIA_CARRENCIA, _SEG_DIAS_BAIXA).
+struct Regras {
+    Money juros;     // monthly interest, percent
+    Money multa;     // fine, percent, charged once
+    Money desconto;  // monthly discount for early payment, percent
+    int carencia = 0;
+    int diasSeguranca = 0;
+    // The current company's general settings.
+    static Regras DaEmpresa();
+};
+
+// How the rule treats the figures already on screen.
+enum class Variante {
+    Baixa,    // the settlement dialog: a typed discount survives; fees and others are cleared when late
+    NoLugar,  // the accounts-receivable form: fees and others are kept; the discount follows the dates
+    Lote,     // the batch: every figure starts at 0 for each row
+};
+
+struct Encargos {
+    Money saldo;  // the open balance the charges are based on
+    Money juros, multa, outros, honorarios, desconto;           // 2 decimals
+    Money txJuros, txMulta, txOutros, txHonorarios, txDesconto; // 4 decimals
+    int dias = 0;        // whole days between due date and payment date (absolute)
+    bool atraso = false; // paid strictly after the due date
+};
+
+// n × (monthly rate ÷ 30) × balance ÷ 100, at 2 decimals.
+Money JurosProRata(int dias, Money saldo, Money taxaMensal);
+// amount ÷ balance × 100 at 4 decimals; 0 for a balance of 0.
+Money Taxa(Money valor, Money saldo);
+// balance × rate ÷ 100 at 2 decimals.
+Money ValorDaTaxa(Money saldo, Money taxa);
+
+// The charges from the dates, then the percentages from the amounts.
+void DasDatas(Encargos& e, Variante v, const Regras& r, const QDate& vencimento, const QDate& pagamento);
+// Every percentage from its amount.
+void TaxasDosValores(Encargos& e);
+// Every amount from its percentage.
+void ValoresDasTaxas(Encargos& e);
+// Balance + interest + fine + others + fees − discount: the most that may be paid.
+Money Total(const Encargos& e);
+
+// The days between a payment date and today beyond which the supervisor password is asked.
+bool ForaDosDiasDeSeguranca(const QDate& pagamento, const QDate& hoje, int diasSeguranca, int* dias = nullptr);
+
+}  // namespace EncargosReceber

@@ -1,0 +1,227 @@
+#include "finance/uLancamentosAReceberBaixa.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/uDMClient.h"
+#include "finance/BaixaReceber.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Formats.h"
+
+namespace ulancamentosareceberbaixa {
+
+QLineEdit* Caixa(QWidget* pai, const char* nome, bool leitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(leitura);
+    e->setText(QStringLiteral("0,00"));
+    return e;
+}
+
+Money Le(const QLineEdit* e)
+{
+    Money m;
+    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
+    return m;
+}
+
+QString Valor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
+QString Taxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
+
+}  // namespace ulancamentosareceberbaixa
+
+using namespace ulancamentosareceberbaixa;
+
+TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfFormBaseLancamentos(parent)
+{
+    setObjectName(QStringLiteral("fLancamentosAReceberBaixa"));
+    setWindowTitle(QStringLiteral("Pagar / Baixar Contas à Receber"));
+    auto* g = new QGridLayout(PainelCampos);
+    edtSaldo = Caixa(PainelCampos, "edtSaldo", true);
+    g->addWidget(new QLabel(QStringLiteral("Valor Saldo"), PainelCampos), 0, 0);
+    g->addWidget(edtSaldo, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Valor"), PainelCampos), 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("%"), PainelCampos), 1, 2);
+    const struct { const char* rotulo; QLineEdit** valor; QLineEdit** taxa; const char* nv; const char* nt; } linhas[] = {
+        {"Juros", &edtJuros, &edtTxJuros, "edtJuros", "edtTxJuros"},
+        {"Multa", &edtMulta, &edtTxMulta, "edtMulta", "edtTxMulta"},
+        {"Outros", &edtOutros, &edtTxOutros, "edtOutros", "edtTxOutros"},
+        {"Honorarios", &edtHonorarios, &edtTxHonorarios, "edtHonorarios", "edtTxHonorarios"},
+        {"Desconto", &edtDesconto, &edtTxDesconto, "edtDesconto", "edtTxDesconto"},
+    };
+    int l = 2;
+    for (const auto& x : linhas) {
+        *x.valor = Caixa(PainelCampos, x.nv);
+        *x.taxa = Caixa(PainelCampos, x.nt);
+        (*x.taxa)->setText(QStringLiteral("0,0000"));
+        g->addWidget(new QLabel(QString::fromUtf8(x.rotulo), PainelCampos), l, 0);
+        g->addWidget(*x.valor, l, 1);
+        g->addWidget(*x.taxa, l, 2);
+        connect(*x.valor, &QLineEdit::editingFinished, this, [this] {
+            CalcularTaxaSobValor();
+            CalcularValorAPagar();
+            CalcularSaldoARestar();
+        });
+        connect(*x.taxa, &QLineEdit::editingFinished, this, [this] {
+            CalcularValorSobTaxa();
+            CalcularValorAPagar();
+            CalcularSaldoARestar();
+        });
+        ++l;
+    }
+    edtValorPagar = Caixa(PainelCampos, "edtValorPagar");
+    edtSaldoRestar = Caixa(PainelCampos, "edtSaldoRestar", true);
+    connect(edtValorPagar, &QLineEdit::editingFinished, this, [this] { CalcularSaldoARestar(); });
+    edtDataPagamento = new QDateEdit(PainelCampos);
+    edtDataPagamento->setObjectName(QStringLiteral("edtDataPagamento"));
+    edtDataPagamento->setCalendarPopup(true);
+    edtDataPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtDataPagamento->setToolTip(QStringLiteral("Selecione uma data..."));
+    connect(edtDataPagamento, &QDateEdit::editingFinished, this, [this] { PreencherDados(); });
+    cboTipoPagamento = new QComboBox(PainelCampos);
+    cboTipoPagamento->setObjectName(QStringLiteral("cboTipoPagamento"));
+    cboTipoPagamento->setMinimumWidth(220);
+    g->addWidget(new QLabel(QStringLiteral("Valor a Pagar"), PainelCampos), l, 0);
+    g->addWidget(edtValorPagar, l++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Saldo a restar"), PainelCampos), l, 0);
+    g->addWidget(edtSaldoRestar, l++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Data do Pagamento"), PainelCampos), l, 0);
+    g->addWidget(edtDataPagamento, l++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tipo de Pagamento"), PainelCampos), l, 0);
+    g->addWidget(cboTipoPagamento, l++, 1, 1, 2);
+    lblDiasAtraso = new QLabel(QStringLiteral("Dias de Atraso : 0"), PainelCampos);
+    lblDiasAtraso->setObjectName(QStringLiteral("lblDiasAtraso"));
+    lblDiaCarencia = new QLabel(QStringLiteral("Dias de carência : 0"), PainelCampos);
+    lblDiaCarencia->setObjectName(QStringLiteral("lblDiaCarencia"));
+    lblDiaCarencia->setStyleSheet(QStringLiteral("color: green"));
+    g->addWidget(lblDiasAtraso, l, 0, 1, 2);
+    g->addWidget(lblDiaCarencia, l + 1, 0, 1, 2);
+    resize(520, 520);
+}
+
+EncargosReceber::Encargos TfLancamentosAReceberBaixa::LeCaixas() const
+{
+    EncargosReceber::Encargos e;
+    e.saldo = Le(edtSaldo);
+    e.juros = Le(edtJuros);
+    e.multa = Le(edtMulta);
+    e.outros = Le(edtOutros);
+    e.honorarios = Le(edtHonorarios);
+    e.desconto = Le(edtDesconto);
+    e.txJuros = Le(edtTxJuros);
+    e.txMulta = Le(edtTxMulta);
+    e.txOutros = Le(edtTxOutros);
+    e.txHonorarios = Le(edtTxHonorarios);
+    e.txDesconto = Le(edtTxDesconto);
+    return e;
+}
+
+void TfLancamentosAReceberBaixa::MostraCaixas(const EncargosReceber::Encargos& e)
+{
+    edtJuros->setText(Valor(e.juros));
+    edtMulta->setText(Valor(e.multa));
+    edtOutros->setText(Valor(e.outros));
+    edtHonorarios->setText(Valor(e.honorarios));
+    edtDesconto->setText(Valor(e.desconto));
+    edtTxJuros->setText(Taxa(e.txJuros));
+    edtTxMulta->setText(Taxa(e.txMulta));
+    edtTxOutros->setText(Taxa(e.txOutros));
+    edtTxHonorarios->setText(Taxa(e.txHonorarios));
+    edtTxDesconto->setText(Taxa(e.txDesconto));
+}
+
+void TfLancamentosAReceberBaixa::FormShow()
+{
+    TfFormBaseLancamentos::FormShow();
+    if (bPagar_Baixar) LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
+    if (DMClient) ConfigGerais::Carrega(DMClient->idEmpresa_DM);
+    cboTipoPagamento->clear();
+    cboTipoPagamento->addItem(QString(), QVariant());
+    if (DMClient && DMClient->Fitro_TipoPagamento_Todos()) {
+        TClientDataSet* t = DMClient->cdsTipoPagamento;
+        for (t->First(); !t->Eof(); t->Next())
+            cboTipoPagamento->addItem(t->FieldByName(QStringLiteral("DESCRICAO")).AsString(), t->FieldByName(QStringLiteral("ID")).AsInteger());
+    }
+    // A payment starts with no charge; the dates then give them.
+    for (QLineEdit* e : {edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto}) e->setText(QStringLiteral("0,00"));
+    for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxOutros, edtTxHonorarios, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
+    edtDataPagamento->setDate(Clock::Today());
+    PreencherDados();
+    edtValorPagar->setText(edtSaldo->text());
+    CalcularTaxaSobValor();
+    CalcularValorAPagar();
+    CalcularSaldoARestar();
+    cboTipoPagamento->setFocus();
+}
+
+void TfLancamentosAReceberBaixa::PreencherDados()
+{
+    const EncargosReceber::Regras r = EncargosReceber::Regras::DaEmpresa();
+    lblDiaCarencia->setText(QStringLiteral("Dias de Carência : ") + QString::number(r.carencia));
+    EncargosReceber::Encargos e = LeCaixas();
+    EncargosReceber::DasDatas(e, EncargosReceber::Variante::Baixa, r, dtVencimento, edtDataPagamento->date());
+    if (e.atraso) {
+        lblDiasAtraso->setText(QStringLiteral("Dias de atraso : ( ") + QString::number(e.dias) + QStringLiteral(" )"));
+        lblDiasAtraso->setStyleSheet(QStringLiteral("color: red"));
+    } else {
+        lblDiasAtraso->setText(QStringLiteral("Dias adiantado : ( ") + QString::number(e.dias) + QStringLiteral(" )"));
+        lblDiasAtraso->setStyleSheet(QStringLiteral("color: blue"));
+    }
+    MostraCaixas(e);
+    CalcularValorAPagar();
+    CalcularSaldoARestar();
+}
+
+void TfLancamentosAReceberBaixa::CalcularTaxaSobValor()
+{
+    EncargosReceber::Encargos e = LeCaixas();
+    EncargosReceber::TaxasDosValores(e);
+    MostraCaixas(e);
+}
+
+void TfLancamentosAReceberBaixa::CalcularValorSobTaxa()
+{
+    EncargosReceber::Encargos e = LeCaixas();
+    EncargosReceber::ValoresDasTaxas(e);
+    MostraCaixas(e);
+}
+
+void TfLancamentosAReceberBaixa::CalcularValorAPagar() { edtValorPagar->setText(Valor(EncargosReceber::Total(LeCaixas()))); }
+
+void TfLancamentosAReceberBaixa::CalcularSaldoARestar()
+{
+    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(LeCaixas()) - Le(edtValorPagar)));
+}
+
+void TfLancamentosAReceberBaixa::bbGravarClick()
+{
+    BaixaReceber::Pagamento p;
+    p.idLancamento = iID_Lancamentos;
+    p.vencimento = dtVencimento;
+    p.dataPagamento = edtDataPagamento->date();
+    p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
+    p.valor = Le(edtValorPagar).roundedHalfUp(2);
+    p.encargos = LeCaixas();
+    const QString doc = QStringLiteral("VENC. Nº ") + QString::number(iID_Lancamentos) + QStringLiteral(" Cód.Cli.Nº ")
+                        + QString::number(iID_Cliente) + QStringLiteral(" ") + sDocumento;
+    p.descricaoCaixa = sNomeCliente;
+    p.documentoCaixa = doc;
+    p.descricaoCaixaBanco = QStringLiteral("EXTRATO BANCO-") + sNomeCliente;
+    p.documentoCaixaBanco = doc;
+    p.descricaoBanco = sNomeCliente;
+    p.documentoBanco = sDocumento;
+    if (p.idTipoPagamento <= 0 && p.valor > Money() && p.valor <= EncargosReceber::Total(p.encargos)) cboTipoPagamento->setFocus();
+    int id = 0;
+    if (!BaixaReceber::Baixa(this, p, &id)) return;  // the dialog stays open
+    iID_Pagamento = id;
+    iID = id;
+    bConfirmar = true;
+    if (bFecharTelaAoGravar) accept();
+}

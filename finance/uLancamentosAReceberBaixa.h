@@ -1,0 +1,63 @@
+// "Pagar / Baixar Contas à Receber": one payment, whole or partial, against one
+// receivable. The caller refuses a settled receivable, sets bInserir and bPagar_Baixar,
+// the five public fields and the open balance in edtSaldo ("0.00"), shows it modally and
+// reads bConfirmar. The charges follow the company's rules (EncargosReceber) and every
+// charge may be changed as an amount or a percentage; saving runs BaixaReceber.
+#pragma once
+
+#include <QDate>
+
+#include "finance/EncargosReceber.h"
+#include "shell/base/uFormBaseLancamentos.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+class TfLancamentosAReceberBaixa : public TfFormBaseLancamentos {
+    Q_OBJECT
+public:
+    explicit TfLancamentosAReceberBaixa(QWidget* parent = nullptr);
+
+    int iID_Lancamentos = 0;
+    int iID_Cliente = 0;
+    QDate dtVencimento;
+    QString sNomeCliente;
+    QString sDocumento;
+
+    QLineEdit* edtSaldo = nullptr;
+    QLineEdit* edtJuros = nullptr;
+    QLineEdit* edtTxJuros = nullptr;
+    QLineEdit* edtMulta = nullptr;
+    QLineEdit* edtTxMulta = nullptr;
+    QLineEdit* edtOutros = nullptr;
+    QLineEdit* edtTxOutros = nullptr;
+    QLineEdit* edtHonorarios = nullptr;
+    QLineEdit* edtTxHonorarios = nullptr;
+    QLineEdit* edtDesconto = nullptr;
+    QLineEdit* edtTxDesconto = nullptr;
+    QLineEdit* edtValorPagar = nullptr;
+    QLineEdit* edtSaldoRestar = nullptr;
+    QDateEdit* edtDataPagamento = nullptr;
+    QComboBox* cboTipoPagamento = nullptr;
+    QLabel* lblDiasAtraso = nullptr;
+    QLabel* lblDiaCarencia = nullptr;
+
+    // The settlement's routines (see EncargosReceber).
+    void PreencherDados();
+    void CalcularTaxaSobValor();
+    void CalcularValorSobTaxa();
+    void CalcularValorAPagar();
+    void CalcularSaldoARestar();
+    // The payment stored by the last successful save.
+    int iID_Pagamento = 0;
+
+public Q_SLOTS:
+    void FormShow() override;
+    void bbGravarClick() override;
+
+private:
+    EncargosReceber::Encargos LeCaixas() const;
+    void MostraCaixas(const EncargosReceber::Encargos& e);
+};

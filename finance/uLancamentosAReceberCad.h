@@ -1,0 +1,33 @@
+// "Contas à Receber": enters one manual receivable of a client (bInserir) or edits the
+// current row of cdsLancamento_A_Receber. After bConfirmar, iID holds the saved row's ID.
+#pragma once
+
+#include "shell/base/uFormBaseLancamentos.h"
+
+class QComboBox;
+class QDateEdit;
+class QPlainTextEdit;
+class TDBEdit;
+
+class TfLancamentosAReceberCad : public TfFormBaseLancamentos {
+    Q_OBJECT
+public:
+    explicit TfLancamentosAReceberCad(QWidget* parent = nullptr);
+
+    int id_cliente = 0;
+    QString sNum_Nota;
+
+    TDBEdit* edtNumNota = nullptr;
+    TDBEdit* edtParcela = nullptr;
+    TDBEdit* edtParcelaDe = nullptr;
+    QDateEdit* edtVencimento = nullptr;
+    TDBEdit* edtValor = nullptr;
+    TDBEdit* edtNumDocumento = nullptr;
+    QComboBox* loockupTipoDocumento = nullptr;
+    QComboBox* lookupVendedor = nullptr;
+    QPlainTextEdit* memObs = nullptr;
+
+public Q_SLOTS:
+    void FormShow() override;
+    void bbGravarClick() override;
+};

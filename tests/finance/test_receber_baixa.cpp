@@ -1,0 +1,478 @@
+// The charge rule of receivables and the settlement and reversal of one payment.
+#include "tests/finance/ReceberFixture.h"
+
+#include "finance/EncargosReceber.h"
+
+using namespace receber_teste;
+using EncargosReceber::Encargos;
+using EncargosReceber::Regras;
+using EncargosReceber::Variante;
+
+namespace {
+
+Regras regras()
+{
+    Regras r;
+    r.juros = Money::parse("3");
+    r.multa = Money::parse("2");
+    r.desconto = Money::parse("1.5");
+    r.carencia = 5;
+    return r;
+}
+
+const QDate kVenc(2026, 5, 12);
+
+}  // namespace
+
+// ---------------------------------------------------------------- the charge rule
+
+TEST(EncargosReceber, TheWorkedExampleAndTheBoundaries)
+{
+    struct Caso {
+        const char* nome;
+        int dias;  // payment date minus due date
+        const char* juros;
+        const char* multa;
+        const char* desconto;
+        const char* aPagar;
+        const char* txJuros;
+        const char* txMulta;
+    };
+    const Caso casos[] = {
+        {"10 days late", 10, "10.00", "20.00", "0", "1030.00", "1.0000", "2.0000"},
+        {"5 days late (grace)", 5, "0", "0", "0", "1000.00", "0", "0"},
+        {"6 days late: all days and the whole fine", 6, "6.00", "20.00", "0", "1026.00", "0.6000", "2.0000"},
+        {"on the due date", 0, "0", "0", "0", "1000.00", "0", "0"},
+        {"5 days early (grace)", -5, "0", "0", "0", "1000.00", "0", "0"},
+        {"6 days early", -6, "0", "0", "3.00", "997.00", "0", "0"},
+        {"10 days early", -10, "0", "0", "5.00", "995.00", "0", "0"},
+    };
+    for (const Caso& c : casos) {
+        for (Variante v : {Variante::Baixa, Variante::NoLugar, Variante::Lote}) {
+            Encargos e;
+            e.saldo = Money::parse("1000.00");
+            EncargosReceber::DasDatas(e, v, regras(), kVenc, kVenc.addDays(c.dias));
+            SCOPED_TRACE(std::string(c.nome) + " variant " + std::to_string(int(v)));
+            EXPECT_EQ(e.juros, Money::parse(c.juros));
+            EXPECT_EQ(e.multa, Money::parse(c.multa));
+            EXPECT_EQ(e.desconto, Money::parse(c.desconto));
+            EXPECT_EQ(EncargosReceber::Total(e), Money::parse(c.aPagar));
+            EXPECT_EQ(e.txJuros, Money::parse(c.txJuros));
+            EXPECT_EQ(e.txMulta, Money::parse(c.txMulta));
+            EXPECT_EQ(e.dias, std::abs(c.dias));
+            EXPECT_EQ(e.atraso, c.dias > 0);
+        }
+    }
+}
+
+TEST(EncargosReceber, ATypedDiscountSurvivesADateChangeInTheDialogButNotInPlace)
+{
+    Encargos e;
+    e.saldo = Money::parse("1000.00");
+    e.desconto = Money::parse("7.50");
+    EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(-10));
+    EXPECT_EQ(e.desconto, Money::parse("7.50"));
+    EXPECT_EQ(e.txDesconto, Money::parse("0.75"));
+    EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(10));
+    EXPECT_EQ(e.desconto, Money::parse("7.50")) << "late: the dialog keeps a discount above 0";
+    EXPECT_EQ(EncargosReceber::Total(e), Money::parse("1022.50"));
+
+    Encargos l;
+    l.saldo = Money::parse("1000.00");
+    l.desconto = Money::parse("7.50");
+    EncargosReceber::DasDatas(l, Variante::NoLugar, regras(), kVenc, kVenc.addDays(-10));
+    EXPECT_EQ(l.desconto, Money::parse("5.00")) << "in place the discount is recomputed";
+    EncargosReceber::DasDatas(l, Variante::NoLugar, regras(), kVenc, kVenc.addDays(10));
+    EXPECT_EQ(l.desconto, Money());
+}
+
+TEST(EncargosReceber, LateToWithinGraceKeepsShownChargesAndVariantsTreatFeesApart)
+{
+    Encargos e;
+    e.saldo = Money::parse("1000.00");
+    e.honorarios = Money::parse("40.00");
+    e.outros = Money::parse("5.00");
+    Encargos l = e;
+    EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(10));
+    EXPECT_EQ(e.honorarios, Money()) << "the dialog clears fees and others when late";
+    EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(3));
+    EXPECT_EQ(e.juros, Money::parse("10.00"));
+    EXPECT_EQ(e.multa, Money::parse("20.00"));
+
+    EncargosReceber::DasDatas(l, Variante::NoLugar, regras(), kVenc, kVenc.addDays(10));
+    EXPECT_EQ(l.honorarios, Money::parse("40.00")) << "in place fees and others are left as they are";
+    EXPECT_EQ(l.outros, Money::parse("5.00"));
+    EXPECT_EQ(l.txHonorarios, Money::parse("4.0000"));
+    EXPECT_EQ(EncargosReceber::Total(l), Money::parse("1075.00"));
+
+    Encargos b = l;
+    EncargosReceber::DasDatas(b, Variante::Lote, regras(), kVenc, kVenc.addDays(3));
+    EXPECT_EQ(EncargosReceber::Total(b), Money::parse("1000.00")) << "the batch starts every row from 0";
+}
+
+TEST(EncargosReceber, AZeroBalanceGivesZeroRatesAndRoundingIsExact)
+{
+    Encargos e;
+    e.juros = Money::parse("3.00");
+    EncargosReceber::DasDatas(e, Variante::Baixa, regras(), kVenc, kVenc.addDays(10));
+    EXPECT_EQ(e.txJuros, Money());
+    EXPECT_EQ(e.txMulta, Money());
+    EXPECT_EQ(e.juros, Money());
+    // 7 days × 0.1 % × 333.33 = 2.333331 → 2.33; the fine 6.6666 → 6.67.
+    EXPECT_EQ(EncargosReceber::JurosProRata(7, Money::parse("333.33"), Money::parse("3")), Money::parse("2.33"));
+    EXPECT_EQ(EncargosReceber::ValorDaTaxa(Money::parse("333.33"), Money::parse("2")), Money::parse("6.67"));
+    EXPECT_EQ(EncargosReceber::Taxa(Money::parse("1.00"), Money::parse("3.00")), Money::parse("33.3333"));
+    Encargos t;
+    t.saldo = Money::parse("200.00");
+    t.txJuros = Money::parse("1.2345");
+    EncargosReceber::ValoresDasTaxas(t);
+    EXPECT_EQ(t.juros, Money::parse("2.47"));
+}
+
+TEST(EncargosReceber, SafetyDaysCountEitherWay)
+{
+    const QDate hoje(2026, 5, 12);
+    for (int d : {-3, 3}) EXPECT_FALSE(EncargosReceber::ForaDosDiasDeSeguranca(hoje.addDays(d), hoje, 3));
+    for (int d : {-4, 4}) EXPECT_TRUE(EncargosReceber::ForaDosDiasDeSeguranca(hoje.addDays(d), hoje, 3));
+}
+
+// ---------------------------------------------------------------- the settlement
+
+class Baixa : public ReceberTest {};
+
+TEST_F(Baixa, OneCentOverTheSumIsRefusedAndTheExactSumPassesIntoTheCash)
+{
+    const QDate venc = kHoje.addDays(-10);
+    const int id = receber(venc);
+    auto p = pagamento(id, venc, kHoje);
+    ASSERT_EQ(p.valor, Money::parse("1030.00"));
+    p.valor += Money::parse("0.01");
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa.");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+
+    p.valor -= Money::parse("0.01");
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p, &pg)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), Money::parse("1030.00"));
+    EXPECT_EQ(value("select ID_PLANO_CONTA from CAIXA_MOVIMENTO where ID <> 0").toInt(), 5);
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID = ?", {pg}), Money::parse("1030.00"));
+    EXPECT_EQ(value("select PARCELA_PG from LANCAMENTO_A_RECEBER_PG where ID = ?", {pg}).toInt(), 1);
+    EXPECT_EQ(value("select DIAS_PG from LANCAMENTO_A_RECEBER_PG where ID = ?", {pg}).toInt(), -10);
+    EXPECT_EQ(value("select ID_CAIXA_MOVIMENTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {pg}).toInt(),
+              value("select ID from CAIXA_MOVIMENTO where ID <> 0").toInt());
+    EXPECT_EQ(money("select TAXA_JUROS from LANCAMENTO_A_RECEBER_PG where ID = ?", {pg}), Money::parse("1.0000"));
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1030.00"));
+    EXPECT_EQ(total(id, "TOTAL_JUROS"), Money::parse("10.00"));
+    EXPECT_EQ(total(id, "TOTAL_MULTA"), Money::parse("20.00"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    EXPECT_EQ(logs("I"), QStringList({"Lancamento_A_Receber_PG:ID Inseridos: ID:" + QString::number(pg)}));
+}
+
+TEST_F(Baixa, OtherChecksRefuseBeforeAnythingIsAsked)
+{
+    const int id = receber(kHoje);
+    auto p = pagamento(id, kHoje, kHoje);
+    p.valor = Money();
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNão é permitido pagamento menor ou igual a zero (0).");
+    p.valor = Money::parse("10");
+    p.idTipoPagamento = 0;
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNão é permitido Informar o Tipo de Pagamento.");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+}
+
+TEST_F(Baixa, SafetyDaysAskThePasswordOnlyBeyondThem)
+{
+    const int id = receber(kHoje);
+    // Exactly 3 days away: no password.
+    auto p = pagamento(id, kHoje, kHoje.addDays(-3));
+    p.valor = Money::parse("100.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p));
+    for (const auto& s : dialogs->shown) EXPECT_NE(s.kind, "supervisor");
+
+    // One day more, wrong password: refused, nothing written.
+    dialogs->clear();
+    p = pagamento(id, kHoje, kHoje.addDays(4));
+    p.valor = Money::parse("100.00");
+    dialogs->supervisorPasswords = {"errada"};
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    ASSERT_GE(dialogs->shown.size(), 3u);
+    EXPECT_EQ(dialogs->shown[0].text,
+              "Atenção... Segurança no modulo \"Caixa\"\nOs dias de segurança foram ultrapassados.\n"
+              "Diferença de dias comparado a hoje : (4)\nSerá necessário senha para proceguir a baixa.");
+    EXPECT_EQ(dialogs->shown.back().kind, "panel");
+    EXPECT_EQ(dialogs->shown.back().text, QString("OPERAÇÃO ABORTADA !!!\nSenha incorreta."));
+    EXPECT_TRUE(dialogs->shown.back().caption.endsWith("|Modulo - CAIXA"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+
+    // With the password it goes on, as the second payment.
+    dialogs->supervisorPasswords = {kSenha};
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p, &pg));
+    EXPECT_EQ(value("select PARCELA_PG from LANCAMENTO_A_RECEBER_PG where ID = ?", {pg}).toInt(), 2);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("200.00"));
+}
+
+TEST_F(Baixa, ACancelledChoiceWritesNothing)
+{
+    const int id = receber(kHoje);
+    auto p = pagamento(id, kHoje, kHoje);
+    destinos = {-1};
+    EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(count("CAIXA where ID <> 0"), 0);
+}
+
+TEST_F(Baixa, TheBankChoiceWritesAZeroTraceTheCreditAndTheDayBalance)
+{
+    const int id = receber(kHoje);
+    auto p = pagamento(id, kHoje, kHoje);
+    p.valor = Money::parse("400.00");
+    destinos = {1};
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), Money());
+    EXPECT_EQ(money("select VALOR_DEBITO from CAIXA_MOVIMENTO where ID <> 0"), Money());
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(),
+              ("EXTRATO BANCO/VENC. Nº " + QString::number(id)).left(40));
+    EXPECT_EQ(money("select VALOR_CREDITO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money::parse("400.00"));
+    EXPECT_EQ(value("select ID_PLANO_CONTA from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}).toInt(), 5);
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:400.00"}));
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
+
+    // A cancelled statement dialog settles without an entry.
+    destinos = {1};
+    contasExtrato = {0};
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("800.00"));
+}
+
+TEST_F(Baixa, AFullPaymentWithInterestFineAndFeesLeavesNothingOwed)
+{
+    const QDate venc = kHoje.addDays(-10);
+    const int id = receber(venc);
+    auto p = pagamento(id, venc, kHoje);
+    p.encargos.honorarios = Money::parse("50.00");
+    EncargosReceber::TaxasDosValores(p.encargos);
+    p.valor = EncargosReceber::Total(p.encargos);
+    ASSERT_EQ(p.valor, Money::parse("1080.00"));
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p));
+    EXPECT_EQ(total(id, "TOTAL_HONORARIOS"), Money::parse("50.00"));
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1080.00"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+}
+
+TEST_F(Baixa, AFailureAtThePaymentRowLeavesNoMovementEntryOrTotal)
+{
+    exec("create exception E_TESTE_PG 'falha do teste'");
+    exec("create trigger TR_TESTE_PG for LANCAMENTO_A_RECEBER_PG before insert as begin exception E_TESTE_PG; end");
+    const int id = receber(kHoje);
+    for (int destino : {0, 1}) {
+        auto p = pagamento(id, kHoje, kHoje);
+        destinos = {destino};
+        EXPECT_FALSE(BaixaReceber::Baixa(nullptr, p));
+        EXPECT_TRUE(dialogs->lastText().startsWith("Erro ao Gravar : ")) << dialogs->lastText().toStdString();
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+        EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+        EXPECT_EQ(count("LOG"), 0);
+        EXPECT_EQ(total(id, "TOTAL_PAGO"), Money());
+    }
+}
+
+TEST_F(Baixa, ANewPaymentOfAConnectedTerminalGetsANegatedID)
+{
+    exec("update or insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1) matching (ID, ID_EMPRESA)");
+    const int id = receber(kHoje);
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje), &pg)) << mensagens().join('|').toStdString();
+    EXPECT_LT(pg, 0);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1000.00"));
+}
+
+// ---------------------------------------------------------------- the reversal
+
+TEST_F(Baixa, AnotherUsersPaymentIsRefusedBeforeThePassword)
+{
+    const int id = receber(kHoje);
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje), &pg));
+    DMClient->IDUsuario = 2;
+    dialogs->clear();
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg));
+    EXPECT_EQ(dialogs->texts(),
+              QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:1) não é o mesmo que esta tentando Estornar.",
+                           ">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."}));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+}
+
+TEST_F(Baixa, TheReversalRemovesMovementRowAndTotalsWithItsAuditRow)
+{
+    const int id = receber(kHoje);
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje), &pg));
+    // Without the password nothing happens.
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money());
+    const QStringList d = logs("D");
+    ASSERT_FALSE(d.isEmpty());
+    EXPECT_TRUE(d.last().startsWith("Lancamento_A_Receber_PG:ID:" + QString::number(pg) + " | ID_LANCAMENTO_A_RECEBER:"))
+        << d.last().toStdString();
+}
+
+TEST_F(Baixa, AFailedReversalIsReportedAndChangesNothing)
+{
+    const int id = receber(kHoje);
+    int pg = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje), &pg));
+    exec("create exception E_TESTE_DEL 'falha do teste'");
+    exec("create trigger TR_TESTE_DEL for LANCAMENTO_A_RECEBER_PG before delete as begin exception E_TESTE_DEL; end");
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pg));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1000.00"));
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
+// ---------------------------------------------------------------- the settlement dialog
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "platform/Screenshot.h"
+
+class BaixaDialogo : public ReceberTest {
+protected:
+    // Shows the dialog, lets `age` work on it and gives the dialog's result.
+    int mostra(TfLancamentosAReceberBaixa& dlg, const std::function<void(TfLancamentosAReceberBaixa&)>& age)
+    {
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfLancamentosAReceberBaixa*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            age(*m);
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        };
+        return Dialogs().ShowModal(&dlg);
+    }
+    void prepara(TfLancamentosAReceberBaixa& dlg, int id, const QDate& venc)
+    {
+        dlg.bInserir = dlg.bPagar_Baixar = true;
+        dlg.iID_Lancamentos = id;
+        dlg.iID_Cliente = kCliente;
+        dlg.dtVencimento = venc;
+        dlg.sNomeCliente = "MARIA DA FESTA";
+        dlg.sDocumento = "DOC-1";
+        dlg.edtSaldo->setText("1000,00");
+    }
+};
+
+TEST_F(BaixaDialogo, ShowsTheChargesOfTheDateAndStoresThePayment)
+{
+    const QDate venc = kHoje.addDays(-10);
+    const int id = receber(venc);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, venc);
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        EXPECT_EQ(m.edtJuros->text(), "10,00");
+        EXPECT_EQ(m.edtTxJuros->text(), "1,0000");
+        EXPECT_EQ(m.edtMulta->text(), "20,00");
+        EXPECT_EQ(m.edtTxMulta->text(), "2,0000");
+        EXPECT_EQ(m.edtValorPagar->text(), "1030,00");
+        EXPECT_EQ(m.edtSaldoRestar->text(), "0,00");
+        EXPECT_EQ(m.lblDiasAtraso->text(), "Dias de atraso : ( 10 )");
+        EXPECT_EQ(m.lblDiaCarencia->text(), QString("Dias de Carência : 5"));
+        // A typed discount is kept across a date change.
+        m.edtDesconto->setText("4,00");
+        emit m.edtDesconto->editingFinished();
+        m.edtDataPagamento->setDate(kHoje.addDays(-1));
+        emit m.edtDataPagamento->editingFinished();
+        EXPECT_EQ(m.edtDesconto->text(), "4,00");
+        m.edtDataPagamento->setDate(kHoje);
+        emit m.edtDataPagamento->editingFinished();
+        EXPECT_EQ(m.edtValorPagar->text(), "1026,00");
+        SaveScreenshot(&m, "receber_baixa");
+        m.bbGravar->click();
+        EXPECT_TRUE(m.isVisible()) << "no payment type: the dialog stays open";
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    EXPECT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("1026.00"));
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("4.00"));
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(),
+              QString("VENC. Nº %1 Cód.Cli.Nº 300 DOC-1").arg(id).left(40));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+}
+
+TEST_F(BaixaDialogo, AZeroBalanceGivesZeroPercentagesAndAPartialPaymentLeavesTheRest)
+{
+    const int id = receber(kHoje);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, kHoje);
+    dlg.edtSaldo->setText("0,00");
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        m.edtJuros->setText("5,00");
+        emit m.edtJuros->editingFinished();
+        EXPECT_EQ(m.edtTxJuros->text(), "0,0000");
+        m.edtSaldo->setText("1000,00");
+        m.edtJuros->setText("0,00");
+        emit m.edtJuros->editingFinished();
+        m.edtValorPagar->setText("300,00");
+        emit m.edtValorPagar->editingFinished();
+        EXPECT_EQ(m.edtSaldoRestar->text(), "700,00");
+        m.cboTipoPagamento->setCurrentIndex(m.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    EXPECT_TRUE(dlg.bConfirmar);
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("700.00"));
+}
+
+// ---------------------------------------------------------------- deleting a receivable
+
+TEST_F(Baixa, DeletingAsksRefusesOneWithPaymentsAndNeedsThePassword)
+{
+    const int pago = receber(kHoje);
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(pago, kHoje, kHoje)));
+    const int livre = receber(kHoje);
+    dialogs->clear();
+
+    dialogs->answers = {IDNO};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, livre));
+    EXPECT_EQ(dialogs->texts(), QStringList({"Deseja realmente excluir este registro ?"}));
+
+    dialogs->answers = {IDYES};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, pago));
+    EXPECT_EQ(dialogs->lastText(),
+              QString("Atenção...\nEste lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {pago}), 1);
+
+    dialogs->answers = {IDYES};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, livre)) << "no password";
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {livre}), 1);
+
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_TRUE(BaixaReceber::ExcluiLancamento(nullptr, livre));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {livre}), 0);
+    EXPECT_FALSE(logs("D").isEmpty());
+}

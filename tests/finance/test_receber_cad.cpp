@@ -1,0 +1,117 @@
+// The receivable entry dialog.
+#include "tests/finance/ReceberFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include "finance/uLancamentosAReceberCad.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Screenshot.h"
+#include "shell/base/DBControls.h"
+
+using namespace receber_teste;
+
+namespace {
+
+class ReceberCad : public ReceberTest {
+protected:
+    void mostra(TfLancamentosAReceberCad& dlg, const std::function<void(TfLancamentosAReceberCad&)>& age)
+    {
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfLancamentosAReceberCad*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            age(*m);
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        };
+        Dialogs().ShowModal(&dlg);
+    }
+    static void digita(TDBEdit* e, const QString& t)
+    {
+        e->setText(t);
+        emit e->textEdited(t);
+    }
+};
+
+TEST_F(ReceberCad, TheSixChecksComeInOrderAndANewOneIsSaved)
+{
+    TfLancamentosAReceberCad dlg;
+    dlg.bInserir = true;
+    dlg.id_cliente = kCliente;
+    QStringList vistas;
+    mostra(dlg, [&](TfLancamentosAReceberCad& m) {
+        EXPECT_EQ(m.edtNumNota->text(), "0");
+        EXPECT_EQ(m.edtVencimento->date(), kHoje);
+        digita(m.edtNumNota, "");
+        digita(m.edtParcela, "");
+        digita(m.edtParcelaDe, "");
+        const std::vector<std::function<void()>> corrige = {
+            [&] { digita(m.edtNumNota, "0"); },
+            [&] { digita(m.edtParcela, "3"); },
+            [&] { digita(m.edtParcelaDe, "2"); },
+            [&] { digita(m.edtValor, "250,00"); },
+            [&] { m.loockupTipoDocumento->setCurrentIndex(m.loockupTipoDocumento->findData(1)); },
+            [&] { m.lookupVendedor->setCurrentIndex(m.lookupVendedor->findData(kVendedor)); },
+        };
+        for (const auto& c : corrige) {
+            m.bbGravar->click();
+            vistas << dialogs->lastText();
+            c();
+        }
+        SaveScreenshot(&m, "receber_cad");
+        m.bbGravar->click();
+    });
+    EXPECT_EQ(vistas, QStringList({
+                          QString("Atenção... \nO campo \"Nº Cupom / Nota\" deve conter no minimo zero ( 0 )."),
+                          QString("Atenção... \nO campo \"Parcela\" deve conter no minimo um ( 1 )."),
+                          QString("Atenção... \nO campo \"Parcela de\" deve conter no minimo um ( 1 )."),
+                          QString("Atenção... \nO campo \"Valor\" deve ser maior que zero ( 0 )."),
+                          QString("Atenção... \nO campo \"Tipo de Documento\" deve ser preenchido."),
+                          QString("Atenção... \nO campo \"Nome Vendedor\" deve ser preenchido."),
+                      }));
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_GT(dlg.iID, 0);
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {dlg.iID}), Money::parse("250.00"));
+    EXPECT_EQ(value("select PARCELA from LANCAMENTO_A_RECEBER where ID = ?", {dlg.iID}).toInt(), 3);
+    EXPECT_EQ(value("select TIPO_LANCAMENTO from LANCAMENTO_A_RECEBER where ID = ?", {dlg.iID}).toString().trimmed(), "M");
+    EXPECT_EQ(value("select ID_CLIENTE from LANCAMENTO_A_RECEBER where ID = ?", {dlg.iID}).toInt(), kCliente);
+    EXPECT_EQ(logs("I").size(), 1);
+}
+
+TEST_F(ReceberCad, AConnectedTerminalGivesANewOneANegativeIDAndAnEditKeepsTheFees)
+{
+    exec("update or insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1) matching (ID, ID_EMPRESA)");
+    TfLancamentosAReceberCad dlg;
+    dlg.bInserir = true;
+    dlg.id_cliente = kCliente;
+    mostra(dlg, [&](TfLancamentosAReceberCad& m) {
+        digita(m.edtValor, "80,00");
+        m.loockupTipoDocumento->setCurrentIndex(m.loockupTipoDocumento->findData(1));
+        m.lookupVendedor->setCurrentIndex(m.lookupVendedor->findData(kVendedor));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_LT(dlg.iID, 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {dlg.iID}), 1);
+
+    const int id = receber(kHoje);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = 50 where ID = ?", {id});
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(id, 1));
+    TfLancamentosAReceberCad ed;
+    ed.bInserir = false;
+    mostra(ed, [&](TfLancamentosAReceberCad& m) {
+        digita(m.edtNumDocumento, "NOVO");
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(ed.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = ?", {id}).toString(), "NOVO");
+    EXPECT_EQ(money("select TOTAL_HONORARIOS from LANCAMENTO_A_RECEBER where ID = ?", {id}), Money::parse("50.00"));
+    EXPECT_FALSE(value("select DATA_ALT from LANCAMENTO_A_RECEBER where ID = ?", {id}).isNull());
+}
+
+}  // namespace

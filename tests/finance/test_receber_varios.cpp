@@ -1,0 +1,143 @@
+// Marking a list and changing several receivables at once.
+#include "tests/finance/ReceberFixture.h"
+
+#include "finance/AlteracaoReceber.h"
+#include "finance/MarcacaoLista.h"
+#include "platform/ClientDataSet.h"
+
+using namespace receber_teste;
+
+namespace {
+
+class Varios : public ReceberTest {
+protected:
+    QList<int> cinco()
+    {
+        QList<int> ids;
+        const char* valores[] = {"100.00", "200.00", "300.00", "400.00", "500.00"};
+        for (const char* v : valores) ids << receber(kHoje, v);
+        return ids;
+    }
+    TClientDataSet& lista()
+    {
+        EXPECT_TRUE(DMClient2->SelecionarLancamento_A_Receber(
+            SqlFragment(" and LANCAMENTO_A_RECEBER.ID_EMPRESA = ?", {1}), SqlFragment(" order by LANCAMENTO_A_RECEBER.ID"),
+            "NOME"));
+        return *DMClient2->cdsConsulta_A_Receber;
+    }
+};
+
+TEST_F(Varios, MarksAllNoneInvertAndClickWithTheirCountAndTotal)
+{
+    const QList<int> ids = cinco();
+    TClientDataSet& ds = lista();
+    ASSERT_EQ(ds.RecordCount(), 5);
+    using MarcacaoLista::Acao;
+    EXPECT_EQ(MarcacaoLista::DosMarcados(ds, "VALOR").quantidade, 0);
+    MarcacaoLista::Marca(ds, Acao::Todos);
+    EXPECT_EQ(MarcacaoLista::DosMarcados(ds, "VALOR").total, Money::parse("1500.00"));
+    MarcacaoLista::Marca(ds, Acao::Nenhum);
+    EXPECT_TRUE(MarcacaoLista::IDsMarcados(ds).isEmpty());
+    ds.First();
+    ds.Next();
+    MarcacaoLista::Alterna(ds);  // the 200.00 one
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), ids[1]) << "the current row stays";
+    MarcacaoLista::Marca(ds, Acao::Inverter);
+    const auto t = MarcacaoLista::DosMarcados(ds, "VALOR");
+    EXPECT_EQ(t.quantidade, 4);
+    EXPECT_EQ(t.total, Money::parse("1300.00"));
+    EXPECT_EQ(MarcacaoLista::IDsMarcados(ds), QList<int>({ids[0], ids[2], ids[3], ids[4]}));
+    MarcacaoLista::Alterna(ds);
+    EXPECT_EQ(MarcacaoLista::DosMarcados(ds, "VALOR").quantidade, 5);
+}
+
+TEST_F(Varios, FilledFieldsChangeWithAuditRowsAndValueZeroLeavesTheValue)
+{
+    const QList<int> ids = cinco();
+    AlteracaoReceber::Alteracao a;
+    a.vencimento = kHoje.addDays(30);
+    a.numDocumento = "LOTE-9";
+    ASSERT_TRUE(AlteracaoReceber::AlteraVarios({ids[0], ids[1]}, a));
+    EXPECT_EQ(value("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[0]}).toDate(), kHoje.addDays(30));
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}).toString(), "LOTE-9");
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {ids[0]}), Money::parse("100.00"));
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}), Money::parse("200.00"));
+    EXPECT_EQ(value("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[2]}).toDate(), kHoje);
+    EXPECT_EQ(logs("U").size(), 2);
+    for (const char* v : {"0", "-5"}) {
+        AlteracaoReceber::Alteracao z;
+        z.valor = Money::parse(v);
+        ASSERT_TRUE(AlteracaoReceber::AlteraVarios({ids[2]}, z));
+        EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {ids[2]}), Money::parse("300.00"));
+    }
+    AlteracaoReceber::Alteracao n;
+    n.valor = Money::parse("350.00");
+    n.idTipoDocumento = 1;
+    ASSERT_TRUE(AlteracaoReceber::AlteraVarios({ids[2]}, n));
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_RECEBER where ID = ?", {ids[2]}), Money::parse("350.00"));
+}
+
+TEST_F(Varios, AFailureAtRowThreeOfFiveChangesNone)
+{
+    const QList<int> ids = cinco();
+    exec("create exception E_TESTE_ALT 'falha do teste'");
+    exec(QString("create trigger TR_TESTE_ALT for LANCAMENTO_A_RECEBER before update as begin "
+                 "if (new.ID = %1) then exception E_TESTE_ALT; end").arg(ids[2]));
+    AlteracaoReceber::Alteracao a;
+    a.valor = Money::parse("999.00");
+    EXPECT_FALSE(AlteracaoReceber::AlteraVarios(ids, a));
+    EXPECT_TRUE(dialogs->lastText().startsWith("Ocorreu um erro ao alterar os vencimentos!Erro: ")) << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where VALOR = 999"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where DATA_ALT is not null"), 0);
+    EXPECT_TRUE(logs("U").isEmpty());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the dialog
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "finance/uAlterarVariosCR.h"
+#include "platform/Screenshot.h"
+
+namespace {
+
+TEST_F(Varios, TheDialogFiltersByDueDateMarksAndChangesTheMarkedOnes)
+{
+    QList<int> ids = cinco();
+    exec("update LANCAMENTO_A_RECEBER set DT_VENCIMENTO = ? where ID = ?", {kHoje.addDays(-40), ids[0]});
+    TfAlterarVariosCR dlg;
+    outro = [&](QDialog* d) {
+        auto* m = qobject_cast<TfAlterarVariosCR*>(d);
+        if (!m) return int(QDialog::Accepted);
+        m->show();
+        QCoreApplication::processEvents();
+        m->edtVencInicio->setText(kHoje.addDays(-1).toString("dd/MM/yyyy"));
+        m->bbLocalizar->click();
+        TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
+        EXPECT_EQ(ds.RecordCount(), 4) << "only the first date given: due on or after it";
+        m->bbMarcarTodos->click();
+        EXPECT_TRUE(ds.Locate("ID", ids[1]));
+        MarcacaoLista::Alterna(ds);  // the 200.00 one stays as it is
+        m->edtNovoValor->setText("0");
+        m->edtNovoNumDocumento->setText("NOVO-DOC");
+        SaveScreenshot(m, "receber_alterar_varios");
+        m->bbGravar->click();
+        QCoreApplication::processEvents();
+        m->hide();
+        return 1;
+    };
+    Dialogs().ShowModal(&dlg);
+    EXPECT_EQ(dialogs->sawText("Processo concluído com sucesso!"), true) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_DOCUMENTO = 'NOVO-DOC'"), 3);
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}).toString(), "DOC-1");
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = ?", {ids[0]}).toString(), "DOC-1");
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER"), Money::parse("1500.00"));
+    EXPECT_EQ(logs("U").size(), 3);
+}
+
+}  // namespace
