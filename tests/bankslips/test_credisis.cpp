@@ -88,6 +88,12 @@ TEST(Credisis, CheckDigitPrintedNumberBarCodeAndDigitableLine)
                                                QStringLiteral("00000") + QLatin1String(c.campo)));
         EXPECT_EQ(b->MontarLinhaDigitavel(codigo, t), LinhaDigitavelEsperada(codigo));
     }
+    // A value of eleven digits in cents would make a bar code of 45 characters.
+    {
+        Credisis grande;
+        TZUZuTitulo* t = grande.titulo(QStringLiteral("1"), QStringLiteral("12"), Money::parse("100000000"), D(2026, 12, 30));
+        EXPECT_TRUE(Msg([&] { grande.boleto.Banco()->MontarCodigoBarras(t); }).startsWith(QStringLiteral("Código de barras inválido")));
+    }
     // The width is the layout's own: seven digits are refused.
     Credisis cs;
     TZUZuTitulo* t = cs.boleto.CriarTituloNaLista();
