@@ -530,7 +530,7 @@ void TZUZuBancoBrasil::GerarRegistroHeader400(int NumeroRemessa, QStringList& AR
         h.zeros(41, 6);
     else
         h.number(41, 6, conv);
-    h.text(47, 30, ced->Nome).literal(77, QStringLiteral("001")).text(80, 15, QStringLiteral("BANCO DO BRASIL"))
+    h.text(47, 30, ced->Nome).number(77, 3, fpNumero).text(80, 15, NomeBancoHeader400())
         .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy")).number(101, 7, NumeroRemessa).blanks(108, 22);
     if (longo)
         h.number(130, 7, conv);
@@ -579,15 +579,7 @@ void TZUZuBancoBrasil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
         dv = CalcularDigitoVerificador(t);
     }
 
-    QString especie = QStringLiteral("00");
-    static const std::map<QString, QString> especies = {
-        {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
-        {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("RC"), QStringLiteral("05")},
-        {QStringLiteral("LC"), QStringLiteral("08")}, {QStringLiteral("DS"), QStringLiteral("12")},
-        {QStringLiteral("ND"), QStringLiteral("13")}};
-    const auto esp = especies.find(t->EspecieDoc);
-    if (esp != especies.end())
-        especie = esp->second;
+    const QString especie = EspecieDetalhe400(t->EspecieDoc);
 
     QString modalidadeCobranca = QStringLiteral("     ");
     if (carteira == 11 || carteira == 17) {
@@ -674,11 +666,34 @@ void TZUZuBancoBrasil::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AR
     QDate dataMulta = t->DataMulta.isValid() ? t->DataMulta : t->Vencimento().addDays(1);
     FixedRecord m = RegistroCnab(400, QStringLiteral("Registro de multa"));
     m.literal(1, QStringLiteral("5")).literal(2, QStringLiteral("99"))
-        .text(4, 1, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("9"))
+        .text(4, 1, CodigoMulta400(t))
         .date(5, 6, multa ? dataMulta : QDate(), QStringLiteral("ddMMyy"))
         .number(11, 12, multa ? Centesimos(t->PercentualMulta) : 0).blanks(23, 372).number(395, 6, antes + 2);
 
     AdicionarRegistro(ARemessa, detalhe + CRLF + m.toString());
+}
+
+QString TZUZuBancoBrasil::NomeBancoHeader400()
+{
+    return QStringLiteral("BANCO DO BRASIL");
+}
+
+QString TZUZuBancoBrasil::EspecieDetalhe400(const QString& especie)
+{
+    static const std::map<QString, QString> especies = {
+        {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
+        {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("RC"), QStringLiteral("05")},
+        {QStringLiteral("LC"), QStringLiteral("08")}, {QStringLiteral("DS"), QStringLiteral("12")},
+        {QStringLiteral("ND"), QStringLiteral("13")}};
+    const auto esp = especies.find(especie);
+    return esp != especies.end() ? esp->second : QStringLiteral("00");
+}
+
+QString TZUZuBancoBrasil::CodigoMulta400(TZUZuTitulo* t)
+{
+    if (t->PercentualMulta <= 0)
+        return QStringLiteral("9");
+    return t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 void TZUZuBancoBrasil::GerarRegistroTrailler400(QStringList& ARemessa)

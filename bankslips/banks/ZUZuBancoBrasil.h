@@ -37,7 +37,13 @@ public:
     // The nosso número composed with the convênio, as the bar code and the files carry it.
     QString FormatarNossoNumero(TZUZuTitulo* ZUZuTitulo);
 
-private:
+protected:
+    // What the layouts built on this one write differently in the CNAB 400 records:
+    // the bank's name in the header, the species code and the fine code of a detail.
+    virtual QString NomeBancoHeader400();
+    virtual QString EspecieDetalhe400(const QString& especie);
+    virtual QString CodigoMulta400(TZUZuTitulo* ZUZuTitulo);
+
     QString ExtrairNossoNumero(const QString& Convenio, const QString& Carteira, const QString& Linha);
     void LerRetorno400Convenio6(QStringList& ARetorno);
     void LerRetorno400Convenio7(QStringList& ARetorno);
