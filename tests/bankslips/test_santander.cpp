@@ -29,7 +29,7 @@ struct Santander : Componente {
 
 // The general bar-code digit worked out apart: modulo 11 with weights 2 to 9 from the
 // right over the 43 digits; 0, 1 and 10 give 1.
-QChar DigitoGeral(const QString& codigo44)
+QChar DigitoGeralSantander(const QString& codigo44)
 {
     const QString s = codigo44.left(4) + codigo44.mid(5);
     int soma = 0, peso = 2;
@@ -68,7 +68,7 @@ TEST(Santander, CheckDigitPrintedFieldsAndBarCode)
     EXPECT_EQ(F(cb, 6, 4), QStringLiteral("9656"));
     EXPECT_EQ(F(cb, 10, 10), QStringLiteral("0000015000"));
     EXPECT_EQ(F(cb, 20, 25), QStringLiteral("9765432100000000000190101"));
-    EXPECT_EQ(cb.at(4), DigitoGeral(cb));
+    EXPECT_EQ(cb.at(4), DigitoGeralSantander(cb));
     EXPECT_EQ(s.banco()->MontarCampoCodigoCedente(t), QStringLiteral("1234-5/7654321"));
     EXPECT_EQ(t->Carteira(), QStringLiteral("102"));
     // A modality that is not digits cannot make a bar code.
