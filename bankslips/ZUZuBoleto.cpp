@@ -475,7 +475,16 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
         RaiseBoleto(caminho + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
     }
 
-    if (codigoBanco != ZeroFill(fBanco->Numero(), 3) && codigoBanco != ZeroFill(fBanco->NumeroCorrespondente(), 3)) {
+    // Another number of the payee's own bank (Santander writes 033 or 353) is the same bank.
+    const auto outroNumeroDoBanco = [&] {
+        try {
+            return GetTipoCobranca(StrToIntDef(codigoBanco, -1)) == fBanco->TipoCobranca();
+        } catch (const EZUZuBoletoException&) {
+            return false;
+        }
+    };
+    if (codigoBanco != ZeroFill(fBanco->Numero(), 3) && codigoBanco != ZeroFill(fBanco->NumeroCorrespondente(), 3)
+        && !outroNumeroDoBanco()) {
         if (!LeCedenteRetorno)
             RaiseBoleto(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
         fBanco->setTipoCobranca(GetTipoCobranca(StrToIntStrict(codigoBanco)));

@@ -779,3 +779,49 @@ QString NumeroComMascara(const QString& texto, const QString& mascara)
 }
 
 }  // namespace ZUZuLayout
+
+// ---------------------------------------------------------------------------
+// Banco Safra
+
+namespace ZUZuLayout {
+
+QString HeaderSafra400(TZUZuCedente* cedente, int numeroRemessa)
+{
+    FixedRecord h = RegistroCnab(400, QStringLiteral("Header"));
+    h.literal(1, QStringLiteral("01REMESSA01")).text(12, 15, QStringLiteral("COBRANCA"))
+        .text(27, 14, ZUZu::ZeroFill(cedente->CodigoCedente, 14)).blanks(41, 6).text(47, 30, cedente->Nome)
+        .literal(77, QStringLiteral("422")).text(80, 15, QStringLiteral("BANCO SAFRA"))
+        .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy")).blanks(101, 291)
+        .text(392, 3, ZUZu::ZeroFill(numeroRemessa, 3)).literal(395, QStringLiteral("000001"));
+    return h.toString();
+}
+
+QString TraillerSafra400(const TotaisRemessa& totais, int numeroRemessa, const QStringList& remessa)
+{
+    FixedRecord t = RegistroCnab(400, QStringLiteral("Trailer"));
+    t.literal(1, QStringLiteral("9")).blanks(2, 367).number(369, 8, totais.quantidade)
+        .number(377, 15, Centavos(totais.total)).text(392, 3, ZUZu::ZeroFill(numeroRemessa, 3))
+        .number(395, 6, int(remessa.size()) + 1);
+    return t.toString();
+}
+
+QString EspecieSafra400(const QString& especieDoc, const QString& nomeBanco)
+{
+    const QString e = especieDoc.trimmed().toUpper();
+    if (e == QLatin1String("DM"))
+        return QStringLiteral("01");
+    if (e == QLatin1String("NP"))
+        return QStringLiteral("02");
+    if (e == QLatin1String("NS"))
+        return QStringLiteral("03");
+    if (e == QLatin1String("RC"))
+        return QStringLiteral("05");
+    if (e == QLatin1String("DS"))
+        return QStringLiteral("09");
+    if (especieDoc.trimmed().size() != 2)
+        RaiseBoleto(QStringLiteral("Espécie de documento \"%1\" inválida para o %2: use DM, NP, NS, RC, DS ou um código de 2 caracteres.")
+                        .arg(especieDoc.trimmed(), nomeBanco));
+    return especieDoc.trimmed();
+}
+
+}  // namespace ZUZuLayout

@@ -347,3 +347,37 @@ QString NumeroComMascara(const QString& texto, const QString& mascara);
 
 }  // namespace ZUZuLayout
 // (end of the ASBACE key)
+
+// ---------------------------------------------------------------------------
+// Banco Safra (its own slip and the one with Bradesco as correspondent): the CNAB 400
+// pieces both layouts write alike.
+
+namespace ZUZuLayout {
+
+// Titles and their total since the header of the remittance being written; each
+// layout object keeps its own, and the header starts them again.
+struct TotaisRemessa {
+    int quantidade = 0;
+    Money total;
+    void zerar() { *this = TotaisRemessa(); }
+    void somar(const Money& valor)
+    {
+        ++quantidade;
+        total += valor;
+    }
+};
+
+// The Safra CNAB 400 header: beneficiary code, name, "422 BANCO SAFRA", today's date
+// and the remittance number.
+QString HeaderSafra400(TZUZuCedente* cedente, int numeroRemessa);
+// The Safra CNAB 400 trailer: titles and total since the header, the remittance
+// number and the sequence after the records already in `remessa`.
+QString TraillerSafra400(const TotaisRemessa& totais, int numeroRemessa, const QStringList& remessa);
+// The two-character kind of document of a Safra detail ("DM" 01, "NP" 02, "NS" 03,
+// "RC" 05, "DS" 09, compared trimmed and in any case); another kind is written as it
+// is, and refused when it is not two characters (it would move every later field).
+QString EspecieSafra400(const QString& especieDoc, const QString& nomeBanco);
+
+}  // namespace ZUZuLayout
+
+// (end of the Banco Safra helpers)
