@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "bankslips/banks/ZUZuBancoBrasil.h"
 #include "bankslips/banks/ZUZuLayoutComum.h"
 #include "platform/Clock.h"
 
@@ -148,81 +149,6 @@ QString CodigoComum(TZUZuTipoOcorrencia t)
     case toRetornoVencimentoAlterado: return QStringLiteral("14");
     default: return QStringLiteral("02");
     }
-}
-
-const TabelaTextos& Textos240()
-{
-    static const TabelaTextos m = {
-        {2, QStringLiteral("02 – Entrada confirmada")},
-        {3, QStringLiteral("03 – Entrada Rejeitada")},
-        {4, QStringLiteral("04 – Transferência de Carteira/Entrada")},
-        {5, QStringLiteral("05 – Transferência de Carteira/Baixa")},
-        {6, QStringLiteral("06 – Liquidação")},
-        {9, QStringLiteral("09 – Baixa")},
-        {11, QStringLiteral("11 – Títulos em Carteira (em ser)")},
-        {12, QStringLiteral("12 – Confirmação Recebimento Instrução de Abatimento")},
-        {13, QStringLiteral("13 – Confirmação Recebimento Instrução de Cancelamento Abatimento")},
-        {14, QStringLiteral("14 – Confirmação Recebimento Instrução Alteração de Vencimento")},
-        {15, QStringLiteral("15 – Franco de Pagamento")},
-        {17, QStringLiteral("17 – Liquidação Após Baixa ou Liquidação Título Não Registrado")},
-        {19, QStringLiteral("19 – Confirmação Recebimento Instrução de Protesto")},
-        {20, QStringLiteral("20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto")},
-        {23, QStringLiteral("23 – Remessa a Cartório")},
-        {24, QStringLiteral("24 – Retirada de Cartório e Manutenção em Carteira")},
-        {25, QStringLiteral("25 – Protestado e Baixado")},
-        {26, QStringLiteral("26 – Instrução Rejeitada")},
-        {27, QStringLiteral("27 – Confirmação do Pedido de Alteração de Outros Dados")},
-        {28, QStringLiteral("28 – Débito de Tarifas/Custas")},
-        {29, QStringLiteral("29 – Ocorrências do Sacado")},
-        {30, QStringLiteral("30 – Alteração de Dados Rejeitada")},
-        {44, QStringLiteral("44 – Título pago com cheque devolvido")},
-        {50, QStringLiteral("50 – Título pago com cheque pendente de compensação")},
-    };
-    return m;
-}
-
-const TabelaTextos& Textos400()
-{
-    static const TabelaTextos m = {
-        {2, QStringLiteral("02-Confirmação de Entrada de Título")},
-        {3, QStringLiteral("03-Comando recusado")},
-        {5, QStringLiteral("05-Liquidado sem registro")},
-        {6, QStringLiteral("06-Liquidação Normal")},
-        {7, QStringLiteral("07-Liquidação por Conta")},
-        {8, QStringLiteral("08-Liquidação por Saldo")},
-        {9, QStringLiteral("09-Baixa de Título")},
-        {10, QStringLiteral("10-Baixa Solicitada")},
-        {11, QStringLiteral("11-Titulos em Ser")},
-        {12, QStringLiteral("12-Abatimento Concedido")},
-        {13, QStringLiteral("13-Abatimento Cancelado")},
-        {14, QStringLiteral("14-Alteração de Vencimento do Titulo")},
-        {15, QStringLiteral("15-Liquidação em Cartório")},
-        {16, QStringLiteral("16-Confirmação de alteração de juros de mora")},
-        {19, QStringLiteral("19-Confirmação de recebimento de instruções para protesto")},
-        {20, QStringLiteral("20-Débito em Conta")},
-        {21, QStringLiteral("21-Alteração do Nome do Sacado")},
-        {22, QStringLiteral("22-Alteração do Endereço do Sacado")},
-        {23, QStringLiteral("23-Indicação de encaminhamento a cartório")},
-        {24, QStringLiteral("24-Sustar Protesto")},
-        {25, QStringLiteral("25-Dispensar Juros")},
-        {28, QStringLiteral("28-Manutenção de titulo vencido")},
-        {31, QStringLiteral("31-Conceder desconto")},
-        {32, QStringLiteral("32-Não conceder desconto")},
-        {33, QStringLiteral("33-Retificar desconto")},
-        {34, QStringLiteral("34-Alterar data para desconto")},
-        {35, QStringLiteral("35-Cobrar multa")},
-        {36, QStringLiteral("36-Dispensar multa")},
-        {37, QStringLiteral("37-Dispensar indexador")},
-        {38, QStringLiteral("38-Dispensar prazo limite para recebimento")},
-        {39, QStringLiteral("39-Alterar prazo limite para recebimento")},
-        {44, QStringLiteral("44-Título pago com cheque devolvido")},
-        {46, QStringLiteral("46-Título pago com cheque, aguardando compensação")},
-        {72, QStringLiteral("72-Alteração de tipo de cobrança")},
-        {96, QStringLiteral("96-Despesas de Protesto")},
-        {97, QStringLiteral("97-Despesas de Sustação de Protesto")},
-        {98, QStringLiteral("98-Débito de Custas Antecipadas")},
-    };
-    return m;
 }
 
 const Motivos& MotivosComandoRecusado()
@@ -735,8 +661,8 @@ QString TZUZuBancoAmazonia::TipoOCorrenciaToCod(TZUZuTipoOcorrencia t)
 QString TZUZuBancoAmazonia::TipoOcorrenciaToDescricao(TZUZuTipoOcorrencia t)
 {
     const int cod = TipoOCorrenciaToCod(t).toInt();
-    const auto& textos = ZUZuBoleto()->LayoutRemessa == c240 ? ZUZuBancoAmazoniaCpp::Textos240()
-                                                             : ZUZuBancoAmazoniaCpp::Textos400();
+    const auto& textos = ZUZuBoleto()->LayoutRemessa == c240 ? ZUZuBancoBrasilTextos::Textos240()
+                                                             : ZUZuBancoBrasilTextos::Textos400();
     const auto it = textos.find(cod);
     return it == textos.end() ? QString() : it->second;
 }

@@ -43,6 +43,11 @@ bool IntEm(int v, std::initializer_list<int> lista)
     return false;
 }
 
+}  // namespace
+
+// The occurrence texts of the returns, shared by the layouts on this bank's pattern.
+namespace ZUZuBancoBrasilTextos {
+
 const TabelaTextos& Textos240()
 {
     static const TabelaTextos m = {
@@ -117,6 +122,13 @@ const TabelaTextos& Textos400()
     };
     return m;
 }
+
+}  // namespace ZUZuBancoBrasilTextos
+
+namespace {
+
+using ZUZuBancoBrasilTextos::Textos240;
+using ZUZuBancoBrasilTextos::Textos400;
 
 // Rejection reasons of a CNAB 240 entry (the standard reasons of the bank files).
 const Motivos& MotivosRecusa240()

@@ -8,6 +8,15 @@
 
 #include "bankslips/ZUZuBanco.h"
 
+#include <map>
+
+// The occurrence texts of this bank's returns (CNAB 240 and CNAB 400, by occurrence code),
+// which the layouts on its pattern share.
+namespace ZUZuBancoBrasilTextos {
+const std::map<int, QString>& Textos240();
+const std::map<int, QString>& Textos400();
+}  // namespace ZUZuBancoBrasilTextos
+
 class TZUZuBancoBrasil : public TZUZuBancoClass {
 public:
     explicit TZUZuBancoBrasil(TZUZuBanco* AOwner);
