@@ -1232,9 +1232,11 @@ public:
     // date as well. One transaction, with the accounts locked, so two stations rebuilding
     // one account leave one row per day. True when the period had lines; false when it had
     // none or on an error (after the message; nothing changed). With bMostraMensagem the
-    // progress window is shown through the dialog service.
+    // progress window is shown through the dialog service. Account iID_Banco_Conta (when
+    // > 0) is rebuilt even when it has no lines left in the period: its stored balances
+    // there are removed, the later ones follow, and the result is true.
     bool GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
-                            bool bMostraMensagem);
+                            bool bMostraMensagem, int iID_Banco_Conta = 0);
     // How long the finished progress window stays (milliseconds).
     int iEsperaSaldoRefeitoMs = 2000;
     // Credits minus debits of every line of the account; 0 when none or on error.

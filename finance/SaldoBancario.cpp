@@ -1,7 +1,6 @@
 #include "finance/SaldoBancario.h"
 
 #include "data/SqlFragment.h"
-#include "data/Transacao.h"
 #include "data/finance/ChequesComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -54,39 +53,9 @@ bool Recalcula(int idConta, int idEmpresa, const QDate& inicio, const QDate& fim
     SqlFragment condicao(QStringLiteral(" and bc.ID = ? and bc.ID_EMPRESA = ?"), {idConta, idEmpresa});
     if (soConciliados) condicao.sql += QStringLiteral(" and bce.CONCILIADO = 'S'");
 
-    // The routine that writes the balances takes a period without entries for a failure
-    // (and would undo the caller's transaction): such a period is cleared here.
-    SqlFragment conta(QStringLiteral("select count(*) from BANCO_CONTA_EXTRATO bce join BANCO_CONTA bc on (bc.ID = "
-                                     "bce.ID_BANCO_CONTA) where bce.DATA between ? and ?"),
-                      {de, ate});
-    conta.append(condicao);
-    const QVariant n = DMClient2->ConsultaValor(conta.sql, conta.values, QStringLiteral("Grava Saldo da Conta Diário "));
-    if (n.isNull()) return false;
-    TTransacao t(DMServer);
-    if (n.toInt() > 0) {
-        if (!DMClient2->GravaSaldoContaDia(de, ate, condicao, progresso)) {
-            t.Rollback();
-            return false;
-        }
-        t.Commit();
-        return true;
-    }
-    // The period has no entries left: it keeps no balance, and the later days lose what
-    // the removed entries gave them.
-    const bool ok =
-        DMClient2->Executa(QStringLiteral("delete from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = ? and DATA between ? and ?"),
-                           {idConta, de, ate}, QStringLiteral("Grava Saldo da Conta Diário "))
-        && DMClient2->Executa(QStringLiteral("update BANCO_CONTA_SALDO_DIA s set SALDO = (select coalesce(sum(e.VALOR_CREDITO), 0) "
-                                             "- coalesce(sum(e.VALOR_DEBITO), 0) from BANCO_CONTA_EXTRATO e where e.ID_BANCO_CONTA "
-                                             "= s.ID_BANCO_CONTA and e.CONCILIADO = 'S' and e.DATA <= s.DATA) "
-                                             "where s.ID_BANCO_CONTA = ? and s.DATA > ?"),
-                              {idConta, ate}, QStringLiteral("Grava Saldo da Conta Diário "));
-    if (!ok) {
-        t.Rollback();
-        return false;
-    }
-    t.Commit();
-    return true;
+    // The account is rebuilt even when the period has no entries left: it then keeps no
+    // balance there, and the later days lose what the removed entries gave them.
+    return DMClient2->GravaSaldoContaDia(de, ate, condicao, progresso, idConta);
 }
 
 void GaranteNomeBanco(TClientDataSet& contas)

@@ -151,10 +151,13 @@ struct Par {
 };
 
 // One rebuild inside the running transaction: locks the accounts, clears and writes the
-// period's balances and refreshes the later ones. Raises on a database error.
-void RefazSaldos(QSqlDatabase db, const std::vector<Par>& pares, const QDate& inicio, const QDate& fim, JanelaSaldo& janela)
+// period's balances and refreshes the later ones. Account `contaSempre` (when > 0) is
+// rebuilt even without a day in `pares`. Raises on a database error.
+void RefazSaldos(QSqlDatabase db, const std::vector<Par>& pares, const QDate& inicio, const QDate& fim, JanelaSaldo& janela,
+                 int contaSempre)
 {
     std::map<int, std::vector<QDate>> porConta;
+    if (contaSempre > 0) porConta[contaSempre];
     for (const Par& p : pares) porConta[p.conta].push_back(p.dia);
 
     // Accounts in ascending order, so two stations never wait on each other crosswise.
@@ -206,7 +209,7 @@ namespace cb = contas_bancarias;
 // ====================================================================== balances
 
 bool TDMClient2::GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
-                                    bool bMostraMensagem)
+                                    bool bMostraMensagem, int iID_Banco_Conta)
 {
     SqlFragment selecao(QStringLiteral("select bce.ID_BANCO_CONTA, bce.DATA from BANCO_CONTA_EXTRATO bce "
                                        "join BANCO_CONTA bc on (bc.ID = bce.ID_BANCO_CONTA) where bce.DATA between ? and ?"),
@@ -224,21 +227,22 @@ bool TDMClient2::GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim,
             try {
                 // The pairs are read in the transaction that writes them.
                 TClientDataSet& aux = lc::Rascunho(*cdsAuxiliar__);
-                if (!Seleciona(aux, selecao, cb::kRotuloSaldo)) {
-                    // Nothing in the period: nothing written, and a caller's transaction
-                    // goes on. A failed reading (its message shown) dooms it.
-                    if (aux.Active())
-                        t.Commit();
-                    else
-                        t.Rollback();
+                const bool linhas = Seleciona(aux, selecao, cb::kRotuloSaldo);
+                if (!linhas && !aux.Active()) {
+                    t.Rollback();  // a failed reading (its message shown) dooms a caller's transaction
+                    break;
+                }
+                if (!linhas && iID_Banco_Conta <= 0) {
+                    t.Commit();  // nothing in the period: nothing written, a caller's transaction goes on
                     break;
                 }
                 std::vector<cb::Par> pares;
-                for (aux.First(); !aux.Eof(); aux.Next())
-                    pares.push_back({aux.Fields(0).AsInteger(), aux.Fields(1).AsDate()});
+                if (linhas)
+                    for (aux.First(); !aux.Eof(); aux.Next())
+                        pares.push_back({aux.Fields(0).AsInteger(), aux.Fields(1).AsDate()});
                 aux.Close();
-                if (bMostraMensagem && !mostrada) mostrada = std::make_unique<cb::JanelaSaldo>(true);
-                cb::RefazSaldos(server_->Conexao(), pares, pDtInicio, pDtFim, mostrada ? *mostrada : janela);
+                if (bMostraMensagem && !mostrada && !pares.empty()) mostrada = std::make_unique<cb::JanelaSaldo>(true);
+                cb::RefazSaldos(server_->Conexao(), pares, pDtInicio, pDtFim, mostrada ? *mostrada : janela, iID_Banco_Conta);
                 t.Commit();
                 resultado = true;
                 if (mostrada) mostrada->Concluida(iEsperaSaldoRefeitoMs);
