@@ -37,6 +37,11 @@ QString ColunaDataPermitida(const QString& sCampoData, const QString& tabela, co
 // The client's name column (NOME or RAZAO) qualified by CLIENTE, or empty after the message.
 QString ColunaNomeCliente(const QString& sCampoNome, const QString& rotina);
 
+// The receivable consultation's columns after "select ": the client's (name column
+// `colunaNome`, already checked), the municipality's and the instalment's with its
+// document type and seller; TOTAL_HONORARIOS last, left out for the grouped view.
+QString ColunasConsultaReceber(const QString& colunaNome, bool honorarios);
+
 // The first row of a query (decimals in full precision); false after the "Erro SQL"
 // message. `linha` is empty when no row came.
 bool ConsultaLinha(TDMClientBase& modulo, const QString& sql, const QVariantList& values, const QString& rotulo,

@@ -25,10 +25,11 @@ QString ColunasCliente(const QString& colunaNome)
                             "MUNICIPIO.NOMEACENTUADO, CLIENTE.UF, CLIENTE.CEP, ");
 }
 
-// The receivable consultation columns (without TOTAL_HONORARIOS for the grouped view).
-QString SelectConsulta(const QString& colunaNome, bool honorarios)
+}  // namespace lancamentos_receber
+
+QString lancamentos_comum::ColunasConsultaReceber(const QString& colunaNome, bool honorarios)
 {
-    return QStringLiteral("select ") + ColunasCliente(colunaNome)
+    return lancamentos_receber::ColunasCliente(colunaNome)
            + QStringLiteral(
                "LANCAMENTO_A_RECEBER.ID, LANCAMENTO_A_RECEBER.ID_CLIENTE, LANCAMENTO_A_RECEBER.ID_TIPO_DOCUMENTO, "
                "LANCAMENTO_A_RECEBER.ID_CHEQUE_EXT, LANCAMENTO_A_RECEBER.ID_VENDEDOR, LANCAMENTO_A_RECEBER.ID_USUARIO, "
@@ -42,6 +43,14 @@ QString SelectConsulta(const QString& colunaNome, bool honorarios)
                "LANCAMENTO_A_RECEBER.TOTAL_OUTROS, (LANCAMENTO_A_RECEBER.DT_VENCIMENTO - LANCAMENTO_A_RECEBER.DT_EMISSAO) as Prazo, "
                "LANCAMENTO_A_RECEBER.INDICE_REAJUSTE, LANCAMENTO_A_RECEBER.MES_ANO_REAJUSTE, LANCAMENTO_A_RECEBER.VALOR_ORIGINAL")
            + (honorarios ? QStringLiteral(", LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS") : QString());
+}
+
+namespace lancamentos_receber {
+
+// The receivable consultation (without TOTAL_HONORARIOS for the grouped view).
+QString SelectConsulta(const QString& colunaNome, bool honorarios)
+{
+    return QStringLiteral("select ") + lc::ColunasConsultaReceber(colunaNome, honorarios);
 }
 
 const QString kJuncaoCliente = QStringLiteral(
