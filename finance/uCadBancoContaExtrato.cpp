@@ -5,6 +5,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/ControlesFinanca.h"
 #include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -59,10 +60,7 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget* parent) : TfFormBaseLanc
     editValor = new QLineEdit(QStringLiteral("0"), PainelCampos);
     editValor->setObjectName(QStringLiteral("editValor"));
     editValor->setAlignment(Qt::AlignRight);
-    edtData = new QDateEdit(PainelCampos);
-    edtData->setObjectName(QStringLiteral("edtData"));
-    edtData->setCalendarPopup(true);
-    edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtData = controles_financa::CampoData(PainelCampos, "edtData");
     cboPlanoContas = new QComboBox(PainelCampos);
     cboPlanoContas->setObjectName(QStringLiteral("cboPlanoContas"));
     cboPlanoContas->setMinimumWidth(320);

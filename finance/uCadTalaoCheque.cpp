@@ -122,14 +122,8 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget* parent) : TfFormBase(parent)
     edtObsFiltro = new QLineEdit(tsEmissao);
     edtObsFiltro->setObjectName(QStringLiteral("edtObsFiltro"));
     Maiusculas(edtObsFiltro);
-    dtInicio = new QDateEdit(Clock::Today(), tsEmissao);
-    dtFim = new QDateEdit(Clock::Today(), tsEmissao);
-    for (QDateEdit* d : {dtInicio, dtFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    dtInicio->setObjectName(QStringLiteral("dtInicio"));
-    dtFim->setObjectName(QStringLiteral("dtFim"));
+    dtInicio = controles_financa::CampoData(tsEmissao, "dtInicio");
+    dtFim = controles_financa::CampoData(tsEmissao, "dtFim");
     edtValorFiltro = new QLineEdit(tsEmissao);
     edtValorFiltro->setObjectName(QStringLiteral("edtValorFiltro"));
     edtValorFiltro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), edtValorFiltro));

@@ -3,6 +3,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/ControlesFinanca.h"
 #include "finance/SaldoBancario.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -32,10 +33,7 @@ TfChequeInternoStatus::TfChequeInternoStatus(QWidget* parent) : TfFormBaseLancam
     setWindowTitle(QStringLiteral("Status do Cheque"));
     SetDsPrinc(DMClient2->cdsCheque_Interno);
     auto* f = new QFormLayout(PainelCampos);
-    edtDataStatus = new QDateEdit(PainelCampos);
-    edtDataStatus->setObjectName(QStringLiteral("edtDataStatus"));
-    edtDataStatus->setCalendarPopup(true);
-    edtDataStatus->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtDataStatus = controles_financa::CampoData(PainelCampos, "edtDataStatus");
     rgStatus = new TRadioGroup(QStringLiteral("  Status do Cheque : "), PainelCampos);
     rgStatus->setObjectName(QStringLiteral("rgStatus"));
     rgStatus->SetItems({QStringLiteral("Aberto"), QStringLiteral("Compensado"), QStringLiteral("Sustado"), QStringLiteral("Cancelado")});

@@ -4,6 +4,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/ControlesFinanca.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -30,15 +31,6 @@ namespace uchequeinternocad {
     Abort();
 }
 
-QDateEdit* dataCheque(QWidget* pai, const char* nome)
-{
-    auto* d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 }  // namespace uchequeinternocad
 
 QString TfChequeIntertoCad::DocumentoCheque(const QDate& vencimento, int numero)
@@ -58,11 +50,11 @@ TfChequeIntertoCad::TfChequeIntertoCad(QWidget* parent) : TfFormBaseLancamentos(
     edtNumCheque->setObjectName(QStringLiteral("edtNumCheque"));
     edtNominal = new TDBEdit(ds, QStringLiteral("NOMINAL_A"), PainelCampos);
     edtNominal->setObjectName(QStringLiteral("edtNominal"));
-    edtEmissao = uchequeinternocad::dataCheque(PainelCampos, "edtEmissao");
+    edtEmissao = controles_financa::CampoData(PainelCampos, "edtEmissao");
     edtValor = new QLineEdit(PainelCampos);
     edtValor->setObjectName(QStringLiteral("edtValor"));
     edtValor->setAlignment(Qt::AlignRight);
-    edtVencimento = uchequeinternocad::dataCheque(PainelCampos, "edtVencimento");
+    edtVencimento = controles_financa::CampoData(PainelCampos, "edtVencimento");
     memoObs = new QPlainTextEdit(PainelCampos);
     memoObs->setObjectName(QStringLiteral("memoObs"));
     memoObs->setMaximumHeight(70);

@@ -9,6 +9,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "finance/BaixaReceber.h"
+#include "finance/ControlesFinanca.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"
@@ -79,10 +80,7 @@ TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfForm
     edtValorPagar = Caixa(PainelCampos, "edtValorPagar");
     edtSaldoRestar = Caixa(PainelCampos, "edtSaldoRestar", true);
     connect(edtValorPagar, &QLineEdit::editingFinished, this, [this] { CalcularSaldoARestar(); });
-    edtDataPagamento = new QDateEdit(PainelCampos);
-    edtDataPagamento->setObjectName(QStringLiteral("edtDataPagamento"));
-    edtDataPagamento->setCalendarPopup(true);
-    edtDataPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtDataPagamento = controles_financa::CampoData(PainelCampos, "edtDataPagamento");
     edtDataPagamento->setToolTip(QStringLiteral("Selecione uma data..."));
     connect(edtDataPagamento, &QDateEdit::editingFinished, this, [this] { PreencherDados(); });
     cboTipoPagamento = new QComboBox(PainelCampos);

@@ -9,6 +9,7 @@
 
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/ControlesFinanca.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -55,10 +56,7 @@ TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget* parent) : TfFormBase
     edtParcela->setObjectName(QStringLiteral("edtParcela"));
     edtParcelaDe = new TDBEdit(ds, QStringLiteral("PARCELA_DE"), PainelCampos);
     edtParcelaDe->setObjectName(QStringLiteral("edtParcelaDe"));
-    edtVencimento = new QDateEdit(PainelCampos);
-    edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
-    edtVencimento->setCalendarPopup(true);
-    edtVencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtVencimento = controles_financa::CampoData(PainelCampos, "edtVencimento");
     edtValor = new TDBEdit(ds, QStringLiteral("VALOR"), PainelCampos);
     edtValor->setObjectName(QStringLiteral("edtValor"));
     edtValor->setAlignment(Qt::AlignRight);
