@@ -98,6 +98,11 @@ QString FusoHorarioSistema();
 
 // ==== Text
 
+// The ASCII digits of the text, in their order ("12.345-6" -> "123456").
+QString ApenasDigitos(const QString& texto);
+// True when the text is not empty and every character is an ASCII digit.
+bool ContemSoDigitos(const QString& texto);
+
 // The content filter of XML text:
 //  1. With RetirarAcentos accented letters become their plain letters, and the other
 //     characters that the layout's text type allows beyond ASCII (U+00A0 to U+00FF) become

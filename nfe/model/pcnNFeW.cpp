@@ -24,15 +24,6 @@ const QString DescNumero = QStringLiteral("Número do Documento Fiscal");
 const QString DescIE = QStringLiteral("Inscrição Estadual");
 const QString DescCampo = QStringLiteral("Identificação do Campo");
 
-QString digitos(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
 // The five characters XML gives a meaning to, as entities: a value that came from an
 // operator, an import or the tax authority cannot break the document.
 QString escapaXml(const QString& s)
@@ -67,7 +58,7 @@ TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner)
 
 QString TNFeW::ObterNomeArquivo() const
 {
-    return pcnNFeW_cpp::digitos(NFe.infNFe.ID) + QStringLiteral("-nfe.xml");
+    return ApenasDigitos(NFe.infNFe.ID) + QStringLiteral("-nfe.xml");
 }
 
 double TNFeW::V() const
@@ -125,7 +116,7 @@ bool TNFeW::GerarXml()
 
     const TSignature& s = NFe.signature;
     if (!s.DigestValue.isEmpty() && !s.SignatureValue.isEmpty() && !s.X509Certificate.isEmpty()) {
-        NFe.signature.URI = pcnNFeW_cpp::digitos(NFe.infNFe.ID);
+        NFe.signature.URI = ApenasDigitos(NFe.infNFe.ID);
         NFe.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
         NFe.signature.GerarXML();
         Gerador.wTexto(NFe.signature.Gerador.ArquivoFormatoXML);
@@ -316,7 +307,7 @@ void TNFeW::GerarGrupoRefNFe(int i)
 {
     const QString& chave = NFe.Ide.NFref.Items(i).refNFe;
     const QString desc = QStringLiteral("Chave de acesso das NF-e referenciadas");
-    Gerador.wCampo(tcEsp, QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, pcnNFeW_cpp::digitos(chave), desc);
+    Gerador.wCampo(tcEsp, QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, ApenasDigitos(chave), desc);
     if (!ValidarChave(chave))
         Gerador.wAlerta(QStringLiteral("B13"), QStringLiteral("refNFe"), desc, pcnNFeW_cpp::ConteudoInvalido);
 }
@@ -325,7 +316,7 @@ void TNFeW::GerarGrupoRefCTe(int i)
 {
     const QString& chave = NFe.Ide.NFref.Items(i).refCTe;
     const QString desc = QStringLiteral("Chave de acesso do CT-e referenciado");
-    Gerador.wCampo(tcEsp, QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, pcnNFeW_cpp::digitos(chave), desc);
+    Gerador.wCampo(tcEsp, QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, ApenasDigitos(chave), desc);
     if (!ValidarChave(chave))
         Gerador.wAlerta(QStringLiteral("B20i"), QStringLiteral("refCTe"), desc, pcnNFeW_cpp::ConteudoInvalido);
 }
@@ -416,7 +407,7 @@ void TNFeW::GerarGrupoEmit()
     GerarGrupoEnderEmit();
     g.IDNivel = QStringLiteral("C01");
     g.wCampo(tcStr, QStringLiteral("C17"), QStringLiteral("IE"), 0, 14, 1,
-             e.IE == QLatin1String("ISENTO") ? e.IE : pcnNFeW_cpp::digitos(e.IE), pcnNFeW_cpp::DescIE);
+             e.IE == QLatin1String("ISENTO") ? e.IE : ApenasDigitos(e.IE), pcnNFeW_cpp::DescIE);
     g.wCampo(tcStr, QStringLiteral("C18"), QStringLiteral("IEST"), 2, 14, 0, e.IEST,
              QStringLiteral("Inscrição Estadual do Substituto tributário"));
     g.wCampo(tcStr, QStringLiteral("C19"), QStringLiteral("IM"), 1, 15, 0, e.IM, QStringLiteral("Inscrição Municipal"));
@@ -450,7 +441,7 @@ void TNFeW::GerarGrupoEnderEmit()
     g.wCampo(tcInt, QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, a.CEP, QStringLiteral("CEP"));
     g.wCampo(tcInt, QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
     g.wCampo(tcStr, QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, pcnNFeW_cpp::digitos(a.fone), QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, ApenasDigitos(a.fone), QStringLiteral("Telefone"));
     g.wGrupo(QStringLiteral("/enderEmit"));
 }
 
@@ -465,7 +456,7 @@ void TNFeW::GerarGrupoAvulsa()
     g.wCampo(tcStr, QStringLiteral("D03"), QStringLiteral("xOrgao"), 1, 60, 1, a.xOrgao, QStringLiteral("Orgão emitente"));
     g.wCampo(tcStr, QStringLiteral("D04"), QStringLiteral("matr"), 1, 60, 1, a.matr, QStringLiteral("Matrícula do agente"));
     g.wCampo(tcStr, QStringLiteral("D05"), QStringLiteral("xAgente"), 1, 60, 1, a.xAgente, QStringLiteral("Nome do agente"));
-    g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, pcnNFeW_cpp::digitos(a.fone), QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, ApenasDigitos(a.fone), QStringLiteral("Telefone"));
     g.wCampo(tcStr, QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, pcnNFeW_cpp::DescUF);
     if (!ValidarUFDFe(a.UF))
         g.wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), pcnNFeW_cpp::DescUF, pcnNFeW_cpp::ConteudoInvalido);
@@ -511,7 +502,7 @@ void TNFeW::GerarGrupoDest()
         else if (d.IE == QLatin1String("ISENTO"))
             g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, d.IE, pcnNFeW_cpp::DescIE);
         else if (!(d.IE.trimmed().isEmpty() && NFe.Ide.modelo == 65))
-            g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, pcnNFeW_cpp::digitos(d.IE), pcnNFeW_cpp::DescIE);
+            g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, ApenasDigitos(d.IE), pcnNFeW_cpp::DescIE);
     }
     g.wCampo(tcStr, QStringLiteral("E18"), QStringLiteral("ISUF"), 8, 9, 0, d.ISUF, QStringLiteral("Inscrição na SUFRAMA"));
     g.wCampo(tcStr, QStringLiteral("E18a"), QStringLiteral("IM"), 1, 15, 0, d.IM, QStringLiteral("Inscrição Municipal"));
@@ -543,7 +534,7 @@ void TNFeW::GerarGrupoEnderDest()
     if (VerificarCodigoPais(a.cPais) == -1)
         g.wAlerta(QStringLiteral("E14"), QStringLiteral("cPais"), descPais, pcnNFeW_cpp::ConteudoInvalido);
     g.wCampo(tcStr, QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, pcnNFeW_cpp::digitos(a.fone), QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, ApenasDigitos(a.fone), QStringLiteral("Telefone"));
     g.wGrupo(QStringLiteral("/enderDest"));
 }
 

@@ -18,15 +18,6 @@ const QString ProdutoHomologacao = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIEN
 const QString SemGTIN = QStringLiteral("SEM GTIN");
 const QString DescUFCons = QStringLiteral("Sigla da UF de consumo");
 
-QString digitos(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
 // The platform's GTIN check, skipped for an empty code and for "SEM GTIN".
 void alertaGTIN(TGerador& g, const char* id, const char* tag, const QString& descricao, const QString& codigo)
 {
@@ -100,7 +91,7 @@ void TNFeW::GerarGrupoProd(int i)
     g.wCampo(tcStr, QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, v2 ? 1 : 0, p.NCM, QStringLiteral("Código NCM"));
     GerarGrupoNVE(i);
     const QString descCEST = QStringLiteral("Código Identificador da Substitução Tributária");
-    const QString cest = digitos(p.CEST);
+    const QString cest = ApenasDigitos(p.CEST);
     if (v4) {
         if (!cest.isEmpty()) {
             g.wCampo(tcStr, QStringLiteral("I05c"), QStringLiteral("CEST"), 7, 7, 1, cest, descCEST);
@@ -115,7 +106,7 @@ void TNFeW::GerarGrupoProd(int i)
         g.wCampo(tcStr, QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, cest, descCEST);
     }
     g.wCampo(tcStr, QStringLiteral("I06"), QStringLiteral("EXTIPI"), 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
-    g.wCampo(tcEsp, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, digitos(p.CFOP), QStringLiteral("CFOP"));
+    g.wCampo(tcEsp, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, ApenasDigitos(p.CFOP), QStringLiteral("CFOP"));
     g.wCampo(tcStr, QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
     g.wCampo(tcDe4, QStringLiteral("I10"), QStringLiteral("qCom"), 0, 15, 1, p.qCom, QStringLiteral("Quantidade Comercial"));
     const TfisTipoCampo tipoPreco = v2 ? tcDe10 : tcDe4;
@@ -142,7 +133,7 @@ void TNFeW::GerarGrupoProd(int i)
     GerarGrupoDI(i);
     GerarGrupoDetExport(i);
     g.wCampo(tcStr, QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed, QStringLiteral("Pedido"));
-    g.wCampo(tcStr, QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, digitos(p.nItemPed),
+    g.wCampo(tcStr, QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, ApenasDigitos(p.nItemPed),
              QStringLiteral("Item do Pedido de Compra da DI – adição"));
     g.wCampo(tcStr, QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, p.nFCI, QStringLiteral("Número de Controle da FCI"));
     if (v4)
@@ -257,7 +248,7 @@ void TNFeW::GerarGrupoDetExport(int i)
             if (!ValidarNumeroRE(x.nRE))
                 g.wAlerta(QStringLiteral("I53"), QStringLiteral("nRE"), descRE, ConteudoInvalido);
             const QString descChave = QStringLiteral("Chave de acesso das NF-e referenciadas");
-            g.wCampo(tcEsp, QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, digitos(x.chNFe), descChave);
+            g.wCampo(tcEsp, QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, ApenasDigitos(x.chNFe), descChave);
             if (!ValidarChave(x.chNFe))
                 g.wAlerta(QStringLiteral("I54"), QStringLiteral("chNFe"), descChave, ConteudoInvalido);
             g.wCampo(tcDe4, QStringLiteral("I55"), QStringLiteral("qExport"), 0, 15, 1, x.qExport, QStringLiteral("Qtde Exportada"));
