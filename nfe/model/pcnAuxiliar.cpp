@@ -431,6 +431,32 @@ QString FusoHorarioSistema()
 
 // ==== Text
 
+namespace pcnAuxiliar_cpp {
+
+// Appends the character, as its entity when XML gives it a meaning.
+void anexaEscapado(QString& r, QChar c)
+{
+    switch (c.unicode()) {
+    case u'&': r += QLatin1String("&amp;"); break;
+    case u'<': r += QLatin1String("&lt;"); break;
+    case u'>': r += QLatin1String("&gt;"); break;
+    case u'"': r += QLatin1String("&quot;"); break;
+    case u'\'': r += QLatin1String("&#39;"); break;
+    default: r += c;
+    }
+}
+
+}  // namespace pcnAuxiliar_cpp
+
+QString EscaparTextoXML(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        pcnAuxiliar_cpp::anexaEscapado(r, c);
+    return r;
+}
+
 QString ApenasDigitos(const QString& texto)
 {
     QString r;
@@ -477,14 +503,7 @@ QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarA
             r += p.isNull() ? QLatin1Char(' ') : p;
             continue;
         }
-        switch (u) {
-        case u'&': r += QLatin1String("&amp;"); break;
-        case u'<': r += QLatin1String("&lt;"); break;
-        case u'>': r += QLatin1String("&gt;"); break;
-        case u'"': r += QLatin1String("&quot;"); break;
-        case u'\'': r += QLatin1String("&#39;"); break;
-        default: r += c;
-        }
+        pcnAuxiliar_cpp::anexaEscapado(r, c);
     }
     if (RetirarEspacos) {
         QString s;

@@ -121,6 +121,9 @@ bool ContemSoDigitos(const QString& texto);
 QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarAcentos = true,
                         bool QuebraLinha = true, const QString& separador = QStringLiteral(";"),
                         QList<char32_t>* naoPermitidos = nullptr);
+// Only step 3 of FiltrarTextoXML: the five characters XML gives a meaning to become their
+// entities; nothing else changes.
+QString EscaparTextoXML(const QString& texto);
 // The decoding of XML content, in one pass: "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and
 // the character references "&#N;" and "&#xH;" become their characters ("&amp;lt;" gives
 // "&lt;"); the result is trimmed. A reference that runs to the end of the text without ";"

@@ -24,29 +24,11 @@ const QString DescNumero = QStringLiteral("Número do Documento Fiscal");
 const QString DescIE = QStringLiteral("Inscrição Estadual");
 const QString DescCampo = QStringLiteral("Identificação do Campo");
 
-// The five characters XML gives a meaning to, as entities: a value that came from an
-// operator, an import or the tax authority cannot break the document.
-QString escapaXml(const QString& s)
-{
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case u'&': r += QLatin1String("&amp;"); break;
-        case u'<': r += QLatin1String("&lt;"); break;
-        case u'>': r += QLatin1String("&gt;"); break;
-        case u'"': r += QLatin1String("&quot;"); break;
-        case u'\'': r += QLatin1String("&#39;"); break;
-        default: r += c;
-        }
-    }
-    return r;
-}
-
+// The protocol's values come from outside: escaped, they cannot break the document.
 QString elemento(const char* tag, const QString& valor)
 {
     const QString t = QLatin1String(tag);
-    return u'<' + t + u'>' + escapaXml(valor) + QStringLiteral("</") + t + u'>';
+    return u'<' + t + u'>' + EscaparTextoXML(valor) + QStringLiteral("</") + t + u'>';
 }
 
 }  // namespace pcnNFeW_cpp
@@ -626,7 +608,7 @@ void escreveObservacao(TGerador& g, const char* tag, const char* idGrupo, const 
                        const QString& xCampo, const QString& xTexto)
 {
     const QString t = QLatin1String(tag);
-    g.wGrupo(t + QStringLiteral(" xCampo=\"") + escapaXml(xCampo) + u'"', QLatin1String(idGrupo));
+    g.wGrupo(t + QStringLiteral(" xCampo=\"") + EscaparTextoXML(xCampo) + u'"', QLatin1String(idGrupo));
     const QString aparado = xCampo.trimmed();
     if (aparado.size() > 20)
         g.wAlerta(QLatin1String(idCampo), QStringLiteral("xCampo"), DescCampo, TamanhoMaior);
