@@ -31,6 +31,20 @@ QString elemento(const char* tag, const QString& valor)
     return u'<' + t + u'>' + EscaparTextoXML(valor) + QStringLiteral("</") + t + u'>';
 }
 
+// The municipality rows of an address group (code, name, UF), with the alerts of a code or
+// UF that is not valid.
+void escreveMunicipioUF(TGerador& g, const QString& idMun, const QString& idNome, const QString& idUF,
+                        const pcnNFeW::TMunicipioUF& m)
+{
+    g.wCampo(tcInt, idMun, QStringLiteral("cMun"), 1, 7, 1, m.cMun, DescMunicipio);
+    if (!ValidarMunicipio(m.cMun))
+        g.wAlerta(idMun, QStringLiteral("cMun"), DescMunicipio, ConteudoInvalido);
+    g.wCampo(tcStr, idNome, QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
+    g.wCampo(tcStr, idUF, QStringLiteral("UF"), 2, 2, 1, m.UF, DescUF);
+    if (!ValidarUFDFe(m.UF))
+        g.wAlerta(idUF, QStringLiteral("UF"), DescUF, ConteudoInvalido);
+}
+
 }  // namespace pcnNFeW_cpp
 
 TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner)
@@ -413,13 +427,7 @@ void TNFeW::GerarGrupoEnderEmit()
              QStringLiteral("Número"));
     g.wCampo(tcStr, QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
     g.wCampo(tcStr, QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, a.xBairro, QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, m.cMun, pcnNFeW_cpp::DescMunicipio);
-    if (!ValidarMunicipio(m.cMun))
-        g.wAlerta(QStringLiteral("C10"), QStringLiteral("cMun"), pcnNFeW_cpp::DescMunicipio, pcnNFeW_cpp::ConteudoInvalido);
-    g.wCampo(tcStr, QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("C12"), QStringLiteral("UF"), 2, 2, 1, m.UF, pcnNFeW_cpp::DescUF);
-    if (!ValidarUFDFe(m.UF))
-        g.wAlerta(QStringLiteral("C12"), QStringLiteral("UF"), pcnNFeW_cpp::DescUF, pcnNFeW_cpp::ConteudoInvalido);
+    pcnNFeW_cpp::escreveMunicipioUF(g, QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12"), m);
     g.wCampo(tcInt, QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, a.CEP, QStringLiteral("CEP"));
     g.wCampo(tcInt, QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
     g.wCampo(tcStr, QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
@@ -503,13 +511,7 @@ void TNFeW::GerarGrupoEnderDest()
              QStringLiteral("Número"));
     g.wCampo(tcStr, QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
     g.wCampo(tcStr, QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, a.xBairro, QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, m.cMun, pcnNFeW_cpp::DescMunicipio);
-    if (!ValidarMunicipio(m.cMun))
-        g.wAlerta(QStringLiteral("E10"), QStringLiteral("cMun"), pcnNFeW_cpp::DescMunicipio, pcnNFeW_cpp::ConteudoInvalido);
-    g.wCampo(tcStr, QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("E12"), QStringLiteral("UF"), 2, 2, 1, m.UF, pcnNFeW_cpp::DescUF);
-    if (!ValidarUFDFe(m.UF))
-        g.wAlerta(QStringLiteral("E12"), QStringLiteral("UF"), pcnNFeW_cpp::DescUF, pcnNFeW_cpp::ConteudoInvalido);
+    pcnNFeW_cpp::escreveMunicipioUF(g, QStringLiteral("E10"), QStringLiteral("E11"), QStringLiteral("E12"), m);
     g.wCampo(tcInt, QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, a.CEP, QStringLiteral("CEP"));
     const QString descPais = QStringLiteral("Código do País");
     g.wCampo(tcInt, QStringLiteral("E14"), QStringLiteral("cPais"), 2, 4, 0, a.cPais, descPais);
@@ -535,13 +537,7 @@ void escreveLocal(TGerador& g, const char* tag, const QString& p, const Local& l
              QStringLiteral("Número"));
     g.wCampo(tcStr, p + QStringLiteral("05"), QStringLiteral("xCpl"), 1, 60, 0, l.xCpl, QStringLiteral("Complemento (Endereço)"));
     g.wCampo(tcStr, p + QStringLiteral("06"), QStringLiteral("xBairro"), 1, 60, 1, l.xBairro, QStringLiteral("Bairro"));
-    g.wCampo(tcInt, p + QStringLiteral("07"), QStringLiteral("cMun"), 1, 7, 1, m.cMun, DescMunicipio);
-    if (!ValidarMunicipio(m.cMun))
-        g.wAlerta(p + QStringLiteral("07"), QStringLiteral("cMun"), DescMunicipio, ConteudoInvalido);
-    g.wCampo(tcStr, p + QStringLiteral("08"), QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, p + QStringLiteral("09"), QStringLiteral("UF"), 2, 2, 1, m.UF, DescUF);
-    if (!ValidarUFDFe(m.UF))
-        g.wAlerta(p + QStringLiteral("09"), QStringLiteral("UF"), DescUF, ConteudoInvalido);
+    escreveMunicipioUF(g, p + QStringLiteral("07"), p + QStringLiteral("08"), p + QStringLiteral("09"), m);
     g.wGrupo(u'/' + t);
 }
 
