@@ -47,6 +47,20 @@ TfisTipoCampo tipoPercentualGas(const Money& valor)
     return valor == Money(100) ? tcDe2 : tcDe4;
 }
 
+// The batch rows of a traced product or of a medicine: number, quantity, manufacture and
+// expiry dates, under the four IDs of the group.
+template <class Lote>
+void escreveLote(TGerador& g, const char* idNumero, const char* idQuantidade, const char* idFabricacao,
+                 const char* idValidade, const Lote& l)
+{
+    g.wCampo(tcStr, QLatin1String(idNumero), QStringLiteral("nLote"), 1, 20, 1, l.nLote,
+             QStringLiteral("Número do Lote do medicamento"));
+    g.wCampo(tcDe3, QLatin1String(idQuantidade), QStringLiteral("qLote"), 0, 11, 1, l.qLote,
+             QStringLiteral("Quantidade de produto no Lote do medicamento"));
+    g.wCampo(tcDat, QLatin1String(idFabricacao), QStringLiteral("dFab"), 10, 10, 1, l.dFab, QStringLiteral("Data de fabricação"));
+    g.wCampo(tcDat, QLatin1String(idValidade), QStringLiteral("dVal"), 10, 10, 1, l.dVal, QStringLiteral("Data de validade"));
+}
+
 }  // namespace pcnNFeW_Itens_cpp
 
 // ==== Items
@@ -267,11 +281,7 @@ void TNFeW::GerarGrupoRastro(int i)
     for (int r = 0; r < lotes.Count(); ++r) {
         const TrastroCollectionItem& l = lotes.Items(r);
         g.wGrupo(QStringLiteral("rastro"), QStringLiteral("I80"));
-        g.wCampo(tcStr, QStringLiteral("I81"), QStringLiteral("nLote"), 1, 20, 1, l.nLote, QStringLiteral("Número do Lote do medicamento"));
-        g.wCampo(tcDe3, QStringLiteral("I82"), QStringLiteral("qLote"), 0, 11, 1, l.qLote,
-                 QStringLiteral("Quantidade de produto no Lote do medicamento"));
-        g.wCampo(tcDat, QStringLiteral("I83"), QStringLiteral("dFab"), 10, 10, 1, l.dFab, QStringLiteral("Data de fabricação"));
-        g.wCampo(tcDat, QStringLiteral("I84"), QStringLiteral("dVal"), 10, 10, 1, l.dVal, QStringLiteral("Data de validade"));
+        escreveLote(g, "I81", "I82", "I83", "I84", l);
         g.wCampo(tcStr, QStringLiteral("I85"), QStringLiteral("cAgreg"), 1, 20, 0, l.cAgreg, QStringLiteral("Código de Agregação"));
         g.wGrupo(QStringLiteral("/rastro"));
     }
@@ -334,12 +344,7 @@ void TNFeW::GerarGrupoMed(int i)
             g.wCampo(tcStr, QStringLiteral("K01a"), QStringLiteral("cProdANVISA"), 13, 13, 1, x.cProdANVISA,
                      QStringLiteral("Código de Produto da ANVISA"));
         } else {
-            g.wCampo(tcStr, QStringLiteral("K02"), QStringLiteral("nLote"), 1, 20, 1, x.nLote,
-                     QStringLiteral("Número do Lote do medicamento"));
-            g.wCampo(tcDe3, QStringLiteral("K03"), QStringLiteral("qLote"), 0, 11, 1, x.qLote,
-                     QStringLiteral("Quantidade de produto no Lote do medicamento"));
-            g.wCampo(tcDat, QStringLiteral("K04"), QStringLiteral("dFab"), 10, 10, 1, x.dFab, QStringLiteral("Data de fabricação"));
-            g.wCampo(tcDat, QStringLiteral("K05"), QStringLiteral("dVal"), 10, 10, 1, x.dVal, QStringLiteral("Data de validade"));
+            escreveLote(g, "K02", "K03", "K04", "K05", x);
         }
         g.wCampo(tcDe2, QStringLiteral("K06"), QStringLiteral("vPMC"), 0, 15, 1, x.vPMC, QStringLiteral("Preço Máximo ao Consumidor"));
         g.wGrupo(QStringLiteral("/med"));
