@@ -963,19 +963,7 @@ void TfCadCliente_Buffet::ac_imprimirExecute()
             return;
         }
         // The grid does not follow the list while the report walks it.
-        cons_->DisableControls();
-        struct Reativa {
-            TClientDataSet* ds;
-            TBookmark marca;
-            ~Reativa()
-            {
-                try {
-                    if (marca && ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
-                } catch (const EKorva&) {
-                }
-                ds->EnableControls();
-            }
-        } reativa{cons_, cons_->GetBookmark()};
+        TPosicaoPreservada posicao(*cons_);
         TfRelClientes rel(this);
         rel.rlTextoDetalhado().caption.clear();
         rel.dsRel.SetDataSet(cons_);
