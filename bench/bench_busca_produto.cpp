@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     ModulosDeBench modulos;
     QSqlDatabase db = modulos.server->Conexao();
 
-    executa(db, "INSERT INTO ICMS (ID, PORCICMS) VALUES (0, 0)");
+    // The rate every product points to (a new database holds it already).
+    executa(db, "UPDATE OR INSERT INTO ICMS (ID, PORCICMS) VALUES (0, 0) MATCHING (ID)");
     executa(db, "INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (1, 'UN')");
     executa(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) VALUES (1, '95059000', 'ARTIGOS DE FESTA')");
     executa(db, "INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO) VALUES (1, 'GERAL')");

@@ -214,6 +214,24 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     rgTipoConta->setObjectName(QStringLiteral("rgTipoConta"));
     rgTipoConta->SetItems({QStringLiteral("Conta Corrente"), QStringLiteral("Conta Poupança")});
     GroupBox1Layout->addRow(rgTipoConta);
+    // The account's fields in three columns of label and field, so the tab fits the page.
+    auto* gradeConta = new QGridLayout;
+    int posicao = 0;
+    auto poeNaGrade = [&](const QString& rotulo, QWidget* campo, QLayout* linha = nullptr) {
+        const int l = posicao / 3, c = (posicao % 3) * 2;
+        gradeConta->addWidget(new QLabel(rotulo, GroupBox1), l, c);
+        if (linha)
+            gradeConta->addLayout(linha, l, c + 1);
+        else
+            gradeConta->addWidget(campo, l, c + 1);
+        ++posicao;
+    };
+    auto campoConta = [&](const QString& campo, const QString& rotulo, bool leitura = false) {
+        auto* e = new TDBEdit(ds, campo, GroupBox1);
+        e->setReadOnly(leitura);
+        poeNaGrade(rotulo, e);
+        return e;
+    };
     auto* linhaBanco = new QHBoxLayout;
     TClientDataSet* bancos = TfCadBanco::cdsBanco();
     cboBanco = new TDBComboLookup(ds, QStringLiteral("ID_BANCO"), bancos, QStringLiteral("ID"), QStringLiteral("NOME"), GroupBox1);
@@ -223,8 +241,8 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
     sbConsultaBanco->setText(QStringLiteral("..."));
     linhaBanco->addWidget(cboBanco, 1);
     linhaBanco->addWidget(sbConsultaBanco);
-    GroupBox1Layout->addRow(QStringLiteral("Banco"), linhaBanco);
-    edtAgencia = AddCampo(QStringLiteral("AGENCIA"), QStringLiteral("Agência"));
+    poeNaGrade(QStringLiteral("Banco"), nullptr, linhaBanco);
+    edtAgencia = campoConta(QStringLiteral("AGENCIA"), QStringLiteral("Agência"));
     const std::pair<const char*, const char*> campos[] = {
         {"AGENCIA_DIGITO", "Digito Agência"}, {"NUM_CONTA", "Numero da Conta"}, {"NUM_CONTA_DIGITO", "Digito Conta"},
         {"CORRENTISTA", "Correntista"},       {"CPF", "CPF"},                    {"CNPJ", "CNPJ"},
@@ -232,19 +250,21 @@ TfCadBancoContas::TfCadBancoContas(QWidget* parent) : TfFormBase(parent)
         {"FONE2", "Telefone 2"},              {"EMAIL1", "e-mail 1"},            {"EMAIL2", "e-mail 2"},
         {"DATA_ABERTURA", "Data Abertura"},   {"DATA_FECHAMENTO", "Data Fechamento"}, {"CONVENIO", "Convênio"}};
     for (const auto& [c, r] : campos) {
-        TDBEdit* e = AddCampo(QString::fromLatin1(c), QString::fromUtf8(r));
+        TDBEdit* e = campoConta(QString::fromLatin1(c), QString::fromUtf8(r));
         e->setObjectName(QStringLiteral("edt") + QString::fromLatin1(c));
         if (QString::fromLatin1(c) == QLatin1String("NUM_CONTA") || QString::fromLatin1(c) == QLatin1String("CORRENTISTA"))
             Maiusculas(e);
     }
     Maiusculas(edtAgencia);
-    GroupBox1Layout->addRow(new TDBCheckBoxSN(ds, QStringLiteral("ATIVA"), QStringLiteral("Conta Ativa."), GroupBox1));
+    poeNaGrade(QString(), new TDBCheckBoxSN(ds, QStringLiteral("ATIVA"), QStringLiteral("Conta Ativa."), GroupBox1));
     TClientDataSet* planos = DMClient2->DataSet(QStringLiteral("cdsContasLookPlano"));
     if (!planos) planos = DMClient2->AddDataSet(QStringLiteral("cdsContasLookPlano"));
     cboPlanoConta = new TDBComboLookup(ds, QStringLiteral("IP_PLANO_CONTA"), planos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"), GroupBox1);
     cboPlanoConta->setObjectName(QStringLiteral("cboPlanoConta"));
-    GroupBox1Layout->addRow(QStringLiteral("Plano de Conta :"), cboPlanoConta);
-    AddCampo(QStringLiteral("DATA_ALT"), QStringLiteral("Dt.Alteração"), true)->setFocusPolicy(Qt::NoFocus);
+    poeNaGrade(QStringLiteral("Plano de Conta :"), cboPlanoConta);
+    campoConta(QStringLiteral("DATA_ALT"), QStringLiteral("Dt.Alteração"), true)->setFocusPolicy(Qt::NoFocus);
+    for (int c : {1, 3, 5}) gradeConta->setColumnStretch(c, 1);
+    GroupBox1Layout->addRow(gradeConta);
 
     // ---- Cobrança
     auto* cob = new QVBoxLayout(tsCobranca);

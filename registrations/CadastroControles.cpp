@@ -1,10 +1,26 @@
 #include "registrations/CadastroControles.h"
+#include "platform/Exceptions.h"
 
 #include <functional>
 
 bool EmEdicaoDataSet(const TClientDataSet* ds)
 {
     return ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+}
+
+TPosicaoPreservada::TPosicaoPreservada(TClientDataSet& ds) : ds_(ds)
+{
+    ds_.DisableControls();
+    marca_ = ds_.GetBookmark();
+}
+
+TPosicaoPreservada::~TPosicaoPreservada()
+{
+    try {
+        if (marca_ && ds_.BookmarkValid(marca_)) ds_.GotoBookmark(marca_);
+    } catch (const EKorva&) {
+    }
+    ds_.EnableControls();
 }
 
 namespace cadastro_controles {

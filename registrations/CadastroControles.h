@@ -92,6 +92,20 @@ private:
 // True while the dataset's row is being inserted or edited.
 bool EmEdicaoDataSet(const TClientDataSet* ds);
 
+// While it lives the grids do not follow `ds` (a report or a sum walks it); afterwards the row
+// that was current is current again, when it is still there, and the grids follow again.
+class TPosicaoPreservada {
+public:
+    explicit TPosicaoPreservada(TClientDataSet& ds);
+    ~TPosicaoPreservada();
+    TPosicaoPreservada(const TPosicaoPreservada&) = delete;
+    TPosicaoPreservada& operator=(const TPosicaoPreservada&) = delete;
+
+private:
+    TClientDataSet& ds_;
+    TBookmark marca_;
+};
+
 // The edit turns what is typed into capitals (the cursor stays where it was).
 void Maiusculas(QLineEdit* edit);
 

@@ -352,6 +352,7 @@ void TfCadCliente_Buffet::montaDadosAdicionais(QWidget* pagina)
     TClientDataSet* ds = DsPrinc();
     auto* v = new QVBoxLayout(pagina);
     v->setSpacing(4);
+    v->setContentsMargins(6, 4, 6, 4);
     auto bloco = [&](const QString& titulo, const QString& sufixo, TDBEdit*& end, TDBEdit*& num, TDBEdit*& comp, TDBEdit*& bairro,
                      TDBComboLookup*& mun, TDBEdit*& uf, TDBEdit*& cep) {
         auto* box = new QGroupBox(titulo, pagina);
@@ -422,8 +423,10 @@ void TfCadCliente_Buffet::montaDadosAdicionais(QWidget* pagina)
     chkNaoEnviaSMS = new TDBCheckBoxSN(ds, QStringLiteral("NAO_ENVIA_SMS"), QStringLiteral("Não enviar SMS para este Cliente."), crm);
     chkNaoEnviaEmail =
         new TDBCheckBoxSN(ds, QStringLiteral("NAO_ENVIA_EMAIL"), QStringLiteral("Não enviar E-mail para este Cliente."), crm);
-    gc->addWidget(chkNaoEnviaSMS, 3, 0, 1, 2);
-    gc->addWidget(chkNaoEnviaEmail, 4, 0, 1, 2);
+    auto* avisos = new QHBoxLayout;
+    avisos->addWidget(chkNaoEnviaSMS);
+    avisos->addWidget(chkNaoEnviaEmail);
+    gc->addLayout(avisos, 3, 0, 1, 2);
     baixo->addWidget(crm, 1);
 
     auto* outros = new QGroupBox(pagina);
@@ -460,6 +463,8 @@ void TfCadCliente_Buffet::montaDadosAdicionais(QWidget* pagina)
     for (TDBEdit* e : {edtConjuge, edtProfissaoConjuge}) Maiusculas(e);
     v->addWidget(conjuge);
     v->addStretch();
+    // Close margins inside the blocks, so the whole tab fits the page under the ribbon.
+    for (QGridLayout* g : pagina->findChildren<QGridLayout*>()) g->setContentsMargins(6, 4, 6, 4);
 
     auto run = [this](void (TfCadCliente_Buffet::*h)()) { return [this, h] { RunHandler([this, h] { (this->*h)(); }); }; };
     connect(btClonarResidencialComercial, &QPushButton::clicked, this, run(&TfCadCliente_Buffet::btClonarResidencialComercialClick));
@@ -958,19 +963,7 @@ void TfCadCliente_Buffet::ac_imprimirExecute()
             return;
         }
         // The grid does not follow the list while the report walks it.
-        cons_->DisableControls();
-        struct Reativa {
-            TClientDataSet* ds;
-            TBookmark marca;
-            ~Reativa()
-            {
-                try {
-                    if (marca && ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
-                } catch (const EKorva&) {
-                }
-                ds->EnableControls();
-            }
-        } reativa{cons_, cons_->GetBookmark()};
+        TPosicaoPreservada posicao(*cons_);
         TfRelClientes rel(this);
         rel.rlTextoDetalhado().caption.clear();
         rel.dsRel.SetDataSet(cons_);

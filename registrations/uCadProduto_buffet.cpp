@@ -988,8 +988,7 @@ void TfCadProduto_buffet::CalculaTotaisNotas()
     Money qE, tE, qS, tS, qT, tT;
     TClientDataSet& n = *RelClient().cdsNotaEntradaDetalhado;
     if (n.Active()) {
-        n.DisableControls();
-        const TBookmark marca = n.GetBookmark();
+        TPosicaoPreservada posicao(n);
         for (n.First(); !n.Eof(); n.Next()) {
             const QString tipo = n.FieldByName(QStringLiteral("TIPO_OPERACAO")).AsString().trimmed().toUpper();
             const bool troca = n.FieldByName(QStringLiteral("ID_CFOP")).AsString().trimmed() == devolucao;
@@ -1006,8 +1005,6 @@ void TfCadProduto_buffet::CalculaTotaisNotas()
                 tT += s;
             }
         }
-        if (marca && n.BookmarkValid(marca)) n.GotoBookmark(marca);
-        n.EnableControls();
     }
     const QString moeda = QStringLiteral("R$ #,##0.00");
     lblQtdEntrada->setText(quantidade(qE));
@@ -1043,19 +1040,7 @@ void TfCadProduto_buffet::ac_imprimirExecute()
         ShowMessage(QStringLiteral("Atenção...\nNenhum registro a ser impresso."));
         return;
     }
-    ds->DisableControls();
-    struct Reativa {
-        TClientDataSet* ds;
-        TBookmark marca;
-        ~Reativa()
-        {
-            try {
-                if (marca && ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
-            } catch (const EKorva&) {
-            }
-            ds->EnableControls();
-        }
-    } reativa{ds, ds->GetBookmark()};
+    TPosicaoPreservada posicao(*ds);
     TfRelProdutosListagem rel(this);
     rel.dsRel.SetDataSet(ds);
     rel.Preview(QStringLiteral("RLReportCadConsulta"), this);

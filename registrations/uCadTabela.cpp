@@ -189,19 +189,7 @@ void TfCadTabela::ImprimeCadastro(const std::function<void(bool ficha)>& imprime
     }
     // The grid does not follow the dataset while the report walks it, and the current
     // row is the current one again afterwards.
-    ds->DisableControls();
-    struct Reativa {
-        TClientDataSet* ds;
-        TBookmark marca;
-        ~Reativa()
-        {
-            try {
-                if (marca && ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
-            } catch (const EKorva&) {
-            }
-            ds->EnableControls();
-        }
-    } reativa{ds, ds->GetBookmark()};
+    TPosicaoPreservada posicao(*ds);
     imprime(NaPaginaCadastro());
 }
 

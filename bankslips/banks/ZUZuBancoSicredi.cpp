@@ -553,24 +553,6 @@ QString CodigoEmDois(const QString& codigo)
     return PadLeft(codigo, 2, QLatin1Char('0'));
 }
 
-// Keeps the bank's maximum nosso-número size that the return reading changes for its
-// header and details, and puts it back however the reading ends.
-class TamanhoNossoNumeroDaLeitura {
-public:
-    explicit TamanhoNossoNumeroDaLeitura(TZUZuBancoClass* banco)
-        : fBanco(banco), fAnterior(banco->TamanhoMaximoNossoNum())
-    {
-    }
-    ~TamanhoNossoNumeroDaLeitura() { fBanco->setTamanhoMaximoNossoNum(fAnterior); }
-    TamanhoNossoNumeroDaLeitura(const TamanhoNossoNumeroDaLeitura&) = delete;
-    TamanhoNossoNumeroDaLeitura& operator=(const TamanhoNossoNumeroDaLeitura&) = delete;
-    void Definir(int v) { fBanco->setTamanhoMaximoNossoNum(v); }
-
-private:
-    TZUZuBancoClass* fBanco;
-    int fAnterior;
-};
-
 // The bank's kind-of-document letter of the CNAB 400 detail.
 QString LetraEspecie(const QString& especie)
 {
@@ -1014,8 +996,8 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
     using namespace ZUZuBancoSicrediArq;
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
-    TamanhoNossoNumeroDaLeitura tamanho(this);
-    tamanho.Definir(20);
+    GuardaTamanhoNossoNumero guarda(this);
+    fpTamanhoMaximoNossoNum = 20;
 
     const QString& h = ARetorno.first();
     ConferirBancoRetorno400(h, fpNumero, b->NomeArqRetorno, fpNome);
@@ -1036,7 +1018,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
     }
 
     b->ListadeBoletos().Clear();
-    tamanho.Definir(9);
+    fpTamanhoMaximoNossoNum = 9;
     if (ARetorno.size() < 3)
         return;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {

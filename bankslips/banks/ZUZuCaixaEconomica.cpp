@@ -768,7 +768,7 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
     const QString agencia = Campo(h, 53, 5).trimmed();
     const QString conta = Campo(h, 59, 5).trimmed();
     const QString digitoConta = Campo(h, 64, 1);
-    b->NumeroArquivo = InteiroNoCampo(h, 158, 6);
+    b->NumeroArquivo = Inteiro(h, 158, 6);
 
     const DatasDoArquivo datas;
     const QString lote = ARetorno.size() > 1 ? ARetorno[1] : QString();
@@ -806,52 +806,52 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
             t->SeuNumero = QStringView(l).mid(105, 25).trimmed().toString();
             t->NumeroDocumento = Campo(l, 59, 11);
             const QStringView codigo = QStringView(l).mid(15, 2);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroNoCampo(l, 16, 2));
+            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             t->Sacado.NomeSacado = Campo(l, 149, 40);
             const QDate venc = datas.Data(l, 74, 76, 80, 2);
             if (venc.isValid())
                 t->setVencimento(venc);
-            t->ValorDocumento = ValorNoCampo(l, 82, 15);
-            t->ValorDespesaCobranca = ValorNoCampo(l, 199, 15);
+            t->ValorDocumento = Valor(l, 82, 15);
+            t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->setNossoNumero(Campo(l, 42, 15));
             t->setCarteira(Campo(l, 40, 2));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") || codigo == QLatin1String("17")) {
                 t->CodigoLiquidacao = Campo(l, 214, 2);
-                t->CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(InteiroNoCampo(l, 214, 2));
-                const int forma = InteiroNoCampo(l, 216, 2);
+                t->CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(Inteiro(l, 214, 2));
+                const int forma = Inteiro(l, 216, 2);
                 t->Liquidacao.FormaPagto = forma == 1 ? QStringLiteral("Dinheiro") : forma == 2 ? QStringLiteral("Cheque") : QString();
             } else if (codigo == QLatin1String("02") || codigo == QLatin1String("03") || codigo == QLatin1String("26")
                        || codigo == QLatin1String("30")) {
-                const int motivo = InteiroNoCampo(l, 214, 2);
+                const int motivo = Inteiro(l, 214, 2);
                 if (motivo != 0) {
                     t->MotivoRejeicaoComando.append(QString::number(motivo));
                     t->DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, motivo));
                 }
             }
-            const int banco = InteiroNoCampo(l, 97, 3, -1);
+            const int banco = Inteiro(l, 97, 3, -1);
             t->Liquidacao.Banco = banco == 0 ? 104 : banco;
             t->Liquidacao.Agencia = Campo(l, 100, 5);
             t->Liquidacao.Origem.clear();
         } else if (!t) {
             continue;
         } else if (segmento == QLatin1Char('U')) {
-            if (InteiroNoCampo(l, 138, 6) != 0)
+            if (Inteiro(l, 138, 6) != 0)
                 t->DataOcorrencia = datas.DDMMAAAA(l, 138);
-            if (InteiroNoCampo(l, 146, 6) != 0)
+            if (Inteiro(l, 146, 6) != 0)
                 t->DataCredito = datas.DDMMAAAA(l, 146);
-            t->ValorMoraJuros = ValorNoCampo(l, 18, 15);
-            t->ValorDesconto = ValorNoCampo(l, 33, 15);
-            t->ValorAbatimento = ValorNoCampo(l, 48, 15);
-            t->ValorIOF = ValorNoCampo(l, 63, 15);
-            t->ValorPago = ValorNoCampo(l, 78, 15);
-            t->ValorRecebido = ValorNoCampo(l, 93, 15);
-            t->ValorOutrasDespesas = ValorNoCampo(l, 108, 15);
-            t->ValorOutrosCreditos = ValorNoCampo(l, 123, 15);
+            t->ValorMoraJuros = Valor(l, 18, 15);
+            t->ValorDesconto = Valor(l, 33, 15);
+            t->ValorAbatimento = Valor(l, 48, 15);
+            t->ValorIOF = Valor(l, 63, 15);
+            t->ValorPago = Valor(l, 78, 15);
+            t->ValorRecebido = Valor(l, 93, 15);
+            t->ValorOutrasDespesas = Valor(l, 108, 15);
+            t->ValorOutrosCreditos = Valor(l, 123, 15);
         } else if (segmento == QLatin1Char('W')) {
             // The reason is read strictly; code and text are added together, so the two
             // lists stay in step when the reading stops here.
             const QString motivo = Campo(l, 29, 2);
-            const QString texto = CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(InteiroNoCampo(l, 16, 2)), StrToIntStrict(motivo));
+            const QString texto = CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(Inteiro(l, 16, 2)), StrToIntStrict(motivo));
             t->MotivoRejeicaoComando.append(motivo);
             t->DescricaoMotivoRejeicaoComando.append(texto);
         }
@@ -873,7 +873,7 @@ void TZUZuCaixaEconomica::LerRetorno400(QStringList& ARetorno)
     const QString nome = Campo(h, 47, 30).trimmed();
     const QString agencia = Campo(h, 27, 4);
     const QString codigo = Campo(h, 31, 6).trimmed();
-    b->NumeroArquivo = InteiroNoCampo(h, 390, 5);
+    b->NumeroArquivo = Inteiro(h, 390, 5);
     const QDate dataArquivo = datas.DDMMAA(h, 95);
     if (dataArquivo.isValid())
         b->DataArquivo = dataArquivo;
@@ -897,16 +897,16 @@ void TZUZuCaixaEconomica::LerRetorno400(QStringList& ARetorno)
         TZUZuTitulo* t = b->CriarTituloNaLista();
         t->SeuNumero = Campo(l, 59, 15);
         t->NumeroDocumento = Campo(l, 117, 10);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroNoCampo(l, 109, 2));
+        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
         const QDate ocorrencia = datas.DDMMAA(l, 111);
         if (ocorrencia.isValid())
             t->DataOcorrencia = ocorrencia;
         const QDate venc = datas.DDMMAA(l, 147);
         if (venc.isValid())
             t->setVencimento(venc);
-        t->ValorDocumento = ValorNoCampo(l, 153, 13);
+        t->ValorDocumento = Valor(l, 153, 13);
         LerValoresDetalhe400(t, l);
-        t->ValorDespesaCobranca = ValorNoCampo(l, 176, 13);
+        t->ValorDespesaCobranca = Valor(l, 176, 13);
         t->setCarteira(Campo(l, 57, 2));
         t->setNossoNumero(Campo(l, 59, 15));
         const QDate credito = datas.DDMMAA(l, 294);

@@ -611,14 +611,14 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno240(QStringList& ARetorno)
     const QString digitoConta = Campo(h, 72, 1);
     const QString nome = Campo(h, 73, 30).trimmed();
     b->DataArquivo = datas.DDMMAAAA(h, 144);
-    b->NumeroArquivo = InteiroNoCampo(h, 158, 6);
+    b->NumeroArquivo = Inteiro(h, 158, 6);
 
     const QString lote = ARetorno.size() > 1 ? ARetorno[1] : QString();
-    if (InteiroNoCampo(lote, 200, 8) != 0)
+    if (Inteiro(lote, 200, 8) != 0)
         b->DataCreditoLanc = datas.DDMMAAAA(lote, 200);
     // The kind of the file's payee only chooses where its number is read; the payee
     // itself changes only when it is to be read from the file.
-    const TZUZuPessoa tipo = InteiroNoCampo(lote, 18, 1) == 1 ? pFisica : pJuridica;
+    const TZUZuPessoa tipo = Inteiro(lote, 18, 1) == 1 ? pFisica : pJuridica;
     const QString inscricao = tipo == pJuridica ? Campo(lote, 19, 15).trimmed().right(14) : Campo(lote, 23, 11).trimmed().right(11);
 
     ValidarDadosRetorno(agencia, conta, inscricao, false);
@@ -643,7 +643,7 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno240(QStringList& ARetorno)
             t->setNossoNumero(Campo(l, 47, 10));
             t->SeuNumero = Campo(l, 59, 11);
             t->NumeroDocumento = Campo(l, 106, 25);
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroNoCampo(l, 16, 2));
+            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             const QString motivo = Campo(l, 214, 2);
             if (!motivo.trimmed().isEmpty() && motivo.trimmed() != QLatin1String("00")) {
                 t->MotivoRejeicaoComando.append(motivo);
@@ -653,20 +653,20 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno240(QStringList& ARetorno)
             const QDate venc = datas.DDMMAAAA(l, 74);
             if (venc.isValid())
                 t->setVencimento(venc);
-            t->ValorDocumento = ValorNoCampo(l, 82, 15);
-            t->ValorDespesaCobranca = ValorNoCampo(l, 199, 15);
+            t->ValorDocumento = Valor(l, 82, 15);
+            t->ValorDespesaCobranca = Valor(l, 199, 15);
         } else if (t && segmento == QLatin1String("U")) {
-            if (InteiroNoCampo(l, 138, 8) != 0)
+            if (Inteiro(l, 138, 8) != 0)
                 t->DataOcorrencia = datas.DDMMAAAA(l, 138);
-            if (InteiroNoCampo(l, 146, 8) != 0)
+            if (Inteiro(l, 146, 8) != 0)
                 t->DataCredito = datas.DDMMAAAA(l, 146);
-            t->ValorMoraJuros = ValorNoCampo(l, 18, 15);
-            t->ValorDesconto = ValorNoCampo(l, 33, 15);
-            t->ValorAbatimento = ValorNoCampo(l, 48, 15);
-            t->ValorIOF = ValorNoCampo(l, 63, 15);
-            t->ValorRecebido = ValorNoCampo(l, 78, 15);
-            t->ValorOutrasDespesas = ValorNoCampo(l, 108, 15);
-            t->ValorOutrosCreditos = ValorNoCampo(l, 123, 15);
+            t->ValorMoraJuros = Valor(l, 18, 15);
+            t->ValorDesconto = Valor(l, 33, 15);
+            t->ValorAbatimento = Valor(l, 48, 15);
+            t->ValorIOF = Valor(l, 63, 15);
+            t->ValorRecebido = Valor(l, 78, 15);
+            t->ValorOutrasDespesas = Valor(l, 108, 15);
+            t->ValorOutrosCreditos = Valor(l, 123, 15);
         }
     }
 }
@@ -685,7 +685,7 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno400(QStringList& ARetorno)
     const QString conta = Campo(h, 32, 8).trimmed();
     const QString digitoConta = Campo(h, 40, 1);
     const QString codigo = Campo(h, 150, 7);
-    b->NumeroArquivo = InteiroNoCampo(h, 101, 7);
+    b->NumeroArquivo = Inteiro(h, 101, 7);
     b->DataArquivo = datas.DDMMAA(h, 95);
 
     // The header carries the last four digits of the payee's five-digit agency.
@@ -713,7 +713,7 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno400(QStringList& ARetorno)
         fpTamanhoMaximoNossoNum = CalcularTamMaximoNossoNumero(t->Carteira(), QString(), c->Convenio);
         t->SeuNumero = Campo(l, 39, 25);
         t->NumeroDocumento = Campo(l, 117, 10);
-        const int ocorrencia = InteiroNoCampo(l, 109, 2);
+        const int ocorrencia = Inteiro(l, 109, 2);
         t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         if (ocorrencia >= 2 && ocorrencia <= 10) {
             // Read strictly; code and text are added together so the lists stay in step.
@@ -726,13 +726,13 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno400(QStringList& ARetorno)
         const QDate venc = datas.DDMMAA(l, 147);
         if (venc.isValid())
             t->setVencimento(venc);
-        t->ValorDocumento = ValorNoCampo(l, 153, 13);
+        t->ValorDocumento = Valor(l, 153, 13);
         LerValoresDetalhe400(t, l);
         t->setNossoNumero(Campo(l, 63, 11));
         t->setCarteira(Campo(l, 107, 2));
-        t->ValorDespesaCobranca = ValorNoCampo(l, 182, 7);
-        t->ValorOutrasDespesas = ValorNoCampo(l, 189, 13);
-        if (InteiroNoCampo(l, 176, 6) != 0)
+        t->ValorDespesaCobranca = Valor(l, 182, 7);
+        t->ValorOutrasDespesas = Valor(l, 189, 13);
+        if (Inteiro(l, 176, 6) != 0)
             t->DataCredito = datas.DDMMAA(l, 294);
     }
 }

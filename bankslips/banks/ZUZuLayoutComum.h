@@ -106,18 +106,22 @@ inline QString Campo(const QString& linha, int pos, int len)
     return linha.mid(pos - 1, len);
 }
 
+// A numeric field read in place, without building a text for it (blanks around it
+// and a sign allowed); false when it is not a number.
+bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor);
+
 // A field read as an integer; `def` when it is not one.
 inline int Inteiro(const QString& linha, int pos, int len, int def = 0)
 {
-    return ZUZu::StrToIntDef(Campo(linha, pos, len), def);
+    int64_t v = 0;
+    return NumeroNoCampo(linha, pos, len, v) && v >= INT32_MIN && v <= INT32_MAX ? int(v) : def;
 }
 
 // A value field: the number read divided by 100; 0 when it is not a number.
 inline Money Valor(const QString& linha, int pos, int len)
 {
-    bool ok = false;
-    const qlonglong n = Campo(linha, pos, len).trimmed().toLongLong(&ok);
-    return ok ? ZUZu::CentsToMoney(n) : Money();
+    int64_t v = 0;
+    return NumeroNoCampo(linha, pos, len, v) ? ZUZu::CentsToMoney(v) : Money();
 }
 
 // A date of day, month and year (two or four digits); unset when invalid or all zeros.
@@ -259,25 +263,9 @@ private:
 
 }  // namespace ZUZuLayout
 
-// Fields of return lines read in place, without building a text for each: the readers
-// of long return files (the Caixa layouts) use them for numbers, amounts and dates.
+// Dates of return lines read in place, without building a text for each: the readers
+// of long return files (the Caixa layouts) use them.
 namespace ZUZuLayout {
-
-// A numeric field (blanks around it and a sign allowed); false when it is not a number.
-bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor);
-
-inline int InteiroNoCampo(const QString& linha, int pos, int len, int def = 0)
-{
-    int64_t v = 0;
-    return NumeroNoCampo(linha, pos, len, v) && v >= INT32_MIN && v <= INT32_MAX ? int(v) : def;
-}
-
-// A value field: the number divided by 100; 0 when it is not a number.
-inline Money ValorNoCampo(const QString& linha, int pos, int len)
-{
-    int64_t v = 0;
-    return NumeroNoCampo(linha, pos, len, v) ? ZUZu::CentsToMoney(v) : Money();
-}
 
 // Dates of day, month and year fields read as the date helper reads "DD/MM/YY" or
 // "DD/MM/YYYY": a two-digit year falls in the program's century window around this

@@ -46,26 +46,6 @@ const QString UFsHorarioVerao = QStringLiteral(".MT.MS.GO.MG.ES.RJ.SP.PR.SC.RS.D
 // Weights of the key's check digit, from the first digit on.
 const char PesosChave[] = "4329876543298765432987654329876543298765432";
 
-QString soDigitos(const QString& s)
-{
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
-bool todosDigitos(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    return true;
-}
-
 // 00:00 of the n-th Sunday of the month.
 QDate domingoDoMes(int ano, int mes, int n)
 {
@@ -157,7 +137,6 @@ char32_t codigoDaReferencia(const QString& digitos, int base, const QString& ref
 
 }  // namespace pcnAuxiliar_cpp
 
-
 // ==== States and codes
 
 QString CodigoParaUF(int codigo)
@@ -212,7 +191,7 @@ int VerificarCodigoPais(int codigo)
     const QString s = IntToStrZero(codigo, 4);
     if (pcnAuxiliar_cpp::PaisesListados.contains(QLatin1Char('|') + s + QLatin1Char('|')))
         return 1;
-    if (!pcnAuxiliar_cpp::todosDigitos(s))
+    if (!ContemSoDigitos(s))
         return -1;
     const int soma = (s.at(0).unicode() - u'0') * 4 + (s.at(1).unicode() - u'0') * 3 + (s.at(2).unicode() - u'0') * 2;
     const int r = soma % 11;
@@ -224,7 +203,7 @@ int VerificarCodigoPais(int codigo)
 
 bool ValidarInscricaoSuframa(const QString& inscricao)
 {
-    if (pcnAuxiliar_cpp::soDigitos(inscricao).size() < 9)
+    if (ApenasDigitos(inscricao).size() < 9)
         return false;
     int soma = 0;
     for (int i = 0; i < 9; ++i) {
@@ -270,7 +249,7 @@ bool ValidarGTINDFe(const QString& GTIN)
 bool CalcularDigitoChave(int& digito, const QString& chave)
 {
     digito = 0;
-    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
+    const QString d = ApenasDigitos(chave);
     if (d.size() != 43)
         return false;
     int soma = 0;
@@ -283,7 +262,7 @@ bool CalcularDigitoChave(int& digito, const QString& chave)
 
 bool ValidarChave(const QString& chave)
 {
-    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
+    const QString d = ApenasDigitos(chave);
     if (d.size() != 44)
         return false;
     int digito = 0;
@@ -294,7 +273,7 @@ bool ValidarChave(const QString& chave)
 
 bool ValidarAnoMesChave(const QString& anoMes)
 {
-    if (anoMes.size() != 4 || !pcnAuxiliar_cpp::todosDigitos(anoMes))
+    if (anoMes.size() != 4 || !ContemSoDigitos(anoMes))
         return false;
     const int mes = anoMes.mid(2, 2).toInt();
     return mes >= 1 && mes <= 12;
@@ -302,12 +281,12 @@ bool ValidarAnoMesChave(const QString& anoMes)
 
 QString ExtrairModeloChave(const QString& chave)
 {
-    return ValidarChave(chave) ? pcnAuxiliar_cpp::soDigitos(chave).mid(20, 2) : QString();
+    return ValidarChave(chave) ? ApenasDigitos(chave).mid(20, 2) : QString();
 }
 
 int ExtrairCodigoUFChave(const QString& chave)
 {
-    return pcnAuxiliar_cpp::soDigitos(chave).left(2).toInt();
+    return ApenasDigitos(chave).left(2).toInt();
 }
 
 int ExtrairTipoEmissaoChave(const QString& chave)
@@ -315,12 +294,12 @@ int ExtrairTipoEmissaoChave(const QString& chave)
     const QString modelo = ExtrairModeloChave(chave);
     if (modelo != QLatin1String("55") && modelo != QLatin1String("65"))
         return 0;
-    return pcnAuxiliar_cpp::soDigitos(chave).mid(34, 1).toInt();
+    return ApenasDigitos(chave).mid(34, 1).toInt();
 }
 
 int ExtrairCodigoNumericoChave(const QString& chave)
 {
-    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
+    const QString d = ApenasDigitos(chave);
     if (ExtrairModeloChave(chave) == QLatin1String("59"))
         return d.mid(37, 6).toInt();
     return d.mid(35, 8).toInt();
@@ -328,7 +307,7 @@ int ExtrairCodigoNumericoChave(const QString& chave)
 
 int ExtrairDigitoChave(const QString& chave)
 {
-    const QString d = pcnAuxiliar_cpp::soDigitos(chave);
+    const QString d = ApenasDigitos(chave);
     return d.isEmpty() ? 0 : d.right(1).toInt();
 }
 
@@ -452,6 +431,52 @@ QString FusoHorarioSistema()
 
 // ==== Text
 
+namespace pcnAuxiliar_cpp {
+
+// Appends the character, as its entity when XML gives it a meaning.
+void anexaEscapado(QString& r, QChar c)
+{
+    switch (c.unicode()) {
+    case u'&': r += QLatin1String("&amp;"); break;
+    case u'<': r += QLatin1String("&lt;"); break;
+    case u'>': r += QLatin1String("&gt;"); break;
+    case u'"': r += QLatin1String("&quot;"); break;
+    case u'\'': r += QLatin1String("&#39;"); break;
+    default: r += c;
+    }
+}
+
+}  // namespace pcnAuxiliar_cpp
+
+QString EscaparTextoXML(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        pcnAuxiliar_cpp::anexaEscapado(r, c);
+    return r;
+}
+
+QString ApenasDigitos(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            r += c;
+    return r;
+}
+
+bool ContemSoDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    return true;
+}
+
 QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarAcentos, bool QuebraLinha,
                         const QString& separador, QList<char32_t>* naoPermitidos)
 {
@@ -478,14 +503,7 @@ QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarA
             r += p.isNull() ? QLatin1Char(' ') : p;
             continue;
         }
-        switch (u) {
-        case u'&': r += QLatin1String("&amp;"); break;
-        case u'<': r += QLatin1String("&lt;"); break;
-        case u'>': r += QLatin1String("&gt;"); break;
-        case u'"': r += QLatin1String("&quot;"); break;
-        case u'\'': r += QLatin1String("&#39;"); break;
-        default: r += c;
-        }
+        pcnAuxiliar_cpp::anexaEscapado(r, c);
     }
     if (RetirarEspacos) {
         QString s;
@@ -571,7 +589,7 @@ QString HexParaTexto(const QString& texto)
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero)
 {
     const QString n = numero.trimmed();
-    if (!ajustar || !pcnAuxiliar_cpp::todosDigitos(n))
+    if (!ajustar || !ContemSoDigitos(n))
         return n;
     if (n.size() == 1)
         return QStringLiteral("00") + n;

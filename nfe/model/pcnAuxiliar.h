@@ -98,6 +98,11 @@ QString FusoHorarioSistema();
 
 // ==== Text
 
+// The ASCII digits of the text, in their order ("12.345-6" -> "123456").
+QString ApenasDigitos(const QString& texto);
+// True when the text is not empty and every character is an ASCII digit.
+bool ContemSoDigitos(const QString& texto);
+
 // The content filter of XML text:
 //  1. With RetirarAcentos accented letters become their plain letters, and the other
 //     characters that the layout's text type allows beyond ASCII (U+00A0 to U+00FF) become
@@ -116,6 +121,9 @@ QString FusoHorarioSistema();
 QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarAcentos = true,
                         bool QuebraLinha = true, const QString& separador = QStringLiteral(";"),
                         QList<char32_t>* naoPermitidos = nullptr);
+// Only step 3 of FiltrarTextoXML: the five characters XML gives a meaning to become their
+// entities; nothing else changes.
+QString EscaparTextoXML(const QString& texto);
 // The decoding of XML content, in one pass: "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and
 // the character references "&#N;" and "&#xH;" become their characters ("&amp;lt;" gives
 // "&lt;"); the result is trimmed. A reference that runs to the end of the text without ";"

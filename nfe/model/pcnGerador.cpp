@@ -17,25 +17,6 @@ const QString TamanhoMenor = QStringLiteral("Tamanho menor que o mínimo permiti
 const QString TamanhoMaior = QStringLiteral("Tamanho maior que o máximo permitido");
 const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
 
-QString digitosDoTexto(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
-bool digitosNaoVazios(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    return true;
-}
-
 // A decimal text ("-12.345") rounded to `casas` places, halves away from zero, written with
 // exactly `casas` places.
 QString arredondaTextoDecimal(const QString& texto, int casas)
@@ -146,7 +127,6 @@ QString alertaCaractere(char32_t u)
 }
 
 }  // namespace pcnGerador_cpp
-
 
 // ==== TValorCampo
 
@@ -303,7 +283,7 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
     case tcEsp:
         conteudo = valor.ComoTexto().trimmed();
         vazio = valor.tipo() == TValorCampo::Tipo::Texto && valor.ComoTexto().isEmpty();
-        if (!pcnGerador_cpp::digitosNaoVazios(conteudo))
+        if (!ContemSoDigitos(conteudo))
             wAlerta(ID, TAG, Descricao, pcnGerador_cpp::ConteudoInvalido);
         break;
     case tcInt: {
@@ -466,7 +446,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF, bool obrigatorio,
                              bool PreencheZeros)
 {
-    QString digitos = pcnGerador_cpp::digitosDoTexto(CNPJCPF.trimmed());
+    QString digitos = ApenasDigitos(CNPJCPF.trimmed());
     const int informados = int(digitos.size());
     int n = informados;
     const int ocorrencias = obrigatorio ? 1 : 0;
@@ -498,7 +478,7 @@ void TGerador::wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, boo
         wCampo(tcStr, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = pcnGerador_cpp::digitosDoTexto(CNPJ);
+    const QString digitos = ApenasDigitos(CNPJ);
     wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, digitos, QStringLiteral("CNPJ(MF)"));
     if (!ValidarCNPJDFe(digitos))
         wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), pcnGerador_cpp::ConteudoInvalido);
@@ -510,7 +490,7 @@ void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool 
         wCampo(tcStr, ID, QStringLiteral("CPF"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = pcnGerador_cpp::digitosDoTexto(CPF);
+    const QString digitos = ApenasDigitos(CPF);
     wCampo(tcEsp, ID, QStringLiteral("CPF"), 11, 11, obrigatorio ? 1 : 0, digitos, QStringLiteral("CPF"));
     if (!ValidarCPFDFe(digitos))
         wAlerta(ID, QStringLiteral("CPF"), QStringLiteral("CPF"), pcnGerador_cpp::ConteudoInvalido);

@@ -24,38 +24,25 @@ const QString DescNumero = QStringLiteral("Número do Documento Fiscal");
 const QString DescIE = QStringLiteral("Inscrição Estadual");
 const QString DescCampo = QStringLiteral("Identificação do Campo");
 
-QString digitos(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
-// The five characters XML gives a meaning to, as entities: a value that came from an
-// operator, an import or the tax authority cannot break the document.
-QString escapaXml(const QString& s)
-{
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case u'&': r += QLatin1String("&amp;"); break;
-        case u'<': r += QLatin1String("&lt;"); break;
-        case u'>': r += QLatin1String("&gt;"); break;
-        case u'"': r += QLatin1String("&quot;"); break;
-        case u'\'': r += QLatin1String("&#39;"); break;
-        default: r += c;
-        }
-    }
-    return r;
-}
-
+// The protocol's values come from outside: escaped, they cannot break the document.
 QString elemento(const char* tag, const QString& valor)
 {
     const QString t = QLatin1String(tag);
-    return u'<' + t + u'>' + escapaXml(valor) + QStringLiteral("</") + t + u'>';
+    return u'<' + t + u'>' + EscaparTextoXML(valor) + QStringLiteral("</") + t + u'>';
+}
+
+// The municipality rows of an address group (code, name, UF), with the alerts of a code or
+// UF that is not valid.
+void escreveMunicipioUF(TGerador& g, const QString& idMun, const QString& idNome, const QString& idUF,
+                        const pcnNFeW::TMunicipioUF& m)
+{
+    g.wCampo(tcInt, idMun, QStringLiteral("cMun"), 1, 7, 1, m.cMun, DescMunicipio);
+    if (!ValidarMunicipio(m.cMun))
+        g.wAlerta(idMun, QStringLiteral("cMun"), DescMunicipio, ConteudoInvalido);
+    g.wCampo(tcStr, idNome, QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
+    g.wCampo(tcStr, idUF, QStringLiteral("UF"), 2, 2, 1, m.UF, DescUF);
+    if (!ValidarUFDFe(m.UF))
+        g.wAlerta(idUF, QStringLiteral("UF"), DescUF, ConteudoInvalido);
 }
 
 }  // namespace pcnNFeW_cpp
@@ -67,7 +54,7 @@ TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner)
 
 QString TNFeW::ObterNomeArquivo() const
 {
-    return pcnNFeW_cpp::digitos(NFe.infNFe.ID) + QStringLiteral("-nfe.xml");
+    return ApenasDigitos(NFe.infNFe.ID) + QStringLiteral("-nfe.xml");
 }
 
 double TNFeW::V() const
@@ -125,7 +112,7 @@ bool TNFeW::GerarXml()
 
     const TSignature& s = NFe.signature;
     if (!s.DigestValue.isEmpty() && !s.SignatureValue.isEmpty() && !s.X509Certificate.isEmpty()) {
-        NFe.signature.URI = pcnNFeW_cpp::digitos(NFe.infNFe.ID);
+        NFe.signature.URI = ApenasDigitos(NFe.infNFe.ID);
         NFe.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
         NFe.signature.GerarXML();
         Gerador.wTexto(NFe.signature.Gerador.ArquivoFormatoXML);
@@ -316,7 +303,7 @@ void TNFeW::GerarGrupoRefNFe(int i)
 {
     const QString& chave = NFe.Ide.NFref.Items(i).refNFe;
     const QString desc = QStringLiteral("Chave de acesso das NF-e referenciadas");
-    Gerador.wCampo(tcEsp, QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, pcnNFeW_cpp::digitos(chave), desc);
+    Gerador.wCampo(tcEsp, QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, ApenasDigitos(chave), desc);
     if (!ValidarChave(chave))
         Gerador.wAlerta(QStringLiteral("B13"), QStringLiteral("refNFe"), desc, pcnNFeW_cpp::ConteudoInvalido);
 }
@@ -325,7 +312,7 @@ void TNFeW::GerarGrupoRefCTe(int i)
 {
     const QString& chave = NFe.Ide.NFref.Items(i).refCTe;
     const QString desc = QStringLiteral("Chave de acesso do CT-e referenciado");
-    Gerador.wCampo(tcEsp, QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, pcnNFeW_cpp::digitos(chave), desc);
+    Gerador.wCampo(tcEsp, QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, ApenasDigitos(chave), desc);
     if (!ValidarChave(chave))
         Gerador.wAlerta(QStringLiteral("B20i"), QStringLiteral("refCTe"), desc, pcnNFeW_cpp::ConteudoInvalido);
 }
@@ -416,7 +403,7 @@ void TNFeW::GerarGrupoEmit()
     GerarGrupoEnderEmit();
     g.IDNivel = QStringLiteral("C01");
     g.wCampo(tcStr, QStringLiteral("C17"), QStringLiteral("IE"), 0, 14, 1,
-             e.IE == QLatin1String("ISENTO") ? e.IE : pcnNFeW_cpp::digitos(e.IE), pcnNFeW_cpp::DescIE);
+             e.IE == QLatin1String("ISENTO") ? e.IE : ApenasDigitos(e.IE), pcnNFeW_cpp::DescIE);
     g.wCampo(tcStr, QStringLiteral("C18"), QStringLiteral("IEST"), 2, 14, 0, e.IEST,
              QStringLiteral("Inscrição Estadual do Substituto tributário"));
     g.wCampo(tcStr, QStringLiteral("C19"), QStringLiteral("IM"), 1, 15, 0, e.IM, QStringLiteral("Inscrição Municipal"));
@@ -440,17 +427,11 @@ void TNFeW::GerarGrupoEnderEmit()
              QStringLiteral("Número"));
     g.wCampo(tcStr, QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
     g.wCampo(tcStr, QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, a.xBairro, QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, m.cMun, pcnNFeW_cpp::DescMunicipio);
-    if (!ValidarMunicipio(m.cMun))
-        g.wAlerta(QStringLiteral("C10"), QStringLiteral("cMun"), pcnNFeW_cpp::DescMunicipio, pcnNFeW_cpp::ConteudoInvalido);
-    g.wCampo(tcStr, QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("C12"), QStringLiteral("UF"), 2, 2, 1, m.UF, pcnNFeW_cpp::DescUF);
-    if (!ValidarUFDFe(m.UF))
-        g.wAlerta(QStringLiteral("C12"), QStringLiteral("UF"), pcnNFeW_cpp::DescUF, pcnNFeW_cpp::ConteudoInvalido);
+    pcnNFeW_cpp::escreveMunicipioUF(g, QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12"), m);
     g.wCampo(tcInt, QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, a.CEP, QStringLiteral("CEP"));
     g.wCampo(tcInt, QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
     g.wCampo(tcStr, QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, pcnNFeW_cpp::digitos(a.fone), QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, ApenasDigitos(a.fone), QStringLiteral("Telefone"));
     g.wGrupo(QStringLiteral("/enderEmit"));
 }
 
@@ -465,7 +446,7 @@ void TNFeW::GerarGrupoAvulsa()
     g.wCampo(tcStr, QStringLiteral("D03"), QStringLiteral("xOrgao"), 1, 60, 1, a.xOrgao, QStringLiteral("Orgão emitente"));
     g.wCampo(tcStr, QStringLiteral("D04"), QStringLiteral("matr"), 1, 60, 1, a.matr, QStringLiteral("Matrícula do agente"));
     g.wCampo(tcStr, QStringLiteral("D05"), QStringLiteral("xAgente"), 1, 60, 1, a.xAgente, QStringLiteral("Nome do agente"));
-    g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, pcnNFeW_cpp::digitos(a.fone), QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, ApenasDigitos(a.fone), QStringLiteral("Telefone"));
     g.wCampo(tcStr, QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, pcnNFeW_cpp::DescUF);
     if (!ValidarUFDFe(a.UF))
         g.wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), pcnNFeW_cpp::DescUF, pcnNFeW_cpp::ConteudoInvalido);
@@ -511,7 +492,7 @@ void TNFeW::GerarGrupoDest()
         else if (d.IE == QLatin1String("ISENTO"))
             g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, d.IE, pcnNFeW_cpp::DescIE);
         else if (!(d.IE.trimmed().isEmpty() && NFe.Ide.modelo == 65))
-            g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, pcnNFeW_cpp::digitos(d.IE), pcnNFeW_cpp::DescIE);
+            g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, ApenasDigitos(d.IE), pcnNFeW_cpp::DescIE);
     }
     g.wCampo(tcStr, QStringLiteral("E18"), QStringLiteral("ISUF"), 8, 9, 0, d.ISUF, QStringLiteral("Inscrição na SUFRAMA"));
     g.wCampo(tcStr, QStringLiteral("E18a"), QStringLiteral("IM"), 1, 15, 0, d.IM, QStringLiteral("Inscrição Municipal"));
@@ -530,20 +511,14 @@ void TNFeW::GerarGrupoEnderDest()
              QStringLiteral("Número"));
     g.wCampo(tcStr, QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
     g.wCampo(tcStr, QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, a.xBairro, QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, m.cMun, pcnNFeW_cpp::DescMunicipio);
-    if (!ValidarMunicipio(m.cMun))
-        g.wAlerta(QStringLiteral("E10"), QStringLiteral("cMun"), pcnNFeW_cpp::DescMunicipio, pcnNFeW_cpp::ConteudoInvalido);
-    g.wCampo(tcStr, QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("E12"), QStringLiteral("UF"), 2, 2, 1, m.UF, pcnNFeW_cpp::DescUF);
-    if (!ValidarUFDFe(m.UF))
-        g.wAlerta(QStringLiteral("E12"), QStringLiteral("UF"), pcnNFeW_cpp::DescUF, pcnNFeW_cpp::ConteudoInvalido);
+    pcnNFeW_cpp::escreveMunicipioUF(g, QStringLiteral("E10"), QStringLiteral("E11"), QStringLiteral("E12"), m);
     g.wCampo(tcInt, QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, a.CEP, QStringLiteral("CEP"));
     const QString descPais = QStringLiteral("Código do País");
     g.wCampo(tcInt, QStringLiteral("E14"), QStringLiteral("cPais"), 2, 4, 0, a.cPais, descPais);
     if (VerificarCodigoPais(a.cPais) == -1)
         g.wAlerta(QStringLiteral("E14"), QStringLiteral("cPais"), descPais, pcnNFeW_cpp::ConteudoInvalido);
     g.wCampo(tcStr, QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, pcnNFeW_cpp::digitos(a.fone), QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, ApenasDigitos(a.fone), QStringLiteral("Telefone"));
     g.wGrupo(QStringLiteral("/enderDest"));
 }
 
@@ -562,13 +537,7 @@ void escreveLocal(TGerador& g, const char* tag, const QString& p, const Local& l
              QStringLiteral("Número"));
     g.wCampo(tcStr, p + QStringLiteral("05"), QStringLiteral("xCpl"), 1, 60, 0, l.xCpl, QStringLiteral("Complemento (Endereço)"));
     g.wCampo(tcStr, p + QStringLiteral("06"), QStringLiteral("xBairro"), 1, 60, 1, l.xBairro, QStringLiteral("Bairro"));
-    g.wCampo(tcInt, p + QStringLiteral("07"), QStringLiteral("cMun"), 1, 7, 1, m.cMun, DescMunicipio);
-    if (!ValidarMunicipio(m.cMun))
-        g.wAlerta(p + QStringLiteral("07"), QStringLiteral("cMun"), DescMunicipio, ConteudoInvalido);
-    g.wCampo(tcStr, p + QStringLiteral("08"), QStringLiteral("xMun"), 2, 60, 1, m.xMun, QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, p + QStringLiteral("09"), QStringLiteral("UF"), 2, 2, 1, m.UF, DescUF);
-    if (!ValidarUFDFe(m.UF))
-        g.wAlerta(p + QStringLiteral("09"), QStringLiteral("UF"), DescUF, ConteudoInvalido);
+    escreveMunicipioUF(g, p + QStringLiteral("07"), p + QStringLiteral("08"), p + QStringLiteral("09"), m);
     g.wGrupo(u'/' + t);
 }
 
@@ -635,7 +604,7 @@ void escreveObservacao(TGerador& g, const char* tag, const char* idGrupo, const 
                        const QString& xCampo, const QString& xTexto)
 {
     const QString t = QLatin1String(tag);
-    g.wGrupo(t + QStringLiteral(" xCampo=\"") + escapaXml(xCampo) + u'"', QLatin1String(idGrupo));
+    g.wGrupo(t + QStringLiteral(" xCampo=\"") + EscaparTextoXML(xCampo) + u'"', QLatin1String(idGrupo));
     const QString aparado = xCampo.trimmed();
     if (aparado.size() > 20)
         g.wAlerta(QLatin1String(idCampo), QStringLiteral("xCampo"), DescCampo, TamanhoMaior);

@@ -18,15 +18,6 @@ const QString ProdutoHomologacao = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIEN
 const QString SemGTIN = QStringLiteral("SEM GTIN");
 const QString DescUFCons = QStringLiteral("Sigla da UF de consumo");
 
-QString digitos(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
 // The platform's GTIN check, skipped for an empty code and for "SEM GTIN".
 void alertaGTIN(TGerador& g, const char* id, const char* tag, const QString& descricao, const QString& codigo)
 {
@@ -54,6 +45,20 @@ double precoUnitario(double valor, int casas)
 TfisTipoCampo tipoPercentualGas(const Money& valor)
 {
     return valor == Money(100) ? tcDe2 : tcDe4;
+}
+
+// The batch rows of a traced product or of a medicine: number, quantity, manufacture and
+// expiry dates, under the four IDs of the group.
+template <class Lote>
+void escreveLote(TGerador& g, const char* idNumero, const char* idQuantidade, const char* idFabricacao,
+                 const char* idValidade, const Lote& l)
+{
+    g.wCampo(tcStr, QLatin1String(idNumero), QStringLiteral("nLote"), 1, 20, 1, l.nLote,
+             QStringLiteral("Número do Lote do medicamento"));
+    g.wCampo(tcDe3, QLatin1String(idQuantidade), QStringLiteral("qLote"), 0, 11, 1, l.qLote,
+             QStringLiteral("Quantidade de produto no Lote do medicamento"));
+    g.wCampo(tcDat, QLatin1String(idFabricacao), QStringLiteral("dFab"), 10, 10, 1, l.dFab, QStringLiteral("Data de fabricação"));
+    g.wCampo(tcDat, QLatin1String(idValidade), QStringLiteral("dVal"), 10, 10, 1, l.dVal, QStringLiteral("Data de validade"));
 }
 
 }  // namespace pcnNFeW_Itens_cpp
@@ -100,7 +105,7 @@ void TNFeW::GerarGrupoProd(int i)
     g.wCampo(tcStr, QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, v2 ? 1 : 0, p.NCM, QStringLiteral("Código NCM"));
     GerarGrupoNVE(i);
     const QString descCEST = QStringLiteral("Código Identificador da Substitução Tributária");
-    const QString cest = digitos(p.CEST);
+    const QString cest = ApenasDigitos(p.CEST);
     if (v4) {
         if (!cest.isEmpty()) {
             g.wCampo(tcStr, QStringLiteral("I05c"), QStringLiteral("CEST"), 7, 7, 1, cest, descCEST);
@@ -115,7 +120,7 @@ void TNFeW::GerarGrupoProd(int i)
         g.wCampo(tcStr, QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, cest, descCEST);
     }
     g.wCampo(tcStr, QStringLiteral("I06"), QStringLiteral("EXTIPI"), 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
-    g.wCampo(tcEsp, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, digitos(p.CFOP), QStringLiteral("CFOP"));
+    g.wCampo(tcEsp, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, ApenasDigitos(p.CFOP), QStringLiteral("CFOP"));
     g.wCampo(tcStr, QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
     g.wCampo(tcDe4, QStringLiteral("I10"), QStringLiteral("qCom"), 0, 15, 1, p.qCom, QStringLiteral("Quantidade Comercial"));
     const TfisTipoCampo tipoPreco = v2 ? tcDe10 : tcDe4;
@@ -142,7 +147,7 @@ void TNFeW::GerarGrupoProd(int i)
     GerarGrupoDI(i);
     GerarGrupoDetExport(i);
     g.wCampo(tcStr, QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed, QStringLiteral("Pedido"));
-    g.wCampo(tcStr, QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, digitos(p.nItemPed),
+    g.wCampo(tcStr, QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, ApenasDigitos(p.nItemPed),
              QStringLiteral("Item do Pedido de Compra da DI – adição"));
     g.wCampo(tcStr, QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, p.nFCI, QStringLiteral("Número de Controle da FCI"));
     if (v4)
@@ -257,7 +262,7 @@ void TNFeW::GerarGrupoDetExport(int i)
             if (!ValidarNumeroRE(x.nRE))
                 g.wAlerta(QStringLiteral("I53"), QStringLiteral("nRE"), descRE, ConteudoInvalido);
             const QString descChave = QStringLiteral("Chave de acesso das NF-e referenciadas");
-            g.wCampo(tcEsp, QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, digitos(x.chNFe), descChave);
+            g.wCampo(tcEsp, QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, ApenasDigitos(x.chNFe), descChave);
             if (!ValidarChave(x.chNFe))
                 g.wAlerta(QStringLiteral("I54"), QStringLiteral("chNFe"), descChave, ConteudoInvalido);
             g.wCampo(tcDe4, QStringLiteral("I55"), QStringLiteral("qExport"), 0, 15, 1, x.qExport, QStringLiteral("Qtde Exportada"));
@@ -276,11 +281,7 @@ void TNFeW::GerarGrupoRastro(int i)
     for (int r = 0; r < lotes.Count(); ++r) {
         const TrastroCollectionItem& l = lotes.Items(r);
         g.wGrupo(QStringLiteral("rastro"), QStringLiteral("I80"));
-        g.wCampo(tcStr, QStringLiteral("I81"), QStringLiteral("nLote"), 1, 20, 1, l.nLote, QStringLiteral("Número do Lote do medicamento"));
-        g.wCampo(tcDe3, QStringLiteral("I82"), QStringLiteral("qLote"), 0, 11, 1, l.qLote,
-                 QStringLiteral("Quantidade de produto no Lote do medicamento"));
-        g.wCampo(tcDat, QStringLiteral("I83"), QStringLiteral("dFab"), 10, 10, 1, l.dFab, QStringLiteral("Data de fabricação"));
-        g.wCampo(tcDat, QStringLiteral("I84"), QStringLiteral("dVal"), 10, 10, 1, l.dVal, QStringLiteral("Data de validade"));
+        escreveLote(g, "I81", "I82", "I83", "I84", l);
         g.wCampo(tcStr, QStringLiteral("I85"), QStringLiteral("cAgreg"), 1, 20, 0, l.cAgreg, QStringLiteral("Código de Agregação"));
         g.wGrupo(QStringLiteral("/rastro"));
     }
@@ -343,12 +344,7 @@ void TNFeW::GerarGrupoMed(int i)
             g.wCampo(tcStr, QStringLiteral("K01a"), QStringLiteral("cProdANVISA"), 13, 13, 1, x.cProdANVISA,
                      QStringLiteral("Código de Produto da ANVISA"));
         } else {
-            g.wCampo(tcStr, QStringLiteral("K02"), QStringLiteral("nLote"), 1, 20, 1, x.nLote,
-                     QStringLiteral("Número do Lote do medicamento"));
-            g.wCampo(tcDe3, QStringLiteral("K03"), QStringLiteral("qLote"), 0, 11, 1, x.qLote,
-                     QStringLiteral("Quantidade de produto no Lote do medicamento"));
-            g.wCampo(tcDat, QStringLiteral("K04"), QStringLiteral("dFab"), 10, 10, 1, x.dFab, QStringLiteral("Data de fabricação"));
-            g.wCampo(tcDat, QStringLiteral("K05"), QStringLiteral("dVal"), 10, 10, 1, x.dVal, QStringLiteral("Data de validade"));
+            escreveLote(g, "K02", "K03", "K04", "K05", x);
         }
         g.wCampo(tcDe2, QStringLiteral("K06"), QStringLiteral("vPMC"), 0, 15, 1, x.vPMC, QStringLiteral("Preço Máximo ao Consumidor"));
         g.wGrupo(QStringLiteral("/med"));

@@ -50,15 +50,6 @@ QString campo(qint64 n, int largura)
     return campo(QString::number(n), largura);
 }
 
-QString soDigitos(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            r += c;
-    return r;
-}
-
 // The lines of a municipality file; false when the file does not exist or cannot be read.
 bool linhasDoArquivo(const QString& caminho, QStringList& linhas)
 {
@@ -77,17 +68,6 @@ bool linhasDoArquivo(const QString& caminho, QStringList& linhas)
 QString nomeComparavel(const QString& nome)
 {
     return RemoverAcentos(nome).toUpper();
-}
-
-// Whether a text is non-empty and all ASCII digits.
-bool todosDigitos(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    return true;
 }
 
 // Whether the two-digit year at `posicao` (zero-based) lies within `margem` years of today's.
@@ -127,7 +107,7 @@ QString GerarChaveAcesso(int AUF, TDateTime ADataEmissao, const QString& ACNPJ, 
 
     int ano, mes, dia;
     DecodeDate(ADataEmissao, ano, mes, dia);
-    const QString chave = campo(AUF, 2) + campo(ano % 100, 2) + campo(mes, 2) + campo(soDigitos(ACNPJ), 14)
+    const QString chave = campo(AUF, 2) + campo(ano % 100, 2) + campo(mes, 2) + campo(ApenasDigitos(ACNPJ), 14)
                         + campo(AModelo, 2) + campo(ASerie, 3) + campo(ANumero, 9) + campo(ATipoEmissao, 1)
                         + campo(ACodigo, 8);
     return chave + QString::number(DigitoModulo11(chave, 2, 9));
@@ -135,7 +115,7 @@ QString GerarChaveAcesso(int AUF, TDateTime ADataEmissao, const QString& ACNPJ, 
 
 QString FormatarChaveAcesso(const QString& AChave)
 {
-    const QString d = ZUZuDFeUtil_cpp::soDigitos(AChave);
+    const QString d = ApenasDigitos(AChave);
     QString r;
     // Every group is kept, the last one shorter when the count is not a multiple of four.
     for (qsizetype i = 0; i < d.size(); i += 4)
@@ -148,7 +128,7 @@ QString FormatarChaveAcesso(const QString& AChave)
 bool ValidarNumeroDocImportacaoDV(const QString& ANumero)
 {
     using namespace ZUZuDFeUtil_cpp;
-    const QString d = soDigitos(ANumero);
+    const QString d = ApenasDigitos(ANumero);
     if (d.size() != 11 && d.size() != 12)
         return false;
     if (d.at(0) != u'2' && d.at(0) != u'4')
@@ -159,13 +139,13 @@ bool ValidarNumeroDocImportacaoDV(const QString& ANumero)
 bool ValidarNumeroDI(const QString& ANumero)
 {
     using namespace ZUZuDFeUtil_cpp;
-    return todosDigitos(ANumero) && ANumero.size() == 12 && anoDentroDe(ANumero, 0, 1);
+    return ContemSoDigitos(ANumero) && ANumero.size() == 12 && anoDentroDe(ANumero, 0, 1);
 }
 
 bool ValidarNumeroRE(const QString& ANumero)
 {
     using namespace ZUZuDFeUtil_cpp;
-    if (!todosDigitos(ANumero) || ANumero.size() != 12 || !anoDentroDe(ANumero, 0, 1))
+    if (!ContemSoDigitos(ANumero) || ANumero.size() != 12 || !anoDentroDe(ANumero, 0, 1))
         return false;
     const int sequencia = ANumero.mid(9, 3).toInt();
     return sequencia >= 1 && sequencia <= 999;
@@ -174,7 +154,7 @@ bool ValidarNumeroRE(const QString& ANumero)
 bool ValidarNumeroDrawback(const QString& ANumero)
 {
     using namespace ZUZuDFeUtil_cpp;
-    QString d = soDigitos(ANumero);
+    QString d = ApenasDigitos(ANumero);
     if (d.size() == 11)
         d = d.right(9);
     return d.size() == 9 && anoDentroDe(d, 0, 2) && digitoConfere(d, 8, 2, 9);
@@ -183,7 +163,7 @@ bool ValidarNumeroDrawback(const QString& ANumero)
 bool ValidarRECOPI(const QString& ANumero)
 {
     using namespace ZUZuDFeUtil_cpp;
-    const QString d = soDigitos(ANumero);
+    const QString d = ApenasDigitos(ANumero);
     return d.size() == 20 && digitoConfere(d, 18, 1, 18) && digitoConfere(d, 19, 1, 19);
 }
 

@@ -1,0 +1,69 @@
+// The forms of the program's table open from their ribbon actions as pages of the main
+// window on a 1366 x 768 screen, and fit the page area. With KORVA_SHOTS set each page is
+// saved there as a picture.
+#include "tests/shell/ShellFixture.h"
+
+#include <QApplication>
+
+#include "platform/Screenshot.h"
+#include "shell/base/uFormBase.h"
+
+#include <QTabWidget>
+
+void RegistraFormularios();
+
+namespace {
+
+class FormulariosDoPrograma : public ShellTest {};
+
+TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    const struct { const char* acao; const char* classe; } casos[] = {
+        {"ac_cliente", "TfCadCliente_Buffet"},
+        {"ac_pcad_contasbancarias", "TfCadBancoContas"},
+        {"ac_mov_talaocheque", "TfCadTalaoCheque"},
+        {"ac_cad_produto", "TfCadProduto_buffet"},
+        {"ac_cexpr_produtovenda", "TfConsultaProduto"},
+        {"ac_pcad_produtomarca", "TfCadProduto_Marca"},
+        {"ac_pcad_produtosetor", "TfCadProdutoSetor"},
+        {"ac_pcad_produto_ncm_sh", "TfCadProduto_NCM_SH"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        p.ExecutaAcao(QString::fromLatin1(c.acao));
+        QApplication::processEvents();
+        ASSERT_EQ(p.PageCount(), 1);
+        QWidget* pagina = p.ActivePage();
+        QWidget* form = p.PageForm(pagina);
+        ASSERT_TRUE(form);
+        EXPECT_STREQ(form->metaObject()->className(), c.classe);
+        EXPECT_EQ(form->property("NameMenuAction").toString(), QString::fromLatin1(c.acao));
+        EXPECT_LE(form->minimumSizeHint().width(), pagina->width());
+        EXPECT_LE(form->minimumSizeHint().height(), pagina->height());
+        SaveScreenshot(&p, QStringLiteral("pagina_") + QString::fromLatin1(c.acao));
+        if (auto* cad = qobject_cast<TfFormBase*>(form)) {
+            cad->ac_incluir->trigger();
+            QApplication::processEvents();
+            SaveScreenshot(&p, QStringLiteral("pagina_") + QString::fromLatin1(c.acao) + QStringLiteral("_ficha"));
+            // Every tab of the record page, and each fits the page too.
+            for (QTabWidget* abas : form->findChildren<QTabWidget*>()) {
+                if (!abas->isVisibleTo(form)) continue;
+                for (int i = 0; i < abas->count(); ++i) {
+                    if (!abas->isTabEnabled(i) || !abas->isTabVisible(i)) continue;
+                    abas->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    SaveScreenshot(&p, QStringLiteral("pagina_%1_%2_%3").arg(QString::fromLatin1(c.acao), abas->objectName()).arg(i));
+                }
+            }
+            EXPECT_LE(form->minimumSizeHint().height(), pagina->height());
+            cad->ac_cancelar->trigger();
+        }
+        EXPECT_TRUE(p.FecharPaginas());
+    }
+}
+
+}  // namespace
