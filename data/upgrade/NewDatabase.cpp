@@ -68,7 +68,6 @@ UpgradeReport BuildNewDatabase(QSqlDatabase main, QSqlDatabase dbnfe, const Upgr
     ApplyBaselineLayout(main, dbnfe);
     InsertSeedRows(main);
     TReestruturaDB upgrade(main, dbnfe, settings);
-    upgrade.RunAllSteps();
     UpgradeReport report = upgrade.ReestruturarDB();
     // The steps seed tables (payment and document types, ...) with keys of their own: every
     // generator starts past them, so the first row a form inserts does not take a key in use.
