@@ -39,7 +39,7 @@ QString DigitoBancoob(const QString& agencia, const QString& codigo, const QStri
     return QString::number(r <= 1 ? 0 : 11 - r);
 }
 
-const TabelaCampos SegmentoP = {
+const TabelaCampos SegmentoPBancoob = {
     {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
     {"movimento", 16, 2}, {"z1", 18, 1}, {"agencia", 19, 4}, {"dvAgencia", 23, 1}, {"conta", 24, 12},
     {"dvConta", 36, 1}, {"b2", 37, 1}, {"nosso", 38, 10}, {"parcela", 48, 2}, {"modalidade", 50, 2},
@@ -51,13 +51,13 @@ const TabelaCampos SegmentoP = {
     {"seuNumero", 196, 25}, {"codProtesto", 221, 1}, {"diasProtesto", 222, 2}, {"codBaixa", 224, 1},
     {"b6", 225, 3}, {"moeda", 228, 2}, {"contrato", 230, 10}, {"b7", 240, 1}};
 
-const TabelaCampos SegmentoQ = {
+const TabelaCampos SegmentoQBancoob = {
     {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
     {"movimento", 16, 2}, {"tipoSacado", 18, 1}, {"cnpjSacado", 19, 15}, {"nome", 34, 40}, {"endereco", 74, 40},
     {"bairro", 114, 15}, {"cep", 129, 8}, {"cidade", 137, 15}, {"uf", 152, 2}, {"tipoAvalista", 154, 1},
     {"cnpjAvalista", 155, 15}, {"avalista", 170, 30}, {"b2", 200, 10}, {"z1", 210, 3}, {"b3", 213, 28}};
 
-const TabelaCampos SegmentoR = {
+const TabelaCampos SegmentoRBancoob = {
     {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
     {"movimento", 16, 2}, {"codDesconto2", 18, 1}, {"dataDesconto2", 19, 8}, {"desconto2", 27, 15},
     {"codDesconto3", 42, 1}, {"dataDesconto3", 43, 8}, {"desconto3", 51, 15}, {"codMulta", 66, 1},
@@ -65,12 +65,12 @@ const TabelaCampos SegmentoR = {
     {"b3", 180, 20}, {"z1", 200, 8}, {"z2", 208, 3}, {"z3", 211, 5}, {"b4", 216, 1}, {"z4", 217, 12},
     {"b5", 229, 2}, {"z5", 231, 1}, {"b6", 232, 9}};
 
-const TabelaCampos SegmentoS = {
+const TabelaCampos SegmentoSBancoob = {
     {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
     {"movimento", 16, 2}, {"tipoImpressao", 18, 1}, {"parte1", 19, 40}, {"parte2", 59, 40}, {"parte3", 99, 40},
     {"parte4", 139, 40}, {"parte5", 179, 40}, {"b2", 219, 22}};
 
-const TabelaCampos Detalhe400 = {
+const TabelaCampos Detalhe400Bancoob = {
     {"tipo", 1, 1}, {"tipoCedente", 2, 2}, {"cnpjCedente", 4, 14}, {"agencia", 18, 4}, {"dvAgencia", 22, 1},
     {"conta", 23, 8}, {"dvConta", 31, 1}, {"convenio", 32, 6}, {"seuNumero", 38, 25}, {"nosso", 63, 12},
     {"parcela", 75, 2}, {"grupoValor", 77, 2}, {"b1", 79, 7}, {"z1", 86, 16}, {"b2", 102, 4}, {"emissao", 106, 1},
@@ -82,7 +82,7 @@ const TabelaCampos Detalhe400 = {
     {"nome", 235, 40}, {"endereco", 275, 37}, {"bairro", 312, 15}, {"cep", 327, 8}, {"cidade", 335, 15},
     {"uf", 350, 2}, {"mensagem", 352, 40}, {"diasProtesto", 392, 2}, {"b3", 394, 1}, {"seq", 395, 6}};
 
-QString Trinta(char c)
+QString TrintaBancoob(char c)
 {
     return QString(30, QLatin1Char(c));
 }
@@ -93,11 +93,11 @@ using namespace bancoobteste;
 
 TEST(Bancoob, TablesCoverTheirRecords)
 {
-    EXPECT_TRUE(CobreRegistro(SegmentoP, 240));
-    EXPECT_TRUE(CobreRegistro(SegmentoQ, 240));
-    EXPECT_TRUE(CobreRegistro(SegmentoR, 240));
-    EXPECT_TRUE(CobreRegistro(SegmentoS, 240));
-    EXPECT_TRUE(CobreRegistro(Detalhe400, 400));
+    EXPECT_TRUE(CobreRegistro(SegmentoPBancoob, 240));
+    EXPECT_TRUE(CobreRegistro(SegmentoQBancoob, 240));
+    EXPECT_TRUE(CobreRegistro(SegmentoRBancoob, 240));
+    EXPECT_TRUE(CobreRegistro(SegmentoSBancoob, 240));
+    EXPECT_TRUE(CobreRegistro(Detalhe400Bancoob, 400));
 }
 
 TEST(Bancoob, CheckDigitPrintedFieldsBarCodeAndDigitableLine)
@@ -168,7 +168,7 @@ TEST(Bancoob, Cnab240ReadsEveryTitleBack)
     a->DataMoraJuros = D(2026, 12, 31);
     a->PercentualMulta = 2;
     a->DataMulta = D(2027, 1, 5);
-    a->Mensagem = QStringList{Trinta('A'), Trinta('B'), Trinta('C')};
+    a->Mensagem = QStringList{TrintaBancoob('A'), TrintaBancoob('B'), TrintaBancoob('C')};
     a->Sacado.Complemento = QStringLiteral("Casa 2");
     a->Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Sem Documento");
     TZUZuTitulo* z = b.titulo(QStringLiteral("3"), QStringLiteral("0"), Money(10), D(2027, 1, 15));
@@ -201,7 +201,7 @@ TEST(Bancoob, Cnab240ReadsEveryTitleBack)
     }
     EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
-    auto p = LerCampos(l[2], SegmentoP);
+    auto p = LerCampos(l[2], SegmentoPBancoob);
     EXPECT_EQ(p["movimento"], QStringLiteral("01"));
     EXPECT_EQ(p["agencia"] + p["dvAgencia"] + p["conta"] + p["dvConta"], QStringLiteral("000190000000123456"));
     EXPECT_EQ(p["nosso"], QStringLiteral("0000000017"));
@@ -221,39 +221,39 @@ TEST(Bancoob, Cnab240ReadsEveryTitleBack)
     EXPECT_EQ(p["moeda"] + p["contrato"], QStringLiteral("090000000000"));
     EXPECT_EQ(p["seuNumero"].trimmed(), QStringLiteral("SEU1"));
 
-    auto q = LerCampos(l[3], SegmentoQ);
+    auto q = LerCampos(l[3], SegmentoQBancoob);
     EXPECT_EQ(q["tipoSacado"] + q["cnpjSacado"], QStringLiteral("1000011144477735"));
     EXPECT_EQ(q["endereco"].trimmed(), QStringLiteral("Rua das Flores 100 Casa 2"));
     EXPECT_EQ(q["cep"], QStringLiteral("29010120"));
     EXPECT_EQ(q["tipoAvalista"], QStringLiteral("0"));  // a guarantor without CNPJ/CPF
     EXPECT_EQ(q["avalista"].trimmed(), QStringLiteral("Sem Documento"));
 
-    auto r = LerCampos(l[4], SegmentoR);
+    auto r = LerCampos(l[4], SegmentoRBancoob);
     EXPECT_EQ(r["codMulta"], QStringLiteral("2"));
     EXPECT_EQ(D8(l[4], 67), D(2027, 1, 5));  // the fine's own date, not the interest's
     EXPECT_EQ(r["multa"], QStringLiteral("000000000000200"));
-    EXPECT_EQ(r["mensagem1"], Trinta('A') + QString(10, QLatin1Char(' ')));
-    EXPECT_EQ(r["mensagem2"], Trinta('B') + QString(10, QLatin1Char(' ')));
+    EXPECT_EQ(r["mensagem1"], TrintaBancoob('A') + QString(10, QLatin1Char(' ')));
+    EXPECT_EQ(r["mensagem2"], TrintaBancoob('B') + QString(10, QLatin1Char(' ')));
 
-    auto s = LerCampos(l[5], SegmentoS);
+    auto s = LerCampos(l[5], SegmentoSBancoob);
     EXPECT_EQ(s["tipoImpressao"], QStringLiteral("3"));
-    EXPECT_EQ(s["parte1"], Trinta('A') + QString(10, QLatin1Char('B')));
+    EXPECT_EQ(s["parte1"], TrintaBancoob('A') + QString(10, QLatin1Char('B')));
     EXPECT_EQ(s["parte2"], QString(20, QLatin1Char('B')) + QString(20, QLatin1Char('C')));
     EXPECT_EQ(s["parte3"], QString(10, QLatin1Char('C')) + QString(30, QLatin1Char(' ')));
     EXPECT_EQ((s["parte4"] + s["parte5"]).trimmed(), QString());
 
     // A nosso número of zeros only goes without a check digit; an interest-free title
     // keeps code "0" and writes no interest.
-    auto p2 = LerCampos(l[6], SegmentoP);
+    auto p2 = LerCampos(l[6], SegmentoPBancoob);
     EXPECT_EQ(p2["nosso"], QStringLiteral("0000000000"));
     EXPECT_EQ(p2["parcela"], QStringLiteral("12"));
     EXPECT_EQ(p2["carteira"], QStringLiteral("3"));
     EXPECT_EQ(p2["especie"], QStringLiteral("99"));
     EXPECT_EQ(p2["codJuros"] + p2["juros"], QStringLiteral("0000000000000000"));
-    auto q2 = LerCampos(l[7], SegmentoQ);
+    auto q2 = LerCampos(l[7], SegmentoQBancoob);
     EXPECT_EQ(q2["tipoSacado"] + q2["cnpjSacado"], QStringLiteral("2011222333000181"));
     EXPECT_EQ(q2["tipoAvalista"] + q2["cnpjAvalista"], QStringLiteral("2011222333000181"));
-    auto r2 = LerCampos(l[8], SegmentoR);
+    auto r2 = LerCampos(l[8], SegmentoRBancoob);
     EXPECT_EQ(r2["codMulta"] + r2["dataMulta"] + r2["multa"], QString(24, QLatin1Char('0')));
 
     // Trailers: records of the batch (header, eight segments, trailer) and of the file.
@@ -301,7 +301,7 @@ TEST(Bancoob, Cnab400ReadsEveryTitleBack)
     EXPECT_EQ(F(l[0], 77, 18).trimmed(), QStringLiteral("756BANCOOBCED"));
     EXPECT_EQ(F(l[0], 95, 13), QStringLiteral("1612260000005"));
 
-    auto d = LerCampos(l[1], Detalhe400);
+    auto d = LerCampos(l[1], Detalhe400Bancoob);
     EXPECT_EQ(d["tipoCedente"] + d["cnpjCedente"], QStringLiteral("0100012345678909"));
     EXPECT_EQ(d["agencia"] + d["dvAgencia"] + d["conta"] + d["dvConta"], QStringLiteral("00019000123456"));
     EXPECT_EQ(d["nosso"], QStringLiteral("000000000017"));
@@ -322,7 +322,7 @@ TEST(Bancoob, Cnab400ReadsEveryTitleBack)
     EXPECT_EQ(d["cep"], QStringLiteral("29010120"));
     EXPECT_EQ(d["mensagem"], QStringLiteral("NAO RECEBER APOSO VENCIMENTO E COBRAR JU"));
 
-    auto e = LerCampos(l[2], Detalhe400);
+    auto e = LerCampos(l[2], Detalhe400Bancoob);
     EXPECT_EQ(e["nosso"], QStringLiteral("000000000239"));
     EXPECT_EQ(e["parcela"], QStringLiteral("12"));
     EXPECT_EQ(e["especie"], QStringLiteral("FA"));
@@ -335,7 +335,7 @@ TEST(Bancoob, Cnab400ReadsEveryTitleBack)
 
 namespace bancoobteste {
 
-QStringList Retorno240(const QString& cnpjLote = QStringLiteral("011222333000181"))
+QStringList Retorno240Bancoob(const QString& cnpjLote = QStringLiteral("011222333000181"))
 {
     const QString h = Linha(240, {{1, QStringLiteral("75600000")}, {18, QStringLiteral("2")},
                                   {19, QStringLiteral("11222333000181")}, {53, QStringLiteral("00001")},
@@ -371,7 +371,7 @@ QStringList Retorno240(const QString& cnpjLote = QStringLiteral("011222333000181
 TEST(Bancoob, ReadsCnab240ReturnOfItsOwnPayee)
 {
     Bancoob b;
-    b.retorno(Retorno240());
+    b.retorno(Retorno240Bancoob());
     EXPECT_EQ(b.boleto.NumeroArquivo, 42);
     EXPECT_EQ(b.boleto.DataArquivo, D(2026, 12, 15));
     EXPECT_EQ(b.boleto.DataCreditoLanc, D(2026, 12, 16));
@@ -426,14 +426,14 @@ TEST(Bancoob, Cnab240ReturnOfAnotherPayeeOrBankIsRefused)
         SCOPED_TRACE(k.nome);
         Bancoob b;
         k.muda(b);
-        EXPECT_EQ(Msg([&] { b.retorno(Retorno240()); }), QString::fromUtf8(k.erro));
+        EXPECT_EQ(Msg([&] { b.retorno(Retorno240Bancoob()); }), QString::fromUtf8(k.erro));
         EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
     }
     // Reading the payee from the file takes it whatever the component held.
     Bancoob outro;
     outro.cedente()->setCNPJCPF(QStringLiteral("11444777000161"));
     outro.boleto.LeCedenteRetorno = true;
-    outro.retorno(Retorno240());
+    outro.retorno(Retorno240Bancoob());
     EXPECT_EQ(outro.cedente()->Nome, QStringLiteral("BUFFET DO ARQUIVO"));
     EXPECT_EQ(ZUZu::OnlyNumber(outro.cedente()->CNPJCPF()), QStringLiteral("11222333000181"));
     EXPECT_EQ(outro.cedente()->CodigoCedente, QStringLiteral("0000000123456"));
