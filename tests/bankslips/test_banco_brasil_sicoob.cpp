@@ -94,8 +94,9 @@ TEST(BancoBrasilSICOOB, NossoNumeroCheckDigitBarCodeAndDigitableLine)
         const QString campo = QLatin1String(k.campo);
         EXPECT_EQ(b.banco()->MontarCampoNossoNumero(t), campo);
         const QString dv = DigitoBBSicoob(campo);
-        if (*k.dv)
+        if (*k.dv) {
             EXPECT_EQ(dv, QLatin1String(k.dv));
+        }
         EXPECT_EQ(b.banco()->CalcularDigitoVerificador(t), dv);
         const QString codigo = b.banco()->MontarCodigoBarras(t);
         EXPECT_EQ(codigo, CodigoBarrasEsperado(QStringLiteral("001"), D(2026, 12, 30), 123456,
