@@ -28,50 +28,63 @@ QString Ocorrencia400(TZUZuTipoOcorrencia t)
 
 const TabelaOcorrencias& Pares()
 {
-    static const TabelaOcorrencias v = {
-        {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {6, toRetornoLiquidado},
-        {9, toRetornoBaixadoViaArquivo}, {10, toRetornoBaixadoInstAgencia}, {11, toRetornoTituloEmSer},
-        {12, toRetornoAbatimentoConcedido}, {13, toRetornoAbatimentoCancelado}, {14, toRetornoVencimentoAlterado},
-        {15, toRetornoLiquidadoEmCartorio}, {16, toRetornoTituloPagoEmCheque},
-        {17, toRetornoLiquidadoAposBaixaOuNaoRegistro}, {18, toRetornoAcertoDepositaria},
-        {19, toRetornoRecebimentoInstrucaoProtestar}, {20, toRetornoRecebimentoInstrucaoSustarProtesto},
-        {21, toRetornoAcertoControleParticipante}, {22, toRetornoTituloPagamentoCancelado},
-        {23, toRetornoEncaminhadoACartorio}, {24, toRetornoEntradaRejeitaCEPIrregular}, {27, toRetornoBaixaRejeitada},
-        {28, toRetornoDebitoTarifas}, {30, toRetornoAlteracaoOutrosDadosRejeitada}, {32, toRetornoComandoRecusado},
-        {33, toRetornoRecebimentoInstrucaoAlterarDados}, {34, toRetornoRetiradoDeCartorio},
-        {35, toRetornoDesagendamentoDebitoAutomatico}};
+    static const TabelaOcorrencias v = {{2, toRetornoRegistroConfirmado},
+                                        {3, toRetornoRegistroRecusado},
+                                        {6, toRetornoLiquidado},
+                                        {9, toRetornoBaixadoViaArquivo},
+                                        {10, toRetornoBaixadoInstAgencia},
+                                        {11, toRetornoTituloEmSer},
+                                        {12, toRetornoAbatimentoConcedido},
+                                        {13, toRetornoAbatimentoCancelado},
+                                        {14, toRetornoVencimentoAlterado},
+                                        {15, toRetornoLiquidadoEmCartorio},
+                                        {16, toRetornoTituloPagoEmCheque},
+                                        {17, toRetornoLiquidadoAposBaixaOuNaoRegistro},
+                                        {18, toRetornoAcertoDepositaria},
+                                        {19, toRetornoRecebimentoInstrucaoProtestar},
+                                        {20, toRetornoRecebimentoInstrucaoSustarProtesto},
+                                        {21, toRetornoAcertoControleParticipante},
+                                        {22, toRetornoTituloPagamentoCancelado},
+                                        {23, toRetornoEncaminhadoACartorio},
+                                        {24, toRetornoEntradaRejeitaCEPIrregular},
+                                        {27, toRetornoBaixaRejeitada},
+                                        {28, toRetornoDebitoTarifas},
+                                        {30, toRetornoAlteracaoOutrosDadosRejeitada},
+                                        {32, toRetornoComandoRecusado},
+                                        {33, toRetornoRecebimentoInstrucaoAlterarDados},
+                                        {34, toRetornoRetiradoDeCartorio},
+                                        {35, toRetornoDesagendamentoDebitoAutomatico}};
     return v;
 }
 
 const TabelaTextos& Textos()
 {
-    static const TabelaTextos m = {
-        {2, QStringLiteral("02-Entrada Confirmada")},
-        {3, QStringLiteral("03-Entrada Rejeitada")},
-        {6, QStringLiteral("06-Liquidação normal")},
-        {9, QStringLiteral("09-Baixado Automaticamente via Arquivo")},
-        {10, QStringLiteral("10-Baixado conforme instruções da Agência")},
-        {11, QStringLiteral("11-Em Ser - Arquivo de Títulos pendentes")},
-        {12, QStringLiteral("12-Abatimento Concedido")},
-        {13, QStringLiteral("13-Abatimento Cancelado")},
-        {14, QStringLiteral("14-Vencimento Alterado")},
-        {15, QStringLiteral("15-Liquidação em Cartório")},
-        {16, QStringLiteral("16-Titulo Pago em Cheque - Vinculado")},
-        {17, QStringLiteral("17-Liquidação após baixa ou Título não registrado")},
-        {18, QStringLiteral("18-Acerto de Depositária")},
-        {19, QStringLiteral("19-Confirmação Recebimento Instrução de Protesto")},
-        {20, QStringLiteral("20-Confirmação Recebimento Instrução Sustação de Protesto")},
-        {21, QStringLiteral("21-Acerto do Controle do Participante")},
-        {22, QStringLiteral("22-Titulo com Pagamento Cancelado")},
-        {23, QStringLiteral("23-Entrada do Título em Cartório")},
-        {24, QStringLiteral("24-Entrada rejeitada por CEP Irregular")},
-        {27, QStringLiteral("27-Baixa Rejeitada")},
-        {28, QStringLiteral("28-Débito de tarifas/custas")},
-        {30, QStringLiteral("30-Alteração de Outros Dados Rejeitados")},
-        {32, QStringLiteral("32-Instrução Rejeitada")},
-        {33, QStringLiteral("33-Confirmação Pedido Alteração Outros Dados")},
-        {34, QStringLiteral("34-Retirado de Cartório e Manutenção Carteira")},
-        {35, QStringLiteral("35-Desagendamento do débito automático")}};
+    static const TabelaTextos m = {{2, QStringLiteral("02-Entrada Confirmada")},
+                                   {3, QStringLiteral("03-Entrada Rejeitada")},
+                                   {6, QStringLiteral("06-Liquidação normal")},
+                                   {9, QStringLiteral("09-Baixado Automaticamente via Arquivo")},
+                                   {10, QStringLiteral("10-Baixado conforme instruções da Agência")},
+                                   {11, QStringLiteral("11-Em Ser - Arquivo de Títulos pendentes")},
+                                   {12, QStringLiteral("12-Abatimento Concedido")},
+                                   {13, QStringLiteral("13-Abatimento Cancelado")},
+                                   {14, QStringLiteral("14-Vencimento Alterado")},
+                                   {15, QStringLiteral("15-Liquidação em Cartório")},
+                                   {16, QStringLiteral("16-Titulo Pago em Cheque - Vinculado")},
+                                   {17, QStringLiteral("17-Liquidação após baixa ou Título não registrado")},
+                                   {18, QStringLiteral("18-Acerto de Depositária")},
+                                   {19, QStringLiteral("19-Confirmação Recebimento Instrução de Protesto")},
+                                   {20, QStringLiteral("20-Confirmação Recebimento Instrução Sustação de Protesto")},
+                                   {21, QStringLiteral("21-Acerto do Controle do Participante")},
+                                   {22, QStringLiteral("22-Titulo com Pagamento Cancelado")},
+                                   {23, QStringLiteral("23-Entrada do Título em Cartório")},
+                                   {24, QStringLiteral("24-Entrada rejeitada por CEP Irregular")},
+                                   {27, QStringLiteral("27-Baixa Rejeitada")},
+                                   {28, QStringLiteral("28-Débito de tarifas/custas")},
+                                   {30, QStringLiteral("30-Alteração de Outros Dados Rejeitados")},
+                                   {32, QStringLiteral("32-Instrução Rejeitada")},
+                                   {33, QStringLiteral("33-Confirmação Pedido Alteração Outros Dados")},
+                                   {34, QStringLiteral("34-Retirado de Cartório e Manutenção Carteira")},
+                                   {35, QStringLiteral("35-Desagendamento do débito automático")}};
     return m;
 }
 
@@ -256,16 +269,16 @@ QString TZUZuBancoBradescoSICOOB::MontarCampoCodigoCedente(TZUZuTitulo*)
 {
     TZUZuCedente* c = Cedente();
     return c->Agencia() + QLatin1Char('-') + c->AgenciaDigito + QLatin1Char('/') + c->Conta() + QLatin1Char('-')
-        + c->ContaDigito;
+           + c->ContaDigito;
 }
 
 QString TZUZuBancoBradescoSICOOB::MontarCodigoBarras(TZUZuTitulo* t)
 {
     // The due-date factor is the base's, which starts again at 1000 after 9999.
     TZUZuCedente* c = Cedente();
-    const QString livre = ZUZuBradescoForma::CampoLivre(c->Agencia(), ZeroFill(OnlyNumber(t->Carteira()), 2),
-                                                        PadLeft(MontarCampoNossoNumero(t), 11, QLatin1Char('0')),
-                                                        c->Conta());
+    const QString livre =
+        ZUZuBradescoForma::CampoLivre(c->Agencia(), ZeroFill(OnlyNumber(t->Carteira()), 2),
+                                      PadLeft(MontarCampoNossoNumero(t), 11, QLatin1Char('0')), c->Conta());
     return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, livre, fpNome);
 }
 
@@ -276,11 +289,19 @@ void TZUZuBancoBradescoSICOOB::GerarRegistroHeader400(int NumeroRemessa, QString
 {
     TZUZuCedente* c = Cedente();
     FixedRecord h = RegistroCnab(400, QStringLiteral("Header"));
-    h.literal(1, QStringLiteral("01REMESSA01")).text(12, 15, QStringLiteral("COBRANCA"))
-        .number(27, 13, OnlyNumber(c->Agencia() + c->AgenciaDigito)).number(40, 7, c->CodigoCedente)
-        .text(47, 30, c->Nome).number(77, 3, fpNumeroCorrespondente).text(80, 15, QStringLiteral("BANCOOB"))
-        .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy")).blanks(101, 8).literal(109, QStringLiteral("SX"))
-        .number(111, 7, NumeroRemessa).blanks(118, 277).literal(395, QStringLiteral("000001"));
+    h.literal(1, QStringLiteral("01REMESSA01"))
+        .text(12, 15, QStringLiteral("COBRANCA"))
+        .text(27, 13, PadLeft(c->Agencia() + c->AgenciaDigito.trimmed(), 13, QLatin1Char('0')))
+        .number(40, 7, c->CodigoCedente)
+        .text(47, 30, c->Nome)
+        .number(77, 3, fpNumeroCorrespondente)
+        .text(80, 15, QStringLiteral("BANCOOB"))
+        .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy"))
+        .blanks(101, 8)
+        .literal(109, QStringLiteral("SX"))
+        .number(111, 7, NumeroRemessa)
+        .blanks(118, 277)
+        .literal(395, QStringLiteral("000001"));
     AdicionarRegistro(ARemessa, h.toString());
 }
 
@@ -308,33 +329,58 @@ void TZUZuBancoBradescoSICOOB::GerarRegistroTransacao400(TZUZuTitulo* t, QString
     const TZUZuSacado& s = t->Sacado;
     const TZUZuSacadoAvalista& av = s.SacadoAvalista;
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
-    d.literal(1, QStringLiteral("1")).zeros(2, 19).number(21, 10, OnlyNumber(c->Agencia() + c->AgenciaDigito))
-        .number(31, 7, c->CodigoCedente).text(38, 25, t->SeuNumero).zeros(63, 8)
-        .number(71, 11, ZerosADireita(MontarCampoNossoNumero(t), 11)).text(82, 1, dv)
+    d.literal(1, QStringLiteral("1"))
+        .zeros(2, 19)
+        .text(21, 10, PadLeft(c->Agencia() + c->AgenciaDigito.trimmed(), 10, QLatin1Char('0')))
+        .number(31, 7, c->CodigoCedente)
+        .text(38, 25, t->SeuNumero)
+        .zeros(63, 8)
+        .number(71, 11, ZerosADireita(MontarCampoNossoNumero(t), 11))
+        .text(82, 1, dv)
         .number(83, 10, Centavos(t->ValorDescontoAntDia))
         .text(93, 1, c->ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1"))
-        .literal(94, QStringLiteral("N")).blanks(95, 14).literal(109, ocorrencia).text(111, 10, t->NumeroDocumento)
-        .date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy")).number(127, 13, Centavos(t->ValorDocumento))
-        .zeros(140, 8).text(148, 2, ZUZuBradescoForma::EspecieDetalhe400(t->EspecieDoc)).literal(150, QStringLiteral("N"))
-        .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy")).text(157, 4, instrucao)
+        .literal(94, QStringLiteral("N"))
+        .blanks(95, 14)
+        .literal(109, ocorrencia)
+        .text(111, 10, t->NumeroDocumento)
+        .date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy"))
+        .number(127, 13, Centavos(t->ValorDocumento))
+        .zeros(140, 8)
+        .text(148, 2, ZUZuBradescoForma::EspecieDetalhe400(t->EspecieDoc))
+        .literal(150, QStringLiteral("N"))
+        .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy"))
+        .text(157, 4, instrucao)
         .number(161, 13, Centavos(t->ValorMoraJuros))
         .date(174, 6, t->DataDesconto.isValid() && t->DataDesconto >= QDate(2000, 1, 1) ? t->DataDesconto : QDate(),
               QStringLiteral("ddMMyy"))
-        .number(180, 13, Centavos(t->ValorDesconto)).zeros(193, 13).number(206, 13, Centavos(t->ValorAbatimento))
-        .text(219, 2, TipoPessoa(s.Pessoa, "01", "02", "00")).number(221, 14, OnlyNumber(s.CNPJCPF))
+        .number(180, 13, Centavos(t->ValorDesconto))
+        .zeros(193, 13)
+        .number(206, 13, Centavos(t->ValorAbatimento))
+        .text(219, 2, TipoPessoa(s.Pessoa, "01", "02", "00"))
+        .number(221, 14, OnlyNumber(s.CNPJCPF))
         .text(235, 40, s.NomeSacado)
         .text(275, 40, QStringList{s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}.join(QLatin1Char(' ')))
-        .text(315, 12, t->Mensagem.isEmpty() ? QString() : t->Mensagem.first()).text(327, 8, OnlyNumber(s.CEP))
-        .blanks(335, 1).number(336, 14, OnlyNumber(av.CNPJCPF)).text(350, 2, TipoPessoa(av.Pessoa, "01", "02", "00"))
-        .text(352, 43, av.NomeAvalista).number(395, 6, antes + 1);
+        .text(315, 12, t->Mensagem.isEmpty() ? QString() : t->Mensagem.first())
+        .text(327, 8, OnlyNumber(s.CEP))
+        .blanks(335, 1)
+        .number(336, 14, OnlyNumber(av.CNPJCPF))
+        .text(350, 2, TipoPessoa(av.Pessoa, "01", "02", "00"))
+        .text(352, 43, av.NomeAvalista)
+        .number(395, 6, antes + 1);
     QString registro = d.toString();
 
     // The message record: lines 2 to 5 of the message.
     auto MontarRegistroMensagem = [&]() {
         auto linha = [t](int n) { return n < t->Mensagem.size() ? t->Mensagem[n] : QString(); };
         FixedRecord m = RegistroCnab(400, QStringLiteral("Mensagem"));
-        m.literal(1, QStringLiteral("2")).text(2, 80, linha(1)).text(82, 80, linha(2)).text(162, 80, linha(3))
-            .text(242, 80, linha(4)).blanks(322, 45).number(367, 3, StrToIntDef(t->Carteira(), 0)).zeros(370, 25)
+        m.literal(1, QStringLiteral("2"))
+            .text(2, 80, linha(1))
+            .text(82, 80, linha(2))
+            .text(162, 80, linha(3))
+            .text(242, 80, linha(4))
+            .blanks(322, 45)
+            .number(367, 3, StrToIntDef(t->Carteira(), 0))
+            .zeros(370, 25)
             .number(395, 6, antes + 2);
         return m.toString();
     };
@@ -365,8 +411,9 @@ void TZUZuBancoBradescoSICOOB::LerRetorno400(QStringList& ARetorno)
     b->NumeroArquivo = Inteiro(h, 109, 5);
     b->DataArquivo = DataDDMMAA(h, 95);
     if (ARetorno.size() < 2)
-        RaiseBoleto(b->NomeArqRetorno + QStringLiteral(": o arquivo de retorno só tem o registro header; "
-                                                       "não há títulos para ler."));
+        RaiseBoleto(b->NomeArqRetorno
+                    + QStringLiteral(": o arquivo de retorno só tem o registro header; "
+                                     "não há títulos para ler."));
 
     const QString& segunda = ARetorno[1];
     const QString inscricao = Campo(segunda, 4, 14);

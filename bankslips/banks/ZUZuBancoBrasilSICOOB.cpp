@@ -66,10 +66,12 @@ const std::vector<CodigoRetorno>& CodigosRetorno()
         {32, toRetornoDescontoCancelado, toRetornoOutrasOcorrencias, "32-Não conceder desconto"},
         {41, toRetornoAcertoControleParticipante, toRetornoOutrasOcorrencias,
          "41-Alteração do número do controle do participante (25 posições)"},
-        {46, toRetornoTituloPagoEmCheque, toRetornoOutrasOcorrencias, "46-Título pago com cheque, aguardando compensação"},
+        {46, toRetornoTituloPagoEmCheque, toRetornoOutrasOcorrencias,
+         "46-Título pago com cheque, aguardando compensação"},
         {72, toRetornoTipoCobrancaAlterado, toRetornoOutrasOcorrencias, "72-Alteração de tipo de cobrança"},
         {96, toRetornoDespesasProtesto, toRetornoDespesasProtesto, "96-Despesas de Protesto"},
-        {97, toRetornoDespesasSustacaoProtesto, toRetornoDespesasSustacaoProtesto, "97-Despesas de Sustação de Protesto"},
+        {97, toRetornoDespesasSustacaoProtesto, toRetornoDespesasSustacaoProtesto,
+         "97-Despesas de Sustação de Protesto"},
         {98, toRetornoDebitoCustasAntecipadas, toRetornoDebitoCustasAntecipadas, "98-Débito de Custas Antecipadas"}};
     return v;
 }
@@ -176,7 +178,8 @@ QString TZUZuBancoBrasilSICOOB::FormatarNossoNumero(TZUZuTitulo* t)
     // A convênio is at most ten digits: cutting a longer one would register the title
     // under another agreement.
     if (convenio.size() > 10)
-        RaiseBoleto(QStringLiteral("Convênio \"%1\" inválido para o %2: são no máximo 10 dígitos.").arg(convenio, fpNome));
+        RaiseBoleto(
+            QStringLiteral("Convênio \"%1\" inválido para o %2: são no máximo 10 dígitos.").arg(convenio, fpNome));
     return PadLeft(convenio, 10, QLatin1Char('0')) + t->NossoNumero();
 }
 
@@ -193,8 +196,8 @@ QString TZUZuBancoBrasilSICOOB::MontarCampoNossoNumero(TZUZuTitulo* t)
 QString TZUZuBancoBrasilSICOOB::MontarCampoCodigoCedente(TZUZuTitulo*)
 {
     TZUZuCedente* c = Cedente();
-    return c->Agencia() + QLatin1Char('-') + c->AgenciaDigito + QLatin1Char('/') + ZeroFill(StrToIntDef(c->Conta(), 0), 8)
-        + QLatin1Char('-') + c->ContaDigito;
+    return c->Agencia() + QLatin1Char('-') + c->AgenciaDigito + QLatin1Char('/')
+           + ZeroFill(StrToIntDef(c->Conta(), 0), 8) + QLatin1Char('-') + c->ContaDigito;
 }
 
 QString TZUZuBancoBrasilSICOOB::MontarCodigoBarras(TZUZuTitulo* t)
@@ -213,11 +216,22 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroHeader240(int NumeroRemessa)
     TZUZuCedente* c = Cedente();
     const QString nome = RemoveAccents(AsciiUpper(PadRight(c->Nome, 30)));
     FixedRecord h = RegistroCnab(240, QStringLiteral("Header"));
-    h.number(1, 3, fpNumeroCorrespondente).literal(4, QStringLiteral("0000")).literal(8, QStringLiteral("1"))
-        .literal(9, QStringLiteral("R")).zeros(10, 7).blanks(17, 2).number(19, 4, OnlyNumber(c->Agencia()))
-        .number(23, 7, c->CodigoTransmissao).number(30, 11, OnlyNumber(c->Conta()) + c->ContaDigito).blanks(41, 30)
-        .text(71, 30, nome).blanks(101, 80).number(181, 8, NumeroRemessa)
-        .date(189, 8, Clock::Today(), QStringLiteral("ddMMyyyy")).zeros(197, 11).blanks(208, 33);
+    h.number(1, 3, fpNumeroCorrespondente)
+        .literal(4, QStringLiteral("0000"))
+        .literal(8, QStringLiteral("1"))
+        .literal(9, QStringLiteral("R"))
+        .zeros(10, 7)
+        .blanks(17, 2)
+        .number(19, 4, OnlyNumber(c->Agencia()))
+        .number(23, 7, c->CodigoTransmissao)
+        .text(30, 11, PadLeft(OnlyNumber(c->Conta()) + c->ContaDigito.trimmed(), 11, QLatin1Char('0')))
+        .blanks(41, 30)
+        .text(71, 30, nome)
+        .blanks(101, 80)
+        .number(181, 8, NumeroRemessa)
+        .date(189, 8, Clock::Today(), QStringLiteral("ddMMyyyy"))
+        .zeros(197, 11)
+        .blanks(208, 33);
     return h.toString();
 }
 
@@ -249,16 +263,38 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTransacao240(TZUZuTitulo* t)
     const bool desconto = Positivo(t->ValorDesconto);
 
     FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));
-    p.literal(1, QStringLiteral("00000003")).number(9, 5, 2 * i + 1).literal(14, QStringLiteral("P")).blanks(15, 1)
-        .literal(16, mov).blanks(18, 23).number(41, 17, FormatarNossoNumero(t)).literal(58, QStringLiteral("9"))
-        .text(59, 2, t->EspecieDoc).literal(61, QStringLiteral("2")).blanks(62, 1).textRight(63, 15, t->SeuNumero)
-        .date(78, 8, t->Vencimento(), QStringLiteral("ddMMyyyy")).number(86, 15, Centavos(t->ValorDocumento))
-        .zeros(101, 6).text(107, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")).blanks(108, 2)
-        .date(110, 8, t->DataProcessamento, QStringLiteral("ddMMyyyy")).literal(118, codJuros).number(119, 15, juros)
-        .zeros(134, 9).date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
-        .number(151, 15, Centavos(t->ValorDesconto)).blanks(166, 15).number(181, 15, Centavos(t->ValorAbatimento))
-        .textRight(196, 25, t->NumeroDocumento).text(221, 1, dias == 0 ? QStringLiteral("0") : QStringLiteral("1"))
-        .number(222, 2, dias).zeros(224, 4).literal(228, QStringLiteral("09")).zeros(230, 10).zeros(240, 1);
+    p.literal(1, QStringLiteral("00000003"))
+        .number(9, 5, 2 * i + 1)
+        .literal(14, QStringLiteral("P"))
+        .blanks(15, 1)
+        .literal(16, mov)
+        .blanks(18, 23)
+        .number(41, 17, FormatarNossoNumero(t))
+        .literal(58, QStringLiteral("9"))
+        .text(59, 2, t->EspecieDoc)
+        .literal(61, QStringLiteral("2"))
+        .blanks(62, 1)
+        .textRight(63, 15, t->SeuNumero)
+        .date(78, 8, t->Vencimento(), QStringLiteral("ddMMyyyy"))
+        .number(86, 15, Centavos(t->ValorDocumento))
+        .zeros(101, 6)
+        .text(107, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
+        .blanks(108, 2)
+        .date(110, 8, t->DataProcessamento, QStringLiteral("ddMMyyyy"))
+        .literal(118, codJuros)
+        .number(119, 15, juros)
+        .zeros(134, 9)
+        .date(143, 8, desconto ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
+        .number(151, 15, Centavos(t->ValorDesconto))
+        .blanks(166, 15)
+        .number(181, 15, Centavos(t->ValorAbatimento))
+        .textRight(196, 25, t->NumeroDocumento)
+        .text(221, 1, dias == 0 ? QStringLiteral("0") : QStringLiteral("1"))
+        .number(222, 2, dias)
+        .zeros(224, 4)
+        .literal(228, QStringLiteral("09"))
+        .zeros(230, 10)
+        .zeros(240, 1);
 
     const TZUZuSacado& s = t->Sacado;
     const TZUZuSacadoAvalista& av = s.SacadoAvalista;
@@ -266,12 +302,23 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTransacao240(TZUZuTitulo* t)
     if (!s.Complemento.isEmpty())
         endereco += QStringLiteral(", ") + s.Complemento;
     FixedRecord q = RegistroCnab(240, QStringLiteral("Segmento Q"));
-    q.literal(1, QStringLiteral("00000003")).number(9, 5, 2 * i + 2).literal(14, QStringLiteral("Q")).blanks(15, 1)
-        .literal(16, mov).text(18, 2, s.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .number(20, 14, OnlyNumber(s.CNPJCPF)).textRight(34, 40, s.NomeSacado).textRight(74, 40, endereco)
-        .textRight(114, 15, s.Bairro).number(129, 8, OnlyNumber(s.CEP)).textRight(137, 15, s.Cidade)
-        .textRight(152, 2, s.UF).text(154, 2, TipoPessoa(av.Pessoa, "01", "02", "09"))
-        .number(156, 14, OnlyNumber(av.CNPJCPF)).text(170, 40, av.NomeAvalista).blanks(210, 31);
+    q.literal(1, QStringLiteral("00000003"))
+        .number(9, 5, 2 * i + 2)
+        .literal(14, QStringLiteral("Q"))
+        .blanks(15, 1)
+        .literal(16, mov)
+        .text(18, 2, s.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"))
+        .number(20, 14, OnlyNumber(s.CNPJCPF))
+        .textRight(34, 40, s.NomeSacado)
+        .textRight(74, 40, endereco)
+        .textRight(114, 15, s.Bairro)
+        .number(129, 8, OnlyNumber(s.CEP))
+        .textRight(137, 15, s.Cidade)
+        .textRight(152, 2, s.UF)
+        .text(154, 2, TipoPessoa(av.Pessoa, "01", "02", "09"))
+        .number(156, 14, OnlyNumber(av.CNPJCPF))
+        .text(170, 40, av.NomeAvalista)
+        .blanks(210, 31);
     return p.toString() + CRLF + q.toString();
 }
 
@@ -281,8 +328,12 @@ QString TZUZuBancoBrasilSICOOB::GerarRegistroTrailler240(QStringList& ARemessa)
     for (const auto& titulo : ZUZuBoleto()->ListadeBoletos())
         total += titulo->ValorDocumento;
     FixedRecord t = RegistroCnab(240, QStringLiteral("Trailer"));
-    t.literal(1, QStringLiteral("00000005")).blanks(9, 9).number(18, 6, 2 * int(ARemessa.size()))
-        .number(24, 17, Centavos(total)).zeros(41, 6).blanks(47, 194);
+    t.literal(1, QStringLiteral("00000005"))
+        .blanks(9, 9)
+        .number(18, 6, 2 * int(ARemessa.size()))
+        .number(24, 17, Centavos(total))
+        .zeros(41, 6)
+        .blanks(47, 194);
     return t.toString();
 }
 

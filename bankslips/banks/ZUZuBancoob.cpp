@@ -210,30 +210,29 @@ const Motivos& MotivosRejeicao()
 
 const Motivos& MotivosLiquidacao()
 {
-    static const Motivos m = {
-        {1, QStringLiteral("Por Saldo")},
-        {2, QStringLiteral("Por Conta")},
-        {3, QStringLiteral("Liquidação no Guichê de Caixa em Dinheiro")},
-        {4, QStringLiteral("Compensação Eletrônica")},
-        {5, QStringLiteral("Compensação Convencional")},
-        {6, QStringLiteral("Por Meio Eletrônico")},
-        {7, QStringLiteral("Após Feriado Local")},
-        {8, QStringLiteral("Em Cartório")},
-        {9, QStringLiteral("Comandada Banco")},
-        {10, QStringLiteral("Comandada Cliente Arquivo")},
-        {11, QStringLiteral("Comandada Cliente On-line")},
-        {12, QStringLiteral("Decurso Prazo - Cliente")},
-        {13, QStringLiteral("Decurso Prazo - Banco")},
-        {14, QStringLiteral("Protestado")},
-        {15, QStringLiteral("Título Excluído")},
-        {30, QStringLiteral("Liquidação no Guichê de Caixa em Cheque")},
-        {31, QStringLiteral("Liquidação em banco correspondente")},
-        {32, QStringLiteral("Liquidação Terminal de Auto-Atendimento")},
-        {33, QStringLiteral("Liquidação na Internet (Home banking)")},
-        {34, QStringLiteral("Liquidado Office Banking")},
-        {35, QStringLiteral("Liquidado Correspondente em Dinheiro")},
-        {36, QStringLiteral("Liquidado Correspondente em Cheque")},
-        {37, QStringLiteral("Liquidado por meio de Central de Atendimento (Telefone)")}};
+    static const Motivos m = {{1, QStringLiteral("Por Saldo")},
+                              {2, QStringLiteral("Por Conta")},
+                              {3, QStringLiteral("Liquidação no Guichê de Caixa em Dinheiro")},
+                              {4, QStringLiteral("Compensação Eletrônica")},
+                              {5, QStringLiteral("Compensação Convencional")},
+                              {6, QStringLiteral("Por Meio Eletrônico")},
+                              {7, QStringLiteral("Após Feriado Local")},
+                              {8, QStringLiteral("Em Cartório")},
+                              {9, QStringLiteral("Comandada Banco")},
+                              {10, QStringLiteral("Comandada Cliente Arquivo")},
+                              {11, QStringLiteral("Comandada Cliente On-line")},
+                              {12, QStringLiteral("Decurso Prazo - Cliente")},
+                              {13, QStringLiteral("Decurso Prazo - Banco")},
+                              {14, QStringLiteral("Protestado")},
+                              {15, QStringLiteral("Título Excluído")},
+                              {30, QStringLiteral("Liquidação no Guichê de Caixa em Cheque")},
+                              {31, QStringLiteral("Liquidação em banco correspondente")},
+                              {32, QStringLiteral("Liquidação Terminal de Auto-Atendimento")},
+                              {33, QStringLiteral("Liquidação na Internet (Home banking)")},
+                              {34, QStringLiteral("Liquidado Office Banking")},
+                              {35, QStringLiteral("Liquidado Correspondente em Dinheiro")},
+                              {36, QStringLiteral("Liquidado Correspondente em Cheque")},
+                              {37, QStringLiteral("Liquidado por meio de Central de Atendimento (Telefone)")}};
     return m;
 }
 
@@ -265,39 +264,37 @@ const Motivos& MotivosTarifas()
 
 const TabelaTextos& TextosOcorrencia()
 {
-    static const TabelaTextos m = {
-        {2, QStringLiteral("02-CONFIRMAÇÃO ENTRADA TÍTULO")},
-        {3, QStringLiteral("03-COMANDO RECUSADO")},
-        {4, QStringLiteral("04-TRANSFERENCIA DE CARTEIRA - ENTRADA")},
-        {5, QStringLiteral("05-LIQUIDAÇÃO SEM REGISTRO")},
-        {6, QStringLiteral("06-LIQUIDAÇÃO NORMAL")},
-        {9, QStringLiteral("09-BAIXA DE TÍTULO")},
-        {10, QStringLiteral("10-BAIXA SOLICITADA")},
-        {11, QStringLiteral("11-TÍTULOS EM SER")},
-        {12, QStringLiteral("12-ABATIMENTO CONCEDIDO")},
-        {13, QStringLiteral("13-ABATIMENTO CANCELADO")},
-        {14, QStringLiteral("14-ALTERAÇÃO DE VENCIMENTO")},
-        {15, QStringLiteral("15-LIQUIDAÇÃO EM CARTÓRIO")},
-        {19, QStringLiteral("19-CONFIRMAÇÃO INSTRUÇÃO PROTESTO")},
-        {20, QStringLiteral("20-DÉBITO EM CONTA")},
-        {21, QStringLiteral("21-ALTERAÇÃO DE NOME DO SACADO")},
-        {22, QStringLiteral("22-ALTERAÇÃO DE ENDEREÇO SACADO")},
-        {23, QStringLiteral("23-ENCAMINHADO A PROTESTO")},
-        {24, QStringLiteral("24-SUSTAR PROTESTO")},
-        {25, QStringLiteral("25-DISPENSAR JUROS")},
-        {26, QStringLiteral("26-INSTRUÇÃO REJEITADA")},
-        {27, QStringLiteral("27-CONFIRMAÇÃO ALTERAÇÃO DADOS")},
-        {28, QStringLiteral("28-MANUTENÇÃO TÍTULO VENCIDO")},
-        {30, QStringLiteral("30-ALTERAÇÃO DADOS REJEITADA")},
-        {48, QStringLiteral("48-CONFIRMAÇÃO INSTR. TRANSFERENCIA DE CARTEIRA")},
-        {96, QStringLiteral("96-DESPESAS DE PROTESTO")},
-        {97, QStringLiteral("97-DESPESAS DE SUSTAÇÃO DE PROTESTO")},
-        {98, QStringLiteral("98-DESPESAS DE CUSTAS ANTECIPADAS")}};
+    static const TabelaTextos m = {{2, QStringLiteral("02-CONFIRMAÇÃO ENTRADA TÍTULO")},
+                                   {3, QStringLiteral("03-COMANDO RECUSADO")},
+                                   {4, QStringLiteral("04-TRANSFERENCIA DE CARTEIRA - ENTRADA")},
+                                   {5, QStringLiteral("05-LIQUIDAÇÃO SEM REGISTRO")},
+                                   {6, QStringLiteral("06-LIQUIDAÇÃO NORMAL")},
+                                   {9, QStringLiteral("09-BAIXA DE TÍTULO")},
+                                   {10, QStringLiteral("10-BAIXA SOLICITADA")},
+                                   {11, QStringLiteral("11-TÍTULOS EM SER")},
+                                   {12, QStringLiteral("12-ABATIMENTO CONCEDIDO")},
+                                   {13, QStringLiteral("13-ABATIMENTO CANCELADO")},
+                                   {14, QStringLiteral("14-ALTERAÇÃO DE VENCIMENTO")},
+                                   {15, QStringLiteral("15-LIQUIDAÇÃO EM CARTÓRIO")},
+                                   {19, QStringLiteral("19-CONFIRMAÇÃO INSTRUÇÃO PROTESTO")},
+                                   {20, QStringLiteral("20-DÉBITO EM CONTA")},
+                                   {21, QStringLiteral("21-ALTERAÇÃO DE NOME DO SACADO")},
+                                   {22, QStringLiteral("22-ALTERAÇÃO DE ENDEREÇO SACADO")},
+                                   {23, QStringLiteral("23-ENCAMINHADO A PROTESTO")},
+                                   {24, QStringLiteral("24-SUSTAR PROTESTO")},
+                                   {25, QStringLiteral("25-DISPENSAR JUROS")},
+                                   {26, QStringLiteral("26-INSTRUÇÃO REJEITADA")},
+                                   {27, QStringLiteral("27-CONFIRMAÇÃO ALTERAÇÃO DADOS")},
+                                   {28, QStringLiteral("28-MANUTENÇÃO TÍTULO VENCIDO")},
+                                   {30, QStringLiteral("30-ALTERAÇÃO DADOS REJEITADA")},
+                                   {48, QStringLiteral("48-CONFIRMAÇÃO INSTR. TRANSFERENCIA DE CARTEIRA")},
+                                   {96, QStringLiteral("96-DESPESAS DE PROTESTO")},
+                                   {97, QStringLiteral("97-DESPESAS DE SUSTAÇÃO DE PROTESTO")},
+                                   {98, QStringLiteral("98-DESPESAS DE CUSTAS ANTECIPADAS")}};
     return m;
 }
 
 }  // namespace zuzubancoob
-
 
 TZUZuBancoob::TZUZuBancoob(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
@@ -320,7 +317,7 @@ QString TZUZuBancoob::CalcularDigitoVerificador(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     const QString texto = PadLeft(c->Agencia(), 4, QLatin1Char('0')) + PadLeft(c->CodigoCedente, 10, QLatin1Char('0'))
-        + PadLeft(t->NossoNumero().trimmed(), 7, QLatin1Char('0'));
+                          + PadLeft(t->NossoNumero().trimmed(), 7, QLatin1Char('0'));
     static const int pesos[4] = {3, 1, 9, 7};
     int soma = 0;
     for (int i = 0; i < int(texto.size()); ++i)
@@ -348,8 +345,9 @@ QString TZUZuBancoob::MontarCodigoBarras(TZUZuTitulo* t)
         RaiseBoleto(QStringLiteral("Carteira Inválida.\r\nUtilize \"1\" ou \"3\"."));
     const int parcela = t->Parcela() < 1 ? 1 : t->Parcela();
     const QString livre = t->Carteira() + ZeroFill(OnlyNumber(c->Agencia()), 4) + ZeroFill(c->Modalidade.trimmed(), 2)
-        + ZeroFill(c->CodigoCedente.trimmed(), 7)
-        + ZeroFill((t->NossoNumero() + CalcularDigitoVerificador(t)).left(8), 8) + ZeroFill(parcela, 3);
+                          + ZeroFill(c->CodigoCedente.trimmed(), 7)
+                          + ZeroFill((t->NossoNumero() + CalcularDigitoVerificador(t)).left(8), 8)
+                          + ZeroFill(parcela, 3);
     return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, livre, fpNome);
 }
 
@@ -364,24 +362,56 @@ QString TZUZuBancoob::GerarRegistroHeader240(int NumeroRemessa)
     const QString insc = zuzubancoob::InscricaoCedente240(c);
 
     FixedRecord a = RegistroCnab(240, QStringLiteral("Header de arquivo"));
-    a.number(1, 3, fpNumero).literal(4, QStringLiteral("0000")).literal(8, QStringLiteral("0")).blanks(9, 9)
-        .literal(18, insc).number(19, 14, OnlyNumber(c->CNPJCPF())).blanks(33, 20).literal(53, QStringLiteral("0"))
-        .number(54, 4, OnlyNumber(c->Agencia())).text(58, 1, zuzubancoob::Um(c->AgenciaDigito))
-        .number(59, 12, OnlyNumber(c->Conta())).text(71, 1, zuzubancoob::Um(c->ContaDigito)).blanks(72, 1).text(73, 30, c->Nome)
-        .text(103, 30, QStringLiteral("SICOOB")).blanks(133, 10).literal(143, QStringLiteral("1"))
+    a.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0000"))
+        .literal(8, QStringLiteral("0"))
+        .blanks(9, 9)
+        .literal(18, insc)
+        .number(19, 14, OnlyNumber(c->CNPJCPF()))
+        .blanks(33, 20)
+        .literal(53, QStringLiteral("0"))
+        .number(54, 4, OnlyNumber(c->Agencia()))
+        .text(58, 1, zuzubancoob::Um(c->AgenciaDigito))
+        .number(59, 12, OnlyNumber(c->Conta()))
+        .text(71, 1, zuzubancoob::Um(c->ContaDigito))
+        .blanks(72, 1)
+        .text(73, 30, c->Nome)
+        .text(103, 30, QStringLiteral("SICOOB"))
+        .blanks(133, 10)
+        .literal(143, QStringLiteral("1"))
         .date(144, 8, agora.date(), QStringLiteral("ddMMyyyy"))
-        .text(152, 6, agora.time().toString(QStringLiteral("HHmmss"))).number(158, 6, OnlyNumber(QString::number(NumeroRemessa)))
-        .number(164, 3, fpLayoutVersaoArquivo).literal(167, QStringLiteral("00000")).blanks(172, 54).blanks(226, 3)
+        .text(152, 6, agora.time().toString(QStringLiteral("HHmmss")))
+        .number(158, 6, OnlyNumber(QString::number(NumeroRemessa)))
+        .number(164, 3, fpLayoutVersaoArquivo)
+        .literal(167, QStringLiteral("00000"))
+        .blanks(172, 54)
+        .blanks(226, 3)
         .blanks(229, 12);
 
     FixedRecord l = RegistroCnab(240, QStringLiteral("Header de lote"));
-    l.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("1"))
-        .literal(9, QStringLiteral("R")).literal(10, QStringLiteral("01")).blanks(12, 2).number(14, 3, fpLayoutVersaoLote)
-        .blanks(17, 1).literal(18, insc).number(19, 15, OnlyNumber(c->CNPJCPF())).blanks(34, 20)
-        .literal(54, QStringLiteral("0")).number(55, 4, OnlyNumber(c->Agencia())).text(59, 1, zuzubancoob::Um(c->AgenciaDigito))
-        .number(60, 12, OnlyNumber(c->Conta())).text(72, 1, zuzubancoob::Um(c->ContaDigito)).blanks(73, 1).text(74, 30, c->Nome)
-        .blanks(104, 80).number(184, 8, NumeroRemessa).date(192, 8, agora.date(), QStringLiteral("ddMMyyyy"))
-        .zeros(200, 8).blanks(208, 33);
+    l.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0001"))
+        .literal(8, QStringLiteral("1"))
+        .literal(9, QStringLiteral("R"))
+        .literal(10, QStringLiteral("01"))
+        .blanks(12, 2)
+        .number(14, 3, fpLayoutVersaoLote)
+        .blanks(17, 1)
+        .literal(18, insc)
+        .number(19, 15, OnlyNumber(c->CNPJCPF()))
+        .blanks(34, 20)
+        .literal(54, QStringLiteral("0"))
+        .number(55, 4, OnlyNumber(c->Agencia()))
+        .text(59, 1, zuzubancoob::Um(c->AgenciaDigito))
+        .number(60, 12, OnlyNumber(c->Conta()))
+        .text(72, 1, zuzubancoob::Um(c->ContaDigito))
+        .blanks(73, 1)
+        .text(74, 30, c->Nome)
+        .blanks(104, 80)
+        .number(184, 8, NumeroRemessa)
+        .date(192, 8, agora.date(), QStringLiteral("ddMMyyyy"))
+        .zeros(200, 8)
+        .blanks(208, 33);
     return a.toString() + CRLF + l.toString();
 }
 
@@ -402,9 +432,8 @@ QString TZUZuBancoob::GerarRegistroTransacao240(TZUZuTitulo* t)
     }
 
     const QString& nn = t->NossoNumero();
-    const QString nosso = nn != QString(nn.size(), QLatin1Char('0'))
-        ? MontarCampoNossoNumero(t).remove(QLatin1Char('-'))
-        : nn;
+    const QString nosso =
+        nn != QString(nn.size(), QLatin1Char('0')) ? MontarCampoNossoNumero(t).remove(QLatin1Char('-')) : nn;
     const QString modalidade = c->Modalidade.trimmed().isEmpty() ? QStringLiteral("02") : c->Modalidade.trimmed();
     QString emissao;
     switch (c->ResponEmissao) {
@@ -417,63 +446,124 @@ QString TZUZuBancoob::GerarRegistroTransacao240(TZUZuTitulo* t)
     const bool desconto = Positivo(t->ValorDesconto);
 
     FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));
-    p.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
-        .number(9, 5, proximo()).literal(14, QStringLiteral("P")).blanks(15, 1).literal(16, mov)
-        .literal(18, QStringLiteral("0")).number(19, 4, OnlyNumber(c->Agencia())).number(23, 1, zuzubancoob::Um(c->AgenciaDigito))
-        .number(24, 12, OnlyNumber(c->Conta())).number(36, 1, zuzubancoob::Um(c->ContaDigito)).blanks(37, 1)
-        .number(38, 10, nosso).number(48, 2, t->Parcela() == 0 ? 1 : t->Parcela()).number(50, 2, modalidade)
-        .literal(52, QStringLiteral("4")).blanks(53, 5).text(58, 1, t->Carteira()).literal(59, QStringLiteral("0"))
-        .blanks(60, 1).literal(61, emissao)
+    p.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0001"))
+        .literal(8, QStringLiteral("3"))
+        .number(9, 5, proximo())
+        .literal(14, QStringLiteral("P"))
+        .blanks(15, 1)
+        .literal(16, mov)
+        .literal(18, QStringLiteral("0"))
+        .number(19, 4, OnlyNumber(c->Agencia()))
+        .text(23, 1, zuzubancoob::Um(c->AgenciaDigito))
+        .number(24, 12, OnlyNumber(c->Conta()))
+        .text(36, 1, zuzubancoob::Um(c->ContaDigito))
+        .blanks(37, 1)
+        .number(38, 10, nosso)
+        .number(48, 2, t->Parcela() == 0 ? 1 : t->Parcela())
+        .number(50, 2, modalidade)
+        .literal(52, QStringLiteral("4"))
+        .blanks(53, 5)
+        .text(58, 1, t->Carteira())
+        .literal(59, QStringLiteral("0"))
+        .blanks(60, 1)
+        .literal(61, emissao)
         .text(62, 1, t->CarteiraEnvio == tceBanco ? QStringLiteral("1") : QStringLiteral("2"))
-        .text(63, 15, t->NumeroDocumento).date(78, 8, t->Vencimento(), QStringLiteral("ddMMyyyy"))
-        .number(86, 15, Centavos(t->ValorDocumento)).zeros(101, 5).blanks(106, 1)
-        .text(107, 2, zuzubancoob::Especie240(t->EspecieDoc)).text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
-        .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy")).text(118, 1, zuzubancoob::Um(t->CodigoMora()))
+        .text(63, 15, t->NumeroDocumento)
+        .date(78, 8, t->Vencimento(), QStringLiteral("ddMMyyyy"))
+        .number(86, 15, Centavos(t->ValorDocumento))
+        .zeros(101, 5)
+        .blanks(106, 1)
+        .text(107, 2, zuzubancoob::Especie240(t->EspecieDoc))
+        .text(109, 1, t->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"))
+        .date(110, 8, t->DataDocumento, QStringLiteral("ddMMyyyy"))
+        .text(118, 1, zuzubancoob::Um(t->CodigoMora()))
         .date(119, 8, juros && t->DataMoraJuros.isValid() ? t->DataMoraJuros : QDate(), QStringLiteral("ddMMyyyy"))
         .number(127, 15, t->CodigoMora() != QLatin1String("0") ? Centavos(t->ValorMoraJuros) : 0)
         .text(142, 1, TipoDescontoToString(t->TipoDesconto))
         .date(143, 8, desconto && t->DataDesconto.isValid() ? t->DataDesconto : QDate(), QStringLiteral("ddMMyyyy"))
-        .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
-        .number(181, 15, Centavos(t->ValorAbatimento)).text(196, 25, t->SeuNumero)
+        .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0)
+        .number(166, 15, Centavos(t->ValorIOF))
+        .number(181, 15, Centavos(t->ValorAbatimento))
+        .text(196, 25, t->SeuNumero)
         .text(221, 1, t->DataProtesto().isValid() ? QStringLiteral("1") : QStringLiteral("3"))
-        .number(222, 2, t->DiasDeProtesto()).literal(224, QStringLiteral("0")).blanks(225, 3)
-        .literal(228, QStringLiteral("09")).zeros(230, 10).blanks(240, 1);
+        .number(222, 2, t->DiasDeProtesto())
+        .literal(224, QStringLiteral("0"))
+        .blanks(225, 3)
+        .literal(228, QStringLiteral("09"))
+        .zeros(230, 10)
+        .blanks(240, 1);
 
     const TZUZuSacado& s = t->Sacado;
     const TZUZuSacadoAvalista& av = s.SacadoAvalista;
     FixedRecord q = RegistroCnab(240, QStringLiteral("Segmento Q"));
-    q.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
-        .number(9, 5, proximo()).literal(14, QStringLiteral("Q")).blanks(15, 1).literal(16, mov)
-        .text(18, 1, TipoPessoa(s.Pessoa, "1", "2", "9")).number(19, 15, OnlyNumber(s.CNPJCPF))
+    q.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0001"))
+        .literal(8, QStringLiteral("3"))
+        .number(9, 5, proximo())
+        .literal(14, QStringLiteral("Q"))
+        .blanks(15, 1)
+        .literal(16, mov)
+        .text(18, 1, TipoPessoa(s.Pessoa, "1", "2", "9"))
+        .number(19, 15, OnlyNumber(s.CNPJCPF))
         .text(34, 40, s.NomeSacado)
         .text(74, 40, s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento)
-        .text(114, 15, s.Bairro).number(129, 8, OnlyNumber(s.CEP)).text(137, 15, s.Cidade).text(152, 2, s.UF)
+        .text(114, 15, s.Bairro)
+        .number(129, 8, OnlyNumber(s.CEP))
+        .text(137, 15, s.Cidade)
+        .text(152, 2, s.UF)
         .text(154, 1, av.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoPessoa(av.Pessoa, "1", "2", "9"))
-        .number(155, 15, OnlyNumber(av.CNPJCPF)).text(170, 30, av.NomeAvalista).blanks(200, 10)
-        .literal(210, QStringLiteral("000")).blanks(213, 28);
+        .number(155, 15, OnlyNumber(av.CNPJCPF))
+        .text(170, 30, av.NomeAvalista)
+        .blanks(200, 10)
+        .literal(210, QStringLiteral("000"))
+        .blanks(213, 28);
 
     const bool desconto2 = Positivo(t->ValorDesconto2);
     const bool multa = t->PercentualMulta > 0;
     auto linha = [t](int n) { return n < t->Mensagem.size() ? t->Mensagem[n] : QString(); };
     FixedRecord r = RegistroCnab(240, QStringLiteral("Segmento R"));
-    r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
-        .number(9, 5, proximo()).literal(14, QStringLiteral("R")).blanks(15, 1).literal(16, mov)
+    r.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0001"))
+        .literal(8, QStringLiteral("3"))
+        .number(9, 5, proximo())
+        .literal(14, QStringLiteral("R"))
+        .blanks(15, 1)
+        .literal(16, mov)
         .text(18, 1, TipoDescontoToString(t->TipoDesconto2))
         .date(19, 8, desconto2 && t->DataDesconto2.isValid() ? t->DataDesconto2 : QDate(), QStringLiteral("ddMMyyyy"))
-        .number(27, 15, desconto2 ? Centavos(t->ValorDesconto2) : 0).literal(42, QStringLiteral("0")).zeros(43, 8)
+        .number(27, 15, desconto2 ? Centavos(t->ValorDesconto2) : 0)
+        .literal(42, QStringLiteral("0"))
+        .zeros(43, 8)
         .zeros(51, 15)
         .text(66, 1, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("0"))
         // The fine runs from its own date.
         .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy"))
-        .number(75, 15, multa ? Centesimos(t->PercentualMulta) : 0).blanks(90, 10).text(100, 40, linha(0))
-        .text(140, 40, linha(1)).blanks(180, 20).zeros(200, 8).zeros(208, 3).zeros(211, 5).blanks(216, 1)
-        .zeros(217, 12).blanks(229, 1).blanks(230, 1).literal(231, QStringLiteral("0")).blanks(232, 9);
+        .number(75, 15, multa ? Centesimos(t->PercentualMulta) : 0)
+        .blanks(90, 10)
+        .text(100, 40, linha(0))
+        .text(140, 40, linha(1))
+        .blanks(180, 20)
+        .zeros(200, 8)
+        .zeros(208, 3)
+        .zeros(211, 5)
+        .blanks(216, 1)
+        .zeros(217, 12)
+        .blanks(229, 1)
+        .blanks(230, 1)
+        .literal(231, QStringLiteral("0"))
+        .blanks(232, 9);
 
     QString mensagem = t->Mensagem.join(QString());
     mensagem.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     FixedRecord sg = RegistroCnab(240, QStringLiteral("Segmento S"));
-    sg.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
-        .number(9, 5, proximo()).literal(14, QStringLiteral("S")).blanks(15, 1).literal(16, mov)
+    sg.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0001"))
+        .literal(8, QStringLiteral("3"))
+        .number(9, 5, proximo())
+        .literal(14, QStringLiteral("S"))
+        .blanks(15, 1)
+        .literal(16, mov)
         .literal(18, QStringLiteral("3"));
     for (int k = 0; k < 5; ++k)
         sg.text(19 + 40 * k, 40, mensagem.mid(40 * k, 40));
@@ -485,12 +575,27 @@ QString TZUZuBancoob::GerarRegistroTrailler240(QStringList& ARemessa)
 {
     const int entradas = int(ARemessa.size());
     FixedRecord l = RegistroCnab(240, QStringLiteral("Trailer de lote"));
-    l.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("5")).blanks(9, 9)
-        .number(18, 6, 4 * entradas - 2).number(24, 6, entradas - 1).zeros(30, 17).zeros(47, 6).zeros(53, 17)
-        .zeros(70, 46).blanks(116, 8).blanks(124, 117);
+    l.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("0001"))
+        .literal(8, QStringLiteral("5"))
+        .blanks(9, 9)
+        .number(18, 6, 4 * entradas - 2)
+        .number(24, 6, entradas - 1)
+        .zeros(30, 17)
+        .zeros(47, 6)
+        .zeros(53, 17)
+        .zeros(70, 46)
+        .blanks(116, 8)
+        .blanks(124, 117);
     FixedRecord a = RegistroCnab(240, QStringLiteral("Trailer de arquivo"));
-    a.number(1, 3, fpNumero).literal(4, QStringLiteral("9999")).literal(8, QStringLiteral("9")).blanks(9, 9)
-        .literal(18, QStringLiteral("000001")).number(24, 6, 4 * entradas).zeros(30, 6).blanks(36, 205);
+    a.number(1, 3, fpNumero)
+        .literal(4, QStringLiteral("9999"))
+        .literal(8, QStringLiteral("9"))
+        .blanks(9, 9)
+        .literal(18, QStringLiteral("000001"))
+        .number(24, 6, 4 * entradas)
+        .zeros(30, 6)
+        .blanks(36, 205);
     return l.toString() + CRLF + a.toString();
 }
 
@@ -501,11 +606,19 @@ void TZUZuBancoob::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemes
 {
     TZUZuCedente* c = Cedente();
     FixedRecord h = RegistroCnab(400, QStringLiteral("Header"));
-    h.literal(1, QStringLiteral("01REMESSA01")).text(12, 8, QStringLiteral("COBRANÇA")).blanks(20, 7)
-        .number(27, 4, OnlyNumber(c->Agencia())).textRight(31, 1, c->AgenciaDigito.left(1))
-        .number(32, 9, c->CodigoCedente.trimmed()).blanks(41, 6).textRight(47, 30, c->Nome.left(30))
-        .text(77, 18, QStringLiteral("756BANCOOBCED")).date(95, 6, Clock::Today(), QStringLiteral("ddMMyy"))
-        .number(101, 7, NumeroRemessa).blanks(108, 287).literal(395, QStringLiteral("000001"));
+    h.literal(1, QStringLiteral("01REMESSA01"))
+        .text(12, 8, QStringLiteral("COBRANÇA"))
+        .blanks(20, 7)
+        .number(27, 4, OnlyNumber(c->Agencia()))
+        .textRight(31, 1, c->AgenciaDigito.left(1))
+        .number(32, 9, c->CodigoCedente.trimmed())
+        .blanks(41, 6)
+        .textRight(47, 30, c->Nome.left(30))
+        .text(77, 18, QStringLiteral("756BANCOOBCED"))
+        .date(95, 6, Clock::Today(), QStringLiteral("ddMMyy"))
+        .number(101, 7, NumeroRemessa)
+        .blanks(108, 287)
+        .literal(395, QStringLiteral("000001"));
     AdicionarRegistro(ARemessa, h.toString());
 }
 
@@ -526,31 +639,61 @@ void TZUZuBancoob::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& ARemes
     mensagem = mensagem.left(40).trimmed();
 
     FixedRecord d = RegistroCnab(400, QStringLiteral("Detalhe"));
-    d.literal(1, QStringLiteral("1")).text(2, 2, c->TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .number(4, 14, OnlyNumber(c->CNPJCPF())).number(18, 4, OnlyNumber(c->Agencia()))
-        .number(22, 1, zuzubancoob::Um(c->AgenciaDigito)).number(23, 8, OnlyNumber(c->Conta()).right(8))
-        .textRight(31, 1, c->ContaDigito.left(1)).literal(32, QStringLiteral("000000")).text(38, 25, t->SeuNumero.trimmed())
+    d.literal(1, QStringLiteral("1"))
+        .text(2, 2, c->TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"))
+        .number(4, 14, OnlyNumber(c->CNPJCPF()))
+        .number(18, 4, OnlyNumber(c->Agencia()))
+        .text(22, 1, zuzubancoob::Um(c->AgenciaDigito))
+        .number(23, 8, OnlyNumber(c->Conta()).right(8))
+        .textRight(31, 1, c->ContaDigito.left(1))
+        .literal(32, QStringLiteral("000000"))
+        .text(38, 25, t->SeuNumero.trimmed())
         .number(63, 12, t->NossoNumero() + CalcularDigitoVerificador(t))
-        .number(75, 2, t->Parcela() > 0 ? t->Parcela() : 1).literal(77, QStringLiteral("00")).blanks(79, 3)
-        .blanks(82, 1).blanks(83, 3).literal(86, QStringLiteral("000")).literal(89, QStringLiteral("0"))
-        .literal(90, QStringLiteral("00000")).literal(95, QStringLiteral("0")).literal(96, QStringLiteral("000000"))
-        .blanks(102, 4).text(106, 1, c->ResponEmissao != tbCliEmite ? QStringLiteral("1") : QStringLiteral("2"))
-        .number(107, 2, c->Modalidade.trimmed()).literal(109, zuzubancoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo))
-        .text(111, 10, t->NumeroDocumento.trimmed()).date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy"))
-        .number(127, 13, Centavos(t->ValorDocumento)).number(140, 3, fpNumero).number(143, 4, OnlyNumber(c->Agencia()))
-        .textRight(147, 1, c->AgenciaDigito.left(1)).text(148, 2, zuzubancoob::Especie400(t->EspecieDoc))
+        .number(75, 2, t->Parcela() > 0 ? t->Parcela() : 1)
+        .literal(77, QStringLiteral("00"))
+        .blanks(79, 3)
+        .blanks(82, 1)
+        .blanks(83, 3)
+        .literal(86, QStringLiteral("000"))
+        .literal(89, QStringLiteral("0"))
+        .literal(90, QStringLiteral("00000"))
+        .literal(95, QStringLiteral("0"))
+        .literal(96, QStringLiteral("000000"))
+        .blanks(102, 4)
+        .text(106, 1, c->ResponEmissao != tbCliEmite ? QStringLiteral("1") : QStringLiteral("2"))
+        .number(107, 2, c->Modalidade.trimmed())
+        .literal(109, zuzubancoob::Ocorrencia400(t->OcorrenciaOriginal.Tipo))
+        .text(111, 10, t->NumeroDocumento.trimmed())
+        .date(121, 6, t->Vencimento(), QStringLiteral("ddMMyy"))
+        .number(127, 13, Centavos(t->ValorDocumento))
+        .number(140, 3, fpNumero)
+        .number(143, 4, OnlyNumber(c->Agencia()))
+        .textRight(147, 1, c->AgenciaDigito.left(1))
+        .text(148, 2, zuzubancoob::Especie400(t->EspecieDoc))
         .text(150, 1, t->Aceite == atSim ? QStringLiteral("1") : QStringLiteral("0"))
-        .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy")).number(157, 2, t->Instrucao1.trimmed())
-        .number(159, 2, t->Instrucao2.trimmed()).number(161, 6, (t->ValorMoraJuros * 30).raw())
+        .date(151, 6, t->DataDocumento, QStringLiteral("ddMMyy"))
+        .number(157, 2, t->Instrucao1.trimmed())
+        .number(159, 2, t->Instrucao2.trimmed())
+        .number(161, 6, (t->ValorMoraJuros * 30).raw())
         .number(167, 6, Centesimos(t->PercentualMulta * 100.0))
         .text(173, 1, t->CarteiraEnvio == tceBanco ? QStringLiteral("1") : QStringLiteral("2"))
         .date(174, 6, t->DataDesconto, QStringLiteral("ddMMyy"))
-        .number(180, 13, t->ValorDesconto.isZero() ? 0 : Centavos(t->ValorDesconto)).literal(193, QStringLiteral("9"))
-        .zeros(194, 12).zeros(206, 13).text(219, 2, TipoPessoa(s.Pessoa, "01", "02", "99"))
-        .number(221, 14, OnlyNumber(s.CNPJCPF)).text(235, 40, s.NomeSacado)
-        .text(275, 37, s.Logradouro + QLatin1Char(' ') + s.Numero).text(312, 15, s.Bairro)
-        .text(327, 8, OnlyNumber(s.CEP)).text(335, 15, s.Cidade).text(350, 2, s.UF).text(352, 40, mensagem)
-        .number(392, 2, t->DiasDeProtesto()).blanks(394, 1).number(395, 6, int(ARemessa.size()) + 1);
+        .number(180, 13, t->ValorDesconto.isZero() ? 0 : Centavos(t->ValorDesconto))
+        .literal(193, QStringLiteral("9"))
+        .zeros(194, 12)
+        .zeros(206, 13)
+        .text(219, 2, TipoPessoa(s.Pessoa, "01", "02", "99"))
+        .number(221, 14, OnlyNumber(s.CNPJCPF))
+        .text(235, 40, s.NomeSacado)
+        .text(275, 37, s.Logradouro + QLatin1Char(' ') + s.Numero)
+        .text(312, 15, s.Bairro)
+        .text(327, 8, OnlyNumber(s.CEP))
+        .text(335, 15, s.Cidade)
+        .text(350, 2, s.UF)
+        .text(352, 40, mensagem)
+        .number(392, 2, t->DiasDeProtesto())
+        .blanks(394, 1)
+        .number(395, 6, int(ARemessa.size()) + 1);
     AdicionarRegistro(ARemessa, d.toString());
 }
 
@@ -581,12 +724,13 @@ void TZUZuBancoob::LerRetorno240(QStringList& ARetorno)
     if (Inteiro(lote, 200, 6) != 0)
         b->DataCreditoLanc = DataDDMMAAAA(lote, 200);
     const QString cnpj = c->TipoInscricao() == pJuridica ? Campo(lote, 19, 15).trimmed().right(14)
-                                                          : Campo(lote, 23, 11).trimmed().right(11);
+                                                         : Campo(lote, 23, 11).trimmed().right(11);
     if (!b->LeCedenteRetorno) {
         if (cnpj != OnlyNumber(c->CNPJCPF()))
             RaiseBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
         if (StrToIntStrict(agencia) != StrToIntDef(OnlyNumber(c->Agencia()), 0))
-            RaiseBoleto(QStringLiteral("Agencia do arquivo %1 inválida, config %2").arg(agencia, OnlyNumber(c->Agencia())));
+            RaiseBoleto(
+                QStringLiteral("Agencia do arquivo %1 inválida, config %2").arg(agencia, OnlyNumber(c->Agencia())));
         // Both sides are compared as numbers, so that the zeros that fill the file's field
         // do not make the payee's own account differ.
         auto semZeros = [](QString s) {
@@ -632,7 +776,8 @@ void TZUZuBancoob::LerRetorno240(QStringList& ARetorno)
                 const int m = Inteiro(l, p, 2);
                 if (m != 0) {
                     t->MotivoRejeicaoComando.append(Campo(l, p, 2));
-                    t->DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, m));
+                    t->DescricaoMotivoRejeicaoComando.append(
+                        CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, m));
                 }
             }
         } else if (segmento == QLatin1String("U") && t) {

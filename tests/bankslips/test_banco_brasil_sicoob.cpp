@@ -39,28 +39,48 @@ QString DigitoBBSicoob(const QString& s)
     return QString::number(r == 10 ? 0 : r);
 }
 
-const TabelaCampos HeaderBBS = {
-    {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"operacao", 9, 1}, {"z1", 10, 7}, {"b1", 17, 2},
-    {"agencia", 19, 4}, {"transmissao", 23, 7}, {"conta", 30, 11}, {"b2", 41, 30}, {"nome", 71, 30},
-    {"b3", 101, 80}, {"remessa", 181, 8}, {"data", 189, 8}, {"z2", 197, 11}, {"b4", 208, 33}};
+const TabelaCampos HeaderBBS = {{"banco", 1, 3},     {"lote", 4, 4},   {"tipo", 8, 1},     {"operacao", 9, 1},
+                                {"z1", 10, 7},       {"b1", 17, 2},    {"agencia", 19, 4}, {"transmissao", 23, 7},
+                                {"conta", 30, 11},   {"b2", 41, 30},   {"nome", 71, 30},   {"b3", 101, 80},
+                                {"remessa", 181, 8}, {"data", 189, 8}, {"z2", 197, 11},    {"b4", 208, 33}};
 
-const TabelaCampos SegmentoPBBS = {
-    {"fixo", 1, 8}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1}, {"movimento", 16, 2}, {"b2", 18, 23},
-    {"nosso", 41, 17}, {"nove", 58, 1}, {"especie", 59, 2}, {"dois", 61, 1}, {"b3", 62, 1}, {"seuNumero", 63, 15},
-    {"vencimento", 78, 8}, {"valor", 86, 15}, {"z1", 101, 6}, {"aceite", 107, 1}, {"b4", 108, 2},
-    {"processamento", 110, 8}, {"codJuros", 118, 1}, {"juros", 119, 15}, {"z2", 134, 9}, {"dataDesconto", 143, 8},
-    {"desconto", 151, 15}, {"b5", 166, 15}, {"abatimento", 181, 15}, {"documento", 196, 25},
-    {"codProtesto", 221, 1}, {"diasProtesto", 222, 2}, {"z3", 224, 4}, {"moeda", 228, 2}, {"z4", 230, 10},
-    {"z5", 240, 1}};
+const TabelaCampos SegmentoPBBS = {{"fixo", 1, 8},          {"seq", 9, 5},
+                                   {"segmento", 14, 1},     {"b1", 15, 1},
+                                   {"movimento", 16, 2},    {"b2", 18, 23},
+                                   {"nosso", 41, 17},       {"nove", 58, 1},
+                                   {"especie", 59, 2},      {"dois", 61, 1},
+                                   {"b3", 62, 1},           {"seuNumero", 63, 15},
+                                   {"vencimento", 78, 8},   {"valor", 86, 15},
+                                   {"z1", 101, 6},          {"aceite", 107, 1},
+                                   {"b4", 108, 2},          {"processamento", 110, 8},
+                                   {"codJuros", 118, 1},    {"juros", 119, 15},
+                                   {"z2", 134, 9},          {"dataDesconto", 143, 8},
+                                   {"desconto", 151, 15},   {"b5", 166, 15},
+                                   {"abatimento", 181, 15}, {"documento", 196, 25},
+                                   {"codProtesto", 221, 1}, {"diasProtesto", 222, 2},
+                                   {"z3", 224, 4},          {"moeda", 228, 2},
+                                   {"z4", 230, 10},         {"z5", 240, 1}};
 
-const TabelaCampos SegmentoQBBS = {
-    {"fixo", 1, 8}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1}, {"movimento", 16, 2}, {"tipoSacado", 18, 2},
-    {"cnpjSacado", 20, 14}, {"nome", 34, 40}, {"endereco", 74, 40}, {"bairro", 114, 15}, {"cep", 129, 8},
-    {"cidade", 137, 15}, {"uf", 152, 2}, {"tipoAvalista", 154, 2}, {"cnpjAvalista", 156, 14},
-    {"avalista", 170, 40}, {"b2", 210, 31}};
+const TabelaCampos SegmentoQBBS = {{"fixo", 1, 8},
+                                   {"seq", 9, 5},
+                                   {"segmento", 14, 1},
+                                   {"b1", 15, 1},
+                                   {"movimento", 16, 2},
+                                   {"tipoSacado", 18, 2},
+                                   {"cnpjSacado", 20, 14},
+                                   {"nome", 34, 40},
+                                   {"endereco", 74, 40},
+                                   {"bairro", 114, 15},
+                                   {"cep", 129, 8},
+                                   {"cidade", 137, 15},
+                                   {"uf", 152, 2},
+                                   {"tipoAvalista", 154, 2},
+                                   {"cnpjAvalista", 156, 14},
+                                   {"avalista", 170, 40},
+                                   {"b2", 210, 31}};
 
-const TabelaCampos TrailerBBS = {
-    {"fixo", 1, 8}, {"b1", 9, 9}, {"registros", 18, 6}, {"total", 24, 17}, {"z1", 41, 6}, {"b2", 47, 194}};
+const TabelaCampos TrailerBBS = {{"fixo", 1, 8},    {"b1", 9, 9},  {"registros", 18, 6},
+                                 {"total", 24, 17}, {"z1", 41, 6}, {"b2", 47, 194}};
 
 }  // namespace bbsicoobteste
 
@@ -90,7 +110,8 @@ TEST(BancoBrasilSICOOB, NossoNumeroCheckDigitBarCodeAndDigitableLine)
         SCOPED_TRACE(k.convenio);
         BBSicoob b;
         b.cedente()->Convenio = QLatin1String(k.convenio);
-        TZUZuTitulo* t = b.titulo(QStringLiteral("17"), QLatin1String(k.nosso), Money::parse("1234.56"), D(2026, 12, 30));
+        TZUZuTitulo* t =
+            b.titulo(QStringLiteral("17"), QLatin1String(k.nosso), Money::parse("1234.56"), D(2026, 12, 30));
         const QString campo = QLatin1String(k.campo);
         EXPECT_EQ(b.banco()->MontarCampoNossoNumero(t), campo);
         const QString dv = DigitoBBSicoob(campo);
@@ -110,8 +131,10 @@ TEST(BancoBrasilSICOOB, NossoNumeroCheckDigitBarCodeAndDigitableLine)
     EXPECT_EQ(b.banco()->MontarCodigoBarras(t).right(9), QStringLiteral("000000101"));
     EXPECT_EQ(b.banco()->MontarCampoCodigoCedente(t), QStringLiteral("0123-5/00012345-6"));
     b.cedente()->Convenio = QStringLiteral("12345678901");
-    EXPECT_TRUE(Msg([&] { b.banco()->MontarCodigoBarras(t); }).startsWith(QStringLiteral("Convênio \"12345678901\" inválido")));
-    EXPECT_EQ(Msg([&] { t->setNossoNumero(QStringLiteral("12345678")); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 7"));
+    EXPECT_TRUE(
+        Msg([&] { b.banco()->MontarCodigoBarras(t); }).startsWith(QStringLiteral("Convênio \"12345678901\" inválido")));
+    EXPECT_EQ(Msg([&] { t->setNossoNumero(QStringLiteral("12345678")); }),
+              QStringLiteral("Tamanho Máximo do Nosso Número é: 7"));
 }
 
 TEST(BancoBrasilSICOOB, Cnab240ReadsEveryTitleBack)
@@ -200,25 +223,40 @@ TEST(BancoBrasilSICOOB, Cnab400IsNotImplemented)
 
 namespace bbsicoobteste {
 
-QStringList RetornoBB(const QString& banco = QStringLiteral("756"), const QString& cnpj = QStringLiteral("11222333000181"))
+QStringList RetornoBB(const QString& banco = QStringLiteral("756"),
+                      const QString& cnpj = QStringLiteral("11222333000181"))
 {
-    const QString h = Linha(240, {{1, banco + QStringLiteral("00000")}, {71, QStringLiteral("BUFFET DO ARQUIVO")},
-                                  {143, QStringLiteral("2")}, {158, QStringLiteral("000042")},
+    const QString h = Linha(240, {{1, banco + QStringLiteral("00000")},
+                                  {71, QStringLiteral("BUFFET DO ARQUIVO")},
+                                  {143, QStringLiteral("2")},
+                                  {158, QStringLiteral("000042")},
                                   {189, QStringLiteral("15122026")}});
     const QString l2 = Linha(240, {{1, QStringLiteral("75600011")}, {134, QStringLiteral("02")}, {136, cnpj}});
-    const QString uAntes = Linha(240, {{1, QStringLiteral("00000003")}, {14, QStringLiteral("U")},
-                                       {18, QStringLiteral("000000000099999")}});
-    const QString t1 = Linha(240, {{1, QStringLiteral("00000003")}, {14, QStringLiteral("T")}, {16, QStringLiteral("09")},
-                                   {38, QStringLiteral("00097531086420000123")}, {58, QStringLiteral("17")},
-                                   {60, QStringLiteral("DOC-1")}, {75, QStringLiteral("30122026")},
-                                   {83, QStringLiteral("000000000123456")}, {106, QStringLiteral("SEU1")},
-                                   {200, QStringLiteral("000000000000250")}, {215, QStringLiteral("90  15")}});
-    const QString u1 = Linha(240, {{1, QStringLiteral("00000003")}, {14, QStringLiteral("U")},
-                                   {18, QStringLiteral("000000000000150")}, {33, QStringLiteral("000000000000200")},
-                                   {48, QStringLiteral("000000000000300")}, {63, QStringLiteral("000000000123356")},
-                                   {123, QStringLiteral("000000000000030")}, {138, QStringLiteral("16122026")},
+    const QString uAntes = Linha(
+        240, {{1, QStringLiteral("00000003")}, {14, QStringLiteral("U")}, {18, QStringLiteral("000000000099999")}});
+    const QString t1 = Linha(240, {{1, QStringLiteral("00000003")},
+                                   {14, QStringLiteral("T")},
+                                   {16, QStringLiteral("09")},
+                                   {38, QStringLiteral("00097531086420000123")},
+                                   {58, QStringLiteral("17")},
+                                   {60, QStringLiteral("DOC-1")},
+                                   {75, QStringLiteral("30122026")},
+                                   {83, QStringLiteral("000000000123456")},
+                                   {106, QStringLiteral("SEU1")},
+                                   {200, QStringLiteral("000000000000250")},
+                                   {215, QStringLiteral("90  15")}});
+    const QString u1 = Linha(240, {{1, QStringLiteral("00000003")},
+                                   {14, QStringLiteral("U")},
+                                   {18, QStringLiteral("000000000000150")},
+                                   {33, QStringLiteral("000000000000200")},
+                                   {48, QStringLiteral("000000000000300")},
+                                   {63, QStringLiteral("000000000123356")},
+                                   {123, QStringLiteral("000000000000030")},
+                                   {138, QStringLiteral("16122026")},
                                    {146, QStringLiteral("00000000")}});
-    const QString t2 = Linha(240, {{1, QStringLiteral("00000003")}, {14, QStringLiteral("T")}, {16, QStringLiteral("99")},
+    const QString t2 = Linha(240, {{1, QStringLiteral("00000003")},
+                                   {14, QStringLiteral("T")},
+                                   {16, QStringLiteral("99")},
                                    {75, QStringLiteral("00000000")}});
     return {h, l2, uAntes, t1, u1, t2, Linha(240, {{1, QStringLiteral("00000005")}})};
 }
@@ -261,8 +299,9 @@ TEST(BancoBrasilSICOOB, ReadsCnab240Return)
     EXPECT_EQ(b.banco()->TamanhoMaximoNossoNum(), 7);
 
     BBSicoob outro;
-    EXPECT_TRUE(Msg([&] { outro.retorno(RetornoBB(QStringLiteral("756"), QStringLiteral("11444777000161"))); })
-                    .startsWith(QStringLiteral("CNPJ\\CPF: 11444777000161")));
+    EXPECT_TRUE(Msg([&] {
+                    outro.retorno(RetornoBB(QStringLiteral("756"), QStringLiteral("11444777000161")));
+                }).startsWith(QStringLiteral("CNPJ\\CPF: 11444777000161")));
     EXPECT_EQ(outro.boleto.ListadeBoletos().Count(), 0);
 }
 
@@ -277,10 +316,13 @@ TEST(BancoBrasilSICOOB, OccurrenceAndReasonTables)
               QStringLiteral("41-Alteração do número do controle do participante (25 posições)"));
     EXPECT_EQ(k->CodOcorrenciaToTipoRemessa(8), toRemessaCancelarDesconto);
     EXPECT_EQ(k->CodOcorrenciaToTipoRemessa(11), toRemessaRegistrar);
-    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 8), QStringLiteral("08 \u2013 Nosso número inválido"));
+    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 8),
+              QStringLiteral("08 \u2013 Nosso número inválido"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 14),
               QStringLiteral("14 - Identificação da distribuição do bloqueto inválida"));
-    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 99), QStringLiteral("99 \u2013 Contrato inexistente"));
+    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 99),
+              QStringLiteral("99 \u2013 Contrato inexistente"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 70), QString());
-    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoRegistroConfirmado, 17), QStringLiteral("17-Por alteração da variação"));
+    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoRegistroConfirmado, 17),
+              QStringLiteral("17-Por alteração da variação"));
 }

@@ -30,7 +30,7 @@ struct Bancoob : Componente {
 QString DigitoBancoob(const QString& agencia, const QString& codigo, const QString& nosso)
 {
     const QString s = agencia.rightJustified(4, QLatin1Char('0')) + codigo.rightJustified(10, QLatin1Char('0'))
-        + nosso.rightJustified(7, QLatin1Char('0'));
+                      + nosso.rightJustified(7, QLatin1Char('0'));
     static const int pesos[] = {3, 1, 9, 7};
     int soma = 0;
     for (int i = 0; i < int(s.size()); ++i)
@@ -39,48 +39,138 @@ QString DigitoBancoob(const QString& agencia, const QString& codigo, const QStri
     return QString::number(r <= 1 ? 0 : 11 - r);
 }
 
-const TabelaCampos SegmentoPBancoob = {
-    {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
-    {"movimento", 16, 2}, {"z1", 18, 1}, {"agencia", 19, 4}, {"dvAgencia", 23, 1}, {"conta", 24, 12},
-    {"dvConta", 36, 1}, {"b2", 37, 1}, {"nosso", 38, 10}, {"parcela", 48, 2}, {"modalidade", 50, 2},
-    {"tipoFormulario", 52, 1}, {"b3", 53, 5}, {"carteira", 58, 1}, {"cadastramento", 59, 1}, {"b4", 60, 1},
-    {"emissao", 61, 1}, {"distribuicao", 62, 1}, {"documento", 63, 15}, {"vencimento", 78, 8}, {"valor", 86, 15},
-    {"agCobradora", 101, 5}, {"b5", 106, 1}, {"especie", 107, 2}, {"aceite", 109, 1}, {"emissaoData", 110, 8},
-    {"codJuros", 118, 1}, {"dataJuros", 119, 8}, {"juros", 127, 15}, {"codDesconto", 142, 1},
-    {"dataDesconto", 143, 8}, {"desconto", 151, 15}, {"iof", 166, 15}, {"abatimento", 181, 15},
-    {"seuNumero", 196, 25}, {"codProtesto", 221, 1}, {"diasProtesto", 222, 2}, {"codBaixa", 224, 1},
-    {"b6", 225, 3}, {"moeda", 228, 2}, {"contrato", 230, 10}, {"b7", 240, 1}};
+const TabelaCampos SegmentoPBancoob = {{"banco", 1, 3},
+                                       {"lote", 4, 4},
+                                       {"tipo", 8, 1},
+                                       {"seq", 9, 5},
+                                       {"segmento", 14, 1},
+                                       {"b1", 15, 1},
+                                       {"movimento", 16, 2},
+                                       {"z1", 18, 1},
+                                       {"agencia", 19, 4},
+                                       {"dvAgencia", 23, 1},
+                                       {"conta", 24, 12},
+                                       {"dvConta", 36, 1},
+                                       {"b2", 37, 1},
+                                       {"nosso", 38, 10},
+                                       {"parcela", 48, 2},
+                                       {"modalidade", 50, 2},
+                                       {"tipoFormulario", 52, 1},
+                                       {"b3", 53, 5},
+                                       {"carteira", 58, 1},
+                                       {"cadastramento", 59, 1},
+                                       {"b4", 60, 1},
+                                       {"emissao", 61, 1},
+                                       {"distribuicao", 62, 1},
+                                       {"documento", 63, 15},
+                                       {"vencimento", 78, 8},
+                                       {"valor", 86, 15},
+                                       {"agCobradora", 101, 5},
+                                       {"b5", 106, 1},
+                                       {"especie", 107, 2},
+                                       {"aceite", 109, 1},
+                                       {"emissaoData", 110, 8},
+                                       {"codJuros", 118, 1},
+                                       {"dataJuros", 119, 8},
+                                       {"juros", 127, 15},
+                                       {"codDesconto", 142, 1},
+                                       {"dataDesconto", 143, 8},
+                                       {"desconto", 151, 15},
+                                       {"iof", 166, 15},
+                                       {"abatimento", 181, 15},
+                                       {"seuNumero", 196, 25},
+                                       {"codProtesto", 221, 1},
+                                       {"diasProtesto", 222, 2},
+                                       {"codBaixa", 224, 1},
+                                       {"b6", 225, 3},
+                                       {"moeda", 228, 2},
+                                       {"contrato", 230, 10},
+                                       {"b7", 240, 1}};
 
-const TabelaCampos SegmentoQBancoob = {
-    {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
-    {"movimento", 16, 2}, {"tipoSacado", 18, 1}, {"cnpjSacado", 19, 15}, {"nome", 34, 40}, {"endereco", 74, 40},
-    {"bairro", 114, 15}, {"cep", 129, 8}, {"cidade", 137, 15}, {"uf", 152, 2}, {"tipoAvalista", 154, 1},
-    {"cnpjAvalista", 155, 15}, {"avalista", 170, 30}, {"b2", 200, 10}, {"z1", 210, 3}, {"b3", 213, 28}};
+const TabelaCampos SegmentoQBancoob = {{"banco", 1, 3},
+                                       {"lote", 4, 4},
+                                       {"tipo", 8, 1},
+                                       {"seq", 9, 5},
+                                       {"segmento", 14, 1},
+                                       {"b1", 15, 1},
+                                       {"movimento", 16, 2},
+                                       {"tipoSacado", 18, 1},
+                                       {"cnpjSacado", 19, 15},
+                                       {"nome", 34, 40},
+                                       {"endereco", 74, 40},
+                                       {"bairro", 114, 15},
+                                       {"cep", 129, 8},
+                                       {"cidade", 137, 15},
+                                       {"uf", 152, 2},
+                                       {"tipoAvalista", 154, 1},
+                                       {"cnpjAvalista", 155, 15},
+                                       {"avalista", 170, 30},
+                                       {"b2", 200, 10},
+                                       {"z1", 210, 3},
+                                       {"b3", 213, 28}};
 
 const TabelaCampos SegmentoRBancoob = {
-    {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
-    {"movimento", 16, 2}, {"codDesconto2", 18, 1}, {"dataDesconto2", 19, 8}, {"desconto2", 27, 15},
-    {"codDesconto3", 42, 1}, {"dataDesconto3", 43, 8}, {"desconto3", 51, 15}, {"codMulta", 66, 1},
-    {"dataMulta", 67, 8}, {"multa", 75, 15}, {"b2", 90, 10}, {"mensagem1", 100, 40}, {"mensagem2", 140, 40},
-    {"b3", 180, 20}, {"z1", 200, 8}, {"z2", 208, 3}, {"z3", 211, 5}, {"b4", 216, 1}, {"z4", 217, 12},
-    {"b5", 229, 2}, {"z5", 231, 1}, {"b6", 232, 9}};
+    {"banco", 1, 3},          {"lote", 4, 4},         {"tipo", 8, 1},          {"seq", 9, 5},
+    {"segmento", 14, 1},      {"b1", 15, 1},          {"movimento", 16, 2},    {"codDesconto2", 18, 1},
+    {"dataDesconto2", 19, 8}, {"desconto2", 27, 15},  {"codDesconto3", 42, 1}, {"dataDesconto3", 43, 8},
+    {"desconto3", 51, 15},    {"codMulta", 66, 1},    {"dataMulta", 67, 8},    {"multa", 75, 15},
+    {"b2", 90, 10},           {"mensagem1", 100, 40}, {"mensagem2", 140, 40},  {"b3", 180, 20},
+    {"z1", 200, 8},           {"z2", 208, 3},         {"z3", 211, 5},          {"b4", 216, 1},
+    {"z4", 217, 12},          {"b5", 229, 2},         {"z5", 231, 1},          {"b6", 232, 9}};
 
 const TabelaCampos SegmentoSBancoob = {
-    {"banco", 1, 3}, {"lote", 4, 4}, {"tipo", 8, 1}, {"seq", 9, 5}, {"segmento", 14, 1}, {"b1", 15, 1},
-    {"movimento", 16, 2}, {"tipoImpressao", 18, 1}, {"parte1", 19, 40}, {"parte2", 59, 40}, {"parte3", 99, 40},
-    {"parte4", 139, 40}, {"parte5", 179, 40}, {"b2", 219, 22}};
+    {"banco", 1, 3},    {"lote", 4, 4},       {"tipo", 8, 1},           {"seq", 9, 5},      {"segmento", 14, 1},
+    {"b1", 15, 1},      {"movimento", 16, 2}, {"tipoImpressao", 18, 1}, {"parte1", 19, 40}, {"parte2", 59, 40},
+    {"parte3", 99, 40}, {"parte4", 139, 40},  {"parte5", 179, 40},      {"b2", 219, 22}};
 
-const TabelaCampos Detalhe400Bancoob = {
-    {"tipo", 1, 1}, {"tipoCedente", 2, 2}, {"cnpjCedente", 4, 14}, {"agencia", 18, 4}, {"dvAgencia", 22, 1},
-    {"conta", 23, 8}, {"dvConta", 31, 1}, {"convenio", 32, 6}, {"seuNumero", 38, 25}, {"nosso", 63, 12},
-    {"parcela", 75, 2}, {"grupoValor", 77, 2}, {"b1", 79, 7}, {"z1", 86, 16}, {"b2", 102, 4}, {"emissao", 106, 1},
-    {"modalidade", 107, 2}, {"ocorrencia", 109, 2}, {"documento", 111, 10}, {"vencimento", 121, 6},
-    {"valor", 127, 13}, {"banco", 140, 3}, {"agCobradora", 143, 4}, {"dvCobradora", 147, 1}, {"especie", 148, 2},
-    {"aceite", 150, 1}, {"emissaoData", 151, 6}, {"instrucao1", 157, 2}, {"instrucao2", 159, 2},
-    {"juros", 161, 6}, {"multa", 167, 6}, {"distribuicao", 173, 1}, {"dataDesconto", 174, 6},
-    {"desconto", 180, 13}, {"moeda", 193, 1}, {"z2", 194, 25}, {"tipoSacado", 219, 2}, {"cnpjSacado", 221, 14},
-    {"nome", 235, 40}, {"endereco", 275, 37}, {"bairro", 312, 15}, {"cep", 327, 8}, {"cidade", 335, 15},
-    {"uf", 350, 2}, {"mensagem", 352, 40}, {"diasProtesto", 392, 2}, {"b3", 394, 1}, {"seq", 395, 6}};
+const TabelaCampos Detalhe400Bancoob = {{"tipo", 1, 1},
+                                        {"tipoCedente", 2, 2},
+                                        {"cnpjCedente", 4, 14},
+                                        {"agencia", 18, 4},
+                                        {"dvAgencia", 22, 1},
+                                        {"conta", 23, 8},
+                                        {"dvConta", 31, 1},
+                                        {"convenio", 32, 6},
+                                        {"seuNumero", 38, 25},
+                                        {"nosso", 63, 12},
+                                        {"parcela", 75, 2},
+                                        {"grupoValor", 77, 2},
+                                        {"b1", 79, 7},
+                                        {"z1", 86, 16},
+                                        {"b2", 102, 4},
+                                        {"emissao", 106, 1},
+                                        {"modalidade", 107, 2},
+                                        {"ocorrencia", 109, 2},
+                                        {"documento", 111, 10},
+                                        {"vencimento", 121, 6},
+                                        {"valor", 127, 13},
+                                        {"banco", 140, 3},
+                                        {"agCobradora", 143, 4},
+                                        {"dvCobradora", 147, 1},
+                                        {"especie", 148, 2},
+                                        {"aceite", 150, 1},
+                                        {"emissaoData", 151, 6},
+                                        {"instrucao1", 157, 2},
+                                        {"instrucao2", 159, 2},
+                                        {"juros", 161, 6},
+                                        {"multa", 167, 6},
+                                        {"distribuicao", 173, 1},
+                                        {"dataDesconto", 174, 6},
+                                        {"desconto", 180, 13},
+                                        {"moeda", 193, 1},
+                                        {"z2", 194, 25},
+                                        {"tipoSacado", 219, 2},
+                                        {"cnpjSacado", 221, 14},
+                                        {"nome", 235, 40},
+                                        {"endereco", 275, 37},
+                                        {"bairro", 312, 15},
+                                        {"cep", 327, 8},
+                                        {"cidade", 335, 15},
+                                        {"uf", 350, 2},
+                                        {"mensagem", 352, 40},
+                                        {"diasProtesto", 392, 2},
+                                        {"b3", 394, 1},
+                                        {"seq", 395, 6}};
 
 QString TrintaBancoob(char c)
 {
@@ -109,24 +199,25 @@ TEST(Bancoob, CheckDigitPrintedFieldsBarCodeAndDigitableLine)
         const char* carteira;
         const char* dv;
     } casos[] = {
-        {"1", 0, "01", "1", "7"},   // the bank's own example: sum 15, remainder 4
-        {"7", 12, "", "3", "0"},    // remainder 1 gives 0; instalment 12, no modality
+        {"1", 0, "01", "1", "7"},  // the bank's own example: sum 15, remainder 4
+        {"7", 12, "", "3", "0"},   // remainder 1 gives 0; instalment 12, no modality
         {"23", 1, "05", "1", "9"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nosso);
         Bancoob b;
         b.cedente()->Modalidade = QLatin1String(k.modalidade);
-        TZUZuTitulo* t = b.titulo(QLatin1String(k.carteira), QLatin1String(k.nosso), Money::parse("1234.56"),
-                                  D(2026, 12, 30));
+        TZUZuTitulo* t =
+            b.titulo(QLatin1String(k.carteira), QLatin1String(k.nosso), Money::parse("1234.56"), D(2026, 12, 30));
         t->setParcela(k.parcela);
         const QString nosso = QString(QLatin1String(k.nosso)).rightJustified(7, QLatin1Char('0'));
         EXPECT_EQ(DigitoBancoob(QStringLiteral("0001"), QStringLiteral("12"), nosso), QLatin1String(k.dv));
         EXPECT_EQ(b.banco()->CalcularDigitoVerificador(t), QLatin1String(k.dv));
         EXPECT_EQ(b.banco()->MontarCampoNossoNumero(t), nosso + QLatin1Char('-') + QLatin1String(k.dv));
         const QString livre = QLatin1String(k.carteira) + QStringLiteral("0001")
-            + QString(QLatin1String(k.modalidade)).rightJustified(2, QLatin1Char('0')) + QStringLiteral("0000012")
-            + nosso + QLatin1String(k.dv) + QString::number(k.parcela < 1 ? 1 : k.parcela).rightJustified(3, QLatin1Char('0'));
+                              + QString(QLatin1String(k.modalidade)).rightJustified(2, QLatin1Char('0'))
+                              + QStringLiteral("0000012") + nosso + QLatin1String(k.dv)
+                              + QString::number(k.parcela < 1 ? 1 : k.parcela).rightJustified(3, QLatin1Char('0'));
         const QString codigo = b.banco()->MontarCodigoBarras(t);
         EXPECT_EQ(codigo, CodigoBarrasEsperado(QStringLiteral("756"), D(2026, 12, 30), 123456, livre));
         EXPECT_EQ(codigo.size(), 44);
@@ -337,30 +428,56 @@ namespace bancoobteste {
 
 QStringList Retorno240Bancoob(const QString& cnpjLote = QStringLiteral("011222333000181"))
 {
-    const QString h = Linha(240, {{1, QStringLiteral("75600000")}, {18, QStringLiteral("2")},
-                                  {19, QStringLiteral("11222333000181")}, {53, QStringLiteral("00001")},
-                                  {58, QStringLiteral("9")}, {59, QStringLiteral("000000012345")},
-                                  {71, QStringLiteral("6")}, {73, QStringLiteral("BUFFET DO ARQUIVO")},
-                                  {143, QStringLiteral("215122026")}, {158, QStringLiteral("000042")}});
-    const QString lote = Linha(240, {{1, QStringLiteral("75600011")}, {18, QStringLiteral("2")}, {19, cnpjLote},
+    const QString h = Linha(240, {{1, QStringLiteral("75600000")},
+                                  {18, QStringLiteral("2")},
+                                  {19, QStringLiteral("11222333000181")},
+                                  {53, QStringLiteral("00001")},
+                                  {58, QStringLiteral("9")},
+                                  {59, QStringLiteral("000000012345")},
+                                  {71, QStringLiteral("6")},
+                                  {73, QStringLiteral("BUFFET DO ARQUIVO")},
+                                  {143, QStringLiteral("215122026")},
+                                  {158, QStringLiteral("000042")}});
+    const QString lote = Linha(240, {{1, QStringLiteral("75600011")},
+                                     {18, QStringLiteral("2")},
+                                     {19, cnpjLote},
                                      {200, QStringLiteral("16122026")}});
-    const QString uAntes = Linha(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("U")},
-                                       {78, QStringLiteral("000000000099999")}});
-    const QString t1 = Linha(240, {{1, QStringLiteral("75600013")}, {9, QStringLiteral("00001")}, {14, QStringLiteral("T")},
-                                   {16, QStringLiteral("06")}, {40, QStringLiteral("0000001")}, {58, QStringLiteral("1")},
-                                   {59, QStringLiteral("DOC-1          ")}, {74, QStringLiteral("30122026")},
-                                   {82, QStringLiteral("000000000123456")}, {106, QStringLiteral("SEU1")},
-                                   {199, QStringLiteral("000000000000250")}, {214, QStringLiteral("0104000000")}});
-    const QString u1 = Linha(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("U")},
-                                   {18, QStringLiteral("000000000000150")}, {33, QStringLiteral("000000000000200")},
-                                   {48, QStringLiteral("000000000000300")}, {63, QStringLiteral("000000000000010")},
-                                   {78, QStringLiteral("000000000123606")}, {93, QStringLiteral("000000000123356")},
-                                   {108, QStringLiteral("000000000000020")}, {123, QStringLiteral("000000000000030")},
-                                   {138, QStringLiteral("16122026")}, {146, QStringLiteral("17122026")}});
-    const QString t2 = Linha(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("T")}, {16, QStringLiteral("03")},
-                                   {40, QStringLiteral("0000023")}, {58, QStringLiteral("3")},
-                                   {74, QStringLiteral("15012027")}, {82, QStringLiteral("000000000001000")}});
-    const QString w2 = Linha(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("W")}, {16, QStringLiteral("03")},
+    const QString uAntes = Linha(
+        240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("U")}, {78, QStringLiteral("000000000099999")}});
+    const QString t1 = Linha(240, {{1, QStringLiteral("75600013")},
+                                   {9, QStringLiteral("00001")},
+                                   {14, QStringLiteral("T")},
+                                   {16, QStringLiteral("06")},
+                                   {40, QStringLiteral("0000001")},
+                                   {58, QStringLiteral("1")},
+                                   {59, QStringLiteral("DOC-1          ")},
+                                   {74, QStringLiteral("30122026")},
+                                   {82, QStringLiteral("000000000123456")},
+                                   {106, QStringLiteral("SEU1")},
+                                   {199, QStringLiteral("000000000000250")},
+                                   {214, QStringLiteral("0104000000")}});
+    const QString u1 = Linha(240, {{1, QStringLiteral("75600013")},
+                                   {14, QStringLiteral("U")},
+                                   {18, QStringLiteral("000000000000150")},
+                                   {33, QStringLiteral("000000000000200")},
+                                   {48, QStringLiteral("000000000000300")},
+                                   {63, QStringLiteral("000000000000010")},
+                                   {78, QStringLiteral("000000000123606")},
+                                   {93, QStringLiteral("000000000123356")},
+                                   {108, QStringLiteral("000000000000020")},
+                                   {123, QStringLiteral("000000000000030")},
+                                   {138, QStringLiteral("16122026")},
+                                   {146, QStringLiteral("17122026")}});
+    const QString t2 = Linha(240, {{1, QStringLiteral("75600013")},
+                                   {14, QStringLiteral("T")},
+                                   {16, QStringLiteral("03")},
+                                   {40, QStringLiteral("0000023")},
+                                   {58, QStringLiteral("3")},
+                                   {74, QStringLiteral("15012027")},
+                                   {82, QStringLiteral("000000000001000")}});
+    const QString w2 = Linha(240, {{1, QStringLiteral("75600013")},
+                                   {14, QStringLiteral("W")},
+                                   {16, QStringLiteral("03")},
                                    {29, QStringLiteral("48")}});
     const QString fim = Linha(240, {{1, QStringLiteral("75699999")}});
     return {h, lote, uAntes, t1, u1, t2, w2, fim};
@@ -443,18 +560,32 @@ TEST(Bancoob, Cnab240ReturnOfAnotherPayeeOrBankIsRefused)
 TEST(Bancoob, ReadsCnab400Return)
 {
     auto arquivo = [](const QString& agencia) {
-        const QString h = Linha(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {47, QStringLiteral("BUFFET DO ARQUIVO")},
-                                      {77, QStringLiteral("756BANCOOBCED")}, {95, QStringLiteral("1512260000042")}});
-        const QString d = Linha(400, {{1, QStringLiteral("102")}, {4, QStringLiteral("11222333000181")}, {18, agencia},
-                                      {22, QStringLiteral("9")}, {23, QStringLiteral("00012345")}, {31, QStringLiteral("6")},
-                                      {38, QStringLiteral("SEU1")}, {63, QStringLiteral("000000000017")},
-                                      {86, QStringLiteral("001")}, {109, QStringLiteral("06161226")},
-                                      {117, QStringLiteral("DOC-1")}, {147, QStringLiteral("301226")},
-                                      {153, QStringLiteral("0000000123456")}, {176, QStringLiteral("1712260000250")},
-                                      {189, QStringLiteral("0000000000020")}, {215, QStringLiteral("0000000000010")},
-                                      {228, QStringLiteral("0000000000300")}, {241, QStringLiteral("0000000000200")},
-                                      {254, QStringLiteral("0000000123356")}, {267, QStringLiteral("0000000000150")},
-                                      {280, QStringLiteral("0000000000030")}, {395, QStringLiteral("000002")}});
+        const QString h = Linha(400, {{1, QStringLiteral("02RETORNO01COBRANCA")},
+                                      {47, QStringLiteral("BUFFET DO ARQUIVO")},
+                                      {77, QStringLiteral("756BANCOOBCED")},
+                                      {95, QStringLiteral("1512260000042")}});
+        const QString d = Linha(400, {{1, QStringLiteral("102")},
+                                      {4, QStringLiteral("11222333000181")},
+                                      {18, agencia},
+                                      {22, QStringLiteral("9")},
+                                      {23, QStringLiteral("00012345")},
+                                      {31, QStringLiteral("6")},
+                                      {38, QStringLiteral("SEU1")},
+                                      {63, QStringLiteral("000000000017")},
+                                      {86, QStringLiteral("001")},
+                                      {109, QStringLiteral("06161226")},
+                                      {117, QStringLiteral("DOC-1")},
+                                      {147, QStringLiteral("301226")},
+                                      {153, QStringLiteral("0000000123456")},
+                                      {176, QStringLiteral("1712260000250")},
+                                      {189, QStringLiteral("0000000000020")},
+                                      {215, QStringLiteral("0000000000010")},
+                                      {228, QStringLiteral("0000000000300")},
+                                      {241, QStringLiteral("0000000000200")},
+                                      {254, QStringLiteral("0000000123356")},
+                                      {267, QStringLiteral("0000000000150")},
+                                      {280, QStringLiteral("0000000000030")},
+                                      {395, QStringLiteral("000002")}});
         return QStringList{h, d, Linha(400, {{1, QStringLiteral("9")}, {395, QStringLiteral("000003")}})};
     };
     Bancoob b;
@@ -500,14 +631,16 @@ TEST(Bancoob, OccurrenceAndReasonTables)
     Bancoob b;
     TZUZuBanco* k = b.banco();
     EXPECT_EQ(k->TipoOcorrenciaToDescricao(toRetornoBaixaTransferenciaParaDesconto), QString());
-    EXPECT_EQ(k->TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado), QStringLiteral("02-CONFIRMAÇÃO ENTRADA TÍTULO"));
+    EXPECT_EQ(k->TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado),
+              QStringLiteral("02-CONFIRMAÇÃO ENTRADA TÍTULO"));
     EXPECT_EQ(k->TipoOcorrenciaToDescricao(toRetornoProtestado), QStringLiteral("02-CONFIRMAÇÃO ENTRADA TÍTULO"));
     EXPECT_EQ(k->CodOcorrenciaToTipo(21), toRetornoRecebimentoInstrucaoProtestar);
     EXPECT_EQ(k->CodOcorrenciaToTipo(99), toRetornoRegistroRecusado);
     EXPECT_EQ(k->CodOcorrenciaToTipo(77), toRetornoOutrasOcorrencias);
     EXPECT_EQ(k->CodOcorrenciaToTipoRemessa(34), toRemessaBaixaporPagtoDiretoCedente);
     EXPECT_EQ(k->CodOcorrenciaToTipoRemessa(7), toRemessaRegistrar);
-    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 205), QStringLiteral("Valor Mínimo/Percentual Inválido"));
+    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 205),
+              QStringLiteral("Valor Mínimo/Percentual Inválido"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 90), QStringLiteral("90 - Outros Motivos"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoDebitoTarifas, 4), QStringLiteral("Tarifa de Protesto"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoVencimentoAlterado, 4), QString());

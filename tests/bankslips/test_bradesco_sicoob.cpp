@@ -46,24 +46,52 @@ QString DigitoBradescoSicoob(const QString& onze)
     return r == 1 ? QStringLiteral("P") : QString::number(r == 0 ? 0 : 11 - r);
 }
 
-const TabelaCampos HeaderBS = {
-    {"fixo", 1, 11}, {"servico", 12, 15}, {"agencia", 27, 13}, {"cedente", 40, 7}, {"nome", 47, 30},
-    {"banco", 77, 3}, {"nomeBanco", 80, 15}, {"data", 95, 6}, {"b1", 101, 8}, {"sx", 109, 2}, {"remessa", 111, 7},
-    {"b2", 118, 277}, {"seq", 395, 6}};
+const TabelaCampos HeaderBS = {{"fixo", 1, 11},  {"servico", 12, 15}, {"agencia", 27, 13},   {"cedente", 40, 7},
+                               {"nome", 47, 30}, {"banco", 77, 3},    {"nomeBanco", 80, 15}, {"data", 95, 6},
+                               {"b1", 101, 8},   {"sx", 109, 2},      {"remessa", 111, 7},   {"b2", 118, 277},
+                               {"seq", 395, 6}};
 
-const TabelaCampos DetalheBS = {
-    {"tipo", 1, 1}, {"z1", 2, 19}, {"agencia", 21, 10}, {"cedente", 31, 7}, {"seuNumero", 38, 25},
-    {"z2", 63, 8}, {"nosso", 71, 11}, {"dv", 82, 1}, {"descontoDia", 83, 10}, {"emissao", 93, 1}, {"n1", 94, 1},
-    {"b1", 95, 14}, {"ocorrencia", 109, 2}, {"documento", 111, 10}, {"vencimento", 121, 6}, {"valor", 127, 13},
-    {"z3", 140, 8}, {"especie", 148, 2}, {"n2", 150, 1}, {"emissaoData", 151, 6}, {"instrucoes", 157, 4},
-    {"juros", 161, 13}, {"dataDesconto", 174, 6}, {"desconto", 180, 13}, {"z4", 193, 13}, {"abatimento", 206, 13},
-    {"tipoSacado", 219, 2}, {"cnpjSacado", 221, 14}, {"nome", 235, 40}, {"endereco", 275, 40},
-    {"mensagem1", 315, 12}, {"cep", 327, 8}, {"b2", 335, 1}, {"cnpjAvalista", 336, 14}, {"tipoAvalista", 350, 2},
-    {"avalista", 352, 43}, {"seq", 395, 6}};
+const TabelaCampos DetalheBS = {{"tipo", 1, 1},
+                                {"z1", 2, 19},
+                                {"agencia", 21, 10},
+                                {"cedente", 31, 7},
+                                {"seuNumero", 38, 25},
+                                {"z2", 63, 8},
+                                {"nosso", 71, 11},
+                                {"dv", 82, 1},
+                                {"descontoDia", 83, 10},
+                                {"emissao", 93, 1},
+                                {"n1", 94, 1},
+                                {"b1", 95, 14},
+                                {"ocorrencia", 109, 2},
+                                {"documento", 111, 10},
+                                {"vencimento", 121, 6},
+                                {"valor", 127, 13},
+                                {"z3", 140, 8},
+                                {"especie", 148, 2},
+                                {"n2", 150, 1},
+                                {"emissaoData", 151, 6},
+                                {"instrucoes", 157, 4},
+                                {"juros", 161, 13},
+                                {"dataDesconto", 174, 6},
+                                {"desconto", 180, 13},
+                                {"z4", 193, 13},
+                                {"abatimento", 206, 13},
+                                {"tipoSacado", 219, 2},
+                                {"cnpjSacado", 221, 14},
+                                {"nome", 235, 40},
+                                {"endereco", 275, 40},
+                                {"mensagem1", 315, 12},
+                                {"cep", 327, 8},
+                                {"b2", 335, 1},
+                                {"cnpjAvalista", 336, 14},
+                                {"tipoAvalista", 350, 2},
+                                {"avalista", 352, 43},
+                                {"seq", 395, 6}};
 
-const TabelaCampos MensagemBS = {
-    {"tipo", 1, 1}, {"linha2", 2, 80}, {"linha3", 82, 80}, {"linha4", 162, 80}, {"linha5", 242, 80},
-    {"b1", 322, 45}, {"carteira", 367, 3}, {"z1", 370, 25}, {"seq", 395, 6}};
+const TabelaCampos MensagemBS = {{"tipo", 1, 1},       {"linha2", 2, 80},   {"linha3", 82, 80},
+                                 {"linha4", 162, 80},  {"linha5", 242, 80}, {"b1", 322, 45},
+                                 {"carteira", 367, 3}, {"z1", 370, 25},     {"seq", 395, 6}};
 
 }  // namespace bradescosicoobteste
 
@@ -84,11 +112,11 @@ TEST(BradescoSICOOB, CheckDigitAndPrintedNossoNumero)
         const char* dv;
         const char* campo;
     } casos[] = {
-        {"45", "123", "1", "171230000451"},   // remainder 10
-        {"1", "123", "P", "17123000001P"},    // remainder 1
-        {"2", "123", "8", "171230000028"},    // remainder 3
-        {"45", "7", "", "17007000045"},       // a short convênio is zero-filled
-        {"45", "12345", "", "17123000045"},   // a long one keeps its first three
+        {"45", "123", "1", "171230000451"},  // remainder 10
+        {"1", "123", "P", "17123000001P"},   // remainder 1
+        {"2", "123", "8", "171230000028"},   // remainder 3
+        {"45", "7", "", "17007000045"},      // a short convênio is zero-filled
+        {"45", "12345", "", "17123000045"},  // a long one keeps its first three
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.nosso) + "/" + k.convenio);
@@ -106,7 +134,8 @@ TEST(BradescoSICOOB, CheckDigitAndPrintedNossoNumero)
     BradescoSicoob b;
     TZUZuTitulo* t = b.titulo2017(QStringLiteral("1"));
     EXPECT_EQ(b.banco()->MontarCampoCodigoCedente(t), QStringLiteral("1234-5/0012345-6"));
-    EXPECT_EQ(Msg([&] { t->setNossoNumero(QStringLiteral("1234567")); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 6"));
+    EXPECT_EQ(Msg([&] { t->setNossoNumero(QStringLiteral("1234567")); }),
+              QStringLiteral("Tamanho Máximo do Nosso Número é: 6"));
 }
 
 TEST(BradescoSICOOB, BarCodeWithTheGeneralDueDateFactor)
@@ -145,7 +174,8 @@ TEST(BradescoSICOOB, Cnab400ReadsEveryTitleBack)
     TZUZuTitulo* a = b.titulo2017(QStringLiteral("45"));
     a->setVencimento(D(2027, 3, 10));
     a->setDataProtesto(D(2027, 3, 15));
-    a->Mensagem = QStringList{QStringLiteral("Primeira linha longa"), QStringLiteral("Segunda"), QStringLiteral("Terceira")};
+    a->Mensagem =
+        QStringList{QStringLiteral("Primeira linha longa"), QStringLiteral("Segunda"), QStringLiteral("Terceira")};
     a->EspecieDoc = QStringLiteral("DM");
     a->Sacado.NomeSacado = QString(45, QLatin1Char('n'));
     a->Sacado.CEP = QStringLiteral("12345-678");
@@ -227,18 +257,29 @@ namespace bradescosicoobteste {
 
 QString DetalheRetornoBS(const QString& ocorrencia, const QString& motivos, const QString& nosso)
 {
-    return Linha(400, {{1, QStringLiteral("102")}, {4, QStringLiteral("11222333000181")},
-                       {38, QStringLiteral("SEU1")}, {76, nosso}, {108, QStringLiteral("9")}, {109, ocorrencia},
-                       {111, QStringLiteral("161226")}, {117, QStringLiteral("DOC-1")}, {147, QStringLiteral("301226")},
-                       {153, QStringLiteral("0000000012345")}, {176, QStringLiteral("0000000000250")},
-                       {189, QStringLiteral("0000000000020")}, {254, QStringLiteral("0000000012000")},
-                       {295, QStringLiteral("A171226")}, {319, motivos}});
+    return Linha(400, {{1, QStringLiteral("102")},
+                       {4, QStringLiteral("11222333000181")},
+                       {38, QStringLiteral("SEU1")},
+                       {76, nosso},
+                       {108, QStringLiteral("9")},
+                       {109, ocorrencia},
+                       {111, QStringLiteral("161226")},
+                       {117, QStringLiteral("DOC-1")},
+                       {147, QStringLiteral("301226")},
+                       {153, QStringLiteral("0000000012345")},
+                       {176, QStringLiteral("0000000000250")},
+                       {189, QStringLiteral("0000000000020")},
+                       {254, QStringLiteral("0000000012000")},
+                       {295, QStringLiteral("A171226")},
+                       {319, motivos}});
 }
 
 QStringList RetornoBS(const QStringList& detalhes, const QString& banco = QStringLiteral("756"))
 {
-    QStringList l{Linha(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {47, QStringLiteral("BUFFET DO ARQUIVO")},
-                              {77, banco + QStringLiteral("BANCOOB")}, {95, QStringLiteral("151226")},
+    QStringList l{Linha(400, {{1, QStringLiteral("02RETORNO01COBRANCA")},
+                              {47, QStringLiteral("BUFFET DO ARQUIVO")},
+                              {77, banco + QStringLiteral("BANCOOB")},
+                              {95, QStringLiteral("151226")},
                               {101, QStringLiteral("1234500123456")}})};
     l += detalhes;
     l += Linha(400, {{1, QStringLiteral("9")}});
@@ -250,12 +291,13 @@ QStringList RetornoBS(const QStringList& detalhes, const QString& banco = QStrin
 TEST(BradescoSICOOB, ReadsCnab400ReturnWithItsReasons)
 {
     BradescoSicoob b;
-    b.retorno(RetornoBS({DetalheRetornoBS(QStringLiteral("19"), QStringLiteral("0000000000"), QStringLiteral("000045")),
-                         DetalheRetornoBS(QStringLiteral("02"), QStringLiteral("0000000000"), QStringLiteral("000046")),
-                         DetalheRetornoBS(QStringLiteral("06"), QStringLiteral("0000000000"), QStringLiteral("000047")),
-                         DetalheRetornoBS(QStringLiteral("03"), QStringLiteral("0000000000"), QStringLiteral("000048")),
-                         DetalheRetornoBS(QStringLiteral("03"), QStringLiteral("0800000000"), QStringLiteral("000049")),
-                         DetalheRetornoBS(QStringLiteral("99"), QStringLiteral("0000000000"), QStringLiteral("000050"))}));
+    b.retorno(
+        RetornoBS({DetalheRetornoBS(QStringLiteral("19"), QStringLiteral("0000000000"), QStringLiteral("000045")),
+                   DetalheRetornoBS(QStringLiteral("02"), QStringLiteral("0000000000"), QStringLiteral("000046")),
+                   DetalheRetornoBS(QStringLiteral("06"), QStringLiteral("0000000000"), QStringLiteral("000047")),
+                   DetalheRetornoBS(QStringLiteral("03"), QStringLiteral("0000000000"), QStringLiteral("000048")),
+                   DetalheRetornoBS(QStringLiteral("03"), QStringLiteral("0800000000"), QStringLiteral("000049")),
+                   DetalheRetornoBS(QStringLiteral("99"), QStringLiteral("0000000000"), QStringLiteral("000050"))}));
     EXPECT_EQ(b.boleto.NumeroArquivo, 23456);
     EXPECT_EQ(b.boleto.DataArquivo, D(2026, 12, 15));
     EXPECT_EQ(b.cedente()->Nome, QStringLiteral("BUFFET DO ARQUIVO"));
@@ -302,7 +344,8 @@ TEST(BradescoSICOOB, ReturnRefusals)
         std::function<void(BradescoSicoob&)> prepara;
         const char* inicio;
     } casos[] = {
-        {"outro banco", [] { return RetornoBS({DetalheRetornoBS("02", "0000000000", "000045")}, QStringLiteral("237")); },
+        {"outro banco",
+         [] { return RetornoBS({DetalheRetornoBS("02", "0000000000", "000045")}, QStringLiteral("237")); },
          [](BradescoSicoob&) {}, "retorno.retnão é um arquivo de retorno do Bradesco"},
         {"só o header", [] { return RetornoBS({}).mid(0, 1); }, [](BradescoSicoob&) {},
          "retorno.ret: o arquivo de retorno só tem o registro header"},
@@ -346,6 +389,7 @@ TEST(BradescoSICOOB, OccurrenceAndReasonTables)
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoBaixaRejeitada, 77),
               QStringLiteral("70-Transferencia para desconto nao permitido para a carteira"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoBaixaRejeitada, 70), QStringLiteral("70 - Outros Motivos"));
-    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoBaixadoViaArquivo, 10), QStringLiteral("10=Baixa comandada pelo cliente"));
+    EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoBaixadoViaArquivo, 10),
+              QStringLiteral("10=Baixa comandada pelo cliente"));
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoVencimentoAlterado, 123), QStringLiteral("12 - Outros Motivos"));
 }
