@@ -546,6 +546,18 @@ TEST(Bancoob, Cnab240ReturnOfAnotherPayeeOrBankIsRefused)
         EXPECT_EQ(Msg([&] { b.retorno(Retorno240Bancoob()); }), QString::fromUtf8(k.erro));
         EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
     }
+    // A file of headers and trailer only is still checked against the payee, and has no titles.
+    {
+        const QStringList completo = Retorno240Bancoob();
+        const QStringList curto{completo.first(), completo[1]};
+        Bancoob b;
+        b.retorno(curto);
+        EXPECT_EQ(b.boleto.NumeroArquivo, 42);
+        EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
+        Bancoob outra;
+        outra.cedente()->setCNPJCPF(QStringLiteral("11444777000161"));
+        EXPECT_EQ(Msg([&] { outra.retorno(curto); }), QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+    }
     // Reading the payee from the file takes it whatever the component held.
     Bancoob outro;
     outro.cedente()->setCNPJCPF(QStringLiteral("11444777000161"));
