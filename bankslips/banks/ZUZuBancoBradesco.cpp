@@ -382,17 +382,7 @@ TZUZuBancoBradesco::TZUZuBancoBradesco(TZUZuBanco* AOwner) : TZUZuBancoClass(AOw
 
 QString TZUZuBancoBradesco::CalcularDigitoVerificador(TZUZuTitulo* t)
 {
-    fpModulo.CalculoPadrao();
-    fpModulo.MultiplicadorInicial = 2;
-    fpModulo.MultiplicadorFinal = 7;
-    fpModulo.Documento = t->Carteira() + t->NossoNumero();
-    fpModulo.Calcular();
-    const int r = fpModulo.SomaDigitos % 11;
-    if (r == 1)
-        return QStringLiteral("P");
-    if (r == 0)
-        return QStringLiteral("0");
-    return QString::number(11 - r);
+    return ZUZuBradescoForma::DigitoNossoNumero(fpModulo, t->Carteira() + t->NossoNumero());
 }
 
 QString TZUZuBancoBradesco::MontarCampoNossoNumero(TZUZuTitulo* t)
@@ -410,8 +400,7 @@ QString TZUZuBancoBradesco::MontarCampoCodigoCedente(TZUZuTitulo*)
 QString TZUZuBancoBradesco::MontarCodigoBarras(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
-    const QString livre = OnlyNumber(c->Agencia()).rightJustified(fpTamanhoAgencia, QLatin1Char('0')) + t->Carteira()
-        + t->NossoNumero() + c->Conta().right(7).rightJustified(7, QLatin1Char('0')) + QLatin1Char('0');
+    const QString livre = ZUZuBradescoForma::CampoLivre(c->Agencia(), t->Carteira(), t->NossoNumero(), c->Conta());
     return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, livre, fpNome);
 }
 
@@ -675,6 +664,37 @@ QString TZUZuBancoBradesco::InstrucaoDetalhe400(TZUZuTitulo* t, const QString& o
 
 QString TZUZuBancoBradesco::EspecieDetalhe400(const QString& especieDoc)
 {
+    return ZUZuBradescoForma::EspecieDetalhe400(especieDoc);
+}
+
+// ---------------------------------------------------------------------------
+// Bradesco-form pieces shared with the layouts that carry this bank's bar code
+
+namespace ZUZuBradescoForma {
+
+QString DigitoNossoNumero(TZUZuCalcDigito& modulo, const QString& documento)
+{
+    modulo.CalculoPadrao();
+    modulo.MultiplicadorInicial = 2;
+    modulo.MultiplicadorFinal = 7;
+    modulo.Documento = documento;
+    modulo.Calcular();
+    const int r = modulo.SomaDigitos % 11;
+    if (r == 1)
+        return QStringLiteral("P");
+    if (r == 0)
+        return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString CampoLivre(const QString& agencia, const QString& carteira, const QString& nosso11, const QString& conta)
+{
+    return OnlyNumber(agencia).rightJustified(4, QLatin1Char('0')) + carteira + nosso11
+        + conta.right(7).rightJustified(7, QLatin1Char('0')) + QLatin1Char('0');
+}
+
+QString EspecieDetalhe400(const QString& especieDoc)
+{
     static const std::map<QString, QString> especies = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
         {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("CS"), QStringLiteral("04")},
@@ -683,6 +703,8 @@ QString TZUZuBancoBradesco::EspecieDetalhe400(const QString& especieDoc)
     const auto esp = especies.find(especieDoc.trimmed());
     return esp != especies.end() ? esp->second : especieDoc;
 }
+
+}  // namespace ZUZuBradescoForma
 
 void TZUZuBancoBradesco::CamposLivresMensagem400(FixedRecord& registro)
 {

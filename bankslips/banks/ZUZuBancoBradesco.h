@@ -8,6 +8,19 @@
 #include "bankslips/ZUZuUtil.h"
 #include "platform/Money.h"
 
+// The pieces of a Bradesco-form slip that the layouts carrying Bradesco's bar code share.
+namespace ZUZuBradescoForma {
+// The nosso-número check digit: modulo 11 with the weights 2 to 7 from the rightmost
+// digit of `documento`; the remainder 1 gives "P", 0 gives "0", any other 11 minus it.
+QString DigitoNossoNumero(TZUZuCalcDigito& modulo, const QString& documento);
+// The bar-code free field: agency (digits, 4), wallet, the 11-digit nosso número, the
+// last 7 characters of the account (zero-filled) and "0".
+QString CampoLivre(const QString& agencia, const QString& carteira, const QString& nosso11, const QString& conta);
+// The species code of the CNAB 400 detail ("DM" 01, "NP" 02, "NS" 03, "CS" 04, "ND" 11,
+// "DS" 12, "OU" 99, compared trimmed); any other kind is written as it is.
+QString EspecieDetalhe400(const QString& especieDoc);
+}  // namespace ZUZuBradescoForma
+
 class TZUZuBancoBradesco : public TZUZuBancoClass {
 public:
     explicit TZUZuBancoBradesco(TZUZuBanco* AOwner);
