@@ -796,9 +796,8 @@ void TfLancamentosAReceber::sbFiltraIDClick() { FiltroRapidoLocal(); }
 void TfLancamentosAReceber::FormShow()
 {
     TfFormBase::FormShow();
-    // Altering and deleting are reached by their keys only.
-    for (QAction* a : {ac_alterar, ac_excluir})
-        if (QWidget* w = BarraFerramentas->widgetForAction(a)) w->setVisible(false);
+    // Altering and deleting are reached by their keys only (the actions stay on the form).
+    for (QAction* a : {ac_alterar, ac_excluir}) BarraFerramentas->removeAction(a);
     carregaTiposDocumento();
     cbxCampos->clear();
     for (const lar::CampoPesquisa& c : lar::kCampos) cbxCampos->addItem(QString::fromUtf8(c.titulo));

@@ -36,7 +36,7 @@ void CopiaCabecalho(const ReportBand& origem, ReportBand& destino, qreal y)
 void Corpo(ReportBand& b, qreal y, int via, const QFont& fonte)
 {
     QFont titulo = fonte;
-    titulo.setPointSizeF(12);
+    titulo.setPointSizeF(11);
     titulo.setBold(true);
     const QString s = via == 1 ? QString() : QStringLiteral("2");
     const char* linhas[] = {"COMPROVANTE", "DE", "PAGAMENTO"};
@@ -54,22 +54,23 @@ void Corpo(ReportBand& b, qreal y, int via, const QFont& fonte)
     struct Par { const char* rotulo; const char* campo; qreal x, y, w; };
     const Par pares[] = {
         {"Identificação :", "rlID", 170, 8, 100},        {"Parcela :", "rlParcela", 380, 8, 80},
-        {"Cliente :", "rlIDCliente", 170, 30, 60},       {nullptr, "rlNomeCliente", 300, 30, 420},
+        {"Cliente :", "rlIDCliente", 170, 30, 60},       {nullptr, "rlNomeCliente", 300, 30, 340},
         {"Data do Vencimento :", "rlDataVencimento", 170, 70, 100}, {"Valor Original :", "rlValorOriginal", 480, 70, 100},
         {"Data do Pagamento :", "rlDataPagamento", 170, 92, 100},   {"Valor Pago :", "rlValorPago", 480, 92, 100},
         {"Desconto :", "rlDesconto", 170, 140, 90},      {"Juros :", "rlJuros", 350, 140, 90},
         {"Multa :", "rlMulta", 530, 140, 90},            {"Tipo Pagto.:", "rlTipoPagto", 170, 180, 250},
-        {"Saldo :", "rlSaldo", 480, 180, 100},           {nullptr, "rlTipoDocPago", 0, 180, 160},
+        {"Saldo :", "rlSaldo", 480, 180, 100},           {nullptr, "rlTipoDocPago", 0, 160, 160},
     };
     for (const Par& p : pares) {
         const QString nome = NomeNaVia(QString::fromLatin1(p.campo), via);
         if (p.rotulo)
-            b.addLabel(nome + QStringLiteral("Titulo"), {p.x - 130, y + p.y, 126, 14}, QString::fromUtf8(p.rotulo))
+            b.addLabel(nome + QStringLiteral("Titulo"), {p.x + 70 - 130, y + p.y, 126, 14}, QString::fromUtf8(p.rotulo))
                 .setAlignment(Qt::AlignRight | Qt::AlignTop);
-        ReportControl& v = b.addLabel(nome, {p.x, y + p.y, p.w, 14}, QString());
+        const qreal x = p.rotulo || p.x > 0 ? p.x + 70 : p.x;
+        ReportControl& v = b.addLabel(nome, {x, y + p.y, p.w, 14}, QString());
         v.font = valor;
     }
-    b.addLabel(QStringLiteral("rlTarifas") + s, {40, y + 120, 400, 14}, QStringLiteral("Tarifas correspondente ao pagamento"))
+    b.addLabel(QStringLiteral("rlTarifas") + s, {110, y + 120, 400, 14}, QStringLiteral("Tarifas correspondente ao pagamento"))
         .setBold();
     b.addSystemInfo(QStringLiteral("rlDataHoraVia") + QString::number(via), {40, y + 210, 300, 14}, SystemInfoKind::DateTime,
                     QStringLiteral("Impresso em : "));

@@ -24,17 +24,17 @@ TfRelLancamentosAReceber::TfRelLancamentosAReceber(QObject* owner) : TfFormBaseR
     t.addLabel(QStringLiteral("rlSubTitulo"), {0, 26, LarguraUtil(r), 14}, QString()).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     AddColunas(r, QString(),
                {{QStringLiteral("ID"), QStringLiteral("ID"), 50, QString(), Qt::AlignRight},
-                {QStringLiteral("Nome"), QStringLiteral("NOME"), 200},
-                {QStringLiteral("Parcela"), QStringLiteral("PARCELA"), 40, QString(), Qt::AlignRight},
-                {QStringLiteral("/ De"), QStringLiteral("PARCELA_DE"), 32, QString(), Qt::AlignRight},
-                {QStringLiteral("Dt.Vencimento"), QStringLiteral("DT_VENCIMENTO"), 72},
-                {QStringLiteral("Valor Original"), QStringLiteral("xValor"), 76, rlr::kValor, Qt::AlignRight},
-                {QStringLiteral("Saldo a Pagar"), QStringLiteral("xSaldoAPagar"), 76, rlr::kValor, Qt::AlignRight},
-                {QStringLiteral("ID Cliente"), QStringLiteral("ID_CLIENTE"), 52, QString(), Qt::AlignRight},
-                {QStringLiteral("Total a Pagar"), QStringLiteral("xTotalAPagar"), 76, rlr::kValor, Qt::AlignRight},
-                {QStringLiteral("Total Pago"), QStringLiteral("xTotal_Pago"), 76, rlr::kValor, Qt::AlignRight},
-                {QStringLiteral("Tipo de Documento"), QStringLiteral("TIPODEDOCUMENTOS"), 110},
-                {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 72}});
+                {QStringLiteral("Nome"), QStringLiteral("NOME"), 190},
+                {QStringLiteral("Parcela"), QStringLiteral("PARCELA"), 50, QString(), Qt::AlignRight},
+                {QStringLiteral("/ De"), QStringLiteral("PARCELA_DE"), 40, QString(), Qt::AlignRight},
+                {QStringLiteral("Dt.Vencimento"), QStringLiteral("DT_VENCIMENTO"), 84},
+                {QStringLiteral("Valor Original"), QStringLiteral("xValor"), 90, rlr::kValor, Qt::AlignRight},
+                {QStringLiteral("Saldo a Pagar"), QStringLiteral("xSaldoAPagar"), 90, rlr::kValor, Qt::AlignRight},
+                {QStringLiteral("ID Cliente"), QStringLiteral("ID_CLIENTE"), 60, QString(), Qt::AlignRight},
+                {QStringLiteral("Total a Pagar"), QStringLiteral("xTotalAPagar"), 90, rlr::kValor, Qt::AlignRight},
+                {QStringLiteral("Total Pago"), QStringLiteral("xTotal_Pago"), 90, rlr::kValor, Qt::AlignRight},
+                {QStringLiteral("Tipo de Documento"), QStringLiteral("TIPODEDOCUMENTOS"), 120},
+                {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 84}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 60);
     s.borders.top = true;
     ReportControl& q = s.addDBResult(QStringLiteral("rlQuantidade"), {0, 4, 300, 14}, QString(), ResultKind::Count);

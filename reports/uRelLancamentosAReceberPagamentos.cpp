@@ -9,12 +9,12 @@ const QString kTaxa = QStringLiteral("0.00 %");
 
 struct Cabecalho { const char* rotulo; const char* nome; qreal x, y, w; };
 const Cabecalho kCabecalho[] = {
-    {"ID :", "rlID", 70, 4, 70},                      {"ID Cliente :", "rlIDCliente", 230, 4, 60},
-    {"Cliente :", "rlNomeCliente", 350, 4, 370},      {"Tipo Documento :", "rlTipoDocumento", 70, 20, 160},
+    {"ID :", "rlID", 100, 4, 70},                     {"ID Cliente :", "rlIDCliente", 260, 4, 60},
+    {"Cliente :", "rlNomeCliente", 350, 4, 370},      {"Tipo Documento :", "rlTipoDocumento", 100, 20, 150},
     {"Parcela :", "rlParcela", 310, 20, 40},          {"/ De :", "rlParcelaDe", 400, 20, 40},
-    {"Vencimento :", "rlDataVencimento", 540, 20, 90}, {"Valor Original :", "rlValorOriginal", 70, 36, 90},
-    {"Total a Pagar :", "rlTotalAPagar", 260, 36, 90}, {"Total Pago :", "rlTotalPago", 440, 36, 90},
-    {"Saldo a Pagar :", "rlSaldoAPagar", 620, 36, 90}, {"Dt.Últ.Pagto. :", "rlDtUltPagto", 70, 52, 90},
+    {"Vencimento :", "rlDataVencimento", 540, 20, 90}, {"Valor Original :", "rlValorOriginal", 100, 36, 80},
+    {"Total a Pagar :", "rlTotalAPagar", 270, 36, 80}, {"Total Pago :", "rlTotalPago", 440, 36, 80},
+    {"Saldo a Pagar :", "rlSaldoAPagar", 620, 36, 90}, {"Dt.Últ.Pagto. :", "rlDtUltPagto", 100, 52, 90},
 };
 
 }  // namespace rel_receber_pagamentos
@@ -42,26 +42,26 @@ TfRelLancamentosAReceberPagamentos::TfRelLancamentosAReceberPagamentos(QObject* 
         t.addLabel(QString::fromLatin1(c.nome), {c.x, 26 + c.y, c.w, 13}, QString()).setBold();
     }
     AddColunas(r, QString(),
-               {{QStringLiteral("Dt.Pagamento"), QStringLiteral("DT_PAGAMENTO"), 72},
+               {{QStringLiteral("Dt.Pagamento"), QStringLiteral("DT_PAGAMENTO"), 80},
                 {QStringLiteral("Valor Pago"), QStringLiteral("xValor"), 76, rrp::kValor, Qt::AlignRight},
-                {QStringLiteral("Taxa Desc."), QStringLiteral("TAXA_DESCONTO"), 62, rrp::kTaxa, Qt::AlignRight},
+                {QStringLiteral("Taxa Desc."), QStringLiteral("TAXA_DESCONTO"), 70, rrp::kTaxa, Qt::AlignRight},
                 {QStringLiteral("Valor Desc."), QStringLiteral("xValor_Desconto"), 70, rrp::kValor, Qt::AlignRight},
-                {QStringLiteral("Taxa Juros"), QStringLiteral("TAXA_JUROS"), 62, rrp::kTaxa, Qt::AlignRight},
+                {QStringLiteral("Taxa Juros"), QStringLiteral("TAXA_JUROS"), 70, rrp::kTaxa, Qt::AlignRight},
                 {QStringLiteral("Valor Juros"), QStringLiteral("xValor_Juros"), 70, rrp::kValor, Qt::AlignRight},
-                {QStringLiteral("Taxa Multa"), QStringLiteral("TAXA_MULTA"), 62, rrp::kTaxa, Qt::AlignRight},
+                {QStringLiteral("Taxa Multa"), QStringLiteral("TAXA_MULTA"), 70, rrp::kTaxa, Qt::AlignRight},
                 {QStringLiteral("Valor Multa"), QStringLiteral("xValor_Multa"), 70, rrp::kValor, Qt::AlignRight},
-                {QStringLiteral("Tipo de Pagamento"), QStringLiteral("lookupTipoPagamento"), 170}});
+                {QStringLiteral("Tipo de Pagamento"), QStringLiteral("lookupTipoPagamento"), 130}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
     s.borders.top = true;
     ReportControl& q = s.addDBResult(QStringLiteral("rlQuantidade"), {0, 4, 260, 14}, QString(), ResultKind::Count);
     q.caption = QStringLiteral("Quantidade de registros : ");
     q.setBold();
     s.addLabel(QStringLiteral("rlTotais"), {0, 20, 70, 14}, QStringLiteral("Totais ")).setBold();
+    // Each sum under its column.
     const std::pair<const char*, qreal> somas[] = {
-        {"xValor", 72}, {"xValor_Desconto", 72 + 76 + 62}, {"xValor_Juros", 72 + 76 + 62 + 70 + 62},
-        {"xValor_Multa", 72 + 76 + 62 + 70 + 62 + 70 + 62}};
+        {"xValor", 80}, {"xValor_Desconto", 80 + 76 + 70}, {"xValor_Juros", 80 + 76 + 70 + 140}, {"xValor_Multa", 80 + 76 + 70 + 280}};
     for (const auto& [campo, x] : somas) {
-        const qreal w = QByteArray(campo) == "xValor" ? 72 : 66;
+        const qreal w = QByteArray(campo) == "xValor" ? 72 : 66;  // the column less its gap
         s.addDBResult(QStringLiteral("rlSoma_") + QString::fromLatin1(campo), {x, 20, w, 14}, QString::fromLatin1(campo),
                       ResultKind::Sum, rrp::kValor)
             .setAlignment(Qt::AlignRight | Qt::AlignTop)

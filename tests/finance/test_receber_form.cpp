@@ -14,6 +14,7 @@
 #include "finance/uLancamentosAReceber.h"
 #include "finance/uLancamentosAReceberCad.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"
 #include "shell/base/DBControls.h"
 
@@ -37,6 +38,12 @@ protected:
         outro = [this](QDialog* d) {
             if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) {
                 previews.push_back(p->document());
+                // With KORVA_SHOTS set, the first page of each print is saved to look at.
+                const QString pasta = qEnvironmentVariable("KORVA_SHOTS");
+                if (!pasta.isEmpty())
+                    RenderReportPage(previews.back(), 0).save(pasta + "/receber_relatorio_"
+                                                              + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                                              + ".png");
                 return int(QDialog::Accepted);
             }
             if (modal) return modal(d);
@@ -247,6 +254,7 @@ TEST_F(ReceberForm, PayingInPlaceComputesTheChargesAndSettlesIntoTheCash)
     EXPECT_EQ(f->edtTxMulta->text(), "2,0000");
     EXPECT_EQ(f->edtValorPagar->text(), "1030,00");
     EXPECT_EQ(f->lblDiasAtraso->text(), "Dias de atraso : ( 10 )");
+    SaveScreenshot(f.get(), "receber_pagando");
 
     // One cent over the sum is refused and the payment stays on screen.
     tipoPagamento(*f);
