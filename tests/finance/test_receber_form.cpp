@@ -289,6 +289,49 @@ TEST_F(ReceberForm, PayingInPlaceComputesTheChargesAndSettlesIntoTheCash)
     EXPECT_EQ(dialogs->texts(), QStringList({"Atenção...\nLançamento já Saldado, não pode ser mais pago."}));
 }
 
+TEST_F(ReceberForm, TheBankChoiceWritesTheTraceAndTheCreditAndTheSafetyDaysAskThePassword)
+{
+    const QDate venc = kHoje.addDays(-2);
+    const int id = titulo(venc, "400.00");
+    auto f = abre();
+    periodo(*f, venc, venc);
+
+    // Four days before today is one beyond the safety days: a wrong password stops it.
+    f->ac_incluir->trigger();
+    tipoPagamento(*f);
+    f->edtDataPagamento->setDate(kHoje.addDays(-4));
+    emit f->edtDataPagamento->editingFinished();
+    EXPECT_EQ(f->edtValorPagar->text(), "400,00") << "paid before the due date, within the grace days";
+    dialogs->clear();
+    dialogs->supervisorPasswords = {"errada"};
+    f->ac_salvar->trigger();
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().text, QString("OPERAÇÃO ABORTADA !!!\nSenha incorreta."));
+    EXPECT_TRUE(f->Pagando());
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+
+    // Exactly the safety days away: no password; the bank destination.
+    f->edtDataPagamento->setDate(kHoje.addDays(-3));
+    emit f->edtDataPagamento->editingFinished();
+    dialogs->clear();
+    destinos = {1};
+    f->ac_salvar->trigger();
+    ASSERT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
+    for (const auto& m : dialogs->shown) EXPECT_NE(m.kind, "supervisor");
+    const QString vencimento = venc.toString("dd/MM/yyyy");
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), Money());
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(),
+              ("EXTRATO BANCO/VENC." + vencimento + " Parc.Nº1/2 DOC-1").left(40));
+    EXPECT_EQ(money("select VALOR_CREDITO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}), Money::parse("400.00"));
+    EXPECT_EQ(value("select DOCUMENTO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}).toString(),
+              "V." + vencimento + " P.Nº1/2 DOC-1");
+    EXPECT_EQ(value("select DESCRICAO from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kConta}).toString(), "MARIA DA FESTA");
+    EXPECT_EQ(saldos(kConta), QStringList({kHoje.addDays(-3).toString("dd/MM") + ":400.00"}));
+    EXPECT_EQ(value("select DT_PAGAMENTO from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}).toDate(),
+              kHoje.addDays(-3));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+}
+
 TEST_F(ReceberForm, APartialPaymentLeavesTheRestAndTheNextStartsFromZero)
 {
     const QDate venc = kHoje.addDays(-10);
