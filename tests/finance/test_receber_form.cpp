@@ -332,6 +332,26 @@ TEST_F(ReceberForm, TheBankChoiceWritesTheTraceAndTheCreditAndTheSafetyDaysAskTh
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
 }
 
+TEST_F(ReceberForm, AFailedPaymentRowLeavesNothingAndThePaymentOnScreen)
+{
+    const int id = titulo(kHoje, "250.00");
+    exec("create exception E_TESTE_PG 'falha do teste'");
+    exec("create trigger TR_TESTE_PG for LANCAMENTO_A_RECEBER_PG before insert as begin exception E_TESTE_PG; end");
+    auto f = abre();
+    f->ac_incluir->trigger();
+    tipoPagamento(*f);
+    destinos = {1};
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(f->Pagando());
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro ao Gravar : ")) << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money());
+    EXPECT_EQ(f->edtValorPagar->text(), "250,00");
+}
+
 TEST_F(ReceberForm, APartialPaymentLeavesTheRestAndTheNextStartsFromZero)
 {
     const QDate venc = kHoje.addDays(-10);
