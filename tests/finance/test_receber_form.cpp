@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolBar>
 
 #include "finance/uLancamentosAReceber.h"
 #include "finance/uLancamentosAReceberCad.h"
@@ -138,6 +139,11 @@ TEST_F(ReceberForm, OpensOnTodaysReceivablesWithTheListTotals)
     EXPECT_EQ(f->lblTotalAReceber->text(), "R$ 350,50");
     EXPECT_EQ(f->lblTotalRecebido->text(), "R$ 40,00");
     EXPECT_EQ(f->lblTotalSaldo->text(), "R$ 310,50");
+    // Altering and deleting keep their keys but leave the toolbar; paying is "Receber" there.
+    EXPECT_FALSE(f->BarraFerramentas->widgetForAction(f->ac_alterar));
+    EXPECT_FALSE(f->BarraFerramentas->widgetForAction(f->ac_excluir));
+    EXPECT_TRUE(f->ac_alterar->isVisible());
+    EXPECT_EQ(f->ac_incluir->iconText(), "&Receber");
 }
 
 TEST_F(ReceberForm, PeriodSearchRefusesStartAfterEndAndAppliesTheFilters)
