@@ -4,6 +4,7 @@
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
+#include "finance/uLancamentosAReceber.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadTalaoCheque.h"
 #include "registrations/uCadClienteTipo.h"
@@ -60,6 +61,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
     RegistraFormsSeguranca();
 }

@@ -1,0 +1,17 @@
+// "Relatório de Lançamentos a Receber": the receivables of the accounts-receivable list
+// (dsRel: cdsConsulta_A_Receber) with the period and filters as subtitle (rlSubTitulo),
+// one line per receivable and the count and sums of the original value, balance, total
+// owed and total received at the end. A4 landscape.
+#pragma once
+
+#include <QDate>
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TfRelLancamentosAReceber : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelLancamentosAReceber(QObject* owner = nullptr);
+    // "Período de : dd/mm/yyyy à dd/mm/yyyy  - Filtro de Documento : ...  - Filtro de Saldo : ..."
+    void SetSubTitulo(const QDate& inicio, const QDate& fim, const QString& filtroDocumento, const QString& filtroSaldo);
+};
