@@ -6,6 +6,7 @@
 #include "finance/uCaixa.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadTalaoCheque.h"
+#include "finance/uCadCheque_Externo.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uCadFornecedorTipo.h"
 #include "registrations/uCadTransportadora.h"
@@ -61,5 +62,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
     RegistraFormsSeguranca();
 }
