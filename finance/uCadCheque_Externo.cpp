@@ -1,5 +1,6 @@
 #include "finance/uCadCheque_Externo.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -232,11 +233,14 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget* parent) : TfFormBase(parent)
     campo("ID", QStringLiteral("ID"), false, true);
     campo("DATA_ALT", QStringLiteral("Dt.Alteração"), false, true);
     campo("DTCADASTRO", QStringLiteral("Dt.Cadastro"), false, true);
-    rgPF_PJ = new TRadioGroup(QString(), GroupBox1);
+    rgPF_PJ = new TRadioGroup(QStringLiteral(" Pessoa : "), GroupBox1);
     rgPF_PJ->setObjectName(QStringLiteral("rgPF_PJ"));
     rgPF_PJ->SetItems({QStringLiteral("Pessoa Fisica"), QStringLiteral("Pessoa Juridica")});
     rgPF_PJ->SetItemIndex(0);
-    poe(QString(), rgPF_PJ);
+    auto* linhaPessoa = new QHBoxLayout;
+    linhaPessoa->addWidget(rgPF_PJ);
+    linhaPessoa->addStretch();
+    GroupBox1Layout->addRow(linhaPessoa);
     auto* linhaBanco = new QHBoxLayout;
     cboBanco = new TDBComboLookup(ds, QStringLiteral("ID_BANCO"), TfCadBanco::cdsBanco(), QStringLiteral("ID"), QStringLiteral("NOME"),
                                   GroupBox1);
@@ -530,6 +534,7 @@ void TfCadCheque_Externo::mostraAbas(bool todas)
     PaginaExtra->setTabVisible(PaginaExtra->indexOf(tsDevolvido), todas);
     PaginaExtra->setCurrentWidget(tsCadastro);
     carregando_ = false;
+    barra(true);
 }
 
 void TfCadCheque_Externo::AjustaDocumento()
@@ -694,9 +699,20 @@ void TfCadCheque_Externo::ac_nav_anteriorExecute() { navega(&TfFormBase::ac_nav_
 void TfCadCheque_Externo::ac_nav_proximoExecute() { navega(&TfFormBase::ac_nav_proximoExecute); }
 void TfCadCheque_Externo::ac_nav_ultimoExecute() { navega(&TfFormBase::ac_nav_ultimoExecute); }
 
+void TfCadCheque_Externo::barra(bool cadastro)
+{
+    // The pass-on and return tabs have buttons of their own: the toolbar keeps the navigation.
+    const std::pair<QAction*, bool> acoes[] = {{ac_incluir, NivelIncluir}, {ac_alterar, NivelAlterar}, {ac_excluir, NivelExcluir},
+                                               {ac_visualizar, NivelConsultar}, {ac_imprimir, NivelImprimir},
+                                               {ac_cancelar, true}, {ac_salvar, true}, {ac_exportacao, NivelImprimir}};
+    for (const auto& [a, permitido] : acoes) a->setVisible(cadastro && permitido);
+    ac_nav_ultimo->setText(cadastro ? QStringLiteral("Último") : QStringLiteral("Ùltimo"));
+}
+
 void TfCadCheque_Externo::atualizaAba()
 {
     QWidget* aba = PaginaExtra->currentWidget();
+    barra(aba != tsRepasse && aba != tsDevolvido);
     if (aba == tsRepasse) AtualizaRepasse();
     else if (aba == tsDevolvido) AtualizaDevolvido();
     else AtualizaInformacoes();
@@ -969,7 +985,7 @@ void TfCadCheque_Externo::AtualizaRepasse()
     TClientDataSet* ds = DsPrinc();
     const int id = IDCheque();
     lblRepasseCheque->setText(QStringLiteral("Correntista : ") + TextoCheque(ds, "CORRENTISTA") + QStringLiteral("   Vencimento : ")
-                              + TextoCheque(ds, "VENCIMENTO") + QStringLiteral("   Valor : ") + TextoCheque(ds, "xValor")
+                              + TextoCheque(ds, "VENCIMENTO") + QStringLiteral("   Valor : ") + DinheiroCheque(ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("VALOR")).AsMoney() : Money())
                               + QStringLiteral("   Nº Cheque : ") + TextoCheque(ds, "NUM_CHEQUE"));
     const bool linha = id > 0 && DMClient->SelecionarChequeExternoRepassadoID(id);
     bRepassado = id > 0 && linha;
@@ -1049,10 +1065,15 @@ void TfCadCheque_Externo::AtualizaDevolvido()
     const int id = IDCheque();
     lblDevolvidoCheque->setText(QStringLiteral("Nº Cheque : ") + TextoCheque(ds, "NUM_CHEQUE") + QStringLiteral("   Vencimento : ")
                                 + TextoCheque(ds, "VENCIMENTO") + QStringLiteral("   Correntista : ") + TextoCheque(ds, "CORRENTISTA")
-                                + QStringLiteral("   Valor : ") + TextoCheque(ds, "xValor"));
+                                + QStringLiteral("   Valor : ")
+                                + DinheiroCheque(ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("VALOR")).AsMoney() : Money()));
     const bool temRetorno = id > 0 && DMClient->SelecionarChequeExternoDevolvidoID(id);
     DMClient->SelecionarChequeExternoDevolvido_PG(id > 0 ? id : -1);
     rotulos();
+    MostraSomenteColunas(gridPagamentos, {QStringLiteral("ID"), QStringLiteral("PARCELA_PG"), QStringLiteral("DT_PAGAMENTO"),
+                                          QStringLiteral("VALOR"), QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
+                                          QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"), QStringLiteral("TAXA_MULTA"),
+                                          QStringLiteral("VALOR_MULTA"), QStringLiteral("lookupTipoPagamento")});
     lblSaldoDevolvido->setText(DinheiroCheque(temRetorno ? ChequesRecebidos::SaldoDevolvido(id) : Money()));
     btDevExcluir->setEnabled(true);
     btDevInserir->setEnabled(id > 0 && !temRetorno);

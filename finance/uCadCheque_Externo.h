@@ -166,6 +166,7 @@ private:
     void rotulos();
     void carregaListas();
     void atualizaAba();
+    void barra(bool cadastro);
     void devolucao(bool inserir);
     void refrescaFlags();
     bool repasseEditando_ = false;

@@ -155,11 +155,11 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget* parent) : TfFormBa
     edtID = campo("ID", QStringLiteral("ID"));
     edtID->setReadOnly(true);
     edtID->setFocusPolicy(Qt::NoFocus);
-    rgPF_PJ = new TRadioGroup(QString(), PainelCampos);
+    rgPF_PJ = new TRadioGroup(QStringLiteral(" Pessoa : "), PainelCampos);
     rgPF_PJ->setObjectName(QStringLiteral("rgPF_PJ"));
     rgPF_PJ->SetItems({QStringLiteral("Pessoa Fisica"), QStringLiteral("Pessoa Juridica")});
     rgPF_PJ->SetItemIndex(0);
-    poe(QString(), rgPF_PJ);
+    topo->addWidget(rgPF_PJ, 0, 4, 3, 1);
     auto* linhaBanco = new QHBoxLayout;
     cboBanco = new TDBComboLookup(ds_, QStringLiteral("ID_BANCO"), TfCadBanco::cdsBanco(), QStringLiteral("ID"),
                                   QStringLiteral("NOME"), PainelCampos);

@@ -10,6 +10,7 @@
 
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
 #include "finance/uLancamentosChequeDevolvidoCad.h"
+#include "platform/Screenshot.h"
 
 using namespace cheques_recebidos_teste;
 
@@ -185,6 +186,7 @@ TEST_F(ChequeDevolvido, APaymentToZeroSettlesTheChequeAndItsReversalReopensIt)
                     {doc}),
               Money(100));
     EXPECT_TRUE(f->chkQuitado->isChecked());
+    SaveScreenshot(f.get(), QStringLiteral("cheque_devolvido_quitado"));
 
     // The grid's current payment is the last one; reversing it reopens the cheque.
     TClientDataSet* pg = DMClient->cdsCheque_Externo_Dev_Pagto;

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/Screenshot.h"
+#include "platform/report/ReportPreview.h"
+
 using namespace cheques_recebidos_teste;
 
 namespace {
@@ -215,6 +218,7 @@ TEST_F(RepasseCheque, SavingStoresTheRowAndTheFlagAndDeletingUndoesBoth)
     EXPECT_EQ(f->DsPrinc()->FieldByName("CH_REPASSADO").AsString().trimmed(), "S");
     EXPECT_FALSE(f->btRepInserir->isEnabled());
     EXPECT_TRUE(f->btRepAlterar->isEnabled());
+    SaveScreenshot(f.get(), QStringLiteral("cheque_repasse"));
 
     f->btRepAlterar->click();
     ASSERT_TRUE(f->btRepExcluir->isEnabled());
@@ -278,6 +282,61 @@ TEST_F(ExclusaoCheque, AChequeGoesWithItsRowsUnlessItWasDepositedAnticipatedOrPa
         EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8(c.inicio))) << dialogs->lastText().toStdString();
         EXPECT_EQ(count("CHEQUE_EXTERNO where ID = ?", {c.id}), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ImpressaoCheque : public ChequesRecebidosTest {
+protected:
+    QStringList textos;
+    void SetUp() override
+    {
+        ChequesRecebidosTest::SetUp();
+        outro = [this](QDialog* d) {
+            if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+            return int(QDialog::Accepted);
+        };
+    }
+    bool viu(const QString& parte) const
+    {
+        for (const QString& t : textos)
+            if (t.contains(parte)) return true;
+        return false;
+    }
+};
+
+TEST_F(ImpressaoCheque, TheListFollowsTheSearchAndTheSheetTellsThePassOnAndTheReturn)
+{
+    const int a = cheque(1, kCPF, 8001, "123.45");
+    cheque(1, kCPFCliente, 8002, "10.00");
+    ASSERT_TRUE(ChequesRecebidos::GravaRepasse(a, {kHoje, "JOAO REPASSE", "COMPRA DE BALOES"}));
+    ASSERT_TRUE(ChequesRecebidos::GravaDevolucao(a, QDate(2026, 5, 9)));
+    auto f = abre();
+    dialogs->clear();
+    f->ac_imprimir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro a ser visualizado.");
+    f->cbxCampos->setCurrentIndex(0);
+    f->cboxTipoConsulta->setCurrentIndex(0);
+    f->edtPesquisa->setText(kCPF);
+    f->bbLocalizar->click();
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(viu("MARIA DA FESTA"));
+    EXPECT_TRUE(viu("123,45"));
+    EXPECT_FALSE(viu("10,00"));
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", a));
+    f->ac_visualizar->trigger();
+    textos.clear();
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(viu("O Cheque foi repassado para terceiros."));
+    EXPECT_TRUE(viu("Repassado para: JOAO REPASSE"));
+    EXPECT_TRUE(viu("Motivo: COMPRA DE BALOES"));
+    EXPECT_TRUE(viu("O Cheque foi devolvido em :09/05/2026"));
+    // The dataset is whole again and on the cheque.
+    EXPECT_FALSE(f->DsPrinc()->Filtered());
+    EXPECT_EQ(f->IDCheque(), a);
 }
 
 }  // namespace
