@@ -17,30 +17,30 @@
 
 namespace chequesrecebidos_impl {
 
-int Empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
-int Usuario() { return DMClient ? DMClient->IDUsuario : 0; }
+int EmpresaChq() { return DMClient ? DMClient->idEmpresa_DM : 0; }
+int UsuarioChq() { return DMClient ? DMClient->IDUsuario : 0; }
 
-void Aviso(const QString& texto)
+void AvisoChq(const QString& texto)
 {
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Atenção...\n") + texto);
 }
 
-QString Sql2(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
+QString Sql2Chq(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
 
-void Executa(const QString& sql, const QVariantList& valores, const QString& rotulo)
+void ExecutaChq(const QString& sql, const QVariantList& valores, const QString& rotulo)
 {
     if (!DMClient2->Executa(sql, valores, rotulo)) throw EDatabaseError(rotulo);
 }
 
-void Log(const QString& acao, const QString& tabela, const QString& texto)
+void LogChq(const QString& acao, const QString& tabela, const QString& texto)
 {
-    DMClient->ExecutaSQLLog(Usuario(), acao, tabela, Clock::Now(), texto);
+    DMClient->ExecutaSQLLog(UsuarioChq(), acao, tabela, Clock::Now(), texto);
 }
 
 // The one row of a statement as "NAME:value | " pairs (the audit text of a deletion);
 // empty when there is none.
-QString TextoDaLinha(const QString& sql, const QVariantList& valores, int colunas = -1)
+QString TextoDaLinhaChq(const QString& sql, const QVariantList& valores, int colunas = -1)
 {
     QSqlQuery q(DMServer->Conexao());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -61,23 +61,23 @@ QString TextoDaLinha(const QString& sql, const QVariantList& valores, int coluna
     return texto;
 }
 
-bool Existe(const QString& tabela, int idCheque)
+bool ExisteChq(const QString& tabela, int idCheque)
 {
     const QVariant n = DMClient2->ConsultaValor(
         QStringLiteral("select count(*) from %1 where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?").arg(tabela),
-        {idCheque, Empresa()}, QStringLiteral("Cheque Cliente ") + tabela);
+        {idCheque, EmpresaChq()}, QStringLiteral("Cheque Cliente ") + tabela);
     return !n.isNull() && n.toInt() > 0;
 }
 
 // Sets one flag of the cheque; raises when the cheque is not there.
-void Marca(int idCheque, const char* coluna, bool sim)
+void MarcaChq(int idCheque, const char* coluna, bool sim)
 {
     const QString rotulo = QStringLiteral("Atualiza Cheque Cliente");
     QSqlQuery q(DMServer->Conexao());
     q.prepare(QStringLiteral("update CHEQUE_EXTERNO set %1 = ? where ID = ? and ID_EMPRESA = ?").arg(QString::fromLatin1(coluna)));
     q.addBindValue(sim ? QStringLiteral("S") : QStringLiteral("N"));
     q.addBindValue(idCheque);
-    q.addBindValue(Empresa());
+    q.addBindValue(EmpresaChq());
     if (!q.exec()) {
         TDMClientBase::MostraErroSQL(rotulo, q.lastError().text());
         throw EDatabaseError(rotulo);
@@ -88,7 +88,7 @@ void Marca(int idCheque, const char* coluna, bool sim)
 // Runs `f` in one transaction; true when committed. A database error is shown (when the
 // routine that failed did not show it already) and leaves everything as it was.
 template <class F>
-bool Transacao(const QString& rotulo, F&& f)
+bool TransacaoChq(const QString& rotulo, F&& f)
 {
     try {
         TTransacao t(DMServer);
@@ -114,39 +114,39 @@ using namespace chequesrecebidos_impl;
 
 bool GravaRepasse(int idCheque, const Repasse& r)
 {
-    return Transacao(QStringLiteral("Repasse do Cheque"), [&] {
-        const bool existe = Existe(QStringLiteral("CHEQUE_EXTERNO_REPASSADO"), idCheque);
+    return TransacaoChq(QStringLiteral("Repasse do Cheque"), [&] {
+        const bool existe = ExisteChq(QStringLiteral("CHEQUE_EXTERNO_REPASSADO"), idCheque);
         const QString nome = r.nome.trimmed().toUpper().left(60);
         const QString motivo = r.motivo.trimmed().left(200);
         if (existe) {
-            Executa(QStringLiteral("update CHEQUE_EXTERNO_REPASSADO set DATA_REPASSE = ?, NOME_REPASSE = ?, MOTIVO = ?, "
+            ExecutaChq(QStringLiteral("update CHEQUE_EXTERNO_REPASSADO set DATA_REPASSE = ?, NOME_REPASSE = ?, MOTIVO = ?, "
                                    "ID_USUARIO = ? where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-                    {r.data, nome, motivo, Usuario(), idCheque, Empresa()}, QStringLiteral("Cheque Cliente Repassado"));
-            Log(QStringLiteral("U"), QStringLiteral("Cheque_Externo_Repassado"),
+                    {r.data, nome, motivo, UsuarioChq(), idCheque, EmpresaChq()}, QStringLiteral("Cheque Cliente Repassado"));
+            LogChq(QStringLiteral("U"), QStringLiteral("Cheque_Externo_Repassado"),
                 QStringLiteral("Campo Alterados: ID_CHEQUE_EXTERNO:") + QString::number(idCheque)
                     + QStringLiteral(" | DATA_REPASSE:") + r.data.toString(QStringLiteral("dd/MM/yyyy"))
                     + QStringLiteral(" | NOME_REPASSE:") + nome + QStringLiteral(" | MOTIVO:") + motivo);
         } else {
-            Executa(QStringLiteral("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, "
+            ExecutaChq(QStringLiteral("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, "
                                    "NOME_REPASSE, MOTIVO) values (?, ?, ?, ?, ?, ?)"),
-                    {idCheque, Empresa(), Usuario(), r.data, nome, motivo}, QStringLiteral("Cheque Cliente Repassado"));
-            Log(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Repassado"),
+                    {idCheque, EmpresaChq(), UsuarioChq(), r.data, nome, motivo}, QStringLiteral("Cheque Cliente Repassado"));
+            LogChq(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Repassado"),
                 QStringLiteral("ID Inseridos: ID_CHEQUE_EXTERNO:") + QString::number(idCheque));
         }
-        Marca(idCheque, "CH_REPASSADO", true);
+        MarcaChq(idCheque, "CH_REPASSADO", true);
     });
 }
 
 bool ExcluiRepasse(int idCheque)
 {
-    return Transacao(QStringLiteral("Excluir Repasse do Cheque"), [&] {
-        const QString texto = TextoDaLinha(QStringLiteral("select * from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ? "
+    return TransacaoChq(QStringLiteral("Excluir Repasse do Cheque"), [&] {
+        const QString texto = TextoDaLinhaChq(QStringLiteral("select * from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ? "
                                                           "and ID_EMPRESA = ?"),
-                                           {idCheque, Empresa()});
-        Executa(QStringLiteral("delete from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-                {idCheque, Empresa()}, QStringLiteral("Excluir Cheque Cliente Repassado"));
-        Log(QStringLiteral("D"), QStringLiteral("Cheque_Externo_Repassado"), texto);
-        Marca(idCheque, "CH_REPASSADO", false);
+                                           {idCheque, EmpresaChq()});
+        ExecutaChq(QStringLiteral("delete from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
+                {idCheque, EmpresaChq()}, QStringLiteral("Excluir Cheque Cliente Repassado"));
+        LogChq(QStringLiteral("D"), QStringLiteral("Cheque_Externo_Repassado"), texto);
+        MarcaChq(idCheque, "CH_REPASSADO", false);
     });
 }
 
@@ -154,24 +154,24 @@ bool ExcluiRepasse(int idCheque)
 
 bool GravaDevolucao(int idCheque, const QDate& data)
 {
-    return Transacao(QStringLiteral("Cheque Devolvido"), [&] {
-        if (Existe(QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"), idCheque)) {
-            Executa(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set DATA_DEVOLUCAO = ? where ID_CHEQUE_EXTERNO = ? "
+    return TransacaoChq(QStringLiteral("Cheque Devolvido"), [&] {
+        if (ExisteChq(QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"), idCheque)) {
+            ExecutaChq(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set DATA_DEVOLUCAO = ? where ID_CHEQUE_EXTERNO = ? "
                                    "and ID_EMPRESA = ?"),
-                    {data, idCheque, Empresa()}, QStringLiteral("Cheque Cliente Devolvido"));
-            Log(QStringLiteral("U"), QStringLiteral("Cheque_Externo_Devolvido"),
+                    {data, idCheque, EmpresaChq()}, QStringLiteral("Cheque Cliente Devolvido"));
+            LogChq(QStringLiteral("U"), QStringLiteral("Cheque_Externo_Devolvido"),
                 QStringLiteral("Campo Alterados: ID_CHEQUE_EXTERNO:") + QString::number(idCheque)
                     + QStringLiteral(" | DATA_DEVOLUCAO:") + data.toString(QStringLiteral("dd/MM/yyyy")));
         } else {
-            Executa(QStringLiteral("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+            ExecutaChq(QStringLiteral("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                                    "DATA_DEVOLUCAO, VALOR, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, QUITADO, "
                                    "QTD_PAGTOS) select ID, ID_EMPRESA, ?, ?, VALOR, 0, 0, 0, 0, 'N', 0 from CHEQUE_EXTERNO "
                                    "where ID = ? and ID_EMPRESA = ?"),
-                    {Usuario(), data, idCheque, Empresa()}, QStringLiteral("Cheque Cliente Devolvido"));
-            Log(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Devolvido"),
+                    {UsuarioChq(), data, idCheque, EmpresaChq()}, QStringLiteral("Cheque Cliente Devolvido"));
+            LogChq(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Devolvido"),
                 QStringLiteral("ID Inseridos: ID_CHEQUE_EXTERNO:") + QString::number(idCheque));
         }
-        Marca(idCheque, "CH_DEVOLVIDO", true);
+        MarcaChq(idCheque, "CH_DEVOLVIDO", true);
     });
 }
 
@@ -179,30 +179,30 @@ int QuantidadePagamentos(int idCheque)
 {
     const QVariant n = DMClient2->ConsultaValor(
         QStringLiteral("select count(*) from CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-        {idCheque, Empresa()}, QStringLiteral("Pagamentos do Cheque Devolvido"));
+        {idCheque, EmpresaChq()}, QStringLiteral("Pagamentos do Cheque Devolvido"));
     return n.isNull() ? 0 : n.toInt();
 }
 
 bool ExcluiDevolucao(int idCheque)
 {
     if (QuantidadePagamentos(idCheque) > 0) {
-        Aviso(QStringLiteral("Este Cheque Devolvido possui pagamentos e não pode ser excluído.\n"
+        AvisoChq(QStringLiteral("Este Cheque Devolvido possui pagamentos e não pode ser excluído.\n"
                              "Estorne os pagamentos antes de excluí-lo."));
         return false;
     }
-    return Transacao(QStringLiteral("Excluir Cheque Devolvido"), [&] {
-        const QString texto = TextoDaLinha(QStringLiteral("select * from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? "
+    return TransacaoChq(QStringLiteral("Excluir Cheque Devolvido"), [&] {
+        const QString texto = TextoDaLinhaChq(QStringLiteral("select * from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? "
                                                           "and ID_EMPRESA = ?"),
-                                           {idCheque, Empresa()});
+                                           {idCheque, EmpresaChq()});
         // Counted again inside the transaction: a payment another station made meanwhile.
         const QVariant n = DMClient2->ConsultaValor(
             QStringLiteral("select count(*) from CHEQUE_EXTERNO_DEV_PAGTO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-            {idCheque, Empresa()}, QStringLiteral("Pagamentos do Cheque Devolvido"));
+            {idCheque, EmpresaChq()}, QStringLiteral("Pagamentos do Cheque Devolvido"));
         if (n.isNull() || n.toInt() > 0) throw EDatabaseError(QStringLiteral("O cheque devolvido possui pagamentos."));
-        Executa(QStringLiteral("delete from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-                {idCheque, Empresa()}, QStringLiteral("Excluir Cheque Cliente Devolvido"));
-        Log(QStringLiteral("D"), QStringLiteral("Cheque_Externo_Devolvido"), texto);
-        Marca(idCheque, "CH_DEVOLVIDO", false);
+        ExecutaChq(QStringLiteral("delete from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
+                {idCheque, EmpresaChq()}, QStringLiteral("Excluir Cheque Cliente Devolvido"));
+        LogChq(QStringLiteral("D"), QStringLiteral("Cheque_Externo_Devolvido"), texto);
+        MarcaChq(idCheque, "CH_DEVOLVIDO", false);
     });
 }
 
@@ -212,7 +212,7 @@ Money SaldoDevolvido(int idCheque)
         QStringLiteral("select cast(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) "
                        "- coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0) as varchar(30)) "
                        "from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
-        {idCheque, Empresa()}, QStringLiteral("Saldo do Cheque Devolvido"));
+        {idCheque, EmpresaChq()}, QStringLiteral("Saldo do Cheque Devolvido"));
     return v.isNull() ? Money() : Money::parse(v.toString()).roundedHalfUp(2);
 }
 
@@ -225,11 +225,11 @@ Money TotalDevido(const PagamentoDevolvido& p) { return p.saldo + p.juros + p.mu
 bool Confere(const PagamentoDevolvido& p)
 {
     if (p.valor > TotalDevido(p)) {
-        Aviso(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
+        AvisoChq(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
         return false;
     }
     if (p.valor <= Money()) {
-        Aviso(QStringLiteral("Não é permitido pagamento menor ou igual a zero (0)."));
+        AvisoChq(QStringLiteral("Não é permitido pagamento menor ou igual a zero (0)."));
         return false;
     }
     return true;
@@ -255,10 +255,10 @@ namespace {
 void MarcaQuitado(int idCheque)
 {
     const bool quitado = Saldado(SaldoDevolvido(idCheque));
-    Executa(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set QUITADO = ?, DATA_QUITACAO = ? "
+    ExecutaChq(QStringLiteral("update CHEQUE_EXTERNO_DEVOLVIDO set QUITADO = ?, DATA_QUITACAO = ? "
                            "where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?"),
             {quitado ? QStringLiteral("S") : QStringLiteral("N"), quitado ? QVariant(Clock::Today()) : QVariant(QMetaType(QMetaType::QDate)),
-             idCheque, Empresa()},
+             idCheque, EmpresaChq()},
             QStringLiteral("Quitação do Cheque Devolvido"));
 }
 
@@ -266,7 +266,7 @@ void MarcaQuitado(int idCheque)
 
 int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* extrato)
 {
-    const int empresa = Empresa(), usuario = Usuario();
+    const int empresa = EmpresaChq(), usuario = UsuarioChq();
     const int plano = DMClient->RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
     TTransacao t(DMServer);
     // The return row locked first: two stations paying one cheque take turns.
@@ -291,14 +291,14 @@ int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* 
     const int parcela = DMClient->SelecionarCheque_Externo_Dev_PG_MAX(p.idCheque) + 1;
     const int id = DMServer->GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
     if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de CHEQUE_EXTERNO_DEV_PAGTO"));
-    Executa(QStringLiteral("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+    ExecutaChq(QStringLiteral("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
                            "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, TAXA_JUROS, "
                            "TAXA_MULTA, VALOR_DESCONTO, VALOR_JUROS, VALOR_MULTA) "
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, p.idCheque, empresa, p.idTipoPagamento, usuario, movimento, caixa, parcela, p.data, Sql2(p.valor),
-             Sql2(p.txDesconto), Sql2(p.txJuros), Sql2(p.txMulta), Sql2(p.desconto), Sql2(p.juros), Sql2(p.multa)},
+            {id, p.idCheque, empresa, p.idTipoPagamento, usuario, movimento, caixa, parcela, p.data, Sql2Chq(p.valor),
+             Sql2Chq(p.txDesconto), Sql2Chq(p.txJuros), Sql2Chq(p.txMulta), Sql2Chq(p.desconto), Sql2Chq(p.juros), Sql2Chq(p.multa)},
             QStringLiteral("Cheque Cliente Devolvido Pagto."));
-    Log(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Dev_Pagto"), QStringLiteral("ID Inseridos: ID:") + QString::number(id));
+    LogChq(QStringLiteral("I"), QStringLiteral("Cheque_Externo_Dev_Pagto"), QStringLiteral("ID Inseridos: ID:") + QString::number(id));
     if (!DMClient->RecalcularTotaisCheque_Externo_Devolvido(p.idCheque))
         throw EDatabaseError(QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
     MarcaQuitado(p.idCheque);
@@ -308,7 +308,7 @@ int Grava(const PagamentoDevolvido& p, Destino destino, TfCadBancoContaExtrato* 
 
 bool Estorna(QWidget* owner, int idPagamento)
 {
-    const int empresa = Empresa(), usuario = Usuario();
+    const int empresa = EmpresaChq(), usuario = UsuarioChq();
     QSqlQuery q(DMServer->Conexao());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(QStringLiteral("select ID_CHEQUE_EXTERNO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, cast(VALOR as varchar(30)) "
@@ -316,7 +316,7 @@ bool Estorna(QWidget* owner, int idPagamento)
     q.addBindValue(idPagamento);
     q.addBindValue(empresa);
     if (!q.exec() || !q.next()) {
-        Aviso(QStringLiteral("Nenhum Registro para ser Excluido."));
+        AvisoChq(QStringLiteral("Nenhum Registro para ser Excluido."));
         return false;
     }
     const int cheque = q.value(0).toInt();
@@ -327,18 +327,18 @@ bool Estorna(QWidget* owner, int idPagamento)
     q.finish();
     if (quem != usuario) {
         const QString id = QString::number(quem);
-        Aviso(QStringLiteral("O USUÁRIO que baixou (Usuário Id:") + id + QStringLiteral(") não é o mesmo que esta tentando Estornar."));
+        AvisoChq(QStringLiteral("O USUÁRIO que baixou (Usuário Id:") + id + QStringLiteral(") não é o mesmo que esta tentando Estornar."));
         BringApplicationToFront();
         ShowMessage(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:") + id
                     + QStringLiteral("para efetuar o procedimento de Estorno."));
         return false;
     }
     if (!SenhaMasterConfirmada(owner)) return false;
-    const QString texto = TextoDaLinha(
+    const QString texto = TextoDaLinhaChq(
         QStringLiteral("select ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
                        "PARCELA_PG, DT_PAGAMENTO from CHEQUE_EXTERNO_DEV_PAGTO where ID = ? and ID_EMPRESA = ?"),
         {idPagamento, empresa});
-    return Transacao(QStringLiteral("Estorno do Pagamento"), [&] {
+    return TransacaoChq(QStringLiteral("Estorno do Pagamento"), [&] {
         if (!DMClient2->DesvincularAOCaixa(quem, empresa, caixa, movimento, QStringLiteral("D"), valor))
             throw EDatabaseError(QStringLiteral("Estorno do movimento de caixa"));
         QSqlQuery d(DMServer->Conexao());
@@ -347,7 +347,7 @@ bool Estorna(QWidget* owner, int idPagamento)
         d.addBindValue(empresa);
         if (!d.exec()) throw EDatabaseError(d.lastError().text());
         if (d.numRowsAffected() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
-        Log(QStringLiteral("D"), QStringLiteral("Cheque_Externo_Dev_Pagto"), texto);
+        LogChq(QStringLiteral("D"), QStringLiteral("Cheque_Externo_Dev_Pagto"), texto);
         if (!DMClient->RecalcularTotaisCheque_Externo_Devolvido(cheque))
             throw EDatabaseError(QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
         MarcaQuitado(cheque);
@@ -361,12 +361,12 @@ QString MotivoRecusaExclusao(int idCheque)
     QSqlQuery q(DMServer->Conexao());
     q.prepare(QStringLiteral("select CH_DEPOSITADO, CH_ANTECIPADO from CHEQUE_EXTERNO where ID = ? and ID_EMPRESA = ?"));
     q.addBindValue(idCheque);
-    q.addBindValue(Empresa());
+    q.addBindValue(EmpresaChq());
     if (q.exec() && q.next()) {
-        if (q.value(0).toString().trimmed() == QLatin1String("S") || Existe(QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO"), idCheque))
+        if (q.value(0).toString().trimmed() == QLatin1String("S") || ExisteChq(QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO"), idCheque))
             return QStringLiteral("Atenção...\nEste Cheque foi Depositado e não pode ser excluído.\n"
                                   "Estorne o depósito antes de excluí-lo.");
-        if (q.value(1).toString().trimmed() == QLatin1String("S") || Existe(QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO"), idCheque))
+        if (q.value(1).toString().trimmed() == QLatin1String("S") || ExisteChq(QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO"), idCheque))
             return QStringLiteral("Atenção...\nEste Cheque foi Antecipado e não pode ser excluído.\n"
                                   "Estorne a antecipação antes de excluí-lo.");
     }
@@ -381,7 +381,7 @@ bool ExcluiDetalhes(int idCheque)
     for (const char* tabela : {"CHEQUE_EXTERNO_REPASSADO", "CHEQUE_EXTERNO_DEVOLVIDO"}) {
         if (!DMClient2->Executa(QStringLiteral("delete from %1 where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?")
                                     .arg(QString::fromLatin1(tabela)),
-                                {idCheque, Empresa()}, QStringLiteral("Excluir Cheque Cliente")))
+                                {idCheque, EmpresaChq()}, QStringLiteral("Excluir Cheque Cliente")))
             return false;
     }
     return true;

@@ -85,12 +85,12 @@ QString TextoCheque(TClientDataSet* ds, const char* campo)
 }
 
 // The search fields of the list and their columns.
-struct CampoPesquisa {
+struct CampoPesquisaChequeExterno {
     const char* rotulo;
     const char* coluna;
     bool numero;
 };
-const CampoPesquisa kCampos[] = {
+const CampoPesquisaChequeExterno kCamposChequeExterno[] = {
     {"CPF", "CPF", false},           {"CNPJ", "CNPJ", false},
     {"Nº do Cheque", "NUM_CHEQUE", true}, {"Correntista", "CORRENTISTA", false},
     {"Avalista/Terceiro", "AVALISTA_TERCEIRO", false}, {"Nº da Conta", "NUM_CONTA", false},
@@ -509,7 +509,7 @@ void TfCadCheque_Externo::FormShow()
     bNaoAbrirDsPrincipal = true;
     TfFormBase::FormShow();
     cbxCampos->clear();
-    for (const CampoPesquisa& c : kCampos) cbxCampos->addItem(QString::fromUtf8(c.rotulo));
+    for (const CampoPesquisaChequeExterno& c : kCamposChequeExterno) cbxCampos->addItem(QString::fromUtf8(c.rotulo));
     cbxCampos->setCurrentIndex(cbxCampos->count() - 1);
     dtInicio->setDate(Clock::Today());
     dtFim->setDate(Clock::Today());
@@ -817,8 +817,8 @@ SqlFragment TfCadCheque_Externo::CondicaoPesquisa(const QString& alias) const
     } else {
         const int i = cbxCampos->currentIndex();
         const QString texto = edtPesquisa->text().trimmed().toUpper();
-        if (i >= 0 && i < int(std::size(kCampos)) && !texto.isEmpty()) {
-            const CampoPesquisa& c = kCampos[i];
+        if (i >= 0 && i < int(std::size(kCamposChequeExterno)) && !texto.isEmpty()) {
+            const CampoPesquisaChequeExterno& c = kCamposChequeExterno[i];
             const QString coluna = c.numero ? QStringLiteral("cast(") + alias + QString::fromLatin1(c.coluna) + QStringLiteral(" as varchar(20))")
                                             : QStringLiteral("upper(") + alias + QString::fromLatin1(c.coluna) + QStringLiteral(")");
             switch (cboxTipoConsulta->currentIndex()) {

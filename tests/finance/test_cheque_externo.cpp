@@ -3,7 +3,9 @@
 #include "tests/finance/ChequesRecebidosFixture.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -337,6 +339,42 @@ TEST_F(ImpressaoCheque, TheListFollowsTheSearchAndTheSheetTellsThePassOnAndTheRe
     // The dataset is whole again and on the cheque.
     EXPECT_FALSE(f->DsPrinc()->Filtered());
     EXPECT_EQ(f->IDCheque(), a);
+}
+
+}  // namespace
+
+namespace {
+
+class InformacoesCheque : public ChequesRecebidosTest {};
+
+TEST_F(InformacoesCheque, TheBoxShowsTheFlagsAndTheAnticipationsAccountWinsOverTheDeposits)
+{
+    const int dep = cheque(1, kCPF, 9001, "100.00", "S");
+    const int ambos = cheque(1, kCPF, 9002, "100.00", "S", "S");
+    const int nada = cheque(1, kCPF, 9003);
+    for (int id : {dep, ambos})
+        exec("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) "
+             "values (?, 1, 1, ?, '2026-05-10')",
+             {id, kConta});
+    exec("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) "
+         "values (?, 1, 1, ?, '2026-05-11')",
+         {ambos, kOutraConta});
+    const struct { int id; bool depositado, antecipado; const char* conta; } casos[] = {
+        {dep, true, false, "12345"}, {ambos, true, true, "99999"}, {nada, false, false, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conta);
+        auto f = abreNo(c.id);
+        EXPECT_EQ(f->chkDepositado->isChecked(), c.depositado);
+        EXPECT_EQ(f->chkAntecipado->isChecked(), c.antecipado);
+        EXPECT_FALSE(f->chkDevolvido->isChecked());
+        EXPECT_EQ(f->lblNumContaOperacao->text(), QString::fromLatin1(c.conta));
+        EXPECT_EQ(f->lblNumContaOperacao->isVisibleTo(f.get()), c.depositado);
+    }
+    // Nothing selected: nothing to view.
+    auto f = abre();
+    dialogs->clear();
+    f->ac_visualizar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro a ser visualizado.");
 }
 
 }  // namespace
