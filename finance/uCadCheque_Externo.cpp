@@ -624,12 +624,12 @@ void TfCadCheque_Externo::ac_salvarExecute()
     const int idBanco = banco.AsInteger();
     const int id = IDCheque();
     if (PreenchidoCheque(cpf) && !DocumentoValidoCheque(cpf, false)) RecusaCheque(QStringLiteral("Atenção...\nO CPF digitado é inválido."), edtCPF);
-    if (PreenchidoCheque(cpf) && DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CPF"), cpf, conta, agencia, numero, idBanco, id)) {
+    if (DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CPF"), cpf, conta, agencia, numero, idBanco, id)) {
         edtCPF->setFocus();
         Abort();
     }
     if (PreenchidoCheque(cnpj) && !DocumentoValidoCheque(cnpj, true)) RecusaCheque(QStringLiteral("Atenção...\nO CNPJ digitado é inválido."), edtCNPJ);
-    if (PreenchidoCheque(cnpj) && DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CNPJ"), cnpj, conta, agencia, numero, idBanco, id)) {
+    if (DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CNPJ"), cnpj, conta, agencia, numero, idBanco, id)) {
         edtCNPJ->setFocus();
         Abort();
     }

@@ -362,12 +362,12 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
     const int banco = ds_->FieldByName(QStringLiteral("ID_BANCO")).AsInteger();
     const int id = ds_->FieldByName(QStringLiteral("ID")).AsInteger();
     if (PreenchidoVenda(cpf) && !DocumentoValidoVenda(cpf, false)) RecusaVenda(QStringLiteral("Atenção.. o CPF digitado é inválido."), edtCPF);
-    if (PreenchidoVenda(cpf) && DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CPF"), cpf, conta, agencia, numero, banco, id)) {
+    if (DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CPF"), cpf, conta, agencia, numero, banco, id)) {
         edtCPF->setFocus();
         Abort();
     }
     if (PreenchidoVenda(cnpj) && !DocumentoValidoVenda(cnpj, true)) RecusaVenda(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), edtCNPJ);
-    if (PreenchidoVenda(cnpj) && DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CNPJ"), cnpj, conta, agencia, numero, banco, id)) {
+    if (DMClient->VerificaChequeExternoCadastrado(QStringLiteral("CNPJ"), cnpj, conta, agencia, numero, banco, id)) {
         edtCNPJ->setFocus();
         Abort();
     }
