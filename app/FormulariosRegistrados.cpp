@@ -7,6 +7,7 @@
 #include "finance/uLancamentosAReceber.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadTalaoCheque.h"
+#include "finance/uCadCheque_Externo.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uCadFornecedorTipo.h"
 #include "registrations/uCadTransportadora.h"
@@ -63,5 +64,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
     RegistraFormsSeguranca();
 }

@@ -32,6 +32,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_produtomarca", "TfCadProduto_Marca"},
         {"ac_pcad_produtosetor", "TfCadProdutoSetor"},
         {"ac_pcad_produto_ncm_sh", "TfCadProduto_NCM_SH"},
+        {"ac_cad_chequepreexterno", "TfCadCheque_Externo"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);

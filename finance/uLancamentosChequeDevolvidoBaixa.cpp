@@ -1,0 +1,207 @@
+#include "finance/uLancamentosChequeDevolvidoBaixa.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "data/uDMClient.h"
+#include "finance/ControlesFinanca.h"
+#include "finance/EncargosReceber.h"
+#include "finance/uCadBancoContaExtrato.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "shell/base/FormBaseHooks.h"
+
+namespace ulancamentoschequedevolvidobaixa {
+
+QLineEdit* CaixaDev(QWidget* pai, const char* nome, bool leitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(leitura);
+    e->setText(QStringLiteral("0,00"));
+    return e;
+}
+
+Money LeDev(const QLineEdit* e)
+{
+    Money m;
+    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
+    return m;
+}
+
+QString ValorDev(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
+QString TaxaDev(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
+
+}  // namespace ulancamentoschequedevolvidobaixa
+
+using namespace ulancamentoschequedevolvidobaixa;
+
+TfLancamentosChequeDevolvidoBaixa::TfLancamentosChequeDevolvidoBaixa(QWidget* parent) : TfFormBaseLancamentos(parent)
+{
+    setObjectName(QStringLiteral("fLancamentosChequeDevolvidoBaixa"));
+    setWindowTitle(QStringLiteral("Pagar / Baixar - Cheque Devolvido Cliente"));
+    auto* g = new QGridLayout(PainelCampos);
+    int l = 0;
+    edtDataPagamento = controles_financa::CampoData(PainelCampos, "edtDataPagamento");
+    g->addWidget(new QLabel(QStringLiteral("Data do Pagamento"), PainelCampos), l, 0);
+    g->addWidget(edtDataPagamento, l++, 1);
+    cboTipoPagamento = new QComboBox(PainelCampos);
+    cboTipoPagamento->setObjectName(QStringLiteral("cboTipoPagamento"));
+    cboTipoPagamento->setMinimumWidth(220);
+    g->addWidget(new QLabel(QStringLiteral("Tipo de Pagamento"), PainelCampos), l, 0);
+    g->addWidget(cboTipoPagamento, l++, 1, 1, 2);
+    edtSaldo = CaixaDev(PainelCampos, "edtSaldo", true);
+    g->addWidget(new QLabel(QStringLiteral("Valor Saldo"), PainelCampos), l, 0);
+    g->addWidget(edtSaldo, l++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Valor"), PainelCampos), l, 1);
+    g->addWidget(new QLabel(QStringLiteral("Taxa %"), PainelCampos), l++, 2);
+    const struct { const char* rotulo; QLineEdit** valor; QLineEdit** taxa; const char* nv; const char* nt; } linhas[] = {
+        {"Juros", &edtJuros, &edtTxJuros, "edtJuros", "edtTxJuros"},
+        {"Multa", &edtMulta, &edtTxMulta, "edtMulta", "edtTxMulta"},
+        {"Desconto", &edtDesconto, &edtTxDesconto, "edtDesconto", "edtTxDesconto"},
+    };
+    for (const auto& x : linhas) {
+        *x.valor = CaixaDev(PainelCampos, x.nv);
+        *x.taxa = CaixaDev(PainelCampos, x.nt);
+        (*x.taxa)->setText(QStringLiteral("0,0000"));
+        g->addWidget(new QLabel(QStringLiteral("Valor ") + QString::fromUtf8(x.rotulo), PainelCampos), l, 0);
+        g->addWidget(*x.valor, l, 1);
+        g->addWidget(*x.taxa, l++, 2);
+        connect(*x.valor, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { CalcularTaxaSobValor(); }); });
+        connect(*x.taxa, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { CalcularValorSobTaxa(); }); });
+    }
+    edtValorPagar = CaixaDev(PainelCampos, "edtValorPagar");
+    edtSaldoRestar = CaixaDev(PainelCampos, "edtSaldoRestar", true);
+    connect(edtValorPagar, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { CalcularSaldoARestar(); }); });
+    g->addWidget(new QLabel(QStringLiteral("Valor a Pagar"), PainelCampos), l, 0);
+    g->addWidget(edtValorPagar, l++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Saldo a restar"), PainelCampos), l, 0);
+    g->addWidget(edtSaldoRestar, l++, 1);
+    resize(480, 400);
+}
+
+void TfLancamentosChequeDevolvidoBaixa::FormShow()
+{
+    TfFormBaseLancamentos::FormShow();
+    if (bPagar_Baixar) LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
+    cboTipoPagamento->clear();
+    cboTipoPagamento->addItem(QString(), QVariant());
+    if (DMClient && DMClient->Fitro_TipoPagamento_Todos()) {
+        TClientDataSet* t = DMClient->cdsTipoPagamento;
+        for (t->First(); !t->Eof(); t->Next())
+            cboTipoPagamento->addItem(t->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                                      t->FieldByName(QStringLiteral("ID")).AsInteger());
+    }
+    for (QLineEdit* e : {edtJuros, edtMulta, edtDesconto}) e->setText(QStringLiteral("0,00"));
+    for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
+    edtDataPagamento->setDate(Clock::Today());
+    edtValorPagar->setText(ValorDev(LeDev(edtSaldo)));
+    CalcularSaldoARestar();
+    cboTipoPagamento->setFocus();
+}
+
+ChequesRecebidos::PagamentoDevolvido TfLancamentosChequeDevolvidoBaixa::Pagamento() const
+{
+    ChequesRecebidos::PagamentoDevolvido p;
+    p.idCheque = iID_Lancamentos;
+    p.idCliente = iID_Cliente;
+    p.data = edtDataPagamento->date();
+    p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
+    p.saldo = LeDev(edtSaldo);
+    p.juros = LeDev(edtJuros).roundedHalfUp(2);
+    p.multa = LeDev(edtMulta).roundedHalfUp(2);
+    p.desconto = LeDev(edtDesconto).roundedHalfUp(2);
+    p.txJuros = LeDev(edtTxJuros);
+    p.txMulta = LeDev(edtTxMulta);
+    p.txDesconto = LeDev(edtTxDesconto);
+    p.valor = LeDev(edtValorPagar).roundedHalfUp(2);
+    return p;
+}
+
+void TfLancamentosChequeDevolvidoBaixa::CalcularValorSobTaxa()
+{
+    const Money b = LeDev(edtSaldo);
+    edtJuros->setText(ValorDev(EncargosReceber::ValorDaTaxa(b, LeDev(edtTxJuros))));
+    edtMulta->setText(ValorDev(EncargosReceber::ValorDaTaxa(b, LeDev(edtTxMulta))));
+    edtDesconto->setText(ValorDev(EncargosReceber::ValorDaTaxa(b, LeDev(edtTxDesconto))));
+    CalcularValorAPagar();
+    CalcularSaldoARestar();
+}
+
+void TfLancamentosChequeDevolvidoBaixa::CalcularTaxaSobValor()
+{
+    const Money b = LeDev(edtSaldo);
+    edtTxJuros->setText(TaxaDev(EncargosReceber::Taxa(LeDev(edtJuros), b)));
+    edtTxMulta->setText(TaxaDev(EncargosReceber::Taxa(LeDev(edtMulta), b)));
+    edtTxDesconto->setText(TaxaDev(EncargosReceber::Taxa(LeDev(edtDesconto), b)));
+    CalcularValorAPagar();
+    CalcularSaldoARestar();
+}
+
+void TfLancamentosChequeDevolvidoBaixa::CalcularValorAPagar()
+{
+    edtValorPagar->setText(ValorDev(ChequesRecebidos::TotalDevido(Pagamento())));
+}
+
+void TfLancamentosChequeDevolvidoBaixa::CalcularSaldoARestar()
+{
+    const ChequesRecebidos::PagamentoDevolvido p = Pagamento();
+    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), ChequesRecebidos::TotalDevido(p) - p.valor));
+}
+
+void TfLancamentosChequeDevolvidoBaixa::bbGravarClick()
+{
+    using namespace ChequesRecebidos;
+    const PagamentoDevolvido p = Pagamento();
+    if (!Confere(p)) return;
+    if (p.idTipoPagamento <= 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nÉ necessário informar o Tipo de Pagamento."));
+        cboTipoPagamento->setFocus();
+        return;
+    }
+    DMClient->RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();  // stops with the settings message when missing
+    const Destino destino = EscolheDestino(this);
+    if (destino == Destino::Cancelado) return;  // nothing written, the dialog stays open
+
+    std::unique_ptr<TfCadBancoContaExtrato> extrato;
+    if (destino == Destino::Banco) {
+        extrato = std::make_unique<TfCadBancoContaExtrato>(this);
+        TfCadBancoContaExtrato& d = *extrato;
+        d.bPagar_Baixar = false;
+        d.bInserir = true;
+        d.sSinal = QStringLiteral("+");
+        d.iID = 0;
+        d.setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
+        d.editValor->setText(FormatCurr(QStringLiteral("0.00"), p.valor));
+        d.sDescricao = QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO");
+        d.sNumDocumento = Documento(p);
+        d.sDataPagamento = p.data;
+        d.iID_Plano_Conta = DMClient->RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
+        d.iNum_Cheque_Emitido = 0;
+        d.MostraContas(true);
+        d.bAdiarGravacao = true;
+        Dialogs().ShowModal(&d);
+        if (!d.bConfirmar) extrato.reset();  // the payment is recorded all the same
+    }
+    try {
+        iID_Pagamento = Grava(p, destino, extrato.get());
+    } catch (const EAbort&) {
+        return;  // the cash-day rule refused (its message was shown): nothing written
+    } catch (const EKorva& e) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return;
+    }
+    iID = iID_Pagamento;
+    bConfirmar = true;
+    if (bFecharTelaAoGravar) accept();
+}

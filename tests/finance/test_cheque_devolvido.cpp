@@ -1,0 +1,270 @@
+// Returned cheques: recording and removing the return, the payment dialog's figures, payments
+// to the cash book or a bank account with the settled mark, and their reversal.
+#include "tests/finance/ChequesRecebidosFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "finance/uLancamentosChequeDevolvidoBaixa.h"
+#include "finance/uLancamentosChequeDevolvidoCad.h"
+#include "platform/Screenshot.h"
+
+using namespace cheques_recebidos_teste;
+
+namespace {
+
+class ChequeDevolvido : public ChequesRecebidosTest {
+protected:
+    void SetUp() override
+    {
+        ChequesRecebidosTest::SetUp();
+        outro = [this](QDialog* d) { return conduzCheque(d); };
+    }
+    // The return entry takes the date; the payment dialog the type and the amount.
+    QString valorPago = "100,00";
+    int conduzCheque(QDialog* d)
+    {
+        if (auto* c = qobject_cast<TfLancamentosChequeDevolvidoCad*>(d)) {
+            c->show();
+            c->edtDataDevolucao->setDate(QDate(2026, 5, 8));
+            c->bbGravar->click();
+            const int r = c->result();
+            c->hide();
+            return r;
+        }
+        if (auto* b = qobject_cast<TfLancamentosChequeDevolvidoBaixa*>(d)) {
+            b->show();
+            b->cboTipoPagamento->setCurrentIndex(b->cboTipoPagamento->findData(1));
+            b->edtValorPagar->setText(valorPago);
+            b->bbGravar->click();
+            const int r = b->result();
+            b->hide();
+            return r;
+        }
+        return int(QDialog::Accepted);
+    }
+    std::unique_ptr<TfCadCheque_Externo> abreDevolvido(int id)
+    {
+        auto f = abreNo(id);
+        f->PaginaExtra->setCurrentWidget(f->tsDevolvido);
+        return f;
+    }
+    int parcela(int idPagamento) { return value("select PARCELA_PG from CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {idPagamento}).toInt(); }
+};
+
+TEST_F(ChequeDevolvido, RecordingAndRemovingTheReturnMoveTheFlagWithTheRow)
+{
+    const int id = cheque(1, kCPF, 7001, "180.00");
+    auto f = abreDevolvido(id);
+    ASSERT_TRUE(f->btDevInserir->isEnabled());
+    EXPECT_FALSE(f->btDevAlterar->isEnabled());
+    dialogs->clear();
+    f->btDevInserir->click();
+    EXPECT_EQ(dialogs->lastText(), "Registro inserido com sucesso.");
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ? and VALOR = 180 and QUITADO = 'N' and TOTAL_PAGO = 0 "
+                    "and DATA_DEVOLUCAO = '2026-05-08'",
+                    {id}),
+              1);
+    EXPECT_EQ(flag(id, "CH_DEVOLVIDO"), "S");
+    EXPECT_FALSE(f->btDevInserir->isEnabled());
+    EXPECT_EQ(f->lblSaldoDevolvido->text(), "180,00");
+
+    // With a payment the return stays until the payment is reversed.
+    ASSERT_GT(ChequesRecebidos::Grava(pagamento(id, "30.00"), ChequesRecebidos::Destino::Caixa, nullptr), 0);
+    dialogs->clear();
+    f->btDevExcluir->click();
+    EXPECT_TRUE(dialogs->lastText().startsWith("Atenção...\nEste Cheque Devolvido possui pagamentos")) << dialogs->lastText().toStdString();
+    EXPECT_FALSE(ChequesRecebidos::ExcluiDevolucao(id));
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
+    exec("delete from CHEQUE_EXTERNO_DEV_PAGTO");
+
+    // Cancelling the password keeps it; the password removes it.
+    dialogs->clear();
+    f->btDevExcluir->click();
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), 1);
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->btDevExcluir->click();
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), 0);
+    EXPECT_EQ(flag(id, "CH_DEVOLVIDO"), "N");
+    dialogs->clear();
+    f->btDevExcluir->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNenhum Registro para ser Excluido.");
+}
+
+TEST_F(ChequeDevolvido, ABalanceBelowHalfACentCountsAsSettled)
+{
+    const struct { const char* saldo; bool saldado; } casos[] = {
+        {"0.004", true}, {"0.005", false}, {"0", true}, {"-0.01", true}, {"12.30", false}};
+    for (const auto& c : casos) EXPECT_EQ(ChequesRecebidos::Saldado(Money::parse(c.saldo)), c.saldado) << c.saldo;
+
+    const int semRetorno = cheque(1, kCPF, 7101);
+    const int pago = cheque(1, kCPF, 7102);
+    devolvido(pago, "100.00", "100.00");
+    const struct { int id; const char* mensagem; } botao[] = {
+        {semRetorno, "Atenção...\nNenhum Registro para ser Pago / Baixado."},
+        {pago, "Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."},
+    };
+    for (const auto& b : botao) {
+        auto f = abreDevolvido(b.id);
+        dialogs->clear();
+        f->btDevPagar->click();
+        EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(b.mensagem));
+    }
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
+}
+
+TEST_F(ChequeDevolvido, TheDialogTurnsRatesIntoAmountsAndRefusesMoreThanIsOwed)
+{
+    const int id = cheque(1, kCPF, 7201);
+    devolvido(id);
+    TfLancamentosChequeDevolvidoBaixa d;
+    d.bInserir = true;
+    d.bPagar_Baixar = true;
+    d.iID_Lancamentos = id;
+    d.iID_Cliente = 300;
+    d.edtSaldo->setText("100,00");
+    d.show();
+    EXPECT_EQ(d.edtValorPagar->text(), "100,00");
+    EXPECT_EQ(d.edtDataPagamento->date(), kHoje);
+    d.edtTxJuros->setText("2");
+    d.CalcularValorSobTaxa();
+    EXPECT_EQ(d.edtJuros->text(), "2,00");
+    EXPECT_EQ(d.edtValorPagar->text(), "102,00");
+    d.cboTipoPagamento->setCurrentIndex(d.cboTipoPagamento->findData(1));
+    d.edtValorPagar->setText("102,01");
+    dialogs->clear();
+    d.bbGravar->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa.");
+    d.edtValorPagar->setText("0,00");
+    d.bbGravar->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNão é permitido pagamento menor ou igual a zero (0).");
+    d.edtValorPagar->setText("50,00");
+    d.CalcularSaldoARestar();
+    EXPECT_EQ(d.edtSaldoRestar->text(), "52,00");
+    // A multa typed as an amount gets its rate; with no balance every rate is 0.
+    d.edtMulta->setText("5,00");
+    d.CalcularTaxaSobValor();
+    EXPECT_EQ(d.edtTxMulta->text(), "5,0000");
+    d.edtSaldo->setText("0,00");
+    d.CalcularTaxaSobValor();
+    EXPECT_EQ(d.edtTxMulta->text(), "0,0000");
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
+    // A cancelled destination writes nothing and leaves the dialog open.
+    d.edtSaldo->setText("100,00");
+    d.edtValorPagar->setText("50,00");
+    destinos = {-1};
+    d.bbGravar->click();
+    EXPECT_FALSE(d.bConfirmar);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+}
+
+TEST_F(ChequeDevolvido, APaymentToZeroSettlesTheChequeAndItsReversalReopensIt)
+{
+    const int id = cheque(1, kCPF, 7301);
+    devolvido(id);
+    auto f = abreDevolvido(id);
+    valorPago = "40,00";
+    dialogs->clear();
+    f->btDevPagar->click();
+    EXPECT_EQ(dialogs->lastText(), "Registro Pago / Baixado com sucesso.");
+    EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "N");
+    valorPago = "60,00";
+    f->btDevPagar->click();
+    EXPECT_EQ(dialogs->lastText(), "Registro Pago/Baixado e \" Quitado \" com sucesso.");
+    EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "S");
+    EXPECT_EQ(value("select DATA_QUITACAO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toDate(), kHoje);
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money(100));
+    EXPECT_EQ(value("select QTD_PAGTOS from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toInt(), 2);
+    const QString doc = "CH.ID. Nº " + QString::number(id) + " Cód.Cli.Nº 300";
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where NUM_DOCUMENTO = ? and DESCRICAO = "
+                    "'PAGAMENTO DE CHEQUE DEVOLVIDO' and ID_PLANO_CONTA = 5",
+                    {doc}),
+              Money(100));
+    EXPECT_TRUE(f->chkQuitado->isChecked());
+    SaveScreenshot(f.get(), QStringLiteral("cheque_devolvido_quitado"));
+
+    // The grid's current payment is the last one; reversing it reopens the cheque.
+    TClientDataSet* pg = DMClient->cdsCheque_Externo_Dev_Pagto;
+    ASSERT_TRUE(pg->Locate("PARCELA_PG", 2));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    dialogs->clear();
+    f->btDevEstornar->click();
+    EXPECT_EQ(dialogs->lastText(), "Registro estornado com sucesso.");
+    EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "N");
+    EXPECT_TRUE(value("select DATA_QUITACAO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).isNull());
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money(40));
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where NUM_DOCUMENTO = ?", {doc}), Money(40));
+    EXPECT_EQ(f->lblSaldoDevolvido->text(), "60,00");
+    EXPECT_FALSE(f->chkQuitado->isChecked());
+}
+
+TEST_F(ChequeDevolvido, ABankPaymentLeavesAZeroCashTraceAndTheStatementCredit)
+{
+    const int id = cheque(1, kCPF, 7401);
+    devolvido(id);
+    auto p = pagamento(id, "100.00");
+    TfLancamentosChequeDevolvidoBaixa d;
+    d.bInserir = true;
+    d.iID_Lancamentos = id;
+    d.iID_Cliente = 300;
+    d.edtSaldo->setText("100,00");
+    d.show();
+    d.cboTipoPagamento->setCurrentIndex(d.cboTipoPagamento->findData(1));
+    destinos = {1};
+    d.bbGravar->click();
+    ASSERT_TRUE(d.bConfirmar);
+    EXPECT_EQ(money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ? and DESCRICAO = "
+                    "'PAGAMENTO DE CHEQUE DEVOLVIDO' and DOCUMENTO = ?",
+                    {kConta, ChequesRecebidos::Documento(p).toUpper().left(30)}),
+              Money(100));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where DESCRICAO = 'PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO' and VALOR_CREDITO = 0"), 1);
+    EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "S");
+}
+
+TEST_F(ChequeDevolvido, NumbersFollowTheHighestAndOnlyThePayersReversalIsTaken)
+{
+    const int id = cheque(1, kCPF, 7501, "300.00");
+    devolvido(id, "300.00");
+    int pg[3];
+    for (int i = 0; i < 3; ++i) pg[i] = ChequesRecebidos::Grava(pagamento(id, "50.00"), ChequesRecebidos::Destino::Caixa, nullptr);
+    EXPECT_EQ(parcela(pg[0]), 1);
+    EXPECT_EQ(parcela(pg[2]), 3);
+    dialogs->supervisorPasswords.push_back(kSenha);
+    ASSERT_TRUE(ChequesRecebidos::Estorna(nullptr, pg[1]));
+    const int quarto = ChequesRecebidos::Grava(pagamento(id, "50.00"), ChequesRecebidos::Destino::Caixa, nullptr);
+    EXPECT_EQ(parcela(quarto), 4);
+    EXPECT_EQ(money("select TOTAL_PAGO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}), Money(150));
+    const QStringList d = logs("D").filter(QRegularExpression("^Cheque_Externo_Dev_Pagto:"));
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_TRUE(d[0].startsWith("Cheque_Externo_Dev_Pagto:ID:" + QString::number(pg[1]) + " | ID_CHEQUE_EXTERNO:"
+                                + QString::number(id) + " | ID_EMPRESA:1 | "))
+        << d[0].toStdString();
+    EXPECT_TRUE(d[0].contains("PARCELA_PG:2 | DT_PAGAMENTO:12/05/2026 | ")) << d[0].toStdString();
+
+    // Another user's payment: both messages naming the user, before any password.
+    exec("update CHEQUE_EXTERNO_DEV_PAGTO set ID_USUARIO = 2 where ID = ?", {quarto});
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    EXPECT_FALSE(ChequesRecebidos::Estorna(nullptr, quarto));
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[0].text, "Atenção...\nO USUÁRIO que baixou (Usuário Id:2) não é o mesmo que esta tentando Estornar.");
+    EXPECT_EQ(dialogs->shown[1].text, ">>> Observação...\nAbra o Caixo do Usuário Id:2para efetuar o procedimento de Estorno.");
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO where ID = ?", {quarto}), 1);
+}
+
+TEST_F(ChequeDevolvido, AFailureAfterTheCashMovementLeavesNothing)
+{
+    const int id = cheque(1, kCPF, 7601);
+    devolvido(id);
+    falhaAoAtualizar("CHEQUE_EXTERNO_DEVOLVIDO");
+    EXPECT_THROW(ChequesRecebidos::Grava(pagamento(id, "100.00"), ChequesRecebidos::Destino::Caixa, nullptr), EKorva);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+}
+
+}  // namespace
