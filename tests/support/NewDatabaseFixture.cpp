@@ -45,7 +45,7 @@ QString layoutKey()
     }
     h.addData(kTemplateAdminPassword);
     // Changes of the new-database routine itself (seed rows, generators) make a new template too.
-    h.addData("seed-3");
+    h.addData("seed-4");
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 

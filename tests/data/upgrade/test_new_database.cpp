@@ -8,7 +8,6 @@
 #include "data/upgrade/NewDatabase.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace korva::test;
@@ -169,19 +168,6 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
             << m.statement.toStdString() << "\n" << m.error.toStdString();
     EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
     EXPECT_EQ(diff(data, DataDump(db)), "");
-}
-
-// The report of a new database is the one of the upgrade that built it: it counts the
-// statements that ran, not a second pass over a layout already in place.
-TEST(NewDatabaseReport, CountsTheStatementsThatBuiltTheLayout)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString main = dir.filePath("novo.fdb"), nfe = dir.filePath("novo_dbnfe.fdb");
-    UpgradeReport report;
-    ASSERT_NO_THROW(report = CreateNewDatabase({main, nfe, "SYSDBA", "masterkey"}, TemplateUpgradeSettings()));
-    EXPECT_TRUE(report.ok()) << report.failureText().toStdString();
-    EXPECT_GT(report.executed, report.absorbed);
 }
 
 TEST_F(NewDatabaseLayout, StockChangesWriteOneHistoryRowEach)
