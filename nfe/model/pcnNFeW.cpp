@@ -180,22 +180,6 @@ void TNFeW::GerarGrupoProtNFe()
                    + pcnNFeW_cpp::elemento("xMotivo", p.xMotivo) + QStringLiteral("</infProt></protNFe>"));
 }
 
-// Filled by the total, transport, billing and payment writers.
-void TNFeW::GerarGrupoTotal() {}
-void TNFeW::GerarGrupoTransp() {}
-void TNFeW::GerarGrupoCobr() {}
-void TNFeW::GerarGrupoPag() {}
-// Filled by the writer of the item taxes other than ICMS.
-void TNFeW::GerarGrupoIPI(int) {}
-void TNFeW::GerarGrupoII(int) {}
-void TNFeW::GerarGrupoISSQN(int) {}
-void TNFeW::GerarGrupoPIS(int) {}
-void TNFeW::GerarGrupoPISST(int) {}
-void TNFeW::GerarGrupoCOFINS(int) {}
-void TNFeW::GerarGrupoCOFINSST(int) {}
-void TNFeW::GerarGrupoICMSUFDest(int) {}
-void TNFeW::GerarGrupoImpostoDevol(int) {}
-
 // ==== Identification
 
 void TNFeW::GerarGrupoIde()
