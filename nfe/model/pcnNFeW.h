@@ -23,6 +23,9 @@
 
 namespace pcnNFeW {
 
+// Defined by the writer's tests alone.
+struct TGeradorOpcoesFixas;
+
 // The writer's options (not the builder's options of the same name in pcnGerador.h). The
 // read-only ones have fixed values.
 class TGeradorOpcoes : public TPersistent {
