@@ -5,6 +5,7 @@
 // tests' one routine.
 #include <gtest/gtest.h>
 
+#include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnNFeW.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "tests/nfe/model/DocumentoBase.h"
