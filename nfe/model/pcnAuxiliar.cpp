@@ -480,6 +480,21 @@ bool ContemSoDigitos(const QString& texto)
 QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarAcentos, bool QuebraLinha,
                         const QString& separador, QList<char32_t>* naoPermitidos)
 {
+    // Most values (codes, numbers, names) are plain ASCII with single inner blanks: nothing
+    // to escape, fold, collapse, break or trim, so the text comes back as it is.
+    {
+        const qsizetype n = texto.size();
+        bool simples = n > 0;
+        for (qsizetype i = 0; simples && i < n; ++i) {
+            const char16_t c = texto.at(i).unicode();
+            if (c == u' ')
+                simples = i > 0 && i + 1 < n && texto.at(i - 1).unicode() != u' ';
+            else
+                simples = c > 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+        }
+        if (simples)
+            return texto;
+    }
     QString r;
     r.reserve(texto.size() + 16);
     const qsizetype n = texto.size();

@@ -388,6 +388,19 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
         elemento = Opcoes.TagVaziaNoFormatoResumido ? u'<' + TAG + a + QStringLiteral("/>")
                                                     : u'<' + TAG + a + QStringLiteral("></") + TAG + u'>';
     } else if (ocorrencias == 1 || !vazio) {
+        if (!Opcoes.IdentarXML) {
+            // Straight into the text: no element built apart.
+            QString& x = ArquivoFormatoXML;
+            x += u'<';
+            x += TAG;
+            x += atributo;
+            x += u'>';
+            x += filtrado;
+            x += QLatin1String("</");
+            x += TAG;
+            x += u'>';
+            return;
+        }
         elemento = u'<' + TAG + atributo + u'>' + filtrado + QStringLiteral("</") + TAG + u'>';
     } else {
         return;
@@ -401,8 +414,14 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 {
     // 1. The TXT record, and the group's attribute as a TXT field.
     gtNivel(ID);
-    static const QRegularExpression temAtributo(QStringLiteral("= ?\""));
-    if (temAtributo.match(TAG).hasMatch()) {
+    // An attribute: "=" with a double quote right after it or after one blank.
+    const qsizetype sinal = TAG.indexOf(u'=');
+    bool temAtributo = false;
+    for (qsizetype p = sinal; p >= 0 && !temAtributo; p = TAG.indexOf(u'=', p + 1)) {
+        const qsizetype q = p + 1 < TAG.size() && TAG.at(p + 1) == u' ' ? p + 2 : p + 1;
+        temAtributo = q < TAG.size() && TAG.at(q) == u'"';
+    }
+    if (temAtributo) {
         const qsizetype branco = TAG.indexOf(u' ');
         const qsizetype igual = TAG.indexOf(u'=');
         const qsizetype aspas1 = TAG.indexOf(u'"');
@@ -434,10 +453,13 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     if (Identar && IniciaComItemLista(TAG, IgnorarTagIdentacao))
         --Opcoes.NivelIdentacao;
     if (!Opcoes.SomenteValidar) {
-        if (Opcoes.IdentarXML)
+        if (Opcoes.IdentarXML) {
             ArquivoFormatoXML += indentacao() + u'<' + TAG + QStringLiteral(">\r\n");
-        else
-            ArquivoFormatoXML += u'<' + TAG + u'>';
+        } else {
+            ArquivoFormatoXML += u'<';
+            ArquivoFormatoXML += TAG;
+            ArquivoFormatoXML += u'>';
+        }
     }
     if (Identar && !fecha)
         ++Opcoes.NivelIdentacao;

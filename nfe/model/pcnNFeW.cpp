@@ -2,6 +2,8 @@
 // additional information, export, purchase and sugar-cane groups.
 #include "nfe/model/pcnNFeW.h"
 
+#include <unordered_map>
+
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "nfe/model/pcnProcNFe.h"
@@ -46,6 +48,16 @@ void escreveMunicipioUF(TGerador& g, const QString& idMun, const QString& idNome
 }
 
 }  // namespace pcnNFeW_cpp
+
+const QString& pcnNFeW::Texto(const char* literal)
+{
+    // A node-based map: the references handed out stay valid while more texts are added.
+    thread_local std::unordered_map<const char*, QString> convertidos;
+    auto it = convertidos.find(literal);
+    if (it == convertidos.end())
+        it = convertidos.emplace(literal, QString::fromUtf8(literal)).first;
+    return it->second;
+}
 
 TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner)
 {
@@ -99,6 +111,8 @@ bool TNFeW::GerarXml()
     Gerador.LayoutArquivoTXT.clear();
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
+    // Room for the whole text at once (about 1.5 kB an item), so it is not copied as it grows.
+    Gerador.ArquivoFormatoXML.reserve(8192 + 2048 * NFe.Det.Count());
 
     const QString xmlns = QStringLiteral("xmlns=\"") + pcnProcNFe::NameSpaceNFe + u'"';
     const bool autorizada = !NFe.procNFe.nProt.isEmpty();

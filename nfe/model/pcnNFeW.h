@@ -26,6 +26,11 @@ namespace pcnNFeW {
 // Defined by the writer's tests alone.
 struct TGeradorOpcoesFixas;
 
+// A UTF-8 string literal of the writer (an ID, tag or description) as a QString, converted
+// once per thread and kept: the groups pass hundreds of them per item. Only for literals,
+// whose address names one text for the whole run.
+const QString& Texto(const char* literal);
+
 // The writer's options (not the builder's options of the same name in pcnGerador.h). The
 // read-only ones have fixed values.
 class TGeradorOpcoes : public TPersistent {

@@ -23,31 +23,32 @@ public:
 
     void dinheiro(const char* id, const char* tag, const Money& valor, const char* descricao, int occ = 1)
     {
-        g.wCampo(tcDe2, QLatin1String(id), QLatin1String(tag), 1, 15, occ, valor, QString::fromUtf8(descricao));
+        g.wCampo(tcDe2, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), 1, 15, occ, valor, pcnNFeW::Texto(descricao));
     }
     void taxa(const char* id, const char* tag, const Money& valor, const char* descricao)
     {
-        g.wCampo(de4 ? tcDe4 : tcDe2, QLatin1String(id), QLatin1String(tag), 1, de4 ? 7 : 5, 1, valor,
-                 QString::fromUtf8(descricao));
+        g.wCampo(de4 ? tcDe4 : tcDe2, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), 1, de4 ? 7 : 5, 1, valor,
+                 pcnNFeW::Texto(descricao));
     }
     void quatro(const char* id, const char* tag, int max, const Money& valor, const char* descricao)
     {
-        g.wCampo(tcDe4, QLatin1String(id), QLatin1String(tag), 1, max, 1, valor, QString::fromUtf8(descricao));
+        g.wCampo(tcDe4, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), 1, max, 1, valor, pcnNFeW::Texto(descricao));
     }
     void texto(const char* id, const char* tag, int min, int max, int occ, const QString& valor, const char* descricao)
     {
-        g.wCampo(tcStr, QLatin1String(id), QLatin1String(tag), min, max, occ, valor, QString::fromUtf8(descricao));
+        g.wCampo(tcStr, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), min, max, occ, valor, pcnNFeW::Texto(descricao));
     }
     void inteiro(const char* id, const char* tag, int min, int max, int occ, int valor, const char* descricao)
     {
-        g.wCampo(tcInt, QLatin1String(id), QLatin1String(tag), min, max, occ, valor, QString::fromUtf8(descricao));
+        g.wCampo(tcInt, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), min, max, occ, valor, pcnNFeW::Texto(descricao));
     }
     void alerta(const char* id, const char* tag, const char* descricao, const QString& mensagem)
     {
-        g.wAlerta(QLatin1String(id), QLatin1String(tag), QString::fromUtf8(descricao), mensagem);
+        g.wAlerta(pcnNFeW::Texto(id), pcnNFeW::Texto(tag), pcnNFeW::Texto(descricao), mensagem);
     }
-    void abre(const char* tag, const char* id) { g.wGrupo(QLatin1String(tag), QLatin1String(id)); }
-    void fecha(const char* tag) { g.wGrupo(u'/' + QLatin1String(tag)); }
+    void abre(const char* tag, const char* id) { g.wGrupo(pcnNFeW::Texto(tag), pcnNFeW::Texto(id)); }
+    // `fechamento`: the closing tag's literal, "/" and the name.
+    void fecha(const char* fechamento) { g.wGrupo(pcnNFeW::Texto(fechamento)); }
 
 private:
     TGerador& g;
@@ -86,6 +87,9 @@ struct Contribuicao {
     const char* grupo;       // "PIS" / "COFINS"
     const char* id;          // "Q01" / "S01"
     const char* idGrupos[4]; // Aliq, Qtde, NT, Outr
+    const char* subGrupos[4];
+    const char* fechaSubGrupos[4];
+    const char* fechaGrupo;
     const char* idCST;
     const char* idBC;
     const char* tagP;
@@ -100,11 +104,14 @@ struct Contribuicao {
     const char* mensagem;
 };
 
-const Contribuicao PIS{"PIS",  "Q01", {"Q02", "Q03", "Q04", "Q05"}, "Q06", "Q07", "pPIS", "Q08",
+const Contribuicao PIS{"PIS",  "Q01", {"Q02", "Q03", "Q04", "Q05"}, {"PISAliq", "PISQtde", "PISNT", "PISOutr"},
+                       {"/PISAliq", "/PISQtde", "/PISNT", "/PISOutr"}, "/PIS", "Q06", "Q07", "pPIS", "Q08",
                        "Alíquota do PIS (em percentual)", "Q10", "Q11", "vPIS", "Q09", "Valor do PIS",
                        "Grupo PIS outras operações",
                        "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
-const Contribuicao COFINS{"COFINS", "S01", {"S02", "S03", "S04", "S05"}, "S06", "S07", "pCOFINS", "S08",
+const Contribuicao COFINS{"COFINS", "S01", {"S02", "S03", "S04", "S05"},
+                          {"COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr"},
+                          {"/COFINSAliq", "/COFINSQtde", "/COFINSNT", "/COFINSOutr"}, "/COFINS", "S06", "S07", "pCOFINS", "S08",
                           "Alíquota da COFINS (em percentual)", "S09", "S10", "vCOFINS", "S11", "Valor do COFINS",
                           "Grupo PIS outras operações",
                           "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
@@ -113,14 +120,13 @@ void escreveContribuicao(EscritorImposto& e, const Contribuicao& c, int posicao,
                          const Money& p, const Money& v, const Money& qBCProd, const Money& vAliqProd)
 {
     const SubGrupo s = subGrupo(posicao);
-    static const char* const sufixos[] = {"Aliq", "Qtde", "NT", "Outr"};
-    const QByteArray nome = QByteArray(c.grupo) + sufixos[int(s)];
+    const char* const nome = c.subGrupos[int(s)];
     const bool porRate = positivo(vBC + p);
     const bool porQuantidade = positivo(qBCProd + vAliqProd);
     e.abre(c.grupo, c.id);
     if (s == SubGrupo::Outras && porRate && porQuantidade)
-        e.alerta(c.idGrupos[3], nome.constData(), c.descOutr, QString::fromUtf8(c.mensagem));
-    e.abre(nome.constData(), c.idGrupos[int(s)]);
+        e.alerta(c.idGrupos[3], nome, c.descOutr, pcnNFeW::Texto(c.mensagem));
+    e.abre(nome, c.idGrupos[int(s)]);
     e.texto(c.idCST, "CST", 2, 2, 1, cst, "Código da situação tributária");
     const auto porAliquota = [&] {
         e.dinheiro(c.idBC, "vBC", vBC, "Valor da BC do ICMS");
@@ -149,13 +155,14 @@ void escreveContribuicao(EscritorImposto& e, const Contribuicao& c, int posicao,
         e.dinheiro(c.idV, c.tagV, v, c.descV);
         break;
     }
-    e.fecha(nome.constData());
-    e.fecha(c.grupo);
+    e.fecha(c.fechaSubGrupos[int(s)]);
+    e.fecha(c.fechaGrupo);
 }
 
 // PIS-ST and COFINS-ST: one group per filled pair, both after the alert when both are.
 struct Substituicao {
     const char* grupo;
+    const char* fechaGrupo;
     const char* id;
     const char* idBC;
     const char* tagP;
@@ -170,10 +177,10 @@ struct Substituicao {
     const char* mensagem;
 };
 
-const Substituicao PISST{"PISST", "R01", "R02", "pPIS", "R03", "Alíquota do PIS (em percentual)", "R04", "R05", "vPIS",
+const Substituicao PISST{"PISST", "/PISST", "R01", "R02", "pPIS", "R03", "Alíquota do PIS (em percentual)", "R04", "R05", "vPIS",
                          "R06", "Valor do PIS", "Grupo PIS outras operações",
                          "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
-const Substituicao COFINSST{"COFINSST", "T01", "T02", "pCOFINS", "T03", "Alíquota da COFINS (em percentual)", "T04",
+const Substituicao COFINSST{"COFINSST", "/COFINSST", "T01", "T02", "pCOFINS", "T03", "Alíquota da COFINS (em percentual)", "T04",
                             "T05", "vCOFINS", "T06", "Valor do COFINS", "Grupo de COFINS Substituição Tributária",
                             "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
                             "<vAliqProd>"};
@@ -186,20 +193,20 @@ void escreveSubstituicao(EscritorImposto& e, const Substituicao& s, const Money&
     const bool porAliquota = positivo(vBC + p);
     const bool porQuantidade = positivo(qBCProd + vAliqProd);
     if (porAliquota && porQuantidade)
-        e.alerta(s.id, s.grupo, s.descAlerta, QString::fromUtf8(s.mensagem));
+        e.alerta(s.id, s.grupo, s.descAlerta, pcnNFeW::Texto(s.mensagem));
     if (porAliquota) {
         e.abre(s.grupo, s.id);
         e.dinheiro(s.idBC, "vBC", vBC, "Valor da BC do ICMS");
         e.taxa(s.idP, s.tagP, p, s.descP);
         e.dinheiro(s.idV, s.tagV, v, s.descV);
-        e.fecha(s.grupo);
+        e.fecha(s.fechaGrupo);
     }
     if (porQuantidade) {
         e.abre(s.grupo, s.id);
         e.quatro(s.idQBC, "qBCProd", 16, qBCProd, "BC da CIDE");
         e.quatro(s.idAliq, "vAliqProd", 15, vAliqProd, "Valor da alíquota (em reais)");
         e.dinheiro(s.idV, s.tagV, v, s.descV);
-        e.fecha(s.grupo);
+        e.fecha(s.fechaGrupo);
     }
 }
 
@@ -245,13 +252,13 @@ void TNFeW::GerarGrupoIPI(int i)
             e.taxa("O13", "pIPI", ipi.pIPI, "Alíquota do IPI");
         }
         e.dinheiro("O14", "vIPI", ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
-        e.fecha("IPITrib");
+        e.fecha("/IPITrib");
     } else {
         e.abre("IPINT", "O08");
         e.texto("O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária");
-        e.fecha("IPINT");
+        e.fecha("/IPINT");
     }
-    e.fecha("IPI");
+    e.fecha("/IPI");
 }
 
 void TNFeW::GerarGrupoII(int i)
@@ -268,7 +275,7 @@ void TNFeW::GerarGrupoII(int i)
     e.dinheiro("P03", "vDespAdu", ii.vDespAdu, "Valor das despesas aduaneiras");
     e.dinheiro("P04", "vII", ii.vII, "Valor do Imposto de Importação");
     e.dinheiro("P05", "vIOF", ii.vIOF, "Valor do Imposto sobre operações Financeiras");
-    e.fecha("II");
+    e.fecha("/II");
 }
 
 void TNFeW::GerarGrupoPIS(int i)
@@ -349,7 +356,7 @@ void TNFeW::GerarGrupoISSQN(int i)
         e.texto("U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo");
         e.texto("U18", "indIncentivo", 1, 1, 1, indIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
     }
-    e.fecha("ISSQN");
+    e.fecha("/ISSQN");
 }
 
 void TNFeW::GerarGrupoImpostoDevol(int i)
@@ -362,8 +369,8 @@ void TNFeW::GerarGrupoImpostoDevol(int i)
                    QStringLiteral("Percentual da Mercadoria Devolvida"));
     e.abre("IPI", "U60");
     e.dinheiro("U61", "vIPIDevol", det.vIPIDevol, "Valor do IPI Devolvido");
-    e.fecha("IPI");
-    e.fecha("impostoDevol");
+    e.fecha("/IPI");
+    e.fecha("/impostoDevol");
 }
 
 void TNFeW::GerarGrupoICMSUFDest(int i)
@@ -383,5 +390,5 @@ void TNFeW::GerarGrupoICMSUFDest(int i)
     e.dinheiro("NA13", "vFCPUFDest", u.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
     e.dinheiro("NA15", "vICMSUFDest", u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
     e.dinheiro("NA17", "vICMSUFRemet", u.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
-    e.fecha("ICMSUFDest");
+    e.fecha("/ICMSUFDest");
 }

@@ -26,13 +26,13 @@ bool preenchido(const QString& s)
 
 void dinheiro(TGerador& g, const char* id, const char* tag, const Money& valor, const char* descricao, int occ = 1)
 {
-    g.wCampo(tcDe2, QLatin1String(id), QLatin1String(tag), 1, 15, occ, valor, QString::fromUtf8(descricao));
+    g.wCampo(tcDe2, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), 1, 15, occ, valor, pcnNFeW::Texto(descricao));
 }
 
 void texto(TGerador& g, const char* id, const char* tag, int min, int max, int occ, const QString& valor,
            const char* descricao)
 {
-    g.wCampo(tcStr, QLatin1String(id), QLatin1String(tag), min, max, occ, valor, QString::fromUtf8(descricao));
+    g.wCampo(tcStr, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), min, max, occ, valor, pcnNFeW::Texto(descricao));
 }
 
 // Plate, UF and RNTC of the vehicle and of each trailer, under the IDs of its group.
@@ -42,7 +42,7 @@ void escreveVeiculo(TGerador& g, const char* idPlaca, const char* idUF, const ch
     texto(g, idPlaca, "placa", 6, 7, 1, v.placa, "Placa do Veículo");
     texto(g, idUF, "UF", 2, 2, 1, v.UF, "Sigla da UF");
     if (!ValidarUFDFe(v.UF))
-        g.wAlerta(QLatin1String(idUF), QStringLiteral("UF"), DescUF, ConteudoInvalido);
+        g.wAlerta(pcnNFeW::Texto(idUF), QStringLiteral("UF"), DescUF, ConteudoInvalido);
     texto(g, idRNTC, "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
 }
 
