@@ -68,6 +68,36 @@ QString arredondaTextoDecimal(const QString& texto, int casas)
     return (negativo && !zero) ? u'-' + r : r;
 }
 
+// An exact decimal (four places) rounded to `casas` places (at most four), halves away from
+// zero, written with exactly `casas` places: what arredondaTextoDecimal gives for its text,
+// without the text.
+QString arredondaDecimal(const Money& valor, int casas)
+{
+    static const qint64 potencias[] = {1, 10, 100, 1000, 10000};
+    const qint64 raw = valor.raw();
+    const qint64 divisor = potencias[4 - casas];
+    const quint64 absoluto = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    const quint64 q = (absoluto + quint64(divisor / 2)) / quint64(divisor);
+    const quint64 escala = quint64(potencias[casas]);
+    char buf[32];
+    char* p = buf + sizeof buf;
+    quint64 fracao = q % escala;
+    for (int i = 0; i < casas; ++i) {
+        *--p = char('0' + fracao % 10);
+        fracao /= 10;
+    }
+    if (casas > 0)
+        *--p = '.';
+    quint64 inteiro = q / escala;
+    do {
+        *--p = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro > 0);
+    if (raw < 0 && q != 0)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
+}
+
 // Left-padded with "0" up to `min` characters, after the sign.
 QString preencheZeros(const QString& texto, int min)
 {
@@ -301,13 +331,21 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
     case tcDe10: {
         const int casas = pcnGerador_cpp::casasDoTipo(Tipo);
         QString decimal;
-        if (!valor.ComoTextoDecimal(decimal))
-            decimal = QStringLiteral("0");
-        QString arredondado = pcnGerador_cpp::arredondaTextoDecimal(decimal, casas);
+        QString arredondado;
         bool eZero = true;
-        for (QChar c : decimal)
-            if (c.isDigit() && c != u'0')
-                eZero = false;
+        const Money* exato = valor.ComoDecimal();
+        if (exato && casas <= 4 && !Opcoes.SuprimirDecimais) {
+            // The common case, straight from the exact decimal.
+            arredondado = pcnGerador_cpp::arredondaDecimal(*exato, casas);
+            eZero = exato->isZero();
+        } else {
+            if (!valor.ComoTextoDecimal(decimal))
+                decimal = QStringLiteral("0");
+            arredondado = pcnGerador_cpp::arredondaTextoDecimal(decimal, casas);
+            for (QChar c : decimal)
+                if (c.isDigit() && c != u'0')
+                    eZero = false;
+        }
         vazio = eZero && ocorrencias == 0;
         if (Opcoes.SuprimirDecimais) {
             const QString semFracao = pcnGerador_cpp::arredondaTextoDecimal(decimal, 0);

@@ -109,10 +109,11 @@ bool TNFeW::GerarXml()
 
     // The TXT layout is loaded here once it exists; until then the option changes nothing.
     Gerador.LayoutArquivoTXT.clear();
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ArquivoFormatoTXT.clear();
-    // Room for the whole text at once (about 1.5 kB an item), so it is not copied as it grows.
+    // Emptied keeping its room, and room for the whole text at once (about 1.5 kB an item),
+    // so that it is neither copied as it grows nor given back between calls.
+    Gerador.ArquivoFormatoXML.truncate(0);
     Gerador.ArquivoFormatoXML.reserve(8192 + 2048 * NFe.Det.Count());
+    Gerador.ArquivoFormatoTXT.clear();
 
     const QString xmlns = QStringLiteral("xmlns=\"") + pcnProcNFe::NameSpaceNFe + u'"';
     const bool autorizada = !NFe.procNFe.nProt.isEmpty();
