@@ -615,13 +615,19 @@ QString AjustarNumeroEndereco(bool ajustar, const QString& numero)
 
 bool IniciaComItemLista(const QString& texto, const QString& lista)
 {
-    if (!lista.contains(QLatin1Char('|')))
+    // The items stand between bars: the text before the first bar and after the last one is
+    // not an item. Read in place, since the builder asks this for every group.
+    const qsizetype primeiro = lista.indexOf(QLatin1Char('|'));
+    if (primeiro < 0)
         return false;
-    const QStringList itens = lista.split(QLatin1Char('|'));
-    // The text after the last bar is not an item: each item is followed by a bar.
-    for (qsizetype i = 1; i + 1 < itens.size(); ++i)
-        if (!itens.at(i).isEmpty() && texto.startsWith(itens.at(i)))
+    const QStringView t(texto);
+    qsizetype inicio = primeiro + 1;
+    for (qsizetype fim = lista.indexOf(QLatin1Char('|'), inicio); fim >= 0; fim = lista.indexOf(QLatin1Char('|'), inicio)) {
+        const QStringView item = QStringView(lista).mid(inicio, fim - inicio);
+        if (!item.isEmpty() && t.startsWith(item))
             return true;
+        inicio = fim + 1;
+    }
     return false;
 }
 

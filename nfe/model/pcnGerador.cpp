@@ -472,17 +472,25 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     // 2. The path of open groups.
     const bool fecha = TAG.startsWith(u'/');
     if (!IniciaComItemLista(TAG, IgnorarTagNivel)) {
-        if (!fecha)
-            TagNivel += u'<' + TAG + u'>';
-        if (fecha && TAG.mid(1).startsWith(QLatin1String("det"))) {
+        if (!fecha) {
+            TagNivel += u'<';
+            TagNivel += TAG;
+            TagNivel += u'>';
+        }
+        const QStringView nome = QStringView(TAG).mid(1);
+        if (fecha && nome.startsWith(QLatin1String("det"))) {
             const qsizetype p = TagNivel.indexOf(QLatin1String("<det"));
             if (p >= 0)
                 TagNivel.truncate(p);
         }
-        const QString grupo = u'<' + TAG.mid(1) + u'>';
-        const qsizetype p = TagNivel.indexOf(grupo);
-        if (p >= 0)
-            TagNivel.remove(p, grupo.size());
+        // The first "<" + the tag without its first character + ">" leaves the path.
+        for (qsizetype p = TagNivel.indexOf(nome); p >= 0; p = TagNivel.indexOf(nome, p + 1)) {
+            const qsizetype depois = p + nome.size();
+            if (p >= 1 && TagNivel.at(p - 1) == u'<' && depois < TagNivel.size() && TagNivel.at(depois) == u'>') {
+                TagNivel.remove(p - 1, nome.size() + 2);
+                break;
+            }
+        }
     }
 
     // 3-5. The indentation and the tag.
