@@ -403,18 +403,22 @@ int main(int argc, char** argv)
         }
     }
 
-    const int rodadas = 3;
-    const double tempoEscritor = MelhorTempoMs(rodadas, [&] {
-        for (TNFeW* w : escritores)
-            w->GerarXml();
-    });
+    // Rounds taken in turn, the best of each kept, so that a busy machine weighs on both alike.
+    const int rodadas = 7;
+    double tempoEscritor = 1e18, tempoPiso = 1e18;
     size_t bytes = 0;
-    const double tempoPiso = MelhorTempoMs(rodadas, [&] {
-        for (const NotaPlana& p : planas) {
-            escrevePiso(buffer, p);
-            bytes += size_t(xmlBufferLength(buffer));
-        }
-    });
+    for (int r = 0; r < rodadas; ++r) {
+        tempoEscritor = std::min(tempoEscritor, MelhorTempoMs(1, [&] {
+                                     for (TNFeW* w : escritores)
+                                         w->GerarXml();
+                                 }));
+        tempoPiso = std::min(tempoPiso, MelhorTempoMs(1, [&] {
+                                 for (const NotaPlana& p : planas) {
+                                     escrevePiso(buffer, p);
+                                     bytes += size_t(xmlBufferLength(buffer));
+                                 }
+                             }));
+    }
     xmlBufferFree(buffer);
 
     printf("notes: %d of %d items, %lld bytes each on average\n", NumNotas, NumItens,
