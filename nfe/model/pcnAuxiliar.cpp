@@ -480,6 +480,21 @@ bool ContemSoDigitos(const QString& texto)
 QString FiltrarTextoXML(bool RetirarEspacos, const QString& texto, bool RetirarAcentos, bool QuebraLinha,
                         const QString& separador, QList<char32_t>* naoPermitidos)
 {
+    // Most values (codes, numbers, names) are plain ASCII with single inner blanks: nothing
+    // to escape, fold, collapse, break or trim, so the text comes back as it is.
+    {
+        const qsizetype n = texto.size();
+        bool simples = n > 0;
+        for (qsizetype i = 0; simples && i < n; ++i) {
+            const char16_t c = texto.at(i).unicode();
+            if (c == u' ')
+                simples = i > 0 && i + 1 < n && texto.at(i - 1).unicode() != u' ';
+            else
+                simples = c > 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+        }
+        if (simples)
+            return texto;
+    }
     QString r;
     r.reserve(texto.size() + 16);
     const qsizetype n = texto.size();
@@ -600,13 +615,19 @@ QString AjustarNumeroEndereco(bool ajustar, const QString& numero)
 
 bool IniciaComItemLista(const QString& texto, const QString& lista)
 {
-    if (!lista.contains(QLatin1Char('|')))
+    // The items stand between bars: the text before the first bar and after the last one is
+    // not an item. Read in place, since the builder asks this for every group.
+    const qsizetype primeiro = lista.indexOf(QLatin1Char('|'));
+    if (primeiro < 0)
         return false;
-    const QStringList itens = lista.split(QLatin1Char('|'));
-    // The text after the last bar is not an item: each item is followed by a bar.
-    for (qsizetype i = 1; i + 1 < itens.size(); ++i)
-        if (!itens.at(i).isEmpty() && texto.startsWith(itens.at(i)))
+    const QStringView t(texto);
+    qsizetype inicio = primeiro + 1;
+    for (qsizetype fim = lista.indexOf(QLatin1Char('|'), inicio); fim >= 0; fim = lista.indexOf(QLatin1Char('|'), inicio)) {
+        const QStringView item = QStringView(lista).mid(inicio, fim - inicio);
+        if (!item.isEmpty() && t.startsWith(item))
             return true;
+        inicio = fim + 1;
+    }
     return false;
 }
 

@@ -68,6 +68,36 @@ QString arredondaTextoDecimal(const QString& texto, int casas)
     return (negativo && !zero) ? u'-' + r : r;
 }
 
+// An exact decimal (four places) rounded to `casas` places (at most four), halves away from
+// zero, written with exactly `casas` places: what arredondaTextoDecimal gives for its text,
+// without the text.
+QString arredondaDecimal(const Money& valor, int casas)
+{
+    static const qint64 potencias[] = {1, 10, 100, 1000, 10000};
+    const qint64 raw = valor.raw();
+    const qint64 divisor = potencias[4 - casas];
+    const quint64 absoluto = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    const quint64 q = (absoluto + quint64(divisor / 2)) / quint64(divisor);
+    const quint64 escala = quint64(potencias[casas]);
+    char buf[32];
+    char* p = buf + sizeof buf;
+    quint64 fracao = q % escala;
+    for (int i = 0; i < casas; ++i) {
+        *--p = char('0' + fracao % 10);
+        fracao /= 10;
+    }
+    if (casas > 0)
+        *--p = '.';
+    quint64 inteiro = q / escala;
+    do {
+        *--p = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro > 0);
+    if (raw < 0 && q != 0)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
+}
+
 // Left-padded with "0" up to `min` characters, after the sign.
 QString preencheZeros(const QString& texto, int min)
 {
@@ -301,13 +331,21 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
     case tcDe10: {
         const int casas = pcnGerador_cpp::casasDoTipo(Tipo);
         QString decimal;
-        if (!valor.ComoTextoDecimal(decimal))
-            decimal = QStringLiteral("0");
-        QString arredondado = pcnGerador_cpp::arredondaTextoDecimal(decimal, casas);
+        QString arredondado;
         bool eZero = true;
-        for (QChar c : decimal)
-            if (c.isDigit() && c != u'0')
-                eZero = false;
+        const Money* exato = valor.ComoDecimal();
+        if (exato && casas <= 4 && !Opcoes.SuprimirDecimais) {
+            // The common case, straight from the exact decimal.
+            arredondado = pcnGerador_cpp::arredondaDecimal(*exato, casas);
+            eZero = exato->isZero();
+        } else {
+            if (!valor.ComoTextoDecimal(decimal))
+                decimal = QStringLiteral("0");
+            arredondado = pcnGerador_cpp::arredondaTextoDecimal(decimal, casas);
+            for (QChar c : decimal)
+                if (c.isDigit() && c != u'0')
+                    eZero = false;
+        }
         vazio = eZero && ocorrencias == 0;
         if (Opcoes.SuprimirDecimais) {
             const QString semFracao = pcnGerador_cpp::arredondaTextoDecimal(decimal, 0);
@@ -388,6 +426,19 @@ void TGerador::wCampo(TfisTipoCampo Tipo, const QString& ID_, const QString& TAG
         elemento = Opcoes.TagVaziaNoFormatoResumido ? u'<' + TAG + a + QStringLiteral("/>")
                                                     : u'<' + TAG + a + QStringLiteral("></") + TAG + u'>';
     } else if (ocorrencias == 1 || !vazio) {
+        if (!Opcoes.IdentarXML) {
+            // Straight into the text: no element built apart.
+            QString& x = ArquivoFormatoXML;
+            x += u'<';
+            x += TAG;
+            x += atributo;
+            x += u'>';
+            x += filtrado;
+            x += QLatin1String("</");
+            x += TAG;
+            x += u'>';
+            return;
+        }
         elemento = u'<' + TAG + atributo + u'>' + filtrado + QStringLiteral("</") + TAG + u'>';
     } else {
         return;
@@ -401,8 +452,14 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 {
     // 1. The TXT record, and the group's attribute as a TXT field.
     gtNivel(ID);
-    static const QRegularExpression temAtributo(QStringLiteral("= ?\""));
-    if (temAtributo.match(TAG).hasMatch()) {
+    // An attribute: "=" with a double quote right after it or after one blank.
+    const qsizetype sinal = TAG.indexOf(u'=');
+    bool temAtributo = false;
+    for (qsizetype p = sinal; p >= 0 && !temAtributo; p = TAG.indexOf(u'=', p + 1)) {
+        const qsizetype q = p + 1 < TAG.size() && TAG.at(p + 1) == u' ' ? p + 2 : p + 1;
+        temAtributo = q < TAG.size() && TAG.at(q) == u'"';
+    }
+    if (temAtributo) {
         const qsizetype branco = TAG.indexOf(u' ');
         const qsizetype igual = TAG.indexOf(u'=');
         const qsizetype aspas1 = TAG.indexOf(u'"');
@@ -415,17 +472,25 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     // 2. The path of open groups.
     const bool fecha = TAG.startsWith(u'/');
     if (!IniciaComItemLista(TAG, IgnorarTagNivel)) {
-        if (!fecha)
-            TagNivel += u'<' + TAG + u'>';
-        if (fecha && TAG.mid(1).startsWith(QLatin1String("det"))) {
+        if (!fecha) {
+            TagNivel += u'<';
+            TagNivel += TAG;
+            TagNivel += u'>';
+        }
+        const QStringView nome = QStringView(TAG).mid(1);
+        if (fecha && nome.startsWith(QLatin1String("det"))) {
             const qsizetype p = TagNivel.indexOf(QLatin1String("<det"));
             if (p >= 0)
                 TagNivel.truncate(p);
         }
-        const QString grupo = u'<' + TAG.mid(1) + u'>';
-        const qsizetype p = TagNivel.indexOf(grupo);
-        if (p >= 0)
-            TagNivel.remove(p, grupo.size());
+        // The first "<" + the tag without its first character + ">" leaves the path.
+        for (qsizetype p = TagNivel.indexOf(nome); p >= 0; p = TagNivel.indexOf(nome, p + 1)) {
+            const qsizetype depois = p + nome.size();
+            if (p >= 1 && TagNivel.at(p - 1) == u'<' && depois < TagNivel.size() && TagNivel.at(depois) == u'>') {
+                TagNivel.remove(p - 1, nome.size() + 2);
+                break;
+            }
+        }
     }
 
     // 3-5. The indentation and the tag.
@@ -434,10 +499,13 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     if (Identar && IniciaComItemLista(TAG, IgnorarTagIdentacao))
         --Opcoes.NivelIdentacao;
     if (!Opcoes.SomenteValidar) {
-        if (Opcoes.IdentarXML)
+        if (Opcoes.IdentarXML) {
             ArquivoFormatoXML += indentacao() + u'<' + TAG + QStringLiteral(">\r\n");
-        else
-            ArquivoFormatoXML += u'<' + TAG + u'>';
+        } else {
+            ArquivoFormatoXML += u'<';
+            ArquivoFormatoXML += TAG;
+            ArquivoFormatoXML += u'>';
+        }
     }
     if (Identar && !fecha)
         ++Opcoes.NivelIdentacao;

@@ -51,6 +51,8 @@ public:
     bool ComoInteiro(qint64& v) const;
     // The value as a decimal text ("-12.5"); false when it is not a number.
     bool ComoTextoDecimal(QString& v) const;
+    // The exact decimal, when the value is one.
+    const Money* ComoDecimal() const { return FTipo == Tipo::Decimal ? &FDecimal : nullptr; }
     TDateTime ComoDataHora() const;
     bool ComoLogico() const;
 

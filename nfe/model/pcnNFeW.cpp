@@ -2,6 +2,8 @@
 // additional information, export, purchase and sugar-cane groups.
 #include "nfe/model/pcnNFeW.h"
 
+#include <unordered_map>
+
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "nfe/model/pcnProcNFe.h"
@@ -46,6 +48,16 @@ void escreveMunicipioUF(TGerador& g, const QString& idMun, const QString& idNome
 }
 
 }  // namespace pcnNFeW_cpp
+
+const QString& pcnNFeW::Texto(const char* literal)
+{
+    // A node-based map: the references handed out stay valid while more texts are added.
+    thread_local std::unordered_map<const char*, QString> convertidos;
+    auto it = convertidos.find(literal);
+    if (it == convertidos.end())
+        it = convertidos.emplace(literal, QString::fromUtf8(literal)).first;
+    return it->second;
+}
 
 TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner)
 {
@@ -97,7 +109,10 @@ bool TNFeW::GerarXml()
 
     // The TXT layout is loaded here once it exists; until then the option changes nothing.
     Gerador.LayoutArquivoTXT.clear();
-    Gerador.ArquivoFormatoXML.clear();
+    // Emptied keeping its room, and room for the whole text at once (about 1.5 kB an item),
+    // so that it is neither copied as it grows nor given back between calls.
+    Gerador.ArquivoFormatoXML.truncate(0);
+    Gerador.ArquivoFormatoXML.reserve(8192 + 2048 * NFe.Det.Count());
     Gerador.ArquivoFormatoTXT.clear();
 
     const QString xmlns = QStringLiteral("xmlns=\"") + pcnProcNFe::NameSpaceNFe + u'"';
@@ -179,22 +194,6 @@ void TNFeW::GerarGrupoProtNFe()
                    + pcnNFeW_cpp::elemento("digVal", p.digVal) + pcnNFeW_cpp::elemento("cStat", QString::number(p.cStat))
                    + pcnNFeW_cpp::elemento("xMotivo", p.xMotivo) + QStringLiteral("</infProt></protNFe>"));
 }
-
-// Filled by the total, transport, billing and payment writers.
-void TNFeW::GerarGrupoTotal() {}
-void TNFeW::GerarGrupoTransp() {}
-void TNFeW::GerarGrupoCobr() {}
-void TNFeW::GerarGrupoPag() {}
-// Filled by the writer of the item taxes other than ICMS.
-void TNFeW::GerarGrupoIPI(int) {}
-void TNFeW::GerarGrupoII(int) {}
-void TNFeW::GerarGrupoISSQN(int) {}
-void TNFeW::GerarGrupoPIS(int) {}
-void TNFeW::GerarGrupoPISST(int) {}
-void TNFeW::GerarGrupoCOFINS(int) {}
-void TNFeW::GerarGrupoCOFINSST(int) {}
-void TNFeW::GerarGrupoICMSUFDest(int) {}
-void TNFeW::GerarGrupoImpostoDevol(int) {}
 
 // ==== Identification
 

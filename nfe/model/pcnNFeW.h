@@ -23,6 +23,14 @@
 
 namespace pcnNFeW {
 
+// Defined by the writer's tests alone.
+struct TGeradorOpcoesFixas;
+
+// A UTF-8 string literal of the writer (an ID, tag or description) as a QString, converted
+// once per thread and kept: the groups pass hundreds of them per item. Only for literals,
+// whose address names one text for the whole run.
+const QString& Texto(const char* literal);
+
 // The writer's options (not the builder's options of the same name in pcnGerador.h). The
 // read-only ones have fixed values.
 class TGeradorOpcoes : public TPersistent {
@@ -30,7 +38,7 @@ public:
     // Address numbers "nro" of one or two digits get zeros in front up to three.
     bool AjustarTagNro() const { return true; }
     // The IPI group of items not taxed by IPI is written all the same.
-    bool GerarTagIPIparaNaoTributado() const { return true; }
+    bool GerarTagIPIparaNaoTributado() const { return FGerarTagIPIparaNaoTributado; }
     // Load the TXT layout before writing, so that the TXT file comes with the XML. The TXT
     // layout is not built yet: the option has no effect.
     bool GerarTXTSimultaneamente = false;
@@ -43,9 +51,15 @@ public:
     // No state-registration check of issuer and recipient is made.
     bool ValidarInscricoes() const { return false; }
     // No check of the service list in the ISSQN group.
-    bool ValidarListaServicos() const { return false; }
+    bool ValidarListaServicos() const { return FValidarListaServicos; }
     // The billing group's fields are mandatory.
     bool CamposFatObrigatorios = true;
+
+private:
+    // Fixed for the program; only the writer's tests change them, to see the other branch.
+    friend struct TGeradorOpcoesFixas;
+    bool FGerarTagIPIparaNaoTributado = true;
+    bool FValidarListaServicos = false;
 };
 
 // The municipality code, name and UF an address group writes.
@@ -141,9 +155,22 @@ private:
     void GerarGrupoCOFINSST(int i);
     void GerarGrupoICMSUFDest(int i);
     void GerarGrupoImpostoDevol(int i);
+    // The total frame and its groups.
     void GerarGrupoTotal();
+    void GerarGrupoICMSTot();
+    void GerarGrupoISSQNtot();
+    void GerarGrupoRetTrib();
+    // Transport (v: the volume's index in Transp.Vol), billing and payment.
     void GerarGrupoTransp();
+    void GerarGrupoTransporta();
+    void GerarGrupoRetTransp();
+    void GerarGrupoVeicTransp();
+    void GerarGrupoReboque();
+    void GerarGrupoVol();
+    void GerarGrupoLacres(int v);
     void GerarGrupoCobr();
+    void GerarGrupoFat();
+    void GerarGrupoDup();
     void GerarGrupoPag();
     // Additional information, export, purchase and sugar cane.
     void GerarGrupoInfAdic();

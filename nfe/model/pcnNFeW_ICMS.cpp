@@ -21,18 +21,18 @@ public:
 
     void dinheiro(const char* id, const char* tag, const Money& valor, const char* descricao, int occ = 1)
     {
-        g.wCampo(tcDe2, QLatin1String(id), QLatin1String(tag), 1, 15, occ, valor, QString::fromUtf8(descricao));
+        g.wCampo(tcDe2, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), 1, 15, occ, valor, pcnNFeW::Texto(descricao));
     }
     // A rate; `sempreDe2` keeps the two-decimal form of the rows that have it in every layout.
     void taxa(const char* id, const char* tag, const Money& valor, const char* descricao, int occ = 1, bool sempreDe2 = false)
     {
         const bool quatro = de4 && !sempreDe2;
-        g.wCampo(quatro ? tcDe4 : tcDe2, QLatin1String(id), QLatin1String(tag), 1, quatro ? 7 : 5, occ, valor,
-                 QString::fromUtf8(descricao));
+        g.wCampo(quatro ? tcDe4 : tcDe2, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), 1, quatro ? 7 : 5, occ, valor,
+                 pcnNFeW::Texto(descricao));
     }
     void texto(const char* id, const char* tag, int min, int max, const QString& valor, const char* descricao, int occ = 1)
     {
-        g.wCampo(tcStr, QLatin1String(id), QLatin1String(tag), min, max, occ, valor, QString::fromUtf8(descricao));
+        g.wCampo(tcStr, pcnNFeW::Texto(id), pcnNFeW::Texto(tag), min, max, occ, valor, pcnNFeW::Texto(descricao));
     }
 
     void orig() { texto("N11", "orig", 1, 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria"); }

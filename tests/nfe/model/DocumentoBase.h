@@ -1,21 +1,29 @@
 // The base document of the writer's tests: one NF-e (model 55, layout 4.00, production) of
-// a buffet in São Paulo to a person in Rio de Janeiro, whose identification and parties
-// write without a single alert, and the goods item the item tests add to it. Each test varies
-// it; the groups of the totals, transport, billing and payment are filled by their own
-// Preenche routines as their writers come.
+// a buffet in São Paulo to a person in Rio de Janeiro, whose identification, parties, totals,
+// transport and payment write without a single alert, and the goods item the item tests add
+// to it. With its item it is a whole document the layout's schema accepts. Each test varies
+// it.
 //
-// Also the few reading helpers the writer's tests share: a group cut out of the text, and
-// the content or attribute of an element as libxml2 reads them (entities resolved).
+// Also the routine every writer test writes through (Escreve: the text parses, is strict
+// UTF-8 without declaration, and a document written without alerts is one the schema
+// accepts), and the few reading helpers the writer's tests share: a group cut out of the
+// text, and the content or attribute of an element as libxml2 reads them (entities
+// resolved).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include "nfe/model/pcnNFe.h"
 #include "nfe/model/pcnNFeW.h"
+#include "platform/Cp1252.h"
 #include "platform/DateTime.h"
+#include "tests/nfe/model/EsquemaXml.h"
 
 namespace DocumentoBase {
 
@@ -114,12 +122,34 @@ inline TDetCollectionItem& AdicionaItem(TNFe& n, int nItem = 0)
     return d;
 }
 
+// The totals of the base item (3.00 of goods), no freight, and one cash payment of the whole.
+inline void PreencheTotais(TNFe& n)
+{
+    n.Total.ICMSTot.vProd = Money(3);
+    n.Total.ICMSTot.vNF = Money(3);
+}
+
+inline void PreencheTransporte(TNFe& n)
+{
+    n.Transp.modFrete = mfSemFrete;
+}
+
+inline void PreenchePagamento(TNFe& n)
+{
+    TpagCollectionItem& p = n.pag.Add();
+    p.tPag = fpDinheiro;
+    p.vPag = Money(3);
+}
+
 // The whole base document, without items (the frame's tests read what follows the parties).
 inline void Preenche(TNFe& n)
 {
     PreencheIdentificacao(n);
     PreencheEmitente(n);
     PreencheDestinatario(n);
+    PreencheTotais(n);
+    PreencheTransporte(n);
+    PreenchePagamento(n);
 }
 
 // The base document with one item.
@@ -190,6 +220,65 @@ inline QString Lido(const QString& xml, const char* nome, const char* atributo =
     procura(xmlDocGetRootElement(doc));
     xmlFreeDoc(doc);
     return r;
+}
+
+// How a test's input stands to the layout: a document written from it without alerts is one
+// the schema accepts, or it is one of the inputs the writer writes, without an alert, outside
+// the layout (a bare ICMS group, a doubled PISST, an empty NFref, an empty IE, ...), which the
+// schema must refuse.
+enum class Leiaute { Dentro, Fora };
+
+// The text with a signature block of dummy values in front of "</NFe>" when it has none, so
+// that the schema, which requires one, judges the rest.
+inline QString ComAssinatura(const QString& xml, const QString& id)
+{
+    if (xml.contains(QStringLiteral("<Signature ")))
+        return xml;
+    TSignature s;
+    s.URI = id.mid(3);
+    s.DigestValue = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    s.SignatureValue = QStringLiteral("AAAA");
+    s.X509Certificate = QStringLiteral("AAAA");
+    s.GerarXML();
+    QString r = xml;
+    const qsizetype fim = r.indexOf(QStringLiteral("</NFe>"));
+    if (fim >= 0)
+        r.insert(fim, s.Gerador.ArquivoFormatoXML);
+    return r;
+}
+
+// The schema's errors for a written text: the authorised form against procNFe, the rest
+// against nfe.
+inline QStringList ErrosDeEsquema(const QString& xml, const QString& id)
+{
+    const bool autorizada = xml.startsWith(QStringLiteral("<nfeProc"));
+    return EsquemaXml::Valida(autorizada ? QStringLiteral("procNFe_v4.00.xsd") : QStringLiteral("nfe_v4.00.xsd"),
+                              ComAssinatura(xml, id));
+}
+
+// Writes the document and checks what holds for every text the writer gives: it parses, its
+// bytes are strict UTF-8 without a byte-order mark, and it has no XML declaration. At layout
+// 4.00 a text written without alerts from an input `Dentro` the layout is accepted by the
+// schema; one from an input marked `Fora` is refused. The result of GerarXml.
+inline bool Escreve(TNFeW& w, Leiaute leiaute = Leiaute::Dentro)
+{
+    const bool ok = w.GerarXml();
+    const QString& xml = w.Gerador.ArquivoFormatoXML;
+    const QByteArray bytes = xml.toUtf8();
+    EXPECT_TRUE(isValidUtf8(bytes));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(xml.startsWith(QStringLiteral("<?xml")));
+    EXPECT_TRUE(Analisavel(xml)) << xml.toStdString();
+    const bool v4 = w.NFe.infNFe.Versao() > 4.00 - 1e-9 && w.NFe.infNFe.Versao() < 4.00 + 1e-9;
+    if (!v4)
+        return ok;
+    if (leiaute == Leiaute::Fora) {
+        EXPECT_FALSE(ErrosDeEsquema(xml, w.NFe.infNFe.ID).isEmpty()) << "the schema accepts an input marked outside the layout";
+    } else if (ok) {
+        const QStringList erros = ErrosDeEsquema(xml, w.NFe.infNFe.ID);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString() << "\n" << xml.toStdString();
+    }
+    return ok;
 }
 
 }  // namespace DocumentoBase

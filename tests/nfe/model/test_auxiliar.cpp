@@ -212,6 +212,18 @@ TEST(Auxiliar, FiltrarTextoXML)
     EXPECT_EQ(FiltrarTextoXML(true, QStringLiteral("A & B <c>\r\nd")), QStringLiteral("A &amp; B &lt;c&gt;;d"));
     EXPECT_EQ(FiltrarTextoXML(true, QStringLiteral(" Maçã   com  pão ")), QStringLiteral("Maca com pao"));
     EXPECT_EQ(FiltrarTextoXML(false, QStringLiteral("a  b")), QStringLiteral("a  b"));
+    // Plain texts come back as they are; a blank at either end, doubled, or a character to
+    // escape takes the long way.
+    const struct {
+        const char* texto;
+        const char* filtrado;
+    } simples[] = {
+        {"ABC-123/4", "ABC-123/4"}, {"BOLO DE FESTA", "BOLO DE FESTA"}, {" A", "A"},     {"A ", "A"},
+        {"A  B", "A B"},            {"A'B", "A&#39;B"},                 {"a\"b", "a&quot;b"}, {"", ""},
+        {"x>y", "x&gt;y"},          {" ", ""},
+    };
+    for (const auto& c : simples)
+        EXPECT_EQ(FiltrarTextoXML(true, QString::fromUtf8(c.texto)), QString::fromUtf8(c.filtrado)) << c.texto;
     EXPECT_EQ(FiltrarTextoXML(true, QStringLiteral("a\r\nb"), true, false), QStringLiteral("a\r\nb"));
     EXPECT_EQ(FiltrarTextoXML(true, QStringLiteral("a\nb"), true, true, QStringLiteral("|")), QStringLiteral("a|b"));
     QList<char32_t> fora;

@@ -85,6 +85,44 @@ TEST(TGerador, wCampoTabela)
     }
 }
 
+// An exact decimal is written as its four-place text would be: rounded halves away from
+// zero, no sign on a value that rounds to zero, left out only when it is itself zero.
+TEST(TGerador, DecimalExatoComoSeuTexto)
+{
+    const struct {
+        const char* valor;
+        TfisTipoCampo tipo;
+        int ocorrencias;
+        const char* xml;
+    } casos[] = {
+        {"0", tcDe2, 1, "<x>0.00</x>"},
+        {"0", tcDe2, 0, ""},
+        {"-0.0001", tcDe2, 0, "<x>0.00</x>"},
+        {"-0.0049", tcDe2, 1, "<x>0.00</x>"},
+        {"-0.005", tcDe2, 1, "<x>-0.01</x>"},
+        {"0.005", tcDe2, 1, "<x>0.01</x>"},
+        {"9.995", tcDe2, 1, "<x>10.00</x>"},
+        {"-9.995", tcDe2, 1, "<x>-10.00</x>"},
+        {"1234.5678", tcDe2, 1, "<x>1234.57</x>"},
+        {"1234.5678", tcDe3, 1, "<x>1234.568</x>"},
+        {"1234.5678", tcDe4, 1, "<x>1234.5678</x>"},
+        {"-1234.5675", tcDe3, 1, "<x>-1234.568</x>"},
+        {"99999999999.9999", tcDe4, 1, "<x>99999999999.9999</x>"},
+        {"99999999999.9999", tcDe2, 1, "<x>100000000000.00</x>"},
+        {"12.5", tcDe10, 1, "<x>12.5000000000</x>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " " + std::to_string(int(c.tipo)));
+        const Money valor = Money::parse(QLatin1String(c.valor));
+        TGerador exato, texto;
+        exato.wCampo(c.tipo, QStringLiteral("A01"), QStringLiteral("x"), 1, 21, c.ocorrencias, valor);
+        texto.wCampo(c.tipo, QStringLiteral("A01"), QStringLiteral("x"), 1, 21, c.ocorrencias, valor.toSqlText(4));
+        EXPECT_EQ(exato.ArquivoFormatoXML, QLatin1String(c.xml));
+        EXPECT_EQ(exato.ArquivoFormatoXML, texto.ArquivoFormatoXML);
+        EXPECT_EQ(exato.ListaDeAlertas, texto.ListaDeAlertas);
+    }
+}
+
 TEST(TGerador, wCampoAtributosETagVazia)
 {
     TGerador g;

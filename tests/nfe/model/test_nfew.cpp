@@ -50,7 +50,7 @@ protected:
         fusoAntes.Assign(TimeZoneConf());
         TimeZoneConf().SetModoDeteccao(tzManual);
         TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
-        DocumentoBase::Preenche(nfe);
+        DocumentoBase::PreencheComItem(nfe);
     }
     void TearDown() override
     {
@@ -58,13 +58,12 @@ protected:
         DefinirSorteioCodigoNumerico({});
     }
 
-    // Writes the document and checks that the text parses; the text.
-    QString escreve()
+    // Writes the document through the writer tests' one routine (the text parses, and one
+    // written without alerts is accepted by the schema); the text.
+    QString escreve(DocumentoBase::Leiaute leiaute = DocumentoBase::Leiaute::Dentro)
     {
-        ok = w.GerarXml();
-        const QString& xml = w.Gerador.ArquivoFormatoXML;
-        EXPECT_TRUE(DocumentoBase::Analisavel(xml)) << xml.toStdString();
-        return xml;
+        ok = DocumentoBase::Escreve(w, leiaute);
+        return w.Gerador.ArquivoFormatoXML;
     }
     const QStringList& alertas() const { return w.Gerador.ListaDeAlertas; }
 
@@ -144,11 +143,10 @@ TEST_F(NFeW, KeyFieldsFollowTheModel)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         TNFe n;
-        DocumentoBase::Preenche(n);
+        DocumentoBase::PreencheComItem(n);
         c.muda(n);
         TNFeW escritor(n);
-        escritor.GerarXml();
-        EXPECT_TRUE(DocumentoBase::Analisavel(escritor.Gerador.ArquivoFormatoXML));
+        DocumentoBase::Escreve(escritor);
         const QString chave = n.infNFe.ID.mid(3);
         ASSERT_EQ(chave.size(), 44);
         EXPECT_EQ(chave.mid(0, 2), QString::number(n.Ide.cUF));
@@ -250,7 +248,7 @@ TEST_F(NFeW, NFCeWithoutRecipientHasNoDestAndTheSameAsNFeGetsZerosAndAnEmptyName
 
     // Abroad, the group is there even without a number.
     nfe.Dest.EnderDest.UF = QStringLiteral("EX");
-    EXPECT_NE(Grupo(escreve(), QStringLiteral("dest")), QString());
+    EXPECT_NE(Grupo(escreve(DocumentoBase::Leiaute::Fora), QStringLiteral("dest")), QString());
 
     nfe.Dest.Assign(TDest());
     nfe.Ide.modelo = 55;
@@ -296,10 +294,9 @@ TEST_F(NFeW, RecipientAbroadGetsTheForeignMunicipalityAndAnEmptyForeignId)
 
     // A Brazilian recipient: the CPF and the stored municipality, with its postal code.
     TNFe n;
-    DocumentoBase::Preenche(n);
+    DocumentoBase::PreencheComItem(n);
     TNFeW escritor(n);
-    escritor.GerarXml();
-    EXPECT_TRUE(DocumentoBase::Analisavel(escritor.Gerador.ArquivoFormatoXML));
+    DocumentoBase::Escreve(escritor);
     EXPECT_EQ(Grupo(escritor.Gerador.ArquivoFormatoXML, QStringLiteral("dest")),
               QStringLiteral("<dest><CPF>52998224725</CPF><xNome>MARIA DA SILVA</xNome><enderDest><xLgr>AVENIDA RIO BRANCO</xLgr>"
                              "<nro>007</nro><xBairro>CENTRO</xBairro><cMun>3304557</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF>"
@@ -324,19 +321,21 @@ TEST_F(NFeW, IssuerAddressAlwaysShowsBrazil)
 
 TEST_F(NFeW, RegistrationExemptOnlyInUpperCase)
 {
+    // An empty IE is outside the layout.
     const struct {
         const char* ie;
         const char* escrito;
+        DocumentoBase::Leiaute leiaute;
     } casos[] = {
-        {"ISENTO", "<IE>ISENTO</IE>"},
-        {"isento", "<IE/>"},
-        {"Isento", "<IE/>"},
-        {"111.222.333.444", "<IE>111222333444</IE>"},
+        {"ISENTO", "<IE>ISENTO</IE>", DocumentoBase::Leiaute::Dentro},
+        {"isento", "<IE/>", DocumentoBase::Leiaute::Fora},
+        {"Isento", "<IE/>", DocumentoBase::Leiaute::Fora},
+        {"111.222.333.444", "<IE>111222333444</IE>", DocumentoBase::Leiaute::Dentro},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ie);
         nfe.Emit.IE = QString::fromUtf8(c.ie);
-        const QString grupoEmit = Grupo(escreve(), QStringLiteral("emit"));
+        const QString grupoEmit = Grupo(escreve(c.leiaute), QStringLiteral("emit"));
         EXPECT_TRUE(grupoEmit.contains(QStringLiteral("</enderEmit>") + QString::fromUtf8(c.escrito) + QStringLiteral("<CRT>")))
             << grupoEmit.toStdString();
     }
@@ -344,7 +343,8 @@ TEST_F(NFeW, RegistrationExemptOnlyInUpperCase)
     // The recipient: ISENTO as it stands, digits otherwise, nothing for an exempt indicator.
     nfe.Dest.indIEDest = inContribuinte;
     nfe.Dest.IE = QStringLiteral("ISENTO");
-    EXPECT_TRUE(Grupo(escreve(), QStringLiteral("dest")).contains(QStringLiteral("<indIEDest>1</indIEDest><IE>ISENTO</IE><email>")));
+    // A contributing recipient's IE of the layout is digits only.
+    EXPECT_TRUE(Grupo(escreve(DocumentoBase::Leiaute::Fora), QStringLiteral("dest")).contains(QStringLiteral("<indIEDest>1</indIEDest><IE>ISENTO</IE><email>")));
     nfe.Dest.IE = QStringLiteral("77.888.999-0");
     EXPECT_TRUE(Grupo(escreve(), QStringLiteral("dest")).contains(QStringLiteral("<indIEDest>1</indIEDest><IE>778889990</IE><email>")));
     nfe.Dest.indIEDest = inIsento;
@@ -377,7 +377,8 @@ TEST_F(NFeW, ReferencedDocuments)
     ecf.RefECF.nECF = QStringLiteral("1");
     ecf.RefECF.nCOO = QStringLiteral("123");
 
-    const QString ide = Grupo(escreve(), QStringLiteral("ide"));
+    // One NFref holding two references, and an empty one, are outside the layout.
+    const QString ide = Grupo(escreve(DocumentoBase::Leiaute::Fora), QStringLiteral("ide"));
     EXPECT_TRUE(ide.endsWith(
         QStringLiteral("<verProc>Korva 1.0</verProc>"
                        "<NFref><refNFe>%1</refNFe><refNF><cUF>35</cUF><AAMM>1802</AAMM><CNPJ>11222333000181</CNPJ>"
@@ -393,7 +394,7 @@ TEST_F(NFeW, ReferencedDocuments)
 
     // Bad contents: each with its alert.
     TNFe n;
-    DocumentoBase::Preenche(n);
+    DocumentoBase::PreencheComItem(n);
     TNFrefCollectionItem& ruim = n.Ide.NFref.Add();
     ruim.refNFe = chaveNFe.left(43) + QString::number((chaveNFe.right(1).toInt() + 1) % 10);
     ruim.RefNF.cUF = 99;
@@ -402,8 +403,7 @@ TEST_F(NFeW, ReferencedDocuments)
     ruim.RefNF.modelo = 4;
     ruim.RefNF.nNF = 1;
     TNFeW escritor(n);
-    EXPECT_FALSE(escritor.GerarXml());
-    EXPECT_TRUE(DocumentoBase::Analisavel(escritor.Gerador.ArquivoFormatoXML));
+    EXPECT_FALSE(DocumentoBase::Escreve(escritor));
     const QString nivel = QStringLiteral("<ide><NFref>");
     EXPECT_EQ(escritor.Gerador.ListaDeAlertas,
               QStringList({alerta(nivel, "B13", "refNFe", QStringLiteral("Chave de acesso das NF-e referenciadas"), ConteudoInvalido),
@@ -478,7 +478,7 @@ TEST_F(NFeW, SeparateOfficePickUpDeliveryAndDownloaders)
         "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF></retirada>"
         "<entrega><CPF>52998224725</CPF><xLgr>RUA DA FESTA</xLgr><nro>S/N</nro><xBairro>LAPA</xBairro>"
         "<cMun>1234567</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF></entrega>"
-        "<autXML><CPF>52998224725</CPF></autXML></infNFe>")))
+        "<autXML><CPF>52998224725</CPF></autXML><det nItem=\"1\">")))
         << xml.toStdString();
     EXPECT_EQ(alertas(), QStringList({alerta(QStringLiteral("<entrega>"), "G07", "cMun", QStringLiteral("Código do Município"),
                                              ConteudoInvalido)}));
@@ -493,7 +493,8 @@ TEST_F(NFeW, QrCodeSupplementInAnNFeAndTheSignatureWhenAllThreeValuesAreSet)
     const QString qr = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + QString(60, u'1')
                      + QStringLiteral("|2|1|1|ABC&DEF");
     nfe.infNFeSupl.qrCode = qr;
-    QString xml = escreve();
+    // The code is not of the layout's form: only how the writer carries it counts here.
+    QString xml = escreve(DocumentoBase::Leiaute::Fora);
     EXPECT_TRUE(xml.contains(QStringLiteral("</infNFe><infNFeSupl><qrCode><![CDATA[") + qr
                              + QStringLiteral("]]></qrCode><urlChave/></infNFeSupl></NFe>")))
         << xml.toStdString();
@@ -506,14 +507,14 @@ TEST_F(NFeW, QrCodeSupplementInAnNFeAndTheSignatureWhenAllThreeValuesAreSet)
     nfe.infNFeSupl.urlChave = QStringLiteral("www.nfce.fazenda.sp.gov.br/consulta");
     nfe.signature.DigestValue = QStringLiteral("2jmj7l5rSw0yVb/vlWAYkK/YBwk=");
     nfe.signature.SignatureValue = QStringLiteral("c2lnbmF0dXJl");
-    xml = escreve();
+    xml = escreve(DocumentoBase::Leiaute::Fora);
     EXPECT_TRUE(ok);
     // One value missing: left out without a word.
     EXPECT_FALSE(xml.contains(QStringLiteral("Signature")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<urlChave>www.nfce.fazenda.sp.gov.br/consulta</urlChave></infNFeSupl></NFe>")));
 
     nfe.signature.X509Certificate = QStringLiteral("Y2VydGlmaWNhZG8=");
-    xml = escreve();
+    xml = escreve(DocumentoBase::Leiaute::Fora);
     EXPECT_TRUE(ok);
     const QString chave = nfe.infNFe.ID.mid(3);
     EXPECT_EQ(nfe.signature.URI, chave);
@@ -524,7 +525,7 @@ TEST_F(NFeW, QrCodeSupplementInAnNFeAndTheSignatureWhenAllThreeValuesAreSet)
 
     // Before 4.00 there is no urlChave.
     nfe.infNFe.SetVersao(3.10);
-    EXPECT_TRUE(escreve().contains(QStringLiteral("]]></qrCode></infNFeSupl>")));
+    EXPECT_TRUE(escreve(DocumentoBase::Leiaute::Fora).contains(QStringLiteral("]]></qrCode></infNFeSupl>")));
 }
 
 TEST_F(NFeW, ProtocolMakesTheAuthorisedFormWithTheIssuersOffset)
@@ -560,7 +561,12 @@ TEST_F(NFeW, ProtocolMakesTheAuthorisedFormWithTheIssuersOffset)
 TEST_F(NFeW, IndentationOffGivesOneLine)
 {
     nfe.InfAdic.infCpl = QStringLiteral("Festa infantil");
+    nfe.procNFe.tpAmb = taProducao;
+    nfe.procNFe.verAplic = QStringLiteral("SP_NFE_PL009_V4");
+    nfe.procNFe.chNFe = QStringLiteral("35180311222333000181550010000001231123456787");
+    nfe.procNFe.dhRecbto = EncodeDateTime(2018, 3, 25, 13, 6, 0);
     nfe.procNFe.nProt = QStringLiteral("135180000000001");
+    nfe.procNFe.cStat = 100;
     nfe.procNFe.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
     w.Gerador.Opcoes.IdentarXML = false;
     const QString linha = escreve();
@@ -583,7 +589,7 @@ TEST_F(NFeW, AdditionalInformation)
     nfe.InfAdic.infCpl = QStringLiteral("Linha um\r\nLinha dois");
     QString xml = escreve();
     EXPECT_EQ(Grupo(xml, QStringLiteral("infAdic")), QStringLiteral("<infAdic><infCpl>Linha um;Linha dois</infCpl></infAdic>"));
-    EXPECT_TRUE(xml.endsWith(QStringLiteral("</dest><infAdic><infCpl>Linha um;Linha dois</infCpl></infAdic></infNFe></NFe>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("</pag><infAdic><infCpl>Linha um;Linha dois</infCpl></infAdic></infNFe></NFe>")));
 
     // The taxpayer's observations: the attribute as held, the checks on the trimmed field.
     nfe.InfAdic.infCpl.clear();
@@ -674,7 +680,8 @@ TEST_F(NFeW, PurchaseAndSugarCane)
 {
     nfe.compra.xPed = QStringLiteral("PED-1");
     nfe.cana.safra = QStringLiteral("2017/2018");
-    QString xml = escreve();
+    // Sugar cane without its reference month is outside the layout.
+    QString xml = escreve(DocumentoBase::Leiaute::Fora);
     EXPECT_TRUE(ok) << alertas().join(u'\n').toStdString();
     EXPECT_EQ(Grupo(xml, QStringLiteral("compra")), QStringLiteral("<compra><xPed>PED-1</xPed></compra>"));
     EXPECT_EQ(Grupo(xml, QStringLiteral("cana")),
@@ -749,7 +756,7 @@ TEST_F(NFeWMunicipios, NormalisationFillsACodeAndAName)
     // The pick-up place is adjusted too, with the issuer's country.
     nfe.Retirada.xLgr = QStringLiteral("RUA A");
     nfe.Retirada.nro = QStringLiteral("1");
-    nfe.Retirada.xBairro = QStringLiteral("B");
+    nfe.Retirada.xBairro = QStringLiteral("BOSQUE");
     nfe.Retirada.xMun = QStringLiteral("são bernardo");
     nfe.Retirada.UF = QStringLiteral("SP");
     EXPECT_TRUE(Grupo(escreve(), QStringLiteral("retirada")).contains(QStringLiteral("<cMun>3548708</cMun><xMun>sao bernardo</xMun>")));

@@ -90,6 +90,8 @@ struct Caso {
     std::function<void(TICMS&)> muda;  // after PreencheTudo, or on an empty ICMS when `vazio`
     QString esperado;
     bool vazio = false;
+    // Whether the case is one the writer writes outside the layout, which the schema refuses.
+    DocumentoBase::Leiaute leiaute = DocumentoBase::Leiaute::Dentro;
 };
 
 class NFeWICMS : public ::testing::Test {
@@ -114,9 +116,8 @@ protected:
             PreencheTudo(icms);
         c.muda(icms);
         TNFeW w(nfe);
-        w.GerarXml();
+        DocumentoBase::Escreve(w, c.leiaute);
         const QString& xml = w.Gerador.ArquivoFormatoXML;
-        EXPECT_TRUE(DocumentoBase::Analisavel(xml)) << c.nome;
         alertas = w.Gerador.ListaDeAlertas;
         // From the item's ICMS to its last closing tag inside imposto (a bare sub-group is an
         // ICMS inside ICMS).
@@ -255,8 +256,25 @@ TEST_F(NFeWICMS, OneCasePerRowOfBothMatricesAndTheVersionBranches)
         {"SN500 at 3.10", 3.10, sn, csosn(csosn500),
          icms("ICMSSN500", Orig + e("CSOSN", "500") + e("vBCSTRet", "50.00") + e("vICMSSTRet", "9.00"))},
     };
-    for (const Caso& c : casos)
+    // The rows the writer writes outside the layout, as its rules have them: the schema
+    // refuses each (the others, written without alerts, it accepts).
+    const QStringList foraDoLeiaute = {
+        QStringLiteral("cst10 with UFST filled"),        // pRedBC, pBCOp and UFST in ICMS10
+        QStringLiteral("cst90 with a relief and UFST"),  // pBCOp and UFST in ICMS90
+        QStringLiteral("cst80: no fields of its own"),
+        QStringLiteral("cst81"),
+        QStringLiteral("excess revenue is the normal regime"),  // ICMS81 too
+        QStringLiteral("cstICMSOutraUF"),                // bare ICMS
+        QStringLiteral("cstICMSSN"),
+        QStringLiteral("csosnVazio: bare ICMSSN"),
+        QStringLiteral("cstPart90 with a relief: no desoneration"),  // the item's own FCP in ICMSPart
+        QStringLiteral("SN201 with pFCPST alone drops the zero parts"),
+    };
+    for (Caso c : casos) {
+        if (foraDoLeiaute.contains(QLatin1String(c.nome)))
+            c.leiaute = DocumentoBase::Leiaute::Fora;
         EXPECT_EQ(escreve(c), c.esperado) << c.nome;
+    }
 }
 
 TEST_F(NFeWICMS, MissingMandatoryValuesAreAlertsOfTheirFields)

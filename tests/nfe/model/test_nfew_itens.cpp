@@ -23,6 +23,10 @@ const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
 const QString NenhumValor = QStringLiteral("Nenhum valor informado");
 const QString ProdutoHomologacao = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
 const QString NivelProd = QStringLiteral("<det nItem=\"1\"><prod>");
+// PIS and COFINS of the base item: an NF-e always has them, here with CST 01 and zeros.
+const QString PISCOFINSBase = QStringLiteral(
+    "<PIS><PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"
+    "<COFINS><COFINSAliq><CST>01</CST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSAliq></COFINS>");
 
 QString alerta(const QString& nivel, const char* id, const char* tag, const QString& descricao, const QString& mensagem)
 {
@@ -53,12 +57,12 @@ protected:
 
     TProd& prod(int i = 0) { return nfe.Det.Items(i).Prod; }
 
-    QString escreve()
+    // Through the writer tests' one routine (a text written without alerts is one the schema
+    // accepts); the text.
+    QString escreve(DocumentoBase::Leiaute leiaute = DocumentoBase::Leiaute::Dentro)
     {
-        ok = w.GerarXml();
-        const QString& xml = w.Gerador.ArquivoFormatoXML;
-        EXPECT_TRUE(DocumentoBase::Analisavel(xml)) << xml.toStdString();
-        return xml;
+        ok = DocumentoBase::Escreve(w, leiaute);
+        return w.Gerador.ArquivoFormatoXML;
     }
     const QStringList& alertas() const { return w.Gerador.ListaDeAlertas; }
     // The alerts of one field, by "ID/tag".
@@ -85,7 +89,8 @@ TEST_F(NFeWItens, BaseItemWritesTheWholeDetWithoutAlerts)
                              "<cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib><qTrib>2.0000</qTrib>"
                              "<vUnTrib>1.5000000000</vUnTrib><indTot>1</indTot></prod>"
                              "<imposto><vTotTrib>0.45</vTotTrib><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN>"
-                             "</ICMSSN102></ICMS></imposto><infAdProd>Sabor chocolate</infAdProd></det>"));
+                             "</ICMSSN102></ICMS>")
+                  + PISCOFINSBase + QStringLiteral("</imposto><infAdProd>Sabor chocolate</infAdProd></det>"));
     EXPECT_TRUE(xml.contains(QStringLiteral("</dest><det nItem=\"1\">")));
 }
 
@@ -181,13 +186,15 @@ TEST_F(NFeWItens, UnitPricesFromTheirDecimalText)
         double versao;
         double preco;
         const char* escrito;
+        DocumentoBase::Leiaute leiaute = DocumentoBase::Leiaute::Dentro;
     };
     const Caso casos[] = {
         {4.00, 1.5, "1.5000000000"},
         {4.00, 0.1, "0.1000000000"},
         {4.00, 2.675, "2.6750000000"},
         {4.00, 1.00000000005, "1.0000000001"},    // half away from zero on the tenth decimal
-        {4.00, -1.00000000005, "-1.0000000001"},
+        // A negative price is written without an alert, outside the layout.
+        {4.00, -1.00000000005, "-1.0000000001", DocumentoBase::Leiaute::Fora},
         {1.10, 1.23445, "1.2345"},                 // four decimals before 2.00
         {1.10, 2.00005, "2.0001"},
     };
@@ -195,7 +202,7 @@ TEST_F(NFeWItens, UnitPricesFromTheirDecimalText)
         nfe.infNFe.SetVersao(c.versao);
         prod().vUnCom = c.preco;
         prod().vUnTrib = c.preco;
-        const QString xml = escreve();
+        const QString xml = escreve(c.leiaute);
         EXPECT_EQ(Lido(xml, "vUnCom"), QLatin1String(c.escrito)) << c.versao << " " << c.preco;
         EXPECT_EQ(Lido(xml, "vUnTrib"), QLatin1String(c.escrito)) << c.versao << " " << c.preco;
     }
@@ -374,7 +381,11 @@ TEST_F(NFeWItens, ServiceItemHasNeitherICMSNorII)
     TImposto& imp = nfe.Det.Items(0).Imposto;
     imp.ISSQN.cListServ = QStringLiteral("14.01");
     QString xml = escreve();
-    EXPECT_EQ(Grupo(xml, QStringLiteral("imposto")), QStringLiteral("<imposto></imposto>"));
+    // ISSQN in place of ICMS, IPI and II (its municipality 0 is an alert of its own).
+    EXPECT_EQ(Grupo(xml, QStringLiteral("imposto")),
+              QStringLiteral("<imposto><ISSQN><vBC>0.00</vBC><vAliq>0.0000</vAliq><vISSQN>0.00</vISSQN><cMunFG>0000000</cMunFG>"
+                             "<cListServ>14.01</cListServ><indISS>1</indISS><indIncentivo>1</indIncentivo></ISSQN>")
+                  + PISCOFINSBase + QStringLiteral("</imposto>"));
 
     // A version of exactly 3.00 makes no service item of the service code alone.
     nfe.infNFe.SetVersao(3.00);
