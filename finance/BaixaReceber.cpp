@@ -108,6 +108,11 @@ bool Confere(const Pagamento& p)
         Aviso(QStringLiteral("Não é permitido Informar o Tipo de Pagamento."));
         return false;
     }
+    // A payable's payment posts on the account chosen for it: none chosen, nothing posted.
+    if (p.carteira == Carteira::Pagar && p.idPlanoConta <= 0) {
+        Aviso(QStringLiteral("O campo \"Plano de Contas\" deve ser preenchido."));
+        return false;
+    }
     return true;
 }
 
@@ -296,6 +301,11 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira)
     const QString tabela = TabelaPg(carteira);
     try {
         TTransacao t(DMServer);
+        // Counted first: removing the cash movement may take the payment row with it.
+        const QVariant n = DMClient2->ConsultaValor(
+            QStringLiteral("select count(*) from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
+            QStringLiteral("Estorno ") + Rotulo(carteira));
+        if (n.isNull() || n.toInt() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
         if (!DMClient2->DesvincularAOCaixa(quem, empresa, r.value(QStringLiteral("ID_CAIXA")).toInt(),
                                            r.value(QStringLiteral("ID_CAIXA_MOVIMENTO")).toInt(), QStringLiteral("D"),
                                            Money::parse(r.value(QStringLiteral("VALOR")).toString())))
@@ -314,12 +324,8 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira)
                     throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
             }
         }
-        const QVariant n = DMClient2->ConsultaValor(
-            QStringLiteral("select count(*) from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
-            QStringLiteral("Estorno ") + Rotulo(carteira));
         Executa(QStringLiteral("delete from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
                 QStringLiteral("Estorno ") + Rotulo(carteira));
-        if (n.isNull() || n.toInt() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
         DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), NomeLog(carteira), Clock::Now(), texto);
         RecalculaTotais(carteira, lancamento);
         t.Commit();
