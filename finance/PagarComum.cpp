@@ -94,6 +94,7 @@ void ChequeInterno::Cria(QWidget* pai)
         l->setObjectName(QString::fromLatin1(nome));
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(70);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return l;
     };
     lblConta = rotulo("lblChequeConta");

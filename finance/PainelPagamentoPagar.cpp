@@ -130,6 +130,9 @@ void TPainelPagamentoPagar::CalcularValorSobTaxa()
 {
     EncargosReceber::Encargos e = Encargos();
     EncargosReceber::ValoresDasTaxas(e);
+    edtTxJuros->setText(pc::Taxa(e.txJuros));
+    edtTxMulta->setText(pc::Taxa(e.txMulta));
+    edtTxDesconto->setText(pc::Taxa(e.txDesconto));
     edtJuros->setText(pc::Valor(e.juros));
     edtMulta->setText(pc::Valor(e.multa));
     edtDesconto->setText(pc::Valor(e.desconto));

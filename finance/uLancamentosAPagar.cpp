@@ -95,6 +95,34 @@ Money SaldoDaLinha(TClientDataSet& ds)
            - Dinheiro(ds, "TOTAL_DESCONTO") - Dinheiro(ds, "TOTAL_PAGO");
 }
 
+// The payments grid: date, number, the amount paid (VALOR), rates and values, days, type, account.
+const QList<std::pair<const char*, const char*>> kColunasPg = {
+    {"DT_PAGAMENTO", "Data Pagto."}, {"PARCELA_PG", "Nº Pagto."}, {"VALOR", "Valor Pago"},
+    {"TAXA_DESCONTO", "% Desc."}, {"VALOR_DESCONTO", "Desconto"}, {"TAXA_JUROS", "% Juros"}, {"VALOR_JUROS", "Juros"},
+    {"TAXA_MULTA", "% Multa"}, {"VALOR_MULTA", "Multa"}, {"DIAS_PG", "Dias"}, {"lookupTipoPagamento", "Tipo Pagto."},
+    {"lookupPlanoConta", "Plano de Contas"}};
+
+QStringList NomesPg()
+{
+    QStringList l;
+    for (const auto& c : kColunasPg) l << QString::fromLatin1(c.first);
+    return l;
+}
+
+// Shows the grid's columns in the order of `nomes` (the model keeps the dataset's order).
+void OrdenaColunas(QTableView* grade, TClientDataSet& ds, const QStringList& nomes)
+{
+    auto* m = qobject_cast<TDataSetTableModel*>(grade->model());
+    if (!m) return;
+    QHeaderView* h = grade->horizontalHeader();
+    for (int visual = 0; visual < nomes.size(); ++visual) {
+        TField* f = ds.FindField(nomes[visual]);
+        if (!f) continue;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->FieldIndexOfColumn(c) == f->Index()) h->moveSection(h->visualIndex(c), visual);
+    }
+}
+
 QString Texto(TClientDataSet& ds, const char* campo)
 {
     TField* f = ds.FindField(QString::fromLatin1(campo));
@@ -116,8 +144,11 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     SetDsPrinc(ds);
     ac_incluir->setText(QStringLiteral("&Pagar"));
     ac_imprimir->setText(QStringLiteral("Recibo"));
-    for (QAction* a : {ac_alterar, ac_excluir})
-        if (QWidget* b = BarraFerramentas->widgetForAction(a)) b->setVisible(false);
+    // Editing and deleting keep their keys (F2, F3) without a toolbar button.
+    for (QAction* a : {ac_alterar, ac_excluir}) {
+        BarraFerramentas->removeAction(a);
+        addAction(a);
+    }
     ac_recalculartotais = new QAction(QStringLiteral("Recalcular"), this);
     ac_recalculartotais->setObjectName(QStringLiteral("ac_recalculartotais"));
     addAction(ac_recalculartotais);
@@ -164,6 +195,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     busca->insertWidget(pos++, cboCampos);
     busca->insertWidget(pos++, cboTipoPesquisa);
     busca->insertWidget(pos++, edtTexto, 1);
+    busca->insertStretch(pos++, 1);
     auto* filtros = new QHBoxLayout;
     cboFiltroDocumento = new QComboBox(pagConsulta);
     cboFiltroDocumento->setObjectName(QStringLiteral("cboFiltroDocumento"));
@@ -230,7 +262,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     lblStatus = new QLabel(GroupBox1);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setStyleSheet(QStringLiteral("font-weight: bold"));
-    dados->addWidget(lblStatus, 3, 0, 1, 8);
+    dados->addWidget(lblStatus, 2, 4, 1, 4);
     GroupBox1Layout->addRow(dados);
 
     auto* cad = qobject_cast<QVBoxLayout*>(pagCadastro->layout());
@@ -260,9 +292,9 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     sbRelPagamentos = controles_financa::Botao(pagCadastro, "sbRelPagamentos", QStringLiteral("Relatório de Pagto. Vencimento"));
     totais->addWidget(sbEstornar);
     totais->addWidget(sbRelPagamentos);
-    direita->addLayout(totais);
     corpo->addLayout(direita, 1);
     cad->insertLayout(1, corpo, 1);
+    cad->insertLayout(2, totais);
     connect(sbEstornar, &QPushButton::clicked, this, [this] { RunHandler([this] { sbEstornarClick(); }); });
     connect(sbRelPagamentos, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelPagamentosClick(); }); });
 
@@ -280,11 +312,7 @@ void TfLancamentosAPagar::FormShow()
     // The payments grid: date, number, the amount paid (VALOR), rates and values, days, type, account.
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Pagar_PG;
     if (!pg->Active()) DMClient2->SelecionarLancamento_Pagar_Notas_PG(0);
-    const QList<std::pair<const char*, const char*>> colunasPg = {
-        {"DT_PAGAMENTO", "Data Pagto."}, {"PARCELA_PG", "Nº Pagto."}, {"VALOR", "Valor Pago"},
-        {"TAXA_DESCONTO", "% Desc."}, {"VALOR_DESCONTO", "Desconto"}, {"TAXA_JUROS", "% Juros"}, {"VALOR_JUROS", "Juros"},
-        {"TAXA_MULTA", "% Multa"}, {"VALOR_MULTA", "Multa"}, {"DIAS_PG", "Dias"}, {"lookupTipoPagamento", "Tipo Pagto."},
-        {"lookupPlanoConta", "Plano de Contas"}};
+    const auto& colunasPg = kColunasPg;
     for (int f = 0; f < pg->FieldCount(); ++f) pg->Fields(f).SetVisible(false);
     for (const auto& [campo, rotulo] : colunasPg)
         if (TField* f = pg->FindField(QString::fromLatin1(campo))) {
@@ -293,6 +321,7 @@ void TfLancamentosAPagar::FormShow()
             if (QString::fromLatin1(campo).startsWith(QLatin1String("TAXA_"))) f->SetDisplayFormat(QStringLiteral("0.0000"));
             else if (QString::fromLatin1(campo).startsWith(QLatin1String("VALOR"))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
         }
+    OrdenaColunas(gridPagamentos, *pg, NomesPg());
     Painel->Carrega(empresa);
     // The document filter: "Nenhum" and every document type.
     cboFiltroDocumento->clear();
@@ -357,6 +386,7 @@ bool TfLancamentosAPagar::Localiza()
             }
         }
         GridColunas(nomes);
+        OrdenaColunas(Grid, *ds, nomes);
     }
     MostraTotais();
     MostraDetalhe();
@@ -408,6 +438,7 @@ Money TfLancamentosAPagar::SaldoSelecionado() const
 void TfLancamentosAPagar::CarregaPagamentos()
 {
     DMClient2->SelecionarLancamento_Pagar_Notas_PG(IDSelecionado());
+    OrdenaColunas(gridPagamentos, *DMClient2->cdsLancamento_A_Pagar_PG, NomesPg());
     MostraDetalhe();
 }
 

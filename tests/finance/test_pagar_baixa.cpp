@@ -8,6 +8,7 @@
 
 #include "finance/PainelPagamentoPagar.h"
 #include "finance/uLancamentosAPagarBaixa.h"
+#include "platform/Screenshot.h"
 
 using namespace pagar_teste;
 using BaixaReceber::Carteira;
@@ -232,6 +233,7 @@ TEST_F(PagarBaixaDialogo, TheWholeBalanceIsProposedAndADiscountRateGivesItsAmoun
         EXPECT_EQ(p.edtValorPagar->text(), "225,00");
         EXPECT_EQ(p.edtSaldoRestar->text(), "0,00");
         p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+        SaveScreenshot(&m, "contas_a_pagar_baixa");
         m.bbGravar->click();
     });
     ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();

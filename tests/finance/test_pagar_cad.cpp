@@ -9,6 +9,7 @@
 
 #include "finance/ParcelasPagar.h"
 #include "finance/uLancamentosAPagarCad.h"
+#include "platform/Screenshot.h"
 #include "shell/base/DBControls.h"
 
 using namespace pagar_teste;
@@ -177,6 +178,7 @@ TEST_F(PagarCad, APaymentFormGivesTheCountTheFirstDateAndTheSteps)
         m.cboFormasExit();
         EXPECT_EQ(m.edtParcelaDe->text(), "3");
         EXPECT_EQ(m.edtVencimento->date(), kHoje.addDays(30));
+        SaveScreenshot(&m, "contas_a_pagar_cad");
         m.bbGravar->click();
     })) << mensagens().join('|').toStdString();
     EXPECT_EQ(parcelas(), QStringList({"1/3 11/06/2026 30.00 p6 DOC-9 f77 ND", "2/3 11/07/2026 30.00 p6 DOC-9 f77 ND",

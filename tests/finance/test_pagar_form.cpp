@@ -14,6 +14,7 @@
 #include "finance/uLancamentosAPagarCad.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
+#include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"
 
 using namespace pagar_teste;
@@ -106,6 +107,9 @@ TEST_F(PagarForm, TypedChargesGiveTheAmountAndTheRemainingBalance)
     EXPECT_EQ(p.edtSaldoRestar->text(), "0,00");
     sai(p.edtValorPagar, "50,00");
     EXPECT_EQ(p.edtSaldoRestar->text(), "53,00");
+    SaveScreenshot(f.get(), "contas_a_pagar_pagamento");
+    EXPECT_LE(f->minimumSizeHint().width(), 1366) << "the page area under the ribbon";
+    EXPECT_LE(f->minimumSizeHint().height(), 538);
     p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
     f->ac_salvar->trigger();
     EXPECT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
