@@ -239,7 +239,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     qobject_cast<QVBoxLayout*>(pagConsulta->layout())->addLayout(rodape);
     connect(sbRelPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelPeriodoClick(); }); });
     connect(ds, &TClientDataSet::currentChanged, this, [this] {
-        if (!pagando_) MostraDetalhe();
+        if (!pagando_ && !somando_) MostraDetalhe();
     });
 
     // ---- detail page
@@ -405,6 +405,7 @@ void TfLancamentosAPagar::MostraTotais()
     totalValor_ = totalPago_ = totalSaldo_ = Money();
     if (ds->Active()) {
         const int marca = IDSelecionado();
+        somando_ = true;
         ds->DisableControls();
         for (ds->First(); !ds->Eof(); ds->Next()) {
             ++quantidade_;
@@ -414,6 +415,7 @@ void TfLancamentosAPagar::MostraTotais()
         }
         if (marca == 0 || !ds->Locate(QStringLiteral("ID"), marca)) ds->First();
         ds->EnableControls();
+        somando_ = false;
     }
     LQuantidade->setText(QString::number(quantidade_));
     LTotalAPagar->setText(Reais(totalValor_));

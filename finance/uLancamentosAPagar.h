@@ -108,6 +108,7 @@ private:
     // Reopens the list and positions it on that payable.
     void Reposiciona(int id);
     bool pagando_ = false;
+    bool somando_ = false;  // the totals walk the list: the detail follows once, after
     int quantidade_ = 0;
     Money totalValor_, totalPago_, totalSaldo_;
 };

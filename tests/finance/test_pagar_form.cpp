@@ -135,6 +135,26 @@ TEST_F(PagarForm, TypedChargesGiveTheAmountAndTheRemainingBalance)
     EXPECT_EQ(p.edtTxJuros->text(), "0,0000");
 }
 
+TEST_F(PagarForm, TheAmountIsCheckedAgainstTheSumDueCutToTwoDecimals)
+{
+    const int id = pagar(kHoje);
+    auto f = Abre();
+    seleciona(*f, id);
+    f->ac_incluir->trigger();
+    TPainelPagamentoPagar& p = *f->Painel;
+    p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+    p.edtJuros->setText("0,019");  // due 100.019
+    p.edtValorPagar->setText("100,02");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(f->Pagando());
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa.");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    p.edtValorPagar->setText("100,01");
+    f->ac_salvar->trigger();
+    EXPECT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_PAGAR_PG"), Money::parse("100.01"));
+}
+
 TEST_F(PagarForm, DaysOfPaymentAndTheSafetyDays)
 {
     const int id = pagar(kHoje, "1000.00");
