@@ -296,4 +296,31 @@ TEST_F(PagarBaixaDialogo, NoProposedAccountLeavesTheBoxEmptyAndTheChosenOneIsPos
     EXPECT_EQ(value("select ID_PLANO_CONTA from CAIXA_MOVIMENTO where ID <> 0").toInt(), 9);
 }
 
+TEST_F(PagarBaixaDialogo, AnOwnChequeIsLookedUpByItsIDAndStoredWithThePayment)
+{
+    const int t = talao(kConta, 100, 120);
+    const int ch = cheque(t, 105, "100.00");
+    const int id = pagar(kHoje);
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "100,00");
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        pagar_comum::ChequeInterno& c = m.Painel->cheque;
+        c.edtID->setText("9999");
+        emit c.edtID->returnPressed();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nID do cheque não encontrado.");
+        EXPECT_EQ(c.edtID->text(), "0");
+        EXPECT_EQ(c.lblNumero->text(), "0");
+        c.edtID->setText(QString::number(ch));
+        emit c.edtID->returnPressed();
+        EXPECT_EQ(c.lblConta->text(), "12345");
+        EXPECT_EQ(c.lblNumero->text(), "105");
+        EXPECT_EQ(c.lblValor->text(), "100,00");
+        EXPECT_EQ(c.lblEmissao->text(), "12/05/2026");
+        m.Painel->cboTipoPagamento->setCurrentIndex(m.Painel->cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(pg("ID_CHEQUE_INTERNO", dlg.iID_Pagamento).toInt(), ch);
+}
+
 }  // namespace
