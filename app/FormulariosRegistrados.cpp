@@ -8,6 +8,7 @@
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadTalaoCheque.h"
 #include "finance/uCadCheque_Externo.h"
+#include "finance/uLancamentosAPagar.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uCadFornecedorTipo.h"
 #include "registrations/uCadTransportadora.h"
@@ -59,6 +60,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCaixa"), [](QWidget* o) { return new TfCaixa(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfLancamentosAPagar"), [](QWidget* o) { return new TfLancamentosAPagar(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });

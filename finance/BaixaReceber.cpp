@@ -9,6 +9,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -51,6 +52,38 @@ void Executa(const QString& sql, const QVariantList& valores, const QString& rot
     if (!DMClient2->Executa(sql, valores, rotulo)) throw EDatabaseError(rotulo);
 }
 
+using BaixaReceber::Carteira;
+
+bool Pagar(Carteira c) { return c == Carteira::Pagar; }
+QString Tabela(Carteira c) { return Pagar(c) ? QStringLiteral("LANCAMENTO_A_PAGAR") : QStringLiteral("LANCAMENTO_A_RECEBER"); }
+QString TabelaPg(Carteira c) { return Tabela(c) + QStringLiteral("_PG"); }
+QString NomeLog(Carteira c) { return Pagar(c) ? QStringLiteral("Lancamento_A_Pagar_PG") : QStringLiteral("Lancamento_A_Receber_PG"); }
+QString Rotulo(Carteira c) { return Pagar(c) ? QStringLiteral("Lançamento a Pagar Pagto.") : QStringLiteral("Lançamento a Receber Pagto."); }
+
+void RecalculaTotais(Carteira c, int idLancamento)
+{
+    const bool ok = Pagar(c) ? DMClient2->RecalcularTotaisLancamento_A_Pagar(idLancamento)
+                             : DMClient2->RecalcularTotaisLancamento_A_Receber(idLancamento);
+    if (!ok) throw EDatabaseError(Pagar(c) ? QStringLiteral("Atualiza-Lançamento A Pagar.") : QStringLiteral("Atualiza-Lançamento A Receber."));
+}
+
+// The payable's payment row (the receivable's differs in its columns and its fees).
+void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa, int usuario, int parcela, int movimento,
+                          int caixa, int extrato)
+{
+    const EncargosReceber::Encargos& e = p.encargos;
+    Executa(QStringLiteral(
+                "insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+                "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, "
+                "DIAS_PG, ID_BANCO_CONTA_EXTRATO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, movimento, p.idPlanoConta, caixa, p.idChequeInterno,
+             parcela, p.dataPagamento, Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros),
+             Sql4(e.txMulta), Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros),
+             static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), extrato},
+            Rotulo(Carteira::Pagar));
+}
+
 }  // namespace baixareceber_impl
 
 namespace BaixaReceber {
@@ -59,7 +92,11 @@ using namespace baixareceber_impl;
 
 bool Confere(const Pagamento& p)
 {
-    if (p.valor > EncargosReceber::Total(p.encargos)) {
+    // A payable compares both sides cut to two decimals; a receivable the exact figures.
+    const bool excede = p.carteira == Carteira::Pagar
+                            ? p.valor.truncated(2) > EncargosReceber::Total(p.encargos).truncated(2)
+                            : p.valor > EncargosReceber::Total(p.encargos);
+    if (excede) {
         Aviso(QStringLiteral("Para pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa."));
         return false;
     }
@@ -71,12 +108,18 @@ bool Confere(const Pagamento& p)
         Aviso(QStringLiteral("Não é permitido Informar o Tipo de Pagamento."));
         return false;
     }
+    // A payable's payment posts on the account chosen for it: none chosen, nothing posted.
+    if (p.carteira == Carteira::Pagar && p.idPlanoConta <= 0) {
+        Aviso(QStringLiteral("O campo \"Plano de Contas\" deve ser preenchido."));
+        return false;
+    }
     return true;
 }
 
-bool ConfereDiasSeguranca(QWidget* owner, const QDate& dataPagamento)
+bool ConfereDiasSeguranca(QWidget* owner, const QDate& dataPagamento, Carteira carteira)
 {
-    const int seguranca = ConfigGerais::Inteiro(QStringLiteral("CONTA_RECEBER_SEG_DIAS_BAIXA"));
+    const int seguranca = ConfigGerais::Inteiro(Pagar(carteira) ? QStringLiteral("CONTA_PAGAR_SEG_DIAS_BAIXA")
+                                                                : QStringLiteral("CONTA_RECEBER_SEG_DIAS_BAIXA"));
     int dias = 0;
     if (!EncargosReceber::ForaDosDiasDeSeguranca(dataPagamento, Clock::Today(), seguranca, &dias)) return true;
     BringApplicationToFront();
@@ -97,8 +140,18 @@ Destino EscolheDestino(QWidget* owner)
     return Destino::Cancelado;
 }
 
-Money SaldoDoLancamento(int idLancamento)
+bool Saldado(Money saldo) { return saldo.roundedHalfUp(2) <= Money(); }
+
+Money SaldoDoLancamento(int idLancamento, Carteira carteira)
 {
+    if (Pagar(carteira)) {
+        const QVariant v = DMClient2->ConsultaValor(
+            QStringLiteral("select cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_OUTROS, 0) "
+                           "- coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0) as varchar(30)) "
+                           "from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = ?"),
+            {idLancamento, Empresa()}, QStringLiteral("Saldo do Lançamento a Pagar"));
+        return v.isNull() ? Money() : Money::parse(v.toString());
+    }
     const QVariant v = DMClient2->ConsultaValor(
         QStringLiteral("select cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + coalesce(TOTAL_HONORARIOS, 0) "
                        "+ coalesce(TOTAL_OUTROS, 0) - coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0) as varchar(30)) "
@@ -110,36 +163,49 @@ Money SaldoDoLancamento(int idLancamento)
 int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
 {
     const int empresa = Empresa(), usuario = Usuario();
-    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const bool pagar = Pagar(p.carteira);
+    const int plano = pagar ? p.idPlanoConta : DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
     TTransacao t(DMServer);
     const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(p.dataPagamento, empresa, usuario);
     const QDateTime quando(p.dataPagamento, Clock::Now().time());
     const bool banco = destino == Destino::Banco;
+    // Money in is a credit of the cash day, money out a debit; the bank leaves a zero trace.
+    const Money movido = banco ? Money() : p.valor;
     const int movimento = DMClient2->VincularAOCaixa(
         usuario, empresa, plano, quando, banco ? p.descricaoCaixaBanco : p.descricaoCaixa,
-        banco ? p.documentoCaixaBanco : p.documentoCaixa, QStringLiteral("C"), banco ? Money() : p.valor, Money());
-    if (banco && extrato) extrato->Grava();  // the entry, its audit row and the account's daily balances
+        banco ? p.documentoCaixaBanco : p.documentoCaixa, pagar ? QStringLiteral("D") : QStringLiteral("C"),
+        pagar ? Money() : movido, pagar ? movido : Money());
+    int idExtrato = 0;
+    if (banco && extrato) {
+        extrato->Grava();  // the entry, its audit row and the account's daily balances
+        idExtrato = DMClient2->cdsBanco_Conta_Extrato->FieldByName(QStringLiteral("ID")).AsInteger();
+    }
 
-    // The payment row: the next number of this receivable (its row locked meanwhile).
-    const int parcela = DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.idLancamento, empresa) + 1;
-    int id = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
-    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de LANCAMENTO_A_RECEBER_PG"));
-    if (TerminalConectado()) id = -id;
-    const EncargosReceber::Encargos& e = p.encargos;
-    Executa(QStringLiteral(
-                "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
-                "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
-                "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, VALOR_HONORARIOS, DIAS_PG) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, parcela, movimento, caixa, p.dataPagamento,
-             Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros), Sql4(e.txMulta),
-             Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros), Sql4(e.txHonorarios), Sql2(e.honorarios),
-             static_cast<int>(p.dataPagamento.daysTo(p.vencimento))},
-            QStringLiteral("Lançamento a Receber Pagto."));
-    DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QStringLiteral("Lancamento_A_Receber_PG"), Clock::Now(),
+    // The payment row: the next number of this instalment (its row locked meanwhile).
+    const int parcela = (pagar ? DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(p.idLancamento)
+                               : DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.idLancamento, empresa))
+                        + 1;
+    int id = DMServer->GenID(TabelaPg(p.carteira));
+    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(p.carteira));
+    if (pagar) {
+        InserePagamentoPagar(id, p, empresa, usuario, parcela, movimento, caixa, idExtrato);
+    } else {
+        if (TerminalConectado()) id = -id;
+        const EncargosReceber::Encargos& e = p.encargos;
+        Executa(QStringLiteral(
+                    "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                    "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
+                    "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, VALOR_HONORARIOS, DIAS_PG) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, parcela, movimento, caixa, p.dataPagamento,
+                 Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros), Sql4(e.txMulta),
+                 Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros), Sql4(e.txHonorarios), Sql2(e.honorarios),
+                 static_cast<int>(p.dataPagamento.daysTo(p.vencimento))},
+                Rotulo(p.carteira));
+    }
+    DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
                             QStringLiteral("ID Inseridos: ID:") + QString::number(id));
-    if (!DMClient2->RecalcularTotaisLancamento_A_Receber(p.idLancamento))
-        throw EDatabaseError(QStringLiteral("Atualiza-Lançamento A Receber."));
+    RecalculaTotais(p.carteira, p.idLancamento);
     t.Commit();
     return id;
 }
@@ -147,7 +213,8 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
 bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
 {
     if (!Confere(p)) return false;
-    if (!ConfereDiasSeguranca(owner, p.dataPagamento)) return false;
+    if (!ConfereDiasSeguranca(owner, p.dataPagamento, p.carteira)) return false;
+    const bool pagar = Pagar(p.carteira);
     const Destino destino = EscolheDestino(owner);
     if (destino == Destino::Cancelado) return false;
 
@@ -158,15 +225,18 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         TfCadBancoContaExtrato& d = *extrato;
         d.bPagar_Baixar = false;
         d.bInserir = true;
-        d.sSinal = QStringLiteral("+");
+        d.sSinal = pagar ? QStringLiteral("-") : QStringLiteral("+");
         d.iID = 0;
-        d.setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
+        d.setWindowTitle(pagar ? QStringLiteral("Movimento de Conta Bancária ( Débito )")
+                               : QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
         d.editValor->setText(FormatCurr(QStringLiteral("0.00"), p.valor));
         d.sDescricao = p.descricaoBanco;
         d.sNumDocumento = p.documentoBanco;
         d.sDataPagamento = p.dataPagamento;
-        d.iID_Plano_Conta = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
-        d.iNum_Cheque_Emitido = 0;
+        d.iID_Plano_Conta = pagar ? p.idPlanoConta : DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+        d.iNum_Cheque_Emitido = pagar ? p.numChequeEmitido : 0;
+        // The attached own cheque is already registered in its cheque book.
+        if (pagar) d.bVerificaCheque = false;
         d.MostraContas(true);
         d.bAdiarGravacao = true;
         Dialogs().ShowModal(&d);
@@ -186,14 +256,21 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
     return false;
 }
 
-bool Estorna(QWidget* owner, int idPagamento)
+bool Estorna(QWidget* owner, int idPagamento, Carteira carteira)
 {
     const int empresa = Empresa(), usuario = Usuario();
+    const bool pagar = Pagar(carteira);
     QSqlQuery q(DMServer->Conexao());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(QStringLiteral(
-        "select ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
-        "ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"));
+    // The columns of the audit text come first (ID to DT_PAGAMENTO).
+    q.prepare(pagar ? QStringLiteral("select ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                                     "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, "
+                                     "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
+                                     "from LANCAMENTO_A_PAGAR_PG where ID = ? and ID_EMPRESA = ?")
+                    : QStringLiteral("select ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+                                     "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR "
+                                     "from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"));
+    const int colunasTexto = pagar ? 11 : 9;
     q.addBindValue(idPagamento);
     q.addBindValue(empresa);
     if (!q.exec() || !q.next()) {
@@ -214,27 +291,43 @@ bool Estorna(QWidget* owner, int idPagamento)
     if (!SenhaMasterConfirmada(owner)) return false;
 
     QString texto;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < colunasTexto; ++i) {
         QVariant v = r.value(i);
         const QString s = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
         texto += r.fieldName(i) + QStringLiteral(":") + s + QStringLiteral(" | ");
     }
-    const int lancamento = r.value(QStringLiteral("ID_LANCAMENTO_A_RECEBER")).toInt();
+    const int lancamento = r.value(1).toInt();
+    const int extrato = pagar ? r.value(QStringLiteral("EXTRATO")).toInt() : 0;
+    const QString tabela = TabelaPg(carteira);
     try {
         TTransacao t(DMServer);
+        // Counted first: removing the cash movement may take the payment row with it.
+        const QVariant n = DMClient2->ConsultaValor(
+            QStringLiteral("select count(*) from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
+            QStringLiteral("Estorno ") + Rotulo(carteira));
+        if (n.isNull() || n.toInt() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
         if (!DMClient2->DesvincularAOCaixa(quem, empresa, r.value(QStringLiteral("ID_CAIXA")).toInt(),
                                            r.value(QStringLiteral("ID_CAIXA_MOVIMENTO")).toInt(), QStringLiteral("D"),
                                            Money::parse(r.value(QStringLiteral("VALOR")).toString())))
             throw EDatabaseError(QStringLiteral("Estorno do movimento de caixa"));
-        const QVariant n = DMClient2->ConsultaValor(
-            QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"), {idPagamento, empresa},
-            QStringLiteral("Estorno Lançamento a Receber Pagto."));
-        Executa(QStringLiteral("delete from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"), {idPagamento, empresa},
-                QStringLiteral("Estorno Lançamento a Receber Pagto."));
-        if (n.isNull() || n.toInt() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), QStringLiteral("Lancamento_A_Receber_PG"), Clock::Now(), texto);
-        if (!DMClient2->RecalcularTotaisLancamento_A_Receber(lancamento))
-            throw EDatabaseError(QStringLiteral("Atualiza-Lançamento A Receber."));
+        if (extrato > 0) {
+            // The statement entry paid with it goes, and its account's days follow.
+            QSqlQuery e(DMServer->Conexao());
+            e.prepare(QStringLiteral("select ID_BANCO_CONTA, DATA from BANCO_CONTA_EXTRATO where ID = ?"));
+            e.addBindValue(extrato);
+            if (!e.exec()) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+            if (e.next()) {
+                const int conta = e.value(0).toInt();
+                const QDate dia = e.value(1).toDate();
+                if (!DMClient2->Excluir_Banco_Extrato(extrato)) throw EDatabaseError(QStringLiteral("Excluir Extrato Banco"));
+                if (!SaldoBancario::Recalcula(conta, empresa, dia, dia))
+                    throw EDatabaseError(QStringLiteral("Grava Saldo da Conta Diário "));
+            }
+        }
+        Executa(QStringLiteral("delete from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
+                QStringLiteral("Estorno ") + Rotulo(carteira));
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), NomeLog(carteira), Clock::Now(), texto);
+        RecalculaTotais(carteira, lancamento);
         t.Commit();
         return true;
     } catch (const EAbort&) {
@@ -246,18 +339,25 @@ bool Estorna(QWidget* owner, int idPagamento)
     return false;
 }
 
-bool ExcluiLancamento(QWidget* owner, int idLancamento)
+bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira)
 {
-    if (!AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"), QStringLiteral("Confirmação"))) return false;
+    const bool pagar = Pagar(carteira);
+    if (!pagar && !AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"), QStringLiteral("Confirmação")))
+        return false;
     const QVariant n = DMClient2->ConsultaValor(
-        QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?"),
-        {idLancamento, Empresa()}, QStringLiteral("Pagamentos do Lançamento a Receber"));
+        QStringLiteral("select count(*) from %1 where %2 = ? and ID_EMPRESA = ?")
+            .arg(TabelaPg(carteira), pagar ? QStringLiteral("ID_LANCAMENTO_A_PAGAR") : QStringLiteral("ID_LANCAMENTO_A_RECEBER")),
+        {idLancamento, Empresa()}, pagar ? QStringLiteral("Pagamentos do Lançamento a Pagar") : QStringLiteral("Pagamentos do Lançamento a Receber"));
     if (n.isNull()) return false;
     if (n.toInt() > 0) {
         Aviso(QStringLiteral("Este lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."));
         return false;
     }
     if (!SenhaMasterConfirmada(owner)) return false;
+    if (pagar) {
+        if (DMClient2->ExcluirRegContasAPagar(idLancamento, Empresa(), Usuario())) return true;
+        return false;
+    }
     return DMClient2->ExcluirRegContasAReceber(idLancamento, Empresa(), Usuario());
 }
 

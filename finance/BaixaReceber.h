@@ -1,7 +1,10 @@
-// The settlement of one receivable and the reversal of one of its payments, as every form
-// that takes money for a receivable runs them (the settlement dialog, the accounts-
-// receivable form in place; later the batch, payables and returned cheques follow the
-// same steps).
+// The settlement of one receivable or payable and the reversal of one of its payments, as
+// every form that takes or pays money for an instalment runs them (the settlement dialogs,
+// the accounts-receivable and accounts-payable forms in place; later the batch and
+// returned cheques follow the same steps). A payment names its side (Carteira): a
+// receivable takes money into the cash (credit) on the fixed receivables account; a
+// payable pays it out (debit) on the payment's own account, may carry an own cheque and
+// keeps the statement entry it was posted with, so that its reversal removes it again.
 //
 // Settling: the checks (overpayment, amount, payment type), the safety days with the
 // supervisor password, the destination ("Lançar no Caixa Tesouraria" or "Lançar no
@@ -27,8 +30,11 @@ class TfCadBancoContaExtrato;
 
 namespace BaixaReceber {
 
+enum class Carteira { Receber, Pagar };
+
 // What one payment is made of.
 struct Pagamento {
+    Carteira carteira = Carteira::Receber;
     int idLancamento = 0;
     QDate vencimento;
     QDate dataPagamento;
@@ -39,13 +45,20 @@ struct Pagamento {
     QString descricaoCaixa, documentoCaixa;
     QString descricaoCaixaBanco, documentoCaixaBanco;
     QString descricaoBanco, documentoBanco;
+    // Payables: the account posted (the cash movement, the statement entry and the
+    // payment row), the own cheque attached (0: none) and its number for the statement.
+    int idPlanoConta = 0;
+    int idChequeInterno = 0;
+    int numChequeEmitido = 0;
 };
 
 // The checks that refuse a payment before anything is asked: true when it may go on
-// (else the message was shown).
+// (else the message was shown). A payable compares the amount and the sum due each cut
+// to two decimals (100.019 due allows 100.01 and refuses 100.02).
 bool Confere(const Pagamento& p);
-// The safety days: true when the payment date needs no password or the password was given.
-bool ConfereDiasSeguranca(QWidget* owner, const QDate& dataPagamento);
+// The safety days (CONTA_RECEBER_SEG_DIAS_BAIXA or CONTA_PAGAR_SEG_DIAS_BAIXA): true when
+// the payment date needs no password or the password was given.
+bool ConfereDiasSeguranca(QWidget* owner, const QDate& dataPagamento, Carteira carteira = Carteira::Receber);
 
 enum class Destino { Cancelado = -1, Caixa = 0, Banco = 1 };
 Destino EscolheDestino(QWidget* owner);
@@ -61,16 +74,22 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento = nullptr);
 // in `extrato`, or none): one transaction. Raises on failure (nothing written).
 int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
-// Reverses payment idPagamento of the current company; true when it was removed.
-bool Estorna(QWidget* owner, int idPagamento);
+// Reverses payment idPagamento of the current company; true when it was removed. A
+// payable's statement entry is deleted with it and its account's day recomputed.
+bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Receber);
 
 // Deletes receivable idLancamento of the current company: the question "Deseja realmente
 // excluir este registro ?", a refusal when it has payments (they are reversed first), the
-// supervisor password, then the row with its "D" audit row. True when deleted.
-bool ExcluiLancamento(QWidget* owner, int idLancamento);
+// supervisor password, then the row with its "D" audit row. True when deleted. A payable
+// asks only the supervisor password (after the same refusal).
+bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Carteira::Receber);
 
 // The receivable's open balance: VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_HONORARIOS +
-// TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found).
-Money SaldoDoLancamento(int idLancamento);
+// TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found); a payable's the same
+// without fees.
+Money SaldoDoLancamento(int idLancamento, Carteira carteira = Carteira::Receber);
+
+// Settled: the balance at two decimals is 0 or less (0.004 counts as settled).
+bool Saldado(Money saldo);
 
 }  // namespace BaixaReceber

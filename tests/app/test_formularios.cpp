@@ -27,6 +27,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_contasbancarias", "TfCadBancoContas"},
         {"ac_mov_talaocheque", "TfCadTalaoCheque"},
         {"ac_mov_lancamentosareceber", "TfLancamentosAReceber"},
+        {"ac_mov_lancamentosapagar", "TfLancamentosAPagar"},
         {"ac_cad_produto", "TfCadProduto_buffet"},
         {"ac_cexpr_produtovenda", "TfConsultaProduto"},
         {"ac_pcad_produtomarca", "TfCadProduto_Marca"},

@@ -1,0 +1,326 @@
+// The settlement rule on the payables side and the payable settlement dialog.
+#include "tests/finance/PagarFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "finance/PainelPagamentoPagar.h"
+#include "finance/uLancamentosAPagarBaixa.h"
+#include "platform/Screenshot.h"
+
+using namespace pagar_teste;
+using BaixaReceber::Carteira;
+
+namespace {
+
+class PagarBaixa : public PagarTest {};
+
+TEST(PagarRegra, ABalanceUnderHalfACentCountsAsSettled)
+{
+    const struct { const char* saldo; bool saldado; } casos[] = {
+        {"0.004", true}, {"0", true}, {"-1.00", true}, {"0.005", false}, {"0.01", false}};
+    for (const auto& c : casos) EXPECT_EQ(BaixaReceber::Saldado(Money::parse(c.saldo)), c.saldado) << c.saldo;
+}
+
+TEST_F(PagarBaixa, TheAmountAndTheSumDueAreComparedCutToTwoDecimals)
+{
+    const int id = pagar(kHoje);
+    auto p = pagamentoPagar(id, kHoje, kHoje, "100.01");
+    p.encargos.juros = Money::parse("0.019");  // due 100.019
+    EXPECT_TRUE(BaixaReceber::Confere(p));
+    p.valor = Money::parse("100.02");
+    EXPECT_FALSE(BaixaReceber::Confere(p));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa.");
+    // The receivable side keeps comparing the exact figures.
+    p.carteira = Carteira::Receber;
+    p.valor = Money::parse("100.019");
+    EXPECT_TRUE(BaixaReceber::Confere(p));
+    p.valor = Money::parse("100.0191");
+    EXPECT_FALSE(BaixaReceber::Confere(p));
+}
+
+TEST_F(PagarBaixa, ACashPaymentIsADebitOfItsAccountNumberedWithinItsPayable)
+{
+    const int id = pagar(kHoje);
+    const int outro = pagar(kHoje);
+    int pg1 = 0, pg2 = 0, pgOutro = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "30.00"), &pg1)) << mensagens().join('|').toStdString();
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(outro, kHoje, kHoje, "10.00"), &pgOutro));
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje.addDays(3), "20.00"), &pg2));
+    EXPECT_EQ(pg("PARCELA_PG", pg1).toInt(), 1);
+    EXPECT_EQ(pg("PARCELA_PG", pgOutro).toInt(), 1);
+    EXPECT_EQ(pg("PARCELA_PG", pg2).toInt(), 2);
+    EXPECT_EQ(pg("DIAS_PG", pg1).toInt(), 0);
+    EXPECT_EQ(pg("DIAS_PG", pg2).toInt(), -3);
+    EXPECT_EQ(pg("ID_PLANO_CONTA", pg1).toInt(), 6);
+    EXPECT_EQ(pg("ID_BANCO_CONTA_EXTRATO", pg1).toInt(), 0);
+    const int mov = pg("ID_CAIXA_MOVIMENTO", pg1).toInt();
+    EXPECT_EQ(money("select VALOR_DEBITO from CAIXA_MOVIMENTO where ID = ?", {mov}), Money::parse("30.00"));
+    EXPECT_EQ(money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID = ?", {mov}), Money());
+    EXPECT_EQ(value("select ID_PLANO_CONTA from CAIXA_MOVIMENTO where ID = ?", {mov}).toInt(), 6);
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("50.00"));
+    EXPECT_EQ(value("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = ?", {id}).toInt(), 2);
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id, Carteira::Pagar), Money::parse("50.00"));
+    EXPECT_TRUE(logs("I").contains("Lancamento_A_Pagar_PG:ID Inseridos: ID:" + QString::number(pg1)));
+}
+
+TEST_F(PagarBaixa, TheNextNumberIsTheHighestPlusOneAfterAReversal)
+{
+    const int id = pagar(kHoje);
+    int pg1 = 0, pg2 = 0, pg3 = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "10.00"), &pg1));
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "10.00"), &pg2));
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pg1, Carteira::Pagar)) << mensagens().join('|').toStdString();
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "10.00"), &pg3));
+    EXPECT_EQ(pg("PARCELA_PG", pg3).toInt(), 3);
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("20.00"));
+    const QStringList d = logs("D");
+    ASSERT_FALSE(d.isEmpty());
+    EXPECT_TRUE(d.last().startsWith("Lancamento_A_Pagar_PG:ID:" + QString::number(pg1) + " | ID_LANCAMENTO_A_PAGAR:"))
+        << d.last().toStdString();
+    EXPECT_TRUE(d.last().contains("| DT_PAGAMENTO:12/05/2026 | ")) << d.last().toStdString();
+}
+
+TEST_F(PagarBaixa, ABankPaymentLinksItsDebitAndTheReversalTakesItBack)
+{
+    lancamento(kConta, kHoje, "500.00", "0");
+    const int id = pagar(kHoje);
+    destinos = {1};
+    int pgId = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00"), &pgId))
+        << mensagens().join('|').toStdString();
+    const int extrato = pg("ID_BANCO_CONTA_EXTRATO", pgId).toInt();
+    ASSERT_GT(extrato, 0);
+    EXPECT_EQ(money("select VALOR_DEBITO from BANCO_CONTA_EXTRATO where ID = ?", {extrato}), Money::parse("100.00"));
+    EXPECT_EQ(value("select ID_PLANO_CONTA from BANCO_CONTA_EXTRATO where ID = ?", {extrato}).toInt(), 6);
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:400.00"}));
+    const int mov = pg("ID_CAIXA_MOVIMENTO", pgId).toInt();
+    EXPECT_EQ(money("select VALOR_DEBITO from CAIXA_MOVIMENTO where ID = ?", {mov}), Money());
+
+    // Another user may not reverse it, even with the password at hand.
+    DMClient->IDUsuario = 2;
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pgId, Carteira::Pagar));
+    EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u) << "refused before the password";
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
+
+    DMClient->IDUsuario = 1;
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgId, Carteira::Pagar)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = " + QString::number(extrato)), 0);
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:500.00"}));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
+}
+
+TEST_F(PagarBaixa, ACancelledStatementDialogRecordsThePaymentWithoutLink)
+{
+    const int id = pagar(kHoje);
+    destinos = {1};
+    contasExtrato = {0};
+    int pgId = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00"), &pgId));
+    EXPECT_EQ(pg("ID_BANCO_CONTA_EXTRATO", pgId).toInt(), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1) << "the zero trace of the cash day stays";
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("100.00"));
+}
+
+TEST_F(PagarBaixa, AFailedReversalChangesNothing)
+{
+    lancamento(kConta, kHoje, "500.00", "0");
+    const int id = pagar(kHoje);
+    destinos = {1};
+    int pgId = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00"), &pgId));
+    exec("create exception E_TESTE_DEL 'falha do teste'");
+    exec("create trigger TR_TESTE_DEL for LANCAMENTO_A_PAGAR_PG before delete as begin exception E_TESTE_DEL; end");
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pgId, Carteira::Pagar));
+    EXPECT_TRUE(dialogs->sawText("O estorno não foi efetuado")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(saldos(kConta), QStringList({"12/05:400.00"}));
+    EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money::parse("100.00"));
+    EXPECT_TRUE(logs("D").isEmpty());
+}
+
+TEST_F(PagarBaixa, AFailureAtThePaymentRowLeavesNoMovementEntryOrTotal)
+{
+    exec("create exception E_TESTE_PG 'falha do teste'");
+    exec("create trigger TR_TESTE_PG for LANCAMENTO_A_PAGAR_PG before insert as begin exception E_TESTE_PG; end");
+    const int id = pagar(kHoje);
+    for (int destino : {0, 1}) {
+        destinos = {destino};
+        EXPECT_FALSE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "100.00")));
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+        EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+        EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
+    }
+}
+
+TEST_F(PagarBaixa, APayableWithPaymentsIsNotDeleted)
+{
+    const int id = pagar(kHoje);
+    int pgId = 0;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamentoPagar(id, kHoje, kHoje, "10.00"), &pgId));
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_FALSE(BaixaReceber::ExcluiLancamento(nullptr, id, Carteira::Pagar));
+    EXPECT_EQ(dialogs->lastText(),
+              "Atenção...\nEste lançamento possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo.");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID = " + QString::number(id)), 1);
+
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgId, Carteira::Pagar));
+    dialogs->supervisorPasswords = {kSenha};
+    EXPECT_TRUE(BaixaReceber::ExcluiLancamento(nullptr, id, Carteira::Pagar));
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID = " + QString::number(id)), 0);
+    EXPECT_FALSE(logs("D").filter("Contas a Pagar:ID=" + QString::number(id)).isEmpty()) << logs("D").join('|').toStdString();
+}
+
+// ---------------------------------------------------------------- the settlement dialog
+
+class PagarBaixaDialogo : public PagarTest {
+protected:
+    int mostra(TfLancamentosAPagarBaixa& dlg, const std::function<void(TfLancamentosAPagarBaixa&)>& age)
+    {
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfLancamentosAPagarBaixa*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            age(*m);
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        };
+        return Dialogs().ShowModal(&dlg);
+    }
+    void prepara(TfLancamentosAPagarBaixa& dlg, int id, const char* saldo, int plano = 6)
+    {
+        dlg.bInserir = dlg.bPagar_Baixar = true;
+        dlg.iID_Lancamentos = id;
+        dlg.iID_Fornecedor = kFornecedor;
+        dlg.iIDPlanoConta = plano;
+        dlg.dtVencimento = kHoje;
+        dlg.edtSaldo->setText(QString::fromLatin1(saldo));
+    }
+    static void sai(QLineEdit* e, const QString& texto)
+    {
+        e->setText(texto);
+        emit e->editingFinished();
+    }
+};
+
+TEST_F(PagarBaixaDialogo, TheWholeBalanceIsProposedAndADiscountRateGivesItsAmount)
+{
+    const int id = pagar(kHoje, "250.00");
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "250,00");
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        TPainelPagamentoPagar& p = *m.Painel;
+        EXPECT_EQ(p.edtValorPagar->text(), "250,00");
+        EXPECT_EQ(p.edtSaldoRestar->text(), "0,00");
+        EXPECT_EQ(p.cboPlanoContas->currentData().toInt(), 6);
+        EXPECT_EQ(p.cheque.edtID->text(), "0");
+        sai(p.edtTxDesconto, "10");
+        EXPECT_EQ(p.edtDesconto->text(), "25,00");
+        EXPECT_EQ(p.edtValorPagar->text(), "225,00");
+        EXPECT_EQ(p.edtSaldoRestar->text(), "0,00");
+        p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+        SaveScreenshot(&m, "contas_a_pagar_baixa");
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(dlg.iIDPlanoConta, 6);
+    EXPECT_EQ(money("select VALOR from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("225.00"));
+    EXPECT_EQ(money("select VALOR_DESCONTO from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("25.00"));
+    EXPECT_EQ(money("select TAXA_DESCONTO from LANCAMENTO_A_PAGAR_PG where ID = ?", {dlg.iID_Pagamento}), Money::parse("10"));
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id, Carteira::Pagar), Money());
+    EXPECT_EQ(value("select DESCRICAO from CAIXA_MOVIMENTO where ID <> 0").toString(), "PAGAMENTO DE CONTAS A PAGAR");
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(),
+              "VENC. Nº " + QString::number(id) + " Cód.Forn.Nº 77");
+}
+
+TEST_F(PagarBaixaDialogo, AnEmptyPaymentTypeIsRefusedBeforeTheSafetyDaysAndTheChoice)
+{
+    const int id = pagar(kHoje);
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "100,00");
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        m.Painel->edtDataPagamento->setDate(kHoje.addDays(30));  // beyond the safety days
+        m.bbGravar->click();
+        EXPECT_TRUE(m.isVisible());
+    });
+    EXPECT_FALSE(dlg.bConfirmar);
+    EXPECT_EQ(mensagens(), QStringList({"Atenção...\nNão é permitido Informar o Tipo de Pagamento."}));
+    for (const auto& s : dialogs->shown) EXPECT_NE(s.kind, "supervisor");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+}
+
+TEST_F(PagarBaixaDialogo, TheCashDescriptionFollowsTheSettings)
+{
+    const struct { const char* salvar; const char* razao; const char* descricao; } casos[] = {
+        {"N", "S", "PAGAMENTO DE CONTAS A PAGAR"}, {"S", "N", "FORNEC"}, {"S", "S", "FORNEC LTDA"}};
+    for (const auto& c : casos) {
+        exec("update CONFIGURACOES_GERAIS set SALVAR_DESCR_OS_CAIXA = ?, CONTA_PAGAR_VER_RAZAO = ? where ID_EMPRESA = 1",
+             {QString::fromLatin1(c.salvar), QString::fromLatin1(c.razao)});
+        ConfigGerais::Carrega(1);
+        EXPECT_EQ(TfLancamentosAPagarBaixa::DescricaoCaixa(kFornecedor), QString::fromLatin1(c.descricao)) << c.salvar << c.razao;
+    }
+}
+
+TEST_F(PagarBaixaDialogo, NoProposedAccountLeavesTheBoxEmptyAndTheChosenOneIsPosted)
+{
+    const int id = pagar(kHoje);
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "100,00", 0);
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        TPainelPagamentoPagar& p = *m.Painel;
+        EXPECT_EQ(p.cboPlanoContas->currentIndex(), 0);
+        EXPECT_LT(p.cboPlanoContas->findData(5), 0) << "credit accounts are not offered";
+        EXPECT_LT(p.cboPlanoContas->findData(7), 0);
+        p.cboPlanoContas->setCurrentIndex(p.cboPlanoContas->findData(9));
+        p.cboTipoPagamento->setCurrentIndex(p.cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(dlg.iIDPlanoConta, 9);
+    EXPECT_EQ(pg("ID_PLANO_CONTA", dlg.iID_Pagamento).toInt(), 9);
+    EXPECT_EQ(value("select ID_PLANO_CONTA from CAIXA_MOVIMENTO where ID <> 0").toInt(), 9);
+}
+
+TEST_F(PagarBaixaDialogo, AnOwnChequeIsLookedUpByItsIDAndStoredWithThePayment)
+{
+    const int t = talao(kConta, 100, 120);
+    const int ch = cheque(t, 105, "100.00");
+    const int id = pagar(kHoje);
+    TfLancamentosAPagarBaixa dlg;
+    prepara(dlg, id, "100,00");
+    mostra(dlg, [&](TfLancamentosAPagarBaixa& m) {
+        pagar_comum::ChequeInterno& c = m.Painel->cheque;
+        c.edtID->setText("9999");
+        emit c.edtID->returnPressed();
+        EXPECT_EQ(dialogs->lastText(), "Atenção...\nID do cheque não encontrado.");
+        EXPECT_EQ(c.edtID->text(), "0");
+        EXPECT_EQ(c.lblNumero->text(), "0");
+        c.edtID->setText(QString::number(ch));
+        emit c.edtID->returnPressed();
+        EXPECT_EQ(c.lblConta->text(), "12345");
+        EXPECT_EQ(c.lblNumero->text(), "105");
+        EXPECT_EQ(c.lblValor->text(), "100,00");
+        EXPECT_EQ(c.lblEmissao->text(), "12/05/2026");
+        m.Painel->cboTipoPagamento->setCurrentIndex(m.Painel->cboTipoPagamento->findData(1));
+        m.bbGravar->click();
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(pg("ID_CHEQUE_INTERNO", dlg.iID_Pagamento).toInt(), ch);
+}
+
+}  // namespace

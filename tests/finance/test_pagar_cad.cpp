@@ -1,0 +1,263 @@
+// The instalments of a supplier bill and the payable entry dialog.
+#include "tests/finance/PagarFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "finance/ParcelasPagar.h"
+#include "finance/uLancamentosAPagarCad.h"
+#include "platform/Screenshot.h"
+#include "shell/base/DBControls.h"
+
+using namespace pagar_teste;
+
+namespace {
+
+QStringList Datas(const QList<ParcelasPagar::Parcela>& l)
+{
+    QStringList s;
+    for (const auto& p : l) s << p.vencimento.toString("dd/MM/yyyy");
+    return s;
+}
+QStringList Valores(const QList<ParcelasPagar::Parcela>& l)
+{
+    QStringList s;
+    for (const auto& p : l) s << p.valor.toSqlText(2);
+    return s;
+}
+
+TEST(ParcelasPagar, ValuesAndDueDates)
+{
+    const QDate jan31(2027, 1, 31);  // 2027 is a common year
+    const struct Caso {
+        const char* nome;
+        int n;
+        const char* valor;
+        bool dividir;
+        QDate vencimento;
+        bool fixar;
+        QList<int> dias;
+        QStringList valores;
+        QStringList datas;
+    } casos[] = {
+        {"split: the last takes the remainder", 3, "100.00", true, jan31, false, {}, {"33.33", "33.33", "33.34"},
+         {"31/01/2027", "02/03/2027", "01/04/2027"}},
+        {"not split: the whole value each", 3, "100.00", false, jan31, false, {}, {"100.00", "100.00", "100.00"},
+         {"31/01/2027", "02/03/2027", "01/04/2027"}},
+        {"fixed day, a missing 31 keeps the stepped date", 3, "90.00", true, jan31, true, {}, {"30.00", "30.00", "30.00"},
+         {"31/01/2027", "31/03/2027", "30/04/2027"}},
+        {"split rounding up", 3, "200.00", true, jan31, false, {}, {"66.67", "66.67", "66.66"},
+         {"31/01/2027", "02/03/2027", "01/04/2027"}},
+        {"payment form days, the first number gave the first date", 3, "60.00", true, QDate(2026, 6, 11), false,
+         {30, 30, 30, 30}, {"20.00", "20.00", "20.00"}, {"11/06/2026", "11/07/2026", "10/08/2026"}},
+        {"a form list shorter than the count steps 30 days", 4, "10.00", false, QDate(2026, 6, 1), false, {10, 5},
+         {"10.00", "10.00", "10.00", "10.00"}, {"01/06/2026", "06/06/2026", "06/07/2026", "05/08/2026"}},
+        {"fixed day with the form's steps", 2, "10.00", false, QDate(2026, 1, 15), true, {0, 20},
+         {"10.00", "10.00"}, {"15/01/2026", "15/02/2026"}},
+        {"one instalment", 1, "99.99", true, jan31, true, {}, {"99.99"}, {"31/01/2027"}},
+    };
+    for (const Caso& c : casos) {
+        ParcelasPagar::Entrada e;
+        e.quantidade = c.n;
+        e.valor = Money::parse(c.valor);
+        e.dividir = c.dividir;
+        e.vencimento = c.vencimento;
+        e.fixarDia = c.fixar;
+        e.diasForma = c.dias;
+        const auto l = ParcelasPagar::Gera(e);
+        EXPECT_EQ(Valores(l), c.valores) << c.nome;
+        EXPECT_EQ(Datas(l), c.datas) << c.nome;
+        Money soma;
+        for (const auto& p : l) soma += p.valor;
+        if (c.dividir) EXPECT_EQ(soma, e.valor) << c.nome;
+    }
+    EXPECT_TRUE(ParcelasPagar::Gera(ParcelasPagar::Entrada{0, Money(10), true, jan31}).isEmpty());
+}
+
+// ---------------------------------------------------------------- the dialog
+
+class PagarCad : public PagarTest {
+protected:
+    void SetUp() override
+    {
+        PagarTest::SetUp();
+        exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, GERACREDIARIO, "
+             "ATIVO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (1, 1, '4X 30', 'N', 3, '30/30/30/30/', '2026-01-01', 'S', 'S', 'S', 1)");
+        exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, GERACREDIARIO, "
+             "ATIVO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (2, 1, 'A VISTA 5', 'N', 5, '0/', '2026-01-01', 'N', 'S', 'S', 1)");
+    }
+    // Shows the entry dialog, lets `age` fill it and press Gravar; gives bConfirmar.
+    bool entra(bool inserir, const std::function<void(TfLancamentosAPagarCad&)>& age)
+    {
+        TfLancamentosAPagarCad dlg;
+        dlg.bPagar_Baixar = false;
+        dlg.bInserir = inserir;
+        dlg.id_fornecedor = kFornecedor;
+        dlg.LNomeFantasia->setText("FORNEC");
+        outro = [&](QDialog* d) {
+            auto* m = qobject_cast<TfLancamentosAPagarCad*>(d);
+            if (!m) return int(QDialog::Accepted);
+            m->show();
+            QCoreApplication::processEvents();
+            age(*m);
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        };
+        Dialogs().ShowModal(&dlg);
+        return dlg.bConfirmar;
+    }
+    static void preenche(TfLancamentosAPagarCad& m, const char* valor, int n, const QDate& venc)
+    {
+        m.edtValor->setText(QString::fromLatin1(valor));
+        m.edtParcelaDe->setText(QString::number(n));
+        m.edtVencimento->setDate(venc);
+        m.edtNumDocumento->setText("DOC-9");
+        m.loockupTipoDocumento->setCurrentIndex(m.loockupTipoDocumento->findData(2));
+    }
+    QStringList parcelas()
+    {
+        QStringList l;
+        QSqlQuery q(DMServer->Conexao());
+        q.exec("select PARCELA, PARCELA_DE, DT_VENCIMENTO, cast(VALOR as varchar(20)), ID_PLANO_CONTA, NUM_DOCUMENTO, "
+               "ID_FORNECEDOR, IND_AUTORIZACAO, TIPO_LANCAMENTO from LANCAMENTO_A_PAGAR where ID <> 500 order by PARCELA");
+        while (q.next())
+            l << QString("%1/%2 %3 %4 p%5 %6 f%7 %8%9")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toDate().toString("dd/MM/yyyy"),
+                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                          q.value(7).toString().trimmed(), q.value(8).toString().trimmed());
+        return l;
+    }
+};
+
+TEST_F(PagarCad, ThreeInstalmentsSplitOrNotAreStoredWithTheFixedAccount)
+{
+    for (bool dividir : {true, false}) {
+        exec("delete from LANCAMENTO_A_PAGAR");
+        ASSERT_TRUE(entra(true, [&](TfLancamentosAPagarCad& m) {
+            EXPECT_EQ(m.cboPlanoContas->currentData().toInt(), 6) << "the fixed payables account";
+            preenche(m, "100,00", 3, QDate(2027, 1, 31));
+            m.chkDividir->setChecked(dividir);
+            m.bbGravar->click();
+        })) << mensagens().join('|').toStdString();
+        const QString v = dividir ? "33.33" : "100.00";
+        EXPECT_EQ(parcelas(), QStringList({"1/3 31/01/2027 " + v + " p6 DOC-9 f77 ND", "2/3 02/03/2027 " + v + " p6 DOC-9 f77 ND",
+                                           "3/3 01/04/2027 " + (dividir ? QString("33.34") : v) + " p6 DOC-9 f77 ND"}));
+    }
+    EXPECT_FALSE(logs("V").isEmpty());
+}
+
+TEST_F(PagarCad, AFixedDayOfMonthAndTheSuppliersOwnAccount)
+{
+    exec("update FORNECEDOR set ID_PLANO_CONTA = 9 where ID = 77");
+    configura("UTILIZAR_PLANO_CONTA_FORNEC", "S");
+    ASSERT_TRUE(entra(true, [&](TfLancamentosAPagarCad& m) {
+        EXPECT_EQ(m.cboPlanoContas->currentData().toInt(), 9);
+        preenche(m, "10,00", 3, QDate(2027, 1, 31));
+        m.chkFixarDia->setChecked(true);
+        m.bbGravar->click();
+    })) << mensagens().join('|').toStdString();
+    EXPECT_EQ(parcelas(), QStringList({"1/3 31/01/2027 10.00 p9 DOC-9 f77 ND", "2/3 31/03/2027 10.00 p9 DOC-9 f77 ND",
+                                       "3/3 30/04/2027 10.00 p9 DOC-9 f77 ND"}));
+}
+
+TEST_F(PagarCad, APaymentFormGivesTheCountTheFirstDateAndTheSteps)
+{
+    ASSERT_TRUE(entra(true, [&](TfLancamentosAPagarCad& m) {
+        EXPECT_FALSE(m.cboFormas->isVisibleTo(&m));
+        m.chkUsarFormas->setChecked(true);
+        EXPECT_TRUE(m.cboFormas->isVisibleTo(&m));
+        EXPECT_EQ(m.cboFormas->itemText(m.cboFormas->findData(1)), "30/30/30/30/");
+        preenche(m, "90,00", 1, kHoje);
+        m.chkDividir->setChecked(true);
+        m.cboFormas->setCurrentIndex(m.cboFormas->findData(1));
+        m.cboFormasExit();
+        EXPECT_EQ(m.edtParcelaDe->text(), "3");
+        EXPECT_EQ(m.edtVencimento->date(), kHoje.addDays(30));
+        SaveScreenshot(&m, "contas_a_pagar_cad");
+        m.bbGravar->click();
+    })) << mensagens().join('|').toStdString();
+    EXPECT_EQ(parcelas(), QStringList({"1/3 11/06/2026 30.00 p6 DOC-9 f77 ND", "2/3 11/07/2026 30.00 p6 DOC-9 f77 ND",
+                                       "3/3 10/08/2026 30.00 p6 DOC-9 f77 ND"}));
+}
+
+TEST_F(PagarCad, AFormWithoutInstalmentsSetsTheCountOnly)
+{
+    ASSERT_TRUE(entra(true, [&](TfLancamentosAPagarCad& m) {
+        preenche(m, "10,00", 1, kHoje);
+        m.chkUsarFormas->setChecked(true);
+        m.cboFormas->setCurrentIndex(m.cboFormas->findData(2));
+        m.cboFormasExit();
+        EXPECT_EQ(m.edtParcelaDe->text(), "5");
+        EXPECT_EQ(m.edtVencimento->date(), kHoje);
+        EXPECT_TRUE(m.ListaIntervalo.isEmpty());
+        m.edtParcelaDe->setText("2");
+        m.bbGravar->click();
+    }));
+    EXPECT_EQ(parcelas(), QStringList({"1/2 12/05/2026 10.00 p6 DOC-9 f77 ND", "2/2 11/06/2026 10.00 p6 DOC-9 f77 ND"}));
+}
+
+TEST_F(PagarCad, TheChecksStopTheSaveWithTheirMessage)
+{
+    const struct { const char* nome; std::function<void(TfLancamentosAPagarCad&)> estraga; const char* texto; } casos[] = {
+        {"note", [](TfLancamentosAPagarCad& m) { m.edtNumNota->setText(""); }, "O campo \"Nº Cupom / Nota\" deve conter no minimo zero ( 0 )."},
+        {"instalment", [](TfLancamentosAPagarCad& m) { m.edtParcela->setText("0"); }, "O campo \"Parcela\" deve conter no minimo um ( 1 )."},
+        {"count", [](TfLancamentosAPagarCad& m) { m.edtParcelaDe->setText(""); }, "O campo \"Parcela de\" deve conter no minimo um ( 1 )."},
+        {"value", [](TfLancamentosAPagarCad& m) { m.edtValor->setText("0"); }, "O campo \"Valor\" deve ser maior que zero ( 0 )."},
+        {"type", [](TfLancamentosAPagarCad& m) { m.loockupTipoDocumento->setCurrentIndex(0); }, "O campo \"Tipo de Documento\" deve ser preenchido."},
+        {"account", [](TfLancamentosAPagarCad& m) { m.cboPlanoContas->setCurrentIndex(0); }, "O campo \"Plano de Contas\" deve ser preenchido."},
+    };
+    for (const auto& c : casos) {
+        dialogs->clear();
+        EXPECT_FALSE(entra(true, [&](TfLancamentosAPagarCad& m) {
+            preenche(m, "10,00", 2, kHoje);
+            c.estraga(m);
+            m.bbGravar->click();
+            EXPECT_TRUE(m.isVisible()) << c.nome;
+        })) << c.nome;
+        EXPECT_EQ(dialogs->lastText(), "Atenção... \n" + QString::fromUtf8(c.texto)) << c.nome;
+        EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID <> 500"), 0) << c.nome;
+    }
+}
+
+TEST_F(PagarCad, AFailureAtTheSecondInstalmentStoresNone)
+{
+    exec("create exception E_TESTE_LP 'falha do teste'");
+    exec("create trigger TR_TESTE_LP for LANCAMENTO_A_PAGAR before insert as begin "
+         "if (new.PARCELA = 2) then exception E_TESTE_LP; end");
+    EXPECT_FALSE(entra(true, [&](TfLancamentosAPagarCad& m) {
+        preenche(m, "100,00", 3, kHoje);
+        m.bbGravar->click();
+        EXPECT_TRUE(m.isVisible());
+    }));
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID <> 500"), 0);
+    EXPECT_TRUE(logs("V").isEmpty());
+}
+
+TEST_F(PagarCad, AnEditNeverGeneratesInstalments)
+{
+    const int id = pagar(kHoje);
+    exec("update LANCAMENTO_A_PAGAR set PARCELA = 2, PARCELA_DE = 4, SERIE_NOTA = '' where ID = ?", {id});
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_ID(id));
+    ASSERT_TRUE(entra(false, [&](TfLancamentosAPagarCad& m) {
+        EXPECT_FALSE(m.chkDividir->isVisibleTo(&m));
+        EXPECT_FALSE(m.cboFormas->isVisibleTo(&m));
+        EXPECT_EQ(m.cboPlanoContas->currentData().toInt(), 9);
+        m.edtValor->setText("150,00");
+        m.edtVencimento->setDate(kHoje.addDays(5));
+        m.bbGravar->click();
+    })) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2) << "the fixture's payable and this one";
+    EXPECT_EQ(value("select PARCELA from LANCAMENTO_A_PAGAR where ID = ?", {id}).toInt(), 2);
+    EXPECT_EQ(value("select PARCELA_DE from LANCAMENTO_A_PAGAR where ID = ?", {id}).toInt(), 4);
+    EXPECT_EQ(totalPagar(id, "VALOR"), Money::parse("150.00"));
+    EXPECT_EQ(value("select DT_VENCIMENTO from LANCAMENTO_A_PAGAR where ID = ?", {id}).toDate(), kHoje.addDays(5));
+    EXPECT_EQ(value("select SERIE_NOTA from LANCAMENTO_A_PAGAR where ID = ?", {id}).toString(), "0");
+    EXPECT_FALSE(logs("U").isEmpty());
+}
+
+}  // namespace
