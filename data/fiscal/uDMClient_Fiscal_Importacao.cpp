@@ -183,28 +183,62 @@ const TDetCollectionItem& primeiroItemImp(const TNFe& nfe)
     return nfe.Det.Items(0);
 }
 
-// The product of the current company with that supplier's code in the brand; 0 when none.
+// The products of the current company by the supplier's code within the brand (the lowest
+// ID when a code repeats). A document of few codes looks each one up; a larger one reads the
+// brand's codes in one pass, which costs less than a look-up per item.
 class ProdutoImp {
 public:
-    ProdutoImp(QSqlDatabase db, int empresa, int marca)
-        : q_(db, QStringLiteral("select first 1 P.ID from PRODUTO P inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID "
-                                "and PE.ID_EMPRESA = ? where P.REFFABRICANTE = ? and P.ID_PRODUTO_MARCA = ? order by P.ID")),
-          empresa_(empresa), marca_(marca)
+    ProdutoImp(QSqlDatabase db, int empresa, int marca) : db_(db), empresa_(empresa), marca_(marca) {}
+    // Reads the codes of the document's items that are not known yet.
+    void Prepara(const TNFe& nfe)
     {
+        QStringList faltam;
+        for (int j = 0; j < nfe.Det.Count(); ++j) {
+            const QString& c = nfe.Det.Items(j).Prod.cProd;
+            if (!achados_.count(c) && !faltam.contains(c)) faltam << c;
+        }
+        if (faltam.isEmpty() || marcaLida_) return;
+        constexpr int kPoucos = 16;
+        const QString base = QStringLiteral("select P.REFFABRICANTE, P.ID from PRODUTO P inner join PRODUTOESTOQUE PE "
+                                            "on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = ? where P.ID_PRODUTO_MARCA = ?");
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (faltam.size() > kPoucos) {
+            if (!q.prepare(base + QStringLiteral(" order by P.ID"))) falha(q);
+            q.bindValue(0, empresa_);
+            q.bindValue(1, marca_);
+            if (!q.exec()) falha(q);
+            while (q.next()) achados_.emplace(q.value(0).toString(), q.value(1).toInt());  // the lowest ID stays
+            marcaLida_ = true;
+            return;
+        }
+        if (!q.prepare(base + QStringLiteral(" and P.REFFABRICANTE = ? order by P.ID rows 1"))) falha(q);
+        for (const QString& c : faltam) {
+            q.bindValue(0, empresa_);
+            q.bindValue(1, marca_);
+            q.bindValue(2, c);
+            if (!q.exec()) falha(q);
+            if (q.next()) achados_.emplace(c, q.value(1).toInt());
+            q.finish();
+        }
     }
+    // The product of the item; stops the run when there is none.
     int Localiza(const TProd& prod)
     {
         auto it = achados_.find(prod.cProd);
-        if (it != achados_.end()) return it->second;
-        const QVariant v = q_.Executa({empresa_, prod.cProd, marca_});
-        if (!v.isValid() || v.isNull())
-            paraImp(QStringLiteral("Item não cadastrado! Código de Barras EAN: ") + prod.cEAN);
-        return achados_[prod.cProd] = v.toInt();
+        if (it == achados_.end()) paraImp(QStringLiteral("Item não cadastrado! Código de Barras EAN: ") + prod.cEAN);
+        return it->second;
     }
 
 private:
-    ComandoImp q_;
+    [[noreturn]] static void falha(const QSqlQuery& q)
+    {
+        const QString t = q.lastError().databaseText().trimmed();
+        throw EDatabaseError(t.isEmpty() ? q.lastError().text() : t, q.lastError().nativeErrorCode());
+    }
+    QSqlDatabase db_;
     int empresa_, marca_;
+    bool marcaLida_ = false;
     std::map<QString, int> achados_;
 };
 
@@ -324,6 +358,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TNotasFiscais& ZUZuNFe, int nIdPr
                              .toInt();
             }
             ultima = idNota;
+            produtos.Prepara(nfe);
             for (int j = 0; j < nfe.Det.Count(); ++j) {
                 const TDetCollectionItem& det = nfe.Det.Items(j);
                 const TProd& prod = det.Prod;
@@ -429,6 +464,7 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TNotasFiscais& ZUZuNFe, int nIdP
                                      doc.texto.left(18)});
             }
             ultimo = idCupom;
+            produtos.Prepara(nfe);
             for (int j = 0; j < nfe.Det.Count(); ++j) {
                 const TDetCollectionItem& det = nfe.Det.Items(j);
                 const TProd& prod = det.Prod;

@@ -188,6 +188,33 @@ TEST_F(Importacao, TaxSituationsFreightModesAndDatesAsTheDocumentHasThem)
               "2026-05-10 2026-05-12 14:30:00.0000");
 }
 
+// A document of many codes reads the brand's products at once: the same matches.
+TEST_F(Importacao, ADocumentOfManyItemsFindsEachProductByCodeAndBrand)
+{
+    QStringList codigos;
+    for (int id = 10; id < 30; ++id) {
+        produtoRef(id, QString("R%1").arg(id));
+        codigos << QString("R%1").arg(id);
+    }
+    produtoRef(40, "R15", 901);   // the same code in another brand
+    codigos << "REF-A" << "R12";  // a repeated code
+    TNotasFiscais docs;
+    documento(docs, 9, codigos);
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    QStringList esperado;
+    for (int id = 10; id < 30; ++id) esperado << QString::number(id);
+    esperado << "1" << "12";
+    EXPECT_EQ(texto("select list(ID_PRODUTO, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"), esperado.join(' '));
+
+    // The same codes with one of another brand only: the import stops on it.
+    dialogs->clear();
+    TNotasFiscais outros;
+    documento(outros, 10, codigos.mid(0, 20) << "REF-C");
+    EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(outros, 900));
+    EXPECT_TRUE(dialogs->sawText("Item não cadastrado! Código de Barras EAN: 789REF-C"));
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+}
+
 TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
 {
     TNotasFiscais docs;
