@@ -790,15 +790,17 @@ public:
     bool SelecionaNF_Item_DI_Adicao_ID(int nID_DI);         // into cdsNF_Item_DI_Adicao, by ID
     int SelecionaMaxID_DI();                                // highest declaration ID of every note; 0 when none
     // The recipient of an NF-e from CLIENTE ("CLIENTE" in any case) or else FORNECEDOR, with
-    // its municipality and country, narrowed by the caller's fragment, into
+    // its municipality and country, narrowed by the caller's fragment (the table is D), into
     // sdsClienteFornecedor_Dest_NFe.
     bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString& sNomeTabela, const SqlFragment& sWhere);
     // The items of a receipt ("CUPOMITEM" in any case) or else of an invoice, with product,
-    // NCM row, unit, CFOP and DIFAL row, by item number, into sdsItem_Produto_NFe. Every item
-    // is selected: what it lacks reads empty, so the NF-e checks can name it.
+    // NCM row, unit, CFOP and DIFAL row, by item number, into sdsItem_Produto_NFe; the item
+    // table is I in the caller's fragment. Every item is selected: what it lacks reads empty,
+    // so the NF-e checks can name it.
     bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela, const SqlFragment& sWhere);
     // The invoice reports (into cdsNotaFiscalRel, resp. cdsNotaFiscalRel_Resumido): notes of
-    // the operation type, issued in the period when bUsarData, narrowed by the fragment.
+    // the operation type, issued in the period when bUsarData, narrowed by the fragment (the
+    // note is N, its supplier F), ordered by the first column.
     bool RelNotaFiscal(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
                        const QString& pTipoOperacao, bool bUsarData);
     // The same, only notes with a triangular row of the same company.
