@@ -784,6 +784,84 @@ public:
     TClientDataSet* sdsAuxiliarMySql = nullptr;         // reference database
     TClientDataSet* cdsProduto_ncm_sh = nullptr;
     TClientDataSet* sdsProduto_ncm_sh = nullptr;
+
+    // -- import declarations, NF-e data selections, invoice reports (data/fiscal/uDMClient_Fiscal_DI.cpp)
+    bool SelecionaNotaFiscal_Item_DI(int nID_NotaFiscal);   // into cdsNotaFiscal_Item_DI (lookProduto)
+    bool SelecionaNF_Item_DI_Adicao_ID(int nID_DI);         // into cdsNF_Item_DI_Adicao, by ID
+    int SelecionaMaxID_DI();                                // highest declaration ID of every note; 0 when none
+    // The recipient of an NF-e from CLIENTE ("CLIENTE" in any case) or else FORNECEDOR, with
+    // its municipality and country, narrowed by the caller's fragment (the table is D), into
+    // sdsClienteFornecedor_Dest_NFe.
+    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString& sNomeTabela, const SqlFragment& sWhere);
+    // The items of a receipt ("CUPOMITEM" in any case) or else of an invoice, with product,
+    // NCM row, unit, CFOP and DIFAL row, by item number, into sdsItem_Produto_NFe; the item
+    // table is I in the caller's fragment. Every item is selected: what it lacks reads empty,
+    // so the NF-e checks can name it.
+    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela, const SqlFragment& sWhere);
+    // The invoice reports (into cdsNotaFiscalRel, resp. cdsNotaFiscalRel_Resumido): notes of
+    // the operation type, issued in the period when bUsarData, narrowed by the fragment (the
+    // note is N, its supplier F), ordered by the first column.
+    bool RelNotaFiscal(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                       const QString& pTipoOperacao, bool bUsarData);
+    // The same, only notes with a triangular row of the same company.
+    bool RelNotaFiscalTrianguloCLienteEnviou(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                                             const QString& pTipoOperacao, bool bUsarData);
+    bool RelNotaFiscalTrianguloEstoque(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                                       const QString& pTipoOperacao, bool bUsarData);
+    bool RelNotaFiscal_Resumido(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                                const QString& pTipoOperacao, bool bUsarData);
+    // Per payment type DESCRICAO, the sum ValorPagto of the notes' payment lines, on sds_Con_2Camadas.
+    bool SelecionaNotaPagamentosPeriodo(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl,
+                                        bool bUsarData);
+    // The calculated fields of the two report datasets.
+    void cdsNotaFiscalRelCalcFields(TClientDataSet& DataSet);
+    void cdsNotaFiscalRel_ResumidoCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsNotaFiscal_Item_DI = nullptr;
+    TClientDataSet* cdsNF_Item_DI_Adicao = nullptr;
+    TClientDataSet* cdsNotaFiscalRel = nullptr;
+    TClientDataSet* cdsNotaFiscalRel_Resumido = nullptr;
+    TClientDataSet* sdsClienteFornecedor_Dest_NFe = nullptr;
+    TClientDataSet* sdsItem_Produto_NFe = nullptr;
+
+    // -- XML import into notes and receipts (data/fiscal/uDMClient_Fiscal_Importacao.cpp)
+    // Every document of the list becomes an incoming note (with items, import declarations
+    // and their additions) of the supplier with the issuer's CNPJ (CPF for an 11-digit
+    // issuer); items are matched by the supplier's product code within the brand. All in one
+    // transaction: true when committed; false after the message when rolled back.
+    bool ImportaNotaFiscalVIVAVEd(const class TNotasFiscais& ZUZuNFe, int nIdProdMarca);
+    // Every document becomes a receipt of operation type sTipoCupom of the client with the
+    // issuer's document, created from the issuer when the current company has none.
+    bool ImportaCupomFiscalVIVAVEd(const class TNotasFiscais& ZUZuNFe, int nIdProdMarca, const QString& sTipoCupom);
+    // The identifier of the last note / receipt an import wrote (0: none).
+    int IDUltimaNotaImportada = 0;
+    int IDUltimoCupomImportado = 0;
+
+    // -- note replication, item readjustments, tax-code changes (data/fiscal/uDMClient_Fiscal_Replicacao.cpp)
+    // Copies the note on which the dataset stands, with its items numbered 1, 2, ... in the
+    // source's order, into a new note with the next number of the company's principal NF-e
+    // series; one transaction (the number is taken inside it). True when committed.
+    bool ReplicarNotaFiscal(TClientDataSet& cdsNotaFiscal);
+    int IDUltimaNotaReplicada = 0;  // the new note of the last replication (0: none)
+    bool ReajustarNCMProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString& sNCM);
+    bool ReajustarCSTProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString& sCST);
+    bool ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto, const QString& sNCM);
+    bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto, const QString& sCFOP);
+    bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto, const QString& sCST);
+    bool ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(int iIDNotaFiscal);
+    // Every item: base := total, rate := dTaxa rounded to two places, ICMS := total × rate / 100.
+    bool ReajustarBCICMS_ItemNF(int iIDNotaFiscal, double dTaxa);
+    // One item: the global discount, then the reduction, off the total; ICMS at the rate;
+    // computed exactly and written with two places.
+    bool ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iIDProduto, Money dValorReducao, Money dTotalITem,
+                                       Money dTaxaICMS, Money dDescontoGlobal);
+    // The product's code between CST and CSOSN under the issuer's regime, only when its
+    // ID_CST_CSOSN is empty / for every product of every company.
+    bool Altera_CST_Produto(int iCodigo, const QString& sCST);
+    bool Altera_CST_DosProdutos(const QString& sCST);
+    // The issuer's tax regime of the NF-e settings ("S", "P", "R"); when empty the current
+    // company's TIPO_REGIME is read.
+    QString Emit_TipoRegime;
     // (end of fiscal routines of TDMClient)
 
     // ==== anticipation, refinancing and renegotiation, collection, IGP-M (data/finance/uDMClient_Refinanciamento.cpp)
@@ -818,6 +896,7 @@ private:
     void criaDataSetsEstoque();
     void criaDataSetsVendas();
     void criaDataSetsFiscal();
+    void criaDataSetsFiscalDI();  // called by criaDataSetsFiscal
 };
 
 class TDMClient2 : public TDMClientBase {
@@ -1496,6 +1575,32 @@ public:
     TClientDataSet* cdsCupomItem_Difal = nullptr;        // lookProduto
     TClientDataSet* cdsNotaFiscal_Item_Difal = nullptr;  // lookProduto
     TClientDataSet* cdsTrib_UF_ORI_DES = nullptr;        // calculated fields
+
+    // -- referenced documents, triangular operations, NF-e candidates (data/fiscal/uDMClient_Fiscal_DI.cpp)
+    bool SelecionaNotasFiscaisRef(int nIDNota, int nIDNotaRef, int nIDEmpresa);      // cdsNotaFiscal_Referenciada
+    bool SelecionaCupomFiscaisRef(int nIDCupom, int nIDCupomRef, int nIDEmpresa);    // cdsCupomFiscal_Referenciado
+    // Per note referenced by the note: key-digit, model, supplier's state and CNPJ, MESANO
+    // (YYMM of the issue date), number and series, into cdsConsNotaFiscal_Ref.
+    bool SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa);
+    // The same for receipts referenced by the receipt (model 1, the client's state and CNPJ).
+    bool SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa);
+    bool SelecionaNotasFiscalTriangulo(int pID, int pID_Cupom, int pID_Empresa);     // cdsNotaFiscal_Triangulo
+    // The receipt's triangular rows with the linked note's ID_NOTAFISCAL, NUMERO, SERIE.
+    bool SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa);
+    // Validated sale receipts and validated outgoing notes of the period, by number, into
+    // cdsLotesNFe; the two name columns are taken only from the name columns of the client
+    // (NOME, RAZAO) and of the supplier (NOMEFANTASIA, RAZAOSOCIAL).
+    bool SelecionarLotesNFe(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlComplCupom,
+                            const SqlFragment& sSqlComplSaida, const QString& sCampoNomeCupom,
+                            const QString& sCampoNomeSaida);
+
+    TClientDataSet* cdsNotaFiscal_Referenciada = nullptr;
+    TClientDataSet* cdsCupomFiscal_Referenciado = nullptr;
+    TClientDataSet* cdsConsNotaFiscal_Ref = nullptr;
+    TClientDataSet* cdsConsCupomFiscal_Ref = nullptr;
+    TClientDataSet* cdsNotaFiscal_Triangulo = nullptr;
+    TClientDataSet* cdsConsNF_Triangulo = nullptr;
+    TClientDataSet* cdsLotesNFe = nullptr;
 private:
     // Small caches of the fiscal lookups: state abbreviations, NCM codes, product texts.
     QString ufFiscal(int id);
@@ -1654,6 +1759,7 @@ private:
     void criaDataSetsEstoque();
     void criaDataSetsVendas();
     void criaDataSetsFiscal();
+    void criaDataSetsFiscalDI();  // called by criaDataSetsFiscal
     TDMClient* main_;
 };
 

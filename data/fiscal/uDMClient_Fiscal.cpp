@@ -136,6 +136,8 @@ void TDMClient::criaDataSetsFiscal()
     cdsProduto_ncm_sh =
         AddDataSet(QStringLiteral("cdsProduto_ncm_sh"), QStringLiteral("select * from PRODUTO_NCM_SH order by NCM_SH"));
     sdsProduto_ncm_sh = fc::DataSetSql(server_, QStringLiteral("sdsProduto_ncm_sh"), this);
+
+    criaDataSetsFiscalDI();
 }
 
 // ====================================================================== TDMClient2
@@ -209,4 +211,6 @@ void TDMClient2::criaDataSetsFiscal()
     // NCM codes are read again at the next selection (the registration may have changed them).
     for (TClientDataSet* comNcm : {cdsTrib_UF_ORI_DES, cdsTrib_Difal_FCP})
         comNcm->BeforeClose = [this](TClientDataSet&) { ncmsFiscal_.clear(); };
+
+    criaDataSetsFiscalDI();
 }

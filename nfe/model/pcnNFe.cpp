@@ -1,5 +1,6 @@
 // The NF-e document model: constructors with their defaults, Assign, and the derived texts.
 #include "nfe/model/pcnNFe.h"
+#include "nfe/model/pcnNotasFiscais.h"
 
 NFE_ASSIGN(TRefNF)
 NFE_ASSIGN(TRefNFP)
@@ -108,4 +109,11 @@ TNFe::TNFe()
     Emit.EnderEmit.cPais = 1058;
     Dest.EnderDest.xPais = QStringLiteral("BRASIL");
     Dest.EnderDest.cPais = 1058;
+}
+
+void TNotaFiscal::Assign(const TPersistent& Source)
+{
+    const auto* origem = dynamic_cast<const TNotaFiscal*>(&Source);
+    if (!origem) ErroDeAtribuicao(Source);
+    if (origem != this) NFe.Assign(origem->NFe);
 }

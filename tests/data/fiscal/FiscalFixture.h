@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         Clock::SetFixed(QDateTime(QDate(2026, 5, 25), QTime(10, 0)));
-        db = std::make_unique<TestDatabase>(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
+        if (onde() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
+            GTEST_SKIP() << "no local Firebird test server";
+        db = std::make_unique<TestDatabase>(onde(), TestDatabase::Layout::Current);
         ResetSecretKeyCache();
         db->Exec({
             "INSERT INTO EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO) VALUES (2, 'OUTRA LTDA', 'OUTRA', 1, '2026-01-01')",
@@ -45,6 +47,8 @@ protected:
         DMClient->IDUsuario = 1;
     }
     void TearDown() override { Clock::SetFixed(QDateTime()); }
+    // Where the test database lives (the run's own Firebird server for a few tests).
+    virtual TestDatabase::Where onde() const { return TestDatabase::Where::Embedded; }
 
     // A product of the NCM row `idNcm`.
     void produto(int id, int idNcm = 900)

@@ -1,0 +1,1 @@
+korva_executable(bench_importacao SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_importacao.cpp DEPENDS korva_data korva_data_upgrade korva_fbclient korva_nfe_model)

@@ -1,0 +1,386 @@
+// The import of NF-e documents into incoming notes (items, import declarations, additions)
+// and into receipts: the rows and formats written, and that a failure leaves nothing.
+#include "nfe/model/pcnNotasFiscais.h"
+#include "tests/data/fiscal/FiscalFixture.h"
+
+namespace {
+
+const QString kCNPJ = QStringLiteral("11222333000181");
+const QString kCNPJMascara = QStringLiteral("11.222.333/0001-81");
+
+class Importacao : public FiscalTest {
+protected:
+    void SetUp() override
+    {
+        FiscalTest::SetUp();
+        if (IsSkipped()) return;
+        exec("update FORNECEDOR set CNPJ = ? where ID = ?", {kCNPJMascara, kFornecedor});
+        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (901, 'Outra Marca')");
+        exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = ?", {kMunicipio});  // the issuer's municipality
+        produtoRef(1, "REF-A");
+        produtoRef(2, "REF-B");
+        produtoRef(3, "REF-C", 901);  // another brand
+    }
+    // A product of the current company with the supplier's code `ref` in the brand.
+    void produtoRef(int id, const QString& ref, int marca = 900)
+    {
+        produto(id);
+        exec("update PRODUTO set REFFABRICANTE = ?, ID_PRODUTO_MARCA = ? where ID = ?", {ref, marca, id});
+        exec("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (1, ?, 0)", {id});
+    }
+    // A document of the supplier with one item per code.
+    TNFe& documento(TNotasFiscais& docs, int numero, const QStringList& codigos, const QString& emitente = kCNPJ)
+    {
+        TNFe& nfe = docs.Add().NFe;
+        nfe.infNFe.ID = "NFe35260511222333000181550010000001231000001239";
+        nfe.Emit.CNPJCPF = emitente;
+        nfe.Emit.xNome = "EMITENTE LTDA";
+        nfe.Emit.xFant = "EMITENTE";
+        nfe.Emit.EnderEmit.cMun = 3550308;
+        nfe.Emit.EnderEmit.UF = "SP";
+        nfe.Ide.nNF = numero;
+        nfe.Ide.serie = 1;
+        nfe.Ide.dEmi = TDateTime(QDate(2026, 5, 10));
+        nfe.Ide.dSaiEnt = TDateTime(QDate(2026, 5, 12));
+        nfe.Ide.hSaiEnt = TDateTime::fromTime(QTime(14, 30));
+        nfe.Transp.modFrete = mfContaEmitente;
+        ICMSTot(nfe, "100", "10");
+        for (const QString& c : codigos) {
+            TProd& p = nfe.Det.Add().Prod;
+            p.cProd = c;
+            p.cEAN = "789" + c;
+            p.CFOP = "5102";
+            p.NCM = "01012100";
+            p.qCom = Money::parse("2.5");
+            p.vUnCom = 20;
+            p.vProd = Money(50);
+            p.vDesc = Money(5);
+        }
+        return nfe;
+    }
+    void ICMSTot(TNFe& nfe, const QString& vNF, const QString& vDesc)
+    {
+        nfe.Total.ICMSTot.vProd = Money::parse(vNF);
+        nfe.Total.ICMSTot.vNF = Money::parse(vNF);
+        nfe.Total.ICMSTot.vDesc = Money::parse(vDesc);
+    }
+    // Two declarations of three additions each.
+    void declaracoes(TProd& p)
+    {
+        for (int k = 0; k < 2; ++k) {
+            TDICollectionItem& di = p.DI.Add();
+            di.nDi = QString("DI%1").arg(k + 1);
+            di.dDi = TDateTime(QDate(2026, 4, 1 + k));
+            di.dDesemb = TDateTime(QDate(2026, 4, 20));
+            di.UFDesemb = "SP";
+            di.xLocDesemb = "SANTOS";
+            di.tpViaTransp = tvAerea;
+            di.tpIntermedio = tiEncomenda;
+            di.vAFRMM = Money::parse("12.5");
+            for (int a = 0; a < 3; ++a) {
+                TAdiCollectionItem& adi = di.adi.Add();
+                adi.nAdicao = k + 1;
+                adi.nSeqAdi = a + 1;
+                adi.cFabricante = "FAB";
+            }
+        }
+    }
+    QString texto(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toString().trimmed(); }
+    // Nothing of any run: no note, item, declaration, receipt, client or sequence row.
+    void nadaGravado()
+    {
+        EXPECT_EQ(count("NOTAFISCAL"), 0);
+        EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+        EXPECT_EQ(count("NOTAFISCAL_ITEM_DI"), 0);
+        EXPECT_EQ(count("NF_ITEM_DI_ADICAO"), 0);
+        EXPECT_EQ(count("CUPOMFISCAL where ID_EMPRESA = 1"), 0);
+        EXPECT_EQ(count("CUPOMITEM"), 0);
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    }
+};
+
+TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
+{
+    TNotasFiscais docs;
+    TNFe& nfe = documento(docs, 123, {"REF-A", "REF-B"});
+    nfe.Ide.dEmi = TDateTime();  // empty: today's dates
+    nfe.Transp.modFrete = mfSemFrete;
+    nfe.Cobr.Dup.Add();
+    nfe.Cobr.Dup.Add();
+    TDetCollectionItem& item1 = nfe.Det.Items(0);
+    item1.Imposto.ICMS.CST = cst41;
+    item1.Imposto.II.vBc = Money(100);
+    item1.Imposto.II.vII = Money::parse("10.5");
+    declaracoes(item1.Prod);
+    nfe.Det.Items(1).Imposto.ICMS.CST = cstRep60;
+    nfe.Det.Items(1).Imposto.II.vBc = Money(30);
+
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(count("NOTAFISCAL"), 1);
+    const int nota = scalar("select ID from NOTAFISCAL").toInt();
+    EXPECT_EQ(DMClient->IDUltimaNotaImportada, nota);
+    EXPECT_EQ(dialogs->lastText(), QString("Nota Fiscal de Saída gradava com sucesso Número: %1").arg(nota));
+    EXPECT_EQ(texto("select NUMERO || '|' || SERIE || '|' || ID_CFOP || '|' || ID_FORNECEDOR || '|' || STATUS_NOTA || '|' || "
+                    "TIPO_OPERACAO || '|' || FRETE_POR_CONTA || '|' || QUANTIDADE_FATURA || '|' || DATA_EMISSAO || '|' || "
+                    "DATA_ENTRADA_SAIDA || '|' || TAXA_DESCONTO || '|' || TOTAL_BASE_IMPOSTO_IMPORT || '|' || "
+                    "TOTAL_IMPOSTO_IMPORT from NOTAFISCAL"),
+              QString("000000123|001|5.102|%1|E|E|3|2|2026-05-25|2026-05-25|10.00|130.00|10.50").arg(kFornecedor));
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {nota}), 2);
+    EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || coalesce(CST, '') || ':' || ID_CFOP || ':' || "
+                    "QUANTIDADE || ':' || TAXA_DESCONTO, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"),
+              "1:1:410:5.102:2.50:10.00 2:2::5.102:2.50:10.00");
+    const QString chave = QString("0000001%1%2").arg(nota, 7, 10, QChar('0')).arg(1, 7, 10, QChar('0'));
+    EXPECT_EQ(chave.size(), 21);
+    EXPECT_EQ(texto("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID = 1"), chave);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI where ID_NOTAFISCAL = ? and ID_NOTAFISCAL_ITEM = 1 and ID_PRODUTO = 1 "
+                    "and RELACIONADOR = ? and VIA_TRANSP = 4 and INTERMEDIO = 3",
+                    {nota, chave}),
+              2);
+    EXPECT_EQ(texto("select list(NUM_DI || ':' || DATA_REGISTRO, ' ') from (select * from NOTAFISCAL_ITEM_DI order by ID)"),
+              "DI1:2026-04-01 DI2:2026-04-02");
+    EXPECT_EQ(count("NF_ITEM_DI_ADICAO A inner join NOTAFISCAL_ITEM_DI D on D.ID = A.ID_DI "
+                    "where D.ID_NOTAFISCAL = ? and A.RELACIONADOR = ?",
+                    {nota, chave}),
+              6);
+    // The message window came and went.
+    EXPECT_EQ(dialogs->progress.first(), "shown:Mensagem");
+    EXPECT_EQ(dialogs->progress.last(), "closed:Mensagem");
+    EXPECT_TRUE(dialogs->progressTexts.contains("Mensagem: Aguarde...Atualizando Item...789REF-B"));
+}
+
+TEST_F(Importacao, TaxSituationsFreightModesAndDatesAsTheDocumentHasThem)
+{
+    struct Caso {
+        TfisCSTIcms cst;
+        TfisModalidadeFrete frete;
+        const char* cstEscrito;
+        const char* freteEscrito;
+    };
+    const Caso casos[] = {
+        {cst00, mfContaEmitente, "000", "0"},         {cst41, mfContaDestinatario, "410", "1"},
+        {cstRep60, mfContaTerceiros, "", "2"},        {cstVazio, mfSemFrete, "101", "3"},
+        {cstPart10, mfProprioRemetente, "100", ""},   {cstRep41, mfProprioDestinatario, "410", ""},
+        {cstICMSOutraUF, mfSemFrete, "102", "3"},     {cstICMSSN, mfSemFrete, "103", "3"},
+        {cst81, mfSemFrete, "810", "3"},
+    };
+    TNotasFiscais docs;
+    int numero = 1;
+    for (const Caso& c : casos) {
+        TNFe& nfe = documento(docs, numero++, {"REF-A"});
+        nfe.Det.Items(0).Imposto.ICMS.CST = c.cst;
+        nfe.Transp.modFrete = c.frete;
+    }
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    numero = 1;
+    for (const Caso& c : casos) {
+        const QString n = QString::number(numero++).rightJustified(9, '0');
+        EXPECT_EQ(texto("select coalesce(I.CST, '') from NOTAFISCAL N inner join NOTAFISCAL_ITEM I on I.ID_NOTAFISCAL = N.ID "
+                        "where N.NUMERO = ?",
+                        {n}),
+                  c.cstEscrito)
+            << n.toStdString();
+        EXPECT_EQ(texto("select coalesce(FRETE_POR_CONTA, '') from NOTAFISCAL where NUMERO = ?", {n}), c.freteEscrito)
+            << n.toStdString();
+    }
+    // A document's own dates and the time of its exit.
+    EXPECT_EQ(texto("select DATA_EMISSAO || ' ' || DATA_ENTRADA_SAIDA || ' ' || HORA_ENTRADA_SAIDA from NOTAFISCAL "
+                    "where NUMERO = '000000001'"),
+              "2026-05-10 2026-05-12 14:30:00.0000");
+}
+
+// A document of many codes reads the brand's products at once: the same matches.
+TEST_F(Importacao, ADocumentOfManyItemsFindsEachProductByCodeAndBrand)
+{
+    QStringList codigos;
+    for (int id = 10; id < 30; ++id) {
+        produtoRef(id, QString("R%1").arg(id));
+        codigos << QString("R%1").arg(id);
+    }
+    produtoRef(40, "R15", 901);   // the same code in another brand
+    codigos << "REF-A" << "R12";  // a repeated code
+    TNotasFiscais docs;
+    documento(docs, 9, codigos);
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    QStringList esperado;
+    for (int id = 10; id < 30; ++id) esperado << QString::number(id);
+    esperado << "1" << "12";
+    EXPECT_EQ(texto("select list(ID_PRODUTO, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"), esperado.join(' '));
+
+    // The same codes with one of another brand only: the import stops on it.
+    dialogs->clear();
+    TNotasFiscais outros;
+    documento(outros, 10, codigos.mid(0, 20) << "REF-C");
+    EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(outros, 900));
+    EXPECT_TRUE(dialogs->sawText("Item não cadastrado! Código de Barras EAN: 789REF-C"));
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+}
+
+TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
+{
+    TNotasFiscais docs;
+    TNFe& nfe = documento(docs, 7, {"REF-A"});
+    ICMSTot(nfe, "0", "0");
+    nfe.Det.Items(0).Prod.vProd = Money();
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select N.TAXA_DESCONTO || ' ' || I.TAXA_DESCONTO from NOTAFISCAL N "
+                    "inner join NOTAFISCAL_ITEM I on I.ID_NOTAFISCAL = N.ID"),
+              "0.00 0.00");
+}
+
+TEST_F(Importacao, AnIssuerWithACPFIsTheSupplierOfThatMaskedCPF)
+{
+    exec("update FORNECEDOR set CNPJ = null, CPF = '123.456.789-09', PF_PJ = 'F' where ID = ?", {kFornecedor});
+    TNotasFiscais docs;
+    documento(docs, 8, {"REF-A"}, "12345678909");
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL").toInt(), kFornecedor);
+}
+
+// Each failure sits in the second document of the run: the first one's note goes too.
+TEST_F(Importacao, AFailingDocumentTellsWhyAndLeavesNothingOfTheRun)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TNotasFiscais&)> segundo;
+        QString aviso;
+    };
+    const std::vector<Caso> casos = {
+        {"fornecedor ausente",
+         [this](TNotasFiscais& d) { documento(d, 2, {"REF-A"}, "99888777000166"); },
+         "Fornecedor não encontrado! O processo será abortado"},
+        {"número repetido", [this](TNotasFiscais& d) { documento(d, 1, {"REF-B"}); },
+         "Atenção...\rNota Fiscal Numero : 000000001 e Série : 001 já cadastrada."},
+        {"produto de outra marca", [this](TNotasFiscais& d) { documento(d, 2, {"REF-A", "REF-C"}); },
+         "Item não cadastrado! Código de Barras EAN: 789REF-C"},
+        {"documento sem itens", [this](TNotasFiscais& d) { documento(d, 2, {}); },
+         "Atenção...\rA NF-e número 2 não tem itens. O processo será abortado"},
+    };
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        TNotasFiscais docs;
+        documento(docs, 1, {"REF-A"});
+        c.segundo(docs);
+        EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << c.nome;
+        const QStringList t = dialogs->texts();
+        ASSERT_GE(t.size(), 2) << c.nome;
+        EXPECT_TRUE(t[t.size() - 2].startsWith(c.aviso)) << c.nome << ": " << t.join('|').toStdString();
+        EXPECT_TRUE(t.last().startsWith("Erro SQL \"Inserir Nota Fiscal\":\n")) << c.nome << ": " << t.last().toStdString();
+        EXPECT_EQ(dialogs->progress.last(), "closed:Mensagem") << c.nome;
+        nadaGravado();
+    }
+}
+
+TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
+{
+    TNotasFiscais docs;
+    TNFe& nfe = documento(docs, 55, {"REF-A", "REF-B"});
+    nfe.Total.ICMSTot.vPIS = Money::parse("1.65");
+    nfe.Det.Items(1).Imposto.ICMS.CST = cstVazio;
+    ASSERT_TRUE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C")) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(count("CLIENTE where ID_EMPRESA = 1 and CNPJ = ?", {kCNPJMascara}), 1);
+    const int cliente = scalar("select ID from CLIENTE where ID_EMPRESA = 1 and CNPJ = ?", {kCNPJMascara}).toInt();
+    ASSERT_EQ(count("CUPOMFISCAL where ID_EMPRESA = 1"), 1);
+    const int cupom = DMClient->IDUltimoCupomImportado;
+    EXPECT_EQ(dialogs->lastText(), QString("Cupom Fiscal gradava com sucesso Número: %1").arg(cupom));
+    EXPECT_EQ(texto("select ID_CLIENTE || '|' || NUMERO || '|' || SERIE || '|' || TIPO_OPERACAO || '|' || DATA || '|' || "
+                    "CHAVE_ACESSO || '|' || DIGITO_CHAVE_ACESSO || '|' || CPF_CNPJ_CLIENTE || '|' || TAXADESCONTO || '|' || "
+                    "TOTPIS || '|' || MODELO_NF || '|' || NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?",
+                    {cupom}),
+              QString("%1|000000055|001|C|2026-05-10|3526051122233300018155001000000123100000123|9|%2|10.0000|1.6500|55|A")
+                  .arg(cliente)
+                  .arg(kCNPJMascara));
+    EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || trim(coalesce(CST, '')), ' ') from "
+                    "(select * from CUPOMITEM where IDCUPOM = ? order by ID)",
+                    {cupom}),
+              "1:1:000 2:2:101");
+
+    // The same document again: the client is found, the number refused.
+    dialogs->clear();
+    EXPECT_FALSE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C"));
+    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Inserir Cupom Fiscal\":"));
+    EXPECT_EQ(count("CLIENTE where ID_EMPRESA = 1 and CNPJ = ?", {kCNPJMascara}), 1);
+    EXPECT_EQ(count("CUPOMFISCAL where ID_EMPRESA = 1"), 1);
+}
+
+TEST_F(Importacao, AReceiptImportThatFailsTakesTheNewClientWithIt)
+{
+    const int clientes = count("CLIENTE");
+    TNotasFiscais docs;
+    documento(docs, 56, {"REF-A", "REF-C"});  // the second item is of another brand
+    EXPECT_FALSE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C"));
+    EXPECT_TRUE(dialogs->sawText("Item não cadastrado! Código de Barras EAN: 789REF-C"));
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro SQL \"Inserir Cupom Fiscal\":\n")) << dialogs->lastText().toStdString();
+    EXPECT_EQ(count("CLIENTE"), clientes);
+    nadaGravado();
+}
+
+// Another station inserts notes and declarations while the import runs: every item and
+// declaration of the import hangs on the import's own note.
+class ImportacaoServidor : public Importacao {
+protected:
+    TestDatabase::Where onde() const override { return TestDatabase::Where::Server; }
+};
+
+class DialogosComGancho : public ScriptedDialogs {
+public:
+    std::function<void()> aoMostrar;
+    void ProgressShown(const QString& title, const QString& text) override
+    {
+        ScriptedDialogs::ProgressShown(title, text);
+        if (aoMostrar) aoMostrar();
+    }
+};
+
+TEST_F(ImportacaoServidor, AnotherStationInsertingMeanwhileNeverTakesTheImportsRows)
+{
+    auto dialogos = std::make_shared<DialogosComGancho>();
+    SetDialogService(dialogos);
+    QSqlDatabase outra = db->OpenSecondConnection("estacao2");
+    int inseridas = 0;
+    dialogos->aoMostrar = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString("insert into NOTAFISCAL (ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, "
+                                   "NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) values (1, %1, '1.101', "
+                                   "1, 1, '%2', '009', current_date, current_date, current_time) returning ID")
+                               .arg(kFornecedor)
+                               .arg(900000 + inseridas)))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        const int id = q.value(0).toInt();
+        ASSERT_TRUE(q.exec(QString("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP) values (1, %1, 1, '1.101')")
+                               .arg(id)))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QString("insert into NOTAFISCAL_ITEM_DI (ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, ID_PRODUTO, NUM_DI) "
+                                   "values (1, %1, 1, 'OUTRA')")
+                               .arg(id)))
+            << q.lastError().text().toStdString();
+        ++inseridas;
+    };
+    TNotasFiscais docs;
+    for (int n = 1; n <= 2; ++n) {
+        TNFe& nfe = documento(docs, n, {"REF-A", "REF-B"});
+        declaracoes(nfe.Det.Items(0).Prod);
+        declaracoes(nfe.Det.Items(1).Prod);
+    }
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogos->texts().join('|').toStdString();
+    dialogos->aoMostrar = nullptr;
+    ASSERT_GT(inseridas, 10);
+    for (const char* numero : {"000000001", "000000002"}) {
+        const int nota = scalar("select ID from NOTAFISCAL where NUMERO = ? and SERIE = '001'", {numero}).toInt();
+        ASSERT_GT(nota, 0);
+        EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {nota}), 2) << numero;
+        EXPECT_EQ(count("NOTAFISCAL_ITEM_DI where ID_NOTAFISCAL = ? and NUM_DI starting with 'DI'", {nota}), 4) << numero;
+        EXPECT_EQ(count("NOTAFISCAL_ITEM_DI where ID_NOTAFISCAL = ? and NUM_DI = 'OUTRA'", {nota}), 0) << numero;
+        EXPECT_EQ(count("NF_ITEM_DI_ADICAO A inner join NOTAFISCAL_ITEM_DI D on D.ID = A.ID_DI where D.ID_NOTAFISCAL = ?", {nota}),
+                  12)
+            << numero;
+    }
+    // The other station's declarations kept their own notes and got no additions.
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI D inner join NOTAFISCAL N on N.ID = D.ID_NOTAFISCAL "
+                    "where D.NUM_DI = 'OUTRA' and N.SERIE = '009'"),
+              inseridas);
+    EXPECT_EQ(count("NF_ITEM_DI_ADICAO A inner join NOTAFISCAL_ITEM_DI D on D.ID = A.ID_DI where D.NUM_DI = 'OUTRA'"), 0);
+    SetDialogService(dialogs.service);
+}
+
+}  // namespace
