@@ -1,6 +1,9 @@
 // The NF-e document model: constructors with their defaults, Assign, and the derived texts.
 #include "nfe/model/pcnNFe.h"
 
+#include "nfe/model/pcnNFeR.h"
+#include "platform/Cp1252.h"
+
 NFE_ASSIGN(TRefNF)
 NFE_ASSIGN(TRefNFP)
 NFE_ASSIGN(TRefECF)
@@ -108,4 +111,16 @@ TNFe::TNFe()
     Emit.EnderEmit.cPais = 1058;
     Dest.EnderDest.xPais = QStringLiteral("BRASIL");
     Dest.EnderDest.cPais = 1058;
+}
+
+void TNFe::SetXMLString(const QString& AValue)
+{
+    TNFeR leitor(*this);
+    leitor.Leitor.Arquivo = AValue;
+    leitor.LerXml();
+}
+
+void TNFe::SetXMLString(const QByteArray& AValue)
+{
+    SetXMLString(DecodeUtf8OrCp1252(AValue));
 }
