@@ -119,6 +119,7 @@ void informacoesAdicionais(TNFe& n)
     o2.xCampo = QStringLiteral("Sala");
     o2.xTexto = QStringLiteral("2");
     n.compra.xPed = QStringLiteral("P-77");
+    n.Dest.xNome = QStringLiteral("JOÃO CONCEIÇÃO");
     n.Total.ICMSTot.vProd = Money(3);
     n.Total.ICMSTot.vNF = Money(3);
 }
@@ -211,7 +212,8 @@ TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
         {"two items, the second numbered 7", doisItens, {QStringLiteral("Det\\[1\\]\\.Prod\\.nItem: 2 <> 7")},
          QStringLiteral("<det nItem=\"7\">"), QStringLiteral("<det nItem=\"2\">")},
         {"references, downloader and delivery", referenciasELocais, {}},
-        {"additional information", informacoesAdicionais, {}},
+        {"additional information, accented recipient", informacoesAdicionais,
+         {QStringLiteral("Dest\\.xNome: \"JOAO CONCEICAO\" <> \"JOÃO CONCEIÇÃO\"")}},
         {"NFC-e in homologation without recipient", nfceEmHomologacao,
          {QStringLiteral("Det\\[0\\]\\.Prod\\.xProd: \"NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO"),
           QStringLiteral("Ide\\.dSaiEnt: 0 <> ")}},
