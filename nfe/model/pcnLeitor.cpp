@@ -30,8 +30,15 @@ QString textoDosBytes(const QByteArray& bytes)
 QString maiusculas(const QString& s)
 {
     QString r = s;
-    for (QChar& c : r)
-        c = c.toUpper();
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'a' && u <= u'z')
+                c = QChar(char16_t(u - 32));
+        } else {
+            c = c.toUpper();
+        }
+    }
     return r;
 }
 
@@ -233,7 +240,7 @@ TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QStrin
 {
     const QString TAG = pcnLeitor_cpp::maiusculas(TAG_.trimmed());
     const QString TAGparada = pcnLeitor_cpp::maiusculas(TAGparada_.trimmed());
-    const QString grupo = pcnLeitor_cpp::maiusculas(Grupo);
+    const QString& grupo = GrupoEmMaiusculas();
     const QString inicioTag = u'<' + TAG + u'>';
     const qsizetype b = grupo.indexOf(inicioTag);
     qsizetype c = b;
@@ -295,6 +302,15 @@ TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QStrin
     default:
         return TValorLido::Texto(conteudo);
     }
+}
+
+const QString& TLeitor::GrupoEmMaiusculas()
+{
+    if (Grupo.constData() != FFonte.constData() || Grupo.size() != FFonte.size() || FFonte.isNull() != Grupo.isNull()) {
+        FFonte = Grupo;
+        FMaiusculas = pcnLeitor_cpp::maiusculas(Grupo);
+    }
+    return FMaiusculas;
 }
 
 QString TLeitor::rCampoCNPJCPF(const QString& TAGparada)

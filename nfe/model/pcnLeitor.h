@@ -75,4 +75,12 @@ public:
     QString rAtributo(const QString& Atributo, const QString& Tag = QString());
     // The position (1-based) of the last occurrence of SubStr in S; 0 when absent.
     int PosLast(const QString& SubStr, const QString& S) const;
+
+private:
+    // Grupo in upper case, kept while Grupo is the same text: a group is read field by field,
+    // so it is upper-cased once rather than for every field. FFonte shares Grupo's data: as
+    // long as it does, Grupo has not changed.
+    QString FFonte;
+    QString FMaiusculas;
+    const QString& GrupoEmMaiusculas();
 };

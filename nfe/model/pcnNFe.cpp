@@ -2,6 +2,9 @@
 #include "nfe/model/pcnNFe.h"
 #include "nfe/model/pcnNotasFiscais.h"
 
+#include "nfe/model/pcnNFeR.h"
+#include "platform/Cp1252.h"
+
 NFE_ASSIGN(TRefNF)
 NFE_ASSIGN(TRefNFP)
 NFE_ASSIGN(TRefECF)
@@ -116,4 +119,16 @@ void TNotaFiscal::Assign(const TPersistent& Source)
     const auto* origem = dynamic_cast<const TNotaFiscal*>(&Source);
     if (!origem) ErroDeAtribuicao(Source);
     if (origem != this) NFe.Assign(origem->NFe);
+}
+
+void TNFe::SetXMLString(const QString& AValue)
+{
+    TNFeR leitor(*this);
+    leitor.Leitor.Arquivo = AValue;
+    leitor.LerXml();
+}
+
+void TNFe::SetXMLString(const QByteArray& AValue)
+{
+    SetXMLString(DecodeUtf8OrCp1252(AValue));
 }

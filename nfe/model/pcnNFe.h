@@ -423,4 +423,9 @@ class TNFe : public TPersistent {
     NFE_CAMPOS(TNFe, NFE_TNFe);
     // The whole empty tree; both countries "BRASIL", 1058.
     TNFe();
+    // Fills this document from the XML text of an NF-e or NFC-e through the XML reader
+    // (pcnNFeR.h): what the text lacks keeps its value; the reader's errors reach the caller.
+    void SetXMLString(const QString& AValue);
+    // The same from the file's bytes: UTF-8 (with or without a byte-order mark) or CP1252.
+    void SetXMLString(const QByteArray& AValue);
 };

@@ -133,4 +133,24 @@ TEST(TLeitor, CarregarArquivoMesmaTextoEmTodaCodificacao)
     EXPECT_EQ(l.Arquivo, texto);
 }
 
+TEST(TLeitor, FieldsFollowTheGroupWhenItChanges)
+{
+    // The group is read field by field; whatever way Grupo changes, the next field comes
+    // from the new text.
+    TLeitor l;
+    l.Grupo = QStringLiteral("<a><x>1</x></a>");
+    EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("x")).AsString(), QStringLiteral("1"));
+    l.Grupo.replace(u'1', u'2');
+    EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("X")).AsString(), QStringLiteral("2"));
+    l.Grupo += QStringLiteral("<y>3</y>");
+    EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("y")).AsString(), QStringLiteral("3"));
+    l.Arquivo = QStringLiteral("<r><b><x>4</x></b><c><x>5</x></c></r>");
+    l.rExtrai(1, QStringLiteral("b"));
+    EXPECT_EQ(l.rCampo(tcInt, QStringLiteral("x")).AsInteger(), 4);
+    l.rExtrai(1, QStringLiteral("c"));
+    EXPECT_EQ(l.rCampo(tcInt, QStringLiteral("x")).AsInteger(), 5);
+    l.Grupo.clear();
+    EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("x")).AsString(), QString());
+}
+
 }  // namespace test_leitor
