@@ -80,7 +80,7 @@ TEST_F(CadRegiao, ACityAlreadyInARegionOfTheCompanyIsRefused)
         if (c.aceita) {
             EXPECT_EQ(Cidades().size(), antes.size() + 1) << Mensagens().toStdString();
         } else {
-            EXPECT_EQ(Cidades(), antes);
+            EXPECT_EQ(Cidades(), antes) << Mensagens().toStdString();
             EXPECT_TRUE(dialogs->lastText().endsWith("A Cidade não será salva!")) << Mensagens().toStdString();
             EXPECT_TRUE(EmEdicaoDataSet(f->Cidades()));  // the city row waits
             f->ac_cid_cancelar->trigger();
@@ -101,12 +101,12 @@ TEST_F(CadRegiao, ChangingTheSalespersonAsksAndMovesEveryCityFirst)
     EXPECT_TRUE(dialogs->sawText("Atenção... Foi alterado o vendedor dessa região! Deseja definir as cidades para essa região e vendedor?"));
     EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsEdit);
     EXPECT_EQ(Value("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 10").toInt(), 7);
-    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/7/3509502", "10/1/7/4766"}));
+    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/7/4766", "10/1/7/3509502"}));
     // Yes: the cities follow the region's new salesperson.
     dialogs->answers.push_back(IDYES);
     f->ac_salvar->trigger();
     EXPECT_EQ(Value("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 10").toInt(), 8) << Mensagens().toStdString();
-    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/8/3509502", "10/1/8/4766"}));
+    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/8/4766", "10/1/8/3509502"}));
     EXPECT_TRUE(dialogs->sawText("Processo concluído com sucesso!"));
     EXPECT_EQ(Cidades("where ID_REGIAO = 20"), QStringList({"20/2/8/3509502"}));
 
@@ -133,7 +133,7 @@ TEST_F(CadRegiao, AFailureMovingTheCitiesLeavesRegionAndCitiesAsTheyWere)
     f->ac_salvar->trigger();
     EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao alterar os municipios para essa região e vendedor! Erro: ")) << Mensagens().toStdString();
     EXPECT_EQ(Value("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 10").toInt(), 7);
-    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/7/3509502", "10/1/7/4766"}));
+    EXPECT_EQ(Cidades("where ID_REGIAO = 10"), QStringList({"10/1/7/4766", "10/1/7/3509502"}));
     f->ac_cancelar->trigger();
 }
 
