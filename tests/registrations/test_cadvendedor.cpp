@@ -13,6 +13,7 @@
 #include "platform/Formats.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
+#include "data/events/uDM_Eventos_Client.h"
 #include "registrations/uCadVendedor.h"
 #include "shell/base/DBControls.h"
 
@@ -260,6 +261,72 @@ TEST_F(CadVendedor, ACpfOfAnotherSalespersonWarnsWithinTheCompanyOnly)
     EXPECT_TRUE(f->edtCPFExit());  // its own number is not told, the new salesperson's is
     EXPECT_EQ(dialogs->lastText(), "Documento já Existe :\nID : 21\nNome : MARIA SOUZA");
     f->ac_cancelar->trigger();
+}
+
+// ------------------------------------------------------------------ receipts, agenda and orders
+
+TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals)
+{
+    DMClient->bModuloEventos = false;
+    Cupom(1, 1, 7, "100");
+    Cupom(2, 1, 7, "40.50");
+    Cupom(3, 2, 7, "999");  // the same salesperson number in company 2
+    Cupom(4, 1, 8, "70");
+    Exec("UPDATE CUPOMFISCAL SET VALIDADO = NULL WHERE IDCUPOM = 2");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabVendas);
+    QApplication::processEvents();
+    EXPECT_EQ(DMClient->cdsCupomRel->RecordCount(), 2);
+    EXPECT_EQ(f->lblQtdCupons->text(), "2");
+    EXPECT_EQ(f->lblTotalLiquido->text(), FormatCurr("R$ #,##0.00", Money::parse("140.50")));
+    EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "1");  // an empty VALIDADO is not closed
+    EXPECT_EQ(f->lblTotalLiquidoNaoFechados->text(), FormatCurr("R$ #,##0.00", Money::parse("40.50")));
+    f->ac_nav_proximo->trigger();  // salesperson 8
+    EXPECT_EQ(f->lblQtdCupons->text(), "1");
+    EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "0");
+}
+
+TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
+{
+    const QString hoje = Clock::Today().toString(Qt::ISODate);
+    for (int a : {1, 2, 3})
+        Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
+                            "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM) VALUES (%1, %2, 4, 0, 0, 1, %3, '%4', '14:00:00', '18:00:00')")
+                 .arg(a).arg(a == 3 ? 2 : 1).arg(a == 2 ? 8 : 7).arg(hoje));
+    auto pedido = [&](int id, int empresa, int agenda, const QString& total, const QString& validado) {
+        Exec(QStringLiteral("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, "
+                            "ID_AGENDAMENTO, ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, "
+                            "QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, "
+                            "VALIDADO, CUSTO_DO_PACOTE) VALUES (%1, %2, 0, 4, 0, 0, 0, %3, 1, 0, '5102', '%4', '%4', '10:00:00', 10, 5, "
+                            "0, 0, 'A', %5, %5, %6, 'N')")
+                 .arg(id).arg(empresa).arg(agenda).arg(hoje, total, validado));
+    };
+    pedido(1, 1, 1, "1000", "'S'");
+    pedido(2, 1, 1, "500", "NULL");
+    pedido(3, 1, 2, "300", "'S'");  // salesperson 8's booking
+    pedido(4, 2, 3, "800", "'N'");  // another company
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabPedidos);
+    QApplication::processEvents();
+    EXPECT_EQ(EventosClient().cdsRelEventos_Vendas->RecordCount(), 2) << Mensagens().toStdString();
+    EXPECT_EQ(f->lblQtdPedidos->text(), "2");
+    EXPECT_EQ(f->lblTotalBrutoPedidos->text(), FormatCurr("R$ #,##0.00", Money::parse("1500")));
+    EXPECT_EQ(f->lblQtdPedidosNaoFechados->text(), "1");
+    EXPECT_EQ(f->lblTotalLiquidoPedidosNaoFechados->text(), FormatCurr("R$ #,##0.00", Money::parse("500")));
+    // The agenda tab lists the salesperson's bookings of the period in this company.
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabAgenda);
+    QApplication::processEvents();
+    EXPECT_EQ(EventosClient().cdsConsulta_Agendamento_Resumo->RecordCount(), 1);
+    f->dtpPedidoInicio->setDate(Clock::Today().addDays(1));
+    f->dtpPedidoFim->setDate(Clock::Today().addDays(2));
+    dialogs->clear();
+    f->btnFiltrarPedido->click();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado.");
+    EXPECT_EQ(f->lblQtdPedidos->text(), "0");
 }
 
 // ------------------------------------------------------------------ consignment
