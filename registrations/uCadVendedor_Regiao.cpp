@@ -100,7 +100,7 @@ TfCadVendedor_Regiao::TfCadVendedor_Regiao(QWidget* parent)
     GridCidades->setObjectName(QStringLiteral("GridCidades"));
     GridCidades->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridCidades->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCidades->horizontalHeader()->setStretchLastSection(true);
+    GridCidades->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     GridCidades->verticalHeader()->setDefaultSectionSize(22);
     GridCidades->setMinimumHeight(180);
     BindGrid(GridCidades, cidades);

@@ -268,6 +268,20 @@ TEST_F(CadVendedor, ACpfOfAnotherSalespersonWarnsWithinTheCompanyOnly)
 TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals)
 {
     DMClient->bModuloEventos = false;
+    // What the receipt list joins: the client, the user and the payment form of each company.
+    for (int e : {1, 2}) {
+        Exec(QStringLiteral("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, "
+                            "DTNASCIMENTO, ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, "
+                            "ID_DESCONTO_VIP, ID_PAIS, UF, UF_COBR, UF_COMERC, RAZAO) "
+                            "VALUES (1, %1, 1, 7, 'CLIENTE UM', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1, 'SP', 'SP', 'SP', "
+                            "'CLIENTE UM') MATCHING (ID, ID_EMPRESA)")
+                 .arg(e));
+        Exec(QStringLiteral("UPDATE OR INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+                            "ID_FORMAPAGAMENTO_GRUPO) VALUES (1, %1, 'A VISTA', 1, CURRENT_TIMESTAMP, 'N', 0) MATCHING (ID, ID_EMPRESA)")
+                 .arg(e));
+    }
+    Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
+         "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
     Cupom(1, 1, 7, "100");
     Cupom(2, 1, 7, "40.50");
     Cupom(3, 2, 7, "999");  // the same salesperson number in company 2
