@@ -26,6 +26,7 @@
 #include "shell/uVelarim_Informar.h"
 #include "shell/util/uFuncoes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
