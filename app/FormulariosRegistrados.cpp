@@ -26,6 +26,8 @@
 #include "registrations/uCadProduto_NCM_SH.h"
 #include "registrations/uCadProduto_buffet.h"
 #include "registrations/uConsultaProduto.h"
+#include "registrations/uCadVendedor.h"
+#include "registrations/uCadVendedor_Regiao.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -67,5 +69,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadVendedor"), [](QWidget* o) { return new TfCadVendedor(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadVendedor_Regiao"), [](QWidget* o) { return new TfCadVendedor_Regiao(o); });
     RegistraFormsSeguranca();
 }

@@ -372,6 +372,13 @@ public:
     // Copies every salesperson of the current company into every other company, one
     // transaction per company; returns the number of companies that failed.
     int ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
+    // The open consignment items (STATUS 'C') of the salesperson's consignments in the current
+    // company, less the consignments numbered in `sExcecoes` ("1,23,45"; empty: none excepted):
+    // Saldar marks them returned (QUANT_DEVOLVIDA := QUANTIDADE, STATUS 'D'); Excluir deletes
+    // them and sets each consignment's totals from its remaining items. One transaction each;
+    // false after the message (a bad exception list: "Atenção..." and nothing changes).
+    bool SaldarConsignadoVendedor(int iID_Vendedor, const QString& sExcecoes);
+    bool ExcluirConsignadoVendedor(int iID_Vendedor, const QString& sExcecoes);
 
     // -- payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
     // The three payment-form selections raise a database error to the caller.

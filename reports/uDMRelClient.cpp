@@ -92,6 +92,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     cdsExecSQL = AddRelDataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = AddRelDataSet(QStringLiteral("cdsAuxiliar"));
     criaDataSetsContas();
+    criaDataSetsVendedor();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 
@@ -356,18 +357,25 @@ bool TDMRelClient::SelectionaRegiaoVendedor(const SqlFragment& sSqlCompl, const 
                                             const QString& dInicio, const QString& dFinal)
 {
     const QString label = QStringLiteral("Seleciona Região do Vendedor Relatório");
-    const bool comPeriodo = !dInicio.trimmed().isEmpty() && !dFinal.trimmed().isEmpty();
-    QVariantList periodo;
-    if (comPeriodo) {
-        TDateTime ini, fim;
-        if (!TryStrToDate(dInicio.trimmed(), ini) || !TryStrToDate(dFinal.trimmed(), fim)) {
-            cdsRelRegiaoVendedor->Close();
-            MostraErroSQL(label, QStringLiteral("'%1' não é uma data válida")
-                                     .arg(TryStrToDate(dInicio.trimmed(), ini) ? dFinal : dInicio));
-            return false;
-        }
-        periodo << ini.toQDate() << fim.toQDate();
+    if (dInicio.trimmed().isEmpty() || dFinal.trimmed().isEmpty())
+        return SelectionaRegiaoVendedor(sSqlCompl, sSqlOrdem, QDate(), QDate());
+    TDateTime ini, fim;
+    if (!TryStrToDate(dInicio.trimmed(), ini) || !TryStrToDate(dFinal.trimmed(), fim)) {
+        cdsRelRegiaoVendedor->Close();
+        MostraErroSQL(label, QStringLiteral("'%1' não é uma data válida")
+                                 .arg(TryStrToDate(dInicio.trimmed(), ini) ? dFinal : dInicio));
+        return false;
     }
+    return SelectionaRegiaoVendedor(sSqlCompl, sSqlOrdem, ini.toQDate(), fim.toQDate());
+}
+
+bool TDMRelClient::SelectionaRegiaoVendedor(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QDate& dInicio,
+                                            const QDate& dFinal)
+{
+    const QString label = QStringLiteral("Seleciona Região do Vendedor Relatório");
+    const bool comPeriodo = dInicio.isValid() && dFinal.isValid();
+    QVariantList periodo;
+    if (comPeriodo) periodo << dInicio << dFinal;
     const QString cupomPeriodo = comPeriodo ? QStringLiteral(" and cf.DATA >= ? and cf.DATA <= ? ") : QString();
     const QString recPeriodo =
         comPeriodo ? QStringLiteral(" and lr.DT_VENCIMENTO >= ? and lr.DT_VENCIMENTO <= ? ") : QString();

@@ -90,6 +90,32 @@ public:
     static SqlFragment FragmentoRegiaoVendedor(int idEmpresa, int idVendedor, int idRegiao = 0);
     static SqlFragment OrdemRegiaoVendedor();
 
+    // The same with the period as dates (both valid: receipts by DATA, receivables by due date).
+    bool SelectionaRegiaoVendedor(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QDate& dInicio,
+                                  const QDate& dFinal);
+
+    // ==== salespeople's consignments (reports/uDMRelClient_Vendedor.cpp)
+    // The consignment items (VC the consignment, VCI the item, V its salesperson, P the product,
+    // PE a stock row of the product, U the user) of consignments that left in the period, plus
+    // the caller's condition, into cdsVendedorConsigRel (by exit date, time, item). Calculated:
+    // xFechado "Sim"/"Não", xStatus, xSaldoQtd = quantity - returned - settled, xSubTotal =
+    // xSaldoQtd x PRECO, xSubTotalCusto = xSaldoQtd x PRECOCUSTO.
+    bool SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // The same selection summed per product and item status into cdsVendedorConsigRelAgrupado
+    // (QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR and the
+    // product's CODBAR, DESCRICAOLONGA, REFFABRICANTE, PRVENDA), by long description.
+    bool SelecionaRelVendedorConsignadoItensAgrupado(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // The same selection summed per item status and salesperson into cdsAuxiliar: STATUS,
+    // QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR.
+    bool SelecionaRelVendedorConsignadoResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // "Consignado", "Devolvido", "Pré-Venda", "Vendido", "Editando" for C, D, O, V, E (else empty).
+    static QString TextoStatusConsignado(const QString& status);
+    static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);
+    void criaDataSetsVendedor();
+    TClientDataSet* cdsVendedorConsigRel = nullptr;
+    TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
+    // (end of salespeople's consignments)
+
     // ==== bank statements and own cheques (reports/uDMRelClient_Contas.cpp)
     // Statement rows (BCE) of the period with their account (BC), bank (B), chart entry (PC:
     // PlanoConta_Descricao, PlanoConta_Conta) and the stored balance of their day (BCSD.SALDO,

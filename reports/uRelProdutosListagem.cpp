@@ -16,4 +16,19 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
                 {QStringLiteral("Pr. Custo"), QStringLiteral("PRCUSTO"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight},
                 {QStringLiteral("Pr. Venda"), QStringLiteral("PRVENDA"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight}});
     AddQuantidadeRegistros(r, QStringLiteral("RLBandSumarioCad"), QStringLiteral("rlQuantidadeCad"));
+
+    // The consignment variant: the consigned items summed per product (balance listing).
+    dsSaldo.SetDataSet(DataSetRelatorio(QStringLiteral("cdsVendedorConsigRelAgrupado")));
+    Report& saldo = AddLayout(QStringLiteral("RLListagemSaldo"), QStringLiteral("rlSistema2"), true);
+    saldo.setDataSource(&dsSaldo);
+    ReportBand& t = AddTitulo(saldo, QStringLiteral("RLBandTituloConsig"), QStringLiteral("rlTituloConsig"), QString());
+    t.height = 44;
+    t.addLabel(QStringLiteral("rlTextoConsig"), {0, 26, 500, 14}, QString());
+    AddColunas(saldo, QStringLiteral("Consig"),
+               {{QStringLiteral("Cód. Barra"), QStringLiteral("CODBAR"), 100},
+                {QStringLiteral("Descrição"), QStringLiteral("DESCRICAOLONGA"), 330},
+                {QStringLiteral("Ref. Fabricante"), QStringLiteral("REFFABRICANTE"), 110},
+                {QStringLiteral("Saldo"), QStringLiteral("SALDO"), 60, QStringLiteral("0.0"), Qt::AlignRight},
+                {QStringLiteral("Pr. Venda"), QStringLiteral("PRVENDA"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight}});
+    AddQuantidadeRegistros(saldo, QStringLiteral("RLBandSumarioConsig"), QStringLiteral("rlQuantidadeConsig"));
 }

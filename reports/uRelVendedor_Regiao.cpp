@@ -161,10 +161,12 @@ void TfRelVendedor_Regiao::ImprimeRegioesCadastro(QWidget* owner, TClientDataSet
     periodo.lblDescricao->setText(QStringLiteral("Selecione o Período das Vendas!"));
     Dialogs().ShowModal(&periodo);
     if (!periodo.bConfirmado) return;
-    const QString inicio = DateToStr(TDateTime(periodo.dtpInicio->date()));
-    const QString fim = DateToStr(TDateTime(periodo.dtpFim->date()));
+    const QDate dInicio = periodo.dtpInicio->date();
+    const QDate dFim = periodo.dtpFim->date();
+    const QString inicio = DateToStr(TDateTime(dInicio));
+    const QString fim = DateToStr(TDateTime(dFim));
     // A failing query has shown its message; the report still opens (empty).
-    RelClient().SelectionaRegiaoVendedor(where, TDMRelClient::OrdemRegiaoVendedor(), inicio, fim);
+    RelClient().SelectionaRegiaoVendedor(where, TDMRelClient::OrdemRegiaoVendedor(), dInicio, dFim);
     TfRelVendedor_Regiao rel(owner);
     rel.RLReport().control(QStringLiteral("RLLabel4")).caption +=
         QStringLiteral(" - Período das Vendas de: ") + inicio + QStringLiteral(" até ") + fim;

@@ -3,6 +3,7 @@
 // CFOP, ICMS rates, units and the SMS accounts; the client routines are in
 // uDMClient_Clientes.cpp, those of suppliers, salespeople and regions in uDMClient_Fornecedores.cpp.
 #include "data/uDMClient.h"
+#include "platform/DataSetProvider.h"
 #include "data/uDMServer.h"
 #include "data/registrations/CadastrosComum.h"
 #include "platform/Clock.h"
@@ -216,6 +217,10 @@ void TDMClient2::criaDataSetsCadastros()
     // Its rows take their keys from the region they belong to.
     cdsVendedor_Regiao_Municipio = AddDataSet(QStringLiteral("cdsVendedor_Regiao_Municipio"),
                                               QStringLiteral("select * from VENDEDOR_REGIAO_MUNICIPIO where ID_REGIAO = -1"));
+    // The table has no key of its own: a city row is its region, company, salesperson and municipality.
+    if (cdsVendedor_Regiao_Municipio->Provider())
+        cdsVendedor_Regiao_Municipio->Provider()->SetKeyFields(
+            {QStringLiteral("ID_REGIAO"), QStringLiteral("ID_EMPRESA"), QStringLiteral("ID_VENDEDOR"), QStringLiteral("ID_MUNICIPIO")});
     Calculado(*cdsVendedor_Regiao_Municipio, QStringLiteral("lookupMunicipio"), TFieldType::ftString, 40, QStringLiteral("ID_REGIAO"));
     Calculado(*cdsVendedor_Regiao_Municipio, QStringLiteral("lookupVendedor"), TFieldType::ftString, 50);
     Calculado(*cdsVendedor_Regiao_Municipio, QStringLiteral("lookupUF"), TFieldType::ftString, 2);

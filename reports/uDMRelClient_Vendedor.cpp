@@ -1,0 +1,126 @@
+// The salespeople's consignment selections of the report data module: the items, the items
+// summed per product and status, and the summary per status and salesperson.
+#include "reports/uDMRelClient.h"
+#include "platform/ClientDataSet.h"
+
+namespace relclient_vendedor {
+
+const QString kFrom = QStringLiteral(
+    " from VENDEDORCONSIGNADO VC "
+    "inner join VENDEDORCONSIGNADO_ITEM VCI on VCI.ID_VENDEDORCONSIGNADO = VC.ID "
+    "left join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
+    "inner join PRODUTO P on P.ID = VCI.ID_PRODUTO "
+    "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID "
+    "left join USUARIO U on U.PKIDUSUARIO = VC.ID_USUARIO and U.ID_EMPRESA = VC.ID_EMPRESA "
+    "where VC.DATA_SAIDA between ? and ? ");
+
+const QString kSaldo = QStringLiteral(
+    "(coalesce(VCI.QUANTIDADE, 0) - coalesce(VCI.QUANT_DEVOLVIDA, 0) - coalesce(VCI.QTD_ACERTADO, 0))");
+
+void addBCD(TClientDataSet* ds, const QString& name, bool calculado)
+{
+    TFieldDef d;
+    d.name = name;
+    d.type = TFieldType::ftBCD;
+    d.precision = 2;
+    d.displayFormat = QStringLiteral("#,##0.00");
+    if (calculado) d.kind = TFieldKind::fkCalculated;
+    ds->AddField(d);
+}
+
+Money dinheiro(TClientDataSet& ds, const char* c)
+{
+    TField* f = ds.FindField(QString::fromLatin1(c));
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+
+}  // namespace relclient_vendedor
+
+using namespace relclient_vendedor;
+
+void TDMRelClient::criaDataSetsVendedor()
+{
+    cdsVendedorConsigRel = AddRelDataSet(QStringLiteral("cdsVendedorConsigRel"));
+    cdsVendedorConsigRel->AddCalcField(QStringLiteral("xFechado"), TFieldType::ftString, 3);
+    cdsVendedorConsigRel->AddCalcField(QStringLiteral("xStatus"), TFieldType::ftString, 12);
+    for (const char* c : {"xSaldoQtd", "xSubTotal", "xSubTotalCusto"}) addBCD(cdsVendedorConsigRel, QString::fromLatin1(c), true);
+    cdsVendedorConsigRel->OnCalcFields = cdsVendedorConsigRelCalcFields;
+    cdsVendedorConsigRelAgrupado = AddRelDataSet(QStringLiteral("cdsVendedorConsigRelAgrupado"));
+    cdsVendedorConsigRelAgrupado->AddCalcField(QStringLiteral("xStatus"), TFieldType::ftString, 12);
+    cdsVendedorConsigRelAgrupado->OnCalcFields = [](TClientDataSet& ds) {
+        TField* s = ds.FindField(QStringLiteral("STATUS"));
+        ds.FieldByName(QStringLiteral("xStatus")).SetAsString(TextoStatusConsignado(s ? s->AsString() : QString()));
+    };
+}
+
+QString TDMRelClient::TextoStatusConsignado(const QString& status)
+{
+    const QString s = status.trimmed().toUpper();
+    if (s == QLatin1String("C")) return QStringLiteral("Consignado");
+    if (s == QLatin1String("D")) return QStringLiteral("Devolvido");
+    if (s == QLatin1String("O")) return QStringLiteral("Pré-Venda");
+    if (s == QLatin1String("V")) return QStringLiteral("Vendido");
+    if (s == QLatin1String("E")) return QStringLiteral("Editando");
+    return QString();
+}
+
+void TDMRelClient::cdsVendedorConsigRelCalcFields(TClientDataSet& ds)
+{
+    TField* fechado = ds.FindField(QStringLiteral("FECHADO"));
+    ds.FieldByName(QStringLiteral("xFechado"))
+        .SetAsString(fechado && fechado->AsString().trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("Sim")
+                                                                                               : QStringLiteral("Não"));
+    TField* status = ds.FindField(QStringLiteral("STATUS"));
+    ds.FieldByName(QStringLiteral("xStatus")).SetAsString(TextoStatusConsignado(status ? status->AsString() : QString()));
+    const Money saldo = dinheiro(ds, "QUANTIDADE") - dinheiro(ds, "QUANT_DEVOLVIDA") - dinheiro(ds, "QTD_ACERTADO");
+    ds.FieldByName(QStringLiteral("xSaldoQtd")).SetAsMoney(saldo);
+    ds.FieldByName(QStringLiteral("xSubTotal")).SetAsMoney(saldo.mul(dinheiro(ds, "PRECO")).roundedHalfUp(2));
+    ds.FieldByName(QStringLiteral("xSubTotalCusto")).SetAsMoney(saldo.mul(dinheiro(ds, "PRECOCUSTO")).roundedHalfUp(2));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)
+{
+    SqlFragment fixed(QStringLiteral("select VC.ID as ID_CONSIGNADO, VC.ID_EMPRESA, VC.ID_VENDEDOR, VC.DATA_SAIDA, VC.HORA_SAIDA, "
+                                     "VC.FECHADO, VCI.ID as ID_ITEM, VCI.ID_PRODUTO, VCI.STATUS, VCI.QUANTIDADE, "
+                                     "VCI.QUANT_DEVOLVIDA, VCI.QTD_ACERTADO, VCI.PRECO, VCI.PRECOCUSTO, V.NOME as VENDEDOR, "
+                                     "P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, P.PRVENDA, PE.ESTOQUE, "
+                                     "U.NOME as NOMEUSUARIO")
+                          + kFrom,
+                      {pDtInicio, pDtFim});
+    return Seleciona(*cdsVendedorConsigRel,
+                     MontaSQL(fixed, pSqlCompl, SqlFragment(QStringLiteral(" order by VC.DATA_SAIDA, VC.HORA_SAIDA, VC.ID, VCI.ID"))),
+                     QStringLiteral("Relatório Vendedor Consignado Itens"));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const SqlFragment& pSqlCompl, const QDate& pDtInicio,
+                                                               const QDate& pDtFim)
+{
+    SqlFragment fixed(QStringLiteral("select VCI.ID_PRODUTO, VCI.STATUS, P.CODBAR, P.DESCRICAOLONGA, P.REFFABRICANTE, P.PRVENDA, "
+                                     "V.NOME as VENDEDOR, sum(VCI.QUANTIDADE) as QUANTIDADE, "
+                                     "sum(VCI.QUANT_DEVOLVIDA) as QUANT_DEVOLVIDA, sum(VCI.QTD_ACERTADO) as QTD_ACERTADO, ")
+                          + QStringLiteral("sum(%1) as SALDO, sum(%1 * coalesce(VCI.PRECO, 0)) as SUBTOTAL, "
+                                           "sum(%1 * coalesce(VCI.PRECOCUSTO, 0)) as SUBTOTALCUSTO")
+                                .arg(kSaldo)
+                          + kFrom,
+                      {pDtInicio, pDtFim});
+    return Seleciona(*cdsVendedorConsigRelAgrupado,
+                     MontaSQL(fixed, pSqlCompl, SqlFragment(QStringLiteral(" order by P.DESCRICAOLONGA, VCI.STATUS")),
+                              SqlFragment(QStringLiteral(" group by VCI.ID_PRODUTO, VCI.STATUS, P.CODBAR, P.DESCRICAOLONGA, "
+                                                         "P.REFFABRICANTE, P.PRVENDA, V.NOME"))),
+                     QStringLiteral("Relatório Vendedor Consignado Itens Agrupado"));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)
+{
+    SqlFragment fixed(QStringLiteral("select VCI.STATUS, sum(VCI.QUANTIDADE) as QUANTIDADE, sum(VCI.QUANT_DEVOLVIDA) as QUANT_DEVOLVIDA, "
+                                     "sum(VCI.QTD_ACERTADO) as QTD_ACERTADO, ")
+                          + QStringLiteral("sum(%1) as SALDO, sum(%1 * coalesce(VCI.PRECO, 0)) as SUBTOTAL, "
+                                           "sum(%1 * coalesce(VCI.PRECOCUSTO, 0)) as SUBTOTALCUSTO, V.NOME as VENDEDOR")
+                                .arg(kSaldo)
+                          + kFrom,
+                      {pDtInicio, pDtFim});
+    return Seleciona(*cdsAuxiliar,
+                     MontaSQL(fixed, pSqlCompl, SqlFragment(QStringLiteral(" order by VCI.STATUS, V.NOME")),
+                              SqlFragment(QStringLiteral(" group by VCI.STATUS, V.NOME"))),
+                     QStringLiteral("Relatório Vendedor Consignado Resumo"));
+}

@@ -1,0 +1,42 @@
+// The salespeople's consignment reports over the report data module's consignment datasets:
+//   - TfRelConsignadoVendedor: RLReportDetalhado prints the items (cdsVendedorConsigRel) with
+//     the six totals of the salesperson form (rlTotal ... rlTotalPecasSaldoCusto) and the
+//     summary per operation and salesperson in eight memos (RLMemoTipo ... RLMemoVendedor);
+//   - TfRelConsignadoVendedorItemAgrupado: the items summed per product and status
+//     (cdsVendedorConsigRelAgrupado) with the same captions and memos;
+//   - TfRelProdutosListagemDesc_Com_Consig: the summed items as a price list, with a title
+//     (rlTitulo) and a hidden text line (rlTextoConsig) the opener fills.
+#pragma once
+
+#include <QStringList>
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TClientDataSet;
+
+// The six totals (total, pieces, pieces cost, balance, pieces balance, pieces balance cost) as
+// captions, and the memos cleared and filled with one line per summary row (STATUS, QUANTIDADE,
+// QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR); a status letter
+// without a text adds no line to the operation memo only.
+void PreencheResumoConsignado(Report& r, const QStringList& totais, TClientDataSet& resumo);
+
+class TfRelConsignadoVendedor : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelConsignadoVendedor(QObject* owner = nullptr);
+    TRLDataSource dsItens{QStringLiteral("dsItens")};
+    void PreencheTotais(const QStringList& totais, TClientDataSet& resumo);
+};
+
+class TfRelConsignadoVendedorItemAgrupado : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelConsignadoVendedorItemAgrupado(QObject* owner = nullptr);
+    void PreencheTotais(const QStringList& totais, TClientDataSet& resumo);
+};
+
+class TfRelProdutosListagemDesc_Com_Consig : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelProdutosListagemDesc_Com_Consig(QObject* owner = nullptr);
+};

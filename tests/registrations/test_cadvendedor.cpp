@@ -1,0 +1,524 @@
+// The salesperson registration: the ordered save checks, the default region, the copy into
+// the other companies, the deletion rules, the CPF warning and the consignment tab.
+#include "VendedoresFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/Formats.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "data/events/uDM_Eventos_Client.h"
+#include "registrations/uCadVendedor.h"
+#include "shell/base/DBControls.h"
+
+namespace {
+
+class CadVendedor : public Vendedores {
+protected:
+    static void Preenche(TfCadVendedor& f, const QString& nome = QStringLiteral("MARIA SOUZA"))
+    {
+        f.edtNome->setText(nome);
+        f.edtCEP->setText("01001-000");
+        f.cbxMunicipio->setCurrentIndex(f.cbxMunicipio->findText("São Paulo"));
+        f.edtDtNascimento->setText("10/05/1990");
+    }
+    // Includes and saves a new salesperson; its ID.
+    int Novo(TfCadVendedor& f, const QString& nome = QStringLiteral("MARIA SOUZA"))
+    {
+        f.ac_incluir->trigger();
+        Preenche(f, nome);
+        f.ac_salvar->trigger();
+        return Value(QStringLiteral("select ID from VENDEDOR where ID_EMPRESA = 1 and NOME = '%1'").arg(nome)).toInt();
+    }
+};
+
+TEST_F(CadVendedor, ANewSalespersonGetsOneDefaultRegionWithoutCitiesAndASecondSaveAddsNone)
+{
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_incluir->trigger();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ATIVO").AsString(), "S");
+    EXPECT_EQ(f->AbasVisiveis(), QStringList({"Cadastro", "Agenda Eventos", "Pedidos/Contratos"}));
+    Preenche(*f);
+    f->ac_salvar->trigger();
+    const int id = Value("select ID from VENDEDOR where ID_EMPRESA = 1 and NOME = 'MARIA SOUZA'").toInt();
+    ASSERT_EQ(id, 21) << Mensagens().toStdString();
+    EXPECT_EQ(f->AbasVisiveis(), QStringList({"Cadastro", "Região do Vendedor", "Agenda Eventos", "Pedidos/Contratos"}));
+    const auto r = Rows("select DESCRICAO, ID_EMPRESA, DATA_ALT from VENDEDOR_REGIAO where ID_VENDEDOR = 21");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toString(), "REGIAO PADRAO DO VENDEDOR: MARIA SOUZA");
+    EXPECT_EQ(r[0][1].toInt(), 1);
+    EXPECT_FALSE(r[0][2].isNull());
+    EXPECT_EQ(Count("VENDEDOR_REGIAO_MUNICIPIO"), 0);
+    EXPECT_EQ(Log().back().acao, "I");
+
+    // Altered and saved again: the salesperson has its region already.
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 21));
+    f->ac_alterar->trigger();
+    f->edtNome->setText("MARIA SOUZA LIMA");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select NOME from VENDEDOR where ID = 21 and ID_EMPRESA = 1").toString(), "MARIA SOUZA LIMA");
+    EXPECT_EQ(Regioes(21, 1), 1);
+
+    // A long name: the region's name is cut to 50 characters.
+    const QString longo = QStringLiteral("ANA CAROLINA DE ALBUQUERQUE FIGUEIREDO VASCONCELOS");  // 50 characters
+    const int outro = Novo(*f, longo);
+    ASSERT_GT(outro, 0) << Mensagens().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select DESCRICAO from VENDEDOR_REGIAO where ID_VENDEDOR = %1").arg(outro)).toString(),
+              QStringLiteral("REGIAO PADRAO DO VENDEDOR: ") + longo.left(23));
+}
+
+TEST_F(CadVendedor, AnExistingRegionOfTheCompanyMeansNoDefaultOne)
+{
+    Regiao(50, 1, 8, "ZONA NORTE");
+    Regiao(51, 2, 7, "OUTRA EMPRESA");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    for (int id : {7, 8}) {
+        ASSERT_TRUE(f->DsPrinc()->Locate("ID", id));
+        f->ac_alterar->trigger();
+        f->edtDtNascimento->setText("02/02/1982");
+        f->ac_salvar->trigger();
+    }
+    EXPECT_EQ(Regioes(8, 1), 1);  // its own region only
+    // Salesperson 7 had a region only in another company: it gets its default one here.
+    EXPECT_EQ(Value("select DESCRICAO from VENDEDOR_REGIAO where ID_VENDEDOR = 7 and ID_EMPRESA = 1").toString(),
+              "REGIAO PADRAO DO VENDEDOR: JOAO DA SILVA");
+}
+
+TEST_F(CadVendedor, TheSaveChecksComeInTheirOrder)
+{
+    Config("VENDEDOR_CPFCNPJ = 'S'");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_incluir->trigger();
+    f->edtNome->setText("  ");
+    // Each step fills the field the previous save asked for.
+    const struct {
+        QString mensagem;
+        std::function<void()> preenche;
+    } passos[] = {
+        {"Atenção...\nÉ necessário informar o CPF .", [&] { f->edtCPF->setText("390.533.447-05"); }},
+        {"Atenção...\nÉ necessário informar o CEP.", [&] { f->edtCEP->setText("01.001-000"); }},
+        {"Atenção...\nÉ necessário informar o Municipio.", [&] { f->cbxMunicipio->setCurrentIndex(f->cbxMunicipio->findText("Campinas")); }},
+        {"Atenção...\nÉ necessário informar o Nome.", [&] { f->edtNome->setText("RITA"); }},
+        {"Atenção...\nÉ necessário informar a Data de Nascimento.", [&] { f->edtDtNascimento->setText("01/01/1990"); }},
+    };
+    for (const auto& p : passos) {
+        dialogs->clear();
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), p.mensagem);
+        EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
+        EXPECT_EQ(Count("VENDEDOR where ID_EMPRESA = 1"), 2);
+        p.preenche();
+    }
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Count("VENDEDOR where ID_EMPRESA = 1 and NOME = 'RITA' and CPF = '390.533.447-05'"), 1) << Mensagens().toStdString();
+    EXPECT_EQ(Value("select UF from VENDEDOR where NOME = 'RITA'").toString(), "SP");
+
+    // With the setting off an empty CPF is taken.
+    Config("VENDEDOR_CPFCNPJ = 'N'");
+    dialogs->clear();
+    EXPECT_GT(Novo(*f), 0) << Mensagens().toStdString();
+}
+
+TEST_F(CadVendedor, SharedClientsCopyTheSalespersonIntoEveryOtherCompany)
+{
+    // Salesperson 21 already exists in company 2 with a region of its own; company 3 lacks it.
+    Vendedor(21, 2, "NOME ANTIGO", "");
+    Regiao(60, 2, 21, "REGIAO DA FILIAL");
+    const struct {
+        const char* valor;
+        bool copia;
+    } casos[] = {{"N", true}, {"S", false}, {"", false}, {"X", false}};
+    int seq = 20;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        Config(QStringLiteral("VER_CLIENTE_EMPRESA = '%1'").arg(QString::fromLatin1(c.valor)));
+        Exec(QStringLiteral("SET GENERATOR GEN_VENDEDOR_ID TO %1").arg(seq));
+        auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+        const int id = Novo(*f, QStringLiteral("MARIA %1").arg(seq));
+        ASSERT_EQ(id, seq + 1) << Mensagens().toStdString();
+        if (c.copia) {
+            EXPECT_EQ(Value("select NOME from VENDEDOR where ID = 21 and ID_EMPRESA = 2").toString(), "MARIA 20");
+            EXPECT_EQ(Value("select NOME from VENDEDOR where ID = 21 and ID_EMPRESA = 3").toString(), "MARIA 20");
+            EXPECT_EQ(Regioes(21, 2), 1);  // it had one there
+            EXPECT_EQ(Value("select DESCRICAO from VENDEDOR_REGIAO where ID_VENDEDOR = 21 and ID_EMPRESA = 3").toString(),
+                      "REGIAO PADRAO DO VENDEDOR: MARIA 20");
+            // The form's list then holds only the saved salesperson.
+            EXPECT_EQ(f->DsPrinc()->RecordCount(), 1);
+        } else {
+            EXPECT_EQ(Count(QStringLiteral("VENDEDOR where ID = %1 and ID_EMPRESA <> 1").arg(id)), 0);
+        }
+        seq += 10;
+    }
+}
+
+TEST_F(CadVendedor, WithOneCompanyTheCopyDoesNothing)
+{
+    Exec("DELETE FROM EMPRESA WHERE ID <> 1");
+    Config("VER_CLIENTE_EMPRESA = 'N'");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_EQ(Novo(*f), 21) << Mensagens().toStdString();
+    EXPECT_EQ(Count("VENDEDOR where ID = 21"), 1);
+    EXPECT_FALSE(dialogs->sawText("Erro SQL")) << Mensagens().toStdString();
+}
+
+TEST_F(CadVendedor, AFailedCopyLeavesThatCompanyAloneAndTheOthersAreCopied)
+{
+    Exec("CREATE EXCEPTION E_TESTE_VENDEDOR 'vendedor recusado'");
+    Exec("CREATE TRIGGER TR_TESTE_VENDEDOR_REGIAO FOR VENDEDOR_REGIAO BEFORE INSERT AS BEGIN "
+         "IF (NEW.ID_EMPRESA = 2) THEN EXCEPTION E_TESTE_VENDEDOR; END");
+    Config("VER_CLIENTE_EMPRESA = 'N'");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_EQ(Novo(*f), 21) << Mensagens().toStdString();
+    // Company 2: the salesperson row went with its failed region.
+    EXPECT_EQ(Count("VENDEDOR where ID = 21 and ID_EMPRESA = 2"), 0);
+    EXPECT_EQ(Regioes(21, 2), 0);
+    EXPECT_EQ(Count("VENDEDOR where ID = 21 and ID_EMPRESA = 3"), 1);
+    EXPECT_EQ(Regioes(21, 3), 1);
+    EXPECT_TRUE(dialogs->sawText("vendedor recusado")) << Mensagens().toStdString();
+}
+
+TEST_F(CadVendedor, AFailedDefaultRegionUndoesTheWholeSave)
+{
+    Exec("CREATE EXCEPTION E_TESTE_REGIAO 'regiao recusada'");
+    Exec("CREATE TRIGGER TR_TESTE_REGIAO FOR VENDEDOR_REGIAO BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_REGIAO; END");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Count("VENDEDOR where NOME = 'MARIA SOUZA'"), 0);
+    EXPECT_TRUE(dialogs->sawText("regiao recusada")) << Mensagens().toStdString();
+    EXPECT_TRUE(EmEdicaoDataSet(f->DsPrinc()));  // nothing typed is lost
+    EXPECT_EQ(f->edtNome->text(), "MARIA SOUZA");
+    f->ac_cancelar->trigger();
+}
+
+TEST_F(CadVendedor, AReceiptInTheCurrentCompanyBlocksTheDeletion)
+{
+    Cupom(1, 1, 7);
+    Cupom(2, 2, 8);  // salesperson 8 sold only in company 2
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(),
+              "Atenção...\nO Vendedor ja possui vendas cadastradas :\n(JOAO DA SILVA)\nO Vendedor não será excluida!");
+    EXPECT_EQ(Count("VENDEDOR where ID = 7 and ID_EMPRESA = 1"), 1);
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 0) << Mensagens().toStdString();
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 2"), 1);
+    EXPECT_EQ(Log().back().acao, "D");
+}
+
+TEST_F(CadVendedor, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
+{
+    Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
+             .arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+    Config("VENDEDOR_EXCLUIR_SENHA = 'S'");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+    f->ac_excluir->trigger();  // no password given
+    EXPECT_EQ(dialogs->shown.back().kind, "supervisor");
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1);
+    dialogs->supervisorPasswords.push_back("errada");
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 1);
+    dialogs->supervisorPasswords.push_back("Qz7#wpk");
+    dialogs->answers.push_back(IDYES);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Count("VENDEDOR where ID = 8 and ID_EMPRESA = 1"), 0) << Mensagens().toStdString();
+}
+
+TEST_F(CadVendedor, ACpfOfAnotherSalespersonWarnsWithinTheCompanyOnly)
+{
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_incluir->trigger();
+    f->edtCPF->setText("111.444.777-35");
+    EXPECT_TRUE(f->edtCPFExit());
+    EXPECT_EQ(dialogs->lastText(), "Documento já Existe :\nID : 7\nNome : JOAO DA SILVA");
+    dialogs->clear();
+    f->edtCPF->setText("52998224725");  // salesperson 8 of company 2 has it
+    EXPECT_TRUE(f->edtCPFExit());
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("CPF").AsString(), "529.982.247-25");
+    f->edtCPF->setText("111.444.777-00");
+    EXPECT_FALSE(f->edtCPFExit());
+    EXPECT_EQ(dialogs->lastText(), "Atenção.. o CPF digitado é inválido.");
+    // The warning does not stop the save.
+    f->edtCPF->setText("111.444.777-35");
+    Preenche(*f);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Count("VENDEDOR where ID_EMPRESA = 1 and CPF = '111.444.777-35'"), 2) << Mensagens().toStdString();
+    f->DsPrinc()->Locate("ID", 7);
+    f->ac_alterar->trigger();
+    dialogs->clear();
+    EXPECT_TRUE(f->edtCPFExit());  // its own number is not told, the new salesperson's is
+    EXPECT_EQ(dialogs->lastText(), "Documento já Existe :\nID : 21\nNome : MARIA SOUZA");
+    f->ac_cancelar->trigger();
+}
+
+// ------------------------------------------------------------------ receipts, agenda and orders
+
+TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals)
+{
+    DMClient->bModuloEventos = false;
+    // What the receipt list joins: the client, the user and the payment form of each company.
+    for (int e : {1, 2}) {
+        Exec(QStringLiteral("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, "
+                            "DTNASCIMENTO, ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, "
+                            "ID_DESCONTO_VIP, ID_PAIS, UF, UF_COBR, UF_COMERC, RAZAO) "
+                            "VALUES (1, %1, 1, 7, 'CLIENTE UM', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1, 'SP', 'SP', 'SP', "
+                            "'CLIENTE UM') MATCHING (ID, ID_EMPRESA)")
+                 .arg(e));
+        Exec(QStringLiteral("UPDATE OR INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+                            "ID_FORMAPAGAMENTO_GRUPO) VALUES (1, %1, 'A VISTA', 1, CURRENT_TIMESTAMP, 'N', 0) MATCHING (ID, ID_EMPRESA)")
+                 .arg(e));
+    }
+    Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
+         "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
+    Cupom(1, 1, 7, "100");
+    Cupom(2, 1, 7, "40.50");
+    Cupom(3, 2, 7, "999");  // the same salesperson number in company 2
+    Cupom(4, 1, 8, "70");
+    Exec("UPDATE CUPOMFISCAL SET VALIDADO = NULL WHERE IDCUPOM = 2");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabVendas);
+    QApplication::processEvents();
+    EXPECT_EQ(DMClient->cdsCupomRel->RecordCount(), 2);
+    EXPECT_EQ(f->lblQtdCupons->text(), "2");
+    EXPECT_EQ(f->lblTotalLiquido->text(), FormatCurr("R$ #,##0.00", Money::parse("140.50")));
+    EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "1");  // an empty VALIDADO is not closed
+    EXPECT_EQ(f->lblTotalLiquidoNaoFechados->text(), FormatCurr("R$ #,##0.00", Money::parse("40.50")));
+    f->ac_nav_proximo->trigger();  // salesperson 8
+    EXPECT_EQ(f->lblQtdCupons->text(), "1");
+    EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "0");
+}
+
+TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
+{
+    const QString hoje = Clock::Today().toString(Qt::ISODate);
+    for (int a : {1, 2, 3})
+        Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
+                            "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM) VALUES (%1, %2, 4, 0, 0, 1, %3, '%4', '14:00:00', '18:00:00')")
+                 .arg(a).arg(a == 3 ? 2 : 1).arg(a == 2 ? 8 : 7).arg(hoje));
+    auto pedido = [&](int id, int empresa, int agenda, const QString& total, const QString& validado) {
+        Exec(QStringLiteral("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, "
+                            "ID_AGENDAMENTO, ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, "
+                            "QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, "
+                            "VALIDADO, CUSTO_DO_PACOTE) VALUES (%1, %2, 0, 4, 0, 0, 0, %3, 1, 0, '5102', '%4', '%4', '10:00:00', 10, 5, "
+                            "0, 0, 'A', %5, %5, %6, 'N')")
+                 .arg(id).arg(empresa).arg(agenda).arg(hoje, total, validado));
+    };
+    pedido(1, 1, 1, "1000", "'S'");
+    pedido(2, 1, 1, "500", "NULL");
+    pedido(3, 1, 2, "300", "'S'");  // salesperson 8's booking
+    pedido(4, 2, 3, "800", "'N'");  // another company
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabPedidos);
+    QApplication::processEvents();
+    EXPECT_EQ(EventosClient().cdsRelEventos_Vendas->RecordCount(), 2) << Mensagens().toStdString();
+    EXPECT_EQ(f->lblQtdPedidos->text(), "2");
+    EXPECT_EQ(f->lblTotalBrutoPedidos->text(), FormatCurr("R$ #,##0.00", Money::parse("1500")));
+    EXPECT_EQ(f->lblQtdPedidosNaoFechados->text(), "1");
+    EXPECT_EQ(f->lblTotalLiquidoPedidosNaoFechados->text(), FormatCurr("R$ #,##0.00", Money::parse("500")));
+    // The agenda tab lists the salesperson's bookings of the period in this company.
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabAgenda);
+    QApplication::processEvents();
+    EXPECT_EQ(EventosClient().cdsConsulta_Agendamento_Resumo->RecordCount(), 1);
+    f->dtpPedidoInicio->setDate(Clock::Today().addDays(1));
+    f->dtpPedidoFim->setDate(Clock::Today().addDays(2));
+    dialogs->clear();
+    f->btnFiltrarPedido->click();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado.");
+    EXPECT_EQ(f->lblQtdPedidos->text(), "0");
+}
+
+// ------------------------------------------------------------------ consignment
+
+class ConsignadoVendedor : public CadVendedor {
+protected:
+    void SetUp() override
+    {
+        CadVendedor::SetUp();
+        Produtos();
+        Consignado(1, 1, 7);
+        Item(1, 1, 1, "C", "5", "1", "1", "10", "6");
+        Item(1, 2, 2, "V", "2", "0", "2", "20", "12");
+        Consignado(23, 1, 7, "S");
+        Item(23, 3, 1, "C", "3", "0", "0", "10", "6");
+        Consignado(5, 1, 7);
+        Item(5, 4, 2, "C", "4", "0", "0", "20", "12");
+        Item(5, 5, 1, "O", "1", "0", "0", "10", "6");
+        Consignado(9, 2, 7);  // the same salesperson number in company 2
+        Item(9, 6, 1, "C", "7", "0", "0", "10", "6");
+        Consignado(30, 1, 8);
+        Item(30, 7, 2, "D", "2", "2", "0", "20", "12");
+        DMClient->bModuloEventos = false;  // the consignment tab shows in the plain edition
+        Exec(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = '%1' where ID_EMPRESA = 1")
+                 .arg(ConfigGerais::DigestSenhaMaster("Qz7#wpk")));
+        ConfigGerais::Carrega(1);
+    }
+    std::unique_ptr<TfCadVendedor> AbreConsignado(int vendedor)
+    {
+        auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+        EXPECT_TRUE(f->DsPrinc()->Locate("ID", vendedor));
+        f->ac_visualizar->trigger();
+        f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabConsignado);
+        QApplication::processEvents();
+        return f;
+    }
+    void Autoriza()
+    {
+        dialogs->answers.push_back(IDYES);
+        dialogs->supervisorPasswords.push_back("Qz7#wpk");
+    }
+    QStringList Itens(const QString& where)
+    {
+        QStringList r;
+        for (const auto& l : Rows("select ID, STATUS, QUANTIDADE, QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM where " + where +
+                                  " order by ID"))
+            r << QStringLiteral("%1:%2:%3:%4").arg(l[0].toInt()).arg(l[1].toString()).arg(l[2].toDouble()).arg(l[3].toDouble());
+        return r;
+    }
+};
+
+TEST_F(ConsignadoVendedor, TheTabListsTheCompanysItemsWithTheSixTotals)
+{
+    auto f = AbreConsignado(7);
+    EXPECT_EQ(f->AbasVisiveis(), QStringList({"Cadastro", "Consignado Vendedor", "Vendas / Pré Vendas Vendedor", "Região do Vendedor"}));
+    TClientDataSet& ds = *RelClient().cdsVendedorConsigRel;
+    EXPECT_EQ(ds.RecordCount(), 5);  // company 2's consignment stays out
+    // Pieces 5+2+3+4+1; balance 3+0+3+4+1; at price 50+40+30+80+10 and 30+0+30+80+10; at cost
+    // 30+24+18+48+6 and 18+0+18+48+6.
+    EXPECT_EQ(f->lblTotalPecas->text(), FormatCurr("0.0", Money::parse("15")));
+    EXPECT_EQ(f->lblTotalPecasSaldo->text(), FormatCurr("0.0", Money::parse("11")));
+    EXPECT_EQ(f->lblTotal->text(), FormatCurr("R$ #,##0.00", Money::parse("210")));
+    EXPECT_EQ(f->lblTotalSaldo->text(), FormatCurr("R$ #,##0.00", Money::parse("150")));
+    EXPECT_EQ(f->lblTotalPecasCusto->text(), FormatCurr("R$ #,##0.00", Money::parse("126")));
+    EXPECT_EQ(f->lblTotalPecasSaldoCusto->text(), FormatCurr("R$ #,##0.00", Money::parse("90")));
+
+    // Filters: open consignments, consigned items only.
+    const struct { int filtro, status; int linhas; } casos[] = {{1, 0, 4}, {2, 0, 1}, {0, 1, 3}, {1, 3, 1}, {0, 2, 0}};
+    for (const auto& c : casos) {
+        f->cbxFiltroConsig->setCurrentIndex(c.filtro);
+        f->cbxStatusItem->setCurrentIndex(c.status);
+        dialogs->clear();
+        f->btnFiltrarConsig->click();
+        EXPECT_EQ(ds.RecordCount(), c.linhas) << c.filtro << "/" << c.status;
+        EXPECT_EQ(dialogs->sawText("Nenhum registro a ser visualizado."), c.linhas == 0);
+    }
+    f->cbxFiltroConsig->setCurrentIndex(0);
+    f->cbxStatusItem->setCurrentIndex(0);
+    f->edtCodBarra->setText("B2");
+    f->btnFiltrarConsig->click();
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(f->lblTotal->text(), FormatCurr("R$ #,##0.00", Money::parse("120")));
+    f->dtpConsigInicio->setDate(Clock::Today().addDays(1));
+    f->btnFiltrarConsig->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA data inicial deve ser menor ou igual a data final.");
+}
+
+TEST_F(ConsignadoVendedor, SaldarKeepsTheExceptedConsignmentsAndTouchesOnlyOpenItemsOfTheCompany)
+{
+    auto f = AbreConsignado(7);
+    f->edtExcecoes->setText("1,23");
+    f->btnSaldar->click();  // the question answered No
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 5"), QStringList({"4:C:4:0", "5:O:1:0"}));
+    Autoriza();
+    f->btnSaldar->click();
+    EXPECT_TRUE(dialogs->sawText("Deseja saldar todos os condicionais do vendedor: JOAO DA SILVA"));
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 5"), QStringList({"4:D:4:4", "5:O:1:0"}));
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 23)"), QStringList({"1:C:5:1", "2:V:2:0", "3:C:3:0"}));
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 9"), QStringList({"6:C:7:0"}));  // another company's
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 30"), QStringList({"7:D:2:2"}));  // another salesperson's
+
+    // An empty exception list reaches every consignment of the salesperson here.
+    f->edtExcecoes->clear();
+    Autoriza();
+    f->btnSaldar->click();
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 23)"), QStringList({"1:D:5:5", "2:V:2:0", "3:D:3:3"}));
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 9"), QStringList({"6:C:7:0"}));
+}
+
+TEST_F(ConsignadoVendedor, ExcluirDeletesOpenItemsAndRecomputesTheTotals)
+{
+    auto f = AbreConsignado(7);
+    f->edtExcecoes->setText("23");
+    dialogs->answers.push_back(IDYES);
+    f->btnExcluirConsig->click();  // password cancelled
+    EXPECT_EQ(Count("VENDEDORCONSIGNADO_ITEM"), 7);
+    Autoriza();
+    f->btnExcluirConsig->click();
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO in (1, 5, 23)"), QStringList({"2:V:2:0", "3:C:3:0", "5:O:1:0"}));
+    EXPECT_EQ(Itens("ID_VENDEDORCONSIGNADO = 9"), QStringList({"6:C:7:0"}));
+    const auto r = Rows("select ID, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID in (1, 5) order by ID");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0][1].toDouble(), 40.0);
+    EXPECT_EQ(r[0][2].toDouble(), 40.0);
+    EXPECT_EQ(r[0][3].toDouble(), 2.0);
+    EXPECT_EQ(r[1][1].toDouble(), 10.0);
+    EXPECT_EQ(r[1][4].toDouble(), 1.0);
+    EXPECT_EQ(Value("select coalesce(TOTAL, -1) from VENDEDORCONSIGNADO where ID = 23").toDouble(), -1.0);  // excepted: untouched
+}
+
+TEST_F(ConsignadoVendedor, ExceptionsThatAreNotWholeNumbersChangeNothing)
+{
+    auto f = AbreConsignado(7);
+    // Typed keys other than digits and commas never reach the edit; a pasted text is checked.
+    for (const char* texto : {"1;23", "1,x", "1 or 1=1", ",,"}) {
+        SCOPED_TRACE(texto);
+        f->edtExcecoes->setText(QString::fromLatin1(texto));
+        Autoriza();
+        f->btnSaldar->click();
+        EXPECT_TRUE(dialogs->lastText().startsWith("Atenção...\nOs números dos consignados")) << Mensagens().toStdString();
+        EXPECT_EQ(Count("VENDEDORCONSIGNADO_ITEM where STATUS = 'D'"), 1);
+    }
+    f->edtExcecoes->clear();
+    f->edtExcecoes->setFocus();
+    QTest::keyClicks(f->edtExcecoes, "1a;2,3 ");
+    EXPECT_EQ(f->edtExcecoes->text(), "12,3");
+}
+
+TEST_F(ConsignadoVendedor, TheReportCoversExactlyTheGridsItems)
+{
+    dialogs->onShowModal = [this](QDialog* d) {
+        if (auto* v = qobject_cast<TfParamRelDinamico*>(d)) {
+            v->bbOK->click();
+            return 1;
+        }
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return 1;
+    };
+    auto f = AbreConsignado(7);
+    f->cbxStatusItem->setCurrentIndex(1);  // consigned items only
+    f->btnFiltrarConsig->click();
+    auto statusDoResumo = [] {
+        QStringList s;
+        TClientDataSet& r = *RelClient().cdsAuxiliar;
+        for (r.First(); !r.Eof(); r.Next())
+            s << r.FieldByName("STATUS").AsString().trimmed() + ":" + r.FieldByName("VENDEDOR").AsString().trimmed();
+        return s;
+    };
+    f->btnRelConsignado->click();  // the variant dialog confirmed with the first variant
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(statusDoResumo(), QStringList({"C:JOAO DA SILVA"}));
+    // After navigating the grid holds the next salesperson's items in the tab's period, and so does the report.
+    f->ac_nav_proximo->trigger();
+    ASSERT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 8);
+    EXPECT_EQ(RelClient().cdsVendedorConsigRel->RecordCount(), 1);
+    f->btnRelConsignado->click();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(statusDoResumo(), QStringList({"D:PAULA REIS"}));
+}
+
+}  // namespace
