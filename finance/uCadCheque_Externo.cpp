@@ -35,6 +35,7 @@
 #include "registrations/uConsultaCliente.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Lista.h"
+#include "reports/uRelComprovantePagtoAReceber.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
@@ -1165,7 +1166,19 @@ void TfCadCheque_Externo::btDevReciboClick()
         AvisoCheque(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }
-    // The payment receipt layout is the receivables' one; until the reports module brings it,
-    // the record sheet of the cheque shows its payments.
-    ac_imprimirExecute();
+    // The receivables' payment receipt, two copies, with the cheque in the client's places.
+    TClientDataSet* ch = DsPrinc();
+    TfRelComprovantePagtoAReceber rel;
+    rel.SetCampo(QStringLiteral("rlID"), TextoCheque(pg, "ID"));
+    rel.SetCampo(QStringLiteral("rlParcela"), TextoCheque(pg, "PARCELA_PG"));
+    rel.SetCampo(QStringLiteral("rlIDCliente"), TextoCheque(ch, "ID"));
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), TextoCheque(ch, "CORRENTISTA"));
+    rel.SetCampo(QStringLiteral("rlDataVencimento"), TextoCheque(ch, "VENCIMENTO"));
+    rel.SetCampo(QStringLiteral("rlValorOriginal"), DinheiroCheque(ch->FieldByName(QStringLiteral("VALOR")).AsMoney()));
+    rel.SetCampo(QStringLiteral("rlDataPagamento"), TextoCheque(pg, "DT_PAGAMENTO"));
+    for (const auto& [rotulo, campo] : {std::pair{"rlValorPago", "VALOR"}, std::pair{"rlDesconto", "VALOR_DESCONTO"},
+                                        std::pair{"rlJuros", "VALOR_JUROS"}, std::pair{"rlMulta", "VALOR_MULTA"}})
+        rel.SetCampo(QString::fromLatin1(rotulo), DinheiroCheque(pg->FieldByName(QString::fromLatin1(campo)).AsMoney()));
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Cheque Devolvido"));
+    rel.Preview(rel.RLReport(), this);
 }

@@ -43,7 +43,7 @@ QDateEdit* Data(QWidget* pai, const char* nome)
     return d;
 }
 
-TDBEdit* Campo(TClientDataSet* ds, const char* campo, const char* nome, QWidget* pai)
+TDBEdit* CampoPagarCad(TClientDataSet* ds, const char* campo, const char* nome, QWidget* pai)
 {
     auto* e = new TDBEdit(ds, QString::fromLatin1(campo), pai);
     e->setObjectName(QString::fromLatin1(nome));
@@ -65,14 +65,14 @@ TfLancamentosAPagarCad::TfLancamentosAPagarCad(QWidget* parent) : TfFormBaseLanc
     LNomeFantasia = new QLabel(PainelCampos);
     LNomeFantasia->setObjectName(QStringLiteral("LNomeFantasia"));
     LNomeFantasia->setStyleSheet(QStringLiteral("font-weight: bold"));
-    edtNumNota = Campo(ds, "NUM_NOTA", "edtNumNota", PainelCampos);
+    edtNumNota = CampoPagarCad(ds, "NUM_NOTA", "edtNumNota", PainelCampos);
     edtNumNota->setMaxLength(9);
-    edtParcela = Campo(ds, "PARCELA", "edtParcela", PainelCampos);
-    edtParcelaDe = Campo(ds, "PARCELA_DE", "edtParcelaDe", PainelCampos);
+    edtParcela = CampoPagarCad(ds, "PARCELA", "edtParcela", PainelCampos);
+    edtParcelaDe = CampoPagarCad(ds, "PARCELA_DE", "edtParcelaDe", PainelCampos);
     edtVencimento = Data(PainelCampos, "edtVencimento");
-    edtValor = Campo(ds, "VALOR", "edtValor", PainelCampos);
+    edtValor = CampoPagarCad(ds, "VALOR", "edtValor", PainelCampos);
     edtValor->setAlignment(Qt::AlignRight);
-    edtNumDocumento = Campo(ds, "NUM_DOCUMENTO", "edtNumDocumento", PainelCampos);
+    edtNumDocumento = CampoPagarCad(ds, "NUM_DOCUMENTO", "edtNumDocumento", PainelCampos);
     edtNumDocumento->setMaxLength(50);
     loockupTipoDocumento = new QComboBox(PainelCampos);
     loockupTipoDocumento->setObjectName(QStringLiteral("loockupTipoDocumento"));

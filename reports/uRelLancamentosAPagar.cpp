@@ -1,5 +1,7 @@
 #include "reports/uRelLancamentosAPagar.h"
 
+#include "reports/uRelComprovantePagtoAReceber.h"
+
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
 
@@ -68,29 +70,11 @@ TfRelLancamentosAPagarPagamentos::TfRelLancamentosAPagarPagamentos(QObject* owne
             .caption = QString::fromUtf8(titulo);
         y += 14;
     }
-
-    Report& recibo = AddLayout(QStringLiteral("RLReportRecibo"), QStringLiteral("rlSistemaRecibo"));
-    recibo.title = QStringLiteral("Comprovante de Pagamento");
-    for (int via = 1; via <= 2; ++via) {
-        ReportBand& b = recibo.addBand(QStringLiteral("RLBandVia") + QString::number(via), BandKind::Title, 230);
-        b.borders.top = b.borders.bottom = true;
-        b.addLabel(QStringLiteral("rlVia") + QString::number(via), {0, 4, 400, 16},
-                   via == 1 ? QStringLiteral("1ª Via - Fornecedor:") : QStringLiteral("2ª Via"))
-            .setBold();
-        b.addMemo(QStringLiteral("RLMemoRecibo") + QString::number(via), {0, 24, 760, 14}).autoStretch = true;
-    }
 }
 
 void TfRelLancamentosAPagarPagamentos::SetCabecalho(const QStringList& linhas)
 {
     RLReport().control(QStringLiteral("RLMemoCabecalho")).lines = linhas;
-}
-
-void TfRelLancamentosAPagarPagamentos::SetRecibo(const QStringList& linhas)
-{
-    Report& r = Layout(QStringLiteral("RLReportRecibo"));
-    r.control(QStringLiteral("RLMemoRecibo1")).lines = linhas;
-    r.control(QStringLiteral("RLMemoRecibo2")).lines = linhas;
 }
 
 void TfRelLancamentosAPagarPagamentos::Mostra(QWidget* parent, TClientDataSet& l, TClientDataSet& pagamentos)
@@ -116,22 +100,24 @@ void TfRelLancamentosAPagarPagamentos::Mostra(QWidget* parent, TClientDataSet& l
 
 void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l, TClientDataSet& p)
 {
-    TfRelLancamentosAPagarPagamentos rel;
-    const Money saldo = rlp::TotalDevido(l) - rlp::Dinheiro(l, "TOTAL_PAGO");
-    rel.SetRecibo({QStringLiteral("Contas a Pagar"),
-                   QStringLiteral("Lançamento : ") + rlp::Texto(l, "ID") + QStringLiteral("   Parcela : ") + rlp::Texto(l, "PARCELA")
-                       + QStringLiteral("/") + rlp::Texto(l, "PARCELA_DE"),
-                   QStringLiteral("Fornecedor: ") + rlp::Texto(l, "ID_FORNECEDOR") + QStringLiteral(" - ") + rlp::Texto(l, "NOMEFANTASIA"),
-                   QStringLiteral("Vencimento : ") + rlp::Data(l, "DT_VENCIMENTO") + QStringLiteral("   Valor Parcela : ")
-                       + rlp::Reais(rlp::Dinheiro(l, "VALOR")),
-                   QStringLiteral("Data Pagto. : ") + rlp::Data(p, "DT_PAGAMENTO") + QStringLiteral("   Valor Pago : ")
-                       + rlp::Reais(rlp::Dinheiro(p, "VALOR")),
-                   QStringLiteral("Desconto : ") + rlp::Reais(rlp::Dinheiro(p, "VALOR_DESCONTO")) + QStringLiteral("   Juros : ")
-                       + rlp::Reais(rlp::Dinheiro(p, "VALOR_JUROS")) + QStringLiteral("   Multa : ")
-                       + rlp::Reais(rlp::Dinheiro(p, "VALOR_MULTA")),
-                   QStringLiteral("Saldo : ") + rlp::Reais(saldo),
-                   QStringLiteral("Tipo Pagto.: ") + rlp::Texto(p, "lookupTipoPagamento")});
-    rel.Preview(rel.Layout(QStringLiteral("RLReportRecibo")), parent);
+    // The one payment receipt of the program, with the supplier in the client's places.
+    TfRelComprovantePagtoAReceber rel;
+    rel.RLReport().control(QStringLiteral("rlVia1")).caption = QStringLiteral("1ª Via - Fornecedor:");
+    rel.SetCampo(QStringLiteral("rlID"), rlp::Texto(p, "ID"));
+    rel.SetCampo(QStringLiteral("rlParcela"), rlp::Texto(p, "PARCELA_PG"));
+    rel.SetCampo(QStringLiteral("rlIDCliente"), rlp::Texto(l, "ID_FORNECEDOR"));
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), rlp::Texto(l, "NOMEFANTASIA"));
+    rel.SetCampo(QStringLiteral("rlDataVencimento"), rlp::Data(l, "DT_VENCIMENTO"));
+    rel.SetCampo(QStringLiteral("rlValorOriginal"), rlp::Reais(rlp::Dinheiro(l, "VALOR")));
+    rel.SetCampo(QStringLiteral("rlDataPagamento"), rlp::Data(p, "DT_PAGAMENTO"));
+    rel.SetCampo(QStringLiteral("rlValorPago"), rlp::Reais(rlp::Dinheiro(p, "VALOR")));
+    rel.SetCampo(QStringLiteral("rlDesconto"), rlp::Reais(rlp::Dinheiro(p, "VALOR_DESCONTO")));
+    rel.SetCampo(QStringLiteral("rlJuros"), rlp::Reais(rlp::Dinheiro(p, "VALOR_JUROS")));
+    rel.SetCampo(QStringLiteral("rlMulta"), rlp::Reais(rlp::Dinheiro(p, "VALOR_MULTA")));
+    rel.SetCampo(QStringLiteral("rlSaldo"), rlp::Reais(rlp::TotalDevido(l) - rlp::Dinheiro(l, "TOTAL_PAGO")));
+    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Contas a Pagar"));
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), rlp::Texto(p, "lookupTipoPagamento"));
+    rel.Preview(rel.RLReport(), parent);
 }
 
 TfRelLancamentosAPagar::TfRelLancamentosAPagar(QObject* owner, bool porNota) : TfFormBaseRelatorio(owner)

@@ -1,7 +1,7 @@
 // The payables' printed pages. TfRelLancamentosAPagarPagamentos: the payments of one
 // payable (RLReport: title "Relatório de Pagamentos dos Lançamentos a Pagar", the
 // payable's header lines filled by the opener, one line per payment, the count and the
-// sums) and the payment receipt of one payment in two copies (RLReportRecibo).
+// sums) and, through the program's payment receipt, the receipt of one payment.
 // TfRelLancamentosAPagar: the listed payables of a period (RLReport, landscape), with
 // the document number or, for the "Nº Nota" choice, the note number in the last column.
 #pragma once
@@ -17,12 +17,11 @@ public:
     explicit TfRelLancamentosAPagarPagamentos(QObject* owner = nullptr);
     // The header lines above the payments.
     void SetCabecalho(const QStringList& linhas);
-    // The receipt's lines, printed once per copy under "1ª Via - Fornecedor:" / "2ª Via".
-    void SetRecibo(const QStringList& linhas);
 
     // Previews the payments of the payable current in `lancamento` (`pagamentos` holds them).
     static void Mostra(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos);
-    // Previews the receipt of the payment current in `pagamentos`.
+    // Previews the receipt of the payment current in `pagamentos` (two copies, the first
+    // "1ª Via - Fornecedor:").
     static void Recibo(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos);
 };
 

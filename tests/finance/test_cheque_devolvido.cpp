@@ -11,6 +11,7 @@
 #include "finance/uLancamentosChequeDevolvidoBaixa.h"
 #include "finance/uLancamentosChequeDevolvidoCad.h"
 #include "platform/Screenshot.h"
+#include "platform/report/ReportPreview.h"
 
 using namespace cheques_recebidos_teste;
 
@@ -44,8 +45,10 @@ protected:
             b->hide();
             return r;
         }
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) previews.push_back(p->document());
         return int(QDialog::Accepted);
     }
+    std::vector<ReportDocument> previews;
     std::unique_ptr<TfCadCheque_Externo> abreDevolvido(int id)
     {
         auto f = abreNo(id);
@@ -268,3 +271,28 @@ TEST_F(ChequeDevolvido, AFailureAfterTheCashMovementLeavesNothing)
 }
 
 }  // namespace
+
+TEST_F(ChequeDevolvido, TheReceiptPrintsTheSelectedPaymentWithTheChequeInTheClientsPlaces)
+{
+    const int id = cheque(1, kCPF, 7302, "250.00");
+    devolvido(id, "250.00");
+    auto f = abreDevolvido(id);
+    dialogs->clear();
+    f->btDevRecibo->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Nenhum registro de pagamento a ser visualizado."}));
+    EXPECT_TRUE(previews.empty());
+
+    valorPago = "90,00";
+    f->btDevPagar->click();
+    f->btDevRecibo->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const QStringList t = previews[0].texts();
+    EXPECT_EQ(t.count("1ª Via - Cliente"), 1);
+    EXPECT_EQ(t.count("2ª Via - Empresa"), 1);
+    EXPECT_GE(t.count(QString::number(id)), 2) << "the cheque in the client-number place";
+    EXPECT_EQ(t.count("JOSE DA SILVA"), 2);
+    EXPECT_EQ(t.count("250,00"), 2) << "the cheque's value";
+    EXPECT_EQ(t.count("90,00"), 2) << "the amount paid";
+    EXPECT_EQ(t.count("Cheque Devolvido"), 2);
+    EXPECT_EQ(t.count("01/06/2026"), 2) << "the cheque's due date";
+}

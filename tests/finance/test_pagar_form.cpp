@@ -375,7 +375,9 @@ TEST_F(PagarForm, TheReceiptAndTheReportsPrintTheirFigures)
     };
     f->ac_imprimir->trigger();
     EXPECT_TRUE(textos.contains("1ª Via - Fornecedor:")) << textos.join('|').toStdString();
-    EXPECT_TRUE(textos.join('|').contains("Valor Pago : 30,00")) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.count("Valor Pago :"), 2) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.count("30,00"), 2) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.count("Contas a Pagar"), 2) << textos.join('|').toStdString();
     f->sbRelPagamentos->click();
     EXPECT_TRUE(textos.contains("Relatório de Pagamentos dos Lançamentos a Pagar")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.join('|').contains("Total Pago : 30,00")) << textos.join('|').toStdString();

@@ -1,4 +1,5 @@
 // The chart of accounts: its registration, the copy from another company and the lookup.
+#include "shell/base/DBControls.h"
 #include "tests/finance/CaixaFixture.h"
 
 #include <QComboBox>

@@ -218,7 +218,8 @@ TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
          {QStringLiteral("Det\\[0\\]\\.Prod\\.xProd: \"NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO"),
           QStringLiteral("Ide\\.dSaiEnt: 0 <> ")}},
         {"authorised", autorizada, {}},
-        {"layout 3.10", layout310, {}},
+        // At 3.10 an NF-e carries no payment group: the base document's cash payment is not written.
+        {"layout 3.10", layout310, {QStringLiteral("pag\\.Count: 0 <> 1")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
