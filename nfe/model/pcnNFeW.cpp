@@ -6,6 +6,7 @@
 
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/pcnLayoutTXT.h"
 #include "nfe/model/pcnProcNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 
@@ -107,8 +108,10 @@ bool TNFeW::GerarXml()
     NFe.Ide.cDV = ExtrairDigitoChave(NFe.infNFe.ID);
     NFe.Ide.cNF = ExtrairCodigoNumericoChave(NFe.infNFe.ID);
 
-    // The TXT layout is loaded here once it exists; until then the option changes nothing.
+    // The TXT records of the version, filled by the builder as the groups are written.
     Gerador.LayoutArquivoTXT.clear();
+    if (Opcoes.GerarTXTSimultaneamente)
+        Gerador.LayoutArquivoTXT = LinhasLayoutTXT(Versao);
     // Emptied keeping its room, and room for the whole text at once (about 1.5 kB an item),
     // so that it is neither copied as it grows nor given back between calls.
     Gerador.ArquivoFormatoXML.truncate(0);
