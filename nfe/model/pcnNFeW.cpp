@@ -117,6 +117,9 @@ bool TNFeW::GerarXml()
     Gerador.ArquivoFormatoXML.truncate(0);
     Gerador.ArquivoFormatoXML.reserve(8192 + 2048 * NFe.Det.Count());
     Gerador.ArquivoFormatoTXT.clear();
+    // No group opens the header's key: the header line starts the TXT of its own.
+    if (!Gerador.LayoutArquivoTXT.isEmpty())
+        Gerador.gtNivel(QStringLiteral("B"));
 
     const QString xmlns = QStringLiteral("xmlns=\"") + pcnProcNFe::NameSpaceNFe + u'"';
     const bool autorizada = !NFe.procNFe.nProt.isEmpty();

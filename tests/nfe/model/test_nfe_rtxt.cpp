@@ -595,3 +595,122 @@ TEST_F(NFeRTXT, TheSameFileInUtf8WithAByteOrderMarkAndInCp1252ReadsAlike)
         EXPECT_EQ(n.infNFe.ID, QStringLiteral("NFe") + Chave());
     }
 }
+
+namespace test_nfe_rtxt {
+
+// The base document with its item of the normal regime, CST 00; its TXT is written with
+// the XML.
+void DocumentoComTXT(TNFe& n, TNFeW& w)
+{
+    DocumentoBase::PreencheComItem(n);
+    n.Emit.CRT = crtRegimeNormal;
+    TICMS& c = n.Det.Items(0).Imposto.ICMS;
+    c.CST = cst00;
+    c.modBC = dbiValorOperacao;
+    c.vBC = Money(3);
+    c.pICMS = Money(18);
+    c.vICMS = m("0.54");
+    n.Total.ICMSTot.vBC = Money(3);
+    n.Total.ICMSTot.vICMS = m("0.54");
+    w.Opcoes.GerarTXTSimultaneamente = true;
+    w.GerarXml();
+}
+
+// The 4.00 template of a record with the values in place of its fields, in order; empty
+// when the number of values is not the template's number of fields.
+QString Preenchido(const QString& registro, const QStringList& valores)
+{
+    for (const QString& linha : LinhasLayoutTXT(QStringLiteral("4.00"))) {
+        const QString resto = linha.mid(linha.indexOf(u'>') + 1).trimmed();
+        const QStringList partes = resto.split(u'|');
+        if (partes.first() != registro)
+            continue;
+        if (partes.size() - 1 != valores.size())
+            return QString();
+        QString r = partes.first();
+        if (r.size() >= 3 && !r.back().isDigit())
+            r.back() = r.back().toLower();
+        return (QStringList{r} + valores).join(u'|');
+    }
+    return QString();
+}
+
+}  // namespace test_nfe_rtxt
+
+TEST_F(NFeRTXT, WriterFillsTheTemplatesOfTheGroupsItWritesWithTheDocumentsValues)
+{
+    TNFe n;
+    TNFeW w(n);
+    DocumentoComTXT(n, w);
+    const QString xml = w.Gerador.ArquivoFormatoXML;
+    const QString txt = w.Gerador.ArquivoFormatoTXT;
+    ASSERT_FALSE(txt.isEmpty());
+    EXPECT_FALSE(txt.contains(QChar(0x00A8)));
+    EXPECT_FALSE(txt.contains(QStringLiteral("^ID^")));
+    ASSERT_TRUE(txt.endsWith(QStringLiteral("\r\n")));
+    const QStringList linhas = txt.left(txt.size() - 2).split(QStringLiteral("\r\n"));
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas.at(0), QStringLiteral("NOTA FISCAL|1"));
+    EXPECT_EQ(linhas.at(1), QStringLiteral("A|4.00|") + n.infNFe.ID);
+
+    const QString dhEmi = DocumentoBase::Lido(xml, "dhEmi");
+    ASSERT_EQ(dhEmi.size(), 25);
+    const struct {
+        const char* registro;
+        QStringList valores;
+    } casos[] = {
+        {"B",
+         {"35", QStringLiteral("%1").arg(n.Ide.cNF, 8, 10, QChar(u'0')), "VENDA DE MERCADORIA", "55", "1", "123", dhEmi,
+          DocumentoBase::Lido(xml, "dhSaiEnt"), "1", "2", "3550308", "1", "1", QString::number(n.Ide.cDV), "1", "1", "1",
+          "1", "0", "Korva 1.0", "", ""}},
+        {"C", {"BUFFET ALEGRIA LTDA", "BUFFET ALEGRIA", "111222333444", "", "", "", "3"}},
+        {"C02", {"11222333000181"}},
+        {"E05",
+         {"AVENIDA RIO BRANCO", "007", "", "CENTRO", "3304557", "RIO DE JANEIRO", "RJ", "20040002", "1058", "BRASIL", ""}},
+        {"H", {"1", ""}},
+        {"I",
+         {"BOLO1", "SEM GTIN", "BOLO DE ANIVERSARIO", "19059090", "", "", "", "", "", "6102", "UN", "2.0000",
+          "1.5000000000", "3.00", "SEM GTIN", "UN", "2.0000", "1.5000000000", "", "", "", "", "1", "", "", ""}},
+        {"N02", {"0", "00", "3", "3.00", "18.0000", "0.54", "", ""}},
+        {"W02",
+         {"3.00", "0.54", "0.00", "0.00", "", "", "", "0.00", "0.00", "0.00", "0.00", "3.00", "0.00", "0.00", "0.00", "0.00",
+          "0.00", "0.00", "0.00", "0.00", "0.00", "3.00", ""}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.registro);
+        const QString esperado = Preenchido(QLatin1String(c.registro), c.valores);
+        ASSERT_FALSE(esperado.isEmpty());
+        EXPECT_TRUE(linhas.contains(esperado)) << esperado.toStdString() << "\n" << txt.toStdString();
+    }
+    // Without the option there is no TXT.
+    TNFe sem;
+    TNFeW semTxt(sem);
+    DocumentoBase::PreencheComItem(sem);
+    semTxt.GerarXml();
+    EXPECT_TRUE(semTxt.Gerador.ArquivoFormatoTXT.isEmpty());
+}
+
+TEST_F(NFeRTXT, TheWritersTxtReadsBackIntoTheDocumentItWasWrittenFrom)
+{
+    TNFe n;
+    TNFeW w(n);
+    DocumentoComTXT(n, w);
+    TNFe lido;
+    TNFeRTXT leitor(lido);
+    ASSERT_TRUE(leitor.CarregarArquivo(Grava(w.Gerador.ArquivoFormatoTXT.toUtf8())));
+    ASSERT_TRUE(leitor.LerTxt());
+
+    // The document as written: the issuer's phone and registration in digits, the address
+    // number with its zeros, and the item's CSOSN, which the CST 00 record does not carry.
+    TNFe esperado;
+    esperado.Assign(n);
+    esperado.Emit.EnderEmit.fone = QStringLiteral("1133334444");
+    esperado.Emit.IE = QStringLiteral("111222333444");
+    esperado.Dest.EnderDest.nro = QStringLiteral("007");
+    bool ok = false;
+    esperado.Det.Items(0).Imposto.ICMS.CSOSN = StrToCSOSNIcms(ok, QString());
+    // The payment group's layout IDs select no template of the layout: its records are not
+    // written alongside.
+    esperado.pag.Clear();
+    EXPECT_EQ(DiferencasModelo(esperado, lido), QStringList());
+}
