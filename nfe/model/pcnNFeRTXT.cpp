@@ -3,6 +3,7 @@
 #include "nfe/model/pcnNFeRTXT.h"
 
 #include <QDate>
+#include <initializer_list>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTime>
@@ -33,9 +34,16 @@ bool SoDigitos(const QString& s, qsizetype inicio, qsizetype n)
     return true;
 }
 
+bool Eh(const QString& id, std::initializer_list<const char*> ids)
+{
+    for (const char* i : ids)
+        if (id == QLatin1String(i))
+            return true;
+    return false;
+}
+
 }  // namespace pcnNFeRTXT
 
-using namespace pcnNFeRTXT;
 
 TNFeRTXT::TNFeRTXT(TNFe& AOwner) : NFe(AOwner) {}
 
@@ -82,20 +90,20 @@ bool TNFeRTXT::LerTxt()
     LayoutArquivoTXT.clear();
     for (const QString& linha : LinhasLayoutTXT(versao)) {
         const qsizetype fim = linha.indexOf(u'>');
-        LayoutArquivoTXT.append(Secao + linha.mid(fim + 1).trimmed());
+        LayoutArquivoTXT.append(pcnNFeRTXT::Secao + linha.mid(fim + 1).trimmed());
     }
     NFe.infNFe.ID = id;
     FVersao = versao.left(1).toInt() * 100 + versao.mid(2, 2).toInt();
     NFe.infNFe.SetVersao(FVersao / 100.0);
 
     for (qsizetype i = 1; i < ConteudoArquivo.size(); ++i)
-        LerRegistro(Secao + ConteudoArquivo.at(i) + u'|');
+        LerRegistro(pcnNFeRTXT::Secao + ConteudoArquivo.at(i) + u'|');
     return true;
 }
 
 int TNFeRTXT::LocalizarPosicaoTAG(const QString& TAG, const QString& Linha)
 {
-    const QString campo = u'|' + TAG.trimmed().toUpper() + Diaerese;
+    const QString campo = u'|' + TAG.trimmed().toUpper() + pcnNFeRTXT::Diaerese;
     const qsizetype p = Linha.indexOf(campo);
     if (p < 0)
         return 0;
@@ -105,7 +113,7 @@ int TNFeRTXT::LocalizarPosicaoTAG(const QString& TAG, const QString& Linha)
 QString TNFeRTXT::RetornarConteudoTag(const QString& TAG)
 {
     int posicao = 0;
-    const QString modelo = Secao + ID + u'|';
+    const QString modelo = pcnNFeRTXT::Secao + ID + u'|';
     for (const QString& linha : LayoutArquivoTXT)
         if (linha.startsWith(modelo)) {
             posicao = LocalizarPosicaoTAG(TAG, linha);
@@ -120,7 +128,7 @@ QString TNFeRTXT::RetornarConteudoTag(const QString& TAG)
 QVariant TNFeRTXT::LerCampo(TfisTipoCampo Tipo, const QString& TAG)
 {
     QString valor = RetornarConteudoTag(TAG);
-    if (valor.startsWith(Secao))
+    if (valor.startsWith(pcnNFeRTXT::Secao))
         valor.clear();
     qsizetype inicio = 0;
     while (inicio < valor.size() && valor[inicio].isSpace())
@@ -132,7 +140,7 @@ QVariant TNFeRTXT::LerCampo(TfisTipoCampo Tipo, const QString& TAG)
         try {
             return DecodificarTextoXML(valor);
         } catch (const std::exception&) {
-            ErroCampo(TAG, valor);
+            pcnNFeRTXT::ErroCampo(TAG, valor);
         }
     case tcEsp:
         return valor;
@@ -144,17 +152,17 @@ QVariant TNFeRTXT::LerCampo(TfisTipoCampo Tipo, const QString& TAG)
         bool ok = false;
         const qlonglong n = digitos.toLongLong(&ok);
         if (!ok)
-            ErroCampo(TAG, valor);
+            pcnNFeRTXT::ErroCampo(TAG, valor);
         return n;
     }
     case tcDat: {
         if (valor.isEmpty())
             return 0.0;
         TDateTime d;
-        if (valor.size() != 10 || valor[4] != u'-' || valor[7] != u'-' || !SoDigitos(valor, 0, 4) ||
-            !SoDigitos(valor, 5, 2) || !SoDigitos(valor, 8, 2) ||
+        if (valor.size() != 10 || valor[4] != u'-' || valor[7] != u'-' || !pcnNFeRTXT::SoDigitos(valor, 0, 4) ||
+            !pcnNFeRTXT::SoDigitos(valor, 5, 2) || !pcnNFeRTXT::SoDigitos(valor, 8, 2) ||
             !TryEncodeDate(valor.left(4).toInt(), valor.mid(5, 2).toInt(), valor.mid(8, 2).toInt(), d))
-            ErroCampo(TAG, valor);
+            pcnNFeRTXT::ErroCampo(TAG, valor);
         return d.value();
     }
     case tcDatHor: {
@@ -163,22 +171,22 @@ QVariant TNFeRTXT::LerCampo(TfisTipoCampo Tipo, const QString& TAG)
         TDateTime d, h;
         // A value of the date alone reads as midnight.
         const bool comHora = valor.size() > 10;
-        if (!SoDigitos(valor, 0, 4) || !SoDigitos(valor, 5, 2) || !SoDigitos(valor, 8, 2) ||
+        if (!pcnNFeRTXT::SoDigitos(valor, 0, 4) || !pcnNFeRTXT::SoDigitos(valor, 5, 2) || !pcnNFeRTXT::SoDigitos(valor, 8, 2) ||
             !TryEncodeDate(valor.left(4).toInt(), valor.mid(5, 2).toInt(), valor.mid(8, 2).toInt(), d))
-            ErroCampo(TAG, valor);
-        if (comHora && (!SoDigitos(valor, 11, 2) || !SoDigitos(valor, 14, 2) || !SoDigitos(valor, 17, 2) ||
+            pcnNFeRTXT::ErroCampo(TAG, valor);
+        if (comHora && (!pcnNFeRTXT::SoDigitos(valor, 11, 2) || !pcnNFeRTXT::SoDigitos(valor, 14, 2) || !pcnNFeRTXT::SoDigitos(valor, 17, 2) ||
                         !TryEncodeTime(valor.mid(11, 2).toInt(), valor.mid(14, 2).toInt(), valor.mid(17, 2).toInt(), 0, h)))
-            ErroCampo(TAG, valor);
+            pcnNFeRTXT::ErroCampo(TAG, valor);
         return d.value() + h.value();
     }
     case tcHor: {
         if (valor.isEmpty())
             return 0.0;
         TDateTime h;
-        if (valor.size() != 8 || valor[2] != u':' || valor[5] != u':' || !SoDigitos(valor, 0, 2) ||
-            !SoDigitos(valor, 3, 2) || !SoDigitos(valor, 6, 2) ||
+        if (valor.size() != 8 || valor[2] != u':' || valor[5] != u':' || !pcnNFeRTXT::SoDigitos(valor, 0, 2) ||
+            !pcnNFeRTXT::SoDigitos(valor, 3, 2) || !pcnNFeRTXT::SoDigitos(valor, 6, 2) ||
             !TryEncodeTime(valor.left(2).toInt(), valor.mid(3, 2).toInt(), valor.mid(6, 2).toInt(), 0, h))
-            ErroCampo(TAG, valor);
+            pcnNFeRTXT::ErroCampo(TAG, valor);
         return h.value();
     }
     case tcDe2:
@@ -190,7 +198,7 @@ QVariant TNFeRTXT::LerCampo(TfisTipoCampo Tipo, const QString& TAG)
         static const QRegularExpression numero(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
         const QString texto = u'0' + valor;
         if (!numero.match(texto).hasMatch())
-            ErroCampo(TAG, valor);
+            pcnNFeRTXT::ErroCampo(TAG, valor);
         return QString(texto).replace(u',', u'.');
     }
     default:
@@ -204,7 +212,7 @@ Money TNFeRTXT::Dec(const QString& tag)
     bool ok = false;
     const Money m = Money::parse(texto, &ok);
     if (!ok)
-        ErroCampo(tag, texto.mid(1));
+        pcnNFeRTXT::ErroCampo(tag, texto.mid(1));
     return m;
 }
 
@@ -244,18 +252,6 @@ void TNFeRTXT::LerRegistro(const QString& Registro)
         LerTotaisEResto();
 }
 
-namespace pcnNFeRTXT {
-
-bool Eh(const QString& id, std::initializer_list<const char*> ids)
-{
-    for (const char* i : ids)
-        if (id == QLatin1String(i))
-            return true;
-    return false;
-}
-
-}  // namespace pcnNFeRTXT
-
 void TNFeRTXT::LerIdentificacao()
 {
     TIde& ide = NFe.Ide;
@@ -290,9 +286,9 @@ void TNFeRTXT::LerIdentificacao()
         ide.verProc = Str(QStringLiteral("verProc"));
         ide.dhCont = DatHor(QStringLiteral("dhCont"));
         ide.xJust = Str(QStringLiteral("xJust"));
-    } else if (Eh(ID, {"B13", "BA02"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"B13", "BA02"})) {
         ide.NFref.Add().refNFe = Esp(QStringLiteral("refNFe"));
-    } else if (Eh(ID, {"B14", "BA03"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"B14", "BA03"})) {
         TRefNF& r = ide.NFref.Add().RefNF;
         r.cUF = Int(QStringLiteral("cUF"));
         r.AAMM = Esp(QStringLiteral("AAMM"));
@@ -300,7 +296,7 @@ void TNFeRTXT::LerIdentificacao()
         r.modelo = Int(QStringLiteral("mod"));
         r.serie = Int(QStringLiteral("serie"));
         r.nNF = Int(QStringLiteral("nNF"));
-    } else if (Eh(ID, {"B20A", "BA10"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"B20A", "BA10"})) {
         TNFrefCollectionItem& ref = ide.NFref.Add();
         TRefNFP& r = ref.RefNFP;
         r.cUF = Int(QStringLiteral("cUF"));
@@ -311,15 +307,15 @@ void TNFeRTXT::LerIdentificacao()
         r.nNF = Int(QStringLiteral("nNF"));
         if (FVersao >= 310)
             ref.refCTe = Esp(QStringLiteral("refCTe"));
-    } else if (Eh(ID, {"B20D", "BA13", "B20E", "BA14"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"B20D", "BA13", "B20E", "BA14"})) {
         if (ide.NFref.Count() > 0) {
-            const bool cnpj = Eh(ID, {"B20D", "BA13"});
+            const bool cnpj = pcnNFeRTXT::Eh(ID, {"B20D", "BA13"});
             ide.NFref.Items(ide.NFref.Count() - 1).RefNFP.CNPJCPF =
                 Esp(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
         }
     } else if (ID == QLatin1String("B20I")) {
         ide.NFref.Add().refCTe = Esp(QStringLiteral("refCTe"));
-    } else if (Eh(ID, {"B20J", "BA20"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"B20J", "BA20"})) {
         TRefECF& r = ide.NFref.Add().RefECF;
         r.modelo = Cod(QStringLiteral("mod"), StrToECFModRef);
         r.nECF = Str(QStringLiteral("nECF"));
@@ -338,10 +334,10 @@ void TNFeRTXT::LerIdentificacao()
         e.CNPJCPF = Str(QStringLiteral("CNPJ"));
         if (e.CNPJCPF.isEmpty())
             e.CNPJCPF = Str(QStringLiteral("CPF"));
-    } else if (Eh(ID, {"C02", "C02A"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"C02", "C02A"})) {
         if (NFe.Emit.CNPJCPF.isEmpty())
             NFe.Emit.CNPJCPF = Str(ID == QLatin1String("C02") ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-    } else if (Eh(ID, {"C05", "E05"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"C05", "E05"})) {
         auto endereco = [this](auto& en) {
             en.xLgr = Str(QStringLiteral("xLgr"));
             en.nro = Str(QStringLiteral("nro"));
@@ -390,7 +386,7 @@ void TNFeRTXT::LerIdentificacao()
         NFe.Dest.CNPJCPF = Str(QStringLiteral("CPF"));
     } else if (ID == QLatin1String("E03A")) {
         NFe.Dest.idEstrangeiro = Str(QStringLiteral("idEstrangeiro"));
-    } else if (Eh(ID, {"F", "G"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"F", "G"})) {
         auto local = [this](auto& l) {
             l.xLgr = Str(QStringLiteral("xLgr"));
             l.nro = Str(QStringLiteral("nro"));
@@ -404,8 +400,8 @@ void TNFeRTXT::LerIdentificacao()
             local(NFe.Retirada);
         else
             local(NFe.Entrega);
-    } else if (Eh(ID, {"F02", "F02A", "G02", "G02A", "GA02", "GA03"})) {
-        const bool cnpj = Eh(ID, {"F02", "G02", "GA02"});
+    } else if (pcnNFeRTXT::Eh(ID, {"F02", "F02A", "G02", "G02A", "GA02", "GA03"})) {
+        const bool cnpj = pcnNFeRTXT::Eh(ID, {"F02", "G02", "GA02"});
         const QString numero = Str(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
         if (ID.startsWith(QLatin1String("F")))
             NFe.Retirada.CNPJCPF = numero;
@@ -505,7 +501,7 @@ void TNFeRTXT::LerItem()
         r.dFab = Dat(QStringLiteral("dFab"));
         r.dVal = Dat(QStringLiteral("dVal"));
         r.cAgreg = Str(QStringLiteral("cAgreg"));
-    } else if (Eh(ID, {"J", "JA"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"J", "JA"})) {
         TveicProd& v = UltimoItem().Prod.veicProd;
         v.tpOP = Cod(QStringLiteral("tpOp"), StrToTipoOperacao);
         v.chassi = Str(QStringLiteral("chassi"));
@@ -548,7 +544,7 @@ void TNFeRTXT::LerItem()
         a.nSerie = QString::number(Int(QStringLiteral("nSerie")));
         a.nCano = QString::number(Int(QStringLiteral("nCano")));
         a.descr = Str(QStringLiteral("descr"));
-    } else if (Eh(ID, {"L01", "LA"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"L01", "LA"})) {
         TComb& c = UltimoItem().Prod.comb;
         c.cProdANP = Int(QStringLiteral("cProdANP"));
         if (FVersao >= 400) {
@@ -563,12 +559,12 @@ void TNFeRTXT::LerItem()
         c.CODIF = Esp(QStringLiteral("CODIF"));
         c.qTemp = Dec(QStringLiteral("qTemp"));
         c.UFcons = Str(QStringLiteral("UFCons"));
-    } else if (Eh(ID, {"L105", "LA07"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"L105", "LA07"})) {
         TCIDE& c = UltimoItem().Prod.comb.CIDE;
         c.qBCProd = Dec(QStringLiteral("qBCprod"));
         c.vAliqProd = Dec(QStringLiteral("vAliqProd"));
         c.vCIDE = Dec(QStringLiteral("vCIDE"));
-    } else if (Eh(ID, {"LA1", "LA11"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"LA1", "LA11"})) {
         Tencerrante& e = UltimoItem().Prod.comb.encerrante;
         e.nBico = Int(QStringLiteral("nBico"));
         e.nBomba = Int(QStringLiteral("nBomba"));
@@ -594,7 +590,7 @@ void TNFeRTXT::LerItem()
         c.UFcons = Str(QStringLiteral("UFcons"));
     } else if (ID == QLatin1String("M")) {
         UltimoItem().Imposto.vTotTrib = Dec(QStringLiteral("vTotTrib"));
-    } else if (Eh(ID, {"N02", "N03", "N04", "N05", "N06", "N07", "N08", "N09", "N10", "N10A", "N10B", "N10C", "N10D",
+    } else if (pcnNFeRTXT::Eh(ID, {"N02", "N03", "N04", "N05", "N06", "N07", "N08", "N09", "N10", "N10A", "N10B", "N10C", "N10D",
                        "N10E", "N10F", "N10G", "N10H"})) {
         LerICMS();
     } else if (ID == QLatin1String("NA")) {
@@ -609,7 +605,7 @@ void TNFeRTXT::LerItem()
         u.pICMSInterPart = Dec(QStringLiteral("pICMSInterPart"));
         u.vICMSUFDest = Dec(QStringLiteral("vICMSUFDest"));
         u.vICMSUFRemet = Dec(QStringLiteral("vICMSUFRemet"));
-    } else if (Eh(ID, {"O", "O07", "O08", "O10", "O11"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"O", "O07", "O08", "O10", "O11"})) {
         TIPI& ipi = UltimoItem().Imposto.IPI;
         if (ID == QLatin1String("O")) {
             if (FVersao <= 310)
@@ -641,21 +637,21 @@ void TNFeRTXT::LerItem()
         ii.vDespAdu = Dec(QStringLiteral("vDespAdu"));
         ii.vII = Dec(QStringLiteral("vII"));
         ii.vIOF = Dec(QStringLiteral("vIOF"));
-    } else if (Eh(ID, {"Q02", "Q03", "Q04", "Q05", "Q07", "Q10"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"Q02", "Q03", "Q04", "Q05", "Q07", "Q10"})) {
         TPIS& p = UltimoItem().Imposto.PIS;
-        if (Eh(ID, {"Q02", "Q03", "Q04", "Q05"}))
+        if (pcnNFeRTXT::Eh(ID, {"Q02", "Q03", "Q04", "Q05"}))
             p.CST = Cod(QStringLiteral("CST"), StrToCstPis);
-        if (Eh(ID, {"Q02", "Q07"})) {
+        if (pcnNFeRTXT::Eh(ID, {"Q02", "Q07"})) {
             p.vBC = Dec(QStringLiteral("vBC"));
             p.pPIS = Dec(QStringLiteral("pPIS"));
         }
-        if (Eh(ID, {"Q03", "Q10"})) {
+        if (pcnNFeRTXT::Eh(ID, {"Q03", "Q10"})) {
             p.qBCProd = Dec(QStringLiteral("qBCProd"));
             p.vAliqProd = Dec(QStringLiteral("vAliqProd"));
         }
-        if (Eh(ID, {"Q02", "Q03", "Q05"}) || (ID == QLatin1String("Q07") && FVersao < 310))
+        if (pcnNFeRTXT::Eh(ID, {"Q02", "Q03", "Q05"}) || (ID == QLatin1String("Q07") && FVersao < 310))
             p.vPIS = Dec(QStringLiteral("vPIS"));
-    } else if (Eh(ID, {"R", "R02", "R04"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"R", "R02", "R04"})) {
         TPISST& p = UltimoItem().Imposto.PISST;
         if (ID == QLatin1String("R")) {
             p.vPIS = Dec(QStringLiteral("vPIS"));
@@ -666,21 +662,21 @@ void TNFeRTXT::LerItem()
             p.qBCProd = Dec(QStringLiteral("qBCProd"));
             p.vAliqProd = Dec(QStringLiteral("vAliqProd"));
         }
-    } else if (Eh(ID, {"S02", "S03", "S04", "S05", "S07", "S09"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"S02", "S03", "S04", "S05", "S07", "S09"})) {
         TCOFINS& c = UltimoItem().Imposto.COFINS;
-        if (Eh(ID, {"S02", "S03", "S04", "S05"}))
+        if (pcnNFeRTXT::Eh(ID, {"S02", "S03", "S04", "S05"}))
             c.CST = Cod(QStringLiteral("CST"), StrToCstCofins);
-        if (Eh(ID, {"S02", "S03", "S07"}))
+        if (pcnNFeRTXT::Eh(ID, {"S02", "S03", "S07"}))
             c.vBC = Dec(QStringLiteral("vBC"));
-        if (Eh(ID, {"S02", "S07"}))
+        if (pcnNFeRTXT::Eh(ID, {"S02", "S07"}))
             c.pCOFINS = Dec(QStringLiteral("pCOFINS"));
-        if (Eh(ID, {"S03", "S09"})) {
+        if (pcnNFeRTXT::Eh(ID, {"S03", "S09"})) {
             c.qBCProd = Dec(QStringLiteral("qBCProd"));
             c.vAliqProd = Dec(QStringLiteral("vAliqProd"));
         }
-        if (Eh(ID, {"S02", "S03", "S05"}))
+        if (pcnNFeRTXT::Eh(ID, {"S02", "S03", "S05"}))
             c.vCOFINS = Dec(QStringLiteral("vCOFINS"));
-    } else if (Eh(ID, {"T", "T02", "T04"})) {
+    } else if (pcnNFeRTXT::Eh(ID, {"T", "T02", "T04"})) {
         TCOFINSST& c = UltimoItem().Imposto.COFINSST;
         if (ID == QLatin1String("T")) {
             c.vCOFINS = Dec(QStringLiteral("vCOFINS"));
@@ -864,7 +860,7 @@ void TNFeRTXT::LerTotaisEResto()
         bool ok = false;
         const int n = cMun.trimmed().toInt(&ok);
         if (!ok)
-            ErroCampo(QStringLiteral("cMunFG"), cMun);
+            pcnNFeRTXT::ErroCampo(QStringLiteral("cMunFG"), cMun);
         r.cMunFG = n;
     } else if (ID == QLatin1String("X18")) {
         TveicTransp& v = NFe.Transp.veicTransp;

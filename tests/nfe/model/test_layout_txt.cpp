@@ -26,9 +26,6 @@ QString Modelo(const QString& versao, const QString& registro)
     return QString();
 }
 
-}  // namespace test_layout_txt
-
-using namespace test_layout_txt;
 
 TEST(LayoutTXT, EachVersionHasItsTemplatesInUpperCaseEachFollowedByLineFeedThenCarriageReturn)
 {
@@ -206,3 +203,5 @@ TEST(LayoutTXT, AFieldsPositionCountsTheBarsBeforeItsNameInTheRecordsTemplate)
         EXPECT_EQ(leitor.LocalizarPosicaoTAG(QLatin1String(c.campo), linha), c.posicao);
     }
 }
+
+}  // namespace test_layout_txt

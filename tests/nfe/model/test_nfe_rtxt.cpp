@@ -73,9 +73,6 @@ protected:
     }
 };
 
-}  // namespace test_nfe_rtxt
-
-using namespace test_nfe_rtxt;
 
 TEST_F(NFeRTXT, NoteWithTwoItemsAndTheirTaxesReadsIntoTheExpectedModel)
 {
@@ -596,8 +593,6 @@ TEST_F(NFeRTXT, TheSameFileInUtf8WithAByteOrderMarkAndInCp1252ReadsAlike)
     }
 }
 
-namespace test_nfe_rtxt {
-
 // The base document with its item of the normal regime, CST 00; its TXT is written with
 // the XML.
 void DocumentoComTXT(TNFe& n, TNFeW& w)
@@ -634,8 +629,6 @@ QString Preenchido(const QString& registro, const QStringList& valores)
     }
     return QString();
 }
-
-}  // namespace test_nfe_rtxt
 
 TEST_F(NFeRTXT, WriterFillsTheTemplatesOfTheGroupsItWritesWithTheDocumentsValues)
 {
@@ -714,3 +707,5 @@ TEST_F(NFeRTXT, TheWritersTxtReadsBackIntoTheDocumentItWasWrittenFrom)
     esperado.pag.Clear();
     EXPECT_EQ(DiferencasModelo(esperado, lido), QStringList());
 }
+
+}  // namespace test_nfe_rtxt
