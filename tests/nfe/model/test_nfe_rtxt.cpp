@@ -575,6 +575,37 @@ TEST_F(NFeRTXT, ABadValueOrARecordOutOfOrderIsRefusedAndTheRecordsBeforeItStay)
     EXPECT_EQ(n.Det.Items(0).Prod.DI.Count(), 1);
 }
 
+TEST_F(NFeRTXT, ItemAndPaymentRecordsReadTheFieldsOfTheirVersion)
+{
+    TNFe n310;
+    ASSERT_TRUE(Le(n310, {"H|1||", "O|CL1|11222333000181|SELO|2|999|", "K|L9|3.0000|2018-01-02|2019-01-02|4.50|",
+                          "YA|03|10.00|1|11222333000181|02|AUT1|"},
+                   QStringLiteral("3.10")));
+    const TDetCollectionItem& d310 = n310.Det.Items(0);
+    EXPECT_EQ(d310.Imposto.IPI.clEnq, QStringLiteral("CL1"));
+    EXPECT_EQ(d310.Imposto.IPI.qSelo, 2);
+    ASSERT_EQ(d310.Prod.med.Count(), 1);
+    EXPECT_EQ(d310.Prod.med.Items(0).nLote, QStringLiteral("L9"));
+    EXPECT_EQ(d310.Prod.med.Items(0).qLote, Money(3));
+    EXPECT_EQ(d310.Prod.med.Items(0).dVal, EncodeDate(2019, 1, 2));
+    EXPECT_EQ(d310.Prod.med.Items(0).vPMC, m("4.5"));
+    ASSERT_EQ(n310.pag.Count(), 1);
+    EXPECT_EQ(n310.pag.Items(0).indPag, ipNenhum);
+    EXPECT_EQ(n310.pag.Items(0).tPag, fpCartaoCredito);
+    EXPECT_EQ(n310.pag.Items(0).cAut, QStringLiteral("AUT1"));
+
+    TNFe n400;
+    ASSERT_TRUE(Le(n400, {"H|1||", "O|11222333000181|SELO|2|999|", "K|123456789012|4.50|", "YA|1|03|10.00||||AUT1|"}));
+    const TDetCollectionItem& d400 = n400.Det.Items(0);
+    EXPECT_EQ(d400.Imposto.IPI.clEnq, QString());
+    EXPECT_EQ(d400.Imposto.IPI.CNPJProd, QStringLiteral("11222333000181"));
+    EXPECT_EQ(d400.Prod.med.Items(0).cProdANVISA, QStringLiteral("123456789012"));
+    EXPECT_EQ(d400.Prod.med.Items(0).nLote, QString());
+    EXPECT_EQ(d400.Prod.med.Items(0).vPMC, m("4.5"));
+    EXPECT_EQ(n400.pag.Items(0).indPag, ipPrazo);
+    EXPECT_EQ(n400.pag.Items(0).tPag, fpCartaoCredito);
+}
+
 TEST_F(NFeRTXT, TheSameFileInUtf8WithAByteOrderMarkAndInCp1252ReadsAlike)
 {
     const QString texto = QStringLiteral("NOTAFISCAL|1|\r\nA|4.00|NFe%1|\r\nC|AÇÚCAR &amp; CIA ÇÃO|DOCES É NÓS||||||\r\n"
