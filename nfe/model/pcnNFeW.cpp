@@ -6,6 +6,7 @@
 
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/pcnLayoutTXT.h"
 #include "nfe/model/pcnProcNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 
@@ -107,13 +108,18 @@ bool TNFeW::GerarXml()
     NFe.Ide.cDV = ExtrairDigitoChave(NFe.infNFe.ID);
     NFe.Ide.cNF = ExtrairCodigoNumericoChave(NFe.infNFe.ID);
 
-    // The TXT layout is loaded here once it exists; until then the option changes nothing.
+    // The TXT records of the version, filled by the builder as the groups are written.
     Gerador.LayoutArquivoTXT.clear();
+    if (Opcoes.GerarTXTSimultaneamente)
+        Gerador.LayoutArquivoTXT = LinhasLayoutTXT(Versao);
     // Emptied keeping its room, and room for the whole text at once (about 1.5 kB an item),
     // so that it is neither copied as it grows nor given back between calls.
     Gerador.ArquivoFormatoXML.truncate(0);
     Gerador.ArquivoFormatoXML.reserve(8192 + 2048 * NFe.Det.Count());
     Gerador.ArquivoFormatoTXT.clear();
+    // No group opens the header's key: the header line starts the TXT of its own.
+    if (!Gerador.LayoutArquivoTXT.isEmpty())
+        Gerador.gtNivel(QStringLiteral("B"));
 
     const QString xmlns = QStringLiteral("xmlns=\"") + pcnProcNFe::NameSpaceNFe + u'"';
     const bool autorizada = !NFe.procNFe.nProt.isEmpty();

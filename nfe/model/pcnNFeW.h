@@ -39,8 +39,8 @@ public:
     bool AjustarTagNro() const { return true; }
     // The IPI group of items not taxed by IPI is written all the same.
     bool GerarTagIPIparaNaoTributado() const { return FGerarTagIPIparaNaoTributado; }
-    // Load the TXT layout before writing, so that the TXT file comes with the XML. The TXT
-    // layout is not built yet: the option has no effect.
+    // Load the TXT layout of the version before writing, so that the TXT file comes with
+    // the XML (Gerador.ArquivoFormatoTXT).
     bool GerarTXTSimultaneamente = false;
     // Fill a missing municipality code or name of the address groups from the municipality
     // files in PathArquivoMunicipios.

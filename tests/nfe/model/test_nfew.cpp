@@ -810,11 +810,12 @@ TEST_F(NFeW, WriterOptionsAtCreation)
     EXPECT_EQ(w.Gerador.IgnorarTagNivel, QStringLiteral("|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|"));
     EXPECT_EQ(&w.NFe, &nfe);
 
-    // Asking for the TXT at the same time changes nothing yet.
+    // Asking for the TXT at the same time leaves the XML as it was and fills the TXT.
     const QString xml = escreve();
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.isEmpty());
     w.Opcoes.GerarTXTSimultaneamente = true;
     EXPECT_EQ(escreve(), xml);
-    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.isEmpty());
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.startsWith(QStringLiteral("NOTA FISCAL|1\r\nA|4.00|NFe")));
 }
 
 }  // namespace test_nfew
