@@ -268,25 +268,25 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
     }
     if (!BaixaReceber::ConfereDiasSeguranca(owner, o.data, o.carteira)) return -1;
 
-    // Every marked row is checked before anything is written.
     const QString marca = QString::fromLatin1(kMarcar);
-    bool bom = true;
-    int marcados = 0;
-    CadaLinhaLote(ds, [&](int) {
-        if (!bom || !MarcacaoLista::Marcado(ds, marca)) return;
-        ++marcados;
-        if (!ConfereLinha(ds, o.carteira)) bom = false;
-    });
-    if (!bom) return -1;
-    if (marcados == 0) {
-        if (passo) passo(ds.RecordCount());
-        return 0;
-    }
-
     const int empresa = DMClient->idEmpresa_DM;
     int baixados = 0;
     try {
+        // One transaction from the checks to the last write: every marked row is checked
+        // against its instalment before anything is written, and all settle or none.
         TTransacao t(DMServer);
+        bool bom = true;
+        int marcados = 0;
+        CadaLinhaLote(ds, [&](int) {
+            if (!bom || !MarcacaoLista::Marcado(ds, marca)) return;
+            ++marcados;
+            if (!ConfereLinha(ds, o.carteira)) bom = false;
+        });
+        if (!bom) return -1;
+        if (marcados == 0) {
+            if (passo) passo(ds.RecordCount());
+            return 0;
+        }
         CadaLinhaLote(ds, [&](int i) {
             if (MarcacaoLista::Marcado(ds, marca)) {
                 const int id = F(ds, "ID").AsInteger();
