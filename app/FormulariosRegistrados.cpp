@@ -9,6 +9,8 @@
 #include "finance/uCadTalaoCheque.h"
 #include "finance/uCadCheque_Externo.h"
 #include "finance/uLancamentosAPagar.h"
+#include "finance/uLancamentosAPagar_BaixaEmLote.h"
+#include "finance/uLancamentosAReceber_BaixaEmLote.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uCadFornecedorTipo.h"
 #include "registrations/uCadTransportadora.h"
@@ -71,5 +73,10 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor"), [](QWidget* o) { return new TfCadVendedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor_Regiao"), [](QWidget* o) { return new TfCadVendedor_Regiao(o); });
+    // The batch settlements, opened by the "Baixar Contas em Lote" buttons of the two list forms.
+    FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber_BaixaEmLote"),
+                              [](QWidget* o) { return new TfLancamentosAReceber_BaixaEmLote(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfLancamentosAPagar_BaixaEmLote"),
+                              [](QWidget* o) { return new TfLancamentosAPagar_BaixaEmLote(o); });
     RegistraFormsSeguranca();
 }

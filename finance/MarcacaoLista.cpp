@@ -4,14 +4,12 @@
 
 namespace marcacaolista_impl {
 
-const QString kCampo = QStringLiteral("xCheck");
-
-void Grava(TClientDataSet& ds, bool marcado)
+void Grava(TClientDataSet& ds, bool marcado, const QString& campo)
 {
     const QString v = marcado ? QStringLiteral("S") : QStringLiteral("N");
-    if (ds.FieldByName(kCampo).AsString() == v) return;
+    if (ds.FieldByName(campo).AsString() == v) return;
     ds.Edit();
-    ds.FieldByName(kCampo).SetAsString(v);
+    ds.FieldByName(campo).SetAsString(v);
     ds.Post();
 }
 
@@ -33,24 +31,29 @@ namespace MarcacaoLista {
 
 using namespace marcacaolista_impl;
 
-bool Marcado(TClientDataSet& ds) { return ds.FieldByName(kCampo).AsString().trimmed() == QLatin1String("S"); }
+bool Marcado(TClientDataSet& ds, const QString& campo)
+{
+    return ds.FieldByName(campo).AsString().trimmed() == QLatin1String("S");
+}
 
-void Alterna(TClientDataSet& ds)
+void Alterna(TClientDataSet& ds, const QString& campo)
 {
     if (!ds.Active() || ds.IsEmpty()) return;
-    Grava(ds, !Marcado(ds));
+    Grava(ds, !Marcado(ds, campo), campo);
 }
 
-void Marca(TClientDataSet& ds, Acao acao)
+void Marca(TClientDataSet& ds, Acao acao, const QString& campo)
 {
-    CadaLinha(ds, [&] { Grava(ds, acao == Acao::Todos ? true : acao == Acao::Nenhum ? false : !Marcado(ds)); });
+    CadaLinha(ds, [&] {
+        Grava(ds, acao == Acao::Todos ? true : acao == Acao::Nenhum ? false : !Marcado(ds, campo), campo);
+    });
 }
 
-Totais DosMarcados(TClientDataSet& ds, const QString& campoValor)
+Totais DosMarcados(TClientDataSet& ds, const QString& campoValor, const QString& campo)
 {
     Totais t;
     CadaLinha(ds, [&] {
-        if (!Marcado(ds)) return;
+        if (!Marcado(ds, campo)) return;
         ++t.quantidade;
         t.total += ds.FieldByName(campoValor).AsMoney();
     });

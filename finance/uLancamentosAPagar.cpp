@@ -1,6 +1,8 @@
 #include "finance/uLancamentosAPagar.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -26,6 +28,7 @@
 #include "finance/PagarComum.h"
 #include "finance/PainelPagamentoPagar.h"
 #include "finance/uLancamentosAPagarCad.h"
+#include "finance/uLancamentosAPagar_BaixaEmLote.h"
 #include "reports/uRelLancamentosAPagar.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -225,7 +228,6 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     LTotalSaldo = controles_financa::RotuloValor(pagConsulta, "LTotalSaldo");
     sbRelPeriodo = controles_financa::Botao(pagConsulta, "sbRelPeriodo", QStringLiteral("Relatório do Período"));
     sbBaixarLote = controles_financa::Botao(pagConsulta, "sbBaixarLote", QStringLiteral("Baixar Contas em Lote"));
-    sbBaixarLote->setEnabled(false);
     rodape->addWidget(new QLabel(QStringLiteral("Quantidade de Lançamentos :"), pagConsulta));
     rodape->addWidget(LQuantidade);
     rodape->addWidget(new QLabel(QStringLiteral("Total A Pagar :"), pagConsulta));
@@ -239,6 +241,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
     rodape->addWidget(sbBaixarLote);
     qobject_cast<QVBoxLayout*>(pagConsulta->layout())->addLayout(rodape);
     connect(sbRelPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelPeriodoClick(); }); });
+    connect(sbBaixarLote, &QPushButton::clicked, this, [this] { RunHandler([this] { sbBaixarLoteClick(); }); });
     connect(ds, &TClientDataSet::currentChanged, this, [this] {
         if (!pagando_ && !somando_) MostraDetalhe();
     });
@@ -699,4 +702,23 @@ void TfLancamentosAPagar::sbRelPeriodoClick()
                             + QStringLiteral("  - Filtro de Documento : ") + cboFiltroDocumento->currentText()
                             + QStringLiteral("  - Filtro de Saldo : ") + cboFiltroSaldo->currentText();
     TfRelLancamentosAPagar::Mostra(this, *DsPrinc(), escolha == 1, periodo);
+}
+
+void TfLancamentosAPagar::sbBaixarLoteClick()
+{
+    // Every batch starts from an empty working file.
+    const QString arquivo = QDir::current().filePath(QStringLiteral("BaixarEmLote.xml"));
+    if (QFile::exists(arquivo)) QFile::remove(arquivo);
+    bool confirmou = false;
+    {
+        TfLancamentosAPagar_BaixaEmLote lote(this);
+        Dialogs().ShowModal(&lote);
+        confirmou = lote.bConfirmar;
+    }
+    if (!confirmou) return;
+    bTela_Sofreu_Alteracoes = true;
+    TClientDataSet* ds = DsPrinc();
+    const int id = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+    bbLocalizarClick();
+    if (id && ds->Active()) ds->Locate(QStringLiteral("ID"), id);
 }

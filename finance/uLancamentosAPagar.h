@@ -80,6 +80,7 @@ public:
     void sbEstornarClick();
     void sbRelPagamentosClick();
     void sbRelPeriodoClick();
+    void sbBaixarLoteClick();
     void ac_recalculartotaisExecute();
 
 public Q_SLOTS:

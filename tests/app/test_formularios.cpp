@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "platform/Screenshot.h"
+#include "shell/FormFactory.h"
 #include "shell/base/uFormBase.h"
 
 #include <QTabWidget>
@@ -68,6 +69,27 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
             cad->ac_cancelar->trigger();
         }
         EXPECT_TRUE(p.FecharPaginas());
+    }
+}
+
+// The modal windows opened by buttons of the list forms: registered under the names the
+// forms open them by, and fitting the screen.
+TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScreen)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote"}) {
+        SCOPED_TRACE(classe);
+        ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
+        std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
+        ASSERT_TRUE(w);
+        EXPECT_STREQ(w->metaObject()->className(), classe);
+        EXPECT_LE(w->minimumSizeHint().width(), 1366);
+        EXPECT_LE(w->minimumSizeHint().height(), 738);
+        EXPECT_LE(w->size().width(), 1366);
+        EXPECT_LE(w->size().height(), 738);
+        SaveScreenshot(w.get(), QStringLiteral("janela_") + QString::fromLatin1(classe));
     }
 }
 

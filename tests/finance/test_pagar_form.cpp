@@ -12,6 +12,7 @@
 #include "finance/PainelPagamentoPagar.h"
 #include "finance/uLancamentosAPagar.h"
 #include "finance/uLancamentosAPagarCad.h"
+#include "shell/base/DBControls.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/Screenshot.h"

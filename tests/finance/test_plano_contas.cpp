@@ -11,6 +11,7 @@
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uConsultaPlanoContas.h"
 #include "finance/uPlano_Conta_Clonar.h"
+#include "shell/base/DBControls.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"

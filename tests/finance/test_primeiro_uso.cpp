@@ -11,6 +11,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
+#include "shell/base/DBControls.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
 #include "reports/TRadioGroup.h"

@@ -1,0 +1,1 @@
+korva_executable(bench_baixa_lote SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_baixa_lote.cpp DEPENDS korva_finance korva_data korva_data_upgrade)

@@ -1,0 +1,151 @@
+// The anticipation of receivables: the days and interest of a title, the titles offered,
+// and saving and deleting a batch, each as one transaction.
+#include "tests/finance/ReceberFixture.h"
+
+#include "finance/AntecipacaoReceber.h"
+#include "platform/Exceptions.h"
+
+using namespace receber_teste;
+namespace ant = AntecipacaoReceber;
+
+namespace {
+
+TEST(AntecipacaoReceber, DaysDropThePartDayAndInterestFollowsThem)
+{
+    const QDateTime quando(kHoje, QTime(14, 0));
+    struct Caso { int venc; int dias; };
+    for (Caso c : {Caso{30, 29}, Caso{15, 14}, Caso{-2, 2}, Caso{0, 0}, Caso{1, 0}}) {
+        EXPECT_EQ(ant::Dias(kHoje.addDays(c.venc), quando), c.dias) << c.venc;
+    }
+    EXPECT_EQ(ant::Dias(kHoje.addDays(15), QDateTime(kHoje, QTime(0, 0))), 15);
+    EXPECT_EQ(ant::Juros(15, Money(3), Money::parse("1000.00")), Money::parse("15.00"));
+    EXPECT_EQ(ant::Juros(29, Money::parse("2.5"), Money::parse("333.33")), Money::parse("8.06"));
+    EXPECT_EQ(ant::Juros(0, Money(3), Money::parse("1000.00")), Money());
+}
+
+class Antecipacao : public ReceberTest {
+protected:
+    QList<int> livres()
+    {
+        const SqlFragment c = ant::CondicaoTitulosLivres(QStringLiteral("r"));
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare("select r.ID from LANCAMENTO_A_RECEBER r where 1 = 1" + c.sql + " order by r.ID");
+        for (const QVariant& v : c.values) q.addBindValue(v);
+        EXPECT_TRUE(q.exec());
+        QList<int> l;
+        while (q.next()) l << q.value(0).toInt();
+        return l;
+    }
+    QString flag(int id) { return value("select ANTECIPADO from LANCAMENTO_A_RECEBER where ID = ?", {id}).toString().trimmed(); }
+    ant::Lote lote(int id = 0)
+    {
+        ant::Lote l;
+        l.id = id;
+        l.idConta = kConta;
+        l.quando = QDateTime(kHoje, QTime(14, 0));
+        l.custoEnvio = Money::parse("2.50");
+        l.taxa = Money(3);
+        return l;
+    }
+    ant::Titulo titulo(int id)
+    {
+        return {id, value("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = ?", {id}).toDate(),
+                BaixaReceber::SaldoDoLancamento(id)};
+    }
+    QList<int> contagens()
+    {
+        return {value("select count(*) from LANCAMENTO_ANTECIPACAO").toInt(),
+                value("select count(*) from LANCAMENTO_A_RECEBER_ANT").toInt(),
+                value("select count(*) from LANCAMENTO_A_RECEBER where ANTECIPADO = 'S'").toInt()};
+    }
+};
+
+TEST_F(Antecipacao, OnlyOpenUnflaggedTitlesOfTheCompanyAreOffered)
+{
+    const int aberto = receber(kHoje.addDays(10));
+    const int pago = receber(kHoje.addDays(10), "100.00");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {pago});
+    const int bancario = receber(kHoje.addDays(10));
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {bancario});  // the bank-title control's
+    const int outra = receber(kHoje.addDays(10));
+    exec("update LANCAMENTO_A_RECEBER set ID_EMPRESA = 2 where ID = ?", {outra});
+    const int parcial = receber(kHoje.addDays(10), "100.00");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where ID = ?", {parcial});
+    EXPECT_EQ(livres(), QList<int>({aberto, parcial}));
+}
+
+TEST_F(Antecipacao, SavingWritesHeaderItemsFlagsAndTotalsOfTheBalances)
+{
+    const int a = receber(kHoje.addDays(15), "1000.00");
+    const int b = receber(kHoje.addDays(30), "500.00");
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = ?", {b});
+    const ant::Resultado r = ant::Grava(lote(), {titulo(a), titulo(b)});
+    EXPECT_EQ(r.quantidade, 2);
+    EXPECT_EQ(r.total, Money::parse("1400.00")) << "the balances, not the face values";
+    // Marked at 14:00: 14 whole days on 1000.00 and 29 on 400.00, at 3 % a month.
+    EXPECT_EQ(r.juros, Money::parse("25.60"));
+    EXPECT_EQ(money("select TOTAL_TITULOS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}), Money::parse("1400.00"));
+    EXPECT_EQ(money("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}), Money::parse("25.60"));
+    EXPECT_EQ(value("select QUANTIDADE_TITULOS from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}).toInt(), 2);
+    EXPECT_EQ(value("select REMESSA_ENVIADA from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}).toString().trimmed(), "N");
+    EXPECT_EQ(value("select DATA_ENVIO from LANCAMENTO_ANTECIPACAO where ID = ?", {r.id}).toDateTime(),
+              QDateTime(kHoje, QTime(14, 0)));
+    EXPECT_EQ(money("select VALOR_JUROS from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {a}),
+              Money::parse("14.00"));
+    EXPECT_EQ(money("select VALOR_TITULO from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_A_RECEBER = ?", {b}),
+              Money::parse("400.00"));
+    EXPECT_EQ(flag(a), "S");
+    EXPECT_EQ(flag(b), "S");
+    EXPECT_EQ(livres(), QList<int>());
+}
+
+TEST_F(Antecipacao, AFailureInTheItemStepLeavesNoHeaderItemOrFlag)
+{
+    const int a = receber(kHoje.addDays(15));
+    const int b = receber(kHoje.addDays(16));
+    const int c = receber(kHoje.addDays(17));
+    exec("create exception E_TESTE_ANT 'falha no item'");
+    exec(QString("create trigger TR_TESTE_ANT for LANCAMENTO_A_RECEBER_ANT before insert as begin "
+                 "if (new.ID_LANCAMENTO_A_RECEBER = %1) then exception E_TESTE_ANT; end").arg(c));
+    const QList<int> antes = contagens();
+    EXPECT_THROW(ant::Grava(lote(), {titulo(a), titulo(b), titulo(c)}), EKorva);
+    EXPECT_EQ(contagens(), antes);
+    EXPECT_EQ(value("select count(*) from LOG where TABELA = 'Lancamento_antecipacao'").toInt(), 0);
+}
+
+TEST_F(Antecipacao, DeletingFreesOnlyItsOwnTitlesAndEditingReplacesTheItems)
+{
+    const int a = receber(kHoje.addDays(15));
+    const int b = receber(kHoje.addDays(16));
+    const int c = receber(kHoje.addDays(17));
+    const int bancario = receber(kHoje.addDays(18));
+    exec("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = ?", {bancario});
+    const int l1 = ant::Grava(lote(), {titulo(a), titulo(b)}).id;
+    const int l2 = ant::Grava(lote(), {titulo(c)}).id;
+    // Editing the first: b is dropped and freed, a stays.
+    const ant::Resultado e = ant::Grava(lote(l1), {titulo(a)});
+    EXPECT_EQ(e.id, l1);
+    EXPECT_EQ(e.quantidade, 1);
+    EXPECT_EQ(value("select count(*) from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_ANTECIPACAO = ?", {l1}).toInt(), 1);
+    EXPECT_EQ(money("select TOTAL_TITULOS from LANCAMENTO_ANTECIPACAO where ID = ?", {l1}), Money::parse("1000.00"));
+    EXPECT_EQ(flag(b), "N");
+    EXPECT_EQ(flag(a), "S");
+
+    // A title held by two batches stays flagged while the other one holds it.
+    exec("insert into LANCAMENTO_A_RECEBER_ANT (ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_LANCAMENTO_ANTECIPACAO, NOSSO_NUMERO, "
+         "VALOR_JUROS, VALOR_TITULO) values (1, ?, ?, 0, 0, 1000)", {a, l2});
+    ant::Exclui(l1);
+    EXPECT_EQ(value("select count(*) from LANCAMENTO_ANTECIPACAO where ID = ?", {l1}).toInt(), 0);
+    EXPECT_EQ(value("select count(*) from LANCAMENTO_A_RECEBER_ANT where ID_LANCAMENTO_ANTECIPACAO = ?", {l1}).toInt(), 0);
+    EXPECT_EQ(flag(a), "S");
+    EXPECT_EQ(flag(c), "S") << "another batch's title";
+    EXPECT_EQ(flag(bancario), "S") << "the bank-title control's flag";
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'D' and TABELA = 'Lancamento_antecipacao'").toInt(), 1);
+    ant::Exclui(l2);
+    EXPECT_EQ(flag(a), "N");
+    EXPECT_EQ(flag(c), "N");
+    EXPECT_EQ(flag(bancario), "S");
+    EXPECT_THROW(ant::Exclui(l2), EKorva);
+}
+
+}  // namespace
