@@ -31,6 +31,14 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_produtomarca", "TfCadProduto_Marca"},
         {"ac_pcad_produtosetor", "TfCadProdutoSetor"},
         {"ac_pcad_produto_ncm_sh", "TfCadProduto_NCM_SH"},
+        {"ac_pcad_canalcontato", "TfCad_CRM_Canal_Contato"},
+        {"ac_grauparentesco", "TfCad_CRM_Grau_Parentesco"},
+        {"ac_pcad_grauescolar", "TfCad_CRM_Grau_Escolar"},
+        {"ac_pcad_formacao", "TfCad_CRM_Formacao"},
+        {"ac_pcad_ocupacao", "TfCad_CRM_Ocupacao"},
+        {"ac_pcad_ramoatividade", "TfCad_CRM_Ramo_Atividade"},
+        {"ac_pcad_ramoatuacao", "TfCad_CRM_Ramo_Atuacao"},
+        {"ac_pcad_redesocial", "TfCad_CRM_Rede_Social"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);

@@ -47,6 +47,7 @@ protected:
             "values (300, 1, 'MARIA DA FESTA', 'MARIA RAZAO', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, 'maria@festa.com.br', 'm2@festa.com.br')",
             "insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (1, 'TELEFONE')",
             "insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (2, 'WHATSAPP')",
+            "alter sequence GEN_CRM_CANAL_CONTATO_ID restart with 2",
         });
         ConfigGerais::Carrega(1);
         FormBaseHooks::Usuario() = [] { return TUsuarioForm{2, QStringLiteral("ANA")}; };
