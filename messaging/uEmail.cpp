@@ -257,16 +257,23 @@ QByteArray MontaMensagemMIME(const TMensagemEmail& m, const QByteArray& fronteir
     const QDateTime data = m.data.isValid() ? m.data : QDateTime::currentDateTime();
     const QByteArray remetente = Endereco(m.emailRemetente);
     QByteArray h;
-    h += "From: " + CabecalhoCodificado(m.nomeRemetente + QStringLiteral(". ")) + " <" + remetente + ">\r\n";
+    const QString exibicao = UmaLinha(m.nomeRemetente + QStringLiteral(". "));
+    QByteArray nomeDe = CabecalhoCodificado(exibicao);
+    if (SoAscii(exibicao)) {
+        // A display text with dots or blanks goes between quotes.
+        nomeDe.replace("\\", "\\\\").replace("\"", "\\\"");
+        nomeDe = "\"" + nomeDe + "\"";
+    }
+    h += "From: " + nomeDe + " <" + remetente + ">\r\n";
     h += "Reply-To: " + remetente + "\r\n";
     QByteArrayList para;
     for (const QString& d : m.destinatarios) para << Endereco(d);
     h += "To: " + para.join(", ") + "\r\n";
     h += "Subject: " + CabecalhoCodificado(m.assunto.trimmed()) + "\r\n";
+    const int deslocamento = data.offsetFromUtc() / 60;
     h += "Date: " + QLocale::c().toString(data, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1()
-        + data.timeZone().displayName(data, QTimeZone::OffsetName).remove(QLatin1Char(':')).remove(QStringLiteral("UTC")).toLatin1();
-    if (h.endsWith(' ')) h += "+0000";
-    h += "\r\n";
+        + (deslocamento < 0 ? "-" : "+") + QByteArray::number(std::abs(deslocamento) / 60).rightJustified(2, '0')
+        + QByteArray::number(std::abs(deslocamento) % 60).rightJustified(2, '0') + "\r\n";
     h += "MIME-Version: 1.0\r\n";
     h += "X-Priority: 3\r\n";
     if (m.confirmarLeitura) h += "Disposition-Notification-To: " + remetente + "\r\n";

@@ -9,6 +9,7 @@
 
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimeZone>
 
 namespace {
 
@@ -115,6 +116,15 @@ TEST_F(Email, HeadersNeverCarryALineBreak)
     for (const QByteArray& l : cabecalhos.split('\n'))
         EXPECT_FALSE(l.startsWith("Bcc") || l.startsWith("RCPT")) << l.constData();
     EXPECT_EQ(e.destinatarios, (QStringList{"a@b.com", "c@d.com"}));
+    EXPECT_EQ(Cabecalho(m, "From"), "\"Korva  Bcc: x@y. \" <op@korva.com.brRCPTTO:z@z>");
+
+    TMensagemEmail d;
+    d.nomeRemetente = "Korva Mail";
+    d.emailRemetente = "op@korva.com.br";
+    d.data = QDateTime(QDate(2026, 5, 14), QTime(10, 20, 30), QTimeZone(-3 * 3600));
+    const QByteArray md = MontaMensagemMIME(d, "F");
+    EXPECT_EQ(Cabecalho(md, "Date"), "Thu, 14 May 2026 10:20:30 -0300");
+    EXPECT_EQ(Cabecalho(md, "From"), "\"Korva Mail. \" <op@korva.com.br>");
 }
 
 TEST_F(Email, FailuresSayWhyAndSendNothing)
