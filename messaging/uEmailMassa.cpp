@@ -269,6 +269,7 @@ void TfEmailMassa::FormShow()
     PageControl1->setCurrentIndex(0);
     auto descricao = [](TClientDataSet& d) { return d.FieldByName(QStringLiteral("DESCRICAO")).AsString(); };
     if (DMClient) {
+        DMClient->garanteMunicipioTransportadora();
         preencheCombo(cboMunicipio, DMClient->DataSet(QStringLiteral("cdsMunicipio")), [](TClientDataSet& d) {
             return d.FieldByName(QStringLiteral("NOMEACENTUADO")).AsString() + '-' + d.FieldByName(QStringLiteral("UF")).AsString();
         });
