@@ -37,6 +37,14 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_cad_chequepreexterno", "TfCadCheque_Externo"},
         {"ac_cad_vendedor", "TfCadVendedor"},
         {"ac_pcad_regiaovend", "TfCadVendedor_Regiao"},
+        {"ac_pcad_canalcontato", "TfCad_CRM_Canal_Contato"},
+        {"ac_grauparentesco", "TfCad_CRM_Grau_Parentesco"},
+        {"ac_pcad_grauescolar", "TfCad_CRM_Grau_Escolar"},
+        {"ac_pcad_formacao", "TfCad_CRM_Formacao"},
+        {"ac_pcad_ocupacao", "TfCad_CRM_Ocupacao"},
+        {"ac_pcad_ramoatividade", "TfCad_CRM_Ramo_Atividade"},
+        {"ac_pcad_ramoatuacao", "TfCad_CRM_Ramo_Atuacao"},
+        {"ac_pcad_redesocial", "TfCad_CRM_Rede_Social"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
