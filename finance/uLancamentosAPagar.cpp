@@ -28,6 +28,7 @@
 #include "finance/uLancamentosAPagarCad.h"
 #include "reports/uRelLancamentosAPagar.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"

@@ -15,6 +15,7 @@
 #include "platform/Screenshot.h"
 #include "reports/TRadioGroup.h"
 #include "shell/uConfiguracoesGerais.h"
+#include "shell/base/DBControls.h"
 
 namespace {
 
