@@ -8,6 +8,8 @@
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadTalaoCheque.h"
 #include "finance/uCadCheque_Externo.h"
+#include "finance/uControleChequeExterno.h"
+#include "finance/uControleTituloBancarios.h"
 #include "finance/uLancamentosAPagar.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uCadFornecedorTipo.h"
@@ -67,5 +69,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfControleChequeExterno"), [](QWidget* o) { return new TfControleChequeExterno(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfControleTituloBancarios"), [](QWidget* o) { return new TfControleTituloBancarios(o); });
     RegistraFormsSeguranca();
 }

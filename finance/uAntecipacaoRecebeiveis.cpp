@@ -33,8 +33,11 @@ QString textoAnt(Money m) { return FormatCurr(QStringLiteral("#,##0.00"), m); }
 
 Money valorAnt(const QLineEdit* e)
 {
+    // The amounts are shown with thousands separators ("1.000,00").
+    QString t = e->text().trimmed();
+    t.remove(CurrentFormatSettings().ThousandSeparator);
     Money m;
-    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
+    if (!TryStrToCurr(t, m)) return Money();
     return m.roundedHalfUp(2);
 }
 

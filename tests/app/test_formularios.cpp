@@ -34,6 +34,8 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_produtosetor", "TfCadProdutoSetor"},
         {"ac_pcad_produto_ncm_sh", "TfCadProduto_NCM_SH"},
         {"ac_cad_chequepreexterno", "TfCadCheque_Externo"},
+        {"ac_chext_depant", "TfControleChequeExterno"},
+        {"ac_controletitulos", "TfControleTituloBancarios"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
