@@ -91,29 +91,33 @@ TPainelSelecao::TPainelSelecao(QWidget* parent, TClientDataSet* d, const QString
         filtro->addWidget(r);
     }
     if (!rbDatas.isEmpty()) rbDatas.front()->setChecked(true);
-    auto codigo = [this, filtro](const QString& rotulo, QLineEdit*& e, QPushButton*& b, QLabel*& l, QPushButton*& k) {
-        filtro->addWidget(new QLabel(rotulo, this));
+    auto codigo = [this](QHBoxLayout* linha, const QString& rotulo, QLineEdit*& e, QPushButton*& b, QLabel*& l,
+                         QPushButton*& k) {
+        linha->addWidget(new QLabel(rotulo, this));
         e = new QLineEdit(QStringLiteral("*"), this);
         e->setReadOnly(true);
         e->setMaximumWidth(50);
-        filtro->addWidget(e);
+        linha->addWidget(e);
         b = controles_financa::Botao(this, "sbCodigo", QStringLiteral("..."));
         b->setMaximumWidth(28);
-        filtro->addWidget(b);
+        linha->addWidget(b);
         l = new QLabel(co::kTodosCO, this);
-        filtro->addWidget(l);
+        linha->addWidget(l);
         k = controles_financa::Botao(this, "lkTodos", QStringLiteral("( * ) Para Todos"));
         k->setFlat(true);
-        filtro->addWidget(k);
+        linha->addWidget(k);
         QLineEdit* ee = e;
         QLabel* ll = l;
         connect(k, &QPushButton::clicked, this, [ee, ll] { ee->setText(QStringLiteral("*")); ll->setText(co::kTodosCO); });
     };
-    auto* filtro2 = new QHBoxLayout;
+    filtro->addStretch();
     v->addLayout(filtro);
-    codigo(QStringLiteral("Cód.Cliente"), edtCliente, sbCliente, lbCliente, lkCliente);
-    filtro = filtro2;
-    codigo(QStringLiteral("Cód.Vendedor(a)"), edtVendedor, sbVendedor, lbVendedor, lkVendedor);
+    auto* codigos = new QHBoxLayout;
+    codigo(codigos, QStringLiteral("Cód.Cliente"), edtCliente, sbCliente, lbCliente, lkCliente);
+    codigo(codigos, QStringLiteral("Cód.Vendedor(a)"), edtVendedor, sbVendedor, lbVendedor, lkVendedor);
+    codigos->addStretch();
+    v->addLayout(codigos);
+    auto* filtro2 = new QHBoxLayout;
     if (datas.size() == 2) {
         filtro2->addWidget(new QLabel(QStringLiteral("Filtro por Documento"), this));
         cboDocumento = new QComboBox(this);

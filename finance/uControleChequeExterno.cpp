@@ -50,6 +50,16 @@ QString dataChq(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")
 
 TClientDataSet* listaChq() { return DMClient2->cdsConsulta_Cheque_Externo; }
 
+void colunasSelecaoChq(TPainelSelecao* p)
+{
+    p->MostraColunas({QStringLiteral("VENCIMENTO"), QStringLiteral("EMISSAO"), QStringLiteral("PRAZO"), QStringLiteral("DTCADASTRO"),
+                      QStringLiteral("CORRENTISTA"), QStringLiteral("CPF"), QStringLiteral("CNPJ"), QStringLiteral("NUM_CHEQUE"),
+                      QStringLiteral("NUM_CONTA"), QStringLiteral("xValor"), QStringLiteral("xCheck")},
+                     {{"VENCIMENTO", "Dt.Vencimento"}, {"EMISSAO", "Dt.Emissão"}, {"PRAZO", "Prazo"},
+                      {"DTCADASTRO", "Dt.Cadastro"}, {"CORRENTISTA", "Correntista"}, {"NUM_CHEQUE", "Nº do Cheque"},
+                      {"NUM_CONTA", "Nº da Conta"}, {"xValor", "Valor Ch."}, {"xCheck", "Marcar"}});
+}
+
 }  // namespace ucontrolechequeexterno
 
 namespace uce = ucontrolechequeexterno;
@@ -190,6 +200,7 @@ TfControleChequeExterno::TfControleChequeExterno(QWidget* parent) : TfFormBase(p
         if ((w != tsDeposito && w != tsAntecipacao) || !bEditando) return;
         DMClient2->SelecionarCheque_Externo_Periodo(QStringLiteral("CHEX.VENCIMENTO"), Clock::Today(), Clock::Today(),
                                                     SqlFragment(QStringLiteral(" and 1 = 0")), SqlFragment());
+        uce::colunasSelecaoChq(static_cast<TPainelSelecao*>(w));
         static_cast<TPainelSelecao*>(w)->Totaliza(QStringLiteral("VALOR"));
     });
     connect(sbRelatorioControle, &QPushButton::clicked, this, [this] { RunHandler([this] { RelatorioPeriodo(); }); });
@@ -277,6 +288,7 @@ void TfControleChequeExterno::ac_incluirExecute()
     mostraAba(tsDeposito, false);
     DMClient2->SelecionarCheque_Externo_Periodo(QStringLiteral("CHEX.VENCIMENTO"), Clock::Today(), Clock::Today(),
                                                 SqlFragment(QStringLiteral(" and 1 = 0")), SqlFragment());
+    uce::colunasSelecaoChq(tsDeposito);
     tsDeposito->Totaliza(QStringLiteral("VALOR"));
 }
 
@@ -307,12 +319,7 @@ void TfControleChequeExterno::Filtrar(TPainelSelecao* p)
     DMClient2->SelecionarCheque_Externo_Periodo(QString::fromLatin1(colunas[d]), p->dtpInicio->date(), p->dtpFim->date(), c,
                                                 SqlFragment(QString::fromLatin1(ordens[d])));
     Dialogs().ProgressClosed(QStringLiteral("Aguarde... iniciando processo de pesquisa."));
-    p->MostraColunas({QStringLiteral("VENCIMENTO"), QStringLiteral("EMISSAO"), QStringLiteral("PRAZO"), QStringLiteral("DTCADASTRO"),
-                      QStringLiteral("CORRENTISTA"), QStringLiteral("CPF"), QStringLiteral("CNPJ"), QStringLiteral("NUM_CHEQUE"),
-                      QStringLiteral("NUM_CONTA"), QStringLiteral("xValor"), QStringLiteral("xCheck")},
-                     {{"VENCIMENTO", "Dt.Vencimento"}, {"EMISSAO", "Dt.Emissão"}, {"PRAZO", "Prazo"},
-                      {"DTCADASTRO", "Dt.Cadastro"}, {"CORRENTISTA", "Correntista"}, {"NUM_CHEQUE", "Nº do Cheque"},
-                      {"NUM_CONTA", "Nº da Conta"}, {"xValor", "Valor Ch."}, {"xCheck", "Marcar"}});
+    uce::colunasSelecaoChq(p);
     p->Totaliza(QStringLiteral("VALOR"));
     uce::avisoChq(QStringLiteral("Filtro executado com sucesso !!!"));
 }
