@@ -280,6 +280,8 @@ void TDMClient2::criaDataSetsAntecipacao()
     cdsConsulta_Titulo_Bancario->AddCalcField(QStringLiteral("xSaldado"), TFieldType::ftString, 5);
     cdsConsulta_Titulo_Bancario->AddCalcField(QStringLiteral("xAntecipado"), TFieldType::ftString, 5);
     cdsConsulta_Titulo_Bancario->AddCalcField(QStringLiteral("xTipo_Lancamento"), TFieldType::ftString, 10);
+    // The bank-title control's selection mark: held with the row, never written.
+    cdsConsulta_Titulo_Bancario->AddField(QStringLiteral("xCheck"), TFieldType::ftString, 1);
     cdsConsulta_Titulo_Bancario->OnCalcFields = [this](TClientDataSet& ds) { cdsConsulta_Titulo_BancarioCalcFields(ds); };
 
     cdsControle_Titulo_Bancario = AddDataSet(QStringLiteral("cdsControle_Titulo_Bancario"));

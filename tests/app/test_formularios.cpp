@@ -45,6 +45,8 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_ramoatividade", "TfCad_CRM_Ramo_Atividade"},
         {"ac_pcad_ramoatuacao", "TfCad_CRM_Ramo_Atuacao"},
         {"ac_pcad_redesocial", "TfCad_CRM_Rede_Social"},
+        {"ac_chext_depant", "TfControleChequeExterno"},
+        {"ac_controletitulos", "TfControleTituloBancarios"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);

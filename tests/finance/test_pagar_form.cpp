@@ -17,6 +17,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"
+#include "shell/base/DBControls.h"
 
 using namespace pagar_teste;
 

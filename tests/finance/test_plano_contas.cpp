@@ -16,6 +16,7 @@
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/TRadioGroup.h"
+#include "shell/base/DBControls.h"
 
 using namespace financas_teste;
 

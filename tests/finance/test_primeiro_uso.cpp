@@ -16,6 +16,7 @@
 #include "platform/Screenshot.h"
 #include "reports/TRadioGroup.h"
 #include "shell/uConfiguracoesGerais.h"
+#include "shell/base/DBControls.h"
 
 namespace {
 

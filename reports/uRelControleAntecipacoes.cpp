@@ -1,0 +1,200 @@
+#include "reports/uRelControleAntecipacoes.h"
+
+#include "data/uDMClient.h"
+
+const std::array<const char*, 8> kRotulosFaixasPrazo = {
+    "Até 30 dias :", "de 31 à 60 dias :", "de 61 à 90 dias :", "de 91 à 120 dias :",
+    "de 121 à 150 dias :", "de 151 à 180 dias :", "de 181 à 210 dias :", "Acima de 211 dias :"};
+
+namespace urelcontroleantecipacoes {
+
+const QString kMascaraRel = QStringLiteral("#,##0.00");
+
+// The band-sum labels of a summary, two columns of four.
+void FaixasRel(ReportBand& s, const std::array<const char*, 8>& nomes, qreal topo)
+{
+    s.addLabel(QStringLiteral("rlEstatistica") + QString::fromLatin1(nomes[0]), {0, topo, 300, 14},
+               QStringLiteral("Estatística de Prazo de Venda :"));
+    for (int i = 0; i < 8; ++i) {
+        const qreal x = (i / 4) * 300;
+        const qreal y = topo + 16 + (i % 4) * 15;
+        s.addLabel(QStringLiteral("rlRot") + QString::fromLatin1(nomes[i]), {x, y, 130, 14},
+                   QString::fromUtf8(kRotulosFaixasPrazo[i]));
+        s.addLabel(QString::fromLatin1(nomes[i]), {x + 135, y, 120, 14}, QString());
+    }
+}
+
+}  // namespace urelcontroleantecipacoes
+
+namespace ura = urelcontroleantecipacoes;
+
+TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado(QObject* owner) : TfFormBaseRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fRelCheque_Externo_Deposito_Antecipado"));
+    dsRel.SetDataSet(DMClient2 ? DMClient2->cdsConsulta_Cheque_Externo : nullptr);
+    const std::vector<TColunaRel> comuns = {
+        {QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"), 170},
+        {QStringLiteral("Banco"), QStringLiteral("BANCO_NOME"), 100},
+        {QStringLiteral("Nº Cheque"), QStringLiteral("NUM_CHEQUE"), 60},
+        {QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 65},
+        {QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), 65},
+        {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40, QString(), Qt::AlignRight},
+        {QStringLiteral("Valor"), QStringLiteral("xValor"), 75, ura::kMascaraRel, Qt::AlignRight}};
+    Report& r = RLReport();
+    r.setLandscape();
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relação de Cheques Depositados"));
+    r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlMensagemDetalhada"), {0, 18, 600, 14}, QString());
+    AddColunas(r, QString(), comuns);
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 100);
+    s.borders.top = true;
+    s.addDBResult(QStringLiteral("rlTotal"), {0, 2, 260, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
+        QStringLiteral("Total      : ");
+    s.addDBResult(QStringLiteral("rlQuantidade"), {300, 2, 300, 14}, QStringLiteral("ID"), ResultKind::Count).caption =
+        QStringLiteral("Quantidade de registros selecionados : ");
+    ura::FaixasRel(s, {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"}, 20);
+
+    Report& a = AddLayout(QStringLiteral("RLReportAntecipado"), QStringLiteral("rlSistema1"));
+    a.setLandscape();
+    a.setDataSource(&dsRel);
+    AddTitulo(a, QStringLiteral("RLBandTituloAnt"), QStringLiteral("rlTituloAnt"), QStringLiteral("Relação de Cheques Antecipados"));
+    a.band(QStringLiteral("RLBandTituloAnt")).addLabel(QStringLiteral("rlMensagemDetalhadaAntecipado"), {0, 18, 600, 14}, QString());
+    std::vector<TColunaRel> ant = comuns;
+    ant.push_back({QStringLiteral("Taxa a.m."), QStringLiteral("ANT_TAXA_JUROS"), 50, ura::kMascaraRel, Qt::AlignRight});
+    ant.push_back({QStringLiteral("Vl. Juros"), QStringLiteral("xAnt_Valor_Juros"), 65, ura::kMascaraRel, Qt::AlignRight});
+    ant.push_back({QStringLiteral("Vl. Liquido"), QStringLiteral("xValorLiquidoAntecipacao"), 70, ura::kMascaraRel, Qt::AlignRight});
+    ant.push_back({QStringLiteral("Prazo Antec."), QStringLiteral("PRAZO_ANTECIPACAO"), 45, QString(), Qt::AlignRight});
+    AddColunas(a, QStringLiteral("Ant"), ant);
+    ReportBand& sa = a.addBand(QStringLiteral("RLBandSumarioAnt"), BandKind::Summary, 100);
+    sa.borders.top = true;
+    sa.addDBResult(QStringLiteral("rlTotalAnt"), {0, 2, 260, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
+        QStringLiteral("Total      : ");
+    sa.addDBResult(QStringLiteral("rlJurosAnt"), {270, 2, 200, 14}, QStringLiteral("xAnt_Valor_Juros"), ResultKind::Sum,
+                   ura::kMascaraRel).caption = QStringLiteral("Juros : ");
+    sa.addDBResult(QStringLiteral("rlLiquidoAnt"), {480, 2, 220, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,
+                   ura::kMascaraRel).caption = QStringLiteral("Liquido : ");
+    ura::FaixasRel(sa, {"rl30ant", "rl30_60ant", "rl60_90ant", "rl90_120ant", "rl120_150ant", "rl150_180ant", "rl180_210ant",
+                        "rl211ant"}, 20);
+}
+
+void TfRelCheque_Externo_Deposito_Antecipado::Preenche(bool antecipado, const QString& mensagem,
+                                                       const std::array<QString, 8>& faixas)
+{
+    static const std::array<const char*, 8> dep = {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180",
+                                                   "rl181210", "rl211"};
+    static const std::array<const char*, 8> ant = {"rl30ant", "rl30_60ant", "rl60_90ant", "rl90_120ant", "rl120_150ant",
+                                                   "rl150_180ant", "rl180_210ant", "rl211ant"};
+    Report& r = antecipado ? RLReportAntecipado() : RLReport();
+    r.control(antecipado ? QStringLiteral("rlMensagemDetalhadaAntecipado") : QStringLiteral("rlMensagemDetalhada")).caption = mensagem;
+    for (int i = 0; i < 8; ++i) r.control(QString::fromLatin1(antecipado ? ant[i] : dep[i])).caption = faixas[i];
+}
+
+TfRelControleCheques::TfRelControleCheques(QObject* owner) : TfFormBaseRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fRelControleCheques"));
+    dsRel.SetDataSet(DMClient2 ? DMClient2->cdsControle_Cheque_Externo : nullptr);
+    Report& r = RLReport();
+    r.setLandscape();
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
+              QStringLiteral("Listagem de Operações sobre Cheques (Depósitos e Antecipações)."));
+    r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlPeriodo"), {0, 18, 700, 14}, QString());
+    AddColunas(r, QString(), {{QStringLiteral("Data Operação"), QStringLiteral("DATAOPERACAO"), 75},
+                              {QStringLiteral("Tipo Operação"), QStringLiteral("TIPOOPERACAO"), 80},
+                              {QStringLiteral("Banco"), QStringLiteral("NOMEBANCO"), 130},
+                              {QStringLiteral("Agência"), QStringLiteral("AGENCIA"), 60},
+                              {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Qtd.Cheque"), QStringLiteral("QUANTIDADECHEQUE"), 60, QString(), Qt::AlignRight},
+                              {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
+                              {QStringLiteral("Valor Liquido"), QStringLiteral("xValorLiquido_Ant"), 85, ura::kMascaraRel,
+                               Qt::AlignRight},
+                              {QStringLiteral("% Deságio"), QStringLiteral("xDesagio"), 60, QStringLiteral("0.00"), Qt::AlignRight}});
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
+    s.borders.top = true;
+    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 200, 14}, QStringLiteral("DATAOPERACAO"), ResultKind::Count).caption =
+        QStringLiteral("Total Operações : ");
+    s.addDBResult(QStringLiteral("rlQuantidade"), {210, 4, 200, 14}, QStringLiteral("QUANTIDADECHEQUE"), ResultKind::Sum,
+                  QStringLiteral("0")).caption = QStringLiteral("Total Quantidade : ");
+    s.addDBResult(QStringLiteral("rlBruto"), {420, 4, 220, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum,
+                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Bruto : ");
+    s.addDBResult(QStringLiteral("rlLiquido"), {650, 4, 220, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum,
+                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Liquido : ");
+}
+
+TfRelControleTitulosBancarios::TfRelControleTitulosBancarios(QObject* owner) : TfFormBaseRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fRelControleTitulosBancarios"));
+    dsRel.SetDataSet(DMClient2 ? DMClient2->cdsControle_Titulo_Bancario : nullptr);
+    Report& r = RLReport();
+    r.setLandscape();
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
+              QStringLiteral("Listagem de Operações sobre os Antecipações de Recebiveis (Titulos Bancários)."));
+    r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlPeriodo"), {0, 18, 700, 14}, QString());
+    AddColunas(r, QString(), {{QStringLiteral("Data Operação"), QStringLiteral("DATAOPERACAO"), 75},
+                              {QStringLiteral("Tipo Operação"), QStringLiteral("TIPOOPERACAO"), 100},
+                              {QStringLiteral("Banco"), QStringLiteral("NOMEBANCO"), 130},
+                              {QStringLiteral("Qtd.Títulos"), QStringLiteral("QUANTIDADETITULOS"), 60, QString(), Qt::AlignRight},
+                              {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
+                              {QStringLiteral("Agência"), QStringLiteral("AGENCIA"), 60},
+                              {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Valor Liquido"), QStringLiteral("xValorLiquido_Ant"), 85, ura::kMascaraRel,
+                               Qt::AlignRight},
+                              {QStringLiteral("% Deságio"), QStringLiteral("xDesagio"), 60, QStringLiteral("0.00"), Qt::AlignRight}});
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
+    s.borders.top = true;
+    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 200, 14}, QStringLiteral("DATAOPERACAO"), ResultKind::Count).caption =
+        QStringLiteral("Total Operações : ");
+    s.addDBResult(QStringLiteral("rlBruto"), {210, 4, 220, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum,
+                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Bruto : ");
+    s.addDBResult(QStringLiteral("rlLiquido"), {440, 4, 220, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum,
+                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Liquido : ");
+    s.addLabel(QStringLiteral("rlDesagio"), {670, 4, 200, 14}, QString());
+}
+
+void TfRelControleTitulosBancarios::SetDesagio(const QString& texto)
+{
+    RLReport().control(QStringLiteral("rlDesagio")).caption = QStringLiteral("Deságio : ") + texto;
+}
+
+TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject* owner) : TfFormBaseRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fRelTitulos_Bancario_Antecipado"));
+    dsRel.SetDataSet(DMClient2 ? DMClient2->cdsConsulta_Titulo_Bancario : nullptr);
+    Report& r = RLReport();
+    r.setLandscape();
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relação de Titulos Antecipados"));
+    r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlMensagemDetalhada"), {0, 18, 600, 14}, QString());
+    AddColunas(r, QString(), {{QStringLiteral("Nome do Cliente"), QStringLiteral("NOME"), 150},
+                              {QStringLiteral("Nosso Numero"), QStringLiteral("NOSSO_NUMERO"), 60},
+                              {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 70},
+                              {QStringLiteral("Vencimento"), QStringLiteral("DT_VENCIMENTO"), 65},
+                              {QStringLiteral("Valor"), QStringLiteral("xValor"), 70, ura::kMascaraRel, Qt::AlignRight},
+                              {QStringLiteral("Dt.Antecipado"), QStringLiteral("DATA_ANTECIPADO"), 65},
+                              {QStringLiteral("Conta Antecipação"), QStringLiteral("NUM_CONTA"), 70},
+                              {QStringLiteral("Taxa a.m."), QStringLiteral("TAXA_JUROS"), 45, ura::kMascaraRel, Qt::AlignRight},
+                              {QStringLiteral("Vl. Juros"), QStringLiteral("xValor_Juros"), 60, ura::kMascaraRel, Qt::AlignRight},
+                              {QStringLiteral("Vl. Liquido"), QStringLiteral("xValorLiquidoAntecipacao"), 70, ura::kMascaraRel,
+                               Qt::AlignRight},
+                              {QStringLiteral("Prazo Venda"), QStringLiteral("PRAZO"), 40, QString(), Qt::AlignRight},
+                              {QStringLiteral("Prazo Antec."), QStringLiteral("PRAZO_ANTECIPACAO"), 40, QString(), Qt::AlignRight}});
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 120);
+    s.borders.top = true;
+    s.addDBResult(QStringLiteral("rlTotal"), {0, 2, 240, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
+        QStringLiteral("Total      : ");
+    s.addDBResult(QStringLiteral("rlJuros"), {250, 2, 160, 14}, QStringLiteral("xValor_Juros"), ResultKind::Sum, ura::kMascaraRel);
+    s.addDBResult(QStringLiteral("rlLiquido"), {420, 2, 160, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,
+                  ura::kMascaraRel);
+    s.addDBResult(QStringLiteral("rlQuantidade"), {590, 2, 300, 14}, QStringLiteral("ID"), ResultKind::Count).caption =
+        QStringLiteral("Quantidade de registros selecionados : ");
+    ura::FaixasRel(s, {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"}, 20);
+    s.addLabel(QStringLiteral("rlMediaPrazo"), {620, 36, 250, 14}, QString());
+}
+
+void TfRelTitulos_Bancario_Antecipado::Preenche(const QString& mensagem, const std::array<QString, 8>& faixas,
+                                                const QString& mediaPrazo)
+{
+    static const std::array<const char*, 8> n = {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180",
+                                                 "rl181210", "rl211"};
+    Report& r = RLReport();
+    r.control(QStringLiteral("rlMensagemDetalhada")).caption = mensagem;
+    for (int i = 0; i < 8; ++i) r.control(QString::fromLatin1(n[i])).caption = faixas[i];
+    r.control(QStringLiteral("rlMediaPrazo")).caption = QStringLiteral("Média do prazo : ") + mediaPrazo;
+}
