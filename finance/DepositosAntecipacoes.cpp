@@ -8,6 +8,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "platform/Cursor.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"

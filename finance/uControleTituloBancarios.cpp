@@ -22,6 +22,7 @@
 #include "finance/MarcacaoLista.h"
 #include "finance/SaldoBancario.h"
 #include "finance/uAntecipacaoRecebeiveis.h"
+#include "platform/Cursor.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"

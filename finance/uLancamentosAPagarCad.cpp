@@ -57,7 +57,6 @@ namespace pc = pagar_comum;
 
 TfLancamentosAPagarCad::TfLancamentosAPagarCad(QWidget* parent) : TfFormBaseLancamentos(parent)
 {
-    using ulancamentosapagarcad::Campo;  // not the payables list's Campo of the same unity batch
     setObjectName(QStringLiteral("fLancamentosAPagarCad"));
     setWindowTitle(QStringLiteral("Contas à Pagar"));
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;

@@ -11,6 +11,7 @@
 
 #include "finance/DepositosAntecipacoes.h"
 #include "finance/uAntecipacaoRecebeiveis.h"
+#include "platform/Exceptions.h"
 
 namespace depositos_teste {
 
