@@ -161,7 +161,6 @@ public:
     void ReestruturarNFeSequencia();
     void ReestruturarCobrancaCadastro();
     void InserirRegistrosPadraoProduto();
-    void ReestruturarConversaUtf8();
 
     const UpgradeReport& report() const { return m_report; }
 
