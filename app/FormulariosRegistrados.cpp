@@ -32,6 +32,16 @@
 #include "registrations/uConsultaProduto.h"
 #include "registrations/uCadVendedor.h"
 #include "registrations/uCadVendedor_Regiao.h"
+#include "messaging/uCad_CRM_Canal_Contato.h"
+#include "messaging/uCad_CRM_Grau_Parentesco.h"
+#include "messaging/uCad_CRM_Grau_Escolar.h"
+#include "messaging/uCad_CRM_Formacao.h"
+#include "messaging/uCad_CRM_Ocupacao.h"
+#include "messaging/uCad_CRM_Ramo_Atividade.h"
+#include "messaging/uCad_CRM_Ramo_Atuacao.h"
+#include "messaging/uCad_CRM_Rede_Social.h"
+#include "messaging/uConfigEmail.h"
+#include "messaging/uEmailMassa.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -83,4 +93,14 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfControleChequeExterno"), [](QWidget* o) { return new TfControleChequeExterno(o); });
     FormFactory::RegisterForm(QStringLiteral("TfControleTituloBancarios"), [](QWidget* o) { return new TfControleTituloBancarios(o); });
     RegistraFormsSeguranca();
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Escolar"), [](QWidget* o) { return new TfCad_CRM_Grau_Escolar(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Formacao"), [](QWidget* o) { return new TfCad_CRM_Formacao(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Ocupacao"), [](QWidget* o) { return new TfCad_CRM_Ocupacao(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Ramo_Atividade"), [](QWidget* o) { return new TfCad_CRM_Ramo_Atividade(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Ramo_Atuacao"), [](QWidget* o) { return new TfCad_CRM_Ramo_Atuacao(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Rede_Social"), [](QWidget* o) { return new TfCad_CRM_Rede_Social(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfigEmail"), [](QWidget* o) { return new TfConfigEmail(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfEmailMassa"), [](QWidget* o) { return new TfEmailMassa(o); });
 }

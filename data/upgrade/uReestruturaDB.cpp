@@ -365,6 +365,7 @@ void TReestruturaDB::BlocoFinal()
 void TReestruturaDB::ReestruturarNFeSequencia() { runStepFile("47_ReestruturarNFeSequencia.sql"); }
 void TReestruturaDB::ReestruturarCobrancaCadastro() { runStepFile("48_ReestruturarCobrancaCadastro.sql"); }
 void TReestruturaDB::InserirRegistrosPadraoProduto() { runStepFile("49_InserirRegistrosPadraoProduto.sql"); }
+void TReestruturaDB::ReestruturarConversaUtf8() { runStepFile("50_ReestruturarConversaUtf8.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -534,6 +535,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {47, "ReestruturarNFeSequencia", &TReestruturaDB::ReestruturarNFeSequencia, true},
         {48, "ReestruturarCobrancaCadastro", &TReestruturaDB::ReestruturarCobrancaCadastro, true},
         {49, "InserirRegistrosPadraoProduto", &TReestruturaDB::InserirRegistrosPadraoProduto, true},
+        {50, "ReestruturarConversaUtf8", &TReestruturaDB::ReestruturarConversaUtf8, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -161,6 +161,7 @@ public:
     void ReestruturarNFeSequencia();
     void ReestruturarCobrancaCadastro();
     void InserirRegistrosPadraoProduto();
+    void ReestruturarConversaUtf8();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -1,0 +1,300 @@
+// E-mail sending against the tests' own SMTP server, the SMTP settings and the mass e-mail.
+#include "tests/messaging/CrmFixture.h"
+#include "tests/messaging/SmtpStub.h"
+
+#include "messaging/uConfigEmail.h"
+#include "messaging/uEmail.h"
+#include "messaging/uEmailMassa.h"
+#include "platform/SecretBox.h"
+
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimeZone>
+
+namespace {
+
+// The text of a header made of ISO-8859-1 encoded words ("=?ISO-8859-1?Q?...?=").
+QString DecodificaCabecalho(const QByteArray& valor)
+{
+    QString r;
+    static const QRegularExpression palavra(QStringLiteral("=\\?ISO-8859-1\\?Q\\?([^?]*)\\?="));
+    auto it = palavra.globalMatch(QString::fromLatin1(valor));
+    if (!it.hasNext()) return QString::fromLatin1(valor);
+    while (it.hasNext()) {
+        const QByteArray q = it.next().captured(1).toLatin1();
+        QByteArray b;
+        for (int i = 0; i < q.size(); ++i) {
+            if (q[i] == '_') b += ' ';
+            else if (q[i] == '=' && i + 2 < q.size()) { b += char(q.mid(i + 1, 2).toInt(nullptr, 16)); i += 2; }
+            else b += q[i];
+        }
+        r += QString::fromLatin1(b);
+    }
+    return r;
+}
+
+QByteArray Cabecalho(const QByteArray& msg, const QByteArray& nome)
+{
+    // Unfolds continuation lines first.
+    QByteArray m = msg;
+    m.replace("\r\n ", " ");
+    for (const QByteArray& l : m.split('\n'))
+        if (l.startsWith(nome + ": ")) return l.mid(nome.size() + 2).trimmed();
+    return {};
+}
+
+class Email : public Crm {
+protected:
+    void SetUp() override
+    {
+        Crm::SetUp();
+        if (!CertificadosTeste::Get().ok) GTEST_SKIP() << "openssl could not make the test certificates";
+        OpcoesSMTP() = TOpcoesSMTP{};
+        OpcoesSMTP().arquivoCA = CertificadosTeste::Get().ca;
+        OpcoesSMTP().timeoutMs = 5000;
+    }
+    void TearDown() override
+    {
+        OpcoesSMTP() = TOpcoesSMTP{};
+        Crm::TearDown();
+    }
+    static QStringList Tls(bool confiavel = true)
+    {
+        const auto& c = CertificadosTeste::Get();
+        return {"--tls", confiavel ? c.cert : c.certRuim, confiavel ? c.key : c.keyRuim};
+    }
+    static bool Envia(const SmtpStub& s, const QString& senha, const QString& para = "cli@festa.com.br", const QString& porta = QString())
+    {
+        return EnviarEmailSMTP("127.0.0.1", porta.isEmpty() ? s.porta() : porta, "op@korva.com.br", senha, "Korva Mail", "op@korva.com.br",
+                               para, "Assunto", "Corpo", 0, 0, false, {});
+    }
+};
+
+TEST_F(Email, TheMessageOverImplicitTlsIsMultipartLatin1WithItsAttachment)
+{
+    SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:segr3do"});
+    ASSERT_GT(s.port(), 0);
+    const QString anexo = db->folder() + "/a.zip";
+    QFile f(anexo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("PK\x03\x04zipado", 10));
+    f.close();
+    const QString assunto = QString::fromUtf8("Orçamento da festa — ação");
+    ASSERT_TRUE(EnviarEmailSMTP("127.0.0.1", s.porta(), "op@korva.com.br", "segr3do", "Korva Mail", "op@korva.com.br",
+                                " cli@festa.com.br ", assunto, "   ", 0, 0, false, {anexo, db->folder() + "/sumiu.zip"}))
+        << Mensagens().toStdString();
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+    const QStringList log = s.log();
+    EXPECT_EQ(log.value(0), "TLS");
+    EXPECT_TRUE(log.contains("AUTH op@korva.com.br segr3do"));
+    EXPECT_TRUE(log.contains("RCPT cli@festa.com.br"));
+    const QByteArray m = s.mensagem(1);
+    const QByteArray tipo = Cabecalho(m, "Content-Type");
+    EXPECT_TRUE(tipo.startsWith("multipart/mixed")) << tipo.constData();
+    EXPECT_TRUE(tipo.contains("charset=ISO-8859-1"));
+    // The em dash has no Latin-1 form; the accented letters stay.
+    EXPECT_EQ(DecodificaCabecalho(Cabecalho(m, "Subject")), QString::fromUtf8("Orçamento da festa ? ação"));
+    EXPECT_TRUE(Cabecalho(m, "From").endsWith("<op@korva.com.br>"));
+    EXPECT_EQ(Cabecalho(m, "Reply-To"), "op@korva.com.br");
+    EXPECT_TRUE(m.contains("Content-Type: text/plain; charset=ISO-8859-1\r\n"));
+    EXPECT_TRUE(m.contains("Content-Description: Corpo da Mensagem\r\n\r\n...\r\n"));
+    EXPECT_TRUE(m.contains("Content-Type: text/plain; name=a.zip\r\n"));
+    EXPECT_TRUE(m.contains("Content-Description: Arquivo Anexo: a.zip\r\n"));
+    EXPECT_TRUE(m.contains(QByteArray("PK\x03\x04zipado", 10).toBase64()));
+    EXPECT_FALSE(m.contains("sumiu.zip"));
+}
+
+TEST_F(Email, HeadersNeverCarryALineBreak)
+{
+    TMensagemEmail e;
+    e.nomeRemetente = "Korva\r\nBcc: x@y";
+    e.emailRemetente = "op@korva.com.br>\r\nRCPT TO:<z@z";
+    e.destinatarios = ListaDestinatarios("a@b.com, ,\r\nc@d.com");
+    e.assunto = QString::fromUtf8("linha um\r\nBcc: vítima@x");
+    const QByteArray m = MontaMensagemMIME(e, "FRONTEIRA");
+    const QByteArray cabecalhos = m.left(m.indexOf("\r\n\r\n"));
+    for (const QByteArray& l : cabecalhos.split('\n'))
+        EXPECT_FALSE(l.startsWith("Bcc") || l.startsWith("RCPT")) << l.constData();
+    EXPECT_EQ(e.destinatarios, (QStringList{"a@b.com", "c@d.com"}));
+    EXPECT_EQ(Cabecalho(m, "From"), "\"Korva  Bcc: x@y. \" <op@korva.com.brRCPTTO:z@z>");
+
+    TMensagemEmail d;
+    d.nomeRemetente = "Korva Mail";
+    d.emailRemetente = "op@korva.com.br";
+    d.data = QDateTime(QDate(2026, 5, 14), QTime(10, 20, 30), QTimeZone(-3 * 3600));
+    const QByteArray md = MontaMensagemMIME(d, "F");
+    EXPECT_EQ(Cabecalho(md, "Date"), "Thu, 14 May 2026 10:20:30 -0300");
+    EXPECT_EQ(Cabecalho(md, "From"), "\"Korva Mail. \" <op@korva.com.br>");
+}
+
+TEST_F(Email, FailuresSayWhyAndSendNothing)
+{
+    const auto& c = CertificadosTeste::Get();
+    {  // a wrong password
+        SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa"});
+        dialogs->clear();
+        EXPECT_FALSE(Envia(s, "errada"));
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_TRUE(dialogs->shown.front().text.startsWith(QString::fromUtf8("Autenticação Falhou.\n"))) << Mensagens().toStdString();
+        EXPECT_EQ(s.mensagens(), 0);
+    }
+    {  // a certificate no trusted authority signed: not even the login is tried
+        SmtpStub s(Tls(false) + QStringList{"--user", "op@korva.com.br:certa"});
+        dialogs->clear();
+        EXPECT_FALSE(Envia(s, "certa"));
+        EXPECT_FALSE(s.autenticou());
+        EXPECT_EQ(s.mensagens(), 0);
+        EXPECT_TRUE(dialogs->shown.front().text.startsWith(QString::fromUtf8("Autenticação Falhou.\n")));
+    }
+    {  // port 25 against a server that offers no STARTTLS: no credentials in clear
+        SmtpStub s({"--user", "op@korva.com.br:certa"});
+        OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
+        dialogs->clear();
+        EXPECT_FALSE(Envia(s, "certa", "cli@festa.com.br", "25"));
+        EXPECT_FALSE(s.autenticou());
+        EXPECT_EQ(s.mensagens(), 0);
+        OpcoesSMTP().conectarEm.clear();
+    }
+    {  // a port that is not a number
+        SmtpStub s(Tls());
+        dialogs->clear();
+        EXPECT_FALSE(Envia(s, "x", "cli@festa.com.br", "abc"));
+        EXPECT_TRUE(dialogs->lastText().startsWith("Erro Fatal....\nTente novamente agora ou mais tarde.\n")) << Mensagens().toStdString();
+    }
+    (void)c;
+}
+
+TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
+{
+    const auto& c = CertificadosTeste::Get();
+    {
+        SmtpStub s({"--starttls", c.cert, c.key, "--user", "op@korva.com.br:certa"});
+        OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
+        EXPECT_TRUE(Envia(s, "certa", "cli@festa.com.br", "25")) << Mensagens().toStdString();
+        const QStringList log = s.log();
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(log[0], "TLS");
+        EXPECT_EQ(log[1], "AUTH op@korva.com.br certa");
+        EXPECT_EQ(s.mensagens(), 1);
+    }
+    {
+        SmtpStub s({});
+        OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
+        OpcoesSMTP().autenticar = false;
+        EXPECT_TRUE(Envia(s, "segredo", "cli@festa.com.br", "25")) << Mensagens().toStdString();
+        EXPECT_FALSE(s.autenticou());
+        EXPECT_EQ(s.mensagens(), 1);
+    }
+    {  // the test routine logs in and says so
+        SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa"});
+        OpcoesSMTP().conectarEm.clear();
+        OpcoesSMTP().autenticar = true;
+        EXPECT_TRUE(TestarConexaoSMTP("127.0.0.1", s.porta(), "op@korva.com.br", "certa")) << Mensagens().toStdString();
+        dialogs->clear();
+        EXPECT_FALSE(TestarConexaoSMTP("127.0.0.1", s.porta(), "op@korva.com.br", "outra"));
+        EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8("Teste : Autenticação Falhou.\n")));
+        EXPECT_EQ(s.mensagens(), 0);
+    }
+}
+
+TEST_F(Email, SettingsKeepTheWholeMessageAndAProtectedPassword)
+{
+    TConfigEmail c;
+    c.usuario = "op@korva.com.br";
+    c.senha = "s3nh@";
+    c.servidor = "smtp.korva.com.br";
+    c.porta = "465";
+    c.mensagem = "Linha um\nLinha dois \\ fim";
+    c.autenticacao = true;
+    GravarConfigEmail(c);
+    const TIniFile ini(ArquivoConfigEmail());
+    EXPECT_TRUE(IsProtectedSecret(ini.ReadString("CaminhoEmail", "senha", ""))) << ini.ReadString("CaminhoEmail", "senha", "").toStdString();
+    EXPECT_EQ(ini.ReadString("CaminhoEmail", "autenticacao", ""), "S");
+    const TConfigEmail lida = LerConfigEmail();
+    EXPECT_EQ(lida.senha, "s3nh@");
+    EXPECT_EQ(lida.mensagem, "Linha um\nLinha dois \\ fim");
+
+    TfConfigEmail f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.memoMensagem->toPlainText(), "Linha um\nLinha dois \\ fim");
+    EXPECT_EQ(f.edtSenha->text(), "s3nh@");
+    EXPECT_TRUE(f.chkAutenticacao->isChecked());
+
+    // A password an older version stored in clear still reads.
+    TIniFile(ArquivoConfigEmail()).WriteString("CaminhoEmail", "senha", "antiga");
+    EXPECT_EQ(LerConfigEmail().senha, "antiga");
+
+    // The developer account is not set: the button says so.
+    dialogs->clear();
+    f.Button1->click();
+    EXPECT_TRUE(dialogs->lastText().contains(QString::fromUtf8("não está configurada"))) << Mensagens().toStdString();
+}
+
+TEST_F(Email, MassBodyAndSelection)
+{
+    EXPECT_EQ(MontaCorpoEmailMassa({"a", "b"}, {}),
+              "<HTML><BODY><H3><br>a</br><br>b</br><br></br><br></br><br></br>"
+              "<font face=\"Arial\" size=\"3\" color=\"red\"></font></H3></BODY></HTML>");
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1, EMAIL2) values "
+         "(301, 1, 'ANA SEM ARROBA', 'X', 0, 7, 9001, 'F', '1990-01-01', 'N', 9001, 9001, 0, 0, 0, 0, 1, 'ana.festa.com', 'ana@')");
+    TfEmailMassa f;
+    f.show();
+    QApplication::processEvents();
+    f.SelecionarClientes();
+    TClientDataSet& l = *f.cdsEmails;
+    QStringList vistos;
+    for (l.First(); !l.Eof(); l.Next())
+        vistos << l.FieldByName("ID").AsString() + ":" + l.FieldByName("email").AsString() + ":" + l.FieldByName("Marcar").AsString();
+    EXPECT_EQ(vistos, (QStringList{"1:maria@festa.com.br:S", "2:m2@festa.com.br:S"}));
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Seleção de e-mails executada com sucesso!!!"));
+    // A filter value is bound: the inactive client alone has no valid address.
+    f.cboAtivo->setCurrentIndex(2);
+    f.SelecionarClientes();
+    EXPECT_EQ(f.cdsEmails->RecordCount(), 0);
+    f.chkEmail2Cli->setChecked(false);
+    f.cboAtivo->setCurrentIndex(1);
+    f.SelecionarClientes();
+    EXPECT_EQ(f.cdsEmails->RecordCount(), 1);
+}
+
+TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
+{
+    SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa", "--reject", "dois@festa.com.br"});
+    TConfigEmail c;
+    c.usuario = "op@korva.com.br";
+    c.senha = "certa";
+    c.servidor = "127.0.0.1";
+    c.porta = s.porta();
+    c.remetente = "op@korva.com.br";
+    c.autenticacao = true;
+    c.arquivoCA = CertificadosTeste::Get().ca;
+    GravarConfigEmail(c);
+    TfEmailMassa f;
+    f.show();
+    QApplication::processEvents();
+    f.memoMensagem->setPlainText(QString::fromUtf8("Olá\nPromoção"));
+    int id = 0;
+    for (const char* e : {"um@festa.com.br", "dois@festa.com.br", "tres@festa.com.br", "quatro@festa.com.br"}) {
+        f.cdsEmails->Append();
+        f.cdsEmails->FieldByName("ID").SetValue(++id);
+        f.cdsEmails->FieldByName("email").SetAsString(e);
+        f.cdsEmails->FieldByName("Marcar").SetAsString(id == 4 ? "N" : "S");
+        f.cdsEmails->Post();
+    }
+    dialogs->clear();
+    f.EnviarEmMassa();
+    EXPECT_EQ(s.mensagens(), 2);
+    EXPECT_TRUE(s.log().filter("MSG 1 um@festa.com.br").size() == 1) << s.log().join("|").toStdString();
+    EXPECT_TRUE(s.log().filter("MSG 2 tres@festa.com.br").size() == 1) << s.log().join("|").toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << Mensagens().toStdString();
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith("Erro Fatal....")) << Mensagens().toStdString();
+    EXPECT_EQ(f.StatusBar1->currentMessage(), "E-mail ID = 003 enviado com sucesso... ");
+    EXPECT_TRUE(f.btnEnviarCli->isEnabled());
+    const QByteArray m = s.mensagem(1);
+    EXPECT_TRUE(m.contains("Content-Type: text/html; charset=ISO-8859-1"));
+    EXPECT_TRUE(Cabecalho(m, "From").startsWith("\"Korva Mail. \"") || Cabecalho(m, "From").startsWith("Korva Mail. ")) << Cabecalho(m, "From").constData();
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The municipality download from the reference database (a local MariaDB of the tests).
+#include "tests/messaging/CrmFixture.h"
+
+#include "messaging/uIntegraWeb_Korva_Municipios.h"
+#include "tests/support/MariaDbServer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class Municipios : public Crm {
+protected:
+    void SetUp() override
+    {
+        Crm::SetUp();
+        if (!MariaDbServer::Installed()) GTEST_SKIP() << "mariadbd is not installed";
+        QString why;
+        ref = MariaDbServer::Shared(&why);
+        ASSERT_NE(ref, nullptr) << why.toStdString();
+        ref->Exec({"DROP TABLE IF EXISTS MUNICIPIO_KORVA",
+                   "CREATE TABLE MUNICIPIO_KORVA (ID INTEGER NOT NULL PRIMARY KEY, CD_FEDERAL INTEGER, CD_ESTADUAL INTEGER, "
+                   "CD_PREVIDENCIA INTEGER, CD_ZONAFRANCA INTEGER, NOME VARCHAR(40), UF CHAR(2), NOMEACENTUADO VARCHAR(40))",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (1, 11, 12, 3550308, 0, 'SAO PAULO', 'SP', 'São Paulo')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (2, 21, 22, 3548708, 0, 'SAO BERNARDO DO CAMPO', 'SP', 'São Bernardo do Campo')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (3, 31, 32, 1721000, 0, 'PASSAO', 'TO', 'Passão')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (4, 41, 42, 5107925, 7, 'SAO JOSE DOS QUATRO MARCOS D''OESTE', 'MT', 'São José d''Oeste')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (5, 51, 52, 9999999, 0, 'BARRA\\\\INVERTIDA', 'XX', 'Barra')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (6, 61, 62, 3509502, 0, 'CAMPINAS', 'SP', 'Campinas')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (7, 71, 72, 5204557, 0, 'CAMPINAS', 'GO', 'Campinas')",
+                   "INSERT INTO MUNICIPIO_KORVA VALUES (8, 81, 82, 1111111, 0, 'RIO RASO', 'RS', 'Rio Raso')"});
+        const TReferenceConnectionParams p = ref->Params();
+        TIniFile ini(QDir(db->folder()).filePath("dbxconnections.ini"));
+        ini.WriteString("KORVAMYSQL", "hostname", p.host);
+        ini.WriteString("KORVAMYSQL", "port", QString::number(p.port));
+        ini.WriteString("KORVAMYSQL", "database", p.database);
+        ini.WriteString("KORVAMYSQL", "user_name", p.user);
+        ini.WriteString("KORVAMYSQL", "password", p.password);
+        ConexaoRemotaServicos().VerificarConexaoInternet = [this] { return internet; };
+    }
+    std::unique_ptr<TfIntegraWeb_Korva_Municipios> Abre()
+    {
+        auto f = std::make_unique<TfIntegraWeb_Korva_Municipios>();
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    QStringList Achados(TfIntegraWeb_Korva_Municipios& f, const QString& texto)
+    {
+        f.edtCidade->setText(texto);
+        f.btnPesquisar->click();
+        QStringList r;
+        TClientDataSet& w = *DMClient->sdsMunicipio_KORVA_Web;
+        if (w.Active())
+            for (w.First(); !w.Eof(); w.Next()) r << w.FieldByName("NOME").AsString();
+        r.sort();
+        return r;
+    }
+    MariaDbServer* ref = nullptr;
+    bool internet = true;
+};
+
+TEST_F(Municipios, TheSearchFindsTheTextAnywhereAndLiterally)
+{
+    auto f = Abre();
+    ASSERT_TRUE(f->btnPesquisar->isEnabled());
+    EXPECT_EQ(Achados(*f, "SAO"), (QStringList{"PASSAO", "SAO BERNARDO DO CAMPO", "SAO JOSE DOS QUATRO MARCOS D'OESTE", "SAO PAULO"}));
+    EXPECT_TRUE(f->bAchou);
+    EXPECT_TRUE(f->btnIntegrar->isEnabled());
+    EXPECT_EQ(Achados(*f, "D'OESTE"), (QStringList{"SAO JOSE DOS QUATRO MARCOS D'OESTE"}));
+    EXPECT_EQ(Achados(*f, "A\\I"), (QStringList{"BARRA\\INVERTIDA"}));
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+    // "%" and "_" are letters of the text, not wildcards.
+    EXPECT_EQ(Achados(*f, "S_O"), QStringList{});
+    EXPECT_FALSE(f->bAchou);
+    EXPECT_FALSE(f->btnIntegrar->isEnabled());
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nNão foi encontrado Cidades igual à \"S_O\" no Korva Web."));
+}
+
+TEST_F(Municipios, ACopyTakesANewIdAndTheSameNameAndStateIsRefused)
+{
+    auto f = Abre();
+    ASSERT_EQ(Achados(*f, "RIO RASO"), QStringList{"RIO RASO"});
+    const int antes = Value("select count(*) from MUNICIPIO").toInt();
+    f->btnIntegrar->click();
+    EXPECT_EQ(dialogs->lastText(), "Cidade gravada na base de dados local!!!") << Mensagens().toStdString();
+    const auto r = Rows("select ID, CD_FEDERAL, CD_ESTADUAL, CD_PREVIDENCIA, CD_ZONAFRANCA, NOME, UF, NOMEACENTUADO from MUNICIPIO where NOME = 'RIO RASO'");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0][0].toInt(), 8);
+    EXPECT_EQ(r[0].mid(1), (QVariantList{81, 82, 1111111, 0, "RIO RASO", "RS", "Rio Raso"}));
+    EXPECT_EQ(Value("select count(*) from MUNICIPIO").toInt(), antes + 1);
+
+    // CAMPINAS-SP is there (the fixture's row): refused, then the search must be repeated.
+    auto g = Abre();
+    ASSERT_EQ(Achados(*g, "CAMPINAS"), (QStringList{"CAMPINAS", "CAMPINAS"}));
+    TClientDataSet& w = *DMClient->sdsMunicipio_KORVA_Web;
+    ASSERT_TRUE(w.Locate("UF", QVariant("SP")));
+    dialogs->clear();
+    g->Integrar();
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nEste Cidade já existe cadastrado na base Local."));
+    EXPECT_FALSE(g->btnIntegrar->isEnabled());
+    g->Integrar();
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nNão existe informação a ser gravada na base Local."));
+    // The same name in another state is another municipality.
+    ASSERT_EQ(Achados(*g, "CAMPINAS").size(), 2);
+    ASSERT_TRUE(w.Locate("UF", QVariant("GO")));
+    g->Integrar();
+    EXPECT_EQ(dialogs->lastText(), "Cidade gravada na base de dados local!!!");
+    EXPECT_EQ(Value("select count(*) from MUNICIPIO where NOME = 'CAMPINAS'").toInt(), 2);
+}
+
+TEST_F(Municipios, WithoutInternetOnlyCancelIsLeft)
+{
+    internet = false;
+    auto f = Abre();
+    EXPECT_FALSE(f->btnPesquisar->isEnabled());
+    EXPECT_FALSE(f->edtCidade->isEnabled());
+    EXPECT_FALSE(f->btnIntegrar->isEnabled());
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nSem conexão com a Internet, impossível fazer integração."));
+}
+
+}  // namespace
