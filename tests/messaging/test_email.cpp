@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         Crm::SetUp();
-        if (!CertificadosTeste::Get().ok) GTEST_SKIP() << "openssl could not make the test certificates";
+        ASSERT_TRUE(CertificadosTeste::Get().ok) << "openssl could not make the test certificates: " << CertificadosTeste::Get().erro.toStdString();
         OpcoesSMTP() = TOpcoesSMTP{};
         OpcoesSMTP().arquivoCA = CertificadosTeste::Get().ca;
         OpcoesSMTP().timeoutMs = 5000;
@@ -73,7 +73,7 @@ protected:
 TEST_F(Email, TheMessageOverImplicitTlsIsMultipartLatin1WithItsAttachment)
 {
     SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:segr3do"});
-    ASSERT_GT(s.port(), 0);
+    ASSERT_GT(s.port(), 0) << s.erro();
     const QString anexo = db->folder() + "/a.zip";
     QFile f(anexo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -132,6 +132,7 @@ TEST_F(Email, FailuresSayWhyAndSendNothing)
     const auto& c = CertificadosTeste::Get();
     {  // a wrong password
         SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa"});
+        ASSERT_GT(s.port(), 0) << s.erro();
         dialogs->clear();
         EXPECT_FALSE(Envia(s, "errada"));
         ASSERT_FALSE(dialogs->shown.empty());
@@ -140,6 +141,7 @@ TEST_F(Email, FailuresSayWhyAndSendNothing)
     }
     {  // a certificate no trusted authority signed: not even the login is tried
         SmtpStub s(Tls(false) + QStringList{"--user", "op@korva.com.br:certa"});
+        ASSERT_GT(s.port(), 0) << s.erro();
         dialogs->clear();
         EXPECT_FALSE(Envia(s, "certa"));
         EXPECT_FALSE(s.autenticou());
@@ -148,6 +150,7 @@ TEST_F(Email, FailuresSayWhyAndSendNothing)
     }
     {  // port 25 against a server that offers no STARTTLS: no credentials in clear
         SmtpStub s({"--user", "op@korva.com.br:certa"});
+        ASSERT_GT(s.port(), 0) << s.erro();
         OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
         dialogs->clear();
         EXPECT_FALSE(Envia(s, "certa", "cli@festa.com.br", "25"));
@@ -157,6 +160,7 @@ TEST_F(Email, FailuresSayWhyAndSendNothing)
     }
     {  // a port that is not a number
         SmtpStub s(Tls());
+        ASSERT_GT(s.port(), 0) << s.erro();
         dialogs->clear();
         EXPECT_FALSE(Envia(s, "x", "cli@festa.com.br", "abc"));
         EXPECT_TRUE(dialogs->lastText().startsWith("Erro Fatal....\nTente novamente agora ou mais tarde.\n")) << Mensagens().toStdString();
@@ -169,6 +173,7 @@ TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
     const auto& c = CertificadosTeste::Get();
     {
         SmtpStub s({"--starttls", c.cert, c.key, "--user", "op@korva.com.br:certa"});
+        ASSERT_GT(s.port(), 0) << s.erro();
         OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
         EXPECT_TRUE(Envia(s, "certa", "cli@festa.com.br", "25")) << Mensagens().toStdString();
         const QStringList log = s.log();
@@ -179,6 +184,7 @@ TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
     }
     {
         SmtpStub s({});
+        ASSERT_GT(s.port(), 0) << s.erro();
         OpcoesSMTP().conectarEm = {"127.0.0.1:25:127.0.0.1:" + s.porta()};
         OpcoesSMTP().autenticar = false;
         EXPECT_TRUE(Envia(s, "segredo", "cli@festa.com.br", "25")) << Mensagens().toStdString();
@@ -187,6 +193,7 @@ TEST_F(Email, PortTwentyFiveUpgradesBeforeTheLoginAndARelayNeedsNoLogin)
     }
     {  // the test routine logs in and says so
         SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa"});
+        ASSERT_GT(s.port(), 0) << s.erro();
         OpcoesSMTP().conectarEm.clear();
         OpcoesSMTP().autenticar = true;
         EXPECT_TRUE(TestarConexaoSMTP("127.0.0.1", s.porta(), "op@korva.com.br", "certa")) << Mensagens().toStdString();
@@ -262,6 +269,7 @@ TEST_F(Email, MassBodyAndSelection)
 TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
 {
     SmtpStub s(Tls() + QStringList{"--user", "op@korva.com.br:certa", "--reject", "dois@festa.com.br"});
+    ASSERT_GT(s.port(), 0) << s.erro();
     TConfigEmail c;
     c.usuario = "op@korva.com.br";
     c.senha = "certa";

@@ -19,6 +19,7 @@
 #include "shell/UpdateCore.h"
 #include "shell/uUpdate.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestPython.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const char* const kModulo = "KORVA_Eventos";
 
 QString python()
 {
-    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    return PythonDosTestes();
 }
 
 QByteArray readFile(const QString& p)

@@ -21,6 +21,7 @@
 #include "shell/base/GridExport.h"
 #include "shell/base/uGradeExportacaoOffice.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestPython.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(GridExport, TheSpreadsheetIsAWorkbookWithNumbersAsNumbers)
 {
     ExportaGridPadrao(grid.get(), TTipoExportacao::Excel, path("g.xlsx"));
     QProcess py;
-    py.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c",
+    py.start(PythonDosTestes(), {"-c",
                          "import json,sys,openpyxl\n"
                          "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
                          "print(json.dumps([[c for c in r] for r in ws.iter_rows(values_only=True)]))\n",
