@@ -4,6 +4,8 @@
 #include "messaging/uDMCRM_Client.h"
 #include "messaging/uEmail.h"
 #include "platform/ClientDataSet.h"
+#include "registrations/uConsultaCliente.h"
+#include "registrations/uConsultaVendedor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Cursor.h"
@@ -83,6 +85,7 @@ int PreencheListaEmails(TClientDataSet& lista, TClientDataSet& linhas, const QSt
 }
 
 namespace uemailmassa {
+const QString kTodos = QStringLiteral("____________________________");
 QStringList Linhas(const QPlainTextEdit* m)
 {
     const QString t = m->toPlainText();
@@ -176,8 +179,40 @@ TfEmailMassa::TfEmailMassa(QWidget* parent) : QDialog(parent)
     auto* cli = new QWidget;
     auto* lc = new QVBoxLayout(cli);
     auto* gf = new QGridLayout;
-    edtCodCliente = new QLineEdit(QStringLiteral("*"));
-    edtCodVendedor = new QLineEdit(QStringLiteral("*"));
+    // A code filter: the read-only code box, its search button, the name label and the
+    // "( * ) Para Todos" button that puts back "*".
+    auto codigo = [this](QLineEdit*& e, QPushButton*& sb, QLabel*& lb, QPushButton*& lk) {
+        auto* w = new QWidget;
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        e = new QLineEdit(QStringLiteral("*"), w);
+        e->setReadOnly(true);
+        e->setMaximumWidth(70);
+        sb = new QPushButton(QStringLiteral("..."), w);
+        sb->setMaximumWidth(28);
+        lb = new QLabel(kTodos, w);
+        // A long name is cut rather than widening the filters past the screen.
+        lb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        lb->setMinimumWidth(90);
+        lk = new QPushButton(QStringLiteral("( * ) Para Todos"), w);
+        lk->setFlat(true);
+        for (QPushButton* b : {sb, lk}) b->setAutoDefault(false);
+        l->addWidget(e);
+        l->addWidget(sb);
+        l->addWidget(lb, 1);
+        l->addWidget(lk);
+        QLineEdit* ee = e;
+        QLabel* ll = lb;
+        connect(lk, &QPushButton::clicked, this, [ee, ll] {
+            ee->setText(QStringLiteral("*"));
+            ll->setText(kTodos);
+        });
+        return w;
+    };
+    QWidget* filtroCliente = codigo(edtCodCliente, sbCliente, lbCliente, lkCliente);
+    QWidget* filtroVendedor = codigo(edtCodVendedor, sbVendedor, lbVendedor, lkVendedor);
+    connect(sbCliente, &QPushButton::clicked, this, [this] { RunHandler([this] { EscolherCliente(); }); });
+    connect(sbVendedor, &QPushButton::clicked, this, [this] { RunHandler([this] { EscolherVendedor(); }); });
     auto combo = [](std::initializer_list<const char*> itens = {}) {
         auto* c = new QComboBox;
         c->addItem(QStringLiteral("Nenhum"));
@@ -192,7 +227,7 @@ TfEmailMassa::TfEmailMassa(QWidget* parent) : QDialog(parent)
     cboOcupacao = combo();
     cboSexo = combo({"Masculino", "Feminino"});
     const std::pair<const char*, QWidget*> filtros[] = {
-        {"Código do Cliente", edtCodCliente}, {"Código Vendedor(a)", edtCodVendedor}, {"Filtro por Cliente Ativo", cboAtivo},
+        {"Código do Cliente", filtroCliente}, {"Código Vendedor(a)", filtroVendedor}, {"Filtro por Cliente Ativo", cboAtivo},
         {"Filtro por Municipios", cboMunicipio}, {"Filtro por Tipo de Cliente:", cboClienteTipo},
         {"Filtro por Grau Escolar :", cboGrauEscolar}, {"Filtro por Formação :", cboFormacao},
         {"Filtro por Ocupação :", cboOcupacao}, {"Filtro por Sexo :", cboSexo}};
@@ -313,16 +348,25 @@ TFiltrosEmailCliente TfEmailMassa::Filtros() const
     return f;
 }
 
+void TfEmailMassa::EscolherCliente()
+{
+    if (auto c = EscolheCliente(this)) {
+        edtCodCliente->setText(QString::number((*c)[QStringLiteral("ID")].toInt()));
+        lbCliente->setText((*c)[QStringLiteral("NOME")].toString());
+    }
+}
+
+void TfEmailMassa::EscolherVendedor()
+{
+    TfConsultaVendedor consulta(this);
+    if (auto v = consulta.Escolhe({QStringLiteral("ID"), QStringLiteral("NOME")})) {
+        edtCodVendedor->setText(QString::number((*v)[QStringLiteral("ID")].toInt()));
+        lbVendedor->setText((*v)[QStringLiteral("NOME")].toString());
+    }
+}
+
 void TfEmailMassa::SelecionarClientes()
 {
-    for (QLineEdit* e : {edtCodCliente, edtCodVendedor}) {
-        const QString t = e->text().trimmed();
-        if (t != QLatin1String("*") && !t.isEmpty() && IdDoCodigo(e) < 0) {
-            ShowMessage(QStringLiteral("Atenção...\nInforme um código numérico ou \"*\" para todos."));
-            e->setFocus();
-            return;
-        }
-    }
     cdsEmails->Close();
     cdsEmails->CreateDataSet();
     int n = 0;

@@ -54,9 +54,16 @@ public:
     TListaAnexos* anexos = nullptr;
     QPlainTextEdit* memoMensagem = nullptr;
     QPlainTextEdit* memoRodape = nullptr;
-    // Client tab
+    // Client tab: the two code boxes are read-only ("*" = all), set by their search buttons
+    // and reset by their "( * ) Para Todos" buttons; the name labels beside them.
     QLineEdit* edtCodCliente = nullptr;
     QLineEdit* edtCodVendedor = nullptr;
+    QPushButton* sbCliente = nullptr;
+    QPushButton* sbVendedor = nullptr;
+    QLabel* lbCliente = nullptr;
+    QLabel* lbVendedor = nullptr;
+    QPushButton* lkCliente = nullptr;
+    QPushButton* lkVendedor = nullptr;
     QComboBox* cboAtivo = nullptr;
     QComboBox* cboMunicipio = nullptr;
     QComboBox* cboClienteTipo = nullptr;
@@ -83,6 +90,8 @@ public:
 
 public Q_SLOTS:
     void FormShow();
+    void EscolherCliente();
+    void EscolherVendedor();
     void SelecionarClientes();
     void SelecionarFornecedores();
     void EnviarEmMassa();

@@ -6,6 +6,11 @@
 #include "messaging/uEmail.h"
 #include "messaging/uEmailMassa.h"
 #include "platform/SecretBox.h"
+#include "registrations/uConsultaTabela.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -303,6 +308,75 @@ TEST_F(Email, TheMassRunGoesOnPastARefusedAddress)
     const QByteArray m = s.mensagem(1);
     EXPECT_TRUE(m.contains("Content-Type: text/html; charset=ISO-8859-1"));
     EXPECT_TRUE(Cabecalho(m, "From").startsWith("\"Korva Mail. \"") || Cabecalho(m, "From").startsWith("Korva Mail. ")) << Cabecalho(m, "From").constData();
+}
+
+// The client and salesperson code filters take their code from the lookups and go back to
+// "*" with "( * ) Para Todos"; the chosen client narrows the selection.
+TEST_F(Email, MassCodeFiltersComeFromTheLookups)
+{
+    Exec("insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, EMAIL1) values "
+         "(302, 1, 'BRUNA BUFFET', 'X', 0, 7, 9001, 'F', '1990-01-01', 'S', 9001, 9001, 0, 0, 0, 0, 1, 'bruna@festa.com.br')");
+    // The lookups list salespeople with their city, and clients with their salesperson (the
+    // buffet edition needs no region of the salesperson).
+    Exec("update VENDEDOR set ID_MUNICIPIO = 9001 where ID = 7");
+    DMClient->bModuloEventos = true;
+    TfEmailMassa f;
+    f.show();
+    QApplication::processEvents();
+    const QString todos = QStringLiteral("____________________________");
+    EXPECT_EQ(f.edtCodCliente->text(), "*");
+    EXPECT_TRUE(f.edtCodCliente->isReadOnly());
+    EXPECT_TRUE(f.edtCodVendedor->isReadOnly());
+    EXPECT_EQ(f.lbCliente->text(), todos);
+    EXPECT_EQ(f.lkCliente->text(), "( * ) Para Todos");
+
+    // A search on the lookup, then a confirmation (double click on the grid).
+    auto escolhe = [this](int campo, int tipo, const QString& texto) {
+        dialogs->onShowModal = [=](QDialog* d) {
+            auto* c = qobject_cast<TfConsultaTabela*>(d);
+            EXPECT_NE(c, nullptr);
+            if (!c) return 0;
+            c->cbxCampos->setCurrentIndex(campo);
+            c->cbxCamposChange();
+            c->cboxTipoConsulta->setCurrentIndex(tipo);
+            c->edtPesquisa->setText(texto);
+            c->bbLocalizar->click();
+            c->GridDblClick();
+            return 1;
+        };
+    };
+    escolhe(1, tcContenha, "BRUNA");
+    f.sbCliente->click();
+    EXPECT_EQ(f.edtCodCliente->text(), "302") << Mensagens().toStdString();
+    EXPECT_EQ(f.lbCliente->text(), "BRUNA BUFFET");
+    escolhe(1, tcContenha, "VENDEDORA");
+    f.sbVendedor->click();
+    EXPECT_EQ(f.edtCodVendedor->text(), "7") << Mensagens().toStdString();
+    EXPECT_EQ(f.lbVendedor->text(), "VENDEDORA");
+    dialogs->onShowModal = nullptr;
+
+    f.SelecionarClientes();
+    QStringList vistos;
+    for (f.cdsEmails->First(); !f.cdsEmails->Eof(); f.cdsEmails->Next()) vistos << f.cdsEmails->FieldByName("email").AsString();
+    EXPECT_EQ(vistos, QStringList{"bruna@festa.com.br"});
+
+    // A lookup confirmed empty keeps the previous choice and says so.
+    dialogs->clear();
+    escolhe(1, tcIgual, "NINGUEM");
+    f.sbVendedor->click();
+    dialogs->onShowModal = nullptr;
+    EXPECT_EQ(f.edtCodVendedor->text(), "7");
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro encontrado.");
+
+    f.lkCliente->click();
+    f.lkVendedor->click();
+    EXPECT_EQ(f.edtCodCliente->text(), "*");
+    EXPECT_EQ(f.lbCliente->text(), todos);
+    EXPECT_EQ(f.edtCodVendedor->text(), "*");
+    EXPECT_EQ(f.lbVendedor->text(), todos);
+    f.SelecionarClientes();
+    EXPECT_EQ(f.cdsEmails->RecordCount(), 3);
 }
 
 }  // namespace
