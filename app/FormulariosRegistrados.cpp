@@ -42,6 +42,7 @@
 #include "messaging/uCad_CRM_Rede_Social.h"
 #include "messaging/uConfigEmail.h"
 #include "messaging/uEmailMassa.h"
+#include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -103,4 +104,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Rede_Social"), [](QWidget* o) { return new TfCad_CRM_Rede_Social(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigEmail"), [](QWidget* o) { return new TfConfigEmail(o); });
     FormFactory::RegisterForm(QStringLiteral("TfEmailMassa"), [](QWidget* o) { return new TfEmailMassa(o); });
+    // The municipality download, opened by the "Korva Web" button of the registration forms.
+    FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
 }

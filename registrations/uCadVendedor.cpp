@@ -18,6 +18,7 @@
 #include "reports/uRelVendedor.h"
 #include "reports/uRelVendedor_Regiao.h"
 #include "sales/uVisualizaItensCupom.h"
+#include "shell/FormFactory.h"
 #include "shell/WaitWindow.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
@@ -40,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace cad_vendedor {
 
@@ -224,6 +226,11 @@ void TfCadVendedor::montaCadastro(QWidget* pagina)
     // The municipality's state, re-read from the list: the same row shown in the first column.
     g->removeWidget(edtUF);
     g->addWidget(edtUF, 3, 5);
+    sbIntegraWebKorva_Municipios = new QPushButton(QStringLiteral("Korva Web"), dados);
+    sbIntegraWebKorva_Municipios->setObjectName(QStringLiteral("sbIntegraWebKorva_Municipios"));
+    sbIntegraWebKorva_Municipios->setToolTip(QStringLiteral("Integração com Korva Web - Pesquisa e cadastra a Cidade desejado."));
+    sbIntegraWebKorva_Municipios->setAutoDefault(false);
+    g->addWidget(sbIntegraWebKorva_Municipios, 3, 6);
     v->addWidget(dados);
     auto* com = new QGroupBox(QStringLiteral("  Comunicação :"), pagina);
     auto* gc = new QGridLayout(com);
@@ -250,6 +257,8 @@ void TfCadVendedor::montaCadastro(QWidget* pagina)
     v->addStretch();
 
     connect(cbxMunicipio, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { MunicipioExit(); }); });
+    connect(sbIntegraWebKorva_Municipios, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { sbIntegraWebKorva_MunicipiosClick(); }); });
     connect(edtCPF, &QLineEdit::editingFinished, this, [this] {
         if (EmEdicaoDataSet(DsPrinc()) && edtCPF->isModified()) RunHandler([this] { edtCPFExit(); });
     });
@@ -713,6 +722,21 @@ bool TfCadVendedor::edtDtNascimentoExit()
     }
     edtDtNascimento->UpdateRecord();
     return true;
+}
+
+void TfCadVendedor::sbIntegraWebKorva_MunicipiosClick()
+{
+    // The download window comes with the messaging module, which registers it by name.
+    const QString classe = QStringLiteral("TfIntegraWeb_Korva_Municipios");
+    if (!FormFactory::HasForm(classe)) {
+        ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Korva Web")));
+        return;
+    }
+    std::unique_ptr<QWidget> w(FormFactory::Create(classe, this));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
+    w.reset();
+    // A city copied into the local table is offered at once.
+    cbxMunicipio->ReloadList();
 }
 
 bool TfCadVendedor::MunicipioExit()

@@ -41,6 +41,8 @@ public:
     TDBEdit* edtComplemento = nullptr;
     TDBEdit* edtBairro = nullptr;
     TDBComboLookup* cbxMunicipio = nullptr;
+    // Opens the municipality download ("Korva Web") to fetch a city the list lacks.
+    QPushButton* sbIntegraWebKorva_Municipios = nullptr;
     TDBEdit* edtUF = nullptr;
     TDBEdit* edtCEP = nullptr;
     TDBEdit* edtCPF = nullptr;
@@ -128,6 +130,7 @@ public Q_SLOTS:
     bool edtCPFExit();
     bool edtDtNascimentoExit();
     bool MunicipioExit();
+    void sbIntegraWebKorva_MunicipiosClick();
     // Consignment tab.
     void btnFiltrarConsigClick();
     void btnSaldarClick();

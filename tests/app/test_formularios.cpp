@@ -82,14 +82,15 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
     }
 }
 
-// The modal windows opened by buttons of the list forms: registered under the names the
-// forms open them by, and fitting the screen.
+// The modal windows opened by buttons of the list forms (and the municipality download of
+// the registration forms): registered under the names the forms open them by, and fitting
+// the screen.
 TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScreen)
 {
     RegistraFormularios();
     TfPrincipal& p = Start();
     p.resize(1366, 768);
-    for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote"}) {
+    for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote", "TfIntegraWeb_Korva_Municipios"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

@@ -15,6 +15,7 @@
 #include "reports/uParamRelDinamico.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "registrations/uCadVendedor.h"
+#include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
 
 namespace {
@@ -519,6 +520,55 @@ TEST_F(ConsignadoVendedor, TheReportCoversExactlyTheGridsItems)
     f->btnRelConsignado->click();
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(statusDoResumo(), QStringList({"D:PAULA REIS"}));
+}
+
+// "Korva Web" on the "Cadastro" tab opens the municipality download registered under its
+// class name, modally, and the city it copied is in the list when it closes; without the
+// download window the button says it is not available.
+TEST_F(CadVendedor, KorvaWebOpensTheMunicipalityDownloadAndOffersTheCopiedCity)
+{
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_incluir->trigger();
+    ASSERT_NE(f->sbIntegraWebKorva_Municipios, nullptr);
+    EXPECT_EQ(f->sbIntegraWebKorva_Municipios->toolTip(), QString::fromUtf8("Integração com Korva Web - Pesquisa e cadastra a Cidade desejado."));
+    EXPECT_EQ(f->cbxMunicipio->findText("Rio Raso"), -1);
+
+    const QString classe = QStringLiteral("TfIntegraWeb_Korva_Municipios");
+    FormFactory::UnregisterForm(classe);
+    dialogs->clear();
+    f->sbIntegraWebKorva_Municipios->click();
+    EXPECT_EQ(dialogs->lastText(), FormFactory::MensagemIndisponivel(QStringLiteral("Korva Web")));
+
+    QWidget* dono = nullptr;
+    FormFactory::RegisterForm(classe, [&dono](QWidget* o) {
+        dono = o;
+        auto* d = new QDialog(o);
+        d->setObjectName(QStringLiteral("fIntegraWeb_Korva_Municipios"));
+        return d;
+    });
+    int abertas = 0;
+    dialogs->onShowModal = [this, &abertas](QDialog* d) {
+        if (d->objectName() != QLatin1String("fIntegraWeb_Korva_Municipios")) return 1;
+        ++abertas;
+        // What the download does on "Integrar a base Local".
+        TClientDataSet& m = *DMClient->cdsMunicipio;
+        if (!m.Active()) m.Open();
+        m.Append();
+        m.FieldByName("NOME").SetAsString("RIO RASO");
+        m.FieldByName("NOMEACENTUADO").SetAsString("Rio Raso");
+        m.FieldByName("UF").SetAsString("RS");
+        m.Post();
+        m.ApplyUpdates(0);
+        return 1;
+    };
+    f->sbIntegraWebKorva_Municipios->click();
+    dialogs->onShowModal = nullptr;
+    FormFactory::UnregisterForm(classe);
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(dono, f.get());
+    EXPECT_NE(f->cbxMunicipio->findText("Rio Raso"), -1) << Mensagens().toStdString();
+    // The salesperson being entered is untouched.
+    EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
 }
 
 }  // namespace
