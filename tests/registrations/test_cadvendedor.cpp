@@ -305,6 +305,9 @@ TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals
 TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
 {
     const QString hoje = Clock::Today().toString(Qt::ISODate);
+    // The agenda lists bookings with their event type and hall.
+    Exec("INSERT INTO EVENTOS_TIPO_EVENTO (ID, ID_EMPRESA, DESCRICAO) VALUES (0, 1, 'ANIVERSARIO')");
+    Exec("INSERT INTO EVENTOS_LOCAL_SALAO (ID, DESCRICAO_LOCAL, ID_MUNICIPIO) VALUES (0, 'SALAO PRINCIPAL', 4766)");
     for (int a : {1, 2, 3})
         Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
                             "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM) VALUES (%1, %2, 4, 0, 0, 1, %3, '%4', '14:00:00', '18:00:00')")
