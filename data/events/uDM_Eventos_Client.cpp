@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <vector>
 
 #include "data/SqlParametros.h"
 #include "data/uDMServer.h"
@@ -656,6 +657,26 @@ void CamposReceber(TClientDataSet& ds, bool saldo)
     };
 }
 
+// Labels and display formats of a view's columns, set each time it opens (its columns come from
+// the statement).
+struct Rotulo {
+    const char* coluna;
+    const char* rotulo;
+    const char* formato = "";
+};
+
+void Rotula(TClientDataSet& ds, std::vector<Rotulo> rotulos)
+{
+    ds.AfterOpen = [rotulos = std::move(rotulos)](TClientDataSet& d) {
+        for (const Rotulo& r : rotulos) {
+            TField* f = d.FindField(QString::fromLatin1(r.coluna));
+            if (!f) continue;
+            if (*r.rotulo) f->SetDisplayLabel(QString::fromUtf8(r.rotulo));
+            if (*r.formato) f->SetDisplayFormat(QString::fromUtf8(r.formato));
+        }
+    };
+}
+
 }  // namespace ev
 }  // namespace
 
@@ -675,7 +696,21 @@ void TDM_Eventos_Client::criaVisoes()
         };
     }
 
+    Rotula(*cdsConsulta_Eventos_Agendamento,
+           {{"NOME", "Nome Cliente"}, {"DATA_EVENTO", "Data Evento"}, {"LOCAL_SALAO_EVENTO", "Local/Salão do Evento"}});
+    Rotula(*cdsConsulta_Agendamento_Resumo,
+           {{"LOCAL_SALAO_EVENTO", "Local / Salão"}, {"NOMEDOUSUARIO", "Usuário"}, {"VENDEDORAGENDA", "Vendedor(a)"}});
+
     cdsConsulta_Buffet_Inf_Pedido = AddDataSet(QStringLiteral("cdsConsulta_Buffet_Inf_Pedido"));
+    Rotula(*cdsConsulta_Buffet_Inf_Pedido,
+           {{"NOMEVENDEDOR", "Vendedor(a)"}, {"TIPODOEVENTO", "Tipo do Evento"}, {"TEMA_DA_FESTA", "Tema da Festa"},
+            {"NOME_PACOTE", "Pacote"}, {"DESCRICAO_PACOTE_PRECO", "Periodo do Pacote"}, {"VALOR_PACOTE_PRECOS", "Valor do Pacote"},
+            {"QTD_PAGANTES_PACOTE_PRECO", "Qtd. Pagantes"}, {"PED_DATA_EVENTO", "Dt. Evento"}, {"PED_DATA", "Dt. Pedido"},
+            {"PED_HORAIO_I", "Horário Inicio"}, {"PED_HORAIO_F", "Horário Fim"}, {"PED_QTD_PESSOAS", "", "0"},
+            {"PED_VALOR_PESSOA_AD", "", "0.00"}, {"PED_TOTALBRUTO", "", "R$ #,##0.00"}, {"PED_DESCONTO", "", "R$ #,##0.00"},
+            {"PED_TAXADESCONTO", "", "0.00 %"}, {"PED_ACRESCIMO", "", "R$ #,##0.00"}, {"PED_TAXAACRESCIMO", "", "0.00 %"},
+            {"PED_TOTALLIQUIDO", "Total Liquido", "R$ #,##0.00"}, {"PED_COMISSAO", "% Comissão", "0.00 %"},
+            {"PED_QTD_CONVIDADOS", "Qtd.Convidados"}, {"PED_COMISSAO_VALOR", "R$ Comissão", "#,##0.00"}});
     TClientDataSet& p = *cdsConsulta_Buffet_Inf_Pedido;
     Calculado(p, "xStatus_Pedido", C, 20, "Status");
     Calculado(p, "xStatus_PedidoResumo", C, 10, "Status");
@@ -713,6 +748,8 @@ void TDM_Eventos_Client::criaVisoes()
     cdsConsulta_Buffet_inf_Ped_Card_Adic = AddDataSet(QStringLiteral("cdsConsulta_Buffet_inf_Ped_Card_Adic"));
     Calculado(*cdsConsulta_Buffet_inf_Ped_Card_Adic, "xCortesia", C, 5, "Cortesia");
     cdsConsulta_Buffet_inf_Ped_Card_Adic->OnCalcFields = cdsBuffet_Inf_Ped_Card_Adic->OnCalcFields;
+    Rotula(*cdsConsulta_Buffet_inf_Ped_Card_Adic, {{"DESCRICAO", "Descrição"}, {"UNIDADE_MEDIDA", "Unid.Medida"},
+                                                   {"QUANTIDADE", "", "0.0"}, {"VALOR", "", "R$ #,##0.00"}});
 
     cdsBuffet_inf_pac_Precos_select = AddDataSet(QStringLiteral("cdsBuffet_inf_pac_Precos_select"));
 
@@ -732,6 +769,8 @@ void TDM_Eventos_Client::criaRelatorios()
     CamposTotais(*cdsRel_Pedido_inf_Mensal, true);
     cdsRel_Pedido_inf_Cliente = AddDataSet(QStringLiteral("cdsRel_Pedido_inf_Cliente"));
     CamposTotais(*cdsRel_Pedido_inf_Cliente, true);
+    for (TClientDataSet* ds : {cdsRel_Pedido_Buffet_inf_Resumo, cdsRel_Pedido_inf_Diario, cdsRel_Pedido_inf_Mensal, cdsRel_Pedido_inf_Cliente})
+        Rotula(*ds, {{"MEDIA_COMISSAO", "", "0.00 %"}});
     cdsRel_Pedido_inf_CR_Resumo = AddDataSet(QStringLiteral("cdsRel_Pedido_inf_CR_Resumo"));
     CamposReceber(*cdsRel_Pedido_inf_CR_Resumo, true);
     cdsRel_Pedido_inf_CR_Vendedor_Resumo = AddDataSet(QStringLiteral("cdsRel_Pedido_inf_CR_Vendedor_Resumo"));

@@ -305,9 +305,15 @@ TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals
 TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
 {
     const QString hoje = Clock::Today().toString(Qt::ISODate);
-    // The agenda lists bookings with their event type and hall.
+    // The agenda lists bookings with their client, event type, hall and operator.
     Exec("INSERT INTO EVENTOS_TIPO_EVENTO (ID, ID_EMPRESA, DESCRICAO) VALUES (0, 1, 'ANIVERSARIO')");
     Exec("INSERT INTO EVENTOS_LOCAL_SALAO (ID, DESCRICAO_LOCAL, ID_MUNICIPIO) VALUES (0, 'SALAO PRINCIPAL', 4766)");
+    Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'PARTICULAR') MATCHING (ID)");
+    Exec("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+         "VALUES (4, 1, 1, 7, 'CLIENTE QUATRO', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1) MATCHING (ID, ID_EMPRESA)");
+    Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
+         "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
     for (int a : {1, 2, 3})
         Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
                             "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM) VALUES (%1, %2, 4, 0, 0, 1, %3, '%4', '14:00:00', '18:00:00')")

@@ -374,6 +374,7 @@ TEST_F(Eventos, TheMonthViewListsOnlyThatMonthOfThatYear)
     EXPECT_EQ(valores(*ev->cdsConsulta_Eventos_Agendamento, "ID_AGENDAMENTO"), QStringList({"1", "3"}));
     EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("xSemana").AsString(), "Sábado");
     EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("CIDADE").AsString(), "São Paulo");
+    EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("LOCAL_SALAO_EVENTO").DisplayLabel(), "Local/Salão do Evento");
 }
 
 TEST_F(Eventos, AnOrderLackingAPartnerIsMissingFromTheViewAndEveryReport)
