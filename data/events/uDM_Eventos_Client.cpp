@@ -917,17 +917,6 @@ bool TDM_Eventos_Client::abreRelatorio(TClientDataSet& ds, const QString& seleca
     return seleciona(ds, sql, SqlFragment(), QString(), titulo, true, true);
 }
 
-SqlFragment TDM_Eventos_Client::ComandoResumoPeriodo(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
-                                                     const SqlFragment& pSqlCompl)
-{
-    const QString coluna = ev::kColunasData.contains(sCampoData.trimmed(), Qt::CaseInsensitive) ? sCampoData.trimmed().toUpper()
-                                                                                                  : QStringLiteral("BIP.DATA_EVENTO");
-    return SqlFragment(QStringLiteral("select ") + ev::kAbertoFechado + ev::kTotaisPedido + ev::JuncoesPedido(true)
-                           + QStringLiteral(" where %1 between ? and ? ").arg(coluna),
-                       {pDtInicio, pDtFim})
-           + pSqlCompl;
-}
-
 bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Resumo(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
                                                              const SqlFragment& pSqlCompl, bool)
 {

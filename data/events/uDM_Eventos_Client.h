@@ -167,10 +167,6 @@ public:
     bool RelEventos_Vendas(const QString& sColunaData, const SqlFragment& sSqlCompl, bool bUsarData, const QDate& dFim,
                            const QDate& dInicio);
 
-    // The statement of the order period summary (for who measures it against a plain one).
-    static SqlFragment ComandoResumoPeriodo(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
-                                            const SqlFragment& pSqlCompl);
-
     // The columns an order fragment of this module may name.
     static const QStringList& ColunasOrdem();
 
