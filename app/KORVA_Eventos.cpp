@@ -7,6 +7,7 @@
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUpdate.h"
+#include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "reports/uDMRelClient.h"
@@ -33,11 +34,13 @@ int main(int argc, char** argv)
     // Every data module exists before the main window and lives until the end.
     auto server = std::make_unique<TDMServer>();
     DMServer = server.get();
+    CreateEventosServerModule(server.get());
     auto client = std::make_unique<TDMClient>(server.get());
     DMClient = client.get();
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
     CreateReportDataModules(server.get());
+    CreateEventosClientModule();
 
     RegistraFormularios();
     InstalaGanchosShell();
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
             if (principal.Halted()) code = principal.ExitCode();
         }
     }
+    FreeEventosDataModules();
     FreeReportDataModules();
     DMClient2 = nullptr;
     DMClient = nullptr;

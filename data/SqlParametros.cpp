@@ -2,6 +2,8 @@
 
 #include "platform/DialogService.h"
 
+#include <QRegularExpression>
+
 namespace SqlParametros {
 
 QDateTime InicioDoDia(const QDate& dia) { return QDateTime(dia, QTime(0, 0, 0)); }
@@ -22,6 +24,34 @@ QString ColunaPermitida(const QString& nome, const QStringList& permitidas, cons
     Dialogs().MessageDlg(QStringLiteral("Atenção... Campo não permitido na consulta \"%1\": %2").arg(rotina, nome),
                          MsgType::Warning, mbOK);
     return QString();
+}
+
+bool OrdemPermitida(const QString& sOrdem, const QStringList& permitidas, const QString& rotina, QString* ordem)
+{
+    auto aceita = [&] {
+        const QString t = sOrdem.simplified();
+        if (t.isEmpty()) return true;
+        static const QRegularExpression inicio(QStringLiteral("^order\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = inicio.match(t);
+        if (!m.hasMatch()) return false;
+        const QStringList itens = t.mid(m.capturedLength()).split(QLatin1Char(','));
+        for (const QString& item : itens) {
+            const QStringList partes = item.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (partes.isEmpty() || partes.size() > 2) return false;
+            if (!permitidas.contains(partes[0], Qt::CaseInsensitive)) return false;
+            if (partes.size() == 2 && partes[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0
+                && partes[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (aceita()) {
+        if (ordem) *ordem = sOrdem;
+        return true;
+    }
+    Dialogs().MessageDlg(QStringLiteral("Atenção... Ordem não permitida na consulta \"%1\": %2").arg(rotina, sOrdem.trimmed()),
+                         MsgType::Warning, mbOK);
+    return false;
 }
 
 SqlFragment ListaIDs(const QString& coluna, const QList<qint64>& ids)

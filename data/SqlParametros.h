@@ -29,6 +29,13 @@ SqlFragment PeriodoDias(const QString& coluna, const QDate& inicio, const QDate&
 // runs no statement.
 QString ColunaPermitida(const QString& nome, const QStringList& permitidas, const QString& rotina);
 
+// An order fragment a caller handed to a query routine: empty, blanks, or "order by" and a
+// list of columns of `permitidas` (compared without case), each optionally followed by "asc"
+// or "desc". True, with the fragment in *ordem as given, when it is one of these; otherwise
+// shows "Atenção... Ordem não permitida na consulta "<rotina>": <sOrdem>" and gives false: the
+// routine then runs no statement.
+bool OrdemPermitida(const QString& sOrdem, const QStringList& permitidas, const QString& rotina, QString* ordem = nullptr);
+
 // "<coluna> in (?, ?, ...)" with one marker per identifier (split into groups joined by
 // "or" past the server's limit of terms in one list); an empty list gives a condition
 // that selects nothing ("1 = 0").

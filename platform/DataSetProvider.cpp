@@ -342,6 +342,15 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
         return 1;
     };
     auto whereKeys = [&](QStringList& sqlParts, QVariantList& binds, const TClientDataSet::Row& row) {
+        if (updateMode_ == TUpdateMode::upWhereAll) {
+            for (const Col& c : cols) {
+                if (!(c.flags & pfInWhere) || c.type == TFieldType::ftMemo || c.type == TFieldType::ftBlob) continue;
+                const QVariant v = row.original.value(c.field);
+                if (!v.isValid() || v.isNull()) sqlParts << c.name + QStringLiteral(" IS NULL");
+                else { sqlParts << c.name + QStringLiteral(" = ?"); binds << ToDatabase(v, c.type); }
+            }
+            return;
+        }
         for (size_t k = 0; k < keyIdx.size(); ++k) {
             const QVariant v = row.original.value(keyIdx[k]);
             const TField& f = ds.Fields(keyIdx[k]);

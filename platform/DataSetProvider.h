@@ -31,6 +31,12 @@ public:
     // Key fields that identify a row in updates and deletes; when empty, the table's
     // primary key (or fields marked pfInKey).
     void SetKeyFields(const QStringList& keys) { keyFields_ = keys; }
+    // Updates and deletes locate the row by its key alone (the default), or by every
+    // column of the dataset as it was read (text and numbers; memos and blobs aside), so that
+    // a row another station changed meanwhile is not overwritten but reported as an error.
+    enum class TUpdateMode { upWhereKeyOnly, upWhereAll };
+    void SetUpdateMode(TUpdateMode mode) { updateMode_ = mode; }
+    TUpdateMode UpdateMode() const { return updateMode_; }
     const QString& DefaultCommandText() const { return defaultCommand_; }
     void SetDefaultCommandText(const QString& text) { defaultCommand_ = text; }
     // The key fields that updates and deletes of `ds` use (given, marked, or the table's
@@ -80,6 +86,7 @@ private:
     QString defaultCommand_;
     QString updateTable_;
     QStringList keyFields_;
+    TUpdateMode updateMode_ = TUpdateMode::upWhereKeyOnly;
     std::map<QString, QStringList> columnCache_;
     std::map<QString, QStringList> primaryKeyCache_;  // table -> its primary key, read once
     std::map<QString, std::vector<TFieldDef>> commandColumnsCache_;  // connection, database, command -> its columns

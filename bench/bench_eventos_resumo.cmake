@@ -1,0 +1,1 @@
+korva_executable(bench_eventos_resumo SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_eventos_resumo.cpp DEPENDS korva_data korva_data_upgrade korva_fbclient)
