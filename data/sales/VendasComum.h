@@ -101,8 +101,9 @@ void limpaLookups(TClientDataSet& ds);
 // The exchange credit of a client in a company (uDMClient_Consignado.cpp).
 namespace troca_haver {
 // VALOR_HAVER += valor (rounded to cents) in the row of client and company, the row made
-// when missing, in one transaction on `db` (joining one already active there); a station
-// that makes the same row meanwhile is waited for and its row added to. Database errors
-// raise EDatabaseError.
+// when missing, in one transaction on `db` (joining one already active there). In a
+// transaction of its own, a station that makes the same row meanwhile is waited for and its
+// row added to; inside a caller's transaction that collision raises. Database errors raise
+// EDatabaseError.
 void Credita(QSqlDatabase db, int idCli, int idEmp, Money valor);
 }  // namespace troca_haver

@@ -91,14 +91,17 @@ bool EhChaveDuplicada(const EDatabaseError& e)
 }
 
 // VALOR_HAVER += valor in the row of client and company, the row made when missing. Another
-// station making the same row meanwhile makes our insert fail on the key: then its row is
-// there and the addition is tried again, so both amounts land in the one row.
+// station making the same row meanwhile makes our insert wait for it and then fail on the key:
+// in a transaction of our own the addition is then tried again in a new one, which sees that
+// row, so both amounts land in it. Inside a caller's transaction (a snapshot that cannot see
+// the other row) the failure goes to the caller, whose whole operation is undone.
 void Credita(QSqlDatabase db, int idCli, int idEmp, Money valor)
 {
     const double v = Centavos(valor);
-    TTransacao t(db);
+    const bool propria = !TTransacao::Ativa(db);
     for (int tentativa = 0;; ++tentativa) {
         try {
+            TTransacao t(db);
             if (vendas_comum::Executa(db,
                                       QStringLiteral("update CLIENTE_TROCA_HAVER set VALOR_HAVER = coalesce(VALOR_HAVER, 0) + ? "
                                                      "where ID_CLIENTE = ? and ID_EMPRESA = ?"),
@@ -108,15 +111,14 @@ void Credita(QSqlDatabase db, int idCli, int idEmp, Money valor)
                                       QStringLiteral("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
                                                      "VALOR_HAVER_USADO) values (?, ?, ?, 0)"),
                                       {idCli, idEmp, v});
-            break;
+            t.Commit();
+            return;
         } catch (const EDatabaseError& e) {
-            // The failed statement alone is undone (the transaction, ours or the caller's, goes on):
-            // the other station's row is committed by now and the addition reaches it.
-            if (tentativa >= 50 || !(EhChaveDuplicada(e) || CaixaDia::EhConflito(e.message(), e.nativeCode()))) throw;
+            if (!propria || tentativa >= 50 || !(EhChaveDuplicada(e) || CaixaDia::EhConflito(e.message(), e.nativeCode())))
+                throw;
             QThread::msleep(10 + 5 * tentativa);
         }
     }
-    t.Commit();
 }
 
 }  // namespace troca_haver
