@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "data/Transacao.h"
+#include "data/sales/VendasComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
@@ -106,14 +107,7 @@ int main(int argc, char** argv)
     }
     db.commit();
 
-    const QString sql = QStringLiteral(
-        "select first 1 PP.VALOR_TAXA_PROMO, P.TIPO_APLICACAO_VLTX, P.COMO_TRATAR_PROMO from PROMOCAO_ITEM PI"
-        " inner join PROMOCAO P on P.ID = PI.ID_PROMOCAO"
-        " inner join PROMOCAO_EMPRESA PE on PE.ID_PROMOCAO = P.ID and PE.ID_EMPRESA = ?"
-        " inner join PROMOCAO_PRECO PP on PP.ID_PROMOCAO = P.ID and PP.ID_FORMAPAGAMENTO_GRUPO = ?"
-        " where PI.ID_PRODUTO = ? and P.DT_INICIO_PROMO <= ? and P.DT_FIM_PROMO >= ?"
-        " and coalesce(P.EXCLUIDO, 'N') <> 'S'"
-        " order by P.DT_INICIO_PROMO desc, P.ID desc");
+    const QString& sql = promocao::kPromocaoEmVigor;
     double somaPlano = 0, somaRotina = 0;
     QSqlQuery q(db);
     q.setForwardOnly(true);

@@ -107,3 +107,10 @@ namespace troca_haver {
 // EDatabaseError.
 void Credita(QSqlDatabase db, int idCli, int idEmp, Money valor);
 }  // namespace troca_haver
+
+namespace promocao {
+// The promotion in force for a sale item (uDMClient_Promocao.cpp): values company,
+// payment-form group, product and the moment twice; VALOR_TAXA_PROMO, TIPO_APLICACAO_VLTX
+// and COMO_TRATAR_PROMO of the latest start (then the highest ID), at most one row.
+extern const QString kPromocaoEmVigor;
+}  // namespace promocao

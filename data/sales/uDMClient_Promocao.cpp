@@ -116,6 +116,15 @@ SqlFragment ProdutosParaPromocao(const QString& colunas, int empresa, const SqlF
            + where;
 }
 
+const QString kPromocaoEmVigor = QStringLiteral(
+    "select first 1 PP.VALOR_TAXA_PROMO, P.TIPO_APLICACAO_VLTX, P.COMO_TRATAR_PROMO from PROMOCAO_ITEM PI"
+    " inner join PROMOCAO P on P.ID = PI.ID_PROMOCAO"
+    " inner join PROMOCAO_EMPRESA PE on PE.ID_PROMOCAO = P.ID and PE.ID_EMPRESA = ?"
+    " inner join PROMOCAO_PRECO PP on PP.ID_PROMOCAO = P.ID and PP.ID_FORMAPAGAMENTO_GRUPO = ?"
+    " where PI.ID_PRODUTO = ? and P.DT_INICIO_PROMO <= ? and P.DT_FIM_PROMO >= ?"
+    " and coalesce(P.EXCLUIDO, 'N') <> 'S'"
+    " order by P.DT_INICIO_PROMO desc, P.ID desc");
+
 }  // namespace promocao
 
 // The price lookup's statement, prepared once for the transaction active on the connection.
@@ -353,14 +362,7 @@ bool TDMClient2::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int 
     dValorTaxa = Money();
     sTipoValorTaxa.clear();
     sComoTratarPromo.clear();
-    static const QString sql = QStringLiteral(
-        "select first 1 PP.VALOR_TAXA_PROMO, P.TIPO_APLICACAO_VLTX, P.COMO_TRATAR_PROMO from PROMOCAO_ITEM PI"
-        " inner join PROMOCAO P on P.ID = PI.ID_PROMOCAO"
-        " inner join PROMOCAO_EMPRESA PE on PE.ID_PROMOCAO = P.ID and PE.ID_EMPRESA = ?"
-        " inner join PROMOCAO_PRECO PP on PP.ID_PROMOCAO = P.ID and PP.ID_FORMAPAGAMENTO_GRUPO = ?"
-        " where PI.ID_PRODUTO = ? and P.DT_INICIO_PROMO <= ? and P.DT_FIM_PROMO >= ?"
-        " and coalesce(P.EXCLUIDO, 'N') <> 'S'"
-        " order by P.DT_INICIO_PROMO desc, P.ID desc");
+    const QString& sql = promocao::kPromocaoEmVigor;
     // One moment for both ends of the validity.
     const QDateTime agora = Clock::Now();
     QSqlDatabase db = server_->Conexao();

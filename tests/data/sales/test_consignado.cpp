@@ -3,6 +3,7 @@
 // balances, the item deletion with its audit row, the credit added, used and undone, and
 // two stations crediting a new client at once on the Firebird server.
 #include "tests/data/registrations/ProdutosFixture.h"
+#include "tests/data/sales/LinhasSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,18 +54,7 @@ protected:
                           QString::fromLatin1(acertado), QString::fromLatin1(preco), QString::fromLatin1(custo)));
     }
     QStringList linhas(const QString& sql)
-    {
-        QSqlQuery q(DMServer->Conexao());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
-        QStringList l;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString().trimmed();
-            l << c.join('|');
-        }
-        return l;
-    }
+    { return LinhasSql(sql); }
     QStringList itens() { return linhas("select ID_VENDEDORCONSIGNADO, ID, STATUS, QUANTIDADE, QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM order by 1, 2"); }
     QStringList cabecalhos() { return linhas("select ID, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO order by ID"); }
 

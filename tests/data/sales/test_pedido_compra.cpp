@@ -3,6 +3,7 @@
 // and to bill, the item deletion with its audit row, the apportionment history newest
 // first, the cost correction of an invoice all or nothing, and the returns of a quote.
 #include "tests/data/fiscal/FiscalFixture.h"
+#include "tests/data/sales/LinhasSql.h"
 
 #include <QSqlRecord>
 
@@ -39,18 +40,7 @@ protected:
              {id, pedido, produto, qtd, entregue, saldo.isNull() ? QVariant() : QVariant(saldo)});
     }
     QStringList linhas(const QString& sql)
-    {
-        QSqlQuery q(DMServer->Conexao());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
-        QStringList l;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString().trimmed();
-            l << c.join('|');
-        }
-        return l;
-    }
+    { return LinhasSql(sql); }
 };
 
 TEST_F(PedidoCompraTest, ReportTextsForThePaymentFormAndTheAuthorisation)
