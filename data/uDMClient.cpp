@@ -31,7 +31,7 @@ void execOrThrow(QSqlQuery& q, const QString& sql, const QVariantList& values)
 // The datasets whose rows get their identifiers from the routines that fill them.
 const std::set<QString> kNoNewRecordDM1 = {
     "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel", "cdsBalancoItem",
-    "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem", "cdsVendedorConsigItem",
+    "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem", "cdsVendedorConsigItem", "cdsVendedorConsig_Item_Cupom",
     "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido", "cdsAuxiliarMySql", "cdsMunicipiosSQL",
     "cdsProdutoEstoque", "cdsCupomFiscalCCE", "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsClientes_KORVA",
     // Its rows live in the stored-XML database, whose trigger gives them their ID.

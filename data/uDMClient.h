@@ -375,8 +375,10 @@ public:
     // The open consignment items (STATUS 'C') of the salesperson's consignments in the current
     // company, less the consignments numbered in `sExcecoes` ("1,23,45"; empty: none excepted):
     // Saldar marks them returned (QUANT_DEVOLVIDA := QUANTIDADE, STATUS 'D'); Excluir deletes
-    // them and sets each consignment's totals from its remaining items. One transaction each;
-    // false after the message (a bad exception list: "Atenção..." and nothing changes).
+    // them and sets each consignment's TOTAL and TOTAL_PECAS from its remaining items. Both
+    // bring TOTAL_SALDO and TOTAL_PECAS_SALDO to the balance of the items neither returned nor
+    // sold. The message panel shows meanwhile. One transaction each; false after the message
+    // (a bad exception list: "Atenção..." and nothing changes).
     bool SaldarConsignadoVendedor(int iID_Vendedor, const QString& sExcecoes);
     bool ExcluirConsignadoVendedor(int iID_Vendedor, const QString& sExcecoes);
 
@@ -659,6 +661,88 @@ public:
     TClientDataSet* cdsCupomRel = nullptr;            // calculated fields of the reports
     // (end of vendas routines of TDMClient)
 
+    // ==== salesperson consignments, purchase orders, cost apportionment
+    // (data/sales/uDMClient_Consignado.cpp, data/sales/uDMClient_PedidoCompra.cpp)
+    // Caller fragments are conditions with their bound values (" and COLUMN = ?"); the
+    // consignment balance names VC the consignment and VCI its item.
+    bool SelecionaVendedorConsignadoDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool RelVendedorConsignado(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl = SqlFragment());
+    bool SelecionaVendedorConsignadoID(int pID);
+    bool SelecionaVendedorConsignadoItems(int pIDConsig);
+    bool SelecionaVendedorConsignadoItemID(int pIDConsig, int pIDItem);
+    int SelecionaVendedorConsignadoItemMax(int pNumero);  // 0 when none
+    bool SelecionaVendedorConsignadoItemCupom(const SqlFragment& sTextoSql);
+    // Deletes one item with its "D" audit row (one transaction); false without a message
+    // when the item does not exist.
+    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
+    bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom, int iIDNotaFiscal);
+    // Open balance (cost, sale, pieces) of the consignments that match; zeros when none.
+    // False only on a database error.
+    bool PegaSaldoVendedorConsignado(const SqlFragment& sSQLWhere, Money& dValorCusto, Money& dValorVenda, Money& dSaldoQtd);
+    // Open consignment balance ("C" items) of a product in the company's salespeople; 0 when none.
+    Money SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa);
+    // The returns of a quote: the sum of VALOR_TOTAL_NOTA of its incoming invoices of that date.
+    Money SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate& dData_NF);
+    static void cdsVendedorConsignadoCalcFields(TClientDataSet& DataSet);
+
+    bool SelecionaPedidoDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaPedidoID(int pID);
+    bool SelecionaPedidoItem(int pNumero);
+    bool SelecionaPedidoItemID(int iID, int iIDPedido);
+    bool SelecionaPedidoItemIDProduto(int iIDPedido, int IdProduto);
+    bool SelecionaPedidoItemID_Pedido(int iIDPedido);
+    bool SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido);
+    int SelecionaPedidoItemMax(int pNumero);  // 0 when none
+    // The order reports into cdsPedidoRel (pc the order, F the supplier, U the user); the
+    // period on DATA_EMISSAO, DATA_ENTREGA or the date column sTipoData names (only date
+    // columns of PEDIDO_COMPRA: anything else is refused with a message).
+    bool RelPedido(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    bool RelPedidoDTEntrega(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    bool RelPedidoComplStrData(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl, bool bUsarData,
+                               const QString& sTipoData);
+    bool SelecionarPedidoCompraPrevFat(int pID_Pedido);
+    // Both deletions: one transaction, the audit row written after the applied deletion.
+    bool ExcluirPreFaturasPedido(int iIDPedido);
+    bool ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario);
+    bool InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString& sNumero, const QString& sSerie,
+                              const QDate& DataEmissao, Money fVL_Unit, Money fVl_Despesas, Money fVL_IPI, Money fVL_ICMS,
+                              Money fVL_Frete, Money fVL_Custo, Money fVL_ICMS_ST, Money fVL_DescGlobal, Money fVL_DescItem);
+    bool RemoverRateioProduto(int iIDNotaFiscal);
+    bool ConsultaRateiodoProduto(int iIdPRoduto);
+    bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate& Dtini, const QDate& DtFim);
+    bool AlteraValorRateio(Money ValorRateio, Money ValorCustoAtual, int pID, int pIDNF, int pIDPRoduto);
+    // One item of the cost correction of an incoming invoice.
+    struct TRateioItem {
+        int idItem = 0;  // NOTAFISCAL_ITEM.ID
+        int idProduto = 0;
+        Money vlUnitario, vlDespesas, vlIPI, vlICMS, vlFrete, vlCusto, vlICMS_ST, vlDescGlobal, vlDescItem;
+        Money valorRateio;    // NOTAFISCAL_ITEM.VALOR_RATEIO
+        Money prCompra;       // the product's new purchase price (AlteraPrecoProduto)
+        double redBaseCalcICMS = 0;
+        QString cst, cfop;
+    };
+    // The cost correction of an incoming invoice in one transaction: its apportionment rows
+    // removed, then per item the history row, the invoice item's apportioned value and
+    // cost, and the product's prices. All or nothing; false after the failing step's message.
+    bool CorrigirCustoNotaEntrada(int iIDNotaFiscal, const QString& sNumero, const QString& sSerie, const QDate& DataEmissao,
+                                  const QList<TRateioItem>& itens);
+    static QString TextoStatusAutorizacao(const QString& status);
+    static void cdsPEDIDO_COMPRACalcFields(TClientDataSet& DataSet);
+    static void cdsPedidoRelCalcFields(TClientDataSet& DataSet);
+    static void cdsPedidoItemRelCalcFields(TClientDataSet& DataSet);
+    static void cdsPedido_Compra_ItemCalcFields(TClientDataSet& DataSet);
+
+    TClientDataSet* cdsVendedorConsignado = nullptr;         // LookupVendedor, xFechado, xStatus
+    TClientDataSet* cdsVendedorConsigItem = nullptr;
+    TClientDataSet* cdsVendedorConsig_Item_Cupom = nullptr;
+    TClientDataSet* cdsPEDIDO_COMPRA = nullptr;              // xStatus_Autorizacao
+    TClientDataSet* cdsPedido_Compra_Item = nullptr;         // lookups, xMultiplicador, xCheck, xSaldoAEntregar
+    TClientDataSet* cdsPedidoItemRel = nullptr;              // lookUnidadeMedida, xSubTotal, xSaldoAEntregar, xAutoriazado
+    TClientDataSet* cdsPedidoRel = nullptr;
+    TClientDataSet* cdsPEDIDO_COMPRA_PREV_FAT = nullptr;     // xTipoDoc, xSaldoAFaturar
+    TClientDataSet* cdsPRODUTO_RATEIO_CUSTO = nullptr;
+    // (end of consignment and purchase-order routines of TDMClient)
+
     // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
     // Caller fragments are conditions (" and COLUMN = ?" with their values) placed after the
     // routine's own conditions. Every routine follows the query-routine convention ("Erro SQL"
@@ -902,6 +986,8 @@ private:
     void criaDataSetsProdutos();
     void criaDataSetsEstoque();
     void criaDataSetsVendas();
+    void criaDataSetsConsignado();
+    void criaDataSetsPedidoCompra();
     void criaDataSetsFiscal();
     void criaDataSetsFiscalDI();  // called by criaDataSetsFiscal
 };
@@ -1537,6 +1623,59 @@ public:
     TClientDataSet* cdsCupomAnaliseCliente = nullptr;  // xSomaPagto, xItens
     // (end of vendas routines of TDMClient2)
 
+    // ==== exchange credit and promotions (data/sales/uDMClient_Consignado.cpp, uDMClient_Promocao.cpp)
+    // Adds an exchange credit of the client in the company in one atomic step: the row is
+    // made when missing, so two stations crediting a new client at once end with one row
+    // holding both amounts. Amounts may be negative (a reopened receipt undoes its credit).
+    bool InserirAlterarTotalTroca(int idCli, int idEmp, Money ValorHAver);
+    bool SaldaTroca(int idCli, int idEmp, Money ValorUsado);
+    // The credit balance when above 0, otherwise 0 (also with no row or on error).
+    Money TotalTrocaCliente(int idCli, int idEmp);
+    bool SelectTrocaCliente(const SqlFragment& pSqlCompl = SqlFragment());
+    TClientDataSet* cdsCliente_Troca_Haver = nullptr;  // xSaldo_Valor_Haver
+
+    // Promotions. Caller conditions are fragments with bound values; the aliases are
+    // P the promotion, PE its company, PI its item, PP its price row, PR the product.
+    bool Seleciona_PromocaoID(int iID);
+    bool Seleciona_Promocao_EmpresaID(int iID_Promocao);
+    bool Seleciona_Promocao_ItemID(int iID_Promocao);
+    bool Seleciona_Promocao_PrecoID(int iID_Promocao);
+    bool Consulta_Promocao(const SqlFragment& sWhereTexto, const SqlFragment& sOrdem = SqlFragment());
+    bool Consulta_Promocao_Empresa(int iID_Promocao);
+    bool Consulta_Promocao_Item(const SqlFragment& sWhereTexto);
+    int Consulta_Promocao_Item_Count(int idPromocao);
+    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao);
+    // The other promotions (never iID_Promocao itself) that share a product, a payment-form
+    // group of the list and a company of the list with promotion iID_Promocao.
+    bool Consulta_Conflitos_Promocao_Item(int iID_Promocao, const QList<int>& sListaFormaPagamento,
+                                          const QList<int>& sListaEmpresa, const SqlFragment& sWhereTexto = SqlFragment());
+    bool Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao, const QList<int>& sListaFormaPagamento,
+                                             const QList<int>& sListaEmpresa, const SqlFragment& sWhereTexto = SqlFragment());
+    // The number of the current company's products that match (sector from their stock
+    // row); their ID and CODBAR left open on sds_Exec_2Camadas.
+    int Produtos_Inserir_Promocao_Item(const SqlFragment& sWhereTexto);
+    // The promotion in force now for product, company and payment-form group: with several,
+    // the latest start, then the highest ID. False with 0 and empty texts when none.
+    bool Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int iID_FormaPagamento_grupo, Money& dValorTaxa,
+                                  QString& sTipoValorTaxa, QString& sComoTratarPromo);
+    QString Verifica_Item_Promocao_Barra(const QString& sCodBarra, int idPromocao);
+    // The promotional price of PRVENDA: kind "V" the price itself, otherwise less the
+    // percentage, rounded to cents.
+    static Money ValorTaxaPromocao(const QString& tipo, Money prVenda, Money valorTaxa);
+    static QString TextoComoTratar(const QString& letra);
+    static QString TextoTipoAplicacao(const QString& letra);
+    static QString TextoPrecoFixo(const QString& letra);
+    TClientDataSet* cdsPromocao = nullptr;                    // xComo_Tratar, xTipo_Aplicacao
+    TClientDataSet* cdsPromocao_Item = nullptr;
+    TClientDataSet* cdsPromocao_Empresa = nullptr;
+    TClientDataSet* cdsPromocao_Preco = nullptr;              // xLookupFormaGrupo
+    TClientDataSet* cdsProduto_Estacao = nullptr;
+    TClientDataSet* cdsConsulta_Promocao = nullptr;
+    TClientDataSet* cdsConsulta_Promocao_Item = nullptr;      // xValorTaxa, xMargemFinal
+    TClientDataSet* cdsConsulta_Conflitos_Promocao = nullptr; // xValorTaxa, xMargemfinal
+    TClientDataSet* sdsConflito_Promocao = nullptr;
+    // (end of exchange-credit and promotion routines of TDMClient2)
+
     // ==== invoices, NF-e numbers, stored XML, tax tables (data/fiscal/uDMClient_Fiscal.cpp)
     // -- SAT equipment and the NF-e number sequence (data/fiscal/uDMClient_Fiscal_NFe.cpp)
     bool SelecionaEquipamentosSat(const SqlFragment& sWhere = SqlFragment());
@@ -1765,6 +1904,10 @@ private:
     void criaDataSetsProdutos();
     void criaDataSetsEstoque();
     void criaDataSetsVendas();
+    void criaDataSetsTrocaHaver();
+    void criaDataSetsPromocao();
+    struct TConsultaPreparada;
+    std::shared_ptr<TConsultaPreparada> promocaoVenda_;  // Verificar_Promocao_Venda
     void criaDataSetsFiscal();
     void criaDataSetsFiscalDI();  // called by criaDataSetsFiscal
     TDMClient* main_;

@@ -2,11 +2,15 @@
 // open items of a salesperson's consignments in the current company, with the consignments
 // the operator excepts left as they are.
 #include "data/SqlParametros.h"
+#include "data/sales/VendasComum.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+
+#include <QSqlQuery>
 
 namespace vendedores_consignado {
 
@@ -24,6 +28,37 @@ bool SelecaoConsignados(int idVendedor, int idEmpresa, const QString& excecoes, 
     selecao.sql += QStringLiteral(" and not (") + lista.sql + QLatin1Char(')');
     selecao.values += lista.values;
     return true;
+}
+
+// The identifiers the selection names, in order.
+QList<int> IDsConsignados(QSqlDatabase db, const SqlFragment& selecao)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(selecao.sql + QStringLiteral(" order by ID"))) vendas_comum::Falha(q);
+    for (const QVariant& v : selecao.values) q.addBindValue(v);
+    if (!q.exec()) vendas_comum::Falha(q);
+    QList<int> ids;
+    while (q.next()) ids << q.value(0).toInt();
+    return ids;
+}
+
+// The open totals of the consignment from its items' balances (QUANTIDADE - QUANT_DEVOLVIDA -
+// QTD_ACERTADO of the items neither returned nor sold); with `totais` also TOTAL and
+// TOTAL_PECAS from every item it still has.
+void AjustaSaldoConsignado(QSqlDatabase db, int id, bool totais)
+{
+    const QString saldo = QStringLiteral(
+        "(coalesce(I.QUANTIDADE, 0) - coalesce(I.QUANT_DEVOLVIDA, 0) - coalesce(I.QTD_ACERTADO, 0))");
+    const QString aberto = QStringLiteral(" and coalesce(upper(I.STATUS), '') not in ('D', 'V')");
+    const QString de = QStringLiteral(" from VENDEDORCONSIGNADO_ITEM I where I.ID_VENDEDORCONSIGNADO = VC.ID");
+    QString sql = QStringLiteral("update VENDEDORCONSIGNADO VC set TOTAL_SALDO = (select coalesce(sum(I.PRECO * ") + saldo
+                  + QStringLiteral("), 0)") + de + aberto + QStringLiteral("), TOTAL_PECAS_SALDO = (select coalesce(sum(")
+                  + saldo + QStringLiteral("), 0)") + de + aberto + QStringLiteral(")");
+    if (totais)
+        sql += QStringLiteral(", TOTAL = (select coalesce(sum(I.PRECO * I.QUANTIDADE), 0)") + de
+               + QStringLiteral("), TOTAL_PECAS = (select coalesce(sum(I.QUANTIDADE), 0)") + de + QStringLiteral(")");
+    vendas_comum::Executa(db, sql + QStringLiteral(" where VC.ID = ?"), {id});
 }
 
 void AvisaExcecoesInvalidas()
@@ -44,15 +79,23 @@ bool TDMClient::SaldarConsignadoVendedor(int iID_Vendedor, const QString& sExcec
         AvisaExcecoesInvalidas();
         return false;
     }
-    const QString rotulo = QStringLiteral("Saldar Consignado Vendedor");
+    const QString rotulo = QStringLiteral("Saldar Vendedor Consignado.");
+    vendas_comum::JanelaMensagem janela(QStringLiteral("Aguarde... iniciando processo de Saldar consignado do vendedor."),
+                                        QStringLiteral("executando..."));
     try {
-        return EmTransacao(server_, [&] {
-            return Executa(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = QUANTIDADE, STATUS = 'D' "
-                                          "where upper(STATUS) = 'C' and ID_VENDEDORCONSIGNADO in (")
-                               + selecao.sql + QLatin1Char(')'),
-                           selecao.values, rotulo);
-        });
+        TTransacao transacao(server_);
+        for (const int id : IDsConsignados(server_->Conexao(), selecao)) {
+            vendas_comum::Executa(server_->Conexao(),
+                                  QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = QUANTIDADE, STATUS = 'D' "
+                                                 "where ID_VENDEDORCONSIGNADO = ? and upper(STATUS) = 'C'"),
+                                  {id});
+            AjustaSaldoConsignado(server_->Conexao(), id, false);
+            janela.Mostra(QStringLiteral("Saldando item do consignado."), QStringLiteral("executando..."));
+        }
+        transacao.Commit();
+        return true;
     } catch (const EKorva& e) {
+        janela.Fecha();
         MostraErroSQL(rotulo, e.message());
     }
     return false;
@@ -65,28 +108,27 @@ bool TDMClient::ExcluirConsignadoVendedor(int iID_Vendedor, const QString& sExce
         AvisaExcecoesInvalidas();
         return false;
     }
-    const QString rotulo = QStringLiteral("Excluir Consignado Vendedor");
-    const QString dentro = QStringLiteral(" in (") + selecao.sql + QLatin1Char(')');
+    const QString rotulo = QStringLiteral("Excluir Vendedor Consignado.");
+    vendas_comum::JanelaMensagem janela(QStringLiteral("Aguarde... iniciando processo de exclusão dos consignados do vendedor."),
+                                        QStringLiteral("executando..."));
     try {
-        return EmTransacao(server_, [&] {
-            if (!Executa(QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM where upper(STATUS) = 'C' and ID_VENDEDORCONSIGNADO")
-                             + dentro,
-                         selecao.values, rotulo))
-                return false;
-            return Executa(QStringLiteral("update VENDEDORCONSIGNADO VC set "
-                                          "TOTAL = (select coalesce(sum(I.PRECO * I.QUANTIDADE), 0) from VENDEDORCONSIGNADO_ITEM I "
-                                          "where I.ID_VENDEDORCONSIGNADO = VC.ID), "
-                                          "TOTAL_SALDO = (select coalesce(sum(I.PRECO * I.QUANTIDADE), 0) from VENDEDORCONSIGNADO_ITEM I "
-                                          "where I.ID_VENDEDORCONSIGNADO = VC.ID), "
-                                          "TOTAL_PECAS = (select coalesce(sum(I.QUANTIDADE), 0) from VENDEDORCONSIGNADO_ITEM I "
-                                          "where I.ID_VENDEDORCONSIGNADO = VC.ID), "
-                                          "TOTAL_PECAS_SALDO = (select coalesce(sum(I.QUANTIDADE), 0) from VENDEDORCONSIGNADO_ITEM I "
-                                          "where I.ID_VENDEDORCONSIGNADO = VC.ID) "
-                                          "where VC.ID")
-                               + dentro,
-                           selecao.values, rotulo);
-        });
+        TTransacao transacao(server_);
+        const QList<int> ids = IDsConsignados(server_->Conexao(), selecao);
+        for (const int id : ids) {
+            vendas_comum::Executa(server_->Conexao(),
+                                  QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = ? "
+                                                 "and upper(STATUS) = 'C'"),
+                                  {id});
+            janela.Mostra(QStringLiteral("Excluindo o item do consignado "), QStringLiteral("executando..."));
+        }
+        for (const int id : ids) {
+            AjustaSaldoConsignado(server_->Conexao(), id, true);
+            janela.Mostra(QStringLiteral("Ajustando o saldo do consignado "), QStringLiteral("executando..."));
+        }
+        transacao.Commit();
+        return true;
     } catch (const EKorva& e) {
+        janela.Fecha();
         MostraErroSQL(rotulo, e.message());
     }
     return false;

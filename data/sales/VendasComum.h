@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 #include "data/SqlFragment.h"
 #include "platform/ClientDataSet.h"
@@ -13,7 +14,7 @@
 
 class TDMServer;
 class TDMClientBase;
-class QSqlDatabase;
+#include <QSqlDatabase>
 class QSqlQuery;
 
 namespace vendas_comum {
@@ -52,6 +53,23 @@ void DefineValor(TClientDataSet& ds, const QString& campo, Money valor);
 // a / b x 100 - 100; 0 when b is 0.
 Money Margem(Money a, Money b);
 
+// The message panel of a long operation, shown modelessly through the dialog service:
+// its main text and its second line; closed when it goes out of scope (also after an
+// error, before the error message is shown).
+class JanelaMensagem {
+public:
+    JanelaMensagem(const QString& mensagem, const QString& vias);
+    ~JanelaMensagem() { Fecha(); }
+    JanelaMensagem(const JanelaMensagem&) = delete;
+    JanelaMensagem& operator=(const JanelaMensagem&) = delete;
+    // New texts; the window repaints and pending window messages are processed.
+    void Mostra(const QString& mensagem, const QString& vias);
+    void Fecha();
+
+private:
+    bool aberta_ = false;
+};
+
 // Keeps a dataset's controls disabled for a scope.
 struct ControlesDesligados {
     explicit ControlesDesligados(TClientDataSet& d) : ds(d) { ds.DisableControls(); }
@@ -68,3 +86,31 @@ void InstalaLookupTipoPagamento(TClientDataSet& ds, TDMServer* server, bool flag
 void LimpaLookupTipoPagamento(TClientDataSet& ds);
 
 }  // namespace vendas_comum
+
+// Lookup fields of the stock and sales datasets (uDMClient_Estoque.cpp): a calculated
+// field showing the first column of `sql` for the row the key field names, read once per
+// selection; the calculations installed as the dataset's OnCalcFields.
+namespace dmestoque {
+void adicionaLookup(TClientDataSet& ds, TDMServer* server, const QString& campo, const QString& chave, const QString& sql,
+                    std::vector<std::function<void(TClientDataSet&)>>& calculos);
+void instalaCalculos(TClientDataSet& ds, std::vector<std::function<void(TClientDataSet&)>> calculos);
+// Forgets the values read (a new selection reads them again).
+void limpaLookups(TClientDataSet& ds);
+}  // namespace dmestoque
+
+// The exchange credit of a client in a company (uDMClient_Consignado.cpp).
+namespace troca_haver {
+// VALOR_HAVER += valor (rounded to cents) in the row of client and company, the row made
+// when missing, in one transaction on `db` (joining one already active there). In a
+// transaction of its own, a station that makes the same row meanwhile is waited for and its
+// row added to; inside a caller's transaction that collision raises. Database errors raise
+// EDatabaseError.
+void Credita(QSqlDatabase db, int idCli, int idEmp, Money valor);
+}  // namespace troca_haver
+
+namespace promocao {
+// The promotion in force for a sale item (uDMClient_Promocao.cpp): values company,
+// payment-form group, product and the moment twice; VALOR_TAXA_PROMO, TIPO_APLICACAO_VLTX
+// and COMO_TRATAR_PROMO of the latest start (then the highest ID), at most one row.
+extern const QString kPromocaoEmVigor;
+}  // namespace promocao

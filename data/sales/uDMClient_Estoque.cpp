@@ -2,6 +2,7 @@
 // stock movements, counts and adjustments, a new company's initial stock and the
 // product's last entry date; and of VIP discounts, loyalty programmes and product
 // companions. Every value reaches the database as a bound parameter.
+#include "data/sales/VendasComum.h"
 #include "data/uDMClient.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
@@ -131,6 +132,8 @@ QString simNao(TClientDataSet& d, const QString& campo, const QString& letra, co
     TField* f = d.FindField(campo);
     return f && f->AsString().trimmed() == letra ? sim : nao;
 }
+
+void limpaLookups(TClientDataSet& ds) { TDescricaoPorID::limpaTodos(ds); }
 
 Money valorDe(TClientDataSet& d, const QString& campo)
 {

@@ -13,8 +13,10 @@
 #include "platform/Clock.h"
 #include "platform/DataSetProvider.h"
 #include "platform/Exceptions.h"
+#include "platform/DialogService.h"
 #include "platform/Formats.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <map>
@@ -105,6 +107,21 @@ void Define(TClientDataSet& ds, const QString& campo, const QVariant& valor)
 void DefineValor(TClientDataSet& ds, const QString& campo, Money valor)
 {
     if (TField* f = ds.FindField(campo)) f->SetAsMoney(valor);
+}
+
+JanelaMensagem::JanelaMensagem(const QString& mensagem, const QString& vias) { Mostra(mensagem, vias); }
+
+void JanelaMensagem::Mostra(const QString& mensagem, const QString& vias)
+{
+    Dialogs().ProgressShown(QStringLiteral("frmMensagem"), mensagem + QLatin1Char('\n') + vias);
+    aberta_ = true;
+    QCoreApplication::processEvents();
+}
+
+void JanelaMensagem::Fecha()
+{
+    if (aberta_) Dialogs().ProgressClosed(QStringLiteral("frmMensagem"));
+    aberta_ = false;
 }
 
 Money Margem(Money a, Money b)
@@ -214,6 +231,8 @@ void TDMClient::criaDataSetsVendas()
     cdsCupomRel->AddCalcField(QStringLiteral("xStatusNFe"), TFieldType::ftString, 20);
     cdsCupomRel->AddCalcField(QStringLiteral("xExpedicao"), TFieldType::ftString, 10);
     cdsCupomRel->OnCalcFields = &TDMClient::cdsCupomRelCalcFields;
+    criaDataSetsConsignado();
+    criaDataSetsPedidoCompra();
 }
 
 void TDMClient::cdsCupomItemRelCalcFields(TClientDataSet& DataSet)
@@ -330,6 +349,8 @@ void TDMClient2::criaDataSetsVendas()
         vc::DefineValor(d, QStringLiteral("xSomaPagto"), vc::ValorCampo(d, QStringLiteral("VALORPAGTO")));
         vc::DefineValor(d, QStringLiteral("xItens"), vc::ValorCampo(d, QStringLiteral("ITENS")));
     };
+    criaDataSetsTrocaHaver();
+    criaDataSetsPromocao();
 }
 
 Money TDMClient2::PercentualCentavos(Money valor, Money taxa)

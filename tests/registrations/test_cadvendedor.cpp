@@ -474,7 +474,7 @@ TEST_F(ConsignadoVendedor, ExcluirDeletesOpenItemsAndRecomputesTheTotals)
     const auto r = Rows("select ID, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID in (1, 5) order by ID");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0][1].toDouble(), 40.0);
-    EXPECT_EQ(r[0][2].toDouble(), 40.0);
+    EXPECT_EQ(r[0][2].toDouble(), 0.0);  // the open totals: nothing of the sold item is open
     EXPECT_EQ(r[0][3].toDouble(), 2.0);
     EXPECT_EQ(r[1][1].toDouble(), 10.0);
     EXPECT_EQ(r[1][4].toDouble(), 1.0);

@@ -3,6 +3,7 @@
 // links, payment-line deletions all or nothing with their audit rows, the calculated
 // fields, the report lists and sums.
 #include "tests/data/registrations/ProdutosFixture.h"
+#include "tests/data/sales/LinhasSql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,18 +83,7 @@ protected:
         return valor(QStringLiteral("select count(*) from LOG where ACAO = 'D' and TABELA = '%1'").arg(tabela)).toInt();
     }
     QStringList linhas(const QString& sql)
-    {
-        QSqlQuery q(DMServer->Conexao());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
-        QStringList l;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString().trimmed();
-            l << c.join('|');
-        }
-        return l;
-    }
+    { return LinhasSql(sql); }
     static Money m(const char* t) { return Money::parse(QString::fromLatin1(t)); }
     static Money campo(TClientDataSet* ds, const char* nome) { return ds->FieldByName(QString::fromLatin1(nome)).AsMoney(); }
 

@@ -1,0 +1,1 @@
+korva_executable(bench_promocao SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_promocao.cpp DEPENDS korva_data korva_data_upgrade korva_fbclient)
