@@ -267,10 +267,12 @@ TfLancamentosAReceber_Antecipacao::TfLancamentosAReceber_Antecipacao(QWidget* pa
     cab(QStringLiteral("Taxa Juros :"), lbTaxaJuros, "lbTaxaJuros");
     cab(QStringLiteral("Valor unitário para envio :"), lbValorEnvio, "lbValorEnvio");
     faixa->addStretch();
-    static_cast<QVBoxLayout*>(cad)->addLayout(faixa);
+    // Above the base's closing stretch: the tabs take the height.
+    auto* cadV = static_cast<QVBoxLayout*>(cad);
+    cadV->insertLayout(cadV->count() - 1, faixa);
     pcItens = new QTabWidget(pagCadastro);
     pcItens->setObjectName(QStringLiteral("pcItens"));
-    cad->addWidget(pcItens);
+    cadV->insertWidget(cadV->count() - 1, pcItens, 1);
 
     TClientDataSet* titulos = ulra2::TitulosLra();
     tsCadastro = new QWidget(pcItens);
