@@ -779,7 +779,7 @@ void TfLancamentosAReceber_Antecipacao::ac_excluirExecute()
     ulra2::AvisoLra(QStringLiteral("Registro excluido com sucesso."));
 }
 
-void TfLancamentosAReceber_Antecipacao::ac_imprimirExecute()
+void TfLancamentosAReceber_Antecipacao::confereImpressao()
 {
     if (bEditando) {
         ulra2::AvisoLra(QStringLiteral("Atenção...\nO Relatório não é impresso enquanto estiver em mode de Inclusão ou Alteração."));
@@ -789,6 +789,11 @@ void TfLancamentosAReceber_Antecipacao::ac_imprimirExecute()
         ulra2::AvisoLra(QStringLiteral("Nenhum registro a ser visualizado."));
         Abort();
     }
+}
+
+void TfLancamentosAReceber_Antecipacao::ac_imprimirExecute()
+{
+    confereImpressao();
     carregaTitulosDoLote(operacaoAtual());
     TfRelLancamentoReceberAntecipacao rel;
     rel.PreencheLote();
@@ -797,14 +802,7 @@ void TfLancamentosAReceber_Antecipacao::ac_imprimirExecute()
 
 void TfLancamentosAReceber_Antecipacao::RelatorioPeriodo()
 {
-    if (bEditando) {
-        ulra2::AvisoLra(QStringLiteral("Atenção...\nO Relatório não é impresso enquanto estiver em mode de Inclusão ou Alteração."));
-        Abort();
-    }
-    if (operacaoAtual() <= 0) {
-        ulra2::AvisoLra(QStringLiteral("Nenhum registro a ser visualizado."));
-        Abort();
-    }
+    confereImpressao();
     TfRelLancamentoReceberAntecipacaoCabecalho rel;
     rel.SetTotais(lbTotalQuantidade->text(), lbTotalLote->text(), lbTotalLoteJuros->text());
     rel.Preview(rel.RLReport(), this);

@@ -146,6 +146,8 @@ private:
     void carregaTitulosDoLote(int id);
     void visualizaAtual();
     void navega(const std::function<void()>& passo);
+    // Refuses a print while a batch is open or with no batch listed.
+    void confereImpressao();
     void carregaDocumentos();
     void totalizaMarcacao(bool clique);
     // The last query of the operations list (column and period), reopened after a delete.
