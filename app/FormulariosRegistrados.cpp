@@ -10,6 +10,7 @@
 #include "finance/uCadCheque_Externo.h"
 #include "finance/uControleChequeExterno.h"
 #include "finance/uControleTituloBancarios.h"
+#include "finance/uLancamentosAReceber_Antecipacao.h"
 #include "finance/uLancamentosAPagar.h"
 #include "finance/uLancamentosAPagar_BaixaEmLote.h"
 #include "finance/uLancamentosAReceber_BaixaEmLote.h"
@@ -93,6 +94,8 @@ void RegistraFormularios()
                               [](QWidget* o) { return new TfLancamentosAPagar_BaixaEmLote(o); });
     FormFactory::RegisterForm(QStringLiteral("TfControleChequeExterno"), [](QWidget* o) { return new TfControleChequeExterno(o); });
     FormFactory::RegisterForm(QStringLiteral("TfControleTituloBancarios"), [](QWidget* o) { return new TfControleTituloBancarios(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber_Antecipacao"),
+                              [](QWidget* o) { return new TfLancamentosAReceber_Antecipacao(o); });
     RegistraFormsSeguranca();
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Canal_Contato"), [](QWidget* o) { return new TfCad_CRM_Canal_Contato(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Grau_Parentesco"), [](QWidget* o) { return new TfCad_CRM_Grau_Parentesco(o); });

@@ -1,7 +1,8 @@
 // A batch settlement of 1,000 receivables through BaixaEmLote::Baixa (to the cash day, then
 // to the bank with the two statement entries and the day's balance), and an anticipation of
 // 1,000 titles through AntecipacaoReceber::Grava, each against a plain loop of the same
-// statements in one transaction.
+// statements in one transaction. Each measurement starts without the payments and statement
+// entries of the one before.
 #include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 
@@ -47,6 +48,17 @@ void exec(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql)) throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+}
+
+// Each measurement starts from the same tables: the payment and statement rows of the one
+// before are removed (and their old versions collected), so that no side reads a longer
+// list of payments than the other.
+void Limpa(QSqlDatabase db)
+{
+    for (const char* t : {"LANCAMENTO_A_RECEBER_PG", "BANCO_CONTA_EXTRATO", "BANCO_CONTA_SALDO_DIA"}) {
+        exec(db, QString("delete from %1").arg(QLatin1String(t)));
+        exec(db, QString("select count(*) from %1").arg(QLatin1String(t)));
+    }
 }
 
 QList<int> titulos(QSqlDatabase db, int nota)
@@ -258,8 +270,10 @@ int main(int argc, char** argv)
 
     int nota = 100000;
     for (bool banco : {false, true}) {
+        Limpa(db);
         const double piso = PisoLote(db, titulos(db, nota), banco);
         nota += kTitulos;
+        Limpa(db);
         const double rotina = RotinaLote(titulos(db, nota), banco);
         nota += kTitulos;
         std::printf("batch of %d receivables to the %s: plain %.1f ms, BaixaEmLote %.1f ms, ratio %.2f (target <= 2)\n",

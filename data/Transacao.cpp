@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QThread>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "data/uDMServer.h"
@@ -15,6 +17,8 @@ struct Estado {
     bool desfeita = false;  // an inner transaction rolled back
     quint64 serie = 0;      // the outermost transaction's number
     std::vector<std::function<void()>> aoTerminar;
+    // The statements prepared for it, by their text.
+    std::shared_ptr<std::map<QString, std::unique_ptr<QSqlQuery>>> preparadas;
 };
 QMutex mutex;
 quint64 ultimaSerie = 0;
@@ -147,4 +151,32 @@ bool TTransacao::AoTerminar(const QSqlDatabase& db, std::function<void()> fim)
     if (it == estados().end() || it->nivel <= 0) return false;
     it->aoTerminar.push_back(std::move(fim));
     return true;
+}
+
+QSqlQuery* TTransacao::Preparada(const QSqlDatabase& db, const QString& sql)
+{
+    std::shared_ptr<std::map<QString, std::unique_ptr<QSqlQuery>>> mapa;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = estados().find(chave(db));
+        if (it == estados().end() || it->nivel <= 0) return nullptr;
+        if (!it->preparadas) {
+            it->preparadas = std::make_shared<std::map<QString, std::unique_ptr<QSqlQuery>>>();
+            // Freed while the connection is still open, when the transaction ends.
+            std::weak_ptr<std::map<QString, std::unique_ptr<QSqlQuery>>> fraco = it->preparadas;
+            it->aoTerminar.push_back([fraco] {
+                if (auto m = fraco.lock()) m->clear();
+            });
+        }
+        mapa = it->preparadas;
+    }
+    auto c = mapa->find(sql);
+    if (c != mapa->end()) return c->second.get();
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql)) return nullptr;
+    QSqlQuery* p = q.get();
+    mapa->emplace(sql, std::move(q));
+    return p;
 }

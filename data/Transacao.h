@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
 
@@ -39,6 +40,12 @@ public:
     // or rolled back, the connection still open); false, and nothing registered, when none
     // is active. For what lives as long as one transaction (statements prepared for it).
     static bool AoTerminar(const QSqlDatabase& db, std::function<void()> fim);
+    // The statement `sql` prepared once for the outermost transaction active on the
+    // connection (forward only, exact numbers) and reused by every later call inside it;
+    // dropped when it ends. Null when none is active or the statement does not prepare
+    // (the caller then runs it on its own query, which reports the error). A caller binds
+    // its values, executes and reads the rows before anything else runs the same text.
+    static QSqlQuery* Preparada(const QSqlDatabase& db, const QString& sql);
 
 private:
     void begin();

@@ -1,5 +1,6 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "data/Transacao.h"
 #include "data/ReferenceDatabase.h"
 #include "data/uLog.h"
 #include "platform/Cursor.h"
@@ -26,6 +27,21 @@ void execOrThrow(QSqlQuery& q, const QString& sql, const QVariantList& values)
     if (!q.prepare(sql)) throw EDatabaseError(dbErrorText(q.lastError()), q.lastError().nativeErrorCode());
     for (const QVariant& v : values) q.addBindValue(TDataSetProvider::ToDatabase(v, TFieldType::ftUnknown));
     if (!q.exec()) throw EDatabaseError(dbErrorText(q.lastError()), q.lastError().nativeErrorCode());
+}
+
+// Runs a statement with its values: the one prepared for the transaction running on the
+// connection when there is one, else `proprio`. Returns the query that ran; throws
+// EDatabaseError on failure.
+QSqlQuery& execOrThrow(const QSqlDatabase& db, QSqlQuery& proprio, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery* q = TTransacao::Preparada(db, sql);
+    if (!q) {
+        q = &proprio;
+        if (!q->prepare(sql)) throw EDatabaseError(dbErrorText(q->lastError()), q->lastError().nativeErrorCode());
+    }
+    for (int i = 0; i < values.size(); ++i) q->bindValue(i, TDataSetProvider::ToDatabase(values[i], TFieldType::ftUnknown));
+    if (!q->exec()) throw EDatabaseError(dbErrorText(q->lastError()), q->lastError().nativeErrorCode());
+    return *q;
 }
 
 // The datasets whose rows get their identifiers from the routines that fill them.
@@ -174,11 +190,14 @@ QVariant TDMClientBase::ConsultaValor(const QString& sql, const QVariantList& va
 {
     HourglassCursor cursor;
     try {
-        QSqlQuery q(server_->Conexao());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        execOrThrow(q, sql, values);
-        if (q.next()) return q.value(0);
-        return QVariant();
+        QSqlDatabase db = server_->Conexao();
+        QSqlQuery proprio(db);
+        proprio.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QSqlQuery& q = execOrThrow(db, proprio, sql, values);
+        QVariant v;
+        if (q.next()) v = q.value(0);
+        q.finish();
+        return v;
     } catch (const EKorva& e) {
         cursor.restore();
         MostraErroSQL(label, e.message());
@@ -190,8 +209,9 @@ bool TDMClientBase::Executa(const QString& sql, const QVariantList& values, cons
 {
     HourglassCursor cursor;
     try {
-        QSqlQuery q(server_->Conexao());
-        execOrThrow(q, sql, values);
+        QSqlDatabase db = server_->Conexao();
+        QSqlQuery proprio(db);
+        execOrThrow(db, proprio, sql, values).finish();
         return true;
     } catch (const EKorva& e) {
         cursor.restore();

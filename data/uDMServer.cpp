@@ -169,8 +169,16 @@ QString TDMServer::generatorTable(const QString& NomeTabela)
 int TDMServer::generatorStep(const QString& NomeTabela, int step)
 {
     const QString name = generatorTable(NomeTabela);
-    QSqlQuery q(Conexao());
     const QString sql = QStringLiteral(" Select GEN_ID( GEN_%1_ID,%2) from RDB$DATABASE ").arg(name).arg(step);
+    // Inside a transaction the statement is prepared once for it (a batch draws many).
+    if (QSqlQuery* p = TTransacao::Preparada(Conexao(), sql)) {
+        if (p->exec() && p->next()) {
+            const int id = int(p->value(0).toLongLong());
+            p->finish();
+            return id;
+        }
+    }
+    QSqlQuery q(Conexao());
     if (!q.exec(sql) || !q.next())
         throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
                              q.lastError().nativeErrorCode());

@@ -2,6 +2,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "data/Transacao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/Exceptions.h"
@@ -118,23 +119,30 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QStri
 
     HourglassCursor cursor;
     try {
-        QSqlQuery q(server_->Conexao());
         const QString sql = QStringLiteral(
             " INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)  Values(?,?,?,?,?,?,?,?) ");
+        QSqlQuery proprio(server_->Conexao());
+        // Inside a transaction the insert is prepared once for it (a batch writes many).
+        QSqlQuery* preparada = TTransacao::Preparada(server_->Conexao(), sql);
+        QSqlQuery& q = preparada ? *preparada : proprio;
         auto fail = [&q] {
             const QSqlError e = q.lastError();
             throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(),
                                  e.nativeErrorCode());
         };
-        if (!q.prepare(sql)) fail();
-        q.addBindValue(pID_Usuario);
-        q.addBindValue(pAcao);
-        q.addBindValue(pTabela.left(30));
-        q.addBindValue(pDataHora);
-        q.addBindValue(pCamposAlterados);
-        q.addBindValue(IPLocalLog().left(15));
-        q.addBindValue(SerialVolumeLog().left(30));
-        q.addBindValue(idEmpresa_DM);
+        if (!preparada && !q.prepare(sql)) fail();
+        // The station's address and volume, read once per transaction.
+        static thread_local quint64 serieMaquina = 0;
+        static thread_local QString ip, serial;
+        const quint64 serie = TTransacao::Serie(server_->Conexao());
+        if (serie == 0 || serie != serieMaquina) {
+            ip = IPLocalLog().left(15);
+            serial = SerialVolumeLog().left(30);
+            serieMaquina = serie;
+        }
+        const QVariantList valores = {pID_Usuario, pAcao, pTabela.left(30), pDataHora, pCamposAlterados, ip, serial,
+                                      idEmpresa_DM};
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
         if (!q.exec()) fail();
         return true;
     } catch (const EKorva& e) {

@@ -301,6 +301,7 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
                 p.idTipoPagamento = o.idTipoPagamento;
                 p.encargos = EncargosDaLinha(ds);
                 p.valor = EncargosReceber::Total(p.encargos);
+                p.recarregaPagamentos = false;
                 if (pagar) {
                     p.idPlanoConta = F(ds, "ID_PLANO_CONTA").AsInteger();
                     p.descricaoCaixa = p.descricaoCaixaBanco = QStringLiteral("PAGAMENTO DE CONTAS A PAGAR");

@@ -7,6 +7,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
+#include "data/finance/LancamentosComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/SaldoBancario.h"
@@ -37,11 +38,20 @@ void Painel(const QString& texto, const QString& modulo)
 }
 
 // True when the company's default terminal is connected: new rows then get negated IDs.
+// Read once per transaction: a batch settles many payments inside one.
 bool TerminalConectado()
 {
-    if (!DMClient2 || !DMClient2->SelecinaPDVPadrao()) return false;
-    TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
-    return t && t->AsInteger() > 0;
+    static quint64 serieLida = 0;
+    static bool conectado = false;
+    const quint64 serie = DMServer ? TTransacao::Serie(DMServer->Conexao()) : 0;
+    if (serie != 0 && serie == serieLida) return conectado;
+    conectado = false;
+    if (DMClient2 && DMClient2->SelecinaPDVPadrao()) {
+        TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
+        conectado = t && t->AsInteger() > 0;
+    }
+    serieLida = serie;
+    return conectado;
 }
 
 QString Sql2(Money m) { return m.roundedHalfUp(2).toSqlText(2); }
@@ -65,6 +75,39 @@ void RecalculaTotais(Carteira c, int idLancamento)
     const bool ok = Pagar(c) ? DMClient2->RecalcularTotaisLancamento_A_Pagar(idLancamento)
                              : DMClient2->RecalcularTotaisLancamento_A_Receber(idLancamento);
     if (!ok) throw EDatabaseError(Pagar(c) ? QStringLiteral("Atualiza-Lançamento A Pagar.") : QStringLiteral("Atualiza-Lançamento A Receber."));
+}
+
+// The totals of an instalment summed by the database from all its payment rows, exactly
+// as the payments list sums them, without reloading that list.
+void SomaTotais(Carteira c, int idLancamento)
+{
+    namespace lc = lancamentos_comum;
+    const bool pagar = Pagar(c);
+    const QString rotulo = pagar ? QStringLiteral("Atualiza-Lançamento A Pagar.") : QStringLiteral("Atualiza-Lançamento A Receber.");
+    if (!lc::BloqueiaLinha(*DMClient2, Tabela(c), idLancamento, rotulo)) throw EDatabaseError(rotulo);
+    const QString somas = QStringLiteral("select sum(VALOR), sum(VALOR_JUROS), sum(VALOR_MULTA), sum(VALOR_OUTROS), "
+                                         "sum(VALOR_DESCONTO), %1, count(*), max(DT_PAGAMENTO) from %2 where %3");
+    QVariantList linha;
+    const bool lido =
+        pagar ? lc::ConsultaLinha(*DMClient2,
+                                  somas.arg(QStringLiteral("0"), TabelaPg(c), QStringLiteral("ID_LANCAMENTO_A_PAGAR = ?")),
+                                  {idLancamento}, rotulo, linha)
+              : lc::ConsultaLinha(*DMClient2,
+                                  somas.arg(QStringLiteral("sum(VALOR_HONORARIOS)"), TabelaPg(c),
+                                            QStringLiteral("ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ?")),
+                                  {idLancamento, Empresa()}, rotulo, linha);
+    if (!lido || linha.size() < 8) throw EDatabaseError(rotulo);
+    auto soma = [&](int i) { return linha[i].isNull() ? Money() : Money::fromSqlText(linha[i].toString()); };
+    const int qtd = linha[6].toInt();
+    const QDate ultima = linha[7].isNull() ? QDate() : linha[7].toDate();
+    const bool ok =
+        pagar ? DMClient2->AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(idLancamento, qtd, soma(2), soma(1), soma(3),
+                                                                            soma(4), soma(0), ultima)
+              : DMClient2->AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(idLancamento, qtd, soma(2), soma(1), soma(3),
+                                                                              soma(4), soma(0), ultima)
+                    && DMClient2->Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = ? where ID = ?"),
+                                          {soma(5).toSqlText(2), idLancamento}, rotulo);
+    if (!ok) throw EDatabaseError(rotulo);
 }
 
 // The payable's payment row (the receivable's differs in its columns and its fees).
@@ -205,7 +248,10 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     }
     DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
                             QStringLiteral("ID Inseridos: ID:") + QString::number(id));
-    RecalculaTotais(p.carteira, p.idLancamento);
+    if (p.recarregaPagamentos)
+        RecalculaTotais(p.carteira, p.idLancamento);
+    else
+        SomaTotais(p.carteira, p.idLancamento);
     t.Commit();
     return id;
 }

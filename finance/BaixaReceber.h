@@ -50,6 +50,10 @@ struct Pagamento {
     int idPlanoConta = 0;
     int idChequeInterno = 0;
     int numChequeEmitido = 0;
+    // True: the payments list of the instalment is reloaded and its totals summed from it
+    // (the forms show it next). False: the database sums them and the list stays as it was
+    // (a batch settling many instalments).
+    bool recarregaPagamentos = true;
 };
 
 // The checks that refuse a payment before anything is asked: true when it may go on

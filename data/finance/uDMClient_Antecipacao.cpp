@@ -265,6 +265,8 @@ void TDMClient2::criaDataSetsAntecipacao()
     cdsConsulta_A_Receber_ANT->AddCalcField(QStringLiteral("xTipo_Lancamento"), TFieldType::ftString, 10);
     cdsConsulta_A_Receber_ANT->AddCalcField(QStringLiteral("xRemessa_Enviada"), TFieldType::ftString, 5);
     cdsConsulta_A_Receber_ANT->AddCalcField(QStringLiteral("xDias"), TFieldType::ftInteger);
+    // The anticipation form's mark: held with the row, never written.
+    cdsConsulta_A_Receber_ANT->AddField(QStringLiteral("xCheck"), TFieldType::ftString, 1);
     cdsConsulta_A_Receber_ANT->OnCalcFields = [this](TClientDataSet& ds) { cdsConsulta_A_Receber_ANTCalcFields(ds); };
 
     cdsConsulta_Lanc_Antecipado = AddDataSet(QStringLiteral("cdsConsulta_Lanc_Antecipado"));

@@ -5,6 +5,7 @@
 #include "data/ExclusaoAuditada.h"
 #include "data/finance/LancamentosComum.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,12 +68,16 @@ bool ConsultaLinha(TDMClientBase& modulo, const QString& sql, const QVariantList
 {
     linha.clear();
     HourglassCursor cursor;
-    QSqlQuery q(modulo.Server()->Conexao());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok = q.prepare(sql);
+    QSqlDatabase db = modulo.Server()->Conexao();
+    QSqlQuery proprio(db);
+    proprio.setForwardOnly(true);
+    proprio.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // Inside a transaction the statement is prepared once for it.
+    QSqlQuery* preparada = TTransacao::Preparada(db, sql);
+    QSqlQuery& q = preparada ? *preparada : proprio;
+    bool ok = preparada || q.prepare(sql);
     if (ok) {
-        for (const QVariant& v : values) q.addBindValue(TDataSetProvider::ToDatabase(v, TFieldType::ftUnknown));
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, TDataSetProvider::ToDatabase(values[i], TFieldType::ftUnknown));
         ok = q.exec();
     }
     if (!ok) {
@@ -80,8 +85,15 @@ bool ConsultaLinha(TDMClientBase& modulo, const QString& sql, const QVariantList
         TDMClientBase::MostraErroSQL(rotulo, textoErroLanc(q.lastError()));
         return false;
     }
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i) linha << q.value(i);
+    if (q.next()) {
+        // The driver reads the columns' layout from the catalogue for every record(): once
+        // per statement text.
+        static thread_local QHash<QString, int> colunas;
+        auto c = colunas.constFind(sql);
+        const int n = c != colunas.constEnd() ? *c : *colunas.insert(sql, q.record().count());
+        for (int i = 0; i < n; ++i) linha << q.value(i);
+    }
+    q.finish();
     return true;
 }
 
@@ -126,11 +138,14 @@ bool BloqueiaLinha(TDMClientBase& modulo, const QString& tabela, int id, const Q
     QSqlDatabase db = modulo.Server()->Conexao();
     const quint64 serie = TTransacao::Serie(db);
     if (serie != 0 && bloqueios_lancamento::tomado(serie, tabela, id)) return true;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(QStringLiteral("select ID from %1 where ID = ? with lock").arg(tabela));
+    const QString sql = QStringLiteral("select ID from %1 where ID = ? with lock").arg(tabela);
+    QSqlQuery proprio(db);
+    proprio.setForwardOnly(true);
+    QSqlQuery* preparada = serie != 0 ? TTransacao::Preparada(db, sql) : nullptr;
+    QSqlQuery& q = preparada ? *preparada : proprio;
+    bool ok = preparada || q.prepare(sql);
     if (ok) {
-        q.addBindValue(id);
+        q.bindValue(0, id);
         ok = q.exec();
     }
     // The lock is taken as each row is fetched: read them all.
@@ -141,6 +156,7 @@ bool BloqueiaLinha(TDMClientBase& modulo, const QString& tabela, int id, const Q
         TDMClientBase::MostraErroSQL(rotulo, textoErroLanc(q.lastError()));
     }
     if (ok && serie != 0) bloqueios_lancamento::registra(db, serie, tabela, id);
+    q.finish();
     return ok;
 }
 

@@ -47,6 +47,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_redesocial", "TfCad_CRM_Rede_Social"},
         {"ac_chext_depant", "TfControleChequeExterno"},
         {"ac_controletitulos", "TfControleTituloBancarios"},
+        {"ac_mov_lancamentosareceber_ant", "TfLancamentosAReceber_Antecipacao"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
