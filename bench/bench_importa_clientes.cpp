@@ -101,7 +101,7 @@ int main(int argc, char** argv)
                   "BAIRRO, ID_MUNICIPIO, CEP, UF, DTNASCIMENTO, FONE1, CELULAR1, EMAIL1, PF_PJ, RG, CPF, CNPJ, IE, ID_MUNICIPIO_COBR, "
                   "ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_PAIS, ID_DESCONTO_VIP, ATIVO) values "
                   "(gen_id(GEN_CLIENTE_ID, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, '', ?, ?, ?, ?, ?, 0, 0, 0, 1, 0, 'S')");
-        auto nulo = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+        auto nulo = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         for (const TCliente& c : lote) {
             const QVariant v[] = {c.pID_Empresa, c.pID_CLienteTipo, c.pID_Vendedor, c.pNome, c.pRazao, c.pEndereco, c.pEnderecoNum,
                                   c.pComplemento, c.pBairro, c.pID_Municipio, c.pCEP, c.pUF, c.pDTNascto, c.pFONE, c.pPF_J,

@@ -146,13 +146,14 @@ TImportaClientes::Resultado TImportaClientes::Importa(const QString& arquivo)
                                    "?, ?, ?, ?, '', '', ?, '', ?, ?, ?, ?, ?, 0, 0, 0, 1, 0, 'S')"));
         QHash<QString, int> municipios;
         auto corta = [](const QString& s, int n) { return s.isEmpty() ? QVariant(QString()) : QVariant(s.left(n)); };
-        auto nulo = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+        auto nulo = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         for (auto& [linha, c] : clientes) {
             ++Lidos;
             if (AoLerCliente) AoLerCliente(c.pNome);
             QSet<QString>& docs = c.pPF_J == QLatin1String("F") ? cpfs : cnpjs;
             const QString doc = c.pPF_J == QLatin1String("F") ? c.pCPF : c.pCNPJ;
-            if (docs.contains(doc)) continue;
+            // A client without a document cannot be matched: it is taken as new.
+            if (!doc.isEmpty() && docs.contains(doc)) continue;
             auto m = municipios.constFind(c.pMunicipio);
             if (m == municipios.constEnd()) {
                 municipio.addBindValue(c.pMunicipio);
@@ -169,7 +170,7 @@ TImportaClientes::Resultado TImportaClientes::Importa(const QString& arquivo)
                                         c.pID_Municipio, c.pID_Municipio};
             for (int i = 0; i < int(std::size(valores)); ++i) insere.bindValue(i, valores[i]);
             ic::executa(insere);
-            docs.insert(doc);
+            if (!doc.isEmpty()) docs.insert(doc);
             ++Inseridos;
         }
         Linha = 0;

@@ -66,7 +66,7 @@ TEST_F(ImportaClientes, TwoLinesOfOneCpfInsertOneClientThatTheLookupFinds)
                         "ID_VENDEDOR, ATIVO, ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, UF from CLIENTE where ID_EMPRESA = 1 order by ID");
     ASSERT_EQ(r.size(), 2u);
     QVariantList primeiro = r[0];
-    EXPECT_TRUE(primeiro[5].isNull());
+    EXPECT_EQ(Count("CLIENTE where ID = 101 and CNPJ is null"), 1);
     primeiro[5] = QVariant();
     EXPECT_EQ(primeiro, (QVariantList{101, "MARIA SOUZA", "MARIA SOUZA", "F", "529.982.247-25", QVariant(), 4766, 4766, "01.001-000", "ISENTO",
                                   "(11)3333-4444", 3, 4, "S", "RUA A", "12", "FUNDOS", "CENTRO", "SP"}));
