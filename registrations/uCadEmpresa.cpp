@@ -889,6 +889,23 @@ bool TfCadEmpresa::gravaPadroesNovaEmpresa(int nova)
     return true;
 }
 
+// The four pages are the register side of this form.
+void TfCadEmpresa::pagCadastroShow()
+{
+    TfCadTabela::pagCadastroShow();
+    PaginaExtra->setVisible(true);
+}
+
+void TfCadEmpresa::ac_visualizarExecute()
+{
+    TfCadTabela::ac_visualizarExecute();
+    PaginaExtra->setVisible(true);
+    if (NaPaginaCadastro()) {
+        PaginaExtra->setCurrentIndex(pgDados);
+        mostraLogo();
+    }
+}
+
 // ------------------------------------------------------------------ print
 
 void TfCadEmpresa::ac_imprimirExecute()

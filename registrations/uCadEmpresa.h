@@ -77,6 +77,8 @@ public Q_SLOTS:
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
+    void ac_visualizarExecute() override;
+    void pagCadastroShow() override;
     void btnInserirLogoClick();
     void btnExcluirLogoClick();
     void btnCertificadoClick();
