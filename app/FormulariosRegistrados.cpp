@@ -26,6 +26,10 @@
 #include "registrations/uCadTipoDocumento.h"
 #include "registrations/uCadBanco.h"
 #include "registrations/uCadCliente_Buffet.h"
+#include "registrations/uCadClienteDizimista.h"
+#include "registrations/uCadEmpresa.h"
+#include "registrations/uConsultaCliente.h"
+#include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "registrations/uCadProdutoSetor.h"
 #include "registrations/uCadProduto_Marca.h"
 #include "registrations/uCadProduto_NCM_SH.h"
@@ -84,6 +88,13 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadEmpresa"), [](QWidget* o) { return new TfCadEmpresa(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadClienteDizimista"), [](QWidget* o) { return new TfCadClienteDizimista(o); });
+    // The general client form opens from "&Clientes" of the client lookup; its municipality
+    // button opens the web look-up of the follow-up module by name.
+    TfConsultaCliente::AbreCadastroClientes() = [](QWidget* o) { AbreCadastroClientes(o); };
+    FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"),
+                              [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor"), [](QWidget* o) { return new TfCadVendedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor_Regiao"), [](QWidget* o) { return new TfCadVendedor_Regiao(o); });

@@ -1,4 +1,5 @@
 #include "registrations/CadastroControles.h"
+#include "platform/DataSetTableModel.h"
 #include "platform/Exceptions.h"
 
 #include <functional>
@@ -200,5 +201,19 @@ void MostraSomenteColunas(QTableView* grid, const QStringList& campos)
     for (int c = 0; c < m->columnCount(); ++c) {
         const int f = m->FieldIndexOfColumn(c);
         grid->setColumnHidden(c, f < 0 || !campos.contains(m->DataSet()->Fields(f).FieldName(), Qt::CaseInsensitive));
+    }
+}
+
+void TDelegateInativos::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    auto* m = qobject_cast<const TDataSetTableModel*>(index.model());
+    TClientDataSet* ds = m ? m->DataSet() : nullptr;
+    TField* ativo = ds ? ds->FindField(QStringLiteral("ATIVO")) : nullptr;
+    if (!ativo) return;
+    if (ds->ValueAt(index.row(), ativo->Index()).toString().trimmed() == QLatin1String("N")) {
+        option->backgroundBrush = QColor(Qt::red);
+        option->palette.setColor(QPalette::Text, Qt::yellow);
+        option->palette.setColor(QPalette::HighlightedText, Qt::yellow);
     }
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -112,3 +113,10 @@ void Maiusculas(QLineEdit* edit);
 class QTableView;
 // Shows only the named fields of the grid's dataset (in the dataset's order).
 void MostraSomenteColunas(QTableView* grid, const QStringList& campos);
+
+// Rows of the grid's dataset whose ATIVO is 'N': yellow text on red.
+class TDelegateInativos : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};

@@ -1,4 +1,5 @@
 #include "registrations/uCadCliente_Buffet.h"
+#include "registrations/ClienteComum.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlFragment.h"
@@ -47,43 +48,15 @@ namespace cad_cliente_buffet {
 
 const QString kNenhumVisualizar = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
 
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit()) d += c;
-    return d;
-}
-
-// A document or CEP typed without its punctuation is stored in its usual form.
-void normaliza(TField* f, int n, const QString& mascara)
-{
-    if (!f) return;
-    const QString d = digitos(f->AsString());
-    if (d.size() == n) f->SetAsString(cadastros_comum::AplicaMascara(d, mascara));
-}
+using cliente_comum::digitos;
+using cliente_comum::lista;
+using cliente_comum::normaliza;
+using cliente_comum::reabre;
 
 bool vazio(const TField& f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
 
 // A municipality column with no municipality chosen.
 bool semMunicipio(const TField& f) { return f.IsNull() || f.AsInteger() == 0; }
-
-// The lists the lookups of the form read, made on first use in the main client data module.
-TClientDataSet* lista(const QString& nome, const QString& sql)
-{
-    return DMClient->AddDataSet(nome, sql);
-}
-
-void reabre(TClientDataSet* ds)
-{
-    if (!ds) return;
-    try {
-        ds->Close();
-        ds->Open();
-    } catch (const EKorva& e) {
-        TDMClientBase::MostraErroSQL(ds->Name(), e.message());
-    }
-}
 
 }  // namespace cad_cliente_buffet
 

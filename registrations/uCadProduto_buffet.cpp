@@ -52,24 +52,6 @@ constexpr qint64 kTamanhoMaximoFoto = 101999;
 
 const QString kSemSubSetor = QStringLiteral("É necessário ter um sub-setor");
 
-// Inactive products: red background, yellow text.
-class TDelegateInativos : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        auto* m = qobject_cast<const TDataSetTableModel*>(index.model());
-        TClientDataSet* ds = m ? m->DataSet() : nullptr;
-        TField* ativo = ds ? ds->FindField(QStringLiteral("ATIVO")) : nullptr;
-        if (!ativo) return;
-        if (ds->ValueAt(index.row(), ativo->Index()).toString().trimmed() == QLatin1String("N")) {
-            option->backgroundBrush = QColor(Qt::red);
-            option->palette.setColor(QPalette::Text, Qt::yellow);
-            option->palette.setColor(QPalette::HighlightedText, Qt::yellow);
-        }
-    }
-};
 
 QLineEdit* leitura(QWidget* parent, const QString& nome)
 {

@@ -7,6 +7,7 @@
 
 #include "platform/Screenshot.h"
 #include "shell/FormFactory.h"
+#include "registrations/uConsultaCliente.h"
 #include "shell/base/uFormBase.h"
 
 #include <QTabWidget>
@@ -25,6 +26,8 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
     ASSERT_TRUE(ShowAndWait(p));
     const struct { const char* acao; const char* classe; } casos[] = {
         {"ac_cliente", "TfCadCliente_Buffet"},
+        {"ac_cad_empresa", "TfCadEmpresa"},
+        {"ac_config_empresa", "TfCadEmpresa"},
         {"ac_pcad_contasbancarias", "TfCadBancoContas"},
         {"ac_mov_talaocheque", "TfCadTalaoCheque"},
         {"ac_mov_lancamentosareceber", "TfLancamentosAReceber"},
@@ -103,6 +106,38 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
         EXPECT_LE(w->size().height(), 738);
         SaveScreenshot(w.get(), QStringLiteral("janela_") + QString::fromLatin1(classe));
     }
+}
+
+// The general client form, opened from "&Clientes" of the client lookup in a window of its own:
+// registered, wired to the lookup, and each of its record tabs fits the screen.
+TEST_F(FormulariosDoPrograma, TheGeneralClientFormOpensFromTheLookupAndFitsTheScreen)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(FormFactory::HasForm(QStringLiteral("TfCadClienteDizimista")));
+    ASSERT_TRUE(FormFactory::HasForm(QStringLiteral("TfIntegraWeb_Korva_Municipios")));
+    ASSERT_TRUE(static_cast<bool>(TfConsultaCliente::AbreCadastroClientes()));
+    std::unique_ptr<QWidget> w(FormFactory::Create(QStringLiteral("TfCadClienteDizimista"), nullptr));
+    ASSERT_TRUE(w);
+    w->resize(1366, 738);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 738);
+    SaveScreenshot(w.get(), QStringLiteral("janela_TfCadClienteDizimista"));
+    auto* cad = qobject_cast<TfFormBase*>(w.get());
+    ASSERT_TRUE(cad);
+    cad->ac_incluirExecute();
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        cad->PaginaExtra->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_LE(w->minimumSizeHint().height(), 738) << i;
+        SaveScreenshot(w.get(), QStringLiteral("janela_TfCadClienteDizimista_%1").arg(i));
+    }
+    cad->ac_cancelarExecute();
+    TfConsultaCliente::AbreCadastroClientes() = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+korva_executable(bench_importa_clientes SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_importa_clientes.cpp DEPENDS korva_data korva_data_upgrade korva_fbclient korva_nfe_model)

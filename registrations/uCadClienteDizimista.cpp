@@ -1,0 +1,1270 @@
+#include "registrations/uCadClienteDizimista.h"
+#include "data/ConfiguracoesGerais.h"
+#include "data/ExclusaoAuditada.h"
+#include "data/SqlFragment.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "registrations/ClienteComum.h"
+#include "registrations/uAnaliseClienteCompleta.h"
+#include "registrations/uCadClienteTipo.h"
+#include "registrations/uImportaClientes.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uRelClientes.h"
+#include "reports/uRelFichaCliente.h"
+#include "shell/FormFactory.h"
+#include "shell/WaitWindow.h"
+#include "shell/base/DBControls.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/base/uFormBaseConsulta.h"
+#include "shell/uSenhaMaster.h"
+#include "shell/uVelarim_Fechar.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace cad_cliente_dizimista {
+
+const QString kNenhumVisualizar = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
+
+bool textoVazio(const TField& f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
+bool semChave(const TField& f) { return f.IsNull() || f.AsInteger() == 0; }
+
+}  // namespace cad_cliente_dizimista
+
+namespace ccd = cad_cliente_dizimista;
+
+const std::vector<std::pair<QString, QString>>& TfCadClienteDizimista::CamposPesquisa()
+{
+    static const std::vector<std::pair<QString, QString>> c = {
+        {QStringLiteral("Código"), QStringLiteral("C.ID")},
+        {QStringLiteral("Nome do Cliente"), QStringLiteral("C.NOME")},
+        {QStringLiteral("CPF"), QStringLiteral("C.CPF")},
+        {QStringLiteral("RG"), QStringLiteral("C.RG")},
+        {QStringLiteral("Razão Social"), QStringLiteral("C.RAZAO")},
+        {QStringLiteral("CNPJ"), QStringLiteral("C.CNPJ")},
+        {QStringLiteral("Conjuge"), QStringLiteral("C.CONJUGE")},
+        {QStringLiteral("Municipio"), QStringLiteral("M.NOME")},
+        {QStringLiteral("Nome Vendedor(a)"), QStringLiteral("V.NOME")},
+    };
+    return c;
+}
+
+const QStringList& TfCadClienteDizimista::Verificacoes()
+{
+    static const QStringList v = {
+        QStringLiteral("É necessário informar se é Pessoa Fisica ou Juridica."),
+        QStringLiteral("É necessário informar o CPF ou CNPJ."),
+        QStringLiteral("É necessário informar o CEP."),
+        QStringLiteral("É necessário informar o Tipo do Cliente."),
+        QStringLiteral("É necessário informar o Municipio."),
+        QStringLiteral("É necessário informar o Vendedor."),
+        QStringLiteral("É necessário informar o Sexo."),
+        QStringLiteral("É necessário informar o Estado Civil."),
+        QStringLiteral("É necessário informar o Nome."),
+        QStringLiteral("É necessário informar a Data de Nascimento."),
+    };
+    return v;
+}
+
+std::vector<int> TfCadClienteDizimista::AbasDaEdicao(bool* mudaNada)
+{
+    if (mudaNada) *mudaNada = false;
+    if (!DMClient) return {};
+    // The first switch that is on decides.
+    if (DMClient->bModuloEventos) return {0, 1, 2, 3, 5, 6, 10, 11};
+    if (DMClient->bModuloCRM) {
+        if (mudaNada) *mudaNada = true;
+        return {};
+    }
+    if (DMClient->bModuloLoteamento) return {0, 1, 3, 5, 6, 7};
+    if (DMClient->bModuloVendas_Externas) return {0, 1, 4, 5, 8, 9};
+    if (DMClient->bModuloImobiliaria) return {0, 1, 3, 5, 6};
+    if (DMClient->bModuloClinica) return {0, 1, 5, 6, 12, 13};
+    return {0, 1, 3, 4, 5, 6, 8, 9, 14};
+}
+
+TfCadClienteDizimista::TfCadClienteDizimista(QWidget* parent)
+    : TfCadTabela(parent, QStringLiteral("fCadClienteDizimista"), QStringLiteral("Cliente"), DMClient ? DMClient->cdsCliente : nullptr, {})
+{
+    bNaoAbrirDsPrincipal = true;
+    cons_ = DMClient->cdsConsCliente;
+    pelaAgenda_ = DMClient->bModuloEventes_AlterarClientePelaAgenda;
+    // The record editors start empty.
+    DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = -1")), SqlFragment());
+    DMClient->Seleciona(*DMClient->cdsCliente, QStringLiteral("select * from CLIENTE where ID = -1 and ID_EMPRESA = ?"), {DMClient->idEmpresa_DM},
+                        QStringLiteral("Cliente"));
+    DMClient->garanteMunicipioTransportadora();
+    vendedores_ = cliente_comum::lista(QStringLiteral("cdsClienteDizimista_Vendedor"), QStringLiteral("select ID, NOME from VENDEDOR where ID = -1"));
+
+    // ---- query page
+    GridCliente = new QTableView(pagConsulta);
+    GridCliente->setObjectName(QStringLiteral("GridCliente"));
+    GridCliente->verticalHeader()->setDefaultSectionSize(22);
+    GridCliente->horizontalHeader()->setStretchLastSection(true);
+    GridCliente->setContextMenuPolicy(Qt::CustomContextMenu);
+    BindGrid(GridCliente, cons_);
+    connect(cons_, &TClientDataSet::structureChanged, this, [this] { ajustaGrade(); });
+    pagConsulta->layout()->replaceWidget(Grid, GridCliente);
+    Grid->hide();
+    GridExportacao = GridCliente;
+    // Inactive clients stand out in yellow on red.
+    GridCliente->setItemDelegate(new TDelegateInativos(GridCliente));
+    pnlInativos = new QLabel(QStringLiteral("Clientes Inativos"), pagConsulta);
+    pnlInativos->setObjectName(QStringLiteral("pnlInativos"));
+    pnlInativos->setAutoFillBackground(true);
+    pnlInativos->setStyleSheet(QStringLiteral("background: red; color: yellow; padding: 2px 8px;"));
+    bbAnalisarCliente = new QPushButton(QStringLiteral("Analisar Informações do Cliente"), pagConsulta);
+    bbAnalisarCliente->setObjectName(QStringLiteral("bbAnalisarCliente"));
+    if (auto* v = qobject_cast<QVBoxLayout*>(pagConsulta->layout())) {
+        auto* baixo = new QHBoxLayout;
+        baixo->addWidget(pnlInativos);
+        baixo->addStretch();
+        baixo->addWidget(bbAnalisarCliente);
+        v->addLayout(baixo);
+    }
+    auto* popup = new QMenu(this);
+    mnAnalisarCliente = popup->addAction(QStringLiteral("Analisar o Cliente"));
+    connect(GridCliente, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& p) { popup->popup(GridCliente->viewport()->mapToGlobal(p)); });
+    auto handler = [this](void (TfCadClienteDizimista::*h)()) {
+        return [this, h] {
+            QPointer<TfCadClienteDizimista> self(this);
+            RunHandler([this, h] { (this->*h)(); });
+            if (self) self->AtualizaAcoes();
+        };
+    };
+    connect(mnAnalisarCliente, &QAction::triggered, this, handler(&TfCadClienteDizimista::bbAnalisarClienteClick));
+    connect(bbAnalisarCliente, &QPushButton::clicked, this, handler(&TfCadClienteDizimista::bbAnalisarClienteClick));
+    connect(GridCliente, &QTableView::doubleClicked, this, handler(&TfCadClienteDizimista::GridDblClick));
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { bbLocalizarClick(); }); });
+    cboxTipoConsulta->clear();
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(tcContenha);
+    // "Importar", on the toolbar before "Sair".
+    tbtnAuxiliar = new QAction(QStringLiteral("Importar"), this);
+    tbtnAuxiliar->setObjectName(QStringLiteral("tbtnAuxiliar"));
+    BarraFerramentas->insertAction(ac_sair, tbtnAuxiliar);
+    connect(tbtnAuxiliar, &QAction::triggered, this, handler(&TfCadClienteDizimista::tbtnAuxiliarClick));
+
+    // ---- register page: the fifteen tabs
+    GroupBox1->hide();
+    while (PaginaExtra->count() > 0) PaginaExtra->removeTab(0);
+    delete tshHistorio;
+    tshHistorio = nullptr;
+    const char* abas[] = {"Cadastro", "Dados Adicionais", "Filhos", "Acompanhamento", "Histórico Cupom de Venda",
+                          "Histórico Contas a Receber", "Histórico Cheque(s) Cliente", "Histórico Lotes Adquiridos",
+                          "Histórico Ordem de Serviço", "Histórico Trocas/Devoluções", "Agenda Eventos", "Pedidos/Contratos",
+                          "Tratamentos", "Número do Prontuário", "Fidelidade"};
+    const char* nomes[] = {"tsCadastro", "tsDadosAdicionais", "tsFilhos", "tsAcompanhamento", "tsCupomVenda", "tsContasReceber",
+                           "tsCheques", "tsLotes", "tsOrdemServico", "tsTrocas", "tsAgendaEventos", "tsPedidos", "tsTratamentos",
+                           "tsProntuario", "tsFidelidade"};
+    for (int i = 0; i < kTabs; ++i) {
+        QWidget* w = i == 0 ? tshCadastroExtra : new QWidget(PaginaExtra);
+        w->setObjectName(QString::fromLatin1(nomes[i]));
+        PaginaExtra->addTab(w, QString::fromUtf8(abas[i]));
+    }
+    PaginaExtra->setVisible(true);
+    if (auto* v = qobject_cast<QVBoxLayout*>(pagCadastro->layout())) v->setStretchFactor(PaginaExtra, 1);
+    montaCadastro(PaginaExtra->widget(tsCadastro));
+    montaDadosAdicionais(PaginaExtra->widget(tsDadosAdicionais));
+    montaHistoricos();
+    PaginaExtra->setTabEnabled(tsDadosAdicionais, false);
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) { RunHandler([this, i] { PaginaExtraChange(i); }); });
+    auto edicao = [this] {
+        const bool on = EmEdicaoDataSet(DsPrinc());
+        PaginaExtra->widget(tsCadastro)->setEnabled(on);
+        PaginaExtra->widget(tsDadosAdicionais)->setEnabled(on);
+    };
+    connect(DsPrinc(), &TClientDataSet::stateChanged, this, edicao);
+    connect(DsPrinc(), &TClientDataSet::currentChanged, this, [this] {
+        const QString t = DsPrinc()->Active() ? DsPrinc()->FieldByName(QStringLiteral("PF_PJ")).AsString().trimmed() : QString();
+        QSignalBlocker b1(rbPessoaFisica), b2(rbPessoaJuridica);
+        // A row without a person type shows neither.
+        QButtonGroup* grupo = rbPessoaFisica->group();
+        grupo->setExclusive(false);
+        rbPessoaFisica->setChecked(t == QLatin1String("F"));
+        rbPessoaJuridica->setChecked(t == QLatin1String("J"));
+        grupo->setExclusive(true);
+    });
+    edicao();
+    ConfiguraAbasEdicao();
+    for (QDateEdit* d : Periodos) d->setDateTime(Clock::Now());
+}
+
+TDBEdit* TfCadClienteDizimista::campo(QGridLayout* g, int linha, int coluna, const QString& field, const QString& label, int tamanho,
+                                      int span)
+{
+    QWidget* pai = g->parentWidget();
+    auto* e = new TDBEdit(DsPrinc(), field, pai);
+    e->setObjectName(QStringLiteral("edt") + field);
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    g->addWidget(new QLabel(label, pai), linha, coluna * 2);
+    g->addWidget(e, linha, coluna * 2 + 1, 1, span * 2 - 1);
+    return e;
+}
+
+void TfCadClienteDizimista::montaCadastro(QWidget* pagina)
+{
+    TClientDataSet* ds = DsPrinc();
+    auto* g = new QGridLayout(pagina);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    g->setContentsMargins(6, 4, 6, 4);
+    for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
+    auto rotulo = [&](int linha, int coluna, const QString& t, QWidget* w, int span = 1) {
+        g->addWidget(new QLabel(t, pagina), linha, coluna * 2);
+        g->addWidget(w, linha, coluna * 2 + 1, 1, span * 2 - 1);
+    };
+    edtID = campo(g, 0, 0, QStringLiteral("ID"), QStringLiteral("ID"), 0);
+    edtID->setReadOnly(true);
+    edtID->setFocusPolicy(Qt::NoFocus);
+    cbxClienteTipo = new TDBComboLookup(ds, QStringLiteral("ID_CLIENTETIPO"), TfCadClienteTipo::cdsClienteTipo(), QStringLiteral("ID"),
+                                        QStringLiteral("DESCRICAO"), pagina);
+    rotulo(0, 1, QStringLiteral("Selecione o Tipo do Cliente"), cbxClienteTipo);
+    auto* tipo = new QWidget(pagina);
+    auto* ht = new QHBoxLayout(tipo);
+    ht->setContentsMargins(0, 0, 0, 0);
+    rbPessoaFisica = new QRadioButton(QStringLiteral("Pessoa Fisica"), tipo);
+    rbPessoaFisica->setObjectName(QStringLiteral("rbPessoaFisica"));
+    rbPessoaJuridica = new QRadioButton(QStringLiteral("Pessoa Juridica"), tipo);
+    rbPessoaJuridica->setObjectName(QStringLiteral("rbPessoaJuridica"));
+    ht->addWidget(rbPessoaFisica);
+    ht->addWidget(rbPessoaJuridica);
+    g->addWidget(tipo, 0, 4, 1, 2);
+    edtNome = campo(g, 1, 0, QStringLiteral("NOME"), QStringLiteral("Nome / Fantasia"), 50);
+    edtRazao = campo(g, 1, 1, QStringLiteral("RAZAO"), QStringLiteral("Razão Social"), 50, 2);
+    Maiusculas(edtNome);
+    Maiusculas(edtRazao);
+    edtEndereco = campo(g, 2, 0, QStringLiteral("ENDERECO"), QStringLiteral("Endereço"), 50, 2);
+    edtNumero = campo(g, 2, 2, QStringLiteral("ENDERECONUM"), QStringLiteral("Numero"), 10);
+    edtComplemento = campo(g, 3, 0, QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 30);
+    edtBairro = campo(g, 3, 1, QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 30);
+    edtCEP = campo(g, 3, 2, QStringLiteral("CEP"), QStringLiteral("CEP"), 10);
+    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    auto* mun = new QWidget(pagina);
+    auto* hm = new QHBoxLayout(mun);
+    hm->setContentsMargins(0, 0, 0, 0);
+    cbxMunicipio = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio, QStringLiteral("ID"),
+                                      QStringLiteral("NOMEACENTUADO"), mun);
+    sbIntegraWebKorva_Municipios = new QToolButton(mun);
+    sbIntegraWebKorva_Municipios->setObjectName(QStringLiteral("sbIntegraWebKorva_Municipios"));
+    sbIntegraWebKorva_Municipios->setText(QStringLiteral("Web"));
+    sbIntegraWebKorva_Municipios->setToolTip(QStringLiteral("Integração com Korva Web - Pesquisa e cadastra a Cidade desejado."));
+    hm->addWidget(cbxMunicipio, 1);
+    hm->addWidget(sbIntegraWebKorva_Municipios);
+    rotulo(4, 0, QStringLiteral("Selecione o Municipio"), mun, 2);
+    edtUF = campo(g, 4, 2, QStringLiteral("UF"), QStringLiteral("UF"), 2);
+    edtUF->setReadOnly(true);
+    edtUF->setFocusPolicy(Qt::NoFocus);
+    edtRG = campo(g, 5, 0, QStringLiteral("RG"), QStringLiteral("RG ou (Doc. Estrangeiro)"), 13);
+    edtExpedicaoRG = campo(g, 5, 1, QStringLiteral("EXPEDICAO_RG"), QStringLiteral("Expedição RG"), 10);
+    edtNacionalidade = campo(g, 5, 2, QStringLiteral("NACIONALIDADE"), QStringLiteral("Nacionalidade"), 25);
+    edtCPF = campo(g, 6, 0, QStringLiteral("CPF"), QStringLiteral("CPF"), 14);
+    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCNPJ = campo(g, 6, 1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 18);
+    edtCNPJ->setPlaceholderText(QStringLiteral("99.999.999/9999-99"));
+    edtIE = campo(g, 6, 2, QStringLiteral("IE"), QStringLiteral("Inscr.Estadual"), 14);
+    edtDtNascimento = campo(g, 7, 0, QStringLiteral("DTNASCIMENTO"), QStringLiteral("Dt.Nascimento"), 10);
+    edtDtNascimento->setPlaceholderText(QStringLiteral("99/99/9999"));
+    edtLocalNascimento = campo(g, 7, 1, QStringLiteral("LOCALNASCIMENTO"), QStringLiteral("Local Nascimento"), 30);
+    cbxSexo = new TDBComboValores(ds, QStringLiteral("SEXO"),
+                                  {{QStringLiteral("Masculino"), QStringLiteral("Masculino")}, {QStringLiteral("Feminino"), QStringLiteral("Feminino")}},
+                                  pagina);
+    rotulo(7, 2, QStringLiteral("Sexo"), cbxSexo);
+    edtFone1 = campo(g, 8, 0, QStringLiteral("FONE1"), QStringLiteral("Telefone 1"), 14);
+    edtFone2 = campo(g, 8, 1, QStringLiteral("FONE2"), QStringLiteral("Telefone 2"), 14);
+    std::vector<std::pair<QString, QString>> civis;
+    for (const char* s : {"Solteiro(a)", "Casado(a)", "Divorciado(a)", "Viuvo(a)", "Outros"})
+        civis.emplace_back(QString::fromLatin1(s), QString::fromLatin1(s));
+    cbxEstCivil = new TDBComboValores(ds, QStringLiteral("ESTCIVIL"), civis, pagina);
+    rotulo(8, 2, QStringLiteral("Estado Civil"), cbxEstCivil);
+    edtCelular1 = campo(g, 9, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1"), 15);
+    edtCelular2 = campo(g, 9, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 15);
+    for (TDBEdit* e : {edtFone1, edtFone2}) e->setPlaceholderText(QStringLiteral("(999)9999-9999"));
+    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->setPlaceholderText(QStringLiteral("(999)99999-9999"));
+    edtEmail1 = campo(g, 10, 0, QStringLiteral("EMAIL1"), QStringLiteral("e-mail (NFe)"), 100);
+    lblEmail1 = qobject_cast<QLabel*>(g->itemAtPosition(10, 0)->widget());
+    edtEmail2 = campo(g, 10, 1, QStringLiteral("EMAIL2"), QStringLiteral("e-mail 2"), 100);
+    for (TDBEdit* e : {edtEmail1, edtEmail2})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t != t.toLower()) {
+                const int pos = e->cursorPosition();
+                e->setText(t.toLower());
+                e->setCursorPosition(pos);
+            }
+        });
+    auto* checks = new QHBoxLayout;
+    chkAtivo = new TDBCheckBoxSN(ds, QStringLiteral("ATIVO"), QStringLiteral("Cliente Ativo"), pagina);
+    chkVip = new TDBCheckBoxSN(ds, QStringLiteral("VIP"), QStringLiteral("Cliente Vip"), pagina);
+    cbxDescontoVip = new TDBComboLookup(ds, QStringLiteral("ID_DESCONTO_VIP"),
+                                        cliente_comum::lista(QStringLiteral("cdsDescontoVipAtivo"),
+                                              QStringLiteral("select ID, DESCRICAO from DESCONTO_VIP where ATIVO = 'S' order by DESCRICAO")),
+                                        QStringLiteral("ID"), QStringLiteral("DESCRICAO"), pagina);
+    checks->addWidget(chkAtivo);
+    checks->addWidget(chkVip);
+    checks->addWidget(cbxDescontoVip, 1);
+    g->addLayout(checks, 10, 4, 1, 2);
+    cbxVendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), vendedores_, QStringLiteral("ID"), QStringLiteral("NOME"), pagina);
+    rotulo(11, 0, QStringLiteral("Selecione o Vendedor padrão do Cliente"), cbxVendedor, 2);
+    edtIDVendedor = campo(g, 11, 2, QStringLiteral("ID_VENDEDOR"), QStringLiteral("ID Vendedor"), 0);
+    edtIDVendedor->setReadOnly(true);
+    edtIDVendedor->setFocusPolicy(Qt::NoFocus);
+    edtDtCadastro = campo(g, 12, 0, QStringLiteral("DTCADASTRO"), QStringLiteral("Dt.Cadastro"), 0);
+    edtDataAlt = campo(g, 12, 1, QStringLiteral("DATA_ALT"), QStringLiteral("Dt.Alteração"), 0);
+    for (TDBEdit* e : {edtDtCadastro, edtDataAlt}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    grpImobiliaria = new QGroupBox(QStringLiteral("  Imobiliária - Dados Fiador"), pagina);
+    auto* gi = new QGridLayout(grpImobiliaria);
+    gi->setContentsMargins(6, 2, 6, 2);
+    campo(gi, 0, 0, QStringLiteral("COD_MATRICULA_IMOVEL"), QStringLiteral("Código da Matrícula do Imóvel:"), 20);
+    g->addWidget(grpImobiliaria, 12, 4, 1, 2);
+    mmoObs = new TDBMemo(ds, QStringLiteral("OBS"), pagina);
+    mmoObs->setMaximumHeight(60);
+    rotulo(13, 0, QStringLiteral("Observações"), mmoObs, 3);
+    g->setRowStretch(14, 1);
+
+    auto* grupo = new QButtonGroup(this);
+    grupo->addButton(rbPessoaFisica);
+    grupo->addButton(rbPessoaJuridica);
+    connect(grupo, &QButtonGroup::buttonClicked, this, [this] { RunHandler([this] { TipoPessoaChange(); }); });
+    connect(edtCPF, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtCPF->isModified()) RunHandler([this] { edtCPFExit(); });
+    });
+    connect(edtCNPJ, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtCNPJ->isModified()) RunHandler([this] { edtCNPJExit(); });
+    });
+    connect(edtDtNascimento, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtDtNascimento->isModified()) RunHandler([this] { edtDataExit(edtDtNascimento); });
+    });
+    connect(edtNome, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc())) RunHandler([this] { edtNomeExit(); });
+    });
+    for (TDBComboLookup* c : {cbxClienteTipo, cbxMunicipio, cbxVendedor})
+        connect(c, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { MunicipioResidencialExit(); }); });
+    connect(chkVip, &QCheckBox::toggled, this, [this](bool on) { cbxDescontoVip->setVisible(on); });
+    connect(sbIntegraWebKorva_Municipios, &QToolButton::clicked, this,
+            [this] { RunHandler([this] { sbIntegraWebKorva_MunicipiosClick(); }); });
+}
+
+void TfCadClienteDizimista::montaDadosAdicionais(QWidget* pagina)
+{
+    TClientDataSet* ds = DsPrinc();
+    auto* v = new QVBoxLayout(pagina);
+    v->setSpacing(3);
+    v->setContentsMargins(6, 4, 6, 4);
+    auto bloco = [&](const QString& titulo, const QString& sufixo, TDBComboLookup*& mun) {
+        auto* box = new QGroupBox(titulo, pagina);
+        auto* g = new QGridLayout(box);
+        g->setContentsMargins(6, 2, 6, 2);
+        g->setVerticalSpacing(2);
+        g->setColumnStretch(1, 3);
+        g->setColumnStretch(3, 1);
+        campo(g, 0, 0, QStringLiteral("ENDERECO") + sufixo, QStringLiteral("Endereço"), 50);
+        campo(g, 0, 1, QStringLiteral("ENDERECONUM") + sufixo, QStringLiteral("Numero"), 10);
+        campo(g, 1, 0, QStringLiteral("COMPLEMENTO") + sufixo, QStringLiteral("Complemento"), 30);
+        campo(g, 1, 1, QStringLiteral("CEP") + sufixo, QStringLiteral("CEP"), 10)->setPlaceholderText(QStringLiteral("99.999-999"));
+        campo(g, 2, 0, QStringLiteral("BAIRRO") + sufixo, QStringLiteral("Bairro"), 30);
+        mun = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO") + sufixo, DMClient->cdsMunicipio, QStringLiteral("ID"),
+                                 QStringLiteral("NOMEACENTUADO"), box);
+        g->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), box), 3, 0);
+        g->addWidget(mun, 3, 1);
+        TDBEdit* uf = campo(g, 3, 1, QStringLiteral("UF") + sufixo, QStringLiteral("UF"), 2);
+        uf->setReadOnly(true);
+        uf->setFocusPolicy(Qt::NoFocus);
+        // The block takes the state of its own municipality.
+        connect(mun, &TDBComboLookup::Escolhido, this, [this, sufixo] {
+            TClientDataSet& d = *DsPrinc();
+            if (!EmEdicaoDataSet(&d) || ccd::semChave(d.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo))) return;
+            d.FieldByName(QStringLiteral("UF") + sufixo)
+                .SetAsString(DMClient->cdsMunicipio
+                                 ->Lookup(QStringLiteral("ID"), {d.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo).AsInteger()},
+                                          QStringLiteral("UF"))
+                                 .toString()
+                                 .trimmed());
+        });
+        return box;
+    };
+    auto* enderecos = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    btClonarResidencialComercial = new QPushButton(QStringLiteral("Clonar Endereço residencial "), pagina);
+    btClonarResidencialComercial->setObjectName(QStringLiteral("btClonarResidencialComercial"));
+    auto* b1 = new QHBoxLayout;
+    b1->addWidget(btClonarResidencialComercial);
+    b1->addStretch();
+    esquerda->addLayout(b1);
+    esquerda->addWidget(bloco(QStringLiteral("  Comercial : "), QStringLiteral("_COMERC"), cbxMunicipioComerc));
+    btClonarResidencialCobranca = new QPushButton(QStringLiteral("Clonar Endereço residencial "), pagina);
+    btClonarResidencialCobranca->setObjectName(QStringLiteral("btClonarResidencialCobranca"));
+    btClonarComercialCobranca = new QPushButton(QStringLiteral("Clonar Endereço comercial"), pagina);
+    btClonarComercialCobranca->setObjectName(QStringLiteral("btClonarComercialCobranca"));
+    auto* b2 = new QHBoxLayout;
+    b2->addWidget(btClonarResidencialCobranca);
+    b2->addWidget(btClonarComercialCobranca);
+    b2->addStretch();
+    direita->addLayout(b2);
+    direita->addWidget(bloco(QStringLiteral("  Cobrança : "), QStringLiteral("_COBR"), cbxMunicipioCobr));
+    enderecos->addLayout(esquerda, 1);
+    enderecos->addLayout(direita, 1);
+    v->addLayout(enderecos);
+
+    auto* meio = new QHBoxLayout;
+    auto* crm = new QGroupBox(QStringLiteral("  Dados CRM : "), pagina);
+    auto* gc = new QGridLayout(crm);
+    gc->setContentsMargins(6, 2, 6, 2);
+    gc->setVerticalSpacing(2);
+    auto crmLista = [&](int linha, const QString& rot, const QString& field, const QString& cds, const QString& tabela) {
+        auto* c = new TDBComboLookup(ds, field, cliente_comum::lista(cds, QStringLiteral("select * from %1 order by DESCRICAO").arg(tabela)),
+                                     QStringLiteral("ID"), QStringLiteral("DESCRICAO"), crm);
+        gc->addWidget(new QLabel(rot, crm), linha, 0);
+        gc->addWidget(c, linha, 1);
+    };
+    crmLista(0, QStringLiteral("Grau de Escolaridade :"), QStringLiteral("ID_GRAU_ESCOLAR"), QStringLiteral("cdsCRM_Grau_Escolar"),
+             QStringLiteral("CRM_GRAU_ESCOLAR"));
+    crmLista(1, QStringLiteral("Formação Academica :"), QStringLiteral("ID_FORMACAO"), QStringLiteral("cdsCRM_Formacao"),
+             QStringLiteral("CRM_FORMACAO"));
+    crmLista(2, QStringLiteral("Ocupação Atual :"), QStringLiteral("ID_OCUPACAO"), QStringLiteral("cdsCRM_Ocupacao"),
+             QStringLiteral("CRM_OCUPACAO"));
+    gc->addWidget(new TDBCheckBoxSN(ds, QStringLiteral("NAO_ENVIA_SMS"), QStringLiteral("Não enviar SMS para este Cliente."), crm), 3, 0, 1, 2);
+    gc->addWidget(new TDBCheckBoxSN(ds, QStringLiteral("NAO_ENVIA_EMAIL"), QStringLiteral("Não enviar E-mail para este Cliente."), crm), 4, 0,
+                  1, 2);
+    meio->addWidget(crm, 1);
+    auto* outros = new QGroupBox(pagina);
+    auto* go = new QGridLayout(outros);
+    go->setContentsMargins(6, 2, 6, 2);
+    go->setVerticalSpacing(2);
+    for (int c : {1, 3}) go->setColumnStretch(c, 1);
+    edtPai = campo(go, 0, 0, QStringLiteral("PAIDIZ"), QStringLiteral("Pai"), 50);
+    edtMae = campo(go, 0, 1, QStringLiteral("MAEDIZ"), QStringLiteral("Mãe"), 50);
+    edtProfissao = campo(go, 1, 0, QStringLiteral("PROFISSAO"), QStringLiteral("Profissão"), 50);
+    auto* pais = new TDBComboLookup(ds, QStringLiteral("ID_PAIS"), cliente_comum::lista(QStringLiteral("cdsPAIS"), QStringLiteral("select * from PAIS order by NOME_PTBR")),
+                                    QStringLiteral("ID"), QStringLiteral("NOME_PTBR"), outros);
+    go->addWidget(new QLabel(QStringLiteral("PAIS - Nacionalidade (NF-e / NFC-e)"), outros), 1, 2);
+    go->addWidget(pais, 1, 3);
+    edtRenda = campo(go, 2, 0, QStringLiteral("RENDA_FATURAMENTO"), QStringLiteral("Renda/Faturamento mensal"), 0);
+    lblRenda = qobject_cast<QLabel*>(go->itemAtPosition(2, 0)->widget());
+    edtLimiteCredito = campo(go, 2, 1, QStringLiteral("LIMITE_CREDITO"), QStringLiteral("Limite de Crédito mensal"), 0);
+    lblLimiteCredito = qobject_cast<QLabel*>(go->itemAtPosition(2, 2)->widget());
+    campo(go, 3, 0, QStringLiteral("LEMBRETE"), QStringLiteral("Lembrete para ser mostrado no Cupom de Venda."), 150, 2);
+    for (TDBEdit* e : {edtPai, edtMae, edtProfissao}) Maiusculas(e);
+    meio->addWidget(outros, 2);
+    v->addLayout(meio);
+
+    auto* conjuge = new QGroupBox(QStringLiteral(" Informações Conjuge : "), pagina);
+    auto* gj = new QGridLayout(conjuge);
+    gj->setContentsMargins(6, 2, 6, 2);
+    gj->setVerticalSpacing(2);
+    for (int c : {1, 3, 5}) gj->setColumnStretch(c, 1);
+    Maiusculas(campo(gj, 0, 0, QStringLiteral("CONJUGE"), QStringLiteral("Nome"), 50, 2));
+    edtCPFConjuge = campo(gj, 0, 2, QStringLiteral("CPF_CONJUGE"), QStringLiteral("CPF"), 14);
+    edtCPFConjuge->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtDtNascConjuge = campo(gj, 1, 0, QStringLiteral("DTNASCCONJUGE"), QStringLiteral("Dt.Nascimento"), 10);
+    edtDtCasamento = campo(gj, 1, 1, QStringLiteral("DTCASAMENTO"), QStringLiteral("Dt.Casamento"), 10);
+    Maiusculas(campo(gj, 1, 2, QStringLiteral("PROFISSAO_CONJUGE"), QStringLiteral("Profissão"), 50));
+    campo(gj, 2, 0, QStringLiteral("RG_CONJUGE"), QStringLiteral("RG"), 13);
+    campo(gj, 2, 1, QStringLiteral("EXPEDICAO_RG_CONJUGE"), QStringLiteral("Expedição RG"), 10);
+    campo(gj, 2, 2, QStringLiteral("NACIONALIDADE_CONJUGE"), QStringLiteral("Nacionalidade"), 25);
+    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->setPlaceholderText(QStringLiteral("99/99/9999"));
+    v->addWidget(conjuge);
+    v->addStretch();
+
+    auto run = [this](void (TfCadClienteDizimista::*h)()) { return [this, h] { RunHandler([this, h] { (this->*h)(); }); }; };
+    connect(btClonarResidencialComercial, &QPushButton::clicked, this, run(&TfCadClienteDizimista::btClonarResidencialComercialClick));
+    connect(btClonarResidencialCobranca, &QPushButton::clicked, this, run(&TfCadClienteDizimista::btClonarResidencialCobrancaClick));
+    connect(btClonarComercialCobranca, &QPushButton::clicked, this, run(&TfCadClienteDizimista::btClonarComercialCobrancaClick));
+    connect(edtCPFConjuge, &QLineEdit::editingFinished, this, [this] {
+        if (EmEdicaoDataSet(DsPrinc()) && edtCPFConjuge->isModified()) RunHandler([this] { edtCPFConjugeExit(); });
+    });
+    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (EmEdicaoDataSet(DsPrinc()) && e->isModified()) RunHandler([this, e] { edtDataExit(e); });
+        });
+}
+
+void TfCadClienteDizimista::montaHistoricos()
+{
+    // The history lists of tabs 2 to 14 fill these tabs; here their period pickers, the
+    // follow-up channel filter and the lot controls of the receivables tab.
+    auto layout = [this](int tab) {
+        QWidget* w = PaginaExtra->widget(tab);
+        auto* v = new QVBoxLayout(w);
+        v->setContentsMargins(6, 4, 6, 4);
+        return v;
+    };
+    for (int t = tsFilhos; t < kTabs; ++t) {
+        QVBoxLayout* v = layout(t);
+        auto* h = new QHBoxLayout;
+        if (t == tsCupomVenda || t == tsTrocas || t == tsAcompanhamento || t == tsAgendaEventos || t == tsPedidos) {
+            QWidget* w = PaginaExtra->widget(t);
+            auto* ini = new QDateEdit(w);
+            auto* fim = new QDateEdit(w);
+            for (QDateEdit* d : {ini, fim}) {
+                d->setCalendarPopup(true);
+                d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+                Periodos.push_back(d);
+            }
+            h->addWidget(new QLabel(QStringLiteral("Período :"), w));
+            h->addWidget(ini);
+            h->addWidget(new QLabel(QStringLiteral("até"), w));
+            h->addWidget(fim);
+            if (t == tsAcompanhamento) {
+                cbxCanalContato = new QComboBox(w);
+                cbxCanalContato->setObjectName(QStringLiteral("cbxCanalContato"));
+                h->addWidget(new QLabel(QStringLiteral("Canal :"), w));
+                h->addWidget(cbxCanalContato);
+            }
+        }
+        if (t == tsContasReceber) {
+            QWidget* w = PaginaExtra->widget(t);
+            LoteControles = new QWidget(w);
+            auto* hl = new QHBoxLayout(LoteControles);
+            hl->setContentsMargins(0, 0, 0, 0);
+            hl->addWidget(new QLabel(QStringLiteral("Lote :"), LoteControles));
+            auto* lote = new QLineEdit(LoteControles);
+            lote->setObjectName(QStringLiteral("edtFiltroLote"));
+            hl->addWidget(lote);
+            hl->addWidget(new QPushButton(QStringLiteral("Filtrar Lote"), LoteControles));
+            hl->addWidget(new QPushButton(QStringLiteral("&Quitar/Amortizar"), LoteControles));
+            h->addWidget(LoteControles);
+            btnRefinanciamento = new QPushButton(QStringLiteral("R&efinanciamento"), w);
+            btnHistoricoRefinanciamento = new QPushButton(QStringLiteral("Histórico Refinanciamento"), w);
+            h->addWidget(btnRefinanciamento);
+            h->addWidget(btnHistoricoRefinanciamento);
+        }
+        h->addStretch();
+        v->addLayout(h);
+        v->addStretch();
+    }
+}
+
+// ------------------------------------------------------------------ edition tabs and toolbar modes
+
+void TfCadClienteDizimista::mostraSomente(const std::vector<int>& abas)
+{
+    for (int i = 0; i < kTabs; ++i) PaginaExtra->setTabVisible(i, std::find(abas.begin(), abas.end(), i) != abas.end());
+}
+
+void TfCadClienteDizimista::ConfiguraAbasEdicao()
+{
+    bool nada = false;
+    const std::vector<int> abas = AbasDaEdicao(&nada);
+    if (nada) return;
+    mostraSomente(abas);
+    const bool lotes = DMClient->bModuloLoteamento && !DMClient->bModuloEventos;
+    const bool imobiliaria = !DMClient->bModuloEventos && !DMClient->bModuloLoteamento && !DMClient->bModuloVendas_Externas
+                             && (DMClient->bModuloImobiliaria || DMClient->bModuloClinica);
+    LoteControles->setVisible(lotes);
+    btnRefinanciamento->setVisible(lotes);
+    btnHistoricoRefinanciamento->setVisible(lotes);
+    tipoColunaVisivel_ = imobiliaria;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRenda, edtRenda, lblLimiteCredito, edtLimiteCredito}) w->setVisible(!imobiliaria);
+    lblEmail1->setText(imobiliaria ? QStringLiteral("email") : QStringLiteral("e-mail (NFe)"));
+    ajustaGrade();
+}
+
+void TfCadClienteDizimista::modoCadastro()
+{
+    for (QAction* a : {ac_nav_anterior, ac_nav_proximo, ac_nav_primeiro, ac_nav_ultimo}) a->setText(QString());
+    ac_incluir->setVisible(NivelIncluir);
+    ac_alterar->setVisible(NivelAlterar);
+    ac_excluir->setVisible(NivelExcluir);
+    ac_visualizar->setVisible(NivelConsultar);
+    ac_imprimir->setVisible(NivelImprimir);
+    ac_cancelar->setVisible(true);
+    ac_salvar->setVisible(true);
+    ac_exportacao->setVisible(true);
+    tbtnAuxiliar->setVisible(false);
+}
+
+void TfCadClienteDizimista::modoHistorico()
+{
+    const std::pair<QAction*, const char*> navs[] = {
+        {ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"}, {ac_nav_ultimo, "Ùltimo"}};
+    for (const auto& [a, t] : navs) a->setText(QString::fromUtf8(t));
+    for (QAction* a : {ac_incluir, ac_alterar, ac_excluir, ac_visualizar, ac_cancelar, ac_salvar, ac_imprimir, ac_exportacao})
+        a->setVisible(false);
+    tbtnAuxiliar->setVisible(false);
+}
+
+void TfCadClienteDizimista::PaginaExtraChange(int index)
+{
+    if (index == tsCadastro) {
+        modoCadastro();
+        cliente_comum::reabre(DMClient->DataSet(QStringLiteral("cdsDescontoVipAtivo")));
+        cbxDescontoVip->setVisible(DsPrinc()->Active() && DsPrinc()->FieldByName(QStringLiteral("VIP")).AsString() == QLatin1String("S"));
+        grpImobiliaria->setVisible(DMClient->bModuloImobiliaria);
+    } else if (index == tsDadosAdicionais) {
+        struct Espera {
+            Espera()
+            {
+                if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
+            }
+            ~Espera()
+            {
+                if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
+            }
+        } espera;
+        EsperarProcessando(200);
+        modoCadastro();
+        AtualizaHistorico(index);
+        if (DsPrinc()->State() == TDataSetState::dsInsert) {
+            GravaPendentes();
+            copiasDeNovoCliente();
+        }
+    } else if (index > tsDadosAdicionais) {
+        modoHistorico();
+        AtualizaHistorico(index);
+    }
+}
+
+// ------------------------------------------------------------------ show and close
+
+void TfCadClienteDizimista::abreListas()
+{
+    cliente_comum::reabre(TfCadClienteTipo::cdsClienteTipo());
+    cliente_comum::reabre(DMClient->DataSet(QStringLiteral("cdsPAIS")));
+    DMClient->Seleciona(*vendedores_, QStringLiteral("select ID, NOME from VENDEDOR where ID_EMPRESA = ? order by NOME"), {DMClient->idEmpresa_DM},
+                        QStringLiteral("Vendedores"));
+    cliente_comum::reabre(DMClient->cdsMunicipio);
+    ConfigGerais::Carrega(DMClient->idEmpresa_DM);
+    for (const char* cds : {"cdsCRM_Ocupacao", "cdsCRM_Formacao", "cdsCRM_Grau_Escolar"}) cliente_comum::reabre(DMClient->DataSet(QString::fromLatin1(cds)));
+    TClientDataSet* canais = cliente_comum::lista(QStringLiteral("cdsCRM_Canal_Contato"), QStringLiteral("select * from CRM_CANAL_CONTATO order by ID"));
+    cliente_comum::reabre(canais);
+    cbxCanalContato->clear();
+    IDsCanalContato.clear();
+    cbxCanalContato->addItem(QStringLiteral("Nenhum"));
+    IDsCanalContato.push_back(0);
+    if (canais->Active())
+        for (canais->First(); !canais->Eof(); canais->Next()) {
+            cbxCanalContato->addItem(canais->FieldByName(QStringLiteral("DESCRICAO")).AsString());
+            IDsCanalContato.push_back(canais->FieldByName(QStringLiteral("ID")).AsInteger());
+        }
+    cbxCanalContato->setCurrentIndex(0);
+}
+
+void TfCadClienteDizimista::FormShow()
+{
+    cbxCampos->clear();
+    TfCadTabela::FormShow();
+    cbxCampos->clear();
+    for (const auto& [caption, coluna] : CamposPesquisa()) cbxCampos->addItem(caption);
+    cbxCampos->setCurrentIndex(1);
+    cboxTipoConsulta->setCurrentIndex(tcContenha);
+    abreListas();
+    ajustaGrade();
+    atualizaQuantidade();
+    tbtnAuxiliar->setVisible(true);
+    if (pelaAgenda_) ac_incluir->trigger();
+}
+
+void TfCadClienteDizimista::FormClose()
+{
+    TfVelarim_Fechar espera(this);
+    espera.show();
+    EsperarProcessando(200);
+    TfCadTabela::FormClose();
+    DMClient->Seleciona(*vendedores_, QStringLiteral("select ID, NOME from VENDEDOR where ID_EMPRESA = ? order by NOME"), {DMClient->idEmpresa_DM},
+                        QStringLiteral("Vendedores"));
+    cliente_comum::reabre(TfCadClienteTipo::cdsClienteTipo());
+    ConfigGerais::Carrega(DMClient->idEmpresa_DM);
+    for (const char* cds : {"cdsCRM_Ocupacao", "cdsCRM_Formacao", "cdsCRM_Grau_Escolar", "cdsCRM_Canal_Contato"})
+        cliente_comum::reabre(DMClient->DataSet(QString::fromLatin1(cds)));
+}
+
+void TfCadClienteDizimista::ajustaGrade()
+{
+    if (!cons_ || !GridCliente) return;
+    const std::pair<const char*, const char*> colunas[] = {
+        {"ID", "ID"}, {"xAtivo", "Ativo"}, {"NOMECLIENTETIPO", "Tipo"}, {"NOME", "Nome Cliente / Fantasia"}, {"RAZAO", "Razão Social"},
+        {"CIDADE", "Municipio"}, {"NOMEVENDEDOR", "Vendedor(a)"}, {"CELULAR1", "Celular"}, {"FONE1", "Telefone"}, {"CPF", "CPF"},
+        {"CNPJ", "CNPJ"}, {"RG", "RG"}};
+    QStringList visiveis;
+    for (const auto& [campo, titulo] : colunas) {
+        if (TField* f = cons_->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
+        if (qstrcmp(campo, "NOMECLIENTETIPO") != 0 || tipoColunaVisivel_) visiveis << QString::fromLatin1(campo);
+    }
+    MostraSomenteColunas(GridCliente, visiveis);
+    auto* m = qobject_cast<TDataSetTableModel*>(GridCliente->model());
+    if (!m) return;
+    QHeaderView* h = GridCliente->horizontalHeader();
+    int destino = 0;
+    for (const QString& nome : visiveis)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && cons_->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+}
+
+// ------------------------------------------------------------------ helpers
+
+bool TfCadClienteDizimista::consultaVazia() const { return !cons_ || !cons_->Active() || cons_->IsEmpty(); }
+
+int TfCadClienteDizimista::idSelecionado() const
+{
+    return consultaVazia() ? 0 : cons_->FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+bool TfCadClienteDizimista::carregaSelecionado()
+{
+    struct Espera {
+        Espera()
+        {
+            if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
+        }
+        ~Espera()
+        {
+            if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
+        }
+    } espera;
+    EsperarProcessando(100);
+    return DMClient->SelecionaClienteID(idSelecionado());
+}
+
+void TfCadClienteDizimista::atualizaQuantidade()
+{
+    SetStatusPanel(1, QStringLiteral("Quantidade de Registros : ") + QString::number(consultaVazia() ? 0 : cons_->RecordCount()));
+}
+
+void TfCadClienteDizimista::recusaNoCadastro(const QString& mensagem, QWidget* foco)
+{
+    PaginaExtra->setCurrentIndex(tsCadastro);
+    Recusa(mensagem, foco);
+}
+
+void TfCadClienteDizimista::AtualizaHistorico(int) {}
+
+// ------------------------------------------------------------------ search
+
+void TfCadClienteDizimista::bbLocalizarClick()
+{
+    const int i = cbxCampos->currentIndex();
+    if (i < 0 || i >= int(CamposPesquisa().size())) return;
+    const QString coluna = CamposPesquisa()[size_t(i)].second;
+    SqlFragment condicao(QStringLiteral(" and C.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM});
+    const QString texto = edtPesquisa->text().trimmed();
+    if (!texto.isEmpty()) condicao.append(CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), texto, coluna == QLatin1String("C.ID")));
+    bool achou = false;
+    {
+        struct Espera {
+            ~Espera()
+            {
+                if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
+            }
+        } espera;
+        if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
+        EsperarProcessando(100);
+        HourglassCursor cursor;
+        achou = DMClient->LocalizaCliente(condicao, SqlFragment(QStringLiteral(" order by ") + coluna));
+    }
+    if (!achou) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro foi localizado."));
+        edtPesquisa->setFocus();
+    }
+    atualizaQuantidade();
+}
+
+// ------------------------------------------------------------------ include, alter, save, cancel
+
+void TfCadClienteDizimista::TipoPessoaChange()
+{
+    const bool juridica = rbPessoaJuridica->isChecked();
+    edtCPF->setEnabled(!juridica);
+    edtCNPJ->setEnabled(juridica);
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return;
+    if (rbPessoaFisica->isChecked() || juridica) ds.FieldByName(QStringLiteral("PF_PJ")).SetAsString(juridica ? QStringLiteral("J") : QStringLiteral("F"));
+    if (juridica) {
+        ds.FieldByName(QStringLiteral("SEXO")).SetAsString(QStringLiteral("Masculino"));
+        ds.FieldByName(QStringLiteral("ESTCIVIL")).SetAsString(QStringLiteral("Solteiro(a)"));
+    }
+}
+
+void TfCadClienteDizimista::ac_incluirExecute()
+{
+    TfCadTabela::ac_incluirExecute();
+    // A station whose default point of sale is connected registers its clients there.
+    if (DMClient2 && DMClient2->SelecinaPDVPadrao() && DMClient2->cdsPDV->FieldByName(QStringLiteral("TIPO_CONEXAO")).AsInteger() > 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Não é permitido incluir Cliente. Utlize o Modulo PDV!"));
+        TfCadTabela::ac_cancelarExecute();
+        return;
+    }
+    PaginaExtra->setCurrentIndex(tsCadastro);
+    PaginaExtra->setTabEnabled(tsDadosAdicionais, true);
+    mostraSomente({tsCadastro, tsDadosAdicionais});
+    TClientDataSet& ds = *DsPrinc();
+    auto set = [&ds](const char* f, const QVariant& v) { ds.FieldByName(QString::fromLatin1(f)).SetValue(v); };
+    const QDateTime agora = Clock::Now();
+    set("ID_PAIS", 1);
+    set("ATIVO", QStringLiteral("S"));
+    set("PF_PJ", QStringLiteral("F"));
+    set("DATA_ALT", agora);
+    set("DTCADASTRO", agora.date());
+    ds.FieldByName(QStringLiteral("RENDA_FATURAMENTO")).SetAsMoney(Money());
+    ds.FieldByName(QStringLiteral("LIMITE_CREDITO")).SetAsMoney(Money());
+    const QVariant tipo = ConfigGerais::Valor(QStringLiteral("CLIENTE_TIPO_PADRAO"));
+    if (!tipo.isNull()) set("ID_CLIENTETIPO", tipo.toInt());
+    for (const char* f : {"ID_GRAU_ESCOLAR", "ID_FORMACAO", "ID_OCUPACAO", "ID_DESCONTO_VIP"}) set(f, 0);
+    for (const char* f : {"NAO_ENVIA_EMAIL", "NAO_ENVIA_SMS", "VIP"}) set(f, QStringLiteral("N"));
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) {
+        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
+        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
+        for (const char* f : {"ID_MUNICIPIO", "ID_MUNICIPIO_COBR", "ID_MUNICIPIO_COMERC"}) set(f, mun);
+        for (const char* f : {"UF", "UF_COBR", "UF_COMERC"}) set(f, uf);
+    }
+    rbPessoaFisica->setChecked(true);
+    TipoPessoaChange();
+    rbPessoaFisica->setFocus();
+}
+
+void TfCadClienteDizimista::ac_alterarExecute()
+{
+    if (!NaPaginaCadastro()) {
+        if (consultaVazia()) {
+            BringApplicationToFront();
+            ShowMessage(ccd::kNenhumVisualizar);
+            return;
+        }
+        carregaSelecionado();
+    }
+    PaginaExtra->setCurrentIndex(tsCadastro);
+    PaginaExtra->setTabEnabled(tsDadosAdicionais, true);
+    TfCadTabela::ac_alterarExecute();
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return;
+    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
+        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
+        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
+        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")).SetValue(mun);
+        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")).SetValue(mun);
+        ds.FieldByName(QStringLiteral("UF_COBR")).SetAsString(uf);
+        ds.FieldByName(QStringLiteral("UF_COMERC")).SetAsString(uf);
+    }
+    TipoPessoaChange();
+    mostraSomente({tsCadastro, tsDadosAdicionais});
+    edtNome->setFocus();
+}
+
+void TfCadClienteDizimista::ac_cancelarExecute()
+{
+    TfCadTabela::ac_cancelarExecute();
+    if (pelaAgenda_) {
+        FecharFormulario();
+        return;
+    }
+    ConfiguraAbasEdicao();
+    PaginaExtra->setTabEnabled(tsDadosAdicionais, false);
+    atualizaQuantidade();
+}
+
+void TfCadClienteDizimista::ac_salvarExecute()
+{
+    GravaPendentes();
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return;
+    auto f = [&ds](const char* n) -> TField& { return ds.FieldByName(QString::fromLatin1(n)); };
+    const QStringList& m = Verificacoes();
+    auto recusa = [this](const QString& texto, QWidget* foco) { recusaNoCadastro(QStringLiteral("Atenção...\n") + texto, foco); };
+    if (!rbPessoaFisica->isChecked() && !rbPessoaJuridica->isChecked()) recusa(m[0], rbPessoaFisica);
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_CPFCNPJ")) && cliente_comum::digitos(f("CPF").AsString()).isEmpty() && cliente_comum::digitos(f("CNPJ").AsString()).isEmpty())
+        recusa(m[1], rbPessoaJuridica->isChecked() ? edtCNPJ : edtCPF);
+    if (cliente_comum::digitos(f("CEP").AsString()).isEmpty()) recusa(m[2], edtCEP);
+    if (ccd::semChave(f("ID_CLIENTETIPO")) && f("ID_CLIENTETIPO").IsNull()) recusa(m[3], cbxClienteTipo);
+    if (ccd::semChave(f("ID_MUNICIPIO"))) recusa(m[4], cbxMunicipio);
+    if (f("ID_VENDEDOR").IsNull()) recusa(m[5], cbxVendedor);
+    if (ccd::textoVazio(f("SEXO"))) recusa(m[6], cbxSexo);
+    if (ccd::textoVazio(f("ESTCIVIL"))) recusa(m[7], cbxEstCivil);
+    if (ccd::textoVazio(f("NOME"))) recusa(m[8], edtNome);
+    if (f("DTNASCIMENTO").IsNull()) recusa(m[9], edtDtNascimento);
+    // A document whose field was never left is checked here: an invalid one is not stored.
+    if (!cliente_comum::DocumentoValido(f("CPF").AsString(), false)) recusaNoCadastro(QStringLiteral("Atenção... o CPF digitado é inválido."), edtCPF);
+    if (!cliente_comum::DocumentoValido(f("CNPJ").AsString(), true))
+        recusaNoCadastro(QStringLiteral("Atenção... o CNPJ digitado é inválido."), edtCNPJ);
+
+    const bool novo = ds.State() == TDataSetState::dsInsert || ds.UpdateStatus() == TUpdateStatus::usInserted;
+    f("DATA_ALT").SetValue(Clock::Now());
+    f("PF_PJ").SetAsString(rbPessoaJuridica->isChecked() ? QStringLiteral("J") : QStringLiteral("F"));
+    if (ccd::textoVazio(f("RAZAO"))) f("RAZAO").SetAsString(f("NOME").AsString());
+    const int id = f("ID").AsInteger();
+    if (novo) copiasDeNovoCliente();
+    cliente_comum::normaliza(&f("CPF"), 11, QStringLiteral("999.999.999-99"));
+    cliente_comum::normaliza(&f("CNPJ"), 14, QStringLiteral("99.999.999/9999-99"));
+    cliente_comum::normaliza(&f("CPF_CONJUGE"), 11, QStringLiteral("999.999.999-99"));
+    for (const char* c : {"CEP", "CEP_COMERC", "CEP_COBR"}) cliente_comum::normaliza(&f(c), 8, QStringLiteral("99.999-999"));
+    TfCadTabela::ac_salvarExecute();
+    // The client is seen by every company: each gets its copy, with its salesperson.
+    if (ConfigGerais::Texto(QStringLiteral("VER_CLIENTE_EMPRESA")).trimmed() == QLatin1String("N")
+        && DMClient->SelecionaClienteID(id))
+        DMClient->ClonarClienteEmpresa(id, DMClient->idEmpresa_DM);
+    PaginaExtra->setTabEnabled(tsDadosAdicionais, false);
+    const int empresa = DMClient->idEmpresa_DM;
+    if (novo) {
+        DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, empresa}), SqlFragment());
+    } else if (cons_) {
+        try {
+            cons_->Close();
+            cons_->Open();
+            cons_->Locate(QStringLiteral("ID"), id);
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), e.message());
+        }
+    }
+    atualizaQuantidade();
+    if (pelaAgenda_) {
+        FecharFormulario();
+        return;
+    }
+    ConfiguraAbasEdicao();
+}
+
+// ------------------------------------------------------------------ delete
+
+QStringList TfCadClienteDizimista::pendenciasExclusao(int idCliente)
+{
+    const std::pair<const char*, const char*> tabelas[] = {
+        {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},      {"CUPOMFISCAL", "Cupons de Venda"},
+        {"EVENTOS_AGENDAMENTO", "Agendamentos"},      {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_VENDAS", "Pedidos/Contratos"},
+    };
+    QStringList tem;
+    for (const auto& [tabela, texto] : tabelas) {
+        const QString t = QString::fromUtf8(texto);
+        if (tem.contains(t)) continue;
+        if (DMClient->Verificar_Registro_Existe(
+                QStringLiteral("select first 1 1 from %1 where ID_CLIENTE = ? and ID_EMPRESA = ?").arg(QString::fromLatin1(tabela)),
+                {idCliente, DMClient->idEmpresa_DM}))
+            tem << t;
+    }
+    return tem;
+}
+
+void TfCadClienteDizimista::ac_excluirExecute()
+{
+    if (!NaPaginaCadastro() && !consultaVazia()) carregaSelecionado();
+    TClientDataSet& ds = *DsPrinc();
+    if (!ds.Active() || ds.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro a ser Excluido."));
+        return;
+    }
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    // Money, receipts and events of the client would point at nobody.
+    const QStringList tem = pendenciasExclusao(id);
+    if (!tem.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEste Cliente não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');
+        return;
+    }
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_EXCLUIR_SENHA")) && !SenhaMasterConfirmada(this)) return;
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
+    ExclusaoAuditada e;
+    e.texto = [](TClientDataSet& d) { return TextoLogExclusao(d); };
+    e.usuario = IDUsuario;
+    e.tabelaLog = TabelaLog(ds);
+    e.rotulo = QStringLiteral("Excluir Cliente");
+    const int r = ExcluiComAuditoria(DMServer, *DMClient, ds,
+                                     SqlFragment(QStringLiteral("select * from CLIENTE where ID = ? and ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+                                     e);
+    if (r <= 0) {
+        DMClient->SelecionaClienteID(id);
+        return;
+    }
+    bTela_Sofreu_Alteracoes = true;
+    cliente_comum::reabre(cons_->Active() ? cons_ : nullptr);
+    MostraPaginaConsulta();
+    atualizaQuantidade();
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro excluido com sucesso."));
+}
+
+// ------------------------------------------------------------------ view, navigation, pages
+
+void TfCadClienteDizimista::ac_visualizarExecute()
+{
+    if (!NaPaginaCadastro() && consultaVazia()) {
+        BringApplicationToFront();
+        ShowMessage(ccd::kNenhumVisualizar);
+        return;
+    }
+    TfCadTabela::ac_visualizarExecute();
+    PaginaExtra->setVisible(true);
+    if (NaPaginaCadastro()) {
+        if (!carregaSelecionado()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Ocorreu um erro ao selecionar o cliente!"));
+            return;
+        }
+        PaginaExtra->setCurrentIndex(tsCadastro);
+    }
+}
+
+void TfCadClienteDizimista::GridDblClick()
+{
+    if (ac_visualizar->isEnabled()) ac_visualizar->trigger();
+}
+
+void TfCadClienteDizimista::navega(void (TClientDataSet::*mover)())
+{
+    if (consultaVazia()) return;
+    (cons_->*mover)();
+    if (PaginaExtra->currentIndex() == tsCadastro) carregaSelecionado();
+    else AtualizaHistorico(PaginaExtra->currentIndex());
+}
+
+void TfCadClienteDizimista::ac_nav_primeiroExecute()
+{
+    TfCadTabela::ac_nav_primeiroExecute();
+    navega(&TClientDataSet::First);
+}
+
+void TfCadClienteDizimista::ac_nav_anteriorExecute()
+{
+    TfCadTabela::ac_nav_anteriorExecute();
+    navega(&TClientDataSet::Prior);
+}
+
+void TfCadClienteDizimista::ac_nav_proximoExecute()
+{
+    TfCadTabela::ac_nav_proximoExecute();
+    navega(&TClientDataSet::Next);
+}
+
+void TfCadClienteDizimista::ac_nav_ultimoExecute()
+{
+    TfCadTabela::ac_nav_ultimoExecute();
+    navega(&TClientDataSet::Last);
+}
+
+void TfCadClienteDizimista::pagCadastroShow()
+{
+    TfCadTabela::pagCadastroShow();
+    PaginaExtra->setVisible(true);
+    BarraFerramentas->setVisible(true);
+    PaginaExtra->setCurrentIndex(tsCadastro);
+    PaginaExtraChange(tsCadastro);
+}
+
+// ------------------------------------------------------------------ analysis, import, prints
+
+void TfCadClienteDizimista::bbAnalisarClienteClick()
+{
+    if (consultaVazia()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... \nNenhum Cliente a ser análisado."));
+        return;
+    }
+    TfAnaliseClienteCompleta analise(this);
+    analise.iID_Cliente = idSelecionado();
+    analise.iID_Empresa = DMClient->idEmpresa_DM;
+    analise.PreencheCabecalho(*cons_);
+    Dialogs().ShowModal(&analise);
+}
+
+void TfCadClienteDizimista::tbtnAuxiliarClick()
+{
+    TfrmImportaClientes importa(this);
+    Dialogs().ShowModal(&importa);
+}
+
+void TfCadClienteDizimista::sbIntegraWebKorva_MunicipiosClick()
+{
+    std::unique_ptr<QWidget> w(FormFactory::Create(QStringLiteral("TfIntegraWeb_Korva_Municipios"), this));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
+    cliente_comum::reabre(DMClient->cdsMunicipio);
+}
+
+void TfCadClienteDizimista::ac_imprimirExecute()
+{
+    TfFormBase::ac_imprimirExecute();
+    if (!NaPaginaCadastro()) {
+        if (consultaVazia()) {
+            BringApplicationToFront();
+            ShowMessage(ccd::kNenhumVisualizar);
+            return;
+        }
+        TPosicaoPreservada posicao(*cons_);
+        TfRelClientes rel(this);
+        rel.rlTextoDetalhado().caption.clear();
+        rel.dsRel.SetDataSet(cons_);
+        rel.Preview(rel.RLReportCompletaNascimento(), this);
+        return;
+    }
+    const int id = DsPrinc()->Active() && !DsPrinc()->IsEmpty() ? DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger() : idSelecionado();
+    if (!RelClient().SelecionaClienteID(id)) {
+        BringApplicationToFront();
+        ShowMessage(ccd::kNenhumVisualizar);
+        return;
+    }
+    // A client copied into other companies keeps its identifier there: the card is this company's.
+    TClientDataSet* rel = DataSetRelatorio(QStringLiteral("cdsRelClientes"));
+    struct SemFiltro {
+        TClientDataSet* ds;
+        ~SemFiltro()
+        {
+            if (ds) ds->SetFiltered(false);
+        }
+    } semFiltro{rel};
+    if (rel && rel->FindField(QStringLiteral("ID_EMPRESA"))) {
+        rel->SetFilter(QStringLiteral("(ID_EMPRESA) = ?"), {DMClient->idEmpresa_DM});
+        rel->SetFiltered(true);
+        if (rel->IsEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(ccd::kNenhumVisualizar);
+            return;
+        }
+    }
+    TfRelFichaCliente ficha(this);
+    ficha.Preview(ficha.RLReport(), this);
+}
+
+// ------------------------------------------------------------------ address copies
+
+void TfCadClienteDizimista::copiaEndereco(const QString& de, const QString& para)
+{
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return;
+    GravaPendentes();
+    for (const char* c : {"ENDERECO", "ENDERECONUM", "BAIRRO", "COMPLEMENTO", "CEP", "UF", "ID_MUNICIPIO"}) {
+        const QString base = QString::fromLatin1(c);
+        ds.FieldByName(base + para).SetValue(ds.FieldByName(base + de).Value());
+    }
+}
+
+void TfCadClienteDizimista::copiasDeNovoCliente()
+{
+    TClientDataSet& ds = *DsPrinc();
+    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO")))) return;
+    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")))) copiaEndereco(QString(), QStringLiteral("_COMERC"));
+    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) copiaEndereco(QString(), QStringLiteral("_COBR"));
+}
+
+void TfCadClienteDizimista::btClonarResidencialComercialClick() { copiaEndereco(QString(), QStringLiteral("_COMERC")); }
+void TfCadClienteDizimista::btClonarResidencialCobrancaClick() { copiaEndereco(QString(), QStringLiteral("_COBR")); }
+void TfCadClienteDizimista::btClonarComercialCobrancaClick() { copiaEndereco(QStringLiteral("_COMERC"), QStringLiteral("_COBR")); }
+
+// ------------------------------------------------------------------ field exits
+
+bool TfCadClienteDizimista::documentoExit(TDBEdit* edit, bool cnpj, bool procuraDuplicado)
+{
+    if (conferindo_) return true;
+    conferindo_ = true;
+    struct Guarda {
+        bool& b;
+        ~Guarda() { b = false; }
+    } guarda{conferindo_};
+    edit->UpdateRecord();
+    edit->setModified(false);
+    TClientDataSet& ds = *DsPrinc();
+    TField& f = ds.FieldByName(edit->DataField());
+    const QString d = cliente_comum::digitos(f.AsString());
+    // The all-zero number is the placeholder of a client without a document.
+    if (d.isEmpty() || d == QString(cnpj ? 14 : 11, QLatin1Char('0'))) return true;
+    if (!cliente_comum::DocumentoValido(f.AsString(), cnpj)) {
+        BringApplicationToFront();
+        ShowMessage(cnpj ? QStringLiteral("Atenção... o CNPJ digitado é inválido.") : QStringLiteral("Atenção... o CPF digitado é inválido."));
+        edit->setFocus();
+        return false;
+    }
+    cliente_comum::normaliza(&f, cnpj ? 14 : 11, cnpj ? QStringLiteral("99.999.999/9999-99") : QStringLiteral("999.999.999-99"));
+    if (!procuraDuplicado) return true;
+    // Told, not refused.
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"), edit->DataField(), f.AsString(), id,
+                                            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ?"), {DMClient->idEmpresa_DM, id})))
+        edit->setFocus();
+    return true;
+}
+
+bool TfCadClienteDizimista::edtCPFExit() { return documentoExit(edtCPF, false, true); }
+bool TfCadClienteDizimista::edtCNPJExit() { return documentoExit(edtCNPJ, true, true); }
+bool TfCadClienteDizimista::edtCPFConjugeExit() { return documentoExit(edtCPFConjuge, false, false); }
+
+bool TfCadClienteDizimista::edtDataExit(TDBEdit* edit)
+{
+    if (!edit) return true;
+    edit->setModified(false);
+    if (!ValidarData(edit->text().trimmed())) {
+        edit->setFocus();
+        return false;
+    }
+    try {
+        edit->UpdateRecord();
+    } catch (const EKorva&) {
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfCadClienteDizimista::edtNomeExit()
+{
+    edtNome->UpdateRecord();
+    TClientDataSet& ds = *DsPrinc();
+    if (ccd::textoVazio(ds.FieldByName(QStringLiteral("RAZAO")))) ds.FieldByName(QStringLiteral("RAZAO")).SetAsString(ds.FieldByName(QStringLiteral("NOME")).AsString());
+}
+
+bool TfCadClienteDizimista::MunicipioResidencialExit()
+{
+    TClientDataSet& ds = *DsPrinc();
+    if (!EmEdicaoDataSet(&ds)) return true;
+    const TField& mun = ds.FieldByName(QStringLiteral("ID_MUNICIPIO"));
+    if (mun.IsNull()) return true;
+    const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun.AsInteger()}, QStringLiteral("UF")).toString().trimmed();
+    ds.FieldByName(QStringLiteral("UF")).SetAsString(uf);
+    if (!ValidarUF(uf)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nO UF digitado é inválido."));
+        edtUF->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ opening from the lookup
+
+void AbreCadastroClientes(QWidget* owner)
+{
+    // A page form, shown in a window of its own while it is open.
+    auto janela = std::make_unique<QDialog>(owner);
+    auto* lay = new QVBoxLayout(janela.get());
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* form = new TfCadClienteDizimista(janela.get());
+    form->setWindowFlags(Qt::Widget);
+    lay->addWidget(form);
+    janela->setWindowTitle(form->windowTitle());
+    janela->resize(1360, 700);
+    Dialogs().ShowModal(janela.get());
+}

@@ -1,0 +1,271 @@
+// The company form through its actions: what a new company receives in the one save (its
+// settings row, the settings copy, the placeholders, the folders, the shared clients and
+// salespeople), that a failure there leaves no company, that a second save adds nothing,
+// the NF-e passwords kept protected, the logo limit and the checks of a save.
+#include "tests/registrations/TabelasFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "platform/SecretBox.h"
+#include "registrations/uCadEmpresa.h"
+#include "shell/base/DBControls.h"
+
+namespace {
+
+class CadEmpresa : public Tabelas {
+protected:
+    void SetUp() override
+    {
+        Tabelas::SetUp();
+        ResetSecretKeyCache();
+        Exec("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, TIPO_REGIME, CNPJ) "
+             "VALUES (2, 'FILIAL', 'FILIAL LTDA', 4766, 'S', '11.444.777/0001-61') MATCHING (ID)");
+        Exec("SET GENERATOR GEN_EMPRESA_ID TO 10");
+        Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'PARTICULAR') MATCHING (ID)");
+        for (int v : {1, 2})
+            Exec(QStringLiteral("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (%1, 1, 'VENDEDOR %1', 4766, 'S') "
+                                "MATCHING (ID, ID_EMPRESA)").arg(v));
+        for (int c : {0, 1, 2})
+            Exec(QStringLiteral("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, "
+                                "DTNASCIMENTO, ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, "
+                                "ID_DESCONTO_VIP, ID_PAIS) VALUES (%1, 1, 1, %2, 'CLIENTE %1', 4766, 'F', '1980-01-01', 'S', 4766, 4766, "
+                                "0, 0, 0, 0, 1) MATCHING (ID, ID_EMPRESA)").arg(c).arg(c == 2 ? 2 : 1));
+        Exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_JUROS = 2.3456, TAXA_SERVICO = 10.005, CLIENTE_TIPO_PADRAO = 1, "
+             "SENHA_MASTER = 'pbkdf2$abc', VER_CLIENTE_EMPRESA = 'S' where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        ASSERT_TRUE(pastas.isValid());
+    }
+    std::unique_ptr<TfCadEmpresa> Abre(const char* acao = "ac_cad_empresa") { return Tabelas::Abre<TfCadEmpresa>(acao); }
+
+    void Preenche(TfCadEmpresa& f, const QString& nome = QStringLiteral("LOJA NOVA"))
+    {
+        f.edtNomeFantasia->setText(nome);
+        f.edtRazaoSocial->setText(nome + " LTDA");
+        f.edtCNPJ->setText("11.222.333/0001-81");
+        f.edtCEP->setText("01.001-000");
+        f.cbxMunicipio->setCurrentIndex(f.cbxMunicipio->findText("São Paulo"));
+        f.edtCaminhoXML->setText(pastas.filePath("xml/nova"));
+    }
+    int NovaEmpresa(TfCadEmpresa& f)
+    {
+        f.ac_incluir->trigger();
+        Preenche(f);
+        f.ac_salvar->trigger();
+        return Value("select max(ID) from EMPRESA").toInt();
+    }
+    QTemporaryDir pastas;
+};
+
+TEST_F(CadEmpresa, ANewCompanyGetsItsSettingsPlaceholdersFoldersAndTheDefaultClient)
+{
+    auto f = Abre();
+    const int nova = NovaEmpresa(*f);
+    ASSERT_EQ(nova, 11) << Mensagens().toStdString();
+    EXPECT_EQ(Rows("select CRT, TIPO_REGIME, NOMEFANTASIA from EMPRESA where ID = 11")[0], (QVariantList{"1", "S", "LOJA NOVA"}));
+    EXPECT_EQ(Count("NFE_CONFIGURACAO where ID = 11 and ID_EMPRESA = 11"), 1);
+    // The settings copy: two places for the decimals, the stored digest of the master password.
+    const auto cfg = Rows("select cast(cast(CONTA_RECEBER_JUROS as numeric(15,4)) as varchar(20)), "
+                          "cast(cast(TAXA_SERVICO as numeric(15,4)) as varchar(20)), SENHA_MASTER, "
+                          "CLIENTE_TIPO_PADRAO, TSTLOG from CONFIGURACOES_GERAIS where ID_EMPRESA = 11");
+    ASSERT_EQ(cfg.size(), 1u);
+    EXPECT_EQ(cfg[0][0].toString(), "2.3500");
+    EXPECT_EQ(cfg[0][1].toString(), "10.0100");
+    EXPECT_EQ(cfg[0][2].toString(), "pbkdf2$abc");
+    EXPECT_EQ(cfg[0][3].toInt(), 1);
+    EXPECT_EQ(cfg[0][4].toDate(), Clock::Today());
+    EXPECT_EQ(Count("CAIXA where ID = 0 and ID_EMPRESA = 11 and FECHADO = 'S' and TIPO_CAIXA = 'T'"), 1);
+    EXPECT_EQ(Count("CAIXA_MOVIMENTO where ID = 0 and ID_EMPRESA = 11 and DESCRICAO = 'Não Movimenta Caixa'"), 1);
+    EXPECT_EQ(Count("CHEQUE_EXTERNO where ID = 0 and ID_EMPRESA = 11 and PF_PJ = 'J'"), 1);
+    for (const QString& p : TfCadEmpresa::PastasXML()) EXPECT_TRUE(QDir(pastas.filePath("xml/nova/" + p)).exists()) << p.toStdString();
+    // Not 'N': only client 0 and its salesperson go to the new company.
+    EXPECT_EQ(Rows("select ID from CLIENTE where ID_EMPRESA = 11"), (std::vector<QVariantList>{{0}}));
+    EXPECT_EQ(Rows("select ID from VENDEDOR where ID_EMPRESA = 11"), (std::vector<QVariantList>{{1}}));
+    EXPECT_EQ(Count("CLIENTE where ID_EMPRESA = 2"), 0);
+
+    // A second save of the same company writes no default rows.
+    DMClient->cdsEmpresa->Locate("ID", 11);
+    f->ac_alterar->trigger();
+    f->edtNomeFantasia->setText("LOJA NOVA II");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select NOMEFANTASIA from EMPRESA where ID = 11").toString(), "LOJA NOVA II") << Mensagens().toStdString();
+    EXPECT_EQ(Count("CONFIGURACOES_GERAIS where ID_EMPRESA = 11"), 1);
+    EXPECT_EQ(Count("NFE_CONFIGURACAO where ID_EMPRESA = 11"), 1);
+    EXPECT_EQ(Count("CAIXA where ID_EMPRESA = 11"), 1);
+    EXPECT_EQ(Count("CLIENTE where ID_EMPRESA = 11"), 1);
+    // The bank account, cheque book and own cheque 0 are the one row of every company.
+    EXPECT_EQ(Count("BANCO_CONTA where ID = 0"), 1);
+}
+
+TEST_F(CadEmpresa, WithNEveryClientAndSalespersonIsSharedWithEveryOtherCompany)
+{
+    Exec("update CONFIGURACOES_GERAIS set VER_CLIENTE_EMPRESA = 'N ' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    auto f = Abre();
+    ASSERT_EQ(NovaEmpresa(*f), 11) << Mensagens().toStdString();
+    for (int empresa : {2, 11}) {
+        EXPECT_EQ(Rows(QStringLiteral("select ID from CLIENTE where ID_EMPRESA = %1 order by ID").arg(empresa)),
+                  (std::vector<QVariantList>{{0}, {1}, {2}}))
+            << empresa;
+        EXPECT_EQ(Rows(QStringLiteral("select ID from VENDEDOR where ID_EMPRESA = %1 order by ID").arg(empresa)),
+                  (std::vector<QVariantList>{{1}, {2}}))
+            << empresa;
+    }
+    EXPECT_TRUE(dialogs->sawText("Aguarde... Clonando clientes para nova empresa!") ||
+                std::any_of(dialogs->progressTexts.begin(), dialogs->progressTexts.end(),
+                            [](const QString& t) { return t.contains("Clonando clientes"); }))
+        << dialogs->progressTexts.join("|").toStdString();
+}
+
+TEST_F(CadEmpresa, AFailureInTheDefaultRowsLeavesNoCompany)
+{
+    Exec("CREATE EXCEPTION E_TESTE 'recusado pelo teste'");
+    Exec("CREATE TRIGGER TR_TESTE_CHEQUE FOR CHEQUE_EXTERNO BEFORE INSERT AS BEGIN IF (NEW.ID = 0) THEN EXCEPTION E_TESTE; END");
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("recusado pelo teste")) << Mensagens().toStdString();
+    EXPECT_EQ(Count("EMPRESA where ID = 11"), 0);
+    EXPECT_EQ(Count("NFE_CONFIGURACAO where ID_EMPRESA = 11"), 0);
+    EXPECT_EQ(Count("CONFIGURACOES_GERAIS where ID_EMPRESA = 11"), 0);
+    EXPECT_EQ(Count("CAIXA where ID_EMPRESA = 11"), 0);
+    EXPECT_EQ(Count("CLIENTE where ID_EMPRESA = 11"), 0);
+    // The row is still there to be corrected or cancelled.
+    EXPECT_TRUE(EmEdicaoDataSet(f->DsPrinc()));
+    f->ac_cancelar->trigger();
+}
+
+TEST_F(CadEmpresa, ThePasswordsAreStoredProtectedNeverLoggedAndReadBack)
+{
+    auto f = Abre("ac_config_empresa");
+    DMClient->cdsEmpresa->Locate("ID", 1);
+    f->ac_alterar->trigger();
+    f->edtCNPJ->setText("11.222.333/0001-81");
+    f->edtCEP->setText("01.001-000");
+    f->cbxMunicipio->setCurrentIndex(f->cbxMunicipio->findText("São Paulo"));
+    f->edtSenhaCertificado->setText("cert-segredo");
+    f->edtSenhaProxy->setText("proxy-segredo");
+    f->edtSenhaEmail->setText("email-segredo");
+    f->ac_salvar->trigger();
+    const auto r = Rows("select CERTIFICADO_DIGITAL_SENHA, WEBSERVICE_PROXY_SENHA, EMAIL_SENHA from NFE_CONFIGURACAO where ID_EMPRESA = 1");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    const char* claras[] = {"cert-segredo", "proxy-segredo", "email-segredo"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(r[0][i].toString().startsWith(kSecretMarker)) << i;
+        EXPECT_EQ(RevealSecret(r[0][i].toString()), claras[i]);
+    }
+    for (const TabelaLogRow& l : Log())
+        for (const char* c : claras) EXPECT_FALSE(l.campos.contains(c)) << l.campos.toStdString();
+    // The settings of the current company are reloaded, in clear for the issuer.
+    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    EXPECT_EQ(cfg->IdEmpresa, 1);
+    EXPECT_EQ(cfg->CertificadoSenha, "cert-segredo");
+    EXPECT_EQ(cfg->EmailSenha, "email-segredo");
+    // Altered again, the boxes show the clear passwords and an untouched one keeps its stored form.
+    f->ac_alterar->trigger();
+    EXPECT_EQ(f->edtSenhaProxy->text(), "proxy-segredo");
+    f->edtSenhaEmail->setText("outra");
+    f->ac_salvar->trigger();
+    const auto r2 = Rows("select CERTIFICADO_DIGITAL_SENHA, EMAIL_SENHA from NFE_CONFIGURACAO where ID_EMPRESA = 1");
+    EXPECT_EQ(r2[0][0], r[0][0]);
+    EXPECT_EQ(RevealSecret(r2[0][1].toString()), "outra");
+}
+
+TEST_F(CadEmpresa, TheNFePagesFollowTheEditedCompanyAndTheRegistrationDateStays)
+{
+    Exec("update EMPRESA set DTCADASTRO = '2015-03-04', CEP = '01.001-000' where ID = 2");
+    Exec("insert into NFE_CONFIGURACAO (ID, ID_EMPRESA, CAMINHO_SALVAR_XML) values (2, 2, '/tmp/filial')");
+    auto f = Abre();
+    DMClient->cdsEmpresa->Locate("ID", 2);
+    f->ac_alterar->trigger();
+    EXPECT_EQ(DMClient->cdsNFE_Configuracao->FieldByName("ID_EMPRESA").AsInteger(), 2);
+    EXPECT_EQ(f->edtCaminhoXML->text(), "/tmp/filial");
+    EXPECT_TRUE(f->PaginaExtra->isTabEnabled(TfCadEmpresa::pgDadosNFe));
+    f->edtCaminhoXML->setText(pastas.filePath("filial"));
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select DTCADASTRO from EMPRESA where ID = 2").toDate(), QDate(2015, 3, 4)) << Mensagens().toStdString();
+    EXPECT_EQ(Value("select CAMINHO_SALVAR_XML from NFE_CONFIGURACAO where ID = 2").toString(), pastas.filePath("filial"));
+    EXPECT_EQ(Count("NFE_CONFIGURACAO where ID_EMPRESA = 1"), 0);
+    EXPECT_FALSE(f->PaginaExtra->isTabEnabled(TfCadEmpresa::pgDadosNFe));
+}
+
+TEST_F(CadEmpresa, ALogoUnder102000BytesIsTakenAndOneOfThatSizeRefused)
+{
+    auto f = Abre();
+    auto arquivo = [&](int bytes) {
+        const QString p = pastas.filePath(QStringLiteral("logo%1.jpg").arg(bytes));
+        QFile a(p);
+        a.open(QIODevice::WriteOnly);
+        a.write(QByteArray(bytes, 'x'));
+        return p;
+    };
+    // Outside an insert or change it says how.
+    f->btnInserirLogoClick();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nPara inserir foto tem que estar em mode de Inclusão/Alteração.");
+    DMClient->cdsEmpresa->Locate("ID", 2);
+    f->ac_alterar->trigger();
+    dialogs->files.push_back(arquivo(102000));
+    f->btnInserirLogo->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... \nTamanho da imagem excedeu 100Kb");
+    EXPECT_TRUE(f->DsPrinc()->FieldByName("LOGO").IsNull());
+    dialogs->files.push_back(arquivo(101999));
+    f->btnInserirLogo->click();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("LOGO").AsBytes().size(), 101999);
+    f->edtCEP->setText("01.001-000");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select cast(LOGO_SIZE as varchar(20)) from EMPRESA where ID = 2").toString(), "102.00") << Mensagens().toStdString();
+    f->ac_alterar->trigger();
+    f->btnExcluirLogo->click();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select cast(LOGO_SIZE as varchar(20)) from EMPRESA where ID = 2").toString(), "0.00");
+    EXPECT_EQ(Count("EMPRESA where ID = 2 and LOGO is null"), 1);
+}
+
+TEST_F(CadEmpresa, EachCheckStopsTheSaveWithNothingWritten)
+{
+    auto f = Abre();
+    TClientDataSet& ds = *f->DsPrinc();
+    struct Caso {
+        std::function<void()> quebra;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {[&] { f->edtCNPJ->setText(""); }, "Atenção...\nÉ necessário informar o CNPJ."},
+        {[&] { f->edtCEP->setText(""); }, "Atenção...\nÉ necessário informar o CEP."},
+        {[&] { f->edtNomeFantasia->setText(" "); }, "Atenção...\nÉ necessário informar o Nome Fantasia."},
+        {[&] { f->edtRazaoSocial->setText(" "); }, "Atenção...\nÉ necessário informar o Razão Social."},
+        {[&] { ds.FieldByName("ID_MUNICIPIO").Clear(); }, "Atenção...\nÉ necessário informar o Municipio."},
+        {[&] { ds.FieldByName("TIPO_REGIME").Clear(); }, "Atenção...\nÉ necessário informar o Tipo de Regime da Empresa."},
+    };
+    for (const Caso& c : casos) {
+        f->ac_incluir->trigger();
+        Preenche(*f);
+        c.quebra();
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), c.mensagem);
+        EXPECT_EQ(Count("EMPRESA"), 2) << c.mensagem.toStdString();
+        EXPECT_TRUE(EmEdicaoDataSet(&ds));
+        f->ac_cancelar->trigger();
+    }
+    // Leaving the trade name fills the legal name; another company's CNPJ is told with who has it.
+    f->ac_incluir->trigger();
+    f->edtNomeFantasia->setText("ALFA");
+    f->edtNomeFantasia->setModified(true);
+    f->edtNomeFantasiaExit();
+    EXPECT_EQ(ds.FieldByName("RAZAOSOCIAL").AsString(), "ALFA");
+    f->edtCNPJ->setText("11.444.777/0001-61");
+    EXPECT_FALSE(f->edtCNPJExit());
+    EXPECT_TRUE(dialogs->lastText().contains("Documento já Existe")) << Mensagens().toStdString();
+    EXPECT_TRUE(dialogs->lastText().contains("FILIAL"));
+    f->edtCNPJ->setText("11.222.333/0001-00");
+    EXPECT_FALSE(f->edtCNPJExit());
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO CNPJ digitado é inválido.");
+    f->ac_cancelar->trigger();
+}
+
+}  // namespace
