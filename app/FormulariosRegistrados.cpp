@@ -25,6 +25,7 @@
 #include "registrations/uCadTipoDocumento.h"
 #include "registrations/uCadBanco.h"
 #include "registrations/uCadCliente_Buffet.h"
+#include "registrations/uCadFornecedor.h"
 #include "registrations/uCadProdutoSetor.h"
 #include "registrations/uCadProduto_Marca.h"
 #include "registrations/uCadProduto_NCM_SH.h"
@@ -82,6 +83,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCadTalaoCheque"), [](QWidget* o) { return new TfCadTalaoCheque(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAReceber"), [](QWidget* o) { return new TfLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCliente_Buffet"), [](QWidget* o) { return new TfCadCliente_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadFornecedor"), [](QWidget* o) { return new TfCadFornecedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor"), [](QWidget* o) { return new TfCadVendedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor_Regiao"), [](QWidget* o) { return new TfCadVendedor_Regiao(o); });

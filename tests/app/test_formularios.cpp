@@ -25,6 +25,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
     ASSERT_TRUE(ShowAndWait(p));
     const struct { const char* acao; const char* classe; } casos[] = {
         {"ac_cliente", "TfCadCliente_Buffet"},
+        {"ac_cad_fornecedor", "TfCadFornecedor"},
         {"ac_pcad_contasbancarias", "TfCadBancoContas"},
         {"ac_mov_talaocheque", "TfCadTalaoCheque"},
         {"ac_mov_lancamentosareceber", "TfLancamentosAReceber"},
