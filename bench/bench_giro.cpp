@@ -172,6 +172,7 @@ int main(int argc, char** argv)
             giroPlano += giro;
             linhas.push_back(std::move(l));
         }
+        if (q.lastError().isValid()) std::fprintf(stderr, "plain loop stopped: %s\n", qPrintable(q.lastError().text()));
         linhasPlano = int(linhas.size());
     };
     auto rotina = [&] {
