@@ -30,6 +30,7 @@
 #include "registrations/uCadEmpresa.h"
 #include "registrations/uConsultaCliente.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
+#include "registrations/uCadFornecedor.h"
 #include "registrations/uCadProdutoSetor.h"
 #include "registrations/uCadProduto_Marca.h"
 #include "registrations/uCadProduto_NCM_SH.h"
@@ -95,6 +96,7 @@ void RegistraFormularios()
     TfConsultaCliente::AbreCadastroClientes() = [](QWidget* o) { AbreCadastroClientes(o); };
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"),
                               [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadFornecedor"), [](QWidget* o) { return new TfCadFornecedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadCheque_Externo"), [](QWidget* o) { return new TfCadCheque_Externo(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor"), [](QWidget* o) { return new TfCadVendedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadVendedor_Regiao"), [](QWidget* o) { return new TfCadVendedor_Regiao(o); });

@@ -221,6 +221,8 @@ void TfLancamentosAPagarCad::bbGravarClick()
     TClientDataSet* ds = dsPrinc();
     if (!geradas_) {
         UpdateRecordOf(this, ds);
+        // The caller finds the payable by it: the first instalment, or the one altered.
+        iID = ds->FieldByName(QStringLiteral("ID")).AsInteger();
         ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).SetAsDate(edtVencimento->date());
         ds->FieldByName(QStringLiteral("DT_EMISSAO")).SetAsDate(edtEmissao->date());
         ds->FieldByName(QStringLiteral("OBS")).SetAsString(memObs->toPlainText());

@@ -100,15 +100,17 @@ TDMCRM_Client::TDMCRM_Client(TDMCRM_Server* server, QObject* parent) : TDMClient
         ds->OnCalcFields = [](TClientDataSet& d) { CalculaTipoContato(d); };
     }
     // The channel's description beside its id, from the channel list.
-    Calculado(*cdsCliente_Acompanhar, QStringLiteral("loockupCanal_Contato"), TFieldType::ftString, 40);
-    cdsCliente_Acompanhar->OnCalcFields = [this](TClientDataSet& d) {
-        CalculaTipoContato(d);
-        QString canal;
-        const QVariant id = d.FieldByName(QStringLiteral("ID_CANAL")).Value();
-        if (!id.isNull() && cdsCRM_Canal_Contato->Active())
-            canal = cdsCRM_Canal_Contato->Lookup(QStringLiteral("ID"), {id}, QStringLiteral("DESCRICAO")).toString();
-        DefineCalculado(d, QStringLiteral("loockupCanal_Contato"), canal);
-    };
+    for (TClientDataSet* ds : {cdsCliente_Acompanhar, cdsFornecedor_Acompanhar}) {
+        Calculado(*ds, QStringLiteral("loockupCanal_Contato"), TFieldType::ftString, 40);
+        ds->OnCalcFields = [this](TClientDataSet& d) {
+            CalculaTipoContato(d);
+            QString canal;
+            const QVariant id = d.FieldByName(QStringLiteral("ID_CANAL")).Value();
+            if (!id.isNull() && cdsCRM_Canal_Contato->Active())
+                canal = cdsCRM_Canal_Contato->Lookup(QStringLiteral("ID"), {id}, QStringLiteral("DESCRICAO")).toString();
+            DefineCalculado(d, QStringLiteral("loockupCanal_Contato"), canal);
+        };
+    }
     DataModuleCreate();
 }
 

@@ -1,5 +1,6 @@
 #include "registrations/uCadCliente_Buffet.h"
 #include "registrations/ClienteComum.h"
+#include "registrations/AcoesAbasHistorico.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlFragment.h"
@@ -884,24 +885,7 @@ void TfCadCliente_Buffet::pagCadastroShow()
 void TfCadCliente_Buffet::PageControlClienteChange(int index)
 {
     const bool cadastro = index == tabCadastro || index == tabDadosAdicionais;
-    struct Nav {
-        QAction* a;
-        const char* texto;
-    };
-    const Nav navs[] = {{ac_nav_anterior, "Anterior"}, {ac_nav_proximo, "Próximo"}, {ac_nav_primeiro, "Primeiro"},
-                        {ac_nav_ultimo, "Ùltimo"}};
-    for (const Nav& n : navs)
-        if (auto* b = qobject_cast<QToolButton*>(BarraFerramentas->widgetForAction(n.a)))
-            b->setToolButtonStyle(cadastro ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    for (const Nav& n : navs) n.a->setText(QString::fromUtf8(n.texto));
-    ac_incluir->setVisible(cadastro && NivelIncluir);
-    ac_alterar->setVisible(cadastro && NivelAlterar);
-    ac_excluir->setVisible(cadastro && NivelExcluir);
-    ac_visualizar->setVisible(cadastro && NivelConsultar);
-    ac_imprimir->setVisible(cadastro && NivelImprimir);
-    ac_cancelar->setVisible(cadastro);
-    ac_salvar->setVisible(cadastro);
-    ac_exportacao->setVisible(cadastro);
+    AcoesDasAbasDeHistorico(*this, cadastro);
     if (!cadastro) AtualizaHistorico(index);
     // A new client's residential address fills the blocks still empty as soon as they show.
     if (index == tabDadosAdicionais && DsPrinc()->State() == TDataSetState::dsInsert) {

@@ -72,6 +72,27 @@ public:
     bool SelecionaRelNotaItemDetalhado(const SqlFragment& sWhere, const QDate& dtInicio, const QDate& dtFim);
     static void cdsNotaEntradaDetalhadoCalcFields(TClientDataSet& ds);
 
+    // ==== product turnover (reports/uDMRelClient_Giro.cpp)
+    // The products (P, with unit UN, sector ST, sub-sector SS, ICMS rate I and the stock row PE
+    // of the current company, whose prices PRCUSTO and PRVENDA are listed) narrowed by the caller's condition and in the caller's order,
+    // with their movement in the current company and period: ENTRADA_QTD and ENTRADA_PRCUSTO
+    // (quantity and quantity x unit value of the items of incoming invoices validated, by
+    // issue date), SAIDA_QTD, SAIDA_PRCUSTO and SAIDA_PRVENDA (quantity, quantity x cost price
+    // and total of the items of closed receipts, by date); into cdsRelProdutoGiro.
+    // Calculated: xMark_up = PRVENDA / PRCUSTO x 100 - 100, xMargVendida = exits at sale value /
+    // exits at cost x 100 - 100, xGiroQtd = exit quantity / entry quantity x 100, xGiroValor =
+    // exits at cost / entries value x 100 (each empty when its division cannot be made), and
+    // xEstoqueCusto = ESTOQUE x PRCUSTO.
+    bool SelecionaRelProdutosEmpresaGiro(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio,
+                                         const QDate& pDtFim);
+    // The statement of the routine above (the bench compares it with its plain run).
+    static SqlFragment SqlProdutosEmpresaGiro(int idEmpresa, const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem,
+                                              const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelProdutoGiroCalcFields(TClientDataSet& ds);
+    void criaDataSetsGiro();
+    TClientDataSet* cdsRelProdutoGiro = nullptr;
+    // (end of product turnover)
+
     // ---- the cash book
     // The opening balance of the operator's next cash day in the company (his latest day,
     // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is

@@ -98,7 +98,7 @@ void TfRelLancamentosAPagarPagamentos::Mostra(QWidget* parent, TClientDataSet& l
     if (atual > 0) pagamentos.SetRecNo(atual);
 }
 
-void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l, TClientDataSet& p)
+void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l, TClientDataSet& p, const QString& nomeFornecedor)
 {
     // The one payment receipt of the program, with the supplier in the client's places.
     TfRelComprovantePagtoAReceber rel;
@@ -106,7 +106,7 @@ void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l
     rel.SetCampo(QStringLiteral("rlID"), rlp::Texto(p, "ID"));
     rel.SetCampo(QStringLiteral("rlParcela"), rlp::Texto(p, "PARCELA_PG"));
     rel.SetCampo(QStringLiteral("rlIDCliente"), rlp::Texto(l, "ID_FORNECEDOR"));
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), rlp::Texto(l, "NOMEFANTASIA"));
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), nomeFornecedor.isEmpty() ? rlp::Texto(l, "NOMEFANTASIA") : nomeFornecedor);
     rel.SetCampo(QStringLiteral("rlDataVencimento"), rlp::Data(l, "DT_VENCIMENTO"));
     rel.SetCampo(QStringLiteral("rlValorOriginal"), rlp::Reais(rlp::Dinheiro(l, "VALOR")));
     rel.SetCampo(QStringLiteral("rlDataPagamento"), rlp::Data(p, "DT_PAGAMENTO"));

@@ -21,8 +21,9 @@ public:
     // Previews the payments of the payable current in `lancamento` (`pagamentos` holds them).
     static void Mostra(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos);
     // Previews the receipt of the payment current in `pagamentos` (two copies, the first
-    // "1ª Via - Fornecedor:").
-    static void Recibo(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos);
+    // "1ª Via - Fornecedor:"). The supplier's name is the payable's NOMEFANTASIA unless given.
+    static void Recibo(QWidget* parent, TClientDataSet& lancamento, TClientDataSet& pagamentos,
+                       const QString& nomeFornecedor = QString());
 };
 
 class TfRelLancamentosAPagar : public TfFormBaseRelatorio {

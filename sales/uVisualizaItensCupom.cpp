@@ -42,16 +42,21 @@ TfVisualizaItensCupom::TfVisualizaItensCupom(QWidget* owner) : QDialog(owner)
 void TfVisualizaItensCupom::CarregaItens()
 {
     if (!DMClient) return;
+    const bool achou = DMClient->SelecionaCupomItem(pID_Cupom);
+    MostraSomas(achou ? DMClient->cdsCupomItemRel : nullptr, QStringLiteral("QUANTIDADE"), QStringLiteral("VALORTOTAL"));
+}
+
+void TfVisualizaItensCupom::MostraSomas(TClientDataSet* ds, const QString& campoQuantidade, const QString& campoTotal)
+{
     Money total, quantidade;
-    if (DMClient->SelecionaCupomItem(pID_Cupom)) {
-        TClientDataSet& ds = *DMClient->cdsCupomItemRel;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            TField* q = ds.FindField(QStringLiteral("QUANTIDADE"));
-            TField* t = ds.FindField(QStringLiteral("VALORTOTAL"));
+    if (ds && ds->Active()) {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TField* q = ds->FindField(campoQuantidade);
+            TField* t = ds->FindField(campoTotal);
             if (q && !q->IsNull()) quantidade = quantidade + q->AsMoney();
             if (t && !t->IsNull()) total = total + t->AsMoney();
         }
-        ds.First();
+        ds->First();
     }
     lblQuantidade->setText(QStringLiteral("Quantidade de Itens : ") + FormatCurr(QStringLiteral("0.00"), quantidade));
     lblSubTotal->setText(QStringLiteral("Sub-Total : ") + FormatCurr(QStringLiteral("R$ #,##0.00"), total));

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QTableView;
+class TClientDataSet;
 
 class TfVisualizaItensCupom : public QDialog {
     Q_OBJECT
@@ -18,8 +19,10 @@ public:
     QLabel* lblSubTotal = nullptr;
 
     // Loads the receipt's items and their sums (also done when the window shows).
-    void CarregaItens();
+    virtual void CarregaItens();
 
 protected:
+    // The quantity and subtotal lines over the rows of `ds` (left on its first row).
+    void MostraSomas(TClientDataSet* ds, const QString& campoQuantidade, const QString& campoTotal);
     void showEvent(QShowEvent* e) override;
 };

@@ -28,6 +28,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_cliente", "TfCadCliente_Buffet"},
         {"ac_cad_empresa", "TfCadEmpresa"},
         {"ac_config_empresa", "TfCadEmpresa"},
+        {"ac_cad_fornecedor", "TfCadFornecedor"},
         {"ac_pcad_contasbancarias", "TfCadBancoContas"},
         {"ac_mov_talaocheque", "TfCadTalaoCheque"},
         {"ac_mov_lancamentosareceber", "TfLancamentosAReceber"},

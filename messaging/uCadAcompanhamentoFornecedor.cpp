@@ -1,0 +1,8 @@
+#include "messaging/uCadAcompanhamentoFornecedor.h"
+#include "messaging/uDMCRM_Client.h"
+
+TfCadAcompanhamentoFornecedor::TfCadAcompanhamentoFornecedor(QWidget* parent)
+    : TfCadAcompanhamento(parent, QStringLiteral("fCadAcompanhamentoFornecedor"), QStringLiteral("Acompanhamento do Fornecedor"),
+                          CRMClient()->cdsFornecedor_Acompanhar, QStringLiteral("ID_FORNECEDOR"))
+{
+}

@@ -1,0 +1,48 @@
+#include "reports/uRelFornecedorAcompanhamento.h"
+
+TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner) : TfFormBaseRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fRelFornecedorAcompanhamento"));
+    Report& r = RLReport();
+    r.setDataSource(&dsRel);
+    ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
+                              QStringLiteral("Hístórico de acompanhamento do Fornecedor."));
+    const qreal y0 = t.height;
+    t.addLabel(QStringLiteral("rlPeriodo"), {0, y0, 500, 14}, QString());
+    const std::pair<const char*, const char*> linhas[] = {{"rlNome", "Nome do Fornecedor:"}, {"rlEndereco", "Endereço :"},
+                                                           {"rlCidade", "Cidade :"},          {"rlUF", "UF :"},
+                                                           {"rlCEP", "CEP :"},                {"rlTelefone", "Telefone :"},
+                                                           {"rlCelular", "Celular :"},        {"rlEmail", "e-mail :"}};
+    qreal y = y0 + 16;
+    int i = 0;
+    for (const auto& [nome, rotulo] : linhas) {
+        const qreal x = (i % 2) * 360;
+        t.addLabel(QStringLiteral("rlCap") + QString::fromLatin1(nome).mid(2), {x, y, 110, 14}, QString::fromUtf8(rotulo)).setBold();
+        t.addLabel(QString::fromLatin1(nome), {x + 110, y, 245, 14}, QString());
+        if (i % 2 == 1) y += 15;
+        ++i;
+    }
+    t.height = y + 4;
+    AddColunas(r, QString(),
+               {{QStringLiteral("Data"), QStringLiteral("DATA"), 70},
+                {QStringLiteral("Hora"), QStringLiteral("HORA"), 50},
+                {QStringLiteral("Contato"), QStringLiteral("CONTATO"), 150},
+                {QStringLiteral("Canal do Contato"), QStringLiteral("loockupCanal_Contato"), 110},
+                {QStringLiteral("Tipo do Contato"), QStringLiteral("xTipo_Contato"), 80},
+                {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 80},
+                {QStringLiteral("Motivo Tipo"), QStringLiteral("MOTIVO_TIPO"), 110}});
+    ReportBand& d = r.band(QStringLiteral("RLBandDetalhe"));
+    d.height = 32;
+    d.addLabel(QStringLiteral("rlCapConversa"), {0, 16, 70, 13}, QStringLiteral("Conversa :")).setBold();
+    d.addDBMemo(QStringLiteral("RLDBConversa"), {70, 16, 580, 13}, QStringLiteral("CONVERSA")).autoStretch = true;
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
+    s.borders.top = true;
+    ReportControl& q = s.addDBResult(QStringLiteral("rlQuantidade"), {0, 5, 320, 14}, QString(), ResultKind::Count);
+    q.caption = QStringLiteral("Registros selecionados : ");
+    q.setBold();
+}
+
+void TfRelFornecedorAcompanhamento::SetCabecalho(const QString& nome, const QString& texto)
+{
+    RLReport().control(nome).caption = texto;
+}
