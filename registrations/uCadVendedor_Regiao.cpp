@@ -5,6 +5,7 @@
 #include "data/uDMServer.h"
 #include "data/uLog.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "registrations/uCadProduto_buffet.h"
+#include "registrations/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
 
