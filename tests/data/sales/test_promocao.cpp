@@ -121,6 +121,12 @@ TEST_F(PromocaoTest, SeveralPromotionsInForceAlwaysGiveTheLatestStartThenTheHigh
         EXPECT_EQ(verifica(1, 1, 1).taxa, Money(13));
         t.Commit();
     }
+    // What another statement of this same station committed is seen by the next lookup too.
+    {
+        QSqlQuery q(DMServer->Conexao());
+        ASSERT_TRUE(q.exec("UPDATE PROMOCAO SET EXCLUIDO = 'N' WHERE ID = 9"));
+    }
+    EXPECT_EQ(verifica(1, 1, 1).taxa, Money(12));
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
