@@ -6,6 +6,7 @@
 #include "data/uLog.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"

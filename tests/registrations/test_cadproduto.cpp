@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "registrations/CadastroControles.h"
 #include "registrations/uCadProduto_buffet.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
