@@ -10,8 +10,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "registrations/CadastroControles.h"
 #include "registrations/uCadProduto_buffet.h"
+#include "registrations/CadastroControles.h"
 #include "platform/Clock.h"
 #include "shell/base/DBControls.h"
 
