@@ -51,10 +51,14 @@
 
 namespace cad_cliente_dizimista {
 
-const QString kNenhumVisualizar = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
+using cliente_comum::SemChave;
+using cliente_comum::TextoVazio;
 
-bool textoVazio(const TField& f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
-bool semChave(const TField& f) { return f.IsNull() || f.AsInteger() == 0; }
+// The rows that keep a client from being deleted.
+const std::vector<std::pair<const char*, const char*>> kPendenciasExclusao = {
+    {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},      {"CUPOMFISCAL", "Cupons de Venda"},
+    {"EVENTOS_AGENDAMENTO", "Agendamentos"},      {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_VENDAS", "Pedidos/Contratos"},
+};
 
 }  // namespace cad_cliente_dizimista
 
@@ -404,7 +408,7 @@ void TfCadClienteDizimista::montaDadosAdicionais(QWidget* pagina)
         // The block takes the state of its own municipality.
         connect(mun, &TDBComboLookup::Escolhido, this, [this, sufixo] {
             TClientDataSet& d = *DsPrinc();
-            if (!EmEdicaoDataSet(&d) || ccd::semChave(d.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo))) return;
+            if (!EmEdicaoDataSet(&d) || ccd::SemChave(d.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo))) return;
             d.FieldByName(QStringLiteral("UF") + sufixo)
                 .SetAsString(DMClient->cdsMunicipio
                                  ->Lookup(QStringLiteral("ID"), {d.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo).AsInteger()},
@@ -624,16 +628,7 @@ void TfCadClienteDizimista::PaginaExtraChange(int index)
         cbxDescontoVip->setVisible(DsPrinc()->Active() && DsPrinc()->FieldByName(QStringLiteral("VIP")).AsString() == QLatin1String("S"));
         grpImobiliaria->setVisible(DMClient->bModuloImobiliaria);
     } else if (index == tsDadosAdicionais) {
-        struct Espera {
-            Espera()
-            {
-                if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
-            }
-            ~Espera()
-            {
-                if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
-            }
-        } espera;
+        cliente_comum::TEspera espera;
         EsperarProcessando(200);
         modoCadastro();
         AtualizaHistorico(index);
@@ -730,25 +725,13 @@ void TfCadClienteDizimista::ajustaGrade()
 
 // ------------------------------------------------------------------ helpers
 
-bool TfCadClienteDizimista::consultaVazia() const { return !cons_ || !cons_->Active() || cons_->IsEmpty(); }
+bool TfCadClienteDizimista::consultaVazia() const { return cliente_comum::ConsultaVazia(cons_); }
 
-int TfCadClienteDizimista::idSelecionado() const
-{
-    return consultaVazia() ? 0 : cons_->FieldByName(QStringLiteral("ID")).AsInteger();
-}
+int TfCadClienteDizimista::idSelecionado() const { return cliente_comum::IdSelecionado(cons_); }
 
 bool TfCadClienteDizimista::carregaSelecionado()
 {
-    struct Espera {
-        Espera()
-        {
-            if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
-        }
-        ~Espera()
-        {
-            if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
-        }
-    } espera;
+    cliente_comum::TEspera espera;
     EsperarProcessando(100);
     return DMClient->SelecionaClienteID(idSelecionado());
 }
@@ -776,24 +759,7 @@ void TfCadClienteDizimista::bbLocalizarClick()
     SqlFragment condicao(QStringLiteral(" and C.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM});
     const QString texto = edtPesquisa->text().trimmed();
     if (!texto.isEmpty()) condicao.append(CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), texto, coluna == QLatin1String("C.ID")));
-    bool achou = false;
-    {
-        struct Espera {
-            ~Espera()
-            {
-                if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
-            }
-        } espera;
-        if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
-        EsperarProcessando(100);
-        HourglassCursor cursor;
-        achou = DMClient->LocalizaCliente(condicao, SqlFragment(QStringLiteral(" order by ") + coluna));
-    }
-    if (!achou) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro foi localizado."));
-        edtPesquisa->setFocus();
-    }
+    cliente_comum::Localiza(condicao, SqlFragment(QStringLiteral(" order by ") + coluna), 100, edtPesquisa);
     atualizaQuantidade();
 }
 
@@ -840,12 +806,7 @@ void TfCadClienteDizimista::ac_incluirExecute()
     if (!tipo.isNull()) set("ID_CLIENTETIPO", tipo.toInt());
     for (const char* f : {"ID_GRAU_ESCOLAR", "ID_FORMACAO", "ID_OCUPACAO", "ID_DESCONTO_VIP"}) set(f, 0);
     for (const char* f : {"NAO_ENVIA_EMAIL", "NAO_ENVIA_SMS", "VIP"}) set(f, QStringLiteral("N"));
-    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) {
-        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
-        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
-        for (const char* f : {"ID_MUNICIPIO", "ID_MUNICIPIO_COBR", "ID_MUNICIPIO_COMERC"}) set(f, mun);
-        for (const char* f : {"UF", "UF_COBR", "UF_COMERC"}) set(f, uf);
-    }
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) cliente_comum::MunicipioPadrao(ds, {"", "_COBR", "_COMERC"});
     rbPessoaFisica->setChecked(true);
     TipoPessoaChange();
     rbPessoaFisica->setFocus();
@@ -855,8 +816,7 @@ void TfCadClienteDizimista::ac_alterarExecute()
 {
     if (!NaPaginaCadastro()) {
         if (consultaVazia()) {
-            BringApplicationToFront();
-            ShowMessage(ccd::kNenhumVisualizar);
+            cliente_comum::AvisoNenhumVisualizar();
             return;
         }
         carregaSelecionado();
@@ -866,14 +826,7 @@ void TfCadClienteDizimista::ac_alterarExecute()
     TfCadTabela::ac_alterarExecute();
     TClientDataSet& ds = *DsPrinc();
     if (!EmEdicaoDataSet(&ds)) return;
-    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
-        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
-        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
-        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")).SetValue(mun);
-        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")).SetValue(mun);
-        ds.FieldByName(QStringLiteral("UF_COBR")).SetAsString(uf);
-        ds.FieldByName(QStringLiteral("UF_COMERC")).SetAsString(uf);
-    }
+    if (ccd::SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) cliente_comum::MunicipioPadrao(ds, {"_COBR", "_COMERC"});
     TipoPessoaChange();
     mostraSomente({tsCadastro, tsDadosAdicionais});
     edtNome->setFocus();
@@ -903,12 +856,12 @@ void TfCadClienteDizimista::ac_salvarExecute()
     if (ConfigGerais::Flag(QStringLiteral("CLIENTE_CPFCNPJ")) && cliente_comum::digitos(f("CPF").AsString()).isEmpty() && cliente_comum::digitos(f("CNPJ").AsString()).isEmpty())
         recusa(m[1], rbPessoaJuridica->isChecked() ? edtCNPJ : edtCPF);
     if (cliente_comum::digitos(f("CEP").AsString()).isEmpty()) recusa(m[2], edtCEP);
-    if (ccd::semChave(f("ID_CLIENTETIPO")) && f("ID_CLIENTETIPO").IsNull()) recusa(m[3], cbxClienteTipo);
-    if (ccd::semChave(f("ID_MUNICIPIO"))) recusa(m[4], cbxMunicipio);
+    if (ccd::SemChave(f("ID_CLIENTETIPO")) && f("ID_CLIENTETIPO").IsNull()) recusa(m[3], cbxClienteTipo);
+    if (ccd::SemChave(f("ID_MUNICIPIO"))) recusa(m[4], cbxMunicipio);
     if (f("ID_VENDEDOR").IsNull()) recusa(m[5], cbxVendedor);
-    if (ccd::textoVazio(f("SEXO"))) recusa(m[6], cbxSexo);
-    if (ccd::textoVazio(f("ESTCIVIL"))) recusa(m[7], cbxEstCivil);
-    if (ccd::textoVazio(f("NOME"))) recusa(m[8], edtNome);
+    if (ccd::TextoVazio(f("SEXO"))) recusa(m[6], cbxSexo);
+    if (ccd::TextoVazio(f("ESTCIVIL"))) recusa(m[7], cbxEstCivil);
+    if (ccd::TextoVazio(f("NOME"))) recusa(m[8], edtNome);
     if (f("DTNASCIMENTO").IsNull()) recusa(m[9], edtDtNascimento);
     // A document whose field was never left is checked here: an invalid one is not stored.
     if (!cliente_comum::DocumentoValido(f("CPF").AsString(), false)) recusaNoCadastro(QStringLiteral("Atenção... o CPF digitado é inválido."), edtCPF);
@@ -918,7 +871,7 @@ void TfCadClienteDizimista::ac_salvarExecute()
     const bool novo = ds.State() == TDataSetState::dsInsert || ds.UpdateStatus() == TUpdateStatus::usInserted;
     f("DATA_ALT").SetValue(Clock::Now());
     f("PF_PJ").SetAsString(rbPessoaJuridica->isChecked() ? QStringLiteral("J") : QStringLiteral("F"));
-    if (ccd::textoVazio(f("RAZAO"))) f("RAZAO").SetAsString(f("NOME").AsString());
+    if (ccd::TextoVazio(f("RAZAO"))) f("RAZAO").SetAsString(f("NOME").AsString());
     const int id = f("ID").AsInteger();
     if (novo) copiasDeNovoCliente();
     cliente_comum::normaliza(&f("CPF"), 11, QStringLiteral("999.999.999-99"));
@@ -931,18 +884,7 @@ void TfCadClienteDizimista::ac_salvarExecute()
         && DMClient->SelecionaClienteID(id))
         DMClient->ClonarClienteEmpresa(id, DMClient->idEmpresa_DM);
     PaginaExtra->setTabEnabled(tsDadosAdicionais, false);
-    const int empresa = DMClient->idEmpresa_DM;
-    if (novo) {
-        DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, empresa}), SqlFragment());
-    } else if (cons_) {
-        try {
-            cons_->Close();
-            cons_->Open();
-            cons_->Locate(QStringLiteral("ID"), id);
-        } catch (const EKorva& e) {
-            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), e.message());
-        }
-    }
+    cliente_comum::MostraSalvo(cons_, novo, id);
     atualizaQuantidade();
     if (pelaAgenda_) {
         FecharFormulario();
@@ -955,53 +897,13 @@ void TfCadClienteDizimista::ac_salvarExecute()
 
 QStringList TfCadClienteDizimista::pendenciasExclusao(int idCliente)
 {
-    const std::pair<const char*, const char*> tabelas[] = {
-        {"LANCAMENTO_A_RECEBER", "Contas a Receber"}, {"CHEQUE_EXTERNO", "Cheques"},      {"CUPOMFISCAL", "Cupons de Venda"},
-        {"EVENTOS_AGENDAMENTO", "Agendamentos"},      {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"}, {"EVENTOS_VENDAS", "Pedidos/Contratos"},
-    };
-    QStringList tem;
-    for (const auto& [tabela, texto] : tabelas) {
-        const QString t = QString::fromUtf8(texto);
-        if (tem.contains(t)) continue;
-        if (DMClient->Verificar_Registro_Existe(
-                QStringLiteral("select first 1 1 from %1 where ID_CLIENTE = ? and ID_EMPRESA = ?").arg(QString::fromLatin1(tabela)),
-                {idCliente, DMClient->idEmpresa_DM}))
-            tem << t;
-    }
-    return tem;
+    return cliente_comum::Pendencias(idCliente, ccd::kPendenciasExclusao);
 }
 
 void TfCadClienteDizimista::ac_excluirExecute()
 {
     if (!NaPaginaCadastro() && !consultaVazia()) carregaSelecionado();
-    TClientDataSet& ds = *DsPrinc();
-    if (!ds.Active() || ds.IsEmpty()) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro a ser Excluido."));
-        return;
-    }
-    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    // Money, receipts and events of the client would point at nobody.
-    const QStringList tem = pendenciasExclusao(id);
-    if (!tem.isEmpty()) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nEste Cliente não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');
-        return;
-    }
-    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_EXCLUIR_SENHA")) && !SenhaMasterConfirmada(this)) return;
-    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
-    ExclusaoAuditada e;
-    e.texto = [](TClientDataSet& d) { return TextoLogExclusao(d); };
-    e.usuario = IDUsuario;
-    e.tabelaLog = TabelaLog(ds);
-    e.rotulo = QStringLiteral("Excluir Cliente");
-    const int r = ExcluiComAuditoria(DMServer, *DMClient, ds,
-                                     SqlFragment(QStringLiteral("select * from CLIENTE where ID = ? and ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
-                                     e);
-    if (r <= 0) {
-        DMClient->SelecionaClienteID(id);
-        return;
-    }
+    if (!cliente_comum::ExcluiCliente(this, *DsPrinc(), IDUsuario, ccd::kPendenciasExclusao)) return;
     bTela_Sofreu_Alteracoes = true;
     cliente_comum::reabre(cons_->Active() ? cons_ : nullptr);
     MostraPaginaConsulta();
@@ -1015,8 +917,7 @@ void TfCadClienteDizimista::ac_excluirExecute()
 void TfCadClienteDizimista::ac_visualizarExecute()
 {
     if (!NaPaginaCadastro() && consultaVazia()) {
-        BringApplicationToFront();
-        ShowMessage(ccd::kNenhumVisualizar);
+        cliente_comum::AvisoNenhumVisualizar();
         return;
     }
     TfCadTabela::ac_visualizarExecute();
@@ -1044,29 +945,10 @@ void TfCadClienteDizimista::navega(void (TClientDataSet::*mover)())
     else AtualizaHistorico(PaginaExtra->currentIndex());
 }
 
-void TfCadClienteDizimista::ac_nav_primeiroExecute()
-{
-    TfCadTabela::ac_nav_primeiroExecute();
-    navega(&TClientDataSet::First);
-}
-
-void TfCadClienteDizimista::ac_nav_anteriorExecute()
-{
-    TfCadTabela::ac_nav_anteriorExecute();
-    navega(&TClientDataSet::Prior);
-}
-
-void TfCadClienteDizimista::ac_nav_proximoExecute()
-{
-    TfCadTabela::ac_nav_proximoExecute();
-    navega(&TClientDataSet::Next);
-}
-
-void TfCadClienteDizimista::ac_nav_ultimoExecute()
-{
-    TfCadTabela::ac_nav_ultimoExecute();
-    navega(&TClientDataSet::Last);
-}
+void TfCadClienteDizimista::ac_nav_primeiroExecute() { TfCadTabela::ac_nav_primeiroExecute(); navega(&TClientDataSet::First); }
+void TfCadClienteDizimista::ac_nav_anteriorExecute() { TfCadTabela::ac_nav_anteriorExecute(); navega(&TClientDataSet::Prior); }
+void TfCadClienteDizimista::ac_nav_proximoExecute() { TfCadTabela::ac_nav_proximoExecute(); navega(&TClientDataSet::Next); }
+void TfCadClienteDizimista::ac_nav_ultimoExecute() { TfCadTabela::ac_nav_ultimoExecute(); navega(&TClientDataSet::Last); }
 
 void TfCadClienteDizimista::pagCadastroShow()
 {
@@ -1079,19 +961,7 @@ void TfCadClienteDizimista::pagCadastroShow()
 
 // ------------------------------------------------------------------ analysis, import, prints
 
-void TfCadClienteDizimista::bbAnalisarClienteClick()
-{
-    if (consultaVazia()) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção... \nNenhum Cliente a ser análisado."));
-        return;
-    }
-    TfAnaliseClienteCompleta analise(this);
-    analise.iID_Cliente = idSelecionado();
-    analise.iID_Empresa = DMClient->idEmpresa_DM;
-    analise.PreencheCabecalho(*cons_);
-    Dialogs().ShowModal(&analise);
-}
+void TfCadClienteDizimista::bbAnalisarClienteClick() { cliente_comum::AnalisaCliente(this, cons_); }
 
 void TfCadClienteDizimista::tbtnAuxiliarClick()
 {
@@ -1109,66 +979,21 @@ void TfCadClienteDizimista::sbIntegraWebKorva_MunicipiosClick()
 void TfCadClienteDizimista::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
-    if (!NaPaginaCadastro()) {
-        if (consultaVazia()) {
-            BringApplicationToFront();
-            ShowMessage(ccd::kNenhumVisualizar);
-            return;
-        }
-        TPosicaoPreservada posicao(*cons_);
-        TfRelClientes rel(this);
-        rel.rlTextoDetalhado().caption.clear();
-        rel.dsRel.SetDataSet(cons_);
-        rel.Preview(rel.RLReportCompletaNascimento(), this);
-        return;
-    }
-    const int id = DsPrinc()->Active() && !DsPrinc()->IsEmpty() ? DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger() : idSelecionado();
-    if (!RelClient().SelecionaClienteID(id)) {
-        BringApplicationToFront();
-        ShowMessage(ccd::kNenhumVisualizar);
-        return;
-    }
-    // A client copied into other companies keeps its identifier there: the card is this company's.
-    TClientDataSet* rel = DataSetRelatorio(QStringLiteral("cdsRelClientes"));
-    struct SemFiltro {
-        TClientDataSet* ds;
-        ~SemFiltro()
-        {
-            if (ds) ds->SetFiltered(false);
-        }
-    } semFiltro{rel};
-    if (rel && rel->FindField(QStringLiteral("ID_EMPRESA"))) {
-        rel->SetFilter(QStringLiteral("(ID_EMPRESA) = ?"), {DMClient->idEmpresa_DM});
-        rel->SetFiltered(true);
-        if (rel->IsEmpty()) {
-            BringApplicationToFront();
-            ShowMessage(ccd::kNenhumVisualizar);
-            return;
-        }
-    }
-    TfRelFichaCliente ficha(this);
-    ficha.Preview(ficha.RLReport(), this);
+    cliente_comum::Imprime(this, NaPaginaCadastro(), cons_, *DsPrinc());
 }
 
 // ------------------------------------------------------------------ address copies
 
 void TfCadClienteDizimista::copiaEndereco(const QString& de, const QString& para)
 {
-    TClientDataSet& ds = *DsPrinc();
-    if (!EmEdicaoDataSet(&ds)) return;
+    if (!EmEdicaoDataSet(DsPrinc())) return;
     GravaPendentes();
-    for (const char* c : {"ENDERECO", "ENDERECONUM", "BAIRRO", "COMPLEMENTO", "CEP", "UF", "ID_MUNICIPIO"}) {
-        const QString base = QString::fromLatin1(c);
-        ds.FieldByName(base + para).SetValue(ds.FieldByName(base + de).Value());
-    }
+    cliente_comum::CopiaEndereco(*DsPrinc(), de, para);
 }
 
 void TfCadClienteDizimista::copiasDeNovoCliente()
 {
-    TClientDataSet& ds = *DsPrinc();
-    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO")))) return;
-    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")))) copiaEndereco(QString(), QStringLiteral("_COMERC"));
-    if (ccd::semChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) copiaEndereco(QString(), QStringLiteral("_COBR"));
+    for (const QString& bloco : cliente_comum::BlocosSemEndereco(*DsPrinc())) copiaEndereco(QString(), bloco);
 }
 
 void TfCadClienteDizimista::btClonarResidencialComercialClick() { copiaEndereco(QString(), QStringLiteral("_COMERC")); }
@@ -1179,78 +1004,27 @@ void TfCadClienteDizimista::btClonarComercialCobrancaClick() { copiaEndereco(QSt
 
 bool TfCadClienteDizimista::documentoExit(TDBEdit* edit, bool cnpj, bool procuraDuplicado)
 {
-    if (conferindo_) return true;
-    conferindo_ = true;
-    struct Guarda {
-        bool& b;
-        ~Guarda() { b = false; }
-    } guarda{conferindo_};
-    edit->UpdateRecord();
-    edit->setModified(false);
-    TClientDataSet& ds = *DsPrinc();
-    TField& f = ds.FieldByName(edit->DataField());
-    const QString d = cliente_comum::digitos(f.AsString());
-    // The all-zero number is the placeholder of a client without a document.
-    if (d.isEmpty() || d == QString(cnpj ? 14 : 11, QLatin1Char('0'))) return true;
-    if (!cliente_comum::DocumentoValido(f.AsString(), cnpj)) {
-        BringApplicationToFront();
-        ShowMessage(cnpj ? QStringLiteral("Atenção... o CNPJ digitado é inválido.") : QStringLiteral("Atenção... o CPF digitado é inválido."));
-        edit->setFocus();
-        return false;
-    }
-    cliente_comum::normaliza(&f, cnpj ? 14 : 11, cnpj ? QStringLiteral("99.999.999/9999-99") : QStringLiteral("999.999.999-99"));
-    if (!procuraDuplicado) return true;
-    // Told, not refused.
-    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"), edit->DataField(), f.AsString(), id,
-                                            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ?"), {DMClient->idEmpresa_DM, id})))
-        edit->setFocus();
-    return true;
+    return cliente_comum::DocumentoExit(edit, *DsPrinc(), cnpj, procuraDuplicado, false, &conferindo_);
 }
 
 bool TfCadClienteDizimista::edtCPFExit() { return documentoExit(edtCPF, false, true); }
 bool TfCadClienteDizimista::edtCNPJExit() { return documentoExit(edtCNPJ, true, true); }
 bool TfCadClienteDizimista::edtCPFConjugeExit() { return documentoExit(edtCPFConjuge, false, false); }
 
-bool TfCadClienteDizimista::edtDataExit(TDBEdit* edit)
-{
-    if (!edit) return true;
-    edit->setModified(false);
-    if (!ValidarData(edit->text().trimmed())) {
-        edit->setFocus();
-        return false;
-    }
-    try {
-        edit->UpdateRecord();
-    } catch (const EKorva&) {
-        edit->setFocus();
-        return false;
-    }
-    return true;
-}
+bool TfCadClienteDizimista::edtDataExit(TDBEdit* edit) { return cliente_comum::DataExit(edit); }
 
 void TfCadClienteDizimista::edtNomeExit()
 {
     edtNome->UpdateRecord();
     TClientDataSet& ds = *DsPrinc();
-    if (ccd::textoVazio(ds.FieldByName(QStringLiteral("RAZAO")))) ds.FieldByName(QStringLiteral("RAZAO")).SetAsString(ds.FieldByName(QStringLiteral("NOME")).AsString());
+    if (ccd::TextoVazio(ds.FieldByName(QStringLiteral("RAZAO")))) ds.FieldByName(QStringLiteral("RAZAO")).SetAsString(ds.FieldByName(QStringLiteral("NOME")).AsString());
 }
 
 bool TfCadClienteDizimista::MunicipioResidencialExit()
 {
     TClientDataSet& ds = *DsPrinc();
-    if (!EmEdicaoDataSet(&ds)) return true;
-    const TField& mun = ds.FieldByName(QStringLiteral("ID_MUNICIPIO"));
-    if (mun.IsNull()) return true;
-    const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun.AsInteger()}, QStringLiteral("UF")).toString().trimmed();
-    ds.FieldByName(QStringLiteral("UF")).SetAsString(uf);
-    if (!ValidarUF(uf)) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nO UF digitado é inválido."));
-        edtUF->setFocus();
-        return false;
-    }
-    return true;
+    if (!EmEdicaoDataSet(&ds) || !cliente_comum::UfDoMunicipio(ds, QString())) return true;
+    return cliente_comum::UfValida(ds.FieldByName(QStringLiteral("UF")).AsString().trimmed(), edtUF);
 }
 
 // ------------------------------------------------------------------ opening from the lookup

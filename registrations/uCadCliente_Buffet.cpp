@@ -47,17 +47,24 @@
 
 namespace cad_cliente_buffet {
 
-const QString kNenhumVisualizar = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
-
 using cliente_comum::digitos;
 using cliente_comum::lista;
 using cliente_comum::normaliza;
 using cliente_comum::reabre;
 
-bool vazio(const TField& f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
+bool vazio(const TField& f) { return cliente_comum::TextoVazio(f); }
 
 // A municipality column with no municipality chosen.
-bool semMunicipio(const TField& f) { return f.IsNull() || f.AsInteger() == 0; }
+bool semMunicipio(const TField& f) { return cliente_comum::SemChave(f); }
+
+// The rows that keep a client from being deleted.
+const std::vector<std::pair<const char*, const char*>> kPendenciasExclusao = {
+    {"LANCAMENTO_A_RECEBER", "Contas a Receber"},
+    {"CHEQUE_EXTERNO", "Cheques"},
+    {"EVENTOS_AGENDAMENTO", "Agendamentos"},
+    {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"},
+    {"EVENTOS_VENDAS", "Pedidos/Contratos"},
+};
 
 }  // namespace cad_cliente_buffet
 
@@ -528,15 +535,9 @@ void TfCadCliente_Buffet::FormClose()
 
 // ------------------------------------------------------------------ helpers
 
-bool TfCadCliente_Buffet::consultaVazia() const
-{
-    return !cons_ || !cons_->Active() || cons_->IsEmpty();
-}
+bool TfCadCliente_Buffet::consultaVazia() const { return cliente_comum::ConsultaVazia(cons_); }
 
-int TfCadCliente_Buffet::idSelecionado() const
-{
-    return consultaVazia() ? 0 : cons_->FieldByName(QStringLiteral("ID")).AsInteger();
-}
+int TfCadCliente_Buffet::idSelecionado() const { return cliente_comum::IdSelecionado(cons_); }
 
 void TfCadCliente_Buffet::carregaSelecionado()
 {
@@ -583,24 +584,7 @@ void TfCadCliente_Buffet::bbLocalizarClick()
     const QString texto = edtPesquisa->text().trimmed();
     if (!texto.isEmpty())
         condicao.append(CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), texto, coluna == QLatin1String("C.ID")));
-    bool achou = false;
-    {
-        struct Espera {
-            ~Espera()
-            {
-                if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
-            }
-        } espera;
-        if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
-        EsperarProcessando(200);
-        HourglassCursor cursor;
-        achou = DMClient->LocalizaCliente(condicao, SqlFragment(QStringLiteral(" Order by ") + coluna));
-    }
-    if (!achou) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro foi localizado."));
-        edtPesquisa->setFocus();
-    }
+    cliente_comum::Localiza(condicao, SqlFragment(QStringLiteral(" Order by ") + coluna), 200, edtPesquisa);
     atualizaQuantidade();
 }
 
@@ -630,12 +614,7 @@ void TfCadCliente_Buffet::ac_incluirExecute()
     set("NAO_ENVIA_EMAIL", QStringLiteral("N"));
     set("NAO_ENVIA_SMS", QStringLiteral("N"));
     set("ID_DESCONTO_VIP", 0);
-    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) {
-        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
-        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
-        for (const char* f : {"ID_MUNICIPIO", "ID_MUNICIPIO_COBR", "ID_MUNICIPIO_COMERC"}) set(f, mun);
-        for (const char* f : {"UF", "UF_COBR", "UF_COMERC"}) set(f, uf);
-    }
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) cliente_comum::MunicipioPadrao(ds, {"", "_COBR", "_COMERC"});
     edtNome->setFocus();
 }
 
@@ -643,8 +622,7 @@ void TfCadCliente_Buffet::ac_alterarExecute()
 {
     if (!NaPaginaCadastro()) {
         if (consultaVazia()) {
-            BringApplicationToFront();
-            ShowMessage(kNenhumVisualizar);
+            cliente_comum::AvisoNenhumVisualizar();
             return;
         }
         carregaSelecionado();
@@ -653,14 +631,8 @@ void TfCadCliente_Buffet::ac_alterarExecute()
     dadosAdicionaisHabilitado(true);
     TfCadTabela::ac_alterarExecute();
     TClientDataSet& ds = *DsPrinc();
-    if (EmEdicaoDataSet(&ds) && semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
-        const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
-        const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
-        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")).SetValue(mun);
-        ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")).SetValue(mun);
-        ds.FieldByName(QStringLiteral("UF_COBR")).SetAsString(uf);
-        ds.FieldByName(QStringLiteral("UF_COMERC")).SetAsString(uf);
-    }
+    if (EmEdicaoDataSet(&ds) && semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR"))))
+        cliente_comum::MunicipioPadrao(ds, {"_COBR", "_COMERC"});
     mostraSomenteCadastro(true);
     edtNome->setFocus();
 }
@@ -693,15 +665,7 @@ void TfCadCliente_Buffet::ac_salvarExecute()
     if (f("DTNASCIMENTO").IsNull())
         recusaNoCadastro(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."), edtDtNascimento);
     // A CPF that does not check is not stored (its field may never have been left).
-    auto cpfValido = [](const QString& v) {
-        const QString d = digitos(v);
-        if (d.isEmpty() || d == QLatin1String("00000000000")) return true;
-        try {
-            return ValidarCPF(v);
-        } catch (const EKorva&) {
-            return false;
-        }
-    };
+    auto cpfValido = [](const QString& v) { return cliente_comum::DocumentoValido(v, false); };
     if (!cpfValido(f("CPF").AsString())) recusaNoCadastro(QStringLiteral("Atenção... o CPF digitado é inválido."), edtCPF);
     if (!cpfValido(f("CPF_CONJUGE").AsString())) {
         PageControlCliente->setCurrentIndex(tabDadosAdicionais);
@@ -722,18 +686,7 @@ void TfCadCliente_Buffet::ac_salvarExecute()
     normalizaDocumentos();
     TfCadTabela::ac_salvarExecute();
     dadosAdicionaisHabilitado(false);
-    const int empresa = DMClient->idEmpresa_DM;
-    if (novo) {
-        DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, empresa}), SqlFragment());
-    } else if (cons_) {
-        try {
-            cons_->Close();
-            cons_->Open();
-            cons_->Locate(QStringLiteral("ID"), id);
-        } catch (const EKorva& e) {
-            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), e.message());
-        }
-    }
+    cliente_comum::MostraSalvo(cons_, novo, id);
     mostraSomenteCadastro(false);
     atualizaQuantidade();
     if (pelaAgenda_) FecharFormulario();
@@ -752,69 +705,16 @@ void TfCadCliente_Buffet::ac_cancelarExecute()
 
 QStringList TfCadCliente_Buffet::pendenciasExclusao(int idCliente)
 {
-    const int empresa = DMClient->idEmpresa_DM;
-    const std::pair<const char*, const char*> tabelas[] = {
-        {"LANCAMENTO_A_RECEBER", "Contas a Receber"},
-        {"CHEQUE_EXTERNO", "Cheques"},
-        {"EVENTOS_AGENDAMENTO", "Agendamentos"},
-        {"BUFFET_INF_PEDIDO", "Pedidos/Contratos"},
-        {"EVENTOS_VENDAS", "Pedidos/Contratos"},
-    };
-    QStringList tem;
-    for (const auto& [tabela, texto] : tabelas) {
-        const QString t = QString::fromUtf8(texto);
-        if (tem.contains(t)) continue;
-        if (DMClient->Verificar_Registro_Existe(
-                QStringLiteral("select first 1 1 from %1 where ID_CLIENTE = ? and ID_EMPRESA = ?").arg(QString::fromLatin1(tabela)),
-                {idCliente, empresa}))
-            tem << t;
-    }
-    return tem;
+    return cliente_comum::Pendencias(idCliente, cad_cliente_buffet::kPendenciasExclusao);
 }
 
 void TfCadCliente_Buffet::ac_excluirExecute()
 {
     if (!NaPaginaCadastro()) carregaSelecionado();
-    TClientDataSet& ds = *DsPrinc();
-    if (!ds.Active() || ds.IsEmpty()) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Nenhum registro a ser Excluido."));
-        return;
-    }
-    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    // A client with money or events of its own stays: they would point at nobody.
-    const QStringList tem = pendenciasExclusao(id);
-    if (!tem.isEmpty()) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nEste Cliente não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');
-        return;
-    }
-    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_EXCLUIR_SENHA")) && !SenhaMasterConfirmada(this)) return;
-    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
-        return;
-    ExclusaoAuditada e;
-    e.texto = [](TClientDataSet& d) { return TextoLogExclusao(d); };
-    e.usuario = IDUsuario;
-    e.tabelaLog = TabelaLog(ds);
-    e.rotulo = QStringLiteral("Excluir Cliente");
-    const int r = ExcluiComAuditoria(DMServer, *DMClient, ds,
-                                     SqlFragment(QStringLiteral("select * from CLIENTE where ID = ? and ID_EMPRESA = ?"),
-                                                 {id, DMClient->idEmpresa_DM}),
-                                     e);
-    if (r <= 0) {
-        DMClient->SelecionaClienteID(id);
-        return;
-    }
+    if (!cliente_comum::ExcluiCliente(this, *DsPrinc(), IDUsuario, cad_cliente_buffet::kPendenciasExclusao)) return;
     bTela_Sofreu_Alteracoes = true;
-    if (cons_ && cons_->Active()) {
-        // The list is read again: the deleted client leaves it.
-        try {
-            cons_->Close();
-            cons_->Open();
-        } catch (const EKorva& x) {
-            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), x.message());
-        }
-    }
+    // The list is read again: the deleted client leaves it.
+    reabre(cons_ && cons_->Active() ? cons_ : nullptr, QStringLiteral("Localiza Cliente"));
     MostraPaginaConsulta();
     mostraSomenteCadastro(false);
     atualizaQuantidade();
@@ -827,8 +727,7 @@ void TfCadCliente_Buffet::ac_excluirExecute()
 void TfCadCliente_Buffet::ac_visualizarExecute()
 {
     if (!NaPaginaCadastro() && consultaVazia()) {
-        BringApplicationToFront();
-        ShowMessage(kNenhumVisualizar);
+        cliente_comum::AvisoNenhumVisualizar();
         return;
     }
     TfCadTabela::ac_visualizarExecute();
@@ -851,29 +750,10 @@ void TfCadCliente_Buffet::navega(void (TClientDataSet::*mover)())
     AtualizaHistorico(PageControlCliente->currentIndex());
 }
 
-void TfCadCliente_Buffet::ac_nav_primeiroExecute()
-{
-    TfCadTabela::ac_nav_primeiroExecute();
-    navega(&TClientDataSet::First);
-}
-
-void TfCadCliente_Buffet::ac_nav_anteriorExecute()
-{
-    TfCadTabela::ac_nav_anteriorExecute();
-    navega(&TClientDataSet::Prior);
-}
-
-void TfCadCliente_Buffet::ac_nav_proximoExecute()
-{
-    TfCadTabela::ac_nav_proximoExecute();
-    navega(&TClientDataSet::Next);
-}
-
-void TfCadCliente_Buffet::ac_nav_ultimoExecute()
-{
-    TfCadTabela::ac_nav_ultimoExecute();
-    navega(&TClientDataSet::Last);
-}
+void TfCadCliente_Buffet::ac_nav_primeiroExecute() { TfCadTabela::ac_nav_primeiroExecute(); navega(&TClientDataSet::First); }
+void TfCadCliente_Buffet::ac_nav_anteriorExecute() { TfCadTabela::ac_nav_anteriorExecute(); navega(&TClientDataSet::Prior); }
+void TfCadCliente_Buffet::ac_nav_proximoExecute() { TfCadTabela::ac_nav_proximoExecute(); navega(&TClientDataSet::Next); }
+void TfCadCliente_Buffet::ac_nav_ultimoExecute() { TfCadTabela::ac_nav_ultimoExecute(); navega(&TClientDataSet::Last); }
 
 void TfCadCliente_Buffet::pagCadastroShow()
 {
@@ -896,84 +776,26 @@ void TfCadCliente_Buffet::PageControlClienteChange(int index)
 
 // ------------------------------------------------------------------ analysis and prints
 
-void TfCadCliente_Buffet::bbAnalisarClienteClick()
-{
-    if (consultaVazia()) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção... \nNenhum Cliente a ser análisado."));
-        return;
-    }
-    TfAnaliseClienteCompleta analise(this);
-    analise.iID_Cliente = idSelecionado();
-    analise.iID_Empresa = DMClient->idEmpresa_DM;
-    analise.PreencheCabecalho(*cons_);
-    Dialogs().ShowModal(&analise);
-}
+void TfCadCliente_Buffet::bbAnalisarClienteClick() { cliente_comum::AnalisaCliente(this, cons_); }
 
 void TfCadCliente_Buffet::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
-    if (!NaPaginaCadastro()) {
-        if (consultaVazia()) {
-            BringApplicationToFront();
-            ShowMessage(kNenhumVisualizar);
-            return;
-        }
-        // The grid does not follow the list while the report walks it.
-        TPosicaoPreservada posicao(*cons_);
-        TfRelClientes rel(this);
-        rel.rlTextoDetalhado().caption.clear();
-        rel.dsRel.SetDataSet(cons_);
-        rel.Preview(rel.RLReportCompletaNascimento(), this);
-        return;
-    }
-    const int id = DsPrinc()->Active() && !DsPrinc()->IsEmpty() ? DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger() : idSelecionado();
-    if (!RelClient().SelecionaClienteID(id)) {
-        BringApplicationToFront();
-        ShowMessage(kNenhumVisualizar);
-        return;
-    }
-    // A client copied into other companies keeps its identifier there: the sheet is this company's.
-    TClientDataSet* rel = DataSetRelatorio(QStringLiteral("cdsRelClientes"));
-    struct SemFiltro {
-        TClientDataSet* ds;
-        ~SemFiltro()
-        {
-            if (ds) ds->SetFiltered(false);
-        }
-    } semFiltro{rel};
-    if (rel && rel->FindField(QStringLiteral("ID_EMPRESA"))) {
-        rel->SetFilter(QStringLiteral("(ID_EMPRESA) = ?"), {DMClient->idEmpresa_DM});
-        rel->SetFiltered(true);
-        if (rel->IsEmpty()) {
-            BringApplicationToFront();
-            ShowMessage(kNenhumVisualizar);
-            return;
-        }
-    }
-    TfRelFichaCliente ficha(this);
-    ficha.Preview(ficha.RLReport(), this);
+    cliente_comum::Imprime(this, NaPaginaCadastro(), cons_, *DsPrinc());
 }
 
 // ------------------------------------------------------------------ address copies
 
 void TfCadCliente_Buffet::copiaEndereco(const QString& de, const QString& para)
 {
-    TClientDataSet& ds = *DsPrinc();
-    if (!EmEdicaoDataSet(&ds)) return;
+    if (!EmEdicaoDataSet(DsPrinc())) return;
     GravaPendentes();
-    for (const char* c : {"ENDERECO", "ENDERECONUM", "BAIRRO", "COMPLEMENTO", "CEP", "UF", "ID_MUNICIPIO"}) {
-        const QString base = QString::fromLatin1(c);
-        ds.FieldByName(base + para).SetValue(ds.FieldByName(base + de).Value());
-    }
+    cliente_comum::CopiaEndereco(*DsPrinc(), de, para);
 }
 
 void TfCadCliente_Buffet::copiasDeNovoCliente()
 {
-    TClientDataSet& ds = *DsPrinc();
-    if (semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO")))) return;
-    if (semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COMERC")))) copiaEndereco(QString(), QStringLiteral("_COMERC"));
-    if (semMunicipio(ds.FieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) copiaEndereco(QString(), QStringLiteral("_COBR"));
+    for (const QString& bloco : cliente_comum::BlocosSemEndereco(*DsPrinc())) copiaEndereco(QString(), bloco);
 }
 
 void TfCadCliente_Buffet::btClonarResidencialComercialClick() { copiaEndereco(QString(), QStringLiteral("_COMERC")); }
@@ -984,102 +806,25 @@ void TfCadCliente_Buffet::btClonarComercialCobrancaClick() { copiaEndereco(QStri
 
 bool TfCadCliente_Buffet::edtCPFExit()
 {
-    if (conferindoCPF_) return true;
-    conferindoCPF_ = true;
-    struct Guarda {
-        bool& b;
-        ~Guarda() { b = false; }
-    } guarda{conferindoCPF_};
-    edtCPF->UpdateRecord();
-    edtCPF->setModified(false);
-    TClientDataSet& ds = *DsPrinc();
-    TField& f = ds.FieldByName(QStringLiteral("CPF"));
-    const QString d = digitos(f.AsString());
-    if (d.isEmpty() || d == QLatin1String("00000000000")) return true;
-    bool ok = false;
-    try {
-        ok = ValidarCPF(f.AsString());
-    } catch (const EKorva&) {
-        ok = false;
-    }
-    if (!ok) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção... o CPF digitado é inválido."));
-        edtCPF->setFocus();
-        return false;
-    }
-    normaliza(&f, 11, QStringLiteral("999.999.999-99"));
-    // Told, not refused: the same person may be registered twice on purpose.
-    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"), f.AsString(), id,
-                                            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ?"), {DMClient->idEmpresa_DM, id}))) {
-        edtCPF->setFocus();
-        return false;
-    }
-    return true;
+    // A client already registered with the CPF is told and keeps the focus on the field.
+    return cliente_comum::DocumentoExit(edtCPF, *DsPrinc(), false, true, true, &conferindoCPF_);
 }
 
 bool TfCadCliente_Buffet::edtCPFConjugeExit()
 {
-    edtCPFConjuge->UpdateRecord();
-    edtCPFConjuge->setModified(false);
-    TField& f = DsPrinc()->FieldByName(QStringLiteral("CPF_CONJUGE"));
-    const QString d = digitos(f.AsString());
-    if (d.isEmpty() || d == QLatin1String("00000000000")) return true;
-    bool ok = false;
-    try {
-        ok = ValidarCPF(f.AsString());
-    } catch (const EKorva&) {
-        ok = false;
-    }
-    if (!ok) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção... o CPF digitado é inválido."));
-        edtCPFConjuge->setFocus();
-        return false;
-    }
-    normaliza(&f, 11, QStringLiteral("999.999.999-99"));
-    return true;
+    return cliente_comum::DocumentoExit(edtCPFConjuge, *DsPrinc(), false, false, false, nullptr);
 }
 
-bool TfCadCliente_Buffet::edtDataExit(TDBEdit* edit)
-{
-    if (!edit) return true;
-    edit->setModified(false);
-    if (!ValidarData(edit->text().trimmed())) {
-        edit->setFocus();
-        return false;
-    }
-    try {
-        edit->UpdateRecord();
-    } catch (const EKorva&) {
-        edit->setFocus();
-        return false;
-    }
-    return true;
-}
+bool TfCadCliente_Buffet::edtDataExit(TDBEdit* edit) { return cliente_comum::DataExit(edit); }
 
-void TfCadCliente_Buffet::ufDoMunicipio(const QString& sufixo)
-{
-    TClientDataSet& ds = *DsPrinc();
-    const TField& mun = ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo);
-    if (mun.IsNull()) return;
-    const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun.AsInteger()}, QStringLiteral("UF")).toString().trimmed();
-    ds.FieldByName(QStringLiteral("UF") + sufixo).SetAsString(uf);
-}
+void TfCadCliente_Buffet::ufDoMunicipio(const QString& sufixo) { cliente_comum::UfDoMunicipio(*DsPrinc(), sufixo); }
 
 bool TfCadCliente_Buffet::MunicipioResidencialExit()
 {
     TClientDataSet& ds = *DsPrinc();
     if (!EmEdicaoDataSet(&ds)) return true;
     ufDoMunicipio(QString());
-    if (!ValidarUF(ds.FieldByName(QStringLiteral("UF")).AsString().trimmed())) {
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nO UF digitado é inválido."));
-        edtUF->setFocus();
-        return false;
-    }
-    return true;
+    return cliente_comum::UfValida(ds.FieldByName(QStringLiteral("UF")).AsString().trimmed(), edtUF);
 }
 
 bool TfCadCliente_Buffet::MunicipioBlocoExit(const QString& sufixo)

@@ -771,16 +771,7 @@ void TfCadEmpresa::ac_salvarExecute()
     f("CRT").SetAsString(regime == QLatin1String("P") ? QStringLiteral("2") : regime == QLatin1String("R") ? QStringLiteral("3")
                                                                                                               : QStringLiteral("1"));
     const int id = f("ID").AsInteger();
-    struct Espera {
-        Espera()
-        {
-            if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
-        }
-        ~Espera()
-        {
-            if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
-        }
-    } espera;
+    cliente_comum::TEspera espera;
     EsperarProcessando(100);
     UpdateRecordOf(this, nfe_);
     if (EmEdicaoDataSet(nfe_)) {

@@ -1,0 +1,272 @@
+#include "registrations/ClienteComum.h"
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/ExclusaoAuditada.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "registrations/CadastroControles.h"
+#include "registrations/uAnaliseClienteCompleta.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uFormBaseRelatorio.h"
+#include "reports/uRelClientes.h"
+#include "reports/uRelFichaCliente.h"
+#include "shell/WaitWindow.h"
+#include "shell/base/DBControls.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/uSenhaMaster.h"
+
+namespace cliente_comum {
+
+namespace {
+
+void Avisa(const QString& texto)
+{
+    BringApplicationToFront();
+    ShowMessage(texto);
+}
+
+}  // namespace
+
+TEspera::TEspera()
+{
+    if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()();
+}
+
+TEspera::~TEspera()
+{
+    if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()();
+}
+
+void AvisoNenhumVisualizar() { Avisa(QStringLiteral("Atenção...\nNenhum registro a ser visualizado.")); }
+
+bool Localiza(const SqlFragment& condicao, const SqlFragment& ordem, int esperaMs, QWidget* foco)
+{
+    bool achou = false;
+    {
+        TEspera espera;
+        EsperarProcessando(esperaMs);
+        HourglassCursor cursor;
+        achou = DMClient->LocalizaCliente(condicao, ordem);
+    }
+    if (!achou) {
+        Avisa(QStringLiteral("Nenhum registro foi localizado."));
+        if (foco) foco->setFocus();
+    }
+    return achou;
+}
+
+void MunicipioPadrao(TClientDataSet& ds, std::initializer_list<const char*> sufixos)
+{
+    const int mun = ConfigGerais::Inteiro(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO"));
+    const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun}, QStringLiteral("UF")).toString().trimmed();
+    for (const char* s : sufixos) ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + QString::fromLatin1(s)).SetValue(mun);
+    for (const char* s : sufixos) ds.FieldByName(QStringLiteral("UF") + QString::fromLatin1(s)).SetAsString(uf);
+}
+
+void MostraSalvo(TClientDataSet* cons, bool novo, int id)
+{
+    if (novo) {
+        DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+                                  SqlFragment());
+    } else if (cons) {
+        try {
+            cons->Close();
+            cons->Open();
+            cons->Locate(QStringLiteral("ID"), id);
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Localiza Cliente"), e.message());
+        }
+    }
+}
+
+QStringList Pendencias(int idCliente, const std::vector<std::pair<const char*, const char*>>& tabelas)
+{
+    QStringList tem;
+    for (const auto& [tabela, texto] : tabelas) {
+        const QString t = QString::fromUtf8(texto);
+        if (tem.contains(t)) continue;
+        if (DMClient->Verificar_Registro_Existe(
+                QStringLiteral("select first 1 1 from %1 where ID_CLIENTE = ? and ID_EMPRESA = ?").arg(QString::fromLatin1(tabela)),
+                {idCliente, DMClient->idEmpresa_DM}))
+            tem << t;
+    }
+    return tem;
+}
+
+bool ExcluiCliente(QWidget* owner, TClientDataSet& ds, int usuario,
+                   const std::vector<std::pair<const char*, const char*>>& tabelas)
+{
+    if (!ds.Active() || ds.IsEmpty()) {
+        Avisa(QStringLiteral("Nenhum registro a ser Excluido."));
+        return false;
+    }
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    // Money, receipts and events of the client would point at nobody.
+    const QStringList tem = Pendencias(id, tabelas);
+    if (!tem.isEmpty()) {
+        Avisa(QStringLiteral("Atenção...\nEste Cliente não pode ser excluído, possui : ") + tem.join(QStringLiteral(", ")) + '.');
+        return false;
+    }
+    if (ConfigGerais::Flag(QStringLiteral("CLIENTE_EXCLUIR_SENHA")) && !SenhaMasterConfirmada(owner)) return false;
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return false;
+    ExclusaoAuditada e;
+    e.texto = [](TClientDataSet& d) { return TextoLogExclusao(d); };
+    e.usuario = usuario;
+    e.tabelaLog = TabelaLog(ds);
+    e.rotulo = QStringLiteral("Excluir Cliente");
+    const int r = ExcluiComAuditoria(DMServer, *DMClient, ds,
+                                     SqlFragment(QStringLiteral("select * from CLIENTE where ID = ? and ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+                                     e);
+    if (r <= 0) {
+        DMClient->SelecionaClienteID(id);
+        return false;
+    }
+    return true;
+}
+
+void AnalisaCliente(QWidget* owner, TClientDataSet* cons)
+{
+    if (ConsultaVazia(cons)) {
+        Avisa(QStringLiteral("Atenção... \nNenhum Cliente a ser análisado."));
+        return;
+    }
+    TfAnaliseClienteCompleta analise(owner);
+    analise.iID_Cliente = IdSelecionado(cons);
+    analise.iID_Empresa = DMClient->idEmpresa_DM;
+    analise.PreencheCabecalho(*cons);
+    Dialogs().ShowModal(&analise);
+}
+
+void Imprime(QWidget* owner, bool naPaginaCadastro, TClientDataSet* cons, TClientDataSet& principal)
+{
+    if (!naPaginaCadastro) {
+        if (ConsultaVazia(cons)) {
+            AvisoNenhumVisualizar();
+            return;
+        }
+        // The grid does not follow the list while the report walks it.
+        TPosicaoPreservada posicao(*cons);
+        TfRelClientes rel(owner);
+        rel.rlTextoDetalhado().caption.clear();
+        rel.dsRel.SetDataSet(cons);
+        rel.Preview(rel.RLReportCompletaNascimento(), owner);
+        return;
+    }
+    const int id = principal.Active() && !principal.IsEmpty() ? principal.FieldByName(QStringLiteral("ID")).AsInteger() : IdSelecionado(cons);
+    if (!RelClient().SelecionaClienteID(id)) {
+        AvisoNenhumVisualizar();
+        return;
+    }
+    // A client copied into other companies keeps its identifier there: the card is this company's.
+    TClientDataSet* rel = DataSetRelatorio(QStringLiteral("cdsRelClientes"));
+    struct SemFiltro {
+        TClientDataSet* ds;
+        ~SemFiltro()
+        {
+            if (ds) ds->SetFiltered(false);
+        }
+    } semFiltro{rel};
+    if (rel && rel->FindField(QStringLiteral("ID_EMPRESA"))) {
+        rel->SetFilter(QStringLiteral("(ID_EMPRESA) = ?"), {DMClient->idEmpresa_DM});
+        rel->SetFiltered(true);
+        if (rel->IsEmpty()) {
+            AvisoNenhumVisualizar();
+            return;
+        }
+    }
+    TfRelFichaCliente ficha(owner);
+    ficha.Preview(ficha.RLReport(), owner);
+}
+
+void CopiaEndereco(TClientDataSet& ds, const QString& de, const QString& para)
+{
+    for (const char* c : {"ENDERECO", "ENDERECONUM", "BAIRRO", "COMPLEMENTO", "CEP", "UF", "ID_MUNICIPIO"}) {
+        const QString base = QString::fromLatin1(c);
+        ds.FieldByName(base + para).SetValue(ds.FieldByName(base + de).Value());
+    }
+}
+
+std::vector<QString> BlocosSemEndereco(TClientDataSet& ds)
+{
+    std::vector<QString> blocos;
+    if (SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO")))) return blocos;
+    for (const QString& s : {QStringLiteral("_COMERC"), QStringLiteral("_COBR")})
+        if (SemChave(ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + s))) blocos.push_back(s);
+    return blocos;
+}
+
+bool DocumentoExit(TDBEdit* edit, TClientDataSet& ds, bool cnpj, bool procuraDuplicado, bool recusaDuplicado, bool* guarda)
+{
+    if (guarda && *guarda) return true;
+    struct Guarda {
+        bool* b;
+        explicit Guarda(bool* g) : b(g)
+        {
+            if (b) *b = true;
+        }
+        ~Guarda()
+        {
+            if (b) *b = false;
+        }
+    } g{guarda};
+    edit->UpdateRecord();
+    edit->setModified(false);
+    TField& f = ds.FieldByName(edit->DataField());
+    const QString d = digitos(f.AsString());
+    // The all-zero number is the placeholder of a client without a document.
+    if (d.isEmpty() || d == QString(cnpj ? 14 : 11, QLatin1Char('0'))) return true;
+    if (!DocumentoValido(f.AsString(), cnpj)) {
+        Avisa(cnpj ? QStringLiteral("Atenção... o CNPJ digitado é inválido.") : QStringLiteral("Atenção... o CPF digitado é inválido."));
+        edit->setFocus();
+        return false;
+    }
+    normaliza(&f, cnpj ? 14 : 11, cnpj ? QStringLiteral("99.999.999/9999-99") : QStringLiteral("999.999.999-99"));
+    if (!procuraDuplicado) return true;
+    // Told, not refused: the same person may be registered twice on purpose.
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"), edit->DataField(), f.AsString(), id,
+                                            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ?"), {DMClient->idEmpresa_DM, id}))) {
+        edit->setFocus();
+        return !recusaDuplicado;
+    }
+    return true;
+}
+
+bool DataExit(TDBEdit* edit)
+{
+    if (!edit) return true;
+    edit->setModified(false);
+    if (!ValidarData(edit->text().trimmed())) {
+        edit->setFocus();
+        return false;
+    }
+    try {
+        edit->UpdateRecord();
+    } catch (const EKorva&) {
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool UfDoMunicipio(TClientDataSet& ds, const QString& sufixo)
+{
+    const TField& mun = ds.FieldByName(QStringLiteral("ID_MUNICIPIO") + sufixo);
+    if (mun.IsNull()) return false;
+    const QString uf = DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {mun.AsInteger()}, QStringLiteral("UF")).toString().trimmed();
+    ds.FieldByName(QStringLiteral("UF") + sufixo).SetAsString(uf);
+    return true;
+}
+
+bool UfValida(const QString& uf, QWidget* foco)
+{
+    if (ValidarUF(uf)) return true;
+    Avisa(QStringLiteral("Atenção...\nO UF digitado é inválido."));
+    if (foco) foco->setFocus();
+    return false;
+}
+
+}  // namespace cliente_comum
