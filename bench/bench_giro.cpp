@@ -23,10 +23,10 @@
 #include "reports/uDMRelClient.h"
 
 namespace {
-constexpr int kProdutos = 1000;
-constexpr int kNotas = 480;
+constexpr int kProdutos = 5000;
+constexpr int kNotas = 2400;
 constexpr int kItensNota = 10;
-constexpr int kCupons = 2400;
+constexpr int kCupons = 12000;
 constexpr int kItensCupom = 3;
 const QDate kInicio(2025, 6, 1);
 const QDate kFim(2026, 5, 31);

@@ -67,33 +67,41 @@ void TDMRelClient::cdsRelProdutoGiroCalcFields(TClientDataSet& ds)
 SqlFragment TDMRelClient::SqlProdutosEmpresaGiro(int idEmpresa, const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem,
                                                   const QDate& pDtInicio, const QDate& pDtFim)
 {
-    // The movement is summed per product once, in two derived tables, and joined to the products.
-    // The prices are the company's (its stock row), the product's when it has none.
+    // Each product's movement is summed by correlated subqueries that reach its items through
+    // the product indexes of NOTAFISCAL_ITEM and CUPOMITEM: a left join to grouped derived
+    // tables is run again for every product. The prices are the company's (its stock row), the
+    // product's when it has none.
+    const QString entrada = QStringLiteral(
+        "coalesce((select sum(%1) from NOTAFISCAL_ITEM NI inner join NOTAFISCAL N on N.ID = NI.ID_NOTAFISCAL "
+        "where NI.ID_PRODUTO = P.ID and N.ID_EMPRESA = ? and N.TIPO_OPERACAO = 'E' and N.STATUS_NOTA = 'V' "
+        "and N.DATA_EMISSAO between ? and ?), 0) as %2, ");
+    const QString saida = QStringLiteral(
+        "coalesce((select sum(%1) from CUPOMITEM CI inner join CUPOMFISCAL CU on CU.IDCUPOM = CI.IDCUPOM and CU.ID_EMPRESA = CI.ID_EMPRESA "
+        "where CI.ID_PRODUTO = P.ID and CU.ID_EMPRESA = ? and CU.VALIDADO = 'S' and CU.DATA between ? and ?), 0) as %2");
+    const QVariantList periodo{idEmpresa, pDtInicio, pDtFim};
+    QVariantList valores;
+    for (int n = 0; n < 5; ++n) valores += periodo;
+    valores << idEmpresa;
     const SqlFragment fixo(
         QStringLiteral(
             "select P.ID, P.CODBAR, P.DESCRICAOLONGA, P.DESCRICAOECF, P.REFFABRICANTE, "
             "coalesce(PE.PRCUSTO, P.PRCUSTO) as PRCUSTO, coalesce(PE.PRVENDA, P.PRVENDA) as PRVENDA, "
             "UN.UN_MED_ABREVIATURA as UNIDADE, ST.DESCRICAO as SETOR, SS.DESCRICAO as SUBSETOR, I.PORCICMS, "
-            "coalesce(PE.ESTOQUE, 0) as ESTOQUE, coalesce(PE.ESTOQUEMIN, 0) as ESTOQUEMIN, "
-            "coalesce(EN.QTD, 0) as ENTRADA_QTD, coalesce(EN.VALOR, 0) as ENTRADA_PRCUSTO, "
-            "coalesce(SA.QTD, 0) as SAIDA_QTD, coalesce(SA.CUSTO, 0) as SAIDA_PRCUSTO, coalesce(SA.VENDA, 0) as SAIDA_PRVENDA "
-            "from PRODUTO P "
-            "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = ? "
-            "left join UNIDADEMEDIDA UN on UN.ID = P.ID_UNIDADEMEDIDA "
-            "left join PRODUTOSETOR ST on ST.IDSETOR = P.ID_PRODUTOSETOR "
-            "left join PRODUTOSUBSETOR SS on SS.IDSETOR = P.ID_PRODUTOSETOR and SS.IDSUBSETOR = P.ID_PRODUTOSUBSETOR "
-            "left join ICMS I on I.ID = P.ID_ICMS "
-            "left join (select NI.ID_PRODUTO, sum(NI.QUANTIDADE) as QTD, sum(NI.QUANTIDADE * NI.VALOR_UNITARIO) as VALOR "
-            "  from NOTAFISCAL_ITEM NI inner join NOTAFISCAL N on N.ID = NI.ID_NOTAFISCAL "
-            "  where N.ID_EMPRESA = ? and N.TIPO_OPERACAO = 'E' and N.STATUS_NOTA = 'V' and N.DATA_EMISSAO between ? and ? "
-            "  group by NI.ID_PRODUTO) EN on EN.ID_PRODUTO = P.ID "
-            "left join (select CI.ID_PRODUTO, sum(CI.QUANTIDADE) as QTD, sum(CI.QUANTIDADE * CI.PRECOCUSTO) as CUSTO, "
-            "  sum(CI.VALORTOTAL) as VENDA "
-            "  from CUPOMITEM CI inner join CUPOMFISCAL CU on CU.IDCUPOM = CI.IDCUPOM and CU.ID_EMPRESA = CI.ID_EMPRESA "
-            "  where CU.ID_EMPRESA = ? and CU.VALIDADO = 'S' and CU.DATA between ? and ? "
-            "  group by CI.ID_PRODUTO) SA on SA.ID_PRODUTO = P.ID "
-            "where 1=1 "),
-        {idEmpresa, idEmpresa, pDtInicio, pDtFim, idEmpresa, pDtInicio, pDtFim});
+            "coalesce(PE.ESTOQUE, 0) as ESTOQUE, coalesce(PE.ESTOQUEMIN, 0) as ESTOQUEMIN, ")
+            + entrada.arg(QStringLiteral("NI.QUANTIDADE"), QStringLiteral("ENTRADA_QTD"))
+            + entrada.arg(QStringLiteral("NI.QUANTIDADE * NI.VALOR_UNITARIO"), QStringLiteral("ENTRADA_PRCUSTO"))
+            + saida.arg(QStringLiteral("CI.QUANTIDADE"), QStringLiteral("SAIDA_QTD")) + QStringLiteral(", ")
+            + saida.arg(QStringLiteral("CI.QUANTIDADE * CI.PRECOCUSTO"), QStringLiteral("SAIDA_PRCUSTO")) + QStringLiteral(", ")
+            + saida.arg(QStringLiteral("CI.VALORTOTAL"), QStringLiteral("SAIDA_PRVENDA"))
+            + QStringLiteral(
+                " from PRODUTO P "
+                "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = ? "
+                "left join UNIDADEMEDIDA UN on UN.ID = P.ID_UNIDADEMEDIDA "
+                "left join PRODUTOSETOR ST on ST.IDSETOR = P.ID_PRODUTOSETOR "
+                "left join PRODUTOSUBSETOR SS on SS.IDSETOR = P.ID_PRODUTOSETOR and SS.IDSUBSETOR = P.ID_PRODUTOSUBSETOR "
+                "left join ICMS I on I.ID = P.ID_ICMS "
+                "where 1=1 "),
+        valores);
     return MontaSQL(fixo, pSqlComp, pSqlOrdem);
 }
 

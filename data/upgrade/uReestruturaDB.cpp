@@ -366,6 +366,7 @@ void TReestruturaDB::ReestruturarNFeSequencia() { runStepFile("47_ReestruturarNF
 void TReestruturaDB::ReestruturarCobrancaCadastro() { runStepFile("48_ReestruturarCobrancaCadastro.sql"); }
 void TReestruturaDB::InserirRegistrosPadraoProduto() { runStepFile("49_InserirRegistrosPadraoProduto.sql"); }
 void TReestruturaDB::ReestruturarConversaUtf8() { runStepFile("50_ReestruturarConversaUtf8.sql"); }
+void TReestruturaDB::ReestruturarIndicesGiroProduto() { runStepFile("54_ReestruturarIndicesGiroProduto.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -536,6 +537,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {48, "ReestruturarCobrancaCadastro", &TReestruturaDB::ReestruturarCobrancaCadastro, true},
         {49, "InserirRegistrosPadraoProduto", &TReestruturaDB::InserirRegistrosPadraoProduto, true},
         {50, "ReestruturarConversaUtf8", &TReestruturaDB::ReestruturarConversaUtf8, true},
+        {54, "ReestruturarIndicesGiroProduto", &TReestruturaDB::ReestruturarIndicesGiroProduto, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

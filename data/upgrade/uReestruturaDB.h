@@ -162,6 +162,7 @@ public:
     void ReestruturarCobrancaCadastro();
     void InserirRegistrosPadraoProduto();
     void ReestruturarConversaUtf8();
+    void ReestruturarIndicesGiroProduto();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -170,6 +170,23 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
     EXPECT_EQ(diff(data, DataDump(db)), "");
 }
 
+TEST_F(NewDatabaseLayout, TheItemProductIndexesAreMadeOnlyWhereNoneExists)
+{
+    const char* const porProduto =
+        "SELECT LIST(TRIM(I.RDB$INDEX_NAME)) FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+        "WHERE I.RDB$RELATION_NAME = '%1' AND S.RDB$FIELD_NAME = 'ID_PRODUTO' AND S.RDB$FIELD_POSITION = 0";
+    // The office indexed the receipt items by product under its own name.
+    Exec(db, "DROP INDEX IDX_CUPOMITEM_PRODUTO");
+    Exec(db, "DROP INDEX IDX_NOTAFISCAL_ITEM_PRODUTO");
+    Exec(db, "CREATE INDEX IDX_ITEM_CUPOM_DO_ESCRITORIO ON CUPOMITEM (ID_PRODUTO, IDCUPOM)");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    upgrade.ReestruturarIndicesGiroProduto();
+    upgrade.ReestruturarIndicesGiroProduto();
+    EXPECT_TRUE(upgrade.report().ok()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, QString::fromLatin1(porProduto).arg("CUPOMITEM")).toString(), "IDX_ITEM_CUPOM_DO_ESCRITORIO");
+    EXPECT_EQ(ScalarQuery(db, QString::fromLatin1(porProduto).arg("NOTAFISCAL_ITEM")).toString(), "IDX_NOTAFISCAL_ITEM_PRODUTO");
+}
+
 TEST_F(NewDatabaseLayout, StockChangesWriteOneHistoryRowEach)
 {
     referenceRows();
