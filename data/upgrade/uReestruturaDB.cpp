@@ -367,6 +367,7 @@ void TReestruturaDB::ReestruturarCobrancaCadastro() { runStepFile("48_Reestrutur
 void TReestruturaDB::InserirRegistrosPadraoProduto() { runStepFile("49_InserirRegistrosPadraoProduto.sql"); }
 void TReestruturaDB::ReestruturarConversaUtf8() { runStepFile("50_ReestruturarConversaUtf8.sql"); }
 void TReestruturaDB::ReestruturarIndicesGiroProduto() { runStepFile("54_ReestruturarIndicesGiroProduto.sql"); }
+void TReestruturaDB::ReestruturarIndicePagamentosReceber() { runStepFile("55_ReestruturarIndicePagamentosReceber.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -538,6 +539,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {49, "InserirRegistrosPadraoProduto", &TReestruturaDB::InserirRegistrosPadraoProduto, true},
         {50, "ReestruturarConversaUtf8", &TReestruturaDB::ReestruturarConversaUtf8, true},
         {54, "ReestruturarIndicesGiroProduto", &TReestruturaDB::ReestruturarIndicesGiroProduto, true},
+        {55, "ReestruturarIndicePagamentosReceber", &TReestruturaDB::ReestruturarIndicePagamentosReceber, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

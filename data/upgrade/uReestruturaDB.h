@@ -163,6 +163,7 @@ public:
     void InserirRegistrosPadraoProduto();
     void ReestruturarConversaUtf8();
     void ReestruturarIndicesGiroProduto();
+    void ReestruturarIndicePagamentosReceber();
 
     const UpgradeReport& report() const { return m_report; }
 
