@@ -3,8 +3,13 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVA_BUILD_DIR:-$top/build}
+# KORVA_BENCH=OFF leaves the benchmarks out (the test command does: no test runs them).
+bench=${KORVA_BENCH:-ON}
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KORVA_BUILD_TYPE:-RelWithDebInfo}
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KORVA_BUILD_TYPE:-RelWithDebInfo} \
+    -DKORVA_BENCH="$bench"
+elif ! grep -qx "KORVA_BENCH:BOOL=$bench" "$build/CMakeCache.txt"; then
+  cmake -S "$top" -B "$build" -DKORVA_BENCH="$bench"
 fi
 jobs=${KORVA_JOBS:-$(nproc)}
 # Each compile of a Qt unit takes up to about 1 GiB; keep within the machine's memory.

@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+KORVA_BENCH=${KORVA_BENCH:-OFF} "$top/scripts/build.sh"
 build=${KORVA_BUILD_DIR:-$top/build}
 
 # The Firebird server of this run: its own instance, port and folder (see fbserver.sh), so
