@@ -1,5 +1,6 @@
 #include "finance/ControleOperacoes.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -375,4 +376,30 @@ void TotalizaOperacoes(TClientDataSet& ds, const QString& campoQuantidade, const
     r.bruto->setText(FormatCurr(co::kMoedaCO, bruto));
     r.liquido->setText(FormatCurr(co::kMoedaCO, liquido));
     r.desagio->setText(DepositosAntecipacoes::TextoDesagioMedio(bruto, liquido));
+}
+
+void TfFormControleOperacoes::estado(bool editando)
+{
+    bEditando = editando;
+    AtualizaAcoes();
+}
+
+void TfFormControleOperacoes::ac_incluirUpdat()
+{
+    const bool livre = !bEditando;
+    ac_incluir->setEnabled(livre && NivelIncluir);
+    ac_alterar->setEnabled(livre && NivelAlterar);
+    ac_visualizar->setEnabled(livre && NivelConsultar);
+    ac_imprimir->setEnabled(livre && NivelImprimir);
+    ac_sair->setEnabled(livre);
+    ac_excluir->setVisible(false);
+    for (QAction* a : {ac_exportacao, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo, ac_nav_proximacarga,
+                       ac_nav_cargaanterior})
+        a->setEnabled(false);
+}
+
+void TfFormControleOperacoes::ac_salvarUpdate()
+{
+    ac_cancelar->setEnabled(bEditando);
+    ac_salvar->setEnabled(bEditando);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/Money.h"
+#include "shell/base/uFormBase.h"
 
 class QComboBox;
 class QDateEdit;
@@ -120,3 +121,20 @@ struct RotulosOperacoes {
     QLabel* desagio = nullptr;
 };
 void TotalizaOperacoes(TClientDataSet& ds, const QString& campoQuantidade, const RotulosOperacoes& r);
+
+// Base of both controls: the list page or one operation being put together. While one is
+// open only Salvar and Cancelar work; navigation, export and deletion never do.
+class TfFormControleOperacoes : public TfFormBase {
+    Q_OBJECT
+public:
+    using TfFormBase::TfFormBase;
+
+    bool bEditando = false;
+
+public Q_SLOTS:
+    void ac_incluirUpdat() override;
+    void ac_salvarUpdate() override;
+
+protected:
+    void estado(bool editando);
+};

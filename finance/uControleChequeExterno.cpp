@@ -117,7 +117,7 @@ void TfControleChequeExternoItemEstorno::RotulosTitulo()
 
 // ------------------------------------------------------------------ the form
 
-TfControleChequeExterno::TfControleChequeExterno(QWidget* parent) : TfFormBase(parent)
+TfControleChequeExterno::TfControleChequeExterno(QWidget* parent) : TfFormControleOperacoes(parent)
 {
     setObjectName(QStringLiteral("fControleChequeExterno"));
     setWindowTitle(QStringLiteral("Controle de Cheques"));
@@ -222,32 +222,6 @@ void TfControleChequeExterno::FormShow()
     MostraPaginaConsulta();
     estado(false);
     TotalizaOperacoes(*DsPrinc(), QStringLiteral("QUANTIDADECHEQUE"), totais);
-}
-
-void TfControleChequeExterno::estado(bool editando)
-{
-    bEditando = editando;
-    AtualizaAcoes();
-}
-
-void TfControleChequeExterno::ac_incluirUpdat()
-{
-    const bool livre = !bEditando;
-    ac_incluir->setEnabled(livre && NivelIncluir);
-    ac_alterar->setEnabled(livre && NivelAlterar);
-    ac_visualizar->setEnabled(livre && NivelConsultar);
-    ac_imprimir->setEnabled(livre && NivelImprimir);
-    ac_sair->setEnabled(livre);
-    ac_excluir->setVisible(false);
-    for (QAction* a : {ac_exportacao, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo, ac_nav_proximacarga,
-                       ac_nav_cargaanterior})
-        a->setEnabled(false);
-}
-
-void TfControleChequeExterno::ac_salvarUpdate()
-{
-    ac_cancelar->setEnabled(bEditando);
-    ac_salvar->setEnabled(bEditando);
 }
 
 void TfControleChequeExterno::bbLocalizarClick() { Localizar(); }

@@ -39,7 +39,7 @@ public:
     QLabel* rotValor = nullptr;
 };
 
-class TfControleChequeExterno : public TfFormBase {
+class TfControleChequeExterno : public TfFormControleOperacoes {
     Q_OBJECT
 public:
     explicit TfControleChequeExterno(QWidget* parent = nullptr);
@@ -54,7 +54,6 @@ public:
     TPainelSelecao* tsAntecipacao = nullptr;
     TPainelOperacao* tsDepositado = nullptr;
     TPainelOperacao* tsAntecipado = nullptr;
-    bool bEditando = false;
 
     void Localizar();
     void Filtrar(TPainelSelecao* p);
@@ -71,13 +70,10 @@ public Q_SLOTS:
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
-    void ac_incluirUpdat() override;
-    void ac_salvarUpdate() override;
     void bbLocalizarClick() override;
     void GridDblClick() override { ac_visualizarExecute(); }
 
 private:
-    void estado(bool editando);
     void voltaConsulta();
     void salvaNovo(bool deposito);
     bool abreCabecalho(bool deposito, int idConta, int idPlano, const QDate& data);

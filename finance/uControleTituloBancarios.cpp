@@ -77,7 +77,7 @@ TfControleTituloBancariosItemEstorno::TfControleTituloBancariosItemEstorno(QWidg
     RotulosTitulo();
 }
 
-TfControleTituloBancarios::TfControleTituloBancarios(QWidget* parent) : TfFormBase(parent)
+TfControleTituloBancarios::TfControleTituloBancarios(QWidget* parent) : TfFormControleOperacoes(parent)
 {
     setObjectName(QStringLiteral("fControleTituloBancarios"));
     setWindowTitle(QStringLiteral("Controle de Titulos Bancários"));
@@ -180,32 +180,6 @@ void TfControleTituloBancarios::FormShow()
     MostraPaginaConsulta();
     estado(false);
     TotalizaOperacoes(*DsPrinc(), QStringLiteral("QUANTIDADETITULOS"), totais);
-}
-
-void TfControleTituloBancarios::estado(bool editando)
-{
-    bEditando = editando;
-    AtualizaAcoes();
-}
-
-void TfControleTituloBancarios::ac_incluirUpdat()
-{
-    const bool livre = !bEditando;
-    ac_incluir->setEnabled(livre && NivelIncluir);
-    ac_alterar->setEnabled(livre && NivelAlterar);
-    ac_visualizar->setEnabled(livre && NivelConsultar);
-    ac_imprimir->setEnabled(livre && NivelImprimir);
-    ac_sair->setEnabled(livre);
-    ac_excluir->setVisible(false);
-    for (QAction* a : {ac_exportacao, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo, ac_nav_proximacarga,
-                       ac_nav_cargaanterior})
-        a->setEnabled(false);
-}
-
-void TfControleTituloBancarios::ac_salvarUpdate()
-{
-    ac_cancelar->setEnabled(bEditando);
-    ac_salvar->setEnabled(bEditando);
 }
 
 void TfControleTituloBancarios::bbLocalizarClick() { Localizar(); }

@@ -21,7 +21,7 @@ public:
     explicit TfControleTituloBancariosItemEstorno(QWidget* parent = nullptr);
 };
 
-class TfControleTituloBancarios : public TfFormBase {
+class TfControleTituloBancarios : public TfFormControleOperacoes {
     Q_OBJECT
 public:
     explicit TfControleTituloBancarios(QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public:
     QTabWidget* pcTitulos = nullptr;
     TPainelSelecao* tsAntecipar = nullptr;
     TPainelOperacao* tsAntecipacao = nullptr;
-    bool bEditando = false;
 
     void Localizar();
     void Filtrar();
@@ -50,8 +49,6 @@ public Q_SLOTS:
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
-    void ac_incluirUpdat() override;
-    void ac_salvarUpdate() override;
     void ac_nav_primeiroExecute() override {}
     void ac_nav_anteriorExecute() override {}
     void ac_nav_proximoExecute() override {}
@@ -60,7 +57,6 @@ public Q_SLOTS:
     void GridDblClick() override { ac_visualizarExecute(); }
 
 private:
-    void estado(bool editando);
     void voltaConsulta();
     bool abreCabecalho(int idConta, int idPlano, const QDate& data);
     void mostraAba(QWidget* aba);
