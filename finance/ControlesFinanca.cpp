@@ -5,10 +5,12 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "platform/Clock.h"
+#include "platform/Formats.h"
 
 namespace controles_financa {
 
@@ -53,5 +55,26 @@ QTableView* Grade(QWidget* pai, const char* nome)
     g->verticalHeader()->setVisible(false);
     return g;
 }
+
+QLineEdit* CaixaValor(QWidget* pai, const char* nome, bool leitura, int largura, const char* texto)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(leitura);
+    e->setText(QString::fromLatin1(texto));
+    if (largura > 0) e->setMaximumWidth(largura);
+    return e;
+}
+
+Money LeValor(const QLineEdit* e)
+{
+    Money m;
+    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
+    return m;
+}
+
+QString TextoValor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
+QString TextoTaxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
 
 }  // namespace controles_financa

@@ -1,10 +1,13 @@
 // The small controls the money forms build alike: buttons that never take Enter for
-// themselves, bold right-aligned amount labels, date fields with their calendar and
-// read-only row grids.
+// themselves, bold right-aligned amount labels and amount boxes, date fields with their
+// calendar and read-only row grids; amounts and rates read from and written to boxes.
 #pragma once
+
+#include "platform/Money.h"
 
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QString;
 class QTableView;
@@ -19,5 +22,13 @@ QLabel* RotuloValor(QWidget* pai, const char* nome);
 QDateEdit* CampoData(QWidget* pai, const char* nome);
 // A grid of whole rows, not editable, without row numbers, its last column stretched.
 QTableView* Grade(QWidget* pai, const char* nome);
+// A right-aligned amount box holding `texto`; `largura` > 0 caps its width.
+QLineEdit* CaixaValor(QWidget* pai, const char* nome, bool leitura = false, int largura = 0,
+                      const char* texto = "0,00");
+// The amount typed in a box; 0 when it is not one.
+Money LeValor(const QLineEdit* e);
+// An amount as "0.00" and a rate as "0.0000" show them, rounded half up.
+QString TextoValor(Money m);
+QString TextoTaxa(Money m);
 
 }  // namespace controles_financa

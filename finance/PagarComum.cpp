@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "data/uDMServer.h"
+#include "finance/ControlesFinanca.h"
 #include "platform/Formats.h"
 
 namespace pagar_comum {
@@ -50,16 +51,6 @@ int Escolhido(const QComboBox* c)
     const QVariant v = c->currentData();
     return v.isValid() ? v.toInt() : 0;
 }
-
-Money Le(const QLineEdit* e)
-{
-    Money m;
-    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
-    return m;
-}
-
-QString Valor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
-QString Taxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
 
 }  // namespace pagar_comum
 
@@ -135,7 +126,7 @@ void mostraChequeDe(ChequeInterno& c, TClientDataSet& ds)
     c.edtID->setText(ds.FieldByName(QStringLiteral("ID")).AsString());
     c.lblConta->setText(ds.FieldByName(QStringLiteral("NUM_CONTA")).AsString());
     c.lblNumero->setText(ds.FieldByName(QStringLiteral("NUM_CHEQUE")).AsString());
-    c.lblValor->setText(Valor(ds.FieldByName(QStringLiteral("VALOR")).AsMoney()));
+    c.lblValor->setText(controles_financa::TextoValor(ds.FieldByName(QStringLiteral("VALOR")).AsMoney()));
     c.lblEmissao->setText(ds.FieldByName(QStringLiteral("EMISSAO")).AsDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 }  // namespace

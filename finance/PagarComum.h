@@ -24,11 +24,6 @@ void Seleciona(QComboBox* c, int id);
 // The ID of the chosen item, 0 for none.
 int Escolhido(const QComboBox* c);
 
-// The amount of a box (0 when it holds no number).
-Money Le(const QLineEdit* e);
-QString Valor(Money m);  // "0.00" with two decimals
-QString Taxa(Money m);   // four decimals
-
 }  // namespace pagar_comum
 
 class QGroupBox;

@@ -6,25 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "finance/ControlesFinanca.h"
 #include "platform/Clock.h"
 
-namespace painelpagamentopagar {
-
-QLineEdit* Caixa(QWidget* pai, const char* nome, bool leitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(leitura);
-    e->setText(QStringLiteral("0,00"));
-    e->setMaximumWidth(120);
-    return e;
-}
-
-}  // namespace painelpagamentopagar
-
 namespace pc = pagar_comum;
-using painelpagamentopagar::Caixa;
+namespace cf = controles_financa;
 
 TPainelPagamentoPagar::TPainelPagamentoPagar(QWidget* parent) : QWidget(parent)
 {
@@ -39,15 +25,15 @@ TPainelPagamentoPagar::TPainelPagamentoPagar(QWidget* parent) : QWidget(parent)
     cboTipoPagamento = new QComboBox(this);
     cboTipoPagamento->setObjectName(QStringLiteral("cboTipoPagamento"));
     cboTipoPagamento->setMinimumWidth(180);
-    edtSaldo = Caixa(this, "edtSaldo", true);
-    edtJuros = Caixa(this, "edtJuros");
-    edtTxJuros = Caixa(this, "edtTxJuros");
-    edtMulta = Caixa(this, "edtMulta");
-    edtTxMulta = Caixa(this, "edtTxMulta");
-    edtDesconto = Caixa(this, "edtDesconto");
-    edtTxDesconto = Caixa(this, "edtTxDesconto");
-    edtValorPagar = Caixa(this, "edtValorPagar");
-    edtSaldoRestar = Caixa(this, "edtSaldoRestar", true);
+    edtSaldo = cf::CaixaValor(this, "edtSaldo", true, 120);
+    edtJuros = cf::CaixaValor(this, "edtJuros", false, 120);
+    edtTxJuros = cf::CaixaValor(this, "edtTxJuros", false, 120);
+    edtMulta = cf::CaixaValor(this, "edtMulta", false, 120);
+    edtTxMulta = cf::CaixaValor(this, "edtTxMulta", false, 120);
+    edtDesconto = cf::CaixaValor(this, "edtDesconto", false, 120);
+    edtTxDesconto = cf::CaixaValor(this, "edtTxDesconto", false, 120);
+    edtValorPagar = cf::CaixaValor(this, "edtValorPagar", false, 120);
+    edtSaldoRestar = cf::CaixaValor(this, "edtSaldoRestar", true, 120);
     for (QLineEdit* t : {edtTxJuros, edtTxMulta, edtTxDesconto}) t->setText(QStringLiteral("0,0000"));
     cboPlanoContas = new QComboBox(this);
     cboPlanoContas->setObjectName(QStringLiteral("cboPlanoContas"));
@@ -102,7 +88,7 @@ void TPainelPagamentoPagar::Carrega(int empresa)
 
 void TPainelPagamentoPagar::Inicia(Money saldo, int idPlanoConta)
 {
-    edtSaldo->setText(pc::Valor(saldo));
+    edtSaldo->setText(cf::TextoValor(saldo));
     for (QLineEdit* e : {edtJuros, edtMulta, edtDesconto}) e->setText(QStringLiteral("0,00"));
     for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
     edtDataPagamento->setDate(Clock::Today());
@@ -116,13 +102,13 @@ void TPainelPagamentoPagar::Inicia(Money saldo, int idPlanoConta)
 EncargosReceber::Encargos TPainelPagamentoPagar::Encargos() const
 {
     EncargosReceber::Encargos e;
-    e.saldo = pc::Le(edtSaldo);
-    e.juros = pc::Le(edtJuros);
-    e.multa = pc::Le(edtMulta);
-    e.desconto = pc::Le(edtDesconto);
-    e.txJuros = pc::Le(edtTxJuros);
-    e.txMulta = pc::Le(edtTxMulta);
-    e.txDesconto = pc::Le(edtTxDesconto);
+    e.saldo = cf::LeValor(edtSaldo);
+    e.juros = cf::LeValor(edtJuros);
+    e.multa = cf::LeValor(edtMulta);
+    e.desconto = cf::LeValor(edtDesconto);
+    e.txJuros = cf::LeValor(edtTxJuros);
+    e.txMulta = cf::LeValor(edtTxMulta);
+    e.txDesconto = cf::LeValor(edtTxDesconto);
     return e;
 }
 
@@ -130,32 +116,32 @@ void TPainelPagamentoPagar::CalcularValorSobTaxa()
 {
     EncargosReceber::Encargos e = Encargos();
     EncargosReceber::ValoresDasTaxas(e);
-    edtTxJuros->setText(pc::Taxa(e.txJuros));
-    edtTxMulta->setText(pc::Taxa(e.txMulta));
-    edtTxDesconto->setText(pc::Taxa(e.txDesconto));
-    edtJuros->setText(pc::Valor(e.juros));
-    edtMulta->setText(pc::Valor(e.multa));
-    edtDesconto->setText(pc::Valor(e.desconto));
+    edtTxJuros->setText(cf::TextoTaxa(e.txJuros));
+    edtTxMulta->setText(cf::TextoTaxa(e.txMulta));
+    edtTxDesconto->setText(cf::TextoTaxa(e.txDesconto));
+    edtJuros->setText(cf::TextoValor(e.juros));
+    edtMulta->setText(cf::TextoValor(e.multa));
+    edtDesconto->setText(cf::TextoValor(e.desconto));
 }
 
 void TPainelPagamentoPagar::CalcularTaxaSobValor()
 {
     EncargosReceber::Encargos e = Encargos();
     EncargosReceber::TaxasDosValores(e);  // a zero balance gives rates of 0
-    edtTxJuros->setText(pc::Taxa(e.txJuros));
-    edtTxMulta->setText(pc::Taxa(e.txMulta));
-    edtTxDesconto->setText(pc::Taxa(e.txDesconto));
+    edtTxJuros->setText(cf::TextoTaxa(e.txJuros));
+    edtTxMulta->setText(cf::TextoTaxa(e.txMulta));
+    edtTxDesconto->setText(cf::TextoTaxa(e.txDesconto));
 }
 
 void TPainelPagamentoPagar::CalcularValorAPagar()
 {
-    edtValorPagar->setText(pc::Valor(EncargosReceber::Total(Encargos())));
+    edtValorPagar->setText(cf::TextoValor(EncargosReceber::Total(Encargos())));
     CalcularSaldoARestar();
 }
 
 void TPainelPagamentoPagar::CalcularSaldoARestar()
 {
-    edtSaldoRestar->setText(pc::Valor(EncargosReceber::Total(Encargos()) - pc::Le(edtValorPagar)));
+    edtSaldoRestar->setText(cf::TextoValor(EncargosReceber::Total(Encargos()) - cf::LeValor(edtValorPagar)));
 }
 
 BaixaReceber::Pagamento TPainelPagamentoPagar::Pagamento(int idLancamento, const QDate& vencimento) const
@@ -166,7 +152,7 @@ BaixaReceber::Pagamento TPainelPagamentoPagar::Pagamento(int idLancamento, const
     p.vencimento = vencimento;
     p.dataPagamento = edtDataPagamento->date();
     p.idTipoPagamento = pc::Escolhido(cboTipoPagamento);
-    p.valor = pc::Le(edtValorPagar).truncated(2);
+    p.valor = cf::LeValor(edtValorPagar).truncated(2);
     p.encargos = Encargos();
     p.idPlanoConta = pc::Escolhido(cboPlanoContas);
     p.idChequeInterno = cheque.ID();

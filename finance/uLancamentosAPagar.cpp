@@ -137,6 +137,7 @@ QString Texto(TClientDataSet& ds, const char* campo)
 
 using namespace ulancamentosapagar;
 namespace pc = pagar_comum;
+namespace cf = controles_financa;
 
 TfLancamentosAPagar::TfLancamentosAPagar(QWidget* parent) : TfFormBase(parent)
 {
@@ -455,7 +456,7 @@ void TfLancamentosAPagar::MostraDetalhe()
     auto texto = [&](const char* c) { return tem ? Texto(*ds, c) : QString(); };
     lblID->setText(texto("ID"));
     lblVencimento->setText(tem ? ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    lblValor->setText(tem ? pc::Valor(Dinheiro(*ds, "VALOR")) : QString());
+    lblValor->setText(tem ? cf::TextoValor(Dinheiro(*ds, "VALOR")) : QString());
     lblParcela->setText(tem ? texto("PARCELA") + QStringLiteral(" / ") + texto("PARCELA_DE") : QString());
     lblDocumento->setText(texto("NUM_DOCUMENTO"));
     lblTipoDocumento->setText(texto("TIPODEDOCUMENTOS"));
@@ -463,7 +464,7 @@ void TfLancamentosAPagar::MostraDetalhe()
     lblFornecedor->setText(tem ? texto("ID_FORNECEDOR") + QStringLiteral(" - ") + texto("NOMEFANTASIA") : QString());
     lblObs->setText(texto("OBS"));
     const Money saldo = SaldoSelecionado();
-    lblSaldo->setText(pc::Valor(saldo));
+    lblSaldo->setText(cf::TextoValor(saldo));
     const bool aberto = tem && !BaixaReceber::Saldado(saldo);
     lblStatus->setText(!tem ? QString() : aberto ? QStringLiteral("Vencimento em Aberto.") : QStringLiteral("Vencimento Pago."));
     lblStatus->setStyleSheet(aberto ? QStringLiteral("font-weight: bold; color: red") : QStringLiteral("font-weight: bold; color: blue"));
@@ -477,10 +478,10 @@ void TfLancamentosAPagar::MostraDetalhe()
         pago = Dinheiro(*ds, "TOTAL_PAGO");
         desconto = Dinheiro(*ds, "TOTAL_DESCONTO");
     }
-    lblTotalJuros->setText(pc::Valor(juros));
-    lblTotalMulta->setText(pc::Valor(multa));
-    lblTotalPagoPg->setText(pc::Valor(pago));
-    lblTotalDesconto->setText(pc::Valor(desconto));
+    lblTotalJuros->setText(cf::TextoValor(juros));
+    lblTotalMulta->setText(cf::TextoValor(multa));
+    lblTotalPagoPg->setText(cf::TextoValor(pago));
+    lblTotalDesconto->setText(cf::TextoValor(desconto));
 }
 
 void TfLancamentosAPagar::Reposiciona(int id)

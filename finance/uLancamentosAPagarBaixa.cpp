@@ -6,10 +6,12 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
+#include "finance/ControlesFinanca.h"
 #include "finance/PainelPagamentoPagar.h"
 #include "platform/ClientDataSet.h"
 
 namespace pc = pagar_comum;
+namespace cf = controles_financa;
 
 TfLancamentosAPagarBaixa::TfLancamentosAPagarBaixa(QWidget* parent) : TfFormBaseLancamentos(parent)
 {
@@ -40,7 +42,7 @@ void TfLancamentosAPagarBaixa::FormShow()
     if (bPagar_Baixar) LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
     const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
     if (DMClient) ConfigGerais::Carrega(empresa);
-    const Money saldo = pc::Le(edtSaldo);
+    const Money saldo = cf::LeValor(edtSaldo);
     Painel->Carrega(empresa);
     Painel->Inicia(saldo, iIDPlanoConta);
 }

@@ -86,17 +86,6 @@ void Mensagem(const QString& texto)
     ShowMessage(texto);
 }
 
-QLineEdit* Caixa(QWidget* pai, const char* nome, const char* texto = "0,00", bool leitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(leitura);
-    e->setText(QString::fromLatin1(texto));
-    e->setMaximumWidth(110);
-    return e;
-}
-
 // A read-only box of the receivable's data.
 QLineEdit* Dado(QWidget* pai, const char* nome, int largura = 100)
 {
@@ -106,16 +95,6 @@ QLineEdit* Dado(QWidget* pai, const char* nome, int largura = 100)
     e->setMinimumWidth(largura);
     return e;
 }
-
-Money Le(const QLineEdit* e)
-{
-    Money m;
-    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
-    return m;
-}
-
-QString Valor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
-QString Taxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
 
 QString Texto(TClientDataSet& ds, const char* campo)
 {
@@ -289,7 +268,7 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget* parent) : TfFormBase(paren
     edtNomeCliente = lar::Dado(dados, "edtNomeCliente", 240);
     edtIDVendedor = lar::Dado(dados, "edtIDVendedor", 60);
     edtNomeVendedor = lar::Dado(dados, "edtNomeVendedor", 200);
-    edtSaldo = lar::Caixa(dados, "edtSaldo", "0,00", true);
+    edtSaldo = cf::CaixaValor(dados, "edtSaldo", true, 110);
     {
         QFont f = edtSaldo->font();
         f.setBold(true);
@@ -346,8 +325,8 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget* parent) : TfFormBase(paren
     pg->addWidget(lar::Rotulo(painelPagamento, QStringLiteral("% :")), 1, 2);
     int col = 3;
     for (const auto& e : encargos) {
-        *e.valor = lar::Caixa(painelPagamento, e.nv);
-        *e.taxa = lar::Caixa(painelPagamento, e.nt, "0,0000");
+        *e.valor = cf::CaixaValor(painelPagamento, e.nv, false, 110);
+        *e.taxa = cf::CaixaValor(painelPagamento, e.nt, false, 110, "0,0000");
         auto* titulo = new QLabel(QString::fromUtf8(e.rotulo), painelPagamento);
         pg->addWidget(titulo, 0, col, Qt::AlignLeft);
         pg->addWidget(*e.valor, 0, col + 1);
@@ -366,8 +345,8 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget* parent) : TfFormBase(paren
         });
         col += 2;
     }
-    edtValorPagar = lar::Caixa(painelPagamento, "edtValorPagar");
-    edtSaldoRestante = lar::Caixa(painelPagamento, "edtSaldoRestante");
+    edtValorPagar = cf::CaixaValor(painelPagamento, "edtValorPagar", false, 110);
+    edtSaldoRestante = cf::CaixaValor(painelPagamento, "edtSaldoRestante", false, 110);
     {
         QFont f = edtValorPagar->font();
         f.setBold(true);
@@ -631,7 +610,7 @@ void TfLancamentosAReceber::mostraLancamento()
     edtNomeCliente->setText(lar::Texto(ds, "NOME"));
     edtIDVendedor->setText(lar::Texto(ds, "ID_VENDEDOR"));
     edtNomeVendedor->setText(lar::Texto(ds, "NOMEVENDEDOR"));
-    if (!pagando_) edtSaldo->setText(lar::Valor(lar::Dinheiro(ds, "xSaldoAPagar")));
+    if (!pagando_) edtSaldo->setText(cf::TextoValor(lar::Dinheiro(ds, "xSaldoAPagar")));
     lblTotalJuros->setText(FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "TOTAL_JUROS")));
     lblTotalMulta->setText(FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "TOTAL_MULTA")));
     lblTotalPago->setText(FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "TOTAL_PAGO")));
@@ -643,32 +622,32 @@ void TfLancamentosAReceber::mostraLancamento()
 EncargosReceber::Encargos TfLancamentosAReceber::leCaixas() const
 {
     EncargosReceber::Encargos e;
-    e.saldo = lar::Le(edtSaldo);
-    e.juros = lar::Le(edtJuros);
-    e.multa = lar::Le(edtMulta);
-    e.outros = lar::Le(edtOutros);
-    e.honorarios = lar::Le(edtHonorarios);
-    e.desconto = lar::Le(edtDesconto);
-    e.txJuros = lar::Le(edtTxJuros);
-    e.txMulta = lar::Le(edtTxMulta);
-    e.txOutros = lar::Le(edtTxOutros);
-    e.txHonorarios = lar::Le(edtTxHonorarios);
-    e.txDesconto = lar::Le(edtTxDesconto);
+    e.saldo = cf::LeValor(edtSaldo);
+    e.juros = cf::LeValor(edtJuros);
+    e.multa = cf::LeValor(edtMulta);
+    e.outros = cf::LeValor(edtOutros);
+    e.honorarios = cf::LeValor(edtHonorarios);
+    e.desconto = cf::LeValor(edtDesconto);
+    e.txJuros = cf::LeValor(edtTxJuros);
+    e.txMulta = cf::LeValor(edtTxMulta);
+    e.txOutros = cf::LeValor(edtTxOutros);
+    e.txHonorarios = cf::LeValor(edtTxHonorarios);
+    e.txDesconto = cf::LeValor(edtTxDesconto);
     return e;
 }
 
 void TfLancamentosAReceber::mostraCaixas(const EncargosReceber::Encargos& e)
 {
-    edtJuros->setText(lar::Valor(e.juros));
-    edtMulta->setText(lar::Valor(e.multa));
-    edtOutros->setText(lar::Valor(e.outros));
-    edtHonorarios->setText(lar::Valor(e.honorarios));
-    edtDesconto->setText(lar::Valor(e.desconto));
-    edtTxJuros->setText(lar::Taxa(e.txJuros));
-    edtTxMulta->setText(lar::Taxa(e.txMulta));
-    edtTxOutros->setText(lar::Taxa(e.txOutros));
-    edtTxHonorarios->setText(lar::Taxa(e.txHonorarios));
-    edtTxDesconto->setText(lar::Taxa(e.txDesconto));
+    edtJuros->setText(cf::TextoValor(e.juros));
+    edtMulta->setText(cf::TextoValor(e.multa));
+    edtOutros->setText(cf::TextoValor(e.outros));
+    edtHonorarios->setText(cf::TextoValor(e.honorarios));
+    edtDesconto->setText(cf::TextoValor(e.desconto));
+    edtTxJuros->setText(cf::TextoTaxa(e.txJuros));
+    edtTxMulta->setText(cf::TextoTaxa(e.txMulta));
+    edtTxOutros->setText(cf::TextoTaxa(e.txOutros));
+    edtTxHonorarios->setText(cf::TextoTaxa(e.txHonorarios));
+    edtTxDesconto->setText(cf::TextoTaxa(e.txDesconto));
 }
 
 void TfLancamentosAReceber::diasDe(const QDate& referencia)
@@ -754,13 +733,13 @@ void TfLancamentosAReceber::CalcularValorSobTaxa_Edit()
 
 void TfLancamentosAReceber::CalcularValorAPagar_Edit()
 {
-    if (pagando_) edtValorPagar->setText(lar::Valor(EncargosReceber::Total(leCaixas())));
+    if (pagando_) edtValorPagar->setText(cf::TextoValor(EncargosReceber::Total(leCaixas())));
 }
 
 void TfLancamentosAReceber::CalcularSaldoARestar_Edit()
 {
     if (pagando_)
-        edtSaldoRestante->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(leCaixas()) - lar::Le(edtValorPagar)));
+        edtSaldoRestante->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(leCaixas()) - cf::LeValor(edtValorPagar)));
 }
 
 void TfLancamentosAReceber::VisualizarEditsPagamentos(bool visivel)
@@ -928,7 +907,7 @@ void TfLancamentosAReceber::ac_incluirExecute()
     pagando_ = true;
     MostraPaginaCadastro();
     mostraLancamento();
-    edtSaldo->setText(lar::Valor(saldo));
+    edtSaldo->setText(cf::TextoValor(saldo));
     for (QLineEdit* e : {edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto}) e->setText(QStringLiteral("0,00"));
     for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxOutros, edtTxHonorarios, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
     edtDataPagamento->setDate(Clock::Today());
@@ -955,7 +934,7 @@ void TfLancamentosAReceber::ac_salvarExecute()
     p.vencimento = ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
     p.dataPagamento = edtDataPagamento->date();
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
-    p.valor = lar::Le(edtValorPagar).roundedHalfUp(2);
+    p.valor = cf::LeValor(edtValorPagar).roundedHalfUp(2);
     p.encargos = leCaixas();
     const QString documento = (QStringLiteral("VENC.") + vencimento + QStringLiteral(" Parc.Nº") + parcelas).left(39);
     p.descricaoCaixa = nome;

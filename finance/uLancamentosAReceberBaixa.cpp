@@ -14,38 +14,15 @@
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 
-namespace ulancamentosareceberbaixa {
 
-QLineEdit* Caixa(QWidget* pai, const char* nome, bool leitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(leitura);
-    e->setText(QStringLiteral("0,00"));
-    return e;
-}
-
-Money Le(const QLineEdit* e)
-{
-    Money m;
-    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
-    return m;
-}
-
-QString Valor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
-QString Taxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
-
-}  // namespace ulancamentosareceberbaixa
-
-using namespace ulancamentosareceberbaixa;
+namespace cf = controles_financa;
 
 TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfFormBaseLancamentos(parent)
 {
     setObjectName(QStringLiteral("fLancamentosAReceberBaixa"));
     setWindowTitle(QStringLiteral("Pagar / Baixar Contas à Receber"));
     auto* g = new QGridLayout(PainelCampos);
-    edtSaldo = Caixa(PainelCampos, "edtSaldo", true);
+    edtSaldo = cf::CaixaValor(PainelCampos, "edtSaldo", true);
     g->addWidget(new QLabel(QStringLiteral("Valor Saldo"), PainelCampos), 0, 0);
     g->addWidget(edtSaldo, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Valor"), PainelCampos), 1, 1);
@@ -59,8 +36,8 @@ TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfForm
     };
     int l = 2;
     for (const auto& x : linhas) {
-        *x.valor = Caixa(PainelCampos, x.nv);
-        *x.taxa = Caixa(PainelCampos, x.nt);
+        *x.valor = cf::CaixaValor(PainelCampos, x.nv);
+        *x.taxa = cf::CaixaValor(PainelCampos, x.nt);
         (*x.taxa)->setText(QStringLiteral("0,0000"));
         g->addWidget(new QLabel(QString::fromUtf8(x.rotulo), PainelCampos), l, 0);
         g->addWidget(*x.valor, l, 1);
@@ -77,8 +54,8 @@ TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfForm
         });
         ++l;
     }
-    edtValorPagar = Caixa(PainelCampos, "edtValorPagar");
-    edtSaldoRestar = Caixa(PainelCampos, "edtSaldoRestar", true);
+    edtValorPagar = cf::CaixaValor(PainelCampos, "edtValorPagar");
+    edtSaldoRestar = cf::CaixaValor(PainelCampos, "edtSaldoRestar", true);
     connect(edtValorPagar, &QLineEdit::editingFinished, this, [this] { CalcularSaldoARestar(); });
     edtDataPagamento = controles_financa::CampoData(PainelCampos, "edtDataPagamento");
     edtDataPagamento->setToolTip(QStringLiteral("Selecione uma data..."));
@@ -107,32 +84,32 @@ TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfForm
 EncargosReceber::Encargos TfLancamentosAReceberBaixa::LeCaixas() const
 {
     EncargosReceber::Encargos e;
-    e.saldo = Le(edtSaldo);
-    e.juros = Le(edtJuros);
-    e.multa = Le(edtMulta);
-    e.outros = Le(edtOutros);
-    e.honorarios = Le(edtHonorarios);
-    e.desconto = Le(edtDesconto);
-    e.txJuros = Le(edtTxJuros);
-    e.txMulta = Le(edtTxMulta);
-    e.txOutros = Le(edtTxOutros);
-    e.txHonorarios = Le(edtTxHonorarios);
-    e.txDesconto = Le(edtTxDesconto);
+    e.saldo = cf::LeValor(edtSaldo);
+    e.juros = cf::LeValor(edtJuros);
+    e.multa = cf::LeValor(edtMulta);
+    e.outros = cf::LeValor(edtOutros);
+    e.honorarios = cf::LeValor(edtHonorarios);
+    e.desconto = cf::LeValor(edtDesconto);
+    e.txJuros = cf::LeValor(edtTxJuros);
+    e.txMulta = cf::LeValor(edtTxMulta);
+    e.txOutros = cf::LeValor(edtTxOutros);
+    e.txHonorarios = cf::LeValor(edtTxHonorarios);
+    e.txDesconto = cf::LeValor(edtTxDesconto);
     return e;
 }
 
 void TfLancamentosAReceberBaixa::MostraCaixas(const EncargosReceber::Encargos& e)
 {
-    edtJuros->setText(Valor(e.juros));
-    edtMulta->setText(Valor(e.multa));
-    edtOutros->setText(Valor(e.outros));
-    edtHonorarios->setText(Valor(e.honorarios));
-    edtDesconto->setText(Valor(e.desconto));
-    edtTxJuros->setText(Taxa(e.txJuros));
-    edtTxMulta->setText(Taxa(e.txMulta));
-    edtTxOutros->setText(Taxa(e.txOutros));
-    edtTxHonorarios->setText(Taxa(e.txHonorarios));
-    edtTxDesconto->setText(Taxa(e.txDesconto));
+    edtJuros->setText(cf::TextoValor(e.juros));
+    edtMulta->setText(cf::TextoValor(e.multa));
+    edtOutros->setText(cf::TextoValor(e.outros));
+    edtHonorarios->setText(cf::TextoValor(e.honorarios));
+    edtDesconto->setText(cf::TextoValor(e.desconto));
+    edtTxJuros->setText(cf::TextoTaxa(e.txJuros));
+    edtTxMulta->setText(cf::TextoTaxa(e.txMulta));
+    edtTxOutros->setText(cf::TextoTaxa(e.txOutros));
+    edtTxHonorarios->setText(cf::TextoTaxa(e.txHonorarios));
+    edtTxDesconto->setText(cf::TextoTaxa(e.txDesconto));
 }
 
 void TfLancamentosAReceberBaixa::FormShow()
@@ -191,11 +168,11 @@ void TfLancamentosAReceberBaixa::CalcularValorSobTaxa()
     MostraCaixas(e);
 }
 
-void TfLancamentosAReceberBaixa::CalcularValorAPagar() { edtValorPagar->setText(Valor(EncargosReceber::Total(LeCaixas()))); }
+void TfLancamentosAReceberBaixa::CalcularValorAPagar() { edtValorPagar->setText(cf::TextoValor(EncargosReceber::Total(LeCaixas()))); }
 
 void TfLancamentosAReceberBaixa::CalcularSaldoARestar()
 {
-    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(LeCaixas()) - Le(edtValorPagar)));
+    edtSaldoRestar->setText(FormatCurr(QStringLiteral("##0.00"), EncargosReceber::Total(LeCaixas()) - cf::LeValor(edtValorPagar)));
 }
 
 void TfLancamentosAReceberBaixa::bbGravarClick()
@@ -205,7 +182,7 @@ void TfLancamentosAReceberBaixa::bbGravarClick()
     p.vencimento = dtVencimento;
     p.dataPagamento = edtDataPagamento->date();
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
-    p.valor = Le(edtValorPagar).roundedHalfUp(2);
+    p.valor = cf::LeValor(edtValorPagar).roundedHalfUp(2);
     p.encargos = LeCaixas();
     const QString doc = QStringLiteral("VENC. Nº ") + QString::number(iID_Lancamentos) + QStringLiteral(" Cód.Cli.Nº ")
                         + QString::number(iID_Cliente) + QStringLiteral(" ") + sDocumento;

@@ -18,31 +18,8 @@
 #include "platform/Formats.h"
 #include "shell/base/FormBaseHooks.h"
 
-namespace ulancamentoschequedevolvidobaixa {
 
-QLineEdit* CaixaDev(QWidget* pai, const char* nome, bool leitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(leitura);
-    e->setText(QStringLiteral("0,00"));
-    return e;
-}
-
-Money LeDev(const QLineEdit* e)
-{
-    Money m;
-    if (!TryStrToCurr(e->text().trimmed(), m)) return Money();
-    return m;
-}
-
-QString ValorDev(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
-QString TaxaDev(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
-
-}  // namespace ulancamentoschequedevolvidobaixa
-
-using namespace ulancamentoschequedevolvidobaixa;
+namespace cf = controles_financa;
 
 TfLancamentosChequeDevolvidoBaixa::TfLancamentosChequeDevolvidoBaixa(QWidget* parent) : TfFormBaseLancamentos(parent)
 {
@@ -58,7 +35,7 @@ TfLancamentosChequeDevolvidoBaixa::TfLancamentosChequeDevolvidoBaixa(QWidget* pa
     cboTipoPagamento->setMinimumWidth(220);
     g->addWidget(new QLabel(QStringLiteral("Tipo de Pagamento"), PainelCampos), l, 0);
     g->addWidget(cboTipoPagamento, l++, 1, 1, 2);
-    edtSaldo = CaixaDev(PainelCampos, "edtSaldo", true);
+    edtSaldo = cf::CaixaValor(PainelCampos, "edtSaldo", true);
     g->addWidget(new QLabel(QStringLiteral("Valor Saldo"), PainelCampos), l, 0);
     g->addWidget(edtSaldo, l++, 1);
     g->addWidget(new QLabel(QStringLiteral("Valor"), PainelCampos), l, 1);
@@ -69,8 +46,8 @@ TfLancamentosChequeDevolvidoBaixa::TfLancamentosChequeDevolvidoBaixa(QWidget* pa
         {"Desconto", &edtDesconto, &edtTxDesconto, "edtDesconto", "edtTxDesconto"},
     };
     for (const auto& x : linhas) {
-        *x.valor = CaixaDev(PainelCampos, x.nv);
-        *x.taxa = CaixaDev(PainelCampos, x.nt);
+        *x.valor = cf::CaixaValor(PainelCampos, x.nv);
+        *x.taxa = cf::CaixaValor(PainelCampos, x.nt);
         (*x.taxa)->setText(QStringLiteral("0,0000"));
         g->addWidget(new QLabel(QStringLiteral("Valor ") + QString::fromUtf8(x.rotulo), PainelCampos), l, 0);
         g->addWidget(*x.valor, l, 1);
@@ -78,8 +55,8 @@ TfLancamentosChequeDevolvidoBaixa::TfLancamentosChequeDevolvidoBaixa(QWidget* pa
         connect(*x.valor, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { CalcularTaxaSobValor(); }); });
         connect(*x.taxa, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { CalcularValorSobTaxa(); }); });
     }
-    edtValorPagar = CaixaDev(PainelCampos, "edtValorPagar");
-    edtSaldoRestar = CaixaDev(PainelCampos, "edtSaldoRestar", true);
+    edtValorPagar = cf::CaixaValor(PainelCampos, "edtValorPagar");
+    edtSaldoRestar = cf::CaixaValor(PainelCampos, "edtSaldoRestar", true);
     connect(edtValorPagar, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { CalcularSaldoARestar(); }); });
     g->addWidget(new QLabel(QStringLiteral("Valor a Pagar"), PainelCampos), l, 0);
     g->addWidget(edtValorPagar, l++, 1);
@@ -103,7 +80,7 @@ void TfLancamentosChequeDevolvidoBaixa::FormShow()
     for (QLineEdit* e : {edtJuros, edtMulta, edtDesconto}) e->setText(QStringLiteral("0,00"));
     for (QLineEdit* e : {edtTxJuros, edtTxMulta, edtTxDesconto}) e->setText(QStringLiteral("0,0000"));
     edtDataPagamento->setDate(Clock::Today());
-    edtValorPagar->setText(ValorDev(LeDev(edtSaldo)));
+    edtValorPagar->setText(cf::TextoValor(cf::LeValor(edtSaldo)));
     CalcularSaldoARestar();
     cboTipoPagamento->setFocus();
 }
@@ -115,40 +92,40 @@ ChequesRecebidos::PagamentoDevolvido TfLancamentosChequeDevolvidoBaixa::Pagament
     p.idCliente = iID_Cliente;
     p.data = edtDataPagamento->date();
     p.idTipoPagamento = cboTipoPagamento->currentData().isValid() ? cboTipoPagamento->currentData().toInt() : 0;
-    p.saldo = LeDev(edtSaldo);
-    p.juros = LeDev(edtJuros).roundedHalfUp(2);
-    p.multa = LeDev(edtMulta).roundedHalfUp(2);
-    p.desconto = LeDev(edtDesconto).roundedHalfUp(2);
-    p.txJuros = LeDev(edtTxJuros);
-    p.txMulta = LeDev(edtTxMulta);
-    p.txDesconto = LeDev(edtTxDesconto);
-    p.valor = LeDev(edtValorPagar).roundedHalfUp(2);
+    p.saldo = cf::LeValor(edtSaldo);
+    p.juros = cf::LeValor(edtJuros).roundedHalfUp(2);
+    p.multa = cf::LeValor(edtMulta).roundedHalfUp(2);
+    p.desconto = cf::LeValor(edtDesconto).roundedHalfUp(2);
+    p.txJuros = cf::LeValor(edtTxJuros);
+    p.txMulta = cf::LeValor(edtTxMulta);
+    p.txDesconto = cf::LeValor(edtTxDesconto);
+    p.valor = cf::LeValor(edtValorPagar).roundedHalfUp(2);
     return p;
 }
 
 void TfLancamentosChequeDevolvidoBaixa::CalcularValorSobTaxa()
 {
-    const Money b = LeDev(edtSaldo);
-    edtJuros->setText(ValorDev(EncargosReceber::ValorDaTaxa(b, LeDev(edtTxJuros))));
-    edtMulta->setText(ValorDev(EncargosReceber::ValorDaTaxa(b, LeDev(edtTxMulta))));
-    edtDesconto->setText(ValorDev(EncargosReceber::ValorDaTaxa(b, LeDev(edtTxDesconto))));
+    const Money b = cf::LeValor(edtSaldo);
+    edtJuros->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxJuros))));
+    edtMulta->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxMulta))));
+    edtDesconto->setText(cf::TextoValor(EncargosReceber::ValorDaTaxa(b, cf::LeValor(edtTxDesconto))));
     CalcularValorAPagar();
     CalcularSaldoARestar();
 }
 
 void TfLancamentosChequeDevolvidoBaixa::CalcularTaxaSobValor()
 {
-    const Money b = LeDev(edtSaldo);
-    edtTxJuros->setText(TaxaDev(EncargosReceber::Taxa(LeDev(edtJuros), b)));
-    edtTxMulta->setText(TaxaDev(EncargosReceber::Taxa(LeDev(edtMulta), b)));
-    edtTxDesconto->setText(TaxaDev(EncargosReceber::Taxa(LeDev(edtDesconto), b)));
+    const Money b = cf::LeValor(edtSaldo);
+    edtTxJuros->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtJuros), b)));
+    edtTxMulta->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtMulta), b)));
+    edtTxDesconto->setText(cf::TextoTaxa(EncargosReceber::Taxa(cf::LeValor(edtDesconto), b)));
     CalcularValorAPagar();
     CalcularSaldoARestar();
 }
 
 void TfLancamentosChequeDevolvidoBaixa::CalcularValorAPagar()
 {
-    edtValorPagar->setText(ValorDev(ChequesRecebidos::TotalDevido(Pagamento())));
+    edtValorPagar->setText(cf::TextoValor(ChequesRecebidos::TotalDevido(Pagamento())));
 }
 
 void TfLancamentosChequeDevolvidoBaixa::CalcularSaldoARestar()
