@@ -3,7 +3,12 @@
 #pragma once
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "data/DatabaseFile.h"
@@ -11,6 +16,7 @@
 #include "data/uDMServer.h"
 #include "data/upgrade/NewDatabase.h"
 #include "platform/IniFile.h"
+#include "platform/Money.h"
 
 namespace bench_banco {
 
@@ -23,6 +29,27 @@ inline void Conexao(const QTemporaryDir& dir, const QString& principal, const QS
     ini.WriteString("KORVA", "password", "x");
     if (!nfe.isEmpty()) ini.WriteString("DBNFE", "database", nfe);
 }
+
+// Runs one statement, its values bound in order, or ends the benchmark with the error.
+inline void Executa(QSqlDatabase db, const QString& sql, const QVariantList& valores = {})
+{
+    QSqlQuery q(db);
+    bool ok;
+    if (valores.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant& v : valores) q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+}
+
+// A money column as read back by a plain query (NULL is 0).
+inline Money Dinheiro(const QVariant& v) { return v.isNull() ? Money() : Money::parse(v.toString()); }
 
 }  // namespace bench_banco
 

@@ -23,14 +23,6 @@ namespace {
 constexpr int kClientes = 50000;
 const char* const kSobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "LIMA", "PEREIRA", "COSTA", "RODRIGUES", "ALMEIDA", "NUNES"};
 
-void executa(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -42,9 +34,9 @@ int main(int argc, char** argv)
     DMClient->bModuloEventos = true;
     QSqlDatabase db = modulos.server->Conexao();
 
-    executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'Normal') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (0, 1, 'VENDEDOR PADRAO', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'Normal') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (0, 1, 'VENDEDOR PADRAO', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
     db.transaction();
     {
         QSqlQuery ins(db);

@@ -21,15 +21,6 @@
 namespace {
 constexpr int kProdutos = 20000;
 
-void executa(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 const char* const kPalavras[] = {"GUARANA", "BOLO", "DOCE", "SALGADO", "BALAO", "VELA", "TOALHA", "COPO", "PRATO", "SUCO"};
 }  // namespace
 
@@ -42,18 +33,18 @@ int main(int argc, char** argv)
     QSqlDatabase db = modulos.server->Conexao();
 
     // The rate every product points to (a new database holds it already).
-    executa(db, "UPDATE OR INSERT INTO ICMS (ID, PORCICMS) VALUES (0, 0) MATCHING (ID)");
-    executa(db, "INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (1, 'UN')");
-    executa(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) VALUES (1, '95059000', 'ARTIGOS DE FESTA')");
-    executa(db, "INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO) VALUES (1, 'GERAL')");
-    executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
-    for (int m = 1; m <= 20; ++m) executa(db, QStringLiteral("INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (%1, 'MARCA %1')").arg(m));
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO ICMS (ID, PORCICMS) VALUES (0, 0) MATCHING (ID)");
+    bench_banco::Executa(db, "INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (1, 'UN')");
+    bench_banco::Executa(db, "INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) VALUES (1, '95059000', 'ARTIGOS DE FESTA')");
+    bench_banco::Executa(db, "INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO) VALUES (1, 'GERAL')");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+    for (int m = 1; m <= 20; ++m) bench_banco::Executa(db, QStringLiteral("INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (%1, 'MARCA %1')").arg(m));
     for (int f = 1; f <= 50; ++f)
-        executa(db, QStringLiteral("INSERT INTO FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, ID_MUNICIPIO, PF_PJ, ID_RAMO_ATIVIDADE, "
+        bench_banco::Executa(db, QStringLiteral("INSERT INTO FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, ID_MUNICIPIO, PF_PJ, ID_RAMO_ATIVIDADE, "
                                    "ID_RAMO_ATUACAO, ID_PAIS, ID_PLANO_CONTA) VALUES (%1, 0, 'FORNECEDOR %1', 4766, 'J', 0, 0, 1, 0)")
                         .arg(f));
     for (int e : {2, 3})
-        executa(db, QStringLiteral("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (%1, 'E%1', 'E%1', 4766) MATCHING (ID)").arg(e));
+        bench_banco::Executa(db, QStringLiteral("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (%1, 'E%1', 'E%1', 4766) MATCHING (ID)").arg(e));
     db.transaction();
     {
         QSqlQuery p(db), e(db), f(db);

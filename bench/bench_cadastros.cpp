@@ -24,15 +24,6 @@
 namespace {
 constexpr int kClientes = 5000;
 
-void executa(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 // The copied columns, as the routine writes them.
 const char* const kColunas =
     "ID_CLIENTETIPO, ID_VENDEDOR, NOME, RAZAO, ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, FONE2, "
@@ -53,10 +44,10 @@ int main(int argc, char** argv)
     ModulosDeBench modulos;
     QSqlDatabase db = modulos.server->Conexao();
 
-    executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'Normal') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (0, 'Normal') MATCHING (ID)");
     for (int e : {2, 3})
-        executa(db, QStringLiteral("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (%1, 'E%1', 'E%1', 4766) MATCHING (ID)").arg(e));
+        bench_banco::Executa(db, QStringLiteral("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (%1, 'E%1', 'E%1', 4766) MATCHING (ID)").arg(e));
     db.transaction();
     {
         QSqlQuery ins(db);

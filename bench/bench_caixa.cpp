@@ -20,19 +20,6 @@
 #include "data/uDMServer.h"
 #include "platform/IniFile.h"
 
-namespace {
-
-void executa(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -71,7 +58,7 @@ int main(int argc, char** argv)
                  "INSERT INTO CONFIGURACOES_GERAIS (ID, ID_EMPRESA, UTILIZA_CAIXA_TESOURARIA, SALVAR_LOG) VALUES (1, 1, 'N', 'N')",
                  "INSERT INTO PDV (ID, ID_EMPRESA, TIPO_CONEXAO) VALUES (1, 1, 0)",
              })
-            executa(db, QString::fromLatin1(ddl));
+            bench_banco::Executa(db, QString::fromLatin1(ddl));
         db.close();
     }
     QSqlDatabase::removeDatabase("bench_ddl");

@@ -19,17 +19,6 @@
 
 namespace {
 
-void executa(QSqlDatabase& db, const QString& sql, const QVariantList& v = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& x : v) q.addBindValue(x);
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 // The floor: the same statements, prepared once, one transaction.
 void plano(QSqlDatabase& db, const QList<int>& ids, const QString& select, const QString& insert, const QString& update,
            const QDate& data, Money taxa)
@@ -88,13 +77,13 @@ int main(int argc, char** argv)
     ModulosDeBench modulos;
     DMClient->IDUsuario = 1;
     QSqlDatabase db = modulos.server->Conexao();
-    executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 1, 'VENDEDORA', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
-    executa(db, "UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (1, 'DUPLICATA') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'ITAU') MATCHING (ID)");
-    executa(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, AGENCIA, NUM_CONTA, CORRENTISTA, ATIVA) "
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 1, 'VENDEDORA', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (1, 'DUPLICATA') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'ITAU') MATCHING (ID)");
+    bench_banco::Executa(db, "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, AGENCIA, NUM_CONTA, CORRENTISTA, ATIVA) "
                 "VALUES (11, 1, 1, 0, 'C', '0101', '12345', 'BUFFET', 'S')");
-    executa(db, "INSERT INTO CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, "
+    bench_banco::Executa(db, "INSERT INTO CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, "
                 "ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
                 "VALUES (300, 1, 'CLIENTE', 'CLIENTE LTDA', 0, 7, 4766, 'F', '1990-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1)");
     QList<int> cheques, titulos;
@@ -102,12 +91,12 @@ int main(int argc, char** argv)
     for (int i = 1; i <= kDocs; ++i) {
         const QString v = QString("%1.%2").arg(100 + (i * 37) % 4000).arg(i % 100, 2, 10, QChar('0'));
         const QDate venc = data.addDays(-20 + (i * 7) % 200);
-        executa(db, "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, AGENCIA, NUM_CONTA, "
+        bench_banco::Executa(db, "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, AGENCIA, NUM_CONTA, "
                     "CORRENTISTA, CPF, CNPJ, PF_PJ, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NUM_NOTA, DTCADASTRO, CH_REPASSADO, "
                     "CH_DEVOLVIDO, CH_DEPOSITADO, CH_ANTECIPADO) VALUES (?, 1, 1, 300, 1, 7, '0101', '5566', 'CORRENTISTA', '', '', "
                     "'F', ?, '2026-01-01', ?, ?, 0, '2026-01-01', 'N', 'N', 'N', 'N')",
                 {i, i, venc, v});
-        executa(db, "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
+        bench_banco::Executa(db, "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
                     "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
                     "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) "
                     "VALUES (?, 1, 300, 1, 0, 7, 1, 'M', 0, 1, 1, '2026-01-01', ?, ?, 'DOC', 0, 0, 0, 0, 0, 0, 0, 'N')",
@@ -118,12 +107,12 @@ int main(int argc, char** argv)
     db.commit();
 
     auto limpaCheques = [&] {
-        executa(db, "DELETE FROM CHEQUE_EXTERNO_ANTECIPADO");
-        executa(db, "UPDATE CHEQUE_EXTERNO SET CH_ANTECIPADO = 'N'");
+        bench_banco::Executa(db, "DELETE FROM CHEQUE_EXTERNO_ANTECIPADO");
+        bench_banco::Executa(db, "UPDATE CHEQUE_EXTERNO SET CH_ANTECIPADO = 'N'");
     };
     auto limpaTitulos = [&] {
-        executa(db, "DELETE FROM LANCAMENTO_A_RECEBER_ANTECIPADO");
-        executa(db, "UPDATE LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'");
+        bench_banco::Executa(db, "DELETE FROM LANCAMENTO_A_RECEBER_ANTECIPADO");
+        bench_banco::Executa(db, "UPDATE LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'");
     };
     auto soma = [&](const char* tabela) {
         QSqlQuery q(db);

@@ -22,15 +22,6 @@
 namespace {
 constexpr int kPedidos = 50000;
 
-void executa(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 // The same joins and sums, written out as the floor runs them.
 const char* kPlano =
     "select sum(case when BIP.STATUS_PEDIDO = 'A' then BIP.TOTALLIQUIDO end), "
@@ -79,7 +70,7 @@ int main(int argc, char** argv)
              "INSERT INTO EVENTOS_LOCAL_SALAO (ID, DESCRICAO_LOCAL, ID_MUNICIPIO) VALUES (1, 'SALAO', 4766)",
              "INSERT INTO BUFFET_INF_PACOTES (ID, ID_EMPRESA, NOME_PACOTE, ATIVO) VALUES (1, 1, 'OURO', 'S')",
              "INSERT INTO BUFFET_INF_PACOTES_PRECOS (ID, ID_EMPRESA, ID_BUFFET_INF_PACOTES, VALOR, PAGANTES) VALUES (1, 1, 1, 1000, 50)"})
-        executa(db, QString::fromUtf8(sql));
+        bench_banco::Executa(db, QString::fromUtf8(sql));
     db.transaction();
     {
         QSqlQuery a(db), p(db);

@@ -27,15 +27,6 @@
 
 namespace {
 
-void executa(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 // Accented capitals folded to plain letters, as the program's fixed-width fields have them.
 QString semAcento(const QString& s)
 {
@@ -99,7 +90,7 @@ int main(int argc, char** argv)
                  "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, NUM_CONTA, CORRENTISTA) "
                  "VALUES (5, 1, 1, '0101', '12345', 'BUFFET')",
              })
-            executa(db, QString::fromLatin1(ddl));
+            bench_banco::Executa(db, QString::fromLatin1(ddl));
         db.transaction();
         QSqlQuery q(db);
         q.prepare("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
@@ -122,7 +113,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        executa(db, "insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) select ID_BANCO_CONTA, DATA, "
+        bench_banco::Executa(db, "insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) select ID_BANCO_CONTA, DATA, "
                     "sum(VALOR_CREDITO - VALOR_DEBITO) from BANCO_CONTA_EXTRATO group by ID_BANCO_CONTA, DATA");
         db.commit();
         db.close();

@@ -22,20 +22,6 @@
 
 namespace {
 
-void executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {})
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-    for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 void falha(const QSqlQuery& q)
 {
     std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
@@ -86,35 +72,35 @@ int main(int argc, char** argv)
                  "INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (2, 'CARTAO', 'N')",
                  "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA) VALUES (1, 1)",
              })
-            executa(db, QString::fromLatin1(ddl));
+            bench_banco::Executa(db, QString::fromLatin1(ddl));
         // The closed day and 1,000 later days, each with a credit and a debit, every third
         // with a receipt paid in two types and a receivable payment.
         db.transaction();
         for (int i = 0; i <= kDias; ++i) {
             const QDate d = inicio.addDays(i);
-            executa(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, MOEDA, DINHEIRO, CHEQUE_AVISTA, "
+            bench_banco::Executa(db, "INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, MOEDA, DINHEIRO, CHEQUE_AVISTA, "
                         "SALDO_INICIAL, SALDO_FINAL) VALUES (?, 1, 1, ?, 'T', ?, 1.5, ?, 0, 0, 0)",
                     {i + 1, d, i == 0 ? "S" : "N", QString::number(100 + i % 50)});
-            executa(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, "
+            bench_banco::Executa(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, "
                         "VALOR_DEBITO, TIPO) VALUES (?, 1, ?, 5, 'CREDITO', 40.25, 0, 'C')",
                     {2 * i + 1, i + 1});
-            executa(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, "
+            bench_banco::Executa(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, "
                         "VALOR_DEBITO, TIPO) VALUES (?, 1, ?, 6, 'DEBITO', 0, 12.10, 'D')",
                     {2 * i + 2, i + 1});
             if (i % 3 == 0) {
-                executa(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_USUARIO, DT_CAIXA, VALIDADO, PDV_CANCELADO) "
+                bench_banco::Executa(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_USUARIO, DT_CAIXA, VALIDADO, PDV_CANCELADO) "
                             "VALUES (?, 1, 1, ?, 'S', 'N')",
                         {i + 1, d});
-                executa(db, "INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (?, ?, 1, 1, 30)",
+                bench_banco::Executa(db, "INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (?, ?, 1, 1, 30)",
                         {2 * i + 1, i + 1});
-                executa(db, "INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (?, ?, 1, 2, 15)",
+                bench_banco::Executa(db, "INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (?, ?, 1, 2, 15)",
                         {2 * i + 2, i + 1});
-                executa(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_TIPO_PAGAMENTO, "
+                bench_banco::Executa(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, ID_TIPO_PAGAMENTO, "
                             "ID_USUARIO, DT_PAGAMENTO, VALOR) VALUES (?, 1, 1, 1, 1, ?, 7.5)",
                         {i + 1, d});
             }
         }
-        executa(db, "UPDATE CAIXA SET SALDO_FINAL = 101.5 WHERE ID = 1");
+        bench_banco::Executa(db, "UPDATE CAIXA SET SALDO_FINAL = 101.5 WHERE ID = 1");
         db.commit();
         db.close();
     }

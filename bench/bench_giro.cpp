@@ -31,15 +31,6 @@ constexpr int kItensCupom = 3;
 const QDate kInicio(2025, 6, 1);
 const QDate kFim(2026, 5, 31);
 
-void executa(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 void roda(QSqlQuery& q)
 {
     if (!q.exec()) {
@@ -71,7 +62,7 @@ int main(int argc, char** argv)
              "INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (900, 'MARCA')",
              "INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO, ORDEM) VALUES (10, 'FESTA', 0)",
              "INSERT INTO PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, SUBSETOR_MARGEM_PARA_VENDA) VALUES (10, 1, 'BALOES', 0)"})
-        executa(db, QString::fromUtf8(sql));
+        bench_banco::Executa(db, QString::fromUtf8(sql));
     db.transaction();
     {
         QSqlQuery p(db), e(db);

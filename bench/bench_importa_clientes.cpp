@@ -23,17 +23,6 @@ constexpr int kLinhas = 5000;
 constexpr int kRodadas = 3;
 constexpr int kMunicipios = 20;
 
-void executa(QSqlDatabase db, const QString& sql, const QVariantList& valores = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 int conta(QSqlDatabase db)
 {
     QSqlQuery c(db);
@@ -81,11 +70,11 @@ int main(int argc, char** argv)
     BancoNovoDeBench(dir);
     ModulosDeBench m;
     QSqlDatabase db = m.server->Conexao();
-    executa(db, "update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'PADRAO') matching (ID)");
-    executa(db, "update CONFIGURACOES_GERAIS set CLIENTE_TIPO_PADRAO = 1 where ID_EMPRESA = 1");
-    executa(db, "update or insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) values (1, 1, 'VENDEDOR', 1, 'S') matching (ID, ID_EMPRESA)");
+    bench_banco::Executa(db, "update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'PADRAO') matching (ID)");
+    bench_banco::Executa(db, "update CONFIGURACOES_GERAIS set CLIENTE_TIPO_PADRAO = 1 where ID_EMPRESA = 1");
+    bench_banco::Executa(db, "update or insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) values (1, 1, 'VENDEDOR', 1, 'S') matching (ID, ID_EMPRESA)");
     for (int i = 0; i < kMunicipios; ++i)
-        executa(db, "update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (?, ?, ?, 'SP') matching (ID)",
+        bench_banco::Executa(db, "update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (?, ?, ?, 'SP') matching (ID)",
                 {9000 + i, QStringLiteral("MUNICIPIO %1").arg(i), QStringLiteral("Municipio %1").arg(i)});
 
     // The floor's rounds insert clients of other documents, read beforehand.

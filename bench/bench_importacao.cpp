@@ -45,17 +45,6 @@ public:
     void BringToFront() override {}
 };
 
-void executa(QSqlDatabase db, const QString& sql, const QVariantList& valores = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 void documento(TNFe& nfe, int numero)
 {
     nfe.Emit.CNPJCPF = "11222333000181";
@@ -95,22 +84,22 @@ int main(int argc, char** argv)
     ModulosDeBench m;
     m.client->IDUsuario = 1;
     QSqlDatabase db = m.server->Conexao();
-    executa(db, "insert into FORNECEDOR (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, "
+    bench_banco::Executa(db, "insert into FORNECEDOR (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, "
                 "ID_RAMO_ATUACAO, ID_MUNICIPIO, ID_PLANO_CONTA, ID_PAIS, CNPJ) values (700, 'F', 'F LTDA', 0, 'J', 0, 0, 1, 0, 1, "
                 "'11.222.333/0001-81')");
-    executa(db, "insert into ICMS (ID, PORCICMS) values (900, 18)");
-    executa(db, "insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
-    executa(db, "insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca')");
-    executa(db, "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
-    executa(db, "insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '0101.21.00', 'Cavalos')");
+    bench_banco::Executa(db, "insert into ICMS (ID, PORCICMS) values (900, 18)");
+    bench_banco::Executa(db, "insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
+    bench_banco::Executa(db, "insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca')");
+    bench_banco::Executa(db, "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+    bench_banco::Executa(db, "insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '0101.21.00', 'Cavalos')");
     {
         TTransacao t(m.server.get());
         for (int j = 1; j <= kItens; ++j) {
-            executa(db, "insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+            bench_banco::Executa(db, "insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
                         "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
                         "ID_ESTACAO, REFFABRICANTE) values (?, 0, 1, 900, 900, 900, 900, ?, 'P', 'P', 1, 1, 2, 'S', '5.102', 1, 0, ?)",
                     {j, QString("789%1").arg(j), QString("REF%1").arg(j)});
-            executa(db, "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (1, ?, 0)", {j});
+            bench_banco::Executa(db, "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (1, ?, 0)", {j});
         }
         t.Commit();
     }

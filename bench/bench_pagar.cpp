@@ -22,21 +22,6 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Money.h"
 
-namespace {
-
-void executa(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
-Money dinheiro(const QVariant& v) { return v.isNull() ? Money() : Money::parse(v.toString()); }
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,8 +32,8 @@ int main(int argc, char** argv)
     BancoNovoDeBench(dir);
     ModulosDeBench modulos;
     QSqlDatabase db = modulos.server->Conexao();
-    executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (1, 'DUPLICATA') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (1, 'DUPLICATA') MATCHING (ID)");
     db.transaction();
     {
         QSqlQuery f(db);
@@ -123,10 +108,10 @@ int main(int argc, char** argv)
             QVariantList l;
             l.reserve(n);
             for (int c = 0; c < n; ++c) l << q.value(c);
-            const Money v = dinheiro(l[iValor]), p = dinheiro(l[iPago]);
+            const Money v = bench_banco::Dinheiro(l[iValor]), p = bench_banco::Dinheiro(l[iPago]);
             valor += v;
             pago += p;
-            saldo += v + dinheiro(l[iMulta]) + dinheiro(l[iJuros]) + dinheiro(l[iOutros]) - dinheiro(l[iDesc]) - p;
+            saldo += v + bench_banco::Dinheiro(l[iMulta]) + bench_banco::Dinheiro(l[iJuros]) + bench_banco::Dinheiro(l[iOutros]) - bench_banco::Dinheiro(l[iDesc]) - p;
             linhas.push_back(std::move(l));
         }
         linhasPlano = int(linhas.size());

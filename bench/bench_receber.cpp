@@ -19,21 +19,6 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Money.h"
 
-namespace {
-
-void executa(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
-Money dinheiro(const QVariant& v) { return v.isNull() ? Money() : Money::parse(v.toString()); }
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -43,9 +28,9 @@ int main(int argc, char** argv)
     BancoNovoDeBench(dir);
     ModulosDeBench modulos;
     QSqlDatabase db = modulos.server->Conexao();
-    executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
-    executa(db, "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 1, 'VENDEDORA', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
-    executa(db, "UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (1, 'DUPLICATA') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 1, 'VENDEDORA', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
+    bench_banco::Executa(db, "UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (1, 'DUPLICATA') MATCHING (ID)");
     db.transaction();
     {
         QSqlQuery c(db);
@@ -127,11 +112,11 @@ int main(int argc, char** argv)
             QVariantList l;
             l.reserve(n);
             for (int c = 0; c < n; ++c) l << q.value(c);
-            const Money v = dinheiro(l[iValor]), p = dinheiro(l[iPago]);
+            const Money v = bench_banco::Dinheiro(l[iValor]), p = bench_banco::Dinheiro(l[iPago]);
             valor += v;
             pago += p;
-            saldo += v + dinheiro(l[iMulta]) + dinheiro(l[iJuros]) + (iOutros >= 0 ? dinheiro(l[iOutros]) : Money())
-                     + (iHon >= 0 ? dinheiro(l[iHon]) : Money()) - dinheiro(l[iDesc]) - p;
+            saldo += v + bench_banco::Dinheiro(l[iMulta]) + bench_banco::Dinheiro(l[iJuros]) + (iOutros >= 0 ? bench_banco::Dinheiro(l[iOutros]) : Money())
+                     + (iHon >= 0 ? bench_banco::Dinheiro(l[iHon]) : Money()) - bench_banco::Dinheiro(l[iDesc]) - p;
             linhas.push_back(std::move(l));
         }
         linhasPlano = int(linhas.size());

@@ -27,15 +27,6 @@ namespace {
 constexpr int kCupons = 20000;
 constexpr int kItens = 3;
 
-void executa(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 // The statement of the list, written out as the floor runs it.
 QString consulta()
 {
@@ -104,7 +95,7 @@ int main(int argc, char** argv)
              "VALUES (1, 1, 0, 1, 'CLIENTE', 4766, 'F', 'S', 4766, 4766, 0, 0, 0, 0, 1, '1990-05-01')",
              "INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, ID_FORMAPAGAMENTO_GRUPO, TODOS_TIPOPAGAMENTO, DATA_ALT) "
              "VALUES (900, 1, 'A VISTA', 0, 'S', CURRENT_DATE)"})
-        executa(db, QString::fromUtf8(sql));
+        bench_banco::Executa(db, QString::fromUtf8(sql));
     db.transaction();
     {
         QSqlQuery c(db), i(db);

@@ -22,15 +22,6 @@
 
 namespace {
 
-void executa(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 QString somaDe(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
@@ -67,7 +58,7 @@ int main(int argc, char** argv)
                  "CONSTRAINT PK_BANCO_CONTA_SALDO_DIA PRIMARY KEY (ID_BANCO_CONTA, DATA))",
                  "INSERT INTO BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA) VALUES (5, 1, 1)",
              })
-            executa(db, QString::fromLatin1(ddl));
+            bench_banco::Executa(db, QString::fromLatin1(ddl));
         db.transaction();
         QSqlQuery q(db);
         q.prepare("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, "
