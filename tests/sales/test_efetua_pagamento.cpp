@@ -146,12 +146,18 @@ TEST_F(EfetuaPagamento, NothingToReceiveQuickCloseWritesOneZeroLineOfTheFirstTyp
 {
     auto w = janela("50", "50");
     EXPECT_EQ(w->EditValorPago->text(), "0,00");
-    w->FechamentoRapido();  // no type chosen: the first of the list
+    dialogs->answers = {IDYES, IDNO};  // quick close yes, "Deseja finalizar a venda?" not yet
+    w->FechamentoRapido();             // no type chosen: the first of the list, named
+    ASSERT_EQ(w->CDSValores->RecordCount(), 1);
+    EXPECT_EQ(w->CDSValores->FieldByName("DESCRICAO").AsString(), "DINHEIRO");
+    EXPECT_EQ(w->CDSValores->FieldByName("VALOR").AsMoney(), M("0"));
+    EXPECT_TRUE(w->CupomCancelado);
+    EXPECT_EQ(linhas(), 0);
+    w->botaoConfirmaClick();
     EXPECT_FALSE(w->CupomCancelado);
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(dinheiroDe("select VALOR from CUPOMPAGAMENTO where IDCUPOM = 100"), M("0"));
     EXPECT_EQ(inteiro("select ID_TIPOPAGAMENTO from CUPOMPAGAMENTO where IDCUPOM = 100"), 1);
-    EXPECT_EQ(w->CDSValores->Active() ? w->CDSValores->RecordCount() : 1, 1);
 }
 
 TEST_F(EfetuaPagamento, NothingToReceiveF12FinishesWithoutALine)
