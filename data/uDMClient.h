@@ -236,6 +236,8 @@ public:
     // into cdsTipoPagamento; an empty list selects none; a list with anything but whole
     // numbers runs no statement ("Erro SQL "Tipo de Pagamento Filtro (IN)":"). True when rows came.
     bool Fitro_TipoPagamento_IDs(const QString& iIDs_lista);
+    // The same for identifiers at hand (an empty list selects none).
+    bool Fitro_TipoPagamento_IDs(const QList<qint64>& ids);
     // Every payment type by description into cdsTipoPagamento.
     bool Fitro_TipoPagamento_Todos();
     // (end of caixa routines of TDMClient)

@@ -1006,11 +1006,16 @@ bool TDMClient::Fitro_TipoPagamento_IDs(const QString& iIDs_lista)
         MostraErroSQL(rotulo, QStringLiteral("Lista de tipos de pagamento inválida: %1").arg(iIDs_lista));
         return false;
     }
+    return Fitro_TipoPagamento_IDs(ids);
+}
+
+bool TDMClient::Fitro_TipoPagamento_IDs(const QList<qint64>& ids)
+{
     TClientDataSet* ds = AddDataSet(QStringLiteral("cdsTipoPagamento"), QStringLiteral("select * from TIPOPAGAMENTO order by DESCRICAO"));
     SqlFragment sql(QStringLiteral("select * from TIPOPAGAMENTO where "));
     sql.append(SqlParametros::ListaIDs(QStringLiteral("ID"), ids));
     sql.sql += QStringLiteral(" order by DESCRICAO");
-    return Seleciona(*ds, sql, rotulo);
+    return Seleciona(*ds, sql, QStringLiteral("Tipo de Pagamento Filtro (IN)"));
 }
 
 bool TDMClient::Fitro_TipoPagamento_Todos()

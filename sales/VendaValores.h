@@ -1,0 +1,33 @@
+// Small money helpers of the sales windows: amounts typed by the operator are cut (not
+// rounded) to two decimals, rates are worked out exactly and cut to two decimals.
+#pragma once
+
+#include <QString>
+
+#include "platform/Money.h"
+
+namespace VendaValores {
+
+// The amount of a typed text ("12,345", "1.234,56", "33.339") cut to two decimals from its
+// digits, so that no digit beyond the second decimal rounds anything. False (v = 0) when the
+// text is empty or not a number.
+bool LeValorCortado(const QString& texto, Money& v);
+
+// T2(parte / total x 100): the percentage `parte` is of `total`, cut to two decimals;
+// 0 when `total` is zero.
+Money PercentualCortado(Money parte, Money total);
+
+// T2(taxa / 100 x base): the amount of a percentage, cut to two decimals.
+Money ValorDoPercentualCortado(Money taxa, Money base);
+
+// An information box titled "Informação do Sistema" (the sales windows' refusals).
+void Informa(const QString& texto);
+// A yes/no question with its caption; true for yes.
+bool Pergunta(const QString& texto, const QString& titulo);
+
+// R2: rounded to two decimals, halves away from zero.
+inline Money R2(Money v) { return v.roundedHalfUp(2); }
+// T2: cut to two decimals.
+inline Money T2(Money v) { return v.truncated(2); }
+
+}  // namespace VendaValores
