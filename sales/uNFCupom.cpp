@@ -580,6 +580,8 @@ void TfNFCupom::FormCreateCupom()
     lblTipoComplemento->setVisible(false);
     cbTipoComplemento->setVisible(false);
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    // The panels above say what can be edited; the sub-tab itself stays usable.
+    tshCadastroExtra->setEnabled(true);
 }
 
 void TfNFCupom::abasDoModo(bool mostrar)

@@ -42,14 +42,19 @@ protected:
         DMClient->idEmpresa_DM = 1;
         DMClient->IDUsuario = 1;
         DMClient->NomeUsuario = QStringLiteral("ADMINISTRADOR");
+        DMClient->bModuloEventos = true;
         exec("update EMPRESA set UF = 'SP', ENDERECO = 'RUA DAS FESTAS', ENDERECONUM = '10' where ID = 1");
+        exec("update or insert into CLIENTETIPO (ID, DESCRICAO) values (0, 'CONSUMIDOR') matching (ID)");
         exec("update or insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (9001, 'CIDADE', 'SP', 'CIDADE') matching (ID)");
-        exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1, ID_MUNICIPIO, ATIVO) values (7, 1, 'VENDEDORA', '1111', 9001, 'S')");
-        exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1, ID_MUNICIPIO, ATIVO) values (8, 1, 'OUTRO VENDEDOR', '2222', 9001, 'S')");
-        exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, ATIVO) values (1, 1, 'A VISTA', 'C', 'S')");
-        exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, ATIVO) values (2, 2, 'OUTRA EMPRESA', 'C', 'S')");
         exec("insert into EMPRESA (ID, RAZAOSOCIAL, NOMEFANTASIA, ID_MUNICIPIO, DTCADASTRO, UF) values (2, 'OUTRA LTDA', 'OUTRA', 9001, "
              "'2026-01-01', 'SP')");
+        exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1, ID_MUNICIPIO, ATIVO) values (7, 1, 'VENDEDORA', '1111', 9001, 'S')");
+        exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1, ID_MUNICIPIO, ATIVO) values (8, 1, 'OUTRO VENDEDOR', '2222', 9001, 'S')");
+        for (const char* v : {"1, 1, 'A VISTA'", "2, 2, 'OUTRA EMPRESA'"})
+            exec(QStringLiteral("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, "
+                                "GERACREDIARIO, ATIVO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (%1, 'N', 1, '0/', "
+                                "'2026-01-01', 'N', 'S', 'S', 1)")
+                     .arg(QString::fromLatin1(v)));
         exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1, ID_MUNICIPIO, ATIVO) values (7, 2, 'VENDEDORA 2', '1111', 9001, 'S')");
         cliente(300, "MARIA DA FESTA", "SP", "F");
         cliente(300, "MARIA OUTRA EMPRESA", "SP", "F", "S", "", 2);

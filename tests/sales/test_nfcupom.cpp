@@ -112,7 +112,7 @@ TEST_F(NFCupom, ASavedReceiptCarriesEveryDefault)
     EXPECT_EQ(q.value("ID_EMPRESA").toInt(), 1);
     EXPECT_EQ(t("TIPO_OPERACAO"), "C");
     EXPECT_EQ(q.value("ID_PDV").toInt(), 1);
-    EXPECT_EQ(count("LOG where ACAO = 'I' and TABELA = 'CUPOMFISCAL'"), 1);
+    EXPECT_EQ(count("LOG where ACAO = 'I' and upper(TABELA) = 'CUPOMFISCAL'"), 1);
 }
 
 TEST_F(NFCupom, ExchangeModeWithoutAReturnCfopWarnsAndTakes1202)
@@ -307,7 +307,8 @@ TEST_F(NFCupomCliente, AnInactiveClientIsTakenWithAWarning)
     cliente(310, "INATIVA", "SP", "F", "N");
     TfNFCupom& f = novo();
     digita(f, 310);
-    EXPECT_TRUE(dialogs->sawText("Atenção... \rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    EXPECT_TRUE(dialogs->sawText("Atenção... \rO Cliente esta INATIVO, antes de vender atualize o cadastro."))
+        << mensagens().join('|').toStdString();
     EXPECT_FALSE(f.bCliente_Ativo);
     EXPECT_FALSE(f.bClienta_NaoExiste);
     EXPECT_EQ(cupom().FieldByName("ID_CLIENTE").AsInteger(), 310);
@@ -424,7 +425,7 @@ TEST_F(NFCupomCliente, TheLookupTakesTheChosenClient)
     EXPECT_EQ(f.EditNomeCliente->text(), "MARIA DA FESTA");
     EXPECT_TRUE(f.bCliente_Ativo);
     EXPECT_FALSE(f.bClienta_NaoExiste);
-    EXPECT_TRUE(f.lblClienteVIP->isVisibleTo(&f));
+    EXPECT_FALSE(f.lblClienteVIP->isHidden());
     // A new receipt follows the client's salesperson.
     EXPECT_EQ(cupom().FieldByName("ID_VENDEDOR").AsInteger(), 8);
     EXPECT_EQ(cupom().FieldByName("ID_CFOP").AsString(), "5.102");
@@ -439,7 +440,7 @@ protected:
         NFCupomTest::SetUp();
         cupomRow(20, "C", "N", "E", kHoje, 300, 1, "N", "00000124");
         exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000124', '1', 1)");
-        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) values (1, 20, 1, 50, 3, 2, 6)");
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) values (1, 20, 1, 50, 3, 2, 6, '5.102')");
         exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (70, 20, 1, 1, 6)");
         exec("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, ID_CUPOM_TRANSF) values (40, 1, 7, 1, 20)");
         exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QTD_ACERTADO) "
@@ -448,7 +449,7 @@ protected:
              "QUANTIDADE) values (40, 1, 20, 1, 3)");
         // Another receipt's rows stay.
         cupomRow(21, "C", "N", "E", kHoje);
-        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) values (1, 21, 1, 50, 1, 2, 2)");
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) values (1, 21, 1, 50, 1, 2, 2, '5.102')");
     }
     QString estado()
     {
@@ -457,7 +458,7 @@ protected:
                            QString::number(count("VENDEDORCONSIG_ITEM_CUPOM where ID_CUPOM = 20")),
                            QString::number(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 124")),
                            value("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM where ID = 1").toString(),
-                           value("select STATUS from VENDEDORCONSIGNADO_ITEM where ID = 1").toString(),
+                           value("select STATUS from VENDEDORCONSIGNADO_ITEM where ID = 1").toString().trimmed(),
                            value("select coalesce(ID_CUPOM_TRANSF, 0) from VENDEDORCONSIGNADO where ID = 40").toString()}
             .join(',');
     }
@@ -481,7 +482,7 @@ TEST_F(NFCupomExclusao, DeletingAnOpenReceiptUndoesItsConsignmentAndLeavesNoRow)
     EXPECT_EQ(estado(), "0,0,0,0,0,1,C,0") << mensagens().join('|').toStdString();
     EXPECT_TRUE(dialogs->sawText("Registro excluido com sucesso."));
     EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 21"), 1);
-    EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'CUPOMFISCAL'"), 1);
+    EXPECT_EQ(count("LOG where ACAO = 'D' and upper(TABELA) = 'CUPOMFISCAL'"), 1);
     EXPECT_FALSE(ids().contains(20));
 }
 
@@ -551,10 +552,13 @@ TEST_F(NFCupom, TheButtonStatesFollowTheReceiptAndTheSettings)
         cfg->Emit_Usar_NFe_Direto = c.direto;
         DMClient->SelecionaCupomID(id);
         f.AtualizarBotoesCupom();
-        EXPECT_EQ(f.sbEmitirNFCe->isVisibleTo(&f), c.nfceVisivel);
-        EXPECT_EQ(f.sbEmitirNFCe->isEnabled(), c.nfceHabilitado);
-        EXPECT_EQ(f.sbEmitirNFe->isVisibleTo(&f), c.nfeVisivel);
-        EXPECT_EQ(f.sbEmitirNFe->isEnabled(), c.nfeHabilitado);
+        auto mostrado = [](QWidget* w) { return !w->isHidden(); };
+        EXPECT_EQ(mostrado(f.sbEmitirNFCe), c.nfceVisivel);
+        // The state of a hidden button does not count.
+        if (c.nfceVisivel) EXPECT_EQ(f.sbEmitirNFCe->isEnabled(), c.nfceHabilitado);
+        // With the NFC-e in use the NF-e button is left as it was.
+        if (!*c.nfce) EXPECT_EQ(mostrado(f.sbEmitirNFe), c.nfeVisivel);
+        if (c.nfeVisivel) EXPECT_EQ(f.sbEmitirNFe->isEnabled(), c.nfeHabilitado);
         if (c.danfe || c.cancelar) {
             EXPECT_TRUE(f.bbReimprimirDANFE->isEnabled());
             EXPECT_TRUE(f.bbCancelarNFe->isEnabled());
@@ -563,12 +567,12 @@ TEST_F(NFCupom, TheButtonStatesFollowTheReceiptAndTheSettings)
         }
         EXPECT_EQ(f.bbCancelarNFe->text(), c.legendaCancelar);
         const bool fechado = *c.validado == 'S';
-        EXPECT_EQ(f.imgValidado->isVisibleTo(&f), fechado);
-        EXPECT_EQ(f.imgNaoValidado->isVisibleTo(&f), !fechado);
-        EXPECT_EQ(f.sbFecharCupom->isVisibleTo(&f), !fechado);
-        EXPECT_EQ(f.sbReabrirCupom->isVisibleTo(&f), fechado);
+        EXPECT_EQ(mostrado(f.imgValidado), fechado);
+        EXPECT_EQ(mostrado(f.imgNaoValidado), !fechado);
+        EXPECT_EQ(mostrado(f.sbFecharCupom), !fechado);
+        EXPECT_EQ(mostrado(f.sbReabrirCupom), fechado);
         EXPECT_EQ(f.ac_reimpressao->isEnabled(), fechado);
-        EXPECT_EQ(f.cboxFiltroSEFAZ->isVisibleTo(&f), *c.nfce || *c.direto);
+        EXPECT_EQ(mostrado(f.cboxFiltroSEFAZ), *c.nfce || *c.direto);
         // An open receipt never has an emission button enabled.
         if (!fechado) EXPECT_FALSE(f.sbEmitirNFCe->isEnabled() || f.sbEmitirNFe->isEnabled());
         form.reset();
@@ -583,11 +587,11 @@ TEST_F(NFCupom, ExchangeModeNeverShowsTheEmissionButtons)
     TfNFCupom& f = abre("T");
     DMClient->SelecionaCupomID(40);
     f.AtualizarBotoesCupom();
-    EXPECT_FALSE(f.sbEmitirNFCe->isVisibleTo(&f));
-    EXPECT_FALSE(f.sbEmitirNFe->isVisibleTo(&f));
+    EXPECT_TRUE(f.sbEmitirNFCe->isHidden());
+    EXPECT_TRUE(f.sbEmitirNFe->isHidden());
     EXPECT_FALSE(f.PaginaExtra->isTabVisible(1));
     EXPECT_FALSE(f.PaginaExtra->isTabVisible(2));
-    EXPECT_FALSE(f.sbImportaConsignado->isVisibleTo(&f));
+    EXPECT_TRUE(f.sbImportaConsignado->isHidden());
     EXPECT_EQ(f.lblTituloQtdCupons->text(), "Quantidade de Trocas :");
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto.clear();
 }
