@@ -133,17 +133,18 @@ void TfNFCupom::montaConsulta()
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
     auto* topo = new QFrame(pagConsulta);
     topo->setObjectName(QStringLiteral("pnlPesquisa"));
-    auto* g = new QGridLayout(topo);
+    auto* g = new QHBoxLayout(topo);
     g->setContentsMargins(0, 0, 0, 0);
     rgTipoPesquisa = new QGroupBox(QStringLiteral(" Tipo de Pesquisa : "), topo);
     rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
     auto* rl = new QHBoxLayout(rgTipoPesquisa);
+    rl->setContentsMargins(4, 0, 4, 0);
     rbPeriodo = new QRadioButton(QStringLiteral("Período"), rgTipoPesquisa);
     rbCampos = new QRadioButton(QStringLiteral("Campos"), rgTipoPesquisa);
     rbPeriodo->setChecked(true);
     rl->addWidget(rbPeriodo);
     rl->addWidget(rbCampos);
-    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
+    g->addWidget(rgTipoPesquisa);
     lblPeriodo = new QLabel(QStringLiteral("Período de :"), topo);
     dtpInicio = new QDateEdit(topo);
     dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
@@ -152,44 +153,39 @@ void TfNFCupom::montaConsulta()
     dtpFinal = new QDateEdit(topo);
     dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
     dtpFinal->setCalendarPopup(true);
-    auto* per = new QHBoxLayout;
-    per->addWidget(lblPeriodo);
-    per->addWidget(dtpInicio);
-    per->addWidget(lblPeriodoA);
-    per->addWidget(dtpFinal);
-    per->addStretch();
-    g->addLayout(per, 0, 1);
-    lblCampos = new QLabel(QStringLiteral("Selecione o campo para pesquisa:"), topo);
-    lblTipoConsulta = new QLabel(QStringLiteral("Tipo de consulta :"), topo);
-    lblPesquisa = new QLabel(QStringLiteral("Pesquisa:"), topo);
-    auto* rotulos = new QHBoxLayout;
-    rotulos->addWidget(lblCampos);
-    rotulos->addWidget(lblTipoConsulta);
-    rotulos->addWidget(lblPesquisa, 1);
-    g->addLayout(rotulos, 1, 1);
-
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Filtro :"), topo));
+    g->addWidget(lblPeriodo);
+    g->addWidget(dtpInicio);
+    g->addWidget(lblPeriodoA);
+    g->addWidget(dtpFinal);
+    g->addWidget(new QLabel(QStringLiteral("Filtro :"), topo));
     cboxFiltro = new QComboBox(topo);
     cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado")});
-    filtros->addWidget(cboxFiltro);
-    filtros->addWidget(new QLabel(QStringLiteral("Vendedor :"), topo));
+    g->addWidget(cboxFiltro);
+    g->addWidget(new QLabel(QStringLiteral("Vendedor :"), topo));
     cboxFiltroVendedor = new QComboBox(topo);
     cboxFiltroVendedor->setObjectName(QStringLiteral("cboxFiltroVendedor"));
-    cboxFiltroVendedor->setMinimumWidth(160);
-    filtros->addWidget(cboxFiltroVendedor);
+    cboxFiltroVendedor->setMinimumWidth(140);
+    g->addWidget(cboxFiltroVendedor);
     lblFiltroSEFAZ = new QLabel(QStringLiteral("Filtrar Status SEFAZ :"), topo);
     cboxFiltroSEFAZ = new QComboBox(topo);
     cboxFiltroSEFAZ->setObjectName(QStringLiteral("cboxFiltroSEFAZ"));
     cboxFiltroSEFAZ->addItems(rot::EntradasFiltroSefaz());
-    filtros->addWidget(lblFiltroSEFAZ);
-    filtros->addWidget(cboxFiltroSEFAZ);
+    g->addWidget(lblFiltroSEFAZ);
+    g->addWidget(cboxFiltroSEFAZ);
     cbCancelado = new QCheckBox(QStringLiteral("Mostrar Cupons cancelados no PDV"), topo);
     cbCancelado->setObjectName(QStringLiteral("cbCancelado"));
-    filtros->addWidget(cbCancelado);
-    filtros->addStretch();
-    g->addLayout(filtros, 2, 0, 1, 2);
+    g->addWidget(cbCancelado);
+    g->addStretch();
+    // The captions of the field search go in the base's search row, before their controls.
+    lblCampos = new QLabel(QStringLiteral("Selecione o campo para pesquisa:"), pagConsulta);
+    lblTipoConsulta = new QLabel(QStringLiteral("Tipo de consulta :"), pagConsulta);
+    lblPesquisa = new QLabel(QStringLiteral("Pesquisa:"), pagConsulta);
+    if (auto* busca = qobject_cast<QHBoxLayout*>(con->itemAt(0) ? con->itemAt(0)->layout() : nullptr)) {
+        busca->insertWidget(busca->indexOf(cbxCampos), lblCampos);
+        busca->insertWidget(busca->indexOf(cboxTipoConsulta), lblTipoConsulta);
+        busca->insertWidget(busca->indexOf(edtPesquisa), lblPesquisa);
+    }
     con->insertWidget(0, topo);
 
     // Only the three kinds of query the receipt search knows.
@@ -234,12 +230,12 @@ void TfNFCupom::montaConsulta()
     tl->addWidget(lblTotalBruto, 0, 3);
     tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), totais), 0, 4);
     tl->addWidget(lblTotalLiquido, 0, 5);
-    tl->addWidget(lblTituloQtdNaoFechados, 1, 0);
-    tl->addWidget(lblQtdCuponsNaoFechados, 1, 1);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Bruto :"), totais), 1, 2);
-    tl->addWidget(lblTotalBrutoNaoFechados, 1, 3);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), totais), 1, 4);
-    tl->addWidget(lblTotalLiquidoNaoFechados, 1, 5);
+    tl->addWidget(lblTituloQtdNaoFechados, 0, 6);
+    tl->addWidget(lblQtdCuponsNaoFechados, 0, 7);
+    tl->addWidget(new QLabel(QStringLiteral("Total Geral Bruto :"), totais), 0, 8);
+    tl->addWidget(lblTotalBrutoNaoFechados, 0, 9);
+    tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), totais), 0, 10);
+    tl->addWidget(lblTotalLiquidoNaoFechados, 0, 11);
     con->addWidget(totais);
 
     connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
@@ -276,31 +272,32 @@ void TfNFCupom::montaCadastro()
     gbCabecalho = new QGroupBox(tshCadastroExtra);
     gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
     auto* cab = new QGridLayout(gbCabecalho);
-    auto rotulo = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, gbCabecalho), l, c); };
+    // Each caption stands left of its control, four lines in all.
+    auto rotulo = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, gbCabecalho), l / 2, 2 * c); };
     rotulo(QStringLiteral("Número"), 0, 0);
     DBEditIDCupom = new TDBEdit(ds, QStringLiteral("IDCUPOM"), gbCabecalho);
     DBEditIDCupom->setReadOnly(true);
-    cab->addWidget(DBEditIDCupom, 1, 0);
+    cab->addWidget(DBEditIDCupom, 0, 1);
     rotulo(QStringLiteral("Data Emissão"), 0, 1);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("DATA"), gbCabecalho), 1, 1);
+    cab->addWidget(new TDBEdit(ds, QStringLiteral("DATA"), gbCabecalho), 0, 3);
     rotulo(QStringLiteral("Hora Emissão"), 0, 2);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("HORA"), gbCabecalho), 1, 2);
+    cab->addWidget(new TDBEdit(ds, QStringLiteral("HORA"), gbCabecalho), 0, 5);
     rotulo(QStringLiteral("Nº NF-e / NFC-e"), 0, 3);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("NUMERO"), gbCabecalho), 1, 3);
+    cab->addWidget(new TDBEdit(ds, QStringLiteral("NUMERO"), gbCabecalho), 0, 7);
     rotulo(QStringLiteral("NF-e Série"), 0, 4);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("SERIE"), gbCabecalho), 1, 4);
+    cab->addWidget(new TDBEdit(ds, QStringLiteral("SERIE"), gbCabecalho), 0, 9);
     rotulo(QStringLiteral("Nº Orçamento Vendedor"), 0, 5);
     edtNumOrcamento = new TDBEdit(ds, QStringLiteral("NUM_ORCAMENTO"), gbCabecalho);
-    cab->addWidget(edtNumOrcamento, 1, 5);
+    cab->addWidget(edtNumOrcamento, 0, 11);
     rotulo(QStringLiteral("Transf. do Orçamento ID"), 0, 6);
     auto* transf = new TDBEdit(ds, QStringLiteral("ID_ORCAMENTO_TRANSFERIDO"), gbCabecalho);
     transf->setReadOnly(true);
-    cab->addWidget(transf, 1, 6);
+    cab->addWidget(transf, 0, 13);
 
     rotulo(QStringLiteral("Cliente"), 2, 0);
     DBEditIDCliente = new TDBEdit(ds, QStringLiteral("ID_CLIENTE"), gbCabecalho);
     DBEditIDCliente->setObjectName(QStringLiteral("DBEditIDCliente"));
-    cab->addWidget(DBEditIDCliente, 3, 0);
+    cab->addWidget(DBEditIDCliente, 1, 1);
     bbLocalizaCliente = new QPushButton(QStringLiteral("..."), gbCabecalho);
     bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
     bbLocalizaCliente->setMaximumWidth(32);
@@ -310,39 +307,39 @@ void TfNFCupom::montaCadastro()
     auto* cli = new QHBoxLayout;
     cli->addWidget(bbLocalizaCliente);
     cli->addWidget(EditNomeCliente, 1);
-    cab->addLayout(cli, 3, 1, 1, 3);
+    cab->addLayout(cli, 1, 3, 1, 5);
     rotulo(QStringLiteral("CPF/CNPJ ou (Doc.Estrangeiro)"), 2, 4);
     editCpfCnpj = new QLineEdit(gbCabecalho);
     editCpfCnpj->setObjectName(QStringLiteral("editCpfCnpj"));
-    cab->addWidget(editCpfCnpj, 3, 4);
+    cab->addWidget(editCpfCnpj, 1, 9);
     lblClienteVIP = new QLabel(QStringLiteral("Atenção: Cliente VIP"), gbCabecalho);
     lblClienteVIP->setObjectName(QStringLiteral("lblClienteVIP"));
     lblClienteVIP->setVisible(false);
-    cab->addWidget(lblClienteVIP, 2, 5);
+    cab->addWidget(lblClienteVIP, 1, 10);
     sbAnaliseCliente = new QPushButton(QStringLiteral("Analisar Informações do Cliente"), gbCabecalho);
     sbAnaliseCliente->setObjectName(QStringLiteral("sbAnaliseCliente"));
-    cab->addWidget(sbAnaliseCliente, 3, 5, 1, 2);
+    cab->addWidget(sbAnaliseCliente, 1, 11, 1, 3);
 
     rotulo(QStringLiteral("CFOP"), 4, 0);
     dblID_CFOP = new TDBComboLookup(ds, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP, QStringLiteral("ID"), QStringLiteral("ID"),
                                     gbCabecalho);
     dblID_CFOP->setObjectName(QStringLiteral("dblID_CFOP"));
-    cab->addWidget(dblID_CFOP, 5, 0);
+    cab->addWidget(dblID_CFOP, 2, 1);
     rotulo(QStringLiteral("Vendedor"), 4, 1);
     dblID_Vendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
                                         QStringLiteral("NOME"), gbCabecalho);
     dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
-    cab->addWidget(dblID_Vendedor, 5, 1, 1, 2);
+    cab->addWidget(dblID_Vendedor, 2, 3, 1, 3);
     lblFormaPagamento = new QLabel(QStringLiteral("Forma de Pagamento"), gbCabecalho);
-    cab->addWidget(lblFormaPagamento, 4, 3);
+    cab->addWidget(lblFormaPagamento, 2, 6);
     dblFormaPagamento = new TDBComboLookup(ds, QStringLiteral("ID_FORMAPAGAMENTO"), DMClient->cdsFormaPagamento,
                                            QStringLiteral("ID"), QStringLiteral("DESCRICAO"), gbCabecalho);
     dblFormaPagamento->setObjectName(QStringLiteral("dblFormaPagamento"));
-    cab->addWidget(dblFormaPagamento, 5, 3, 1, 2);
+    cab->addWidget(dblFormaPagamento, 2, 7, 1, 3);
     lblTaxasFormaPagamento = new QLabel(gbCabecalho);
-    cab->addWidget(lblTaxasFormaPagamento, 5, 5);
+    cab->addWidget(lblTaxasFormaPagamento, 2, 11);
     rotulo(QStringLiteral("Comissão"), 4, 6);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("COMISSAO"), gbCabecalho), 5, 6);
+    cab->addWidget(new TDBEdit(ds, QStringLiteral("COMISSAO"), gbCabecalho), 2, 13);
 
     rotulo(QStringLiteral("Finalidade:"), 6, 0);
     rgFinalidade = new TDBComboValores(ds, QStringLiteral("FINALIDADE"),
@@ -352,15 +349,15 @@ void TfNFCupom::montaCadastro()
                                         {QStringLiteral("4"), QStringLiteral("NF-e de Devolução")}},
                                        gbCabecalho);
     rgFinalidade->setObjectName(QStringLiteral("rgFinalidade"));
-    cab->addWidget(rgFinalidade, 7, 0, 1, 2);
+    cab->addWidget(rgFinalidade, 3, 1, 1, 3);
     lblTipoComplemento = new QLabel(QStringLiteral("Tipo de Complemento"), gbCabecalho);
-    cab->addWidget(lblTipoComplemento, 6, 2);
+    cab->addWidget(lblTipoComplemento, 3, 4);
     cbTipoComplemento = new TDBComboValores(ds, QStringLiteral("TIPO_COMPLEMENTO"),
                                             {{QStringLiteral("1"), QStringLiteral("Complemento de preço")},
                                              {QStringLiteral("2"), QStringLiteral("Complemento de ICMS")}},
                                             gbCabecalho);
     cbTipoComplemento->setObjectName(QStringLiteral("cbTipoComplemento"));
-    cab->addWidget(cbTipoComplemento, 7, 2, 1, 2);
+    cab->addWidget(cbTipoComplemento, 3, 5, 1, 3);
     rotulo(QStringLiteral("Situação NF-e :"), 6, 4);
     rgSituacaoNFe = new TDBComboValores(ds, QStringLiteral("NFE_SITUACAO"),
                                         {{QStringLiteral("E"), QStringLiteral("E- Em digitação")},
@@ -375,11 +372,11 @@ void TfNFCupom::montaCadastro()
                                         gbCabecalho);
     rgSituacaoNFe->setObjectName(QStringLiteral("rgSituacaoNFe"));
     rgSituacaoNFe->setEnabled(false);
-    cab->addWidget(rgSituacaoNFe, 7, 4, 1, 2);
+    cab->addWidget(rgSituacaoNFe, 3, 9, 1, 3);
     lblMargem = new QLabel(QStringLiteral("Margem%"), gbCabecalho);
     lblMargemValor = new QLabel(QStringLiteral("0,00"), gbCabecalho);
-    cab->addWidget(lblMargem, 6, 6);
-    cab->addWidget(lblMargemValor, 7, 6);
+    cab->addWidget(lblMargem, 3, 12);
+    cab->addWidget(lblMargemValor, 3, 13);
     dados->addWidget(gbCabecalho);
 
     auto* meio = new QHBoxLayout;
@@ -424,8 +421,13 @@ void TfNFCupom::montaCadastro()
     sbImportaConsignado = botaoEstado(QStringLiteral("Importa Consignado  - F9"), "sbImportaConsignado", resumo);
     sbEmitirNFCe = botaoEstado(QStringLiteral("Emitir NFC-e - F8"), "sbEmitirNFCe", resumo);
     sbEmitirNFe = botaoEstado(QStringLiteral("Emitir NF-e - F10"), "sbEmitirNFe", resumo);
-    for (QPushButton* b : {sbFecharCupom, sbReabrirCupom, sbDescAcresc, sbImportaConsignado, sbEmitirNFCe, sbEmitirNFe})
-        rl->addWidget(b);
+    auto* estados = new QGridLayout;
+    int n = 0;
+    for (QPushButton* b : {sbFecharCupom, sbReabrirCupom, sbDescAcresc, sbImportaConsignado, sbEmitirNFCe, sbEmitirNFe}) {
+        estados->addWidget(b, n / 2, n % 2);
+        ++n;
+    }
+    rl->addLayout(estados);
     pnlDados = new QFrame(resumo);
     pnlDados->setObjectName(QStringLiteral("pnlDados"));
     auto* pd = new QFormLayout(pnlDados);
@@ -439,7 +441,8 @@ void TfNFCupom::montaCadastro()
     GridPagamentos = new QTableView(resumo);
     GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
     GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPagamentos->setMaximumHeight(120);
+    GridPagamentos->setMaximumHeight(110);
+    GridPagamentos->setMinimumHeight(60);
     BindGrid(GridPagamentos, DMClient->cdsCupomPagamento);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
