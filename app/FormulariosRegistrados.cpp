@@ -49,6 +49,7 @@
 #include "messaging/uConfigEmail.h"
 #include "messaging/uEmailMassa.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
+#include "sales/uNFCupom.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -78,6 +79,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConsultaProduto"), [](QWidget* o) { return new TfConsultaProduto(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfNFCupom"), [](QWidget* o) { return new TfNFCupom(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });

@@ -61,6 +61,9 @@ int inteiro(const QVariantMap& m, const char* c, int padrao = 0)
     return v.isNull() || !v.isValid() ? padrao : v.toInt();
 }
 bool sim(const QVariantMap& m, const char* c) { return texto(m, c) == QLatin1String("S"); }
+// The value as the row holds it (untrimmed; empty for null).
+QString bruto(const QVariantMap& m, const char* c) { return m.value(QString::fromLatin1(c)).toString(); }
+double numero(const QVariantMap& m, const char* c) { return m.value(QString::fromLatin1(c)).toDouble(); }
 
 }  // namespace
 
@@ -144,6 +147,17 @@ bool TConfiguracao_NFe_NFCe::Configura_Emissor_Empresa(int idEmpresa)
     IdKeyNFSaida = texto(n, "VINCO_IDKEYSISTEMA_NFSAIDA");
     IdKeyCCe = texto(n, "VINCO_IDKEYSISTEMA_CCE");
     IdKeyCCeSaida = texto(n, "VINCO_IDKEYSISTEMA_CCE_SAIDA");
+    Emit_Razao = bruto(e, "RAZAOSOCIAL");
+    Emit_Logradouro = bruto(e, "ENDERECO");
+    Emit_Logra_numero = bruto(e, "ENDERECONUM");
+    Emit_UF = bruto(e, "UF");
+    Emit_TipoRegime = bruto(e, "TIPO_REGIME");
+    Emit_PIS = numero(e, "ALIQUOTA_PIS");
+    Emit_COFINS = numero(e, "ALIQUOTA_COFINS");
+    Emit_ICMS = numero(e, "ALIQUOTA_ICMS");
+    Emit_Usar_NFCe = bruto(n, "USAR_NFCE");
+    Emit_Usar_NFe_Direto = bruto(n, "USAR_NFE_DIRETO");
+    Emit_Info_Compl_Padrao = bruto(n, "INFO_COMPL_PADRAO");
     Carregado = true;
     return true;
 }

@@ -41,6 +41,25 @@ public:
     // Why the last reload failed (empty after a good one).
     QString Erro;
 
+    // ---- the issuer as the sales forms read it (the values as the rows hold them)
+    QString Emit_Usar_NFCe;          // NFE_CONFIGURACAO.USAR_NFCE: "S" when receipts issue an NFC-e
+    QString Emit_Usar_NFe_Direto;    // USAR_NFE_DIRETO: "S" when receipts issue an NF-e directly
+    QString Emit_TipoRegime;         // EMPRESA.TIPO_REGIME: "S", "P" or "R"
+    double Emit_ICMS = 0;            // EMPRESA.ALIQUOTA_ICMS, percent
+    double Emit_PIS = 0;             // ALIQUOTA_PIS
+    double Emit_COFINS = 0;          // ALIQUOTA_COFINS
+    QString Emit_Razao;              // RAZAOSOCIAL
+    QString Emit_UF;                 // UF
+    QString Emit_Logradouro;         // ENDERECO
+    QString Emit_Logra_numero;       // ENDERECONUM
+    QString Emit_Info_Compl_Padrao;  // NFE_CONFIGURACAO.INFO_COMPL_PADRAO
+
+    // The purpose of the next NF-e (1 normal, 2 complementary, 3 adjustment, 4 return),
+    // set by the emitting form just before it opens a processing window; a reload of the
+    // settings leaves it as it is.
+    int Processo_Emissao = 0;
+    void FinalidadeEmissaoNFe(int iFinalidade) { Processo_Emissao = iFinalidade; }
+
 private:
     TConfiguracao_NFe_NFCe() = default;
 };

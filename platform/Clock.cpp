@@ -1,11 +1,15 @@
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <atomic>
 #include <mutex>
 
 namespace {
 std::mutex m;
 QDateTime fixedNow;
+std::atomic<bool> pausas{true};
 }
 
 QDateTime Clock::Now()
@@ -20,4 +24,20 @@ void Clock::SetFixed(const QDateTime& now)
 {
     std::lock_guard<std::mutex> lock(m);
     fixedNow = now;
+}
+
+void Clock::SetPausas(bool ligadas) { pausas = ligadas; }
+bool Clock::PausasLigadas() { return pausas; }
+
+void Clock::Pausa(int ms)
+{
+    if (!pausas || ms <= 0) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        return;
+    }
+    QDeadlineTimer prazo(ms);
+    do {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (prazo.remainingTime() > 0) QThread::msleep(quint64(qMin<qint64>(10, prazo.remainingTime())));
+    } while (!prazo.hasExpired());
 }

@@ -9,4 +9,11 @@ QDateTime Now();
 QDate Today();
 // Fixes "now" (tests); an invalid value returns to the system clock.
 void SetFixed(const QDateTime& now);
+
+// The fixed waits of the forms (a wait window painted before the work starts, a pause
+// between two steps): lets the program answer for `ms` milliseconds. Tests switch the
+// waits off (SetPausas(false)): pending events are still processed once, without waiting.
+void Pausa(int ms);
+void SetPausas(bool ligadas);
+bool PausasLigadas();
 }

@@ -816,7 +816,11 @@ void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& n
     // 1. A single-instance form already open is brought forward (never the invoice form).
     for (size_t i = 0; i < pages_.size(); ++i) {
         const Pagina& p = pages_[i];
-        if (p.classe == classe && p.form && p.form->property("Tag").toInt() != 0 && classe != QLatin1String("TfNotaFiscal")) {
+        // A form that keeps a mode (the receipt form: sale or exchange) is one page per mode.
+        const QVariant modo = p.form ? p.form->property("ModoCupom") : QVariant();
+        const bool mesmoModo = !modo.isValid() || modo.toString() == vTipoCupomCouT;
+        if (p.classe == classe && p.form && p.form->property("Tag").toInt() != 0 && classe != QLatin1String("TfNotaFiscal")
+            && mesmoModo) {
             if (p.separada) Dialogs().BringToFront();
             else JvTabBar->setCurrentIndex(int(i));
             return;

@@ -52,6 +52,8 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_chext_depant", "TfControleChequeExterno"},
         {"ac_controletitulos", "TfControleTituloBancarios"},
         {"ac_mov_lancamentosareceber_ant", "TfLancamentosAReceber_Antecipacao"},
+        {"ac_mov_cupom", "TfNFCupom"},
+        {"ac_mov_trocas", "TfNFCupom"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
@@ -85,6 +87,38 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         }
         EXPECT_TRUE(p.FecharPaginas());
     }
+}
+
+// The receipt form keeps the mode it was opened in: each mode's action has a page of its
+// own, and choosing an action again brings its page forward.
+TEST_F(FormulariosDoPrograma, TheReceiptFormHasOnePagePerMode)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    p.ExecutaAcao(QStringLiteral("ac_mov_cupom"));
+    QApplication::processEvents();
+    ASSERT_EQ(p.PageCount(), 1);
+    QWidget* venda = p.PageForm(p.ActivePage());
+    ASSERT_TRUE(venda);
+    EXPECT_EQ(venda->property("ModoCupom").toString(), "C");
+    EXPECT_EQ(venda->windowTitle(), QStringLiteral("Venda Cliente"));
+    p.ExecutaAcao(QStringLiteral("ac_mov_trocas"));
+    QApplication::processEvents();
+    ASSERT_EQ(p.PageCount(), 2);
+    QWidget* trocas = p.PageForm(p.ActivePage());
+    ASSERT_TRUE(trocas);
+    EXPECT_NE(trocas, venda);
+    EXPECT_EQ(trocas->property("ModoCupom").toString(), "T");
+    EXPECT_EQ(trocas->windowTitle(), QStringLiteral("TROCAS/DEVOLUÇÕES"));
+    p.ExecutaAcao(QStringLiteral("ac_mov_cupom"));
+    QApplication::processEvents();
+    EXPECT_EQ(p.PageCount(), 2);
+    EXPECT_EQ(p.PageForm(p.ActivePage()), venda);
+    // The sale page still reads its own mode after the other action changed the main window's.
+    EXPECT_EQ(venda->property("ModoCupom").toString(), "C");
+    EXPECT_TRUE(p.FecharPaginas());
 }
 
 // The modal windows opened by buttons of the list forms (and the municipality download of

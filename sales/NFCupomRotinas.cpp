@@ -1,0 +1,236 @@
+#include "sales/NFCupomRotinas.h"
+
+#include "data/Transacao.h"
+#include "data/fiscal/FiscalComum.h"
+#include "data/fiscal/SequenciaNFe.h"
+#include "data/sales/VendasComum.h"
+#include "data/uDMClient.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace NFCupomRotinas {
+
+namespace vc = vendas_comum;
+
+QString FormataNumero(qint64 numero) { return QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')); }
+
+NumeroReservado ReservaNumero(QSqlDatabase db, int idEmpresa, const QString& serie)
+{
+    NumeroReservado r;
+    r.serie = SequenciaNFe::Serie(serie);
+    qint64 n = 0;
+    if (TTransacao::Ativa(db)) {
+        TTransacao t(db);
+        n = SequenciaNFe::TomaProximo(db, idEmpresa, r.serie);
+        t.Commit();
+    } else {
+        n = SequenciaNFe::TomaProximoComRepeticao(db, idEmpresa, r.serie);
+    }
+    r.numero = FormataNumero(n);
+    return r;
+}
+
+// ---------------------------------------------------------------- search
+
+namespace {
+
+struct Campo {
+    const char* entrada;
+    const char* coluna;
+};
+const Campo kCampos[] = {
+    {"Nome do Cliente - \"Razão Social\"", "C.RAZAO"},
+    {"Nome do Cliente - \"Fantasia\"", "C.NOME"},
+    {"Nome do Vendedor", "V.NOME"},
+    {"Nº do Orçamento", "CU.NUM_ORCAMENTO"},
+    {"NUMERO", "CU.NUMERO"},
+    {"ID CFOP", "CU.ID_CFOP"},
+    {"COO", "CU.COO"},
+    {"SERIE", "CU.SERIE"},
+    {"Placa do Veículo", "CU.PLACAVEICULO"},
+    {"UF do Veículo", "CU.UFVEICULO"},
+    {"CHAVE_ACESSO", "CU.CHAVE_ACESSO"},
+    {"CPF_CNPJ_CLIENTE", "CU.CPF_CNPJ_CLIENTE"},
+};
+
+struct Situacao {
+    const char* entrada;
+    const char* letra;
+};
+const Situacao kSituacoes[] = {
+    {"Nenhum", ""},          {"Em Digitação", "E"}, {"Autorizada", "A"},   {"Cancelada", "C"},
+    {"Contigência", "X"},    {"Denegada", "D"},     {"Rejeitada", "R"},    {"Integrar txt", "I"},
+    {"Lote em Processamento", "L"}, {"Inutilizada", "N"},
+};
+
+// A LIKE pattern that finds the text itself: its wildcards and the escape made literal.
+QString literalLike(const QString& s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+const QStringList& CamposPesquisa()
+{
+    static const QStringList l = [] {
+        QStringList r;
+        for (const Campo& c : kCampos) r << QString::fromUtf8(c.entrada);
+        return r;
+    }();
+    return l;
+}
+
+QString ColunaDoCampo(const QString& entrada)
+{
+    for (const Campo& c : kCampos)
+        if (entrada.compare(QString::fromUtf8(c.entrada), Qt::CaseInsensitive) == 0) return QString::fromLatin1(c.coluna);
+    return QString();
+}
+
+SqlFragment CondicaoCampo(const QString& coluna, TipoConsulta tipo, const QString& texto)
+{
+    // A whole-number column is compared as its text, so that every kind of query applies.
+    const QString col = coluna == QLatin1String("CU.NUM_ORCAMENTO")
+                            ? QStringLiteral("cast(CU.NUM_ORCAMENTO as varchar(20))")
+                            : coluna;
+    const QString alto = texto.toUpper();
+    switch (tipo) {
+    case TipoConsulta::Igual: {
+        QString semBrancos = alto;
+        while (semBrancos.endsWith(' ')) semBrancos.chop(1);
+        return SqlFragment(QStringLiteral(" and trim(trailing from upper(%1)) = ?").arg(col), {semBrancos});
+    }
+    case TipoConsulta::Contem:
+        return SqlFragment(QStringLiteral(" and upper(%1) like ? escape '\\'").arg(col), {'%' + literalLike(alto) + '%'});
+    case TipoConsulta::Inicia:
+        return SqlFragment(QStringLiteral(" and upper(%1) like ? escape '\\'").arg(col), {literalLike(alto) + '%'});
+    }
+    return SqlFragment();
+}
+
+SqlFragment CondicaoFiltros(const Filtros& f)
+{
+    SqlFragment s;
+    if (f.situacaoFechado == 1) s.andWhere(QStringLiteral("upper(coalesce(CU.VALIDADO, '')) <> ?"), QStringLiteral("S"));
+    else if (f.situacaoFechado == 2) s.andWhere(QStringLiteral("CU.VALIDADO = ?"), QStringLiteral("S"));
+    if (f.idVendedor != 0) s.andWhere(QStringLiteral("CU.ID_VENDEDOR = ?"), f.idVendedor);
+    s.andWhere(QStringLiteral("CU.TIPO_OPERACAO = ?"), f.modo);
+    if (!f.situacaoSefaz.isEmpty()) s.andWhere(QStringLiteral("CU.NFE_SITUACAO = ?"), f.situacaoSefaz);
+    s.andWhere(QStringLiteral("CU.ID_EMPRESA = ?"), f.idEmpresa);
+    // A receipt whose mark is empty is not cancelled.
+    if (f.canceladosNoPDV) s.andWhere(QStringLiteral("CU.PDV_CANCELADO = ?"), QStringLiteral("S"));
+    else s.andWhere(QStringLiteral("coalesce(nullif(trim(CU.PDV_CANCELADO), ''), 'N') = ?"), QStringLiteral("N"));
+    return s;
+}
+
+const QStringList& EntradasFiltroSefaz()
+{
+    static const QStringList l = [] {
+        QStringList r;
+        for (const Situacao& s : kSituacoes) r << QString::fromUtf8(s.entrada);
+        return r;
+    }();
+    return l;
+}
+
+QString SituacaoDoFiltro(const QString& entrada)
+{
+    for (const Situacao& s : kSituacoes)
+        if (entrada == QString::fromUtf8(s.entrada)) return QString::fromLatin1(s.letra);
+    return QString();
+}
+
+// ---------------------------------------------------------------- deletion
+
+void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QString& numero, const QString& serie)
+{
+    // The links of the receipt's items to consigned pieces, through the consignments of the company.
+    const QString vinculos = QStringLiteral(
+        "from VENDEDORCONSIG_ITEM_CUPOM L where L.ID_CUPOM = ? and L.ID_VENDEDORCONSIGNADO in "
+        "(select VC.ID from VENDEDORCONSIGNADO VC where VC.ID_EMPRESA = ?)");
+    struct Vinculo {
+        int consignado, item, itemCupom;
+        QVariant quantidade;
+    };
+    QList<Vinculo> lista;
+    {
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(QStringLiteral("select L.ID_VENDEDORCONSIGNADO, L.ID_VENDEDORCONSIGNADO_ITEM, L.ID_CUPOM_ITEM, "
+                                      "L.QUANTIDADE ")
+                       + vinculos))
+            vc::Falha(q);
+        q.addBindValue(idCupom);
+        q.addBindValue(idEmpresa);
+        if (!q.exec()) vc::Falha(q);
+        while (q.next()) lista.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3)});
+    }
+    for (const Vinculo& v : lista) {
+        vc::Executa(db,
+                    QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) - ?, "
+                                   "STATUS = 'C' where ID_VENDEDORCONSIGNADO = ? and ID = ?"),
+                    {v.quantidade, v.consignado, v.item});
+    }
+    vc::Executa(db, QStringLiteral("delete ") + vinculos, {idCupom, idEmpresa});
+    vc::Executa(db, QStringLiteral("update VENDEDORCONSIGNADO set ID_CUPOM_TRANSF = null where ID_CUPOM_TRANSF = ? and ID_EMPRESA = ?"),
+                {idCupom, idEmpresa});
+    if (!numero.trimmed().isEmpty()) {
+        qint64 n = 0;
+        const bool inteiro = fiscal_comum::Inteiro(numero, n);
+        vc::Executa(db,
+                    QStringLiteral("delete from SEQUENCIAL_NFE where ID_EMPRESA = ? and trim(SERIE) = ? and ")
+                        + (inteiro ? fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA")) + QStringLiteral(" = ?")
+                                   : QStringLiteral("NUM_NOTA = ?")),
+                    {idEmpresa, SequenciaNFe::Serie(serie), inteiro ? QVariant(n) : QVariant(numero)});
+    }
+    vc::Executa(db, QStringLiteral("delete from CUPOMPAGAMENTO where IDCUPOM = ? and ID_EMPRESA = ?"), {idCupom, idEmpresa});
+    vc::Executa(db, QStringLiteral("delete from CUPOMITEM_DIFAL where IDCUPOM = ? and ID_EMPRESA = ?"), {idCupom, idEmpresa});
+    vc::Executa(db, QStringLiteral("delete from CUPOMITEM where IDCUPOM = ? and ID_EMPRESA = ?"), {idCupom, idEmpresa});
+    vc::Executa(db, QStringLiteral("delete from CUPOMFISCAL_REFERENCIADO where (ID_CUPOM = ? or ID_CUPOM_REF = ?) and ID_EMPRESA = ?"),
+                {idCupom, idCupom, idEmpresa});
+    vc::Executa(db, QStringLiteral("delete from CUPOMFISCAL_CCE where IDCUPOM = ? and ID_EMPRESA = ?"), {idCupom, idEmpresa});
+}
+
+// ---------------------------------------------------------------- client
+
+QString MotivosCliente(int idEmpresa, int idCliente)
+{
+    QString motivos;
+    const QDate hoje = Clock::Today();
+    Money soma;
+    double prazo = 0, atraso = 0, qtd = 0;
+    if (DMClient2->PegaSomaLancamento_A_Receber(
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and DT_VENCIMENTO < ? and "
+                                       "(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - "
+                                       "coalesce(TOTAL_DESCONTO, 0) - coalesce(TOTAL_PAGO, 0)) > 0"),
+                        {idEmpresa, idCliente, hoje}),
+            soma, prazo, atraso, qtd)
+        && soma > Money())
+        motivos += QStringLiteral(" (Contas à Receber Vencida)|");
+    if (DMClient->PegaSomaChequeExterno(
+            SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and VENCIMENTO < ? and coalesce(CH_DEPOSITADO, 'N') <> 'S' "
+                                       "and coalesce(CH_ANTECIPADO, 'N') <> 'S'"),
+                        {idCliente, hoje}),
+            soma, prazo, qtd)
+        && soma > Money())
+        motivos += QStringLiteral(" (Cheque(s) Vencido)|");
+    Money pago, multa, juros, desconto;
+    if (DMClient->PegaSomaChequeExternoDevolvido(
+            SqlFragment(QStringLiteral(" and ch.ID_CLIENTE = ? and ch.CH_DEVOLVIDO = 'S' and coalesce(chdev.QUITADO, 'N') <> 'S'"),
+                        {idCliente}),
+            soma, prazo, pago, multa, juros, desconto, qtd)
+        && soma > Money())
+        motivos += QStringLiteral(" (Cheque(s) Devolvido sem Quitar)");
+    return motivos;
+}
+
+}  // namespace NFCupomRotinas

@@ -1,0 +1,74 @@
+// What the receipt form does with the database apart from its windows: the fiscal number
+// a new receipt reserves, the conditions of the receipt search, the deletion of a receipt
+// with every row that hangs on it and the overdue check of a client.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "data/SqlFragment.h"
+
+namespace NFCupomRotinas {
+
+// ---- fiscal number
+
+// A number as the receipt holds it: eight digits with leading zeros.
+QString FormataNumero(qint64 numero);
+
+struct NumeroReservado {
+    QString numero;  // eight digits
+    QString serie;   // the series as the sequence keys it
+};
+// Takes the next number of the company's series and records it in one indivisible step
+// (the series' lock), tried again while another station holds it. With a transaction
+// active on `db` it joins it (one try). Raises EKorva when it cannot.
+NumeroReservado ReservaNumero(QSqlDatabase db, int idEmpresa, const QString& serie);
+
+// ---- search
+
+enum class TipoConsulta { Igual = 0, Contem = 1, Inicia = 2 };
+
+// The entries of the search-field list, in the list's order, and the column of each.
+const QStringList& CamposPesquisa();
+// The column of an entry (compared without regard to case); empty when it has none.
+QString ColunaDoCampo(const QString& entrada);
+
+// The field condition: the upper-cased column against the upper-cased text. "Igual"
+// ignores trailing blanks; "Contem" finds the text anywhere, "Inicia" at the start. The
+// text is a bound value and its wildcards are literal.
+SqlFragment CondicaoCampo(const QString& coluna, TipoConsulta tipo, const QString& texto);
+
+struct Filtros {
+    int situacaoFechado = 0;  // 0 "Nenhum", 1 "Cupom Aberto", 2 "Cupom Fechado"
+    int idVendedor = 0;       // 0: any
+    QString modo;             // "C" or "T"
+    QString situacaoSefaz;    // a letter of NFE_SITUACAO; empty: any
+    int idEmpresa = 0;
+    bool canceladosNoPDV = false;
+};
+// The filter conditions, in the list's order (closed state, salesperson, mode, fiscal
+// status, company, cancelled at the point of sale).
+SqlFragment CondicaoFiltros(const Filtros& f);
+
+// The letter of a status filter entry ("Autorizada" -> "A"); empty for "Nenhum".
+QString SituacaoDoFiltro(const QString& entrada);
+const QStringList& EntradasFiltroSefaz();
+
+// ---- deletion
+
+// Deletes the receipt of the company and every row that hangs on it, on the transaction
+// active on `db`: the consignment links are undone (the settled quantity given back and
+// the consigned item open again), the consignments' transfer mark cleared, the reserved
+// fiscal number freed, the payment lines, DIFAL rows, items, references and correction
+// letters deleted. The receipt row itself is left to the caller. Raises EDatabaseError.
+void ExcluiDependentes(QSqlDatabase db, int idEmpresa, int idCupom, const QString& numero, const QString& serie);
+
+// ---- client
+
+// The reasons for the overdue warning of a client in the company, in their order:
+// " (Contas à Receber Vencida)|", " (Cheque(s) Vencido)|", " (Cheque(s) Devolvido sem Quitar)".
+// Empty when nothing is overdue.
+QString MotivosCliente(int idEmpresa, int idCliente);
+
+}  // namespace NFCupomRotinas

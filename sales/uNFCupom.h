@@ -1,0 +1,228 @@
+// The receipt form: one receipt ("cupom") is one sale to one client, with its items, a
+// discount or surcharge, payment lines and, optionally, the NF-e or NFC-e issued from it.
+// The same form records exchanges and returns of goods in its second mode. Both modes
+// open from the main window, which sets vTipoCupomCouT ("C" sale, "T" exchange) just
+// before; a page keeps the mode it was created in, and the other mode's action opens a
+// page of its own.
+//
+// The search page lists the receipts of the form's mode and company (cdsCupomRel), the
+// data page shows one receipt (cdsCupomFiscal) with six sub-tabs. The routines that item
+// entry, totals, payment, closing and emission bring are virtual hooks here, empty until
+// those parts are wired in.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "shell/base/uFormBase.h"
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class TClientDataSet;
+class TDBComboLookup;
+class TDBComboValores;
+class TDBEdit;
+
+class TfNFCupom : public TfFormBase {
+    Q_OBJECT
+    Q_PROPERTY(QString ModoCupom READ ModoCupom)
+public:
+    // In the mode the main window asks for.
+    explicit TfNFCupom(QWidget* parent = nullptr);
+    // In the given mode ("C" or "T").
+    TfNFCupom(const QString& modo, QWidget* parent);
+
+    // The mode the page was created in: "C" sale, "T" exchange.
+    QString ModoCupom() const { return modo_; }
+    bool ModoVenda() const { return modo_ == QLatin1String("C"); }
+    // Where the main window keeps the mode it opens the form in (read at creation).
+    static QString ModoDoPrincipal();
+
+    // ---- form state
+    QString ini_ID_ICMS, ini_ID_CFOP;
+    bool bSAT = false;
+    bool bClienta_NaoExiste = true;
+    bool bCliente_Ativo = false;
+    QString sInserirAlterarItem = QStringLiteral("I");
+    std::vector<int> ListarCampoVendedor;
+    double vDesconto = 0, vAcrescimo = 0, porcDesconto = 0, porcAcrescimo = 0, vValorBruto = 0, vValorLiquido = 0,
+           vValorTrocaUsar = 0, vValorBaseICMS = 0, vValorICMS = 0, vValorBaseICMS_ST = 0, vValorICMS_ST = 0,
+           vValorPIS = 0, vValorCOFINS = 0, vValorIPI = 0;
+    // Printer settings of this computer (read each time the form is shown).
+    QString ModeloImpressora, PortaImpressora;
+    bool bImpressoraConfigurada = false, bDuasViasNaoFiscal = false;
+    // Client flags that item entry reads.
+    bool bClienteEstrangeiro = false;
+    bool bDifalNaoContribuinte = false;
+
+    // ---- search page
+    QGroupBox* rgTipoPesquisa = nullptr;
+    QRadioButton* rbPeriodo = nullptr;
+    QRadioButton* rbCampos = nullptr;
+    QLabel* lblPeriodo = nullptr;
+    QLabel* lblPeriodoA = nullptr;
+    QDateEdit* dtpInicio = nullptr;
+    QDateEdit* dtpFinal = nullptr;
+    QLabel* lblCampos = nullptr;
+    QLabel* lblTipoConsulta = nullptr;
+    QLabel* lblPesquisa = nullptr;
+    QComboBox* cboxFiltro = nullptr;
+    QComboBox* cboxFiltroVendedor = nullptr;
+    QLabel* lblFiltroSEFAZ = nullptr;
+    QComboBox* cboxFiltroSEFAZ = nullptr;
+    QCheckBox* cbCancelado = nullptr;
+    QLabel* lblQtdCupons = nullptr;
+    QLabel* lblQtdCuponsNaoFechados = nullptr;
+    QLabel* lblTotalBruto = nullptr;
+    QLabel* lblTotalLiquido = nullptr;
+    QLabel* lblTotalBrutoNaoFechados = nullptr;
+    QLabel* lblTotalLiquidoNaoFechados = nullptr;
+    QLabel* lblTituloQtdCupons = nullptr;
+    QLabel* lblTituloQtdNaoFechados = nullptr;
+
+    // ---- data page
+    QWidget* tshCheques = nullptr;
+    QWidget* tshInfoAdicionais = nullptr;
+    QWidget* tshTotais = nullptr;
+    QWidget* tshDifal = nullptr;
+    QGroupBox* gbCabecalho = nullptr;   // the header group
+    QFrame* pnlDados = nullptr;         // the data panel
+    QFrame* pnlItens = nullptr;         // the item panel
+    TDBEdit* DBEditIDCupom = nullptr;
+    TDBEdit* DBEditIDCliente = nullptr;
+    QPushButton* bbLocalizaCliente = nullptr;
+    QLineEdit* EditNomeCliente = nullptr;
+    QLineEdit* editCpfCnpj = nullptr;
+    QLabel* lblClienteVIP = nullptr;
+    QPushButton* sbAnaliseCliente = nullptr;
+    TDBComboLookup* dblID_CFOP = nullptr;
+    TDBComboLookup* dblID_Vendedor = nullptr;
+    QLabel* lblFormaPagamento = nullptr;
+    TDBComboLookup* dblFormaPagamento = nullptr;
+    QLabel* lblTaxasFormaPagamento = nullptr;
+    QLabel* lblMargem = nullptr;
+    QLabel* lblMargemValor = nullptr;
+    TDBEdit* edtNumOrcamento = nullptr;
+    TDBComboValores* rgFinalidade = nullptr;
+    QLabel* lblTipoComplemento = nullptr;
+    TDBComboValores* cbTipoComplemento = nullptr;
+    TDBComboValores* rgSituacaoNFe = nullptr;
+    QLabel* lblTotalTroca = nullptr;
+    TDBEdit* edtTotalTroca = nullptr;
+    QLineEdit* edtCodBarra = nullptr;
+    QLabel* lblDescricaoProduto = nullptr;
+    QTableView* GridItens = nullptr;
+    QTableView* GridPagamentos = nullptr;
+    QLabel* imgTroca = nullptr;
+    QLabel* imgValidado = nullptr;
+    QLabel* imgNaoValidado = nullptr;
+    QPushButton* sbFecharCupom = nullptr;
+    QPushButton* sbReabrirCupom = nullptr;
+    QPushButton* sbDescAcresc = nullptr;
+    QPushButton* sbImportaConsignado = nullptr;
+    QPushButton* sbEmitirNFCe = nullptr;
+    QPushButton* sbEmitirNFe = nullptr;
+    QPushButton* bbReimprimirDANFE = nullptr;
+    QPushButton* bbCancelarNFe = nullptr;
+    QPushButton* bbInutilizarNFe = nullptr;
+    QPushButton* bbPreVisualizarNFe = nullptr;
+    QPushButton* bbVerificarNFe = nullptr;
+    QPushButton* bbEmitirContingencia = nullptr;
+    QPushButton* bbVisualizarCCe = nullptr;
+    QPushButton* bbFuncoesAdmin = nullptr;
+    QPushButton* bbMarcarTodos = nullptr;
+    QPushButton* bbDesmarcarTodos = nullptr;
+    QPushButton* bbInverterSelecao = nullptr;
+    QComboBox* cbTipoFrete = nullptr;
+    QMenu* PopupSeqNFE = nullptr;
+    QAction* ac_reimpressao = nullptr;
+    QAction* ac_GerarNFe = nullptr;
+    QToolButton* btnAuxiliar = nullptr;   // the auxiliary toolbar button (reprint)
+
+    // ---- routines several parts of the form call
+    void AtualizarBotoesCupom();
+    void CarregarDadosCliente();
+    void AbrirDadosCupom();
+    void MostrarBarraCadastro();
+    void MostrarBarraConsulta();
+    void MostrarBarraAbas();
+    bool VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente);
+    void MostrarAnaliseDoCliente();
+
+    // ---- hooks of the parts that come with item entry, totals, payment, closing and emission
+    virtual void SubTotalizaCupomAtual() {}             // totals of the data page
+    virtual void AtualizarTotaisCupom() {}              // taxes of the receipt
+    virtual void GravarDadosIBPT() {}                   // approximate tax burden of the receipt
+    virtual void SelecionarDadosPagto_CupomAtual();     // payment lines of the loaded receipt
+    virtual void Funcao_da_Troca_Devolucao() {}         // exchange credit of the client
+    virtual bool VerificarCamposObrigatorios() { return true; }  // receipt checks before saving
+    virtual void TotalizarListaCupons();                // totals of the search list
+    virtual void AplicarDescontoAcrescimoCupom() {}     // F11: discount or surcharge
+    virtual void ImportarConsignado() {}                // F9: consigned items
+    virtual void EmitirNFCe() {}                        // F8
+    virtual void EmitirNFe() {}                         // F10
+    virtual void FecharCupom() {}                       // F12: close the receipt
+    virtual void ReabrirCupom() {}                      // reopen a closed receipt
+    virtual void EntrarItemCodBarra() {}                // Enter in the bar-code field
+    virtual void Reimprimir() {}                        // the auxiliary button
+
+    // ---- client
+    void bbLocalizaClienteClick();
+    void DBEditIDClienteKeyPress();       // Enter in the client code
+    void sbAnaliseClienteClick();
+
+    // ---- search
+    void rgTipoPesquisaClick();
+    void FiltrarCupomPorID();
+    // The receipt number of the search row (0 when the list is empty).
+    int NumeroCupomPesquisa() const;
+
+public Q_SLOTS:
+    void FormShow() override;
+    void FormClose() override;
+    void FormKeyDown(int key) override;
+    void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_excluirExecute() override;
+    void ac_visualizarExecute() override;
+    void ac_cancelarExecute() override;
+    void ac_salvarExecute() override;
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    void bbLocalizarClick() override;
+    void GridDblClick() override;
+    void sbFiltraIDClick() override;
+    void pagConsultaShow() override;
+
+private:
+    void montaConsulta();
+    void mostraBotoesComDireitos();
+    void montaCadastro();
+    void FormCreateCupom();
+    void abaMudou(int index);
+    void navega(void (TClientDataSet::*mover)());
+    void carregaCupomDaPesquisa();
+    void listaPeriodo(const QDate& inicio, const QDate& fim);
+    void mostraTipoComplemento();
+    void travaEdicao();
+    void abasDoModo(bool mostrar);
+    void aplicaCliente(bool pelaConsulta);
+    void defineCfopCliente(const QString& uf);
+    QString cfopDevolucao();
+    void rodaPesquisa();
+
+    QString modo_;
+    int abaAnterior_ = 0;
+};

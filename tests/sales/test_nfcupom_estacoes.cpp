@@ -1,0 +1,100 @@
+// Two stations opening a new receipt at the same moment, each reserving the fiscal number
+// of the company's main series on its own connection and thread: embedded, and on the
+// local Firebird test server.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <future>
+#include <set>
+#include <thread>
+
+#include "data/DatabaseFile.h"
+#include "platform/Exceptions.h"
+#include "sales/NFCupomRotinas.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+class NFCupomEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
+            GTEST_SKIP() << "no Firebird test server configured";
+        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
+        db->Exec({
+            "CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), ID_EMPRESA INTEGER NOT NULL, "
+            "CONSTRAINT PK_SEQUENCIAL_NFE_EMPRESA PRIMARY KEY (ID))",
+            "CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
+            "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END",
+            "CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, DATA_ALT TIMESTAMP, "
+            "CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))",
+        });
+        db->Exec("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('00000123', '1', 1)");
+    }
+
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TestDatabase> db;
+};
+
+TEST_P(NFCupomEstacoes, TwoStationsReservingAtOnceGetTheNextTwoNumbers)
+{
+    std::promise<void> largada;
+    std::shared_future<void> sinal = largada.get_future().share();
+    struct Estacao {
+        std::thread thread;
+        QString numero, serie, erro;
+    } a, b;
+    const QString location = db->location(), user = db->user(), password = db->password();
+    auto inicia = [&](Estacao& e) {
+        e.thread = std::thread([&e, sinal, location, user, password] {
+            const QString nome = "caixa_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            {
+                QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
+                if (!c.open()) {
+                    e.erro = c.lastError().text();
+                } else {
+                    sinal.wait();
+                    try {
+                        const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(c, 1, " 1 ");
+                        e.numero = n.numero;
+                        e.serie = n.serie;
+                    } catch (const EKorva& x) {
+                        e.erro = x.message();
+                    }
+                    c.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    };
+    inicia(a);
+    inicia(b);
+    largada.set_value();
+    a.thread.join();
+    b.thread.join();
+    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
+    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+    EXPECT_EQ((std::set<QString>{a.numero, b.numero}), (std::set<QString>{"00000124", "00000125"}));
+    EXPECT_EQ(a.serie, "1");
+    EXPECT_EQ(b.serie, "1");
+
+    QSqlDatabase c = db->OpenSecondConnection("conferencia");
+    QSqlQuery q(c);
+    ASSERT_TRUE(q.exec("select NUM_NOTA from SEQUENCIAL_NFE where ID_EMPRESA = 1 and trim(SERIE) = '1' order by ID"));
+    QStringList numeros;
+    while (q.next()) numeros << QString::number(q.value(0).toString().toInt());
+    EXPECT_EQ(numeros.size(), 3);
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{"123", "124", "125"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Estacoes, NFCupomEstacoes,
+                         ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
+                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+
+}  // namespace
