@@ -52,6 +52,9 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_chext_depant", "TfControleChequeExterno"},
         {"ac_controletitulos", "TfControleTituloBancarios"},
         {"ac_mov_lancamentosareceber_ant", "TfLancamentosAReceber_Antecipacao"},
+        {"ac_proc_balanco", "TfBalanco"},
+        {"ac_proc_ajustaestoque", "TfAjustaEstoque"},
+        {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
