@@ -8,6 +8,10 @@
 #include <QTableView>
 
 #include "data/uDMClient.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uParamRelDinamico.h"
 #include "platform/ClientDataSet.h"
 #include "registrations/CadastroControles.h"
 #include "sales/uConsignadoVendedor.h"
@@ -247,6 +251,41 @@ TEST_F(Consignado, TheSummaryCountsOnlyTheCurrentCompanysClosedItems)
     EXPECT_EQ(f->lblSaldoTotal->text(), "Pr.Custo R$ 18,00 | Pr.Venda R$ 30,00 | Qtd.: 0003");
     // Today's consignments of the current company are listed.
     EXPECT_EQ(f->DsPrinc()->RecordCount(), 1);
+}
+
+TEST_F(Consignado, BothPrintoutsHoldTheConsignmentsItemsAndTheOfficeOneTheCosts)
+{
+    consignado(45, 1, "S");
+    item(45, 1, 1, "C", "5", "1", "1");
+    item(45, 2, 2, "D", "2", "2");
+    consignado(46, 2, "S", 9);
+    item(46, 1, 1, "C", "7");
+    std::vector<ReportDocument> docs;
+    int variante = 0;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* v = qobject_cast<TfParamRelDinamico*>(d)) {
+            v->rgTipoParam->SetItemIndex(variante);
+            v->bbOK->click();
+            return 1;
+        }
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return 1;
+    };
+    auto f = mostra(45);
+    f->ac_imprimir->trigger();
+    variante = 1;
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u) << mensagens().join('|').toStdString();
+    // Only the shown consignment's items, of the current company.
+    EXPECT_EQ(RelClient().cdsVendedorConsigRel->RecordCount(), 2);
+    const QString vendedor = docs[0].texts().join('|'), administrativo = docs[1].texts().join('|');
+    EXPECT_TRUE(vendedor.contains("Pré Venda / Consignado Vendedor -- ( Não é um Documento Fiscal )")) << vendedor.toStdString();
+    EXPECT_TRUE(vendedor.contains("Assinatura Vendedor :__________________________"));
+    EXPECT_FALSE(vendedor.contains("Total Custo :"));
+    EXPECT_TRUE(administrativo.contains("Pré Venda / Consignado Vendedor -- (Relatório Administrativo )"));
+    // Cost 6 a piece: 7 pieces taken (42,00), 3 still with the salesperson (18,00).
+    EXPECT_TRUE(administrativo.contains("Total Custo :42,00")) << administrativo.toStdString();
+    EXPECT_TRUE(administrativo.contains("Total Custo Saldo :18,00"));
 }
 
 }  // namespace
