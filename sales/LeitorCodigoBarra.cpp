@@ -1,13 +1,23 @@
 #include "sales/LeitorCodigoBarra.h"
 
+#include "data/uDMClient.h"
+#include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/Formats.h"
+#include "registrations/uConsultaProduto.h"
+#include "shell/base/uFormBase.h"
 #include "platform/DialogService.h"
 #include "registrations/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTableView>
 #include <QRegularExpression>
 
 const QString TLeitorCodigoBarra::kDica =
@@ -113,3 +123,77 @@ bool LeQuantidade(const QString& texto, Money& quantidade)
     quantidade = m;
     return true;
 }
+
+namespace controles_estoque {
+
+int Empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
+
+Money Valor(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.FindField(QString::fromLatin1(campo));
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+
+QString Reais(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
+
+QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+int ChaveAtual(TClientDataSet* ds, const QString& campo)
+{
+    return ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(campo).AsInteger() : 0;
+}
+
+bool Marcado(TClientDataSet* ds, const QString& campo)
+{
+    return ds && ds->Active() && !ds->IsEmpty() && ds->FieldByName(campo).AsString().trimmed().toUpper() == QLatin1String("S");
+}
+
+bool EmEdicao(TClientDataSet* ds) { return ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert; }
+
+void CriaMarcas(QWidget* pai, QLabel*& ok, QLabel*& nao)
+{
+    ok = Rotulo(pai, "ImageValidadorOK");
+    ok->setPixmap(pai->style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(24, 24));
+    nao = Rotulo(pai, "ImageValidadorNao");
+    nao->setPixmap(pai->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+}
+
+QTableView* GradeItens(QWidget* pai, const char* nome, TClientDataSet* ds, const QStringList& colunas,
+                       const std::vector<std::pair<const char*, const char*>>& titulos, std::function<void()> aoExcluir)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    BindGrid(g, ds);
+    auto mostra = [g, ds, colunas, titulos] {
+        MostraSomenteColunas(g, colunas);
+        for (const auto& [c, t] : titulos)
+            if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
+    };
+    QObject::connect(ds, &TClientDataSet::structureChanged, g, mostra);
+    mostra();
+    QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g,
+                     [g](int c) { RunHandler([g, c] { OrdenaGridPorTitulo(g, c, true); }); });
+    LigaTecla(g, Qt::Key_Delete, std::move(aoExcluir));
+    return g;
+}
+
+TEscolhaProduto EscolheProduto(QWidget* dono)
+{
+    TfConsultaProduto consulta(dono);
+    Dialogs().ShowModal(&consulta);
+    if (!consulta.Confirmou) return TEscolhaProduto::Cancelada;
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (p.Active() && !p.IsEmpty()) return TEscolhaProduto::Produto;
+    AvisoEstoque(QStringLiteral("Nenhum registro encontrado."));
+    return TEscolhaProduto::Nenhum;
+}
+
+}  // namespace controles_estoque

@@ -9,7 +9,6 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
-#include "registrations/uConsultaProduto.h"
 #include "sales/LeitorCodigoBarra.h"
 #include "shell/base/DBControls.h"
 #include "shell/uSenhaMaster.h"
@@ -25,8 +24,6 @@
 namespace uajustaestoque {
 
 const QString kNaoLocalizado = QStringLiteral("Atenção...\nCódigo do Produto não localizado.");
-
-int empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
 
 
 QString texto(TClientDataSet& ds, const char* campo)
@@ -44,7 +41,7 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget* parent) : TfFormBase(parent)
     setWindowTitle(QStringLiteral("Ajuste de Estoque"));
     if (!DMClient) throw EKorva(QStringLiteral("Módulo de dados não criado"));
     TClientDataSet* ds = DMClient->cdsProdutoAjustaEstoque;
-    DMClient->LocalizaProdutoAjusteEstoque(uajustaestoque::empresa());
+    DMClient->LocalizaProdutoAjusteEstoque(controles_estoque::Empresa());
     bNaoAbrirDsPrincipal = true;
     SetDsPrinc(ds);
     auto colunas = [this, ds] {
@@ -114,7 +111,7 @@ void TfAjustaEstoque::carregaLista()
 {
     TClientDataSet* ds = DsPrinc();
     const QVariant atual = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("ID")).Value() : QVariant();
-    DMClient->LocalizaProdutoAjusteEstoque(uajustaestoque::empresa());
+    DMClient->LocalizaProdutoAjusteEstoque(controles_estoque::Empresa());
     if (atual.isValid()) ds->Locate(QStringLiteral("ID"), atual);
     AtualizaQuantidadeRegistros();
 }
@@ -123,7 +120,7 @@ bool TfAjustaEstoque::localiza(const QString& condicao, const QVariant& valor)
 {
     const bool achou =
         DMClient->LocalizaProdutoEmpresa(SqlFragment(QStringLiteral(" and PE.ID_EMPRESA = ? and ") + condicao,
-                                                     {uajustaestoque::empresa(), valor}));
+                                                     {controles_estoque::Empresa(), valor}));
     if (achou) mostraProduto();
     else limpaProduto();
     return achou;
@@ -182,23 +179,17 @@ void TfAjustaEstoque::edtCodigoBarraEnter()
 
 void TfAjustaEstoque::bbLocalizaProdutoClick()
 {
-    TfConsultaProduto consulta(this);
-    Dialogs().ShowModal(&consulta);
+    const controles_estoque::TEscolhaProduto escolha = controles_estoque::EscolheProduto(this);
     TClientDataSet& p = *DMClient->cdsConsProduto;
-    if (!consulta.Confirmou) {
+    if (escolha != controles_estoque::TEscolhaProduto::Produto) {
+        if (escolha == controles_estoque::TEscolhaProduto::Nenhum) edtCodigoBarra->clear();
         edtCodigoBarra->setFocus();
-        return;
-    }
-    if (!p.Active() || p.IsEmpty()) {
-        edtCodigoBarra->clear();
-        edtCodigoBarra->setFocus();
-        AvisoEstoque(QStringLiteral("Nenhum registro encontrado."));
         return;
     }
     mostraProduto();
     edtCodigoBarra->setText(uajustaestoque::texto(p, "CODBAR"));
     TClientDataSet* ds = DsPrinc();
-    if (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert)
+    if (controles_estoque::EmEdicao(ds))
         ds->FieldByName(QStringLiteral("ID_PRODUTO")).SetAsInteger(p.FieldByName(QStringLiteral("ID")).AsInteger());
     edtQuantidade->setFocus();
 }
@@ -294,7 +285,7 @@ void TfAjustaEstoque::ac_salvarExecute()
     const QVariant anterior = DMClient->ConsultaValor(
         QStringLiteral("select cast(coalesce(ESTOQUE, 0) as varchar(30)) from PRODUTOESTOQUE "
                        "where ID_PRODUTO = ? and ID_EMPRESA = ? with lock"),
-        {idProduto, uajustaestoque::empresa()}, QStringLiteral("Ajuste de Estoque - Estoque Anterior"));
+        {idProduto, controles_estoque::Empresa()}, QStringLiteral("Ajuste de Estoque - Estoque Anterior"));
     if (!anterior.isValid() || anterior.isNull()) {
         AvisoEstoque(uajustaestoque::kNaoLocalizado);
         return;
@@ -317,5 +308,5 @@ void TfAjustaEstoque::ac_salvarExecute()
 
 bool TfAjustaEstoque::GravaDependentes()
 {
-    return DMClient->AjustaEstoque(produto_, uajustaestoque::empresa(), quantidade_);
+    return DMClient->AjustaEstoque(produto_, controles_estoque::Empresa(), quantidade_);
 }

@@ -9,7 +9,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
-#include "registrations/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelBalancoInventario.h"
 #include "sales/LeitorCodigoBarra.h"
@@ -32,25 +31,9 @@ namespace ubalanco {
 
 const QString kFechado = QStringLiteral("Atenção...\nBalanço válidado, não pode ser alterado.");
 
-int empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
-
-
-Money valor(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-QString reais(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto = QString())
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
 }  // namespace ubalanco
+
+namespace ce = controles_estoque;
 
 
 TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
@@ -59,7 +42,7 @@ TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
     setWindowTitle(QStringLiteral("Balanço"));
     if (!DMClient) throw EKorva(QStringLiteral("Módulo de dados não criado"));
     TClientDataSet* ds = DMClient->cdsBalanco;
-    DMClient->SelecionaBalancoEmpresa(ubalanco::empresa());
+    DMClient->SelecionaBalancoEmpresa(ce::Empresa());
     bNaoAbrirDsPrincipal = true;
     SetDsPrinc(ds);
     auto colunas = [this, ds] {
@@ -78,13 +61,10 @@ TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
     edtData = AddCampo(QStringLiteral("DATA"), QStringLiteral("Data"));
     edtObs = AddCampo(QStringLiteral("OBS"), QStringLiteral("Observações"));
     auto* status = new QHBoxLayout;
-    ImageValidadorOK = ubalanco::rotulo(GroupBox1, "ImageValidadorOK");
-    ImageValidadorOK->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(24, 24));
+    ce::CriaMarcas(GroupBox1, ImageValidadorOK, ImageValidadorNao);
     ImageValidadorOK->setToolTip(QStringLiteral("Balanço Fechado."));
-    ImageValidadorNao = ubalanco::rotulo(GroupBox1, "ImageValidadorNao");
-    ImageValidadorNao->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
     ImageValidadorNao->setToolTip(QStringLiteral("Balanço Aberto."));
-    lblDataHoraFechamento = ubalanco::rotulo(GroupBox1, "lblDataHoraFechamento");
+    lblDataHoraFechamento = ce::Rotulo(GroupBox1, "lblDataHoraFechamento");
     status->addWidget(ImageValidadorOK);
     status->addWidget(ImageValidadorNao);
     status->addSpacing(20);
@@ -105,8 +85,8 @@ TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
     edtIdConsignado->setMaximumWidth(90);
     bbImportarConsignado = new QPushButton(QStringLiteral("Importar Consignado"), gbConsignado);
     bbImportarConsignado->setObjectName(QStringLiteral("bbImportarConsignado"));
-    lblTotalConsigPecas = ubalanco::rotulo(gbConsignado, "lblTotalConsigPecas", QStringLiteral("0.0"));
-    lblTotalConsigValor = ubalanco::rotulo(gbConsignado, "lblTotalConsigValor", ubalanco::reais(Money()));
+    lblTotalConsigPecas = ce::Rotulo(gbConsignado, "lblTotalConsigPecas", QStringLiteral("0.0"));
+    lblTotalConsigValor = ce::Rotulo(gbConsignado, "lblTotalConsigValor", ce::Reais(Money()));
     consig->addWidget(new QLabel(QStringLiteral("Id - Consignado"), gbConsignado));
     consig->addWidget(edtIdConsignado);
     consig->addWidget(bbImportarConsignado);
@@ -129,8 +109,8 @@ TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
     EdtCodigoBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelScaner);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
-    lblQuantidade = ubalanco::rotulo(PanelScaner, "lblQuantidade", QStringLiteral("1"));
-    lblInfoProduto = ubalanco::rotulo(PanelScaner, "lblInfoProduto");
+    lblQuantidade = ce::Rotulo(PanelScaner, "lblQuantidade", QStringLiteral("1"));
+    lblInfoProduto = ce::Rotulo(PanelScaner, "lblInfoProduto");
     linha->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelScaner));
     linha->addWidget(EdtCodigoBarra);
     linha->addWidget(bbLocalizaProduto);
@@ -150,35 +130,20 @@ TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
                                                  "aperte DELETE no teclado)"),
                                   pagCadastro);
     auto* itens = new QVBoxLayout(gbItens);
-    GridItens = new QTableView(gbItens);
-    GridItens->setObjectName(QStringLiteral("GridItens"));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridItens->horizontalHeader()->setStretchLastSection(true);
-    TClientDataSet* linhas = DMClient->cdsBalancoItemRel;
-    BindGrid(GridItens, linhas);
-    auto colunasItens = [this, linhas] {
-        MostraSomenteColunas(GridItens, {QStringLiteral("ID_PRODUTO"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
-                                         QStringLiteral("QUANTIDADE"), QStringLiteral("PRECOCUSTO"), QStringLiteral("xSubTotal"),
-                                         QStringLiteral("ESTOQUEDIA"), QStringLiteral("xDiferencaQtd")});
-        const std::pair<const char*, const char*> titulos[] = {{"xSubTotal", "Sub-Total"}, {"ESTOQUEDIA", "Estoque Dia"},
-                                                               {"xDiferencaQtd", "Diferença Qtd."}};
-        for (const auto& [c, t] : titulos)
-            if (TField* f = linhas->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
-    };
-    connect(linhas, &TClientDataSet::structureChanged, this, colunasItens);
-    colunasItens();
-    connect(GridItens->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { RunHandler([this, c] { OrdenaGridPorTitulo(GridItens, c, true); }); });
-    LigaTecla(GridItens, Qt::Key_Delete, [this] { GridItensDelete(); });
+    GridItens = ce::GradeItens(gbItens, "GridItens", DMClient->cdsBalancoItemRel,
+                               {QStringLiteral("ID_PRODUTO"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
+                                QStringLiteral("QUANTIDADE"), QStringLiteral("PRECOCUSTO"), QStringLiteral("xSubTotal"),
+                                QStringLiteral("ESTOQUEDIA"), QStringLiteral("xDiferencaQtd")},
+                               {{"xSubTotal", "Sub-Total"}, {"ESTOQUEDIA", "Estoque Dia"}, {"xDiferencaQtd", "Diferença Qtd."}},
+                               [this] { GridItensDelete(); });
     itens->addWidget(GridItens);
     cad->insertWidget(pos++, gbItens, 1);
 
     // Totals.
     auto* totais = new QHBoxLayout;
-    lblTotalPrVenda = ubalanco::rotulo(pagCadastro, "lblTotalPrVenda");
-    lblTotalPrCusto = ubalanco::rotulo(pagCadastro, "lblTotalPrCusto");
-    lblTotalPecas = ubalanco::rotulo(pagCadastro, "lblTotalPecas");
+    lblTotalPrVenda = ce::Rotulo(pagCadastro, "lblTotalPrVenda");
+    lblTotalPrCusto = ce::Rotulo(pagCadastro, "lblTotalPrCusto");
+    lblTotalPecas = ce::Rotulo(pagCadastro, "lblTotalPecas");
     sbFecharBalanco = new QPushButton(QStringLiteral(" Fechar Balanço - F12"), pagCadastro);
     sbFecharBalanco->setObjectName(QStringLiteral("sbFecharBalanco"));
     totais->addWidget(new QLabel(QStringLiteral("Total Pr.Venda"), pagCadastro));
@@ -206,20 +171,9 @@ TfBalanco::TfBalanco(QWidget* parent) : TfFormBase(parent)
     imagemValidada();
 }
 
-int TfBalanco::IDBalanco() const
-{
-    TClientDataSet* ds = DsPrinc();
-    return ds && ds->Active() && (!ds->IsEmpty() || ds->State() == TDataSetState::dsInsert)
-               ? ds->FieldByName(QStringLiteral("IDBALANCO")).AsInteger()
-               : 0;
-}
+int TfBalanco::IDBalanco() const { return ce::ChaveAtual(DsPrinc(), QStringLiteral("IDBALANCO")); }
 
-bool TfBalanco::Fechado() const
-{
-    TClientDataSet* ds = DsPrinc();
-    return ds && ds->Active() && !ds->IsEmpty()
-           && ds->FieldByName(QStringLiteral("VALIDADO")).AsString().trimmed().toUpper() == QLatin1String("S");
-}
+bool TfBalanco::Fechado() const { return ce::Marcado(DsPrinc(), QStringLiteral("VALIDADO")); }
 
 bool TfBalanco::recusaFechado(const QString& texto) const
 {
@@ -261,10 +215,10 @@ void TfBalanco::SubTotalizaBalanco()
     if (linhas.Active()) {
         TPosicaoPreservada posicao(linhas);
         for (linhas.First(); !linhas.Eof(); linhas.Next()) {
-            const Money q = ubalanco::valor(linhas, "QUANTIDADE");
+            const Money q = ce::Valor(linhas, "QUANTIDADE");
             pecas += q;
-            venda += q.mul(ubalanco::valor(linhas, "PRECOVENDA"));
-            custo += q.mul(ubalanco::valor(linhas, "PRECOCUSTO"));
+            venda += q.mul(ce::Valor(linhas, "PRECOVENDA"));
+            custo += q.mul(ce::Valor(linhas, "PRECOCUSTO"));
             ++n;
         }
     }
@@ -275,8 +229,8 @@ void TfBalanco::SubTotalizaBalanco()
         ds->FieldByName(QStringLiteral("TOTALPRVENDA")).SetAsMoney(venda);
         ds->FieldByName(QStringLiteral("TOTALPRCUSTO")).SetAsMoney(custo);
     }
-    lblTotalPrVenda->setText(ubalanco::reais(venda));
-    lblTotalPrCusto->setText(ubalanco::reais(custo));
+    lblTotalPrVenda->setText(ce::Reais(venda));
+    lblTotalPrCusto->setText(ce::Reais(custo));
     lblTotalPecas->setText(FormatCurr(QStringLiteral("0.0"), pecas));
     SetStatusPanel(1, QStringLiteral("Quantidade de Registros Scaneados : ") + QString::number(n));
 }
@@ -295,14 +249,14 @@ void TfBalanco::InserirProduto()
     TClientDataSet* ds = DsPrinc();
     if (!ds->Active() || (ds->IsEmpty() && ds->State() != TDataSetState::dsInsert)) return;
     if (!DMClient->LocalizaProdutoEmpresa(
-            SqlFragment(QStringLiteral(" and PE.ID_EMPRESA = ? and P.CODBAR = ?"), {ubalanco::empresa(), codigo}))) {
+            SqlFragment(QStringLiteral(" and PE.ID_EMPRESA = ? and P.CODBAR = ?"), {ce::Empresa(), codigo}))) {
         AvisoEstoque(QStringLiteral("Atenção... \nCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
     const int idProduto = p.FieldByName(QStringLiteral("ID")).AsInteger();
-    const Money estoque = ubalanco::valor(p, "ESTOQUE");
+    const Money estoque = ce::Valor(p, "ESTOQUE");
     TField* fornecedor = p.FindField(QStringLiteral("NOMEFANTASIA"));
     lblInfoProduto->setText(QStringLiteral("Fornecedor: ") + (fornecedor ? fornecedor->AsString().trimmed() : QString())
                             + QStringLiteral("  Estoque: ") + FormatCurr(QStringLiteral("0.00"), estoque));
@@ -317,8 +271,8 @@ void TfBalanco::InserirProduto()
         }
         ds->Edit();
     }
-    if (!DMClient->BalancoItemInsUp(IDBalanco(), idProduto, quantidade, ubalanco::valor(p, "PRVENDA"),
-                                    ubalanco::valor(p, "PRCUSTO"), estoque))
+    if (!DMClient->BalancoItemInsUp(IDBalanco(), idProduto, quantidade, ce::Valor(p, "PRVENDA"),
+                                    ce::Valor(p, "PRCUSTO"), estoque))
         return;
     CarregaItens();
     SubTotalizaBalanco();
@@ -361,25 +315,18 @@ void TfBalanco::GridItensDelete()
 void TfBalanco::bbLocalizaProdutoClick()
 {
     if (recusaFechado(ubalanco::kFechado)) return;
-    {
-        TfConsultaProduto consulta(this);
-        Dialogs().ShowModal(&consulta);
-        TClientDataSet& p = *DMClient->cdsConsProduto;
-        if (!consulta.Confirmou) {
-            EdtCodigoBarra->setFocus();
-        } else if (p.Active() && !p.IsEmpty()) {
-            const QString barra = p.FieldByName(QStringLiteral("CODBAR")).AsString().trimmed();
-            lblInfoProduto->setText(QStringLiteral("Barra: ") + barra + QStringLiteral("  Estoque: ")
-                                    + FormatCurr(QStringLiteral("0.00"), ubalanco::valor(p, "ESTOQUE")));
-            EdtCodigoBarra->setText(barra);
-            EdtCodigoBarra->setFocus();
-        } else {
-            EdtCodigoBarra->clear();
-            EdtCodigoBarra->setFocus();
-            AvisoEstoque(QStringLiteral("Nenhum registro encontrado."));
-        }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    const ce::TEscolhaProduto escolha = ce::EscolheProduto(this);
+    if (escolha == ce::TEscolhaProduto::Produto) {
+        const QString barra = p.FieldByName(QStringLiteral("CODBAR")).AsString().trimmed();
+        lblInfoProduto->setText(QStringLiteral("Barra: ") + barra + QStringLiteral("  Estoque: ")
+                                + FormatCurr(QStringLiteral("0.00"), ce::Valor(p, "ESTOQUE")));
+        EdtCodigoBarra->setText(barra);
+    } else if (escolha == ce::TEscolhaProduto::Nenhum) {
+        EdtCodigoBarra->clear();
     }
-    DMClient->cdsConsProduto->Close();
+    EdtCodigoBarra->setFocus();
+    p.Close();
 }
 
 void TfBalanco::sbFecharBalancoClick()
@@ -407,7 +354,7 @@ void TfBalanco::sbFecharBalancoClick()
         janela.sLabelVias->setText(QStringLiteral("executando..."));
         janela.sLabel009Mens->setText(QStringLiteral("*"));
         janela.Show();
-        fechou = DMClient->FechaBalanco(id, ubalanco::empresa(), [&janela](const QString& etapa, int produto) {
+        fechou = DMClient->FechaBalanco(id, ce::Empresa(), [&janela](const QString& etapa, int produto) {
             if (!etapa.isEmpty()) {
                 janela.lblMensagem->setText(etapa);
                 janela.sLabelVias->setText(QStringLiteral("Processando... "));
@@ -417,7 +364,7 @@ void TfBalanco::sbFecharBalancoClick()
         });
         janela.hide();
     }
-    DMClient->SelecionaBalancoEmpresa(ubalanco::empresa());
+    DMClient->SelecionaBalancoEmpresa(ce::Empresa());
     ds->Locate(QStringLiteral("IDBALANCO"), id);
     habilita(false);
     imagemValidada();
@@ -453,22 +400,22 @@ void TfBalanco::bbImportarConsignadoClick()
     std::vector<Saldo> saldos;
     Money pecas, valor;
     for (itens.First(); !itens.Eof(); itens.Next()) {
-        const Money saldo = ubalanco::valor(itens, "QUANTIDADE") - ubalanco::valor(itens, "QUANT_DEVOLVIDA")
-                            - ubalanco::valor(itens, "QTD_ACERTADO");
+        const Money saldo = ce::Valor(itens, "QUANTIDADE") - ce::Valor(itens, "QUANT_DEVOLVIDA")
+                            - ce::Valor(itens, "QTD_ACERTADO");
         pecas += saldo;
-        valor += saldo.mul(ubalanco::valor(itens, "PRECO"));
+        valor += saldo.mul(ce::Valor(itens, "PRECO"));
         if (saldo > Money()) saldos.push_back({itens.FieldByName(QStringLiteral("CODBAR")).AsString().trimmed(), saldo});
     }
     valor = valor.roundedHalfUp(2);
     const QString textoPecas = FormatCurr(QStringLiteral("0.0"), pecas);
     lblTotalConsigPecas->setText(textoPecas);
-    lblTotalConsigValor->setText(ubalanco::reais(valor));
+    lblTotalConsigValor->setText(ce::Reais(valor));
     if (pecas <= Money()) {
         AvisoEstoque(QStringLiteral("Atenção...\nSaldo igual a Zero (0) para este Consignado."));
         return;
     }
     if (MessageDlg(QStringLiteral("Deseja importar o Saldo do Consignado ID:") + texto + QStringLiteral(" Saldo: ") + textoPecas
-                       + QStringLiteral("  ") + ubalanco::reais(valor) + QStringLiteral(" ? "),
+                       + QStringLiteral("  ") + ce::Reais(valor) + QStringLiteral(" ? "),
                    MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;

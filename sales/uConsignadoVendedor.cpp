@@ -11,7 +11,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
-#include "registrations/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelConsignadoVendedor.h"
@@ -43,25 +42,6 @@ const QString kFechadoAlterar = QStringLiteral("Atenção...\nConsignação Fech
 const QString kFechadoExcluir = QStringLiteral("Atenção...\nConsignação Fechada, não pode ser excluido.");
 const QString kModulo = QStringLiteral("Modulo - CONSIGNADO VENDEDOR");
 
-int empresa() { return DMClient ? DMClient->idEmpresa_DM : 0; }
-
-
-Money valor(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-QString reais(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto = QString())
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
-bool emEdicao(TClientDataSet* ds) { return ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert; }
 
 // The product's NCM is the placeholder: in the product or in its NCM row.
 bool ncmIndefinido(TClientDataSet& p)
@@ -88,6 +68,8 @@ void painel(QWidget* dono, const QString& texto)
 
 }  // namespace uconsignado
 
+namespace ce = controles_estoque;
+
 
 // ====================================================================== return dialog
 
@@ -97,7 +79,7 @@ TfConsignadoVendedorDevolver::TfConsignadoVendedorDevolver(const QString& descri
     setObjectName(QStringLiteral("fConsignadoVendedorDevolver"));
     setWindowTitle(QStringLiteral("Devolver Item"));
     auto* v = new QVBoxLayout(this);
-    lblBanner = uconsignado::rotulo(this, "lblBanner", descricao);
+    lblBanner = ce::Rotulo(this, "lblBanner", descricao);
     QFont f = lblBanner->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
@@ -149,9 +131,9 @@ void TfConsignadoVendedorDevolver::showEvent(QShowEvent* e)
     if (!item.Active() || item.IsEmpty()) return;
     if (item.State() == TDataSetState::dsBrowse) item.Edit();
     edtIdItem->setText(item.FieldByName(QStringLiteral("ID")).AsString());
-    edtPreco->setText(FormatCurr(QStringLiteral("#,##0.00"), uconsignado::valor(item, "PRECO")));
-    edtQuantidade->setText(FormatCurr(QStringLiteral("0.00"), uconsignado::valor(item, "QUANTIDADE")));
-    edtQtdDevolvida->setText(uconsignado::valor(item, "QUANT_DEVOLVIDA").toSqlText(2));
+    edtPreco->setText(FormatCurr(QStringLiteral("#,##0.00"), ce::Valor(item, "PRECO")));
+    edtQuantidade->setText(FormatCurr(QStringLiteral("0.00"), ce::Valor(item, "QUANTIDADE")));
+    edtQtdDevolvida->setText(ce::Valor(item, "QUANT_DEVOLVIDA").toSqlText(2));
     edtQtdDevolvida->setFocus();
     edtQtdDevolvida->selectAll();
 }
@@ -166,7 +148,7 @@ void TfConsignadoVendedorDevolver::ac_salvarExecute()
         return;
     }
     // The pieces already settled as sold cannot come back.
-    const Money saldo = uconsignado::valor(item, "QUANTIDADE") - uconsignado::valor(item, "QTD_ACERTADO") - devolvida;
+    const Money saldo = ce::Valor(item, "QUANTIDADE") - ce::Valor(item, "QTD_ACERTADO") - devolvida;
     if (saldo < Money()) {
         AvisoEstoque(QStringLiteral("Atenção...\nNão é permitido devolver mais peças do que a quantidade que levou."));
         edtQtdDevolvida->setFocus();
@@ -240,13 +222,13 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     filtros->addStretch();
     con->insertLayout(0, filtros);
     auto* resumo = new QHBoxLayout;
-    lblSaldoTotal = uconsignado::rotulo(pagConsulta, "lblSaldoTotal");
+    lblSaldoTotal = ce::Rotulo(pagConsulta, "lblSaldoTotal");
     resumo->addWidget(new QLabel(QStringLiteral("Totais Saldo Consignado fechado:"), pagConsulta));
     resumo->addWidget(lblSaldoTotal, 1);
     con->addLayout(resumo);
 
     DMClient->SelecionaVendedorConsignadoDia(Clock::Today(), Clock::Today(),
-                                             SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {uconsignado::empresa()}));
+                                             SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {ce::Empresa()}));
     bNaoAbrirDsPrincipal = true;
     SetDsPrinc(ds);
     auto colunas = [this, ds] {
@@ -277,10 +259,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     data->setReadOnly(true);
     auto* hora = new TDBEdit(ds, QStringLiteral("HORA_SAIDA"), GroupBox1);
     hora->setReadOnly(true);
-    ImageValidadorOK = uconsignado::rotulo(GroupBox1, "ImageValidadorOK");
-    ImageValidadorOK->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(24, 24));
-    ImageValidadorNao = uconsignado::rotulo(GroupBox1, "ImageValidadorNao");
-    ImageValidadorNao->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    ce::CriaMarcas(GroupBox1, ImageValidadorOK, ImageValidadorNao);
     sbFecharConsignado = new QPushButton(QStringLiteral("Fechar Consignado - F12"), pagCadastro);
     sbFecharConsignado->setObjectName(QStringLiteral("sbFecharConsignado"));
     sbReabrirConsignado = new QPushButton(QStringLiteral("Reabrir Reabrir - F12"), pagCadastro);
@@ -310,8 +289,8 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     EdtCodigoBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
-    lblQuantidade = uconsignado::rotulo(PanelItem, "lblQuantidade", QStringLiteral("1"));
-    labelDescricaoFornecedor = uconsignado::rotulo(PanelItem, "labelDescricaoFornecedor");
+    lblQuantidade = ce::Rotulo(PanelItem, "lblQuantidade", QStringLiteral("1"));
+    labelDescricaoFornecedor = ce::Rotulo(PanelItem, "labelDescricaoFornecedor");
     linha->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem));
     linha->addWidget(EdtCodigoBarra);
     linha->addWidget(bbLocalizaProduto);
@@ -333,34 +312,19 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     item->addLayout(busca);
     cad->insertWidget(pos++, PanelItem);
 
-    GridItens = new QTableView(pagCadastro);
-    GridItens->setObjectName(QStringLiteral("GridItens"));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridItens->horizontalHeader()->setStretchLastSection(true);
-    TClientDataSet* itens = RelClient().cdsVendedorConsigRel;
-    BindGrid(GridItens, itens);
-    auto colunasItens = [this, itens] {
-        MostraSomenteColunas(GridItens, {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"), QStringLiteral("QUANTIDADE"),
-                                         QStringLiteral("QUANT_DEVOLVIDA"), QStringLiteral("QTD_ACERTADO"), QStringLiteral("xSaldoQtd"),
-                                         QStringLiteral("PRECO"), QStringLiteral("xSubTotal"), QStringLiteral("xStatus")});
-        const std::pair<const char*, const char*> titulos[] = {
-            {"xSaldoQtd", "Saldo"}, {"xSubTotal", "Sub-Total"}, {"xStatus", "Status"}};
-        for (const auto& [c, t] : titulos)
-            if (TField* f = itens->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
-    };
-    connect(itens, &TClientDataSet::structureChanged, this, colunasItens);
-    colunasItens();
-    connect(GridItens->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { RunHandler([this, c] { OrdenaGridPorTitulo(GridItens, c, true); }); });
-    LigaTecla(GridItens, Qt::Key_Delete, [this] { GridItensDelete(); });
+    GridItens = ce::GradeItens(pagCadastro, "GridItens", RelClient().cdsVendedorConsigRel,
+                               {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"), QStringLiteral("QUANTIDADE"),
+                                QStringLiteral("QUANT_DEVOLVIDA"), QStringLiteral("QTD_ACERTADO"), QStringLiteral("xSaldoQtd"),
+                                QStringLiteral("PRECO"), QStringLiteral("xSubTotal"), QStringLiteral("xStatus")},
+                               {{"xSaldoQtd", "Saldo"}, {"xSubTotal", "Sub-Total"}, {"xStatus", "Status"}},
+                               [this] { GridItensDelete(); });
     cad->insertWidget(pos++, GridItens, 1);
 
     auto* totais = new QHBoxLayout;
-    lblTotal = uconsignado::rotulo(pagCadastro, "lblTotal");
-    lblTotalSaldo = uconsignado::rotulo(pagCadastro, "lblTotalSaldo");
-    lblTotalPecas = uconsignado::rotulo(pagCadastro, "lblTotalPecas");
-    lblTotalPecasSaldo = uconsignado::rotulo(pagCadastro, "lblTotalPecasSaldo");
+    lblTotal = ce::Rotulo(pagCadastro, "lblTotal");
+    lblTotalSaldo = ce::Rotulo(pagCadastro, "lblTotalSaldo");
+    lblTotalPecas = ce::Rotulo(pagCadastro, "lblTotalPecas");
+    lblTotalPecasSaldo = ce::Rotulo(pagCadastro, "lblTotalPecasSaldo");
     totais->addWidget(new QLabel(QStringLiteral("Total Peças :"), pagCadastro));
     totais->addWidget(lblTotalPecas);
     totais->addWidget(new QLabel(QStringLiteral("Total :"), pagCadastro));
@@ -395,20 +359,9 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     ImagemValidada();
 }
 
-int TfConsignadoVendedor::IDConsignado() const
-{
-    TClientDataSet* ds = DsPrinc();
-    return ds && ds->Active() && (!ds->IsEmpty() || ds->State() == TDataSetState::dsInsert)
-               ? ds->FieldByName(QStringLiteral("ID")).AsInteger()
-               : 0;
-}
+int TfConsignadoVendedor::IDConsignado() const { return ce::ChaveAtual(DsPrinc(), QStringLiteral("ID")); }
 
-bool TfConsignadoVendedor::Fechado() const
-{
-    TClientDataSet* ds = DsPrinc();
-    return ds && ds->Active() && !ds->IsEmpty()
-           && ds->FieldByName(QStringLiteral("FECHADO")).AsString().trimmed().toUpper() == QLatin1String("S");
-}
+bool TfConsignadoVendedor::Fechado() const { return ce::Marcado(DsPrinc(), QStringLiteral("FECHADO")); }
 
 bool TfConsignadoVendedor::recusaFechado(const QString& texto) const
 {
@@ -463,9 +416,9 @@ void TfConsignadoVendedor::SubTotalizaConsignadoAtual()
     if (itens.Active()) {
         TPosicaoPreservada posicao(itens);
         for (itens.First(); !itens.Eof(); itens.Next()) {
-            const Money quantidade = uconsignado::valor(itens, "QUANTIDADE");
-            const Money saldo = quantidade - uconsignado::valor(itens, "QUANT_DEVOLVIDA") - uconsignado::valor(itens, "QTD_ACERTADO");
-            const Money preco = uconsignado::valor(itens, "PRECO");
+            const Money quantidade = ce::Valor(itens, "QUANTIDADE");
+            const Money saldo = quantidade - ce::Valor(itens, "QUANT_DEVOLVIDA") - ce::Valor(itens, "QTD_ACERTADO");
+            const Money preco = ce::Valor(itens, "PRECO");
             vTotal += preco.mul(quantidade);
             vTotalSaldo += preco.mul(saldo);
             vTotalPecas += quantidade;
@@ -476,8 +429,8 @@ void TfConsignadoVendedor::SubTotalizaConsignadoAtual()
     vTotalSaldo = vTotalSaldo.roundedHalfUp(2);
     lblTotalPecas->setText(FormatCurr(QStringLiteral("0.0"), vTotalPecas));
     lblTotalPecasSaldo->setText(FormatCurr(QStringLiteral("0.0"), vTotalPecasSaldo));
-    lblTotal->setText(uconsignado::reais(vTotal));
-    lblTotalSaldo->setText(uconsignado::reais(vTotalSaldo));
+    lblTotal->setText(ce::Reais(vTotal));
+    lblTotalSaldo->setText(ce::Reais(vTotalSaldo));
 }
 
 void TfConsignadoVendedor::gravaTotais(bool mesmoFechado, bool voltaEdicao)
@@ -511,16 +464,16 @@ void TfConsignadoVendedor::ResumoConsignadoFechado()
 {
     // The closed consignments' balance of the current company.
     DMClient->PegaSaldoVendedorConsignado(SqlFragment(QStringLiteral(" and VCI.STATUS = 'C' and VC.ID_EMPRESA = ?"),
-                                                      {uconsignado::empresa()}),
+                                                      {ce::Empresa()}),
                                           vResumoCusto, vResumoVenda, vResumoPecas);
-    lblSaldoTotal->setText(QStringLiteral("Pr.Custo ") + uconsignado::reais(vResumoCusto) + QStringLiteral(" | Pr.Venda ")
-                           + uconsignado::reais(vResumoVenda) + QStringLiteral(" | Qtd.: ")
+    lblSaldoTotal->setText(QStringLiteral("Pr.Custo ") + ce::Reais(vResumoCusto) + QStringLiteral(" | Pr.Venda ")
+                           + ce::Reais(vResumoVenda) + QStringLiteral(" | Qtd.: ")
                            + FormatCurr(QStringLiteral("0000"), vResumoPecas));
 }
 
 void TfConsignadoVendedor::recarregaLista(int id, const QDate& dia)
 {
-    DMClient->SelecionaVendedorConsignadoDia(dia, dia, SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {uconsignado::empresa()}));
+    DMClient->SelecionaVendedorConsignadoDia(dia, dia, SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {ce::Empresa()}));
     DsPrinc()->Locate(QStringLiteral("ID"), id);
     AtualizaQuantidadeRegistros();
 }
@@ -530,7 +483,7 @@ void TfConsignadoVendedor::recarregaLista(int id, const QDate& dia)
 void TfConsignadoVendedor::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? order by V.NOME"), {uconsignado::empresa()}));
+    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? order by V.NOME"), {ce::Empresa()}));
     dblID_Vendedor->ReloadList();
     cboxFiltroVendedor->clear();
     ListarCampoVendedor.clear();
@@ -548,7 +501,7 @@ void TfConsignadoVendedor::FormShow()
 
 void TfConsignadoVendedor::bbLocalizarConsignadoClick()
 {
-    SqlFragment condicao(QStringLiteral(" and ID_EMPRESA = ?"), {uconsignado::empresa()});
+    SqlFragment condicao(QStringLiteral(" and ID_EMPRESA = ?"), {ce::Empresa()});
     if (cboxFiltro->currentIndex() == 1) condicao = condicao + SqlFragment(QStringLiteral(" and upper(FECHADO) = 'N'"));
     else if (cboxFiltro->currentIndex() == 2) condicao = condicao + SqlFragment(QStringLiteral(" and upper(FECHADO) = 'S'"));
     const int v = cboxFiltroVendedor->currentIndex();
@@ -583,24 +536,24 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
     const QString codigo = EdtCodigoBarra->text().trimmed();
     if (codigo.isEmpty()) return;
     TClientDataSet* ds = DsPrinc();
-    if (!uconsignado::emEdicao(ds)) return;
+    if (!ce::EmEdicao(ds)) return;
     VerificarCamposObrigatorios();
     if (!DMClient->LocalizaProdutoEmpresa(
-            SqlFragment(QStringLiteral(" and PE.ID_EMPRESA = ? and P.CODBAR = ?"), {uconsignado::empresa(), codigo}))) {
+            SqlFragment(QStringLiteral(" and PE.ID_EMPRESA = ? and P.CODBAR = ?"), {ce::Empresa(), codigo}))) {
         AvisoEstoque(QStringLiteral("Atenção...\nCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
     }
     TClientDataSet& p = *DMClient->cdsConsProduto;
     labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + p.FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString().trimmed()
-                                      + QStringLiteral("  Estoque: ") + FormatCurr(QStringLiteral("0.00"), uconsignado::valor(p, "ESTOQUE")));
+                                      + QStringLiteral("  Estoque: ") + FormatCurr(QStringLiteral("0.00"), ce::Valor(p, "ESTOQUE")));
     const auto recusa = [this](const QString& texto) {
         AvisoEstoque(texto);
         EdtCodigoBarra->clear();
         lblQuantidade->setText(QStringLiteral("1"));
         EdtCodigoBarra->setFocus();
     };
-    const Money precoVenda = uconsignado::valor(p, "PRVENDA");
+    const Money precoVenda = ce::Valor(p, "PRVENDA");
     if (precoVenda <= Money())
         return recusa(QStringLiteral("Atenção...\nO Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
     if (uconsignado::ncmIndefinido(p))
@@ -621,7 +574,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
         DMClient->SelecionaVendedorConsignadoItemID(idConsignado, idItem);
         if (item.IsEmpty()) return;
         item.Edit();
-        item.FieldByName(QStringLiteral("QUANTIDADE")).SetAsMoney(uconsignado::valor(item, "QUANTIDADE") + quantidade);
+        item.FieldByName(QStringLiteral("QUANTIDADE")).SetAsMoney(ce::Valor(item, "QUANTIDADE") + quantidade);
     } else {
         idItem = DMClient->SelecionaVendedorConsignadoItemMax(idConsignado) + 1;
         // The consignment is stored before its first item.
@@ -637,7 +590,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
         item.FieldByName(QStringLiteral("ID_VENDEDORCONSIGNADO")).SetAsInteger(idConsignado);
         item.FieldByName(QStringLiteral("ID_PRODUTO")).SetAsInteger(idProduto);
         item.FieldByName(QStringLiteral("PRECO")).SetAsMoney(precoVenda.roundedHalfUp(2));
-        item.FieldByName(QStringLiteral("PRECOCUSTO")).SetAsMoney(uconsignado::valor(p, "PRCUSTO"));
+        item.FieldByName(QStringLiteral("PRECOCUSTO")).SetAsMoney(ce::Valor(p, "PRCUSTO"));
         item.FieldByName(QStringLiteral("QUANTIDADE")).SetAsMoney(quantidade);
         item.FieldByName(QStringLiteral("QUANT_DEVOLVIDA")).SetAsMoney(Money());
         item.FieldByName(QStringLiteral("QTD_ACERTADO")).SetAsMoney(Money());
@@ -683,29 +636,24 @@ void TfConsignadoVendedor::FormKeyDown(int key)
 void TfConsignadoVendedor::bbLocalizaProdutoClick()
 {
     if (recusaFechado(uconsignado::kFechadoAlterar)) return;
-    {
-        TfConsultaProduto consulta(this);
-        Dialogs().ShowModal(&consulta);
-        TClientDataSet& p = *DMClient->cdsConsProduto;
-        if (!consulta.Confirmou) {
-            EdtCodigoBarra->setFocus();
-        } else if (p.Active() && !p.IsEmpty()) {
-            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ")
-                                              + p.FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString().trimmed()
-                                              + QStringLiteral("  Estoque: ") + FormatCurr(QStringLiteral("0.00"), uconsignado::valor(p, "ESTOQUE")));
-            EdtCodigoBarra->setText(p.FieldByName(QStringLiteral("CODBAR")).AsString().trimmed());
-            EdtCodigoBarra->setFocus();
-        } else {
-            EdtCodigoBarra->clear();
-            AvisoEstoque(QStringLiteral("Nenhum registro encontrado."));
-        }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    const ce::TEscolhaProduto escolha = ce::EscolheProduto(this);
+    if (escolha == ce::TEscolhaProduto::Produto) {
+        labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + p.FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString().trimmed()
+                                          + QStringLiteral("  Estoque: ") + FormatCurr(QStringLiteral("0.00"), ce::Valor(p, "ESTOQUE")));
+        EdtCodigoBarra->setText(p.FieldByName(QStringLiteral("CODBAR")).AsString().trimmed());
+        EdtCodigoBarra->setFocus();
+    } else if (escolha == ce::TEscolhaProduto::Nenhum) {
+        EdtCodigoBarra->clear();
+    } else {
+        EdtCodigoBarra->setFocus();
     }
-    DMClient->cdsConsProduto->Close();
+    p.Close();
 }
 
 void TfConsignadoVendedor::GridItensDelete()
 {
-    if (!uconsignado::emEdicao(DsPrinc())) return;
+    if (!ce::EmEdicao(DsPrinc())) return;
     if (recusaFechado(uconsignado::kFechadoExcluir)) return;
     TClientDataSet& itens = *RelClient().cdsVendedorConsigRel;
     if (!itens.Active() || itens.IsEmpty()) return;
@@ -722,7 +670,7 @@ void TfConsignadoVendedor::sbDevolveItemClick()
 {
     TClientDataSet& itens = *RelClient().cdsVendedorConsigRel;
     if (!itens.Active() || itens.IsEmpty()) return;
-    const Money saldo = uconsignado::valor(itens, "QUANTIDADE") - uconsignado::valor(itens, "QUANT_DEVOLVIDA") - uconsignado::valor(itens, "QTD_ACERTADO");
+    const Money saldo = ce::Valor(itens, "QUANTIDADE") - ce::Valor(itens, "QUANT_DEVOLVIDA") - ce::Valor(itens, "QTD_ACERTADO");
     if (saldo <= Money()) {
         AvisoEstoque(QStringLiteral("Atenção...\nItem já saldado não pode ser devolvido."));
         return;
@@ -766,7 +714,7 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
             transacao.Commit();
         } catch (...) {
             transacao.Rollback();
-            if (uconsignado::emEdicao(ds)) ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("N"));
+            if (ce::EmEdicao(ds)) ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("N"));
             CarregaItens();
             SubTotalizaConsignadoAtual();
             ImagemValidada();
@@ -853,7 +801,7 @@ void TfConsignadoVendedor::ac_incluirExecute()
     for (const char* c : {"TOTAL", "TOTAL_SALDO", "TOTAL_PECAS", "TOTAL_PECAS_SALDO"})
         ds->FieldByName(QString::fromLatin1(c)).SetAsMoney(Money());
     ds->FieldByName(QStringLiteral("FECHADO")).SetAsString(QStringLiteral("N"));
-    ds->FieldByName(QStringLiteral("ID_EMPRESA")).SetAsInteger(uconsignado::empresa());
+    ds->FieldByName(QStringLiteral("ID_EMPRESA")).SetAsInteger(ce::Empresa());
     ImagemValidada();
     lblQuantidade->setText(QStringLiteral("1"));
     CarregaItens();
