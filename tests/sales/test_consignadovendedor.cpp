@@ -288,4 +288,36 @@ TEST_F(Consignado, BothPrintoutsHoldTheConsignmentsItemsAndTheOfficeOneTheCosts)
     EXPECT_TRUE(administrativo.contains("Total Custo Saldo :18,00"));
 }
 
+TEST_F(Consignado, RecalculatingStoresTheTotalsEvenWhenClosedAndTheSearchFollowsItsFilters)
+{
+    consignado(47, 1, "S");
+    item(47, 1, 1, "C", "5", "1", "1");
+    consignado(48, 1, "N", 8);
+    exec("update VENDEDORCONSIGNADO set DATA_SAIDA = '2026-05-01' where ID = 48");
+    auto f = mostra(47);
+    dialogs->answers.push_back(IDNO);
+    f->ac_recalculartotais->trigger();
+    EXPECT_EQ(linhas("select TOTAL, TOTAL_SALDO from VENDEDORCONSIGNADO where ID = 47"), QStringList({"0|0"}));
+    f->ac_recalculartotais->trigger();
+    EXPECT_EQ(dialogs->lastText(), "***   Totais recalculados com sucesso!!!  ***");
+    EXPECT_EQ(linhas("select TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID = 47"),
+              QStringList({"50|30|5|3"}));
+
+    f->ac_visualizar->trigger();
+    f->dtpInicio->setDate(QDate(2026, 5, 1));
+    f->cboxFiltro->setCurrentIndex(1);  // open ones
+    f->bbLocalizarConsignado->click();
+    ASSERT_EQ(f->DsPrinc()->RecordCount(), 1);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 48);
+    f->cboxFiltro->setCurrentIndex(0);
+    f->cboxFiltroVendedor->setCurrentIndex(f->cboxFiltroVendedor->findText("JOAO"));
+    f->bbLocalizarConsignado->click();
+    ASSERT_EQ(f->DsPrinc()->RecordCount(), 1);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 47);
+    dialogs->clear();
+    f->dtpInicio->setDate(QDate(2026, 5, 13));
+    f->bbLocalizarConsignado->click();
+    EXPECT_EQ(mensagens(), QStringList({"A data inicial deve ser menor ou igual a data final."}));
+}
+
 }  // namespace
