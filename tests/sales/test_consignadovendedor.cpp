@@ -104,6 +104,15 @@ TEST_F(Consignado, OneBarCodeTwiceIsOneItemAndInsertSetsTheNextQuantity)
     EXPECT_EQ(f->lblTotal->text(), "R$ 57,00");
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
 
+    // Delete on the selected item removes it with its audit row and stores the totals again.
+    exec("delete from LOG");
+    ASSERT_TRUE(RelClient().cdsVendedorConsigRel->Locate("ID_1", 2));
+    tecla(f->GridItens, Qt::Key_Delete);
+    EXPECT_EQ(dialogs->lastText(), "Deseja realmente excluir o Item ?");
+    EXPECT_EQ(itens(id), QStringList({"1|1|E|5|0|null"}));
+    EXPECT_EQ(linhas("select ACAO from LOG"), QStringList({"D"}));
+    EXPECT_EQ(linhas("select TOTAL, TOTAL_PECAS from VENDEDORCONSIGNADO"), QStringList({"50|5"}));
+
     for (const char* errado : {"0", "-2", "A"}) {
         dialogs->clear();
         digitaInsert(f->EdtCodigoBarra, QString::fromLatin1(errado));
