@@ -50,6 +50,9 @@
 #include "messaging/uEmailMassa.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "sales/uNFCupom.h"
+#include "sales/uAjustaEstoque.h"
+#include "sales/uBalanco.h"
+#include "sales/uConsignadoVendedor.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -85,6 +88,9 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesLocais"), [](QWidget* o) { return new TfConfiguracoesLocais(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCaixa"), [](QWidget* o) { return new TfCaixa(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfBalanco"), [](QWidget* o) { return new TfBalanco(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfAjustaEstoque"), [](QWidget* o) { return new TfAjustaEstoque(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConsignadoVendedor"), [](QWidget* o) { return new TfConsignadoVendedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLancamentosAPagar"), [](QWidget* o) { return new TfLancamentosAPagar(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadPlano_Conta"), [](QWidget* o) { return new TfCadPlano_Conta(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadBancoContas"), [](QWidget* o) { return new TfCadBancoContas(o); });

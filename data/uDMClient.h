@@ -551,6 +551,25 @@ public:
     // counted product's stock to its quantity (AjustaEstoque). On any failure nothing
     // is changed: the message names the product and the result is false.
     bool AtualizaEstoqueBalanco(int iEmpresa, const std::vector<TItemContado>& itens);
+    // Registers a product in a count through SP_BALANCOITEM_INS_UP: one line per product;
+    // a new line takes the quantity, a later call adds it (0 keeps the counted quantity);
+    // prices and the stock of the day are replaced, the status kept. Errors are shown.
+    bool BalancoItemInsUp(int idBalanco, int idProduto, Money quantidade, Money precoVenda, Money precoCusto,
+                          Money estoqueDia);
+    // Closing a count of the company in one transaction: the header marked closed with
+    // the date and time, the lines of 0 or less removed, the counted lines marked "B",
+    // each counted line given the product's current prices and stock (the stock of the
+    // day), every product of the company with stock and no line added as "X", the
+    // company's stock zeroed and each counted product set to its quantity (AjustaEstoque).
+    // `etapa` hears each stage's text, and the product identifier (0 for a stage) while
+    // the counted lines are stored. False, with nothing changed, when the count is closed
+    // already ("Atenção... Balanço válidado, não pode ser alterado.") or anything failed
+    // (the message names the step and the product).
+    bool FechaBalanco(int idBalanco, int iEmpresa,
+                      const std::function<void(const QString& etapa, int idProduto)>& etapa = {});
+    // The counts of the company into cdsBalanco, ordered by identifier.
+    bool SelecionaBalancoEmpresa(int iEmpresa);
+    bool SelecionaBalancoID(int idBalanco);
     // The company whose stock rows a new company's stock starts from.
     static constexpr int kEmpresaModeloEstoque = 14;
     // The current company's stock rows from those of kEmpresaModeloEstoque, in one

@@ -120,7 +120,8 @@ public:
     // PE a stock row of the product, U the user) of consignments that left in the period, plus
     // the caller's condition, into cdsVendedorConsigRel (by exit date, time, item). Calculated:
     // xFechado "Sim"/"Não", xStatus, xSaldoQtd = quantity - returned - settled, xSubTotal =
-    // xSaldoQtd x PRECO, xSubTotalCusto = xSaldoQtd x PRECOCUSTO.
+    // xSaldoQtd x PRECO, xSubTotalCusto = QUANTIDADE x PRECOCUSTO, xSubTotalCustoSaldo =
+    // xSaldoQtd x PRECOCUSTO, and the copies xQuantidade, xQtdDevolvida, xQtdAcerto.
     bool SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
     // The same selection summed per product and item status into cdsVendedorConsigRelAgrupado
     // (QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR and the
@@ -129,6 +130,12 @@ public:
     // The same selection summed per item status and salesperson into cdsAuxiliar: STATUS,
     // QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR.
     bool SelecionaRelVendedorConsignadoResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // The items of one consignment of the current company into cdsVendedorConsigRel: the
+    // consignment's columns, the item's (its number as ID_1), the salesperson's name VENDEDOR,
+    // the product's CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, DESCONTO_VIP, its
+    // PRVENDA and ESTOQUE in the company and the user's name NOMEUSUARIO, by item number.
+    // True when items came back.
+    bool SelecionaVendedorConsignadoIDItens(int pIDConsignado);
     // "Consignado", "Devolvido", "Pré-Venda", "Vendido", "Editando" for C, D, O, V, E (else empty).
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);

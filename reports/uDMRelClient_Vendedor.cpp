@@ -1,6 +1,7 @@
 // The salespeople's consignment selections of the report data module: the items, the items
 // summed per product and status, and the summary per status and salesperson.
 #include "reports/uDMRelClient.h"
+#include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 
 namespace relclient_vendedor {
@@ -43,7 +44,9 @@ void TDMRelClient::criaDataSetsVendedor()
     cdsVendedorConsigRel = AddRelDataSet(QStringLiteral("cdsVendedorConsigRel"));
     cdsVendedorConsigRel->AddCalcField(QStringLiteral("xFechado"), TFieldType::ftString, 3);
     cdsVendedorConsigRel->AddCalcField(QStringLiteral("xStatus"), TFieldType::ftString, 12);
-    for (const char* c : {"xSaldoQtd", "xSubTotal", "xSubTotalCusto"}) addBCD(cdsVendedorConsigRel, QString::fromLatin1(c), true);
+    for (const char* c : {"xSaldoQtd", "xSubTotal", "xSubTotalCusto", "xSubTotalCustoSaldo", "xQuantidade", "xQtdDevolvida",
+                          "xQtdAcerto"})
+        addBCD(cdsVendedorConsigRel, QString::fromLatin1(c), true);
     cdsVendedorConsigRel->OnCalcFields = cdsVendedorConsigRelCalcFields;
     cdsVendedorConsigRelAgrupado = AddRelDataSet(QStringLiteral("cdsVendedorConsigRelAgrupado"));
     cdsVendedorConsigRelAgrupado->AddCalcField(QStringLiteral("xStatus"), TFieldType::ftString, 12);
@@ -75,7 +78,32 @@ void TDMRelClient::cdsVendedorConsigRelCalcFields(TClientDataSet& ds)
     const Money saldo = dinheiro(ds, "QUANTIDADE") - dinheiro(ds, "QUANT_DEVOLVIDA") - dinheiro(ds, "QTD_ACERTADO");
     ds.FieldByName(QStringLiteral("xSaldoQtd")).SetAsMoney(saldo);
     ds.FieldByName(QStringLiteral("xSubTotal")).SetAsMoney(saldo.mul(dinheiro(ds, "PRECO")).roundedHalfUp(2));
-    ds.FieldByName(QStringLiteral("xSubTotalCusto")).SetAsMoney(saldo.mul(dinheiro(ds, "PRECOCUSTO")).roundedHalfUp(2));
+    ds.FieldByName(QStringLiteral("xSubTotalCusto"))
+        .SetAsMoney(dinheiro(ds, "QUANTIDADE").mul(dinheiro(ds, "PRECOCUSTO")).roundedHalfUp(2));
+    ds.FieldByName(QStringLiteral("xSubTotalCustoSaldo")).SetAsMoney(saldo.mul(dinheiro(ds, "PRECOCUSTO")).roundedHalfUp(2));
+    ds.FieldByName(QStringLiteral("xQuantidade")).SetAsMoney(dinheiro(ds, "QUANTIDADE"));
+    ds.FieldByName(QStringLiteral("xQtdDevolvida")).SetAsMoney(dinheiro(ds, "QUANT_DEVOLVIDA"));
+    ds.FieldByName(QStringLiteral("xQtdAcerto")).SetAsMoney(dinheiro(ds, "QTD_ACERTADO"));
+}
+
+bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pIDConsignado)
+{
+    const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
+    return Seleciona(*cdsVendedorConsigRel,
+                     SqlFragment(QStringLiteral(
+                                     "select VC.*, VCI.ID as ID_1, VCI.ID_VENDEDORCONSIGNADO, VCI.ID_PRODUTO, VCI.DATA_ACERTO, "
+                                     "VCI.STATUS, VCI.QUANTIDADE, VCI.QUANT_DEVOLVIDA, VCI.PRECO, VCI.PRECOCUSTO, VCI.QTD_ACERTADO, "
+                                     "V.NOME as VENDEDOR, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, "
+                                     "P.DESCONTO_VIP, PE.PRVENDA, PE.ESTOQUE, U.NOME as NOMEUSUARIO "
+                                     "from VENDEDORCONSIGNADO VC "
+                                     "inner join VENDEDORCONSIGNADO_ITEM VCI on VCI.ID_VENDEDORCONSIGNADO = VC.ID "
+                                     "inner join PRODUTO P on P.ID = VCI.ID_PRODUTO "
+                                     "left join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
+                                     "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = VC.ID_EMPRESA "
+                                     "left join USUARIO U on U.PKIDUSUARIO = VC.ID_USUARIO and U.ID_EMPRESA = VC.ID_EMPRESA "
+                                     "where VC.ID = ? and VC.ID_EMPRESA = ? order by VCI.ID"),
+                                 {pIDConsignado, empresa}),
+                     QStringLiteral("Vendedor Consignado ID Itens"));
 }
 
 bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)

@@ -61,6 +61,13 @@ TfRelConsignadoVendedor::TfRelConsignadoVendedor(QObject* owner) : TfFormBaseRel
 {
     setObjectName(QStringLiteral("fRelConsignadoVendedor"));
     dsItens.SetDataSet(DataSetRelatorio(QStringLiteral("cdsVendedorConsigRel")));
+    dsRel.SetDataSet(dsItens.DataSet());
+    // One consignment for the salesperson (RLReport) and for the office (RLReportAdministrativa).
+    umConsignado(RLReport(), QString(), QStringLiteral("Pré Venda / Consignado Vendedor -- ( Não é um Documento Fiscal )"), false);
+    Report& adm = AddLayout(QStringLiteral("RLReportAdministrativa"), QStringLiteral("rlSistema2"));
+    adm.setLandscape();
+    adm.setDataSource(&dsRel);
+    umConsignado(adm, QStringLiteral("Adm"), QStringLiteral("Pré Venda / Consignado Vendedor -- (Relatório Administrativo )"), true);
     Report& r = AddLayout(QStringLiteral("RLReportDetalhado"), QStringLiteral("rlSistema1"), true);
     r.setLandscape();
     r.setDataSource(&dsItens);
@@ -81,6 +88,59 @@ TfRelConsignadoVendedor::TfRelConsignadoVendedor(QObject* owner) : TfFormBaseRel
     blocoResumo(r, QStringLiteral("RLBandSumarioDetalhado"),
                 {QStringLiteral("Total :"), QStringLiteral("Total Peças:"), QStringLiteral("Total Peças Custo:"),
                  QStringLiteral("Total Saldo:"), QStringLiteral("Total Peças Saldo:"), QStringLiteral("Total Peças Saldo Custo:")});
+}
+
+void TfRelConsignadoVendedor::umConsignado(Report& r, const QString& s, const QString& titulo, bool administrativo)
+{
+    const QString m = QStringLiteral("#,##0.00"), q = QStringLiteral("0.0");
+    ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo") + s, QStringLiteral("rlTitulo") + s, titulo);
+    t.height = 58;
+    const struct { const char* cap; const char* campo; qreal x, w; } cab[] = {
+        {"Número :", "ID", 0, 60}, {"Data :", "DATA_SAIDA", 120, 70}, {"Hora :", "HORA_SAIDA", 250, 60},
+        {"Vendedor :", "VENDEDOR", 0, 300}, {"Fechado :", "xFechado", 380, 40}};
+    int i = 0;
+    for (const auto& c : cab) {
+        const qreal y = i < 3 ? 22 : 40;
+        const QString cap = QString::fromUtf8(c.cap);
+        t.addLabel(QStringLiteral("rlCap%1%2").arg(s).arg(i), {c.x, y, 60, 14}, cap);
+        t.addDBText(QStringLiteral("RLDBCab%1%2").arg(s, QString::fromLatin1(c.campo)), {c.x + 62, y, c.w, 14},
+                    QString::fromLatin1(c.campo));
+        ++i;
+    }
+    std::vector<TColunaRel> colunas{
+        {QStringLiteral("Cód.Barra"), QStringLiteral("CODBAR"), 90},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAOLONGA"), administrativo ? 200.0 : 230.0},
+        {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 55, q, Qt::AlignRight},
+        {QStringLiteral("Pr.Unitário"), QStringLiteral("PRECO"), 65, m, Qt::AlignRight},
+        {QStringLiteral("Devolvida"), QStringLiteral("QUANT_DEVOLVIDA"), 55, q, Qt::AlignRight},
+        {QStringLiteral("Acerto"), QStringLiteral("QTD_ACERTADO"), 50, q, Qt::AlignRight},
+        {QStringLiteral("Saldo"), QStringLiteral("xSaldoQtd"), 50, q, Qt::AlignRight},
+        {QStringLiteral("Sub-Total"), QStringLiteral("xSubTotal"), 70, m, Qt::AlignRight},
+        {QStringLiteral("Status"), QStringLiteral("xStatus"), 70}};
+    if (administrativo) {
+        colunas.insert(colunas.begin() + 4, {QStringLiteral("Pr.Custo"), QStringLiteral("PRECOCUSTO"), 60, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Sub-Total Custo"), QStringLiteral("xSubTotalCusto"), 75, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Custo Saldo"), QStringLiteral("xSubTotalCustoSaldo"), 70, m, Qt::AlignRight});
+    }
+    AddColunas(r, s, colunas);
+    ReportBand& b = r.addBand(QStringLiteral("RLBandSumario") + s, BandKind::Summary, administrativo ? 60 : 70);
+    b.borders.top = true;
+    b.addDBResult(QStringLiteral("rlTotalPecas") + s, {0, 4, 180, 14}, QStringLiteral("QUANTIDADE"), ResultKind::Sum, q).caption =
+        QStringLiteral("Total Peças : ");
+    b.addDBResult(QStringLiteral("rlTotalPecasSaldo") + s, {190, 4, 180, 14}, QStringLiteral("xSaldoQtd"), ResultKind::Sum, q)
+        .caption = QStringLiteral("Total Peças Saldo : ");
+    b.addDBResult(QStringLiteral("rlTotalSaldo") + s, {380, 4, 200, 14}, QStringLiteral("xSubTotal"), ResultKind::Sum, m).caption =
+        QStringLiteral("Total Saldo : ");
+    if (administrativo) {
+        b.addDBResult(QStringLiteral("rlTotalCusto") + s, {0, 22, 200, 14}, QStringLiteral("xSubTotalCusto"), ResultKind::Sum, m)
+            .caption = QStringLiteral("Total Custo :");
+        b.addDBResult(QStringLiteral("rlTotalCustoSaldo") + s, {210, 22, 220, 14}, QStringLiteral("xSubTotalCustoSaldo"),
+                      ResultKind::Sum, m)
+            .caption = QStringLiteral("Total Custo Saldo :");
+    } else {
+        b.addLabel(QStringLiteral("rlAssinatura") + s, {0, 44, 400, 14},
+                   QStringLiteral("Assinatura Vendedor :__________________________"));
+    }
 }
 
 void TfRelConsignadoVendedor::PreencheTotais(const QStringList& totais, TClientDataSet& resumo)

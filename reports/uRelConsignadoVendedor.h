@@ -1,5 +1,7 @@
 // The salespeople's consignment reports over the report data module's consignment datasets:
-//   - TfRelConsignadoVendedor: RLReportDetalhado prints the items (cdsVendedorConsigRel) with
+//   - TfRelConsignadoVendedor: RLReport prints one consignment for the salesperson (header,
+//     items, balance totals and the signature line), RLReportAdministrativa the same with the
+//     costs; RLReportDetalhado prints the items (cdsVendedorConsigRel) with
 //     the six totals of the salesperson form (rlTotal ... rlTotalPecasSaldoCusto) and the
 //     summary per operation and salesperson in eight memos (RLMemoTipo ... RLMemoVendedor);
 //   - TfRelConsignadoVendedorItemAgrupado: the items summed per product and status
@@ -26,6 +28,10 @@ public:
     explicit TfRelConsignadoVendedor(QObject* owner = nullptr);
     TRLDataSource dsItens{QStringLiteral("dsItens")};
     void PreencheTotais(const QStringList& totais, TClientDataSet& resumo);
+
+private:
+    // One consignment's header, items and totals; the administrative one adds the costs.
+    void umConsignado(Report& r, const QString& sufixo, const QString& titulo, bool administrativo);
 };
 
 class TfRelConsignadoVendedorItemAgrupado : public TfFormBaseRelatorio {

@@ -312,6 +312,151 @@ bool TDMClient::AtualizaEstoqueBalanco(int iEmpresa, const std::vector<TItemCont
     return false;
 }
 
+// ---- stock count
+
+namespace dmestoque {
+
+const QString kBalancoItemInsUp = QStringLiteral("execute procedure SP_BALANCOITEM_INS_UP(?, ?, ?, ?, ?, ?)");
+// The line's status is a text blob: empty is null or blank.
+const QString kStatusVazio = QStringLiteral("coalesce(char_length(trim(STATUS)), 0) = 0");
+
+// A product's prices and stock of the company, as the count stores them.
+struct TPrecosEstoque {
+    int idProduto = 0;
+    Money quantidade, precoVenda, precoCusto, estoque;
+};
+
+Money dinheiroDe(const QVariant& v) { return v.isNull() ? Money() : Money::parse(v.toString()); }
+
+// Rows of (ID_PRODUTO, QUANTIDADE, PRVENDA, PRCUSTO, ESTOQUE), read whole before anything
+// is written.
+std::vector<TPrecosEstoque> lePrecos(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    preparaEstoque(q, sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) erroDaConsultaEstoque(q);
+    std::vector<TPrecosEstoque> linhas;
+    while (q.next())
+        linhas.push_back({q.value(0).toInt(), dinheiroDe(q.value(1)), dinheiroDe(q.value(2)), dinheiroDe(q.value(3)),
+                          dinheiroDe(q.value(4))});
+    return linhas;
+}
+
+}  // namespace dmestoque
+
+bool TDMClient::BalancoItemInsUp(int idBalanco, int idProduto, Money quantidade, Money precoVenda, Money precoCusto,
+                                 Money estoqueDia)
+{
+    return Executa(dmestoque::kBalancoItemInsUp,
+                   {idBalanco, idProduto, dmestoque::dec(quantidade), dmestoque::dec(precoVenda), dmestoque::dec(precoCusto),
+                    dmestoque::dec(estoqueDia)},
+                   QStringLiteral("Balanço Item Inserir/Alterar"));
+}
+
+bool TDMClient::FechaBalanco(int idBalanco, int iEmpresa, const std::function<void(const QString&, int)>& etapa)
+{
+    using namespace dmestoque;
+    const auto informa = [&](const QString& texto, int produto) {
+        if (etapa) etapa(texto, produto);
+    };
+    HourglassCursor cursor;
+    QString passo = QStringLiteral("Fechar Balanço");
+    int produto = 0;
+    try {
+        TTransacao t(server_);
+        QSqlDatabase db = server_->Conexao();
+        const QDateTime agora = Clock::Now();
+        // Closed by this station only: one already closed (here or by another) stops.
+        if (executaEstoque(db,
+                           QStringLiteral("update BALANCO set VALIDADO = 'S', DATA_VALIDACAO = ?, HORA_VALIDACAO = ? "
+                                          "where IDBALANCO = ? and ID_EMPRESA = ? and coalesce(VALIDADO, 'N') <> 'S'"),
+                           {agora.date(), agora.time(), idBalanco, iEmpresa})
+            == 0) {
+            t.Rollback();
+            cursor.restore();
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... Balanço válidado, não pode ser alterado."));
+            return false;
+        }
+        informa(QStringLiteral("Aguarde... iniciando processo de gravar balanço."), 0);
+        passo = QStringLiteral("Balanço Excluir Itens Zerados");
+        executaEstoque(db, QStringLiteral("delete from BALANCOITEM where IDBALANCO = ? and QUANTIDADE <= 0"), {idBalanco});
+        passo = QStringLiteral("Balanço Marcar Itens Contados");
+        executaEstoque(db, QStringLiteral("update BALANCOITEM set STATUS = 'B' where IDBALANCO = ? and ") + kStatusVazio,
+                       {idBalanco});
+        // The counted lines (what is left after the removal), with the product's prices and
+        // stock of now.
+        const std::vector<TPrecosEstoque> contados =
+            lePrecos(db,
+                     QStringLiteral("select BI.ID_PRODUTO, BI.QUANTIDADE, PE.PRVENDA, PE.PRCUSTO, PE.ESTOQUE from BALANCOITEM BI "
+                                    "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = BI.ID_PRODUTO and PE.ID_EMPRESA = ? "
+                                    "where BI.IDBALANCO = ? order by BI.ID_PRODUTO"),
+                     {iEmpresa, idBalanco});
+        informa(QStringLiteral("Aguarde... guardar o estoque anterior ao balanço."), 0);
+        passo = QStringLiteral("Balanço Item Inserir/Alterar");
+        QSqlQuery insUp(db);
+        preparaEstoque(insUp, kBalancoItemInsUp);
+        const auto registra = [&](const TPrecosEstoque& p) {
+            produto = p.idProduto;
+            executaPreparada(insUp, {idBalanco, p.idProduto, dec(Money()), dec(p.precoVenda), dec(p.precoCusto), dec(p.estoque)});
+        };
+        for (const TPrecosEstoque& p : contados) {
+            informa(QString(), p.idProduto);
+            registra(p);
+        }
+        informa(QStringLiteral("Aguarde... guardar o Estoque não Contado."), 0);
+        const std::vector<TPrecosEstoque> comEstoque =
+            lePrecos(db,
+                     QStringLiteral("select PE.ID_PRODUTO, 0, PE.PRVENDA, PE.PRCUSTO, PE.ESTOQUE from PRODUTOESTOQUE PE "
+                                    "where PE.ID_EMPRESA = ? and coalesce(PE.ESTOQUE, 0) <> 0 order by PE.ID_PRODUTO"),
+                     {iEmpresa});
+        for (const TPrecosEstoque& p : comEstoque) registra(p);
+        produto = 0;
+        informa(QStringLiteral("Aguarde... marcar o Estoque não Contado."), 0);
+        passo = QStringLiteral("Balanço Marcar Estoque não Contado");
+        executaEstoque(db, QStringLiteral("update BALANCOITEM set STATUS = 'X' where IDBALANCO = ? and ") + kStatusVazio,
+                       {idBalanco});
+        informa(QStringLiteral("Aguarde... Zerar o Estoque geral."), 0);
+        passo = QStringLiteral("Auxiliar Zerar Estoque");
+        executaEstoque(db, kZeraEstoque, {iEmpresa});
+        informa(QStringLiteral("Aguarde... Atualizar Estoque com o Balanço."), 0);
+        passo = QStringLiteral("Auxiliar Ajustar Estoque");
+        QSqlQuery ajusta(db);
+        preparaEstoque(ajusta, kAjustaEstoque);
+        for (const TPrecosEstoque& p : contados) {
+            produto = p.idProduto;
+            executaPreparada(ajusta, {dec(p.quantidade), dec(p.quantidade), agora, agora, p.idProduto, iEmpresa});
+        }
+        produto = 0;
+        t.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(passo, textoErroEstoque(e));
+        BringApplicationToFront();
+        ShowMessage((produto ? QStringLiteral("Atenção... o Estoque do ID :") + QString::number(produto)
+                                   + QStringLiteral(" , não foi baixado.\n")
+                             : QStringLiteral("Atenção... "))
+                    + QStringLiteral("O balanço não foi fechado: nenhum estoque foi alterado."));
+    }
+    return false;
+}
+
+bool TDMClient::SelecionaBalancoEmpresa(int iEmpresa)
+{
+    return Seleciona(*cdsBalanco, QStringLiteral("select * from BALANCO where ID_EMPRESA = ? order by IDBALANCO"), {iEmpresa},
+                     QStringLiteral("Balanço"));
+}
+
+bool TDMClient::SelecionaBalancoID(int idBalanco)
+{
+    return Seleciona(*cdsBalanco, QStringLiteral("select * from BALANCO where IDBALANCO = ?"), {idBalanco},
+                     QStringLiteral("Balanço"));
+}
+
 bool TDMClient::GerarEstoqueInicialEmpresa()
 {
     try {

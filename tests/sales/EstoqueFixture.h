@@ -1,0 +1,149 @@
+// The stock forms (count, adjustment, consignment) on a new database of the current layout:
+// the product fixture with company 1 current, user 1, the audit log on, a supervisor
+// password, two salespeople of company 1 and one of company 2, a fixed clock and helpers
+// that read and write the database directly.
+#pragma once
+
+#include "tests/data/registrations/ProdutosFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlRecord>
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/uLog.h"
+#include "platform/Clock.h"
+#include "reports/uDMRelClient.h"
+#include "shell/base/FormBaseHooks.h"
+#include "tests/support/QtPrinters.h"
+
+namespace estoque_teste {
+
+const QDate kHoje(2026, 5, 12);
+const QString kSenha = QStringLiteral("Qz7#wpk");
+
+class EstoqueTest : public ProdutosTest {
+protected:
+    void SetUp() override
+    {
+        Clock::SetFixed(QDateTime(kHoje, QTime(10, 20, 30)));
+        FormBaseHooks::Reset();
+        FormBaseHooks::IniciaEspera() = [] {};
+        FormBaseHooks::TerminaEspera() = [] {};
+        SetLogMachineData([] { return QStringLiteral("10.1.2.3"); }, [] { return QStringLiteral("0000BEEF"); });
+        ProdutosTest::SetUp();
+        DMClient->IDUsuario = 1;
+        DMClient->NomeUsuario = QStringLiteral("ADMINISTRADOR");
+        exec("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S', SENHA_MASTER = ? where ID_EMPRESA = 1",
+             {ConfigGerais::DigestSenhaMaster(kSenha)});
+        exec("UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP') MATCHING (ID)");
+        exec("UPDATE OR INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) VALUES (2, 'FILIAL', 'FILIAL', 4766) MATCHING (ID)");
+        exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (7, 1, 'JOAO', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
+        exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (8, 1, 'MARIA', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
+        exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (9, 2, 'PEDRO', 4766, 'S') MATCHING (ID, ID_EMPRESA)");
+        exec("delete from LOG");
+        ConfigGerais::Carrega(1);
+    }
+    void TearDown() override
+    {
+        FreeReportDataModules();
+        db.reset();
+        Clock::SetFixed(QDateTime());
+        SetLogMachineData({}, {});
+        FormBaseHooks::Reset();
+    }
+
+    template <class TForm>
+    std::unique_ptr<TForm> Abre(const QString& acao)
+    {
+        auto f = std::make_unique<TForm>();
+        f->SetNameMenuAction(acao);
+        f->resize(1366, 768);
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        QSqlQuery q(DMServer->Conexao());
+        ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+        for (const QVariant& v : values) q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // The rows of a query as "a|b|c" texts (numbers as the database gives them, texts trimmed).
+    QStringList linhas(const QString& sql, const QVariantList& values = {})
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        q.prepare(sql);
+        for (const QVariant& v : values) q.addBindValue(v);
+        QStringList l;
+        if (!q.exec()) return {q.lastError().text()};
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i) {
+                QVariant v = q.value(i);
+                if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
+                if (v.isNull() || (v.metaType().id() == QMetaType::QDate && !v.toDate().isValid())) c << QStringLiteral("null");
+                else if (v.metaType().id() == QMetaType::QDate) c << v.toDate().toString(Qt::ISODate);
+                else c << v.toString().trimmed();
+            }
+            l << c.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+    Money estoque(int produto, int empresa = 1)
+    {
+        return dinheiro(valor(QStringLiteral("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = %1 and ID_EMPRESA = %2")
+                                  .arg(produto)
+                                  .arg(empresa)));
+    }
+    void defineEstoque(int produto, const QString& quantidade, int empresa = 1)
+    {
+        exec("update PRODUTOESTOQUE set ESTOQUE = ? where ID_PRODUTO = ? and ID_EMPRESA = ?", {quantidade, produto, empresa});
+    }
+    // A product ready for a consignment: its CST set.
+    void produtoCompleto(int id, const QString& codbar, const QString& custo, const QString& venda, const QString& estoqueInicial,
+                         const QList<int>& empresas = {1})
+    {
+        produto(id, codbar, custo, venda, empresas);
+        exec("update PRODUTO set CST = '000' where ID = ?", {id});
+        for (int e : empresas) defineEstoque(id, estoqueInicial, e);
+    }
+    // A trigger that refuses the stock update of one product (its name is returned to drop it).
+    void recusaEstoque(int produto)
+    {
+        exec("CREATE EXCEPTION E_TESTE_ESTOQUE 'estoque recusado'");
+        exec(QStringLiteral("CREATE TRIGGER TR_TESTE_ESTOQUE FOR PRODUTOESTOQUE ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN "
+                            "IF (NEW.ID_PRODUTO = %1 AND NEW.ESTOQUE <> OLD.ESTOQUE AND NEW.ESTOQUE <> 0) THEN "
+                            "EXCEPTION E_TESTE_ESTOQUE; END")
+                 .arg(produto));
+    }
+    static void tecla(QWidget* w, int key, const QString& texto = QString())
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
+        QApplication::sendEvent(w, &e);
+    }
+    // Types the text into the box and presses Enter.
+    static void digitaEnter(QLineEdit* e, const QString& texto)
+    {
+        e->setText(texto);
+        tecla(e, Qt::Key_Return, QStringLiteral("\r"));
+    }
+    static void digitaInsert(QLineEdit* e, const QString& texto)
+    {
+        e->setText(texto);
+        tecla(e, Qt::Key_Insert);
+    }
+    QStringList mensagens()
+    {
+        QStringList l;
+        for (const auto& s : dialogs->shown)
+            if (s.kind == "message") l << s.text;
+        return l;
+    }
+};
+
+}  // namespace estoque_teste

@@ -1,0 +1,122 @@
+// The stock adjustment driven through its form: the record keeps the stock the database had,
+// the stock becomes the new quantity, the checks refuse before anything is written, and a
+// failing stock update leaves no record.
+#include "tests/sales/EstoqueFixture.h"
+
+#include <QLabel>
+
+#include "data/uDMClient.h"
+#include "platform/ClientDataSet.h"
+#include "sales/uAjustaEstoque.h"
+#include "shell/base/DBControls.h"
+
+using namespace estoque_teste;
+
+namespace {
+
+class AjustaEstoque : public EstoqueTest {
+protected:
+    void SetUp() override
+    {
+        EstoqueTest::SetUp();
+        produtoCompleto(1, "111", "2", "5", "10");
+    }
+    // A new adjustment of product 1 to `quantidade` with the reason `obs`, found by its identifier.
+    std::unique_ptr<TfAjustaEstoque> preenche(const QString& quantidade, const QString& obs)
+    {
+        auto f = Abre<TfAjustaEstoque>("ac_proc_ajustaestoque");
+        f->ac_incluir->trigger();
+        f->edtIdProduto->setText("1");
+        f->edtIdProduto->UpdateRecord();
+        tecla(f->edtIdProduto, Qt::Key_Return, "\r");
+        f->edtQuantidade->setText(quantidade);
+        f->edtObs->setText(obs);
+        f->edtQuantidadeExit();
+        return f;
+    }
+    int ajustes() { return inteiro("select count(*) from PRODUTOAJUSTAESTOQUE"); }
+};
+
+TEST_F(AjustaEstoque, TenToSevenKeepsBothAndTheDatabaseStockBeforeIsTheOneStored)
+{
+    auto f = preenche("7", "QUEBRA NO DEPOSITO");
+    EXPECT_EQ(f->edtCodigoBarra->text(), "111");
+    EXPECT_EQ(f->edtEstoqueAtual->text(), "10.00");
+    EXPECT_EQ(f->lblDiferenca->text(), "Calcula diferença de Estoque com o Ajuste : -3,0");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(linhas("select ID_EMPRESA, ID_PRODUTO, ID_USUARIO, ESTOQUEANTERIOR, QUANTIDADE, OBS from PRODUTOAJUSTAESTOQUE"),
+              QStringList({"1|1|1|10|7|QUEBRA NO DEPOSITO"}));
+    EXPECT_EQ(estoque(1), Money(7));
+    TClientDataSet& lista = *DMClient->cdsProdutoAjustaEstoque;
+    ASSERT_EQ(lista.RecordCount(), 1);
+    EXPECT_EQ(lista.FieldByName("xDiferenca").AsMoney(), Money(3));
+    EXPECT_EQ(inteiro("select count(*) from LOG where ACAO = 'I'"), 1);
+
+    // The stock changed by another station after the product was shown: the record keeps
+    // what the database had when it was saved.
+    f.reset();
+    auto g = preenche("2", "CONTAGEM");
+    defineEstoque(1, "9");
+    g->ac_salvar->trigger();
+    EXPECT_EQ(linhas("select ESTOQUEANTERIOR, QUANTIDADE from PRODUTOAJUSTAESTOQUE order by ID"), QStringList({"10|7", "9|2"}));
+    EXPECT_EQ(estoque(1), Money(2));
+}
+
+TEST_F(AjustaEstoque, ANegativeQuantityOrNoReasonIsRefusedAndZeroIsAccepted)
+{
+    const struct {
+        const char* quantidade;
+        const char* obs;
+        const char* mensagem;
+    } casos[] = {
+        {"-1", "QUEBRA", "Atenção...\nNão é permitido Quantidade menor que zero ( 0 )."},
+        {"4", "", "Atenção...\nDescreva o ocorrido para ser ter feito o ajuste."},
+        {"4", "   ", "Atenção...\nDescreva o ocorrido para ser ter feito o ajuste."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        dialogs->clear();
+        auto f = preenche(c.quantidade, c.obs);
+        f->ac_salvar->trigger();
+        EXPECT_EQ(mensagens(), QStringList({QString::fromUtf8(c.mensagem)}));
+        EXPECT_EQ(ajustes(), 0);
+        EXPECT_EQ(estoque(1), Money(10));
+        f->ac_cancelar->trigger();
+    }
+    dialogs->clear();
+    auto f = preenche("0", "PERDA TOTAL");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(ajustes(), 1);
+    EXPECT_EQ(estoque(1), Money());
+}
+
+TEST_F(AjustaEstoque, AFailingStockUpdateLeavesNoRecord)
+{
+    recusaEstoque(1);
+    auto f = preenche("7", "QUEBRA");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->sawText("estoque recusado")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ajustes(), 0);
+    EXPECT_EQ(inteiro("select count(*) from LOG"), 0);
+    EXPECT_EQ(estoque(1), Money(10));
+}
+
+TEST_F(AjustaEstoque, AnUnknownProductIsRefused)
+{
+    auto f = Abre<TfAjustaEstoque>("ac_proc_ajustaestoque");
+    f->ac_incluir->trigger();
+    digitaEnter(f->edtCodigoBarra, "999");
+    EXPECT_EQ(mensagens(), QStringList({"Atenção.. código de barra do Produto não localizado."}));
+    digitaEnter(f->edtCodigoBarra, "111");
+    EXPECT_EQ(f->edtIdProduto->text(), "1");
+    f->edtIdProduto->setText("77");
+    f->edtIdProduto->UpdateRecord();
+    f->edtQuantidade->setText("1");
+    f->edtObs->setText("X");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(mensagens().value(1), "Atenção...\nCódigo do Produto não localizado.");
+    EXPECT_EQ(ajustes(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The stock count driven through its form: the procedure that registers a product, scanning
+// with the quantity of the next entry, the closing (all or nothing), the import of a closed
+// consignment's balance and the refusals of a closed count.
+#include "tests/sales/EstoqueFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include "data/uDMClient.h"
+#include "platform/ClientDataSet.h"
+#include "sales/uBalanco.h"
+
+using namespace estoque_teste;
+
+namespace {
+
+class Balanco : public EstoqueTest {
+protected:
+    void SetUp() override
+    {
+        EstoqueTest::SetUp();
+        produtoCompleto(1, "111", "2", "5", "3");
+        produtoCompleto(2, "222", "3", "7", "4");
+        produtoCompleto(3, "333", "1", "2", "0");
+        produtoCompleto(4, "444", "1", "2", "6", {1, 2});
+        defineEstoque(4, "9", 2);
+    }
+    std::unique_ptr<TfBalanco> novo()
+    {
+        auto f = Abre<TfBalanco>("ac_proc_balanco");
+        f->ac_incluir->trigger();
+        return f;
+    }
+    int idBalanco() { return inteiro("select max(IDBALANCO) from BALANCO"); }
+    // Lines as "product|quantity|stock of the day|status" (an empty status as nothing).
+    QStringList itens()
+    {
+        return linhas("select ID_PRODUTO, QUANTIDADE, ESTOQUEDIA, STATUS from BALANCOITEM where IDBALANCO = ? order by ID_PRODUTO",
+                      {idBalanco()});
+    }
+    void sp(int balanco, int produto, const char* qtd, const char* venda, const char* custo, const char* dia)
+    {
+        exec("execute procedure SP_BALANCOITEM_INS_UP(?, ?, ?, ?, ?, ?)",
+             {balanco, produto, QString::fromLatin1(qtd), QString::fromLatin1(venda), QString::fromLatin1(custo),
+              QString::fromLatin1(dia)});
+    }
+};
+
+TEST_F(Balanco, TheProcedureKeepsOneLinePerProductAddingQuantitiesAndKeepingTheStatus)
+{
+    exec("insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (50, 1, 1, '2026-05-12', 'N')");
+    sp(50, 1, "2", "5", "2", "3");
+    EXPECT_EQ(linhas("select QUANTIDADE, PRECOVENDA, PRECOCUSTO, ESTOQUEDIA, STATUS from BALANCOITEM where IDBALANCO = 50"),
+              QStringList({"2|5|2|3|"}));
+    exec("update BALANCOITEM set STATUS = 'B' where IDBALANCO = 50");
+    sp(50, 1, "1.5", "6", "2.5", "4");  // a later scan adds; prices and stock of the day replaced
+    sp(50, 1, "0", "6.5", "2.75", "8"); // quantity 0 keeps the counted quantity
+    EXPECT_EQ(linhas("select ID_PRODUTO, QUANTIDADE, PRECOVENDA, PRECOCUSTO, ESTOQUEDIA, STATUS from BALANCOITEM where IDBALANCO = 50"),
+              QStringList({"1|3.5|6.5|2.75|8|B"}));
+}
+
+TEST_F(Balanco, TheFirstScanSavesTheHeaderAndInsertSetsTheNextQuantityOnly)
+{
+    auto f = novo();
+    EXPECT_EQ(inteiro("select count(*) from BALANCO"), 0);
+    digitaInsert(f->EdtCodigoBarra, "3");
+    EXPECT_EQ(f->lblQuantidade->text(), "3");
+    EXPECT_TRUE(f->EdtCodigoBarra->text().isEmpty());
+    digitaEnter(f->EdtCodigoBarra, "111");
+    EXPECT_EQ(linhas("select ID_EMPRESA, ID_USUARIO, DATA, VALIDADO from BALANCO"), QStringList({"1|1|2026-05-12|N"}));
+    digitaEnter(f->EdtCodigoBarra, "111");
+    EXPECT_EQ(f->lblQuantidade->text(), "1");
+    EXPECT_EQ(itens(), QStringList({"1|4|3|"}));
+    EXPECT_EQ(f->lblTotalPecas->text(), "4,0");
+    EXPECT_EQ(f->StatusPanel(1), "Quantidade de Registros Scaneados : 1");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+
+    // A quantity that is not a number, an unknown bar code: a message, nothing registered.
+    digitaInsert(f->EdtCodigoBarra, "ABC");
+    EXPECT_EQ(mensagens().value(0), "Atenção...\nA quantidade \"ABC\" não é um número.");
+    EXPECT_EQ(f->lblQuantidade->text(), "1");
+    digitaEnter(f->EdtCodigoBarra, "999");
+    EXPECT_EQ(mensagens().value(1), "Atenção... \nCódigo de barra não encontrado.");
+    EXPECT_EQ(itens(), QStringList({"1|4|3|"}));
+}
+
+TEST_F(Balanco, ClosingSetsTheCountedStockMarksTheUncountedAndZeroesTheRest)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    digitaInsert(f->EdtCodigoBarra, "0");
+    digitaEnter(f->EdtCodigoBarra, "444");  // typed 0: dropped at closing
+    defineEstoque(1, "3");                   // the stock of the day is read at closing
+    dialogs->clear();
+    f->sbFecharBalanco->click();
+    EXPECT_EQ(mensagens().value(0), "Balanço Gravado e Fechado com sucesso.") << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->shown.front().text, "Este processo é irreversível. Deseja realmente prosseguir ?");
+    EXPECT_EQ(itens(), QStringList({"1|5|3|B", "2|0|4|X", "4|0|6|X"}));
+    EXPECT_EQ(estoque(1), Money(5));
+    EXPECT_EQ(estoque(2), Money());
+    EXPECT_EQ(estoque(3), Money());
+    EXPECT_EQ(estoque(4), Money());
+    EXPECT_EQ(estoque(4, 2), Money(9));  // another company's stock is not touched
+    EXPECT_EQ(linhas("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 1 and ID_EMPRESA = 1"), QStringList({"5"}));
+    EXPECT_EQ(linhas("select VALIDADO, DATA_VALIDACAO, HORA_VALIDACAO from BALANCO"), QStringList({"S|2026-05-12|10:20:30.000"}));
+    EXPECT_TRUE(f->Fechado());
+    EXPECT_FALSE(f->sbFecharBalanco->isVisible());
+
+    // A closed count refuses scans, deletions of lines and a second closing.
+    dialogs->clear();
+    f->ac_alterar->trigger();
+    f->PanelScaner->setEnabled(true);
+    tecla(f->EdtCodigoBarra, Qt::Key_1, "1");
+    f->GridItensDelete();
+    f->sbFecharBalancoClick();
+    EXPECT_EQ(mensagens(), QStringList({"Atenção...\nBalanço válidado, não pode ser alterado.",
+                                        "Atenção...\nBalanço válidado, não pode ser alterado.",
+                                        "Atenção...\nBalanço válidado, não pode ser alterado.",
+                                        "Atenção... Balanço válidado, não pode ser alterado."}));
+    EXPECT_EQ(itens().size(), 3);
+}
+
+TEST_F(Balanco, AFailureDuringTheClosingLeavesTheCountOpenAndEveryStockAsItWas)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    recusaEstoque(1);
+    dialogs->clear();
+    f->sbFecharBalanco->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção... o Estoque do ID :1 , não foi baixado.")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Balanço Gravado e Fechado com sucesso."));
+    EXPECT_EQ(linhas("select VALIDADO from BALANCO"), QStringList({"N"}));
+    EXPECT_EQ(itens(), QStringList({"1|5|3|"}));
+    EXPECT_EQ(estoque(1), Money(3));
+    EXPECT_EQ(estoque(2), Money(4));
+    EXPECT_EQ(estoque(4), Money(6));
+    EXPECT_FALSE(f->Fechado());
+}
+
+TEST_F(Balanco, OnlyAClosedConsignmentsBalanceIsImported)
+{
+    exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO) values (30, 7, 1, 1, '2026-05-10', 'N')");
+    exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 30, 2, 'C', 5, 1, 1, 7, 3)");
+    exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+         "QTD_ACERTADO, PRECO, PRECOCUSTO) values (2, 30, 3, 'D', 2, 2, 0, 2, 1)");
+    auto f = novo();
+    f->edtIdConsignado->setText("30");
+    f->bbImportarConsignado->click();
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().front().endsWith(" tem que estar Fechado.")) << mensagens().front().toStdString();
+    EXPECT_EQ(mensagens().front(), "Atenção...\nO Consignado ID = \"30\" tem que estar Fechado.");
+
+    exec("update VENDEDORCONSIGNADO set FECHADO = 'S' where ID = 30");
+    dialogs->clear();
+    dialogs->answers.push_back(IDNO);
+    f->bbImportarConsignado->click();
+    EXPECT_EQ(dialogs->lastText(), "Deseja importar o Saldo do Consignado ID:30 Saldo: 3,0  R$ 21,00 ? ");
+    EXPECT_EQ(inteiro("select count(*) from BALANCOITEM"), 0);
+    f->bbImportarConsignado->click();
+    EXPECT_EQ(mensagens(), QStringList({"Importação efetuada com sucesso."}));
+    EXPECT_EQ(itens(), QStringList({"2|3|4|"}));
+}
+
+}  // namespace
