@@ -1,43 +1,29 @@
-// What the lots tests share: a new database of the current layout with the lots columns (the
-// upgrade's lots step, as with the lots switch on), the data modules with company 1 and
-// operator 1, the lots modules, the scripted dialogs and a fixed clock; two developments (1
+// What the lots tests share: the finance fixture (new database, data modules with company 1 and
+// operator 1, scripted dialogs, the audit log kept) on 15/04/2026, with the lots columns (the
+// upgrade's lots step, as with the lots switch on) and the lots modules; two developments (1
 // and 12) whose lots 23 and 3 both give the receivable number 123, three clients and helpers
 // that write lots, receivables and their link rows.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/finance/CaixaFixture.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <memory>
-
-#include "data/ConfiguracoesGerais.h"
-#include "data/uDMClient.h"
-#include "data/uDMServer.h"
-#include "data/uLog.h"
 #include "data/upgrade/uReestruturaDB.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "platform/Clock.h"
 #include "platform/DataSetProvider.h"
 #include "platform/Money.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestDatabase.h"
 
 namespace lotes_teste {
 
 const QDate kHoje(2026, 4, 15);
 constexpr int kAna = 301, kBruno = 302, kCarla = 303;
 
-class LotesTest : public ::testing::Test {
+class LotesTest : public financas_teste::FinancasTest {
 protected:
     void SetUp() override
     {
+        FinancasTest::SetUp();
         Clock::SetFixed(QDateTime(kHoje, QTime(10, 20, 30)));
-        SetLogMachineData([] { return QStringLiteral("10.1.2.3"); }, [] { return QStringLiteral("0000BEEF"); });
-        db = std::make_unique<TestDatabase>(TestDatabase::Where::Embedded, TestDatabase::Layout::Current);
-        db->CreateDataModules();
-        DMClient->idEmpresa_DM = 1;
-        DMClient->IDUsuario = 1;
         DMClient->bModuloLoteamento = true;
         {
             UpgradeSettings s;
@@ -46,8 +32,6 @@ protected:
             passos.ReestruturarLoteamento();
         }
         TDataSetProvider::EstruturaAlterada();
-        exec("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S' where ID_EMPRESA = 1");
-        ConfigGerais::Carrega(1);
         exec("insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (9001, 'CIDADE', 'SP', 'CIDADE')");
         exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1) values (7, 1, 'CORRETOR', '1111')");
         exec("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'DUPLICATA') matching (ID)");
@@ -63,29 +47,8 @@ protected:
     void TearDown() override
     {
         FreeLoteamentoDataModules();
-        Clock::SetFixed(QDateTime());
-        SetLogMachineData({}, {});
+        FinancasTest::TearDown();
     }
-
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(DMServer->Conexao());
-        ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << q.lastError().text().toStdString();
-        for (const QVariant& v : values) q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    QVariant value(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(DMServer->Conexao());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        q.prepare(sql);
-        for (const QVariant& v : values) q.addBindValue(v);
-        if (!q.exec() || !q.next()) return QVariant();
-        QVariant v = q.value(0);
-        if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
-        return v;
-    }
-    Money money(const QString& sql, const QVariantList& values = {}) { return Money::parse(value(sql, values).toString()); }
 
     void cliente(int id, const char* nome)
     {
@@ -141,9 +104,6 @@ protected:
     }
     static Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
     Money campo(TClientDataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)).AsMoney(); }
-
-    std::unique_ptr<TestDatabase> db;
-    ScopedScriptedDialogs dialogs;
 };
 
 }  // namespace lotes_teste
