@@ -60,6 +60,7 @@
 #include "shell/uLog.h"
 #include "shell/uSobreSistema.h"
 #include "shell/uUpdate.h"
+#include "lots/uTransferirLoteCliente.h"
 
 void RegistraFormularios()
 {
@@ -130,4 +131,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfEmailMassa"), [](QWidget* o) { return new TfEmailMassa(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
+    // The lot transfer, opened by the transfer button of the general client form's lot tab.
+    FormFactory::RegisterForm(QStringLiteral("TfTransferirLoteCliente"), [](QWidget* o) { return new TfTransferirLoteCliente(o); });
 }

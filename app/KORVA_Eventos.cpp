@@ -10,6 +10,8 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "lots/WS_IGPM.h"
+#include "lots/uDMLoteamentoClient.h"
 #include "reports/uDMRelClient.h"
 #include "platform/Screenshot.h"
 
@@ -34,12 +36,15 @@ int main(int argc, char** argv)
     // Every data module exists before the main window and lives until the end.
     auto server = std::make_unique<TDMServer>();
     DMServer = server.get();
+    CreateLoteamentoServerModule(server.get());
     CreateEventosServerModule(server.get());
     auto client = std::make_unique<TDMClient>(server.get());
     DMClient = client.get();
     auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
     DMClient2 = client2.get();
     CreateReportDataModules(server.get());
+    CreateLoteamentoClientModules();
+    TBC_IGPM_SGS::Instala();
     CreateEventosClientModule();
 
     RegistraFormularios();
@@ -63,6 +68,7 @@ int main(int argc, char** argv)
         }
     }
     FreeEventosDataModules();
+    FreeLoteamentoDataModules();
     FreeReportDataModules();
     DMClient2 = nullptr;
     DMClient = nullptr;

@@ -14,8 +14,11 @@ public:
     // of the service or of reading the date raise exceptions to the caller.
     virtual double getUltimoIGPM(int& dia, int& mes, int& ano) = 0;
 
-    // The program's instance; raises EKorva when no client has been installed.
+    // The program's instance; made by the installed maker on first use; raises EKorva when
+    // there is neither an instance nor a maker.
     static TBC_IGPM* GetInstance();
     // Installs the program's instance (not owned); nullptr removes it.
     static void SetInstance(TBC_IGPM* cliente);
+    // Installs what makes the instance on first use (the lots module's online client).
+    static void SetFabrica(TBC_IGPM* (*fabrica)());
 };

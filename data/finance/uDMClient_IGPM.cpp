@@ -27,16 +27,23 @@ TBC_IGPM*& instancia()
     static TBC_IGPM* i = nullptr;
     return i;
 }
+TBC_IGPM* (*&fabrica())()
+{
+    static TBC_IGPM* (*f)() = nullptr;
+    return f;
+}
 }  // namespace bc_igpm
 
 TBC_IGPM* TBC_IGPM::GetInstance()
 {
     TBC_IGPM* i = bc_igpm::instancia();
+    if (!i && bc_igpm::fabrica()) i = bc_igpm::instancia() = bc_igpm::fabrica()();
     if (!i) throw EKorva(QStringLiteral("O cliente do índice IGP-M do Banco Central não está disponível."));
     return i;
 }
 
 void TBC_IGPM::SetInstance(TBC_IGPM* cliente) { bc_igpm::instancia() = cliente; }
+void TBC_IGPM::SetFabrica(TBC_IGPM* (*f)()) { bc_igpm::fabrica() = f; }
 
 // ---------------------------------------------------------------- pieces
 

@@ -165,6 +165,7 @@ public:
     void ReestruturarIndicesGiroProduto();
     void ReestruturarIndicePagamentosReceber();
     void ReestruturarBalancoItemProcedure();
+    void ReestruturarLoteamentoCadastros();
 
     const UpgradeReport& report() const { return m_report; }
 

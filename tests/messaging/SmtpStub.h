@@ -1,5 +1,5 @@
-// The tests' own SMTP server (smtp_stub.py beside this file) on 127.0.0.1, and a test
-// authority with a server certificate for 127.0.0.1 plus an untrusted self-signed one.
+// The tests' own SMTP server (smtp_stub.py beside this file) on 127.0.0.1; its certificates come
+// from the tests' own authority (tests/support/CertificadosTeste.h).
 #pragma once
 
 #include <QDeadlineTimer>
@@ -14,53 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TestPython.h"
-
-struct CertificadosTeste {
-    QString ca, cert, key, certRuim, keyRuim;
-    bool ok = false;
-    QString erro;  // why the openssl command failed
-
-    static const CertificadosTeste& Get()
-    {
-        static CertificadosTeste c = gera();
-        return c;
-    }
-
-private:
-    static bool roda(const QStringList& args, const QString& dir, QString* erro)
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir);
-        p.start(QStringLiteral("openssl"), args);
-        if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
-        *erro = QStringLiteral("openssl ") + args.value(0) + QStringLiteral(": ") + p.errorString() + QLatin1Char(' ')
-                + QString::fromLocal8Bit(p.readAllStandardError());
-        return false;
-    }
-    static CertificadosTeste gera()
-    {
-        static QTemporaryDir dir;
-        CertificadosTeste c;
-        const QString d = dir.path();
-        QFile ext(d + "/ext.cnf");
-        if (!ext.open(QIODevice::WriteOnly)) return c;
-        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n");
-        ext.close();
-        c.ok = roda({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Korva Teste CA"}, d, &c.erro)
-            && roda({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "srv.key", "-out", "srv.csr", "-subj", "/CN=127.0.0.1"}, d, &c.erro)
-            && roda({"x509", "-req", "-in", "srv.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out", "srv.pem", "-days", "2",
-                     "-extfile", "ext.cnf"}, d, &c.erro)
-            && roda({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "bad.key", "-out", "bad.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
-                     "-addext", "subjectAltName=IP:127.0.0.1"}, d, &c.erro);
-        c.ca = d + "/ca.pem";
-        c.cert = d + "/srv.pem";
-        c.key = d + "/srv.key";
-        c.certRuim = d + "/bad.pem";
-        c.keyRuim = d + "/bad.key";
-        return c;
-    }
-};
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/ServidorPython.h"
 
 class SmtpStub {
 public:
@@ -68,21 +23,7 @@ public:
     // erro() then says why.
     explicit SmtpStub(const QStringList& opcoes)
     {
-        proc_.setProcessChannelMode(QProcess::SeparateChannels);
-        proc_.start(PythonDosTestes(), QStringList{Script(), dir_.path()} + opcoes);
-        if (!proc_.waitForStarted(30000)) {
-            erro_ = PythonDosTestes() + QStringLiteral(" did not start: ") + proc_.errorString();
-            return;
-        }
-        // The first line is the port; a loaded machine may take a while to get there.
-        const QDeadlineTimer prazo(60000);
-        while (!proc_.canReadLine() && proc_.state() == QProcess::Running && !prazo.hasExpired())
-            proc_.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime())));
-        if (proc_.canReadLine()) port_ = QString::fromLatin1(proc_.readLine()).trimmed().toInt();
-        if (port_ <= 0) {
-            port_ = 0;
-            erro_ = QStringLiteral("the SMTP stub did not start: ") + QString::fromLocal8Bit(proc_.readAllStandardError());
-        }
+        port_ = IniciaServidorPython(proc_, QStringList{Script(), dir_.path()} + opcoes, QStringLiteral("SMTP stub"), &erro_);
     }
     // The script beside this header (in the source tree the test runner names).
     static QString Script()

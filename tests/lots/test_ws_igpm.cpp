@@ -1,0 +1,158 @@
+// The central bank's IGP-M client against the tests' own HTTPS server on 127.0.0.1 with an
+// authority made by the test run: the call it makes, the walk of the reply, the refused
+// certificate, the single instance, and the stored month.
+#include "tests/lots/LotesFixture.h"
+
+#include "lots/WS_IGPM.h"
+#include "platform/IniFile.h"
+#include "platform/SoapCliente.h"
+#include "tests/support/HttpsStub.h"
+
+using namespace lotes_teste;
+
+namespace {
+
+// The service's reply: the series document as the text of the return element.
+QByteArray Resposta(const QString& documento)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                      "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                      "<soapenv:Body><ns1:getUltimoValorXMLResponse soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+                      "xmlns:ns1=\"http://publico.ws.casosdeuso.sgs.pec.bcb.gov.br\">"
+                      "<getUltimoValorXMLReturn xsi:type=\"xsd:string\">")
+           + documento.toHtmlEscaped().toUtf8() + QByteArray("</getUltimoValorXMLReturn></ns1:getUltimoValorXMLResponse></soapenv:Body></soapenv:Envelope>");
+}
+
+QString Serie(const QString& valor, bool comData = true)
+{
+    return QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?><resposta status='2'><SERIE ID='189'><NOME>IGP-M</NOME>")
+           + (comData ? QStringLiteral("<DATA><DIA>1</DIA><MES>3</MES><ANO>2026</ANO></DATA>") : QString())
+           + QStringLiteral("<VALOR>") + valor + QStringLiteral("</VALOR></SERIE></resposta>");
+}
+
+class IgpmTest : public LotesTest {
+protected:
+    void aponta(const HttpsStub& s)
+    {
+        TIniFile ini(db->folder() + "/ConfigCaminhos.ini");
+        ini.WriteString("IGPM", "URL_SERVICO_SGS", s.url("/wssgs/services/FachadaWSSGS"));
+        ini.WriteString("IGPM", "ARQUIVO_CA", HttpsStub::ca());
+    }
+};
+
+}  // namespace
+
+TEST_F(IgpmTest, TheLatestValueIsReadFromTheServiceWhateverTheDecimalSeparator)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    struct Caso { const char* valor; double esperado; };
+    const Caso casos[] = {{"0,45", 0.45}, {"0.45", 0.45}, {"-1,23", -1.23}, {"x", 0.0}, {"", 0.0}, {"1.234,5", 0.0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        stub.responde(Resposta(Serie(QString::fromLatin1(c.valor))));
+        int dia = 0, mes = 0, ano = 0;
+        EXPECT_DOUBLE_EQ(TBC_IGPM_SGS::GetInstance()->getUltimoIGPM(dia, mes, ano), c.esperado);
+        EXPECT_EQ(dia, 1);
+        EXPECT_EQ(mes, 3);
+        EXPECT_EQ(ano, 2026);
+    }
+    // the operation with series 189, at the configured path
+    const QByteArray pedido = stub.pedido(1);
+    EXPECT_TRUE(pedido.contains("getUltimoValorXML")) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains(">189</in0>")) << pedido.toStdString();
+    ASSERT_FALSE(stub.log().isEmpty());
+    EXPECT_TRUE(stub.log().first().startsWith("POST /wssgs/services/FachadaWSSGS")) << stub.log().first().toStdString();
+
+    QString xml;
+    TBC_IGPM_SGS::GetInstance()->getXML_UltimoIGPM(xml);
+    EXPECT_TRUE(xml.contains("<SERIE ID='189'>")) << xml.toStdString();
+}
+
+TEST_F(IgpmTest, AReplyWithoutDateAFaultAndAnUntrustedServerRaise)
+{
+    {
+        HttpsStub stub;
+        ASSERT_GT(stub.port(), 0) << stub.erro();
+        aponta(stub);
+        int dia = 0, mes = 0, ano = 0;
+        stub.responde(Resposta(Serie("0,45", false)));
+        EXPECT_THROW(TBC_IGPM_SGS::GetInstance()->getUltimoIGPM(dia, mes, ano), EKorva);
+        stub.responde("<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                      "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>serie inexistente</faultstring></soapenv:Fault>"
+                      "</soapenv:Body></soapenv:Envelope>",
+                      500);
+        try {
+            TBC_IGPM_SGS::GetInstance()->getUltimoIGPM(dia, mes, ano);
+            ADD_FAILURE() << "no exception";
+        } catch (const ESoapErro& e) {
+            EXPECT_TRUE(e.IsFault());
+            EXPECT_EQ(e.faultString(), QStringLiteral("serie inexistente"));
+        }
+        stub.responde("erro interno", 500);
+        EXPECT_THROW(TBC_IGPM_SGS::GetInstance()->getUltimoIGPM(dia, mes, ano), ESoapErro);
+    }
+    // a server whose certificate no trusted authority signed: nothing is read, nothing stored
+    HttpsStub ruim(false);
+    ASSERT_GT(ruim.port(), 0) << ruim.erro();
+    aponta(ruim);
+    ruim.responde(Resposta(Serie("0,45")));
+    int dia = 0, mes = 0, ano = 0;
+    EXPECT_THROW(TBC_IGPM_SGS::GetInstance()->getUltimoIGPM(dia, mes, ano), ESoapErro);
+    EXPECT_EQ(ruim.pedidos(), 0);
+    EXPECT_THROW(DMClient2->Gravar_IGPM_BancoCentral(TBC_IGPM_SGS::GetInstance()), EKorva);
+    EXPECT_EQ(value("select count(*) from IGPM where ANO = 2026 and MES = 3").toInt(), 0);
+}
+
+TEST_F(IgpmTest, OneInstanceAndTheConstructorRefuses)
+{
+    EXPECT_EQ(TBC_IGPM_SGS::GetInstance(), TBC_IGPM_SGS::GetInstance());
+    try {
+        TBC_IGPM_SGS direto;
+        ADD_FAILURE() << "constructed";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Para obter uma instância de TBC_IGPM utilize TBC_IGPM.GetInstance !"));
+    }
+    // the program's index client, once installed, is this one
+    TBC_IGPM::SetInstance(nullptr);
+    TBC_IGPM_SGS::Instala();
+    EXPECT_EQ(TBC_IGPM::GetInstance(), TBC_IGPM_SGS::GetInstance());
+    TBC_IGPM::SetInstance(nullptr);
+    TBC_IGPM::SetFabrica(nullptr);
+}
+
+TEST_F(IgpmTest, TheFetchedMonthIsStored)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    exec("delete from IGPM where ANO = 2026 and MES = 3");
+    stub.responde(Resposta(Serie("0,45")));
+    EXPECT_FALSE(DMClient2->Verifica_IGPM_Mes_Lancado(TBC_IGPM_SGS::GetInstance()));
+    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral(TBC_IGPM_SGS::GetInstance()));
+    EXPECT_EQ(money("select INDICE_MES from IGPM where ANO = 2026 and MES = 3"), M("0.45"));
+    EXPECT_EQ(value("select DT_CAD_IGPM from IGPM where ANO = 2026 and MES = 3").toDate(), QDate(2026, 3, 1));
+    EXPECT_TRUE(DMClient2->Verifica_IGPM_Mes_Lancado(TBC_IGPM_SGS::GetInstance()));
+}
+
+TEST(SoapCliente, TheEnvelopeEscapesItsValuesAndTheReplyIsRead)
+{
+    ChamadaSoap c;
+    c.espacoNomes = "urn:teste";
+    c.operacao = "enviar";
+    c.argumentos = {{"texto", "a<b & \"c\"", "xsd:string"}};
+    const QByteArray e = EnvelopeSoap(c);
+    EXPECT_TRUE(e.contains("<ns1:texto>a&lt;b &amp; &quot;c&quot;</ns1:texto>")) << e.toStdString();
+    c.codificacaoRpc = true;
+    EXPECT_TRUE(EnvelopeSoap(c).contains("<texto xsi:type=\"xsd:string\">")) << EnvelopeSoap(c).toStdString();
+    const RespostaSoap r = LerRespostaSoap(Resposta("<x/>"));
+    EXPECT_EQ(r.operacao, QStringLiteral("getUltimoValorXMLResponse"));
+    EXPECT_EQ(r.retorno, QStringLiteral("<x/>"));
+    EXPECT_THROW(LerRespostaSoap("<html>erro</html>"), ESoapErro);
+    EXPECT_THROW(LerRespostaSoap("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                 "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body/>"
+                                 "</soapenv:Envelope>"),
+                 ESoapErro);
+}
