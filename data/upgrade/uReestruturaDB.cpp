@@ -368,6 +368,7 @@ void TReestruturaDB::InserirRegistrosPadraoProduto() { runStepFile("49_InserirRe
 void TReestruturaDB::ReestruturarConversaUtf8() { runStepFile("50_ReestruturarConversaUtf8.sql"); }
 void TReestruturaDB::ReestruturarIndicesGiroProduto() { runStepFile("54_ReestruturarIndicesGiroProduto.sql"); }
 void TReestruturaDB::ReestruturarIndicePagamentosReceber() { runStepFile("55_ReestruturarIndicePagamentosReceber.sql"); }
+void TReestruturaDB::ReestruturarClienteFilhosEmpresa() { runStepFile("61_ReestruturarClienteFilhosEmpresa.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -540,6 +541,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {50, "ReestruturarConversaUtf8", &TReestruturaDB::ReestruturarConversaUtf8, true},
         {54, "ReestruturarIndicesGiroProduto", &TReestruturaDB::ReestruturarIndicesGiroProduto, true},
         {55, "ReestruturarIndicePagamentosReceber", &TReestruturaDB::ReestruturarIndicePagamentosReceber, true},
+        {61, "ReestruturarClienteFilhosEmpresa", &TReestruturaDB::ReestruturarClienteFilhosEmpresa, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -164,6 +164,7 @@ public:
     void ReestruturarConversaUtf8();
     void ReestruturarIndicesGiroProduto();
     void ReestruturarIndicePagamentosReceber();
+    void ReestruturarClienteFilhosEmpresa();
 
     const UpgradeReport& report() const { return m_report; }
 
