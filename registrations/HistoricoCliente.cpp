@@ -1,6 +1,7 @@
 #include "registrations/HistoricoCliente.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -905,16 +906,19 @@ TPainelChequesCliente::TPainelChequesCliente(QWidget* pai, TClientDataSet* clien
     meio->addWidget(rep, 2);
     auto* info = new QGroupBox(QStringLiteral(" Informações : "), this);
     auto* iv = new QVBoxLayout(info);
-    auto rotulo = [info, iv](const char* nome) {
-        auto* l = new QLabel(info);
-        l->setObjectName(QString::fromLatin1(nome));
-        iv->addWidget(l);
-        return l;
+    // Ticks that show the cheque's flags and take no click.
+    auto marca = [info, iv](const char* nome, const QString& texto) {
+        auto* c = new QCheckBox(texto, info);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+        c->setFocusPolicy(Qt::NoFocus);
+        iv->addWidget(c);
+        return c;
     };
-    lblDevolvido = rotulo("lblChDevolvido");
-    lblRepassado = rotulo("lblChRepassado");
-    lblDepositado = rotulo("lblChDepositado");
-    lblAntecipado = rotulo("lblChAntecipado");
+    chkDevolvido = marca("chkChDevolvido", QStringLiteral("Cheque Devolvido."));
+    chkRepassado = marca("chkChRepassado", QStringLiteral("Cheque Repassado para terceiros."));
+    chkDepositado = marca("chkChDepositado", QStringLiteral("Cheque Depositado."));
+    chkAntecipado = marca("chkChAntecipado", QStringLiteral("Cheque Antecipado"));
     auto* conta = new QHBoxLayout;
     lblContaOperacao = new QLabel(QStringLiteral("Nº da Conta da Operação :"), info);
     lblContaOperacao->setObjectName(QStringLiteral("lblContaOperacao"));
@@ -972,11 +976,10 @@ void TPainelChequesCliente::CarregaDetalhes()
                  {"VALOR_JUROS", "Juros"}, {"TAXA_MULTA", "% Multa"}, {"VALOR_MULTA", "Multa"},
                  {"lookupTipoPagamento", "Tipo Pagamento"}});
     auto flag = [ch](const char* campo) { return !hc::Vazio(ch) && hc::Texto(*ch, campo) == QLatin1String("S"); };
-    auto marca = [](bool on, const QString& texto) { return (on ? QStringLiteral("[X] ") : QStringLiteral("[  ] ")) + texto; };
-    lblDevolvido->setText(marca(flag("CH_DEVOLVIDO"), QStringLiteral("Cheque Devolvido.")));
-    lblRepassado->setText(marca(flag("CH_REPASSADO"), QStringLiteral("Cheque Repassado para terceiros.")));
-    lblDepositado->setText(marca(flag("CH_DEPOSITADO"), QStringLiteral("Cheque Depositado.")));
-    lblAntecipado->setText(marca(flag("CH_ANTECIPADO"), QStringLiteral("Cheque Antecipado")));
+    chkDevolvido->setChecked(flag("CH_DEVOLVIDO"));
+    chkRepassado->setChecked(flag("CH_REPASSADO"));
+    chkDepositado->setChecked(flag("CH_DEPOSITADO"));
+    chkAntecipado->setChecked(flag("CH_ANTECIPADO"));
     ContaDaOperacao();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/base/FormBaseHooks.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -222,10 +223,10 @@ public:
     QTableView* GridRepassado = nullptr;
     QTableView* GridDevolvido = nullptr;
     QTableView* GridDevPagamentos = nullptr;
-    QLabel* lblDevolvido = nullptr;
-    QLabel* lblRepassado = nullptr;
-    QLabel* lblDepositado = nullptr;
-    QLabel* lblAntecipado = nullptr;
+    QCheckBox* chkDevolvido = nullptr;   // " Informações : "
+    QCheckBox* chkRepassado = nullptr;
+    QCheckBox* chkDepositado = nullptr;
+    QCheckBox* chkAntecipado = nullptr;
     QLabel* lblContaOperacao = nullptr;        // "Nº da Conta da Operação :"
     QLabel* lblNumContaOperacao = nullptr;
 

@@ -4,6 +4,7 @@
 // booking cards and what navigation refreshes.
 #include "tests/registrations/ClienteBuffetFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -46,6 +47,7 @@ protected:
         Cliente(c);
         Exec("update or insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT) "
              "values (5, 1, 1, 'ANA PAULA', 'ANA', 'x', 'S', '2026-01-01') matching (PKIDUSUARIO)");
+        Exec("set generator GEN_CLIENTE_ACOMPANHAR_ID to 100");
         Exec("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (1, 'TELEFONE')");
         Exec("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (2, 'WHATSAPP')");
     }
@@ -307,6 +309,35 @@ TEST_F(AbasClienteBuffet, TheFollowUpDialogAndDeletionAndTheReport)
     EXPECT_TRUE(inserindo);
     EXPECT_TRUE(Avisos().isEmpty()) << "a cancelled dialog says nothing";
 
+    // Inserted through the dialog: the list is read again, on the new contact.
+    int novo = 0;
+    dialogs->onShowModal = [&novo](QDialog* d) {
+        auto* a = qobject_cast<TfCadAcompanhamentoCliente*>(d);
+        if (!a) return 1;
+        a->show();
+        QApplication::processEvents();
+        a->dbl_id_CanalContato->setCurrentIndex(a->dbl_id_CanalContato->findText("WHATSAPP"));
+        a->DBEditContato->setText("PAI DA ANA");
+        a->DBcboxMotivoTipo->setCurrentIndex(a->DBcboxMotivoTipo->findText("Suporte"));
+        a->bbGravar->click();
+        novo = a->iID;
+        const int r = a->result();
+        a->hide();
+        return r;
+    };
+    dialogs->clear();
+    p.btnInserir->click();
+    EXPECT_EQ(Avisos(), QStringList({"Registro inserido com sucesso."}));
+    ASSERT_GT(novo, 0);
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), novo);
+    EXPECT_EQ(ds->FieldByName("CONTATO").AsString().trimmed(), "PAI DA ANA");
+    EXPECT_EQ(p.lblQtdConversas->text(), "Conversas selecionadas : 2");
+    ASSERT_TRUE(ds->Locate("ID", 1));
+
+    dialogs->onShowModal = [this](QDialog* d) {
+        if (auto* r = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(r->document());
+        return 1;
+    };
     p.btnRelatorio->click();
     ASSERT_EQ(docs.size(), 1u);
     const QStringList t = docs[0].texts();
@@ -322,10 +353,14 @@ TEST_F(AbasClienteBuffet, TheFollowUpDialogAndDeletionAndTheReport)
     dialogs->answers = {IDYES};
     dialogs->supervisorPasswords = {kSenhaAbas};
     p.btnExcluir->click();
-    EXPECT_EQ(Count("CLIENTE_ACOMPANHAR"), 0);
+    EXPECT_EQ(Count("CLIENTE_ACOMPANHAR where ID = 1"), 0);
     EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
     EXPECT_EQ(Log().back().tabela, "Cliente_Acompanhar");
-    EXPECT_EQ(p.lblQtdConversas->text(), "Conversas selecionadas : 0");
+    EXPECT_EQ(p.lblQtdConversas->text(), "Conversas selecionadas : 1");
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenhaAbas};
+    p.btnExcluir->click();
+    EXPECT_EQ(Count("CLIENTE_ACOMPANHAR"), 0);
 
     dialogs->clear();
     p.btnAlterar->click();
@@ -334,7 +369,6 @@ TEST_F(AbasClienteBuffet, TheFollowUpDialogAndDeletionAndTheReport)
     EXPECT_EQ(dialogs->shown[0].text, "Atenção...Nenhum Registro para ser Alterado.");
     EXPECT_TRUE(dialogs->shown[0].caption.endsWith("|Módulo - Acompanhamento Cliente"));
     EXPECT_EQ(dialogs->shown[1].text, "Nenhum registro foi localizado.");
-    EXPECT_FALSE(ds->IsEmpty() && docs.size() != 1u);
 }
 
 TEST_F(AbasClienteBuffet, TheLotButtonsRefuseADocumentWithoutTheLot)
@@ -438,6 +472,9 @@ TEST_F(AbasClienteBuffet, ADepositedAndAnticipatedChequeShowsTheAnticipationsAcc
     p.CarregaDetalhes();
     EXPECT_FALSE(p.lblContaOperacao->isHidden());
     EXPECT_EQ(p.lblNumContaOperacao->text(), "22222-2");
+    EXPECT_TRUE(p.chkDepositado->isChecked());
+    EXPECT_TRUE(p.chkAntecipado->isChecked());
+    EXPECT_FALSE(p.chkDevolvido->isChecked());
     ASSERT_TRUE(DMClient->cdsCheque_Externo->Locate("ID", 61));
     p.CarregaDetalhes();
     EXPECT_EQ(p.lblNumContaOperacao->text(), "11111-1");
