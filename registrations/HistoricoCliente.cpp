@@ -905,20 +905,21 @@ TPainelChequesCliente::TPainelChequesCliente(QWidget* pai, TClientDataSet* clien
     rv->addWidget(GridRepassado);
     meio->addWidget(rep, 2);
     auto* info = new QGroupBox(QStringLiteral(" Informações : "), this);
-    auto* iv = new QVBoxLayout(info);
+    auto* iv = new QGridLayout(info);
+    iv->setVerticalSpacing(2);
     // Ticks that show the cheque's flags and take no click.
-    auto marca = [info, iv](const char* nome, const QString& texto) {
+    auto marca = [info, iv](const char* nome, const QString& texto, int linha, int coluna) {
         auto* c = new QCheckBox(texto, info);
         c->setObjectName(QString::fromLatin1(nome));
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
         c->setFocusPolicy(Qt::NoFocus);
-        iv->addWidget(c);
+        iv->addWidget(c, linha, coluna);
         return c;
     };
-    chkDevolvido = marca("chkChDevolvido", QStringLiteral("Cheque Devolvido."));
-    chkRepassado = marca("chkChRepassado", QStringLiteral("Cheque Repassado para terceiros."));
-    chkDepositado = marca("chkChDepositado", QStringLiteral("Cheque Depositado."));
-    chkAntecipado = marca("chkChAntecipado", QStringLiteral("Cheque Antecipado"));
+    chkDevolvido = marca("chkChDevolvido", QStringLiteral("Cheque Devolvido."), 0, 0);
+    chkRepassado = marca("chkChRepassado", QStringLiteral("Cheque Repassado para terceiros."), 0, 1);
+    chkDepositado = marca("chkChDepositado", QStringLiteral("Cheque Depositado."), 1, 0);
+    chkAntecipado = marca("chkChAntecipado", QStringLiteral("Cheque Antecipado"), 1, 1);
     auto* conta = new QHBoxLayout;
     lblContaOperacao = new QLabel(QStringLiteral("Nº da Conta da Operação :"), info);
     lblContaOperacao->setObjectName(QStringLiteral("lblContaOperacao"));
@@ -927,7 +928,7 @@ TPainelChequesCliente::TPainelChequesCliente(QWidget* pai, TClientDataSet* clien
     conta->addWidget(lblContaOperacao);
     conta->addWidget(lblNumContaOperacao);
     conta->addStretch();
-    iv->addLayout(conta);
+    iv->addLayout(conta, 2, 0, 1, 2);
     meio->addWidget(info, 1);
     v->addLayout(meio, 1);
     auto* dev = new QGroupBox(QStringLiteral("Dados - Cheque Devolvido"), this);

@@ -534,7 +534,8 @@ TEST_F(AbasClienteBuffet, TheBookingsShowAsCards)
 
 TEST_F(AbasClienteBuffet, TheHistoryTabsFitTheScreen)
 {
-    const QSize pagina(1366, 610);
+    // The tab page the main window gives a form at 1366x768.
+    const QSize pagina(1366, 538);
     auto f = AbreNaAba(3, TfCadCliente_Buffet::tabFilhos);
     f->resize(pagina);
     const QString dir = qEnvironmentVariable("KORVA_FORM_PNG_DIR");
