@@ -14,12 +14,16 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "data/events/uDM_Eventos_Client.h"
+#include "platform/Formats.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uRelClientes.h"
 #include "reports/uRelFichaCliente.h"
 #include "shell/WaitWindow.h"
+#include "shell/pasMensagem.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBaseConsulta.h"
@@ -170,39 +174,27 @@ TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
     }
     montaCadastro(PageControlCliente->widget(tabCadastro));
     montaDadosAdicionais(PageControlCliente->widget(tabDadosAdicionais));
-    // The history tabs: their period pickers and the follow-up channel filter.
-    auto periodo = [this](int tab, QDateEdit*& ini, QDateEdit*& fim) {
-        QWidget* w = PageControlCliente->widget(tab);
-        auto* v = qobject_cast<QVBoxLayout*>(w->layout());
-        if (!v) v = new QVBoxLayout(w);
-        auto* h = new QHBoxLayout;
-        ini = new QDateEdit(Clock::Today(), w);
-        fim = new QDateEdit(Clock::Today(), w);
-        for (QDateEdit* d : {ini, fim}) {
-            d->setCalendarPopup(true);
-            d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        }
-        h->addWidget(new QLabel(QStringLiteral("Período :"), w));
-        h->addWidget(ini);
-        h->addWidget(new QLabel(QStringLiteral("até"), w));
-        h->addWidget(fim);
-        if (tab == tabAcompanhamento) {
-            cbxCanalContato = new QComboBox(w);
-            cbxCanalContato->setObjectName(QStringLiteral("cbxCanalContato"));
-            h->addWidget(new QLabel(QStringLiteral("Canal :"), w));
-            h->addWidget(cbxCanalContato);
-        }
-        h->addStretch();
-        v->addLayout(h);
-        v->addStretch();
+    // The history tabs.
+    auto aba = [this](int tab, QWidget* painel) {
+        auto* v = new QVBoxLayout(PageControlCliente->widget(tab));
+        v->setContentsMargins(2, 2, 2, 2);
+        v->addWidget(painel);
     };
-    for (int t : {int(tabFilhos), int(tabHistoricoReceber), int(tabHistoricoCheques)}) {
-        auto* v = new QVBoxLayout(PageControlCliente->widget(t));
-        v->addStretch();
-    }
-    periodo(tabAcompanhamento, dtpAcompanhamentoInicio, dtpAcompanhamentoFim);
-    periodo(tabAgendaBuffet, dtpAgendaInicio, dtpAgendaFim);
-    periodo(tabPedidos, dtpPedidoInicio, dtpPedidoFim);
+    TClientDataSet* cliente = DsPrinc();
+    PainelFilhos = new TPainelFilhosCliente(PageControlCliente->widget(tabFilhos), cliente);
+    aba(tabFilhos, PainelFilhos);
+    PainelAcompanhamento = new TPainelAcompanhamentoCliente(PageControlCliente->widget(tabAcompanhamento), cliente);
+    PainelAcompanhamento->NomeMunicipio = [this] { return cbxMunicipio->currentText(); };
+    aba(tabAcompanhamento, PainelAcompanhamento);
+    dtpAcompanhamentoInicio = PainelAcompanhamento->dtpInicio;
+    dtpAcompanhamentoFim = PainelAcompanhamento->dtpFim;
+    cbxCanalContato = PainelAcompanhamento->cbxFiltroCanal;
+    PainelReceber = new TPainelReceberCliente(PageControlCliente->widget(tabHistoricoReceber), cliente);
+    aba(tabHistoricoReceber, PainelReceber);
+    PainelCheques = new TPainelChequesCliente(PageControlCliente->widget(tabHistoricoCheques), cliente);
+    aba(tabHistoricoCheques, PainelCheques);
+    montaAgenda(PageControlCliente->widget(tabAgendaBuffet));
+    montaPedidos(PageControlCliente->widget(tabPedidos));
     dadosAdicionaisHabilitado(false);
     connect(PageControlCliente, &QTabWidget::currentChanged, this,
             [this](int i) { RunHandler([this, i] { PageControlClienteChange(i); }); });
@@ -473,16 +465,7 @@ void TfCadCliente_Buffet::abreListas()
         reabre(DMClient->DataSet(QString::fromLatin1(cds)));
     TClientDataSet* canais = lista(QStringLiteral("cdsCRM_Canal_Contato"), QStringLiteral("select * from CRM_CANAL_CONTATO order by ID"));
     reabre(canais);
-    cbxCanalContato->clear();
-    IDsCanalContato.clear();
-    cbxCanalContato->addItem(QStringLiteral("Nenhum"));
-    IDsCanalContato.push_back(0);
-    if (canais->Active())
-        for (canais->First(); !canais->Eof(); canais->Next()) {
-            cbxCanalContato->addItem(canais->FieldByName(QStringLiteral("DESCRICAO")).AsString());
-            IDsCanalContato.push_back(canais->FieldByName(QStringLiteral("ID")).AsInteger());
-        }
-    cbxCanalContato->setCurrentIndex(0);
+    PainelAcompanhamento->PreencheCanais(canais);
 }
 
 void TfCadCliente_Buffet::FormShow()
@@ -565,7 +548,38 @@ void TfCadCliente_Buffet::recusaNoCadastro(const QString& mensagem, QWidget* foc
     Recusa(mensagem, foco);
 }
 
-void TfCadCliente_Buffet::AtualizaHistorico(int) {}
+void TfCadCliente_Buffet::AtualizaHistorico(int tab, bool navegacao)
+{
+    switch (tab) {
+    case tabFilhos:
+        PainelFilhos->Carrega();
+        break;
+    case tabAcompanhamento:
+        if (!navegacao) PainelAcompanhamento->Mostra();
+        break;
+    case tabAgendaBuffet:
+        CarregaAgenda();
+        break;
+    case tabHistoricoReceber:
+        if (navegacao)
+            PainelReceber->Mostra(TPainelReceberCliente::vrSaldo);
+        else
+            PainelReceber->MostraAoEntrar();
+        break;
+    case tabHistoricoCheques:
+        if (!navegacao) {
+            cliente_comum::TEspera espera;
+            EsperarProcessando(200);
+            PainelCheques->Carrega();
+        }
+        break;
+    case tabPedidos:
+        CarregaPedidos();
+        break;
+    default:
+        break;
+    }
+}
 
 // ------------------------------------------------------------------ search
 
@@ -747,7 +761,7 @@ void TfCadCliente_Buffet::navega(void (TClientDataSet::*mover)())
     if (consultaVazia()) return;
     (cons_->*mover)();
     carregaSelecionado();
-    AtualizaHistorico(PageControlCliente->currentIndex());
+    AtualizaHistorico(PageControlCliente->currentIndex(), true);
 }
 
 void TfCadCliente_Buffet::ac_nav_primeiroExecute() { TfCadTabela::ac_nav_primeiroExecute(); navega(&TClientDataSet::First); }
@@ -834,3 +848,155 @@ bool TfCadCliente_Buffet::MunicipioBlocoExit(const QString& sufixo)
     ufDoMunicipio(sufixo);
     return true;
 }
+
+// ------------------------------------------------------------------ "Agenda Buffet" and "Pedidos/Contratos"
+
+namespace cad_cliente_buffet {
+
+// The non-modal message window shown while a list is read.
+struct JanelaPesquisa {
+    JanelaPesquisa(QWidget* owner, const QString& texto) : janela(owner)
+    {
+        janela.lblMensagem->setText(texto);
+        janela.sLabelVias->setText(QStringLiteral("Pesquisando..."));
+        janela.Show();
+    }
+    ~JanelaPesquisa() { janela.hide(); }
+    TfrmMensagem janela;
+};
+
+QHBoxLayout* linhaPeriodo(QWidget* pagina, QDateEdit*& ini, QDateEdit*& fim, QPushButton*& filtrar, const char* nomeIni,
+                          const char* nomeFim, const char* nomeFiltrar)
+{
+    auto* h = new QHBoxLayout;
+    ini = historico_cliente::Periodo(pagina, nomeIni);
+    fim = historico_cliente::Periodo(pagina, nomeFim);
+    filtrar = historico_cliente::Botao(pagina, nomeFiltrar, QStringLiteral("Filtrar"));
+    h->addWidget(new QLabel(QStringLiteral("Período de :"), pagina));
+    h->addWidget(ini);
+    h->addWidget(new QLabel(QStringLiteral("à"), pagina));
+    h->addWidget(fim);
+    h->addWidget(filtrar);
+    h->addStretch();
+    return h;
+}
+
+}  // namespace cad_cliente_buffet
+
+void TfCadCliente_Buffet::montaAgenda(QWidget* pagina)
+{
+    auto* v = new QVBoxLayout(pagina);
+    v->addLayout(linhaPeriodo(pagina, dtpAgendaInicio, dtpAgendaFim, btnFiltrarAgenda, "dtpAgendaInicio", "dtpAgendaFim",
+                              "btnFiltrarAgenda"));
+    CartoesAgenda = new TCartoesAgenda(pagina);
+    v->addWidget(CartoesAgenda, 1);
+    v->addStretch();
+    connect(btnFiltrarAgenda, &QPushButton::clicked, this, [this] { RunHandler([this] { btnFiltrarAgendaClick(); }); });
+}
+
+void TfCadCliente_Buffet::montaPedidos(QWidget* pagina)
+{
+    auto* v = new QVBoxLayout(pagina);
+    v->addLayout(linhaPeriodo(pagina, dtpPedidoInicio, dtpPedidoFim, btnFiltrarPedidos, "dtpPedidoInicio", "dtpPedidoFim",
+                              "btnFiltrarPedidos"));
+    GridPedidos = historico_cliente::Grade(pagina, "GridPedidos", EventosClient().cdsConsulta_Buffet_Inf_Pedido);
+    v->addWidget(GridPedidos, 1);
+    auto* t = new QGridLayout;
+    auto rotulo = [&](int l, int c, const char* nome) {
+        auto* x = new QLabel(pagina);
+        x->setObjectName(QString::fromLatin1(nome));
+        t->addWidget(x, l, c);
+        return x;
+    };
+    lblQtdPedidos = rotulo(0, 0, "lblQtdPedidos");
+    lblTotalBruto = rotulo(0, 1, "lblTotalBruto");
+    lblTotalLiquido = rotulo(0, 2, "lblTotalLiquido");
+    lblQtdPedidosNaoFechados = rotulo(1, 0, "lblQtdPedidosNaoFechados");
+    lblTotalBrutoNaoFechados = rotulo(1, 1, "lblTotalBrutoNaoFechados");
+    lblTotalLiquidoNaoFechados = rotulo(1, 2, "lblTotalLiquidoNaoFechados");
+    btnRelPedidos = historico_cliente::Botao(pagina, "btnRelPedidos", QStringLiteral("Relatório Resumido no Período"));
+    t->addWidget(btnRelPedidos, 0, 3, 2, 1);
+    v->addLayout(t);
+    TotalizaPedidos();
+    connect(btnFiltrarPedidos, &QPushButton::clicked, this, [this] { RunHandler([this] { btnFiltrarPedidosClick(); }); });
+    connect(btnRelPedidos, &QPushButton::clicked, this, [this] { RunHandler([this] { btnRelPedidosClick(); }); });
+}
+
+bool TfCadCliente_Buffet::CarregaAgenda()
+{
+    TDM_Eventos_Client& ev = EventosClient();
+    bool achou = false;
+    {
+        JanelaPesquisa janela(this, QStringLiteral("Aguarde... Selecionando dados da agenda."));
+        achou = ev.Selecionar_Consulta_Agendamento_Resumo(
+            dtpAgendaInicio->date(), dtpAgendaFim->date(),
+            SqlFragment(QStringLiteral(" and EA.ID_EMPRESA = ? and EA.ID_CLIENTE = ?"), {DMClient->idEmpresa_DM, PainelFilhos->IdCliente()}),
+            QStringLiteral(" Order By EA.data DESC,EA.horario_inicio"));
+    }
+    CartoesAgenda->Mostra(ev.cdsConsulta_Agendamento_Resumo);
+    return achou;
+}
+
+void TfCadCliente_Buffet::btnFiltrarAgendaClick()
+{
+    if (!CarregaAgenda()) historico_cliente::Aviso(QStringLiteral("Nenhum registro foi localizado."));
+}
+
+bool TfCadCliente_Buffet::CarregaPedidos()
+{
+    TDM_Eventos_Client& ev = EventosClient();
+    bool achou = false;
+    {
+        JanelaPesquisa janela(this, QStringLiteral("Aguarde... Selecionando Orçamentos/Contratos."));
+        achou = ev.Consulta_Buffet_Inf_Periodo(
+            QStringLiteral("BIP.DATA_EVENTO"), dtpPedidoInicio->date(), dtpPedidoFim->date(),
+            SqlFragment(QStringLiteral(" and BIP.ID_EMPRESA = ? and BIP.ID_CLIENTE = ?"), {DMClient->idEmpresa_DM, PainelFilhos->IdCliente()}),
+            true);
+    }
+    historico_cliente::Colunas(GridPedidos, ev.cdsConsulta_Buffet_Inf_Pedido,
+                               {{"PED_ID", "ID"}, {"PED_DATA", "Data"}, {"PED_DATA_EVENTO", "Data Evento"}, {"xDiaSemana", "Dia"},
+                                {"PED_HORAIO_I", "Horário"}, {"NOME", "Cliente"}, {"NOMEVENDEDOR", "Vendedor(a)"},
+                                {"xTotalLiquido", "Total Liquido"}, {"xStatus_Pedido", "Status"}});
+    TotalizaPedidos();
+    return achou;
+}
+
+void TfCadCliente_Buffet::TotalizaPedidos()
+{
+    TClientDataSet* ds = EventosClient().cdsConsulta_Buffet_Inf_Pedido;
+    int fechados = 0, abertos = 0;
+    Money bruto, liquido, brutoAbertos, liquidoAbertos;
+    if (!historico_cliente::Vazio(ds)) {
+        TPosicaoPreservada posicao(*ds);
+        auto valor = [ds](const char* c) {
+            TField* f = ds->FindField(QString::fromLatin1(c));
+            return f && !f->IsNull() ? f->AsMoney() : Money();
+        };
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const QString status = ds->FieldByName(QStringLiteral("STATUS_PEDIDO")).AsString().trimmed();
+            if (status == QLatin1String("F")) {
+                ++fechados;
+                bruto += valor("PED_TOTALBRUTO");
+                liquido += valor("PED_TOTALLIQUIDO");
+            } else if (status == QLatin1String("A")) {
+                ++abertos;
+                brutoAbertos += valor("PED_TOTALBRUTO");
+                liquidoAbertos += valor("PED_TOTALLIQUIDO");
+            }
+        }
+    }
+    const QString m = QStringLiteral("R$ #,##0.00");
+    lblQtdPedidos->setText(QStringLiteral("Quantidade de Pedidos : ") + QString::number(fechados));
+    lblTotalBruto->setText(QStringLiteral("Total Geral Bruto : ") + FormatCurr(m, bruto));
+    lblTotalLiquido->setText(QStringLiteral("Total Geral Liquido : ") + FormatCurr(m, liquido));
+    lblQtdPedidosNaoFechados->setText(QStringLiteral("Quantidade de Pedidos Não Fechados : ") + QString::number(abertos));
+    lblTotalBrutoNaoFechados->setText(QStringLiteral("Total Geral Bruto Não Fechados : ") + FormatCurr(m, brutoAbertos));
+    lblTotalLiquidoNaoFechados->setText(QStringLiteral("Total Geral Liquido Não Fechados : ") + FormatCurr(m, liquidoAbertos));
+}
+
+void TfCadCliente_Buffet::btnFiltrarPedidosClick()
+{
+    if (!CarregaPedidos()) historico_cliente::Aviso(QStringLiteral("Nenhum registro foi localizado."));
+}
+
+void TfCadCliente_Buffet::btnRelPedidosClick() { historico_cliente::Aviso(QStringLiteral("Relatório em construção...")); }

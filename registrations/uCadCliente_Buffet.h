@@ -21,6 +21,11 @@
 #include "registrations/uCadTabela.h"
 
 class QCheckBox;
+class TCartoesAgenda;
+class TPainelAcompanhamentoCliente;
+class TPainelChequesCliente;
+class TPainelFilhosCliente;
+class TPainelReceberCliente;
 class QDateEdit;
 class QGridLayout;
 class QLabel;
@@ -111,7 +116,14 @@ public:
     TDBEdit* edtNacionalidadeConjuge = nullptr;
     TDBEdit* edtCPFConjuge = nullptr;
     TDBComboLookup* cbxPais = nullptr;
-    // the period pickers of the follow-up, agenda and order tabs, and the follow-up filter
+    // the history tabs ("Filhos", "Acompanhamento", "Histórico Contas a Receber",
+    // "Histórico Cheque(s) Cliente" are the panels both client forms share)
+    TPainelFilhosCliente* PainelFilhos = nullptr;
+    TPainelAcompanhamentoCliente* PainelAcompanhamento = nullptr;
+    TPainelReceberCliente* PainelReceber = nullptr;
+    TPainelChequesCliente* PainelCheques = nullptr;
+    // the period pickers of the follow-up (the panel's), agenda and order tabs, and the follow-up
+    // channel filter (the panel's)
     QDateEdit* dtpAcompanhamentoInicio = nullptr;
     QDateEdit* dtpAcompanhamentoFim = nullptr;
     QDateEdit* dtpAgendaInicio = nullptr;
@@ -119,7 +131,19 @@ public:
     QDateEdit* dtpPedidoInicio = nullptr;
     QDateEdit* dtpPedidoFim = nullptr;
     QComboBox* cbxCanalContato = nullptr;
-    std::vector<int> IDsCanalContato;  // parallel to cbxCanalContato (0 for "Nenhum")
+    // "Agenda Buffet"
+    QPushButton* btnFiltrarAgenda = nullptr;
+    TCartoesAgenda* CartoesAgenda = nullptr;
+    // "Pedidos/Contratos"
+    QPushButton* btnFiltrarPedidos = nullptr;
+    QTableView* GridPedidos = nullptr;
+    QLabel* lblQtdPedidos = nullptr;
+    QLabel* lblTotalBruto = nullptr;
+    QLabel* lblTotalLiquido = nullptr;
+    QLabel* lblQtdPedidosNaoFechados = nullptr;
+    QLabel* lblTotalBrutoNaoFechados = nullptr;
+    QLabel* lblTotalLiquidoNaoFechados = nullptr;
+    QPushButton* btnRelPedidos = nullptr;
 
     // The search fields, in the order of the list, with their columns.
     static const std::vector<std::pair<QString, QString>>& CamposPesquisa();
@@ -155,16 +179,26 @@ public Q_SLOTS:
     bool edtDataExit(TDBEdit* edit);
     bool MunicipioResidencialExit();
     bool MunicipioBlocoExit(const QString& sufixo);
+    // "Agenda Buffet" and "Pedidos/Contratos": the period's bookings and orders of the client.
+    bool CarregaAgenda();
+    void btnFiltrarAgendaClick();
+    bool CarregaPedidos();
+    void TotalizaPedidos();
+    void btnFiltrarPedidosClick();
+    void btnRelPedidosClick();
 
 protected:
-    // Refreshes the history tab that is showing (the history tabs fill it).
-    virtual void AtualizaHistorico(int tab);
+    // Refreshes history tab `tab`: when it is shown, or (`navegacao`) when the client changed
+    // under it (then only the children, the agenda, the receivables and the orders follow).
+    virtual void AtualizaHistorico(int tab, bool navegacao = false);
 
 private:
     TDBEdit* campo(QGridLayout* g, int linha, int coluna, const QString& field, const QString& label, int tamanho,
                    int span = 1);
     void montaCadastro(QWidget* pagina);
     void montaDadosAdicionais(QWidget* pagina);
+    void montaAgenda(QWidget* pagina);
+    void montaPedidos(QWidget* pagina);
     void abreListas();
     void mostraSomenteCadastro(bool somente);
     void dadosAdicionaisHabilitado(bool on);

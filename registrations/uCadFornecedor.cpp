@@ -1,5 +1,6 @@
 #include "registrations/uCadFornecedor.h"
 #include "registrations/AcoesAbasHistorico.h"
+#include "registrations/HistoricoCliente.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/registrations/CadastrosComum.h"
@@ -123,16 +124,8 @@ QString texto(TClientDataSet* ds, const char* campo)
 QString dataTexto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // Every field of the current row as "NAME:value | ", as the audit text of a deletion.
-QString textoCampos(TClientDataSet& ds, int quantos = -1)
-{
-    QString t;
-    const int n = quantos < 0 ? ds.FieldCount() : std::min(quantos, ds.FieldCount());
-    for (int i = 0; i < n; ++i) {
-        const TField& f = ds.Fields(i);
-        t += f.FieldName() + QStringLiteral(":") + f.AsString() + QStringLiteral(" | ");
-    }
-    return t;
-}
+using historico_cliente::TextoCampos;
+inline QString textoCampos(TClientDataSet& ds, int quantos = -1) { return TextoCampos(ds, quantos); }
 
 QTableView* grade(QWidget* pai, const char* nome, TClientDataSet* ds)
 {
@@ -170,30 +163,12 @@ const std::vector<std::pair<const char*, const char*>> kColunasGiro = {
     {"xMargVendida", "Margem"}, {"xGiroQtd", "Giro Qtd."}, {"xGiroValor", "Giro Valor"}};
 
 // The titles of the fields a grid shows, in that order.
-void colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
+inline void colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
 {
-    if (!ds) return;
-    QStringList nomes;
-    for (const auto& [campo, titulo] : campos) {
-        if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
-        nomes << QString::fromLatin1(campo);
-    }
-    MostraSomenteColunas(grid, nomes);
-    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
-    if (!m) return;
-    QHeaderView* h = grid->horizontalHeader();
-    int destino = 0;
-    for (const QString& nome : nomes)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f >= 0 && ds->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
-                h->moveSection(h->visualIndex(c), destino++);
-                break;
-            }
-        }
+    historico_cliente::Colunas(grid, ds, campos);
 }
 
-bool vazioDs(const TClientDataSet* ds) { return !ds || !ds->Active() || ds->IsEmpty(); }
+inline bool vazioDs(const TClientDataSet* ds) { return historico_cliente::Vazio(ds); }
 
 }  // namespace cad_fornecedor
 

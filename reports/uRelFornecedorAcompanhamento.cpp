@@ -1,15 +1,23 @@
 #include "reports/uRelFornecedorAcompanhamento.h"
 
-TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner) : TfFormBaseRelatorio(owner)
+TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner)
+    : TfRelFornecedorAcompanhamento(owner, QStringLiteral("fRelFornecedorAcompanhamento"),
+                                    QStringLiteral("Hístórico de acompanhamento do Fornecedor."),
+                                    QStringLiteral("Nome do Fornecedor:"))
 {
-    setObjectName(QStringLiteral("fRelFornecedorAcompanhamento"));
+}
+
+TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner, const QString& nome, const QString& titulo,
+                                                             const QString& rotuloNome)
+    : TfFormBaseRelatorio(owner)
+{
+    setObjectName(nome);
     Report& r = RLReport();
     r.setDataSource(&dsRel);
-    ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
-                              QStringLiteral("Hístórico de acompanhamento do Fornecedor."));
+    ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), titulo);
     const qreal y0 = t.height;
     t.addLabel(QStringLiteral("rlPeriodo"), {0, y0, 500, 14}, QString());
-    const std::pair<const char*, const char*> linhas[] = {{"rlNome", "Nome do Fornecedor:"}, {"rlEndereco", "Endereço :"},
+    const std::pair<const char*, const char*> linhas[] = {{"rlNome", ""}, {"rlEndereco", "Endereço :"},
                                                            {"rlCidade", "Cidade :"},          {"rlUF", "UF :"},
                                                            {"rlCEP", "CEP :"},                {"rlTelefone", "Telefone :"},
                                                            {"rlCelular", "Celular :"},        {"rlEmail", "e-mail :"}};
@@ -17,7 +25,8 @@ TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner) : T
     int i = 0;
     for (const auto& [nome, rotulo] : linhas) {
         const qreal x = (i % 2) * 360;
-        t.addLabel(QStringLiteral("rlCap") + QString::fromLatin1(nome).mid(2), {x, y, 110, 14}, QString::fromUtf8(rotulo)).setBold();
+        const QString caption = i == 0 ? rotuloNome : QString::fromUtf8(rotulo);
+        t.addLabel(QStringLiteral("rlCap") + QString::fromLatin1(nome).mid(2), {x, y, 110, 14}, caption).setBold();
         t.addLabel(QString::fromLatin1(nome), {x + 110, y, 245, 14}, QString());
         if (i % 2 == 1) y += 15;
         ++i;

@@ -12,4 +12,8 @@ public:
     explicit TfRelFornecedorAcompanhamento(QObject* owner = nullptr);
     // The value label of the header by its name (rlPeriodo, rlNome ...).
     void SetCabecalho(const QString& nome, const QString& texto);
+
+protected:
+    // The same report of another owner: its object name, title and the caption of its name.
+    TfRelFornecedorAcompanhamento(QObject* owner, const QString& nome, const QString& titulo, const QString& rotuloNome);
 };

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "registrations/uAnaliseClienteCompleta.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/uCadCliente_Buffet.h"
 #include "registrations/uConsultaCliente.h"
 #include "reports/uFormBaseRelatorio.h"
@@ -427,8 +428,8 @@ TEST_F(CadClienteBuffet, TheHistoryTabsShowTheNavigationCaptionsOnly)
     auto f = Abre();
     for (QDateEdit* d : f->Periodos()) EXPECT_EQ(d->date(), QDate::currentDate());
     EXPECT_EQ(f->cbxCanalContato->itemText(0), "Nenhum");
-    EXPECT_EQ(f->IDsCanalContato.front(), 0);
-    EXPECT_EQ(int(f->IDsCanalContato.size()), f->cbxCanalContato->count());
+    EXPECT_EQ(f->PainelAcompanhamento->IDsCanalContato.front(), 0);
+    EXPECT_EQ(int(f->PainelAcompanhamento->IDsCanalContato.size()), f->cbxCanalContato->count());
     Busca(*f, "Nome do Cliente", tcContenha, "");
     f->ac_visualizar->trigger();
     f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabAgendaBuffet);

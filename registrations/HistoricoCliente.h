@@ -1,0 +1,257 @@
+// The history tabs both client forms show for the client they hold (its row in `cliente`,
+// read by its ID, NOME and address columns) in the current company: the children, the
+// follow-up contacts with their filters and report, the receivables with their payments
+// (the three views, the totals, the lot filter, entry, settlement, reversal, receipt,
+// totals recomputed, the lot-contract dialogs), the received cheques with their details,
+// and the bookings as cards. Each panel is a widget the form puts on its tab; the form
+// asks it to load when the tab shows or the client changes.
+//
+// Deletions ask the question and the supervisor password, then delete the row and write its
+// "D" audit row in one transaction. A receivable with payments is not deleted.
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "data/SqlFragment.h"
+#include "shell/base/FormBaseHooks.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+class QVBoxLayout;
+class TClientDataSet;
+
+namespace historico_cliente {
+
+// The modal message panel with the program's title line and the module line.
+void Painel(const QString& texto, const QString& modulo);
+// A message brought to the front.
+void Aviso(const QString& texto);
+// Shows only the named fields of the grid's dataset, titled, in this order.
+void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
+QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds);
+QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto);
+QDateEdit* Periodo(QWidget* pai, const char* nome);
+bool Vazio(const TClientDataSet* ds);
+// Every field of the current row (at most `quantos`) as "NAME:value | ".
+QString TextoCampos(TClientDataSet& ds, int quantos = -1);
+// Deletes row `id` of `tabela` (of the current company when `daEmpresa`) and writes its "D"
+// audit row under `tabelaLog`, in one transaction: the question, the supervisor password,
+// then the writes. True when deleted.
+bool ExcluiAuditado(QWidget* owner, const QString& tabela, int id, const QString& tabelaLog, const QString& rotulo);
+
+}  // namespace historico_cliente
+
+// The base of the panels: the client they work on.
+class TPainelHistoricoCliente : public QWidget {
+    Q_OBJECT
+public:
+    TPainelHistoricoCliente(QWidget* pai, TClientDataSet* cliente);
+    int IdCliente() const;
+    // A column of the client's row, trimmed (empty when none).
+    QString DadoCliente(const char* campo) const;
+
+protected:
+    // Runs a member handler as the forms run theirs (errors shown, never thrown through Qt).
+    template <class P>
+    void liga(QPushButton* b, void (P::*h)());
+    void ligaAcao(QAction* a, const std::function<void()>& h);
+    TClientDataSet* cliente_ = nullptr;
+};
+
+template <class P>
+void TPainelHistoricoCliente::liga(QPushButton* b, void (P::*h)())
+{
+    P* self = static_cast<P*>(this);
+    connect(b, &QPushButton::clicked, this, [self, h] { RunHandler([self, h] { (self->*h)(); }); });
+}
+
+// "Filhos": the client's children (TDMClient2::cdsClienteFilhos), entered and edited in
+// TfCadClienteFilhos.
+class TPainelFilhosCliente : public TPainelHistoricoCliente {
+    Q_OBJECT
+public:
+    TPainelFilhosCliente(QWidget* pai, TClientDataSet* cliente);
+
+    QPushButton* btnInserir = nullptr;
+    QPushButton* btnAlterar = nullptr;
+    QPushButton* btnExcluir = nullptr;
+    QTableView* GridFilhos = nullptr;
+
+    void Carrega();
+    void btnInserirClick();
+    void btnAlterarClick();
+    void btnExcluirClick();
+
+private:
+    bool edita(bool inserir);
+};
+
+// "Acompanhamento": the client's follow-up contacts of the current company in the period,
+// filtered by motive, motive type and channel (values bound), with the conversation of the
+// selected one, the count and the period's report.
+class TPainelAcompanhamentoCliente : public TPainelHistoricoCliente {
+    Q_OBJECT
+public:
+    TPainelAcompanhamentoCliente(QWidget* pai, TClientDataSet* cliente);
+
+    QDateEdit* dtpInicio = nullptr;
+    QDateEdit* dtpFim = nullptr;
+    QComboBox* cbxFiltroMotivo = nullptr;      // "Filtrar Motivo :"
+    QComboBox* cbxFiltroMotivoTipo = nullptr;  // "Filtrar Motivo Tipo :"
+    QComboBox* cbxFiltroCanal = nullptr;       // "Filtrar Canal de Contato :"
+    std::vector<int> IDsCanalContato;          // parallel to cbxFiltroCanal (0 for "Nenhum")
+    QPushButton* btnFiltrar = nullptr;
+    QPushButton* btnInserir = nullptr;
+    QPushButton* btnAlterar = nullptr;
+    QPushButton* btnExcluir = nullptr;
+    QTableView* GridAcompanhamento = nullptr;
+    QLabel* lblQtdConversas = nullptr;         // "Conversas selecionadas :"
+    QPlainTextEdit* mmoConversa = nullptr;
+    QPushButton* btnRelatorio = nullptr;       // "Relatório histórico do período"
+    // The municipality the form shows for the client (the report's "Cidade :").
+    std::function<QString()> NomeMunicipio;
+
+    // "Nenhum" and the DESCRICAO of every row of `canais`, with their IDs.
+    void PreencheCanais(TClientDataSet* canais);
+    // The selection's conditions (values bound).
+    SqlFragment Condicoes() const;
+    // Runs the selection and shows the count; true when rows came.
+    bool Carrega();
+    // The tab shown: the channels again, the selection, the count.
+    void Mostra();
+    void btnFiltrarClick();
+    void btnInserirClick();
+    void btnAlterarClick();
+    void btnExcluirClick();
+    void btnRelatorioClick();
+
+private:
+    void edita(bool inserir);
+    void contagem();
+};
+
+// "Histórico Contas a Receber": the client's receivables of the current company in one of
+// three views, with the payments of the selected one.
+class TPainelReceberCliente : public TPainelHistoricoCliente {
+    Q_OBJECT
+public:
+    enum Visao { vrSaldo = 0, vrSaldado, vrTudo };
+    struct Opcoes {
+        // The caption before the sum of VALOR in the totals label.
+        QString rotuloTotal = QStringLiteral("Total Valor : ");
+        // The receivables grid: field and title, in order.
+        std::vector<std::pair<const char*, const char*>> colunas;
+    };
+    TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
+    TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
+
+    QPushButton* btnInserir = nullptr;
+    QPushButton* btnAlterar = nullptr;
+    QPushButton* btnExcluir = nullptr;
+    QPushButton* btnMostrarSaldo = nullptr;
+    QPushButton* btnMostrarSaldado = nullptr;
+    QPushButton* btnMostrarTudo = nullptr;
+    QPushButton* btnPagar = nullptr;
+    QPushButton* btnValorPresente = nullptr;
+    QPushButton* btnReajuste = nullptr;
+    QLineEdit* edtFiltroLote = nullptr;         // "Filtro por Lote :"
+    QPushButton* btnFiltrarLote = nullptr;
+    QTableView* GridReceber = nullptr;
+    QMenu* PopupReceber = nullptr;
+    QAction* ac_recalcular = nullptr;           // "Recalcular Totais do Item selecionado"
+    QLabel* lblTotais = nullptr;
+    QTableView* GridPagamentos = nullptr;
+    QPushButton* btnEstornar = nullptr;
+    QPushButton* btnRecibo = nullptr;
+    // The bar the buttons sit in, for a form that adds its own.
+    QWidget* BarraBotoes = nullptr;
+
+    Visao VisaoAtual() const { return visao_; }
+    // Loads the view (the buttons of the other two enabled) and the payments of its first row.
+    void Mostra(Visao visao);
+    // The tab shown: "Mostar Saldo" with the lot filter cleared.
+    void MostraAoEntrar();
+    void CarregaPagamentos();
+    void Totaliza();
+    // Keeps the listed rows whose NUM_DOCUMENTO contains the lot text (upper case).
+    void FiltraLote();
+    // The selected receivable (0 when none).
+    int IdAtual() const;
+
+    void btnInserirClick();
+    void btnAlterarClick();
+    void btnExcluirClick();
+    void btnPagarClick();
+    void btnValorPresenteClick();
+    void btnReajusteClick();
+    void btnEstornarClick();
+    void btnReciboClick();
+    void ac_recalcularExecute();
+
+private:
+    void reposiciona(int id, Visao visao);
+    void mostraSaldoEm(int id) { reposiciona(id, vrSaldo); }
+    // The lot of the selected receivable's document; false after the message when it has none.
+    bool loteDoDocumento(int& empreendimento, QString& quadra, QString& lote);
+    Opcoes opcoes_;
+    Visao visao_ = vrSaldo;
+    QString filtroLote_;
+};
+
+// "Histórico Cheque(s) Cliente": the client's received cheques with the passing-on, return
+// and return-payment data of the selected one and the account it was deposited or
+// anticipated in. All read-only.
+class TPainelChequesCliente : public TPainelHistoricoCliente {
+    Q_OBJECT
+public:
+    TPainelChequesCliente(QWidget* pai, TClientDataSet* cliente);
+
+    QTableView* GridCheques = nullptr;
+    QTableView* GridRepassado = nullptr;
+    QTableView* GridDevolvido = nullptr;
+    QTableView* GridDevPagamentos = nullptr;
+    QCheckBox* chkDevolvido = nullptr;   // " Informações : "
+    QCheckBox* chkRepassado = nullptr;
+    QCheckBox* chkDepositado = nullptr;
+    QCheckBox* chkAntecipado = nullptr;
+    QLabel* lblContaOperacao = nullptr;        // "Nº da Conta da Operação :"
+    QLabel* lblNumContaOperacao = nullptr;
+
+    void Carrega();
+    // The details of the selected cheque.
+    void CarregaDetalhes();
+    void ContaDaOperacao();
+};
+
+// Bookings as cards (client, hall, event type, start and end time, salesperson, date), seven
+// in view, over the rows of a bookings dataset.
+class TCartoesAgenda : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCartoesAgenda(QWidget* pai);
+    // One card per row of `ds` (none when it is closed or empty).
+    void Mostra(TClientDataSet* ds);
+    int Quantidade() const { return int(cartoes_.size()); }
+    // The texts of card `i`, in the order above.
+    QStringList TextosCartao(int i) const;
+
+    QScrollArea* Rolagem = nullptr;
+
+private:
+    QWidget* conteudo_ = nullptr;
+    QVBoxLayout* lista_ = nullptr;
+    std::vector<QWidget*> cartoes_;
+};

@@ -1,0 +1,283 @@
+// The receivables tab of the buffet client form on the receivables fixture (client 300, the
+// company's charge rules, the cash day): the three views with their totals and the lot
+// filter, the settled refusal, a payment through the settlement dialog, the reversal of
+// another user's and of one's own payment, the deletion, the recomputation and the receipt.
+#include "tests/finance/ReceberFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "platform/report/ReportPreview.h"
+#include "registrations/HistoricoCliente.h"
+#include "registrations/uCadCliente_Buffet.h"
+#include "shell/base/uFormBaseConsulta.h"
+
+namespace cliente_buffet_receber {
+
+using namespace receber_teste;
+
+class ClienteBuffetReceber : public ReceberTest {
+protected:
+    void SetUp() override
+    {
+        ReceberTest::SetUp();
+        exec("update or insert into CLIENTETIPO (ID, DESCRICAO) values (0, 'PADRAO') matching (ID)");
+        exec("update CLIENTE set ID_VENDEDOR = 7, UF = 'SP' where ID = 300");
+        DMClient->bModuloEventos = true;  // the buffet edition
+        outro = [this](QDialog* d) {
+            if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) {
+                previews.push_back(p->document());
+                return int(QDialog::Accepted);
+            }
+            if (modal) return modal(d);
+            return int(QDialog::Rejected);
+        };
+    }
+    int titulo(const QDate& venc, const char* valor, const char* doc = "DOC-1", const char* pago = "0", int empresa = 1)
+    {
+        const int id = DMServer->GenID("LANCAMENTO_A_RECEBER");
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
+             "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
+             "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) "
+             "values (?, ?, 300, 1, 0, 7, 1, 'M', 0, 1, 2, '2026-04-01', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 'N')",
+             {id, empresa, venc, QString::fromLatin1(valor), QString::fromLatin1(doc), QString::fromLatin1(pago)});
+        return id;
+    }
+    std::unique_ptr<TfCadCliente_Buffet> abre()
+    {
+        auto f = std::make_unique<TfCadCliente_Buffet>();
+        f->SetNameMenuAction("ac_cliente");
+        f->resize(1366, 610);
+        f->show();
+        QApplication::processEvents();
+        f->cbxCampos->setCurrentIndex(f->cbxCampos->findText("Código"));
+        f->cboxTipoConsulta->setCurrentIndex(tcIgual);
+        f->edtPesquisa->setText("300");
+        f->bbLocalizar->click();
+        f->ac_visualizar->trigger();
+        EXPECT_EQ(DMClient->cdsCliente->FieldByName("ID").AsInteger(), 300) << dialogs->texts().join("|").toStdString();
+        f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabHistoricoReceber);
+        QApplication::processEvents();
+        return f;
+    }
+    static TClientDataSet& lista() { return *DMClient2->cdsLancamento_A_Receber; }
+    static QList<int> ids()
+    {
+        QList<int> l;
+        TClientDataSet& ds = lista();
+        if (!ds.Active()) return l;
+        for (ds.First(); !ds.Eof(); ds.Next()) l << ds.FieldByName("ID").AsInteger();
+        return l;
+    }
+    static void seleciona(int id) { ASSERT_TRUE(lista().Locate("ID", id)) << id; }
+    std::vector<ReportDocument> previews;
+    std::function<int(QDialog*)> modal;
+};
+
+TEST_F(ClienteBuffetReceber, TheThreeViewsTheTotalsAndTheLotFilter)
+{
+    const int aberto = titulo(kHoje, "100.00", "E1-Q A-L01");
+    const int parcial = titulo(kHoje.addDays(30), "200.00", "E1-Q A-L015", "50");
+    const int saldado = titulo(kHoje.addDays(-30), "300.00", "E1-Q B-L02", "300");
+    titulo(kHoje, "999.00", "E1-Q A-L01", "0", 2);  // another company's
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    EXPECT_EQ(p.VisaoAtual(), TPainelReceberCliente::vrSaldo);
+    EXPECT_EQ(ids(), (QList<int>{aberto, parcial}));
+    EXPECT_FALSE(p.btnMostrarSaldo->isEnabled());
+    EXPECT_TRUE(p.btnMostrarSaldado->isEnabled());
+    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 300,00           Total Pago :R$ 50,00");
+    p.btnMostrarSaldado->click();
+    EXPECT_EQ(ids(), QList<int>{saldado});
+    EXPECT_FALSE(p.btnMostrarSaldado->isEnabled());
+    p.btnMostrarTudo->click();
+    EXPECT_EQ(ids(), (QList<int>{saldado, aberto, parcial}));
+    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 600,00           Total Pago :R$ 350,00");
+
+    // The lot filter keeps the rows whose document holds the typed text, upper-cased.
+    p.edtFiltroLote->setText("l01");
+    dialogs->clear();
+    p.btnFiltrarLote->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Filtro efetuado com sucesso."}));
+    EXPECT_EQ(ids(), (QList<int>{aberto, parcial}));
+    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 300,00           Total Pago :R$ 50,00");
+    // A quote or a filter operator in the text is only a text to look for.
+    p.edtFiltroLote->setText("L01' OR '1'='1");
+    p.btnFiltrarLote->click();
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 0,00           Total Pago :R$ 0,00");
+
+    // Showing the tab again clears the filter and shows the open ones.
+    f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabCadastro);
+    f->PageControlCliente->setCurrentIndex(TfCadCliente_Buffet::tabHistoricoReceber);
+    EXPECT_TRUE(p.edtFiltroLote->text().isEmpty());
+    EXPECT_EQ(ids(), (QList<int>{aberto, parcial}));
+}
+
+TEST_F(ClienteBuffetReceber, AnAlmostZeroBalanceIsSettledAndAnEmptyListSaysSo)
+{
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    dialogs->clear();
+    p.btnPagar->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, "panel");
+    EXPECT_EQ(dialogs->shown[0].text, "Atenção...Nenhum Registro para ser Pago / Baixado.");
+    EXPECT_TRUE(dialogs->shown[0].caption.endsWith("|Modulo - CONTAS À RECEBER"));
+
+    const int id = titulo(kHoje, "100.00", "DOC-1", "99.996");
+    p.btnMostrarTudo->click();
+    seleciona(id);
+    int abertos = 0;
+    modal = [&abertos](QDialog*) {
+        ++abertos;
+        return int(QDialog::Rejected);
+    };
+    dialogs->clear();
+    p.btnPagar->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Atenção...\nLançamento já Saldado, não pode ser mais pago."}));
+    EXPECT_EQ(abertos, 0);
+    p.btnMostrarSaldo->click();
+    EXPECT_TRUE(ids().isEmpty()) << "0,004 is no balance";
+}
+
+TEST_F(ClienteBuffetReceber, APaymentThroughTheDialogReloadsAndPositionsOnTheReceivable)
+{
+    titulo(kHoje.addDays(10), "80.00");
+    const int id = titulo(kHoje.addDays(20), "1000.00", "DOC-2");
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    seleciona(id);
+    QString saldo;
+    modal = [&saldo](QDialog* d) {
+        auto* m = qobject_cast<TfLancamentosAReceberBaixa*>(d);
+        if (!m) return int(QDialog::Rejected);
+        saldo = m->edtSaldo->text();
+        m->show();
+        QCoreApplication::processEvents();
+        m->edtValorPagar->setText("400,00");
+        emit m->edtValorPagar->editingFinished();
+        m->cboTipoPagamento->setCurrentIndex(m->cboTipoPagamento->findData(1));
+        m->bbGravar->click();
+        QCoreApplication::processEvents();
+        const int r = m->result();
+        m->hide();
+        return r;
+    };
+    dialogs->clear();
+    p.btnPagar->click();
+    EXPECT_EQ(saldo, "1000,00");
+    EXPECT_EQ(dialogs->lastText(), "Registro Pago / Baixado com sucesso.");
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("400.00"));
+    EXPECT_EQ(lista().FieldByName("ID").AsInteger(), id) << "positioned on the receivable";
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->RecordCount(), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+}
+
+TEST_F(ClienteBuffetReceber, OnlyThePayersOwnPaymentIsReversedAndTheBalanceComesBack)
+{
+    const int id = titulo(kHoje, "300.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje)));
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    p.btnMostrarTudo->click();
+    seleciona(id);
+    p.CarregaPagamentos();
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->RecordCount(), 1);
+
+    DMClient->IDUsuario = 2;
+    dialogs->clear();
+    p.btnEstornar->click();
+    EXPECT_EQ(dialogs->texts(),
+              QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:1) não é o mesmo que esta tentando Estornar.",
+                           ">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."}));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("300.00"));
+
+    DMClient->IDUsuario = 1;
+    dialogs->supervisorPasswords = {kSenha};
+    p.btnEstornar->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money());
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money::parse("300.00"));
+    EXPECT_EQ(p.VisaoAtual(), TPainelReceberCliente::vrTudo) << "the list loaded is read again";
+    EXPECT_EQ(lista().FieldByName("ID").AsInteger(), id);
+    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 300,00           Total Pago :R$ 0,00");
+
+    dialogs->clear();
+    p.btnEstornar->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Atenção...\nNenhum Registro para ser Excluido."}));
+}
+
+TEST_F(ClienteBuffetReceber, AReceivableWithPaymentsIsNotDeleted)
+{
+    const int pago = titulo(kHoje, "300.00");
+    const Money metade = Money::parse("100.00");
+    BaixaReceber::Pagamento pg = pagamento(pago, kHoje, kHoje);
+    pg.valor = metade;
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pg));
+    const int livre = titulo(kHoje.addDays(5), "50.00");
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    seleciona(pago);
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    p.btnExcluir->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {pago}), 1);
+    EXPECT_TRUE(dialogs->sawText("Este lançamento possui pagamentos"));
+
+    seleciona(livre);
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    p.btnExcluir->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {livre}), 0);
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(ids(), QList<int>{pago});
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 1);
+}
+
+TEST_F(ClienteBuffetReceber, RecalculatingAndTheReceiptOfThePayment)
+{
+    const QDate venc = kHoje.addDays(-10);
+    const int id = titulo(venc, "1000.00");
+    BaixaReceber::Pagamento pg = pagamento(id, venc, kHoje);
+    pg.valor = Money::parse("600.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pg));
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0 where ID = ?", {id});
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    seleciona(id);
+    dialogs->clear();
+    p.ac_recalcular->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Registro recalculado com sucesso.");
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("600.00"));
+    EXPECT_EQ(lista().FieldByName("ID").AsInteger(), id);
+
+    p.btnRecibo->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const QStringList t = previews[0].texts();
+    EXPECT_EQ(t.count("1ª Via - Cliente"), 1);
+    EXPECT_EQ(t.count("2ª Via - Empresa"), 1);
+    EXPECT_EQ(t.count("MARIA DA FESTA"), 2);
+    EXPECT_EQ(t.count("300"), 2) << "the client's id";
+    EXPECT_EQ(t.count("600,00"), 2) << "the amount paid";
+    EXPECT_EQ(t.count("1.000,00"), 2);
+    EXPECT_EQ(t.count("10,00"), 2) << "the payment's interest";
+    EXPECT_EQ(t.count("20,00"), 2) << "the payment's fine";
+    EXPECT_EQ(t.count("430,00"), 2) << "the balance left";
+    EXPECT_EQ(t.count("Contas a Receber"), 2);
+    EXPECT_EQ(t.count("Tipo Pagto.:DINHEIRO"), 2);
+    EXPECT_EQ(t.count(venc.toString("dd/MM/yyyy")), 2);
+    EXPECT_EQ(t.count(kHoje.toString("dd/MM/yyyy")), 2);
+}
+
+}  // namespace cliente_buffet_receber
