@@ -11,9 +11,9 @@ namespace leitura_confirmada {
 // outside any transaction, and kept until the connection closes (Libera). It runs in a
 // read-only read-committed transaction of its own: every execution reads what was committed
 // by then, by this station or another, and such a transaction holds back neither other
-// writers nor the server's garbage collection. Null when the statement does not prepare or
-// the connection is inside a transaction (a TTransacao, whose own statements see what it
-// wrote, or one begun on the connection directly, which the statement would join); the
+// writers nor the server's garbage collection. Null when the statement does not prepare,
+// inside a TTransacao (whose own statements see what it wrote), or when its preparation
+// found a transaction begun on the connection directly (it would end with that one); the
 // caller then runs it on a query of its own. As with TTransacao::Preparada: bind, execute
 // and read before anything else runs the same text.
 QSqlQuery* Leitura(const QSqlDatabase& db, const QString& sql);
