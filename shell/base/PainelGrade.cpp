@@ -17,6 +17,8 @@ TPainelGrade::TPainelGrade(TClientDataSet* ds, int paineis, std::vector<Linha> l
     setFrameShape(QFrame::StyledPanel);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(2, 2, 2, 2);
+    // The panels share the height there is (see minimumSizeHint).
+    h->setSizeConstraint(QLayout::SetNoConstraint);
     auto* v = new QVBoxLayout;
     v->setSpacing(2);
     h->addLayout(v, 1);
@@ -33,7 +35,7 @@ TPainelGrade::TPainelGrade(TClientDataSet* ds, int paineis, std::vector<Linha> l
         auto* g = new QGridLayout(painel.quadro);
         g->setContentsMargins(4, 1, 4, 1);
         g->setVerticalSpacing(0);
-        // A title line takes the whole width; the others go two by two after it.
+        // A title line takes the whole width; the others go three by three after it.
         int linha = 0, col = 0;
         for (const Linha& l : linhas_) {
             auto* valor = new QLabel(painel.quadro);
@@ -43,16 +45,15 @@ TPainelGrade::TPainelGrade(TClientDataSet* ds, int paineis, std::vector<Linha> l
                 f.setBold(true);
                 valor->setFont(f);
                 if (col) { ++linha; col = 0; }
-                g->addWidget(valor, linha++, 0, 1, 4);
+                g->addWidget(valor, linha++, 0, 1, 6);
             } else {
                 g->addWidget(new QLabel(l.legenda, painel.quadro), linha, col * 2);
                 g->addWidget(valor, linha, col * 2 + 1);
-                if (++col == 2) { ++linha; col = 0; }
+                if (++col == 3) { ++linha; col = 0; }
             }
             painel.valores.push_back(valor);
         }
-        g->setColumnStretch(1, 1);
-        g->setColumnStretch(3, 1);
+        for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
         v->addWidget(painel.quadro, 1);
         paineis_.push_back(painel);
     }
@@ -147,4 +148,10 @@ void TPainelGrade::wheelEvent(QWheelEvent* e)
 {
     rolagem_->setValue(rolagem_->value() - e->angleDelta().y() / 120);
     e->accept();
+}
+
+QSize TPainelGrade::minimumSizeHint() const
+{
+    // Enough for a panel or two; the window gives the grid the rest.
+    return QSize(300, 160);
 }

@@ -33,6 +33,7 @@ public:
     QScrollBar* Rolagem() const { return rolagem_; }
     // Makes the row shown by panel `painel` current (as a click does).
     void SelecionaPainel(int painel);
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
