@@ -1,7 +1,9 @@
 #include "bankslips/ZUZuBoleto.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -108,9 +110,17 @@ void TZUZuTitulo::setTipoDiasProtesto(TZUZuTipoDiasIntrucao v)
     AtualizarDadosProtesto();
 }
 
+namespace {
+bool SoDigitos(const QString& v)
+{
+    return std::all_of(v.begin(), v.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+}  // namespace
+
 void TZUZuTitulo::setNossoNumero(const QString& v)
 {
-    const QString digitos = OnlyNumber(v);
+    // A number read from a file is digits already: kept as it is.
+    const QString digitos = SoDigitos(v) ? v : OnlyNumber(v);
     TZUZuBoleto* b = fZUZuBoleto;
     const int tamanho = b->Banco()->CalcularTamMaximoNossoNumero(fCarteira, digitos, b->Cedente()->Convenio);
     if (digitos.size() > tamanho)
@@ -123,9 +133,13 @@ void TZUZuTitulo::setCarteira(const QString& v)
     if (v == fCarteira)
         return;
     fCarteira = v;
+    const int tamanho = fZUZuBoleto->Banco()->TamanhoCarteira();
+    // Exactly as many digits as the bank's wallet has: already in its form.
+    if (v.size() == tamanho && SoDigitos(v))
+        return;
     int n = 0;
     if (StrToInt32(v, &n) && n > 0)
-        fCarteira = PadLeft(QString::number(n), fZUZuBoleto->Banco()->TamanhoCarteira(), QLatin1Char('0'));
+        fCarteira = PadLeft(QString::number(n), tamanho, QLatin1Char('0'));
 }
 
 void TZUZuTitulo::setCodigoMora(const QString& v)
@@ -435,7 +449,13 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
         if (!AStream->isOpen())
             AStream->open(QIODevice::ReadOnly);
         AStream->seek(0);
-        bytes = AStream->readAll();
+        // A buffer in memory is read as it is held (shared, not copied).
+        if (auto* buffer = qobject_cast<QBuffer*>(AStream)) {
+            bytes = buffer->data();
+            buffer->seek(buffer->size());
+        } else {
+            bytes = AStream->readAll();
+        }
     } else {
         if (NomeArqRetorno.isEmpty())
             RaiseBoleto(QStringLiteral("NomeArqRetorno deve ser informado."));

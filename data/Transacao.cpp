@@ -1,9 +1,12 @@
 #include "data/Transacao.h"
+#include "data/LeituraConfirmada.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QSqlError>
 #include <QThread>
+#include <cstdarg>
+#include <ibase.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,6 +46,54 @@ void termina(const std::vector<std::function<void()>>& fim)
     }
 }
 }  // namespace transacao_estado
+
+// ------------------------------------------------------------ reading statements
+
+namespace transacao_leitura {
+// Set while a reading statement prepares: the transaction the database driver starts for
+// it then reads committed data only, instead of taking the server's default snapshot, which
+// a statement kept for a long time would go on reading.
+thread_local bool emPreparo = false;
+thread_local bool aplicada = false;  // the reading transaction was started for it
+const char kLeituraConfirmada[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                   isc_tpb_nowait};
+// One database of a transaction, as the client library's vector holds it.
+struct BancoDaTransacao {
+    isc_db_handle* banco;
+    int tamanho;
+    const char* parametros;
+};
+using Leituras = std::map<QString, std::unique_ptr<QSqlQuery>>;
+// By connection and thread (chave), the statements kept for them.
+std::map<QString, Leituras>& leituras()
+{
+    static std::map<QString, Leituras> s;
+    return s;
+}
+}  // namespace transacao_leitura
+
+// Every transaction start of the process passes here (the executable exports this symbol,
+// as it does the attach routine): it goes on unchanged to the client library, except the
+// one a reading statement's preparation starts with no parameters of its own.
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transacao, short count, ...)
+{
+    using namespace transacao_leitura;
+    std::vector<BancoDaTransacao> bancos(count > 0 ? size_t(count) : 0);
+    va_list args;
+    va_start(args, count);
+    for (BancoDaTransacao& b : bancos) {
+        b.banco = va_arg(args, isc_db_handle*);
+        b.tamanho = va_arg(args, int);
+        b.parametros = va_arg(args, const char*);
+    }
+    va_end(args);
+    if (emPreparo && bancos.size() == 1 && bancos[0].tamanho == 0) {
+        bancos[0].parametros = kLeituraConfirmada;
+        bancos[0].tamanho = int(sizeof kLeituraConfirmada);
+        aplicada = true;
+    }
+    return isc_start_multiple(status, transacao, count, bancos.data());
+}
 
 using namespace transacao_estado;
 
@@ -179,4 +230,50 @@ QSqlQuery* TTransacao::Preparada(const QSqlDatabase& db, const QString& sql)
     QSqlQuery* p = q.get();
     mapa->emplace(sql, std::move(q));
     return p;
+}
+
+QSqlQuery* leitura_confirmada::Leitura(const QSqlDatabase& db, const QString& sql)
+{
+    using namespace transacao_leitura;
+    const QString key = chave(db);
+    {
+        QMutexLocker lock(&mutex);
+        auto it = estados().constFind(key);
+        if (it != estados().constEnd() && it->nivel > 0) return nullptr;
+        auto l = leituras().find(key);
+        if (l != leituras().end()) {
+            auto c = l->second.find(sql);
+            if (c != l->second.end()) return c->second.get();
+        }
+    }
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    emPreparo = true;
+    aplicada = false;
+    const bool ok = q->prepare(sql);
+    emPreparo = false;
+    // Prepared in a transaction of the connection's (begun without this class), it would
+    // end with it: not kept.
+    if (!ok || !aplicada) return nullptr;
+    QMutexLocker lock(&mutex);
+    return leituras()[key].try_emplace(sql, std::move(q)).first->second.get();
+}
+
+void leitura_confirmada::Libera(const QString& connectionName)
+{
+    using namespace transacao_leitura;
+    const QString prefixo = connectionName + QLatin1Char('@');
+    std::vector<Leituras> liberadas;
+    {
+        QMutexLocker lock(&mutex);
+        for (auto it = leituras().begin(); it != leituras().end();) {
+            if (it->first.startsWith(prefixo)) {
+                liberadas.push_back(std::move(it->second));
+                it = leituras().erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
+#include "data/LeituraConfirmada.h"
 #include "data/DatabaseFile.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
@@ -31,6 +32,7 @@ TDMServer::~TDMServer()
 {
     providers_.clear();
     for (const QString& name : {conexaoName_, dbnfeName_}) {
+        leitura_confirmada::Libera(name);
         if (QSqlDatabase::contains(name)) {
             { QSqlDatabase db = QSqlDatabase::database(name, false); db.close(); }
             QSqlDatabase::removeDatabase(name);
@@ -141,12 +143,15 @@ void TDMServer::CloseConexao()
     QSqlDatabase db = QSqlDatabase::database(conexaoName_, false);
     // Closing would throw away the work of an open transaction: it stays open.
     if (TTransacao::Ativa(db)) return;
+    leitura_confirmada::Libera(conexaoName_);
     db.close();
 }
 
 void TDMServer::CloseConexaoDBNFe()
 {
-    if (QSqlDatabase::contains(dbnfeName_)) QSqlDatabase::database(dbnfeName_, false).close();
+    if (!QSqlDatabase::contains(dbnfeName_)) return;
+    leitura_confirmada::Libera(dbnfeName_);
+    QSqlDatabase::database(dbnfeName_, false).close();
 }
 
 bool TDMServer::ConexaoConnected() const

@@ -1,4 +1,5 @@
 #include "registrations/uCadVendedor.h"
+#include "shell/base/PainelGrade.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/registrations/CadastrosComum.h"
@@ -457,24 +458,18 @@ void TfCadVendedor::montaAgenda(QWidget* pagina)
     h->addWidget(btnFiltrarAgenda);
     h->addStretch();
     v->addLayout(h);
-    TClientDataSet* agenda = EventosClient().cdsConsulta_Agendamento_Resumo;
-    GridAgenda = grade(pagina, QStringLiteral("GridAgenda"), agenda);
-    auto colunas = [this, agenda] {
-        MostraSomenteColunas(GridAgenda, {QStringLiteral("NOME"), QStringLiteral("LOCAL_SALAO_EVENTO"), QStringLiteral("TIPODOEVENTO"),
-                                          QStringLiteral("DATA_EVENTO"), QStringLiteral("HORARIO_INICIO"), QStringLiteral("HORARIO_FIM"),
-                                          QStringLiteral("VENDEDORAGENDA")});
-        const std::pair<const char*, const char*> titulos[] = {{"NOME", "Cliente"},
-                                                               {"LOCAL_SALAO_EVENTO", "Local / Salão :"},
-                                                               {"TIPODOEVENTO", "Tipo de Evento :"},
-                                                               {"DATA_EVENTO", "Data :"},
-                                                               {"HORARIO_INICIO", "Horário Inicial:"},
-                                                               {"HORARIO_FIM", "Horário final:"},
-                                                               {"VENDEDORAGENDA", "Vendedor(a):"}};
-        for (const auto& [c, t] : titulos)
-            if (TField* f = agenda->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
-    };
-    connect(agenda, &TClientDataSet::structureChanged, this, colunas);
-    colunas();
+    // Seven bookings at a time, each a panel: the client, then the event's place, kind,
+    // date, times and salesperson.
+    GridAgenda = new TPainelGrade(EventosClient().cdsConsulta_Agendamento_Resumo, 7,
+                                  {{QStringLiteral("NOME"), QString()},
+                                   {QStringLiteral("LOCAL_SALAO_EVENTO"), QStringLiteral("Local / Salão :")},
+                                   {QStringLiteral("TIPODOEVENTO"), QStringLiteral("Tipo de Evento :")},
+                                   {QStringLiteral("DATA_EVENTO"), QStringLiteral("Data :")},
+                                   {QStringLiteral("HORARIO_INICIO"), QStringLiteral("Horário Inicial:")},
+                                   {QStringLiteral("HORARIO_FIM"), QStringLiteral("Horário final:")},
+                                   {QStringLiteral("VENDEDORAGENDA"), QStringLiteral("Vendedor(a):")}},
+                                  pagina);
+    GridAgenda->setObjectName(QStringLiteral("GridAgenda"));
     v->addWidget(GridAgenda, 1);
     connect(btnFiltrarAgenda, &QPushButton::clicked, this, [this] { RunHandler([this] { btnFiltrarAgendaClick(); }); });
 }
@@ -834,6 +829,13 @@ void TfCadVendedor::ac_excluirExecute()
 
 void TfCadVendedor::ac_imprimirExecute()
 {
+    // An empty list says so in two lines here (the register page keeps the one-line text).
+    TClientDataSet* ds = DsPrinc();
+    if (!NaPaginaCadastro() && (!ds || !ds->Active() || ds->IsEmpty())) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... \nNenhum registro a ser visualizado."));
+        return;
+    }
     ImprimeRelLayouts<TfRelVendedor>(QStringLiteral("RLReport"), QStringLiteral("RLReportLista"), &TfRelVendedor::dsRelLista,
                                      [](int id) { return RelClient().SelecionaVendedorID(id); });
 }

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TPainelGrade;
 
 class TfCadVendedor : public TfCadTabela {
     Q_OBJECT
@@ -93,7 +94,7 @@ public:
     QDateEdit* dtpAgendaInicio = nullptr;
     QDateEdit* dtpAgendaFim = nullptr;
     QPushButton* btnFiltrarAgenda = nullptr;
-    QTableView* GridAgenda = nullptr;
+    TPainelGrade* GridAgenda = nullptr;
     // "Pedidos/Contratos"
     QDateEdit* dtpPedidoInicio = nullptr;
     QDateEdit* dtpPedidoFim = nullptr;

@@ -798,6 +798,7 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
     if (ARetorno.size() < 3)
         return;
     TZUZuTitulo* t = nullptr;
+    CampoRepetido carteira(40, 2), canal(214, 2), agenciaCobradora(100, 5);
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         const QChar segmento = l.size() >= 14 ? l.at(13) : QChar();
@@ -814,9 +815,9 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
             t->ValorDocumento = Valor(l, 82, 15);
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->setNossoNumero(Campo(l, 42, 15));
-            t->setCarteira(Campo(l, 40, 2));
+            t->setCarteira(carteira(l));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") || codigo == QLatin1String("17")) {
-                t->CodigoLiquidacao = Campo(l, 214, 2);
+                t->CodigoLiquidacao = canal(l);
                 t->CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(Inteiro(l, 214, 2));
                 const int forma = Inteiro(l, 216, 2);
                 t->Liquidacao.FormaPagto = forma == 1 ? QStringLiteral("Dinheiro") : forma == 2 ? QStringLiteral("Cheque") : QString();
@@ -830,7 +831,7 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
             }
             const int banco = Inteiro(l, 97, 3, -1);
             t->Liquidacao.Banco = banco == 0 ? 104 : banco;
-            t->Liquidacao.Agencia = Campo(l, 100, 5);
+            t->Liquidacao.Agencia = agenciaCobradora(l);
             t->Liquidacao.Origem.clear();
         } else if (!t) {
             continue;

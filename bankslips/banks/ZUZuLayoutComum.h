@@ -282,6 +282,24 @@ private:
     int fBaseSeculo;  // the first year of the two-digit window
 };
 
+// A field whose text repeats from line to line of a long return (a wallet, a channel, an
+// agency): read as Campo, but the same text as the last line's shares its copy.
+class CampoRepetido {
+public:
+    CampoRepetido(int pos, int len) : fPos(pos), fLen(len) {}
+    const QString& operator()(const QString& linha)
+    {
+        const QStringView v = QStringView(linha).mid(fPos - 1, fLen);
+        if (fUltimo.isNull() || v != QStringView(fUltimo))
+            fUltimo = Campo(linha, fPos, fLen);
+        return fUltimo;
+    }
+
+private:
+    int fPos, fLen;
+    QString fUltimo;
+};
+
 }  // namespace ZUZuLayout
 
 // ---------------------------------------------------------------------------

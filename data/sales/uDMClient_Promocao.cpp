@@ -5,6 +5,7 @@
 #include "data/sales/VendasComum.h"
 
 #include "data/SqlParametros.h"
+#include "data/LeituraConfirmada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -373,11 +374,12 @@ bool TDMClient2::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int 
         return q.prepare(sql);
     };
     // Inside a transaction the statement is prepared once and serves every item until the
-    // transaction ends; outside one each lookup prepares its own, so that it reads what
-    // other stations committed meanwhile.
+    // transaction ends; outside one a statement kept on the connection reads, at each
+    // lookup, what this and the other stations committed by then.
     QSqlQuery avulsa;
     QSqlQuery* q = &avulsa;
     bool ok = true;
+    bool mantida = false;  // the statement kept outside a transaction
     if (TTransacao::Ativa(db)) {
         TConsultaPreparada& c = *promocaoVenda_;
         const quint64 serie = TTransacao::Serie(db);
@@ -396,16 +398,27 @@ bool TDMClient2::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int 
         }
         q = &c.q;
         ok = c.preparada;
+    } else if (QSqlQuery* lida = leitura_confirmada::Leitura(db, sql)) {
+        q = lida;
+        mantida = true;
     } else {
         ok = prepara(avulsa);
     }
-    if (ok) {
+    auto executa = [&] {
         q->bindValue(0, iID_Empresa);
         q->bindValue(1, iID_FormaPagamento_grupo);
         q->bindValue(2, iID_Produto);
         q->bindValue(3, agora);
         q->bindValue(4, agora);
-        ok = q->exec();
+        return q->exec();
+    };
+    if (ok) ok = executa();
+    if (!ok && mantida) {
+        // A kept statement that fails (its connection was lost) is dropped; the lookup runs
+        // again on a statement of its own, which reports the error.
+        leitura_confirmada::Libera(db.connectionName());
+        q = &avulsa;
+        ok = prepara(avulsa) && executa();
     }
     if (!ok) {
         const QSqlError e = q->lastError();

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "data/SqlParametros.h"
+#include "data/LeituraConfirmada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -118,6 +119,50 @@ TEST_F(Transacao, ClosingTheConnectionWaitsForTheTransaction)
     ASSERT_TRUE(insere("B"));
     t.Commit();
     EXPECT_EQ(count(), 2);
+}
+
+TEST_F(Transacao, AKeptReadingStatementSeesEveryCommitAndGoesWithTheConnection)
+{
+    const QString sql = "select count(*) from MOV where TEXTO = ?";
+    auto conta = [](QSqlQuery* q) {
+        if (!q) return -1;
+        q->bindValue(0, "A");
+        if (!q->exec()) return -2;
+        const int n = q->next() ? q->value(0).toInt() : -3;
+        q->finish();
+        return n;
+    };
+    QSqlQuery* q = leitura_confirmada::Leitura(DMServer->Conexao(), sql);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(conta(q), 0);
+    // Another station commits: the same statement, kept, reads it.
+    QSqlDatabase other = db->OpenSecondConnection("outra");
+    {
+        QSqlQuery w(other);
+        ASSERT_TRUE(w.exec("insert into MOV (TEXTO) values ('A')"));
+    }
+    EXPECT_EQ(leitura_confirmada::Leitura(DMServer->Conexao(), sql), q);
+    EXPECT_EQ(conta(q), 1);
+    // So does a transaction of this station; inside it the statement is not offered (it
+    // would not see what the transaction wrote).
+    {
+        TTransacao t;
+        ASSERT_TRUE(insere("A"));
+        EXPECT_EQ(leitura_confirmada::Leitura(DMServer->Conexao(), sql), nullptr);
+        t.Commit();
+    }
+    EXPECT_EQ(conta(q), 2);
+
+    // Closing the connection frees it first: the server lets the attachment go.
+    auto conexoes = [&] {
+        QSqlQuery m(other);
+        m.exec("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0");
+        return m.next() ? m.value(0).toInt() : -1;
+    };
+    const int antes = conexoes();
+    DMServer->CloseConexao();
+    EXPECT_EQ(conexoes(), antes - 1);
+    EXPECT_EQ(conta(leitura_confirmada::Leitura(DMServer->Conexao(), sql)), 2);
 }
 
 TEST_F(Transacao, PeriodOfDaysTakesEveryInstantOfTheDays)

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "platform/Formats.h"
@@ -15,8 +17,10 @@
 #include "reports/uParamRelDinamico.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "registrations/uCadVendedor.h"
+#include "sales/uVisualizaItensCupom.h"
 #include "shell/FormFactory.h"
 #include "shell/base/DBControls.h"
+#include "shell/base/PainelGrade.h"
 
 namespace {
 
@@ -36,6 +40,35 @@ protected:
         Preenche(f, nome);
         f.ac_salvar->trigger();
         return Value(QStringLiteral("select ID from VENDEDOR where ID_EMPRESA = 1 and NOME = '%1'").arg(nome)).toInt();
+    }
+    // What the agenda joins to its bookings: the event type, the hall, the client and the user.
+    void DadosDaAgenda()
+    {
+        Exec("INSERT INTO EVENTOS_TIPO_EVENTO (ID, ID_EMPRESA, DESCRICAO) VALUES (0, 1, 'ANIVERSARIO')");
+        Exec("INSERT INTO EVENTOS_LOCAL_SALAO (ID, DESCRICAO_LOCAL, ID_MUNICIPIO) VALUES (0, 'SALAO PRINCIPAL', 4766)");
+        Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'PARTICULAR') MATCHING (ID)");
+        Exec("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+             "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+             "VALUES (4, 1, 1, 7, 'CLIENTE QUATRO', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1) MATCHING (ID, ID_EMPRESA)");
+        Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
+             "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
+    }
+    // What the receipt list joins: the client, the user and the payment form of each company.
+    void DadosDosCupons()
+    {
+        for (int e : {1, 2}) {
+            Exec(QStringLiteral("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, "
+                                "DTNASCIMENTO, ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, "
+                                "ID_DESCONTO_VIP, ID_PAIS, UF, UF_COBR, UF_COMERC, RAZAO) "
+                                "VALUES (1, %1, 1, 7, 'CLIENTE UM', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1, 'SP', 'SP', 'SP', "
+                                "'CLIENTE UM') MATCHING (ID, ID_EMPRESA)")
+                     .arg(e));
+            Exec(QStringLiteral("UPDATE OR INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, "
+                                "ID_FORMAPAGAMENTO_GRUPO) VALUES (1, %1, 'A VISTA', 1, CURRENT_TIMESTAMP, 'N', 0) MATCHING (ID, ID_EMPRESA)")
+                     .arg(e));
+        }
+        Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
+             "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
     }
 };
 
@@ -264,25 +297,47 @@ TEST_F(CadVendedor, ACpfOfAnotherSalespersonWarnsWithinTheCompanyOnly)
     f->ac_cancelar->trigger();
 }
 
+TEST_F(CadVendedor, PrintsTheListOnTheQueryPageAndTheRecordOnTheRegisterPage)
+{
+    CapturaRelatorios();
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    // The query page lists the company's salespeople as the grid holds them.
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    QStringList t = docs[0].texts();
+    EXPECT_TRUE(t.contains("Listagem de Vendedores"));
+    EXPECT_TRUE(t.contains("JOAO DA SILVA"));
+    EXPECT_TRUE(t.contains("PAULA REIS"));
+    EXPECT_FALSE(t.contains("PAULA FILIAL"));  // company 2's
+    EXPECT_TRUE(t.contains("111.444.777-35"));
+    // The register page prints the record of the salesperson shown, with its city.
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u) << Mensagens().toStdString();
+    t = docs[1].texts();
+    EXPECT_TRUE(t.contains("Ficha de Vendedores"));
+    EXPECT_TRUE(t.contains("JOAO DA SILVA"));
+    EXPECT_FALSE(t.contains("PAULA REIS"));
+    EXPECT_TRUE(t.contains("Quantidade de Registros selecionados : 1"));
+}
+
+TEST_F(CadVendedor, AnEmptyListPrintsNothingAndSaysSo)
+{
+    Exec("DELETE FROM VENDEDOR WHERE ID_EMPRESA = 1");
+    CapturaRelatorios();
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_imprimir->trigger();
+    EXPECT_TRUE(docs.empty());
+    EXPECT_EQ(dialogs->lastText(), "Atenção... \nNenhum registro a ser visualizado.");
+}
+
 // ------------------------------------------------------------------ receipts, agenda and orders
 
 TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals)
 {
     DMClient->bModuloEventos = false;
-    // What the receipt list joins: the client, the user and the payment form of each company.
-    for (int e : {1, 2}) {
-        Exec(QStringLiteral("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, "
-                            "DTNASCIMENTO, ATIVO, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, "
-                            "ID_DESCONTO_VIP, ID_PAIS, UF, UF_COBR, UF_COMERC, RAZAO) "
-                            "VALUES (1, %1, 1, 7, 'CLIENTE UM', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1, 'SP', 'SP', 'SP', "
-                            "'CLIENTE UM') MATCHING (ID, ID_EMPRESA)")
-                 .arg(e));
-        Exec(QStringLiteral("UPDATE OR INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, "
-                            "ID_FORMAPAGAMENTO_GRUPO) VALUES (1, %1, 'A VISTA', 1, CURRENT_TIMESTAMP, 'N', 0) MATCHING (ID, ID_EMPRESA)")
-                 .arg(e));
-    }
-    Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
-         "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
+    DadosDosCupons();
     Cupom(1, 1, 7, "100");
     Cupom(2, 1, 7, "40.50");
     Cupom(3, 2, 7, "999");  // the same salesperson number in company 2
@@ -303,18 +358,57 @@ TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals
     EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "0");
 }
 
+TEST_F(CadVendedor, DoubleClickingAReceiptShowsItsItemsOfTheCurrentCompanyWithTheirSums)
+{
+    DMClient->bModuloEventos = false;
+    DadosDosCupons();
+    Produtos();
+    Exec("UPDATE OR INSERT INTO CFOP (ID, DESCRICAO, DESCRICAOLONGA, TIPO, OPERACAO) VALUES ('5102', 'VENDA', 'VENDA', 'D', 'S') "
+         "MATCHING (ID)");
+    Cupom(1, 1, 7, "65");
+    Cupom(1, 2, 8, "999");  // the same number in company 2
+    auto item = [&](int id, int empresa, int produto, const char* qtd, const char* total) {
+        Exec(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, "
+                            "VALORTOTAL) values (%1, 1, %2, %3, '5102', %4, 10, 5, %5)")
+                 .arg(id).arg(empresa).arg(produto).arg(QLatin1String(qtd), QLatin1String(total)));
+    };
+    item(1, 1, 1, "2", "20");
+    item(2, 1, 2, "1.5", "45");
+    item(3, 2, 1, "7", "999");
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabVendas);
+    QApplication::processEvents();
+    ASSERT_EQ(DMClient->cdsCupomRel->RecordCount(), 1);
+    int cupom = -1, linhas = -1;
+    QString quantidade, subtotal, titulo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* itens = qobject_cast<TfVisualizaItensCupom*>(d);
+        if (!itens) return 1;
+        cupom = itens->pID_Cupom;
+        itens->show();  // the items are read when the window shows
+        titulo = itens->windowTitle();
+        linhas = itens->GridItens->model()->rowCount();
+        quantidade = itens->lblQuantidade->text();
+        subtotal = itens->lblSubTotal->text();
+        itens->hide();
+        return 1;
+    };
+    emit f->GridCupons->doubleClicked(f->GridCupons->model()->index(0, 0));
+    EXPECT_EQ(cupom, 1);
+    EXPECT_EQ(titulo, "Itens do Cupom");
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(quantidade, "Quantidade de Itens : " + FormatCurr("0.00", Money::parse("3.5")));
+    EXPECT_EQ(subtotal, "Sub-Total : " + FormatCurr("R$ #,##0.00", Money::parse("65")));
+    EXPECT_EQ(Mensagens(), "Itens do Cupom");  // the window only, no error
+}
+
 TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
 {
     const QString hoje = Clock::Today().toString(Qt::ISODate);
     // The agenda lists bookings with their client, event type, hall and operator.
-    Exec("INSERT INTO EVENTOS_TIPO_EVENTO (ID, ID_EMPRESA, DESCRICAO) VALUES (0, 1, 'ANIVERSARIO')");
-    Exec("INSERT INTO EVENTOS_LOCAL_SALAO (ID, DESCRICAO_LOCAL, ID_MUNICIPIO) VALUES (0, 'SALAO PRINCIPAL', 4766)");
-    Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'PARTICULAR') MATCHING (ID)");
-    Exec("UPDATE OR INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
-         "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
-         "VALUES (4, 1, 1, 7, 'CLIENTE QUATRO', 4766, 'F', '1980-01-01', 'S', 4766, 4766, 0, 0, 0, 0, 1) MATCHING (ID, ID_EMPRESA)");
-    Exec("UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) VALUES (1, 1, 'CAIXA', 'caixa', 'x', "
-         "CURRENT_TIMESTAMP) MATCHING (PKIDUSUARIO)");
+    DadosDaAgenda();
     for (int a : {1, 2, 3})
         Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
                             "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM) VALUES (%1, %2, 4, 0, 0, 1, %3, '%4', '14:00:00', '18:00:00')")
@@ -351,6 +445,66 @@ TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
     f->btnFiltrarPedido->click();
     EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado.");
     EXPECT_EQ(f->lblQtdPedidos->text(), "0");
+}
+
+TEST_F(CadVendedor, TheAgendaShowsSevenBookingsAtATimeAsPanels)
+{
+    DadosDaAgenda();
+    // Nine bookings of salesperson 7 on nine days; one of salesperson 8 and one in another company.
+    const QDate hoje = Clock::Today();
+    for (int a = 1; a <= 11; ++a)
+        Exec(QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
+                            "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM) VALUES (%1, %2, 4, 0, 0, 1, %3, '%4', '14:00:00', '18:00:00')")
+                 .arg(a).arg(a == 11 ? 2 : 1).arg(a == 10 ? 8 : 7).arg(hoje.addDays(a - 9).toString(Qt::ISODate)));
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    f->dtpAgendaInicio->setDate(hoje.addDays(-10));
+    f->dtpAgendaFim->setDate(hoje.addDays(10));
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabAgenda);
+    f->btnFiltrarAgenda->click();
+    QApplication::processEvents();
+    TClientDataSet* agenda = EventosClient().cdsConsulta_Agendamento_Resumo;
+    ASSERT_EQ(agenda->RecordCount(), 9) << Mensagens().toStdString();
+    TPainelGrade* g = f->GridAgenda;
+    ASSERT_EQ(g->Paineis(), 7);
+    // The latest booking first, each panel with the client and the event's lines.
+    const QString data = hoje.toString("dd/MM/yyyy");
+    EXPECT_EQ(g->Texto(0, 0), "CLIENTE QUATRO");
+    EXPECT_EQ(g->Texto(0, 1), "SALAO PRINCIPAL");
+    EXPECT_EQ(g->Texto(0, 2), "ANIVERSARIO");
+    EXPECT_EQ(g->Texto(0, 3), data);
+    EXPECT_TRUE(g->Texto(0, 4).startsWith("14:00")) << g->Texto(0, 4).toStdString();
+    EXPECT_TRUE(g->Texto(0, 5).startsWith("18:00"));
+    EXPECT_EQ(g->Texto(0, 6), "JOAO DA SILVA");
+    EXPECT_EQ(g->Texto(6, 3), hoje.addDays(-6).toString("dd/MM/yyyy"));
+    for (const char* legenda : {"Local / Salão :", "Tipo de Evento :", "Data :", "Horário Inicial:", "Horário final:", "Vendedor(a):"}) {
+        int n = 0;
+        for (QLabel* l : g->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(legenda)) ++n;
+        EXPECT_EQ(n, 7) << legenda;
+    }
+    // Clicking a panel makes its booking current; the scroll bar shows the last two, and the
+    // panels after them stay empty.
+    g->SelecionaPainel(2);
+    EXPECT_EQ(agenda->RecNo(), 3);
+    EXPECT_EQ(g->Rolagem()->maximum(), 2);
+    g->Rolagem()->setValue(2);
+    EXPECT_EQ(g->Texto(6, 3), hoje.addDays(-8).toString("dd/MM/yyyy"));
+    g->Rolagem()->setValue(0);
+    // Moving the current row out of sight brings it back into view.
+    agenda->Last();
+    EXPECT_EQ(g->Topo(), 2);
+    EXPECT_EQ(g->LinhaDoPainel(6), 8);
+    // Fewer bookings than panels: the panels left over show nothing.
+    f->dtpAgendaInicio->setDate(hoje.addDays(-1));
+    f->dtpAgendaFim->setDate(hoje);
+    f->btnFiltrarAgenda->click();
+    ASSERT_EQ(agenda->RecordCount(), 2);
+    EXPECT_EQ(g->Topo(), 0);
+    EXPECT_EQ(g->LinhaDoPainel(2), -1);
+    EXPECT_EQ(g->Texto(2, 0), "");
+    EXPECT_EQ(g->Rolagem()->maximum(), 0);
 }
 
 // ------------------------------------------------------------------ consignment
