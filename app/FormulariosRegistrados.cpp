@@ -1,6 +1,7 @@
 // The forms of every module, registered in the form factory under their class names
 // (the names the action table gives). A module that brings a form adds its line here.
 #include "shell/FormFactory.h"
+#include "events/RegistroEventos.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
@@ -122,4 +123,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfEmailMassa"), [](QWidget* o) { return new TfEmailMassa(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
+    // The buffet module: packages, halls, themes, event types, menus and the bookings.
+    RegistraFormulariosEventos();
 }
