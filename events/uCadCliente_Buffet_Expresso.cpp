@@ -139,6 +139,8 @@ void TfCadCliente_Buffet_Expresso::FormShow()
     poe("ID_GRAU_ESCOLAR", 0);
     poe("ID_FORMACAO", 0);
     poe("ID_OCUPACAO", 0);
+    // Required by the table: no VIP discount.
+    poe("ID_DESCONTO_VIP", 0);
     poe("NAO_ENVIA_EMAIL", QStringLiteral("N"));
     poe("NAO_ENVIA_SMS", QStringLiteral("N"));
     if (ConfigGerais::Flag(QStringLiteral("CLIENTE_MUNICIPIO_PADRAO"))) {
@@ -166,6 +168,13 @@ void TfCadCliente_Buffet_Expresso::ufDoMunicipio()
     const QString uf = municipio.isNull() ? QString()
                                           : DMClient->cdsMunicipio->Lookup(QStringLiteral("ID"), {municipio}, QStringLiteral("UF")).toString().trimmed();
     ds->FieldByName(QStringLiteral("UF")).SetAsString(uf);
+    // The billing and business addresses are required: empty ones take the same city.
+    for (const char* sufixo : {"_COBR", "_COMERC"}) {
+        TField& m = ds->FieldByName(QStringLiteral("ID_MUNICIPIO") + QString::fromLatin1(sufixo));
+        if (!m.IsNull() && m.AsInteger() != 0) continue;
+        m.SetValue(municipio);
+        ds->FieldByName(QStringLiteral("UF") + QString::fromLatin1(sufixo)).SetAsString(uf);
+    }
 }
 
 bool TfCadCliente_Buffet_Expresso::VerificarCPF()

@@ -296,11 +296,13 @@ TEST_F(Agendamento, TheQuickClientBecomesTheBookingsClientAndCancelChangesNothin
 
     Conduz<TfCadCliente_Buffet_Expresso>([](TfCadCliente_Buffet_Expresso& d) {
         d.DBEditNome->setText("CARLOS NOVO");
+        d.dblIDMunicipio->setCurrentIndex(d.dblIDMunicipio->findText("São Paulo"));
         d.bbGravar->click();
     });
+    dialogs->clear();
     f->bbIncluirCliente->click();
-    EXPECT_EQ(Count("CLIENTE"), clientes + 1);
-    EXPECT_EQ(f->DsPrinc()->FieldByName("ID_CLIENTE").AsInteger(), 101);
+    EXPECT_EQ(Count("CLIENTE"), clientes + 1) << Mensagens().toStdString();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID_CLIENTE").AsInteger(), Value("select ID from CLIENTE where NOME = 'CARLOS NOVO'").toInt());
     EXPECT_EQ(f->DBlcboxCliente->currentText(), "CARLOS NOVO");
     EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
 }
