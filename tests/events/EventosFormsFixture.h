@@ -49,6 +49,8 @@ protected:
         Exec("SET GENERATOR GEN_BUFFET_INF_PACOTES_ID TO 20");
         Exec("SET GENERATOR GEN_BUFFET_INF_PAC_PRECOS_ID TO 30");
         Exec("SET GENERATOR GEN_BUFFET_INF_PACOTES_ITENS_ID TO 40");
+        for (const char* g : {"GEN_EVENTOS_TIPO_EVENTO_ID", "GEN_EVENTOS_TEMA_ID", "GEN_BUFFET_INF_CARDAPIO_ID", "GEN_BUFFET_INF_UNIDADE_ID"})
+            Exec(QStringLiteral("SET GENERATOR %1 TO 50").arg(QString::fromLatin1(g)));
         ev = &EventosClient();
     }
     void TearDown() override
