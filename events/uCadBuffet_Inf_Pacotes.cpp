@@ -112,7 +112,7 @@ TfCadBuffet_Inf_Pacotes::TfCadBuffet_Inf_Pacotes(QWidget* parent) : TfFormBase(p
     DBEditDuracao->setObjectName(QStringLiteral("DBEditDuracao"));
     DBMemoObs = new TDBMemo(ds, QStringLiteral("OBS"), GroupBox1);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
-    DBMemoObs->setMaximumHeight(60);
+    DBMemoObs->setMaximumHeight(44);
     GroupBox1Layout->addRow(QStringLiteral("Observações "), DBMemoObs);
     DBCheckBoxAtivo = new TDBCheckBoxSN(ds, QStringLiteral("ATIVO"), QStringLiteral("Pacote Ativo"), GroupBox1);
     DBCheckBoxAtivo->setObjectName(QStringLiteral("DBCheckBoxAtivo"));
@@ -132,7 +132,7 @@ TfCadBuffet_Inf_Pacotes::TfCadBuffet_Inf_Pacotes(QWidget* parent) : TfFormBase(p
     e.cdsBuffet_inf_pac_Precos->FieldByName(QStringLiteral("VALOR")).SetDisplayLabel(QStringLiteral("Valor do Pacote"));
     JvGrid_Homenageados = gradePac(PainelPrecos, "JvGrid_Homenageados", e.cdsBuffet_inf_pac_Precos,
                                 {QStringLiteral("PAGANTES"), QStringLiteral("DESCRICAO_PERIODO"), QStringLiteral("VALOR")});
-    JvGrid_Homenageados->setMinimumHeight(110);
+    JvGrid_Homenageados->setMinimumHeight(60);
     pp->addWidget(JvGrid_Homenageados, 1);
     cad->addWidget(PainelPrecos, 1);
 

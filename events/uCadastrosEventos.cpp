@@ -99,7 +99,7 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
         grade->addWidget(new QLabel(rotulo, dados), linha, coluna);
         grade->addWidget(w, linha, coluna + 1, 1, largura);
         coluna += 1 + largura;
-        if (coluna >= 4) {
+        if (coluna >= 6) {
             coluna = 0;
             ++linha;
         }
@@ -146,8 +146,8 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
                 e->setText(t.toLower());
                 e->setCursorPosition(pos);
             });
-        cg->addWidget(new QLabel(QString::fromUtf8(rotulo), comunicacao), n / 2, (n % 2) * 2);
-        cg->addWidget(e, n / 2, (n % 2) * 2 + 1);
+        cg->addWidget(new QLabel(QString::fromUtf8(rotulo), comunicacao), n / 4, (n % 4) * 2);
+        cg->addWidget(e, n / 4, (n % 4) * 2 + 1);
         ++n;
     }
     GroupBox1Layout->addRow(comunicacao);
@@ -160,7 +160,7 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
     GroupBox1Layout->addRow(contatos);
     DBMemoObs = new TDBMemo(ds, QStringLiteral("OBS1"), GroupBox1);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
-    DBMemoObs->setMaximumHeight(50);
+    DBMemoObs->setMaximumHeight(40);
     GroupBox1Layout->addRow(QStringLiteral("Observações"), DBMemoObs);
 
     auto* hist = new QVBoxLayout(tshHistorio);

@@ -52,6 +52,13 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_chext_depant", "TfControleChequeExterno"},
         {"ac_controletitulos", "TfControleTituloBancarios"},
         {"ac_mov_lancamentosareceber_ant", "TfLancamentosAReceber_Antecipacao"},
+        {"ac_eve_agenta", "TfCadAgendamento_Enventos"},
+        {"ac_even_pacotes", "TfCadBuffet_Inf_Pacotes"},
+        {"ac_cad_localsalaoevento", "TfCadLocalSalaoEvento"},
+        {"ac_tema_evento", "TfCadTemaEvento"},
+        {"ac_pcadTipoEvento", "TfCadTipoEvento"},
+        {"ac_pcad_buffetinf_unidade", "TfCadBuffet_Inf_UnidadeCardapio"},
+        {"ac_pcad_cardadicbuffet", "TfCadBuffet_inf_cadapio_adic"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
