@@ -510,11 +510,14 @@ void TfCadAgendamento_Enventos::ac_cancelarExecute() { TfFormBase::ac_cancelarEx
 
 void TfCadAgendamento_Enventos::ac_visualizarExecute()
 {
-    if (!NaPaginaCadastro() && idConsulta() == 0) recusa(kNenhumRegistroAg, nullptr);
+    const int id = idConsulta();
+    if (!NaPaginaCadastro() && id == 0) recusa(kNenhumRegistroAg, nullptr);
     TfFormBase::ac_visualizarExecute();
     if (NaPaginaCadastro()) {
-        selecionaAgenda(idConsulta());
+        // The page change may let the grid put its own row back: the booking is the one chosen.
         TClientDataSet* c = ev().cdsConsulta_Eventos_Agendamento;
+        if (idConsulta() != id) c->Locate(QStringLiteral("ID_AGENDAMENTO"), id);
+        selecionaAgenda(id);
         mostraPedido(c->FieldByName(QStringLiteral("STATUS_AGENDA")).AsString().trimmed() == QLatin1String("C"));
     }
 }
@@ -677,7 +680,8 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
         rel.Preview(rel.RLReport(), this);
         return;
     }
-    const int id = idConsulta();
+    // The booking shown on the page.
+    const int id = idAgenda() > 0 ? idAgenda() : idConsulta();
     c->SetFilter(QStringLiteral("ID_AGENDAMENTO = ?"), {id});
     c->SetFiltered(true);
     struct TiraFiltro {

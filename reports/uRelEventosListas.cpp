@@ -49,28 +49,34 @@ TfRelBuffe_inf_Cardapio_Adic::TfRelBuffe_inf_Cardapio_Adic(QObject* owner)
     rel_eventos_listas::contagem(RLReport(), QStringLiteral("Quantidade de Itens adicionais :"));
 }
 
-TfRelListaPacotesEventos::TfRelListaPacotesEventos(QObject* owner) : TfFormBaseRelatorio(owner)
+ReportBand& AddGrupoPacotes(Report& r, qreal alturaCabecalho, qreal yColunas)
 {
-    setObjectName(QStringLiteral("fRelListaPacotesEventos"));
-    dsRel.SetDataSet(DM_Eventos_Client ? DM_Eventos_Client->cdsBuffet_Pac_Rel_Resumo : nullptr);
-    Report& r = RLReport();
-    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Listagem de Pacotes para Buffet - Resumido"));
     r.addGroup(QStringLiteral("RLGroupPacote"), QStringLiteral("NOME_PACOTE"));
-    ReportBand& g = r.addBand(QStringLiteral("RLBandPacote"), BandKind::GroupHeader, 56, QStringLiteral("RLGroupPacote"));
+    ReportBand& g = r.addBand(QStringLiteral("RLBandPacote"), BandKind::GroupHeader, alturaCabecalho, QStringLiteral("RLGroupPacote"));
     g.borders.top = true;
     g.addDBText(QStringLiteral("RLDBNomePacote"), {0, 4, 500, 14}, QStringLiteral("NOME_PACOTE")).setBold();
     g.addLabel(QStringLiteral("rlCortesia"), {0, 20, 60, 13}, QStringLiteral("Cortesia :"));
     g.addDBText(QStringLiteral("RLDBCortesia"), {62, 20, 250, 13}, QStringLiteral("DESCRICAO_CORTESIA"));
     g.addLabel(QStringLiteral("rlDuracao"), {320, 20, 60, 13}, QStringLiteral("Duração :"));
     g.addDBText(QStringLiteral("RLDBDuracao"), {382, 20, 250, 13}, QStringLiteral("DESCRICAO_DURACAO"));
-    g.addLabel(QStringLiteral("rlColPagantes"), {20, 38, 80, 13}, QStringLiteral("Pagantes")).setBold();
-    g.addLabel(QStringLiteral("rlColPeriodo"), {110, 38, 300, 13}, QStringLiteral("Período")).setBold();
-    g.addLabel(QStringLiteral("rlColValor"), {420, 38, 100, 13}, QStringLiteral("Valor")).setBold().setAlignment(Qt::AlignRight | Qt::AlignTop);
+    g.addLabel(QStringLiteral("rlColPagantes"), {20, yColunas, 80, 13}, QStringLiteral("Pagantes")).setBold();
+    g.addLabel(QStringLiteral("rlColPeriodo"), {110, yColunas, 300, 13}, QStringLiteral("Período")).setBold();
+    g.addLabel(QStringLiteral("rlColValor"), {420, yColunas, 100, 13}, QStringLiteral("Valor")).setBold().setAlignment(Qt::AlignRight | Qt::AlignTop);
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
     d.addDBText(QStringLiteral("RLDBPagantes"), {20, 1, 80, 13}, QStringLiteral("PAGANTES"));
     d.addDBText(QStringLiteral("RLDBPeriodo"), {110, 1, 300, 13}, QStringLiteral("DESCRICAO_PERIODO"));
     d.addDBText(QStringLiteral("RLDBValor"), {420, 1, 100, 13}, QStringLiteral("xValor"), QStringLiteral("R$ #,##0.00"))
         .setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return g;
+}
+
+TfRelListaPacotesEventos::TfRelListaPacotesEventos(QObject* owner) : TfFormBaseRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fRelListaPacotesEventos"));
+    dsRel.SetDataSet(DM_Eventos_Client ? DM_Eventos_Client->cdsBuffet_Pac_Rel_Resumo : nullptr);
+    Report& r = RLReport();
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Listagem de Pacotes para Buffet - Resumido"));
+    AddGrupoPacotes(r, 56, 38);
     AddQuantidadeRegistros(r, QStringLiteral("RLBandSumario"), QStringLiteral("rlQuantidade"));
     r.control(QStringLiteral("rlQuantidade")).caption = QStringLiteral("Quantidade de registros : ");
 }

@@ -34,6 +34,11 @@ public:
     explicit TfRelBuffe_inf_Cardapio_Adic(QObject* owner = nullptr);
 };
 
+// What both package lists print: one group per NOME_PACOTE whose header band RLBandPacote
+// shows the name, courtesy and duration, with the column titles at `yColunas`; one detail line
+// per price (PAGANTES, DESCRICAO_PERIODO, xValor). The header band is returned.
+ReportBand& AddGrupoPacotes(Report& r, qreal alturaCabecalho, qreal yColunas);
+
 // "Listagem de Pacotes para Buffet - Resumido" over cdsBuffet_Pac_Rel_Resumo of the events
 // module: one group per NOME_PACOTE with its courtesy and duration, one line per price.
 class TfRelListaPacotesEventos : public TfFormBaseRelatorio {

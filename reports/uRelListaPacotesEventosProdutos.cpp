@@ -1,4 +1,5 @@
 #include "reports/uRelListaPacotesEventosProdutos.h"
+#include "reports/uRelEventosListas.h"
 
 #include "data/SqlFragment.h"
 #include "data/uDMServer.h"
@@ -30,21 +31,13 @@ TfRelListaPacotesEventosProdutos::TfRelListaPacotesEventosProdutos(QObject* owne
     t.height = 44;
     t.addLabel(QStringLiteral("rlAviso"), {0, 26, LarguraUtil(r), 14}, Aviso(Clock::Today())).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    r.addGroup(QStringLiteral("RLGroupPacote"), QStringLiteral("NOME_PACOTE"));
-    ReportBand& g = r.addBand(QStringLiteral("RLBandPacote"), BandKind::GroupHeader, 76, QStringLiteral("RLGroupPacote"));
-    g.borders.top = true;
-    g.addDBText(QStringLiteral("RLDBNomePacote"), {0, 4, 500, 14}, QStringLiteral("NOME_PACOTE")).setBold();
-    g.addLabel(QStringLiteral("rlCortesia"), {0, 20, 60, 13}, QStringLiteral("Cortesia :"));
-    g.addDBText(QStringLiteral("RLDBCortesia"), {62, 20, 250, 13}, QStringLiteral("DESCRICAO_CORTESIA"));
-    g.addLabel(QStringLiteral("rlDuracao"), {320, 20, 60, 13}, QStringLiteral("Duração :"));
-    g.addDBText(QStringLiteral("RLDBDuracao"), {382, 20, 250, 13}, QStringLiteral("DESCRICAO_DURACAO"));
-    g.addLabel(QStringLiteral("rlItensTitulo"), {0, 38, 120, 13}, QStringLiteral("Itens do Pacote :")).setBold();
-    ReportControl& itens = g.addMemo(QStringLiteral("RLMemoItens"), {20, 52, 600, 13});
+    AddGrupoPacotes(r, 56, 38);
+    // Below the prices of each package, its items.
+    ReportBand& g = r.addBand(QStringLiteral("RLBandItens"), BandKind::GroupFooter, 34, QStringLiteral("RLGroupPacote"));
+    g.addLabel(QStringLiteral("rlItensTitulo"), {0, 4, 120, 13}, QStringLiteral("Itens do Pacote :")).setBold();
+    ReportControl& itens = g.addMemo(QStringLiteral("RLMemoItens"), {20, 18, 600, 13});
     itens.autoStretch = true;
-    g.addLabel(QStringLiteral("rlColPagantes"), {20, 62, 80, 13}, QStringLiteral("Pagantes")).setBold();
-    g.addLabel(QStringLiteral("rlColPeriodo"), {110, 62, 300, 13}, QStringLiteral("Período")).setBold();
-    g.addLabel(QStringLiteral("rlColValor"), {420, 62, 100, 13}, QStringLiteral("Valor")).setBold().setAlignment(Qt::AlignRight | Qt::AlignTop);
-    // The items of the package whose header is printing.
+    // The items of the package whose group is printing.
     g.beforePrint = [this, &itens](bool&) {
         itens.lines.clear();
         TDM_Eventos_Client* ev = DM_Eventos_Client;
@@ -57,12 +50,6 @@ TfRelListaPacotesEventosProdutos::TfRelListaPacotesEventosProdutos(QObject* owne
             return;
         for (ds.First(); !ds.Eof(); ds.Next()) itens.lines << QStringLiteral("- ") + ds.FieldByName(QStringLiteral("DESCRICAO_ITEM")).AsString();
     };
-
-    ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
-    d.addDBText(QStringLiteral("RLDBPagantes"), {20, 1, 80, 13}, QStringLiteral("PAGANTES"));
-    d.addDBText(QStringLiteral("RLDBPeriodo"), {110, 1, 300, 13}, QStringLiteral("DESCRICAO_PERIODO"));
-    d.addDBText(QStringLiteral("RLDBValor"), {420, 1, 100, 13}, QStringLiteral("xValor"), QStringLiteral("R$ #,##0.00"))
-        .setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 70);
     s.borders.top = true;

@@ -1,7 +1,7 @@
 // The printed package list with items: over cdsBuffet_Pac_Rel_Resumo of the events module,
-// one group per NOME_PACOTE whose header lists the package's items (RLMemoItens, loaded
-// for the package's company and number as the header prints), one line per price, and at
-// the end the notice of the month, the promotion text (RLMemoPromocao) and the payment
+// under the title the notice of the month; one group per NOME_PACOTE with one line per price
+// and, below them, the package's items (RLMemoItens, loaded for the package's company and
+// number as the group ends); at the end the promotion text (RLMemoPromocao) and the payment
 // terms (RLMemoFormaPagto), which the opener fills.
 #pragma once
 

@@ -307,6 +307,32 @@ TEST_F(Agendamento, TheQuickClientBecomesTheBookingsClientAndCancelChangesNothin
     EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
 }
 
+TEST_F(Agendamento, ThePrintListsThePeriodOrShowsTheSheetOfTheShownBooking)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C");
+    Agenda(2, hoje, 2, "R");
+    auto f = Abre();
+    f->bbLocalizar->click();
+    CapturaRelatorios();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 2));
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    f->ac_visualizar->trigger();  // back to the list
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    const QString dia = hoje.toString("dd/MM/yyyy");
+    const QStringList ficha = docs[0].texts(), lista = docs[1].texts();
+    EXPECT_TRUE(lista.contains("Período de :" + dia + " à " + dia)) << lista.join('|').toStdString();
+    EXPECT_TRUE(lista.contains("Quantidade de Registros selecionados : 2"));
+    EXPECT_TRUE(ficha.contains("Ficha de Agendamento do Evento"));
+    EXPECT_TRUE(ficha.join('|').contains("SALAO 2"));
+    EXPECT_FALSE(ficha.join('|').contains("SALAO 1"));
+    // The list is whole again.
+    EXPECT_EQ(r.RecordCount(), 2);
+}
+
 // ---- two stations on the Firebird server
 
 class AgendamentoServidor : public Agendamento {
