@@ -1,6 +1,7 @@
 // The forms of every module, registered in the form factory under their class names
 // (the names the action table gives). A module that brings a form adds its line here.
 #include "shell/FormFactory.h"
+#include "events/RegistroEventos.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "finance/uCadPlano_Conta.h"
 #include "finance/uCaixa.h"
@@ -133,4 +134,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
     // The lot transfer, opened by the transfer button of the general client form's lot tab.
     FormFactory::RegisterForm(QStringLiteral("TfTransferirLoteCliente"), [](QWidget* o) { return new TfTransferirLoteCliente(o); });
+    // The buffet module: packages, halls, themes, event types, menus and the bookings.
+    RegistraFormulariosEventos();
 }

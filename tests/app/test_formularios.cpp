@@ -57,6 +57,13 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_proc_balanco", "TfBalanco"},
         {"ac_proc_ajustaestoque", "TfAjustaEstoque"},
         {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},
+        {"ac_eve_agenta", "TfCadAgendamento_Enventos"},
+        {"ac_even_pacotes", "TfCadBuffet_Inf_Pacotes"},
+        {"ac_cad_localsalaoevento", "TfCadLocalSalaoEvento"},
+        {"ac_tema_evento", "TfCadTemaEvento"},
+        {"ac_pcadTipoEvento", "TfCadTipoEvento"},
+        {"ac_pcad_buffetinf_unidade", "TfCadBuffet_Inf_UnidadeCardapio"},
+        {"ac_pcad_cardadicbuffet", "TfCadBuffet_inf_cadapio_adic"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);

@@ -1,0 +1,431 @@
+// The booking form through its actions: the defaults of a new booking, the reservations whose
+// deadline passed, the checks of a save and their order, the hall conflict and its question,
+// the confirmation, the search, the deletion of a booking with an order, "Abrir Pedido" and the
+// quick client; and two stations booking one hall for one day on the Firebird server.
+#include "tests/events/EventosFormsFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "data/DatabaseFile.h"
+#include "data/Transacao.h"
+#include "events/uCadCliente_Buffet_Expresso.h"
+#include "registrations/CadastroControles.h"
+#include "shell/base/DBControls.h"
+#include "shell/FormFactory.h"
+#include "shell/uPrincipal.h"
+
+namespace {
+
+class Agendamento : public EventosForms {
+protected:
+    std::unique_ptr<TfCadAgendamento_Enventos> Abre() { return Tabelas::Abre<TfCadAgendamento_Enventos>("ac_eve_agenta"); }
+
+    static void Escolhe(QComboBox* c, const QString& texto)
+    {
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+    }
+    // A new booking of client 3 in hall 1 on `dia`.
+    static void Preenche(TfCadAgendamento_Enventos& f, const QDate& dia, const QString& salao = QStringLiteral("SALAO 1"))
+    {
+        f.ac_incluir->trigger();
+        Escolhe(f.DBlcboxCliente, "ANA MARIA SOUZA");
+        Escolhe(f.DBlcboxVendedor, "CARLA VENDAS");
+        Escolhe(f.DBlcboxTipoEvento, "ANIVERSARIO");
+        Escolhe(f.DBlcboxLocalSalao, salao);
+        f.DsPrinc()->FieldByName("DATA").SetAsDate(dia);
+    }
+    int Agendas(const QString& where = QStringLiteral("1=1")) { return Value("select count(*) from EVENTOS_AGENDAMENTO where " + where).toInt(); }
+};
+
+TEST_F(Agendamento, ANewBookingStartsTodayFromEightToSixReservedAndWithoutOrder)
+{
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    TClientDataSet* d = f->DsPrinc();
+    EXPECT_EQ(d->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(d->FieldByName("DATA").AsDate(), Clock::Today());
+    EXPECT_EQ(d->FieldByName("DATA_RESERVA").AsDate(), Clock::Today());
+    EXPECT_EQ(d->FieldByName("HORARIO_INICIO").Value().toTime(), QTime(8, 0));
+    EXPECT_EQ(d->FieldByName("HORARIO_FIM").Value().toTime(), QTime(18, 0));
+    EXPECT_EQ(d->FieldByName("STATUS").AsString(), "R");
+    EXPECT_EQ(d->FieldByName("FECHADO").AsString(), "N");
+    EXPECT_EQ(d->FieldByName("ID_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(d->FieldByName("ID_USUARIO").AsInteger(), 5);
+    EXPECT_TRUE(f->rbReservado->isChecked());
+    EXPECT_FALSE(f->ac_agev_pedido->isVisible());
+}
+
+TEST_F(Agendamento, AReservationWhoseDeadlinePassedInsideThePeriodBecomesExpired)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "R", hoje.addDays(-1));            // due yesterday, inside: expires
+    Agenda(2, hoje, 2, "R", hoje);                        // due today: stays
+    Agenda(3, hoje.addDays(20), 1, "R", hoje.addDays(-1)); // outside the period: stays
+    Agenda(4, hoje, 3, "C", hoje.addDays(-1));            // confirmed: stays
+    Agenda(5, hoje, 1, "R", hoje.addDays(-1), "N", 2);    // another company: stays
+    auto f = Abre();  // the form's period is today's
+    const auto estados = Rows("select ID, STATUS from EVENTOS_AGENDAMENTO order by ID");
+    const char* esperados[] = {"X", "R", "R", "C", "R"};
+    ASSERT_EQ(estados.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(estados[i][1].toString(), esperados[i]) << "booking " << i + 1;
+
+    // The search marks them too, for its own period.
+    f->dtpFinal->setDate(hoje.addDays(30));
+    f->bbLocalizar->click();
+    EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 3").toString(), "X");
+    EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->RecordCount(), 4);
+}
+
+TEST_F(Agendamento, ASaveWithoutClientSalespersonTypeOrHallIsRefusedInThatOrder)
+{
+    auto f = Abre();
+    struct Caso {
+        QComboBox* vazio;
+        const char* mensagem;
+    } casos[] = {{f->DBlcboxCliente, "Atenção...\nÉ necessário informar o Cliente."},
+                 {f->DBlcboxVendedor, "Atenção...\nÉ necessário informar o Vendedor(a)."},
+                 {f->DBlcboxTipoEvento, "Atenção...\nÉ necessário informar o Tipo de Evento."},
+                 {f->DBlcboxLocalSalao, "Atenção...\nÉ necessário informar o Local / Salão."}};
+    // Each case empties one field and every field after it: the first empty one is named.
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].mensagem);
+        Preenche(*f, Clock::Today());
+        for (size_t j = i; j < std::size(casos); ++j) casos[j].vazio->setCurrentIndex(-1);
+        dialogs->clear();
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(casos[i].mensagem));
+        EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
+        EXPECT_EQ(Agendas(), 0);
+        f->ac_cancelar->trigger();
+    }
+}
+
+TEST_F(Agendamento, AHallTakenThatDayWarnsAsksAndNoLeavesTheBookingUnsaved)
+{
+    const QDate dia = Clock::Today().addDays(10);
+    Agenda(1, dia, 1);
+    Agenda(2, dia, 2, "R", QDate(), "N", 2);  // another company's booking of the hall is no conflict
+    auto f = Abre();
+    Preenche(*f, dia);
+    dialogs->clear();
+    dialogs->answers = {IDNO};
+    f->ac_salvar->trigger();
+    ASSERT_GE(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[0].kind, "panel");
+    EXPECT_EQ(dialogs->shown[0].text, "Atenção... Já existe agendamento para o Local/Salão neste Dia.");
+    EXPECT_TRUE(dialogs->shown[0].caption.endsWith("|Módulo - Agendamento de Eventos"));
+    EXPECT_EQ(dialogs->shown[1].text, "Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?");
+    EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Agendas(), 2);
+
+    // Yes: both bookings share the hall and the day; hall 2 of company 1 is free that day.
+    dialogs->answers = {IDYES};
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Agendas("ID_LOCAL_SALAO = 1 and ID_EMPRESA = 1"), 2);
+    Preenche(*f, dia, "SALAO 2");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_FALSE(dialogs->sawText("Já existe agendamento"));
+    EXPECT_EQ(Agendas("ID_LOCAL_SALAO = 2 and ID_EMPRESA = 1"), 1);
+}
+
+TEST_F(Agendamento, SavingAConfirmedBookingSaysSoAndOffersTheOrder)
+{
+    auto f = Abre();
+    Preenche(*f, Clock::Today().addDays(3));
+    f->rbConfirmado->setChecked(true);
+    EXPECT_TRUE(f->ac_agev_pedido->isVisible());
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 101").toString(), "C");
+    EXPECT_EQ(dialogs->lastText(), "Agendamento efetuado e \"Confirmado\" para abrir o Pedido!");
+    EXPECT_TRUE(dialogs->shown.back().caption.endsWith("|Modulo - Agenda"));
+    EXPECT_TRUE(f->NaPaginaCadastro());
+    EXPECT_TRUE(f->ac_agev_pedido->isVisible() && f->ac_agev_pedido->isEnabled());
+    // The list holds the new booking only.
+    ASSERT_EQ(ev->cdsConsulta_Eventos_Agendamento->RecordCount(), 1);
+    EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("ID_AGENDAMENTO").AsInteger(), 101);
+
+    // Saved as reserved, the action goes.
+    f->ac_alterar->trigger();
+    EXPECT_FALSE(f->ac_agev_pedido->isVisible());
+    f->rbReservado->setChecked(true);
+    f->ac_salvar->trigger();
+    EXPECT_FALSE(f->ac_agev_pedido->isVisible());
+    EXPECT_EQ(Value("select STATUS from EVENTOS_AGENDAMENTO where ID = 101").toString(), "R");
+}
+
+TEST_F(Agendamento, TheSearchBindsTheTypedTextForEachKindAndFilter)
+{
+    const QDate hoje = Clock::Today();
+    NovoCliente c;
+    c.id = 6;
+    c.nome = "D'AVILA 100% FESTAS";
+    Cliente(c);
+    Agenda(1, hoje, 1);
+    Exec("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, ID_VENDEDOR, DATA, "
+         "HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (2, 1, 6, 2, 2, 5, 1, CURRENT_DATE, '10:00:00', '12:00:00', 'C', 'N')");
+    auto f = Abre();
+    struct Caso {
+        const char* tipo;
+        const char* texto;
+        int tipoEvento, salao, status;
+        QList<int> ids;
+    } casos[] = {
+        {"que contenha a(s) palavra(s)", "", 0, 0, 0, {1, 2}},
+        {"que contenha a(s) palavra(s)", "100%", 0, 0, 0, {2}},
+        {"que contenha a(s) palavra(s)", "MARIA", 0, 0, 0, {1}},
+        {"que inicie com a(s) palavra(s)", "D'AVILA", 0, 0, 0, {2}},
+        {"que inicie com a(s) palavra(s)", "MARIA", 0, 0, 0, {}},
+        {"igual", "ana maria souza", 0, 0, 0, {1}},
+        {"que contenha a(s) palavra(s)", "", 2, 0, 0, {2}},
+        {"que contenha a(s) palavra(s)", "", 0, 1, 0, {1}},
+        {"que contenha a(s) palavra(s)", "", 0, 0, 2, {2}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.tipo) + " " + k.texto);
+        f->cboxTipoConsulta->setCurrentIndex(f->cboxTipoConsulta->findText(QString::fromUtf8(k.tipo)));
+        f->edtPesquisa->setText(QString::fromUtf8(k.texto));
+        f->cboxTipoEvento->setCurrentIndex(k.tipoEvento);
+        f->cboxLocalSalao->setCurrentIndex(k.salao);
+        f->cboxStatus->setCurrentIndex(k.status);
+        dialogs->clear();
+        f->bbLocalizar->click();
+        QList<int> ids;
+        TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+        for (r.First(); !r.Eof(); r.Next()) ids << r.FieldByName("ID_AGENDAMENTO").AsInteger();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(dialogs->sawText("Nenhum registro foi localizado."), k.ids.isEmpty());
+        EXPECT_EQ(f->StatusPanel(1), "Quantidade de Registros : " + QString::number(k.ids.size()));
+    }
+}
+
+TEST_F(Agendamento, ABookingWhoseOrderExistsIsNotDeletedEvenWhenTheListStillSaysNoOrder)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C");
+    Agenda(2, hoje, 2, "R");
+    auto f = Abre();
+    f->bbLocalizar->click();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 1));
+    ASSERT_EQ(r.FieldByName("FECHADO").AsString(), "N");
+    // Another station opened the order meanwhile.
+    Pedido(1, hoje);
+    Exec("update EVENTOS_AGENDAMENTO set FECHADO = 'A' where ID = 1");
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nAgenda com Pedido vinculado, a mesma não pode ser Excluida.\n"
+                                   "É necessário excluir o Pedido para o Agendamento ser excluido.");
+    EXPECT_EQ(Agendas("ID = 1"), 1);
+
+    // One without an order goes, with its audit row.
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 2));
+    dialogs->answers = {IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Agendas("ID = 2"), 0);
+    EXPECT_EQ(Log().back().acao, "D");
+    EXPECT_EQ(r.RecordCount(), 1);
+}
+
+TEST_F(Agendamento, AbrirPedidoHandsTheBookingToTheOrderForm)
+{
+    const QDate dia = Clock::Today().addDays(5);
+    Agenda(1, dia, 2, "C");
+    Agenda(2, dia, 3, "C");
+    Pedido(2, dia);
+    auto principal = std::make_unique<TfPrincipal>();
+    int abertos = 0;
+    FormFactory::RegisterForm(TfCadAgendamento_Enventos::ClasseFormPedido(), [&abertos](QWidget* o) {
+        ++abertos;
+        auto* w = new QWidget(o);
+        w->setProperty("Tag", 0);
+        return w;
+    });
+    struct Desfaz {
+        ~Desfaz() { FormFactory::UnregisterForm(TfCadAgendamento_Enventos::ClasseFormPedido()); }
+    } desfaz;
+    auto f = Abre();
+    f->dtpFinal->setDate(dia);
+    f->bbLocalizar->click();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", id));
+        f->ac_visualizar->trigger();
+        ASSERT_TRUE(f->ac_agev_pedido->isVisible());
+        f->ac_agev_pedido->trigger();
+        EXPECT_FALSE(principal->bChamaPedidoDireto);
+        EXPECT_EQ(principal->iID_Agenda_idem_ID_Pedido, id);
+        EXPECT_EQ(principal->bIncluirPedidoContrato, id == 1);  // the order of booking 2 exists
+        EXPECT_EQ(principal->iID_ClienteAgenda, 3);
+        EXPECT_EQ(principal->iID_VendedorAgenda, 1);
+        EXPECT_EQ(principal->iID_TipoEventoAgenda, 1);
+        EXPECT_EQ(principal->iID_SalaoAgenda, id + 1);
+        EXPECT_EQ(principal->dtDataAgendamento.date(), dia);
+        EXPECT_TRUE(principal->sHorario_inicioAgenda.startsWith("14:00"));
+        EXPECT_TRUE(principal->sHorario_fimAgenda.startsWith("18:00"));
+        EXPECT_EQ(abertos, id);
+        f->ac_visualizar->trigger();  // back to the list
+    }
+}
+
+TEST_F(Agendamento, TheQuickClientBecomesTheBookingsClientAndCancelChangesNothing)
+{
+    auto f = Abre();
+    Preenche(*f, Clock::Today());
+    const int clientes = Count("CLIENTE");
+    Conduz<TfCadCliente_Buffet_Expresso>([](TfCadCliente_Buffet_Expresso& d) { d.bbCancelar->click(); });
+    dialogs->clear();
+    f->bbIncluirCliente->click();
+    EXPECT_EQ(Count("CLIENTE"), clientes);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID_CLIENTE").AsInteger(), 3);
+    EXPECT_FALSE(dialogs->sawText("Registro inserido com sucesso."));
+
+    Conduz<TfCadCliente_Buffet_Expresso>([](TfCadCliente_Buffet_Expresso& d) {
+        d.DBEditNome->setText("CARLOS NOVO");
+        d.dblIDMunicipio->setCurrentIndex(d.dblIDMunicipio->findText("São Paulo"));
+        d.bbGravar->click();
+    });
+    dialogs->clear();
+    f->bbIncluirCliente->click();
+    EXPECT_EQ(Count("CLIENTE"), clientes + 1) << Mensagens().toStdString();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID_CLIENTE").AsInteger(), Value("select ID from CLIENTE where NOME = 'CARLOS NOVO'").toInt());
+    EXPECT_EQ(f->DBlcboxCliente->currentText(), "CARLOS NOVO");
+    EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
+}
+
+TEST_F(Agendamento, ThePrintListsThePeriodOrShowsTheSheetOfTheShownBooking)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C");
+    Agenda(2, hoje, 2, "R");
+    auto f = Abre();
+    f->bbLocalizar->click();
+    CapturaRelatorios();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 2));
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    f->ac_visualizar->trigger();  // back to the list
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    const QString dia = hoje.toString("dd/MM/yyyy");
+    const QStringList ficha = docs[0].texts(), lista = docs[1].texts();
+    EXPECT_TRUE(lista.contains("Período de :" + dia + " à " + dia)) << lista.join('|').toStdString();
+    EXPECT_TRUE(lista.contains("Quantidade de Registros selecionados : 2"));
+    EXPECT_TRUE(ficha.contains("Ficha de Agendamento do Evento"));
+    EXPECT_TRUE(ficha.join('|').contains("SALAO 2"));
+    EXPECT_FALSE(ficha.join('|').contains("SALAO 1"));
+    // The list is whole again.
+    EXPECT_EQ(r.RecordCount(), 2);
+}
+
+// ---- two stations on the Firebird server
+
+class AgendamentoServidor : public Agendamento {
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::ServerAvailable()) GTEST_SKIP() << "no local Firebird server";
+        FormBaseHooks::Reset();
+        SetLogMachineData([] { return QStringLiteral("192.168.0.10"); }, [] { return QStringLiteral("1A2B3C4D"); });
+        db = std::make_unique<TestDatabase>(TestDatabase::Where::Server, TestDatabase::Layout::Current);
+        db->CreateDataModules();
+        DMClient->idEmpresa_DM = 1;
+        DMClient->IDUsuario = 5;
+        db->Exec({"UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) VALUES (4766, 'SAO PAULO', 'São Paulo', 'SP', 3550308) MATCHING (ID)",
+                  "UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (1, 1, 'CARLA VENDAS', 4766, 'S') MATCHING (ID, ID_EMPRESA)",
+                  "UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'PARTICULAR') MATCHING (ID)",
+                  "UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) "
+                  "VALUES (5, 1, 'ANA PAULA', 'ANAP', 'x', CURRENT_DATE) MATCHING (PKIDUSUARIO)"});
+        ConfigGerais::Carrega(1);
+        NovoCliente c;
+        c.id = 3;
+        c.nome = "ANA MARIA SOUZA";
+        Cliente(c);
+        Exec("INSERT INTO EVENTOS_TIPO_EVENTO (ID, ID_EMPRESA, DESCRICAO) VALUES (1, 1, 'ANIVERSARIO')");
+        Exec("INSERT INTO EVENTOS_LOCAL_SALAO (ID, DESCRICAO_LOCAL, ID_MUNICIPIO, UF) VALUES (1, 'SALAO 1', 4766, 'SP')");
+        Exec("SET GENERATOR GEN_EVENTOS_AGENDAMENTO_ID TO 100");
+        TfCadAgendamento_Enventos::EsperaMs = 0;
+        TProgressGuard::EsperaInicioPrograma = 0;
+        ev = &EventosClient();
+    }
+    void TearDown() override
+    {
+        if (!db) return;
+        FreeEventosDataModules();
+        Tabelas::TearDown();
+    }
+
+    // The other station: its own connection in a thread of its own locks the hall as the
+    // form does, books it, tells that it holds the lock, waits `ms` and commits.
+    void OutraEstacao(const QDate& dia, std::atomic<int>& fase, int ms)
+    {
+        const QString nome = QStringLiteral("estacao2_%1").arg(quintptr(this));
+        {
+            QSqlDatabase c = AddFirebirdConnection(nome, db->location(), db->user(), db->password());
+            if (!c.open()) {
+                fase = -1;
+            } else {
+                TTransacao t(c);
+                BloqueiaSalao(c, 1);
+                QSqlQuery q(c);
+                q.prepare("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, ID_VENDEDOR, "
+                          "DATA, HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (50, 1, 3, 1, 1, 5, 1, ?, '09:00:00', '12:00:00', 'R', 'N')");
+                q.addBindValue(dia);
+                if (!q.exec()) fase = -1;
+                else {
+                    fase = 1;
+                    QThread::msleep(ms);
+                    t.Commit();
+                    fase = 2;
+                }
+                q.finish();
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+};
+
+TEST_F(AgendamentoServidor, TwoStationsBookingOneHallForOneDayAtOnceTheSecondGetsTheWarning)
+{
+    const QDate dia = Clock::Today().addDays(7);
+    auto f = Abre();
+    Preenche(*f, dia);
+    std::atomic<int> fase{0};
+    std::thread estacao2([&] { OutraEstacao(dia, fase, 700); });
+    while (fase == 0) QThread::msleep(5);
+    ASSERT_EQ(fase.load(), 1) << "the other station could not book";
+    // This station saves while the other one still holds the hall: its save waits for the
+    // other's commit and then sees that booking.
+    dialogs->clear();
+    dialogs->answers = {IDNO};
+    f->ac_salvar->trigger();
+    estacao2.join();
+    EXPECT_EQ(fase.load(), 2);
+    EXPECT_TRUE(dialogs->sawText("Atenção... Já existe agendamento para o Local/Salão neste Dia."));
+    EXPECT_TRUE(dialogs->sawText("Deseja continuar mesmo com o conflito de Local/Salão ?"));
+    EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Agendas(), 1);
+
+    // Going on after the question books the hall a second time.
+    dialogs->answers = {IDYES};
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Agendas(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The halls, themes, event types, menu units and extra menu items: their checks, the hall's
+// registration date and state, the hall's booking history, and the prints of the list and of
+// the shown record; themes, types and extra items are those of the current company.
+#include "tests/events/EventosFormsFixture.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "events/uCadastrosEventos.h"
+#include "registrations/CadastroControles.h"
+#include "shell/base/DBControls.h"
+
+namespace {
+
+class CadastrosEventos : public EventosForms {
+protected:
+    QStringList Lista(TClientDataSet* ds, const QString& campo)
+    {
+        QStringList l;
+        for (ds->First(); !ds->Eof(); ds->Next()) l << ds->FieldByName(campo).AsString();
+        return l;
+    }
+};
+
+TEST_F(CadastrosEventos, SavingAHallAgainKeepsItsRegistrationDate)
+{
+    auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 2));
+    f->ac_alterar->trigger();
+    f->DBEditNome->setText("SALAO 2 REFORMADO");
+    f->ac_salvar->trigger();
+    const auto r = Rows("select DESCRICAO_LOCAL, DTCADASTRO, DATA_ALT from EVENTOS_LOCAL_SALAO where ID = 2");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toString(), "SALAO 2 REFORMADO");
+    EXPECT_EQ(r[0][1].toDate(), QDate(2025, 1, 10));
+    EXPECT_EQ(r[0][2].toDateTime().date(), Clock::Today());
+
+    // A new hall gets today's date.
+    f->ac_incluir->trigger();
+    f->DBEditNome->setText("ESPACO NOVO");
+    f->dblIDMunicipio->setCurrentIndex(f->dblIDMunicipio->findText("Campinas"));
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select DTCADASTRO from EVENTOS_LOCAL_SALAO where DESCRICAO_LOCAL = 'ESPACO NOVO'").toDate(), Clock::Today());
+}
+
+TEST_F(CadastrosEventos, AHallNeedsNameAndMunicipalityAndAnInvalidStateOnlyWarns)
+{
+    Exec("UPDATE OR INSERT INTO MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) VALUES (99991, 'ILHA', 'Ilha Distante', 'ZZ', 99991) MATCHING (ID)");
+    auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+    f->ac_incluir->trigger();
+    EXPECT_FALSE(f->PaginaExtra->isTabVisible(f->PaginaExtra->indexOf(f->tshHistorio)));
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Local / Salão.");
+    f->DBEditNome->setText("CHACARA");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Municipio.");
+    dialogs->clear();
+    f->dblIDMunicipio->setCurrentIndex(f->dblIDMunicipio->findText("Ilha Distante"));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO UF digitado é inválido.");
+    EXPECT_EQ(f->DBEditUF->text(), "ZZ");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select UF from EVENTOS_LOCAL_SALAO where DESCRICAO_LOCAL = 'CHACARA'").toString(), "ZZ");
+    EXPECT_TRUE(f->PaginaExtra->isTabVisible(f->PaginaExtra->indexOf(f->tshHistorio)));
+}
+
+TEST_F(CadastrosEventos, TheHallHistoryListsItsBookingsOfThePeriodNewestFirst)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje.addDays(2), 1);
+    Agenda(2, hoje.addDays(5), 1);
+    Agenda(3, hoje.addDays(5), 2);
+    Agenda(4, hoje.addDays(40), 1);
+    auto f = Abre<TfCadLocalSalaoEvento>("ac_cad_localsalaoevento");
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 1));
+    f->ac_visualizar->trigger();
+    f->dtpFim_Agenda->setDate(hoje.addDays(10));
+    f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+    EXPECT_FALSE(f->ac_incluir->isVisible());
+    EXPECT_FALSE(f->ac_imprimir->isVisible());
+    TClientDataSet* r = ev->cdsConsulta_Agendamento_Resumo;
+    EXPECT_EQ(Lista(r, "ID_AGENDA"), QStringList({"2", "1"}));
+    // A start after the end finds nothing.
+    f->dtpInicio_Agenda->setDate(hoje.addDays(11));
+    dialogs->clear();
+    f->sbFiltrar->click();
+    EXPECT_EQ(r->RecordCount(), 0);
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado.");
+}
+
+TEST_F(CadastrosEventos, AThemePrintedFromTheRegisterPageGivesOneLine)
+{
+    auto f = Abre<TfCadTemaEvento>("ac_tema_evento");
+    EXPECT_EQ(Lista(f->DsPrinc(), "DESCRICAO"), QStringList({"PIRATAS", "PRINCESAS"}));
+    CapturaRelatorios();
+    f->ac_imprimir->trigger();  // the query page: every theme of the company
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 2));
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    const QStringList lista = docs[0].texts(), ficha = docs[1].texts();
+    EXPECT_TRUE(lista.contains("Listagem de Temas de Eventos"));
+    EXPECT_TRUE(lista.contains("PIRATAS") && lista.contains("PRINCESAS"));
+    EXPECT_FALSE(lista.contains("TEMA DA FILIAL"));
+    EXPECT_TRUE(lista.contains("Quantidade de registros : 2"));
+    EXPECT_TRUE(ficha.contains("PRINCESAS"));
+    EXPECT_FALSE(ficha.contains("PIRATAS"));
+    EXPECT_TRUE(ficha.contains("Quantidade de registros : 1")) << ficha.join('|').toStdString();
+    // The list is whole again, on the same theme.
+    EXPECT_EQ(f->DsPrinc()->RecordCount(), 2);
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 2);
+}
+
+TEST_F(CadastrosEventos, ThemesAndEventTypesNeedTheirDescriptionAndBelongToTheCompany)
+{
+    auto t = Abre<TfCadTipoEvento>("ac_pcadTipoEvento");
+    EXPECT_EQ(Lista(t->DsPrinc(), "DESCRICAO"), QStringList({"ANIVERSARIO", "CASAMENTO"}));
+    t->ac_incluir->trigger();
+    t->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Tipo de Evento.");
+    t->DBEditDescricao->setText("BATIZADO");
+    t->ac_salvar->trigger();
+    EXPECT_EQ(Value("select ID_EMPRESA from EVENTOS_TIPO_EVENTO where DESCRICAO = 'BATIZADO'").toInt(), 1) << Mensagens().toStdString();
+    t.reset();
+    auto m = Abre<TfCadTemaEvento>("ac_tema_evento");
+    m->ac_incluir->trigger();
+    m->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nÉ necessário informar o Tema.");
+}
+
+TEST_F(CadastrosEventos, AnotherCompanysExtraMenuItemsAreNeitherListedNorPrinted)
+{
+    Exec("INSERT INTO BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA) VALUES (1, 'PORCAO')");
+    Exec("INSERT INTO BUFFET_INF_CARDAPIO (ID, ID_EMPRESA, ID_UNIDADE, DESCRICAO, VALOR) VALUES (1, 1, 1, 'MINI PIZZA', 12.5)");
+    Exec("INSERT INTO BUFFET_INF_CARDAPIO (ID, ID_EMPRESA, ID_UNIDADE, DESCRICAO, VALOR) VALUES (2, 2, 1, 'ESFIHA DA FILIAL', 9)");
+    auto f = Abre<TfCadBuffet_inf_cadapio_adic>("ac_pcad_cardadicbuffet");
+    EXPECT_EQ(Lista(f->DsPrinc(), "DESCRICAO"), QStringList({"MINI PIZZA"}));
+    CapturaRelatorios();
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList t = docs[0].texts();
+    EXPECT_TRUE(t.contains("MINI PIZZA"));
+    EXPECT_TRUE(t.contains("PORCAO"));
+    EXPECT_FALSE(t.join('|').contains("FILIAL"));
+    EXPECT_TRUE(t.contains("Quantidade de Itens adicionais :1")) << t.join('|').toStdString();
+
+    // A new item: value 0 and the company; description and unit are required.
+    f->ac_incluir->trigger();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID_EMPRESA").AsInteger(), 1);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Descrição do Cardádio deve ser preenchida.");
+    f->DBEditDescricao->setText("COXINHA");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Unidade de Medida deve ser preenchida.");
+    f->DBLCBoxUnidadeMedida->setCurrentIndex(f->DBLCBoxUnidadeMedida->findText("PORCAO"));
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select ID_EMPRESA from BUFFET_INF_CARDAPIO where DESCRICAO = 'COXINHA'").toInt(), 1) << Mensagens().toStdString();
+}
+
+TEST_F(CadastrosEventos, AMenuUnitNeedsItsName)
+{
+    auto f = Abre<TfCadBuffet_Inf_UnidadeCardapio>("ac_pcad_buffetinf_unidade");
+    f->ac_incluir->trigger();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA unidade de medida deve ser preenchida.");
+    f->DBEditUnidade->setText("LITRO");
+    f->ac_salvar->trigger();
+    EXPECT_FALSE(Value("select DATA_ALT from BUFFET_INF_UNIDADE where UNIDADE_MEDIDA = 'LITRO'").isNull());
+}
+
+}  // namespace
