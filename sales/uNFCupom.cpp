@@ -416,7 +416,9 @@ void TfNFCupom::montaCadastro()
     auto* resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), tshCadastroExtra);
     resumo->setObjectName(QStringLiteral("gbResumo"));
     auto* rl = new QVBoxLayout(resumo);
-    auto* imagens = new QHBoxLayout;
+    // The receipt's state beside its totals.
+    auto* topoResumo = new QHBoxLayout;
+    auto* imagens = new QVBoxLayout;
     imgValidado = new QLabel(QStringLiteral("FECHADO"), resumo);
     imgValidado->setObjectName(QStringLiteral("imgValidado"));
     imgNaoValidado = new QLabel(QStringLiteral("ABERTO"), resumo);
@@ -426,30 +428,32 @@ void TfNFCupom::montaCadastro()
     imagens->addWidget(imgValidado);
     imagens->addWidget(imgNaoValidado);
     imagens->addWidget(imgTroca);
-    rl->addLayout(imagens);
+    topoResumo->addLayout(imagens);
     auto* valores = new QGridLayout;
-    auto totalResumo = [&](int linha, QLabel*& titulo, const QString& caption, const char* nomeTitulo, QLabel*& valor,
+    // Gross and net on the first line, discount and surcharge on the second.
+    auto totalResumo = [&](int linha, int coluna, QLabel*& titulo, const QString& caption, const char* nomeTitulo, QLabel*& valor,
                            const char* nome) {
         titulo = new QLabel(caption, resumo);
         if (nomeTitulo) titulo->setObjectName(QString::fromLatin1(nomeTitulo));
         valor = new QLabel(QStringLiteral("R$ 0,00"), resumo);
         valor->setObjectName(QString::fromLatin1(nome));
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valores->addWidget(titulo, linha, 0);
-        valores->addWidget(valor, linha, 1);
+        valores->addWidget(titulo, linha, 2 * coluna);
+        valores->addWidget(valor, linha, 2 * coluna + 1);
     };
     QLabel* titulo = nullptr;
-    totalResumo(0, titulo, QStringLiteral("Total Bruto:"), nullptr, lblSubTotal, "lblSubTotal");
-    totalResumo(1, lblDescrDesc, QStringLiteral("Desconto : 0,000%"), "lblDescrDesc", lblDesconto, "lblDesconto");
-    totalResumo(2, lblDescrAcresc, QStringLiteral("Acréscimo : 0,000%"), "lblDescrAcresc", lblAcrescimo, "lblAcrescimo");
-    totalResumo(3, titulo, QStringLiteral("Total Líquido:"), nullptr, lblValorTotal, "lblValorTotal");
+    totalResumo(0, 0, titulo, QStringLiteral("Total Bruto:"), nullptr, lblSubTotal, "lblSubTotal");
+    totalResumo(1, 0, lblDescrDesc, QStringLiteral("Desconto : 0,000%"), "lblDescrDesc", lblDesconto, "lblDesconto");
+    totalResumo(1, 1, lblDescrAcresc, QStringLiteral("Acréscimo : 0,000%"), "lblDescrAcresc", lblAcrescimo, "lblAcrescimo");
+    totalResumo(0, 1, titulo, QStringLiteral("Total Líquido:"), nullptr, lblValorTotal, "lblValorTotal");
     QFont destaque = lblValorTotal->font();
     destaque.setBold(true);
     lblValorTotal->setFont(destaque);
-    totalResumo(4, titulo, QStringLiteral("Troco :"), nullptr, lblTroco, "lblTroco");
+    totalResumo(2, 0, titulo, QStringLiteral("Troco :"), nullptr, lblTroco, "lblTroco");
     titulo->setVisible(false);
     lblTroco->setVisible(false);
-    rl->addLayout(valores);
+    topoResumo->addLayout(valores, 1);
+    rl->addLayout(topoResumo);
     sbFecharCupom = botaoEstado(QStringLiteral("Fechar Cupom - F12"), "sbFecharCupom", resumo);
     sbReabrirCupom = botaoEstado(QStringLiteral("Reabrir Cupom - F12"), "sbReabrirCupom", resumo);
     sbDescAcresc = botaoEstado(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc", resumo);
@@ -459,7 +463,7 @@ void TfNFCupom::montaCadastro()
     auto* estados = new QGridLayout;
     int n = 0;
     for (QPushButton* b : {sbFecharCupom, sbReabrirCupom, sbDescAcresc, sbImportaConsignado, sbEmitirNFCe, sbEmitirNFe}) {
-        estados->addWidget(b, n / 2, n % 2);
+        estados->addWidget(b, n / 3, n % 3);
         ++n;
     }
     rl->addLayout(estados);
