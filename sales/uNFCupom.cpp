@@ -231,18 +231,15 @@ void TfNFCupom::montaConsulta()
     LTotalValorBrutoNaoFechado = valor("LTotalValorBrutoNaoFechado", "R$ 0,00");
     LTotalValorLiquidoNaoFechado = valor("LTotalValorLiquidoNaoFechado", "R$ 0,00");
     // All receipts on the first line, the ones not closed on the second.
-    tl->addWidget(lblTituloQtdCupons, 0, 0);
-    tl->addWidget(LQuantidade, 0, 1);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Bruto :"), totais), 0, 2);
-    tl->addWidget(LTotalValorBruto, 0, 3);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), totais), 0, 4);
-    tl->addWidget(LTotalValorLiquido, 0, 5);
-    tl->addWidget(lblTituloQtdNaoFechados, 1, 0);
-    tl->addWidget(LQuantidadeNaoFechado, 1, 1);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Bruto Não Fechados :"), totais), 1, 2);
-    tl->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido Não Fechados :"), totais), 1, 4);
-    tl->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
+    const QString brutoNaoFechados = QStringLiteral("Total Geral Bruto Não Fechados :");
+    const QString liquidoNaoFechados = QStringLiteral("Total Geral Liquido Não Fechados :");
+    const std::vector<QWidget*> linhas[] = {
+        {lblTituloQtdCupons, LQuantidade, new QLabel(QStringLiteral("Total Geral Bruto :"), totais), LTotalValorBruto,
+         new QLabel(QStringLiteral("Total Geral Liquido :"), totais), LTotalValorLiquido},
+        {lblTituloQtdNaoFechados, LQuantidadeNaoFechado, new QLabel(brutoNaoFechados, totais), LTotalValorBrutoNaoFechado,
+         new QLabel(liquidoNaoFechados, totais), LTotalValorLiquidoNaoFechado}};
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < int(linhas[l].size()); ++c) tl->addWidget(linhas[l][size_t(c)], l, c);
     tl->setColumnStretch(6, 1);
     con->addWidget(totais);
 
