@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -116,7 +117,9 @@ QString TfNFCupom::ModoDoPrincipal()
 TfNFCupom::TfNFCupom(QWidget* parent) : TfNFCupom(ModoDoPrincipal(), parent) {}
 
 TfNFCupom::TfNFCupom(const QString& modo, QWidget* parent)
-    : TfFormBase(parent), modo_(modo.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("C"))
+    : TfFormBase(parent),
+      modo_(modo.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("C")),
+      totais_(DMClient->cdsCupomFiscal, DMServer)
 {
     setObjectName(QStringLiteral("fNFCupom"));
     // One page per mode: the main window brings it forward instead of opening another.
@@ -216,26 +219,28 @@ void TfNFCupom::montaConsulta()
     tl->setContentsMargins(0, 0, 0, 0);
     lblTituloQtdCupons = new QLabel(QStringLiteral("Quantidade de Cupons :"), totais);
     lblTituloQtdNaoFechados = new QLabel(QStringLiteral("Quantidade de Cupons Não Fechados :"), totais);
-    lblQtdCupons = new QLabel(QStringLiteral("0"), totais);
-    lblQtdCupons->setObjectName(QStringLiteral("lblQtdCupons"));
-    lblQtdCuponsNaoFechados = new QLabel(QStringLiteral("0"), totais);
-    lblQtdCuponsNaoFechados->setObjectName(QStringLiteral("lblQtdCuponsNaoFechados"));
-    lblTotalBruto = new QLabel(QStringLiteral("0,00"), totais);
-    lblTotalLiquido = new QLabel(QStringLiteral("0,00"), totais);
-    lblTotalBrutoNaoFechados = new QLabel(QStringLiteral("0,00"), totais);
-    lblTotalLiquidoNaoFechados = new QLabel(QStringLiteral("0,00"), totais);
-    tl->addWidget(lblTituloQtdCupons, 0, 0);
-    tl->addWidget(lblQtdCupons, 0, 1);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Bruto :"), totais), 0, 2);
-    tl->addWidget(lblTotalBruto, 0, 3);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), totais), 0, 4);
-    tl->addWidget(lblTotalLiquido, 0, 5);
-    tl->addWidget(lblTituloQtdNaoFechados, 0, 6);
-    tl->addWidget(lblQtdCuponsNaoFechados, 0, 7);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Bruto :"), totais), 0, 8);
-    tl->addWidget(lblTotalBrutoNaoFechados, 0, 9);
-    tl->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), totais), 0, 10);
-    tl->addWidget(lblTotalLiquidoNaoFechados, 0, 11);
+    auto valor = [totais](const char* nome, const char* inicial) {
+        auto* l = new QLabel(QString::fromLatin1(inicial), totais);
+        l->setObjectName(QString::fromLatin1(nome));
+        return l;
+    };
+    LQuantidade = valor("LQuantidade", "0");
+    LQuantidadeNaoFechado = valor("LQuantidadeNaoFechado", "0");
+    LTotalValorBruto = valor("LTotalValorBruto", "R$ 0,00");
+    LTotalValorLiquido = valor("LTotalValorLiquido", "R$ 0,00");
+    LTotalValorBrutoNaoFechado = valor("LTotalValorBrutoNaoFechado", "R$ 0,00");
+    LTotalValorLiquidoNaoFechado = valor("LTotalValorLiquidoNaoFechado", "R$ 0,00");
+    // All receipts on the first line, the ones not closed on the second.
+    const QString brutoNaoFechados = QStringLiteral("Total Geral Bruto Não Fechados :");
+    const QString liquidoNaoFechados = QStringLiteral("Total Geral Liquido Não Fechados :");
+    const std::vector<QWidget*> linhas[] = {
+        {lblTituloQtdCupons, LQuantidade, new QLabel(QStringLiteral("Total Geral Bruto :"), totais), LTotalValorBruto,
+         new QLabel(QStringLiteral("Total Geral Liquido :"), totais), LTotalValorLiquido},
+        {lblTituloQtdNaoFechados, LQuantidadeNaoFechado, new QLabel(brutoNaoFechados, totais), LTotalValorBrutoNaoFechado,
+         new QLabel(liquidoNaoFechados, totais), LTotalValorLiquidoNaoFechado}};
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < int(linhas[l].size()); ++c) tl->addWidget(linhas[l][size_t(c)], l, c);
+    tl->setColumnStretch(6, 1);
     con->addWidget(totais);
 
     connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
@@ -374,9 +379,10 @@ void TfNFCupom::montaCadastro()
     rgSituacaoNFe->setEnabled(false);
     cab->addWidget(rgSituacaoNFe, 3, 9, 1, 3);
     lblMargem = new QLabel(QStringLiteral("Margem%"), gbCabecalho);
-    lblMargemValor = new QLabel(QStringLiteral("0,00"), gbCabecalho);
+    LMargem = new QLabel(QStringLiteral("0,00 %"), gbCabecalho);
+    LMargem->setObjectName(QStringLiteral("LMargem"));
     cab->addWidget(lblMargem, 3, 12);
-    cab->addWidget(lblMargemValor, 3, 13);
+    cab->addWidget(LMargem, 3, 13);
     dados->addWidget(gbCabecalho);
 
     auto* meio = new QHBoxLayout;
@@ -399,12 +405,17 @@ void TfNFCupom::montaCadastro()
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, DMClient->cdsCupomItemRel);
     il->addWidget(GridItens, 1);
+    LSomaPecas = new QLabel(QStringLiteral("  Total quantidade peças : 0,0"), pnlItens);
+    LSomaPecas->setObjectName(QStringLiteral("LSomaPecas"));
+    il->addWidget(LSomaPecas);
     meio->addWidget(pnlItens, 3);
 
     auto* resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), tshCadastroExtra);
     resumo->setObjectName(QStringLiteral("gbResumo"));
     auto* rl = new QVBoxLayout(resumo);
-    auto* imagens = new QHBoxLayout;
+    // The receipt's state beside its totals.
+    auto* topoResumo = new QHBoxLayout;
+    auto* imagens = new QVBoxLayout;
     imgValidado = new QLabel(QStringLiteral("FECHADO"), resumo);
     imgValidado->setObjectName(QStringLiteral("imgValidado"));
     imgNaoValidado = new QLabel(QStringLiteral("ABERTO"), resumo);
@@ -414,7 +425,32 @@ void TfNFCupom::montaCadastro()
     imagens->addWidget(imgValidado);
     imagens->addWidget(imgNaoValidado);
     imagens->addWidget(imgTroca);
-    rl->addLayout(imagens);
+    topoResumo->addLayout(imagens);
+    auto* valores = new QGridLayout;
+    // Gross and net on the first line, discount and surcharge on the second.
+    auto totalResumo = [&](int linha, int coluna, QLabel*& titulo, const QString& caption, const char* nomeTitulo, QLabel*& valor,
+                           const char* nome) {
+        titulo = new QLabel(caption, resumo);
+        if (nomeTitulo) titulo->setObjectName(QString::fromLatin1(nomeTitulo));
+        valor = new QLabel(QStringLiteral("R$ 0,00"), resumo);
+        valor->setObjectName(QString::fromLatin1(nome));
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valores->addWidget(titulo, linha, 2 * coluna);
+        valores->addWidget(valor, linha, 2 * coluna + 1);
+    };
+    QLabel* titulo = nullptr;
+    totalResumo(0, 0, titulo, QStringLiteral("Total Bruto:"), nullptr, lblSubTotal, "lblSubTotal");
+    totalResumo(1, 0, lblDescrDesc, QStringLiteral("Desconto : 0,000%"), "lblDescrDesc", lblDesconto, "lblDesconto");
+    totalResumo(1, 1, lblDescrAcresc, QStringLiteral("Acréscimo : 0,000%"), "lblDescrAcresc", lblAcrescimo, "lblAcrescimo");
+    totalResumo(0, 1, titulo, QStringLiteral("Total Líquido:"), nullptr, lblValorTotal, "lblValorTotal");
+    QFont destaque = lblValorTotal->font();
+    destaque.setBold(true);
+    lblValorTotal->setFont(destaque);
+    totalResumo(2, 0, titulo, QStringLiteral("Troco :"), nullptr, lblTroco, "lblTroco");
+    titulo->setVisible(false);
+    lblTroco->setVisible(false);
+    topoResumo->addLayout(valores, 1);
+    rl->addLayout(topoResumo);
     sbFecharCupom = botaoEstado(QStringLiteral("Fechar Cupom - F12"), "sbFecharCupom", resumo);
     sbReabrirCupom = botaoEstado(QStringLiteral("Reabrir Cupom - F12"), "sbReabrirCupom", resumo);
     sbDescAcresc = botaoEstado(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc", resumo);
@@ -424,7 +460,7 @@ void TfNFCupom::montaCadastro()
     auto* estados = new QGridLayout;
     int n = 0;
     for (QPushButton* b : {sbFecharCupom, sbReabrirCupom, sbDescAcresc, sbImportaConsignado, sbEmitirNFCe, sbEmitirNFe}) {
-        estados->addWidget(b, n / 2, n % 2);
+        estados->addWidget(b, n / 3, n % 3);
         ++n;
     }
     rl->addLayout(estados);
@@ -486,13 +522,18 @@ void TfNFCupom::montaCadastro()
     rec->addStretch();
     // "Informações Adicionais NFe": the freight.
     auto* inf = new QFormLayout(tshInfoAdicionais);
-    cbTipoFrete = new QComboBox(tshInfoAdicionais);
-    cbTipoFrete->setObjectName(QStringLiteral("cbTipoFrete"));
-    cbTipoFrete->addItem(QStringLiteral("Por Conta do Emitente"), 0);
-    cbTipoFrete->addItem(QStringLiteral("Por Conta do Destinatário/Remetente"), 1);
-    cbTipoFrete->addItem(QStringLiteral("Por Conta de Terceiros"), 2);
-    cbTipoFrete->addItem(QStringLiteral("Sem Frete"), 9);
-    inf->addRow(QStringLiteral("Frete :"), cbTipoFrete);
+    cBoxModelFrete = new QComboBox(tshInfoAdicionais);
+    cBoxModelFrete->setObjectName(QStringLiteral("cBoxModelFrete"));
+    cBoxModelFrete->addItem(QStringLiteral("Por Conta do Emitente"), 0);
+    cBoxModelFrete->addItem(QStringLiteral("Por Conta do Destinatário/Remetente"), 1);
+    cBoxModelFrete->addItem(QStringLiteral("Por Conta de Terceiros"), 2);
+    cBoxModelFrete->addItem(QStringLiteral("Sem Frete"), 9);
+    cBoxModelFrete->setCurrentIndex(-1);
+    inf->addRow(QStringLiteral("Frete :"), cBoxModelFrete);
+    // The choice goes into the receipt at once, so that the combo always shows the receipt's.
+    connect(cBoxModelFrete, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+        if (editando(cupom()) && i >= 0) define(cupom(), "TIPO_FRETE", cBoxModelFrete->itemData(i));
+    });
     auto* tot = new QHBoxLayout(tshTotais);
     bbVisualizarCCe = new QPushButton(QStringLiteral("Visualizar CC-e"), tshTotais);
     bbVisualizarCCe->setObjectName(QStringLiteral("bbVisualizarCCe"));
@@ -518,7 +559,7 @@ void TfNFCupom::montaCadastro()
     };
     liga(sbFecharCupom, &TfNFCupom::FecharCupom);
     liga(sbReabrirCupom, &TfNFCupom::ReabrirCupom);
-    liga(sbDescAcresc, &TfNFCupom::AplicarDescontoAcrescimoCupom);
+    liga(sbDescAcresc, &TfNFCupom::sbDescAcrescClick);
     liga(sbImportaConsignado, &TfNFCupom::ImportarConsignado);
     liga(sbEmitirNFCe, &TfNFCupom::EmitirNFCe);
     liga(sbEmitirNFe, &TfNFCupom::EmitirNFe);
@@ -552,7 +593,7 @@ void TfNFCupom::FormCreateCupom()
     // 2. The commercial view hides the margin.
     if (DMClient->bVisao_Comercial) {
         lblMargem->setVisible(false);
-        lblMargemValor->setVisible(false);
+        LMargem->setVisible(false);
     }
     // 3. Today's receipts of the company and mode.
     const QDate hoje = Clock::Today();
@@ -705,7 +746,7 @@ void TfNFCupom::FormKeyDown(int key)
     case Qt::Key_F8: EmitirNFCe(); break;
     case Qt::Key_F9: ImportarConsignado(); break;
     case Qt::Key_F10: EmitirNFe(); break;
-    case Qt::Key_F11: AplicarDescontoAcrescimoCupom(); break;
+    case Qt::Key_F11: sbDescAcrescClick(); break;
     case Qt::Key_F12: FecharCupom(); break;
     default: break;
     }
@@ -906,40 +947,6 @@ void TfNFCupom::rodaPesquisa()
 
 void TfNFCupom::bbLocalizarClick() { rodaPesquisa(); }
 
-void TfNFCupom::TotalizarListaCupons()
-{
-    // The counts and sums of the list (the totals routine of the receipt's totals replaces this).
-    TClientDataSet& l = lista();
-    int qtd = 0, abertos = 0;
-    Money bruto, liquido, brutoAbertos, liquidoAbertos;
-    if (l.Active()) {
-        TBookmark b = l.GetBookmark();
-        l.DisableControls();
-        for (l.First(); !l.Eof(); l.Next()) {
-            ++qtd;
-            const Money br = l.FieldByName(QStringLiteral("TOTALBRUTO")).AsMoney();
-            const Money lq = l.FieldByName(QStringLiteral("TOTALLIQUIDO")).AsMoney();
-            bruto += br;
-            liquido += lq;
-            if (l.FieldByName(QStringLiteral("VALIDADO")).AsString().trimmed() != QLatin1String("S")) {
-                ++abertos;
-                brutoAbertos += br;
-                liquidoAbertos += lq;
-            }
-        }
-        if (l.BookmarkValid(b)) l.GotoBookmark(b);
-        else l.First();
-        l.EnableControls();
-    }
-    lblQtdCupons->setText(QString::number(qtd));
-    lblQtdCuponsNaoFechados->setText(QString::number(abertos));
-    lblTotalBruto->setText(FormatFloat(QStringLiteral("#,##0.00"), bruto.toDouble()));
-    lblTotalLiquido->setText(FormatFloat(QStringLiteral("#,##0.00"), liquido.toDouble()));
-    lblTotalBrutoNaoFechados->setText(FormatFloat(QStringLiteral("#,##0.00"), brutoAbertos.toDouble()));
-    lblTotalLiquidoNaoFechados->setText(FormatFloat(QStringLiteral("#,##0.00"), liquidoAbertos.toDouble()));
-    SetStatusPanel(1, QStringLiteral("Quantidade de Registros : ") + QString::number(qtd));
-}
-
 void TfNFCupom::FiltrarCupomPorID()
 {
     bool ok = false;
@@ -956,6 +963,90 @@ int TfNFCupom::NumeroCupomPesquisa() const
 {
     TClientDataSet& l = lista();
     return l.Active() && !l.IsEmpty() ? l.FieldByName(QStringLiteral("IDCUPOM")).AsInteger() : 0;
+}
+
+// ====================================================================== totals
+
+void TfNFCupom::mostraFrete()
+{
+    const QString frete = texto(cupom(), "TIPO_FRETE").trimmed();
+    const QSignalBlocker bloqueio(cBoxModelFrete);
+    cBoxModelFrete->setCurrentIndex(frete.isEmpty() ? -1 : cBoxModelFrete->findData(frete.toInt()));
+}
+
+void TfNFCupom::preparaTotais()
+{
+    mostraFrete();
+    totais_.bModoVenda = ModoVenda();
+    totais_.sCpfCnpjCliente = editCpfCnpj->text();
+    totais_.sModalidadeFrete = cBoxModelFrete->currentText();
+    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    totais_.Emit_TipoRegime = cfg->Emit_TipoRegime;
+    totais_.Emit_Razao = cfg->Emit_Razao;
+    totais_.Emit_UF = cfg->Emit_UF;
+    totais_.vValorTrocaUsar = vValorTrocaUsar;
+}
+
+void TfNFCupom::mostraTotais()
+{
+    const TNFCupomTotais& t = totais_;
+    vDesconto = t.vDesconto;
+    vAcrescimo = t.vAcrescimo;
+    porcDesconto = t.porcDesconto;
+    porcAcrescimo = t.porcAcrescimo;
+    vValorBruto = t.vValorBruto;
+    vValorLiquido = t.vValorLiquido;
+    vValorBaseICMS = t.vValorBaseICMS;
+    vValorICMS = t.vValorICMS;
+    vValorPIS = t.vValorPIS;
+    vValorCOFINS = t.vValorCOFINS;
+    vValorIPI = t.vValorIPI;
+    const std::pair<QLabel*, const QString*> rotulos[] = {
+        {lblSubTotal, &t.lblSubTotal},   {lblDescrDesc, &t.lblDescrDesc}, {lblDesconto, &t.lblDesconto},
+        {lblDescrAcresc, &t.lblDescrAcresc}, {lblAcrescimo, &t.lblAcrescimo}, {lblValorTotal, &t.lblValorTotal},
+        {lblTroco, &t.lblTroco},         {LSomaPecas, &t.LSomaPecas},     {LMargem, &t.LMargem}};
+    for (const auto& [rotulo, textoTotal] : rotulos)
+        if (!textoTotal->isEmpty()) rotulo->setText(*textoTotal);
+}
+
+void TfNFCupom::rodaTotais(const std::function<void(TNFCupomTotais&)>& rotina)
+{
+    if (!cupom().Active() || cupom().IsEmpty()) return;
+    preparaTotais();
+    rotina(totais_);
+    mostraTotais();
+}
+
+void TfNFCupom::SubTotalizaCupomAtual() { rodaTotais([](TNFCupomTotais& t) { t.SubTotalizaCupomAtual(); }); }
+
+void TfNFCupom::AtualizarTotaisCupom() { rodaTotais([](TNFCupomTotais& t) { t.AtualizarTotaisCupom(); }); }
+
+void TfNFCupom::CalcularTributosCupom() { rodaTotais([](TNFCupomTotais& t) { t.CalcularTributosCupom(); }); }
+
+void TfNFCupom::GravarDadosIBPT(int iIDCupom) { rodaTotais([iIDCupom](TNFCupomTotais& t) { t.GravarDadosIBPT(iIDCupom); }); }
+
+void TfNFCupom::AplicarDescontoAcrescimoCupom() { rodaTotais([](TNFCupomTotais& t) { t.AplicarDescontoAcrescimoCupom(); }); }
+
+void TfNFCupom::sbDescAcrescClick()
+{
+    if (texto(cupom(), "VALIDADO").trimmed() == QLatin1String("S")) {
+        ShowMessage(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        return;
+    }
+    if (!VerificarCamposObrigatorios()) return;
+    AplicarDescontoAcrescimoCupom();
+}
+
+void TfNFCupom::TotalizarListaCupons()
+{
+    const TTotaisListaCupons t = TNFCupomTotais::TotalizarListaCupons(&lista());
+    LQuantidade->setText(t.LQuantidade);
+    LQuantidadeNaoFechado->setText(t.LQuantidadeNaoFechado);
+    LTotalValorBruto->setText(t.LTotalValorBruto);
+    LTotalValorLiquido->setText(t.LTotalValorLiquido);
+    LTotalValorBrutoNaoFechado->setText(t.LTotalValorBrutoNaoFechado);
+    LTotalValorLiquidoNaoFechado->setText(t.LTotalValorLiquidoNaoFechado);
+    SetStatusPanel(1, QStringLiteral("Quantidade de Registros : ") + t.LQuantidade);
 }
 
 // ====================================================================== loading a receipt
@@ -1120,8 +1211,7 @@ void TfNFCupom::abaMudou(int index)
             SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
     } else if (aba == tshInfoAdicionais) {
         MostrarBarraAbas();
-        const int frete = cbTipoFrete->findData(texto(cupom(), "TIPO_FRETE").toInt());
-        if (!texto(cupom(), "TIPO_FRETE").isEmpty() && frete >= 0) cbTipoFrete->setCurrentIndex(frete);
+        mostraFrete();
         AtualizarBotoesCupom();
     } else if (aba == tshTotais) {
         const int id = DBEditIDCupom->text().toInt();
@@ -1359,7 +1449,7 @@ void TfNFCupom::ac_salvarExecute()
         ~Fecha() { Dialogs().ProgressClosed(t); }
     } fecha{titulo};
     // 5.
-    GravarDadosIBPT();
+    GravarDadosIBPT(ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger());
     sInserirAlterarItem = QStringLiteral("I");
     // 6.
     const int id = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();

@@ -13,8 +13,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+#include "platform/Money.h"
+#include "sales/uNFCupomTotais.h"
 #include "shell/base/uFormBase.h"
 
 class QCheckBox;
@@ -55,9 +58,10 @@ public:
     bool bCliente_Ativo = false;
     QString sInserirAlterarItem = QStringLiteral("I");
     std::vector<int> ListarCampoVendedor;
-    double vDesconto = 0, vAcrescimo = 0, porcDesconto = 0, porcAcrescimo = 0, vValorBruto = 0, vValorLiquido = 0,
-           vValorTrocaUsar = 0, vValorBaseICMS = 0, vValorICMS = 0, vValorBaseICMS_ST = 0, vValorICMS_ST = 0,
-           vValorPIS = 0, vValorCOFINS = 0, vValorIPI = 0;
+    // The receipt's totals as the last subtotal or recalculation left them (vValorTrocaUsar,
+    // the exchange credit used, is the form's own and goes into the recalculation).
+    Money vDesconto, vAcrescimo, porcDesconto, porcAcrescimo, vValorBruto, vValorLiquido, vValorTrocaUsar, vValorBaseICMS,
+        vValorICMS, vValorBaseICMS_ST, vValorICMS_ST, vValorPIS, vValorCOFINS, vValorIPI;
     // Printer settings of this computer (read each time the form is shown).
     QString ModeloImpressora, PortaImpressora;
     bool bImpressoraConfigurada = false, bDuasViasNaoFiscal = false;
@@ -81,12 +85,12 @@ public:
     QLabel* lblFiltroSEFAZ = nullptr;
     QComboBox* cboxFiltroSEFAZ = nullptr;
     QCheckBox* cbCancelado = nullptr;
-    QLabel* lblQtdCupons = nullptr;
-    QLabel* lblQtdCuponsNaoFechados = nullptr;
-    QLabel* lblTotalBruto = nullptr;
-    QLabel* lblTotalLiquido = nullptr;
-    QLabel* lblTotalBrutoNaoFechados = nullptr;
-    QLabel* lblTotalLiquidoNaoFechados = nullptr;
+    QLabel* LQuantidade = nullptr;
+    QLabel* LQuantidadeNaoFechado = nullptr;
+    QLabel* LTotalValorBruto = nullptr;
+    QLabel* LTotalValorLiquido = nullptr;
+    QLabel* LTotalValorBrutoNaoFechado = nullptr;
+    QLabel* LTotalValorLiquidoNaoFechado = nullptr;
     QLabel* lblTituloQtdCupons = nullptr;
     QLabel* lblTituloQtdNaoFechados = nullptr;
 
@@ -111,7 +115,16 @@ public:
     TDBComboLookup* dblFormaPagamento = nullptr;
     QLabel* lblTaxasFormaPagamento = nullptr;
     QLabel* lblMargem = nullptr;
-    QLabel* lblMargemValor = nullptr;
+    QLabel* LMargem = nullptr;
+    // The totals box.
+    QLabel* lblSubTotal = nullptr;
+    QLabel* lblDescrDesc = nullptr;
+    QLabel* lblDesconto = nullptr;
+    QLabel* lblDescrAcresc = nullptr;
+    QLabel* lblAcrescimo = nullptr;
+    QLabel* lblValorTotal = nullptr;
+    QLabel* lblTroco = nullptr;
+    QLabel* LSomaPecas = nullptr;
     TDBEdit* edtNumOrcamento = nullptr;
     TDBComboValores* rgFinalidade = nullptr;
     QLabel* lblTipoComplemento = nullptr;
@@ -143,7 +156,7 @@ public:
     QPushButton* bbMarcarTodos = nullptr;
     QPushButton* bbDesmarcarTodos = nullptr;
     QPushButton* bbInverterSelecao = nullptr;
-    QComboBox* cbTipoFrete = nullptr;
+    QComboBox* cBoxModelFrete = nullptr;   // freight of the NF-e tab
     QMenu* PopupSeqNFE = nullptr;
     QAction* ac_reimpressao = nullptr;
     QAction* ac_GerarNFe = nullptr;
@@ -159,15 +172,20 @@ public:
     bool VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente);
     void MostrarAnaliseDoCliente();
 
-    // ---- hooks of the parts that come with item entry, totals, payment, closing and emission
-    virtual void SubTotalizaCupomAtual() {}             // totals of the data page
-    virtual void AtualizarTotaisCupom() {}              // taxes of the receipt
-    virtual void GravarDadosIBPT() {}                   // approximate tax burden of the receipt
+    // ---- the receipt's totals (worked out by Totais(), shown here)
+    virtual void SubTotalizaCupomAtual();               // totals of the data page
+    virtual void AtualizarTotaisCupom();                // totals and taxes of the receipt, stored
+    virtual void CalcularTributosCupom();               // the tax model's totals (AtualizarTotaisCupom runs it)
+    virtual void GravarDadosIBPT(int iIDCupom);         // approximate tax burden of the receipt
+    virtual void TotalizarListaCupons();                // totals of the search list
+    virtual void AplicarDescontoAcrescimoCupom();       // discount or surcharge on the whole receipt
+    void sbDescAcrescClick();                           // the button and F11
+    TNFCupomTotais& Totais() { return totais_; }
+
+    // ---- hooks of the parts that come with item entry, payment, closing and emission
     virtual void SelecionarDadosPagto_CupomAtual();     // payment lines of the loaded receipt
     virtual void Funcao_da_Troca_Devolucao() {}         // exchange credit of the client
     virtual bool VerificarCamposObrigatorios() { return true; }  // receipt checks before saving
-    virtual void TotalizarListaCupons();                // totals of the search list
-    virtual void AplicarDescontoAcrescimoCupom() {}     // F11: discount or surcharge
     virtual void ImportarConsignado() {}                // F9: consigned items
     virtual void EmitirNFCe() {}                        // F8
     virtual void EmitirNFe() {}                         // F10
@@ -223,6 +241,14 @@ private:
     QString cfopDevolucao();
     void rodaPesquisa();
 
+    // The form's settings into the totals, before each of their routines; their values and
+    // texts back into the form, after.
+    void preparaTotais();
+    void mostraTotais();
+    void rodaTotais(const std::function<void(TNFCupomTotais&)>& rotina);
+    void mostraFrete();
+
     QString modo_;
     int abaAnterior_ = 0;
+    TNFCupomTotais totais_;
 };

@@ -95,6 +95,9 @@ void TNFCupomTotais::editar()
 
 bool TNFCupomTotais::gravar()
 {
+    // A receipt not stored yet is written by the save that follows, inside its transaction and
+    // with its insert audit row.
+    if (cupom_->State() == TDataSetState::dsInsert) return true;
     cupom_->Post();
     const bool ok = cupom_->ApplyUpdates(0) == 0;
     editar();

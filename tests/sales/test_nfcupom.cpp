@@ -253,7 +253,7 @@ TEST_F(NFCupom, TheSearchFiltersAndThePeriod)
     f.cbCancelado->setChecked(true);
     f.bbLocalizar->click();
     EXPECT_EQ(ids(), (QList<int>{3}));
-    EXPECT_EQ(f.lblQtdCupons->text(), "1");
+    EXPECT_EQ(f.LQuantidade->text(), "1");
     f.cbCancelado->setChecked(false);
     // A period that starts after it ends.
     f.rbPeriodo->setChecked(true);
