@@ -77,4 +77,38 @@ Money LeValor(const QLineEdit* e)
 QString TextoValor(Money m) { return FormatCurr(QStringLiteral("0.00"), m.roundedHalfUp(2)); }
 QString TextoTaxa(Money m) { return FormatCurr(QStringLiteral("0.0000"), m.rounded(4, Rounding::HalfAwayFromZero)); }
 
+EncargosReceber::Encargos LeEncargos(const CaixasEncargos& c)
+{
+    const auto le = [](const QLineEdit* e) { return e ? LeValor(e) : Money(); };
+    EncargosReceber::Encargos e;
+    e.saldo = le(c.saldo);
+    e.juros = le(c.juros);
+    e.multa = le(c.multa);
+    e.outros = le(c.outros);
+    e.honorarios = le(c.honorarios);
+    e.desconto = le(c.desconto);
+    e.txJuros = le(c.txJuros);
+    e.txMulta = le(c.txMulta);
+    e.txOutros = le(c.txOutros);
+    e.txHonorarios = le(c.txHonorarios);
+    e.txDesconto = le(c.txDesconto);
+    return e;
+}
+
+void MostraEncargos(const CaixasEncargos& c, const EncargosReceber::Encargos& e)
+{
+    const auto valor = [](QLineEdit* b, Money m) { if (b) b->setText(TextoValor(m)); };
+    const auto taxa = [](QLineEdit* b, Money m) { if (b) b->setText(TextoTaxa(m)); };
+    valor(c.juros, e.juros);
+    valor(c.multa, e.multa);
+    valor(c.outros, e.outros);
+    valor(c.honorarios, e.honorarios);
+    valor(c.desconto, e.desconto);
+    taxa(c.txJuros, e.txJuros);
+    taxa(c.txMulta, e.txMulta);
+    taxa(c.txOutros, e.txOutros);
+    taxa(c.txHonorarios, e.txHonorarios);
+    taxa(c.txDesconto, e.txDesconto);
+}
+
 }  // namespace controles_financa

@@ -3,6 +3,7 @@
 // calendar and read-only row grids; amounts and rates read from and written to boxes.
 #pragma once
 
+#include "finance/EncargosReceber.h"
 #include "platform/Money.h"
 
 class QDateEdit;
@@ -30,5 +31,17 @@ Money LeValor(const QLineEdit* e);
 // An amount as "0.00" and a rate as "0.0000" show them, rounded half up.
 QString TextoValor(Money m);
 QString TextoTaxa(Money m);
+
+// The boxes of a payment's charges: the balance, each amount and its rate. A form without
+// some of them (other charges, fees) leaves those null.
+struct CaixasEncargos {
+    QLineEdit* saldo = nullptr;
+    QLineEdit *juros = nullptr, *multa = nullptr, *outros = nullptr, *honorarios = nullptr, *desconto = nullptr;
+    QLineEdit *txJuros = nullptr, *txMulta = nullptr, *txOutros = nullptr, *txHonorarios = nullptr, *txDesconto = nullptr;
+};
+// The charges typed in the boxes (0 for a box the form lacks).
+EncargosReceber::Encargos LeEncargos(const CaixasEncargos& c);
+// The amounts and rates of `e` into the boxes (the balance box is left as it is).
+void MostraEncargos(const CaixasEncargos& c, const EncargosReceber::Encargos& e);
 
 }  // namespace controles_financa

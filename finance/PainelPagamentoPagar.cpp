@@ -101,15 +101,8 @@ void TPainelPagamentoPagar::Inicia(Money saldo, int idPlanoConta)
 
 EncargosReceber::Encargos TPainelPagamentoPagar::Encargos() const
 {
-    EncargosReceber::Encargos e;
-    e.saldo = cf::LeValor(edtSaldo);
-    e.juros = cf::LeValor(edtJuros);
-    e.multa = cf::LeValor(edtMulta);
-    e.desconto = cf::LeValor(edtDesconto);
-    e.txJuros = cf::LeValor(edtTxJuros);
-    e.txMulta = cf::LeValor(edtTxMulta);
-    e.txDesconto = cf::LeValor(edtTxDesconto);
-    return e;
+    return cf::LeEncargos({edtSaldo, edtJuros, edtMulta, nullptr, nullptr, edtDesconto, edtTxJuros, edtTxMulta, nullptr, nullptr,
+                           edtTxDesconto});
 }
 
 void TPainelPagamentoPagar::CalcularValorSobTaxa()

@@ -83,33 +83,14 @@ TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget* parent) : TfForm
 
 EncargosReceber::Encargos TfLancamentosAReceberBaixa::LeCaixas() const
 {
-    EncargosReceber::Encargos e;
-    e.saldo = cf::LeValor(edtSaldo);
-    e.juros = cf::LeValor(edtJuros);
-    e.multa = cf::LeValor(edtMulta);
-    e.outros = cf::LeValor(edtOutros);
-    e.honorarios = cf::LeValor(edtHonorarios);
-    e.desconto = cf::LeValor(edtDesconto);
-    e.txJuros = cf::LeValor(edtTxJuros);
-    e.txMulta = cf::LeValor(edtTxMulta);
-    e.txOutros = cf::LeValor(edtTxOutros);
-    e.txHonorarios = cf::LeValor(edtTxHonorarios);
-    e.txDesconto = cf::LeValor(edtTxDesconto);
-    return e;
+    return cf::LeEncargos({edtSaldo, edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto, edtTxJuros, edtTxMulta,
+                           edtTxOutros, edtTxHonorarios, edtTxDesconto});
 }
 
 void TfLancamentosAReceberBaixa::MostraCaixas(const EncargosReceber::Encargos& e)
 {
-    edtJuros->setText(cf::TextoValor(e.juros));
-    edtMulta->setText(cf::TextoValor(e.multa));
-    edtOutros->setText(cf::TextoValor(e.outros));
-    edtHonorarios->setText(cf::TextoValor(e.honorarios));
-    edtDesconto->setText(cf::TextoValor(e.desconto));
-    edtTxJuros->setText(cf::TextoTaxa(e.txJuros));
-    edtTxMulta->setText(cf::TextoTaxa(e.txMulta));
-    edtTxOutros->setText(cf::TextoTaxa(e.txOutros));
-    edtTxHonorarios->setText(cf::TextoTaxa(e.txHonorarios));
-    edtTxDesconto->setText(cf::TextoTaxa(e.txDesconto));
+    cf::MostraEncargos({edtSaldo, edtJuros, edtMulta, edtOutros, edtHonorarios, edtDesconto, edtTxJuros, edtTxMulta,
+                        edtTxOutros, edtTxHonorarios, edtTxDesconto}, e);
 }
 
 void TfLancamentosAReceberBaixa::FormShow()
