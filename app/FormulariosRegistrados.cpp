@@ -54,6 +54,7 @@
 #include "sales/uBalanco.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
+#include "sales/uOrcamento.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
 #include "shell/uConfiguracoesGerais.h"
@@ -85,6 +86,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfNFCupom"), [](QWidget* o) { return new TfNFCupom(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfOrcamento"), [](QWidget* o) { return new TfOrcamento(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });

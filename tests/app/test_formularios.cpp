@@ -54,6 +54,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_mov_lancamentosareceber_ant", "TfLancamentosAReceber_Antecipacao"},
         {"ac_mov_cupom", "TfNFCupom"},
         {"ac_mov_trocas", "TfNFCupom"},
+        {"ac_mov_orcamento", "TfOrcamento"},
         {"ac_proc_balanco", "TfBalanco"},
         {"ac_proc_ajustaestoque", "TfAjustaEstoque"},
         {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},

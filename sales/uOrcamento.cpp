@@ -1,0 +1,1186 @@
+#include "sales/uOrcamento.h"
+
+#include "data/Transacao.h"
+#include "data/ExclusaoAuditada.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/Clock.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "platform/IniFile.h"
+#include "registrations/CadastroControles.h"
+#include "registrations/uConsultaCliente.h"
+#include "sales/NFCupomRotinas.h"
+#include "sales/UDescontoAcrescimo.h"
+#include "sales/VendaValores.h"
+#include "sales/uNFCupomTotais.h"
+#include "sales/uOrcamento_Item.h"
+#include "shell/base/DBControls.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace rotc = NFCupomRotinas;
+
+const QString kOrcValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
+
+TClientDataSet& listaOrc() { return *DMClient2->cdsOrcamentoRel; }
+TClientDataSet& orcamentoOrc() { return *DMClient2->cdsOrcamento; }
+TClientDataSet& itensOrc() { return *DMClient2->cdsOrcamentoItemRel; }
+
+QString textoOrc(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+Money valorOrc(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+
+void defineOrc(TClientDataSet& ds, const char* campo, const QVariant& v)
+{
+    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
+}
+
+bool editandoOrc(TClientDataSet& ds)
+{
+    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
+}
+
+bool fechadoOrc(TClientDataSet& ds) { return textoOrc(ds, "VALIDADO").trimmed().toUpper() == QLatin1String("S"); }
+
+QString iniCaminhosOrc() { return QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")); }
+
+QString reaisOrc(const Money& m) { return FormatFloat(QStringLiteral("R$ #,##0.00"), m.toDouble()); }
+
+// The column of each entry of the search-field list.
+QString colunaDoCampoOrc(const QString& entrada)
+{
+    const QString e = entrada.trimmed().toUpper();
+    if (e == QStringLiteral("NOME DO CLIENTE")) return QStringLiteral("C.NOME");
+    if (e == QStringLiteral("NOME DO VENDEDOR")) return QStringLiteral("V.NOME");
+    if (e == QStringLiteral("Nº DA COTAÇÃO")) return QStringLiteral("O.NUM_COTACAO");
+    return QString();
+}
+
+void executaOrc(QSqlDatabase db, const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text());
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) throw EDatabaseError(q.lastError().text());
+}
+
+}  // namespace
+
+// ====================================================================== creation
+
+TfOrcamento::TfOrcamento(QWidget* parent) : TfFormBase(parent)
+{
+    setObjectName(QStringLiteral("fOrcamento"));
+    setWindowTitle(QStringLiteral("Orçamento Cliente"));
+    SetDsPrinc(DMClient2->cdsOrcamento);
+    montaConsulta();
+    montaCadastro();
+    FormCreateOrcamento();
+}
+
+void TfOrcamento::montaConsulta()
+{
+    auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
+    auto* topo = new QFrame(pagConsulta);
+    topo->setObjectName(QStringLiteral("pnlPesquisa"));
+    auto* g = new QHBoxLayout(topo);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* tipo = new QGroupBox(QStringLiteral(" Tipo de Pesquisa : "), topo);
+    tipo->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    auto* rl = new QHBoxLayout(tipo);
+    rl->setContentsMargins(4, 0, 4, 0);
+    rbPeriodo = new QRadioButton(QStringLiteral("Período"), tipo);
+    rbCampos = new QRadioButton(QStringLiteral("Campos"), tipo);
+    rbPeriodo->setChecked(true);
+    rl->addWidget(rbPeriodo);
+    rl->addWidget(rbCampos);
+    g->addWidget(tipo);
+    lblPeriodo = new QLabel(QStringLiteral("Período de :"), topo);
+    dtpInicio = new QDateEdit(topo);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    dtpInicio->setCalendarPopup(true);
+    lblPeriodoA = new QLabel(QStringLiteral("à"), topo);
+    dtpFinal = new QDateEdit(topo);
+    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
+    dtpFinal->setCalendarPopup(true);
+    g->addWidget(lblPeriodo);
+    g->addWidget(dtpInicio);
+    g->addWidget(lblPeriodoA);
+    g->addWidget(dtpFinal);
+    g->addWidget(new QLabel(QStringLiteral("Filtro :"), topo));
+    cboxFiltro = new QComboBox(topo);
+    cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
+    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Orçamento Aberto"), QStringLiteral("Orçamento Fechado")});
+    g->addWidget(cboxFiltro);
+    g->addWidget(new QLabel(QStringLiteral("Vendedor :"), topo));
+    cboxFiltroVendedor = new QComboBox(topo);
+    cboxFiltroVendedor->setObjectName(QStringLiteral("cboxFiltroVendedor"));
+    cboxFiltroVendedor->setMinimumWidth(140);
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    ListarCampoVendedor.assign(1, 0);
+    g->addWidget(cboxFiltroVendedor);
+    g->addStretch();
+    lblCampos = new QLabel(QStringLiteral("Selecione o campo para pesquisa:"), pagConsulta);
+    lblTipoConsulta = new QLabel(QStringLiteral("Tipo de consulta :"), pagConsulta);
+    lblPesquisa = new QLabel(QStringLiteral("Pesquisa:"), pagConsulta);
+    if (auto* busca = qobject_cast<QHBoxLayout*>(con->itemAt(0) ? con->itemAt(0)->layout() : nullptr)) {
+        busca->insertWidget(busca->indexOf(cbxCampos), lblCampos);
+        busca->insertWidget(busca->indexOf(cboxTipoConsulta), lblTipoConsulta);
+        busca->insertWidget(busca->indexOf(edtPesquisa), lblPesquisa);
+    }
+    con->insertWidget(0, topo);
+
+    cboxTipoConsulta->clear();
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(1);
+
+    // The quotes' list in its own grid (the base grid shows the edited quote's dataset).
+    Grid->setVisible(false);
+    GridOrcamentos = new QTableView(pagConsulta);
+    GridOrcamentos->setObjectName(QStringLiteral("GridOrcamentos"));
+    GridOrcamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridOrcamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridOrcamentos->verticalHeader()->setDefaultSectionSize(22);
+    BindGrid(GridOrcamentos, &listaOrc());
+    con->insertWidget(con->indexOf(Grid), GridOrcamentos, 1);
+    GridExportacao = GridOrcamentos;
+    connect(GridOrcamentos, &QTableView::doubleClicked, this, [this] {
+        QPointer<TfOrcamento> self(this);
+        RunHandler([this] { GridDblClick(); });
+        if (self) AtualizaAcoes();
+    });
+
+    auto* totais = new QFrame(pagConsulta);
+    totais->setObjectName(QStringLiteral("pnlTotais"));
+    auto* tl = new QGridLayout(totais);
+    tl->setContentsMargins(0, 0, 0, 0);
+    auto rotulo = [&](QLabel*& l, const char* nome, const QString& titulo, int linha, int col) {
+        tl->addWidget(new QLabel(titulo, totais), linha, col);
+        l = new QLabel(totais);
+        l->setObjectName(QString::fromLatin1(nome));
+        tl->addWidget(l, linha, col + 1);
+    };
+    rotulo(lblQtdOrcamentos, "lblQtdOrcamentos", QStringLiteral("Quantidade de Orçamentos :"), 0, 0);
+    rotulo(lblTotalBruto, "lblTotalBruto", QStringLiteral("Total Geral Bruto :"), 0, 2);
+    rotulo(lblTotalLiquido, "lblTotalLiquido", QStringLiteral("Total Geral Liquido :"), 0, 4);
+    rotulo(lblQtdNaoFechados, "lblQtdNaoFechados", QStringLiteral("Quantidade de Orçamentos Não Fechados :"), 1, 0);
+    rotulo(lblTotalBrutoNaoFechados, "lblTotalBrutoNaoFechados", QStringLiteral("Total Geral Bruto Não Fechados :"), 1, 2);
+    rotulo(lblTotalLiquidoNaoFechados, "lblTotalLiquidoNaoFechados", QStringLiteral("Total Geral Liquido Não Fechados :"), 1, 4);
+    con->addWidget(totais);
+
+    connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { bbLocalizarClick(); }); });
+    disconnect(edtFiltroID, &QLineEdit::returnPressed, this, nullptr);
+    connect(edtFiltroID, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { edtFiltroIDKeyPress(); }); });
+    rgTipoPesquisaClick();
+}
+
+void TfOrcamento::montaCadastro()
+{
+    GroupBox1->setVisible(false);
+    PaginaExtra->setVisible(true);
+    PaginaExtra->setTabText(0, QStringLiteral("Dados Orçamento"));
+    PaginaExtra->setTabVisible(1, false);
+
+    TClientDataSet* ds = &orcamentoOrc();
+    auto* dados = new QVBoxLayout(tshCadastroExtra);
+    dados->setContentsMargins(4, 4, 4, 4);
+
+    gbCabecalho = new QGroupBox(tshCadastroExtra);
+    gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
+    auto* gl = new QVBoxLayout(gbCabecalho);
+    gl->setContentsMargins(2, 2, 2, 2);
+    pnlCabecalho = new QFrame(gbCabecalho);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    gl->addWidget(pnlCabecalho);
+    auto* cab = new QGridLayout(pnlCabecalho);
+    cab->setContentsMargins(0, 0, 0, 0);
+    auto rot = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, pnlCabecalho), l, c); };
+    rot(QStringLiteral("Número"), 0, 0);
+    DBEditID = new TDBEdit(ds, QStringLiteral("ID"), pnlCabecalho);
+    DBEditID->setObjectName(QStringLiteral("DBEditID"));
+    DBEditID->setReadOnly(true);
+    cab->addWidget(DBEditID, 0, 1);
+    rot(QStringLiteral("Data Emissão"), 0, 2);
+    DBEditData = new TDBEdit(ds, QStringLiteral("DATA"), pnlCabecalho);
+    DBEditData->setReadOnly(true);
+    cab->addWidget(DBEditData, 0, 3);
+    rot(QStringLiteral("Nº de Cotação Empresas"), 0, 4);
+    DBEditNum_Orcamento = new TDBEdit(ds, QStringLiteral("NUM_COTACAO"), pnlCabecalho);
+    DBEditNum_Orcamento->setObjectName(QStringLiteral("DBEditNum_Orcamento"));
+    DBEditNum_Orcamento->setMaxLength(25);
+    cab->addWidget(DBEditNum_Orcamento, 0, 5);
+    auto* transf = new QLabel(QStringLiteral("Transf. para o Cupom ID :"), pnlCabecalho);
+    transf->setStyleSheet(QStringLiteral("color: red"));
+    cab->addWidget(transf, 0, 6);
+    DBEditTransferido = new TDBEdit(ds, QStringLiteral("ID_CUPOM_TRANSFERIDO"), pnlCabecalho);
+    DBEditTransferido->setObjectName(QStringLiteral("DBEditTransferido"));
+    DBEditTransferido->setReadOnly(true);
+    DBEditTransferido->setStyleSheet(QStringLiteral("color: red"));
+    cab->addWidget(DBEditTransferido, 0, 7);
+
+    rot(QStringLiteral("Cliente"), 1, 0);
+    DBEditIDCliente = new TDBEdit(ds, QStringLiteral("ID_CLIENTE"), pnlCabecalho);
+    DBEditIDCliente->setObjectName(QStringLiteral("DBEditIDCliente"));
+    cab->addWidget(DBEditIDCliente, 1, 1);
+    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), pnlCabecalho);
+    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
+    bbLocalizaCliente->setMaximumWidth(32);
+    EditNomeCliente = new QLineEdit(pnlCabecalho);
+    EditNomeCliente->setObjectName(QStringLiteral("EditNomeCliente"));
+    EditNomeCliente->setReadOnly(true);
+    auto* cli = new QHBoxLayout;
+    cli->addWidget(bbLocalizaCliente);
+    cli->addWidget(EditNomeCliente, 1);
+    cab->addLayout(cli, 1, 2, 1, 3);
+    rot(QStringLiteral("CPF/CNPJ"), 1, 5);
+    editCpfCnpj = new QLineEdit(pnlCabecalho);
+    editCpfCnpj->setObjectName(QStringLiteral("editCpfCnpj"));
+    editCpfCnpj->setReadOnly(true);
+    cab->addWidget(editCpfCnpj, 1, 6, 1, 2);
+
+    rot(QStringLiteral("Vendedor"), 2, 0);
+    dblID_Vendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
+                                        QStringLiteral("NOME"), pnlCabecalho);
+    dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
+    cab->addWidget(dblID_Vendedor, 2, 1, 1, 2);
+    rot(QStringLiteral("Forma de Pagamento"), 2, 3);
+    dblID_FormaPagamento = new TDBComboLookup(ds, QStringLiteral("ID_FORMAPAGAMENTO"), DMClient->cdsFormaPagamento,
+                                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"), pnlCabecalho);
+    dblID_FormaPagamento->setObjectName(QStringLiteral("dblID_FormaPagamento"));
+    cab->addWidget(dblID_FormaPagamento, 2, 4, 1, 2);
+    lblDescontoFP = new QLabel(QStringLiteral("Desconto :%"), pnlCabecalho);
+    lblDescontoFP->setObjectName(QStringLiteral("lblDescontoFP"));
+    lblAcrescimoFP = new QLabel(QStringLiteral("Acréscimo :%"), pnlCabecalho);
+    lblAcrescimoFP->setObjectName(QStringLiteral("lblAcrescimoFP"));
+    cab->addWidget(lblDescontoFP, 2, 6);
+    cab->addWidget(lblAcrescimoFP, 2, 7);
+    rot(QStringLiteral("Transportadora"), 3, 0);
+    dbTransportadora = new TDBComboLookup(ds, QStringLiteral("ID_TRANSPORTADORA"), DMClient->cdsTransportadora,
+                                          QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"), pnlCabecalho);
+    dbTransportadora->setObjectName(QStringLiteral("dbTransportadora"));
+    cab->addWidget(dbTransportadora, 3, 1, 1, 2);
+    rot(QStringLiteral("Comissão :"), 3, 3);
+    DBEditComissao = new TDBEdit(ds, QStringLiteral("COMISSAO"), pnlCabecalho);
+    DBEditComissao->setObjectName(QStringLiteral("DBEditComissao"));
+    cab->addWidget(DBEditComissao, 3, 4);
+    dados->addWidget(gbCabecalho);
+
+    auto* meio = new QHBoxLayout;
+    pnlItens = new QFrame(tshCadastroExtra);
+    pnlItens->setObjectName(QStringLiteral("pnlItens"));
+    auto* il = new QVBoxLayout(pnlItens);
+    il->setContentsMargins(0, 0, 0, 0);
+    auto* cod = new QHBoxLayout;
+    cod->addWidget(new QLabel(QStringLiteral("Código de Barra"), pnlItens));
+    edtCodBarra = new QLineEdit(pnlItens);
+    edtCodBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
+    edtCodBarra->setMaxLength(14);
+    cod->addWidget(edtCodBarra);
+    lblDescricaoProduto = new QLabel(pnlItens);
+    lblDescricaoProduto->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    cod->addWidget(lblDescricaoProduto, 1);
+    il->addLayout(cod);
+    auto* gItens = new QGroupBox(
+        QStringLiteral("  Produtos Lançados :   (para excluir um produto já lançado, selecione o registro e aperte DELETE no teclado)"),
+        tshCadastroExtra);
+    auto* gil = new QVBoxLayout(gItens);
+    GridItens = new QTableView(gItens);
+    GridItens->setObjectName(QStringLiteral("GridItens"));
+    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BindGrid(GridItens, &itensOrc());
+    gil->addWidget(GridItens);
+    il->addWidget(gItens, 1);
+    meio->addWidget(pnlItens, 3);
+
+    auto* resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), tshCadastroExtra);
+    resumo->setObjectName(QStringLiteral("gbResumo"));
+    auto* rl = new QVBoxLayout(resumo);
+    auto* imagens = new QHBoxLayout;
+    ImageValidadorOK = new QLabel(QStringLiteral("FECHADO"), resumo);
+    ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
+    ImageValidadorNao = new QLabel(QStringLiteral("ABERTO"), resumo);
+    ImageValidadorNao->setObjectName(QStringLiteral("ImageValidadorNao"));
+    imagens->addWidget(ImageValidadorOK);
+    imagens->addWidget(ImageValidadorNao);
+    rl->addLayout(imagens);
+    auto* tot = new QGridLayout;
+    lblSubTotal = new QLabel(resumo);
+    lblSubTotal->setObjectName(QStringLiteral("lblSubTotal"));
+    lblDesconto = new QLabel(resumo);
+    lblDesconto->setObjectName(QStringLiteral("lblDesconto"));
+    lblAcrescimo = new QLabel(resumo);
+    lblAcrescimo->setObjectName(QStringLiteral("lblAcrescimo"));
+    lblTotal = new QLabel(resumo);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    tot->addWidget(new QLabel(QStringLiteral("Sub-Total:"), resumo), 0, 0);
+    tot->addWidget(lblSubTotal, 0, 1);
+    tot->addWidget(lblDesconto, 1, 0);
+    tot->addWidget(lblAcrescimo, 1, 1);
+    tot->addWidget(new QLabel(QStringLiteral("Valor Total:"), resumo), 2, 0);
+    tot->addWidget(lblTotal, 2, 1);
+    rl->addLayout(tot);
+    auto botao = [&](const QString& t, const char* nome) {
+        auto* b = new QPushButton(t, resumo);
+        b->setObjectName(QString::fromLatin1(nome));
+        return b;
+    };
+    sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc");
+    sbFecharOrcamento = botao(QStringLiteral("Fechar Orçamento - F12"), "sbFecharOrcamento");
+    sbReabrirOrcamento = botao(QStringLiteral("Reabrir Orçamento - F12"), "sbReabrirOrcamento");
+    sbNovoItem = botao(QStringLiteral("Novo Item - F10"), "sbNovoItem");
+    sbNovoItem->setVisible(false);
+    for (QPushButton* b : {sbDescAcresc, sbFecharOrcamento, sbReabrirOrcamento, sbNovoItem}) rl->addWidget(b);
+    GridPagamentos = new QTableView(resumo);
+    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
+    GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPagamentos->setMaximumHeight(110);
+    GridPagamentos->setMinimumHeight(60);
+    BindGrid(GridPagamentos, DMClient2->cdsOrcamento_Pagamento);
+    rl->addWidget(GridPagamentos);
+    meio->addWidget(resumo, 1);
+    dados->addLayout(meio, 1);
+
+    ac_transferir_para_venda = new QAction(QStringLiteral("Transferir para Venda"), this);
+    ac_transferir_para_venda->setObjectName(QStringLiteral("ac_transferir_para_venda"));
+    BarraFerramentas->insertAction(ac_sair, ac_transferir_para_venda);
+
+    auto liga = [this](QAbstractButton* b, void (TfOrcamento::*h)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, h] {
+            QPointer<TfOrcamento> self(this);
+            RunHandler([this, h] { (this->*h)(); });
+            if (self) AtualizaAcoes();
+        });
+    };
+    liga(sbDescAcresc, &TfOrcamento::AplicarDescontoAcrescimo);
+    liga(sbFecharOrcamento, &TfOrcamento::FecharOrcamento);
+    liga(sbReabrirOrcamento, &TfOrcamento::ReabrirOrcamento);
+    liga(sbNovoItem, &TfOrcamento::NovoItem);
+    liga(bbLocalizaCliente, &TfOrcamento::bbLocalizaClienteClick);
+    // Delete removes the current item; the payment lines grid deletes nothing.
+    auto* apaga = new QShortcut(QKeySequence(Qt::Key_Delete), GridItens);
+    apaga->setContext(Qt::WidgetShortcut);
+    connect(apaga, &QShortcut::activated, this, [this] { RunHandler([this] { GridItensKeyDown(Qt::Key_Delete); }); });
+    connect(ac_transferir_para_venda, &QAction::triggered, this, [this] { RunHandler([this] { TransferirParaVenda(); }); });
+    connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { DBEditIDClienteKeyPress(); }); });
+    connect(edtCodBarra, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { EntrarItemCodBarra(); }); });
+    // The focus chain of the header.
+    connect(dblID_FormaPagamento, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        mostraTaxasForma();
+        if (pnlCabecalho->isEnabled()) dbTransportadora->setFocus();
+    });
+    connect(dbTransportadora, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        if (pnlCabecalho->isEnabled()) DBEditComissao->setFocus();
+    });
+    connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] {
+        if (pnlCabecalho->isEnabled() && edtCodBarra->isVisible()) edtCodBarra->setFocus();
+    });
+}
+
+void TfOrcamento::FormCreateOrcamento()
+{
+    // 1. Today's quotes of the company in the list.
+    const QDate hoje = Clock::Today();
+    dtpInicio->setDate(hoje);
+    dtpFinal->setDate(hoje);
+    listaPeriodo(hoje, hoje);
+    // 3. The auxiliary button transfers; no export.
+    ac_transferir_para_venda->setEnabled(true);
+    ac_transferir_para_venda->setVisible(true);
+    ac_exportacao->setVisible(false);
+    // 4.
+    liberaEdicao(false);
+    // 5.
+    DMClient2->SelecionaOrcamentoDia(hoje, hoje, SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    tshCadastroExtra->setEnabled(true);
+}
+
+void TfOrcamento::liberaEdicao(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlItens, gbCabecalho, pnlCabecalho, sbDescAcresc, sbNovoItem})
+        w->setEnabled(on);
+    tshCadastroExtra->setEnabled(true);
+}
+
+// ====================================================================== display and close
+
+void TfOrcamento::FormShow()
+{
+    // 1.
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Nº da Cotação")});
+    cbxCampos->setCurrentIndex(0);
+    // 2.
+    const QString ini = iniCaminhosOrc();
+    ModeloImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("MODELO_ID")).trimmed();
+    PortaImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("PORTA")).trimmed();
+    ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
+    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
+    bDuasViasNaoFiscal = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("2ViasNaoFiscal")) == QLatin1String("SIM");
+    // 3.
+    TfFormBase::FormShow();
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Nº da Cotação")});
+    cbxCampos->setCurrentIndex(0);
+    // 4.
+    for (TClientDataSet* d : {DMClient->DataSet(QStringLiteral("cdsICMS")), DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+        if (!d) continue;
+        try {
+            d->Close();
+            d->Open();
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(d->Name(), e.message());
+        }
+    }
+    DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
+    // 5. The payment forms of the company (the list only ever holds the current company's).
+    DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA = ? and ATIVO = ?"), {QStringLiteral("N"), QStringLiteral("S")}));
+    // 6.
+    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
+                                           {DMClient->idEmpresa_DM, QStringLiteral("S")}));
+    cboxFiltroVendedor->clear();
+    ListarCampoVendedor.assign(1, 0);
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    TClientDataSet& vend = *DMClient->cdsConsVendedor;
+    if (vend.Active()) {
+        for (vend.First(); !vend.Eof(); vend.Next()) {
+            cboxFiltroVendedor->addItem(vend.FieldByName(QStringLiteral("NOME")).AsString());
+            ListarCampoVendedor.push_back(vend.FieldByName(QStringLiteral("ID")).AsInteger());
+        }
+        vend.First();
+    }
+    cboxFiltroVendedor->setCurrentIndex(0);
+    dblID_Vendedor->ReloadList();
+    dblID_FormaPagamento->ReloadList();
+    dbTransportadora->ReloadList();
+    // 7.
+    PaginaExtra->setTabVisible(1, false);
+    BringApplicationToFront();
+}
+
+void TfOrcamento::FormClose()
+{
+    TfFormBase::FormClose();
+    if (DMClient && DMClient->cdsConsCliente) DMClient->cdsConsCliente->Close();
+}
+
+// ====================================================================== keys
+
+void TfOrcamento::FormKeyDown(int key)
+{
+    TfFormBase::FormKeyDown(key);
+    if (!editandoOrc(orcamentoOrc())) return;
+    switch (key) {
+    case Qt::Key_Insert: MudarQuantidade(); break;
+    case Qt::Key_F10: NovoItem(); break;
+    case Qt::Key_F11: AplicarDescontoAcrescimo(); break;
+    case Qt::Key_F12: FecharOrcamento(); break;
+    default: break;
+    }
+}
+
+// ====================================================================== state
+
+void TfOrcamento::ExibirSituacao()
+{
+    const bool f = fechadoOrc(orcamentoOrc());
+    ImageValidadorOK->setVisible(f);
+    ImageValidadorNao->setVisible(!f);
+    ac_transferir_para_venda->setEnabled(f);
+    sbFecharOrcamento->setVisible(!f);
+    sbReabrirOrcamento->setVisible(f);
+}
+
+void TfOrcamento::ac_incluirUpdat()
+{
+    TfFormBase::ac_incluirUpdat();
+    if (ac_transferir_para_venda) ac_transferir_para_venda->setEnabled(ac_incluir->isEnabled());
+}
+
+void TfOrcamento::ac_salvarUpdate()
+{
+    TfFormBase::ac_salvarUpdate();
+    if (ac_transferir_para_venda) ac_transferir_para_venda->setEnabled(ac_incluir->isEnabled());
+}
+
+void TfOrcamento::mostraTaxasForma()
+{
+    TClientDataSet& f = *DMClient->cdsFormaPagamento;
+    const QVariant id = dblID_FormaPagamento->Chave();
+    QString d, a;
+    if (id.isValid() && f.Active() && f.Locate(QStringLiteral("ID"), id)) {
+        d = FormatFloat(QStringLiteral("0.00"), valorOrc(f, "DESCONTO").toDouble());
+        a = FormatFloat(QStringLiteral("0.00"), valorOrc(f, "ACRESCIMO").toDouble());
+    }
+    lblDescontoFP->setText(QStringLiteral("Desconto :%") + d);
+    lblAcrescimoFP->setText(QStringLiteral("Acréscimo :%") + a);
+}
+
+// ====================================================================== client
+
+void TfOrcamento::PreencherCliente()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty()) {
+        EditNomeCliente->clear();
+        editCpfCnpj->clear();
+        return;
+    }
+    if (!DMClient->LocalizaCliente(
+            SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {codigo.toInt(), DMClient->idEmpresa_DM})))
+        return;
+    TClientDataSet& c = *DMClient->cdsConsCliente;
+    bCliente_Ativo = textoOrc(c, "ATIVO").trimmed() == QLatin1String("S");
+    EditNomeCliente->setText(textoOrc(c, "NOME"));
+    editCpfCnpj->setText(textoOrc(c, "CPF"));
+}
+
+bool TfOrcamento::ValidarCabecalho()
+{
+    if (editandoOrc(orcamentoOrc())) UpdateRecordOf(this, &orcamentoOrc());
+    auto recusa = [](const QString& m, QWidget* foco) {
+        BringApplicationToFront();
+        ShowMessage(m);
+        if (foco) foco->setFocus();
+        return false;
+    };
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    // 1.
+    if (codigo.isEmpty()) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o ID do Cliente."), DBEditIDCliente);
+    // 2.
+    if (!bCliente_Ativo)
+        return recusa(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."), nullptr);
+    // 3.
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (!ok || !DMClient->LocalizaCliente_SDS(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM})))
+        return recusa(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."), DBEditIDCliente);
+    // 4.
+    if (id < 0) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o ID do Cliente."), DBEditIDCliente);
+    // 5-7.
+    TClientDataSet& ds = orcamentoOrc();
+    auto vazio = [&](const char* campo) {
+        TField* f = ds.FindField(QString::fromLatin1(campo));
+        return !f || f->IsNull() || f->AsInteger() <= 0;
+    };
+    if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor);
+    if (vazio("ID_FORMAPAGAMENTO"))
+        return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
+    if (vazio("ID_TRANSPORTADORA"))
+        return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Transportadora."), dbTransportadora);
+    return true;
+}
+
+void TfOrcamento::aplicaCliente(TClientDataSet& c, bool pelaConsulta)
+{
+    Q_UNUSED(pelaConsulta);
+    if (textoOrc(c, "ATIVO").trimmed() != QLatin1String("S")) {
+        ShowMessage(QStringLiteral("Atenção...\ro Cliente esta INATIVO, antes de vender atualize o cadastro."));
+        bCliente_Ativo = false;
+    } else {
+        bCliente_Ativo = true;
+    }
+    if (editandoOrc(orcamentoOrc())) defineOrc(orcamentoOrc(), "ID_CLIENTE", textoOrc(c, "ID").toInt());
+    EditNomeCliente->setText(textoOrc(c, "NOME"));
+    editCpfCnpj->setText(textoOrc(c, "CPF"));
+    if (pnlCabecalho->isEnabled()) dblID_Vendedor->setFocus();
+}
+
+void TfOrcamento::DBEditIDClienteKeyPress()
+{
+    if (editandoOrc(orcamentoOrc())) UpdateRecordOf(this, &orcamentoOrc());
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\ré necessário informar o Código do Cliente."));
+        return;
+    }
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (!ok || !DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}))) {
+        ShowMessage(QStringLiteral("Atenção..\rcódigo do Cliente não localizado."));
+        if (pnlCabecalho->isEnabled()) DBEditIDCliente->setFocus();
+        return;
+    }
+    aplicaCliente(*DMClient->cdsConsCliente, false);
+}
+
+void TfOrcamento::bbLocalizaClienteClick()
+{
+    TfConsultaCliente consulta(this);
+    consulta.Confirmou = false;
+    Dialogs().ShowModal(&consulta);
+    TClientDataSet& c = *DMClient->cdsConsCliente;
+    if (!consulta.Confirmou) {
+        DBEditIDCliente->setFocus();
+        return;
+    }
+    if (!c.Active() || c.IsEmpty()) {
+        DBEditIDCliente->setFocus();
+        ShowMessage(QStringLiteral("Nenhum registro encontrado."));
+        return;
+    }
+    aplicaCliente(c, true);
+}
+
+// ====================================================================== search
+
+void TfOrcamento::rgTipoPesquisaClick()
+{
+    const bool periodo = rbPeriodo->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodo, lblPeriodoA, dtpInicio, dtpFinal}) w->setVisible(periodo);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbxCampos, cboxTipoConsulta, edtPesquisa, lblCampos, lblTipoConsulta,
+                                                      lblPesquisa})
+        w->setVisible(!periodo);
+}
+
+SqlFragment TfOrcamento::filtros() const
+{
+    SqlFragment s(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM});
+    if (cboxFiltro->currentIndex() == 1)
+        s.append(SqlFragment(QStringLiteral(" and upper(coalesce(O.VALIDADO, '')) <> ?"), {QStringLiteral("S")}));
+    else if (cboxFiltro->currentIndex() == 2)
+        s.append(SqlFragment(QStringLiteral(" and upper(O.VALIDADO) = ?"), {QStringLiteral("S")}));
+    const int v = cboxFiltroVendedor->currentIndex();
+    if (v > 0 && v < int(ListarCampoVendedor.size()))
+        s.append(SqlFragment(QStringLiteral(" and O.ID_VENDEDOR = ?"), {ListarCampoVendedor[size_t(v)]}));
+    return s;
+}
+
+void TfOrcamento::listaPeriodo(const QDate& inicio, const QDate& fim)
+{
+    DMClient2->RelOrcamento(inicio, fim, SqlFragment(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}), true);
+    AtualizarResumoConsulta();
+}
+
+void TfOrcamento::bbLocalizarClick()
+{
+    if (rbPeriodo->isChecked()) {
+        if (dtpFinal->date() < dtpInicio->date()) {
+            ShowMessage(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+            dtpInicio->setFocus();
+            return;
+        }
+        DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros(), true);
+    } else {
+        const QString coluna = colunaDoCampoOrc(cbxCampos->currentText());
+        SqlFragment campo;
+        if (!coluna.isEmpty())
+            campo = rotc::CondicaoCampo(coluna, rotc::TipoConsulta(qBound(0, cboxTipoConsulta->currentIndex(), 2)),
+                                       edtPesquisa->text());
+        DMClient2->RelOrcamento(QDate(), QDate(), campo + filtros(), false);
+    }
+    AtualizarResumoConsulta();
+}
+
+void TfOrcamento::AtualizarResumoConsulta()
+{
+    TClientDataSet& l = listaOrc();
+    int qtd = 0, abertos = 0;
+    Money bruto, liquido, brutoAbertos, liquidoAbertos;
+    if (l.Active()) {
+        TBookmark b = l.GetBookmark();
+        l.DisableControls();
+        for (l.First(); !l.Eof(); l.Next()) {
+            ++qtd;
+            const Money br = valorOrc(l, "TOTALBRUTO");
+            const Money lq = valorOrc(l, "TOTALLIQUIDO");
+            bruto += br;
+            liquido += lq;
+            if (!fechadoOrc(l)) {
+                ++abertos;
+                brutoAbertos += br;
+                liquidoAbertos += lq;
+            }
+        }
+        if (l.BookmarkValid(b)) l.GotoBookmark(b);
+        else l.First();
+        l.EnableControls();
+    }
+    lblQtdOrcamentos->setText(QString::number(qtd));
+    lblQtdNaoFechados->setText(QString::number(abertos));
+    lblTotalBruto->setText(reaisOrc(bruto));
+    lblTotalLiquido->setText(reaisOrc(liquido));
+    lblTotalBrutoNaoFechados->setText(reaisOrc(brutoAbertos));
+    lblTotalLiquidoNaoFechados->setText(reaisOrc(liquidoAbertos));
+}
+
+void TfOrcamento::edtFiltroIDKeyPress()
+{
+    bool ok = false;
+    const int id = edtFiltroID->text().trimmed().toInt(&ok);
+    if (!ok || !listaOrc().Active() || !listaOrc().Locate(QStringLiteral("ID"), id)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+    }
+}
+
+void TfOrcamento::sbFiltraIDClick() { edtFiltroIDKeyPress(); }
+
+int TfOrcamento::NumeroListaAtual() const
+{
+    TClientDataSet& l = listaOrc();
+    return l.Active() && !l.IsEmpty() ? l.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+}
+
+// ====================================================================== totals
+
+void TfOrcamento::SubTotalizaCupomAtual()
+{
+    TClientDataSet& it = itensOrc();
+    Money subTotal;
+    if (it.Active()) {
+        it.DisableControls();
+        for (it.First(); !it.Eof(); it.Next()) subTotal += valorOrc(it, "xSubTotal");
+        it.First();
+        it.EnableControls();
+    }
+    TClientDataSet& o = orcamentoOrc();
+    const Money desconto = valorOrc(o, "DESCONTO"), acrescimo = valorOrc(o, "ACRESCIMO");
+    const Money liquido = subTotal - desconto + acrescimo;
+    lblSubTotal->setText(reaisOrc(subTotal));
+    lblTotal->setText(reaisOrc(liquido));
+    if (acrescimo > Money()) {
+        lblDesconto->setText(QStringLiteral("Acréscimo : ") + FormatFloat(QStringLiteral("0.00%"), valorOrc(o, "TAXAACRESCIMO").toDouble()));
+        lblAcrescimo->setText(reaisOrc(acrescimo));
+    } else if (desconto > Money()) {
+        lblDesconto->setText(QStringLiteral("Desconto : ") + FormatFloat(QStringLiteral("0.00%"), valorOrc(o, "TAXADESCONTO").toDouble()));
+        lblAcrescimo->setText(reaisOrc(desconto));
+    } else {
+        lblDesconto->clear();
+        lblAcrescimo->clear();
+    }
+    brutoM_ = subTotal;
+    liquidoM_ = liquido;
+    vValorBruto = subTotal.toDouble();
+    vValorLiquido = liquido.toDouble();
+    DMClient2->SelecionaOrcamentoPagamentos(it.Active() && !it.IsEmpty() ? textoOrc(it, "ID_ORCAMENTO").toInt() : -1);
+}
+
+bool TfOrcamento::escreveTotais()
+{
+    TClientDataSet& o = orcamentoOrc();
+    if (!o.Active() || o.IsEmpty() || fechadoOrc(o)) return false;
+    if (!editandoOrc(o)) o.Edit();
+    o.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
+    o.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
+    return true;
+}
+
+void TfOrcamento::GravarTotais()
+{
+    TClientDataSet& o = orcamentoOrc();
+    if (!escreveTotais()) return;
+    o.Post();
+    o.ApplyUpdates(0);
+    o.Edit();
+}
+
+// ====================================================================== loading a quote
+
+void TfOrcamento::carregaOrcamento(int id)
+{
+    DMClient2->SelecionaOrcamentoID(id);
+    orcamentoOrc().Locate(QStringLiteral("ID"), id);
+    ExibirSituacao();
+    PreencherCliente();
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+    mostraTaxasForma();
+}
+
+void TfOrcamento::recarregaDia(const QDate& data, int id)
+{
+    DMClient2->RelOrcamento(data, data, SqlFragment(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}), true);
+    listaOrc().Locate(QStringLiteral("ID"), id);
+    DMClient2->SelecionaOrcamentoDia(data, data, SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
+    orcamentoOrc().Locate(QStringLiteral("ID"), id);
+}
+
+void TfOrcamento::navega(void (TClientDataSet::*mover)())
+{
+    TClientDataSet& l = listaOrc();
+    if (!l.Active()) return;
+    (l.*mover)();
+    carregaOrcamento(NumeroListaAtual());
+}
+
+void TfOrcamento::ac_nav_primeiroExecute() { navega(&TClientDataSet::First); }
+void TfOrcamento::ac_nav_anteriorExecute() { navega(&TClientDataSet::Prior); }
+void TfOrcamento::ac_nav_proximoExecute() { navega(&TClientDataSet::Next); }
+void TfOrcamento::ac_nav_ultimoExecute() { navega(&TClientDataSet::Last); }
+
+void TfOrcamento::GridDblClick()
+{
+    TfFormBase::GridDblClick();
+    if (!listaOrc().Active() || listaOrc().IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    carregaOrcamento(NumeroListaAtual());
+}
+
+void TfOrcamento::ac_visualizarExecute()
+{
+    if (!NaPaginaCadastro() && (!listaOrc().Active() || listaOrc().IsEmpty())) {
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    TfFormBase::ac_visualizarExecute();
+    PaginaExtra->setTabEnabled(0, true);
+    if (NaPaginaCadastro()) carregaOrcamento(NumeroListaAtual());
+    else ExibirSituacao();
+}
+
+// ====================================================================== new, edit, cancel, save, delete
+
+void TfOrcamento::ac_incluirExecute()
+{
+    TClientDataSet& ds = orcamentoOrc();
+    if (!ds.Active()) DMClient2->SelecionaOrcamentoID(-1);
+    TfFormBase::ac_incluirExecute();
+    if (ds.State() != TDataSetState::dsInsert) return;
+    PaginaExtra->setTabEnabled(0, true);
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    liberaEdicao(true);
+    ac_transferir_para_venda->setEnabled(false);
+    ImageValidadorNao->setVisible(true);
+    sbFecharOrcamento->setVisible(true);
+    ImageValidadorOK->setVisible(false);
+    sbReabrirOrcamento->setVisible(false);
+    const QDateTime agora = Clock::Now();
+    defineOrc(ds, "DATA", agora.date());
+    defineOrc(ds, "HORA", agora.time());
+    defineOrc(ds, "DATA_ALT", agora.date());
+    defineOrc(ds, "ID_CLIENTE", 0);
+    defineOrc(ds, "ID_USUARIO", IDUsuario);
+    defineOrc(ds, "ID_ECF", 0);
+    defineOrc(ds, "COO", QStringLiteral("0"));
+    for (const char* c : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
+                          "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
+        defineOrc(ds, c, 0);
+    defineOrc(ds, "VALIDADO", QStringLiteral("N"));
+    defineOrc(ds, "ID_CFOP", ini_ID_CFOP);
+    defineOrc(ds, "ID_ICMS", ini_ID_ICMS.trimmed().toInt());
+    defineOrc(ds, "ID_CUPOM_TRANSFERIDO", 0);
+    defineOrc(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
+    bCliente_Ativo = true;
+    EditNomeCliente->clear();
+    editCpfCnpj->clear();
+    DMClient2->SelecionaOrcamentoItem(ds.FieldByName(QStringLiteral("ID")).AsInteger());
+    SubTotalizaCupomAtual();
+    mostraTaxasForma();
+    DBEditIDCliente->setFocus();
+}
+
+void TfOrcamento::ac_alterarExecute()
+{
+    if (!NaPaginaCadastro() && (!listaOrc().Active() || listaOrc().IsEmpty())) {
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
+        return;
+    }
+    const int id = NaPaginaCadastro() && orcamentoOrc().Active() && !orcamentoOrc().IsEmpty()
+                       ? orcamentoOrc().FieldByName(QStringLiteral("ID")).AsInteger()
+                       : NumeroListaAtual();
+    DMClient2->SelecionaOrcamentoID(id);
+    if (fechadoOrc(orcamentoOrc()) || (!NaPaginaCadastro() && fechadoOrc(listaOrc()))) {
+        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado."));
+        return;
+    }
+    carregaOrcamento(id);
+    TfFormBase::ac_alterarExecute();
+    if (!editandoOrc(orcamentoOrc())) return;
+    PaginaExtra->setTabEnabled(0, true);
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    liberaEdicao(true);
+    DBEditIDCliente->setFocus();
+}
+
+void TfOrcamento::ac_cancelarExecute()
+{
+    const int mostrado = DBEditID->text().toInt();
+    const QDate data = orcamentoOrc().Active() && !orcamentoOrc().IsEmpty() ? orcamentoOrc().FieldByName(QStringLiteral("DATA")).AsDate() : QDate();
+    TfFormBase::ac_cancelarExecute();
+    liberaEdicao(false);
+    lblDescricaoProduto->clear();
+    ExibirSituacao();
+    if (listaOrc().Active() && !listaOrc().IsEmpty() && data.isValid()) {
+        DMClient2->SelecionaOrcamentoDia(data, data, SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
+        orcamentoOrc().Locate(QStringLiteral("ID"), mostrado);
+    }
+}
+
+void TfOrcamento::ac_salvarExecute()
+{
+    TClientDataSet& ds = orcamentoOrc();
+    if (!ValidarCabecalho()) return;
+    SubTotalizaCupomAtual();
+    escreveTotais();  // stored by the save itself
+    const QString titulo = QStringLiteral("Aguarde... salvando cupom.");
+    Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));
+    struct Fecha {
+        QString t;
+        ~Fecha() { Dialogs().ProgressClosed(t); }
+    } fecha{titulo};
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
+    TfFormBase::ac_salvarExecute();
+    if (editandoOrc(ds)) return;  // the save was refused; the quote stays as typed
+    liberaEdicao(false);
+    Dialogs().ProgressShown(titulo, QStringLiteral("Atualizando Dados..."));
+    recarregaDia(data, id);
+    ExibirSituacao();
+    Dialogs().ProgressShown(titulo, QStringLiteral("Calcula registro tela..."));
+    AtualizarResumoConsulta();
+    listaOrc().Locate(QStringLiteral("ID"), id);
+    lblDescricaoProduto->clear();
+}
+
+void TfOrcamento::ac_excluirExecute()
+{
+    if (!listaOrc().Active() || listaOrc().IsEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
+        return;
+    }
+    if (fechadoOrc(listaOrc())) {
+        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido."));
+        return;
+    }
+    const int id = NumeroListaAtual();
+    DMClient2->SelecionaOrcamentoID(id);
+    TClientDataSet& ds = orcamentoOrc();
+    if (!ds.Active() || ds.IsEmpty()) return;
+    if (fechadoOrc(ds)) {
+        ShowMessage(QStringLiteral("Atenção...\rOrçamento válidado, não pode ser excluido."));
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes)
+        return;
+    // The items, the payment lines, the quote and its audit row: all or nothing.
+    const QString textoLog = TextoLogExclusao(ds);
+    const TClientDataSet::ChangeLogState antes = ds.SaveChangeLog();
+    QString erro;
+    bool recusado = false;
+    try {
+        TTransacao t(DMServer);
+        executaOrc(DMServer->Conexao(), QStringLiteral("delete from ORCAMENTO_ITEM where ID_ORCAMENTO = ?"), {id});
+        executaOrc(DMServer->Conexao(), QStringLiteral("delete from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?"), {id});
+        ds.Delete();
+        if (ds.ApplyUpdates(0) > 0) {
+            recusado = true;
+            throw EDatabaseError(QString());
+        }
+        if (!AuditaExclusao(IDUsuario, TabelaLog(ds), textoLog)) {
+            recusado = true;
+            throw EDatabaseError(QString());
+        }
+        t.Commit();
+    } catch (const EKorva& e) {
+        erro = e.message();
+        if (erro.isEmpty()) erro = QStringLiteral("-");
+    }
+    if (!erro.isEmpty()) {
+        ds.RestoreChangeLog(antes);
+        if (!recusado) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + erro);
+        }
+        return;
+    }
+    bTela_Sofreu_Alteracoes = true;
+    MostraPaginaConsulta();
+    bbLocalizarClick();
+}
+
+// ====================================================================== items and discount
+
+bool TfOrcamento::recusaFechado(bool trazerFrente)
+{
+    if (!fechadoOrc(orcamentoOrc())) return false;
+    if (trazerFrente) BringApplicationToFront();
+    ShowMessage(kOrcValidadoAlterar);
+    return true;
+}
+
+Money TfOrcamento::taxaForma(const char* campo)
+{
+    TClientDataSet& f = *DMClient->cdsFormaPagamento;
+    const QVariant id = orcamentoOrc().Active() ? orcamentoOrc().FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).Value() : QVariant();
+    if (!id.isValid() || id.isNull() || !f.Active() || !f.Locate(QStringLiteral("ID"), id)) return Money();
+    return valorOrc(f, campo);
+}
+
+void TfOrcamento::NovoItem()
+{
+    if (recusaFechado(true)) return;
+    if (!ValidarCabecalho()) return;
+    AbrirDialogoItem();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+}
+
+void TfOrcamento::AbrirDialogoItem()
+{
+    TClientDataSet& o = orcamentoOrc();
+    const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    // The quote exists in the database before its first item.
+    if (o.State() == TDataSetState::dsInsert) {
+        UpdateRecordOf(this, &o);
+        o.Post();
+        if (o.ApplyUpdates(0) > 0) {
+            o.Edit();
+            return;
+        }
+        o.Edit();
+    }
+    {
+        TfOrcamento_Item item(this);
+        item.NumeroItem = id;
+        item.NomeCampoNumero = QStringLiteral("ID_ORCAMENTO");
+        item.NomeCampoPCusto = QStringLiteral("PRECOCUSTO");
+        item.NomeCampoQtd = QStringLiteral("QUANTIDADE");
+        const Money d = taxaForma("DESCONTO"), a = taxaForma("ACRESCIMO");
+        if (d > Money()) {
+            item.vDesconto = d;
+            item.edtDescAcresc->setText(FormatFloat(QStringLiteral("0.00"), d.toDouble()));
+        }
+        if (a > Money()) {
+            item.vAcrescimo = a;
+            item.edtDescAcresc->setText(FormatFloat(QStringLiteral("0.00"), a.toDouble()));
+        }
+        Dialogs().ShowModal(&item);
+    }
+    DMClient2->SelecionaOrcamentoItem(id);
+}
+
+void TfOrcamento::GridItensKeyDown(int key)
+{
+    if (key != Qt::Key_Delete) return;
+    if (!pnlCabecalho->isEnabled()) return;
+    if (recusaFechado(true)) return;
+    TClientDataSet& it = itensOrc();
+    if (!it.Active() || it.IsEmpty()) return;
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    const int idOrc = textoOrc(it, "ID_ORCAMENTO").toInt();
+    DMClient2->ExcluirRegOrcamentoItem(textoOrc(it, "ID").toInt(), idOrc, IDUsuario);
+    DMClient2->SelecionaOrcamentoItem(idOrc);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    lblDescricaoProduto->clear();
+}
+
+void TfOrcamento::AplicarDescontoAcrescimo()
+{
+    if (recusaFechado(false)) return;
+    if (!ValidarCabecalho()) return;
+    if (brutoM_ <= Money()) {
+        ShowMessage(QStringLiteral("Atenção... sub-total do Orçamento menor ou igual a Zero (0) ."));
+        return;
+    }
+    TFDescontoAcrescimo dialogo(this);
+    Dialogs().ShowModal(&dialogo);
+    if (!dialogo.confirmou) return;
+    const Money v = dialogo.Valor();
+    const Money base = brutoM_;
+    const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
+    auto recusa = [](const QString& m) {
+        VendaValores::Informa(m);
+        return false;
+    };
+    Money desconto, acrescimo, taxaDesconto, taxaAcrescimo;
+    bool aceito = true;
+    switch (dialogo.ComboOperacao->currentIndex()) {
+    case opDescontoDinheiro:
+        if (v >= base) aceito = recusa(QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
+        else if (v <= Money()) aceito = recusa(zerado);
+        else {
+            desconto = v;
+            taxaDesconto = VendaValores::PercentualCortado(v, base);
+        }
+        break;
+    case opDescontoPercentual:
+        if (v > Money(99)) aceito = recusa(QStringLiteral("Desconto não pode ser superior a 100%."));
+        else if (v <= Money()) aceito = recusa(zerado);
+        else {
+            taxaDesconto = v;
+            desconto = VendaValores::ValorDoPercentualCortado(v, base);
+        }
+        break;
+    case opAcrescimoDinheiro:
+        if (v <= Money()) aceito = recusa(zerado);
+        else {
+            acrescimo = v;
+            taxaAcrescimo = VendaValores::PercentualCortado(v, base);
+        }
+        break;
+    case opAcrescimoPercentual:
+        if (v <= Money()) aceito = recusa(zerado);
+        else {
+            taxaAcrescimo = v;
+            acrescimo = VendaValores::ValorDoPercentualCortado(v, base);
+        }
+        break;
+    default: break;  // the empty line and the cancelling clear both
+    }
+    // A refused value keeps the discount or surcharge the quote had.
+    if (!aceito) return;
+    vDesconto = desconto.toDouble();
+    vAcrescimo = acrescimo.toDouble();
+    porcDesconto = taxaDesconto.toDouble();
+    porcAcrescimo = taxaAcrescimo.toDouble();
+    TClientDataSet& o = orcamentoOrc();
+    if (!editandoOrc(o)) o.Edit();
+    o.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(VendaValores::R2(taxaDesconto));
+    o.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(VendaValores::R2(taxaAcrescimo));
+    o.FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(VendaValores::R2(desconto));
+    o.FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(VendaValores::R2(acrescimo));
+    o.Post();
+    o.ApplyUpdates(0);
+    o.Edit();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+}

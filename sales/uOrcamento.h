@@ -1,0 +1,162 @@
+// The quote form: one quote ("orçamento") records what a client was offered, who offered
+// it and how the client means to pay. A quote moves no stock, money or cash day; once
+// closed it is printed and later turned into a receipt.
+//
+// The search page lists the company's quotes (cdsOrcamentoRel), the data page shows one
+// quote (cdsOrcamento) with its items (cdsOrcamentoItemRel) and payment lines.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "data/SqlFragment.h"
+#include "platform/Money.h"
+#include "shell/base/uFormBase.h"
+
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class TClientDataSet;
+class TDBComboLookup;
+class TDBEdit;
+
+class TfOrcamento : public TfFormBase {
+    Q_OBJECT
+public:
+    explicit TfOrcamento(QWidget* parent = nullptr);
+
+    // ---- form state
+    QString ini_ID_ICMS, ini_ID_CFOP;
+    QString ModeloImpressora, PortaImpressora;
+    bool bDuasViasNaoFiscal = false;
+    bool bCliente_Ativo = true;  // the client last looked up
+    std::vector<int> ListarCampoVendedor;
+    double vDesconto = 0, vAcrescimo = 0, porcDesconto = 0, porcAcrescimo = 0, vValorBruto = 0, vValorLiquido = 0;
+
+    // ---- search page
+    QRadioButton* rbPeriodo = nullptr;
+    QRadioButton* rbCampos = nullptr;
+    QLabel* lblPeriodo = nullptr;
+    QLabel* lblPeriodoA = nullptr;
+    QDateEdit* dtpInicio = nullptr;
+    QDateEdit* dtpFinal = nullptr;
+    QLabel* lblCampos = nullptr;
+    QLabel* lblTipoConsulta = nullptr;
+    QLabel* lblPesquisa = nullptr;
+    QComboBox* cboxFiltro = nullptr;
+    QComboBox* cboxFiltroVendedor = nullptr;
+    QTableView* GridOrcamentos = nullptr;
+    QLabel* lblQtdOrcamentos = nullptr;
+    QLabel* lblQtdNaoFechados = nullptr;
+    QLabel* lblTotalBruto = nullptr;
+    QLabel* lblTotalLiquido = nullptr;
+    QLabel* lblTotalBrutoNaoFechados = nullptr;
+    QLabel* lblTotalLiquidoNaoFechados = nullptr;
+
+    // ---- data page
+    QGroupBox* gbCabecalho = nullptr;
+    QFrame* pnlCabecalho = nullptr;
+    QFrame* pnlItens = nullptr;
+    TDBEdit* DBEditID = nullptr;
+    TDBEdit* DBEditData = nullptr;
+    TDBEdit* DBEditIDCliente = nullptr;
+    QPushButton* bbLocalizaCliente = nullptr;
+    QLineEdit* EditNomeCliente = nullptr;
+    QLineEdit* editCpfCnpj = nullptr;
+    TDBComboLookup* dblID_Vendedor = nullptr;
+    TDBComboLookup* dblID_FormaPagamento = nullptr;
+    QLabel* lblDescontoFP = nullptr;
+    QLabel* lblAcrescimoFP = nullptr;
+    TDBComboLookup* dbTransportadora = nullptr;
+    TDBEdit* DBEditComissao = nullptr;
+    TDBEdit* DBEditNum_Orcamento = nullptr;
+    TDBEdit* DBEditTransferido = nullptr;
+    QLineEdit* edtCodBarra = nullptr;
+    QLabel* lblDescricaoProduto = nullptr;
+    QTableView* GridItens = nullptr;
+    QTableView* GridPagamentos = nullptr;
+    QLabel* ImageValidadorOK = nullptr;
+    QLabel* ImageValidadorNao = nullptr;
+    QPushButton* sbFecharOrcamento = nullptr;
+    QPushButton* sbReabrirOrcamento = nullptr;
+    QPushButton* sbDescAcresc = nullptr;
+    QPushButton* sbNovoItem = nullptr;
+    QLabel* lblSubTotal = nullptr;
+    QLabel* lblDesconto = nullptr;
+    QLabel* lblAcrescimo = nullptr;
+    QLabel* lblTotal = nullptr;
+    QAction* ac_transferir_para_venda = nullptr;
+
+    // ---- routines the other parts of the quote call
+    void ExibirSituacao();
+    void PreencherCliente();
+    // The header check; false (after its message) stops the caller.
+    bool ValidarCabecalho();
+    void AtualizarResumoConsulta();
+    virtual void SubTotalizaCupomAtual();
+    virtual void GravarTotais();
+
+    // ---- hooks of the item, discount, closing and transfer steps
+    virtual void NovoItem();                     // F10: the quote item dialog
+    virtual void AplicarDescontoAcrescimo();     // F11: the quote's discount or surcharge
+    void AbrirDialogoItem();
+    void GridItensKeyDown(int key);              // Delete: the current item
+    virtual void FecharOrcamento() {}            // F12
+    virtual void ReabrirOrcamento() {}
+    virtual void TransferirParaVenda() {}
+    virtual void MudarQuantidade() {}            // Insert
+    virtual void EntrarItemCodBarra() {}         // Enter in the bar-code box
+
+    // ---- client
+    void DBEditIDClienteKeyPress();
+    void bbLocalizaClienteClick();
+
+    // ---- search
+    void rgTipoPesquisaClick();
+    void edtFiltroIDKeyPress();
+    // The quote number of the search row (0 when the list is empty).
+    int NumeroListaAtual() const;
+
+public Q_SLOTS:
+    void FormShow() override;
+    void FormClose() override;
+    void FormKeyDown(int key) override;
+    void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_excluirExecute() override;
+    void ac_visualizarExecute() override;
+    void ac_cancelarExecute() override;
+    void ac_salvarExecute() override;
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    void ac_incluirUpdat() override;
+    void ac_salvarUpdate() override;
+    void bbLocalizarClick() override;
+    void GridDblClick() override;
+    void sbFiltraIDClick() override;
+
+private:
+    void montaConsulta();
+    void montaCadastro();
+    void FormCreateOrcamento();
+    void liberaEdicao(bool on);
+    void carregaOrcamento(int id);
+    void navega(void (TClientDataSet::*mover)());
+    void mostraTaxasForma();
+    void aplicaCliente(TClientDataSet& c, bool pelaConsulta);
+    SqlFragment filtros() const;
+    void listaPeriodo(const QDate& inicio, const QDate& fim);
+    void recarregaDia(const QDate& data, int id);
+    bool escreveTotais();
+    bool recusaFechado(bool trazerFrente);
+    Money taxaForma(const char* campo);
+    Money brutoM_, liquidoM_;  // the exact sub-total and net total behind vValorBruto, vValorLiquido
+};

@@ -1,0 +1,380 @@
+// The quote form driven through its actions: the header check and its order, the
+// defaults of a saved quote, closed quotes refused, the deletion with its items and
+// payment lines, and the search with its kinds, filters and the company.
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "sales/UDescontoAcrescimo.h"
+#include "shell/base/DBControls.h"
+#include "sales/uOrcamento.h"
+#include "sales/uOrcamento_Item.h"
+
+using namespace cupom_teste;
+
+namespace {
+
+class Orcamento : public NFCupomTest {
+protected:
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        exec("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, ATIVO) values (5, 'RAPIDO', 'RAPIDO LTDA', "
+             "9001, 'S')");
+        cliente(301, "JOANA INATIVA", "SP", "F", "N");
+        cliente(302, "PEDRO DA SILVA", "SP", "F");
+        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
+                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
+                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
+                                "matching (ID)",
+                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
+                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
+            exec(QString::fromLatin1(sql));
+        exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+             "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
+             "ID_ESTACAO) values (1, 0, 1, 900, 900, 900, 900, '7890001', 'BALAO', 'BALAO LONGO', 20, 20, 50, 'S', '5.102', 1, 0)");
+        exec("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, ID_PRODUTOSETOR, "
+             "ID_PRODUTOSUBSETOR, ATIVO) values (1, 1, 10, 20, 20, 50, 0, 1, 'S')");
+    }
+    void TearDown() override
+    {
+        orc.reset();
+        NFCupomTest::TearDown();
+    }
+    TfOrcamento& abreOrc()
+    {
+        orc = std::make_unique<TfOrcamento>(nullptr);
+        orc->SetNameMenuAction("ac_mov_orcamento");
+        orc->resize(1366, 738);
+        orc->show();
+        QApplication::processEvents();
+        return *orc;
+    }
+    // A quote written straight into the database.
+    void orcRow(int id, const char* validado = "N", int cliente = 300, int empresa = 1, int vendedor = 7,
+                const char* cotacao = "", const QDate& data = kHoje, int transferido = 0)
+    {
+        exec("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+             "ID_ECF, DATA, HORA, VALIDADO, TOTALBRUTO, TOTALLIQUIDO, NUM_COTACAO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) "
+             "values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, 100, 90, ?, ?, 5)",
+             {id, empresa, cliente, empresa, vendedor, data, QString::fromLatin1(validado), QString::fromLatin1(cotacao),
+              transferido});
+    }
+    TClientDataSet& o() { return *DMClient2->cdsOrcamento; }
+    TClientDataSet& l() { return *DMClient2->cdsOrcamentoRel; }
+    QList<int> idsLista()
+    {
+        QList<int> r;
+        if (!l().Active()) return r;
+        for (l().First(); !l().Eof(); l().Next()) r << l().FieldByName("ID").AsInteger();
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    void salva(TfOrcamento& f)
+    {
+        dialogs->clear();
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<TfOrcamento> orc;
+};
+
+TEST_F(Orcamento, HeaderCheckRefusesInItsOrderAndThenSavesWithTheDefaults)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n");
+    TfOrcamento& f = abreOrc();
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(o().State(), TDataSetState::dsInsert);
+    const int id = o().FieldByName("ID").AsInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(o().FieldByName("ID_EMPRESA").AsInteger(), 1);
+
+    struct Caso {
+        std::function<void()> prepara;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {[&] { f.DBEditIDCliente->setText(""); }, "Atenção...\rÉ necessário informar o ID do Cliente."},
+        {[&] {
+             f.DBEditIDCliente->setText("301");
+             f.DBEditIDClienteKeyPress();
+         },
+         "Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."},
+        {[&] {
+             f.bCliente_Ativo = true;
+             f.DBEditIDCliente->setText("999");
+         },
+         "Atenção...\rCódigo do Cliente não localizado."},
+        {[&] {
+             f.DBEditIDCliente->setText("300");
+             f.DBEditIDClienteKeyPress();
+         },
+         "Atenção...\rÉ necessário informar o Vendedor(a)."},
+        {[&] { o().FieldByName("ID_VENDEDOR").SetAsInteger(7); }, "Atenção...\rÉ necessário informar a Forma de Pagamento."},
+        {[&] { o().FieldByName("ID_FORMAPAGAMENTO").SetAsInteger(1); }, "Atenção...\rÉ necessário informar a Transportadora."},
+    };
+    for (const Caso& c : casos) {
+        c.prepara();
+        salva(f);
+        ASSERT_FALSE(dialogs->shown.empty()) << c.mensagem.toStdString();
+        EXPECT_EQ(dialogs->shown.back().text, c.mensagem) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("ORCAMENTO"), 0);
+        EXPECT_EQ(o().State(), TDataSetState::dsInsert);
+    }
+    o().FieldByName("ID_TRANSPORTADORA").SetAsInteger(5);
+    o().FieldByName("NUM_COTACAO").SetAsString("COT-1");
+    salva(f);
+    ASSERT_EQ(count("ORCAMENTO where ID = ?", {id}), 1) << mensagens().join('|').toStdString();
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare("select ID_EMPRESA, ID_CLIENTE, ID_USUARIO, ID_ECF, COO, VALIDADO, ID_CFOP, ID_ICMS, ID_CUPOM_TRANSFERIDO, DATA, "
+              "HORA, DATA_ALT, DESCONTO, ACRESCIMO, TOTICMS, TOTALBRUTO, TOTALLIQUIDO, NUM_COTACAO from ORCAMENTO where ID = ?");
+    q.addBindValue(id);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value("ID_EMPRESA").toInt(), 1);
+    EXPECT_EQ(q.value("ID_CLIENTE").toInt(), 300);
+    EXPECT_EQ(q.value("ID_USUARIO").toInt(), 1);
+    EXPECT_EQ(q.value("ID_ECF").toInt(), 0);
+    EXPECT_EQ(q.value("COO").toString().trimmed(), "0");
+    EXPECT_EQ(q.value("VALIDADO").toString().trimmed(), "N");
+    EXPECT_EQ(q.value("ID_CFOP").toString().trimmed(), "5.102");
+    EXPECT_EQ(q.value("ID_ICMS").toInt(), 1);
+    EXPECT_EQ(q.value("ID_CUPOM_TRANSFERIDO").toInt(), 0);
+    EXPECT_EQ(q.value("DATA").toDate(), kHoje);
+    EXPECT_EQ(q.value("HORA").toTime(), QTime(10, 20, 30));
+    EXPECT_EQ(q.value("DATA_ALT").toDate(), kHoje);
+    for (const char* c : {"DESCONTO", "ACRESCIMO", "TOTICMS", "TOTALBRUTO", "TOTALLIQUIDO"})
+        EXPECT_EQ(q.value(c).toDouble(), 0.0) << c;
+    EXPECT_EQ(q.value("NUM_COTACAO").toString().trimmed(), "COT-1");
+    // The saved quote is in the list, positioned.
+    EXPECT_TRUE(idsLista().contains(id));
+}
+
+TEST_F(Orcamento, AClosedQuoteIsNeitherAlteredNorDeleted)
+{
+    orcRow(10, "S");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 10, 1, 90, '2026-05-12')");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 10));
+    dialogs->clear();
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->sawText("Orçamento válidado, não pode ser alterado.")) << mensagens().join('|').toStdString();
+    EXPECT_NE(o().State(), TDataSetState::dsEdit);
+    ASSERT_TRUE(l().Locate("ID", 10));
+    dialogs->clear();
+    f.ac_excluir->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->sawText("Orçamento válidado, não pode ser excluido.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORCAMENTO where ID = 10"), 1);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 10"), 1);
+    // Shown, it offers reopening instead of closing.
+    f.GridDblClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.sbFecharOrcamento->isHidden());
+    EXPECT_FALSE(f.sbReabrirOrcamento->isHidden());
+    EXPECT_TRUE(f.ImageValidadorNao->isHidden());
+}
+
+TEST_F(Orcamento, DeleteTakesItemsAndPaymentLinesWithItsAuditRowOrNothing)
+{
+    orcRow(11);
+    orcRow(12);
+    for (int orcId : {11, 12}) {
+        exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, ?, 1, 2, 10)", {orcId});
+        exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 20, '2026-05-12')",
+             {orcId, orcId});
+    }
+    TfOrcamento& f = abreOrc();
+    // Answered No: nothing changes.
+    ASSERT_TRUE(l().Locate("ID", 11));
+    dialogs->answers.push_back(IDNO);
+    f.ac_excluir->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("ORCAMENTO where ID = 11"), 1);
+    EXPECT_EQ(count("LOG"), 0);
+    // Yes: the quote, its item and payment line, one audit row; the other quote untouched.
+    ASSERT_TRUE(l().Locate("ID", 11));
+    dialogs->answers.push_back(IDYES);
+    f.ac_excluir->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("ORCAMENTO where ID = 11"), 0) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = 11"), 0);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 11"), 0);
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 1);
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = 12"), 1);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 12"), 1);
+    // A failure after the detail rows are gone puts them back.
+    exec("create exception E_NAO_APAGA 'nao apaga'");
+    exec("create trigger TR_ORC_NAO_APAGA for ORCAMENTO before delete as begin exception E_NAO_APAGA; end");
+    ASSERT_TRUE(l().Locate("ID", 12));
+    dialogs->answers.push_back(IDYES);
+    dialogs->clear();
+    f.ac_excluir->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao gravar registro")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORCAMENTO where ID = 12"), 1);
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = 12"), 1);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 12"), 1);
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 1);
+}
+
+TEST_F(Orcamento, SearchByFieldKindAndFiltersKeepsToTheCompany)
+{
+    orcRow(21, "N", 300, 1, 7, "ABC-100");
+    orcRow(22, "S", 302, 1, 8, "XABC-200", kHoje.addDays(-40));
+    orcRow(23, "N", 300, 2, 7, "ABC-300");  // another company: client 300 and salesperson 7 exist there too
+    TfOrcamento& f = abreOrc();
+    EXPECT_EQ(idsLista(), QList<int>({21}));
+    f.rbCampos->setChecked(true);
+    struct Caso {
+        const char* campo;
+        int tipo;
+        const char* texto;
+        QList<int> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"Nome do Cliente", 0, "maria da festa", {21}},
+        {"Nome do Cliente", 1, "DA", {21, 22}},
+        {"Nome do Cliente", 2, "PEDRO", {22}},
+        {"Nome do Cliente", 2, "SILVA", {}},
+        {"Nome do Vendedor", 0, "outro vendedor", {22}},
+        {"Nome do Vendedor", 1, "VENDEDOR", {21, 22}},
+        {"Nº da Cotação", 2, "ABC", {21}},
+        {"Nº da Cotação", 1, "ABC", {21, 22}},
+        {"Nº da Cotação", 1, "' or 1=1 --", {}},
+        {"Nº da Cotação", 1, "%", {}},
+    };
+    for (const Caso& c : casos) {
+        f.cbxCampos->setCurrentText(QString::fromUtf8(c.campo));
+        f.cboxTipoConsulta->setCurrentIndex(c.tipo);
+        f.edtPesquisa->setText(QString::fromUtf8(c.texto));
+        f.bbLocalizarClick();
+        EXPECT_EQ(idsLista(), c.esperado) << c.campo << " / " << c.texto;
+    }
+    // The filters: the state and the salesperson by position.
+    f.cbxCampos->setCurrentText("Nome do Cliente");
+    f.cboxTipoConsulta->setCurrentIndex(1);
+    f.edtPesquisa->setText("");
+    f.cboxFiltro->setCurrentIndex(2);
+    f.bbLocalizarClick();
+    EXPECT_EQ(idsLista(), QList<int>({22}));
+    f.cboxFiltro->setCurrentIndex(1);
+    f.bbLocalizarClick();
+    EXPECT_EQ(idsLista(), QList<int>({21}));
+    f.cboxFiltro->setCurrentIndex(0);
+    const int pos = int(std::find(f.ListarCampoVendedor.begin(), f.ListarCampoVendedor.end(), 8) - f.ListarCampoVendedor.begin());
+    ASSERT_LT(pos, int(f.ListarCampoVendedor.size()));
+    f.cboxFiltroVendedor->setCurrentIndex(pos);
+    f.bbLocalizarClick();
+    EXPECT_EQ(idsLista(), QList<int>({22}));
+    EXPECT_EQ(f.lblQtdOrcamentos->text(), "1");
+    EXPECT_EQ(f.lblQtdNaoFechados->text(), "0");
+    // The period: refused when reversed, else only the company's quotes of the period.
+    f.cboxFiltroVendedor->setCurrentIndex(0);
+    f.rbPeriodo->setChecked(true);
+    f.dtpInicio->setDate(kHoje);
+    f.dtpFinal->setDate(kHoje.addDays(-1));
+    dialogs->clear();
+    f.bbLocalizarClick();
+    EXPECT_TRUE(dialogs->sawText("A data inicial deve ser menor ou igual a data final."));
+    f.dtpInicio->setDate(kHoje.addDays(-60));
+    f.dtpFinal->setDate(kHoje);
+    f.bbLocalizarClick();
+    EXPECT_EQ(idsLista(), QList<int>({21, 22}));
+    EXPECT_EQ(f.lblQtdOrcamentos->text(), "2");
+    EXPECT_EQ(f.lblQtdNaoFechados->text(), "1");
+}
+
+TEST_F(Orcamento, TheQuoteDiscountIsCutToCentsAndARefusalKeepsTheEarlierOne)
+{
+    // 4 x 50.00 = 200.00 and 1 x 99.99.
+    orcRow(30);
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 30, 1, 4, 50)");
+    orcRow(31);
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 31, 1, 1, 99.99)");
+    TfOrcamento& f = abreOrc();
+    auto escolhe = [&](int operacao, const char* v) {
+        dialogs->onShowModal = [operacao, v](QDialog* d) {
+            auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+            if (!dlg) return 2;
+            dlg->ComboOperacao->setCurrentIndex(operacao);
+            dlg->EditEntrada->setText(QString::fromLatin1(v));
+            dlg->confirma();
+            return 1;
+        };
+        f.AplicarDescontoAcrescimo();
+        QApplication::processEvents();
+    };
+    auto linha = [&](int id) {
+        return value("select cast(TAXADESCONTO as varchar(20)) || '|' || cast(DESCONTO as varchar(20)) || '|' || "
+                     "cast(TOTALBRUTO as varchar(20)) || '|' || cast(TOTALLIQUIDO as varchar(20)) from ORCAMENTO where ID = ?",
+                     {id})
+            .toString();
+    };
+    auto altera = [&](int id) {
+        ASSERT_TRUE(l().Locate("ID", id));
+        f.ac_alterar->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(o().State(), TDataSetState::dsEdit) << mensagens().join('|').toStdString();
+    };
+    altera(30);
+    escolhe(0, "10");
+    EXPECT_EQ(linha(30), "5.00|10.00|200.00|190.00") << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.lblTotal->text(), "R$ 190,00");
+    dialogs->clear();
+    escolhe(1, "99.5");
+    EXPECT_TRUE(dialogs->sawText("Desconto não pode ser superior a 100%."));
+    EXPECT_EQ(linha(30), "5.00|10.00|200.00|190.00");
+    f.ac_cancelar->trigger();
+    QApplication::processEvents();
+    altera(31);
+    escolhe(1, "10");
+    EXPECT_EQ(linha(31), "10.00|9.99|99.99|90.00");
+}
+
+TEST_F(Orcamento, TheItemDialogSavesANewQuoteFirstAndNumbersItsOwnItems)
+{
+    // Another quote with more items must not number this one's.
+    orcRow(40);
+    for (int i = 1; i <= 5; ++i)
+        exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (?, 40, 1, 1, 50)", {i});
+    TfOrcamento& f = abreOrc();
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    const int id = o().FieldByName("ID").AsInteger();
+    o().FieldByName("ID_CLIENTE").SetAsInteger(300);
+    o().FieldByName("ID_VENDEDOR").SetAsInteger(7);
+    o().FieldByName("ID_FORMAPAGAMENTO").SetAsInteger(1);
+    o().FieldByName("ID_TRANSPORTADORA").SetAsInteger(5);
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* item = qobject_cast<TfOrcamento_Item*>(d);
+        if (!item) return 2;
+        EXPECT_EQ(count("ORCAMENTO where ID = ?", {id}), 1);
+        item->DBEditID_Produto->setText("1");
+        item->IdProdutoEnter();
+        EXPECT_TRUE(item->ac_salvarExecute());
+        return 1;
+    };
+    for (int n = 0; n < 3; ++n) {
+        f.FormKeyDown(Qt::Key_F10);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(value("select list(ID, ',') from (select ID from ORCAMENTO_ITEM where ID_ORCAMENTO = ? order by ID)", {id}).toString(),
+              "1,2,3")
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}).toString(), "150.00");
+    EXPECT_EQ(DMClient2->cdsOrcamentoItemRel->RecordCount(), 3);
+    // Delete in the items grid removes the current item with its audit row; only while editing.
+    dialogs->answers.push_back(IDYES);
+    f.GridItensKeyDown(Qt::Key_Delete);
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 2);
+    EXPECT_EQ(value("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}).toString(), "100.00");
+}
+
+}  // namespace
