@@ -12,11 +12,16 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "registrations/CadastroControles.h"
 #include "registrations/ClienteComum.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uImportaClientes.h"
 #include "reports/uDMRelClient.h"
+#include "reports/uRelCupomResumidoPeriodo.h"
+#include "sales/uVisualizaItensCupom.h"
+#include "data/Transacao.h"
 #include "reports/uRelClientes.h"
 #include "reports/uRelFichaCliente.h"
 #include "shell/FormFactory.h"
@@ -46,6 +51,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -500,6 +506,7 @@ void TfCadClienteDizimista::montaDadosAdicionais(QWidget* pagina)
     campo(gj, 2, 2, QStringLiteral("NACIONALIDADE_CONJUGE"), QStringLiteral("Nacionalidade"), 25);
     for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->setPlaceholderText(QStringLiteral("99/99/9999"));
     v->addWidget(conjuge);
+    montaHaver(v);
     v->addStretch();
 
     auto run = [this](void (TfCadClienteDizimista::*h)()) { return [this, h] { RunHandler([this, h] { (this->*h)(); }); }; };
@@ -517,18 +524,47 @@ void TfCadClienteDizimista::montaDadosAdicionais(QWidget* pagina)
 
 void TfCadClienteDizimista::montaHistoricos()
 {
-    // The history lists of tabs 2 to 14 fill these tabs; here their period pickers, the
-    // follow-up channel filter and the lot controls of the receivables tab.
+    // The children, follow-up, receivables and cheques tabs are the panels both client forms
+    // share; the other history tabs hold their period pickers.
     auto layout = [this](int tab) {
         QWidget* w = PaginaExtra->widget(tab);
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(6, 4, 6, 4);
         return v;
     };
-    for (int t = tsFilhos; t < kTabs; ++t) {
+    TClientDataSet* cliente = DsPrinc();
+    PainelFilhos = new TPainelFilhosCliente(PaginaExtra->widget(tsFilhos), cliente);
+    layout(tsFilhos)->addWidget(PainelFilhos);
+    PainelAcompanhamento = new TPainelAcompanhamentoCliente(PaginaExtra->widget(tsAcompanhamento), cliente);
+    PainelAcompanhamento->NomeMunicipio = [this] { return cbxMunicipio->currentText(); };
+    layout(tsAcompanhamento)->addWidget(PainelAcompanhamento);
+    Periodos.push_back(PainelAcompanhamento->dtpInicio);
+    Periodos.push_back(PainelAcompanhamento->dtpFim);
+    cbxCanalContato = PainelAcompanhamento->cbxFiltroCanal;
+    PainelReceber = new TPainelReceberCliente(PaginaExtra->widget(tsContasReceber), cliente);
+    layout(tsContasReceber)->addWidget(PainelReceber);
+    {
+        // The lots edition's buttons sit in the panel's bar.
+        auto* barra = qobject_cast<QHBoxLayout*>(PainelReceber->BarraBotoes->layout());
+        LoteControles = new QWidget(PainelReceber->BarraBotoes);
+        LoteControles->setObjectName(QStringLiteral("LoteControles"));
+        auto* hl = new QHBoxLayout(LoteControles);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->addWidget(new QPushButton(QStringLiteral("&Quitar/Amortizar"), LoteControles));
+        btnRefinanciamento = new QPushButton(QStringLiteral("R&efinanciamento"), PainelReceber->BarraBotoes);
+        btnHistoricoRefinanciamento = new QPushButton(QStringLiteral("Histórico Refinanciamento"), PainelReceber->BarraBotoes);
+        const int fim = barra->count() - 1;  // before the stretch
+        barra->insertWidget(fim, btnHistoricoRefinanciamento);
+        barra->insertWidget(fim, btnRefinanciamento);
+        barra->insertWidget(fim, LoteControles);
+    }
+    PainelCheques = new TPainelChequesCliente(PaginaExtra->widget(tsCheques), cliente);
+    layout(tsCheques)->addWidget(PainelCheques);
+    for (int t = tsLotes; t < kTabs; ++t) {
+        if (t == tsCupomVenda || t == tsTrocas) continue;
         QVBoxLayout* v = layout(t);
         auto* h = new QHBoxLayout;
-        if (t == tsCupomVenda || t == tsTrocas || t == tsAcompanhamento || t == tsAgendaEventos || t == tsPedidos) {
+        if (t == tsAgendaEventos || t == tsPedidos) {
             QWidget* w = PaginaExtra->widget(t);
             auto* ini = new QDateEdit(w);
             auto* fim = new QDateEdit(w);
@@ -541,34 +577,13 @@ void TfCadClienteDizimista::montaHistoricos()
             h->addWidget(ini);
             h->addWidget(new QLabel(QStringLiteral("até"), w));
             h->addWidget(fim);
-            if (t == tsAcompanhamento) {
-                cbxCanalContato = new QComboBox(w);
-                cbxCanalContato->setObjectName(QStringLiteral("cbxCanalContato"));
-                h->addWidget(new QLabel(QStringLiteral("Canal :"), w));
-                h->addWidget(cbxCanalContato);
-            }
-        }
-        if (t == tsContasReceber) {
-            QWidget* w = PaginaExtra->widget(t);
-            LoteControles = new QWidget(w);
-            auto* hl = new QHBoxLayout(LoteControles);
-            hl->setContentsMargins(0, 0, 0, 0);
-            hl->addWidget(new QLabel(QStringLiteral("Lote :"), LoteControles));
-            auto* lote = new QLineEdit(LoteControles);
-            lote->setObjectName(QStringLiteral("edtFiltroLote"));
-            hl->addWidget(lote);
-            hl->addWidget(new QPushButton(QStringLiteral("Filtrar Lote"), LoteControles));
-            hl->addWidget(new QPushButton(QStringLiteral("&Quitar/Amortizar"), LoteControles));
-            h->addWidget(LoteControles);
-            btnRefinanciamento = new QPushButton(QStringLiteral("R&efinanciamento"), w);
-            btnHistoricoRefinanciamento = new QPushButton(QStringLiteral("Histórico Refinanciamento"), w);
-            h->addWidget(btnRefinanciamento);
-            h->addWidget(btnHistoricoRefinanciamento);
         }
         h->addStretch();
         v->addLayout(h);
         v->addStretch();
     }
+    montaCupons(tsCupomVenda, layout(tsCupomVenda));
+    montaCupons(tsTrocas, layout(tsTrocas));
 }
 
 // ------------------------------------------------------------------ edition tabs and toolbar modes
@@ -588,6 +603,10 @@ void TfCadClienteDizimista::ConfiguraAbasEdicao()
     const bool imobiliaria = !DMClient->bModuloEventos && !DMClient->bModuloLoteamento && !DMClient->bModuloVendas_Externas
                              && (DMClient->bModuloImobiliaria || DMClient->bModuloClinica);
     LoteControles->setVisible(lotes);
+    PainelReceber->edtFiltroLote->setVisible(lotes);
+    PainelReceber->btnFiltrarLote->setVisible(lotes);
+    for (QLabel* l : PainelReceber->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Filtro por Lote :")) l->setVisible(lotes);
     btnRefinanciamento->setVisible(lotes);
     btnHistoricoRefinanciamento->setVisible(lotes);
     tipoColunaVisivel_ = imobiliaria;
@@ -655,16 +674,8 @@ void TfCadClienteDizimista::abreListas()
     for (const char* cds : {"cdsCRM_Ocupacao", "cdsCRM_Formacao", "cdsCRM_Grau_Escolar"}) cliente_comum::reabre(DMClient->DataSet(QString::fromLatin1(cds)));
     TClientDataSet* canais = cliente_comum::lista(QStringLiteral("cdsCRM_Canal_Contato"), QStringLiteral("select * from CRM_CANAL_CONTATO order by ID"));
     cliente_comum::reabre(canais);
-    cbxCanalContato->clear();
-    IDsCanalContato.clear();
-    cbxCanalContato->addItem(QStringLiteral("Nenhum"));
-    IDsCanalContato.push_back(0);
-    if (canais->Active())
-        for (canais->First(); !canais->Eof(); canais->Next()) {
-            cbxCanalContato->addItem(canais->FieldByName(QStringLiteral("DESCRICAO")).AsString());
-            IDsCanalContato.push_back(canais->FieldByName(QStringLiteral("ID")).AsInteger());
-        }
-    cbxCanalContato->setCurrentIndex(0);
+    PainelAcompanhamento->PreencheCanais(canais);
+    IDsCanalContato = PainelAcompanhamento->IDsCanalContato;
 }
 
 void TfCadClienteDizimista::FormShow()
@@ -747,7 +758,274 @@ void TfCadClienteDizimista::recusaNoCadastro(const QString& mensagem, QWidget* f
     Recusa(mensagem, foco);
 }
 
-void TfCadClienteDizimista::AtualizaHistorico(int) {}
+void TfCadClienteDizimista::AtualizaHistorico(int tab)
+{
+    switch (tab) {
+    case tsDadosAdicionais:
+        CarregaHaver();
+        break;
+    case tsFilhos:
+        PainelFilhos->Carrega();
+        break;
+    case tsAcompanhamento:
+        PainelAcompanhamento->Mostra();
+        break;
+    case tsCupomVenda:
+    case tsTrocas: {
+        cliente_comum::TEspera espera;
+        EsperarProcessando(200);
+        FiltraCupons(tab);
+        break;
+    }
+    case tsContasReceber:
+        PainelReceber->MostraAoEntrar();
+        break;
+    case tsCheques: {
+        cliente_comum::TEspera espera;
+        EsperarProcessando(200);
+        PainelCheques->Carrega();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ sales and exchanges
+
+namespace {
+
+QString reais(const Money& v) { return FormatCurr(QStringLiteral("R$ #,##0.00"), v); }
+
+Money valor(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.FindField(QString::fromLatin1(campo));
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+
+}  // namespace
+
+void TfCadClienteDizimista::montaCupons(int tab, QVBoxLayout* v)
+{
+    QWidget* w = PaginaExtra->widget(tab);
+    AbaCupons& a = aba(tab);
+    const QString sufixo = tab == tsTrocas ? QStringLiteral("Trocas") : QStringLiteral("Vendas");
+    auto* h = new QHBoxLayout;
+    a.dtpInicio = new QDateEdit(w);
+    a.dtpFim = new QDateEdit(w);
+    for (QDateEdit* d : {a.dtpInicio, a.dtpFim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        Periodos.push_back(d);
+    }
+    a.dtpInicio->setObjectName(QStringLiteral("dtpInicio") + sufixo);
+    a.dtpFim->setObjectName(QStringLiteral("dtpFim") + sufixo);
+    h->addWidget(new QLabel(QStringLiteral("Período de :"), w));
+    h->addWidget(a.dtpInicio);
+    h->addWidget(new QLabel(QStringLiteral("à"), w));
+    h->addWidget(a.dtpFim);
+    a.btnFiltrar = new QPushButton(QStringLiteral("Filtrar"), w);
+    a.btnFiltrar->setObjectName(QStringLiteral("btnFiltrar") + sufixo);
+    h->addWidget(a.btnFiltrar);
+    h->addStretch();
+    v->addLayout(h);
+    a.Grid = historico_cliente::Grade(w, tab == tsTrocas ? "GridCuponsTrocas" : "GridCuponsVendas", DMClient->cdsCupomRel);
+    v->addWidget(a.Grid, 1);
+    auto* t = new QGridLayout;
+    const bool trocas = tab == tsTrocas;
+    const QString qtd = trocas ? QStringLiteral("Quantidade de Trocas :") : QStringLiteral("Quantidade de Cupons :");
+    const QString qtdAberto =
+        trocas ? QStringLiteral("Quantidade de Trocas Não Fechados :") : QStringLiteral("Quantidade de Cupons Não Fechados :");
+    const QString rotulos[] = {qtd, QStringLiteral("Total Geral Bruto :"), QStringLiteral("Total Geral Liquido :"), qtdAberto,
+                               QStringLiteral("Total Geral Bruto Não Fechados :"), QStringLiteral("Total Geral Liquido Não Fechados :")};
+    QLabel** valores[] = {&a.lblQtd, &a.lblTotalBruto, &a.lblTotalLiquido, &a.lblQtdNaoFechados, &a.lblTotalBrutoNaoFechados,
+                          &a.lblTotalLiquidoNaoFechados};
+    const char* nomes[] = {"lblQtd", "lblTotalBruto", "lblTotalLiquido", "lblQtdNaoFechados", "lblTotalBrutoNaoFechados",
+                           "lblTotalLiquidoNaoFechados"};
+    for (int i = 0; i < 6; ++i) {
+        *valores[i] = new QLabel(w);
+        (*valores[i])->setObjectName(QString::fromLatin1(nomes[i]) + sufixo);
+        t->addWidget(new QLabel(rotulos[i], w), i % 3, (i / 3) * 2);
+        t->addWidget(*valores[i], i % 3, (i / 3) * 2 + 1);
+    }
+    a.btnRelatorio = new QPushButton(QStringLiteral("Relatório Resumido no Período"), w);
+    a.btnRelatorio->setObjectName(QStringLiteral("btnRelCupons") + sufixo);
+    t->addWidget(a.btnRelatorio, 0, 4);
+    t->setColumnStretch(5, 1);
+    v->addLayout(t);
+    connect(a.btnFiltrar, &QPushButton::clicked, this, [this, tab] { RunHandler([this, tab] { FiltraCupons(tab); }); });
+    connect(a.btnRelatorio, &QPushButton::clicked, this, [this, tab] { RunHandler([this, tab] { btnRelCuponsClick(tab); }); });
+    connect(a.Grid, &QTableView::doubleClicked, this, [this, tab] { RunHandler([this, tab] { GridCuponsDblClick(tab); }); });
+    connect(a.Grid, &QTableView::activated, this, [this, tab] { RunHandler([this, tab] { GridCuponsDblClick(tab); }); });
+    auto colunas = [this, tab] {
+        TClientDataSet* ds = DMClient->cdsCupomRel;
+        if (TField* f = ds->FindField(QStringLiteral("IDCUPOM")))
+            f->SetDisplayLabel(tab == tsTrocas ? QStringLiteral("ID-Troca") : QStringLiteral("IDCUPOM"));
+        if (TField* f = ds->FindField(QStringLiteral("NOMEUSUARIO"))) f->SetDisplayLabel(QStringLiteral("Usuário que Vendeu"));
+        MostraSomenteColunas(aba(tab).Grid,
+                             {QStringLiteral("IDCUPOM"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"), QStringLiteral("TAXAACRESCIMO"),
+                              QStringLiteral("TAXADESCONTO"), QStringLiteral("TOTALLIQUIDO"), QStringLiteral("xFechado"),
+                              QStringLiteral("NOMEDIZIMISTA"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("FORMAPAGAMENTO"),
+                              QStringLiteral("NOMEUSUARIO")});
+    };
+    connect(DMClient->cdsCupomRel, &TClientDataSet::structureChanged, this, colunas);
+    colunas();
+    totalizaCupons();
+}
+
+void TfCadClienteDizimista::FiltraCupons(int tab)
+{
+    AbaCupons& a = aba(tab);
+    const int id = DsPrinc()->Active() ? DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+    DMClient->RelCupom(a.dtpInicio->date(), a.dtpFim->date(),
+                       SqlFragment(QStringLiteral(" and CU.TIPO_OPERACAO = ? and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"),
+                                   {tab == tsTrocas ? QStringLiteral("T") : QStringLiteral("C"), id, DMClient->idEmpresa_DM}),
+                       true);
+    totalizaCupons();
+}
+
+void TfCadClienteDizimista::totalizaCupons()
+{
+    Money bruto, liquido, brutoAberto, liquidoAberto;
+    int qtd = 0, qtdAberto = 0;
+    TClientDataSet& ds = *DMClient->cdsCupomRel;
+    if (ds.Active()) {
+        TPosicaoPreservada posicao(ds);
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ++qtd;
+            bruto = bruto + valor(ds, "TOTALBRUTO");
+            liquido = liquido + valor(ds, "TOTALLIQUIDO");
+            if (ds.FieldByName(QStringLiteral("VALIDADO")).AsString().trimmed().toUpper() != QLatin1String("S")) {
+                ++qtdAberto;
+                brutoAberto = brutoAberto + valor(ds, "TOTALBRUTO");
+                liquidoAberto = liquidoAberto + valor(ds, "TOTALLIQUIDO");
+            }
+        }
+    }
+    for (AbaCupons* a : {&Vendas, &Trocas}) {
+        if (!a->lblQtd) continue;
+        a->lblQtd->setText(QString::number(qtd));
+        a->lblTotalBruto->setText(reais(bruto));
+        a->lblTotalLiquido->setText(reais(liquido));
+        a->lblQtdNaoFechados->setText(QString::number(qtdAberto));
+        a->lblTotalBrutoNaoFechados->setText(reais(brutoAberto));
+        a->lblTotalLiquidoNaoFechados->setText(reais(liquidoAberto));
+    }
+}
+
+void TfCadClienteDizimista::GridCuponsDblClick(int)
+{
+    TClientDataSet& ds = *DMClient->cdsCupomRel;
+    if (!ds.Active() || ds.IsEmpty()) return;
+    TfVisualizaItensCupom itens(this);
+    itens.pID_Cupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
+    Dialogs().ShowModal(&itens);
+}
+
+void TfCadClienteDizimista::btnRelCuponsClick(int tab)
+{
+    TClientDataSet& ds = *DMClient->cdsCupomRel;
+    if (!ds.Active() || ds.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(tab == tsTrocas ? QStringLiteral("Atenção...\nNenhum registro a ser visualizado.")
+                                    : QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        return;
+    }
+    const int id = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
+    TPosicaoPreservada posicao(ds);
+    TfRelCupomResumidoPeriodo rel(this);
+    Report& layout = tab == tsTrocas ? rel.Layout(QStringLiteral("RLRelTrocas")) : rel.RLReport();
+    layout.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período Geral - Cliente :") + QString::number(id) +
+                                                          QStringLiteral("-") + DsPrinc()->FieldByName(QStringLiteral("NOME")).AsString();
+    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
+    if (DMClient->SelecionaCupomPagamentosPeriodo(
+            QDate(), QDate(), SqlFragment(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+            false, false)) {
+        TClientDataSet& p = *DMClient->sds_Con_2Camadas;
+        for (p.First(); !p.Eof(); p.Next()) {
+            tipos << (p.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed() + QString(40, QLatin1Char('.'))).left(35);
+            valores << reais(valor(p, "VALORPAGTO")).left(10).leftJustified(10, QLatin1Char(' '));
+        }
+    }
+    layout.control(QStringLiteral("RLMemo")).lines = tipos;
+    layout.control(QStringLiteral("RLMemoValor")).lines = valores;
+    rel.Preview(layout, this);
+}
+
+// ------------------------------------------------------------------ exchange credit
+
+void TfCadClienteDizimista::montaHaver(QVBoxLayout* v)
+{
+    QWidget* pai = PaginaExtra->widget(tsDadosAdicionais);
+    grpTrocas = new QGroupBox(QStringLiteral("  Trocas : "), pai);
+    grpTrocas->setObjectName(QStringLiteral("grpTrocas"));
+    auto* g = new QHBoxLayout(grpTrocas);
+    g->setContentsMargins(6, 2, 6, 2);
+    lblValorHaver = new QLabel(grpTrocas);
+    lblValorHaverUsado = new QLabel(grpTrocas);
+    lblSaldoHaver = new QLabel(grpTrocas);
+    lblValorHaver->setObjectName(QStringLiteral("lblValorHaver"));
+    lblValorHaverUsado->setObjectName(QStringLiteral("lblValorHaverUsado"));
+    lblSaldoHaver->setObjectName(QStringLiteral("lblSaldoHaver"));
+    g->addWidget(new QLabel(QStringLiteral("Valor em Haver - Total"), grpTrocas));
+    g->addWidget(lblValorHaver);
+    g->addWidget(new QLabel(QStringLiteral("Valor já Usado - Total"), grpTrocas));
+    g->addWidget(lblValorHaverUsado);
+    g->addWidget(new QLabel(QStringLiteral("Saldo em haver"), grpTrocas));
+    g->addWidget(lblSaldoHaver);
+    btnZerarHaver = new QPushButton(QStringLiteral("Zerar o Haver"), grpTrocas);
+    btnZerarHaver->setObjectName(QStringLiteral("btnZerarHaver"));
+    g->addWidget(btnZerarHaver);
+    g->addStretch();
+    v->addWidget(grpTrocas);
+    connect(btnZerarHaver, &QPushButton::clicked, this, [this] { RunHandler([this] { btnZerarHaverClick(); }); });
+}
+
+void TfCadClienteDizimista::CarregaHaver()
+{
+    const bool oculto = DMClient->bModuloLoteamento || DMClient->bModuloEventos;
+    grpTrocas->setVisible(!oculto);
+    if (oculto) return;
+    TClientDataSet& h = *DMClient2->cdsCliente_Troca_Haver;
+    const int id = idSelecionado();
+    if (id != 0) {
+        try {
+            DMClient2->Seleciona(h, QStringLiteral("select * from CLIENTE_TROCA_HAVER where ID_CLIENTE = ? and ID_EMPRESA = ?"),
+                                 {id, DMClient->idEmpresa_DM}, QStringLiteral("Troca Cliente"));
+        } catch (const std::exception&) {
+            ShowMessage(QStringLiteral("Erro na SQL Troca Cliente...\nContate o Administrador do Sistema."));
+        }
+    }
+    const bool tem = h.Active() && !h.IsEmpty();
+    lblValorHaver->setText(FormatCurr(QStringLiteral("#,##0.00"), tem ? valor(h, "VALOR_HAVER") : Money()));
+    lblValorHaverUsado->setText(FormatCurr(QStringLiteral("#,##0.00"), tem ? valor(h, "VALOR_HAVER_USADO") : Money()));
+    lblSaldoHaver->setText(FormatCurr(QStringLiteral("#,##0.00"), tem ? valor(h, "xSaldo_Valor_Haver") : Money()));
+}
+
+void TfCadClienteDizimista::btnZerarHaverClick()
+{
+    if (MessageDlg(QStringLiteral("Atenção...\nProcesso irreversivel, deseja realmente continuar ?"), MsgType::Confirmation, mbYesNo,
+                   mbNo)
+        != ModalResult::Yes)
+        return;
+    if (!SenhaMasterConfirmada(this)) return;
+    const int id = DsPrinc()->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int empresa = DMClient->idEmpresa_DM;
+    const QString saldo = lblSaldoHaver->text();
+    // The reset and its audit row are written together or not at all.
+    TTransacao t(DMServer);
+    if (!DMClient->Executa(QStringLiteral("update CLIENTE_TROCA_HAVER set VALOR_HAVER = 0, VALOR_HAVER_USADO = 0 "
+                                          "where ID_CLIENTE = ? and ID_EMPRESA = ?"),
+                           {id, empresa}, QStringLiteral("Troca Cliente")))
+        return;
+    DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Cliente Troca Haver"), Clock::Now(),
+                            QStringLiteral("ID_CLIENTE=") + QString::number(id) + QStringLiteral(" | ID_EMPRESA=") +
+                                QString::number(empresa) + QStringLiteral(" | SALDO=") + saldo);
+    t.Commit();
+    CarregaHaver();
+    Dialogs().MessagePanel(QStringLiteral("Atenção... O Haver foi zerado com sucesso !!!"), QGuiApplication::applicationDisplayName(),
+                           QStringLiteral("Modulo - Cliente/Haver"), 0xFFFF00);
+}
 
 // ------------------------------------------------------------------ search
 
@@ -941,8 +1219,8 @@ void TfCadClienteDizimista::navega(void (TClientDataSet::*mover)())
 {
     if (consultaVazia()) return;
     (cons_->*mover)();
-    if (PaginaExtra->currentIndex() == tsCadastro) carregaSelecionado();
-    else AtualizaHistorico(PaginaExtra->currentIndex());
+    carregaSelecionado();
+    if (PaginaExtra->currentIndex() != tsCadastro) AtualizaHistorico(PaginaExtra->currentIndex());
 }
 
 void TfCadClienteDizimista::ac_nav_primeiroExecute() { TfCadTabela::ac_nav_primeiroExecute(); navega(&TClientDataSet::First); }

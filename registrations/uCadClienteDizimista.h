@@ -26,6 +26,11 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
+class TPainelAcompanhamentoCliente;
+class TPainelChequesCliente;
+class TPainelFilhosCliente;
+class TPainelReceberCliente;
 
 class TfCadClienteDizimista : public TfCadTabela {
     Q_OBJECT
@@ -108,6 +113,33 @@ public:
     QWidget* LoteControles = nullptr;   // the lot filter of the receivables tab and "&Quitar/Amortizar"
     QPushButton* btnRefinanciamento = nullptr;  // "R&efinanciamento"
     QPushButton* btnHistoricoRefinanciamento = nullptr;
+    TPainelFilhosCliente* PainelFilhos = nullptr;
+    TPainelAcompanhamentoCliente* PainelAcompanhamento = nullptr;
+    TPainelReceberCliente* PainelReceber = nullptr;
+    TPainelChequesCliente* PainelCheques = nullptr;
+    // ---- sales ("Histórico Cupom de Venda") and exchanges ("Histórico Trocas/Devoluções"):
+    // one receipt list, the totals written into both panels.
+    struct AbaCupons {
+        QDateEdit* dtpInicio = nullptr;
+        QDateEdit* dtpFim = nullptr;
+        QPushButton* btnFiltrar = nullptr;
+        QTableView* Grid = nullptr;
+        QLabel* lblQtd = nullptr;
+        QLabel* lblTotalBruto = nullptr;
+        QLabel* lblTotalLiquido = nullptr;
+        QLabel* lblQtdNaoFechados = nullptr;
+        QLabel* lblTotalBrutoNaoFechados = nullptr;
+        QLabel* lblTotalLiquidoNaoFechados = nullptr;
+        QPushButton* btnRelatorio = nullptr;  // "Relatório Resumido no Período"
+    };
+    AbaCupons Vendas;
+    AbaCupons Trocas;
+    // ---- exchange credit (group "  Trocas : " of "Dados Adicionais")
+    QGroupBox* grpTrocas = nullptr;
+    QLabel* lblValorHaver = nullptr;
+    QLabel* lblValorHaverUsado = nullptr;
+    QLabel* lblSaldoHaver = nullptr;
+    QPushButton* btnZerarHaver = nullptr;  // "Zerar o Haver"
 
     // The search fields, in the order of the list, with their columns.
     static const std::vector<std::pair<QString, QString>>& CamposPesquisa();
@@ -149,6 +181,13 @@ public Q_SLOTS:
     bool edtDataExit(TDBEdit* edit);
     void edtNomeExit();
     bool MunicipioResidencialExit();
+    // The receipts of the client (TIPO_OPERACAO 'C' sales, 'T' exchanges) in the tab's period.
+    void FiltraCupons(int tab);
+    void GridCuponsDblClick(int tab);
+    void btnRelCuponsClick(int tab);
+    // The exchange credit of the selected client in the current company.
+    void CarregaHaver();
+    void btnZerarHaverClick();
     // The tab set-up of the edition (after creation, a save and a cancel).
     void ConfiguraAbasEdicao();
 
@@ -161,6 +200,10 @@ private:
     void montaCadastro(QWidget* pagina);
     void montaDadosAdicionais(QWidget* pagina);
     void montaHistoricos();
+    void montaCupons(int tab, QVBoxLayout* v);
+    void montaHaver(QVBoxLayout* v);
+    void totalizaCupons();
+    AbaCupons& aba(int tab) { return tab == tsTrocas ? Trocas : Vendas; }
     void abreListas();
     void mostraSomente(const std::vector<int>& abas);
     void modoCadastro();

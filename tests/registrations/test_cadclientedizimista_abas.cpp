@@ -1,0 +1,188 @@
+// The history tabs of the general client form through their buttons: the children and the
+// receivables panels it shares with the buffet form, the sales and exchange panels with their
+// totals, and the reset of the exchange credit with its question, password and audit row.
+#include "tests/registrations/ClienteBuffetFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/uDMClient.h"
+#include "platform/ClientDataSet.h"
+#include "registrations/HistoricoCliente.h"
+#include "registrations/uCadClienteDizimista.h"
+#include "shell/base/uFormBaseConsulta.h"
+
+namespace cliente_dizimista_abas {
+
+const QString kSenha = QStringLiteral("Hv4!trq");
+const QDate kDia(2026, 6, 10);
+
+class AbasClienteDizimista : public ClientesBuffet {
+protected:
+    void SetUp() override
+    {
+        ClientesBuffet::SetUp();
+        DMClient->bModuloEventos = false;  // the general edition
+        Clock::SetFixed(QDateTime(kDia, QTime(14, 30, 0)));
+        Exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = '" + ConfigGerais::DigestSenhaMaster(kSenha) + "' where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        // The search lists the clients with their salesperson's region.
+        Exec("INSERT INTO VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) VALUES (1, 1, 1, 'REGIAO')");
+        NovoCliente c;
+        c.id = 3;
+        c.nome = "ANA MARIA SOUZA";
+        Cliente(c);
+        c.id = 4;
+        c.nome = "BRUNO LIMA";
+        Cliente(c);
+    }
+    void TearDown() override
+    {
+        Clock::SetFixed(QDateTime());
+        ClientesBuffet::TearDown();
+    }
+    std::unique_ptr<TfCadClienteDizimista> AbreNaAba(int id, int tab, bool alterar = false)
+    {
+        auto f = Tabelas::Abre<TfCadClienteDizimista>("ac_cliente");
+        f->cbxCampos->setCurrentIndex(f->cbxCampos->findText("Código"));
+        f->cboxTipoConsulta->setCurrentIndex(tcIgual);
+        f->edtPesquisa->setText(QString::number(id));
+        f->bbLocalizar->click();
+        if (alterar) f->ac_alterar->trigger();
+        else f->ac_visualizar->trigger();
+        EXPECT_EQ(DMClient->cdsCliente->FieldByName("ID").AsInteger(), id) << Mensagens().toStdString();
+        f->PaginaExtra->setCurrentIndex(tab);
+        QApplication::processEvents();
+        return f;
+    }
+    // A receipt ('C' sale, 'T' exchange) with its gross and net totals.
+    void Recibo(int id, int cliente, const QDate& data, const char* tipo, const char* bruto, const char* liquido,
+                const char* validado, int empresa = 1)
+    {
+        Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                            "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TIPO_OPERACAO, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) "
+                            "VALUES (%1, %2, %3, 1, 1, 1, '5102', 1, 1, '%4', '10:00:00', '%5', %6, %7, '%8')")
+                 .arg(id).arg(empresa).arg(cliente)
+                 .arg(data.toString(Qt::ISODate), QString::fromLatin1(tipo), QString::fromLatin1(bruto), QString::fromLatin1(liquido),
+                      QString::fromLatin1(validado)));
+    }
+    static QStringList Coluna(TClientDataSet* ds, const char* campo)
+    {
+        QStringList l;
+        if (!ds->Active()) return l;
+        for (ds->First(); !ds->Eof(); ds->Next()) l << ds->FieldByName(campo).AsString().trimmed();
+        return l;
+    }
+    static QStringList Totais(const TfCadClienteDizimista::AbaCupons& a)
+    {
+        return {a.lblQtd->text(), a.lblTotalBruto->text(), a.lblTotalLiquido->text(), a.lblQtdNaoFechados->text(),
+                a.lblTotalBrutoNaoFechados->text(), a.lblTotalLiquidoNaoFechados->text()};
+    }
+};
+
+TEST_F(AbasClienteDizimista, TheChildrenTabIsTheSharedPanelAndItsDeletionIsAudited)
+{
+    Exec("insert into CLIENTEFILHOS (ID, ID_CLIENTE, ID_EMPRESA, NOME, SEXO) values (70, 3, 1, 'BIA', 'Feminino')");
+    Exec("insert into CLIENTEFILHOS (ID, ID_CLIENTE, ID_EMPRESA, NOME, SEXO) values (71, 4, 1, 'OUTRO', 'Masculino')");
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsFilhos);
+    ASSERT_TRUE(f->PainelFilhos);
+    EXPECT_EQ(Coluna(DMClient2->cdsClienteFilhos, "NOME"), QStringList{"BIA"});
+    dialogs->answers = {IDYES};  // no password given
+    f->PainelFilhos->btnExcluir->click();
+    EXPECT_EQ(Count("CLIENTEFILHOS"), 2);
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    f->PainelFilhos->btnExcluir->click();
+    EXPECT_EQ(Count("CLIENTEFILHOS where ID = 70"), 0);
+    EXPECT_EQ(Count("CLIENTEFILHOS"), 1);
+    const auto log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().acao, "D");
+    EXPECT_EQ(log.back().tabela, "ClienteFilhos");
+}
+
+TEST_F(AbasClienteDizimista, TheReceivablesTabShowsTheClientsViewsWithoutTheLotFilter)
+{
+    Receber(500, 3, kDia, "100.00");
+    Receber(501, 3, kDia.addDays(-30), "300.00", "300");
+    Receber(502, 4, kDia, "70.00");
+    Receber(503, 3, kDia, "999.00", "0", 2);  // another company's
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsContasReceber);
+    TPainelReceberCliente& p = *f->PainelReceber;
+    EXPECT_EQ(Coluna(DMClient2->cdsLancamento_A_Receber, "ID"), QStringList{"500"});
+    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 100,00           Total Pago :R$ 0,00");
+    p.btnMostrarTudo->click();
+    EXPECT_EQ(Coluna(DMClient2->cdsLancamento_A_Receber, "ID"), (QStringList{"501", "500"}));
+    // The lot filter belongs to the lots edition.
+    EXPECT_TRUE(p.edtFiltroLote->isHidden());
+    EXPECT_TRUE(f->LoteControles->isHidden());
+}
+
+TEST_F(AbasClienteDizimista, TheSalesAndExchangePanelsTotalTheListedReceiptsAndTheNotClosedOnes)
+{
+    Recibo(10, 3, kDia, "C", "100.00", "90.00", "S");
+    Recibo(11, 3, kDia.addDays(-2), "C", "50.50", "50.00", "N");
+    Recibo(12, 3, kDia.addDays(-40), "C", "700.00", "700.00", "N");  // before the period
+    Recibo(13, 4, kDia, "C", "300.00", "300.00", "N");               // another client
+    Recibo(14, 3, kDia, "C", "400.00", "400.00", "N", 2);            // another company
+    Recibo(15, 3, kDia, "T", "20.00", "20.00", "N");                 // an exchange
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+         "VALUES (1, 1, 'DINHEIRO', 1, CURRENT_TIMESTAMP, 'N', 0)");
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsCadastro);
+    f->Vendas.dtpInicio->setDate(kDia.addDays(-10));
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsCupomVenda);
+    EXPECT_EQ(Coluna(DMClient->cdsCupomRel, "IDCUPOM"), (QStringList{"10", "11"})) << Mensagens().toStdString();
+    const QStringList vendas{"2", "R$ 150,50", "R$ 140,00", "1", "R$ 50,50", "R$ 50,00"};
+    EXPECT_EQ(Totais(f->Vendas), vendas);
+    EXPECT_EQ(Totais(f->Trocas), vendas);  // both panels show the last list
+
+    // The exchanges tab lists the exchanges of its own period.
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsTrocas);
+    EXPECT_EQ(Coluna(DMClient->cdsCupomRel, "IDCUPOM"), QStringList{"15"});
+    EXPECT_EQ(Totais(f->Trocas), (QStringList{"1", "R$ 20,00", "R$ 20,00", "1", "R$ 20,00", "R$ 20,00"}));
+    // Filtering an empty period empties the list and the totals.
+    f->Trocas.dtpInicio->setDate(kDia.addDays(1));
+    f->Trocas.dtpFim->setDate(kDia.addDays(1));
+    f->Trocas.btnFiltrar->click();
+    EXPECT_TRUE(Coluna(DMClient->cdsCupomRel, "IDCUPOM").isEmpty());
+    EXPECT_EQ(Totais(f->Vendas), (QStringList{"0", "R$ 0,00", "R$ 0,00", "0", "R$ 0,00", "R$ 0,00"}));
+    dialogs->clear();
+    f->Trocas.btnRelatorio->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNenhum registro a ser visualizado.");
+}
+
+TEST_F(AbasClienteDizimista, ZeroingTheCreditAsksWantsThePasswordAndAuditsInOneTransaction)
+{
+    Exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (3, 1, 80, 30)");
+    Exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (4, 1, 10, 0)");
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsDadosAdicionais, true);
+    EXPECT_EQ(f->lblValorHaver->text(), "80,00");
+    EXPECT_EQ(f->lblValorHaverUsado->text(), "30,00");
+    EXPECT_EQ(f->lblSaldoHaver->text(), "50,00");
+    const auto antes = Log().size();
+    dialogs->answers = {IDNO};
+    f->btnZerarHaver->click();
+    dialogs->answers = {IDYES};  // no password given
+    f->btnZerarHaver->click();
+    EXPECT_EQ(Count("CLIENTE_TROCA_HAVER where VALOR_HAVER = 0"), 0);
+    EXPECT_EQ(Log().size(), antes);
+
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    f->btnZerarHaver->click();
+    EXPECT_EQ(Count("CLIENTE_TROCA_HAVER where ID_CLIENTE = 3 and VALOR_HAVER = 0 and VALOR_HAVER_USADO = 0"), 1);
+    EXPECT_EQ(Count("CLIENTE_TROCA_HAVER where ID_CLIENTE = 4 and VALOR_HAVER = 10"), 1);
+    const auto log = Log();
+    ASSERT_EQ(log.size(), antes + 1);
+    EXPECT_EQ(log.back().acao, "D");
+    EXPECT_EQ(log.back().tabela, "Cliente Troca Haver");
+    EXPECT_EQ(log.back().campos, "ID_CLIENTE=3 | ID_EMPRESA=1 | SALDO=50,00");
+    EXPECT_EQ(f->lblSaldoHaver->text(), "0,00");
+    EXPECT_EQ(dialogs->lastText(), "Atenção... O Haver foi zerado com sucesso !!!");
+}
+
+}  // namespace cliente_dizimista_abas
