@@ -176,3 +176,23 @@ TEST_F(CadEmpresasSms, TheBalanceReachesTheTableOnSaveAndThePasswordChangesOnThe
     EXPECT_TRUE(IsProtectedSecret(guardada));
     EXPECT_EQ(RevealSecret(guardada), "nova1234");
 }
+
+TEST_F(CadEmpresasSms, SmsDigitalReadsItsBalanceButCannotChangeItsPassword)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    Exec("update EMPRESAS_SMS set USUARIO = 'digi', SENHA = 'clara02' where ID = 2");
+    auto f = Abre();
+    vaiPara(*f, 2);
+    stub.responde(RespostaConta("SaldoSms", "33,5"));
+    f->btnAtualizarSaldo->click();
+    EXPECT_EQ(f->edtSaldo->text(), "33,50");
+    EXPECT_TRUE(stub.log().value(0).contains("/SaldoSms\"")) << stub.log().value(0).toStdString();
+
+    dialogs->inputs.push_back("nova1234");
+    f->btnAlterarSenha->click();
+    EXPECT_TRUE(dialogs->sawText("A função alterar senha para a empresa SMS DIGITAL não está disponível")) << Mensagens().toStdString();
+    EXPECT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 2").toString().trimmed()), "clara02");
+}
