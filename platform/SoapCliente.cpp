@@ -9,6 +9,7 @@
 namespace soap_cliente {
 
 constexpr const char* kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kEnvelopeNs12 = "http://www.w3.org/2003/05/soap-envelope";
 constexpr qsizetype kLimiteResposta = 8 << 20;
 
 QString Escapa(const QString& s) { return s.toHtmlEscaped(); }
@@ -73,9 +74,9 @@ namespace sc = soap_cliente;
 
 QByteArray EnvelopeSoap(const ChamadaSoap& c)
 {
-    QString e = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                               "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+    QString e = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"")
+                + QString::fromLatin1(c.soap12 ? sc::kEnvelopeNs12 : sc::kEnvelopeNs)
+                + QStringLiteral("\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
                                "<soapenv:Body>");
     e += QStringLiteral("<ns1:%1").arg(c.operacao);
     if (c.codificacaoRpc) e += QStringLiteral(" soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"");
@@ -85,7 +86,7 @@ QByteArray EnvelopeSoap(const ChamadaSoap& c)
         const QString nome = c.codificacaoRpc ? a.nome : QStringLiteral("ns1:") + a.nome;
         e += QLatin1Char('<') + nome;
         if (c.codificacaoRpc && !a.tipoXsd.isEmpty()) e += QStringLiteral(" xsi:type=\"%1\"").arg(sc::Escapa(a.tipoXsd));
-        e += QLatin1Char('>') + sc::Escapa(a.valor) + QStringLiteral("</") + nome + QLatin1Char('>');
+        e += QLatin1Char('>') + (a.xmlCru ? a.valor : sc::Escapa(a.valor)) + QStringLiteral("</") + nome + QLatin1Char('>');
     }
     e += QStringLiteral("</ns1:%1></soapenv:Body></soapenv:Envelope>").arg(c.operacao);
     return e.toUtf8();
@@ -102,19 +103,28 @@ RespostaSoap LerRespostaSoap(const QByteArray& corpo)
         xmlFreeDoc);
     const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!sc::Nomeado(raiz, "Envelope") || !raiz->ns
-        || xmlStrcmp(raiz->ns->href, reinterpret_cast<const xmlChar*>(sc::kEnvelopeNs)) != 0)
+        || (xmlStrcmp(raiz->ns->href, reinterpret_cast<const xmlChar*>(sc::kEnvelopeNs)) != 0
+            && xmlStrcmp(raiz->ns->href, reinterpret_cast<const xmlChar*>(sc::kEnvelopeNs12)) != 0))
         throw ESoapErro(QStringLiteral("Resposta do serviço não é um envelope SOAP."));
     const xmlNode* body = sc::Filho(raiz, "Body");
     const xmlNode* elemento = sc::PrimeiroElemento(body);
     if (!elemento) throw ESoapErro(QStringLiteral("Resposta do serviço sem conteúdo."));
     if (sc::Nomeado(elemento, "Fault")) {
-        const QString codigo = sc::TextoDe(sc::Filho(elemento, "faultcode")).trimmed();
-        const QString texto = sc::TextoDe(sc::Filho(elemento, "faultstring")).trimmed();
+        QString codigo = sc::TextoDe(sc::Filho(elemento, "faultcode")).trimmed();
+        QString texto = sc::TextoDe(sc::Filho(elemento, "faultstring")).trimmed();
+        if (const xmlNode* code = sc::Filho(elemento, "Code")) codigo = sc::TextoDe(sc::Filho(code, "Value")).trimmed();  // SOAP 1.2
+        if (const xmlNode* reason = sc::Filho(elemento, "Reason")) texto = sc::TextoDe(sc::Filho(reason, "Text")).trimmed();
         throw ESoapErro(QStringLiteral("O serviço recusou a chamada: ") + texto + (codigo.isEmpty() ? QString() : QStringLiteral(" (") + codigo + QLatin1Char(')')),
                         codigo, texto);
     }
     r.operacao = QString::fromUtf8(reinterpret_cast<const char*>(elemento->name));
-    r.retorno = sc::TextoDe(sc::PrimeiroElemento(elemento));
+    const xmlNode* valor = sc::PrimeiroElemento(elemento);
+    r.retorno = sc::TextoDe(valor);
+    if (valor) {
+        std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buf(xmlBufferCreate(), xmlBufferFree);
+        for (xmlNode* n = valor->children; n && buf; n = n->next) xmlNodeDump(buf.get(), doc.get(), n, 0, 0);
+        if (buf) r.retornoXml = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf.get())));
+    }
     return r;
 }
 
@@ -125,11 +135,18 @@ RespostaSoap ChamarSoap(const ChamadaSoap& c)
     if (!curl) throw ESoapErro(QStringLiteral("Cliente HTTP indisponível."));
     const QByteArray url = c.endereco.trimmed().toUtf8();
     const QByteArray envelope = EnvelopeSoap(c);
-    const QByteArray acao = "SOAPAction: \"" + c.acao.toUtf8().replace('"', "") + "\"";
+    const QByteArray acaoLimpa = c.acao.toUtf8().replace('"', "").replace('\r', "").replace('\n', "");
+    const QByteArray acao = "SOAPAction: \"" + acaoLimpa + "\"";
+    const QByteArray tipo12 = "Content-Type: application/soap+xml; charset=utf-8; action=\"" + acaoLimpa + "\"";
     const QByteArray ca = c.arquivoCA.toLocal8Bit();
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> cabecalhos(nullptr, curl_slist_free_all);
-    curl_slist* lista = curl_slist_append(nullptr, "Content-Type: text/xml; charset=utf-8");
-    lista = curl_slist_append(lista, acao.constData());
+    curl_slist* lista = nullptr;
+    if (c.soap12) {
+        lista = curl_slist_append(nullptr, tipo12.constData());
+    } else {
+        lista = curl_slist_append(nullptr, "Content-Type: text/xml; charset=utf-8");
+        lista = curl_slist_append(lista, acao.constData());
+    }
     cabecalhos.reset(lista);
     sc::Recepcao recepcao;
     char erro[CURL_ERROR_SIZE] = {};

@@ -1,4 +1,4 @@
-// A small SOAP 1.1 client over HTTP(S): one operation per call, its arguments as simple values,
+// A small SOAP 1.1 / 1.2 client over HTTP(S): one operation per call, its arguments as simple values,
 // the reply's Body read back. The server's certificate and name are always verified (the
 // system's trust store, or the PEM file of authorities a setting names). Used by the central
 // bank's time-series client and the SMS providers.
@@ -21,6 +21,7 @@ struct ArgumentoSoap {
     QString nome;
     QString valor;    // the text of the value (escaped when the envelope is written)
     QString tipoXsd;  // "xsd:long", "xsd:string"...: written as xsi:type in rpc/encoded calls
+    bool xmlCru = false;  // the value is an XML fragment, written as it is
 };
 
 struct ChamadaSoap {
@@ -30,6 +31,7 @@ struct ChamadaSoap {
     QString operacao;
     QList<ArgumentoSoap> argumentos;
     bool codificacaoRpc = false;  // rpc/encoded (encodingStyle and xsi:type); else document/literal
+    bool soap12 = false;          // SOAP 1.2 envelope, the action in the application/soap+xml content type
     int timeoutMs = 30000;        // the whole call, connection included
     QString arquivoCA;            // PEM file of trusted authorities; empty: the system's
 };
@@ -39,6 +41,7 @@ struct RespostaSoap {
     QByteArray corpo;   // the reply as received
     QString operacao;   // local name of the Body's element (the operation's response)
     QString retorno;    // text of that element's first child element (the return value)
+    QString retornoXml; // the same element's content as XML (for results that carry a document)
 };
 
 // A failed call: transport (no connection, certificate refused, time-out), an HTTP status

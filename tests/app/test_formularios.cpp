@@ -49,6 +49,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcad_ramoatividade", "TfCad_CRM_Ramo_Atividade"},
         {"ac_pcad_ramoatuacao", "TfCad_CRM_Ramo_Atuacao"},
         {"ac_pcad_redesocial", "TfCad_CRM_Rede_Social"},
+        {"ac_pcad_empsms", "TfCadEmpresas_SMS"},
         {"ac_chext_depant", "TfControleChequeExterno"},
         {"ac_controletitulos", "TfControleTituloBancarios"},
         {"ac_mov_lancamentosareceber_ant", "TfLancamentosAReceber_Antecipacao"},

@@ -5,7 +5,7 @@
 
 Answers every POST with the text of OUTDIR/reply.xml (read at each request, so a test may change
 it between calls) and the status in OUTDIR/status.txt (200 when missing). Prints the port on its
-first line. Each request body goes to OUTDIR/req-N.xml and a line "POST <path> <SOAPAction>" to
+first line. Each request body goes to OUTDIR/req-N.xml and a line "POST <path> <SOAPAction> | <Content-Type>" to
 OUTDIR/log.txt.
 """
 import http.server
@@ -36,7 +36,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(os.path.join(outdir, "req-%d.xml" % count[0]), "wb") as f:
                 f.write(body)
             with open(os.path.join(outdir, "log.txt"), "a", encoding="utf-8") as f:
-                f.write("POST %s %s\n" % (self.path, self.headers.get("SOAPAction", "")))
+                f.write("POST %s %s | %s\n" % (self.path, self.headers.get("SOAPAction", ""),
+                                                 self.headers.get("Content-Type", "")))
         reply = read("reply.xml")
         status = int(read("status.txt", b"200").strip() or b"200")
         self.send_response(status)
