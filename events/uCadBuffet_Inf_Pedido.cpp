@@ -163,6 +163,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     painelDados->setObjectName(QStringLiteral("painelDados"));
     auto* grade = new QGridLayout(painelDados);
     grade->setContentsMargins(0, 0, 0, 0);
+    grade->setVerticalSpacing(2);
     if (auto* l = pagCadastro->layout()) l->removeWidget(GroupBox1);
     GroupBox1->setVisible(false);
     cad->addWidget(painelDados);
@@ -256,10 +257,9 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     poe(QStringLiteral("%Porcent."), DBEditComissao);
     DBEditComissaoValor = editPed(ds, "COMISSAO_VALOR", "DBEditComissaoValor", p);
     poe(QStringLiteral("R$ Valor"), DBEditComissaoValor, 1);
-    ++linha;
     DBEditDataFechamento = editPed(ds, "DATA_FECHAMENTO", "DBEditDataFechamento", p);
     DBEditDataFechamento->setReadOnly(true);
-    lblDataFechamento = poe(QStringLiteral("Dt. Fechamento :"), DBEditDataFechamento);
+    lblDataFechamento = poe(QStringLiteral("Dt. Fechamento :"), DBEditDataFechamento, 2);
 
     // Outside the data panel: the state of the order and the honoree buttons.
     auto* estado = new QHBoxLayout;
