@@ -4,6 +4,7 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "events/uCadAgendamento_Enventos.h"
 #include "events/uCadBuffet_Inf_Pacotes.h"
+#include "events/uCadBuffet_Inf_Pedido.h"
 #include "events/uCadastrosEventos.h"
 #include "platform/Clock.h"
 #include "shell/FormFactory.h"
@@ -23,6 +24,7 @@ int imagem(const QString& acao)
 void RegistraFormulariosEventos()
 {
     FormFactory::RegisterForm(QStringLiteral("TfCadAgendamento_Enventos"), [](QWidget* o) { return new TfCadAgendamento_Enventos(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadBuffet_Inf_Pedido"), [](QWidget* o) { return new TfCadBuffet_Inf_Pedido(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadBuffet_Inf_Pacotes"), [](QWidget* o) { return new TfCadBuffet_Inf_Pacotes(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadLocalSalaoEvento"), [](QWidget* o) { return new TfCadLocalSalaoEvento(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadTemaEvento"), [](QWidget* o) { return new TfCadTemaEvento(o); });
@@ -36,6 +38,15 @@ void RegistraFormulariosEventos()
         EventosClient().Prepara_SQL_Abertura_Buffet_Inf_Pedido();
         p.NovaPagina(QStringLiteral("TfCadBuffet_Inf_Pacotes"), registroeventos::imagem(QStringLiteral("ac_even_pacotes")),
                      QStringLiteral("ac_even_pacotes"));
+    });
+    // "Pedido / Contrato": the order form opened directly, on today's orders.
+    FormFactory::RegisterActionHandler(QStringLiteral("ac_eve_pedido"), [](TfPrincipal& p) {
+        EventosClient().Prepara_SQL_Abertura_Buffet_Inf_Pedido();
+        p.dtDataAgendamento = Clock::Now();
+        p.bChamaPedidoDireto = true;
+        p.bIncluirPedidoContrato = false;
+        p.NovaPagina(QStringLiteral("TfCadBuffet_Inf_Pedido"), registroeventos::imagem(QStringLiteral("ac_eve_pedido")),
+                     QStringLiteral("ac_eve_pedido"));
     });
     // Until the booking calendar comes, the agenda opens on today's list.
     FormFactory::RegisterActionHandler(QStringLiteral("ac_eve_agenta"), [](TfPrincipal& p) {

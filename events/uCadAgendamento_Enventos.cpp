@@ -1,6 +1,7 @@
 #include "events/uCadAgendamento_Enventos.h"
 
 #include "data/Transacao.h"
+#include "events/EventosControles.h"
 #include "data/uDMServer.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/fiscal/SequenciaNFe.h"
@@ -61,16 +62,6 @@ QString colunaPesquisaAg(const QString& entrada)
     return QStringLiteral("C.NOME");
 }
 
-// The typed text's own wildcards are literal in a LIKE.
-QString escapaLikeAg(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
 
 QDate dataParametroAg()
 {
@@ -80,15 +71,6 @@ QDate dataParametroAg()
     return d.isValid() ? d : Clock::Today();
 }
 
-QDateEdit* campoDataAg(QWidget* pai, const char* nome)
-{
-    auto* d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setDate(Clock::Today());
-    return d;
-}
 
 QPushButton* botaoAg(QWidget* pai, const char* nome, const QString& texto)
 {
@@ -136,8 +118,8 @@ TfCadAgendamento_Enventos::TfCadAgendamento_Enventos(QWidget* parent) : TfFormBa
     // ---- the query page: period and filters above the grid, the grid over the query rows
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
     auto* filtros = new QHBoxLayout;
-    dtpInicio = campoDataAg(pagConsulta, "dtpInicio");
-    dtpFinal = campoDataAg(pagConsulta, "dtpFinal");
+    dtpInicio = eventos::CampoData(pagConsulta, "dtpInicio");
+    dtpFinal = eventos::CampoData(pagConsulta, "dtpFinal");
     cboxTipoEvento = new QComboBox(pagConsulta);
     cboxTipoEvento->setObjectName(QStringLiteral("cboxTipoEvento"));
     cboxLocalSalao = new QComboBox(pagConsulta);
@@ -635,10 +617,10 @@ void TfCadAgendamento_Enventos::bbLocalizarClick()
         if (!op.isEmpty())
             filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QLatin1Char(' ') + op + QStringLiteral(" ? "), {texto});
         else if (tipo == QLatin1String("que inicie com a(s) palavra(s)"))
-            filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\' "), {escapaLikeAg(texto) + '%'});
+            filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\' "), {eventos::EscapaLike(texto) + '%'});
         else
             filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\' "),
-                                          {'%' + escapaLikeAg(texto) + '%'});
+                                          {'%' + eventos::EscapaLike(texto) + '%'});
     }
     const int tipoEvento = cboxTipoEvento->currentIndex();
     if (tipoEvento > 0 && tipoEvento < int(ListarCampoTipoEvento.size()))

@@ -61,6 +61,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},
         {"ac_eve_agenta", "TfCadAgendamento_Enventos"},
         {"ac_even_pacotes", "TfCadBuffet_Inf_Pacotes"},
+        {"ac_eve_pedido", "TfCadBuffet_Inf_Pedido"},
         {"ac_cad_localsalaoevento", "TfCadLocalSalaoEvento"},
         {"ac_tema_evento", "TfCadTemaEvento"},
         {"ac_pcadTipoEvento", "TfCadTipoEvento"},

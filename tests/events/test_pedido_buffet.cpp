@@ -1,0 +1,378 @@
+// The buffet order form opened for a booking: the new order takes the booking's number and
+// data, the required data in their order, the save writing order and booking in one
+// transaction, the totals and rates, the deletion with the booking's fate, the closed order,
+// the include key outside the booking path and the order list's search and totals.
+#include "tests/events/EventosFormsFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "events/uCadBuffet_Inf_Pedido.h"
+#include "platform/Clock.h"
+#include "registrations/CadastroControles.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/uPrincipal.h"
+
+namespace {
+
+class PedidoBuffet : public EventosForms {
+protected:
+    void SetUp() override
+    {
+        EventosForms::SetUp();
+        dia = Clock::Today().addDays(10);
+        Pacote(1, "PACOTE OURO");
+        Preco(1, 1, "SEG A QUI", "1000", 50);
+        Pacote(2, "PACOTE SEM PRECO");
+        Agenda(7, dia, 2, "R");
+        Exec("SET GENERATOR GEN_BUFFET_INF_PEDIDO_ID TO 500");
+        principal = std::make_unique<TfPrincipal>();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        principal.reset();
+        EventosForms::TearDown();
+    }
+    // Opens the form as the booking's "Abrir Pedido" leaves the main window's fields.
+    void Abre(int agenda, bool incluir, bool direto = false)
+    {
+        principal->bChamaPedidoDireto = direto;
+        principal->bIncluirPedidoContrato = incluir;
+        principal->iID_Agenda_idem_ID_Pedido = agenda;
+        principal->iID_ClienteAgenda = 3;
+        principal->iID_VendedorAgenda = 1;
+        principal->iID_TipoEventoAgenda = 1;
+        principal->iID_SalaoAgenda = 2;
+        principal->sHorario_inicioAgenda = "14:00:00";
+        principal->sHorario_fimAgenda = "18:00:00";
+        principal->dtDataAgendamento = QDateTime(dia, QTime(0, 0));
+        ev->Prepara_SQL_Abertura_Buffet_Inf_Pedido();
+        f = Tabelas::Abre<TfCadBuffet_Inf_Pedido>("ac_eve_pedido");
+    }
+    TClientDataSet& D() { return *f->DsPrinc(); }
+    void Poe(const char* campo, const QVariant& v) { D().FieldByName(campo).SetValue(v); }
+    QString M(const char* campo) { return D().FieldByName(campo).AsMoney().toSqlText(4); }
+    // Theme, package and its price chosen through their combos.
+    void Completa()
+    {
+        Poe("ID_TEMA", 1);
+        f->DBLCBoxTema->Refresh();
+        f->DBLCBoxPacote->setCurrentIndex(f->DBLCBoxPacote->findText("PACOTE OURO"));
+        f->DBLCBoxPacoteClick();
+        ASSERT_GE(f->DBLCBoxPrecos->count(), 1);
+        f->DBLCBoxPrecos->setCurrentIndex(f->DBLCBoxPrecos->count() - 1);
+        f->DBLCBoxPrecosClick();
+    }
+    std::vector<QVariantList> Agendamento(int id)
+    {
+        return Rows(QStringLiteral("select FECHADO, STATUS, DATA from EVENTOS_AGENDAMENTO where ID = %1").arg(id));
+    }
+    int Linhas(const QString& tabela, const QString& where) { return Value("select count(*) from " + tabela + " where " + where).toInt(); }
+    void PedidoCompleto(int id, const QDate& d, const QString& status, int vendedor, const QString& bruto, const QString& liquido)
+    {
+        Agenda(id, d, 1, "C", QDate(), status);
+        Pedido(id, d);
+        Exec(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = '%1', ID_VENDEDOR = %2, TOTALBRUTO = %3, TOTALLIQUIDO = %4, "
+                            "DATA = '%5' where ID = %6")
+                 .arg(status).arg(vendedor).arg(bruto, liquido, d.addDays(-30).toString(Qt::ISODate)).arg(id));
+    }
+
+    QDate dia;
+    std::unique_ptr<TfPrincipal> principal;
+    std::unique_ptr<TfCadBuffet_Inf_Pedido> f;
+};
+
+TEST_F(PedidoBuffet, ANewOrderTakesTheBookingsNumberAndDataAndRefusesMissingDataInOrder)
+{
+    Abre(7, true);
+    ASSERT_EQ(D().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(D().FieldByName("ID").AsInteger(), 7);  // not the generator's 501
+    EXPECT_EQ(D().FieldByName("ID_AGENDAMENTO").AsInteger(), 7);
+    EXPECT_EQ(D().FieldByName("ID_CLIENTE").AsInteger(), 3);
+    EXPECT_EQ(D().FieldByName("ID_VENDEDOR").AsInteger(), 1);
+    EXPECT_EQ(D().FieldByName("ID_LOCAL_SALAO").AsInteger(), 2);
+    EXPECT_EQ(D().FieldByName("DATA_EVENTO").AsDate(), dia);
+    EXPECT_EQ(D().FieldByName("DATA_CONTRATO").AsDate(), dia);
+    EXPECT_EQ(D().FieldByName("STATUS_PEDIDO").AsString(), "A");
+    EXPECT_EQ(D().FieldByName("HORARIO_INICIO").AsString().left(5), "14:00");
+    for (int i = 3; i <= 5; ++i) EXPECT_FALSE(f->PaginaExtra->isTabVisible(i)) << i;
+
+    struct Caso {
+        std::function<void()> prepara;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {[] {}, "Atenção...\nÉ necessário informar o Tema."},
+        {[this] { Poe("ID_TEMA", 1); f->DBLCBoxTema->Refresh(); }, "Atenção...\nÉ necessário informar o Pacote."},
+        {[this] {
+             f->DBLCBoxPacote->setCurrentIndex(f->DBLCBoxPacote->findText("PACOTE SEM PRECO"));
+             f->DBLCBoxPacoteClick();
+         },
+         "Atenção...\nÉ necessário informar o Preço do Pacote \"selecionado\"."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        dialogs->clear();
+        c.prepara();
+        f->ac_salvar->trigger();
+        EXPECT_TRUE(dialogs->sawText(c.mensagem));
+        EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "1=1"), 0);
+        EXPECT_EQ(D().State(), TDataSetState::dsInsert);
+    }
+    EXPECT_TRUE(dialogs->sawText("Este Pacote ainda não contem listagem de Preços."));
+}
+
+TEST_F(PedidoBuffet, SaveWritesTheOrderAndConfirmsTheBookingTogether)
+{
+    Abre(7, true);
+    Completa();
+    EXPECT_EQ(M("TOTALBRUTO"), "1000.0000");
+    EXPECT_EQ(D().FieldByName("QTD_CONVIDADOS").AsInteger(), 50);
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 7 and ID_AGENDAMENTO = 7 and ID_EMPRESA = 1"), 1);
+    const auto a = Agendamento(7);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0][0].toString(), "A");
+    EXPECT_EQ(a[0][1].toString(), "C");
+    EXPECT_EQ(a[0][2].toDate(), dia);
+    for (int i = 3; i <= 5; ++i) EXPECT_TRUE(f->PaginaExtra->isTabVisible(i)) << i;
+    // The list holds the saved order.
+    EXPECT_EQ(ev->cdsConsulta_Buffet_Inf_Pedido->RecordCount(), 1);
+    EXPECT_EQ(f->LQuantidade->text(), "1");
+}
+
+TEST_F(PedidoBuffet, AFailedBookingUpdateLeavesNeitherWritten)
+{
+    Exec("CREATE EXCEPTION E_TESTE_AGENDA 'agenda recusada'");
+    Exec("CREATE TRIGGER TR_TESTE_AGENDA FOR EVENTOS_AGENDAMENTO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_AGENDA; END");
+    Abre(7, true);
+    Completa();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "1=1"), 0);
+    const auto a = Agendamento(7);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0][0].toString(), "N");
+    EXPECT_EQ(a[0][1].toString(), "R");
+    EXPECT_TRUE(D().State() == TDataSetState::dsEdit || D().State() == TDataSetState::dsInsert);
+}
+
+TEST_F(PedidoBuffet, TotalsAndRatesWorkOnTheGrossTheBoxShows)
+{
+    Abre(7, true);
+    Completa();
+    Poe("QTD_PESSOAS_ADICIONAL", 10);
+    Poe("VALOR_PESSOA_ADICIONAL", 20);
+    Poe("TOTAL_CUSTO_PROBLEMAS", 50);
+    Poe("DESCONTO", 100);
+    f->dTotalGeralCardapioCobrado = Money(80);
+    f->DBEditAdicionalExit();
+    EXPECT_EQ(M("TOTAL_ADICIONAL_PESSOA"), "250.0000");
+    EXPECT_EQ(M("TOTAL_ADICIONAL_CARDAPIO"), "80.0000");
+    EXPECT_EQ(M("TOTALLIQUIDO"), "1230.0000");
+    EXPECT_EQ(M("TAXADESCONTO"), "7.5188");
+    EXPECT_EQ(M("TAXAACRESCIMO"), "0.0000");
+    EXPECT_TRUE(f->lblSubTotalAdicioal->text().startsWith("Total Adicional: R$  250"));
+
+    // A typed rate stays as typed.
+    Poe("TAXADESCONTO", 10);
+    f->DBEditTaxaExit();
+    EXPECT_EQ(M("DESCONTO"), "133.0000");
+    EXPECT_EQ(M("TAXADESCONTO"), "10.0000");
+    EXPECT_EQ(M("TOTALLIQUIDO"), "1197.0000");
+
+    // Commission both ways.
+    Poe("COMISSAO", 5);
+    f->DBEditComissaoExit();
+    EXPECT_EQ(M("COMISSAO_VALOR"), "59.8500");
+
+    // A gross of 0: rates 0, no failure.
+    for (const char* c : {"TOTALBRUTO", "QTD_PESSOAS_ADICIONAL", "VALOR_PESSOA_ADICIONAL", "TOTAL_CUSTO_PROBLEMAS", "DESCONTO", "ACRESCIMO"})
+        Poe(c, 0);
+    f->dTotalGeralCardapioCobrado = Money();
+    f->DBEditAdicionalExit();
+    EXPECT_EQ(M("TAXADESCONTO"), "0.0000");
+    EXPECT_EQ(M("TAXAACRESCIMO"), "0.0000");
+    EXPECT_EQ(M("TOTALLIQUIDO"), "0.0000");
+    // A commission value against a net of 0 gets its own message and stores nothing.
+    dialogs->clear();
+    Poe("COMISSAO", 0);
+    Poe("COMISSAO_VALOR", 10);
+    RunHandler([this] { f->DBEditComissaoValorExit(); });
+    EXPECT_TRUE(dialogs->sawText("Total Liquido do Pedido está zerado"));
+    EXPECT_EQ(M("COMISSAO"), "0.0000");
+}
+
+TEST_F(PedidoBuffet, InBrowseModeTheTotalsChangeNothing)
+{
+    Abre(7, true);
+    Completa();
+    f->ac_salvar->trigger();
+    ASSERT_EQ(D().State(), TDataSetState::dsBrowse);
+    // The "Total Bruto :" box: the package price plus the extras, other costs counted once.
+    EXPECT_EQ(M("xTotalBrutoTudo"), "1000.0000");
+    const QString liquido = M("TOTALLIQUIDO");
+    f->dTotalGeralAdicionalPedido = Money(500);
+    f->dTotalGeralCardapioCobrado = Money(80);
+    f->CalcularTotais();
+    f->CalcularValoresPelasTaxas();
+    EXPECT_EQ(M("TOTALLIQUIDO"), liquido);
+    EXPECT_EQ(M("TOTAL_ADICIONAL_PESSOA"), "0.0000");
+}
+
+TEST_F(PedidoBuffet, DeletionRemovesTheOrderItsRowsAndDeletesOrResetsTheBooking)
+{
+    Exec("INSERT INTO BUFFET_INF_UNIDADE (ID, UNIDADE_MEDIDA) VALUES (1, 'UN')");
+    Exec("INSERT INTO BUFFET_INF_CARDAPIO (ID, ID_EMPRESA, ID_UNIDADE, DESCRICAO, VALOR) VALUES (1, 1, 1, 'SALGADOS', 80)");
+    for (int id : {8, 9}) {
+        PedidoCompleto(id, dia, "A", 1, "1000", "1000");
+        Exec(QStringLiteral("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME) "
+                            "VALUES (%1, 1, %1, 3, 'JOAO')").arg(id));
+        Exec(QStringLiteral("INSERT INTO BUFFET_INF_PED_CARD_ADIC (ID_PEDIDO, ID_EMPRESA, ID_CARDAPIO, QUANTIDADE, VALOR, CORTESIA) "
+                            "VALUES (%1, 1, 1, 1, 80, 'N')").arg(id));
+    }
+    Abre(8, false);
+    ASSERT_EQ(D().FieldByName("ID").AsInteger(), 8);
+    ASSERT_TRUE(f->NaPaginaCadastro());
+    f->ac_visualizar->trigger();  // back to the list
+
+    // A declined confirmation touches nothing and asks nothing further.
+    dialogs->answers = {IDNO};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 8"), 1);
+    EXPECT_FALSE(dialogs->sawText("Escolha uma opção:"));
+
+    // Yes, then Yes: the booking goes with the order.
+    dialogs->clear();
+    dialogs->answers = {IDYES, IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_TRUE(dialogs->sawText("Registro excluido com sucesso."));
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 8"), 0);
+    EXPECT_EQ(Linhas("BUFFET_INF_HOMENAGEADOS", "ID_BUFFET_INF_PEDIDO = 8"), 0);
+    EXPECT_EQ(Linhas("BUFFET_INF_PED_CARD_ADIC", "ID_PEDIDO = 8"), 0);
+    EXPECT_EQ(Linhas("EVENTOS_AGENDAMENTO", "ID = 8"), 0);
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 9"), 1);
+
+    // Yes, then No: the booking stays, reserved and without an order.
+    f->dtpInicio->setDate(dia);
+    f->dtpFinal->setDate(dia);
+    f->bbLocalizarClick();
+    ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 9));
+    dialogs->clear();
+    dialogs->answers = {IDYES, IDNO};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 9"), 0);
+    EXPECT_EQ(Linhas("BUFFET_INF_HOMENAGEADOS", "ID_BUFFET_INF_PEDIDO = 9"), 0);
+    const auto a = Agendamento(9);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0][0].toString(), "N");
+    EXPECT_EQ(a[0][1].toString(), "R");
+    EXPECT_EQ(a[0][2].toDate(), dia);
+}
+
+TEST_F(PedidoBuffet, AClosedOrderRefusesAlterAndDelete)
+{
+    PedidoCompleto(8, dia, "F", 1, "1000", "1000");
+    Abre(8, false);
+    f->ac_visualizar->trigger();
+    dialogs->clear();
+    f->ac_alterar->trigger();
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nPedido/Contrato Fechado, não pode ser alterado."));
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    dialogs->answers = {IDYES, IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nPedido/Contrato Fechado, não pode ser excluido."));
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 8"), 1);
+    EXPECT_EQ(Linhas("EVENTOS_AGENDAMENTO", "ID = 8"), 1);
+}
+
+TEST_F(PedidoBuffet, TheIncludeKeyDoesNothingOnADirectOpening)
+{
+    Abre(7, false, true);
+    f->ac_incluirExecute();
+    f->ac_incluir->trigger();
+    EXPECT_NE(D().State(), TDataSetState::dsInsert);
+    EXPECT_FALSE(f->ac_incluir->isVisible());
+    EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "1=1"), 0);
+}
+
+TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
+{
+    // 8: ANA's open order of salesperson 1; 9: BRUNO's closed order of salesperson 2, a day later.
+    Exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (2, 1, 'DIEGO VENDAS', 4766, 'S') "
+         "MATCHING (ID, ID_EMPRESA)");
+    PedidoCompleto(8, dia, "A", 1, "1000", "900");
+    PedidoCompleto(9, dia.addDays(1), "F", 2, "2000", "1800.50");
+    Exec("update EVENTOS_AGENDAMENTO set ID_CLIENTE = 4 where ID = 9");
+    Abre(0, false, true);
+    auto busca = [this](int tipo, const QDate& de, const QDate& ate, int status = 0, int vendedor = 0) {
+        f->SetTipoPesquisa(tipo);
+        f->dtpInicio->setDate(de);
+        f->dtpFinal->setDate(ate);
+        f->cboxFiltro->setCurrentIndex(status);
+        f->cboxFiltroVendedor->setCurrentIndex(vendedor);
+        RunHandler([this] { f->bbLocalizarClick(); });
+        QList<int> ids;
+        TClientDataSet& c = *ev->cdsConsulta_Buffet_Inf_Pedido;
+        for (c.First(); !c.Eof(); c.Next()) ids << c.FieldByName("PED_ID").AsInteger();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    ASSERT_EQ(f->cboxFiltroVendedor->count(), 3);  // "Nenhum" and both salespeople
+    EXPECT_EQ(busca(0, dia, dia.addDays(1)), QList<int>({8, 9}));
+    EXPECT_EQ(f->LQuantidade->text(), "2");
+    EXPECT_TRUE(f->LTotalValorBruto->text().contains("3.000,00") || f->LTotalValorBruto->text().contains("3,000.00"));
+    EXPECT_TRUE(f->LTotalValorLiquido->text().contains("2.700,50") || f->LTotalValorLiquido->text().contains("2,700.50"));
+    EXPECT_EQ(busca(0, dia, dia), QList<int>({8}));
+    EXPECT_EQ(busca(0, dia, dia.addDays(1), 1), QList<int>({8}));
+    EXPECT_EQ(busca(0, dia, dia.addDays(1), 2), QList<int>({9}));
+    EXPECT_EQ(busca(0, dia, dia.addDays(1), 0, 2), QList<int>({9}));
+    // Order date: 30 days before each event.
+    EXPECT_EQ(busca(1, dia.addDays(-30), dia.addDays(-30)), QList<int>({8}));
+    EXPECT_EQ(busca(1, dia, dia.addDays(1)), QList<int>());
+    // A reversed period is refused.
+    dialogs->clear();
+    busca(0, dia.addDays(1), dia);
+    EXPECT_TRUE(dialogs->sawText("A data inicial deve ser menor ou igual a data final."));
+
+    // By field: the period is ignored, every operator with a bound value.
+    struct Caso {
+        const char* campo;
+        int operador;
+        const char* texto;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {
+        {"Nome do Cliente", 0, "ana maria souza", {8}},
+        {"Nome do Cliente", 1, "ANA MARIA SOUZA", {9}},
+        {"Nome do Cliente", 3, "BRUNO", {8}},
+        {"Nome do Cliente", 5, "LIMA", {9}},
+        {"Nome do Cliente", 5, "A", {8, 9}},
+        {"Nome do Cliente", 6, "ANA", {8}},
+        {"Nome do Cliente", 6, "MARIA", {}},
+        {"Nome do Cliente", 5, "' or 1=1 --", {}},
+        {"Nome do Vendedor", 6, "DIEGO", {9}},
+        {"Nº do Pedido", 0, "9", {9}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.operador) + " " + c.texto);
+        f->cbxCampos->setCurrentIndex(f->cbxCampos->findText(QString::fromUtf8(c.campo)));
+        f->cboxTipoConsulta->setCurrentIndex(c.operador);
+        f->edtPesquisa->setText(QString::fromUtf8(c.texto));
+        EXPECT_EQ(busca(2, dia.addDays(100), dia.addDays(100)), c.esperado);
+    }
+    // The filters combine with the field search.
+    f->cbxCampos->setCurrentIndex(0);
+    f->cboxTipoConsulta->setCurrentIndex(5);
+    f->edtPesquisa->setText("A");
+    EXPECT_EQ(busca(2, dia, dia, 2), QList<int>({9}));
+    EXPECT_EQ(busca(2, dia, dia, 0, 1), QList<int>({8}));
+}
+
+}  // namespace
