@@ -4,8 +4,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-KORVA_BENCH=${KORVA_BENCH:-OFF} "$top/scripts/build.sh"
 build=${KORVA_BUILD_DIR:-$top/build}
+# A new build folder is made without debug information (half the compile time); an existing
+# one keeps what it was made with.
+if [ ! -f "$build/build.ninja" ]; then export KORVA_DEBUG_INFO=${KORVA_DEBUG_INFO:-OFF}; fi
+KORVA_BENCH=${KORVA_BENCH:-OFF} "$top/scripts/build.sh"
 
 # The Firebird server of this run: its own instance, port and folder (see fbserver.sh), so
 # that two runs on one machine do not meet; stopping it removes its databases.
