@@ -19,6 +19,7 @@
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
+#include "sales/PesquisaVendas.h"
 #include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/ProgressGuard.h"
@@ -134,42 +135,18 @@ TfNFCupom::TfNFCupom(const QString& modo, QWidget* parent)
 void TfNFCupom::montaConsulta()
 {
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
-    auto* topo = new QFrame(pagConsulta);
-    topo->setObjectName(QStringLiteral("pnlPesquisa"));
-    auto* g = new QHBoxLayout(topo);
-    g->setContentsMargins(0, 0, 0, 0);
-    rgTipoPesquisa = new QGroupBox(QStringLiteral(" Tipo de Pesquisa : "), topo);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    auto* rl = new QHBoxLayout(rgTipoPesquisa);
-    rl->setContentsMargins(4, 0, 4, 0);
-    rbPeriodo = new QRadioButton(QStringLiteral("Período"), rgTipoPesquisa);
-    rbCampos = new QRadioButton(QStringLiteral("Campos"), rgTipoPesquisa);
-    rbPeriodo->setChecked(true);
-    rl->addWidget(rbPeriodo);
-    rl->addWidget(rbCampos);
-    g->addWidget(rgTipoPesquisa);
-    lblPeriodo = new QLabel(QStringLiteral("Período de :"), topo);
-    dtpInicio = new QDateEdit(topo);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpInicio->setCalendarPopup(true);
-    lblPeriodoA = new QLabel(QStringLiteral("à"), topo);
-    dtpFinal = new QDateEdit(topo);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    dtpFinal->setCalendarPopup(true);
-    g->addWidget(lblPeriodo);
-    g->addWidget(dtpInicio);
-    g->addWidget(lblPeriodoA);
-    g->addWidget(dtpFinal);
-    g->addWidget(new QLabel(QStringLiteral("Filtro :"), topo));
-    cboxFiltro = new QComboBox(topo);
-    cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
-    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado")});
-    g->addWidget(cboxFiltro);
-    g->addWidget(new QLabel(QStringLiteral("Vendedor :"), topo));
-    cboxFiltroVendedor = new QComboBox(topo);
-    cboxFiltroVendedor->setObjectName(QStringLiteral("cboxFiltroVendedor"));
-    cboxFiltroVendedor->setMinimumWidth(140);
-    g->addWidget(cboxFiltroVendedor);
+    auto l = pesquisa_vendas::CriaLinha(pagConsulta, QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado"));
+    QFrame* topo = l.topo;
+    QHBoxLayout* g = l.linha;
+    rgTipoPesquisa = l.rgTipoPesquisa;
+    rbPeriodo = l.rbPeriodo;
+    rbCampos = l.rbCampos;
+    lblPeriodo = l.lblPeriodo;
+    dtpInicio = l.dtpInicio;
+    lblPeriodoA = l.lblPeriodoA;
+    dtpFinal = l.dtpFinal;
+    cboxFiltro = l.cboxFiltro;
+    cboxFiltroVendedor = l.cboxFiltroVendedor;
     lblFiltroSEFAZ = new QLabel(QStringLiteral("Filtrar Status SEFAZ :"), topo);
     cboxFiltroSEFAZ = new QComboBox(topo);
     cboxFiltroSEFAZ->setObjectName(QStringLiteral("cboxFiltroSEFAZ"));
@@ -180,22 +157,11 @@ void TfNFCupom::montaConsulta()
     cbCancelado->setObjectName(QStringLiteral("cbCancelado"));
     g->addWidget(cbCancelado);
     g->addStretch();
-    // The captions of the field search go in the base's search row, before their controls.
-    lblCampos = new QLabel(QStringLiteral("Selecione o campo para pesquisa:"), pagConsulta);
-    lblTipoConsulta = new QLabel(QStringLiteral("Tipo de consulta :"), pagConsulta);
-    lblPesquisa = new QLabel(QStringLiteral("Pesquisa:"), pagConsulta);
-    if (auto* busca = qobject_cast<QHBoxLayout*>(con->itemAt(0) ? con->itemAt(0)->layout() : nullptr)) {
-        busca->insertWidget(busca->indexOf(cbxCampos), lblCampos);
-        busca->insertWidget(busca->indexOf(cboxTipoConsulta), lblTipoConsulta);
-        busca->insertWidget(busca->indexOf(edtPesquisa), lblPesquisa);
-    }
-    con->insertWidget(0, topo);
-
-    // Only the three kinds of query the receipt search knows.
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
+    // The captions of the field search in the base's search row; only the three kinds of query.
+    const auto r = pesquisa_vendas::ConcluiBusca(con, pagConsulta, topo, cbxCampos, cboxTipoConsulta, edtPesquisa);
+    lblCampos = r.lblCampos;
+    lblTipoConsulta = r.lblTipoConsulta;
+    lblPesquisa = r.lblPesquisa;
 
     // The receipts' list in its own grid (the base grid shows the edited receipt's dataset).
     Grid->setVisible(false);

@@ -16,6 +16,7 @@
 #include "registrations/CadastroControles.h"
 #include "registrations/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
+#include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/VendaValores.h"
 #include "sales/uNFCupomTotais.h"
@@ -120,59 +121,25 @@ TfOrcamento::TfOrcamento(QWidget* parent) : TfFormBase(parent)
 void TfOrcamento::montaConsulta()
 {
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
-    auto* topo = new QFrame(pagConsulta);
-    topo->setObjectName(QStringLiteral("pnlPesquisa"));
-    auto* g = new QHBoxLayout(topo);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto* tipo = new QGroupBox(QStringLiteral(" Tipo de Pesquisa : "), topo);
-    tipo->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    auto* rl = new QHBoxLayout(tipo);
-    rl->setContentsMargins(4, 0, 4, 0);
-    rbPeriodo = new QRadioButton(QStringLiteral("Período"), tipo);
-    rbCampos = new QRadioButton(QStringLiteral("Campos"), tipo);
-    rbPeriodo->setChecked(true);
-    rl->addWidget(rbPeriodo);
-    rl->addWidget(rbCampos);
-    g->addWidget(tipo);
-    lblPeriodo = new QLabel(QStringLiteral("Período de :"), topo);
-    dtpInicio = new QDateEdit(topo);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpInicio->setCalendarPopup(true);
-    lblPeriodoA = new QLabel(QStringLiteral("à"), topo);
-    dtpFinal = new QDateEdit(topo);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    dtpFinal->setCalendarPopup(true);
-    g->addWidget(lblPeriodo);
-    g->addWidget(dtpInicio);
-    g->addWidget(lblPeriodoA);
-    g->addWidget(dtpFinal);
-    g->addWidget(new QLabel(QStringLiteral("Filtro :"), topo));
-    cboxFiltro = new QComboBox(topo);
-    cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
-    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Orçamento Aberto"), QStringLiteral("Orçamento Fechado")});
-    g->addWidget(cboxFiltro);
-    g->addWidget(new QLabel(QStringLiteral("Vendedor :"), topo));
-    cboxFiltroVendedor = new QComboBox(topo);
-    cboxFiltroVendedor->setObjectName(QStringLiteral("cboxFiltroVendedor"));
-    cboxFiltroVendedor->setMinimumWidth(140);
+    auto l = pesquisa_vendas::CriaLinha(pagConsulta, QStringLiteral("Orçamento Aberto"),
+                                        QStringLiteral("Orçamento Fechado"));
+    QFrame* topo = l.topo;
+    QHBoxLayout* g = l.linha;
+    rbPeriodo = l.rbPeriodo;
+    rbCampos = l.rbCampos;
+    lblPeriodo = l.lblPeriodo;
+    dtpInicio = l.dtpInicio;
+    lblPeriodoA = l.lblPeriodoA;
+    dtpFinal = l.dtpFinal;
+    cboxFiltro = l.cboxFiltro;
+    cboxFiltroVendedor = l.cboxFiltroVendedor;
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
     ListarCampoVendedor.assign(1, 0);
-    g->addWidget(cboxFiltroVendedor);
     g->addStretch();
-    lblCampos = new QLabel(QStringLiteral("Selecione o campo para pesquisa:"), pagConsulta);
-    lblTipoConsulta = new QLabel(QStringLiteral("Tipo de consulta :"), pagConsulta);
-    lblPesquisa = new QLabel(QStringLiteral("Pesquisa:"), pagConsulta);
-    if (auto* busca = qobject_cast<QHBoxLayout*>(con->itemAt(0) ? con->itemAt(0)->layout() : nullptr)) {
-        busca->insertWidget(busca->indexOf(cbxCampos), lblCampos);
-        busca->insertWidget(busca->indexOf(cboxTipoConsulta), lblTipoConsulta);
-        busca->insertWidget(busca->indexOf(edtPesquisa), lblPesquisa);
-    }
-    con->insertWidget(0, topo);
-
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
+    const auto r = pesquisa_vendas::ConcluiBusca(con, pagConsulta, topo, cbxCampos, cboxTipoConsulta, edtPesquisa);
+    lblCampos = r.lblCampos;
+    lblTipoConsulta = r.lblTipoConsulta;
+    lblPesquisa = r.lblPesquisa;
 
     // The quotes' list in its own grid (the base grid shows the edited quote's dataset).
     Grid->setVisible(false);
