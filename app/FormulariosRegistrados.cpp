@@ -49,6 +49,7 @@
 #include "messaging/uCad_CRM_Rede_Social.h"
 #include "messaging/uConfigEmail.h"
 #include "messaging/uEmailMassa.h"
+#include "messaging/uSMSMassa.h"
 #include "messaging/uCadEmpresas_SMS.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "sales/uAjustaEstoque.h"
@@ -133,6 +134,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCad_CRM_Rede_Social"), [](QWidget* o) { return new TfCad_CRM_Rede_Social(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigEmail"), [](QWidget* o) { return new TfConfigEmail(o); });
     FormFactory::RegisterForm(QStringLiteral("TfEmailMassa"), [](QWidget* o) { return new TfEmailMassa(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfSMSMassa"), [](QWidget* o) { return new TfSMSMassa(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

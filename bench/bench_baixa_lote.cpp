@@ -4,6 +4,7 @@
 // statements in one transaction. Each measurement starts without the payments and statement
 // entries of the one before.
 #include "bench/BenchBanco.h"
+#include "bench/BenchDialogos.h"
 #include "bench/BenchTempo.h"
 
 #include <QApplication>
@@ -24,21 +25,6 @@ namespace {
 
 constexpr int kTitulos = 1000;
 const QDate kDia(2026, 5, 20);
-
-struct Silencioso : IDialogService {
-    void ShowMessage(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-    ModalResult MessageDlg(const QString&, MsgType, MsgButtons, MsgButton) override { return ModalResult::OK; }
-    int MessageBox(const QString&, const QString&, unsigned) override { return IDOK; }
-    bool InputQuery(const QString&, const QString&, QString&, bool) override { return false; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString ChooseFolder(const QString&, const QString&) override { return {}; }
-    int ShowModal(QDialog*) override { return 0; }
-    void ProgressShown(const QString&, const QString&) override {}
-    void ProgressClosed(const QString&) override {}
-    void BringToFront() override {}
-    void MessagePanel(const QString&, const QString&, const QString&, unsigned) override {}
-};
 
 void exec(QSqlQuery& q)
 {
@@ -248,7 +234,7 @@ double RotinaAntecipacao(const QList<int>& ids)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    SetDialogService(std::make_shared<Silencioso>());
+    SetDialogService(std::make_shared<DialogosDeBench>());
     QTemporaryDir dir;
     BancoNovoDeBench(dir);
     ModulosDeBench modulos;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/BenchDialogos.h"
 #include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include "data/Transacao.h"
@@ -20,30 +21,6 @@ namespace {
 constexpr int kItens = 500;
 constexpr int kRodadas = 3;
 
-// Answers every dialog at once and shows nothing.
-class DialogosMudos : public IDialogService {
-public:
-    QString ultima;
-    void ShowMessage(const QString& text) override { ultima = text; }
-    ModalResult MessageDlg(const QString& text, MsgType, MsgButtons, MsgButton) override
-    {
-        ultima = text;
-        return ModalResult::OK;
-    }
-    int MessageBox(const QString& text, const QString&, unsigned) override
-    {
-        ultima = text;
-        return IDOK;
-    }
-    bool InputQuery(const QString&, const QString&, QString&, bool) override { return false; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString ChooseFolder(const QString&, const QString&) override { return {}; }
-    int ShowModal(QDialog*) override { return 0; }
-    void ProgressShown(const QString&, const QString&) override {}
-    void ProgressClosed(const QString&) override {}
-    void BringToFront() override {}
-};
 
 void documento(TNFe& nfe, int numero)
 {
@@ -77,7 +54,7 @@ void documento(TNFe& nfe, int numero)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    auto dialogos = std::make_shared<DialogosMudos>();
+    auto dialogos = std::make_shared<DialogosDeBench>(false);
     SetDialogService(dialogos);
     QTemporaryDir dir;
     BancoNovoDeBench(dir);

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "data/SqlFragment.h"
+#include "messaging/MassaComum.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,16 +21,6 @@ class QTabWidget;
 class QTableView;
 class TClientDataSet;
 class TListaAnexos;
-
-// The client filters; -1 (or "*" on the code boxes) means no condition.
-struct TFiltrosEmailCliente {
-    int idCliente = -1, idVendedor = -1;
-    int ativo = 0;  // 0 Nenhum, 1 Ativo, 2 Inativo
-    int idMunicipio = -1, idClienteTipo = -1, idGrauEscolar = -1, idFormacao = -1, idOcupacao = -1;
-    int sexo = 0;   // 0 Nenhum, 1 Masculino, 2 Feminino
-};
-// " and ID_Empresa = ?" and one bound condition per chosen filter.
-SqlFragment FragmentoFiltrosEmailCliente(const TFiltrosEmailCliente& f, int idEmpresa);
 
 // The HTML body built from the message and footer lines, as typed.
 QString MontaCorpoEmailMassa(const QStringList& mensagem, const QStringList& rodape);
@@ -86,7 +76,8 @@ public:
     QTableView* gridFor = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-    TFiltrosEmailCliente Filtros() const;
+    TPainelFiltrosClienteMassa* filtrosCli = nullptr;
+    TFiltrosMassaCliente Filtros() const;
 
 public Q_SLOTS:
     void FormShow();
@@ -101,8 +92,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void preencheCombo(QComboBox* c, TClientDataSet* ds, const std::function<QString(TClientDataSet&)>& texto);
-    void alternaMarca(const QModelIndex& i);
     QString usuario_, senha_, servidor_, porta_, remetente_;
     bool lido_ = false;
 };

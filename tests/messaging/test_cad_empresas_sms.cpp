@@ -17,15 +17,6 @@
 
 namespace {
 
-QByteArray RespostaConta(const QString& operacao, const QString& valor)
-{
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                           "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                           "<%1Response xmlns=\"urn:x\"><%1Result>%2</%1Result></%1Response></soap:Body></soap:Envelope>")
-                .arg(operacao, valor))
-        .toUtf8();
-}
-
 class CadEmpresasSms : public Crm {
 protected:
     std::unique_ptr<TfCadEmpresas_SMS> Abre()
@@ -146,7 +137,7 @@ TEST_F(CadEmpresasSms, TheBalanceReachesTheTableOnSaveAndThePasswordChangesOnThe
     vaiPara(*f, 1);
 
     // browsing: shown only
-    stub.responde(RespostaConta("VerCredito", "120"));
+    stub.responde(RespostaSoap12("VerCredito", "120"));
     f->btnAtualizarSaldo->click();
     EXPECT_EQ(f->edtSaldo->text(), "120,00");
     EXPECT_TRUE(stub.pedido(1).contains("<ns1:Senha>clara01</ns1:Senha>")) << stub.pedido(1).toStdString();
@@ -163,12 +154,12 @@ TEST_F(CadEmpresasSms, TheBalanceReachesTheTableOnSaveAndThePasswordChangesOnThe
     f->btnAlterarSenha->click();
     EXPECT_EQ(stub.pedidos(), antes);
     dialogs->inputs.push_back("nova1234");
-    stub.responde(RespostaConta("AlteraSenha", "false"));
+    stub.responde(RespostaSoap12("AlteraSenha", "false"));
     f->btnAlterarSenha->click();
     EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao alterar a senha!")) << Mensagens().toStdString();
     EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 1").toString().trimmed()), "clara01");
     dialogs->inputs.push_back("nova1234");
-    stub.responde(RespostaConta("AlteraSenha", "true"));
+    stub.responde(RespostaSoap12("AlteraSenha", "true"));
     f->btnAlterarSenha->click();
     EXPECT_TRUE(dialogs->sawText("Senha Alterada com sucesso!")) << Mensagens().toStdString();
     EXPECT_TRUE(stub.pedido(stub.pedidos()).contains("<ns1:SenhaAntiga>clara01</ns1:SenhaAntiga><ns1:SenhaNova>nova1234</ns1:SenhaNova>"));
@@ -185,7 +176,7 @@ TEST_F(CadEmpresasSms, SmsDigitalReadsItsBalanceButCannotChangeItsPassword)
     Exec("update EMPRESAS_SMS set USUARIO = 'digi', SENHA = 'clara02' where ID = 2");
     auto f = Abre();
     vaiPara(*f, 2);
-    stub.responde(RespostaConta("SaldoSms", "33,5"));
+    stub.responde(RespostaSoap12("SaldoSms", "33,5"));
     f->btnAtualizarSaldo->click();
     EXPECT_EQ(f->edtSaldo->text(), "33,50");
     EXPECT_TRUE(stub.log().value(0).contains("/SaldoSms\"")) << stub.log().value(0).toStdString();

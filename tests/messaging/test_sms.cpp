@@ -17,25 +17,6 @@
 
 namespace {
 
-QByteArray Resposta12(const QString& operacao, const QString& ns, const QString& valor)
-{
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                           "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                           "<%1Response xmlns=\"%2\"><%1Result>%3</%1Result></%1Response></soap:Body></soap:Envelope>")
-                .arg(operacao, ns, valor))
-        .toUtf8();
-}
-
-QByteArray Falha12(const QString& texto)
-{
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                           "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
-                           "<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
-                           "<soap:Reason><soap:Text xml:lang=\"pt\">%1</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>")
-                .arg(texto))
-        .toUtf8();
-}
-
 // The names of the elements under the operation's element, in order.
 QStringList Parametros(const QByteArray& pedido, const QString& operacao)
 {
@@ -87,7 +68,7 @@ TEST_F(Sms, TheBalanceOfEachProviderGoesThroughItsOwnContract)
     ASSERT_GT(stub.port(), 0) << stub.erro();
     aponta(stub);
 
-    stub.responde(Resposta12("VerCredito", kNsTww, "120"));
+    stub.responde(RespostaSoap12("VerCredito", "120", kNsTww));
     for (const char* nome : {"TWW", "tww"}) {
         TSMS s;
         s.Empresa = conta(nome);
@@ -102,7 +83,7 @@ TEST_F(Sms, TheBalanceOfEachProviderGoesThroughItsOwnContract)
     EXPECT_EQ(Parametros(stub.pedido(1), "VerCredito"), QStringList({"NumUsu", "Senha"}));
     EXPECT_TRUE(stub.pedido(1).contains("<ns1:NumUsu>usu</ns1:NumUsu><ns1:Senha>segredo</ns1:Senha>"));
 
-    stub.responde(Resposta12("SaldoSms", kNsDigital, "150,50"));
+    stub.responde(RespostaSoap12("SaldoSms", "150,50", kNsDigital));
     TSMS d;
     d.Empresa = conta("SMS DIGITAL");
     EXPECT_EQ(FormatCurr("0.00", d.VerCredito()), "150,50");
@@ -111,7 +92,7 @@ TEST_F(Sms, TheBalanceOfEachProviderGoesThroughItsOwnContract)
     EXPECT_TRUE(l3.contains("action=\"http://www.smsdigital.teste/SaldoSms\"")) << l3.toStdString();
     EXPECT_EQ(Parametros(stub.pedido(3), "SaldoSms"), QStringList({"Usuario", "PassWord"}));
 
-    stub.responde(Resposta12("SaldoSms", kNsDigital, "abc"));
+    stub.responde(RespostaSoap12("SaldoSms", "abc", kNsDigital));
     EXPECT_THROW(d.VerCredito(), EConvertError);
 }
 
@@ -124,17 +105,17 @@ TEST_F(Sms, PasswordChangeSendAndTheNotAvailableErrors)
     TSMS t;
     t.Empresa = conta("TWW");
     t.Empresa.SenhaNova = "nova123";
-    stub.responde(Resposta12("AlteraSenha", kNsTww, "true"));
+    stub.responde(RespostaSoap12("AlteraSenha", "true", kNsTww));
     EXPECT_TRUE(t.AlterarSenha());
     EXPECT_EQ(Parametros(stub.pedido(1), "AlteraSenha"), QStringList({"NumUsu", "SenhaAntiga", "SenhaNova"}));
     EXPECT_TRUE(stub.pedido(1).contains("<ns1:SenhaNova>nova123</ns1:SenhaNova>"));
-    stub.responde(Resposta12("AlteraSenha", kNsTww, "false"));
+    stub.responde(RespostaSoap12("AlteraSenha", "false", kNsTww));
     EXPECT_FALSE(t.AlterarSenha());
 
     t.Empresa.Celular = "(011) 9999-8888";
     t.Empresa.Mensagem = "Olá <festa> & bolo";
     t.Empresa.SeuNumero = "7";
-    stub.responde(Resposta12("EnviaSMS", kNsTww, "OK"));
+    stub.responde(RespostaSoap12("EnviaSMS", "OK", kNsTww));
     EXPECT_EQ(t.EnviarSms(), "OK");
     EXPECT_EQ(Parametros(stub.pedido(3), "EnviaSMS"), QStringList({"NumUsu", "Senha", "SeuNum", "Celular", "Mensagem"}));
     EXPECT_TRUE(stub.pedido(3).contains("<ns1:Celular>011 99998888</ns1:Celular>")) << stub.pedido(3).toStdString();
@@ -161,7 +142,7 @@ TEST_F(Sms, PasswordChangeSendAndTheNotAvailableErrors)
     }
     EXPECT_EQ(stub.pedidos(), antes);  // nothing reached a provider
 
-    stub.responde(Falha12("conta bloqueada"));
+    stub.responde(FalhaSoap12("conta bloqueada"));
     try {
         t.EnviarSms();
         ADD_FAILURE() << "no error";
@@ -186,7 +167,7 @@ TEST_F(Sms, NowAndScheduledMessagesCarryTheirDatesAndTimes)
     n.SeuNumero = "3";
     n.Lote = "2";
     n.NomeEmpresa = "sms digital";
-    stub.responde(Resposta12("SendSms", kNsDigital, "OK"));
+    stub.responde(RespostaSoap12("SendSms", "OK", kNsDigital));
     EXPECT_EQ(n.EnviarSms(), "OK");
     EXPECT_EQ(n.Empresa, TEmpresasPadrao::empSmSDigtal);
     const QByteArray p1 = stub.pedido(1);
@@ -206,7 +187,7 @@ TEST_F(Sms, NowAndScheduledMessagesCarryTheirDatesAndTimes)
 
     TSmsNormal t = n;
     t.NomeEmpresa = "Tww";
-    stub.responde(Resposta12("EnviaSMSAge", kNsTww, "OK"));
+    stub.responde(RespostaSoap12("EnviaSMSAge", "OK", kNsTww));
     EXPECT_EQ(t.AgendarEnvioSms(), "OK");
     EXPECT_EQ(t.Empresa, TEmpresasPadrao::empTww);
     EXPECT_TRUE(stub.log().at(2).contains("/reluzcap/wsreluzcap/EnviaSMSAge\"")) << stub.log().at(2).toStdString();
@@ -219,8 +200,7 @@ TEST_F(Sms, MailingsAndBooleansTravelAsXml)
     HttpsStub stub;
     ASSERT_GT(stub.port(), 0) << stub.erro();
     aponta(stub);
-    stub.responde(Resposta12("MailingMaisCliente", kNsDigital,
-                             "<Mailing><celular>119</celular><campo1>a</campo1><id>4</id></Mailing><Mailing><celular>118</celular><id>5</id></Mailing>"));
+    stub.responde(RespostaSoap12("MailingMaisCliente", "<Mailing><celular>119</celular><campo1>a</campo1><id>4</id></Mailing><Mailing><celular>118</celular><id>5</id></Mailing>", kNsDigital));
     const ArrayOfMailing m = GetService1Soap()->MailingMaisCliente("u", "p", "e", "s", true);
     ASSERT_EQ(m.size(), 2);
     EXPECT_EQ(m[0].celular, "119");
@@ -235,7 +215,7 @@ TEST_F(Sms, AnUntrustedCertificateIsRefused)
     HttpsStub stub(false);
     ASSERT_GT(stub.port(), 0) << stub.erro();
     aponta(stub);
-    stub.responde(Resposta12("VerCredito", kNsTww, "120"));
+    stub.responde(RespostaSoap12("VerCredito", "120", kNsTww));
     TSMS t;
     t.Empresa = conta("TWW");
     EXPECT_THROW(t.VerCredito(), ESoapErro);

@@ -16,6 +16,27 @@
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/ServidorPython.h"
 
+// A SOAP 1.2 answer of `operacao` holding `valor` as its result, in namespace `ns`.
+inline QByteArray RespostaSoap12(const QString& operacao, const QString& valor, const QString& ns = QStringLiteral("urn:x"))
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                           "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<%1Response xmlns=\"%2\"><%1Result>%3</%1Result></%1Response></soap:Body></soap:Envelope>")
+                .arg(operacao, ns, valor))
+        .toUtf8();
+}
+
+// A SOAP 1.2 fault from the receiver with the reason `texto`.
+inline QByteArray FalhaSoap12(const QString& texto)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                           "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
+                           "<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
+                           "<soap:Reason><soap:Text xml:lang=\"pt\">%1</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>")
+                .arg(texto))
+        .toUtf8();
+}
+
 class HttpsStub {
 public:
     // confiavel: the certificate the tests' authority signed; else the self-signed one.
@@ -50,6 +71,12 @@ public:
     {
         escreve(QStringLiteral("reply.xml"), corpo);
         escreve(QStringLiteral("status.txt"), QByteArray::number(status));
+    }
+    // The reply of request n alone (the first request is 1).
+    void respondePedido(int n, const QByteArray& corpo, int status = 200)
+    {
+        escreve(QStringLiteral("reply-%1.xml").arg(n), corpo);
+        escreve(QStringLiteral("status-%1.txt").arg(n), QByteArray::number(status));
     }
     QStringList log() const
     {

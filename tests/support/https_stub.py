@@ -4,7 +4,8 @@
     https_stub.py OUTDIR CERT KEY
 
 Answers every POST with the text of OUTDIR/reply.xml (read at each request, so a test may change
-it between calls) and the status in OUTDIR/status.txt (200 when missing). Prints the port on its
+it between calls) and the status in OUTDIR/status.txt (200 when missing); OUTDIR/reply-N.xml and
+OUTDIR/status-N.txt, when present, answer request N alone. Prints the port on its
 first line. Each request body goes to OUTDIR/req-N.xml and a line "POST <path> <SOAPAction> | <Content-Type>" to
 OUTDIR/log.txt.
 """
@@ -33,13 +34,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length)
         with lock:
             count[0] += 1
+            n = count[0]
             with open(os.path.join(outdir, "req-%d.xml" % count[0]), "wb") as f:
                 f.write(body)
             with open(os.path.join(outdir, "log.txt"), "a", encoding="utf-8") as f:
                 f.write("POST %s %s | %s\n" % (self.path, self.headers.get("SOAPAction", ""),
                                                  self.headers.get("Content-Type", "")))
-        reply = read("reply.xml")
-        status = int(read("status.txt", b"200").strip() or b"200")
+        reply = read("reply-%d.xml" % n, None)
+        if reply is None:
+            reply = read("reply.xml")
+            status = int(read("status.txt", b"200").strip() or b"200")
+        else:
+            status = int(read("status-%d.txt" % n, b"200").strip() or b"200")
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
         self.send_header("Content-Length", str(len(reply)))
