@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -347,8 +348,9 @@ private:
     void emitBorders(const ReportBorders& bd, const QRectF& rect, const QString& band);
     void printRowBands();
     void printSubDetail(ReportBand& sd);
-    void accumulate(ReportBand* subDetail);
+    void accumulate(ReportBand* subDetail, bool pagina = false);
     void resetGroup(int g);
+    void fechaGrupo(int g);
     void startPage();
     void finishPage();
     void flushColumns();
@@ -380,6 +382,9 @@ private:
     qreal rowTop_ = 0, rowHeight_ = 0;
     std::vector<Result> results_;
     std::vector<Pending> pending_;
+    // The headers of the groups open now, outer first, that print again on a new page.
+    std::vector<std::pair<int, ReportBand*>> repeating_;
+    static constexpr int kPageScope = -2;  // Result::group of a page total
 };
 
 QStringList ReportRenderer::wrap(const QString& text, const QFont& font, qreal width) const
@@ -659,7 +664,8 @@ void ReportRenderer::printBand(ReportBand& b, const ReportBand* outer)
     std::vector<char> printIt;
     std::vector<QString> texts;
     const qreal h = bandHeight(b, outer, memoLines, printIt, texts);
-    const bool pageBand = b.kind == BandKind::PageHeader || b.kind == BandKind::PageFooter || b.kind == BandKind::PageBackground;
+    const bool pageBand = b.kind == BandKind::PageHeader || b.kind == BandKind::PageFooter || b.kind == BandKind::PageBackground
+                          || b.kind == BandKind::ColumnFooter;
     const int columns = (b.kind == BandKind::Detail && b.columns > 1) ? b.columns : 1;
     if (columns == 1 || colIndex_ == 0) flushColumns();
     if (!pageBand) {
@@ -702,12 +708,19 @@ void ReportRenderer::startPage()
     inFooter_ = false;
     for (ReportBand* f : ofKind(BandKind::PageFooter))
         if (f->visible && !f->keepOnPageEnd) footerReserve_ += f->height;
+    for (ReportBand* f : ofKind(BandKind::ColumnFooter))
+        if (f->visible) footerReserve_ += f->height;
+    for (Result& res : results_)
+        if (res.group == kPageScope) res.control->resetResult();
     for (ReportBand* b : ofKind(BandKind::PageHeader)) printBand(*b);
     if (firstPage_) {
         firstPage_ = false;
         for (ReportBand* b : ofKind(BandKind::Title)) printBand(*b);
     }
     for (ReportBand* b : ofKind(BandKind::ColumnHeader)) printBand(*b);
+    // A group that goes on shows its header again (its column captions with it).
+    const auto abertos = repeating_;
+    for (const auto& [g, h] : abertos) printBand(*h);
 }
 
 void ReportRenderer::finishPage()
@@ -716,6 +729,12 @@ void ReportRenderer::finishPage()
     flushColumns();
     inFooter_ = true;
     qreal fy = r_.pageHeightUnlimited ? y_ : r_.pageSize.height() - r_.marginBottom * kPxPerMm - footerReserve_;
+    for (ReportBand* f : ofKind(BandKind::ColumnFooter)) {
+        if (!f->visible) continue;
+        if (!r_.pageHeightUnlimited) y_ = fy;
+        printBand(*f);
+        fy = y_;
+    }
     for (ReportBand* f : ofKind(BandKind::PageFooter)) {
         if (!f->visible) continue;
         if (!r_.pageHeightUnlimited && !f->keepOnPageEnd) y_ = fy;
@@ -727,10 +746,12 @@ void ReportRenderer::finishPage()
     pageOpen_ = false;
 }
 
-void ReportRenderer::accumulate(ReportBand* subDetail)
+void ReportRenderer::accumulate(ReportBand* subDetail, bool pagina)
 {
     for (Result& res : results_) {
         if (res.subDetail != subDetail) continue;
+        // A page total takes the row once it printed, on the page it printed on.
+        if ((res.group == kPageScope) != pagina) continue;
         ReportControl& c = *res.control;
         if (c.result == ResultKind::Count) { ++c.count_; continue; }
         const QVariant v = r_.field(c.dataField);
@@ -743,6 +764,12 @@ void ReportRenderer::accumulate(ReportBand* subDetail)
         c.min_ = c.min_ ? std::min(*c.min_, *d) : *d;
         c.max_ = c.max_ ? std::max(*c.max_, *d) : *d;
     }
+}
+
+void ReportRenderer::fechaGrupo(int g)
+{
+    repeating_.erase(std::remove_if(repeating_.begin(), repeating_.end(), [g](const auto& e) { return e.first >= g; }),
+                     repeating_.end());
 }
 
 void ReportRenderer::resetGroup(int g)
@@ -817,7 +844,8 @@ void ReportRenderer::run()
                 c->resetResult();
                 c->moneyOnly_ = true;
                 int g = -1;  // the whole report
-                if (!c->resetGroup.isEmpty()) g = groupIndex(c->resetGroup);
+                if (c->pageScope || (band.kind == BandKind::ColumnFooter && c->resetGroup.isEmpty())) g = kPageScope;
+                else if (!c->resetGroup.isEmpty()) g = groupIndex(c->resetGroup);
                 else if (band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter) g = groupIndex(band.group);
                 results_.push_back({c.get(), g, sub});
             }
@@ -835,6 +863,7 @@ void ReportRenderer::run()
     if (r_.beforePrint) r_.beforePrint(print);
     if (!print) return;
 
+    repeating_.clear();
     startPage();
     ReportDataSource* ds = r_.dataSource_;
     QStringList fields;
@@ -856,8 +885,10 @@ void ReportRenderer::run()
                     r_.snapshot_ = &snapshot;
                     r_.snapshotFields_ = &fields;
                     --r_.recNo_;
-                    for (size_t g = groups.size(); g-- > level;)
+                    for (size_t g = groups.size(); g-- > level;) {
                         for (ReportBand* f : headersOf(g, BandKind::GroupFooter)) printBand(*f);
+                        fechaGrupo(int(g));
+                    }
                     ++r_.recNo_;
                     r_.snapshot_ = nullptr;
                 }
@@ -865,10 +896,14 @@ void ReportRenderer::run()
             for (size_t g = haveRow ? level : 0; g < groups.size(); ++g) {
                 resetGroup(int(g));
                 if (groups[g]->newPage && bodyOnPage_) newPage();
-                for (ReportBand* h : headersOf(g, BandKind::GroupHeader)) printBand(*h);
+                for (ReportBand* h : headersOf(g, BandKind::GroupHeader)) {
+                    printBand(*h);
+                    if (h->repeatOnNewPage) repeating_.push_back({int(g), h});
+                }
             }
             accumulate(nullptr);
             printRowBands();
+            accumulate(nullptr, true);
             prevKeys = std::move(keys);
             // The row stays readable for the group footers and the summary after the walk moves on.
             snapshot.resize(size_t(fields.size()));
@@ -879,8 +914,10 @@ void ReportRenderer::run()
         if (haveRow) {
             r_.snapshot_ = &snapshot;
             r_.snapshotFields_ = &fields;
-            for (size_t g = groups.size(); g-- > 0;)
+            for (size_t g = groups.size(); g-- > 0;) {
                 for (ReportBand* f : headersOf(g, BandKind::GroupFooter)) printBand(*f);
+                fechaGrupo(int(g));
+            }
         }
     }
     flushColumns();

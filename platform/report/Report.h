@@ -49,7 +49,8 @@ enum class BandKind {
     SubDetail,     // walks its own data source once per row; holds bands of its own
     GroupFooter,   // when the key of its group ends a value
     Summary,       // once, after the last row
-    PageFooter     // bottom of every page
+    PageFooter,    // bottom of every page
+    ColumnFooter   // at the foot of every page's body, above the page footer (page totals)
 };
 
 enum class ControlKind {
@@ -105,9 +106,11 @@ public:
     // SystemInfo
     SystemInfoKind info = SystemInfoKind::Date;
     // DBResult: the scope is the group of the band it lies in (its header or footer),
-    // or the whole report; `resetGroup` names another group to restart at.
+    // the page in a column footer, or the whole report; `resetGroup` names another group
+    // to restart at; `pageScope` makes any result a total of the rows printed on its page.
     ResultKind result = ResultKind::Sum;
     QString resetGroup;
+    bool pageScope = false;
     // Shape
     ShapeKind shape = ShapeKind::Rectangle;
     qreal penWidth = 1;
@@ -159,6 +162,7 @@ public:
     qreal columnSpacing = 0;
     bool pageBreakBefore = false;  // start a new page before the band prints (not on an empty page)
     bool keepOnPageEnd = false;    // PageFooter: printed right below the last band instead of at the bottom
+    bool repeatOnNewPage = false;  // GroupHeader: printed again at the top of every page its group continues on
     ReportBorders borders;
     QColor background;
     std::optional<QFont> font;

@@ -371,3 +371,91 @@ TEST(ReportEngine, PageBackgroundPrintsFirstOnEveryPageAndTakesNoRoom)
 }
 
 }  // namespace
+
+namespace {
+
+// Three cities of 60, 90 and 10 rows: the second runs over two page breaks.
+ReportMemoryDataSource cidadesLongas()
+{
+    ReportMemoryDataSource ds({QStringLiteral("CIDADE"), QStringLiteral("NOME"), QStringLiteral("xValor"), QStringLiteral("DT_VENCIMENTO")});
+    const std::pair<const char*, int> cidades[] = {{"Campinas", 20}, {"Jundiaí", 130}, {"Valinhos", 10}};
+    int n = 0;
+    for (const auto& [cidade, linhas] : cidades)
+        for (int i = 0; i < linhas; ++i, ++n)
+            ds.addRow({QString::fromUtf8(cidade), QStringLiteral("Cliente %1").arg(n + 1), QStringLiteral("%1.25").arg(n % 7 + 1), QDate(2026, 1, 1)});
+    return ds;
+}
+
+}  // namespace
+
+// A group header marked to repeat prints again at the top of every page its group goes on to,
+// with its column captions, and not after its footer; a column footer at the foot of each page
+// carries that page's total, and the page totals add up to the report's.
+TEST(ReportEngine, RepeatedGroupHeadersAndPageTotals)
+{
+    ReportMemoryDataSource ds = cidadesLongas();
+    Report r;
+    buildGrouped(r);
+    ReportBand& gh = r.band(QStringLiteral("RLBandCidade"));
+    gh.repeatOnNewPage = true;
+    gh.height = 34;
+    gh.addLabel(QStringLiteral("rlCapValor"), {400, 18, 100, 14}, QStringLiteral("Valor"));
+    auto& cf = r.addBand(QStringLiteral("RLBandRodapeColuna"), BandKind::ColumnFooter, 18);
+    cf.addDBResult(QStringLiteral("rlSomaPagina"), {400, 2, 100, 14}, QStringLiteral("xValor"), ResultKind::Sum, QStringLiteral("#,##0.00"));
+    auto& qt = cf.addDBResult(QStringLiteral("rlQtdePagina"), {520, 2, 60, 14}, QString(), ResultKind::Count);
+    std::vector<int> lidasNoHandler;
+    qt.beforePrint = [&](QString&, bool&) { lidasNoHandler.push_back(qt.resultCount()); };
+    r.setDataSource(&ds);
+    const ReportDocument doc = r.render();
+    ASSERT_GE(doc.pageCount(), 3);
+
+    // Per page: the cities whose header printed, the rows and their sum.
+    auto dinheiro = [](QString t) { return Money::parse(t.remove('.').replace(',', '.')); };
+    Money total;
+    int linhas = 0;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const ReportPage& page = doc.pages[p];
+        Money soma;
+        int n = 0;
+        qreal ultimaLinha = 0;
+        for (const ReportItem& it : page.items)
+            if (it.name == QStringLiteral("RLDBValor")) {
+                soma += dinheiro(it.text);
+                ++n;
+                ultimaLinha = std::max(ultimaLinha, it.rect.bottom());
+            }
+        const ReportItem* rodape = page.findControl(QStringLiteral("rlSomaPagina"));
+        ASSERT_NE(rodape, nullptr);
+        EXPECT_EQ(dinheiro(rodape->text), soma) << rodape->text.toStdString();
+        EXPECT_EQ(page.findControl(QStringLiteral("rlQtdePagina"))->text, QString::number(n));
+        EXPECT_GE(rodape->rect.top(), ultimaLinha - 1);  // below the body, never over it
+        total += soma;
+        linhas += n;
+    }
+    EXPECT_EQ(linhas, 160);
+    EXPECT_EQ(dinheiro(textsOf(doc, QStringLiteral("rlSomaGeral")).at(0).mid(14)), total);
+    ASSERT_EQ(lidasNoHandler.size(), doc.pages.size());
+
+    // Jundiaí starts on page 1 and goes on over pages 2 and 3: its header (and captions) open
+    // them; Campinas, closed on page 1, never comes back.
+    auto cabecalhos = [&](size_t p) {
+        QStringList out;
+        for (const ReportItem& it : doc.pages[p].items) if (it.name == QStringLiteral("RLDBCidade")) out << it.text;
+        return out;
+    };
+    EXPECT_EQ(cabecalhos(0), (QStringList{"Cidade : Campinas", QString::fromUtf8("Cidade : Jundiaí")}));
+    EXPECT_EQ(cabecalhos(1), QStringList{QString::fromUtf8("Cidade : Jundiaí")});
+    const ReportItem* primeiroNome = doc.pages[1].findControl(QStringLiteral("RLDBNome"));
+    const ReportItem* cabecalho = doc.pages[1].findControl(QStringLiteral("RLDBCidade"));
+    ASSERT_TRUE(primeiroNome && cabecalho);
+    EXPECT_LT(cabecalho->rect.top(), primeiroNome->rect.top());
+    EXPECT_NE(doc.pages[1].findControl(QStringLiteral("rlCapValor")), nullptr);
+    const size_t ultima = doc.pages.size() - 1;
+    // After Jundiaí's footer the repeat stops: the last page shows Valinhos's own header only
+    // (or Jundiaí's repeat, then its footer, then Valinhos).
+    const QStringList fim = cabecalhos(ultima);
+    ASSERT_FALSE(fim.isEmpty());
+    EXPECT_EQ(fim.back(), "Cidade : Valinhos");
+    EXPECT_EQ(fim.count("Cidade : Valinhos"), 1);
+}
