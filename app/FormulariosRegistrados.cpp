@@ -65,6 +65,7 @@
 #include "shell/uSobreSistema.h"
 #include "shell/uUpdate.h"
 #include "lots/uTransferirLoteCliente.h"
+#include "reports/uParamRelLancamentosAReceber.h"
 
 void RegistraFormularios()
 {
@@ -135,6 +136,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfigEmail"), [](QWidget* o) { return new TfConfigEmail(o); });
     FormFactory::RegisterForm(QStringLiteral("TfEmailMassa"), [](QWidget* o) { return new TfEmailMassa(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSMSMassa"), [](QWidget* o) { return new TfSMSMassa(o); });
+    // The report parameter forms.
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

@@ -80,6 +80,18 @@ std::vector<TItemLista> TiposFornecedor()
                     QStringLiteral("Localiza Tipo de Fornecedor"));
 }
 
+std::vector<TItemLista> TiposDocumento()
+{
+    return consulta(QStringLiteral("select ID, DESCRICAO from TIPODOCUMENTO order by DESCRICAO"), {},
+                    QStringLiteral("Localiza Tipo de Documento"));
+}
+
+std::vector<TItemLista> RegioesVendedor(int idEmpresa)
+{
+    return consulta(QStringLiteral("select ID, DESCRICAO from VENDEDOR_REGIAO where ID_EMPRESA = ? order by DESCRICAO"), {idEmpresa},
+                    QStringLiteral("Localiza Região do Vendedor"));
+}
+
 std::vector<TItemLista> CFOPs()
 {
     return consulta(QStringLiteral("select ID, ID as CODIGO, DESCRICAOLONGA from CFOP order by 1"), {}, QStringLiteral("Localiza CFOP"));

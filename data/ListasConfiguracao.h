@@ -22,6 +22,8 @@ bool ColunaExiste(const QString& tabela, const QString& coluna);
 std::vector<TItemLista> Municipios();                    // by accented name; extra = UF
 std::vector<TItemLista> TiposCliente();
 std::vector<TItemLista> TiposFornecedor();
+std::vector<TItemLista> TiposDocumento();                 // by description
+std::vector<TItemLista> RegioesVendedor(int idEmpresa);  // the salespeople's regions of the company
 std::vector<TItemLista> CFOPs();                         // id = code ("5.102"); extra = description
 std::vector<TItemLista> PlanoContas(int idEmpresa);      // accounts above 0, by description
 std::vector<TItemLista> EmpresasSMS();                   // by name

@@ -1040,7 +1040,8 @@ void TfLancamentosAReceber::ImprimirComprovantePagamento()
     rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_JUROS")));
     rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(*pg, "VALOR_MULTA")));
     rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "xSaldoAPagar")));
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), lar::Texto(*pg, "lookupTipoPagamento"));
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
+    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + lar::Texto(*pg, "lookupTipoPagamento"));
     rel.Preview(rel.RLReport(), this);
 }
 

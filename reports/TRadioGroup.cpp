@@ -2,10 +2,11 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
+#include <algorithm>
 
 TRadioGroup::TRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this))
+    : QGroupBox(title, parent), group_(new QButtonGroup(this)), layout_(new QGridLayout(this))
 {
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idClicked, this, [this](int) { Q_EMIT Click(); });
@@ -24,8 +25,8 @@ void TRadioGroup::Add(const QString& text)
 {
     auto* b = new QRadioButton(text, this);
     group_->addButton(b, int(items_.size()));
-    layout_->addWidget(b);
     items_ << text;
+    relayout();
 }
 
 void TRadioGroup::SetItems(const QStringList& items)
@@ -51,4 +52,18 @@ QString TRadioGroup::ItemText() const
 {
     const int i = ItemIndex();
     return i >= 0 && i < items_.size() ? items_[i] : QString();
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    relayout();
+}
+
+void TRadioGroup::relayout()
+{
+    const int n = int(items_.size());
+    const int linhas = std::max(1, (n + columns_ - 1) / columns_);
+    for (int i = 0; i < n; ++i)
+        if (QAbstractButton* b = group_->button(i)) layout_->addWidget(b, i % linhas, i / linhas);
 }

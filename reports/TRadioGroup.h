@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class QButtonGroup;
-class QVBoxLayout;
+class QGridLayout;
 
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
@@ -21,12 +21,16 @@ public:
     int ItemIndex() const;        // -1 when none chosen
     void SetItemIndex(int index);
     QString ItemText() const;     // of the chosen item
+    // The items in this many columns, filled column by column.
+    void SetColumns(int columns);
 
 Q_SIGNALS:
     void Click();                 // the operator chose an item
 
 private:
+    void relayout();
     QStringList items_;
+    int columns_ = 1;
     QButtonGroup* group_;
-    QVBoxLayout* layout_;
+    QGridLayout* layout_;
 };

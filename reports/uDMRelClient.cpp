@@ -92,6 +92,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     cdsExecSQL = AddRelDataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = AddRelDataSet(QStringLiteral("cdsAuxiliar"));
     criaDataSetsContas();
+    criaDataSetsReceber();
     criaDataSetsVendedor();
     criaDataSetsGiro();
     // No WireHandlers: the module gives its datasets neither handler.

@@ -144,6 +144,16 @@ public:
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)
 
+    // ==== receivables summed per client and document (reports/uDMRelClient_Receber.cpp)
+    // The client's and municipality's columns (the client column sCampoNome, NOME or RAZAO,
+    // as NOME), the sums of value, fine, interest, discount, other charges and paid, the
+    // balance, ID_CLIENTE and NUM_DOCUMENTO of the receivables whose sCampoData (DT_EMISSAO or
+    // DT_VENCIMENTO) lies in the period and meet sSqlCompl (columns named by their tables),
+    // one row per client and document, ordered by sSqlOrdem; into cdsRelLanctoRecCLienteResumo.
+    bool SelecionarLanctoRecResumoDocumento(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
+                                            const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QString& sCampoNome);
+    TClientDataSet* cdsRelLanctoRecCLienteResumo = nullptr;
+
     // ==== bank statements and own cheques (reports/uDMRelClient_Contas.cpp)
     // Statement rows (BCE) of the period with their account (BC), bank (B), chart entry (PC:
     // PlanoConta_Descricao, PlanoConta_Conta) and the stored balance of their day (BCSD.SALDO,
@@ -170,6 +180,7 @@ public:
     // The open own cheques ('A') of the account's books in the company due up to dVencimento.
     Money PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa, const QDate& dVencimento);
     void criaDataSetsContas();
+    void criaDataSetsReceber();
     TClientDataSet* cdsRelExtratoBancario = nullptr;
     TClientDataSet* cdsRelExtratoAgrupado = nullptr;
     TClientDataSet* cdsRelExtratoAConciliar = nullptr;

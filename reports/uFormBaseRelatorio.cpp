@@ -147,6 +147,9 @@ Report& TfFormBaseRelatorio::AddLayout(const QString& name, const QString& siste
     return ref;
 }
 
+QImage TfFormBaseRelatorio::LogoEmpresa() { return logoEmpresa(); }
+QString TfFormBaseRelatorio::CampoEmpresa(const QString& field) { return campoEmpresa(field); }
+
 qreal TfFormBaseRelatorio::LarguraUtil(const Report& r)
 {
     const qreal mm = 96.0 / 25.4;

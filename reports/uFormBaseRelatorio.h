@@ -95,6 +95,9 @@ public:
 
     // The printable width of a layout in pixels.
     static qreal LarguraUtil(const Report& r);
+    // The current company's logo (none when it has none) and a field of its row, trimmed.
+    static QImage LogoEmpresa();
+    static QString CampoEmpresa(const QString& field);
 
 protected:
     std::vector<std::unique_ptr<Report>> reports_;

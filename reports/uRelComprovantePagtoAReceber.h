@@ -1,8 +1,10 @@
-// The payment receipt of a receivable: two identical copies on one page ("1ª Via -
-// Cliente" and "2ª Via - Empresa"), each with the company header, the receivable, the
-// payment with its charges, the balance left and the payment type. The caller fills the
-// value labels of both copies (rlID/rlID2 ... rlTipoPagto1/rlTipoPagto2) and previews
-// RLReport modally.
+// The payment receipt of an instalment: two framed copies side by side on one sheet ("1ª Via -
+// Cliente" and "2ª Via - Empresa"), each with the company's logo, the instalment, the payment
+// with its charges, the kind of account, the balance left and the payment type. Three layouts:
+// RLReport, the proof of payment on a 210 x 125 mm sheet; RLReport2, the receipt of an
+// instalment not yet paid, with blank lines for the payment to be written by hand and the
+// balance hidden; RLReport3, the proof again on A4 with the "CL" labels. The opener writes the
+// value labels of both copies and previews one layout modally.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"
@@ -10,13 +12,23 @@
 class TfRelComprovantePagtoAReceber : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
+    enum TLayout { Comprovante = 1, Recibo = 2, Clinica = 3 };
+
     explicit TfRelComprovantePagtoAReceber(QObject* owner = nullptr);
 
-    // The value labels of one copy by their base name: "rlID" is rlID on the first copy
-    // and rlID2 on the second; "rlTipoPagto" and "rlTipoDocPago" are ...1 and ...2.
+    // The value labels of one copy by their base name (rlID, rlParcela ... rlTipoPagto, rlSaldo, rlTipoDocPago).
     static QStringList NomesCampos();
-    // Sets the same text on the label of both copies.
-    void SetCampo(const QString& nomeBase, const QString& texto);
+    // The name of a value label in a layout's copy (1 or 2): rlID / rlID2 in RLReport, rlID3 / rlID4
+    // in RLReport2, rlIDCL1 / rlIDCL2 in RLReport3; rlTipoPagto1 and rlTipoDocPago1 on RLReport's
+    // first copy, rlTipoDocPago1CL1 on RLReport3's.
+    static QString NomeNaVia(const QString& nomeBase, int via, TLayout layout = Comprovante);
+    // Sets the same text on the label of both copies; a label the layout prints as a blank line
+    // (the payment of RLReport2) keeps its line.
+    void SetCampo(const QString& nomeBase, const QString& texto, TLayout layout = Comprovante);
     // The label of one copy (1 or 2).
-    ReportControl& Campo(const QString& nomeBase, int via);
+    ReportControl& Campo(const QString& nomeBase, int via, TLayout layout = Comprovante);
+    Report& RLReport2() { return Layout(QStringLiteral("RLReport2")); }
+    Report& RLReport3() { return Layout(QStringLiteral("RLReport3")); }
+    Report& Layout(TLayout layout);
+    using TfFormBaseRelatorio::Layout;
 };

@@ -102,7 +102,9 @@ void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l
 {
     // The one payment receipt of the program, with the supplier in the client's places.
     TfRelComprovantePagtoAReceber rel;
-    rel.RLReport().control(QStringLiteral("rlVia1")).caption = QStringLiteral("1ª Via - Fornecedor:");
+    rel.RLReport().control(QStringLiteral("rlViaCliente")).caption = QStringLiteral("1ª Via - Fornecedor:");
+    for (const char* rotulo : {"rlClientePrimeiraVia", "rlClienteSegundaVia"})
+        rel.RLReport().control(QString::fromLatin1(rotulo)).caption = QStringLiteral("Fornecedor:");
     rel.SetCampo(QStringLiteral("rlID"), rlp::Texto(p, "ID"));
     rel.SetCampo(QStringLiteral("rlParcela"), rlp::Texto(p, "PARCELA_PG"));
     rel.SetCampo(QStringLiteral("rlIDCliente"), rlp::Texto(l, "ID_FORNECEDOR"));
@@ -115,8 +117,8 @@ void TfRelLancamentosAPagarPagamentos::Recibo(QWidget* parent, TClientDataSet& l
     rel.SetCampo(QStringLiteral("rlJuros"), rlp::Reais(rlp::Dinheiro(p, "VALOR_JUROS")));
     rel.SetCampo(QStringLiteral("rlMulta"), rlp::Reais(rlp::Dinheiro(p, "VALOR_MULTA")));
     rel.SetCampo(QStringLiteral("rlSaldo"), rlp::Reais(rlp::TotalDevido(l) - rlp::Dinheiro(l, "TOTAL_PAGO")));
-    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Contas a Pagar"));
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), rlp::Texto(p, "lookupTipoPagamento"));
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Pagar"));
+    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + rlp::Texto(p, "lookupTipoPagamento"));
     rel.Preview(rel.RLReport(), parent);
 }
 

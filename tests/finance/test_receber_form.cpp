@@ -574,8 +574,8 @@ TEST_F(ReceberForm, TheReceiptPrintsTheSelectedPaymentInTwoCopies)
     EXPECT_EQ(t.count("20,00"), 2) << "the payment's fine";
     EXPECT_EQ(t.count("430,00"), 2) << "the balance left";
     EXPECT_EQ(t.count("1.000,00"), 2);
-    EXPECT_EQ(t.count("DINHEIRO"), 2);
-    EXPECT_EQ(t.count("Contas a Receber"), 2);
+    EXPECT_EQ(t.count("Tipo Pagto.:DINHEIRO"), 2) << "the payment type";
+    EXPECT_EQ(t.count("Contas a Receber"), 2) << "the kind of account";
     EXPECT_EQ(t.count(venc.toString("dd/MM/yyyy")), 2);
     EXPECT_EQ(previews[0].pageCount(), 1);
 }

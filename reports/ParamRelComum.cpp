@@ -1,0 +1,80 @@
+#include "reports/ParamRelComum.h"
+
+#include "platform/ClientDataSet.h"
+#include "platform/Formats.h"
+#include "platform/report/Report.h"
+
+#include <cmath>
+
+int TEstatisticaPrazo::Faixa(int prazo)
+{
+    if (prazo <= 30) return 0;
+    if (prazo >= 211) return 7;
+    return std::min(6, (prazo - 1) / 30);
+}
+
+TEstatisticaPrazo TEstatisticaPrazo::DeDataSet(TClientDataSet& ds, const QString& campoPrazo, const QString& campoValor)
+{
+    TEstatisticaPrazo e;
+    if (!ds.Active()) return e;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        e.Adiciona(ds.FieldByName(campoPrazo).AsInteger(), ds.FieldByName(campoValor).AsMoney());
+    ds.First();
+    return e;
+}
+
+QStringList TEstatisticaPrazo::Rotulos(const QString& sufixo)
+{
+    QStringList l;
+    for (const char* n : {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"})
+        l << QString::fromLatin1(n) + sufixo;
+    return l;
+}
+
+void TEstatisticaPrazo::Escreve(Report& r, const QString& sufixo) const
+{
+    const QStringList nomes = Rotulos(sufixo);
+    for (int i = 0; i < kFaixas; ++i) r.control(nomes[i]).caption = FormataPrazoValor(soma[size_t(i)]);
+}
+
+QString FormataPrazoValor(const Money& valor) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("##,##0.00"), valor); }
+
+void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& sufixo)
+{
+    ReportControl& t = b.addLabel(QStringLiteral("rlEstatisticaPrazo") + sufixo, {x, y, 200, 14}, QStringLiteral("Estatística de Prazo :"));
+    t.setBold();
+    const char* const rotulos[] = {"Até 30 dias :",       "de 31 à 60 dias :",   "de 61 à 90 dias :",   "de 91 à 120 dias :",
+                                   "de 121 à 150 dias :", "de 151 à 180 dias :", "de 181 à 210 dias :", "Acima de 211 dias :"};
+    const QStringList nomes = TEstatisticaPrazo::Rotulos(sufixo);
+    for (int i = 0; i < TEstatisticaPrazo::kFaixas; ++i) {
+        const qreal cx = x + (i / 4) * 250, cy = y + 16 + (i % 4) * 15;
+        b.addLabel(QStringLiteral("rlCap") + nomes[i], {cx, cy, 110, 14}, QString::fromUtf8(rotulos[i]));
+        b.addLabel(nomes[i], {cx + 112, cy, 120, 14}, QStringLiteral("R$ 0,00")).setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+}
+
+QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros)
+{
+    QString s = abertura;
+    for (const auto& [prefixo, texto] : filtros) s += prefixo + QLatin1Char('"') + texto + QLatin1Char('"');
+    return s + QLatin1Char(')');
+}
+
+QString TextoInadimplencia(double saldo, double total)
+{
+    const QString rotulo = QStringLiteral("Inadimplência Período : ");
+    if (total == 0 || !std::isfinite(saldo / total)) return rotulo + QStringLiteral("0,00 %");
+    return rotulo + FormatFloat(QStringLiteral("0.00 %"), saldo / total * 100);
+}
+
+void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& saldo, const ReportControl& total)
+{
+    ReportControl* r = &rotulo;
+    const ReportControl* s = &saldo;
+    const ReportControl* t = &total;
+    auto anterior = b.beforePrint;
+    b.beforePrint = [=](bool& print) {
+        if (anterior) anterior(print);
+        r->caption = TextoInadimplencia(s->resultDouble(), t->resultDouble());
+    };
+}

@@ -1,0 +1,50 @@
+// What the report parameter forms and their layouts share beyond the frame: the term
+// statistics of a listing (eight bands of days, written into a layout's labels as
+// "R$ ##,##0.00"), the filter line that quotes every combo's text, and the default rate of a
+// summary band.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "platform/Money.h"
+
+class Report;
+class ReportBand;
+class ReportControl;
+class TClientDataSet;
+
+// The sums of a value by term in days: up to 30 (negative terms too), 31-60, 61-90, 91-120,
+// 121-150, 151-180, 181-210, 211 and more.
+struct TEstatisticaPrazo {
+    static constexpr int kFaixas = 8;
+    std::array<Money, kFaixas> soma{};
+    static int Faixa(int prazo);
+    void Adiciona(int prazo, const Money& valor) { soma[size_t(Faixa(prazo))] += valor; }
+    // Every row of `ds` from its first: `campoValor` by `campoPrazo`.
+    static TEstatisticaPrazo DeDataSet(TClientDataSet& ds, const QString& campoPrazo = QStringLiteral("Prazo"),
+                                       const QString& campoValor = QStringLiteral("VALOR"));
+    // The names of the eight labels of a layout: rl30, rl30_60 ... rl211, each followed by `sufixo`.
+    static QStringList Rotulos(const QString& sufixo = QString());
+    // Each sum as "R$ ##,##0.00" into its label.
+    void Escreve(Report& r, const QString& sufixo = QString()) const;
+};
+
+// "R$ 1.234,50"
+QString FormataPrazoValor(const Money& valor);
+
+// "Estatística de Prazo :" with the eight captions and their labels (design text "R$ 0,00"),
+// from (x, y) of the band, two columns of four.
+void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& sufixo = QString());
+
+// `abertura` + each pair as its prefix and the text in double quotes + ")":
+// DescricaoFiltros("Filtros por (", {{"Saldo = ", "Nenhum"}, {" -- por Documento = ", "BOLETO"}})
+// gives "Filtros por (Saldo = "Nenhum" -- por Documento = "BOLETO")".
+QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros);
+
+// "Inadimplência Período : " + saldo / total x 100 as "0.00 %"; 0,00 % when there is nothing
+// to receive. Set on `rotulo` just before the band prints, from the sums `saldo` and `total`.
+void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& saldo, const ReportControl& total);
+QString TextoInadimplencia(double saldo, double total);

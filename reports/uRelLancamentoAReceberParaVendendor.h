@@ -1,0 +1,13 @@
+// The collection sheet of the receivables ("Cobrança Empresa" and "Cobrança para o
+// Vendedor(a)"): grouped by salesperson and, inside, by city, with the city's and the
+// salesperson's sums, the general sums and the default rate. Each line shows the client's
+// company name when there is one, its name otherwise. Over cdsConsulta_A_Receber; A4 portrait.
+#pragma once
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TfRelLancamentoAReceberParaVendendor : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelLancamentoAReceberParaVendendor(QObject* owner = nullptr);
+};

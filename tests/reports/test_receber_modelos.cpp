@@ -1,0 +1,286 @@
+// The receivables report form in its twelve models over one small month: the instalments of
+// two clients with terms on both sides of the bands' edges, a payment of the days, and the
+// filters and the client code as an operator types them.
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ReportsFixture.h"
+#include "data/ConfiguracoesGerais.h"
+#include "platform/Clock.h"
+#include "platform/ClientDataSet.h"
+#include "reports/ParamRelComum.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uFormBaseParamRelatorio.h"
+#include "reports/uParamRelLancamentosAReceber.h"
+
+namespace {
+
+class ReceberModelos : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (HasFatalFailure()) return;
+        Clock::SetFixed(QDateTime(QDate(2026, 3, 31), QTime(9, 30)));
+        Vendedor(1, "CARLA VENDAS", 3550308);
+        Regiao(10, 1, "CAMPINAS", {3509502});
+        Exec("INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'VAREJO')");
+        Exec("INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (2, 'VIP')");
+        Cliente(100, "ANA FESTA", 3550308);
+        Cliente(101, "BRUNO", 3509502);
+        Exec("UPDATE CLIENTE SET RAZAO = 'ANA EVENTOS LTDA' WHERE ID = 100");
+        Exec("UPDATE CLIENTE SET RAZAO = '   ', ID_CLIENTETIPO = 2 WHERE ID = 101");
+        // Terms (due date less issue date): -5, 30, 31 and 211 days.
+        Titulo(1, 100, QDate(2026, 3, 10), QDate(2026, 3, 15), "100.00", "0", "C");
+        Titulo(2, 100, QDate(2026, 3, 11), QDate(2026, 2, 9), "50.00", "50.00", "O");
+        Titulo(3, 101, QDate(2026, 3, 12), QDate(2026, 2, 9), "20.00", "0", "L");
+        Titulo(4, 101, QDate(2026, 3, 20), QDate(2025, 8, 21), "830.00", "700.00", "C");
+        Titulo(5, 101, QDate(2026, 4, 20), QDate(2026, 3, 1), "999.00", "0", "C");  // due after the period
+        Exec("INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S')");
+        Exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+             "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_DESCONTO, VALOR_MULTA, "
+             "VALOR_OUTROS, VALOR_HONORARIOS) VALUES (4, 1, 1, 1, 1, 0, 0, '2026-03-18', 1234.50, 0, 0, 0, 0, 0)");
+        f = std::make_unique<TfParamRelLancamentosAReceber>();
+        f->EsperaVelarimMs = 0;
+        f->show();
+        f->dtpInicio->setDate(QDate(2026, 3, 1));
+        f->dtpFim->setDate(QDate(2026, 3, 31));
+        CapturaPreview();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        GradeExportacaoOffice() = nullptr;
+        Clock::SetFixed(QDateTime());
+        ReportsTest::TearDown();
+    }
+    void Titulo(int id, int cliente, const QDate& vencimento, const QDate& emissao, const char* valor, const char* pago,
+                const char* tipo)
+    {
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                            "ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, NUM_DOCUMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                            "DT_VENCIMENTO, VALOR, TOTAL_PAGO) VALUES (%1, 1, %2, 1, 0, 1, 1, '%3', %4, 'DOC%1', 1, 1, '%5', "
+                            "'%6', %7, %8)")
+                 .arg(id).arg(cliente).arg(QString::fromLatin1(tipo)).arg(9000 + id)
+                 .arg(emissao.toString(Qt::ISODate), vencimento.toString(Qt::ISODate), QString::fromLatin1(valor),
+                      QString::fromLatin1(pago)));
+    }
+    // Chooses a model as the operator clicks it and previews it; the document shown.
+    const ReportDocument* Visualiza(int modelo)
+    {
+        f->rgModeloRelatorio->SetItemIndex(modelo);
+        f->rgModeloRelatorioClick();
+        const int antes = previewCount;
+        f->bbVisualizar->click();
+        if (previewCount != antes + 1) return nullptr;
+        return &previews.back();
+    }
+    static QString Juntos(const QStringList& l) { return l.join(QStringLiteral(" | ")); }
+
+    std::unique_ptr<TfParamRelLancamentosAReceber> f;
+};
+
+TEST_F(ReceberModelos, EveryModelPreviewsItsOwnTitle)
+{
+    const char* titulos[] = {
+        "Relatório de Contas à Receber - Simples",
+        nullptr,  // the detailed listing: checked by its rows below
+        nullptr,
+        "Relatório de Lançamentos a Receber - Detalhado Agrupado  por Vencimento",
+        "Relatório de Lançamentos a Receber - Detalhado Agrupado  por Emissão",
+        nullptr,
+        "Relatório de  Contas à Receber - Conbrança Empresa",
+        "Relatório de  Contas à Receber - Conbrança do Vendedor(a).",
+        "Relatório de  Contas à Receber - Pagos \"Agrupado por Dia\"",
+        nullptr,
+        "Relatório de Contas à Receber - Detalhado Agrupado por Quantidade de Parcelas",
+        "Relatório de Contas à Receber - Detalhado Agrupado por Número do Documento",
+    };
+    for (int m = 0; m < 12; ++m) {
+        SCOPED_TRACE(m);
+        dialogs->clear();
+        const ReportDocument* doc = Visualiza(m);
+        ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
+        EXPECT_FALSE(dialogs->sawText("Erro SQL")) << Juntos(dialogs->texts()).toStdString();
+        const QStringList t = doc->texts();
+        if (titulos[m]) EXPECT_TRUE(t.contains(QString::fromUtf8(titulos[m]))) << Juntos(t).toStdString();
+        EXPECT_TRUE(t.contains("Período de : 01/03/2026 à 31/03/2026")) << Juntos(t).toStdString();
+        EXPECT_TRUE(t.contains("BUFFET ALEGRIA LTDA"));
+    }
+    EXPECT_EQ(previewCount, 12);
+}
+
+TEST_F(ReceberModelos, TermBandsAndTheDefaultRateOfTheListings)
+{
+    // 100 (-5 days) and 50 (30 days) up to 30; 20 (31 days) in the second; 830 (211) in the last.
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    const QStringList esperado{"R$ 150,00", "R$ 20,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 830,00"};
+    const QStringList rotulos = TEstatisticaPrazo::Rotulos();
+    for (int i = 0; i < rotulos.size(); ++i) EXPECT_EQ(TextsOf(*doc, rotulos[i]), QStringList{esperado[i]}) << rotulos[i].toStdString();
+    // Balance 100 + 20 + 130 of 1000 to receive.
+    EXPECT_EQ(TextsOf(*doc, "rlInadimplencia"), QStringList{"Inadimplência Período : 25,00 %"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"ANA FESTA", "ANA FESTA", "BRUNO", "BRUNO"}));  // by due date
+
+    // The grouped models write the same sums into their own labels.
+    for (const auto& [modelo, sufixo] : {std::pair{2, "agrupacli"}, {3, "agrupavenc"}, {5, "agrupavend"}, {10, "agrupacli"}}) {
+        SCOPED_TRACE(modelo);
+        const ReportDocument* g = Visualiza(modelo);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(TextsOf(*g, QStringLiteral("rl30") + QString::fromLatin1(sufixo)), QStringList{"R$ 150,00"});
+        EXPECT_EQ(TextsOf(*g, QStringLiteral("rl211") + QString::fromLatin1(sufixo)), QStringList{"R$ 830,00"});
+    }
+}
+
+TEST_F(ReceberModelos, ClientGroupsSumTheirOwnRowsAndTheFiltersNarrowThem)
+{
+    const ReportDocument* doc = Visualiza(2);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(f->rgOrdem->ItemIndex(), 1) << "grouped by client: name, then due date";
+    const QStringList t = doc->texts();
+    // ANA: 150 original, 100 balance; BRUNO: 850 original, 150 balance.
+    EXPECT_EQ(TextsOf(*doc, "rlSomaValorCliente"), (QStringList{"Vl.Original: 150,00", "Vl.Original: 850,00"})) << Juntos(t).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlSomaSaldoCliente"), (QStringList{"Saldo: 100,00", "Saldo: 150,00"}));
+
+    // Only balances, only the 'Loteamentos' origin, only one client.
+    f->cboxFiltroSaldo->setCurrentIndex(2);  // "Somente Saldados"
+    doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBDT_VENCIMENTO"), QStringList{"11/03/2026"});
+    EXPECT_EQ(TextsOf(*doc, "rlFiltro").join(' '),
+              "Filtros por (Saldo = \"Somente Saldados\" -- por Documento = \"Nenhum\" -- por Municipio = \"Nenhum\" -- por Origem = \"\" -- por Região = \"Nenhum\")");
+    f->cboxFiltroSaldo->setCurrentIndex(0);
+    f->cboxCupomOS->setCurrentIndex(4);
+    doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBDT_VENCIMENTO"), QStringList{"12/03/2026"});
+    f->cboxCupomOS->setCurrentIndex(0);
+    f->comboTipoCliente->setCurrentIndex(f->comboTipoCliente->findText("VIP"));
+    doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"BRUNO", "BRUNO"}));
+    f->comboTipoCliente->setCurrentIndex(0);
+    f->cboxRegiaoVendedor->setCurrentIndex(f->cboxRegiaoVendedor->findText("CAMPINAS"));
+    doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"BRUNO", "BRUNO"}));
+    f->cboxRegiaoVendedor->setCurrentIndex(0);
+    f->edtCodigoCliente->setText("100");
+    doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME"), (QStringList{"ANA FESTA", "ANA FESTA"}));
+}
+
+TEST_F(ReceberModelos, CollectionSheetsShowTheCompanyNameWhenThereIsOneAndModelSevenTheNumber)
+{
+    const ReportDocument* doc = Visualiza(6);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(f->cboxFiltroSaldo->currentIndex(), 1) << "the collection sheets take only balances";
+    EXPECT_EQ(f->rgOrdem->ItemIndex(), 7);
+    // ANA has a company name, BRUNO only blanks; ANA's 30-day instalment is paid.
+    EXPECT_EQ(TextsOf(*doc, "RLDBRazao"), QStringList{"ANA EVENTOS LTDA"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBNome"), (QStringList{"BRUNO", "BRUNO"}));
+    EXPECT_EQ(TextsOf(*doc, "rlFiltroCobrancaVendedorRegiao"), QStringList{"Região = (\"Nenhum\")"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBDocumento").value(0), "DOC. PROMISSÓRIA");
+
+    doc = Visualiza(7);
+    ASSERT_TRUE(doc);
+    // The column captions repeat under each city.
+    EXPECT_EQ(TextsOf(*doc, "rlDocumento"), (QStringList{"Nº Cupom", "Nº Cupom"}));
+    EXPECT_TRUE(TextsOf(*doc, "RLDBDocumento").contains("9001")) << Juntos(TextsOf(*doc, "RLDBDocumento")).toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlObs").value(0), "Observações     ");
+}
+
+TEST_F(ReceberModelos, TheSettingShowsTheCompanyNameInTheListings)
+{
+    Exec("UPDATE CONFIGURACOES_GERAIS SET CONTA_RECEBER_VER_RAZAO = 'S' WHERE ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOME").value(0), "ANA EVENTOS LTDA");
+}
+
+TEST_F(ReceberModelos, PaymentsOfTheDaysListTheirPaymentTypes)
+{
+    const ReportDocument* doc = Visualiza(8);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(f->rgOrdem->ItemIndex(), 4);
+    const QStringList memo = TextsOf(*doc, "RLMemoTipoPagamento");
+    ASSERT_FALSE(memo.isEmpty());
+    EXPECT_TRUE(memo.join('\n').contains("DINHEIRO -- 1.234,50")) << Juntos(memo).toStdString();
+    EXPECT_FALSE(DMClient2->sds_Con_2Camadas->Active()) << "the summary is closed after the print";
+    EXPECT_EQ(TextsOf(*doc, "rlTotalRecebido"), QStringList{"Total Geral Recebido : 1.234,50"});
+    ASSERT_TRUE(Visualiza(9));
+}
+
+TEST_F(ReceberModelos, ThePerDocumentSummaryRunsInAnyOrderTheOperatorChose)
+{
+    for (int ordem : {3, 7}) {
+        SCOPED_TRACE(ordem);
+        dialogs->clear();
+        f->rgOrdem->SetItemIndex(ordem);
+        f->rgModeloRelatorio->SetItemIndex(11);
+        const int antes = previewCount;
+        f->bbVisualizar->click();
+        EXPECT_FALSE(dialogs->sawText("Erro SQL")) << Juntos(dialogs->texts()).toStdString();
+        ASSERT_EQ(previewCount, antes + 1);
+        const ReportDocument& doc = previews.back();
+        EXPECT_EQ(TextsOf(doc, "rlValorCliente"), (QStringList{"150,00", "850,00"})) << Juntos(doc.texts()).toStdString();
+        EXPECT_EQ(TextsOf(doc, "rlSaldoGeral"), QStringList{"250,00"});
+    }
+}
+
+TEST_F(ReceberModelos, BadClientCodeEmptyMonthAndReversedPeriodStopWithTheirMessages)
+{
+    f->edtCodigoCliente->setText("12a");
+    f->bbVisualizar->click();
+    f->bbGradeExportacao->click();
+    EXPECT_EQ(dialogs->texts().count("Atenção.. código do Cliente não localizado."), 2) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(previewCount, 0);
+
+    dialogs->clear();
+    f->edtCodigoCliente->setText("*");
+    f->dtpInicio->setDate(QDate(2026, 1, 1));
+    f->dtpFim->setDate(QDate(2026, 1, 31));
+    f->bbVisualizar->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNenhum registro a ser visualizado.");
+    EXPECT_EQ(previewCount, 0);
+
+    dialogs->clear();
+    f->dtpInicio->setDate(QDate(2026, 2, 1));
+    f->bbVisualizar->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... data inicio deve ser menor ou igual a data final.");
+
+    // Enter on a code of nobody clears the name and says so; on a known one it fills the name.
+    dialogs->clear();
+    f->edtCodigoCliente->setText("555");
+    Q_EMIT f->edtCodigoCliente->returnPressed();
+    EXPECT_TRUE(dialogs->sawText("Atenção.. código do Cliente não localizado."));
+    EXPECT_TRUE(f->LClienteDescricao->text().isEmpty());
+    f->edtCodigoCliente->setText("101");
+    Q_EMIT f->edtCodigoCliente->returnPressed();
+    EXPECT_EQ(f->LClienteDescricao->text(), "BRUNO") << Juntos(dialogs->texts()).toStdString();
+}
+
+TEST_F(ReceberModelos, ExportOfficeShowsEachModelsRows)
+{
+    std::vector<std::pair<TClientDataSet*, int>> grades;
+    GradeExportacaoOffice() = [&](QWidget*, TClientDataSet* ds) { grades.push_back({ds, ds ? ds->RecordCount() : -1}); };
+    for (int m : {0, 8, 11}) {
+        f->rgModeloRelatorio->SetItemIndex(m);
+        f->bbGradeExportacao->click();
+    }
+    ASSERT_EQ(grades.size(), 3u) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(grades[0].first, DMClient2->cdsConsulta_A_Receber);
+    EXPECT_EQ(grades[0].second, 4);
+    EXPECT_EQ(grades[1].first, DMClient2->cdsConsulta_A_Receber_PG);
+    EXPECT_EQ(grades[1].second, 1);
+    EXPECT_EQ(grades[2].first, RelClient().cdsRelLanctoRecCLienteResumo);
+    EXPECT_EQ(grades[2].second, 4);
+    EXPECT_EQ(esperaIniciada, 3);
+}
+
+}  // namespace
