@@ -53,11 +53,11 @@ void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& su
     }
 }
 
-QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros)
+QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros, const QString& fecho)
 {
     QString s = abertura;
     for (const auto& [prefixo, texto] : filtros) s += prefixo + QLatin1Char('"') + texto + QLatin1Char('"');
-    return s + QLatin1Char(')');
+    return s + fecho;
 }
 
 QString TextoInadimplencia(double saldo, double total)

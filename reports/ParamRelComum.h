@@ -39,10 +39,11 @@ QString FormataPrazoValor(const Money& valor);
 // from (x, y) of the band, two columns of four.
 void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& sufixo = QString());
 
-// `abertura` + each pair as its prefix and the text in double quotes + ")":
+// `abertura` + each pair as its prefix and the text in double quotes + `fecho`:
 // DescricaoFiltros("Filtros por (", {{"Saldo = ", "Nenhum"}, {" -- por Documento = ", "BOLETO"}})
 // gives "Filtros por (Saldo = "Nenhum" -- por Documento = "BOLETO")".
-QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros);
+QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros,
+                         const QString& fecho = QStringLiteral(")"));
 
 // "Inadimplência Período : " + saldo / total x 100 as "0.00 %"; 0,00 % when there is nothing
 // to receive. Set on `rotulo` just before the band prints, from the sums `saldo` and `total`.

@@ -93,6 +93,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     cdsAuxiliar = AddRelDataSet(QStringLiteral("cdsAuxiliar"));
     criaDataSetsContas();
     criaDataSetsReceber();
+    criaDataSetsPagar();
     criaDataSetsVendedor();
     criaDataSetsGiro();
     // No WireHandlers: the module gives its datasets neither handler.

@@ -154,6 +154,25 @@ public:
                                             const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QString& sCampoNome);
     TClientDataSet* cdsRelLanctoRecCLienteResumo = nullptr;
 
+    // ==== payables per supplier type and purchase-order forecasts (reports/uDMRelClient_Pagar.cpp)
+    // Per supplier type (DESCRICAO): the value of the payables due in the period (VALORPAGO)
+    // and what of them is paid (TOTALPAGOVENC), each payable once; sSqlCompl names the tables
+    // LANCAMENTO_A_PAGAR, FORNECEDOR. Into cdsRelContasPagarTipoFornec.
+    bool SelecionaContasPagarTipoFornec(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    // Per supplier type: the payments made in the period (VALORPAGO; TOTALPAGOVENC 0); sSqlCompl
+    // may also name LANCAMENTO_A_PAGAR_PG.
+    bool SelecionaContasPagasTipoFornec(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    // The forecast instalments (PEDIDO_COMPRA_PREV_FAT) due in the period of the purchase orders
+    // not yet exported to an invoice, with their supplier's columns; into cdsRelPrevFatPedidos.
+    bool SelecionarPrev_Fat_PedidoPeriodo(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                          const SqlFragment& sSqlOrdem);
+    // Per payment form of the purchase orders issued in the period, the sum of their forecast
+    // instalments (VALOR) and the form's text (DESCR_FORMA_PAGTO); into cdsAuxiliar.
+    bool SelecionaPedidoPreFaturamentoPeriodo(const QDate& dInicio, const QDate& dFim);
+    void criaDataSetsPagar();
+    TClientDataSet* cdsRelContasPagarTipoFornec = nullptr;
+    TClientDataSet* cdsRelPrevFatPedidos = nullptr;
+
     // ==== bank statements and own cheques (reports/uDMRelClient_Contas.cpp)
     // Statement rows (BCE) of the period with their account (BC), bank (B), chart entry (PC:
     // PlanoConta_Descricao, PlanoConta_Conta) and the stored balance of their day (BCSD.SALDO,
