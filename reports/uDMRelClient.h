@@ -98,7 +98,8 @@ public:
     // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is
     // closed (shown as "O Caixa será inciado com o Saldo Final do dia ..." when `mensagens`);
     // false while it is open ("O Caixa anterior deve estar FECHADO, para você abrir um novo
-    // Caixa. ") or on a database error ("Erro SQL "Ultimo Saldo de Caixa":").
+    // Caixa. ", shown also without `mensagens`) or on a database error ("Erro SQL "Ultimo Saldo
+    // de Caixa":").
     bool SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool mensagens, Money& saldo);
 
     // ---- salespeople's regions with their sales and receivable totals per municipality.
