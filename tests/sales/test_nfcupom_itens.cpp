@@ -1,0 +1,409 @@
+// The item panel of the receipt form driven like the operator does: the code typed and
+// Enter, the edits left, "Gravar Item"; the stored item, its DIFAL row and the messages.
+// Then the corrections of stored items, the reopen mark, the items view and the
+// referenced receipts.
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "data/Transacao.h"
+#include "sales/NFCupomItemCalculo.h"
+#include "sales/uConsCupomFiscal.h"
+#include "sales/uVisualizaItensCupom.h"
+#include "shell/base/FormBaseHooks.h"
+
+using namespace cupom_teste;
+namespace calc = NFCupomItemCalculo;
+
+namespace {
+
+Money m(const char* t) { return Money::parse(QString::fromLatin1(t)); }
+
+// ---------------------------------------------------------------- the arithmetic
+
+TEST(NFCupomItemCalculo, PromotionsTypedTotalsBaseAndDifalShare)
+{
+    struct Promo {
+        const char *como, *tipo, *taxa, *preco, *d, *a, *desconto, *acrescimo;
+    } promos[] = {
+        {"D", "P", "20", "100", "0", "5", "20", "0"},
+        {"B", "P", "10", "100", "20", "0", "28", "0"},
+        {"D", "V", "79.90", "100", "0", "0", "20.10", "0"},
+        {"B", "V", "79.90", "100", "5", "3", "20.10", "3"},
+    };
+    for (const Promo& p : promos) {
+        SCOPED_TRACE(std::string(p.como) + p.tipo);
+        const calc::TDescAcresc r = calc::AplicaPromocao(p.como, p.tipo, m(p.taxa), m(p.preco), {m(p.d), m(p.a)});
+        EXPECT_EQ(r.desconto, m(p.desconto));
+        EXPECT_EQ(r.acrescimo, m(p.acrescimo));
+    }
+    auto digitado = calc::DoTotalDigitado(Money(2), Money(50), Money(90));
+    EXPECT_EQ(digitado.desconto, Money(5));
+    EXPECT_EQ(digitado.acrescimo, Money());
+    digitado = calc::DoTotalDigitado(Money(2), Money(50), Money(110));
+    EXPECT_EQ(digitado.acrescimo, Money(5));
+    EXPECT_EQ(digitado.desconto, Money());
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(18), m("33.33")), m("33.33"));
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(18), Money()), Money(100));
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(), Money(50)), Money(100));  // a base share without a rate
+    EXPECT_EQ(calc::BaseICMS(Money(100), Money(), Money()), Money());
+    EXPECT_FALSE(calc::ParticipacaoDestino(2015));
+    EXPECT_EQ(*calc::ParticipacaoDestino(2016), Money(40));
+    EXPECT_EQ(*calc::ParticipacaoDestino(2017), Money(60));
+    EXPECT_EQ(*calc::ParticipacaoDestino(2018), Money(80));
+    EXPECT_EQ(*calc::ParticipacaoDestino(2031), Money(100));
+    EXPECT_EQ(calc::NCMOitoDigitos("1234.56.78"), "12345678");
+    EXPECT_EQ(calc::NCMOitoDigitos(""), "00000000");
+    EXPECT_EQ(calc::CSTComZeros("60", "R"), "060");
+    EXPECT_EQ(calc::CSTComZeros("", "S"), "0000");
+}
+
+// ---------------------------------------------------------------- the panel
+
+class NFCupomItens : public NFCupomTest {
+protected:
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        exec("insert into ICMS (ID, PORCICMS) values (900, 18)");
+        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
+        exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '9505.90.00', 'Artigos de festa')");
+        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca Teste')");
+        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+        // Products are sold with their supplier.
+        exec("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, PF_PJ, ID_RAMO_ATIVIDADE, "
+             "ID_RAMO_ATUACAO, ID_PAIS, ID_PLANO_CONTA) values (50, 0, 'DOCES FINOS', 'DOCES FINOS LTDA', 9001, 'J', 0, 0, 1, 0)");
+        produto(1, "A-1", "50", "30", "10");
+        TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+        cfg->Emit_TipoRegime = "S";
+        cfg->Emit_ICMS = 18;
+        cfg->Emit_PIS = 0;
+        cfg->Emit_COFINS = 0;
+    }
+    void produto(int id, const char* codbar, const char* venda, const char* custo, const char* estoque, const char* servico = "N",
+                 const char* ativo = "S")
+    {
+        exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
+                            "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, "
+                            "ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO, CST) values (%1, 0, 1, 900, 900, 900, 900, '%2', "
+                            "'PRODUTO %1', 'PRODUTO %1 LONGO', %3, %3, %4, 'S', '5.102', 1, 0, '%5', '0102')")
+                 .arg(id)
+                 .arg(QString::fromLatin1(codbar), QString::fromLatin1(custo), QString::fromLatin1(venda),
+                      QString::fromLatin1(servico)));
+        exec(QStringLiteral("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, "
+                            "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, %1, %2, %3, %3, %4, 0, 1, '%5')")
+                 .arg(id)
+                 .arg(QString::fromLatin1(estoque), QString::fromLatin1(custo), QString::fromLatin1(venda),
+                      QString::fromLatin1(ativo)));
+        exec(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (%1, 50)").arg(id));
+    }
+    // A new sale receipt of client 300 and salesperson 7, ready for items.
+    TfNFCupom& novo()
+    {
+        TfNFCupom& f = abre("C");
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+        cupom().FieldByName("ID_CLIENTE").SetAsInteger(300);
+        cupom().FieldByName("ID_VENDEDOR").SetAsInteger(7);
+        return f;
+    }
+    void entra(TfNFCupom& f, const char* codigo)
+    {
+        f.edtCodBarra->setText(QString::fromLatin1(codigo));
+        RunHandler([&] { f.EntrarItemCodBarra(); });
+    }
+    // Types `t` into the edit and leaves it.
+    void digita(TfNFCupom& f, QLineEdit* e, const char* t, void (TfNFCupom::*saida)())
+    {
+        e->setText(QString::fromLatin1(t));
+        RunHandler([&] { (f.*saida)(); });
+    }
+    void grava(TfNFCupom& f) { f.btGravarItem->click(); }
+    QString item(const char* coluna, int id = 1)
+    {
+        return value(QStringLiteral("select cast(%1 as varchar(30)) from CUPOMITEM where ID = ? and IDCUPOM = ?").arg(coluna),
+                     {id, cupom().FieldByName("IDCUPOM").AsInteger()})
+            .toString()
+            .trimmed();
+    }
+    Money itemValor(const char* coluna, int id = 1) { return Money::parse(item(coluna, id)); }
+    int itens() { return count("CUPOMITEM"); }
+    void GridSelecionaPrimeiro(TfNFCupom&) { DMClient->cdsCupomItemRel->First(); }
+};
+
+TEST_F(NFCupomItens, TheCodeKeepsLettersDigitsAndHyphensAndDropsAPoint)
+{
+    TfNFCupom& f = novo();
+    for (const auto& [tecla, texto] : {std::pair{Qt::Key_A, "A"}, std::pair{Qt::Key_Minus, "-"}, std::pair{Qt::Key_Period, "."},
+                                       std::pair{Qt::Key_1, "1"}}) {
+        QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier, QString::fromLatin1(texto));
+        QApplication::sendEvent(f.edtCodBarra, &ev);
+    }
+    EXPECT_EQ(f.edtCodBarra->text(), "A-1");
+}
+
+TEST_F(NFCupomItens, RefusalsAtEnterWriteNothing)
+{
+    produto(2, "SERV", "10", "5", "10", "S");
+    produto(3, "INAT", "10", "5", "10", "N", "N");
+    produto(4, "ZERO", "10", "5", "0");
+    const struct {
+        const char* codigo;
+        const char* mensagem;
+    } casos[] = {
+        {"NADA", "Atenção...\rCódigo de barra não encontrado."},
+        {"SERV", "Atenção...\rO código de barra está definido como \"SERVIÇO\"."},
+        {"INAT", "Atenção...\rO código de barra está \"INATIVO\"."},
+        {"ZERO", "Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."},
+    };
+    TfNFCupom& f = novo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        dialogs->clear();
+        entra(f, c.codigo);
+        EXPECT_TRUE(dialogs->sawText(c.mensagem)) << mensagens().join('|').toStdString();
+        grava(f);
+        EXPECT_EQ(itens(), 0);
+    }
+}
+
+TEST_F(NFCupomItens, StockWarningsAndTheZeroStockSetting)
+{
+    produto(4, "ZERO", "10", "5", "0");
+    produto(5, "CINCO", "10", "5", "5");
+    exec("update CONFIGURACOES_GERAIS set VENDER_COM_ESTOQUE_ZERO = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    TfNFCupom& f = novo();
+    entra(f, "ZERO");
+    EXPECT_TRUE(dialogs->sawText("AVISO - ESTOQUE DO PRODUTO BARRA:(ZERO) É MENOR QUE ZERO !!! Estoque(0)"))
+        << mensagens().join('|').toStdString();
+    grava(f);
+    EXPECT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    dialogs->clear();
+    entra(f, "CINCO");
+    EXPECT_FALSE(dialogs->sawText("VAI FICAR"));
+    digita(f, f.editItemQuantidade, "5", &TfNFCupom::editItemQuantidadeExit);
+    EXPECT_TRUE(dialogs->sawText("AVISO - ESTOQUE DO PRODUTO BARRA:(CINCO) VAI FICAR MENOR QUE ZERO !!! Estoque(5)"))
+        << mensagens().join('|').toStdString();
+}
+
+TEST_F(NFCupomItens, PaymentFormPercentageOnThreeUnits)
+{
+    exec("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+    TfNFCupom& f = novo();
+    DMClient->SelectFormaPagamento(SqlFragment());
+    entra(f, "A-1");
+    digita(f, f.editItemQuantidade, "3", &TfNFCupom::editItemQuantidadeExit);
+    grava(f);
+    ASSERT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itemValor("VALORDESCONTO"), Money(15));
+    EXPECT_EQ(itemValor("TAXADESCONTO"), Money(10));
+    EXPECT_EQ(itemValor("VALORTOTAL"), Money(135));
+    EXPECT_EQ(itemValor("QUANTIDADE"), Money(3));
+    // The receipt row went in before its first item, and was recalculated after it.
+    EXPECT_EQ(count("CUPOMFISCAL where IDCUPOM = ?", {cupom().FieldByName("IDCUPOM").AsInteger()}), 1);
+    EXPECT_EQ(f.sInserirAlterarItem, "I");
+    EXPECT_TRUE(f.edtCodBarra->text().isEmpty());
+}
+
+TEST_F(NFCupomItens, TypedTotalsGiveADiscountOrASurcharge)
+{
+    TfNFCupom& f = novo();
+    for (const auto& [total, desconto, acrescimo] : {std::tuple{"90", "5", "0"}, std::tuple{"110", "0", "5"}}) {
+        SCOPED_TRACE(total);
+        entra(f, "A-1");
+        digita(f, f.editItemQuantidade, "2", &TfNFCupom::editItemQuantidadeExit);
+        digita(f, f.editItemValorTotal, total, &TfNFCupom::editItemValorTotalExit);
+        EXPECT_EQ(Money::parse(f.editValorDesconto->text()), m(desconto));
+        EXPECT_EQ(Money::parse(f.editValorAcrescimo->text()), m(acrescimo));
+        grava(f);
+    }
+    EXPECT_EQ(itemValor("VALORDESCONTO", 1), Money(10));
+    EXPECT_EQ(itemValor("VALORTOTAL", 1), Money(90));
+    EXPECT_EQ(itemValor("VALORACRESCIMO", 2), Money(10));
+    EXPECT_EQ(itemValor("VALORTOTAL", 2), Money(110));
+}
+
+TEST_F(NFCupomItens, TheQuantityDiscountsTotalAgreesWithItsDiscount)
+{
+    exec("update PRODUTO set DESCONTO_COMERCIAL = 5, VALOR_DESC_COMERCIAL_AVISTA = 10, VALOR_DESC_COMERCIAL_APRAZO = 4 where ID = 1");
+    TfNFCupom& f = novo();
+    entra(f, "A-1");
+    digita(f, f.editItemQuantidade, "6", &TfNFCupom::editItemQuantidadeExit);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rO item possui desconto especial para esta quantidade!"));
+    grava(f);
+    ASSERT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itemValor("VALORDESCONTO"), Money(12));   // 6 x 4 % of 50.00 (not a cash form)
+    EXPECT_EQ(itemValor("VALORTOTAL"), Money(288));
+}
+
+TEST_F(NFCupomItens, PromotionsInForceOnTheItem)
+{
+    const struct {
+        const char *como, *tipo, *taxa, *desconto, *total;
+    } casos[] = {{"D", "P", "20", "20", "80"}, {"D", "V", "79.90", "20.10", "79.90"}};
+    exec("update PRODUTOESTOQUE set PRVENDA = 100 where ID_PRODUTO = 1");
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        exec("delete from PROMOCAO_PRECO");
+        exec("delete from PROMOCAO_ITEM");
+        exec("delete from PROMOCAO_EMPRESA");
+        exec("delete from PROMOCAO");
+        ++id;
+        exec(QStringLiteral("insert into PROMOCAO (ID, NOME_PROMOCAO, PRECO_FIXO, ID_PRODUTO, ID_PRODUTO_MARCA, ID_PRODUTO_SETOR, "
+                            "ID_PRODUTO_SUBSETOR, ID_PRODUTO_ESTACAO, DT_ENTRADAEST_INICIO, DT_ENTRADAEST_FIM, DT_INICIO_PROMO, "
+                            "DT_FIM_PROMO, TIPO_APLICACAO_VLTX, COMO_TRATAR_PROMO, DATA_ALT, EXCLUIDO) values (%1, 'P', 'N', 1, 900, "
+                            "0, 1, 0, '2026-01-01', '2026-12-31', '2026-05-01', '2026-05-31', '%2', '%3', CURRENT_TIMESTAMP, 'N')")
+                 .arg(id)
+                 .arg(QString::fromLatin1(c.tipo), QString::fromLatin1(c.como)));
+        exec(QStringLiteral("insert into PROMOCAO_EMPRESA (ID_EMPRESA, ID_PROMOCAO) values (1, %1)").arg(id));
+        exec(QStringLiteral("insert into PROMOCAO_ITEM (ID_PROMOCAO, ID_PRODUTO) values (%1, 1)").arg(id));
+        exec(QStringLiteral("insert into PROMOCAO_PRECO (ID_PROMOCAO, ID_FORMAPAGAMENTO_GRUPO, VALOR_TAXA_PROMO, DATA_ALT) "
+                            "values (%1, 1, %2, CURRENT_TIMESTAMP)")
+                 .arg(id)
+                 .arg(QString::fromLatin1(c.taxa)));
+        TfNFCupom& f = novo();
+        entra(f, "A-1");
+        EXPECT_EQ(Money::parse(f.editValorDesconto->text()), m(c.desconto)) << mensagens().join('|').toStdString();
+        grava(f);
+        EXPECT_EQ(itemValor("VALORTOTAL"), m(c.total));
+        f.ac_cancelar->trigger();
+    }
+}
+
+TEST_F(NFCupomItens, TaxFieldsByRegime)
+{
+    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    exec("update PRODUTOESTOQUE set PRVENDA = 100 where ID_PRODUTO = 1");
+    const struct {
+        const char* regime;
+        const char* reducao;
+        bool estrangeiro;
+        const char *cst, *icms, *base;
+    } casos[] = {
+        {"S", "0", false, "0102", "18", "100"},
+        {"R", "33.33", false, "0102", "6", "33.33"},
+        {"S", "0", true, "300", "0", "100"},
+        {"P", "0", true, "300", "0", "100"},
+        {"P", "0", false, "900", "18", "100"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.regime) + (c.estrangeiro ? " estrangeiro" : ""));
+        exec(QStringLiteral("update PRODUTO set RED_BASE_CALC_ICMS = %1 where ID = 1").arg(QString::fromLatin1(c.reducao)));
+        cfg->Emit_TipoRegime = QString::fromLatin1(c.regime);
+        TfNFCupom& f = novo();
+        f.bClienteEstrangeiro = c.estrangeiro;
+        entra(f, "A-1");
+        grava(f);
+        ASSERT_EQ(item("ID"), "1") << mensagens().join('|').toStdString();
+        EXPECT_EQ(item("CST"), c.cst);
+        EXPECT_EQ(itemValor("VALOR_ICMS"), m(c.icms));
+        EXPECT_EQ(itemValor("BASE_ICMS"), m(c.base));
+        f.ac_cancelar->trigger();
+    }
+}
+
+TEST_F(NFCupomItens, ACreditOnlyCfopStoresNoPriceCostOrBase)
+{
+    exec("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S' where ID = '5.102'");
+    exec("update PRODUTO_NCM_SH set NCM_SH = '' where ID = 900");
+    TfNFCupom& f = novo();
+    entra(f, "A-1");
+    grava(f);
+    ASSERT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itemValor("PRECO"), Money());
+    EXPECT_EQ(itemValor("PRECOCUSTO"), Money());
+    EXPECT_EQ(itemValor("BASE_ICMS"), Money());
+    EXPECT_EQ(itemValor("VALOR_ICMS"), Money(50));
+}
+
+class NFCupomDifal : public NFCupomItens {
+protected:
+    void SetUp() override
+    {
+        NFCupomItens::SetUp();
+        exec("update PRODUTOESTOQUE set PRVENDA = 100 where ID_PRODUTO = 1");
+        cliente(310, "FESTAS RJ LTDA", "RJ", "J");
+    }
+    TfNFCupom& novoRJ(const QDate& data)
+    {
+        TfNFCupom& f = novo();
+        cupom().FieldByName("ID_CLIENTE").SetAsInteger(310);
+        cupom().FieldByName("DATA").SetValue(data);
+        f.bDifalNaoContribuinte = true;
+        return f;
+    }
+    QString difal(const char* coluna)
+    {
+        return value(QStringLiteral("select cast(%1 as varchar(30)) from CUPOMITEM_DIFAL where IDCUPOM = ?").arg(coluna),
+                     {cupom().FieldByName("IDCUPOM").AsInteger()})
+            .toString()
+            .trimmed();
+    }
+    Money aliquota(const char* coluna)
+    {
+        return Money::parse(value(QStringLiteral("select cast(D.%1 as varchar(30)) from TRIB_DIFAL_ORI_DES D "
+                                                 "inner join UF O on O.ID = D.ID_UF_ORIGEM inner join UF T on T.ID = D.ID_UF_DESTINO "
+                                                 "where O.UF_ESTADO = 'SP' and T.UF_ESTADO = 'RJ'")
+                                        .arg(QString::fromLatin1(coluna)))
+                                .toString());
+    }
+};
+
+TEST_F(NFCupomDifal, TheShareOfTheDestinationByTheReceiptsYear)
+{
+    const Money diferenca = aliquota("ALIQUOTA_INTERNA") - aliquota("ALIQUOTA_INTERESTADUAL");
+    ASSERT_GT(diferenca, Money());
+    for (const auto& [ano, parte] : {std::pair{2019, 100}, std::pair{2017, 60}}) {
+        SCOPED_TRACE(ano);
+        TfNFCupom& f = novoRJ(QDate(ano, 3, 1));
+        entra(f, "A-1");
+        grava(f);
+        ASSERT_EQ(count("CUPOMITEM_DIFAL where IDCUPOM = ?", {cupom().FieldByName("IDCUPOM").AsInteger()}), 1)
+            << mensagens().join('|').toStdString();
+        EXPECT_EQ(Money::parse(difal("ALIQUOTA_ICMS_PART")), Money(parte));
+        EXPECT_EQ(Money::parse(difal("ICMS_BC")), Money(100));
+        EXPECT_EQ(Money::parse(difal("VALOR_ICMS_DEST")), diferenca.mul(Money(parte)).div(Money(100)));
+        EXPECT_EQ(Money::parse(difal("VALOR_ICMS_REMET")), diferenca.mul(Money(100 - parte)).div(Money(100)));
+        EXPECT_EQ(difal("IDCUPOMITEM"), "1");
+        // Written again in mode "A": still one row.
+        GridSelecionaPrimeiro(f);
+        RunHandler([&] { f.AlterarItem1Click(); });
+        ASSERT_EQ(f.sInserirAlterarItem, "A") << mensagens().join('|').toStdString();
+        grava(f);
+        EXPECT_EQ(count("CUPOMITEM_DIFAL where IDCUPOM = ?", {cupom().FieldByName("IDCUPOM").AsInteger()}), 1);
+        EXPECT_EQ(itens(), 1);
+        f.ac_cancelar->trigger();
+        exec("delete from CUPOMITEM_DIFAL");
+        exec("delete from CUPOMITEM");
+    }
+}
+
+TEST_F(NFCupomDifal, AFailedDifalRowLeavesNeitherTheItemNorTheReceipt)
+{
+    exec("create exception E_TESTE_DIFAL 'difal recusado'");
+    exec("create trigger T_TESTE_DIFAL for CUPOMITEM_DIFAL active before insert position 0 as begin exception E_TESTE_DIFAL; end");
+    TfNFCupom& f = novoRJ(QDate(2019, 3, 1));
+    const int id = cupom().FieldByName("IDCUPOM").AsInteger();
+    entra(f, "A-1");
+    grava(f);
+    EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao inserir o Difal do produto. Erro: ")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itens(), 0);
+    EXPECT_EQ(count("CUPOMITEM_DIFAL"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL where IDCUPOM = ?", {id}), 0);
+    EXPECT_FALSE(TTransacao::Ativa(DMServer->Conexao()));
+    EXPECT_EQ(f.sInserirAlterarItem, "I");
+    // Once the database takes it, the same item goes in with its receipt.
+    exec("drop trigger T_TESTE_DIFAL");
+    grava(f);
+    EXPECT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CUPOMITEM_DIFAL"), 1);
+    EXPECT_EQ(count("CUPOMFISCAL where IDCUPOM = ?", {id}), 1);
+}
+
+}  // namespace
