@@ -5,6 +5,7 @@
 #include "tests/sales/NFCupomFixture.h"
 
 #include <QKeyEvent>
+#include <QSqlRecord>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +405,303 @@ TEST_F(NFCupomDifal, AFailedDifalRowLeavesNeitherTheItemNorTheReceipt)
     EXPECT_EQ(itens(), 1) << mensagens().join('|').toStdString();
     EXPECT_EQ(count("CUPOMITEM_DIFAL"), 1);
     EXPECT_EQ(count("CUPOMFISCAL where IDCUPOM = ?", {id}), 1);
+}
+
+// ---------------------------------------------------------------- corrections
+
+class NFCupomCorrecoes : public NFCupomItens {
+protected:
+    void SetUp() override
+    {
+        NFCupomItens::SetUp();
+        produto(2, "B-2", "20", "10", "10");
+        produto(3, "C-3", "30", "10", "10");
+    }
+    // Receipt 100 of today with items 1, 2, 3 (products 1, 2, 3), a DIFAL row on item 3 and a
+    // consignment link of 3 pieces on items 2 and 3.
+    void cupomDeTresItens(const char* validado = "N", const char* situacao = "E")
+    {
+        cupomRow(100, "C", validado, situacao);
+        for (int i = 1; i <= 3; ++i)
+            exec(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, PRECOCUSTO, "
+                                "VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, NCM, CST) values (%1, 100, 1, %1, '5.102', 4, 10, 5, 2, 1, 39, "
+                                "'11111111', '0000')")
+                     .arg(i));
+        exec("insert into CUPOMITEM_DIFAL (ID, IDCUPOMITEM, IDCUPOM, ID_EMPRESA, ID_PRODUTO, VALOR_FCP) values (1, 3, 100, 1, 3, 1.5)");
+        exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA) values (50, 7, 1, 1)");
+        for (int i = 2; i <= 3; ++i) {
+            exec(QStringLiteral("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
+                                "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (%1, 50, %1, 'A', 5, 0, 3, 10, 5)")
+                     .arg(i));
+            exec(QStringLiteral("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM, "
+                                "ID_CUPOM_ITEM, QUANTIDADE) values (50, %1, 100, %1, 3)")
+                     .arg(i));
+        }
+    }
+    // The receipt form with receipt 100 loaded for editing.
+    TfNFCupom& edita()
+    {
+        TfNFCupom& f = abre("C");
+        EXPECT_TRUE(lista().Locate("IDCUPOM", 100));
+        f.ac_alterar->trigger();
+        QApplication::processEvents();
+        return f;
+    }
+    QStringList linhas(const QString& sql)
+    {
+        QStringList l;
+        QSqlQuery q(DMServer->Conexao());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString().trimmed();
+            l << c.join('|');
+        }
+        return l;
+    }
+};
+
+TEST_F(NFCupomCorrecoes, ChangingAnItemLoadsItsValuesPerUnitAndRewritesItInPlace)
+{
+    cupomDeTresItens();
+    TfNFCupom& f = edita();
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 2));
+    RunHandler([&] { f.AlterarItem1Click(); });
+    EXPECT_EQ(f.sInserirAlterarItem, "A");
+    EXPECT_EQ(Money::parse(f.editItemQuantidade->text()), Money(4));
+    EXPECT_EQ(Money::parse(f.editValorDesconto->text()), m("0.5"));
+    EXPECT_EQ(Money::parse(f.editValorAcrescimo->text()), m("0.25"));
+    EXPECT_FALSE(f.edtCodBarra->isEnabled());
+    digita(f, f.editItemQuantidade, "2", &TfNFCupom::editItemQuantidadeExit);
+    grava(f);
+    EXPECT_EQ(f.sInserirAlterarItem, "I");
+    EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 100"), 3);
+    EXPECT_EQ(itemValor("QUANTIDADE", 2), Money(2)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(item("ID_PRODUTO", 2), "2");
+}
+
+TEST_F(NFCupomCorrecoes, AnItemOfQuantityZeroLoadsZeroPerUnit)
+{
+    cupomDeTresItens();
+    exec("update CUPOMITEM set QUANTIDADE = 0 where IDCUPOM = 100 and ID = 1");
+    TfNFCupom& f = edita();
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 1));
+    RunHandler([&] { f.AlterarItem1Click(); });
+    EXPECT_EQ(Money::parse(f.editValorDesconto->text()), Money());
+    EXPECT_EQ(Money::parse(f.editValorAcrescimo->text()), Money());
+}
+
+TEST_F(NFCupomCorrecoes, DeletingAnItemGivesBackItsConsignedPiecesAndRenumbersWithItsRows)
+{
+    cupomDeTresItens();
+    TfNFCupom& f = edita();
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 2));
+    RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+    EXPECT_TRUE(dialogs->sawText("Deseja realmente excluir o Item ?"));
+    EXPECT_EQ(linhas("select ID, ID_PRODUTO from CUPOMITEM where IDCUPOM = 100 order by ID"), QStringList({"1|1", "2|3"}));
+    EXPECT_EQ(linhas("select IDCUPOMITEM, ID_PRODUTO from CUPOMITEM_DIFAL where IDCUPOM = 100"), QStringList({"2|3"}));
+    EXPECT_EQ(linhas("select ID_CUPOM_ITEM, ID_VENDEDORCONSIGNADO_ITEM from VENDEDORCONSIG_ITEM_CUPOM"), QStringList({"2|3"}));
+    EXPECT_EQ(linhas("select ID, cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM order by ID"),
+              QStringList({"2|0|C", "3|3|A"}));
+    EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Cupom Item'"), 1);
+    EXPECT_EQ(DMClient->cdsCupomItemRel->RecordCount(), 2);
+    // Deleting the item with the DIFAL row takes the row with it.
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 2));
+    RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+    EXPECT_EQ(count("CUPOMITEM_DIFAL"), 0);
+    EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
+    EXPECT_EQ(linhas("select ID, cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM order by ID"),
+              QStringList({"2|0|C", "3|0|C"}));
+}
+
+TEST_F(NFCupomCorrecoes, AFailedDeletionUndoesTheConsignedPiecesToo)
+{
+    cupomDeTresItens();
+    exec("create exception E_TESTE_ITEM 'item recusado'");
+    exec("create trigger T_TESTE_ITEM for CUPOMITEM active before delete position 0 as begin exception E_TESTE_ITEM; end");
+    TfNFCupom& f = edita();
+    ASSERT_TRUE(DMClient->cdsCupomItemRel->Locate("ID", 2));
+    RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+    EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 100"), 3);
+    EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 2);
+    EXPECT_EQ(linhas("select ID, cast(QTD_ACERTADO as integer), STATUS from VENDEDORCONSIGNADO_ITEM order by ID"),
+              QStringList({"2|3|A", "3|3|A"}));
+    EXPECT_FALSE(TTransacao::Ativa(DMServer->Conexao()));
+}
+
+TEST_F(NFCupomCorrecoes, DeletionIsRefusedOnAClosedReceiptAndWhenDeclined)
+{
+    cupomDeTresItens();
+    TfNFCupom& f = edita();
+    dialogs->answers.push_back(int(ModalResult::No));
+    RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+    EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 100"), 3);
+    cupom().FieldByName("VALIDADO").SetAsString("S");
+    dialogs->clear();
+    RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rCupom válidado, não pode ser alterado."));
+    EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 100"), 3);
+}
+
+TEST_F(NFCupomCorrecoes, TheAdjustmentsRewriteTheShownReceiptsItemsEvenWhenClosed)
+{
+    cupomDeTresItens("S", "E");
+    cupomRow(101);
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO, NCM) values (1, 101, 1, 1, '5.102', 1, "
+         "10, '11111111')");
+    exec("update PRODUTO_NCM_SH set NCM_SH = '1234.56.78' where ID = 900");
+    exec("update or insert into CFOP (ID, DESCRICAO, DESCRICAOLONGA, TIPO, OPERACAO) values ('5.405', 'VENDA ST', 'VENDA ST', 'D', "
+         "'S') matching (ID)");
+    exec("update CUPOMFISCAL set ID_CFOP = '5.405' where IDCUPOM = 100");
+    exec("update PRODUTO set CST = '0500' where ID = 2");
+    TfNFCupom& f = abre("C");
+    ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
+    f.ac_visualizar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(cupom().FieldByName("IDCUPOM").AsInteger(), 100);
+    RunHandler([&] { f.AjustarCFOPdoitens1Click(); });
+    RunHandler([&] { f.AjustarNCMdosItens1Click(); });
+    RunHandler([&] { f.AjustarCSTdosItens1Click(); });
+    EXPECT_TRUE(dialogs->sawText("CFOP reajustados com sucesso!")) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("NCM reajustados com sucesso!"));
+    EXPECT_TRUE(dialogs->sawText("CST reajustados com sucesso!"));
+    EXPECT_EQ(linhas("select ID, ID_CFOP, NCM, CST from CUPOMITEM where IDCUPOM = 100 order by ID"),
+              QStringList({"1|5.405|12345678|0102", "2|5.405|12345678|0500", "3|5.405|12345678|0102"}));
+    EXPECT_EQ(linhas("select ID_CFOP, NCM from CUPOMITEM where IDCUPOM = 101"), QStringList({"5.102|11111111"}));
+    EXPECT_EQ(value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 100").toString().trimmed(), "S");
+}
+
+TEST_F(NFCupomCorrecoes, TheAdjustmentsRefuseAReceiptSentToTheTaxAuthority)
+{
+    for (const char* situacao : {"A", "C", "N"}) {
+        SCOPED_TRACE(situacao);
+        exec("delete from VENDEDORCONSIG_ITEM_CUPOM");
+        exec("delete from VENDEDORCONSIGNADO_ITEM");
+        exec("delete from VENDEDORCONSIGNADO");
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        cupomDeTresItens("S", situacao);
+        exec("update CUPOMFISCAL set ID_CFOP = '5.405' where IDCUPOM = 100");
+        TfNFCupom& f = abre("C");
+        ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
+        f.ac_visualizar->trigger();
+        dialogs->clear();
+        RunHandler([&] { f.AjustarCFOPdoitens1Click(); });
+        RunHandler([&] { f.AjustarNCMdosItens1Click(); });
+        RunHandler([&] { f.AjustarCSTdosItens1Click(); });
+        EXPECT_EQ(dialogs->texts().filter("Cupom ja foi enviado a Sefaz, não pode ser alterado!").size(), 3)
+            << mensagens().join('|').toStdString();
+        EXPECT_FALSE(dialogs->sawText("Deseja ajustar"));
+        EXPECT_EQ(count("CUPOMITEM where ID_CFOP = '5.405' or NCM <> '11111111'"), 0);
+    }
+}
+
+TEST_F(NFCupomCorrecoes, TheReopenMarkWritesOnlyAClosedReceipt)
+{
+    cupomDeTresItens();
+    TfNFCupom& f = edita();
+    f.ac_cancelar->trigger();
+    const QString antes = linhas("select VALIDADO, EXPEDICAO, DT_INICIO_EXP, HR_FIM_EXP from CUPOMFISCAL").join(';');
+    EXPECT_FALSE(f.MarcarCupomReaberto());
+    EXPECT_EQ(linhas("select VALIDADO, EXPEDICAO, DT_INICIO_EXP, HR_FIM_EXP from CUPOMFISCAL").join(';'), antes);
+    exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 100");
+    DMClient->SelecionaCupomID(100);
+    EXPECT_TRUE(f.MarcarCupomReaberto());
+    EXPECT_EQ(linhas("select VALIDADO, EXPEDICAO, DT_INICIO_EXP, HR_FIM_EXP from CUPOMFISCAL"),
+              QStringList({"N|S|2026-05-12|10:20:30.000"}));
+}
+
+// ---------------------------------------------------------------- views and references
+
+TEST_F(NFCupomCorrecoes, TheItemsViewShowsTheStoredReceiptWhateverTheFormHolds)
+{
+    cupomDeTresItens();
+    exec("update CUPOMFISCAL set DESCONTO = 7, TAXADESCONTO = 5, TROCO = 3.5 where IDCUPOM = 100");
+    exec("update CUPOMITEM set TAXAACRESCIMO = 10, TAXADESCONTO = 5 where IDCUPOM = 100 and ID = 1");
+    exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, DATA, VALOR) values (1, 100, 1, 1, '2026-05-12', 40)");
+    cupomRow(101);
+    exec("update CUPOMFISCAL set DESCONTO = 99, TROCO = 88 where IDCUPOM = 101");
+    TfNFCupom& f = abre("C");
+    ASSERT_TRUE(lista().Locate("IDCUPOM", 101));
+    f.ac_alterar->trigger();
+    cupom().FieldByName("DESCONTO").SetAsMoney(Money(55));
+    TfVisualizaItensCupom v;
+    v.pID_Cupom = 100;
+    v.CarregaItens();
+    EXPECT_EQ(v.windowTitle(), "Itens do Cupom de Venda");
+    EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 12,0");
+    // 4 x 11.00 (the surcharge rate wins) + 4 x 10 + 4 x 10.
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 124,00");
+    EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 5,00%");
+    EXPECT_EQ(v.lblDescontoAcrescimo->text(), "R$ 7,00");
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 117,00");
+    EXPECT_EQ(v.lblTroco->text(), "R$ 3,50");
+    EXPECT_EQ(DMClient->cdsCupomPagamento->RecordCount(), 1);
+    EXPECT_EQ(cupom().FieldByName("IDCUPOM").AsInteger(), 101);
+    EXPECT_EQ(cupom().FieldByName("DESCONTO").AsMoney(), Money(55));
+    // A receipt without items: nothing to count, no payment lines.
+    v.pID_Cupom = 555;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 0,00");
+    EXPECT_EQ(DMClient->cdsCupomPagamento->RecordCount(), 0);
+    f.ac_cancelar->trigger();
+}
+
+TEST_F(NFCupomCorrecoes, TheLookupFindsBothModesAndAReceiptIsReferencedOnce)
+{
+    cupomRow(100, "C", "N", "E", kHoje, 300, 1, "N", "00000123");
+    cupomRow(101, "T", "S", "E", kHoje.addDays(-300), 300, 1, "N", "00000124");
+    cupomRow(102, "C", "N", "E", kHoje, 300, 2, "N", "00000125");  // another company
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = '3526' || IDCUPOM");
+    {
+        TfConsCupomFiscal c;
+        c.cboxTipoConsulta->setCurrentIndex(tcInicie);
+        c.edtPesquisa->setText("3526");
+        c.bbLocalizarClick();
+        EXPECT_EQ(ids(), QList<int>({100, 101}));
+        c.cbxCampos->setCurrentIndex(1);
+        c.cboxTipoConsulta->setCurrentIndex(tcIgual);
+        c.edtPesquisa->setText("123");
+        c.bbLocalizarClick();
+        EXPECT_TRUE(ids().isEmpty());
+        c.edtPesquisa->setText("00000124");
+        c.bbLocalizarClick();
+        EXPECT_EQ(ids(), QList<int>({101}));
+    }
+    TfNFCupom& f = abre("C");
+    ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    int escolhido = 101;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* c = qobject_cast<TfConsCupomFiscal*>(d);
+        if (!c) return 1;
+        c->cbxCampos->setCurrentIndex(1);
+        c->cboxTipoConsulta->setCurrentIndex(tcIgual);
+        c->edtPesquisa->setText(QString::number(escolhido).rightJustified(8, '0').replace("0101", "0124").replace("0100", "0123"));
+        c->bbLocalizarClick();
+        c->Confirmou = DMClient->cdsCupomRel->RecordCount() == 1;
+        return 1;
+    };
+    RunHandler([&] { f.BitBtn1Click(); });
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO where ID_CUPOM = 100 and ID_CUPOM_REF = 101"), 1) << mensagens().join('|').toStdString();
+    RunHandler([&] { f.BitBtn1Click(); });
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
+    escolhido = 100;
+    dialogs->clear();
+    RunHandler([&] { f.BitBtn1Click(); });
+    EXPECT_TRUE(dialogs->sawText("não pode referenciar a si mesmo")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
+    // Removing it.
+    ASSERT_TRUE(DMClient2->SelecionaCupomFiscaisRefPorID(100, 1));
+    RunHandler([&] { f.BitBtn2Click(); });
+    EXPECT_TRUE(dialogs->sawText("Cupom fiscal excluido com sucesso!"));
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 0);
+    dialogs->clear();
+    RunHandler([&] { f.BitBtn2Click(); });
+    EXPECT_TRUE(dialogs->sawText("Nenhum registro a ser excluído!"));
+    f.ac_cancelar->trigger();
 }
 
 }  // namespace
