@@ -4,7 +4,10 @@
 #include "platform/ClientDataSet.h"
 #include "registrations/CadastroControles.h"
 
+#include "shell/base/FormBaseHooks.h"
+
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -35,6 +38,18 @@ void TfConsCupomFiscal::bbLocalizarClick()
     TfFormBaseConsulta::bbLocalizarClick();
     DMClient->RelCupom(QDate(), QDate(), Condicao(), false);
     mostraColunas();
+}
+
+bool TfConsCupomFiscal::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == edtPesquisa && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            RunHandler([this] { TfFormBaseConsulta::bbLocalizarClick(); });
+            return true;
+        }
+    }
+    return TfFormBaseConsulta::eventFilter(o, e);
 }
 
 void TfConsCupomFiscal::mostraColunas()

@@ -16,6 +16,10 @@ public:
 public Q_SLOTS:
     void bbLocalizarClick() override;
 
+protected:
+    // Enter in the search text only checks the field and the query type; "&Localizar" searches.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void mostraColunas();
 };

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 #include <optional>
 
 namespace nfcupom_itens {
@@ -227,13 +228,29 @@ void TfNFCupom::montaPainelItens(QVBoxLayout* il)
 
     auto* leitor = new TLeitorCodigoBarra(edtCodBarra, this);
     leitor->AoConfirmar = [this] { EntrarItemCodBarra(); };
-    auto sai = [this](QLineEdit* e, void (TfNFCupom::*h)()) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e, h] {
-            if (!e->isModified() && e != editItemQuantidade) return;
+    // Leaving an edit runs its step once: a message window taking the focus from the edit
+    // while the step runs does not start it again.
+    auto rodando = std::make_shared<bool>(false);
+    auto sai = [this, rodando](QLineEdit* e, void (TfNFCupom::*h)()) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, h, rodando] {
+            if (*rodando || (!e->isModified() && e != editItemQuantidade)) return;
             e->setModified(false);
+            *rodando = true;
             RunHandler([this, h] { (this->*h)(); });
+            *rodando = false;
         });
     };
+    // The tax edits open for typing only while a receipt is entered or edited and the
+    // general settings allow it.
+    connect(DMClient->cdsCupomFiscal, &TClientDataSet::stateChanged, this, [this] {
+        const bool livre = dsEditando(cupomAtual())
+                           && ConfigGerais::Texto(QStringLiteral("PERMITE_EDITAR_IMPOSTO_NF")).trimmed() == QLatin1String("S");
+        for (QLineEdit* e : {editItemAliqICMS, editItemAliqICMS_ST, editItemAliqIPI, editItemValorIPI, editItemNCM, editItemCST,
+                             editCFOP, edtRedBaseCalcICMS}) {
+            e->setReadOnly(!livre);
+            e->setStyleSheet(livre ? QString() : QStringLiteral("QLineEdit { background: #f0f0c8; }"));
+        }
+    });
     sai(editItemQuantidade, &TfNFCupom::editItemQuantidadeExit);
     sai(editItemValorItem, &TfNFCupom::editItemValorItemExit);
     sai(editValorDesconto, &TfNFCupom::editItemValorItemExit);

@@ -323,6 +323,43 @@ TEST_F(NFCupomItens, ACreditOnlyCfopStoresNoPriceCostOrBase)
     EXPECT_EQ(itemValor("VALOR_ICMS"), Money(50));
 }
 
+TEST_F(NFCupomItens, ARefusedItemLeavesNothingAndTheHeaderStillPending)
+{
+    exec("create exception E_TESTE_ITEM 'item recusado'");
+    exec("create trigger T_TESTE_ITEM for CUPOMITEM active before insert position 0 as begin exception E_TESTE_ITEM; end");
+    TfNFCupom& f = novo();
+    const int id = cupom().FieldByName("IDCUPOM").AsInteger();
+    entra(f, "A-1");
+    grava(f);
+    EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao gravar registro")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(itens(), 0);
+    EXPECT_EQ(count("CUPOMFISCAL where IDCUPOM = ?", {id}), 0);
+    EXPECT_EQ(f.edtCodBarra->text(), "A-1");  // the panel keeps what was typed
+    exec("drop trigger T_TESTE_ITEM");
+    grava(f);
+    EXPECT_EQ(itens(), 1) << mensagens().join('|').toStdString();
+    // The receipt saves as usual afterwards, with the totals of its item.
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Money::parse(value("select cast(TOTALBRUTO as varchar(30)) from CUPOMFISCAL where IDCUPOM = ?", {id}).toString()),
+              Money(50))
+        << mensagens().join('|').toStdString();
+}
+
+TEST_F(NFCupomItens, TheTaxEditsOpenOnlyWhileEditingWithTheSetting)
+{
+    TfNFCupom& f = novo();
+    EXPECT_TRUE(f.editItemCST->isReadOnly());
+    f.ac_cancelar->trigger();
+    exec("update CONFIGURACOES_GERAIS set PERMITE_EDITAR_IMPOSTO_NF = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    f.ac_incluir->trigger();
+    EXPECT_FALSE(f.editItemCST->isReadOnly());
+    EXPECT_FALSE(f.editItemAliqICMS->isReadOnly());
+    f.ac_cancelar->trigger();
+    EXPECT_TRUE(f.editItemCST->isReadOnly());
+}
+
 class NFCupomDifal : public NFCupomItens {
 protected:
     void SetUp() override
