@@ -185,6 +185,8 @@ void TfNFCupom::montaPainelItens(QVBoxLayout* il)
     cod->addWidget(bbLocalizaProduto);
     lblDescricaoProduto = new QLabel(p);
     lblDescricaoProduto->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    // A long description never widens the form.
+    lblDescricaoProduto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cod->addWidget(lblDescricaoProduto, 1);
     il->addLayout(cod);
 
@@ -192,37 +194,40 @@ void TfNFCupom::montaPainelItens(QVBoxLayout* il)
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(0);
-    int coluna = 0;
+    // The item's values on the first line, its read-only tax fields on the second.
+    int linha = 0, coluna = 0;
     auto edit = [&](QLineEdit*& e, const char* nome, const QString& rotulo, bool soLeitura, int largura) {
         e = new QLineEdit(p);
         e->setObjectName(QString::fromLatin1(nome));
         e->setReadOnly(soLeitura);
         e->setMaximumWidth(largura);
         if (soLeitura) e->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0c8; }"));
-        g->addWidget(new QLabel(rotulo, p), 0, coluna);
-        g->addWidget(e, 1, coluna);
+        g->addWidget(new QLabel(rotulo, p), linha, coluna);
+        g->addWidget(e, linha + 1, coluna);
         ++coluna;
     };
-    edit(editItemQuantidade, "editItemQuantidade", QStringLiteral("Quantidade"), false, 80);
-    edit(editItemValorItem, "editItemValorItem", QStringLiteral("Preço"), false, 90);
-    edit(editValorDesconto, "editValorDesconto", QStringLiteral("Desconto"), false, 80);
-    edit(editValorAcrescimo, "editValorAcrescimo", QStringLiteral("Acréscimo"), false, 80);
-    edit(editItemValorTotal, "editItemValorTotal", QStringLiteral("Total"), false, 90);
-    edit(editItemAliqICMS, "editItemAliqICMS", QStringLiteral("% ICMS"), true, 55);
-    edit(editItemAliqICMS_ST, "editItemAliqICMS_ST", QStringLiteral("% ICMS ST"), true, 55);
-    edit(editItemAliqIPI, "editItemAliqIPI", QStringLiteral("% IPI"), true, 55);
-    edit(editItemValorIPI, "editItemValorIPI", QStringLiteral("Valor IPI"), true, 65);
-    edit(editItemNCM, "editItemNCM", QStringLiteral("NCM"), true, 75);
-    edit(editItemCST, "editItemCST", QStringLiteral("CST"), true, 45);
-    edit(editCFOP, "editCFOP", QStringLiteral("CFOP"), true, 55);
-    edit(edtRedBaseCalcICMS, "edtRedBaseCalcICMS", QStringLiteral("(%)-R.B.C.ICMS"), true, 70);
+    edit(editItemQuantidade, "editItemQuantidade", QStringLiteral("Quantidade"), false, 90);
+    edit(editItemValorItem, "editItemValorItem", QStringLiteral("Preço"), false, 100);
+    edit(editValorDesconto, "editValorDesconto", QStringLiteral("Desconto"), false, 90);
+    edit(editValorAcrescimo, "editValorAcrescimo", QStringLiteral("Acréscimo"), false, 90);
+    edit(editItemValorTotal, "editItemValorTotal", QStringLiteral("Total"), false, 100);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), p);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+    g->addWidget(btGravarItem, 1, coluna, 1, 2);
+    linha = 2;
+    coluna = 0;
+    edit(editItemAliqICMS, "editItemAliqICMS", QStringLiteral("% ICMS"), true, 90);
+    edit(editItemAliqICMS_ST, "editItemAliqICMS_ST", QStringLiteral("% ICMS ST"), true, 100);
+    edit(editItemAliqIPI, "editItemAliqIPI", QStringLiteral("% IPI"), true, 90);
+    edit(editItemValorIPI, "editItemValorIPI", QStringLiteral("Valor IPI"), true, 90);
+    edit(editItemNCM, "editItemNCM", QStringLiteral("NCM"), true, 100);
+    edit(editItemCST, "editItemCST", QStringLiteral("CST"), true, 60);
+    edit(editCFOP, "editCFOP", QStringLiteral("CFOP"), true, 60);
+    edit(edtRedBaseCalcICMS, "edtRedBaseCalcICMS", QStringLiteral("(%)-R.B.C.ICMS"), true, 90);
     editItemNCM->setMaxLength(8);
     editItemCST->setMaxLength(4);
     editCFOP->setMaxLength(5);
-    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), p);
-    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
-    g->addWidget(btGravarItem, 1, coluna);
-    g->setColumnStretch(coluna + 1, 1);
+    g->setColumnStretch(coluna, 1);
     il->addLayout(g);
     limpaPainelItem();
 

@@ -360,6 +360,33 @@ TEST_F(NFCupomItens, TheTaxEditsOpenOnlyWhileEditingWithTheSetting)
     EXPECT_TRUE(f.editItemCST->isReadOnly());
 }
 
+TEST_F(NFCupomItens, VipDiscountsPaymentFormPercentageAndTheReminderBeforeTheFirstItem)
+{
+    exec("update or insert into DESCONTO_VIP (ID, DESCRICAO, ATIVO, DATA_ALT, DESCONTO_POR_PRODUTO, DESCONTO) values "
+         "(5, 'VIP', 'S', '2026-01-01', 'N', 20) matching (ID)");
+    exec("update CLIENTE set VIP = 'S', ID_DESCONTO_VIP = 5, LEMBRETE = 'LIGAR ANTES' where ID = 300 and ID_EMPRESA = 1");
+    TfNFCupom& f = novo();
+    entra(f, "A-1");
+    EXPECT_EQ(Money::parse(f.editValorDesconto->text()), Money(10)) << mensagens().join('|').toStdString();
+    grava(f);
+    entra(f, "A-1");
+    grava(f);
+    EXPECT_EQ(itens(), 2) << mensagens().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().filter("Lembrete... : LIGAR ANTES").size(), 1);
+    // By product.
+    exec("update DESCONTO_VIP set DESCONTO_POR_PRODUTO = 'S' where ID = 5");
+    exec("insert into PRODUTO_DESCONTO_VIP (ID_PRODUTO, ID_DESCONTO_VIP, DESCONTO) values (1, 5, 30)");
+    entra(f, "A-1");
+    EXPECT_EQ(Money::parse(f.editValorDesconto->text()), Money(15));
+    // The payment form's percentage takes its place.
+    f.ac_cancelar->trigger();
+    exec("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+    DMClient->SelectFormaPagamento(SqlFragment());
+    TfNFCupom& g = novo();
+    entra(g, "A-1");
+    EXPECT_EQ(Money::parse(g.editValorDesconto->text()), Money(5));
+}
+
 class NFCupomDifal : public NFCupomItens {
 protected:
     void SetUp() override
