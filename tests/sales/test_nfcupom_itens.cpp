@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "data/Transacao.h"
+#include "registrations/uConsultaProduto.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
 #include "sales/uVisualizaItensCupom.h"
@@ -385,6 +386,37 @@ TEST_F(NFCupomItens, VipDiscountsPaymentFormPercentageAndTheReminderBeforeTheFir
     TfNFCupom& g = novo();
     entra(g, "A-1");
     EXPECT_EQ(Money::parse(g.editValorDesconto->text()), Money(5));
+}
+
+TEST_F(NFCupomItens, TheProductLookupPutsTheChosenCodeIntoThePanel)
+{
+    TfNFCupom& f = novo();
+    int vezes = 0;
+    bool confirma = true, comProduto = true;
+    dialogs->onShowModal = [&](QDialog* d) {
+        auto* c = qobject_cast<TfConsultaProduto*>(d);
+        if (!c) return 1;
+        ++vezes;
+        if (comProduto)
+            DMClient->LocalizaProdutoEmpresa(SqlFragment(" and PE.ID_EMPRESA = ? and P.ID = ?", {1, 1}));
+        c->Confirmou = confirma;
+        return 1;
+    };
+    RunHandler([&] { f.bbLocalizaProdutoClick(); });
+    EXPECT_EQ(f.edtCodBarra->text(), "A-1");
+    EXPECT_EQ(f.lblDescricaoProduto->text(), "Estoque: 10 | PRODUTO 1");
+    comProduto = false;
+    DMClient->cdsConsProduto->Close();
+    RunHandler([&] { f.bbLocalizaProdutoClick(); });
+    EXPECT_TRUE(f.edtCodBarra->text().isEmpty());
+    EXPECT_TRUE(dialogs->sawText("Nenhum registro encontrado."));
+    // A closed receipt opens no lookup.
+    cupom().FieldByName("VALIDADO").SetAsString("S");
+    dialogs->clear();
+    RunHandler([&] { f.bbLocalizaProdutoClick(); });
+    EXPECT_TRUE(dialogs->sawText("Atenção...\rCupom válidado, não pode ser alterado."));
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(itens(), 0);
 }
 
 class NFCupomDifal : public NFCupomItens {
