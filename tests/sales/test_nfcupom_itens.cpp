@@ -764,6 +764,11 @@ TEST_F(NFCupomCorrecoes, TheLookupFindsBothModesAndAReceiptIsReferencedOnce)
         c.edtPesquisa->setText("00000124");
         c.bbLocalizarClick();
         EXPECT_EQ(ids(), QList<int>({101}));
+        // Enter in the text checks the choices only; the button searches.
+        c.edtPesquisa->setText("00000123");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(c.edtPesquisa, &enter);
+        EXPECT_EQ(ids(), QList<int>({101}));
     }
     TfNFCupom& f = abre("C");
     ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
