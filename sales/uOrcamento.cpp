@@ -1566,10 +1566,11 @@ void TfOrcamento::GravarItem()
     auto taxa = [&](const Money& valor) {
         return precoCaixa > Money() ? VendaValores::R2(valor.mul(Money(100)).div(precoCaixa)) : Money();
     };
+    // The rate of the ICMS row set for sales on this computer.
     Money icms;
-    if (TClientDataSet* tabela = DMClient->DataSet(QStringLiteral("cdsICMS"))) {
-        if (tabela->Active() && tabela->Locate(QStringLiteral("ID"), ini_ID_ICMS.trimmed().toInt())) icms = valorOrc(*tabela, "PORCICMS");
-    }
+    const QVariant porc = DMClient->ConsultaValor(QStringLiteral("select cast(PORCICMS as varchar(30)) from ICMS where ID = ?"),
+                                                  {ini_ID_ICMS.trimmed().toInt()}, QStringLiteral("ICMS Orçamento"));
+    if (porc.isValid() && !porc.isNull()) icms = Money::parse(porc.toString());
     const TClientDataSet::ChangeLogState antes = item.SaveChangeLog();
     item.Append();
     item.FieldByName(QStringLiteral("ID")).SetAsInteger(n + 1);
