@@ -4,6 +4,8 @@
 #include "tests/sales/NFCupomFixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,11 @@
 #include "sales/uOrcamento_Item.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
 #include "sales/TermicaOrcamento.h"
+#include "platform/Cp1252.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
 #include "data/ConfiguracoesGerais.h"
 
 using namespace cupom_teste;
@@ -647,5 +654,178 @@ TEST_F(OrcamentoFechamento, ReopeningDeletesTheLinesWritesTheAuditRowAndATransfe
     dialogs->supervisorPasswords = {kSenhaOrc};
     f.sbReabrirCupomClick();
     EXPECT_EQ(count("LOG where ACAO = 'R'"), 1);
+}
+
+TEST_F(OrcamentoFechamento, TheThermalTextFollowsItsLayoutAndTwoCopiesAreSent)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n2ViasNaoFiscal=SIM\n[ConfiguracaoImpressoras]\nMODELO_ID= 1 \nPORTA=COM1\n"
+        "[CabecalhoCupom]\nCabecalho1=BUFFET ALEGRIA\nCabecalho2=RUA DAS FESTAS 10\n[RodapeCupom]\nRodape1=VOLTE SEMPRE\n");
+    exec("update PRODUTO set DESCRICAOECF = 'BALAO METALIZADO GIGANTE' where ID = 1");
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 2);
+    // A discount of 10.00 on the 100.00.
+    dialogs->onShowModal = [](QDialog* d) {
+        auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+        if (!dlg) return 2;
+        dlg->ComboOperacao->setCurrentIndex(0);
+        dlg->EditEntrada->setText("10");
+        dlg->confirma();
+        return 1;
+    };
+    f.FormKeyDown(Qt::Key_F11);
+    pagaCom(1, "90");
+    f.FormKeyDown(Qt::Key_F12);
+    ASSERT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(envios, QStringList({"ImagemCupom/cupom_auxiliar.txt|1|1|COM1", "ImagemCupom/cupom_auxiliar.txt|2|1|COM1"}));
+    EXPECT_TRUE(dialogs->progressTexts.contains("Aguarde... iniciando processo de Fechamento do Orçamento.: Impressão OK..."));
+
+    const QString nove(9, ' ');
+    const QStringList esperado = {
+        "BUFFET ALEGRIA",
+        "RUA DAS FESTAS 10",
+        "",
+        "",
+        "",
+        "Numero Orçamento :" + QString::number(id),
+        "Data :12/05/2026  Hora: " + f.DBEditHora->text(),
+        "Forma Pagto. :A VISTA",
+        "          ORÇAMENTO DE VENDA                  ",
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        "CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL",
+        "000001 BALAO METALIZADO  002  50,00    100,00  ",
+        QString(46, '-'),
+        "Total Quantidade de pecas :2,0",
+        "Total Quantidade de Itens :1,0",
+        "SUB-TOTAL..........     R$ 100,00",
+        "Desconto : 10,00%       R$ 10,00",
+        "Tipos de Pagamentos :",
+        "DINHEIRO                R$ 90,00",
+        "TROCO                   R$ 0,00",
+        QString(36, '-'),
+        "TOTAL DA VENDA........: R$ 90,00",
+        nove,
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        nove,
+        "---------------DADOS DO CLIENTE---------------",
+        "Assinatura : _________________________________",
+        "CNPJ/CPF Consumidor :123.456.789-00",
+        "NOME :MARIA DA FESTA",
+        QString(46, '-'),
+        "VOLTE SEMPRE",
+        nove,
+        nove,
+        nove,
+        QString(53, '-'),
+        "\r\n\r\n\r\n\r\n",
+    };
+    EXPECT_EQ(f.DBEditHora->text(), "10:20:30");
+    QFile arquivo(QDir(ProgramFolder()).filePath("ImagemCupom/cupom_auxiliar.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = arquivo.readAll();
+    const QStringList lidas = Cp1252ToQString(bytes).split("\r\n");
+    const QStringList previstas = (esperado.join("\r\n") + "\r\n").split("\r\n");
+    ASSERT_EQ(lidas.size(), previstas.size());
+    for (int i = 0; i < lidas.size(); ++i) EXPECT_EQ(lidas[i].toStdString(), previstas[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(bytes, QStringToCp1252(esperado.join("\r\n") + "\r\n"));
+    EXPECT_TRUE(bytes.contains(QByteArray("Numero Or\xe7") + "amento"));  // the ANSI code page
+}
+
+TEST_F(OrcamentoFechamento, AnEmptyPrinterModelStillClosesAndTheThermalOutputSaysSo)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n");
+    termica_orcamento::DefineEnvioTermica({});
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 1);
+    pagaCom(1, "50");
+    dialogs->clear();
+    f.sbFecharCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
+    EXPECT_TRUE(dialogs->sawText("Modelo de impressora não informado.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
+}
+
+TEST_F(OrcamentoFechamento, TheThreePrintsAndThePeriodSummaryCarryTheirRowsAndTexts)
+{
+    orcRow(60, "S", 300, 1, 7, "COT-60");
+    orcRow(61, "N", 300, 2, 7, "OUTRA");  // another company's
+    exec("update ORCAMENTO set TOTALBRUTO = 1234.56, TOTALLIQUIDO = 1234.56, TAXADESCONTO = 0, DESCONTO = 0 where ID = 60");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO) "
+         "values (1, 60, 1, 2, 50, 20, 10, 0)");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO) "
+         "values (2, 60, 1, 1, 1144.56, 0, 0, 0)");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 61, 1, 9, 9)");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 60, 2, 1234.56, '2026-05-12')");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (2, 61, 1, 81, '2026-05-12')");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 60));
+    // The report rows and their calculations.
+    ASSERT_TRUE(RelClient().SelecionaRelOrcamentoItem(SqlFragment(" and O.ID = ?", {60}), kHoje, kHoje));
+    TClientDataSet& r = *RelClient().cdsRelOrcamentoItem;
+    ASSERT_EQ(r.RecordCount(), 2);
+    r.First();
+    EXPECT_EQ(r.FieldByName("xFechado").AsString(), "Orçamento Fechado.");
+    EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), Money(90));
+    EXPECT_EQ(r.FieldByName("xTotalPrCusto").AsMoney(), Money(40));
+    EXPECT_EQ(r.FieldByName("xMargemVendida").AsMoney(), Money(125));
+    EXPECT_EQ(r.FieldByName("xMarkup").AsMoney(), Money(150));
+    EXPECT_EQ(r.FieldByName("xPrecoMascara").AsMoney(), Money(45));
+    r.Next();
+    EXPECT_EQ(r.FieldByName("xMargemVendida").AsMoney(), Money());  // no cost
+
+    auto imprime = [&](int variante) {
+        QStringList textos;
+        dialogs->onShowModal = [&, variante](QDialog* d) {
+            if (auto* p = qobject_cast<TfParamRelDinamico*>(d)) {
+                p->rgTipoParam->SetItemIndex(variante);
+                p->bbOKClick();
+                return 1;
+            }
+            if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) textos = w->document().texts();
+            return 1;
+        };
+        f.ac_imprimirExecute();
+        return textos;
+    };
+    const QStringList comercial = imprime(0);
+    for (const char* t : {"Orçamento de Venda -- ( Não é um Documento Fiscal )", "Orçamento Fechado.", "COT-60", "MARIA DA FESTA",
+                          "Taxa Desc.", "90,00", "1.144,56", "1.234,56", "Tipo de Pagamento :", "CARTAO -- 1.234,56",
+                          "Confirmação Cliente Assinatura : _________________________________"})
+        EXPECT_TRUE(comercial.contains(QString::fromUtf8(t))) << t << " in " << comercial.join('|').toStdString();
+    EXPECT_FALSE(comercial.join('|').contains("BUFFET")) << "the company band of the commercial print is hidden";
+    const QStringList adm = imprime(1);
+    for (const char* t : {"Análise Administrativa do Orçamento de Venda -- ( Não é um Documento Fiscal )", "Pr.Custo", "Markup",
+                          "125,00", "150,00", "Total Custo : 40,00", "CARTAO -- 1.234,56"})
+        EXPECT_TRUE(adm.contains(QString::fromUtf8(t))) << t << " in " << adm.join('|').toStdString();
+    const QStringList cli = imprime(2);
+    for (const char* t : {"Total Orçamento", "45,00", "1.234,56", "CARTAO -- 1.234,56"})
+        EXPECT_TRUE(cli.contains(QString::fromUtf8(t))) << t << " in " << cli.join('|').toStdString();
+    EXPECT_FALSE(cli.contains("Taxa Desc."));
+    // Another company's quote prints nothing.
+    f.edtFiltroID->setText("61");
+    DMClient2->RelOrcamento(kHoje, kHoje, SqlFragment(), true);  // a list that holds it
+    ASSERT_TRUE(l().Locate("ID", 61));
+    dialogs->clear();
+    EXPECT_TRUE(imprime(0).isEmpty());
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado para o relatório.");
+
+    // The period summary: the company's quotes and its payment totals, none cut.
+    f.bbLocalizarClick();
+    ASSERT_EQ(idsLista(), QList<int>({60}));
+    QStringList resumo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) resumo = w->document().texts();
+        return 1;
+    };
+    f.sbRelResumoPeriodoClick();
+    for (const char* t : {"Relatório de Orçamento de Venda Resumido", "Período de : 12/05/2026 à 12/05/2026", "MARIA DA FESTA",
+                          "Sim", "1.234,56", "   Valor ", "R$ 1.234,56"})
+        EXPECT_TRUE(resumo.join('|').contains(QString::fromUtf8(t))) << t << " in " << resumo.join('|').toStdString();
+    EXPECT_FALSE(resumo.join('|').contains("DINHEIRO")) << "another company's payment";
+    f.rbCampos->setChecked(true);
+    dialogs->clear();
+    f.sbRelResumoPeriodoClick();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rRelatório para consulta do tipo Período e não Campos.");
 }
 }  // namespace
