@@ -117,6 +117,31 @@ void executaOrc(QSqlDatabase db, const QString& sql, const QVariantList& valores
     if (!q.exec()) throw EDatabaseError(q.lastError().text());
 }
 
+// The grid shows only these fields, with the titles given, after every reload.
+void colunasOrc(QTableView* g, TClientDataSet* ds, const QStringList& campos,
+                const std::vector<std::pair<const char*, const char*>>& titulos = {})
+{
+    auto mostra = [g, ds, campos, titulos] {
+        for (const auto& [c, t] : titulos)
+            if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
+        MostraSomenteColunas(g, campos);
+        // In the order given.
+        auto* m = qobject_cast<TDataSetTableModel*>(g->model());
+        if (!m) return;
+        int pos = 0;
+        for (const QString& campo : campos) {
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const int f = m->FieldIndexOfColumn(c);
+                if (f < 0 || ds->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
+                g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(c), pos++);
+                break;
+            }
+        }
+    };
+    QObject::connect(ds, &TClientDataSet::structureChanged, g, mostra);
+    mostra();
+}
+
 }  // namespace
 
 // ====================================================================== creation
@@ -162,6 +187,10 @@ void TfOrcamento::montaConsulta()
     GridOrcamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridOrcamentos->verticalHeader()->setDefaultSectionSize(22);
     BindGrid(GridOrcamentos, &listaOrc());
+    colunasOrc(GridOrcamentos, &listaOrc(),
+               {"ID", "DATA", "NUM_COTACAO", "xFechado", "TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO",
+                "NOMEDIZIMISTA", "NOMEVENDEDOR", "FORMAPAGAMENTO", "COMISSAO", "NOMEUSUARIO"},
+               {{"xFechado", "Fechado"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
     con->insertWidget(con->indexOf(Grid), GridOrcamentos, 1);
     GridExportacao = GridOrcamentos;
     connect(GridOrcamentos, &QTableView::doubleClicked, this, [this] {
@@ -320,6 +349,10 @@ void TfOrcamento::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, &itensOrc());
+    colunasOrc(GridItens, &itensOrc(),
+               {"ID", "CODBAR", "DESCRICAOLONGA", "REFFABRICANTE", "QUANTIDADE", "PRECO", "TAXADESCONTO", "TAXAACRESCIMO",
+                "xSubTotal"},
+               {{"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"}});
     gil->addWidget(GridItens);
     il->addWidget(gItens, 1);
     meio->addWidget(pnlItens, 3);
@@ -352,15 +385,15 @@ void TfOrcamento::montaCadastro()
     tot->addWidget(lblTotal, 2, 1);
     lblTroco = new QLabel(resumo);
     lblTroco->setObjectName(QStringLiteral("lblTroco"));
-    tot->addWidget(new QLabel(QStringLiteral("Troco :"), resumo), 3, 0);
-    tot->addWidget(lblTroco, 3, 1);
+    tot->addWidget(new QLabel(QStringLiteral("Troco :"), resumo), 0, 2);
+    tot->addWidget(lblTroco, 0, 3);
     lblQtdPecas = new QLabel(resumo);
     lblQtdPecas->setObjectName(QStringLiteral("lblQtdPecas"));
-    tot->addWidget(lblQtdPecas, 4, 0, 1, 2);
+    tot->addWidget(lblQtdPecas, 3, 0, 1, 4);
     lblMargem = new QLabel(resumo);
     lblMargem->setObjectName(QStringLiteral("lblMargem"));
-    tot->addWidget(new QLabel(QStringLiteral("Margem%"), resumo), 5, 0);
-    tot->addWidget(lblMargem, 5, 1);
+    tot->addWidget(new QLabel(QStringLiteral("Margem%"), resumo), 2, 2);
+    tot->addWidget(lblMargem, 2, 3);
     rl->addLayout(tot);
     auto botao = [&](const QString& t, const char* nome) {
         auto* b = new QPushButton(t, resumo);
@@ -372,13 +405,21 @@ void TfOrcamento::montaCadastro()
     sbReabrirOrcamento = botao(QStringLiteral("Reabrir Orçamento - F12"), "sbReabrirOrcamento");
     sbNovoItem = botao(QStringLiteral("Novo Item - F10"), "sbNovoItem");
     sbNovoItem->setVisible(false);
-    for (QPushButton* b : {sbDescAcresc, sbFecharOrcamento, sbReabrirOrcamento, sbNovoItem}) rl->addWidget(b);
+    // Closing and reopening share a place: only one of them is shown.
+    auto* botoes = new QGridLayout;
+    botoes->addWidget(sbDescAcresc, 0, 0);
+    botoes->addWidget(sbFecharOrcamento, 0, 1);
+    botoes->addWidget(sbReabrirOrcamento, 0, 1);
+    botoes->addWidget(sbNovoItem, 1, 0);
+    rl->addLayout(botoes);
     GridPagamentos = new QTableView(resumo);
     GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
     GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridPagamentos->setMaximumHeight(110);
     GridPagamentos->setMinimumHeight(60);
     BindGrid(GridPagamentos, DMClient2->cdsOrcamento_Pagamento);
+    colunasOrc(GridPagamentos, DMClient2->cdsOrcamento_Pagamento, {"lookTipoPagamento", "VALOR"},
+               {{"lookTipoPagamento", "Tipo de Pagamento"}});
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
@@ -1260,20 +1301,20 @@ void TfOrcamento::montaPainelItem(QVBoxLayout* il)
     if (auto* linha = qobject_cast<QHBoxLayout*>(il->itemAt(0)->layout())) linha->insertWidget(2, bbLocalizaProduto);
     lblQuantidade = new QLabel(QStringLiteral("1"), grupo);
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
-    editItemQuantidade = caixaPainel(grupo, "editItemQuantidade", false, 60);
-    editItemValorItem = caixaPainel(grupo, "editItemValorItem", true);
-    editValorDesconto = caixaPainel(grupo, "editValorDesconto", false);
-    editValorAcrescimo = caixaPainel(grupo, "editValorAcrescimo", false);
-    editItemValorTotal = caixaPainel(grupo, "editItemValorTotal", true, 90);
-    editItemAliqICMS = caixaPainel(grupo, "editItemAliqICMS", true, 60);
-    editItemAliqIPI = caixaPainel(grupo, "editItemAliqIPI", true, 60);
+    editItemQuantidade = caixaPainel(grupo, "editItemQuantidade", false, 55);
+    editItemValorItem = caixaPainel(grupo, "editItemValorItem", true, 75);
+    editValorDesconto = caixaPainel(grupo, "editValorDesconto", false, 75);
+    editValorAcrescimo = caixaPainel(grupo, "editValorAcrescimo", false, 75);
+    editItemValorTotal = caixaPainel(grupo, "editItemValorTotal", true, 85);
+    editItemAliqICMS = caixaPainel(grupo, "editItemAliqICMS", true, 55);
+    editItemAliqIPI = caixaPainel(grupo, "editItemAliqIPI", true, 55);
     editItemAliqICMS_ST = caixaPainel(grupo, "editItemAliqICMS_ST", true, 60);
-    editItemNCM = caixaPainel(grupo, "editItemNCM", true, 80);
+    editItemNCM = caixaPainel(grupo, "editItemNCM", true, 70);
     editItemNCM->setMaxLength(8);
     editItemCST = caixaPainel(grupo, "editItemCST", true, 40);
     editItemCST->setMaxLength(3);
-    editCFOP = caixaPainel(grupo, "editCFOP", true, 60);
-    editItemValorIPI = caixaPainel(grupo, "editItemValorIPI", true, 70);
+    editCFOP = caixaPainel(grupo, "editCFOP", true, 50);
+    editItemValorIPI = caixaPainel(grupo, "editItemValorIPI", true, 60);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), grupo);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
     const struct {
@@ -1284,15 +1325,15 @@ void TfOrcamento::montaPainelItem(QVBoxLayout* il)
                   {"(%)-ICMS", editItemAliqICMS},    {"(%)-IPI", editItemAliqIPI},       {"(%)-ICMS ST", editItemAliqICMS_ST},
                   {"NCM", editItemNCM},               {"CST", editItemCST},               {"CFOP", editCFOP},
                   {"Vl. IPI", editItemValorIPI}};
+    // One row of captions over one row of boxes, so that the items grid keeps its room.
     int col = 0;
     for (const auto& c : campos) {
-        const int linha = col < 7 ? 0 : 2;
-        const int x = col < 7 ? col : col - 7;
-        g->addWidget(new QLabel(QString::fromUtf8(c.rotulo), grupo), linha, x);
-        g->addWidget(c.w, linha + 1, x);
+        g->addWidget(new QLabel(QString::fromUtf8(c.rotulo), grupo), 0, col);
+        g->addWidget(c.w, 1, col);
         ++col;
     }
-    g->addWidget(btGravarItem, 3, 6);
+    g->addWidget(btGravarItem, 1, col);
+    g->setVerticalSpacing(1);
     il->insertWidget(1, grupo);
     limpaPainelItem();
 
