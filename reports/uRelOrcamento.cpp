@@ -85,18 +85,18 @@ void TfRelOrcamento::monta(Report& r, const QString& s, Tipo tipo)
     if (tipo == Tipo::Administrativo) par(t, s, n, QStringLiteral("ICMS :"), QStringLiteral("ICMS_APLICADA"), 0, 86, 40, 60, m);
 
     std::vector<TColunaRel> colunas{{QStringLiteral("Cód.Barra"), QStringLiteral("CODBAR"), 95},
-                                    {QStringLiteral("Descrição"), QStringLiteral("DESCRICAOECF"), 190},
-                                    {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 60, QStringLiteral("0"), Qt::AlignRight}};
+                                    {QStringLiteral("Descrição"), QStringLiteral("DESCRICAOECF"), 180},
+                                    {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 72, QStringLiteral("0"), Qt::AlignRight}};
     if (tipo == Tipo::Cliente) {
-        colunas.push_back({QStringLiteral("Preço Unitário"), QStringLiteral("xPrecoMascara"), 90, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Preço Unitário"), QStringLiteral("xPrecoMascara"), 100, m, Qt::AlignRight});
     } else {
-        colunas.push_back({QStringLiteral("Preço Unitário"), QStringLiteral("PRECO"), 80, m, Qt::AlignRight});
-        colunas.push_back({QStringLiteral("Taxa Acresc."), QStringLiteral("TAXAACRESCIMO_1"), 65, m, Qt::AlignRight});
-        colunas.push_back({QStringLiteral("Taxa Desc."), QStringLiteral("TAXADESCONTO_1"), 65, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Preço Unitário"), QStringLiteral("PRECO"), 100, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Taxa Acresc."), QStringLiteral("TAXAACRESCIMO_1"), 85, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Taxa Desc."), QStringLiteral("TAXADESCONTO_1"), 75, m, Qt::AlignRight});
     }
     if (tipo == Tipo::Administrativo) {
         colunas.push_back({QStringLiteral("Pr.Custo"), QStringLiteral("PRECOCUSTO"), 70, m, Qt::AlignRight});
-        colunas.push_back({QStringLiteral("Sub-Total Custo"), QStringLiteral("xTotalPrCusto"), 85, m, Qt::AlignRight});
+        colunas.push_back({QStringLiteral("Sub-Total Custo"), QStringLiteral("xTotalPrCusto"), 105, m, Qt::AlignRight});
         colunas.push_back({QStringLiteral("Margem"), QStringLiteral("xMargemVendida"), 60, m, Qt::AlignRight});
         colunas.push_back({QStringLiteral("Markup"), QStringLiteral("xMarkup"), 60, m, Qt::AlignRight});
     }
@@ -128,7 +128,7 @@ void TfRelOrcamento::monta(Report& r, const QString& s, Tipo tipo)
         const qreal y = 4 + 16 * k++;
         b.addDBResult(QStringLiteral("rlTotalCusto") + s, {largura - 260, y, 250, 13}, QStringLiteral("xTotalPrCusto"), ResultKind::Sum, m)
             .caption = QStringLiteral("Total Custo : ");
-        b.addLabel(QStringLiteral("rlMargemMedia") + s, {0, 40, 200, 13}, QStringLiteral("Margem média"));
+        b.addLabel(QStringLiteral("rlMargemMedia") + s, {largura - 520, 4, 200, 13}, QStringLiteral("Margem média"));
     }
     const QString memo = tipo == Tipo::Comercial ? QStringLiteral("RLMemoPagamentos")
                          : tipo == Tipo::Administrativo ? QStringLiteral("RLMemoPagamentosAdm")

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -774,6 +775,7 @@ TEST_F(OrcamentoFechamento, TheThreePrintsAndThePeriodSummaryCarryTheirRowsAndTe
     r.Next();
     EXPECT_EQ(r.FieldByName("xMargemVendida").AsMoney(), Money());  // no cost
 
+    QTemporaryDir pasta;
     auto imprime = [&](int variante) {
         QStringList textos;
         dialogs->onShowModal = [&, variante](QDialog* d) {
@@ -782,7 +784,14 @@ TEST_F(OrcamentoFechamento, TheThreePrintsAndThePeriodSummaryCarryTheirRowsAndTe
                 p->bbOKClick();
                 return 1;
             }
-            if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) textos = w->document().texts();
+            if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) {
+                textos = w->document().texts();
+                // And as a PDF file.
+                const QString arquivo = pasta.filePath(QStringLiteral("orcamento%1.pdf").arg(variante));
+                SaveReportPdf(w->document(), arquivo);
+                QFile pdf(arquivo);
+                EXPECT_TRUE(pdf.open(QIODevice::ReadOnly) && pdf.read(4) == "%PDF") << variante;
+            }
             return 1;
         };
         f.ac_imprimirExecute();
