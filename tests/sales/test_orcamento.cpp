@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QDateEdit>
 #include <QLabel>
@@ -527,6 +528,21 @@ TEST_F(OrcamentoFechamento, ThePanelTakesThePaymentFormsDiscountSavesTheQuoteFir
     dialogs->clear();
     f.FormKeyDown(Qt::Key_Insert);
     EXPECT_EQ(dialogs->lastText(), "Atenção...\rNão é permitido Quantidade menor igual a zero (0) ou uma Letra.");
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 3);
+    // Delete in the payment lines grid deletes nothing; in the items grid it asks first.
+    auto teclaDelete = [](QWidget* w) {
+        QShortcut* achado = nullptr;
+        for (QShortcut* sc : w->findChildren<QShortcut*>())
+            if (sc->key() == QKeySequence(Qt::Key_Delete)) achado = sc;
+        return achado;
+    };
+    EXPECT_EQ(teclaDelete(f.GridPagamentos), nullptr);
+    QShortcut* apaga = teclaDelete(f.GridItens);
+    ASSERT_NE(apaga, nullptr);
+    dialogs->clear();
+    dialogs->answers.push_back(IDNO);
+    Q_EMIT apaga->activated();
+    EXPECT_EQ(dialogs->lastText(), "Deseja realmente excluir o Item ?");
     EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 3);
 }
 
