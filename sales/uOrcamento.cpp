@@ -39,6 +39,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QRegularExpressionValidator>
@@ -1339,10 +1340,23 @@ void TfOrcamento::montaPainelItem(QVBoxLayout* il)
 
     connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLocalizaProdutoClick(); }); });
     connect(btGravarItem, &QPushButton::clicked, this, [this] { RunHandler([this] { btGravarItemClick(); }); });
-    connect(editItemQuantidade, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { editItemQuantidadeExit(); }); });
-    for (QLineEdit* e : {editItemValorItem, editValorDesconto, editValorAcrescimo})
-        connect(e, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { editItemValorItemExit(); }); });
-    connect(editItemValorTotal, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { editItemValorTotalExit(); }); });
+    // The exits of the boxes: leaving them for another box (not a message taking the focus).
+    for (QLineEdit* e : {editItemQuantidade, editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
+        e->installEventFilter(this);
+}
+
+bool TfOrcamento::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut && isVisible()) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason) {
+            if (o == editItemQuantidade) RunHandler([this] { editItemQuantidadeExit(); });
+            else if (o == editItemValorItem || o == editValorDesconto || o == editValorAcrescimo)
+                RunHandler([this] { editItemValorItemExit(); });
+            else if (o == editItemValorTotal) RunHandler([this] { editItemValorTotalExit(); });
+        }
+    }
+    return TfFormBase::eventFilter(o, e);
 }
 
 Money TfOrcamento::caixa(QLineEdit* e) const
@@ -1820,6 +1834,11 @@ void TfOrcamento::sbReabrirCupomClick()
         }
     }
     if (!reabriu) {
+        // A refused write (its error already shown) leaves the quote as the database holds it.
+        if (erro.isEmpty() && o.Active() && o.HasChanges()) {
+            DMClient2->SelecionaOrcamentoID(id);
+            ExibirSituacao();
+        }
         if (!erro.isEmpty()) {
             DMClient2->SelecionaOrcamentoID(id);
             ExibirSituacao();

@@ -189,6 +189,9 @@ public Q_SLOTS:
     void GridDblClick() override;
     void sbFiltraIDClick() override;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void montaConsulta();
     void montaCadastro();

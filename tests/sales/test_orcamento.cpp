@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QDateEdit>
@@ -474,8 +475,17 @@ TEST_F(OrcamentoFechamento, ThePanelTakesThePaymentFormsDiscountSavesTheQuoteFir
     EXPECT_EQ(f.editValorDesconto->text(), "5,0000");
     EXPECT_EQ(f.editItemNCM->text(), "95059000");
     EXPECT_TRUE(f.lblDescricaoProduto->text().startsWith("Produto: BALAO  | Estoque: 10"));
+    // Leaving the quantity for the next box works out the total.
     f.editItemQuantidade->setText("3");
-    EXPECT_TRUE(f.editItemQuantidadeExit());
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.editItemQuantidade, &saida);
+    EXPECT_EQ(f.editItemValorTotal->text(), "135,00");
+    // A discount the total cannot hold is refused.
+    f.editValorDesconto->setText("50");
+    dialogs->clear();
+    EXPECT_FALSE(f.editItemValorItemExit());
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total.");
+    EXPECT_TRUE(f.editItemQuantidadeExit());  // the payment form's discount again
     EXPECT_EQ(f.editItemValorTotal->text(), "135,00");
     EXPECT_EQ(count("ORCAMENTO where ID = ?", {id}), 0);
     f.btGravarItemClick();
