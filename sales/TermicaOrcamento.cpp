@@ -11,19 +11,21 @@ namespace termica_orcamento {
 
 namespace {
 
-void envioPadrao(const QString& pCaminho, int iNumVia, const QString& sModeloImpressora, const QString& sPorta)
+bool envioPadrao(const QString& pCaminho, int iNumVia, const QString& sModeloImpressora, const QString& sPorta)
 {
     const QString modelo = sModeloImpressora.trimmed();
     if (modelo != QLatin1String("1") && modelo != QLatin1String("2") && modelo != QLatin1String("3")) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção... Modelo de impressora não informado. \rContate o Administrador do Sistema."));
-        return;
+        return false;
     }
     if (iNumVia != 1) ShowMessage(QStringLiteral("Destaque a 1ª VIA para prosseguir imprimindo a 2ª VIA."));
     const QString completo = QDir(ProgramFolder()).filePath(pCaminho);
     TServicosDispositivos& s = ServicosDispositivos();
-    if (modelo != QLatin1String("2") && s.ImprimirArquivo) s.ImprimirArquivo(sPorta, completo, modelo == QLatin1String("3"));
+    const bool enviado = modelo != QLatin1String("2") && s.ImprimirArquivo;
+    if (enviado) s.ImprimirArquivo(sPorta, completo, modelo == QLatin1String("3"));
     BringApplicationToFront();
+    return enviado;
 }
 
 EnvioTermica& envio()
@@ -34,10 +36,10 @@ EnvioTermica& envio()
 
 }  // namespace
 
-void EnviarTermicaOrcamento(const QString& pCaminho, int iNumVia, const QString& sModeloImpressora, const QString& sPorta)
+bool EnviarTermicaOrcamento(const QString& pCaminho, int iNumVia, const QString& sModeloImpressora, const QString& sPorta)
 {
-    if (envio()) envio()(pCaminho, iNumVia, sModeloImpressora, sPorta);
-    else envioPadrao(pCaminho, iNumVia, sModeloImpressora, sPorta);
+    if (envio()) return envio()(pCaminho, iNumVia, sModeloImpressora, sPorta);
+    return envioPadrao(pCaminho, iNumVia, sModeloImpressora, sPorta);
 }
 
 void DefineEnvioTermica(EnvioTermica e) { envio() = std::move(e); }

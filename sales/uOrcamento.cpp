@@ -39,6 +39,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -1770,13 +1771,16 @@ void TfOrcamento::sbFecharCupomClick()
             janela.texto(QStringLiteral("Criando Arquivo texto..."));
             const QString arquivo = GerarArquivoTermicoOrcamento();
             janela.texto(QStringLiteral("Enviando Arquivo para Impressora..."));
-            termica_orcamento::EnviarTermicaOrcamento(arquivo, 1, ModeloImpressora, PortaImpressora);
-            if (bDuasViasNaoFiscal) {
+            // "Impressão OK..." only once the printer took the text; a failure was reported by the output.
+            bool impresso = termica_orcamento::EnviarTermicaOrcamento(arquivo, 1, ModeloImpressora, PortaImpressora);
+            if (impresso && bDuasViasNaoFiscal) {
                 Clock::Pausa(500);
-                termica_orcamento::EnviarTermicaOrcamento(arquivo, 2, ModeloImpressora, PortaImpressora);
+                impresso = termica_orcamento::EnviarTermicaOrcamento(arquivo, 2, ModeloImpressora, PortaImpressora);
             }
-            janela.texto(QStringLiteral("Impressão OK..."));
-            Clock::Pausa(2000);
+            if (impresso) {
+                janela.texto(QStringLiteral("Impressão OK..."));
+                Clock::Pausa(2000);
+            }
         } else {
             ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
         }
@@ -1926,11 +1930,12 @@ QString TfOrcamento::GerarArquivoTermicoOrcamento()
     QDir pasta(ProgramFolder());
     pasta.mkpath(QStringLiteral("ImagemCupom"));
     const QString caminho = pasta.filePath(kArquivoTermico);
+    // The text of an earlier print never goes out in place of this one: the file is written whole or not at all.
     QFile::remove(caminho);
     QByteArray bytes;
     for (const QString& linha : l) bytes += QStringToCp1252(linha) + "\r\n";
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EKorva(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
     return kArquivoTermico;
 }

@@ -412,6 +412,7 @@ protected:
         DMClient->cdsTipoPagamento->Open();
         termica_orcamento::DefineEnvioTermica([this](const QString& arquivo, int via, const QString& modelo, const QString& porta) {
             envios << QStringLiteral("%1|%2|%3|%4").arg(arquivo).arg(via).arg(modelo, porta);
+            return enviaOk;
         });
     }
     void TearDown() override
@@ -458,6 +459,7 @@ protected:
     QString texto(const QString& sql, const QVariantList& v = {}) { return value(sql, v).toString().trimmed(); }
     const QString kSenhaOrc = QStringLiteral("Orc#51");
     QStringList envios;
+    bool enviaOk = true;  // what the printer answers
 };
 
 TEST_F(OrcamentoFechamento, ThePanelTakesThePaymentFormsDiscountSavesTheQuoteFirstAndNumbersItsOwnItems)
@@ -770,6 +772,21 @@ TEST_F(OrcamentoFechamento, AnEmptyPrinterModelStillClosesAndTheThermalOutputSay
     f.sbFecharCupomClick();
     EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
     EXPECT_TRUE(dialogs->sawText("Modelo de impressora não informado.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
+}
+
+TEST_F(OrcamentoFechamento, APrinterThatRefusesTheFirstCopyGetsNoSecondAndTheQuoteStaysClosed)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n2ViasNaoFiscal=SIM\n[ConfiguracaoImpressoras]\nMODELO_ID=3\nPORTA=LPT1\n");
+    enviaOk = false;
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 1);
+    pagaCom(1, "50");
+    f.sbFecharCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
+    EXPECT_EQ(envios, QStringList({"ImagemCupom/cupom_auxiliar.txt|1|3|LPT1"}));
+    EXPECT_FALSE(dialogs->progressTexts.join('|').contains("Impressão OK..."));
     EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
 }
 
