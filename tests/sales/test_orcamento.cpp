@@ -676,6 +676,16 @@ TEST_F(OrcamentoFechamento, ReopeningDeletesTheLinesWritesTheAuditRowAndATransfe
     const QString log = value("select CAMPOS from LOG where ACAO = 'R'").toString();
     for (const char* c : {"ID:50 | ", "ID_EMPRESA:1 | ", "ID_CLIENTE:300 | ", "VALIDADO:N | ", "ID_TRANSPORTADORA:5 | "})
         EXPECT_TRUE(log.contains(QString::fromLatin1(c))) << c << " in " << log.toStdString();
+    // Every column of the quote row.
+    QSqlQuery colunas(DMServer->Conexao());
+    ASSERT_TRUE(colunas.exec("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'ORCAMENTO'"));
+    int n = 0;
+    while (colunas.next()) {
+        ++n;
+        const QString c = colunas.value(0).toString().trimmed();
+        EXPECT_TRUE(log.startsWith(c + ":") || log.contains(" | " + c + ":")) << c.toStdString();
+    }
+    EXPECT_GT(n, 30);
     EXPECT_EQ(texto("select TABELA from LOG where ACAO = 'R'"), "Orcamento");
     EXPECT_EQ(count("LOG where ACAO = 'D'"), 2);  // one per payment line
     EXPECT_FALSE(f.sbFecharOrcamento->isHidden());
