@@ -95,6 +95,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsReceber();
     criaDataSetsPagar();
     criaDataSetsVendedor();
+    criaDataSetsOrcamento();
     criaDataSetsGiro();
     // No WireHandlers: the module gives its datasets neither handler.
 }

@@ -145,6 +145,23 @@ public:
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)
 
+    // ==== quotes (reports/uDMRelClient_Orcamento.cpp)
+    // One row per item of the quotes dated in the period that pass the caller's condition
+    // (" and ..." on O the quote, OI the item): the quote's columns and the item's (its number
+    // ID_1, its rates TAXADESCONTO_1 and TAXAACRESCIMO_1), the product's CODBAR and
+    // DESCRICAOECF, the client's NOMECLIENTE, CPF and CNPJ, the payment form's
+    // FORMADEPAGAMENTO, DESCONTOFP and ACRESCIMOFP, ICMS_APLICADA, NOMEVENDEDOR, NOMEUSUARIO and
+    // DESCRICAOCFOP, into cdsRelOrcamentoItem by quote and item. Calculated: xFechado
+    // "Orçamento Fechado."/"Orçamento Aberto.", xSubTotal (quantity x the unit price after the
+    // item's discount or surcharge, that amount rounded to cents), xTotalPrCusto (cost x
+    // quantity), xMargemVendida (xSubTotal / xTotalPrCusto x 100 - 100), xMarkup (PRECO /
+    // PRECOCUSTO x 100 - 100), both 0 without a cost, and xPrecoMascara (xSubTotal / quantity).
+    bool SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelOrcamentoItemCalcFields(TClientDataSet& ds);
+    void criaDataSetsOrcamento();
+    TClientDataSet* cdsRelOrcamentoItem = nullptr;
+    // (end of quotes)
+
     // ==== receivables summed per client and document (reports/uDMRelClient_Receber.cpp)
     // The client's and municipality's columns (the client column sCampoNome, NOME or RAZAO,
     // as NOME), the sums of value, fine, interest, discount, other charges and paid, the
