@@ -263,6 +263,42 @@ TEST_F(DFeSSL, SettingsRules)
     EXPECT_EQ(ssl.Senha(), QByteArray("x"));
 }
 
+TEST(DadosCertificado, NameCompanyAndAuthorityFromTheSubjectAndIssuer)
+{
+    struct Caso {
+        QString sujeito, razao, cnpj;
+    } casos[] = {
+        {QStringLiteral("CN=EMPRESA TESTE LTDA:11222333000181, OU=Teste, O=ICP-Brasil"), QStringLiteral("EMPRESA TESTE LTDA"), QStringLiteral("11222333000181")},
+        {QStringLiteral("CN=JOAO DA SILVA:52998224725, O=ICP-Brasil"), QStringLiteral("JOAO DA SILVA"), QStringLiteral("52998224725")},
+        {QStringLiteral("CN=EMPRESA:11222333000182, O=X"), QStringLiteral("EMPRESA"), QString()},  // a check digit wrong
+        {QStringLiteral("CN=SEM DOCUMENTO, O=X"), QStringLiteral("SEM DOCUMENTO"), QString()},
+        {QStringLiteral("O=X"), QString(), QString()},
+    };
+    for (const Caso& c : casos) {
+        TDadosCertificado d;
+        d.SetSubjectName(c.sujeito);
+        EXPECT_EQ(d.RazaoSocial(), c.razao) << c.sujeito.toStdString();
+        EXPECT_EQ(d.CNPJ(), c.cnpj) << c.sujeito.toStdString();
+    }
+    TDadosCertificado d;
+    d.SetIssuerName(QStringLiteral("CN=AC SOLUTI Multipla v5 RFB, OU=AC, O=ICP-Brasil"));
+    EXPECT_EQ(d.Certificadora(), QStringLiteral("AC SOLUTI Multipla v5"));
+    d.SetIssuerName(QStringLiteral("CN=Autoridade Teste, O=X"));
+    EXPECT_EQ(d.Certificadora(), QStringLiteral("Autoridade Teste"));
+}
+
+TEST(CertificadoVencido, ItsExpiryLiesInThePast)
+{
+    TDFeSSL ssl;
+    Configura(ssl, CertificadosTeste::Get().pfxVencido);
+    EXPECT_LT(ssl.CertDataVenc().toQDateTime(), QDateTime::currentDateTime());
+    TDFeSSL outra;
+    Configura(outra, CertificadosTeste::Get().pfxOutraEmpresa);
+    EXPECT_EQ(outra.CertCNPJ(), QStringLiteral("11444777000161"));
+    EXPECT_EQ(Mensagem([&] { outra.ValidarCNPJCertificado(QStringLiteral("11222333000181")); }),
+              QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+}
+
 TEST(SenhaEmbaralhada, ReadsBackAndIsNotKeptInClear)
 {
     TSenhaEmbaralhada s;
