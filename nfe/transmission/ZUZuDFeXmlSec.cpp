@@ -212,7 +212,12 @@ QString TDFeXmlSec::Assinar(const QString& ConteudoXML, const QString& docElemen
     if (!cripto.ChavePrivada() || !cripto.Certificado())
         throw EZUZuDFeException(QStringLiteral("Certificado Digital sem chave privada"));
     const QString atributo = IdSignature.isEmpty() ? QString() : QStringLiteral(" Id=\"%1\"").arg(IdSignature);
-    const QString modelo = InserirElementoAssinatura(semDeclaracao(ConteudoXML), true, docElement, IdAttr, atributo, FpDFeSSL.SSLDgst);
+    // The signed text leaves without line breaks (NormalizarXMLAssinado): they go before the
+    // digest is taken, so that what is returned is what was signed.
+    QString semQuebras = semDeclaracao(ConteudoXML);
+    semQuebras.remove(QLatin1Char('\r'));
+    semQuebras.remove(QLatin1Char('\n'));
+    const QString modelo = InserirElementoAssinatura(semQuebras, true, docElement, IdAttr, atributo, FpDFeSSL.SSLDgst);
 
     QString erro;
     Doc doc = analisa(modelo, erro);

@@ -186,6 +186,8 @@ TEST_F(DFeSSL, DeclarationsAroundSigning)
         {QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>") + nota,
          QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><NFe ")},
         {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + nota, QStringLiteral("<NFe ")},
+        // Line breaks between the elements: the text signed is the text returned.
+        {QString(nota).replace(QStringLiteral("><"), QStringLiteral(">\r\n  <")), QStringLiteral("<NFe ")},
     };
     for (const Caso& c : casos) {
         const QString r = AssinaNota(c.entrada);
