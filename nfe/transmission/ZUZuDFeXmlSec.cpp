@@ -152,6 +152,27 @@ QByteArray nomeAssinatura(const QString& SignatureNode)
     return n.toUtf8();
 }
 
+// A signature context that follows only references into the same document, through the
+// transforms and algorithms of the fiscal layouts, and fetches no key from elsewhere: a
+// received document cannot make the verification read a file or the network.
+bool restringe(xmlSecDSigCtxPtr ctx)
+{
+    ctx->enabledReferenceUris = xmlSecTransformUriType(xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument);
+    ctx->keyInfoReadCtx.maxRetrievalMethodLevel = 0;
+    const xmlSecTransformId referencia[] = {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformExclC14NId,
+                                            xmlSecTransformSha1Id, xmlSecTransformSha256Id, xmlSecTransformSha512Id};
+    const xmlSecTransformId assinatura[] = {xmlSecTransformInclC14NId, xmlSecTransformExclC14NId, xmlSecTransformRsaSha1Id,
+                                            xmlSecTransformRsaSha256Id, xmlSecTransformRsaSha512Id, xmlSecTransformSha1Id,
+                                            xmlSecTransformSha256Id, xmlSecTransformSha512Id};
+    for (xmlSecTransformId t : referencia)
+        if (xmlSecDSigCtxEnableReferenceTransform(ctx, t) < 0)
+            return false;
+    for (xmlSecTransformId t : assinatura)
+        if (xmlSecDSigCtxEnableSignatureTransform(ctx, t) < 0)
+            return false;
+    return true;
+}
+
 // ---- Schemas: each file compiled once per process, shared by every validation.
 
 struct Esquema {
@@ -255,7 +276,7 @@ QString TDFeXmlSec::Assinar(const QString& ConteudoXML, const QString& docElemen
     errosXmlSec = &erros;
     std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
     ctx->signKey = key.release();
-    const int rc = xmlSecDSigCtxSign(ctx.get(), alvo);
+    const int rc = restringe(ctx.get()) ? xmlSecDSigCtxSign(ctx.get(), alvo) : -1;
     errosXmlSec = nullptr;
     if (rc < 0)
         throw EZUZuDFeException(QStringLiteral("Erro ao assinar: ") + (erros.isEmpty() ? QStringLiteral("falha do xmlsec") : erros.join(QStringLiteral("; "))));
@@ -314,7 +335,7 @@ bool TDFeXmlSec::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErr
     // The signer's certificate is the one the signature carries; whether it is the company's
     // is the caller's question.
     ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
-    const int rc = xmlSecDSigCtxVerify(ctx.get(), nos.front());
+    const int rc = restringe(ctx.get()) ? xmlSecDSigCtxVerify(ctx.get(), nos.front()) : -1;
     errosXmlSec = nullptr;
     if (rc < 0) {
         MsgErro = QStringLiteral("Erro ao verificar assinatura: ") + (erros.isEmpty() ? QStringLiteral("falha do xmlsec") : erros.join(QStringLiteral("; ")));

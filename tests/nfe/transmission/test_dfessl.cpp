@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "nfe/model/pcnNFeW.h"
@@ -167,6 +168,11 @@ TEST_F(DFeSSL, ASignedNoteVerifiesKeepsItsDeclarationAndValidates)
     alterada[p0] = QLatin1Char('X');
     EXPECT_FALSE(ssl.VerificarAssinatura(alterada, erro, QStringLiteral("infNFe")));
     EXPECT_TRUE(erro.contains(QStringLiteral("Digest"))) << erro.toStdString();
+    // A reference outside the document is not followed.
+    QString externa = assinada;
+    externa.replace(QRegularExpression(QStringLiteral("URI=\"#[^\"]*\"")), QStringLiteral("URI=\"file:///etc/hostname\""));
+    EXPECT_FALSE(ssl.VerificarAssinatura(externa, erro, QStringLiteral("infNFe")));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao verificar assinatura"))) << erro.toStdString();
     // The signature value changed.
     QString valor = assinada;
     const qsizetype pv = valor.indexOf(QStringLiteral("<SignatureValue>")) + 16;
@@ -450,8 +456,9 @@ TEST(RotinasAssinatura, InsertNormaliseAndDigestAlgorithm)
         TSSLDgst d = dgstMD2;
         const QString m = Mensagem([&] { d = AlgoritmoDigestAssinatura(QStringLiteral("<SignatureMethod Algorithm=\"%1\" />").arg(c.metodo)); });
         EXPECT_EQ(m, c.erro) << c.metodo.toStdString();
-        if (c.erro.isEmpty())
+        if (c.erro.isEmpty()) {
             EXPECT_EQ(d, c.dgst) << c.metodo.toStdString();
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/support/ProxyStub.h"
 #include "tests/support/QtPrinters.h"
 
 namespace test_dfessl_envio {
@@ -136,6 +137,26 @@ TEST_F(Envio, RefusedConnectionsFailWithTheInternalAndHttpCodes)
         EXPECT_FALSE(m.contains(CertificadosTeste::Get().senhaPfx)) << c.nome;
         EXPECT_EQ(stub.pedidos(), 0) << c.nome;
     }
+}
+
+TEST_F(Envio, ThroughTheConfiguredProxyWithItsCredentials)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    ProxyStub proxy;
+    ASSERT_GT(proxy.port(), 0) << proxy.erro();
+    stub.responde(RespostaSoap12(QStringLiteral("op"), QStringLiteral("via-proxy")));
+    ssl.ProxyHost = QStringLiteral("127.0.0.1");
+    ssl.ProxyPort = QString::number(proxy.port());
+    ssl.ProxyUser = QStringLiteral("usuario");
+    ssl.SetProxyPass(QStringLiteral("s3nha:proxy"));
+    EXPECT_TRUE(ssl.Enviar(ConsultaStatus(), stub.url(QStringLiteral("/p")), QString()).contains(QStringLiteral("via-proxy")));
+    ASSERT_EQ(proxy.log().size(), 1);
+    EXPECT_EQ(proxy.log()[0], QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1 | Basic %2")
+                                  .arg(stub.port())
+                                  .arg(QString::fromLatin1(QByteArray("usuario:s3nha:proxy").toBase64())));
+    // The peer is still verified end to end: the tunnel changes nothing.
+    EXPECT_TRUE(stub.certificadoCliente(1).contains(QStringLiteral("EMPRESA TESTE LTDA")));
 }
 
 TEST_F(Envio, AnHttpErrorStatusFailsWithItsCodeAndAPlainAddressIsRefused)
