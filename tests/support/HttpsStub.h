@@ -101,6 +101,14 @@ public:
         escreve(QStringLiteral("reply-%1.xml").arg(n), corpo);
         escreve(QStringLiteral("status-%1.txt").arg(n), QByteArray::number(status));
     }
+    // The reply of every request to `caminho` ("/ws/NFeStatusServico4") that has no reply of
+    // its own number.
+    void respondeCaminho(const QString& caminho, const QByteArray& corpo, int status = 200)
+    {
+        const QString h = QString::fromLatin1(caminho.toUtf8().toHex());
+        escreve(QStringLiteral("reply-path-%1.xml").arg(h), corpo);
+        escreve(QStringLiteral("status-path-%1.txt").arg(h), QByteArray::number(status));
+    }
     QStringList log() const
     {
         QFile f(dir_.path() + QStringLiteral("/log.txt"));

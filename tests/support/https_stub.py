@@ -5,7 +5,9 @@
 
 Answers every POST with the text of OUTDIR/reply.xml (read at each request, so a test may change
 it between calls) and the status in OUTDIR/status.txt (200 when missing); OUTDIR/reply-N.xml and
-OUTDIR/status-N.txt, when present, answer request N alone. Prints the port on its
+OUTDIR/status-N.txt, when present, answer request N alone; OUTDIR/reply-path-H.xml and
+OUTDIR/status-path-H.txt (H: the request path's UTF-8 bytes in hexadecimal) answer every
+request to that path that has no reply of its own number. Prints the port on its
 first line. Each request body goes to OUTDIR/req-N.xml and a line "POST <path> <SOAPAction> | <Content-Type>" to
 OUTDIR/log.txt.
 
@@ -110,11 +112,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except ValueError:
             pass
         reply = read("reply-%d.xml" % n, None)
-        if reply is None:
+        path_key = self.path.encode("utf-8").hex()
+        if reply is not None:
+            status = int(read("status-%d.txt" % n, b"200").strip() or b"200")
+        elif read("reply-path-%s.xml" % path_key, None) is not None:
+            reply = read("reply-path-%s.xml" % path_key)
+            status = int(read("status-path-%s.txt" % path_key, b"200").strip() or b"200")
+        else:
             reply = read("reply.xml")
             status = int(read("status.txt", b"200").strip() or b"200")
-        else:
-            status = int(read("status-%d.txt" % n, b"200").strip() or b"200")
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
         self.send_header("Content-Length", str(len(reply)))

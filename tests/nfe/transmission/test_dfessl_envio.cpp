@@ -78,9 +78,15 @@ TEST_F(Envio, ReachesTheServerWithTheClientCertificateAndTheHeaders)
     EXPECT_EQ(stub.log()[0], QStringLiteral("POST /ws/NFeStatusServico4 \"%1/nfeStatusServicoNF\" | application/soap+xml; charset=utf-8").arg(Status));
     EXPECT_EQ(QString::fromUtf8(stub.pedido(1)), ConsultaStatus());
 
+    // A reply per path, before the general one; a reply per request number before both.
+    stub.respondeCaminho(QStringLiteral("/ws/outro"), RespostaSoap12(QStringLiteral("op"), QStringLiteral("do-caminho")));
+    EXPECT_TRUE(ssl.Enviar(ConsultaStatus(), stub.url(QStringLiteral("/ws/outro")), QString()).contains(QStringLiteral("do-caminho")));
+    stub.respondePedido(3, RespostaSoap12(QStringLiteral("op"), QStringLiteral("do-numero")));
+    EXPECT_TRUE(ssl.Enviar(ConsultaStatus(), stub.url(QStringLiteral("/ws/outro")), QString()).contains(QStringLiteral("do-numero")));
+    EXPECT_TRUE(ssl.Enviar(ConsultaStatus(), stub.url(QStringLiteral("/ws/NFeStatusServico4")), QString()).contains(QStringLiteral(">107<")));
     // A MIME type given is sent as given.
     ssl.Enviar(ConsultaStatus(), stub.url(QStringLiteral("/x")), QString(), QStringLiteral("text/xml; charset=utf-8"));
-    EXPECT_EQ(stub.log().value(1), QStringLiteral("POST /x  | text/xml; charset=utf-8"));
+    EXPECT_EQ(stub.log().value(4), QStringLiteral("POST /x  | text/xml; charset=utf-8"));
 }
 
 TEST_F(Envio, ASignedNoteInItsBatchMeetsTheAuthoritysSchema)
