@@ -74,7 +74,8 @@ void TGeralConfNFe::LerIni(const TIniFile& ini)
     TGeralConf::LerIni(ini);
     const QString s = FConfiguracoes.SessaoIni;
     SetIdCSC(ini.ReadString(s, QStringLiteral("IdCSC"), FIdCSC));
-    SetCSC(RevealSecret(ini.ReadString(s, QStringLiteral("CSC"), ProtectSecret(FCSC))));
+    if (ini.ValueExists(s, QStringLiteral("CSC")))
+        SetCSC(RevealSecret(ini.ReadString(s, QStringLiteral("CSC"), QString())));
     SetModeloDF(ordinalNFe(ini.ReadInteger(s, QStringLiteral("ModeloDF"), int(FModeloDF)), moNFCe, FModeloDF));
     VersaoDF = ordinalNFe(ini.ReadInteger(s, QStringLiteral("VersaoDF"), int(VersaoDF)), ve400, VersaoDF);
     AtualizarXMLCancelado = ini.ReadBool(s, QStringLiteral("AtualizarXMLCancelado"), AtualizarXMLCancelado);
