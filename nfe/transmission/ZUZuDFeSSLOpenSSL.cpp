@@ -13,7 +13,7 @@
 
 namespace ZUZuDFeSSLOpenSSL_cpp {
 
-const EVP_MD* algoritmo(TSSLDgst d)
+const EVP_MD* algoritmoDigest(TSSLDgst d)
 {
     switch (d) {
     case dgstMD5:
@@ -33,7 +33,7 @@ const EVP_MD* algoritmo(TSSLDgst d)
     throw EZUZuDFeException(QStringLiteral("Algoritmo de Digest não suportado"));
 }
 
-QString nome(const X509_NAME* n)
+QString nomeX509(const X509_NAME* n)
 {
     BIO* b = BIO_new(BIO_s_mem());
     X509_NAME_print_ex(b, n, 0, (XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_DN_REV | XN_FLAG_FN_SN | ASN1_STRFLGS_UTF8_CONVERT) & ~ASN1_STRFLGS_ESC_MSB);
@@ -53,7 +53,7 @@ TDateTime dataDe(const ASN1_TIME* t)
     return TDateTime(utc.toLocalTime());
 }
 
-QByteArray der(X509* cert)
+QByteArray derX509(X509* cert)
 {
     unsigned char* buf = nullptr;
     const int n = i2d_X509(cert, &buf);
@@ -104,10 +104,10 @@ void TDFeOpenSSLCrypt::PreencherDados(X509* cert, TDadosCertificado& d)
         OPENSSL_free(hex);
         BN_free(bn);
     }
-    d.SetSubjectName(nome(X509_get_subject_name(cert)));
-    d.SetIssuerName(nome(X509_get_issuer_name(cert)));
+    d.SetSubjectName(nomeX509(X509_get_subject_name(cert)));
+    d.SetIssuerName(nomeX509(X509_get_issuer_name(cert)));
     d.DataVenc = dataDe(X509_get0_notAfter(cert));
-    const QByteArray bytes = der(cert);
+    const QByteArray bytes = derX509(cert);
     d.DERBase64 = QString::fromLatin1(bytes.toBase64());
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
@@ -243,7 +243,7 @@ void TDFeOpenSSLCrypt::CarregarCertificadoPublico(const QString& DadosX509Base64
 
 QByteArray TDFeOpenSSLCrypt::CalcHash(const QByteArray& dados, TSSLDgst Digest, bool Assina)
 {
-    const EVP_MD* md = algoritmo(Digest);
+    const EVP_MD* md = algoritmoDigest(Digest);
     if (!Assina) {
         unsigned char h[EVP_MAX_MD_SIZE];
         unsigned int n = 0;
@@ -283,7 +283,7 @@ bool TDFeOpenSSLCrypt::ValidarHash(const QByteArray& dados, TSSLDgst Digest, con
             return hex;
         return QByteArray::fromBase64(t);
     };
-    const EVP_MD* md = algoritmo(Digest);
+    const EVP_MD* md = algoritmoDigest(Digest);
     if (!Assinado)
         return CalcHash(dados, Digest, false) == decodifica(Hash, EVP_MD_get_size(md));
     FpDFeSSL.CarregarCertificadoSeNecessario();

@@ -37,7 +37,7 @@ void anotaErroXmlSec(const char*, int, const char*, const char*, const char*, in
     }
 }
 
-void inicia()
+void iniciaXmlSec()
 {
     static std::once_flag feito;
     static bool ok = false;
@@ -50,7 +50,7 @@ void inicia()
         throw EZUZuDFeException(QStringLiteral("Biblioteca xmlsec não pôde ser iniciada"));
 }
 
-using Doc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
+using DocXml = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
 QString semDeclaracao(const QString& xml)
 {
@@ -67,10 +67,10 @@ QString semDeclaracao(const QString& xml)
 
 // Parses the text (its declaration dropped, read as UTF-8): no network, no DTD, no entity
 // substitution; a document type declaration is refused.
-Doc analisa(const QString& xml, QString& erro)
+DocXml analisaXml(const QString& xml, QString& erro)
 {
     const QByteArray bytes = semDeclaracao(xml).toUtf8();
-    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), "dfe.xml", "UTF-8",
+    DocXml doc(xmlReadMemory(bytes.constData(), int(bytes.size()), "dfe.xml", "UTF-8",
                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
             xmlFreeDoc);
     if (!doc) {
@@ -131,7 +131,7 @@ bool valorVazio(xmlNode* assinatura)
     return vazio;
 }
 
-QString grava(xmlDoc* doc)
+QString gravaXml(xmlDoc* doc)
 {
     std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buf(xmlBufferCreate(), xmlBufferFree);
     xmlSaveCtxtPtr s = xmlSaveToBuffer(buf.get(), "UTF-8", XML_SAVE_NO_DECL);
@@ -175,7 +175,7 @@ bool restringe(xmlSecDSigCtxPtr ctx)
 
 // ---- Schemas: each file compiled once per process, shared by every validation.
 
-struct Esquema {
+struct EsquemaDFe {
     xmlSchemaPtr esquema = nullptr;
     QString erro;
 };
@@ -197,15 +197,15 @@ void repassaErro(void* contexto, Erro* e)
     anotaErroEsquema(contexto, e);
 }
 
-const Esquema& esquema(const QString& arquivo)
+const EsquemaDFe& esquemaDFe(const QString& arquivo)
 {
     static std::mutex m;
-    static QHash<QString, std::shared_ptr<Esquema>> cache;
+    static QHash<QString, std::shared_ptr<EsquemaDFe>> cache;
     const QString chave = QFileInfo(arquivo).canonicalFilePath();
     std::lock_guard<std::mutex> g(m);
-    std::shared_ptr<Esquema>& item = cache[chave];
+    std::shared_ptr<EsquemaDFe>& item = cache[chave];
     if (!item) {
-        item = std::make_shared<Esquema>();
+        item = std::make_shared<EsquemaDFe>();
         QStringList erros;
         const QByteArray caminho = chave.toLocal8Bit();
         xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(caminho.constData());
@@ -227,7 +227,7 @@ TDFeXmlSec::TDFeXmlSec(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
 QString TDFeXmlSec::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
                             const QString& SignatureNode, const QString&, const QString& IdSignature, const QString& IdAttr)
 {
-    inicia();
+    iniciaXmlSec();
     FpDFeSSL.CarregarCertificadoSeNecessario();
     const TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
     if (!cripto.ChavePrivada() || !cripto.Certificado())
@@ -241,7 +241,7 @@ QString TDFeXmlSec::Assinar(const QString& ConteudoXML, const QString& docElemen
     const QString modelo = InserirElementoAssinatura(semQuebras, true, docElement, IdAttr, atributo, FpDFeSSL.SSLDgst);
 
     QString erro;
-    Doc doc = analisa(modelo, erro);
+    DocXml doc = analisaXml(modelo, erro);
     if (!doc)
         throw EZUZuDFeException(QStringLiteral("Erro ao assinar: ") + erro);
     const QByteArray id = (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8();
@@ -275,24 +275,28 @@ QString TDFeXmlSec::Assinar(const QString& ConteudoXML, const QString& docElemen
     QStringList erros;
     errosXmlSec = &erros;
     std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
+    if (!ctx) {
+        errosXmlSec = nullptr;
+        throw EZUZuDFeException(QStringLiteral("Erro ao assinar: contexto de assinatura"));
+    }
     ctx->signKey = key.release();
     const int rc = restringe(ctx.get()) ? xmlSecDSigCtxSign(ctx.get(), alvo) : -1;
     errosXmlSec = nullptr;
     if (rc < 0)
         throw EZUZuDFeException(QStringLiteral("Erro ao assinar: ") + (erros.isEmpty() ? QStringLiteral("falha do xmlsec") : erros.join(QStringLiteral("; "))));
-    return NormalizarXMLAssinado(grava(doc.get()), cripto.DadosCertificado.DERBase64);
+    return NormalizarXMLAssinado(gravaXml(doc.get()), cripto.DadosCertificado.DERBase64);
 }
 
 bool TDFeXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
 {
-    inicia();
-    const Esquema& e = esquema(ArqSchema);
+    iniciaXmlSec();
+    const EsquemaDFe& e = esquemaDFe(ArqSchema);
     if (!e.esquema) {
         MsgErro = e.erro;
         return false;
     }
     QString erro;
-    Doc doc = analisa(ConteudoXML, erro);
+    DocXml doc = analisaXml(ConteudoXML, erro);
     if (!doc) {
         MsgErro = erro;
         return false;
@@ -311,9 +315,9 @@ bool TDFeXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, Q
 bool TDFeXmlSec::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
                                      const QString& SignatureNode, const QString&, const QString&, const QString& IdAttr)
 {
-    inicia();
+    iniciaXmlSec();
     QString erro;
-    Doc doc = analisa(ConteudoXML, erro);
+    DocXml doc = analisaXml(ConteudoXML, erro);
     if (!doc) {
         MsgErro = erro;
         return false;
@@ -332,6 +336,10 @@ bool TDFeXmlSec::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErr
     QStringList erros;
     errosXmlSec = &erros;
     std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(mngr.get()), xmlSecDSigCtxDestroy);
+    if (!ctx) {
+        errosXmlSec = nullptr;
+        throw EZUZuDFeException(QStringLiteral("Erro ao verificar assinatura: contexto de assinatura"));
+    }
     // The signer's certificate is the one the signature carries; whether it is the company's
     // is the caller's question.
     ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
