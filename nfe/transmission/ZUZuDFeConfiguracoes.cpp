@@ -451,12 +451,14 @@ void TCertificadosConf::SetSenha(const QByteArray& v)
         ssl->SetSenha(v);
 }
 
+// The file and the serial number first: on the facade either one empties DadosPFX, and the
+// PFX bytes with a serial number are a store of one certificate that must stay.
 void TCertificadosConf::Assign(const TCertificadosConf& d)
 {
+    SetArquivoPFX(d.ArquivoPFX());
+    SetNumeroSerie(d.NumeroSerie());
     SetDadosPFX(d.DadosPFX());
     SetSenha(d.Senha());
-    SetNumeroSerie(d.NumeroSerie());
-    SetArquivoPFX(d.ArquivoPFX());
 }
 
 void TCertificadosConf::GravarIni(TIniFile& ini) const
@@ -471,10 +473,10 @@ void TCertificadosConf::GravarIni(TIniFile& ini) const
 void TCertificadosConf::LerIni(const TIniFile& ini)
 {
     SetArquivoPFX(ini.ReadString(DFe, QStringLiteral("ArquivoPFX"), FArquivoPFX));
+    SetNumeroSerie(ini.ReadString(DFe, QStringLiteral("NumeroSerie"), FNumeroSerie));
     const QString pfx = ini.ReadString(DFe, QStringLiteral("DadosPFX"), QString());
     if (!pfx.isEmpty())
         SetDadosPFX(QByteArray::fromBase64(RevelarSegredo(pfx)));
-    SetNumeroSerie(ini.ReadString(DFe, QStringLiteral("NumeroSerie"), FNumeroSerie));
     if (ini.ValueExists(DFe, QStringLiteral("Senha")))
         SetSenha(RevelarSegredo(ini.ReadString(DFe, QStringLiteral("Senha"), QString())));
     VerificarValidade = ini.ReadBool(DFe, QStringLiteral("VerificarValidade"), VerificarValidade);

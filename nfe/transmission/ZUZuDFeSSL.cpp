@@ -377,7 +377,10 @@ QString TDFeSSL::SelecionarCertificado()
 {
     const QString serie = FSSLCryptClass->SelecionarCertificado();
     if (!serie.isEmpty()) {
+        // The PFX bytes are the store the serial was chosen from: they stay.
+        const QByteArray pfx = FDadosPFX;
         SetNumeroSerie(serie);
+        FDadosPFX = pfx;
         CarregarCertificado();
     }
     return serie;

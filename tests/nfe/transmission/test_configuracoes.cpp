@@ -11,6 +11,7 @@
 #include "nfe/transmission/ZUZuNFeConfiguracoes.h"
 #include "platform/IniFile.h"
 #include "platform/SecretBox.h"
+#include "tests/support/CertificadosTeste.h"
 #include "tests/support/QtPrinters.h"
 
 namespace test_configuracoes {
@@ -306,6 +307,32 @@ TEST_F(Configuracoes, TheIniHoldsNoSecretInClearAndReadsThemBack)
     EXPECT_EQ(l.Certificados().Senha(), QByteArray("clara"));
     EXPECT_EQ(l.Geral().CSC(), QStringLiteral("CSC-CLARO"));
     EXPECT_TRUE(l.WebServices().ProxyPass().isEmpty());
+}
+
+TEST_F(Configuracoes, PfxBytesWithTheSerialChosenFromThemLoadAfterReadingAndAssigning)
+{
+    const CertificadosTeste& ct = CertificadosTeste::Get();
+    ASSERT_TRUE(ct.ok) << ct.erro.toStdString();
+    QFile f(ct.pfxEmpresa);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    {
+        Dono d0;
+        TConfiguracoesNFe c(&d0);
+        c.Geral().SetSSLLib(libOpenSSL);
+        c.Certificados().SetDadosPFX(f.readAll());
+        c.Certificados().SetSenha(ct.senhaPfx.toUtf8());
+        c.Certificados().SetNumeroSerie(d0.ssl.CertNumeroSerie());
+        TIniFile ini(Arquivo(QStringLiteral("pfx.ini")));
+        c.GravarIni(ini);
+    }
+    Dono d1;
+    TConfiguracoesNFe l(&d1);
+    l.LerIni(TIniFile(Arquivo(QStringLiteral("pfx.ini"))));
+    EXPECT_EQ(d1.ssl.CertCNPJ(), QStringLiteral("11222333000181"));
+    Dono d2;
+    TConfiguracoesNFe a(&d2);
+    a.Assign(l);
+    EXPECT_EQ(d2.ssl.CertCNPJ(), QStringLiteral("11222333000181"));
 }
 
 // ==== The web-service table

@@ -126,6 +126,16 @@ TEST_F(DFeSSL, TheStoreIsThePfxAndTheUserChoosesThroughTheDialogs)
     dialogos->inputs.push_back(serie.toLower());
     EXPECT_EQ(ssl.SelecionarCertificado(), serie);
     EXPECT_TRUE(ssl.CertificadoLido());
+    // From the PFX bytes: they are the store and stay after the choice.
+    TDFeSSL bytes;
+    Configura(bytes, QString());
+    QFile f(CertificadosTeste::Get().pfxEmpresa);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bytes.SetDadosPFX(f.readAll());
+    dialogos->inputs.push_back(serie);
+    EXPECT_EQ(bytes.SelecionarCertificado(), serie);
+    EXPECT_FALSE(bytes.DadosPFX().isEmpty());
+    EXPECT_EQ(bytes.CertCNPJ(), QStringLiteral("11222333000181"));
     dialogos->inputs.push_back(QStringLiteral("FFFF"));
     EXPECT_EQ(Mensagem([&] { ssl.SelecionarCertificado(); }), QStringLiteral("Certificado Digital não encontrado!"));
     // Cancelled: nothing chosen.
