@@ -2,6 +2,9 @@
 
 #include "data/Transacao.h"
 #include "events/EventosControles.h"
+#include "events/uBuffet_Inf_Opcao_Cardapio.h"
+#include "events/uCadHomenageadosEventos.h"
+#include "reports/uRelEventosPedidoResumidoPeriodo.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/uLog.h"
 #include "data/uDMClient.h"
@@ -27,11 +30,13 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -46,6 +51,8 @@ const QString kSemPrecos = QStringLiteral("Aviso : \nEste Pacote ainda não cont
                                           "Dessa forma os Pedidos relacionaso vão apontar \"Erros\"");
 const QString kComissaoSemLiquido =
     QStringLiteral("Atenção...\nO Total Liquido do Pedido está zerado: não é possível calcular o percentual da Comissão.");
+const QString kModuloPedidoBuffet = QStringLiteral("Modulo - Pedido Buffet");
+const QString kModuloPedido = QStringLiteral("Modulo - Pedido");
 const QString kPerguntaAgendamento = QStringLiteral(
     "Escolha uma opção:\nSIM=>Excluir o Agendamento junto ao Pedido.\nNÃO=>Manter o Agendamento com Status \"Reservado\".");
 
@@ -129,6 +136,10 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     rodape->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), pagConsulta));
     rodape->addWidget(LTotalValorLiquido);
     rodape->addStretch();
+    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), pagConsulta);
+    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
+    sbRelResumoPeriodo->setAutoDefault(false);
+    rodape->addWidget(sbRelResumoPeriodo);
     if (con) con->addLayout(rodape);
     BindGrid(Grid, e.cdsConsulta_Buffet_Inf_Pedido);
     MostraSomenteColunas(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"),
@@ -281,8 +292,61 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
                                                       sbInserir_Homenageado, sbAlterar_Homenageado, sbExcluir_Homenageado})
         estado->addWidget(w);
     estado->addStretch();
+    lblTotalCobradoCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cobrado: R$ 0,00"), tshCadastroExtra);
+    lblTotalCobradoCardAdicional1->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional1"));
+    lblTotalCortesiaCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cortesia: R$ 0,00"), tshCadastroExtra);
+    lblTotalCortesiaCardAdicional1->setObjectName(QStringLiteral("lblTotalCortesiaCardAdicional1"));
+    estado->addWidget(lblTotalCobradoCardAdicional1);
+    estado->addWidget(lblTotalCortesiaCardAdicional1);
     cad->addLayout(estado);
-    cad->addStretch();
+    DBGridHomenageados = new QTableView(tshCadastroExtra);
+    DBGridHomenageados->setObjectName(QStringLiteral("DBGridHomenageados"));
+    BindGrid(DBGridHomenageados, e.cdsConsulta_Buffet_Inf_Homenageados);
+    DBGridHomenageados->setAlternatingRowColors(true);
+    DBGridHomenageados->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #00FFFF; }"));
+    DBGridHomenageados->verticalHeader()->setDefaultSectionSize(30);
+    DBGridHomenageados->setMinimumHeight(92);
+    cad->addWidget(DBGridHomenageados, 1);
+
+    // ---- "Itens do Pacote + Cardápio Adicionais"
+    auto* hist = new QVBoxLayout(tshHistorio);
+    auto* cab = new QHBoxLayout;
+    lblPedidoHistorico = new QLabel(QStringLiteral("Pedido :"), tshHistorio);
+    lblPedidoHistorico->setObjectName(QStringLiteral("lblPedidoHistorico"));
+    lblClienteHistorico = new QLabel(QStringLiteral("Cliente:"), tshHistorio);
+    lblClienteHistorico->setObjectName(QStringLiteral("lblClienteHistorico"));
+    cab->addWidget(lblPedidoHistorico);
+    cab->addWidget(lblClienteHistorico, 1);
+    hist->addLayout(cab);
+    DBGridItensPacote = new QTableView(tshHistorio);
+    DBGridItensPacote->setObjectName(QStringLiteral("DBGridItensPacote"));
+    BindGrid(DBGridItensPacote, e.cdsBuffet_inf_pacotes_itens);
+    hist->addWidget(DBGridItensPacote, 1);
+    auto* adic = new QGroupBox(QStringLiteral("Cardápio adicional :"), tshHistorio);
+    adic->setObjectName(QStringLiteral("pnlCardapioAdicional"));
+    auto* al = new QVBoxLayout(adic);
+    auto* ab = new QHBoxLayout;
+    sbInserirCortesia = new QPushButton(QStringLiteral("Inserir / Alterar"), adic);
+    sbInserirCortesia->setObjectName(QStringLiteral("sbInserirCortesia"));
+    sbExluirCortesia = new QPushButton(QStringLiteral("Excluir"), adic);
+    sbExluirCortesia->setObjectName(QStringLiteral("sbExluirCortesia"));
+    lblTotalCobradoCardAdicional = new QLabel(QStringLiteral("Total Cobrado: R$ 0,00"), adic);
+    lblTotalCobradoCardAdicional->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional"));
+    lblTotalCortesiaCardAdicional = new QLabel(QStringLiteral("Total Cortesia: R$ 0,00"), adic);
+    lblTotalCortesiaCardAdicional->setObjectName(QStringLiteral("lblTotalCortesiaCardAdicional"));
+    for (QWidget* w : std::initializer_list<QWidget*>{sbInserirCortesia, sbExluirCortesia, lblTotalCobradoCardAdicional,
+                                                      lblTotalCortesiaCardAdicional})
+        ab->addWidget(w);
+    ab->addStretch();
+    al->addLayout(ab);
+    DBGridCardapioAdicional = new QTableView(adic);
+    DBGridCardapioAdicional->setObjectName(QStringLiteral("DBGridCardapioAdicional"));
+    BindGrid(DBGridCardapioAdicional, e.cdsConsulta_Buffet_inf_Ped_Card_Adic);
+    QFont titulos(QStringLiteral("Script MT Bold"));
+    titulos.setBold(true);
+    DBGridCardapioAdicional->horizontalHeader()->setFont(titulos);
+    al->addWidget(DBGridCardapioAdicional, 1);
+    hist->addWidget(adic, 1);
 
     // ---- handlers
     connect(DBLCBoxPacote, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { DBLCBoxPacoteClick(); }); });
@@ -305,6 +369,19 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     for (TDBEdit* ed : {DBEditTaxaAcrescimo, DBEditTaxaDesconto}) aoSair(ed, &TfCadBuffet_Inf_Pedido::DBEditTaxaExit);
     aoSair(DBEditComissao, &TfCadBuffet_Inf_Pedido::DBEditComissaoExit);
     aoSair(DBEditComissaoValor, &TfCadBuffet_Inf_Pedido::DBEditComissaoValorExit);
+
+    connect(sbInserir_Homenageado, &QPushButton::clicked, this, [this] { RunHandler([this] { sbInserir_HomenageadoClick(); }); });
+    connect(sbAlterar_Homenageado, &QPushButton::clicked, this, [this] { RunHandler([this] { sbAlterar_HomenageadosClick(); }); });
+    connect(sbExcluir_Homenageado, &QPushButton::clicked, this, [this] { RunHandler([this] { sbExcluir_HomenageadoClick(); }); });
+    connect(sbInserirCortesia, &QPushButton::clicked, this, [this] { RunHandler([this] { sbInserirCortesiaClick(); }); });
+    connect(sbExluirCortesia, &QPushButton::clicked, this, [this] { RunHandler([this] { sbExluirCortesiaClick(); }); });
+    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {
+        RunHandler([this, i] {
+            if (PaginaExtra->widget(i) == tshCadastroExtra) tshCadastroExtraShow();
+            else if (PaginaExtra->widget(i) == tshHistorio) tshHistorioShow();
+        });
+    });
 
     // ---- opening
     const bool direto = !fPrincipal || fPrincipal->bChamaPedidoDireto;
@@ -419,6 +496,9 @@ void TfCadBuffet_Inf_Pedido::CalcularTotais()
     };
     d.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(taxa(acrescimo));
     d.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(taxa(desconto));
+    // The "Total Bruto :" box follows while the order is edited (the data module computes it
+    // again when the row is posted): the same base the rates work on.
+    d.FieldByName(QStringLiteral("xTotalBrutoTudo")).SetAsMoney(base);
 }
 
 void TfCadBuffet_Inf_Pedido::CalcularValoresPelasTaxas()
@@ -583,7 +663,8 @@ void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
     pac->SetFiltered(true);
     DBLCBoxPacote->ReloadList();
     HabilitarEdicao(true);
-    dTotalGeralCardapioCobrado = Money();
+    SelecionaHomenageadoPedido(0);
+    SelecionaCardapioAdicional(0);
     TClientDataSet& d = *DsPrinc();
     auto poe = [&d](const char* campo, const QVariant& v) { d.FieldByName(QString::fromLatin1(campo)).SetValue(v); };
     poe("ID_USUARIO", IDUsuario);
@@ -619,6 +700,8 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
     const int id = pedidoDaLista();
     SetarCRUD(id < 1 ? -1 : id);
     if (consulta) {
+        SelecionaCardapioAdicional(pedidoMostrado());
+        SelecionaHomenageadoPedido(pedidoMostrado());
         HabilitarEdicao(false);
         HabilitarStatusPedido();
         TotalAdicionalPessoas();
@@ -643,7 +726,8 @@ void TfCadBuffet_Inf_Pedido::ac_alterarExecute()
     HabilitarEdicao(true);
     HabilitarPrecoFixo();
     TotalAdicionalPessoas();
-    dTotalGeralCardapioCobrado = valorPed(d, "TOTAL_ADICIONAL_CARDAPIO");
+    SelecionaHomenageadoPedido(pedidoMostrado());
+    SelecionaCardapioAdicional(pedidoMostrado());
     JvDBDataEvento->setFocus();
 }
 
@@ -801,6 +885,301 @@ void TfCadBuffet_Inf_Pedido::DBEditComissaoValorExit()
     const Money liquido = valorPed(d, "TOTALLIQUIDO");
     if (liquido.isZero()) recusa(kComissaoSemLiquido, DBEditComissaoValor);
     d.FieldByName(QStringLiteral("COMISSAO")).SetAsMoney((valor * Money(100)).div(liquido, Rounding::HalfAwayFromZero).roundedHalfUp(2));
+}
+
+// ------------------------------------------------------------------ extra menu and honorees
+
+int TfCadBuffet_Inf_Pedido::pedidoMostrado() const
+{
+    bool ok = false;
+    const int id = DBEditID->text().trimmed().toInt(&ok);
+    if (ok) return id;
+    TClientDataSet* d = DsPrinc();
+    return d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+}
+
+bool TfCadBuffet_Inf_Pedido::pedidoFechado() const
+{
+    TClientDataSet* d = DsPrinc();
+    return d && d->Active() && !d->IsEmpty()
+        && d->FieldByName(QStringLiteral("STATUS_PEDIDO")).AsString().trimmed() == QLatin1String("F");
+}
+
+void TfCadBuffet_Inf_Pedido::SelecionaCardapioAdicional(int pedido)
+{
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_inf_Ped_Card_Adic;
+    evPed().Consulta_Buffet_Inf_Pedido_Card_Adicional(
+        SqlFragment(QStringLiteral(" and BIPCA.ID_EMPRESA = ? and BIPCA.ID_PEDIDO = ? "), {empresa(), pedido}),
+        QStringLiteral(" Order By BIC.DESCRICAO "));
+    Money cobrado, cortesia;
+    if (c.Active()) {
+        c.DisableControls();
+        for (c.First(); !c.Eof(); c.Next()) {
+            const Money linha = (valorPed(c, "QUANTIDADE") * valorPed(c, "VALOR")).roundedHalfUp(2);
+            if (c.FieldByName(QStringLiteral("CORTESIA")).AsString().trimmed() == QLatin1String("N")) cobrado += linha;
+            else cortesia += linha;
+        }
+        c.First();
+        c.EnableControls();
+    }
+    MostraSomenteColunas(DBGridCardapioAdicional, {QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
+                                                   QStringLiteral("VALOR"), QStringLiteral("xCortesia")});
+    const QString mascara = QStringLiteral("R$ #,##0.00");
+    lblTotalCobradoCardAdicional->setText(QStringLiteral("Total Cobrado: ") + FormatCurr(mascara, cobrado));
+    lblTotalCortesiaCardAdicional->setText(QStringLiteral("Total Cortesia: ") + FormatCurr(mascara, cortesia));
+    lblTotalCobradoCardAdicional1->setText(QStringLiteral("Cardápio ad. Cobrado: ") + FormatCurr(mascara, cobrado));
+    lblTotalCortesiaCardAdicional1->setText(QStringLiteral("Cardápio ad. Cortesia: ") + FormatCurr(mascara, cortesia));
+    dTotalGeralCardapioCobrado = cobrado;
+}
+
+void TfCadBuffet_Inf_Pedido::SelecionaHomenageadoPedido(int pedido)
+{
+    evPed().SelecionaHomenageadosBuffet_Inf(
+        SqlFragment(QStringLiteral(" and EVH.ID_EMPRESA = ? and EVH.ID_BUFFET_INF_PEDIDO = ? "), {empresa(), pedido}),
+        QStringLiteral(" Order By EVH.NOME "));
+    MostraSomenteColunas(DBGridHomenageados, {QStringLiteral("NOME"), QStringLiteral("COMO_CHAMAR"), QStringLiteral("DTNASCIMENTO"),
+                                              QStringLiteral("xIdade"), QStringLiteral("CELULAR"), QStringLiteral("FONE"), QStringLiteral("EMAIL")});
+}
+
+bool TfCadBuffet_Inf_Pedido::gravaPedidoEContinua()
+{
+    QWidget* aba = PaginaExtra->currentWidget();
+    try {
+        ac_salvarExecute();
+    } catch (const EAbort&) {
+        return false;
+    }
+    TClientDataSet& d = *DsPrinc();
+    if (d.State() != TDataSetState::dsBrowse || d.IsEmpty()) return false;
+    TfFormBase::ac_alterarExecute();
+    mostraAbas(false);
+    HabilitarEdicao(true);
+    HabilitarPrecoFixo();
+    if (aba) {
+        const QSignalBlocker calado(PaginaExtra);
+        PaginaExtra->setCurrentWidget(aba);
+    }
+    return true;
+}
+
+void TfCadBuffet_Inf_Pedido::tshHistorioShow()
+{
+    BarraBotoesCadastro();
+    TClientDataSet* d = DsPrinc();
+    const int pedido = pedidoMostrado();
+    const int pacote = pedido > 0 && d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID_BUFFET_INF_PACOTES")).AsInteger() : 0;
+    const bool tem = evPed().Selecionar_Buffet_Inf_Pacotes_Itens_CRUD(
+        SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresa(), pacote}), QString());
+    MostraSomenteColunas(DBGridItensPacote, {QStringLiteral("DESCRICAO_ITEM")});
+    if (d && d->Active() && !d->IsEmpty()) {
+        lblPedidoHistorico->setText(QStringLiteral("Pedido : ") + QString::number(pedido));
+        lblClienteHistorico->setText(QStringLiteral("Cliente: ") + d->FieldByName(QStringLiteral("lookupCliente")).AsString() + QStringLiteral("  ")
+                                     + d->FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        lblPedidoHistorico->setText(QStringLiteral("Pedido :"));
+        lblClienteHistorico->setText(QStringLiteral("Cliente:"));
+    }
+    if (!tem) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Aviso : \"Itens do Pacote\"\nEste Pacote ainda não contem Itens relacionados."));
+    }
+    SelecionaCardapioAdicional(pedido);
+}
+
+void TfCadBuffet_Inf_Pedido::tshCadastroExtraShow()
+{
+    BarraBotoesCadastro();
+    const int pedido = DBEditID->text().trimmed().isEmpty() ? -1 : pedidoMostrado();
+    if (!bExec_OnShow_Historico) return;
+    TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);
+    // The price list of the order's package (all of the company's when none is chosen).
+    TClientDataSet* d = DsPrinc();
+    const int pacote = d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID_BUFFET_INF_PACOTES")).AsInteger() : 0;
+    evPed().Selecionar_Buffet_Inf_Pacotes_Precos(
+        pacote > 0 ? SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresa(), pacote})
+                   : SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresa()}),
+        QString());
+    DBLCBoxPrecos->ReloadList();
+    SelecionaHomenageadoPedido(pedido);
+    HabilitarPrecoFixo();
+    HabilitarStatusPedido();
+    tshCadastroExtra->setEnabled(true);
+    TotalAdicionalPessoas();
+    InformarDiaSemana();
+    SelecionaCardapioAdicional(pedido);
+}
+
+void TfCadBuffet_Inf_Pedido::sbInserirCortesiaClick()
+{
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nPedido/Contrato não foi incluido."));
+        return;
+    }
+    const bool fechado = pedidoFechado();
+    if (fechado)
+        Dialogs().MessagePanel(QStringLiteral("Atenção... Pedido se encontra \"FECHADO\"\nAo lançar o novo cardápio adicional favor incluir o \n"
+                                              "valor extra direto na Aba do Contas a Recer."),
+                               QGuiApplication::applicationDisplayName(), kModuloPedidoBuffet, 0xFFFFFF);
+    const Money antes = dTotalGeralCardapioCobrado;
+    const bool editando = emEdicao();
+    const int pedido = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    {
+        TfBuffet_Inf_Opcao_Cardapio dlg(this);
+        dlg.IDUsuario = IDUsuario;
+        dlg.iID_Pedido = pedido;
+        // A new order is saved by this form's own save (required data, booking included).
+        dlg.GravarPedido = [this] { return gravaPedidoEContinua(); };
+        Dialogs().ShowModal(&dlg);
+        if (dlg.bConfirmar) {
+            SelecionaCardapioAdicional(pedido);
+            if (fechado)
+                Dialogs().MessagePanel(QStringLiteral("Novo Aviso... Pedido se encontra \"FECHADO\"\nFavor incluir a diferençao do valor extra \n"
+                                                      "direto na Aba do \"Contas a Recer\". Valor Extra: ")
+                                           + FormatCurr(QStringLiteral("#,##0.00"), dTotalGeralCardapioCobrado - antes),
+                                       QGuiApplication::applicationDisplayName(), kModuloPedidoBuffet, 0xFFFFFF);
+        }
+    }
+    if (!d.Active() || d.IsEmpty()) return;
+    if (!editando) {
+        TfFormBase::ac_alterarExecute();
+        PaginaExtra->setCurrentWidget(tshHistorio);
+        mostraAbas(false);
+        HabilitarEdicao(true);
+    }
+    TotalAdicionalPessoas();
+    CalcularTotais();
+}
+
+void TfCadBuffet_Inf_Pedido::sbExluirCortesiaClick()
+{
+    if (statusDaLista() == QLatin1String("F") || pedidoFechado()) {
+        BringApplicationToFront();
+        ShowMessage(kFechadoAlterar);
+        return;
+    }
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_inf_Ped_Card_Adic;
+    if (!c.Active() || c.IsEmpty()) {
+        Dialogs().MessagePanel(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."), QGuiApplication::applicationDisplayName(),
+                               kModuloPedido, 0xFFFFFF);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    const int pedido = c.FieldByName(QStringLiteral("ID_PEDIDO")).AsInteger();
+    if (!DMClient->Executa(QStringLiteral("delete from BUFFET_INF_PED_CARD_ADIC where ID_EMPRESA = ? and ID_PEDIDO = ? and ID_CARDAPIO = ?"),
+                           {empresa(), pedido, c.FieldByName(QStringLiteral("ID_CARDAPIO")).AsInteger()}, QStringLiteral("Excluir Cardápio Adicional")))
+        return;
+    SelecionaCardapioAdicional(pedido);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro excluido com sucesso."));
+}
+
+void TfCadBuffet_Inf_Pedido::sbInserir_HomenageadoClick()
+{
+    if (pedidoFechado()) recusa(kFechadoAlterar, nullptr);
+    Verifica_Validacoes();
+    // The honoree names a stored order: the order is saved first, booking included.
+    if (!gravaPedidoEContinua()) return;
+    TClientDataSet& d = *DsPrinc();
+    const int pedido = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const SqlFragment doPedido(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ? "), {empresa(), pedido});
+    evPed().Selecionar_Buffet_Inf_Homenageados_CRUD(doPedido, QString());
+    const int proximo = evPed().SelecionaHomenageadosBuffet_Inf_MaxID(doPedido) + 1;
+    TfCadHomenageadosEventos dlg(this);
+    dlg.IDUsuario = IDUsuario;
+    dlg.bPagar_Baixar = false;
+    dlg.bInserir = true;
+    dlg.iID_Sequencia = proximo;
+    dlg.iID = pedido;
+    dlg.iID_Cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    dlg.iID_Empresa = empresa();
+    Dialogs().ShowModal(&dlg);
+    if (!dlg.bConfirmar) return;
+    SelecionaHomenageadoPedido(pedido);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro inserido com sucesso."));
+}
+
+void TfCadBuffet_Inf_Pedido::sbAlterar_HomenageadosClick()
+{
+    if (pedidoFechado()) recusa(kFechadoAlterar, nullptr);
+    TClientDataSet& h = *evPed().cdsConsulta_Buffet_Inf_Homenageados;
+    if (!h.Active() || h.IsEmpty()) recusa(QStringLiteral("Atenção...\nNão existe registro de Homenageados para ser alterado."), nullptr);
+    TClientDataSet& d = *DsPrinc();
+    const int pedido = h.FieldByName(QStringLiteral("ID_BUFFET_INF_PEDIDO")).AsInteger();
+    const int id = h.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (!evPed().Selecionar_Buffet_Inf_Homenageados_CRUD(
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ? and ID = ? "), {empresa(), pedido, id}), QString()))
+        return;
+    TfCadHomenageadosEventos dlg(this);
+    dlg.IDUsuario = IDUsuario;
+    dlg.bPagar_Baixar = false;
+    dlg.bInserir = false;
+    dlg.iID = pedido;
+    dlg.iID_Cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    dlg.iID_Empresa = empresa();
+    Dialogs().ShowModal(&dlg);
+    if (!dlg.bConfirmar) return;
+    SelecionaHomenageadoPedido(pedido);
+    h.Locate(QStringLiteral("ID"), id);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro inserido com sucesso."));
+}
+
+void TfCadBuffet_Inf_Pedido::sbExcluir_HomenageadoClick()
+{
+    if (pedidoFechado()) recusa(kFechadoAlterar, nullptr);
+    TClientDataSet& h = *evPed().cdsConsulta_Buffet_Inf_Homenageados;
+    if (!h.Active() || h.IsEmpty()) recusa(QStringLiteral("Atenção...\nNão existe registro de Homenageados para ser excluido."), nullptr);
+    const int pedido = h.FieldByName(QStringLiteral("ID_BUFFET_INF_PEDIDO")).AsInteger();
+    const int id = h.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (!DMClient->Executa(QStringLiteral("delete from BUFFET_INF_HOMENAGEADOS where ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ? and ID = ?"),
+                           {empresa(), pedido, id}, QStringLiteral("Excluir Homenageado")))
+        return;
+    SelecionaHomenageadoPedido(pedido);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro excluido com sucesso."));
+}
+
+// ------------------------------------------------------------------ navigation and the summary report
+
+void TfCadBuffet_Inf_Pedido::navega(void (TClientDataSet::*passo)())
+{
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_Inf_Pedido;
+    if (!c.Active()) return;
+    (c.*passo)();
+    SetarCRUD(pedidoDaLista());
+    if (NaPaginaCadastro()) {
+        HabilitarPrecoFixo();
+        SelecionaHomenageadoPedido(pedidoDaLista());
+    }
+    HabilitarStatusPedido();
+}
+
+void TfCadBuffet_Inf_Pedido::ac_nav_primeiroExecute() { navega(&TClientDataSet::First); }
+void TfCadBuffet_Inf_Pedido::ac_nav_anteriorExecute() { navega(&TClientDataSet::Prior); }
+void TfCadBuffet_Inf_Pedido::ac_nav_proximoExecute() { navega(&TClientDataSet::Next); }
+void TfCadBuffet_Inf_Pedido::ac_nav_ultimoExecute() { navega(&TClientDataSet::Last); }
+
+void TfCadBuffet_Inf_Pedido::sbRelResumoPeriodoClick()
+{
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_Inf_Pedido;
+    if (!c.Active() || c.IsEmpty()) recusa(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."), nullptr);
+    const QString de = dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString ate = dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+    QString periodo;
+    switch (TipoPesquisa()) {
+    case 0: periodo = QStringLiteral("(Data do Evento)- Período de : ") + de + QStringLiteral(" à ") + ate; break;
+    case 1: periodo = QStringLiteral("(Data da Emissão)- Período de : ") + de + QStringLiteral(" à ") + ate; break;
+    default: periodo = QStringLiteral("Consulta por Campos \"Parâmetros\""); break;
+    }
+    TPosicaoPreservada posicao(c);
+    TfRelEventosPedidoResumidoPeriodo rel(this);
+    rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = periodo;
+    rel.RLReport().control(QStringLiteral("rlParametros")).caption = QString();
+    rel.Preview(rel.RLReport(), this);
 }
 
 // ------------------------------------------------------------------ search
