@@ -91,6 +91,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     // ---- the query page
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
     auto* topo = new QHBoxLayout;
+    QHBoxLayout* const primeira = topo;
     auto* tipo = new QGroupBox(QStringLiteral(" Tipo de Pesquisa : "), pagConsulta);
     tipo->setObjectName(QStringLiteral("rgTipoPesquisa"));
     auto* tl = new QHBoxLayout(tipo);
@@ -117,11 +118,19 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Pedido Aberto"), QStringLiteral("Pedido Fechado/Vendido")});
     cboxFiltroVendedor = new QComboBox(pagConsulta);
     cboxFiltroVendedor->setObjectName(QStringLiteral("cboxFiltroVendedor"));
+    topo->addStretch();
+    auto* filtros = new QHBoxLayout;
+    topo = filtros;
     topo->addWidget(new QLabel(QStringLiteral("Filtro Status:"), pagConsulta));
     topo->addWidget(cboxFiltro);
     topo->addWidget(new QLabel(QStringLiteral("Filtrar o Vendedor(a) :"), pagConsulta));
-    topo->addWidget(cboxFiltroVendedor, 1);
-    if (con) con->insertLayout(0, topo);
+    cboxFiltroVendedor->setMinimumContentsLength(30);
+    topo->addWidget(cboxFiltroVendedor);
+    topo->addStretch();
+    if (con) {
+        con->insertLayout(0, primeira);
+        con->insertLayout(1, filtros);
+    }
     auto* rodape = new QHBoxLayout;
     LQuantidade = new QLabel(pagConsulta);
     LQuantidade->setObjectName(QStringLiteral("LQuantidade"));
@@ -169,7 +178,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBMemoObservacao->setObjectName(QStringLiteral("DBMemoObservacao"));
     obs->addWidget(DBMemoObservacao, 1);
 
-    auto* cad = new QVBoxLayout(tshCadastroExtra);
+    // The order's data on the left; its state, the honorees and the extra menu totals beside them.
+    auto* cad = new QHBoxLayout(tshCadastroExtra);
     painelDados = new QWidget(tshCadastroExtra);
     painelDados->setObjectName(QStringLiteral("painelDados"));
     auto* grade = new QGridLayout(painelDados);
@@ -177,7 +187,10 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     grade->setVerticalSpacing(2);
     if (auto* l = pagCadastro->layout()) l->removeWidget(GroupBox1);
     GroupBox1->setVisible(false);
-    cad->addWidget(painelDados);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(painelDados);
+    esquerda->addStretch();
+    cad->addLayout(esquerda);
     QWidget* p = painelDados;
     int linha = 0;
     auto poe = [&](const QString& rotulo, QWidget* w, int coluna = 0, int largura = 1) {
@@ -189,47 +202,56 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBEditID = editPed(ds, "ID", "DBEditID", p);
     DBEditID->setReadOnly(true);
     DBEditID->setFocusPolicy(Qt::NoFocus);
-    poe(QStringLiteral("Nº Pedido :"), DBEditID);
+    poe(QStringLiteral("Número Pedido"), DBEditID);
     JvDBDataEvento = editPed(ds, "DATA_EVENTO", "JvDBDataEvento", p);
-    poe(QStringLiteral("Data do Evento :"), JvDBDataEvento, 1);
+    poe(QStringLiteral("Data do Evento"), JvDBDataEvento, 1);
     lblDiaSemana = new QLabel(QStringLiteral("____"), p);
     lblDiaSemana->setObjectName(QStringLiteral("lblDiaSemana"));
     grade->addWidget(lblDiaSemana, linha, 4);
     ++linha;
+    EditDataEmissao = editPed(ds, "DATA", "EditDataEmissao", p);
+    EditDataEmissao->setReadOnly(true);
+    EditDataEmissao->setFocusPolicy(Qt::NoFocus);
+    poe(QStringLiteral("Dt.Cadastro"), EditDataEmissao);
+    DBEditHorarioInicio = editPed(ds, "HORARIO_INICIO", "DBEditHorarioInicio", p);
+    poe(QStringLiteral("Horário inicio"), DBEditHorarioInicio, 1);
+    DBEditHorarioFim = editPed(ds, "HORARIO_FIM", "DBEditHorarioFim", p);
+    poe(QStringLiteral("Horário Fim"), DBEditHorarioFim, 2);
+    ++linha;
     DBLCBoxCliente = new TDBComboLookup(ds, QStringLiteral("ID_CLIENTE"), DMClient->cdsClienteLookup, QStringLiteral("ID"),
                                         QStringLiteral("NOME"), p);
     DBLCBoxCliente->setObjectName(QStringLiteral("DBLCBoxCliente"));
-    poe(QStringLiteral("Cliente :"), DBLCBoxCliente, 0, 3);
+    poe(QStringLiteral("Cliente"), DBLCBoxCliente, 0, 3);
     ++linha;
     DBLCBoxVendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
                                          QStringLiteral("NOME"), p);
     DBLCBoxVendedor->setObjectName(QStringLiteral("DBLCBoxVendedor"));
-    poe(QStringLiteral("Vendedor(a) :"), DBLCBoxVendedor);
+    poe(QStringLiteral("Vendedor"), DBLCBoxVendedor);
     DBLCBoxTipoEvento = new TDBComboLookup(ds, QStringLiteral("ID_TIPO_EVENTO"), e.cdsEventos_Tipo_Evento, QStringLiteral("ID"),
                                            QStringLiteral("DESCRICAO"), p);
     DBLCBoxTipoEvento->setObjectName(QStringLiteral("DBLCBoxTipoEvento"));
-    poe(QStringLiteral("Tipo de Evento :"), DBLCBoxTipoEvento, 1);
+    poe(QStringLiteral("Tipo do Evento"), DBLCBoxTipoEvento, 1);
     ++linha;
     DBLCBoxLocalSalao = new TDBComboLookup(ds, QStringLiteral("ID_LOCAL_SALAO"), e.cdsEventos_Local_Salao, QStringLiteral("ID"),
                                            QStringLiteral("DESCRICAO_LOCAL"), p);
     DBLCBoxLocalSalao->setObjectName(QStringLiteral("DBLCBoxLocalSalao"));
-    poe(QStringLiteral("Local / Salão :"), DBLCBoxLocalSalao);
+    poe(QStringLiteral("Local / Salão"), DBLCBoxLocalSalao);
     DBLCBoxTema = new TDBComboLookup(ds, QStringLiteral("ID_TEMA"), e.cdsEventos_Tema, QStringLiteral("ID"), QStringLiteral("DESCRICAO"), p);
     DBLCBoxTema->setObjectName(QStringLiteral("DBLCBoxTema"));
-    poe(QStringLiteral("Tema :"), DBLCBoxTema, 1);
+    poe(QStringLiteral("Tema do Buffet"), DBLCBoxTema, 1);
     ++linha;
     DBLCBoxPacote = new TDBComboLookup(ds, QStringLiteral("ID_BUFFET_INF_PACOTES"), e.cdsBuffet_Inf_Pacotes, QStringLiteral("ID"),
                                        QStringLiteral("NOME_PACOTE"), p);
     DBLCBoxPacote->setObjectName(QStringLiteral("DBLCBoxPacote"));
-    poe(QStringLiteral("Pacote :"), DBLCBoxPacote);
-    DBCBoxPacotePrecoFixo = new TDBCheckBoxSN(ds, QStringLiteral("PACOTE_PRECO_FIXO"), QStringLiteral("Preço Fixo"), p);
+    poe(QStringLiteral("Pacote do Buffet"), DBLCBoxPacote);
+    DBCBoxPacotePrecoFixo = new TDBCheckBoxSN(ds, QStringLiteral("PACOTE_PRECO_FIXO"), QStringLiteral("Pedido com Pacote a Preço Fixo"), p);
     DBCBoxPacotePrecoFixo->setObjectName(QStringLiteral("DBCBoxPacotePrecoFixo"));
     grade->addWidget(DBCBoxPacotePrecoFixo, linha, 2, 1, 2);
     ++linha;
     DBLCBoxPrecos = new TDBComboLookup(ds, QStringLiteral("ID_BUFFET_INF_PACOTES_PRECO"), e.cdsBuffet_inf_pac_Precos_select,
                                        QStringLiteral("ID"), QStringLiteral("PACOTE"), p);
     DBLCBoxPrecos->setObjectName(QStringLiteral("DBLCBoxPrecos"));
-    lblPrecoPacote = poe(QStringLiteral("Preço do Pacote :"), DBLCBoxPrecos, 0, 3);
+    lblPrecoPacote = poe(QStringLiteral("Preços do Pacote selecionado"), DBLCBoxPrecos, 0, 3);
     ++linha;
     DBEditPrecoFixo = editPed(ds, "TOTALBRUTO", "DBEditPrecoFixo", p);
     lblValorPrecoFixo = poe(QStringLiteral("Valor Fixo R$ :"), DBEditPrecoFixo);
@@ -237,12 +259,12 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     poe(QStringLiteral("Qtd. Convidados:"), DBEditQtdConvidados, 1);
     ++linha;
     DBEditQtdPessoaAdicional = editPed(ds, "QTD_PESSOAS_ADICIONAL", "DBEditQtdPessoaAdicional", p);
-    poe(QStringLiteral("Qtd. Pessoas Adicionais :"), DBEditQtdPessoaAdicional);
+    poe(QStringLiteral("Qtd.Pessoas Adic."), DBEditQtdPessoaAdicional);
     DBEditValorPessoaAdicional = editPed(ds, "VALOR_PESSOA_ADICIONAL", "DBEditValorPessoaAdicional", p);
-    poe(QStringLiteral("Valor por Pessoa :"), DBEditValorPessoaAdicional, 1);
+    poe(QStringLiteral("Valor Pessoas Adic."), DBEditValorPessoaAdicional, 1);
     ++linha;
     DBEditCustoProblemas = editPed(ds, "TOTAL_CUSTO_PROBLEMAS", "DBEditCustoProblemas", p);
-    poe(QStringLiteral("Outros Custos :"), DBEditCustoProblemas);
+    poe(QStringLiteral("Taxa Outros Custos"), DBEditCustoProblemas)->setToolTip(QStringLiteral("\"Custos contabilizados após o Evento\""));
     lblSubTotalAdicioal = new QLabel(QStringLiteral("Total Adicional: R$  0,00"), p);
     lblSubTotalAdicioal->setObjectName(QStringLiteral("lblSubTotalAdicioal"));
     grade->addWidget(lblSubTotalAdicioal, linha, 2, 1, 2);
@@ -255,58 +277,79 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     poe(QStringLiteral("Total Liquido :"), DBEditTotalLiquido, 1);
     ++linha;
     DBEditAcrescimo = editPed(ds, "ACRESCIMO", "DBEditAcrescimo", p);
-    poe(QStringLiteral("Acréscimo R$ :"), DBEditAcrescimo);
+    poe(QStringLiteral("Acréscimo :"), DBEditAcrescimo);
     DBEditTaxaAcrescimo = editPed(ds, "TAXAACRESCIMO", "DBEditTaxaAcrescimo", p);
-    poe(QStringLiteral("Acréscimo % :"), DBEditTaxaAcrescimo, 1);
+    poe(QStringLiteral("%"), DBEditTaxaAcrescimo, 1);
     ++linha;
     DBEditDesconto = editPed(ds, "DESCONTO", "DBEditDesconto", p);
-    poe(QStringLiteral("Desconto R$ :"), DBEditDesconto);
+    poe(QStringLiteral("Desconto :"), DBEditDesconto);
     DBEditTaxaDesconto = editPed(ds, "TAXADESCONTO", "DBEditTaxaDesconto", p);
-    poe(QStringLiteral("Desconto % :"), DBEditTaxaDesconto, 1);
+    poe(QStringLiteral("%"), DBEditTaxaDesconto, 1);
     ++linha;
     DBEditComissao = editPed(ds, "COMISSAO", "DBEditComissao", p);
-    poe(QStringLiteral("%Porcent."), DBEditComissao);
+    poe(QStringLiteral("INFORMAR COMISSÃO :  %Porcent."), DBEditComissao);
     DBEditComissaoValor = editPed(ds, "COMISSAO_VALOR", "DBEditComissaoValor", p);
     poe(QStringLiteral("R$ Valor"), DBEditComissaoValor, 1);
     DBEditDataFechamento = editPed(ds, "DATA_FECHAMENTO", "DBEditDataFechamento", p);
     DBEditDataFechamento->setReadOnly(true);
-    lblDataFechamento = poe(QStringLiteral("Dt. Fechamento :"), DBEditDataFechamento, 2);
+    lblDataFechamento = poe(QStringLiteral("Dt.Fechamento"), DBEditDataFechamento, 2);
 
-    // Outside the data panel: the state of the order and the honoree buttons.
+    // Outside the data panel: the state of the order, the honorees and the extra menu totals.
+    auto* direita = new QVBoxLayout;
     auto* estado = new QHBoxLayout;
+    auto* rotuloStatus = new QLabel(QStringLiteral("| Status Pedido |"), tshCadastroExtra);
+    rotuloStatus->setObjectName(QStringLiteral("lblStatusPedido"));
     ImageValidadorNao = new QLabel(QStringLiteral("Pedido Aberto"), tshCadastroExtra);
     ImageValidadorNao->setObjectName(QStringLiteral("ImageValidadorNao"));
     ImageValidadorOK = new QLabel(QStringLiteral("Pedido Fechado"), tshCadastroExtra);
     ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
-    bbFecharPedido = new QPushButton(QStringLiteral("Fechar Pedido"), tshCadastroExtra);
-    bbFecharPedido->setObjectName(QStringLiteral("bbFecharPedido"));
-    bbReabrirPedido = new QPushButton(QStringLiteral("Reabrir Pedido"), tshCadastroExtra);
-    bbReabrirPedido->setObjectName(QStringLiteral("bbReabrirPedido"));
-    sbInserir_Homenageado = new QPushButton(QStringLiteral("Inserir Homenageado"), tshCadastroExtra);
-    sbInserir_Homenageado->setObjectName(QStringLiteral("sbInserir_Homenageado"));
-    sbAlterar_Homenageado = new QPushButton(QStringLiteral("Alterar Homenageado"), tshCadastroExtra);
-    sbAlterar_Homenageado->setObjectName(QStringLiteral("sbAlterar_Homenageado"));
-    sbExcluir_Homenageado = new QPushButton(QStringLiteral("Excluir Homenageado"), tshCadastroExtra);
-    sbExcluir_Homenageado->setObjectName(QStringLiteral("sbExcluir_Homenageado"));
-    for (QWidget* w : std::initializer_list<QWidget*>{ImageValidadorNao, ImageValidadorOK, bbFecharPedido, bbReabrirPedido,
-                                                      sbInserir_Homenageado, sbAlterar_Homenageado, sbExcluir_Homenageado})
-        estado->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{rotuloStatus, ImageValidadorNao, ImageValidadorOK}) estado->addWidget(w);
     estado->addStretch();
+    direita->addLayout(estado);
+    bbFecharPedido = new QPushButton(QStringLiteral("  Fechar Pedido - Gerar Contas as Receber"), tshCadastroExtra);
+    bbFecharPedido->setObjectName(QStringLiteral("bbFecharPedido"));
+    bbReabrirPedido = new QPushButton(QStringLiteral("            Reabrir Pedido"), tshCadastroExtra);
+    bbReabrirPedido->setObjectName(QStringLiteral("bbReabrirPedido"));
+    auto* fecha = new QHBoxLayout;
+    fecha->addWidget(bbFecharPedido);
+    fecha->addWidget(bbReabrirPedido);
+    fecha->addStretch();
+    direita->addLayout(fecha);
     lblTotalCobradoCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cobrado: R$ 0,00"), tshCadastroExtra);
     lblTotalCobradoCardAdicional1->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional1"));
     lblTotalCortesiaCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cortesia: R$ 0,00"), tshCadastroExtra);
     lblTotalCortesiaCardAdicional1->setObjectName(QStringLiteral("lblTotalCortesiaCardAdicional1"));
-    estado->addWidget(lblTotalCobradoCardAdicional1);
-    estado->addWidget(lblTotalCortesiaCardAdicional1);
-    cad->addLayout(estado);
-    DBGridHomenageados = new QTableView(tshCadastroExtra);
+    auto* cardapio = new QHBoxLayout;
+    cardapio->addWidget(lblTotalCobradoCardAdicional1);
+    cardapio->addWidget(lblTotalCortesiaCardAdicional1);
+    cardapio->addStretch();
+    direita->addLayout(cardapio);
+    auto* homenageados = new QGroupBox(QStringLiteral("Homenageados"), tshCadastroExtra);
+    homenageados->setObjectName(QStringLiteral("pnlHomenageados"));
+    auto* hl = new QVBoxLayout(homenageados);
+    auto* hb = new QHBoxLayout;
+    sbInserir_Homenageado = new QPushButton(QStringLiteral("INSERIR"), homenageados);
+    sbInserir_Homenageado->setObjectName(QStringLiteral("sbInserir_Homenageado"));
+    sbExcluir_Homenageado = new QPushButton(QStringLiteral("EXCLUIR"), homenageados);
+    sbExcluir_Homenageado->setObjectName(QStringLiteral("sbExcluir_Homenageado"));
+    sbAlterar_Homenageado = new QPushButton(QStringLiteral("ALTERAR"), homenageados);
+    sbAlterar_Homenageado->setObjectName(QStringLiteral("sbAlterar_Homenageado"));
+    for (QPushButton* b : {sbInserir_Homenageado, sbExcluir_Homenageado, sbAlterar_Homenageado}) {
+        b->setAutoDefault(false);
+        hb->addWidget(b);
+    }
+    hb->addStretch();
+    hl->addLayout(hb);
+    DBGridHomenageados = new QTableView(homenageados);
     DBGridHomenageados->setObjectName(QStringLiteral("DBGridHomenageados"));
     BindGrid(DBGridHomenageados, e.cdsConsulta_Buffet_Inf_Homenageados);
     DBGridHomenageados->setAlternatingRowColors(true);
     DBGridHomenageados->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #00FFFF; }"));
     DBGridHomenageados->verticalHeader()->setDefaultSectionSize(30);
     DBGridHomenageados->setMinimumHeight(92);
-    cad->addWidget(DBGridHomenageados, 1);
+    hl->addWidget(DBGridHomenageados, 1);
+    direita->addWidget(homenageados, 1);
+    cad->addLayout(direita, 1);
 
     // ---- "Itens do Pacote + Cardápio Adicionais"
     auto* hist = new QVBoxLayout(tshHistorio);
@@ -321,6 +364,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBGridItensPacote = new QTableView(tshHistorio);
     DBGridItensPacote->setObjectName(QStringLiteral("DBGridItensPacote"));
     BindGrid(DBGridItensPacote, e.cdsBuffet_inf_pacotes_itens);
+    DBGridItensPacote->horizontalHeader()->setStretchLastSection(true);
     hist->addWidget(DBGridItensPacote, 1);
     auto* adic = new QGroupBox(QStringLiteral("Cardápio adicional :"), tshHistorio);
     adic->setObjectName(QStringLiteral("pnlCardapioAdicional"));
@@ -582,6 +626,12 @@ void TfCadBuffet_Inf_Pedido::CalcularRegistrosTela()
         if (atual > 0) c.SetRecNo(atual);
         c.EnableControls();
     }
+    // The list's columns and their titles (its fields are made again by every search).
+    for (const auto& [campo, titulo] : {std::pair{"PED_ID", "ID"}, std::pair{"NOME", "Cliente"}, std::pair{"xTotalLiquido", "Total Liquido"}})
+        if (TField* f = c.FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
+    MostraSomenteColunas(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"),
+                                QStringLiteral("xDiaSemana"), QStringLiteral("PED_HORAIO_I"), QStringLiteral("NOME"),
+                                QStringLiteral("NOMEVENDEDOR"), QStringLiteral("xTotalLiquido"), QStringLiteral("xStatus_Pedido")});
     LQuantidade->setText(QString::number(n));
     LTotalValorBruto->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), bruto));
     LTotalValorLiquido->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), liquido));
@@ -647,6 +697,21 @@ void TfCadBuffet_Inf_Pedido::FormShow()
         }
     }
     TipoPesquisaExibirFiltros();
+}
+
+void TfCadBuffet_Inf_Pedido::FormClose()
+{
+    TProgressGuard espera(TProgressGuard::Janela::Fechar, QString(), this);
+    TfFormBase::FormClose();
+    TDM_Eventos_Client& e = evPed();
+    // What the form changed in the shared look-ups is put back for the other forms.
+    if (DMClient) {
+        for (TClientDataSet* c : {DMClient->cdsConfiguracoesGerais, DMClient->cdsTipoPagamento})
+            if (c && c->Active() && c->State() == TDataSetState::dsBrowse) c->Refresh();
+    }
+    if (e.cdsEventos_Local_Salao->Active() && e.cdsEventos_Local_Salao->State() == TDataSetState::dsBrowse)
+        e.cdsEventos_Local_Salao->Refresh();
+    e.cdsBuffet_Inf_Pacotes->SetFiltered(false);
 }
 
 void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
@@ -973,7 +1038,7 @@ void TfCadBuffet_Inf_Pedido::tshHistorioShow()
     MostraSomenteColunas(DBGridItensPacote, {QStringLiteral("DESCRICAO_ITEM")});
     if (d && d->Active() && !d->IsEmpty()) {
         lblPedidoHistorico->setText(QStringLiteral("Pedido : ") + QString::number(pedido));
-        lblClienteHistorico->setText(QStringLiteral("Cliente: ") + d->FieldByName(QStringLiteral("lookupCliente")).AsString() + QStringLiteral("  ")
+        lblClienteHistorico->setText(QStringLiteral("Cliente: ") + DBLCBoxCliente->currentText() + QStringLiteral("  ")
                                      + d->FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")));
     } else {
         lblPedidoHistorico->setText(QStringLiteral("Pedido :"));
@@ -992,13 +1057,7 @@ void TfCadBuffet_Inf_Pedido::tshCadastroExtraShow()
     const int pedido = DBEditID->text().trimmed().isEmpty() ? -1 : pedidoMostrado();
     if (!bExec_OnShow_Historico) return;
     TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);
-    // The price list of the order's package (all of the company's when none is chosen).
-    TClientDataSet* d = DsPrinc();
-    const int pacote = d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID_BUFFET_INF_PACOTES")).AsInteger() : 0;
-    evPed().Selecionar_Buffet_Inf_Pacotes_Precos(
-        pacote > 0 ? SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresa(), pacote})
-                   : SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresa()}),
-        QString());
+    evPed().Selecionar_Buffet_Inf_Pacotes_Precos(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresa()}), QString());
     DBLCBoxPrecos->ReloadList();
     SelecionaHomenageadoPedido(pedido);
     HabilitarPrecoFixo();

@@ -36,6 +36,9 @@ public:
     // ---- the order
     QWidget* painelDados = nullptr;
     TDBEdit* DBEditID = nullptr;
+    TDBEdit* EditDataEmissao = nullptr;
+    TDBEdit* DBEditHorarioInicio = nullptr;
+    TDBEdit* DBEditHorarioFim = nullptr;
     TDBComboLookup* DBLCBoxCliente = nullptr;
     TDBComboLookup* DBLCBoxVendedor = nullptr;
     TDBComboLookup* DBLCBoxTipoEvento = nullptr;
@@ -128,6 +131,7 @@ public:
 
 public Q_SLOTS:
     void FormShow() override;
+    void FormClose() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override;
