@@ -73,6 +73,24 @@ TDBEdit* editPed(TClientDataSet* ds, const char* campo, const char* nome, QWidge
 }
 
 
+// Shows only the named fields of the grid's dataset, in the order given.
+void colunasPed(QTableView* grid, const QStringList& campos)
+{
+    MostraSomenteColunas(grid, campos);
+    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
+    if (!m || !m->DataSet()) return;
+    QHeaderView* h = grid->horizontalHeader();
+    int destino = 0;
+    for (const QString& campo : campos) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f < 0 || m->DataSet()->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
+            h->moveSection(h->visualIndex(c), destino++);
+            break;
+        }
+    }
+}
+
 }  // namespace ucadbuffetpedido
 
 using namespace ucadbuffetpedido;
@@ -629,9 +647,9 @@ void TfCadBuffet_Inf_Pedido::CalcularRegistrosTela()
     // The list's columns and their titles (its fields are made again by every search).
     for (const auto& [campo, titulo] : {std::pair{"PED_ID", "ID"}, std::pair{"NOME", "Cliente"}, std::pair{"xTotalLiquido", "Total Liquido"}})
         if (TField* f = c.FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
-    MostraSomenteColunas(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"),
-                                QStringLiteral("xDiaSemana"), QStringLiteral("PED_HORAIO_I"), QStringLiteral("NOME"),
-                                QStringLiteral("NOMEVENDEDOR"), QStringLiteral("xTotalLiquido"), QStringLiteral("xStatus_Pedido")});
+    colunasPed(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"), QStringLiteral("xDiaSemana"),
+                      QStringLiteral("PED_HORAIO_I"), QStringLiteral("NOME"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("xTotalLiquido"),
+                      QStringLiteral("xStatus_Pedido")});
     LQuantidade->setText(QString::number(n));
     LTotalValorBruto->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), bruto));
     LTotalValorLiquido->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), liquido));
@@ -987,7 +1005,7 @@ void TfCadBuffet_Inf_Pedido::SelecionaCardapioAdicional(int pedido)
         c.First();
         c.EnableControls();
     }
-    MostraSomenteColunas(DBGridCardapioAdicional, {QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
+    colunasPed(DBGridCardapioAdicional, {QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
                                                    QStringLiteral("VALOR"), QStringLiteral("xCortesia")});
     const QString mascara = QStringLiteral("R$ #,##0.00");
     lblTotalCobradoCardAdicional->setText(QStringLiteral("Total Cobrado: ") + FormatCurr(mascara, cobrado));
@@ -1002,7 +1020,7 @@ void TfCadBuffet_Inf_Pedido::SelecionaHomenageadoPedido(int pedido)
     evPed().SelecionaHomenageadosBuffet_Inf(
         SqlFragment(QStringLiteral(" and EVH.ID_EMPRESA = ? and EVH.ID_BUFFET_INF_PEDIDO = ? "), {empresa(), pedido}),
         QStringLiteral(" Order By EVH.NOME "));
-    MostraSomenteColunas(DBGridHomenageados, {QStringLiteral("NOME"), QStringLiteral("COMO_CHAMAR"), QStringLiteral("DTNASCIMENTO"),
+    colunasPed(DBGridHomenageados, {QStringLiteral("NOME"), QStringLiteral("COMO_CHAMAR"), QStringLiteral("DTNASCIMENTO"),
                                               QStringLiteral("xIdade"), QStringLiteral("CELULAR"), QStringLiteral("FONE"), QStringLiteral("EMAIL")});
 }
 

@@ -236,11 +236,15 @@ TEST_F(PedidoAdicionais, RemovingAnExtraItemAsksAndReloadsTheTotals)
 
 TEST_F(PedidoAdicionais, HonoreesAreNumberedWithinTheOrderAndANewOrderIsSavedFirst)
 {
+    Exec("INSERT INTO CRM_GRAU_PARENTESCO (ID, DESCRICAO) VALUES (1, 'FILHO(A)')");
+    Exec("INSERT INTO CRM_GRAU_PARENTESCO (ID, DESCRICAO) VALUES (2, 'SOBRINHO(A)')");
     Abre(7, true);
     Completa();
     auto insere = [this](const QString& nome) {
         Conduz<TfCadHomenageadosEventos>([nome](TfCadHomenageadosEventos& d) {
             EXPECT_EQ(d.LMensagem->text(), "Inserindo...");
+            EXPECT_EQ(d.DBLCBoxParentesco->count(), 2);
+            EXPECT_EQ(d.DBLCBoxParentesco->currentText(), "FILHO(A)");
             TClientDataSet& h = *d.dsPrinc();
             EXPECT_EQ(h.FieldByName("ID_PARENTESCO").AsInteger(), 1);
             EXPECT_EQ(h.FieldByName("ID_CLIENTE").AsInteger(), 3);
