@@ -363,3 +363,34 @@ TEST_F(PedidoAdicionais, NavigatingTheListLoadsEachOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoAdicionais, ThePackageTabShowsTheOrdersPackageItemsAndItsExtraMenu)
+{
+    Item(1, 1, "DECORACAO");
+    Item(2, 1, "BOLO");
+    Item(3, 2, "OUTRO PACOTE");
+    PedidoCompleto(8, dia, "A", 1, "1000", "1000");
+    Adicional(8, 1, "2", "80", "N");
+    Abre(8, false);
+    dialogs->clear();
+    f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+    TClientDataSet& itens = *ev->cdsBuffet_inf_pacotes_itens;
+    EXPECT_EQ(itens.RecordCount(), 2);
+    EXPECT_TRUE(f->lblPedidoHistorico->text().endsWith("8"));
+    EXPECT_TRUE(f->lblClienteHistorico->text().contains("ANA MARIA SOUZA")) << f->lblClienteHistorico->text().toStdString();
+    EXPECT_EQ(ev->cdsConsulta_Buffet_inf_Ped_Card_Adic->RecordCount(), 1);
+    EXPECT_TRUE(f->lblTotalCobradoCardAdicional->text().contains("160,00"));
+    EXPECT_FALSE(dialogs->sawText("Este Pacote ainda não contem Itens relacionados."));
+
+    // A package without items: the notice.
+    f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
+    Exec("update BUFFET_INF_PEDIDO set ID_BUFFET_INF_PACOTES = 3 where ID = 8");
+    f->SetarCRUD(8);
+    f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+    EXPECT_TRUE(dialogs->sawText("Aviso : \"Itens do Pacote\"\nEste Pacote ainda não contem Itens relacionados."));
+    EXPECT_EQ(itens.RecordCount(), 0);
+}
+
+}  // namespace
