@@ -737,6 +737,13 @@ void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
     // A new order exists only for a booking: the include key does nothing on a direct opening.
     if (!fPrincipal || fPrincipal->bChamaPedidoDireto || fPrincipal->iID_Agenda_idem_ID_Pedido <= 0) return;
     const TfPrincipal& p = *fPrincipal;
+    // Nor a second order for a booking that has one (the key pressed again after the save).
+    if (emEdicao()
+        || DMClient->ConsultaValor(QStringLiteral("select count(*) from BUFFET_INF_PEDIDO where ID_EMPRESA = ? and ID = ?"),
+                                   {empresa(), p.iID_Agenda_idem_ID_Pedido}, QStringLiteral("Pedido Buffet"))
+                   .toInt()
+            != 0)
+        return;
     SetarCRUD(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);

@@ -222,6 +222,20 @@ TEST_F(PedidoBuffet, TheIncludeKeyDoesNothingOnADirectOpening)
     EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "1=1"), 0);
 }
 
+TEST_F(PedidoBuffet, TheIncludeKeyMakesNoSecondOrderForTheBooking)
+{
+    Abre(7, true);
+    Completa();
+    f->ac_incluirExecute();  // while the order is being included: nothing new
+    EXPECT_EQ(D().FieldByName("ID_TEMA").AsInteger(), 1);
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 7"), 1);
+    dialogs->clear();
+    f->ac_incluirExecute();
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+}
+
 TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
 {
     // 8: ANA's open order of salesperson 1; 9: BRUNO's closed order of salesperson 2, a day later.
