@@ -111,6 +111,9 @@ TEST_F(PedidoBuffet, TotalsAndRatesWorkOnTheGrossTheBoxShows)
     Poe("COMISSAO", 5);
     f->DBEditComissaoExit();
     EXPECT_EQ(M("COMISSAO_VALOR"), "59.8500");
+    Poe("COMISSAO_VALOR", "119.70");
+    f->DBEditComissaoValorExit();
+    EXPECT_EQ(M("COMISSAO"), "10.0000");
 
     // A gross of 0: rates 0, no failure.
     for (const char* c : {"TOTALBRUTO", "QTD_PESSOAS_ADICIONAL", "VALOR_PESSOA_ADICIONAL", "TOTAL_CUSTO_PROBLEMAS", "DESCONTO", "ACRESCIMO"})
@@ -285,7 +288,9 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
     const Caso casos[] = {
         {"Nome do Cliente", 0, "ana maria souza", {8}},
         {"Nome do Cliente", 1, "ANA MARIA SOUZA", {9}},
+        {"Nome do Cliente", 2, "BRUNO", {9}},
         {"Nome do Cliente", 3, "BRUNO", {8}},
+        {"Nome do Cliente", 4, "ANA MARIA SOUZA", {8}},
         {"Nome do Cliente", 5, "LIMA", {9}},
         {"Nome do Cliente", 5, "A", {8, 9}},
         {"Nome do Cliente", 6, "ANA", {8}},
