@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
