@@ -332,7 +332,7 @@ TEST_F(Base, EnviarEmailFillsTheLinkedMailAndForgetsItWhenItIsDestroyed)
     EXPECT_EQ(dfe.MAIL(), nullptr);
 }
 
-TEST(Componente, SettingsAreHandedToTheFacadeAndTheAboutTexts)
+TEST(DonoDasConfiguracoes, SettingsAreHandedToTheFacadeAndTheAboutTexts)
 {
     REVAzAZa nfe;
     EXPECT_EQ(nfe.About(), QStringLiteral("ZUZuNFe Ver: 2.0.0a"));
