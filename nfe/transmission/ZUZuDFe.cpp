@@ -161,12 +161,12 @@ QString ComBarraFinal(QString pasta)
     return pasta;
 }
 
-bool DeclaraUTF8(const QString& xml)
+} // namespace
+
+bool XmlDeclaraUTF8(const QString& xml)
 {
     return xml.left(50).toLower().contains(QStringLiteral("encoding=\"utf-8\""));
 }
-
-} // namespace
 
 bool TZUZuDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, const QString& aPath, bool ConteudoEhUTF8)
 {
@@ -184,7 +184,7 @@ bool TZUZuDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
 
         QString conteudo = ConteudoXML;
         conteudo.remove(QStringLiteral("<-><->"));
-        if (!DeclaraUTF8(conteudo))
+        if (!XmlDeclaraUTF8(conteudo))
             conteudo.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
         if (!QDir().mkpath(pasta))

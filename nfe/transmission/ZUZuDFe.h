@@ -32,6 +32,9 @@
 
 class QIODevice;
 
+// True when the first 50 characters of the XML, in lower case, hold encoding="utf-8".
+bool XmlDeclaraUTF8(const QString& xml);
+
 // Takes the place of the HTTP transport.
 using TZUZuDFeOnTransmit = std::function<void(const QString& Dados, const QString& URL, const QString& SoapAction,
                                               const QString& MimeType, QString& Resposta, int& HTTPResultCode,
