@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/support/IntegradorDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace test_webservice {
@@ -73,23 +74,6 @@ public:
     QString MontarMsgLog() override { return log; }
     QString MontarMsgErro(const std::exception&) override { return QStringLiteral("Falha no serviço de teste"); }
     void ConcluirServico() override { ++concluidos; }
-};
-
-// The integrator double: records the command and answers with the fields set by the test.
-class IntegradorDeTeste : public TZUZuIntegrador {
-public:
-    QString resposta;
-    QStringList comandos;
-    QStringList nomes;
-
-protected:
-    QString Transmitir(const QString& NomeComando, const QString& Comando) override
-    {
-        nomes << NomeComando;
-        comandos << Comando;
-        return resposta;
-    }
-    int GerarNumeroSessao() override { return 4242; }
 };
 
 struct Envio {
@@ -214,6 +198,20 @@ TEST_F(Template, TheSaveSettingsDecideWhichFilesAreWritten)
         ASSERT_TRUE(s.Executar());
         EXPECT_EQ(Arquivos(), c.arquivos) << c.geral << c.ws << c.arqEnv.toStdString();
     }
+    // A stem never names a folder.
+    struct ForaDaPasta : ServicoTeste {
+        using ServicoTeste::ServicoTeste;
+        bool TratarResposta() override
+        {
+            ArqResp = QStringLiteral("../fora/sta");
+            return ServicoTeste::TratarResposta();
+        }
+    } fora(nfe);
+    nfe.Configuracoes().WebServices().Salvar = false;
+    ASSERT_TRUE(fora.Executar());
+    EXPECT_TRUE(QFile::exists(pasta.path() + QStringLiteral("/20240301102030-.._fora_sta.xml")));
+    EXPECT_FALSE(QDir(pasta.path() + QStringLiteral("/../fora")).exists());
+
     QFile f(pasta.path() + QStringLiteral("/20240301102030-sta.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + Retorno);
