@@ -85,7 +85,9 @@ void TDFeWebService::FazerLog(const QString& AMsg, bool Exibir)
 void TDFeWebService::GerarException(const QString& AMsg, const std::exception* E)
 {
     FPDFeOwner.GerarException(AMsg, E);
-    throw TFalhaAbsorvida();
+    // Absorbed by the log handler: a call under way ends here; outside a call the caller goes on.
+    if (FExecutando > 0)
+        throw TFalhaAbsorvida();
 }
 
 void TDFeWebService::PrepararServico()
@@ -337,6 +339,11 @@ bool TDFeWebService::ExecutarPassos()
 
 bool TDFeWebService::Executar()
 {
+    struct Contador {
+        int& n;
+        explicit Contador(int& c) : n(c) { ++n; }
+        ~Contador() { --n; }
+    } emExecucao(FExecutando);
     try {
         return ExecutarPassos();
     } catch (const TFalhaAbsorvida&) {

@@ -68,7 +68,8 @@ protected:
     // To the owner's log; shown in a message box when not handled, asked to and
     // WebServices.Visualizar is on.
     virtual void FazerLog(const QString& AMsg, bool Exibir);
-    // The owner's GerarException; when the log handler absorbs the failure, the call ends.
+    // The owner's GerarException; when the log handler absorbs the failure, a call under way
+    // ends (Executar false), and outside a call it returns.
     virtual void GerarException(const QString& AMsg, const std::exception* E = nullptr);
     virtual void PrepararServico();
     virtual void DefinirServicoEAction();
@@ -107,4 +108,5 @@ private:
 
     TZUZuDFe& FPDFeOwner;
     TConfiguracoes& FPConfiguracoes;
+    int FExecutando = 0;
 };

@@ -74,6 +74,7 @@ public:
     QString MontarMsgLog() override { return log; }
     QString MontarMsgErro(const std::exception&) override { return QStringLiteral("Falha no serviço de teste"); }
     void ConcluirServico() override { ++concluidos; }
+    void ChecarForaDeUmaChamada() { ChecarRetornoVazio(); }
 };
 
 struct Envio {
@@ -336,6 +337,12 @@ TEST_F(Template, AHandledLogMakesExecutarReturnFalse)
     EXPECT_FALSE(s.Executar());
     EXPECT_EQ(log.last(), QStringLiteral("ERRO: URL não definida para: TServicoTeste"));
     EXPECT_EQ(envios.size(), 1u);
+
+    // Outside a call a handled failure simply returns.
+    s.RetWS.clear();
+    s.RetornoWS.clear();
+    EXPECT_NO_THROW(s.ChecarForaDeUmaChamada());
+    EXPECT_EQ(log.last(), QStringLiteral("ERRO: Erro ao obter resposta do webservice."));
 }
 
 TEST_F(Template, TheLogLineIsShownWithVisualizar)
