@@ -403,3 +403,41 @@ TEST_F(Template, OverHttpsWithTheClientCertificate)
 }
 
 } // namespace test_webservice
+
+namespace test_webservice {
+
+class ServicoAssinado : public ServicoTeste {
+public:
+    using ServicoTeste::ServicoTeste;
+    void DefinirDadosMsg() override
+    {
+        ServicoTeste::DefinirDadosMsg();
+        AssinarMensagem(QStringLiteral("<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote>"
+                                       "<evento versao=\"1.00\"><infEvento Id=\"ID1101113524031234567800019555001000000001112345678001\">"
+                                       "<cOrgao>35</cOrgao></infEvento></evento></envEvento>"),
+                        QStringLiteral("evento"), QStringLiteral("infEvento"), QStringLiteral("Falha ao assinar o evento."));
+    }
+};
+
+TEST_F(Template, TheMessageIsSignedWithTheOwnersFacade)
+{
+    // Without a signature back end the failure carries the service's text first.
+    ServicoAssinado s(nfe);
+    EXPECT_EQ(Mensagem([&] { s.Executar(); }),
+              QStringLiteral("Falha ao assinar o evento.\r\nTDFeSSLXmlSignClass.Assinar, não implementado"));
+    EXPECT_TRUE(envios.empty());
+    EXPECT_EQ(s.concluidos, 1);
+
+    const CertificadosTeste& c = CertificadosTeste::Get();
+    ASSERT_TRUE(c.ok) << c.erro.toStdString();
+    nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
+    nfe.Configuracoes().Certificados().SetArquivoPFX(c.pfxEmpresa);
+    nfe.Configuracoes().Certificados().SetSenha(c.senhaPfx.toUtf8());
+    ASSERT_TRUE(s.Executar());
+    EXPECT_TRUE(s.DadosMsg.contains(QStringLiteral("</Signature></evento>"))) << s.DadosMsg.toStdString();
+    ASSERT_EQ(envios.size(), 1u);
+    // A signed envelope is sent as it is, without a declaration put in front.
+    EXPECT_EQ(envios[0].dados, s.EnvelopeSoap);
+}
+
+} // namespace test_webservice
