@@ -84,7 +84,7 @@ protected:
     virtual void ConcluirServico() {}
     // "Erro ao obter resposta do webservice." (with the whole reply, when there is one) when
     // RetWS is empty.
-    void ChecarRetornoVazio();
+    virtual void ChecarRetornoVazio();
     virtual QString ObterEnderecoWsdl() const;
     // DadosMsg := the signed ConteudoXML.
     virtual void AssinarMensagem(const QString& ConteudoXML, const QString& docElement, const QString& infElement,

@@ -320,6 +320,16 @@ TEST(NFe, TheDanfeLinkIsSetFromEitherSideAndClearedOnRemoval)
     nfe.SetDANFE(d);
     EXPECT_EQ(Mensagem([&] { nfe.ImprimirEvento(); }), QStringLiteral("ImprimirEVENTO não implementado em: REVAzAZaDANFEClass"));
     delete d;
+
+    // Either may own the other as a child: destroying the owner lets go of the link first.
+    auto* dono = new REVAzAZa;
+    auto* filho = new REVAzAZaDANFEClass(dono);
+    filho->SetZUZuNFe(dono);
+    delete dono;
+    auto* impressora = new REVAzAZaDANFEClass;
+    auto* componente = new REVAzAZa(impressora);
+    impressora->SetZUZuNFe(componente);
+    delete impressora;
 }
 
 TEST(NFe, PathPDF)
