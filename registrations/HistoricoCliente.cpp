@@ -37,7 +37,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/ReimpressaoBoleto.h"
 #include "registrations/uCadClienteFilhos.h"
+#include "registrations/uConsultaHistoricoCobranca.h"
 #include "reports/uRelClienteAcompanhamento.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
 #include "shell/base/FormBaseHooks.h"
@@ -512,7 +514,7 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     btnMostrarSaldo = hc::Botao(BarraBotoes, "btnMostrarSaldo", QStringLiteral("Mostar Saldo"));
     btnMostrarSaldado = hc::Botao(BarraBotoes, "btnMostrarSaldado", QStringLiteral("Mostar Saldado"));
     btnMostrarTudo = hc::Botao(BarraBotoes, "btnMostrarTudo", QStringLiteral("Mostar Tudo"));
-    btnPagar = hc::Botao(BarraBotoes, "btnPagarReceber", QStringLiteral("&Pagar / Baixar"));
+    btnPagar = hc::Botao(BarraBotoes, "btnPagarReceber", opcoes_.rotuloPagar);
     btnValorPresente = hc::Botao(BarraBotoes, "btnValorPresente", QStringLiteral("&Valor Presente"));
     btnReajuste = hc::Botao(BarraBotoes, "btnReajuste", QStringLiteral("Reajuste"));
     for (QPushButton* x : {btnExcluir, btnInserir, btnAlterar, btnMostrarSaldo, btnMostrarSaldado, btnMostrarTudo, btnPagar,
@@ -541,6 +543,12 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     PopupReceber = new QMenu(this);
     PopupReceber->setObjectName(QStringLiteral("PopupReceber"));
     ac_recalcular = PopupReceber->addAction(QStringLiteral("Recalcular Totais do Item selecionado"));
+    if (opcoes_.cobranca) {
+        ac_reimprimirBoleto = PopupReceber->addAction(QStringLiteral("ReImprimir Boleto"));
+        ac_historicoCobranca = PopupReceber->addAction(QStringLiteral("Consultar Histórico de Cobrança"));
+        ligaAcao(ac_reimprimirBoleto, [this] { ac_reimprimirBoletoExecute(); });
+        ligaAcao(ac_historicoCobranca, [this] { ac_historicoCobrancaExecute(); });
+    }
     connect(GridReceber, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupReceber->popup(GridReceber->viewport()->mapToGlobal(p)); });
     v->addWidget(GridReceber, 3);
@@ -857,6 +865,10 @@ void TPainelReceberCliente::btnReciboClick()
 {
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    if (opcoes_.reciboDeCobranca && !hc::Vazio(ds) && hc::Vazio(pg)) {
+        reciboDeCobranca();
+        return;
+    }
     if (hc::Vazio(pg) || hc::Vazio(ds)) {
         hc::Aviso(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
@@ -879,6 +891,41 @@ void TPainelReceberCliente::btnReciboClick()
     rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"));
     TPosicaoPreservada posicao(*pg);
     rel.Preview(rel.RLReport(), this);
+}
+
+void TPainelReceberCliente::reciboDeCobranca()
+{
+    BringApplicationToFront();
+    if (MessageDlg(QStringLiteral("ATENÇÃO... Vencimento não saldado! Deseja imprimir o recibo de cobrança deste vencimento?"),
+                   MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes)
+        return;
+    TClientDataSet& ds = *DMClient2->cdsLancamento_A_Receber;
+    const QString m = QStringLiteral("#,##0.00");
+    const auto layout = TfRelComprovantePagtoAReceber::Recibo;
+    TfRelComprovantePagtoAReceber rel;
+    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(ds, "ID"), layout);
+    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(ds, "PARCELA"), layout);
+    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
+    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(ds, "DT_VENCIMENTO"), layout);
+    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(ds, "VALOR")), layout);
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
+    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(ds, "xSaldo")), layout);
+    rel.Preview(rel.Layout(layout), this);
+}
+
+void TPainelReceberCliente::ac_reimprimirBoletoExecute()
+{
+    reimpressao_boleto::Reimprime(this, hc::Vazio(DMClient2->cdsLancamento_A_Receber) ? 0 : IdAtual());
+}
+
+void TPainelReceberCliente::ac_historicoCobrancaExecute()
+{
+    if (hc::Vazio(DMClient2->cdsLancamento_A_Receber)) return;
+    DMClient2->SelecionaHistoricoCobrancaIDLanctoRec(IdAtual());
+    TfrmConsultaHistoricoCobranca janela(this);
+    Dialogs().ShowModal(&janela);
 }
 
 void TPainelReceberCliente::ac_recalcularExecute()

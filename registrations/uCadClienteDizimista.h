@@ -29,8 +29,14 @@ class QToolButton;
 class QVBoxLayout;
 class TPainelAcompanhamentoCliente;
 class TPainelChequesCliente;
+class TPainelEventosCliente;
+class TPainelFidelidadeCliente;
 class TPainelFilhosCliente;
+class TPainelLotesCliente;
+class TPainelOrdensServicoCliente;
+class TPainelProntuarioCliente;
 class TPainelReceberCliente;
+class TPainelTratamentosCliente;
 
 class TfCadClienteDizimista : public TfCadTabela {
     Q_OBJECT
@@ -117,6 +123,12 @@ public:
     TPainelAcompanhamentoCliente* PainelAcompanhamento = nullptr;
     TPainelReceberCliente* PainelReceber = nullptr;
     TPainelChequesCliente* PainelCheques = nullptr;
+    TPainelOrdensServicoCliente* PainelOrdensServico = nullptr;
+    TPainelEventosCliente* PainelAgenda = nullptr;
+    TPainelEventosCliente* PainelPedidos = nullptr;
+    TPainelTratamentosCliente* PainelTratamentos = nullptr;
+    TPainelProntuarioCliente* PainelProntuario = nullptr;
+    TPainelFidelidadeCliente* PainelFidelidade = nullptr;
     // ---- sales ("Histórico Cupom de Venda") and exchanges ("Histórico Trocas/Devoluções"):
     // one receipt list, the totals written into both panels.
     struct AbaCupons {

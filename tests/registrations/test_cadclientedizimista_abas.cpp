@@ -113,7 +113,7 @@ TEST_F(AbasClienteDizimista, TheReceivablesTabShowsTheClientsViewsWithoutTheLotF
     auto f = AbreNaAba(3, TfCadClienteDizimista::tsContasReceber);
     TPainelReceberCliente& p = *f->PainelReceber;
     EXPECT_EQ(Coluna(DMClient2->cdsLancamento_A_Receber, "ID"), QStringList{"500"});
-    EXPECT_EQ(p.lblTotais->text(), "Total Valor : R$ 100,00           Total Pago :R$ 0,00");
+    EXPECT_EQ(p.lblTotais->text(), "Valor Total da Divida : R$ 100,00           Total Pago :R$ 0,00");
     p.btnMostrarTudo->click();
     EXPECT_EQ(Coluna(DMClient2->cdsLancamento_A_Receber, "ID"), (QStringList{"501", "500"}));
     // The lot filter belongs to the lots edition.
