@@ -16,6 +16,7 @@
 #include "registrations/ClienteComum.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
+#include "registrations/LotesCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uImportaClientes.h"
@@ -566,13 +567,27 @@ void TfCadClienteDizimista::montaHistoricos()
         LoteControles->setObjectName(QStringLiteral("LoteControles"));
         auto* hl = new QHBoxLayout(LoteControles);
         hl->setContentsMargins(0, 0, 0, 0);
-        hl->addWidget(new QPushButton(QStringLiteral("&Quitar/Amortizar"), LoteControles));
-        btnRefinanciamento = new QPushButton(QStringLiteral("R&efinanciamento"), PainelReceber->BarraBotoes);
-        btnHistoricoRefinanciamento = new QPushButton(QStringLiteral("Histórico Refinanciamento"), PainelReceber->BarraBotoes);
+        btnQuitar = historico_cliente::Botao(LoteControles, "btnQuitar", QStringLiteral("&Quitar/Amortizar"));
+        hl->addWidget(btnQuitar);
+        QWidget* bar = PainelReceber->BarraBotoes;
+        btnRenegociacao = historico_cliente::Botao(bar, "btnRenegociacao", QStringLiteral("&Renegociaçao"));
+        btnRefinanciamento = historico_cliente::Botao(bar, "btnRefinanciamento", QStringLiteral("R&efinanciamento"));
+        btnHistoricoRefinanciamento = historico_cliente::Botao(bar, "btnHistoricoRefinanciamento", QStringLiteral("Histórico Refinanciamento"));
+        btnDemonstrativo = historico_cliente::Botao(bar, "btnDemonstrativo", QStringLiteral("Demonstrativo de Quitação/Amortização"));
         const int fim = barra->count() - 1;  // before the stretch
-        barra->insertWidget(fim, btnHistoricoRefinanciamento);
-        barra->insertWidget(fim, btnRefinanciamento);
-        barra->insertWidget(fim, LoteControles);
+        for (QWidget* w : std::initializer_list<QWidget*>{btnDemonstrativo, btnHistoricoRefinanciamento, btnRefinanciamento, LoteControles,
+                                                           btnRenegociacao})
+            barra->insertWidget(fim, w);
+        // The present value is "&Quitar/Amortizar" here.
+        PainelReceber->btnValorPresente->hide();
+        const std::pair<QPushButton*, void (*)(TPainelReceberCliente&)> acoes[] = {
+            {btnRenegociacao, &lotes_cliente::Renegocia},
+            {btnQuitar, &lotes_cliente::QuitaAmortiza},
+            {btnRefinanciamento, &lotes_cliente::Refinancia},
+            {btnHistoricoRefinanciamento, &lotes_cliente::HistoricoRefinanciamento},
+            {btnDemonstrativo, &lotes_cliente::DemonstrativoQuitacao}};
+        for (const auto& [botao, acao] : acoes)
+            connect(botao, &QPushButton::clicked, this, [this, acao = acao] { RunHandler([this, acao] { acao(*PainelReceber); }); });
     }
     PainelCheques = new TPainelChequesCliente(PaginaExtra->widget(tsCheques), cliente);
     layout(tsCheques)->addWidget(PainelCheques);
@@ -593,7 +608,8 @@ void TfCadClienteDizimista::montaHistoricos()
     PainelFidelidade = new TPainelFidelidadeCliente(PaginaExtra->widget(tsFidelidade), cliente);
     PainelFidelidade->Documento = [this] { return rbPessoaJuridica->isChecked() ? edtCNPJ->text() : edtCPF->text(); };
     layout(tsFidelidade)->addWidget(PainelFidelidade);
-    layout(tsLotes)->addStretch();
+    PainelLotes = new TPainelLotesCliente(PaginaExtra->widget(tsLotes), cliente);
+    layout(tsLotes)->addWidget(PainelLotes);
     montaCupons(tsCupomVenda, layout(tsCupomVenda));
     montaCupons(tsTrocas, layout(tsTrocas));
 }
@@ -796,6 +812,12 @@ void TfCadClienteDizimista::AtualizaHistorico(int tab)
         cliente_comum::TEspera espera;
         EsperarProcessando(200);
         PainelCheques->Carrega();
+        break;
+    }
+    case tsLotes: {
+        cliente_comum::TEspera espera;
+        EsperarProcessando(100);
+        PainelLotes->Carrega();
         break;
     }
     case tsOrdemServico: {

@@ -117,12 +117,16 @@ public:
     QComboBox* cbxCanalContato = nullptr;
     std::vector<int> IDsCanalContato;   // parallel to cbxCanalContato (0 for "Nenhum")
     QWidget* LoteControles = nullptr;   // the lot filter of the receivables tab and "&Quitar/Amortizar"
+    QPushButton* btnQuitar = nullptr;           // "&Quitar/Amortizar" (in LoteControles)
+    QPushButton* btnRenegociacao = nullptr;     // "&Renegociaçao"
+    QPushButton* btnDemonstrativo = nullptr;    // "Demonstrativo de Quitação/Amortização"
     QPushButton* btnRefinanciamento = nullptr;  // "R&efinanciamento"
     QPushButton* btnHistoricoRefinanciamento = nullptr;
     TPainelFilhosCliente* PainelFilhos = nullptr;
     TPainelAcompanhamentoCliente* PainelAcompanhamento = nullptr;
     TPainelReceberCliente* PainelReceber = nullptr;
     TPainelChequesCliente* PainelCheques = nullptr;
+    TPainelLotesCliente* PainelLotes = nullptr;
     TPainelOrdensServicoCliente* PainelOrdensServico = nullptr;
     TPainelEventosCliente* PainelAgenda = nullptr;
     TPainelEventosCliente* PainelPedidos = nullptr;
