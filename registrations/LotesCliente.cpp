@@ -53,15 +53,10 @@ bool posicionaLote(const QString& numNota, int empreendimento = 0)
         return false;
     }
     TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
-    bool achou = false;
-    for (l.First(); !l.Eof() && !achou; l.Next())
+    for (l.First(); !l.Eof(); l.Next())
         if (l.FieldByName(QStringLiteral("ID")).AsInteger() == *lote
             && (empreendimento == 0 || l.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).AsInteger() == empreendimento))
-            achou = true;
-    if (achou) {
-        l.Prior();
-        return true;
-    }
+            return true;
     hc::Aviso(QStringLiteral("Atenção...\nO Lote %1 do contrato não foi localizado entre os lotes do cliente.").arg(*lote));
     return false;
 }

@@ -1,0 +1,189 @@
+// The lot-contract buttons and the lots tab of the general client form in the lots edition, on
+// the lots fixture: every button refuses an empty list with its message, a document or note
+// that does not carry the lot is told and opens no dialog, and the lots dialogs (stubbed by
+// the scripted dialog service) receive the instalment's and the lot's values.
+#include "tests/lots/LotesFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "lots/uCalcularValorPresente.h"
+#include "lots/uConsultaRefinanciamento.h"
+#include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
+#include "lots/uRefinanciamento.h"
+#include "lots/uRenegociarDivida.h"
+#include "registrations/HistoricoCliente.h"
+#include "registrations/LotesCliente.h"
+#include "registrations/uCadClienteDizimista.h"
+#include "shell/base/uFormBaseConsulta.h"
+
+namespace cliente_dizimista_lotes {
+
+using namespace lotes_teste;
+
+class ClienteDizimistaLotes : public LotesTest {
+protected:
+    void SetUp() override
+    {
+        LotesTest::SetUp();
+        exec("update or insert into CLIENTETIPO (ID, DESCRICAO) values (0, 'PADRAO') matching (ID)");
+        exec("update CLIENTE set ID_VENDEDOR = 7");
+        exec("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) values (1, 1, 7, 'REGIAO')");
+        DMClient->bModuloEventos = false;
+        dialogs->onShowModal = [this](QDialog* d) {
+            abertos << d->objectName();
+            if (auto* x = qobject_cast<TfRenegociarDivida*>(d))
+                campos = {x->iNum_Nota, x->EditParcelaApartir->text(), x->EditParcelaAte->text(), x->EditQtdParcelasRenegociar->text(),
+                          x->EditValorParcela->text(), x->lblCliente->text(), x->lblParcelaDe->text(), QString::number(x->id_Empreendimento),
+                          x->sQuadra, x->sNumero_Lote, x->EditSaldoRestante->text(), x->EditTaxaDeJuros->text()};
+            else if (auto* x = qobject_cast<TfCalcularValorPresente*>(d))
+                campos = {x->LMensagem->text(), QString::number(x->id_Empreendimento), x->EditTaxaDeJuros->text(),
+                          x->EditParcelaApartir->text(), x->EditParcelasRestante->text(), x->EditValorParcela->text(), x->sNomeCliente,
+                          x->lblCliente->text(), x->lblParcelaDe->text(), x->sQuadra, x->sNumero_Lote, x->iNum_Nota_Lancamento,
+                          QString::number(x->iID_Cliente), QString::number(x->iID_Empresa), x->EditTaxaDeIGPM->text(),
+                          x->EdtIndiceIGMP->text(), x->bInserir ? "S" : "N", x->bPagar_Baixar ? "S" : "N"};
+            else if (auto* x = qobject_cast<TfrmRefinanciamento*>(d))
+                campos = {x->LMensagem->text(), x->EditTaxaDeJuros->text(), x->edtTaxaAplicar->text(), x->EditParcelaApartir->text(),
+                          QString::number(x->iParcela_De_geral), QString::number(x->iParcelaRestante), x->EditParcelasRestante->text(),
+                          x->EditValorParcela->text(), QString::number(x->iID_Usuario), QString::number(x->iID_TipoDocumento),
+                          x->sNomeCliente, x->lblCliente->text(), x->lblParcelaDe->text(), QString::number(x->id_Empreendimento),
+                          x->sQuadra, x->sNumero_Lote, x->iNum_Nota_Lancamento, QString::number(x->iID_Cliente),
+                          QString::number(x->iID_Empresa), x->EditValorFinanciado->text(), x->edtTaxaUlt_IGPM->text(),
+                          x->edtAnoMesIGPM_Aplicado->text()};
+            return int(QDialog::Rejected);
+        };
+    }
+    std::unique_ptr<TfCadClienteDizimista> abre(int cliente, int aba = TfCadClienteDizimista::tsContasReceber)
+    {
+        auto f = std::make_unique<TfCadClienteDizimista>();
+        f->SetNameMenuAction("ac_cliente");
+        f->resize(1366, 610);
+        f->show();
+        QApplication::processEvents();
+        f->cbxCampos->setCurrentIndex(f->cbxCampos->findText("Código"));
+        f->cboxTipoConsulta->setCurrentIndex(tcIgual);
+        f->edtPesquisa->setText(QString::number(cliente));
+        f->bbLocalizar->click();
+        f->ac_visualizar->trigger();
+        EXPECT_EQ(DMClient->cdsCliente->FieldByName("ID").AsInteger(), cliente) << dialogs->texts().join("|").toStdString();
+        f->PaginaExtra->setCurrentIndex(aba);
+        QApplication::processEvents();
+        return f;
+    }
+    // Instalment `parcela` of the contract of lot 23 of development 1 (note 123), linked to it.
+    int parcela(int n, const char* documento = "E1-QB-L023", qint64 nota = 123)
+    {
+        const int id = receber(nota, kAna, kHoje.addMonths(n), "100.00", "0", "L", 1, 23, n);
+        exec("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = ?, MES_ANO_REAJUSTE = '03/2026' where ID = ?",
+             {QString::fromLatin1(documento), id});
+        return id;
+    }
+    static void seleciona(int id) { ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", id)) << id; }
+    QStringList abertos;
+    QStringList campos;
+};
+
+TEST_F(ClienteDizimistaLotes, EveryButtonRefusesAnEmptyListWithItsMessage)
+{
+    auto f = abre(kBruno);
+    TPainelReceberCliente& p = *f->PainelReceber;
+    struct Caso {
+        QPushButton* botao;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {f->btnRenegociacao, "Atenção...Nenhum Registro para ser Calculado."},
+        {f->btnQuitar, "Atenção...Nenhum Registro para ser Calculado."},
+        {f->btnRefinanciamento, "Atenção...Nenhum Registro para ser Calculado."},
+        {p.btnReajuste, "Atenção...Nenhum Registro para ser Reajustado."},
+        {f->btnHistoricoRefinanciamento, "Atenção...\nNenhum Refinanciamento encontrado."},
+        {f->btnDemonstrativo, "Atenção...\nNenhum Lote a ser visualizado."},
+        {f->PainelLotes->btnTransferir, "Atenção...\nNenhum Registro para ser Transferido."},
+        {f->PainelLotes->btnRelatorio, "Atenção...\nNenhum registro a ser visualizado."},
+    };
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        c.botao->click();
+        EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(c.texto)) << c.botao->text().toStdString();
+    }
+    EXPECT_TRUE(abertos.isEmpty()) << abertos.join("|").toStdString();
+}
+
+TEST_F(ClienteDizimistaLotes, ADocumentOrNoteWithoutTheLotIsToldAndOpensNoDialog)
+{
+    lote(1, 23, kAna);
+    const int semLote = parcela(5, "DOC");
+    const int notaRuim = parcela(6, "E1-QB-L023", 0);
+    auto f = abre(kAna);
+    seleciona(semLote);
+    f->btnQuitar->click();
+    EXPECT_EQ(dialogs->lastText(), MensagemDocumentoSemLote("DOC"));
+    seleciona(semLote);
+    f->btnRenegociacao->click();
+    EXPECT_EQ(dialogs->lastText(), MensagemDocumentoSemLote("DOC"));
+    seleciona(semLote);
+    f->PainelReceber->btnReajuste->click();
+    EXPECT_EQ(dialogs->lastText(), MensagemDocumentoSemLote("DOC"));
+    seleciona(notaRuim);
+    f->btnQuitar->click();
+    EXPECT_EQ(dialogs->lastText(), MensagemNotaSemLote("0"));
+    EXPECT_TRUE(abertos.isEmpty()) << abertos.join("|").toStdString();
+    EXPECT_FALSE(LeLoteDaNota("1").has_value());
+    EXPECT_EQ(LeLoteDaNota("123"), 23);
+    EXPECT_FALSE(LeLoteDaNota("1X3").has_value());
+}
+
+TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
+{
+    lote(1, 5, kAna);  // listed first: its rate is the one proposed for the present value
+    exec("update LT_LOTE set TAXA_FINANCIAMENTO = 1.1 where ID = 5");
+    lote(1, 23, kAna);
+    parcela(5);
+    const int sexta = parcela(6);
+    parcela(7);
+    auto f = abre(kAna);
+    const QString cliente = QString::number(kAna) + "-ANA";
+
+    seleciona(sexta);
+    f->btnRenegociacao->click();
+    EXPECT_EQ(campos, (QStringList{"123", "5", "40", "36", "100,00", cliente, "Parcela: 5/40", "1", "B", "23", "300,00", "0"}))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->FieldByName("ID").AsInteger(), sexta) << "back on the instalment";
+
+    campos.clear();
+    seleciona(sexta);
+    f->btnQuitar->click();
+    ASSERT_FALSE(campos.isEmpty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(campos[0], "Calculo VPL");
+    EXPECT_EQ(campos[1], "1");
+    EXPECT_TRUE(campos[2].startsWith("1")) << campos[2].toStdString() << " the first lot's rate";
+    EXPECT_EQ(campos.mid(3), (QStringList{"6", "35", "100,00", "ANA", cliente, "Parcela: 6/40", "B", "23", "123",
+                                          QString::number(kAna), "1", "0", "0", "N", "N"}));
+
+    campos.clear();
+    seleciona(sexta);
+    f->btnRefinanciamento->click();
+    ASSERT_FALSE(campos.isEmpty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(campos, (QStringList{"Refinanciamento", "0.9000", "0.9000", "5", "40", "36", "36", "100,00", "1", "1", "ANA", cliente,
+                                   "Parcela: 5/40", "1", "B", "23", "123", QString::number(kAna), "1", "50000,00", campos[20],
+                                   "02/2026"}));
+    EXPECT_EQ(abertos, (QStringList{"fRenegociarDivida", "fCalcularValorPresente", "frmRefinanciamento"}));
+}
+
+TEST_F(ClienteDizimistaLotes, TheLotsTabTotalsSoldAndAvailableLots)
+{
+    lote(1, 5, kAna, "V", "30000.00");
+    lote(1, 23, kAna, "V", "50000.00");
+    lote(12, 3, kAna, "D", "20000.00");
+    auto f = abre(kAna, TfCadClienteDizimista::tsLotes);
+    TPainelLotesCliente& l = *f->PainelLotes;
+    EXPECT_EQ((QStringList{l.lblQtdLotes->text(), l.lblTotalCusto->text(), l.lblQtdVendido->text(), l.lblTotalCustoVendido->text(),
+                           l.lblQtdDisponivel->text(), l.lblTotalCustoDisponivel->text()}),
+              (QStringList{"3", "R$ 100.000,00", "2", "R$ 80.000,00", "1", "R$ 20.000,00"}))
+        << dialogs->texts().join("|").toStdString();
+}
+
+}  // namespace cliente_dizimista_lotes
