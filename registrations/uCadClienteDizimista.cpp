@@ -561,23 +561,29 @@ void TfCadClienteDizimista::montaHistoricos()
     }
     layout(tsContasReceber)->addWidget(PainelReceber);
     {
-        // The lots edition's buttons sit in the panel's bar.
-        auto* barra = qobject_cast<QHBoxLayout*>(PainelReceber->BarraBotoes->layout());
-        LoteControles = new QWidget(PainelReceber->BarraBotoes);
+        // The lot-contract buttons sit in a second row under the panel's bar.
+        auto* linha = new QWidget(PainelReceber);
+        linha->setObjectName(QStringLiteral("BarraLoteContrato"));
+        auto* barra = new QHBoxLayout(linha);
+        barra->setContentsMargins(0, 0, 0, 0);
+        qobject_cast<QVBoxLayout*>(PainelReceber->layout())->insertWidget(1, linha);
+        LoteControles = new QWidget(linha);
         LoteControles->setObjectName(QStringLiteral("LoteControles"));
         auto* hl = new QHBoxLayout(LoteControles);
         hl->setContentsMargins(0, 0, 0, 0);
         btnQuitar = historico_cliente::Botao(LoteControles, "btnQuitar", QStringLiteral("&Quitar/Amortizar"));
         hl->addWidget(btnQuitar);
-        QWidget* bar = PainelReceber->BarraBotoes;
+        QWidget* bar = linha;
         btnRenegociacao = historico_cliente::Botao(bar, "btnRenegociacao", QStringLiteral("&Renegociaçao"));
         btnRefinanciamento = historico_cliente::Botao(bar, "btnRefinanciamento", QStringLiteral("R&efinanciamento"));
         btnHistoricoRefinanciamento = historico_cliente::Botao(bar, "btnHistoricoRefinanciamento", QStringLiteral("Histórico Refinanciamento"));
         btnDemonstrativo = historico_cliente::Botao(bar, "btnDemonstrativo", QStringLiteral("Demonstrativo de Quitação/Amortização"));
-        const int fim = barra->count() - 1;  // before the stretch
-        for (QWidget* w : std::initializer_list<QWidget*>{btnDemonstrativo, btnHistoricoRefinanciamento, btnRefinanciamento, LoteControles,
-                                                           btnRenegociacao})
-            barra->insertWidget(fim, w);
+        PainelReceber->BarraBotoes->layout()->removeWidget(PainelReceber->btnReajuste);
+        PainelReceber->btnReajuste->setParent(linha);
+        for (QWidget* w : std::initializer_list<QWidget*>{PainelReceber->btnReajuste, btnRenegociacao, LoteControles, btnRefinanciamento,
+                                                           btnHistoricoRefinanciamento, btnDemonstrativo})
+            barra->addWidget(w);
+        barra->addStretch();
         // The present value is "&Quitar/Amortizar" here.
         PainelReceber->btnValorPresente->hide();
         const std::pair<QPushButton*, void (*)(TPainelReceberCliente&)> acoes[] = {

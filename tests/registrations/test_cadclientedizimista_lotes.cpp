@@ -5,6 +5,7 @@
 #include "tests/lots/LotesFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +185,22 @@ TEST_F(ClienteDizimistaLotes, TheLotsTabTotalsSoldAndAvailableLots)
                            l.lblQtdDisponivel->text(), l.lblTotalCustoDisponivel->text()}),
               (QStringList{"3", "R$ 100.000,00", "2", "R$ 80.000,00", "1", "R$ 20.000,00"}))
         << dialogs->texts().join("|").toStdString();
+}
+
+TEST_F(ClienteDizimistaLotes, TheHistoryTabsFitTheScreen)
+{
+    // The width of the main window's tab page at 1366x768 and the height a history tab gets in
+    // it, in the edition with the most buttons.
+    auto f = abre(kAna, TfCadClienteDizimista::tsFilhos);
+    f->resize(1366, 538);
+    const QString dir = qEnvironmentVariable("KORVA_FORM_PNG_DIR");
+    EXPECT_LE(f->minimumSizeHint().width(), 1366);
+    for (int tab = TfCadClienteDizimista::tsFilhos; tab < TfCadClienteDizimista::kTabs; ++tab) {
+        f->PaginaExtra->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (!dir.isEmpty()) f->grab().save(QDir(dir).filePath(QStringLiteral("CadClienteDizimista_aba%1.png").arg(tab)));
+        EXPECT_LE(f->PaginaExtra->widget(tab)->minimumSizeHint().height(), 538 - 130) << tab;
+    }
 }
 
 }  // namespace cliente_dizimista_lotes
