@@ -296,4 +296,34 @@ TEST_F(AbasClienteDizimista, ACompanysFirstRecordNumberIsOneAndTheNextFollowsIts
     EXPECT_EQ(Count("CL_CLIENTE_NUM_PRONTUARIO"), 1);
 }
 
+TEST_F(AbasClienteDizimista, TheLoyaltyTabSumsTheProgrammesMovementsOfTheClientsDocument)
+{
+    Exec("UPDATE CLIENTE SET CPF = '123.456.789-09' WHERE ID = 3");
+    Exec("INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+         "VALUES (1, 1, 'DINHEIRO', 1, CURRENT_TIMESTAMP, 'N', 0)");
+    Exec("INSERT INTO FIDELIDADE (ID, ID_EMPRESA, DESCRICAO, STATUS, DATA_ALT, ID_FORMAPAGTO) VALUES (1, 1, 'PONTOS', 'A', CURRENT_DATE, 1)");
+    Exec("INSERT INTO FIDELIDADE (ID, ID_EMPRESA, DESCRICAO, STATUS, DATA_ALT, ID_FORMAPAGTO) VALUES (2, 1, 'OUTRO', 'A', CURRENT_DATE, 1)");
+    auto movimento = [this](int cupom, int programa, const char* documento, const char* credito, const char* debito) {
+        Recibo(cupom, 3, kDia, "C", "10.00", "10.00", "S");
+        Exec(QStringLiteral("INSERT INTO FIDELIDADE_CUPOM (ID_CUPOM, ID_EMPRESA, ID_FIDELIDADE, DATA, CPF_CNPJ, CREDITO, DEBITO) "
+                            "VALUES (%1, 1, %2, '%3', '%4', %5, %6)")
+                 .arg(cupom).arg(programa)
+                 .arg(kDia.toString(Qt::ISODate), QString::fromLatin1(documento), QString::fromLatin1(credito), QString::fromLatin1(debito)));
+    };
+    movimento(10, 1, "123.456.789-09", "50", "0");
+    movimento(11, 1, "123.456.789-09", "0", "20");
+    movimento(12, 2, "123.456.789-09", "99", "0");   // another programme
+    movimento(13, 1, "123.456.789-09", "1000", "0"); // cancelled at the point of sale
+    Exec("UPDATE CUPOMFISCAL SET PDV_CANCELADO = 'S' WHERE IDCUPOM = 13");
+    movimento(14, 1, "999.999.999-99", "70", "0");   // another document
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsFidelidade);
+    TPainelFidelidadeCliente& p = *f->PainelFidelidade;
+    ASSERT_EQ(p.cbxPrograma->count(), 2);
+    p.cbxPrograma->setCurrentIndex(p.cbxPrograma->findText("PONTOS"));
+    p.btnFiltrar->click();
+    EXPECT_EQ(Coluna(DMClient2->cdsFidelidade_Cupom, "ID_CUPOM"), (QStringList{"10", "11"})) << Mensagens().toStdString();
+    EXPECT_EQ((QStringList{p.lblTotalCredito->text(), p.lblTotalDebito->text(), p.lblSaldo->text()}),
+              (QStringList{"50,00", "20,00", "30,00"}));
+}
+
 }  // namespace cliente_dizimista_abas
