@@ -857,7 +857,9 @@ void TPainelReceberCliente::btnEstornarClick()
     const int lancamento = pg->FieldByName(QStringLiteral("ID_LANCAMENTO_A_RECEBER")).AsInteger();
     // The user's own payment, the supervisor password, then the cash movement, the row, its
     // audit row and the receivable's totals in one transaction.
-    if (!BaixaReceber::Estorna(this, pg->FieldByName(QStringLiteral("ID")).AsInteger())) return;
+    if (!BaixaReceber::Estorna(this, pg->FieldByName(QStringLiteral("ID")).AsInteger(), BaixaReceber::Carteira::Receber,
+                               DMClient->bModuloLoteamento && !DMClient->bModuloEventos))
+        return;
     reposiciona(lancamento, visao_);
 }
 

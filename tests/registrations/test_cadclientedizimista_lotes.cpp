@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "data/ConfiguracoesGerais.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
@@ -185,6 +186,42 @@ TEST_F(ClienteDizimistaLotes, TheLotsTabTotalsSoldAndAvailableLots)
                            l.lblQtdDisponivel->text(), l.lblTotalCustoDisponivel->text()}),
               (QStringList{"3", "R$ 100.000,00", "2", "R$ 80.000,00", "1", "R$ 20.000,00"}))
         << dialogs->texts().join("|").toStdString();
+}
+
+TEST_F(ClienteDizimistaLotes, ReversingAPaymentOfASettledContractUndoesTheSettlementInTheSameTransaction)
+{
+    exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {ConfigGerais::DigestSenhaMaster(financas_teste::kSenha)});
+    ConfigGerais::Carrega(1);
+    lote(1, 23, kAna);
+    const int quarta = parcela(4);
+    const int quinta = parcela(5);
+    const int sexta = parcela(6);
+    const int mensal = receber(123, kAna, kHoje.addMonths(8), "100.00", "0", "M", 1, 23, 8);  // not a lot instalment
+    exec("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', VALOR_ORIGINAL = 100, VALOR = 60 where NUM_NOTA = 123");
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (900, ?, 1, 1, 1, 1, 0, 0, ?, 60)",
+         {quinta, kHoje});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 60, QTD_PAGTOS = 1 where ID = ?", {quinta});
+    auto f = abre(kAna);
+    TPainelReceberCliente& p = *f->PainelReceber;
+    p.btnMostrarTudo->click();
+    seleciona(quinta);
+    p.CarregaPagamentos();
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->RecordCount(), 1);
+    dialogs->supervisorPasswords = {financas_teste::kSenha};
+    p.btnEstornar->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0) << dialogs->texts().join("|").toStdString();
+    auto estado = [this](int id) {
+        return value("select IND_QUITADO || '/' || cast(VALOR as integer) from LANCAMENTO_A_RECEBER where ID = ?", {id}).toString();
+    };
+    EXPECT_EQ(estado(quarta), "S/60") << "an earlier instalment keeps its settlement";
+    EXPECT_EQ(estado(quinta), "N/100");
+    EXPECT_EQ(estado(sexta), "N/100");
+    EXPECT_EQ(estado(mensal), "S/60") << "only lot instalments";
+    // The audit table's name is kept to the column's 30 characters.
+    EXPECT_EQ(count("LOG where ACAO = 'U' and TABELA = ? and CAMPOS = ?",
+                    {QString("Contas a Receber/Estorno Quitação VPL").left(30), QString("Estorno Quitação: E1-QB-L023")}),
+              1);
 }
 
 TEST_F(ClienteDizimistaLotes, TheHistoryTabsFitTheScreen)
