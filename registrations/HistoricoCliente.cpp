@@ -876,23 +876,26 @@ void TPainelReceberCliente::btnReciboClick()
         return;
     }
     const QString m = QStringLiteral("#,##0.00");
+    // The clinic edition of the general form prints the clinic's arrangement.
+    const auto layout = opcoes_.reciboDeCobranca && DMClient->bModuloClinica ? TfRelComprovantePagtoAReceber::Clinica
+                                                                             : TfRelComprovantePagtoAReceber::Comprovante;
     TfRelComprovantePagtoAReceber rel;
-    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"));
-    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"));
-    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()));
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"));
-    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")));
-    rel.SetCampo(QStringLiteral("rlDataPagamento"), hc::DataCurta(*pg, "DT_PAGAMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorPago"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR")));
-    rel.SetCampo(QStringLiteral("rlDesconto"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_DESCONTO")));
-    rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")));
-    rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")));
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
-    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(*ds, "xSaldo")));
-    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"));
+    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"), layout);
+    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"), layout);
+    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
+    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"), layout);
+    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")), layout);
+    rel.SetCampo(QStringLiteral("rlDataPagamento"), hc::DataCurta(*pg, "DT_PAGAMENTO"), layout);
+    rel.SetCampo(QStringLiteral("rlValorPago"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR")), layout);
+    rel.SetCampo(QStringLiteral("rlDesconto"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_DESCONTO")), layout);
+    rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")), layout);
+    rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")), layout);
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
+    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(*ds, "xSaldo")), layout);
+    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"), layout);
     TPosicaoPreservada posicao(*pg);
-    rel.Preview(rel.RLReport(), this);
+    rel.Preview(rel.Layout(layout), this);
 }
 
 void TPainelReceberCliente::reciboDeCobranca()

@@ -12,16 +12,16 @@ TRelOSCupomResumidoPeriodo::TRelOSCupomResumidoPeriodo(QObject* owner) : TfFormB
     AddColunas(r, QString(),
                {{QStringLiteral("Data"), QStringLiteral("DATA"), 62},
                 {QStringLiteral("Nº OS"), QStringLiteral("ID"), 44},
-                {QStringLiteral("Forma de Pagamento"), QStringLiteral("FORMAPAGAMENTO"), 90},
-                {QStringLiteral("Cliente "), QStringLiteral("NOMEDIZIMISTA"), 110},
-                {QStringLiteral("Vendedor(a)"), QStringLiteral("NOMEVENDEDOR"), 70},
-                {QStringLiteral("Total Bruto"), QStringLiteral("TOTALBRUTO"), 60, m, Qt::AlignRight},
-                {QStringLiteral("Acréscimo"), QStringLiteral("ACRESCIMO"), 50, m, Qt::AlignRight},
-                {QStringLiteral("Desconto"), QStringLiteral("DESCONTO"), 50, m, Qt::AlignRight},
-                {QStringLiteral("Total Liquido"), QStringLiteral("TOTALLIQUIDO"), 62, m, Qt::AlignRight},
+                {QStringLiteral("Forma de Pagamento"), QStringLiteral("FORMAPAGAMENTO"), 80},
+                {QStringLiteral("Cliente "), QStringLiteral("NOMEDIZIMISTA"), 100},
+                {QStringLiteral("Vendedor(a)"), QStringLiteral("NOMEVENDEDOR"), 64},
+                {QStringLiteral("Total Bruto"), QStringLiteral("TOTALBRUTO"), 58, m, Qt::AlignRight},
+                {QStringLiteral("Acréscimo"), QStringLiteral("ACRESCIMO"), 48, m, Qt::AlignRight},
+                {QStringLiteral("Desconto"), QStringLiteral("DESCONTO"), 48, m, Qt::AlignRight},
+                {QStringLiteral("Total Liquido"), QStringLiteral("TOTALLIQUIDO"), 60, m, Qt::AlignRight},
                 {QStringLiteral("Fechado"), QStringLiteral("xFechado"), 40},
-                {QStringLiteral("Tot.Custo"), QStringLiteral("xTotalCusto"), 56, m, Qt::AlignRight},
-                {QStringLiteral("Margem"), QStringLiteral("xMargemOS"), 44, m, Qt::AlignRight}});
+                {QStringLiteral("Tot.Custo"), QStringLiteral("xTotalCusto"), 54, m, Qt::AlignRight},
+                {QStringLiteral("Margem"), QStringLiteral("xMargemOS"), 42, m, Qt::AlignRight}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandResumo"), BandKind::Summary, 150);
     s.borders.top = true;
     const std::pair<const char*, const char*> totais[] = {

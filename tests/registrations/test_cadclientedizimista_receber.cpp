@@ -187,6 +187,24 @@ TEST_F(ClienteDizimistaReceber, APaidInstalmentStaysAndItsPaymentIsReversedAsOnT
     EXPECT_EQ(p.lblTotais->text(), "Valor Total da Divida : R$ 300,00           Total Pago :R$ 0,00");
 }
 
+TEST_F(ClienteDizimistaReceber, TheClinicEditionPrintsTheClinicReceiptOfAPayment)
+{
+    DMClient->bModuloClinica = true;
+    const int id = receber(kHoje, "300.00");
+    ASSERT_TRUE(BaixaReceber::Baixa(nullptr, pagamento(id, kHoje, kHoje)));
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    p.btnMostrarTudo->click();
+    seleciona(id);
+    p.CarregaPagamentos();
+    p.btnRecibo->click();
+    DMClient->bModuloClinica = false;
+    ASSERT_EQ(previews.size(), 1u) << dialogs->texts().join("|").toStdString();
+    const QStringList t = previews[0].texts();
+    EXPECT_EQ(t.count("MARIA DA FESTA"), 2) << t.join("|").toStdString();
+    EXPECT_EQ(t.count("300,00"), 4) << "the original value and the amount paid, on both copies";
+}
+
 TEST_F(ClienteDizimistaReceber, AnUnpaidInstalmentAsksBeforeTheCollectionReceipt)
 {
     const int id = receber(kHoje.addDays(5), "480.00");
