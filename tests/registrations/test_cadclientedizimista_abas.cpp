@@ -282,6 +282,11 @@ TEST_F(AbasClienteDizimista, ACompanysFirstRecordNumberIsOneAndTheNextFollowsIts
     p.btnSalvar->click();
     EXPECT_EQ(dialogs->lastText(), "Número do Prontuário salvo com sucesso!");
     EXPECT_EQ(Count("CL_CLIENTE_NUM_PRONTUARIO where ID_CLIENTE = 3 and ID_EMPRESA = 1 and ID_ESPECIALIDADE = 1 and NUMERO = 1"), 1);
+    CapturaRelatorios();
+    p.btnImprimir->click();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(docs[0].texts().contains("ANA MARIA SOUZA")) << docs[0].texts().join("|").toStdString();
+    EXPECT_TRUE(docs[0].texts().contains("Número do Prontuário"));
     // The next one follows the company's highest number.
     Exec("INSERT INTO CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, ID_ESPECIALIDADE, NUMERO) VALUES (4, 1, 1, 7)");
     p.btnInserir->click();

@@ -17,6 +17,9 @@
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "lots/uRefinanciamento.h"
 #include "lots/uRenegociarDivida.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uParamRelDinamico.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/LotesCliente.h"
 #include "registrations/uCadClienteDizimista.h"
@@ -36,6 +39,17 @@ protected:
         exec("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) values (1, 1, 7, 'REGIAO')");
         DMClient->bModuloEventos = false;
         dialogs->onShowModal = [this](QDialog* d) {
+            if (auto* r = qobject_cast<ReportPreviewWindow*>(d)) {
+                docs.push_back(r->document());
+                return int(QDialog::Accepted);
+            }
+            if (auto* x = qobject_cast<TfParamRelDinamico*>(d)) {
+                variantes = x->rgTipoParam->Items();
+                if (escolha < 0) return int(QDialog::Rejected);
+                x->rgTipoParam->SetItemIndex(escolha);
+                x->bbOKClick();
+                return int(QDialog::Accepted);
+            }
             abertos << d->objectName();
             if (auto* x = qobject_cast<TfRenegociarDivida*>(d))
                 campos = {x->iNum_Nota, x->EditParcelaApartir->text(), x->EditParcelaAte->text(), x->EditQtdParcelasRenegociar->text(),
@@ -86,6 +100,9 @@ protected:
     static void seleciona(int id) { ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", id)) << id; }
     QStringList abertos;
     QStringList campos;
+    std::vector<ReportDocument> docs;
+    QStringList variantes;
+    int escolha = -1;
 };
 
 TEST_F(ClienteDizimistaLotes, EveryButtonRefusesAnEmptyListWithItsMessage)
@@ -222,6 +239,31 @@ TEST_F(ClienteDizimistaLotes, ReversingAPaymentOfASettledContractUndoesTheSettle
     EXPECT_EQ(count("LOG where ACAO = 'U' and TABELA = ? and CAMPOS = ?",
                     {QString("Contas a Receber/Estorno Quitação VPL").left(30), QString("Estorno Quitação: E1-QB-L023")}),
               1);
+}
+
+TEST_F(ClienteDizimistaLotes, TheLotReportsAreChosenAndTheValuesOneHidesTheSoldAndAvailableFigures)
+{
+    lote(1, 5, kAna, "V", "30000.00");
+    lote(12, 3, kAna, "D", "20000.00");
+    auto f = abre(kAna, TfCadClienteDizimista::tsLotes);
+    TPainelLotesCliente& l = *f->PainelLotes;
+    l.btnRelatorio->click();  // cancelled: nothing printed
+    EXPECT_EQ(variantes, (QStringList{"Impressão - Simples conferencia", "Impressão - Análise Administrativa",
+                                      "Impressão - Análise Administrativa \"Valores\""}));
+    EXPECT_TRUE(docs.empty());
+    for (int i : {0, 1, 2}) {
+        escolha = i;
+        l.btnRelatorio->click();
+    }
+    ASSERT_EQ(docs.size(), 3u) << dialogs->texts().join("|").toStdString();
+    for (const ReportDocument& d : docs) {
+        const QStringList t = d.texts();
+        EXPECT_TRUE(t.contains("R$ 50.000,00")) << t.join("|").toStdString();
+    }
+    EXPECT_TRUE(docs[0].texts().contains("R$ 30.000,00")) << "the cost sold";
+    EXPECT_TRUE(docs[1].texts().contains("R$ 30.000,00"));
+    EXPECT_FALSE(docs[2].texts().contains("R$ 30.000,00")) << "hidden in the values layout";
+    EXPECT_FALSE(docs[2].texts().contains("Quantidade Vendido :"));
 }
 
 TEST_F(ClienteDizimistaLotes, TheHistoryTabsFitTheScreen)
