@@ -15,6 +15,7 @@
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
+#include "lots/uReajusteIGPM.h"
 #include "lots/uRefinanciamento.h"
 #include "lots/uRenegociarDivida.h"
 #include "platform/report/ReportPreview.h"
@@ -61,6 +62,11 @@ protected:
                           x->lblCliente->text(), x->lblParcelaDe->text(), x->sQuadra, x->sNumero_Lote, x->iNum_Nota_Lancamento,
                           QString::number(x->iID_Cliente), QString::number(x->iID_Empresa), x->EditTaxaDeIGPM->text(),
                           x->EdtIndiceIGMP->text(), x->bInserir ? "S" : "N", x->bPagar_Baixar ? "S" : "N"};
+            else if (auto* x = qobject_cast<TfReajusteIGPM*>(d))
+                campos = {x->LMensagem->text(), x->EditTaxaDeJuros->text(), x->EditParcelaInicio->text(), x->EditParcelaFim->text(),
+                          x->lblCliente->text(), QString::number(x->id_Cliente), QString::number(x->id_Empreendimento), x->sQuadra,
+                          x->sNumero_Lote, x->sNumDocumentoFiltro, x->iNum_Nota, x->dValor_Anterior.toPlainString(),
+                          x->bInserir ? "S" : "N", x->bPagar_Baixar ? "S" : "N"};
             else if (auto* x = qobject_cast<TfrmRefinanciamento*>(d))
                 campos = {x->LMensagem->text(), x->EditTaxaDeJuros->text(), x->edtTaxaAplicar->text(), x->EditParcelaApartir->text(),
                           QString::number(x->iParcela_De_geral), QString::number(x->iParcelaRestante), x->EditParcelasRestante->text(),
@@ -189,7 +195,14 @@ TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
     EXPECT_EQ(campos, (QStringList{"Refinanciamento", "0.9000", "0.9000", "5", "40", "36", "36", "100,00", "1", "1", "ANA", cliente,
                                    "Parcela: 5/40", "1", "B", "23", "123", QString::number(kAna), "1", "50000,00", campos[20],
                                    "02/2026"}));
-    EXPECT_EQ(abertos, (QStringList{"fRenegociarDivida", "fCalcularValorPresente", "frmRefinanciamento"}));
+
+    campos.clear();
+    seleciona(sexta);
+    f->PainelReceber->btnReajuste->click();
+    EXPECT_EQ(campos, (QStringList{"Reajuste Anual IGP-M", "1", "6", "18", cliente, QString::number(kAna), "1", "B", "023",
+                                   "E1-QB-L023", "123", campos.value(11), "N", "N"}));
+    EXPECT_EQ(Money::parse(campos.value(11)), M("100.00"));
+    EXPECT_EQ(abertos, (QStringList{"fRenegociarDivida", "fCalcularValorPresente", "frmRefinanciamento", "fReajusteIGPM"}));
 }
 
 TEST_F(ClienteDizimistaLotes, TheLotsTabTotalsSoldAndAvailableLots)
