@@ -64,6 +64,10 @@ bool posicionaLote(const QString& numNota, int empreendimento = 0)
 // The common start: the client's lots, an instalment listed with an open balance.
 bool inicio(TPainelReceberCliente& r)
 {
+    if (!DMLoteamentoClient) {
+        hc::Aviso(QStringLiteral("Atenção...\nO módulo de Loteamento não está disponível."));
+        return false;
+    }
     CarregaLotes(r.IdCliente());
     if (hc::Vazio(&parcelas())) {
         hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Calculado."), QStringLiteral("Modulo - CONTAS À RECEBER"));
