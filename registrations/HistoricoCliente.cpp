@@ -597,7 +597,9 @@ void TPainelReceberCliente::Mostra(Visao visao)
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()});
     if (visao == vrSaldo) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" > 0")));
     if (visao == vrSaldado) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" <= 0")));
-    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro);
+    if (!DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro) && visao == vrSaldo &&
+        !opcoes_.erroSaldo.isEmpty())
+        hc::Aviso(opcoes_.erroSaldo);
     hc::Colunas(GridReceber, ds, opcoes_.colunas);
     Totaliza();
     if (!hc::Vazio(ds)) ds->First();

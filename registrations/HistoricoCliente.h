@@ -167,6 +167,8 @@ public:
         bool reciboDeCobranca = false;
         // The grid's menu also reprints the bank slip and shows the collection history.
         bool cobranca = false;
+        // Shown after the data module's own message when the open view fails to load (empty: none).
+        QString erroSaldo;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);

@@ -306,4 +306,21 @@ TEST_F(ClienteDizimistaReceber, TheCollectionHistoryOfTheSelectedInstalment)
     EXPECT_EQ(h.FieldByName("OCORRENCIA").AsString().trimmed(), "LIGACAO");
 }
 
+TEST_F(ClienteDizimistaReceber, AFailingOpenViewIsToldAfterTheDataModulesMessage)
+{
+    receber(kHoje, "90.00");
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    exec("alter table LANCAMENTO_A_RECEBER alter column TOTAL_HONORARIOS to TOTAL_HONORARIOS_X");
+    dialogs->clear();
+    p.btnMostrarTudo->click();  // no balance term: still loads
+    EXPECT_FALSE(dialogs->sawText("Ocorreu um erro ao mostrar o saldo do cliente!"));
+    dialogs->clear();
+    p.btnMostrarSaldo->click();
+    const QStringList t = dialogs->texts();
+    ASSERT_EQ(t.size(), 2) << t.join("|").toStdString();
+    EXPECT_TRUE(t[0].startsWith("Erro SQL")) << t[0].toStdString();
+    EXPECT_EQ(t[1], "Ocorreu um erro ao mostrar o saldo do cliente!");
+}
+
 }  // namespace cliente_dizimista_receber
