@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "finance/uLancamentosAReceberCad.h"
 #include "platform/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "registrations/HistoricoCliente.h"
@@ -304,6 +306,74 @@ TEST_F(ClienteDizimistaReceber, TheCollectionHistoryOfTheSelectedInstalment)
     TClientDataSet& h = *DMClient2->cdsHistorico_Cobranca;
     ASSERT_EQ(h.RecordCount(), 1);
     EXPECT_EQ(h.FieldByName("OCORRENCIA").AsString().trimmed(), "LIGACAO");
+}
+
+TEST_F(ClienteDizimistaReceber, EmptyListRefusalsEntryPaymentAndDeletionAsOnTheBuffetForm)
+{
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    const std::vector<std::pair<QPushButton*, QString>> vazios = {
+        {p.btnAlterar, "Atenção...Nenhum Registro para ser Alterado."},
+        {p.btnExcluir, "Atenção...Nenhum Registro para ser Excluido."},
+        {p.btnPagar, "Atenção...Nenhum Registro para ser Pago / Baixado."}};
+    for (const auto& [botao, texto] : vazios) {
+        dialogs->clear();
+        botao->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << texto.toStdString();
+        EXPECT_EQ(dialogs->shown[0].kind, "panel");
+        EXPECT_EQ(dialogs->shown[0].text, texto);
+    }
+
+    // Inserir: the entry dialog for this client; the new instalment is listed and selected.
+    int novo = 0, clienteDoDialogo = 0;
+    bool inserindo = false;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* c = qobject_cast<TfLancamentosAReceberCad*>(d)) {
+            clienteDoDialogo = c->id_cliente;
+            inserindo = c->bInserir;
+            novo = receber(kHoje.addDays(40), "75.00");
+            c->iID = novo;
+            c->bConfirmar = true;
+            return int(QDialog::Accepted);
+        }
+        return conduz(d);
+    };
+    dialogs->clear();
+    p.btnInserir->click();
+    EXPECT_EQ(clienteDoDialogo, 300);
+    EXPECT_TRUE(inserindo);
+    EXPECT_EQ(dialogs->lastText(), "Registro inserido com sucesso.");
+    EXPECT_EQ(lista().FieldByName("ID").AsInteger(), novo);
+    EXPECT_EQ(p.lblTotais->text(), "Valor Total da Divida : R$ 75,00           Total Pago :R$ 0,00");
+
+    // "&Pagar/Baixar": the settlement dialog gets the instalment, the client and the balance.
+    QString documento, saldo, nome;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* b = qobject_cast<TfLancamentosAReceberBaixa*>(d)) {
+            documento = b->sDocumento;
+            saldo = b->edtSaldo->text();
+            nome = b->sNomeCliente;
+            EXPECT_EQ(b->iID_Lancamentos, novo);
+            EXPECT_EQ(b->iID_Cliente, 300);
+            return int(QDialog::Rejected);
+        }
+        return conduz(d);
+    };
+    p.btnPagar->click();
+    EXPECT_EQ(documento, "VENC." + kHoje.addDays(40).toString("dd/MM/yyyy") + " Parc.Nº1/1 DOC-1");
+    EXPECT_EQ(saldo, "75,00");
+    EXPECT_EQ(nome, "MARIA DA FESTA");
+
+    // Excluir of an instalment without payments: question, password, row and audit.
+    dialogs->onShowModal = [this](QDialog* d) { return conduz(d); };
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    dialogs->supervisorPasswords = {kSenha};
+    p.btnExcluir->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {novo}), 0);
+    EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 1);
+    EXPECT_EQ(lista().RecordCount(), 0);
 }
 
 TEST_F(ClienteDizimistaReceber, AFailingOpenViewIsToldAfterTheDataModulesMessage)
