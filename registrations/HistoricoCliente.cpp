@@ -600,6 +600,7 @@ void TPainelReceberCliente::Mostra(Visao visao)
     if (!DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro) && visao == vrSaldo &&
         !opcoes_.erroSaldo.isEmpty())
         hc::Aviso(opcoes_.erroSaldo);
+    if (opcoes_.filtroLoteFica && !filtroLote_.isEmpty() && ds->Active()) aplicaFiltroLote(filtroLote_);
     hc::Colunas(GridReceber, ds, opcoes_.colunas);
     Totaliza();
     if (!hc::Vazio(ds)) ds->First();
@@ -609,6 +610,8 @@ void TPainelReceberCliente::Mostra(Visao visao)
 void TPainelReceberCliente::MostraAoEntrar()
 {
     edtFiltroLote->clear();
+    // The edit is empty again, so is the filter: the list never hides rows the edit does not tell.
+    filtroLote_.clear();
     Mostra(vrSaldo);
 }
 
@@ -644,16 +647,23 @@ void TPainelReceberCliente::FiltraLote()
     if (!ds->Active()) return;
     // The typed text is a value compared with each row, never part of an expression.
     const QString texto = edtFiltroLote->text().trimmed().toUpper();
+    if (opcoes_.filtroLoteFica) filtroLote_ = texto;
+    aplicaFiltroLote(texto);
+    if (!hc::Vazio(ds)) ds->First();
+    Totaliza();
+    CarregaPagamentos();
+    hc::Aviso(QStringLiteral("Filtro efetuado com sucesso."));
+}
+
+void TPainelReceberCliente::aplicaFiltroLote(const QString& texto)
+{
+    TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
     ds->SetFilter(QString());
     ds->OnFilterRecord = [texto](TClientDataSet& d) {
         TField* f = d.FindField(QStringLiteral("NUM_DOCUMENTO"));
         return texto.isEmpty() || (f && f->AsString().toUpper().contains(texto));
     };
     ds->SetFiltered(true);
-    if (!hc::Vazio(ds)) ds->First();
-    Totaliza();
-    CarregaPagamentos();
-    hc::Aviso(QStringLiteral("Filtro efetuado com sucesso."));
 }
 
 void TPainelReceberCliente::reposiciona(int id, Visao visao)

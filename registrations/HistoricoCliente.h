@@ -169,6 +169,9 @@ public:
         bool cobranca = false;
         // Shown after the data module's own message when the open view fails to load (empty: none).
         QString erroSaldo;
+        // The lot filter stays on the list across the three views and the reloads, until a
+        // lot-contract action lifts it (SoltaFiltroLote) or the tab is shown again.
+        bool filtroLoteFica = false;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
@@ -205,6 +208,9 @@ public:
     void Totaliza();
     // Keeps the listed rows whose NUM_DOCUMENTO contains the lot text (upper case).
     void FiltraLote();
+    // Lifts a lot filter that stays (Opcoes::filtroLoteFica); the list is read again afterwards.
+    void SoltaFiltroLote() { filtroLote_.clear(); }
+    bool FiltroLoteAtivo() const { return !filtroLote_.isEmpty(); }
     // The selected receivable (0 when none).
     int IdAtual() const;
 
@@ -228,6 +234,7 @@ private:
     void mostraSaldoEm(int id) { reposiciona(id, vrSaldo); }
     // The lot of the selected receivable's document; false after the message when it has none.
     bool loteDoDocumento(int& empreendimento, QString& quadra, QString& lote);
+    void aplicaFiltroLote(const QString& texto);
     Opcoes opcoes_;
     Visao visao_ = vrSaldo;
     QString filtroLote_;

@@ -81,10 +81,12 @@ bool inicio(TPainelReceberCliente& r)
 }
 
 // The instalment list kept to one contract (its NUM_NOTA) on its first instalment, while it lives.
+// The restriction takes the place of a lot filter, which is lifted for good.
 class ContratoRestrito {
 public:
-    explicit ContratoRestrito(const QString& numNota)
+    ContratoRestrito(TPainelReceberCliente& r, const QString& numNota)
     {
+        r.SoltaFiltroLote();
         TClientDataSet& ds = parcelas();
         ds.SetFilter(QString());
         ds.OnFilterRecord = [numNota](TClientDataSet& d) { return hc::Texto(d, "NUM_NOTA") == numNota; };
@@ -131,7 +133,7 @@ void Renegocia(TPainelReceberCliente& r)
     const int id = r.IdAtual();
     const QString nota = hc::Texto(ds, "NUM_NOTA");
     {
-        ContratoRestrito contrato(nota);
+        ContratoRestrito contrato(r, nota);
         int empreendimento = 0;
         QString quadra, lote;
         if (DMClient->bModuloLoteamento) {
@@ -218,7 +220,7 @@ void Refinancia(TPainelReceberCliente& r)
     const int id = r.IdAtual();
     const QString nota = hc::Texto(ds, "NUM_NOTA");
     {
-        ContratoRestrito contrato(nota);
+        ContratoRestrito contrato(r, nota);
         const int primeira = r.IdAtual();
         const int empresa = DMClient->idEmpresa_DM;
         if (!DMLoteamentoClient->Get_ContaReceber_Lote(primeira, empresa)) {
@@ -288,6 +290,7 @@ void HistoricoRefinanciamento(TPainelReceberCliente& r)
         TfConsultaRefinanciamento janela(&r);
         Dialogs().ShowModal(&janela);
     }
+    r.SoltaFiltroLote();
     r.MostraSaldoEm(id);
 }
 

@@ -550,6 +550,7 @@ void TfCadClienteDizimista::montaHistoricos()
         o.reciboDeCobranca = true;
         o.cobranca = true;
         o.erroSaldo = QStringLiteral("Ocorreu um erro ao mostrar o saldo do cliente!");
+        o.filtroLoteFica = true;
         o.colunas = {{"DT_VENCIMENTO", "Vencimento"}, {"DT_EMISSAO", "Emissão"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"},
                      {"VALOR", "Valor"}, {"TOTAL_PAGO", "Total Pago"}, {"xSaldo", "Saldo"}, {"NUM_NOTA", "ID Cupom/O.S."},
                      {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"},

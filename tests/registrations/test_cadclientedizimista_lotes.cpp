@@ -295,4 +295,53 @@ TEST_F(ClienteDizimistaLotes, TheHistoryTabsFitTheScreen)
     }
 }
 
+TEST_F(ClienteDizimistaLotes, TheLotFilterStaysAcrossTheViewsUntilALotContractActionLiftsIt)
+{
+    lote(1, 23, kAna);
+    lote(1, 31, kAna, "V", "50000.00", "10000.00", "40000.00", 40, "5.00", 0, "C");
+    const int a = parcela(5);
+    const int b = parcela(6, "E1-QC-L031", 124);
+    const int pago = parcela(1);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID = ?", {pago});
+    auto f = abre(kAna);
+    TPainelReceberCliente& p = *f->PainelReceber;
+    auto ids = [] {
+        QList<int> l;
+        TClientDataSet& ds = *DMClient2->cdsLancamento_A_Receber;
+        for (ds.First(); !ds.Eof(); ds.Next()) l << ds.FieldByName("ID").AsInteger();
+        return l;
+    };
+    ASSERT_FALSE(p.edtFiltroLote->isHidden());
+    EXPECT_EQ(ids(), (QList<int>{a, b}));
+    p.edtFiltroLote->setText("l023");
+    dialogs->clear();
+    p.btnFiltrarLote->click();
+    EXPECT_EQ(dialogs->lastText(), "Filtro efetuado com sucesso.");
+    EXPECT_EQ(ids(), QList<int>{a});
+    p.btnMostrarTudo->click();
+    EXPECT_EQ(ids(), (QList<int>{pago, a})) << "the filter stays across the views";
+    EXPECT_EQ(p.lblTotais->text(), "Valor Total da Divida : R$ 200,00           Total Pago :R$ 100,00");
+    p.btnMostrarSaldo->click();
+    EXPECT_EQ(ids(), QList<int>{a});
+
+    // A lot-contract action lifts it: the open view comes back whole.
+    seleciona(a);
+    f->btnRenegociacao->click();
+    EXPECT_EQ(abertos, QStringList{"fRenegociarDivida"});
+    EXPECT_FALSE(p.FiltroLoteAtivo());
+    EXPECT_EQ(ids(), (QList<int>{a, b}));
+    p.btnMostrarTudo->click();
+    EXPECT_EQ(ids(), (QList<int>{pago, a, b}));
+
+    // Showing the tab again clears the edit and, with it, the filter.
+    p.edtFiltroLote->setText("L031");
+    p.btnFiltrarLote->click();
+    EXPECT_EQ(ids(), QList<int>{b});
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsLotes);
+    f->PaginaExtra->setCurrentIndex(TfCadClienteDizimista::tsContasReceber);
+    QApplication::processEvents();
+    EXPECT_TRUE(p.edtFiltroLote->text().isEmpty());
+    EXPECT_EQ(ids(), (QList<int>{a, b}));
+}
+
 }  // namespace cliente_dizimista_lotes
