@@ -66,6 +66,8 @@
 #include "shell/uUpdate.h"
 #include "lots/uTransferirLoteCliente.h"
 #include "reports/uParamRelLancamentosAPagar.h"
+#include "reports/uParamRelAcompanhamentoCliente.h"
+#include "reports/uParamRelAcompanhamentoFornecedor.h"
 #include "reports/uParamRelLancamentosAReceber.h"
 
 void RegistraFormularios()
@@ -140,6 +142,8 @@ void RegistraFormularios()
     // The report parameter forms.
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoCliente"), [](QWidget* o) { return new TfParamRelAcompanhamentoCliente(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoFornecedor"), [](QWidget* o) { return new TfParamRelAcompanhamentoFornecedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
