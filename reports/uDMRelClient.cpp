@@ -96,6 +96,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsPagar();
     criaDataSetsVendedor();
     criaDataSetsGiro();
+    criaDataSetsMarketing();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -206,6 +206,30 @@ public:
     TClientDataSet* cdsRelChequesEmitidos = nullptr;
     // (end of bank statements and own cheques)
 
+    // ==== SMS sent and birthday lists (reports/uDMRelClient_Marketing.cpp)
+    // The messages sent to clients (SMS_CLIENTES s with the client c of the message's own
+    // company) whose sending date lies in the period, plus the caller's condition, by sending
+    // date; into cdsRelSmsClientes: ID (the message), ID_1 (the client), NOME, DATAENVIO,
+    // HORAENVIO, MENSAGEM, AGENDADO ("SIM", "NÃO" or "ERRO"), DATAAGENDADA, HORAAGENDADA, LOTE,
+    // SEUNUMERO, RETORNO (the provider's return as text, TextoRetornoSms). Every company's.
+    bool SelecionaRelSmsClientes(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // The same for suppliers (SMS_FORNECEDORES with the supplier's NOMEFANTASIA) into cdsRelSmsFornec.
+    bool SelecionaRelSmsFornecedor(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // Per sending day and return: DATAENVIO, COUNT (messages) and RETORNO (text), by return;
+    // into cdsRelSmsClientesResumo / cdsRelSmsFornecResumo (whose other returns read "Erro").
+    bool SelecionaRelSmsClientesResumo(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    bool SelecionaRelSmsfornecedorResumo(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // The text of a stored return ("OK", "NOK", "Erro", "NA"); any other: `outros`.
+    static QString TextoRetornoSms(const QString& retorno, const QString& outros = QStringLiteral("Outros retornos"));
+    // "SIM" for "S", "NÃO" for "N", "ERRO" for anything else.
+    static QString TextoAgendadoSms(const QString& agendado);
+    void criaDataSetsMarketing();
+    TClientDataSet* cdsRelSmsClientes = nullptr;
+    TClientDataSet* cdsRelSmsFornec = nullptr;
+    TClientDataSet* cdsRelSmsClientesResumo = nullptr;
+    TClientDataSet* cdsRelSmsFornecResumo = nullptr;
+    // (end of SMS sent and birthday lists)
+
     // ---- datasets
     TClientDataSet* cdsRelFornecedorTipo = nullptr;
     TClientDataSet* cdsRelMunicipios = nullptr;
