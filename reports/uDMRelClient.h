@@ -223,6 +223,30 @@ public:
     static QString TextoRetornoSms(const QString& retorno, const QString& outros = QStringLiteral("Outros retornos"));
     // "SIM" for "S", "NÃO" for "N", "ERRO" for anything else.
     static QString TextoAgendadoSms(const QString& agendado);
+    // The clients (C, with their municipality M) born in month `mes` on the days `diaInicio` to
+    // `diaFim`, plus the caller's conditions and order (order fragments name C and M, or the
+    // columns by position: 1 DIA, 2 MES); into cdsAniversarioCliente: DIA, MES, ID, NOME,
+    // ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, NOMEACENTUADO, UF, DTNASCIMENTO,
+    // DTNASCCONJUGE, CONJUGE, FONE1, FONE2, CELULAR1, CELULAR2, EMAIL1, EMAIL2, CEP; computed
+    // xIdade, the age in whole years today.
+    bool SelecionaClientesAniversariantes(int mes, int diaInicio, const SqlFragment& sSqlCompl, int diaFim);
+    // The same from another register (aliased C) into cdsAniversarioDinamico, without the
+    // spouse and the second phone and e-mail. Only the registers that have birthday lists are
+    // taken (TabelasAniversario); any other name is refused with a message, nothing queried.
+    bool SelecionaAniversariantesDinamico(int mes, int diaInicio, const SqlFragment& sSqlCompl, const QString& tabela, int diaFim);
+    static QStringList TabelasAniversario();
+    // Every client with its municipality, plus the caller's conditions (no date condition).
+    bool SelecionaClientes_MalaDireta(const SqlFragment& sSqlCompl);
+    // The clients that bought a lot (LT_LOTE L of a development E of the same company), once each.
+    bool SelecionaClientes_MalaDireta_VendasLotes(const SqlFragment& sSqlCompl);
+    // One client of the current company for its label into cdsRelEtiquetaNFCupom: NOME_CLIENTE
+    // (its RAZAO when the general setting CONTA_RECEBER_VER_RAZAO is on, else NOME),
+    // ENDERECO ("address,number"), BAIRRO, CEP, NOME ("municipality/state"), FONE ("Tel: " and
+    // the first phone).
+    bool SelecionaClienteEtiqueta(int iIDCliente);
+    TClientDataSet* cdsAniversarioCliente = nullptr;
+    TClientDataSet* cdsAniversarioDinamico = nullptr;
+    TClientDataSet* cdsRelEtiquetaNFCupom = nullptr;
     void criaDataSetsMarketing();
     TClientDataSet* cdsRelSmsClientes = nullptr;
     TClientDataSet* cdsRelSmsFornec = nullptr;

@@ -1,9 +1,17 @@
 // The report data module's SMS history and birthday lists.
 #include "reports/uDMRelClient.h"
 
+#include "data/ConfiguracoesGerais.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DateTime.h"
+#include "platform/DialogService.h"
+#include "shell/util/uFuncoes.h"
 
 namespace rel_marketing_dm {
+
+void CalculaIdade(TClientDataSet& d);
 
 // The text of a column's codes as a select expression; the texts travel as bound values.
 SqlFragment Caso(const QString& coluna, const std::vector<std::pair<QString, QString>>& casos, const QString& outros,
@@ -94,6 +102,13 @@ void TDMRelClient::criaDataSetsMarketing()
     cdsRelSmsFornec = AddRelDataSet(QStringLiteral("cdsRelSmsFornec"));
     cdsRelSmsClientesResumo = AddRelDataSet(QStringLiteral("cdsRelSmsClientesResumo"));
     cdsRelSmsFornecResumo = AddRelDataSet(QStringLiteral("cdsRelSmsFornecResumo"));
+    cdsAniversarioCliente = AddRelDataSet(QStringLiteral("cdsAniversarioCliente"));
+    cdsAniversarioDinamico = AddRelDataSet(QStringLiteral("cdsAniversarioDinamico"));
+    for (TClientDataSet* ds : {cdsAniversarioCliente, cdsAniversarioDinamico}) {
+        ds->AddCalcField(QStringLiteral("xIdade"), TFieldType::ftInteger).SetDisplayLabel(QStringLiteral("Idade"));
+        ds->OnCalcFields = [](TClientDataSet& d) { rel_marketing_dm::CalculaIdade(d); };
+    }
+    cdsRelEtiquetaNFCupom = AddRelDataSet(QStringLiteral("cdsRelEtiquetaNFCupom"));
 }
 
 bool TDMRelClient::SelecionaRelSmsClientes(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim)
@@ -119,4 +134,105 @@ bool TDMRelClient::SelecionaRelSmsfornecedorResumo(const SqlFragment& sSqlCompl,
 {
     return rmdm::Resumo(*this, *cdsRelSmsFornecResumo, QStringLiteral("SMS_FORNECEDORES"), QStringLiteral("Erro"), sSqlCompl, dInicio,
                         dFim, QStringLiteral("Relatório Sms Clientes resumo"));
+}
+
+// ---------------------------------------------------------------- birthdays
+
+namespace rel_marketing_dm {
+
+const QString kColunasClienteBasicas = QStringLiteral(
+    " C.ID, C.NOME, C.ENDERECO, C.ENDERECONUM, C.COMPLEMENTO, C.BAIRRO, M.NOMEACENTUADO, C.UF, C.DTNASCIMENTO, ");
+
+QString ColunasAniversario(bool completas)
+{
+    QString s = QStringLiteral("select extract(day from C.DTNASCIMENTO) as DIA, extract(month from C.DTNASCIMENTO) as MES, ")
+                + kColunasClienteBasicas;
+    if (completas)
+        s += QStringLiteral("C.DTNASCCONJUGE, C.CONJUGE, C.FONE1, C.FONE2, C.CELULAR1, C.CELULAR2, C.EMAIL1, C.EMAIL2, C.CEP ");
+    else
+        s += QStringLiteral("C.FONE1, C.CELULAR1, C.EMAIL1, C.CEP ");
+    return s;
+}
+
+SqlFragment CondicaoAniversario(int mes, int diaInicio, int diaFim)
+{
+    return SqlFragment(QStringLiteral(" and Extract(month from c.dtnascimento) = ? "
+                                      " and Extract(day from c.dtnascimento) >= ? "
+                                      " and Extract(day from c.dtnascimento) <= ?  "),
+                       {mes, diaInicio, diaFim});
+}
+
+void CalculaIdade(TClientDataSet& d)
+{
+    TField& n = d.FieldByName(QStringLiteral("DTNASCIMENTO"));
+    QVariant idade;
+    if (!n.IsNull()) idade = CalcularIdade(TDateTime(n.AsDate()), TDateTime(Clock::Now().date()));
+    d.FieldByName(QStringLiteral("xIdade")).SetValue(idade);
+}
+
+}  // namespace rel_marketing_dm
+
+QStringList TDMRelClient::TabelasAniversario()
+{
+    return {QStringLiteral("CLIENTE")};
+}
+
+bool TDMRelClient::SelecionaClientesAniversariantes(int mes, int diaInicio, const SqlFragment& sSqlCompl, int diaFim)
+{
+    SqlFragment sql(rmdm::ColunasAniversario(true)
+                    + QStringLiteral(" from CLIENTE C inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO) where 1=1 "));
+    sql.append(rmdm::CondicaoAniversario(mes, diaInicio, diaFim));
+    sql.append(sSqlCompl);
+    return Seleciona(*cdsAniversarioCliente, sql, QStringLiteral("Relatório Aniversáriantes Clientes"));
+}
+
+bool TDMRelClient::SelecionaAniversariantesDinamico(int mes, int diaInicio, const SqlFragment& sSqlCompl, const QString& tabela,
+                                                    int diaFim)
+{
+    const QString t = tabela.trimmed().toUpper();
+    // The table name goes into the statement: only a register of the list.
+    if (!TabelasAniversario().contains(t)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... o cadastro \"") + tabela.trimmed()
+                    + QStringLiteral("\" não tem listagem de aniversáriantes."));
+        cdsAniversarioDinamico->Close();
+        return false;
+    }
+    SqlFragment sql(rmdm::ColunasAniversario(false) + QStringLiteral(" from ") + t
+                    + QStringLiteral(" C inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO) where 1=1 "));
+    sql.append(rmdm::CondicaoAniversario(mes, diaInicio, diaFim));
+    sql.append(sSqlCompl);
+    return Seleciona(*cdsAniversarioDinamico, sql, QStringLiteral("Relatório Aniversáriantes ") + t);
+}
+
+bool TDMRelClient::SelecionaClientes_MalaDireta(const SqlFragment& sSqlCompl)
+{
+    SqlFragment sql(rmdm::ColunasAniversario(true)
+                    + QStringLiteral(" from CLIENTE C inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO) where 1=1 "));
+    sql.append(sSqlCompl);
+    return Seleciona(*cdsAniversarioCliente, sql, QStringLiteral("Relatório Mala Direta Clientes"));
+}
+
+bool TDMRelClient::SelecionaClientes_MalaDireta_VendasLotes(const SqlFragment& sSqlCompl)
+{
+    SqlFragment sql(QStringLiteral("select distinct ") + rmdm::ColunasAniversario(true).mid(7)
+                    + QStringLiteral(" from CLIENTE C inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO)"
+                                     " inner join LT_LOTE L on (L.ID_CLIENTE = C.ID and L.ID_EMPRESA = C.ID_EMPRESA)"
+                                     " inner join LT_EMPREENDIMENTO E on (E.ID = L.ID_EMPREENDIMENTO and E.ID_EMPRESA = L.ID_EMPRESA)"
+                                     " where 1=1 "));
+    sql.append(sSqlCompl);
+    return Seleciona(*cdsAniversarioCliente, sql, QStringLiteral("Relatório Mala Direta Clientes Vendas Lotes"));
+}
+
+bool TDMRelClient::SelecionaClienteEtiqueta(int iIDCliente)
+{
+    const QString nome = ConfigGerais::Flag(QStringLiteral("CONTA_RECEBER_VER_RAZAO")) ? QStringLiteral("c.RAZAO") : QStringLiteral("c.NOME");
+    const SqlFragment sql(QStringLiteral("select ") + nome
+                              + QStringLiteral(" as NOME_CLIENTE, (coalesce(c.ENDERECO, '') || ',' || coalesce(c.ENDERECONUM, '')) as ENDERECO, "
+                                               "c.BAIRRO, c.CEP, (coalesce(m.NOMEACENTUADO, '') || '/' || coalesce(c.UF, '')) as NOME, "
+                                               "('Tel: ' || coalesce(c.FONE1, '')) as FONE "
+                                               "from CLIENTE c left join MUNICIPIO m on (m.ID = c.ID_MUNICIPIO) "
+                                               "where c.ID_EMPRESA = ? and c.ID = ?"),
+                          {DMClient->idEmpresa_DM, iIDCliente});
+    return Seleciona(*cdsRelEtiquetaNFCupom, sql, QStringLiteral("Etiqueta Cliente NFCupom"));
 }

@@ -145,7 +145,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
     for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote", "TfIntegraWeb_Korva_Municipios",
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelAcompanhamentoCliente",
-                               "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS"}) {
+                               "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
+                               "TfParamRelAniversariantes"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
