@@ -94,6 +94,21 @@ std::vector<TCampoGrupo> CabecalhoFornecedor()
                      {QStringLiteral("Telefone :"), QStringLiteral("FONE1"), 1, 370, 345}});
 }
 
+void Contatos(ReportBand& cab, qreal y, ReportBand& det, const QString& campoCanal)
+{
+    rel_receber::Colunas(cab, y, det, QStringLiteral("Contato"),
+                         {{QStringLiteral("Data"), QStringLiteral("DATA"), 70},
+                          {QStringLiteral("Hora"), QStringLiteral("HORA"), 50},
+                          {QStringLiteral("Contato"), QStringLiteral("CONTATO"), 160},
+                          {QStringLiteral("Canal do Contato"), campoCanal, 110, false, QString(), QStringLiteral("RLDBContatoCANALCONTATO")},
+                          {QStringLiteral("Tipo do Contato"), QStringLiteral("xTipo_Contato"), 85},
+                          {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 90},
+                          {QStringLiteral("Motivo Tipo"), QStringLiteral("MOTIVO_TIPO"), 150}});
+    det.height = std::max<qreal>(det.height, 32);
+    det.addLabel(QStringLiteral("rlCapConversa"), {0, 16, 70, 13}, QStringLiteral("Conversa :")).setBold();
+    det.addDBMemo(QStringLiteral("RLDBConversa"), {70, 16, 645, 13}, QStringLiteral("CONVERSA")).autoStretch = true;
+}
+
 void MontaListagem(TfFormBaseRelatorio& f, const QString& titulo, const std::vector<TCampoGrupo>& cabecalho)
 {
     Report& r = f.RLReport();
@@ -113,17 +128,8 @@ void MontaListagem(TfFormBaseRelatorio& f, const QString& titulo, const std::vec
     }
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 32);
     const qreal y = 6.0 + 15 * linhas;
-    rel_receber::Colunas(h, y, d, QStringLiteral("Contato"),
-                         {{QStringLiteral("Data"), QStringLiteral("DATA"), 70},
-                          {QStringLiteral("Hora"), QStringLiteral("HORA"), 50},
-                          {QStringLiteral("Contato"), QStringLiteral("CONTATO"), 160},
-                          {QStringLiteral("Canal do Contato"), QStringLiteral("CANALCONTATO"), 110},
-                          {QStringLiteral("Tipo do Contato"), QStringLiteral("xTipo_Contato"), 85},
-                          {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 90},
-                          {QStringLiteral("Motivo Tipo"), QStringLiteral("MOTIVO_TIPO"), 150}});
+    Contatos(h, y, d, QStringLiteral("CANALCONTATO"));
     h.height = y + 17;
-    d.addLabel(QStringLiteral("rlCapConversa"), {0, 16, 70, 13}, QStringLiteral("Conversa :")).setBold();
-    d.addDBMemo(QStringLiteral("RLDBConversa"), {70, 16, 645, 13}, QStringLiteral("CONVERSA")).autoStretch = true;
 
     ReportBand& g = r.addBand(QStringLiteral("RLBandRodapeGrupo"), BandKind::GroupFooter, 20, QStringLiteral("RLGroupAcompanhamento"));
     g.borders.top = true;

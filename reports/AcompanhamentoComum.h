@@ -11,6 +11,7 @@
 class QComboBox;
 class QGridLayout;
 class QWidget;
+class ReportBand;
 class TRadioGroup;
 class TfFormBaseRelatorio;
 
@@ -45,6 +46,10 @@ struct TCampoGrupo {
 // The header lines of a client group and of a supplier group.
 std::vector<TCampoGrupo> CabecalhoCliente();
 std::vector<TCampoGrupo> CabecalhoFornecedor();
+
+// The contact columns (captions in `cab` at `y`, values "RLDBContato" + field in `det`) with the
+// channel's name from `campoCanal`, and the conversation on a second line of `det`.
+void Contatos(ReportBand& cab, qreal y, ReportBand& det, const QString& campoCanal);
 
 // The listing on the form's RLReport (over dsRel): `titulo`, RLPeriodo and rlTextoSimples, a
 // group per ID with `cabecalho` and the contact columns, the contact and its conversation,
