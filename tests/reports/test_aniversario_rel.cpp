@@ -165,6 +165,11 @@ TEST_F(AniversarioRel, TheDynamicRoutineTakesOnlyTheOfferedRegistersAndTheReceip
     EXPECT_EQ(m.cdsAniversarioDinamico->RecordCount(), 3);
     EXPECT_EQ(m.cdsAniversarioDinamico->FieldByName("xIdade").AsInteger(), 26);
 
+    // The direct-mail list of every client, no date condition.
+    ASSERT_TRUE(m.SelecionaClientes_MalaDireta(SqlFragment(" and C.ID_EMPRESA = ? Order by C.ID ", {1})));
+    EXPECT_EQ(m.cdsAniversarioCliente->RecordCount(), 3);
+    EXPECT_EQ(m.cdsAniversarioCliente->FieldByName("CONJUGE").AsString(), QStringLiteral("CONJUGE 30"));
+
     ASSERT_TRUE(m.SelecionaClienteEtiqueta(30));
     TClientDataSet& e = *m.cdsRelEtiquetaNFCupom;
     EXPECT_EQ(e.FieldByName("NOME_CLIENTE").AsString(), QStringLiteral("FEVEREIRO"));

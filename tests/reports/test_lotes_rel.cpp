@@ -113,6 +113,25 @@ TEST_F(LotesRel, TheAnalysisGroupsBlocksInListOrderWithTheirSumsAndTheGrandSums)
     EXPECT_EQ(t.vendidos, 1);
     EXPECT_EQ(t.total, M("150000"));
     EXPECT_EQ(t.totalAVender(), M("100000"));
+
+    // The direct-mail list of the lot buyers: each buyer once.
+    ASSERT_TRUE(RelClient().SelecionaClientes_MalaDireta_VendasLotes(SqlFragment(" and C.ID_EMPRESA = ? Order by C.ID ", {1})));
+    QStringList compradores;
+    TClientDataSet& c = *RelClient().cdsAniversarioCliente;
+    for (c.First(); !c.Eof(); c.Next()) compradores << c.FieldByName("NOME").AsString();
+    EXPECT_EQ(compradores, (QStringList{"ANA", "BRUNO", "CARLA"}));
+}
+
+TEST_F(LotesRel, TheAnalysisShowsThePictureOfTheCurrentLotsDevelopment)
+{
+    lote(12, 7, kCarla, "D", "25000.00", "0", "25000.00", 10, "5.00", 1, "C");
+    ASSERT_TRUE(m().SelecionarConsulta_LT_Lotes(SqlFragment(" and L.ID_EMPRESA=? Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM", {1})));
+    ASSERT_TRUE(m().cdsConsulta_LT_Lote->Locate("ID_EMPREENDIMENTO;ID", {12, 7}));
+    const ReportDocument* doc = Imprime(rel_lotes::kAnalise);
+    ASSERT_TRUE(doc);
+    // Development 12 has no picture: none, though the list starts in development 1.
+    EXPECT_EQ(doc->pages[0].findControl("RLDBFOTO"), nullptr);
+    EXPECT_EQ(Textos(*doc, "RLDBQUADRA").size(), 4);
 }
 
 TEST_F(LotesRel, StatusColoursAndTheTransferredLotTakesThePreviousLinesColour)
