@@ -54,7 +54,7 @@ TfParamRelAcompanhamentoCliente::TfParamRelAcompanhamentoCliente(QWidget* owner)
     cboxMotivoContato = filtros_.cboxMotivoContato;
     cboxMotivoTipo = filtros_.cboxMotivoTipo;
     rgModeloRelatorio = filtros_.rgModeloRelatorio;
-    resize(760, 420);
+    resize(760, 330);
 }
 
 void TfParamRelAcompanhamentoCliente::FormShow()

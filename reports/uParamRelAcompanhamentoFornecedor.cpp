@@ -45,7 +45,7 @@ TfParamRelAcompanhamentoFornecedor::TfParamRelAcompanhamentoFornecedor(QWidget* 
     cboxMotivoContato = filtros_.cboxMotivoContato;
     cboxMotivoTipo = filtros_.cboxMotivoTipo;
     rgModeloRelatorio = filtros_.rgModeloRelatorio;
-    resize(760, 380);
+    resize(760, 290);
 }
 
 void TfParamRelAcompanhamentoFornecedor::FormShow()
