@@ -99,9 +99,9 @@ void Contatos(ReportBand& cab, qreal y, ReportBand& det, const QString& campoCan
     rel_receber::Colunas(cab, y, det, QStringLiteral("Contato"),
                          {{QStringLiteral("Data"), QStringLiteral("DATA"), 70},
                           {QStringLiteral("Hora"), QStringLiteral("HORA"), 50},
-                          {QStringLiteral("Contato"), QStringLiteral("CONTATO"), 160},
+                          {QStringLiteral("Contato"), QStringLiteral("CONTATO"), 150},
                           {QStringLiteral("Canal do Contato"), campoCanal, 110, false, QString(), QStringLiteral("RLDBContatoCANALCONTATO")},
-                          {QStringLiteral("Tipo do Contato"), QStringLiteral("xTipo_Contato"), 85},
+                          {QStringLiteral("Tipo do Contato"), QStringLiteral("xTipo_Contato"), 95},
                           {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 90},
                           {QStringLiteral("Motivo Tipo"), QStringLiteral("MOTIVO_TIPO"), 150}});
     det.height = std::max<qreal>(det.height, 32);

@@ -39,7 +39,7 @@ void ImprimirListaLotes(QWidget* owner, const TTotaisLotes& totais, bool formula
 
 // ---- layout pieces
 struct TColunaLote {
-    QString caption, caption2;  // caption2: a second caption line above (empty: one line)
+    QString caption, caption2;  // caption2: the first line of a caption on two lines (empty: one line)
     QString field;
     qreal width;
     bool dinheiro = false;  // "#,##0.00", right-aligned

@@ -93,13 +93,13 @@ TfRelLotesAnalise::TfRelLotesAnalise(QObject* owner) : TfFormBaseRelatorio(owner
         {QStringLiteral("Área Lote"), QString(), QStringLiteral("AREA"), 60, true},
         {QStringLiteral("Valor m²"), QString(), QStringLiteral("VALOR_METRO2"), 65, true},
         {QStringLiteral("Valor do Lote"), QString(), QStringLiteral("xValor_Lote"), 85, true},
-        {QStringLiteral("Cliente"), QString(), QStringLiteral("NOMECLIENTE"), 170},
+        {QStringLiteral("Cliente"), QString(), QStringLiteral("NOMECLIENTE"), 160},
         {QStringLiteral("Vendedor / Corretor"), QString(), QStringLiteral("NOMEVENDEDOR"), 130},
         {QStringLiteral("Status"), QString(), QStringLiteral("xStatus"), 75},
-        {QStringLiteral("Plano de "), QStringLiteral("Pagamento"), QStringLiteral("QUANTIDADE_PARCELAS"), 60, false, true},
+        {QStringLiteral("Pagamento"), QStringLiteral("Plano de "), QStringLiteral("QUANTIDADE_PARCELAS"), 70, false, true},
         {QStringLiteral("Entrada"), QString(), QStringLiteral("xValor_Entrada"), 80, true},
         {QStringLiteral("Parcelas"), QStringLiteral("Valor das"), QStringLiteral("xValor_Parcela"), 80, true},
-        {QStringLiteral("Valor"), QStringLiteral("Financiado"), QStringLiteral("xValor_Financiado"), 90, true},
+        {QStringLiteral("Financiado"), QStringLiteral("Valor"), QStringLiteral("xValor_Financiado"), 90, true},
         {QStringLiteral("Comissão"), QString(), QStringLiteral("xComissaoPaga"), 80, true}};
     rel_lotes::Colunas(g, 21, d, colunas);
     Cores(r, d,
@@ -146,15 +146,15 @@ TfRelLotesAnalise::TfRelLotesAnalise(QObject* owner) : TfFormBaseRelatorio(owner
         {QStringLiteral("Área Lote"), QString(), QStringLiteral("AREA"), 60, true},
         {QStringLiteral("Valor m²"), QString(), QStringLiteral("VALOR_METRO2"), 65, true},
         {QStringLiteral("Valor do Lote"), QString(), QStringLiteral("xValor_Lote"), 85, true},
-        {QStringLiteral("Cliente"), QString(), QStringLiteral("NOMECLIENTE"), 170},
+        {QStringLiteral("Cliente"), QString(), QStringLiteral("NOMECLIENTE"), 157},
         {QStringLiteral("Status"), QString(), QStringLiteral("xStatus"), 75},
-        {QStringLiteral("Plano de "), QStringLiteral("Pagamento"), QStringLiteral("QUANTIDADE_PARCELAS"), 55, false, true},
+        {QStringLiteral("Pagamento"), QStringLiteral("Plano de "), QStringLiteral("QUANTIDADE_PARCELAS"), 68, false, true},
         {QStringLiteral("Entrada"), QString(), QStringLiteral("xValor_Entrada"), 75, true},
         {QStringLiteral("Parcelas"), QStringLiteral("Valor das"), QStringLiteral("xValor_Parcela"), 75, true},
-        {QStringLiteral("Valor"), QStringLiteral("Financiado"), QStringLiteral("xValor_Financiado"), 85, true},
-        {QStringLiteral("Saldo"), QStringLiteral("Aberto"), QStringLiteral("xSaldoAbertoAReceber"), 80, true},
-        {QStringLiteral("Valor"), QStringLiteral("Recebido"), QStringLiteral("xValorRecebido"), 80, true},
-        {QStringLiteral("Valor à"), QStringLiteral("Receber"), QStringLiteral("xValorAReceber"), 80, true}};
+        {QStringLiteral("Financiado"), QStringLiteral("Valor"), QStringLiteral("xValor_Financiado"), 85, true},
+        {QStringLiteral("Aberto"), QStringLiteral("Saldo"), QStringLiteral("xSaldoAbertoAReceber"), 80, true},
+        {QStringLiteral("Recebido"), QStringLiteral("Valor"), QStringLiteral("xValorRecebido"), 80, true},
+        {QStringLiteral("Receber"), QStringLiteral("Valor à"), QStringLiteral("xValorAReceber"), 80, true}};
     rel_lotes::Colunas(gv, 21, dv, colunasV);
     Cores(v, dv,
           {QStringLiteral("LOTE_NUM"), QStringLiteral("AREA"), QStringLiteral("VALOR_METRO2"), QStringLiteral("xValor_Lote"),
