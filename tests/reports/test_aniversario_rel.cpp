@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "ReportsFixture.h"
+#include "data/ConfiguracoesGerais.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "reports/TRadioGroup.h"
@@ -178,6 +179,12 @@ TEST_F(AniversarioRel, TheDynamicRoutineTakesOnlyTheOfferedRegistersAndTheReceip
     EXPECT_EQ(e.FieldByName("FONE").AsString(), QStringLiteral("Tel: (11) 3333-30"));
     // Another company's client is not the current company's.
     EXPECT_FALSE(m.SelecionaClienteEtiqueta(34));
+    // With the company names shown in the reports, the label takes the client's.
+    Exec("update CLIENTE set RAZAO = 'FEVEREIRO FESTAS LTDA' where ID = 30 and ID_EMPRESA = 1");
+    Exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_VER_RAZAO = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    ASSERT_TRUE(m.SelecionaClienteEtiqueta(30));
+    EXPECT_EQ(e.FieldByName("NOME_CLIENTE").AsString(), QStringLiteral("FEVEREIRO FESTAS LTDA"));
 }
 
 }  // namespace
