@@ -24,7 +24,7 @@
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
 #include "reports/uParamRelDinamico.h"
-#include "reports/uRelLotes.h"
+#include "reports/RelLotesImpressao.h"
 #include "reports/uFormBaseRelatorio.h"
 #include "shell/base/FormBaseHooks.h"
 
@@ -394,48 +394,12 @@ void TPainelLotesCliente::btnRelatorioClick()
         hc::Aviso(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
     }
-    const int escolha = TfParamRelDinamico::Escolhe(
-        this, {QStringLiteral("Impressão - Simples conferencia"), QStringLiteral("Impressão - Análise Administrativa"),
-               QStringLiteral("Impressão - Análise Administrativa \"Valores\"")},
-        0);
-    if (escolha < 0) return;
-    const QString m = QStringLiteral("R$ #,##0.00");
-    auto totais = [&](Report& r, const QString& sufixo) {
-        r.control(QStringLiteral("rlTotalCusto") + sufixo).caption = FormatCurr(m, custo_);
-        r.control(QStringLiteral("rlTotaCustoAVender") + sufixo).caption = FormatCurr(m, custo_ - custoVendido_);
-        r.control(QStringLiteral("rlTotalCustoVendido") + sufixo).caption = FormatCurr(m, custoVendido_);
-        r.control(QStringLiteral("rlQuantidade") + sufixo).caption = QString::number(qtd_);
-        r.control(QStringLiteral("rlQuantidadeVendida") + sufixo).caption = QString::number(qtdVendido_);
-        r.control(QStringLiteral("rlQuantidadeAVender") + sufixo).caption = QString::number(qtd_ - qtdVendido_);
-    };
+    // The tab's own totals go to the report as they stand.
+    rel_lotes::TTotaisLotes t;
+    t.quantidade = qtd_;
+    t.vendidos = qtdVendido_;
+    t.total = custo_;
+    t.totalVendido = custoVendido_;
     TPosicaoPreservada posicao(*ds);
-    if (escolha == 0) {
-        TfRelLotesListagem rel(this);
-        totais(rel.RLReport(), QString());
-        rel.Preview(rel.RLReport(), this);
-        return;
-    }
-    TfRelLotesAnalise rel(this);
-    Report& r = escolha == 1 ? rel.RLReport() : rel.RLReportValores();
-    const QString sufixo = escolha == 1 ? QStringLiteral("Disp") : QStringLiteral("Valores");
-    auto campo = [](const char* c) { return TfFormBaseRelatorio::CampoEmpresa(QString::fromLatin1(c)); };
-    const QString municipio =
-        DMClient->ConsultaValor(QStringLiteral("select NOME from MUNICIPIO where ID = ?"), {campo("ID_MUNICIPIO").toInt()},
-                                QStringLiteral("Município da Empresa"))
-            .toString()
-            .trimmed();
-    r.control(QStringLiteral("rlRazaoSocial") + sufixo).caption = campo("RAZAOSOCIAL");
-    r.control(QStringLiteral("rlNomeFantasia") + sufixo).caption = campo("NOMEFANTASIA");
-    r.control(QStringLiteral("rlEndereco") + sufixo).caption = campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM")
-                                                               + QStringLiteral("  ") + campo("BAIRRO") + QStringLiteral("  CEP:")
-                                                               + campo("CEP") + QStringLiteral("  ") + municipio
-                                                               + QStringLiteral(" -") + campo("UF");
-    r.control(QStringLiteral("rlSiteEmail") + sufixo).caption = campo("EMAIL1") + QStringLiteral(" Fone:") + campo("FONE1");
-    totais(r, sufixo);
-    if (escolha == 2)
-        for (const char* n : {"rlQuantidadeVendida", "rlQuantidadeAVender", "rlTotalCustoVendido", "rlTotaCustoAVender"}) {
-            r.control(QString::fromLatin1(n) + sufixo).visible = false;
-            r.control(QStringLiteral("rlCap") + QString::fromLatin1(n) + sufixo).visible = false;
-        }
-    rel.Preview(r, this);
+    rel_lotes::ImprimirListaLotes(this, t, true);
 }
