@@ -282,7 +282,9 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
         estado->addWidget(w);
     estado->addStretch();
     cad->addLayout(estado);
+    criaBotoesCliente();
     cad->addStretch();
+    criaAbaContrato();
 
     // ---- handlers
     connect(DBLCBoxPacote, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { DBLCBoxPacoteClick(); }); });

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 
+#include "events/ContratoBuffet.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
 
@@ -85,6 +86,30 @@ public:
     QLabel* LTotalValorBruto = nullptr;
     QLabel* LTotalValorLiquido = nullptr;
 
+    // ---- the contract tab (uCadBuffet_Inf_Pedido_Contrato.cpp)
+    QLabel* DBTextNumContrato = nullptr;
+    QLabel* lblTotalContrato = nullptr;
+    QLabel* lblValorTotalExtenso = nullptr;
+    QLabel* lblDataExtensoEvento = nullptr;
+    TDBEdit* jvDataEventoContrato = nullptr;
+    QLabel* lblDataExtensoContrato = nullptr;
+    TDBEdit* dtpDataEventoContrato = nullptr;
+    QLabel* DBTextNome = nullptr;
+    QLabel* DBTextCPF = nullptr;
+    QLabel* DBTextCNPJ = nullptr;
+    QLabel* DBTextRG = nullptr;
+    QLabel* DBTextEndereco = nullptr;
+    QLabel* DBTextEndNum = nullptr;
+    QLabel* DBTextBairro = nullptr;
+    QLabel* DBTextCidade = nullptr;
+    QLabel* DBTextUF = nullptr;
+    QPushButton* sbAlterarDataEvento = nullptr;
+    QPushButton* sbAlteraDataContrato = nullptr;
+    QPushButton* sbGerarContrato = nullptr;
+    // ---- the order's client and paperwork (uCadBuffet_Inf_Pedido_Impressao.cpp)
+    QPushButton* sbAnaliseCliente = nullptr;            // "Analisar Informações do Cliente"
+    QPushButton* bbCompletarCadastroCliente = nullptr;  // "Completar Cad.Cliente"
+
     // ---- working values
     Money dTotalGeralAdicionalPedido;
     Money dTotalGeralCardapioCobrado;
@@ -105,6 +130,14 @@ public:
     void TipoPesquisaExibirFiltros();
     int TipoPesquisa() const;
     void SetTipoPesquisa(int tipo);
+    // The contract tab: the captions of the dates and totals; what the template's tags and
+    // lists take from the order now shown.
+    void InformacoesContrato();
+    contrato::DadosContrato DadosDoContrato();
+    QStringList ListasDoContrato();
+    void tbsGerarContratoShow();
+    void tbsGerarContratoExit();
+    void MostrarAnaliseCliente();
 
 public Q_SLOTS:
     void FormShow() override;
@@ -123,6 +156,10 @@ public Q_SLOTS:
     void DBEditAdicionalExit();
     void DBEditComissaoExit();
     void DBEditComissaoValorExit();
+    void sbGerarContratoClick();
+    void ac_imprimirExecute() override;
+    void sbAnaliseClienteClick();
+    void bbCompletarCadastroClienteClick();
 
 protected:
     bool GravaDependentes() override;
@@ -135,6 +172,10 @@ private:
     void mostraAbas(bool mostra);
     void recusa(const QString& mensagem, QWidget* foco);
     void listaDoPedido(int id, const QDate& dia);
+    void criaAbaContrato();
+    void criaBotoesCliente();
+    void mostraClienteContrato();
+    QWidget* abaAnterior_ = nullptr;
     // The booking of the order being saved (kept at the start of the save).
     int agendamentoSalvo_ = 0;
     int empresaSalva_ = 0;

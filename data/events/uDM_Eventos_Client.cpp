@@ -555,6 +555,22 @@ int TDM_Eventos_Client::SelecionaHomenageadosBuffet_Inf_MaxID(const SqlFragment&
     return ultimo;
 }
 
+QString TDM_Eventos_Client::CidadeEmpresa(int iID_Empresa)
+{
+    const bool achou = AbreRascunho(*sds_Con_2Camadas,
+                                    SqlFragment(QStringLiteral(" select M.NOME, M.NOMEACENTUADO from EMPRESA E "
+                                                               "inner join MUNICIPIO M on M.ID = E.ID_MUNICIPIO where E.ID = ? "),
+                                                {iID_Empresa}),
+                                    QStringLiteral("Cidade da Empresa"));
+    QString cidade;
+    if (achou) {
+        cidade = sds_Con_2Camadas->FieldByName(QStringLiteral("NOMEACENTUADO")).AsString().trimmed();
+        if (cidade.isEmpty()) cidade = sds_Con_2Camadas->FieldByName(QStringLiteral("NOME")).AsString().trimmed();
+    }
+    sds_Con_2Camadas->Close();
+    return cidade;
+}
+
 int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere, const QString& sOrdem)
 {
     const QString titulo = QStringLiteral("Verificar mais de um Agendamento no Local/Salão");

@@ -102,6 +102,9 @@ public:
     // is open there (the booking save runs it under its lock).
     int Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere = SqlFragment(),
                                         const QString& sOrdem = QString());
+    // The name of the municipality of company iID_Empresa (accented when the table has it;
+    // empty when unknown).
+    QString CidadeEmpresa(int iID_Empresa);
     // Opens what the package form, the booking calendar and the order form look names up in:
     // general settings, payment and document types, halls, and the current company's packages,
     // prices, package items, event types, themes, clients and salespeople.
