@@ -23,6 +23,9 @@
 #include "sales/uVisualizaItensCupom.h"
 #include "data/Transacao.h"
 #include "reports/uRelClientes.h"
+#include "data/uDMServer.h"
+#include "data/events/uDM_Eventos_Client.h"
+#include "shell/pasMensagem.h"
 #include "reports/uRelFichaCliente.h"
 #include "shell/FormFactory.h"
 #include "shell/WaitWindow.h"
@@ -578,6 +581,37 @@ void TfCadClienteDizimista::montaHistoricos()
             h->addWidget(new QLabel(QStringLiteral("até"), w));
             h->addWidget(fim);
         }
+        if (t == tsPedidos) {
+            QWidget* w = PaginaExtra->widget(t);
+            btnFiltrarPedidos = new QPushButton(QStringLiteral("Filtrar"), w);
+            btnFiltrarPedidos->setObjectName(QStringLiteral("btnFiltrarPedidos"));
+            h->addWidget(btnFiltrarPedidos);
+            h->addStretch();
+            v->addLayout(h);
+            GridPedidos = new QTableView(w);
+            GridPedidos->setObjectName(QStringLiteral("GridPedidos"));
+            GridPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
+            GridPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            TClientDataSet* pedidos = EventosClient().cdsEVENTOS_VENDAS_Rel;
+            BindGrid(GridPedidos, pedidos);
+            auto colunas = [this] {
+                MostraSomenteColunas(GridPedidos, {QStringLiteral("ID"), QStringLiteral("DATA_EVENTO"), QStringLiteral("TOTALBRUTO"),
+                                                   QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"),
+                                                   QStringLiteral("TOTALLIQUIDO"), QStringLiteral("xFechado"), QStringLiteral("NOMEDIZIMISTA"), QStringLiteral("NOMEVENDEDOR"),
+                                                   QStringLiteral("FORMAPAGAMENTO"), QStringLiteral("NOMEUSUARIO")});
+            };
+            connect(pedidos, &TClientDataSet::structureChanged, this, colunas);
+            colunas();
+            v->addWidget(GridPedidos, 1);
+            dtpPedidosInicio = Periodos[Periodos.size() - 2];
+            dtpPedidosFim = Periodos.back();
+            connect(btnFiltrarPedidos, &QPushButton::clicked, this, [this] {
+                RunHandler([this] {
+                    if (!CarregaPedidosEventos()) ShowMessage(QStringLiteral("Nenhum registro foi localizado."));
+                });
+            });
+            continue;
+        }
         h->addStretch();
         v->addLayout(h);
         v->addStretch();
@@ -740,6 +774,22 @@ bool TfCadClienteDizimista::consultaVazia() const { return cliente_comum::Consul
 
 int TfCadClienteDizimista::idSelecionado() const { return cliente_comum::IdSelecionado(cons_); }
 
+bool TfCadClienteDizimista::CarregaPedidosEventos()
+{
+    TClientDataSet* d = DsPrinc();
+    const int cliente = d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID")).AsInteger() : idSelecionado();
+    const QDate inicio = dtpPedidosInicio->date();
+    const QDate fim = dtpPedidosFim->date();
+    TfrmMensagem janela(this);
+    janela.lblMensagem->setText(QStringLiteral("Aguarde... Selecionando Orçamentos/Contratos."));
+    janela.sLabelVias->setText(QStringLiteral("Pesquisando..."));
+    janela.sLabel009Mens->setText(QStringLiteral("*"));
+    janela.Show();
+    return EventosClient().RelEventos_Vendas(
+        QStringLiteral("EV.DATA_EVENTO"), inicio, fim,
+        SqlFragment(QStringLiteral(" and EV.ID_EMPRESA = ? and EV.ID_CLIENTE = ?"), {DMClient->idEmpresa_DM, cliente}), true);
+}
+
 bool TfCadClienteDizimista::carregaSelecionado()
 {
     cliente_comum::TEspera espera;
@@ -786,6 +836,9 @@ void TfCadClienteDizimista::AtualizaHistorico(int tab)
         PainelCheques->Carrega();
         break;
     }
+    case tsPedidos:
+        CarregaPedidosEventos();
+        break;
     default:
         break;
     }

@@ -134,6 +134,13 @@ public:
     };
     AbaCupons Vendas;
     AbaCupons Trocas;
+    // ---- "Pedidos/Contratos": the client's older event sales of the period.
+    QDateEdit* dtpPedidosInicio = nullptr;
+    QDateEdit* dtpPedidosFim = nullptr;
+    QPushButton* btnFiltrarPedidos = nullptr;
+    QTableView* GridPedidos = nullptr;
+    // Lists them (RelEventos_Vendas on the event date); false when none came.
+    bool CarregaPedidosEventos();
     // ---- exchange credit (group "  Trocas : " of "Dados Adicionais")
     QGroupBox* grpTrocas = nullptr;
     QLabel* lblValorHaver = nullptr;

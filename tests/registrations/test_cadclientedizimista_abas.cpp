@@ -10,6 +10,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
+#include "data/events/uDM_Eventos_Client.h"
 #include "platform/ClientDataSet.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uCadClienteDizimista.h"
@@ -183,6 +184,36 @@ TEST_F(AbasClienteDizimista, ZeroingTheCreditAsksWantsThePasswordAndAuditsInOneT
     EXPECT_EQ(log.back().campos, "ID_CLIENTE=3 | ID_EMPRESA=1 | SALDO=50,00");
     EXPECT_EQ(f->lblSaldoHaver->text(), "0,00");
     EXPECT_EQ(dialogs->lastText(), "Atenção... O Haver foi zerado com sucesso !!!");
+}
+
+TEST_F(AbasClienteDizimista, TheOrdersTabListsTheClientsEventSalesOfThePeriodOnShowAndFilter)
+{
+    auto venda = [this](int id, int empresa, int cliente, const char* evento) {
+        Exec(QStringLiteral("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, "
+                            "ID_AGENDAMENTO, ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, "
+                            "QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, "
+                            "VALIDADO, CUSTO_DO_PACOTE, COMISSAO) VALUES (%1, %2, 1, %3, 1, 1, 0, 0, 1, 0, '5102', '%4', '%4', "
+                            "'10:00:00', 10, 5, 0, 0, 'A', 100, 100, 'S', 'N', 10)")
+                 .arg(id).arg(empresa).arg(cliente).arg(QString::fromLatin1(evento)));
+    };
+    venda(11, 1, 3, "2026-06-10");
+    venda(12, 1, 3, "2026-03-02");
+    venda(13, 1, 4, "2026-06-10");  // another client
+    venda(14, 2, 3, "2026-06-10");  // another company
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsPedidos);
+    TClientDataSet* ds = EventosClient().cdsEVENTOS_VENDAS_Rel;
+    // Showing the tab lists the period, which starts at today.
+    EXPECT_EQ(Coluna(ds, "ID"), QStringList({"11"}));
+    EXPECT_EQ(Coluna(ds, "NOMEDIZIMISTA"), QStringList({"ANA MARIA SOUZA"}));
+    f->dtpPedidosInicio->setDate(QDate(2026, 1, 1));
+    dialogs->clear();
+    f->btnFiltrarPedidos->click();
+    EXPECT_EQ(Coluna(ds, "ID"), QStringList({"12", "11"}));
+    EXPECT_TRUE(dialogs->lastText().isEmpty()) << dialogs->lastText().toStdString();
+    f->dtpPedidosInicio->setDate(QDate(2025, 1, 1));
+    f->dtpPedidosFim->setDate(QDate(2025, 12, 31));
+    f->btnFiltrarPedidos->click();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado.");
 }
 
 }  // namespace cliente_dizimista_abas
