@@ -12,12 +12,14 @@
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
+class QTableView;
 class TDBCheckBoxSN;
 class TDBComboLookup;
 class TDBMemo;
@@ -36,6 +38,9 @@ public:
     // ---- the order
     QWidget* painelDados = nullptr;
     TDBEdit* DBEditID = nullptr;
+    TDBEdit* EditDataEmissao = nullptr;
+    TDBEdit* DBEditHorarioInicio = nullptr;
+    TDBEdit* DBEditHorarioFim = nullptr;
     TDBComboLookup* DBLCBoxCliente = nullptr;
     TDBComboLookup* DBLCBoxVendedor = nullptr;
     TDBComboLookup* DBLCBoxTipoEvento = nullptr;
@@ -72,6 +77,19 @@ public:
     QPushButton* sbInserir_Homenageado = nullptr;
     QPushButton* sbAlterar_Homenageado = nullptr;
     QPushButton* sbExcluir_Homenageado = nullptr;
+    QTableView* DBGridHomenageados = nullptr;
+    QLabel* lblTotalCobradoCardAdicional1 = nullptr;
+    QLabel* lblTotalCortesiaCardAdicional1 = nullptr;
+
+    // ---- "Itens do Pacote + Cardápio Adicionais"
+    QTableView* DBGridItensPacote = nullptr;
+    QLabel* lblPedidoHistorico = nullptr;
+    QLabel* lblClienteHistorico = nullptr;
+    QPushButton* sbInserirCortesia = nullptr;
+    QPushButton* sbExluirCortesia = nullptr;
+    QLabel* lblTotalCobradoCardAdicional = nullptr;
+    QLabel* lblTotalCortesiaCardAdicional = nullptr;
+    QTableView* DBGridCardapioAdicional = nullptr;
 
     // ---- the query page
     QList<QRadioButton*> rgTipoPesquisa;  // "Período Data Evento", "Período Data Emissão", "Campos"
@@ -85,6 +103,7 @@ public:
     QLabel* LQuantidade = nullptr;
     QLabel* LTotalValorBruto = nullptr;
     QLabel* LTotalValorLiquido = nullptr;
+    QPushButton* sbRelResumoPeriodo = nullptr;
 
     // ---- the contract tab (uCadBuffet_Inf_Pedido_Contrato.cpp)
     QLabel* DBTextNumContrato = nullptr;
@@ -138,9 +157,15 @@ public:
     void tbsGerarContratoShow();
     void tbsGerarContratoExit();
     void MostrarAnaliseCliente();
+    // The order's extra menu of the current company, with the charged and courtesy totals
+    // (the charged one into dTotalGeralCardapioCobrado).
+    void SelecionaCardapioAdicional(int pedido);
+    // The order's honorees of the current company, by name.
+    void SelecionaHomenageadoPedido(int pedido);
 
 public Q_SLOTS:
     void FormShow() override;
+    void FormClose() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override;
@@ -160,6 +185,18 @@ public Q_SLOTS:
     void ac_imprimirExecute() override;
     void sbAnaliseClienteClick();
     void bbCompletarCadastroClienteClick();
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    void tshCadastroExtraShow();
+    void tshHistorioShow();
+    void sbInserirCortesiaClick();
+    void sbExluirCortesiaClick();
+    void sbInserir_HomenageadoClick();
+    void sbAlterar_HomenageadosClick();
+    void sbExcluir_HomenageadoClick();
+    void sbRelResumoPeriodoClick();
 
 protected:
     bool GravaDependentes() override;
@@ -173,9 +210,15 @@ private:
     void recusa(const QString& mensagem, QWidget* foco);
     void listaDoPedido(int id, const QDate& dia);
     void criaAbaContrato();
-    void criaBotoesCliente();
+    void criaBotoesCliente(QBoxLayout* destino);
     void mostraClienteContrato();
     QWidget* abaAnterior_ = nullptr;
+    int pedidoMostrado() const;
+    bool pedidoFechado() const;
+    // Saves the order through the form's save (required data, order and booking together)
+    // and puts it back in editing, on the tab that was shown; false when it was not saved.
+    bool gravaPedidoEContinua();
+    void navega(void (TClientDataSet::*passo)());
     // The booking of the order being saved (kept at the start of the save).
     int agendamentoSalvo_ = 0;
     int empresaSalva_ = 0;

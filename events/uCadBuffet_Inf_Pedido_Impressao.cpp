@@ -39,9 +39,8 @@ QString dataCurta(TClientDataSet& ds, const char* campo)
 
 }  // namespace
 
-void TfCadBuffet_Inf_Pedido::criaBotoesCliente()
+void TfCadBuffet_Inf_Pedido::criaBotoesCliente(QBoxLayout* cad)
 {
-    auto* cad = qobject_cast<QVBoxLayout*>(tshCadastroExtra->layout());
     auto* linha = new QHBoxLayout;
     sbAnaliseCliente = new QPushButton(QStringLiteral("Analisar Informações do Cliente"), tshCadastroExtra);
     sbAnaliseCliente->setObjectName(QStringLiteral("sbAnaliseCliente"));
