@@ -188,8 +188,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     tshCheques->setObjectName(QStringLiteral("tshCheques"));
     PaginaExtra->addTab(tshCheques, QStringLiteral("Cheques"));
     tshContrato = new QWidget(PaginaExtra);
-    tshContrato->setObjectName(QStringLiteral("tshContrato"));
-    PaginaExtra->addTab(tshContrato, QStringLiteral("Contrato"));
+    tshContrato->setObjectName(QStringLiteral("tbsGerarContrato"));
+    PaginaExtra->addTab(tshContrato, QStringLiteral("Gerar Contrato"));
     auto* obs = new QVBoxLayout(tbsObs);
     obs->addWidget(new QLabel(QStringLiteral("Observações : ( Informe aqui as mais diversas ocorrências sobre o Pedido / Evento )"), tbsObs));
     DBMemoObservacao = new TDBMemo(ds, QStringLiteral("OBSERVACAO"), tbsObs);

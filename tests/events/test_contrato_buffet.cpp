@@ -213,6 +213,7 @@ TEST_F(ContratoBuffet, LeavingTheTabConfirmsTheBookingWithTheOrdersStateAndDate)
     Agenda(43, dia.addDays(-3), 2, "R", QDate(), "N");  // another booking stays
     Abre();
     DMClient->dtDataEvento_Global = QDate(2026, 1, 1);  // left over from elsewhere
+    EXPECT_EQ(f->PaginaExtra->tabText(f->PaginaExtra->indexOf(f->tshContrato)), "Gerar Contrato");
     f->PaginaExtra->setTabVisible(f->PaginaExtra->indexOf(f->tshContrato), true);
     f->PaginaExtra->setCurrentWidget(f->tshContrato);
     QApplication::processEvents();
