@@ -18,6 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "registrations/uAnaliseClienteCompleta.h"
+#include "registrations/uCadCliente_Buffet.h"
 #include "shell/uPrincipal.h"
 #include "tests/support/OdtTeste.h"
 
@@ -286,6 +287,28 @@ TEST_F(ContratoBuffet, TheClientAnalysisShowsTheOrdersClientAfterAnotherWasLoade
     f->MostrarAnaliseCliente();
     EXPECT_EQ(cliente, 3);
     EXPECT_EQ(nome, "3-ANA MARIA SOUZA");
+}
+
+TEST_F(ContratoBuffet, CompletingTheClientOpensTheBuffetClientFormOnTheOrdersClient)
+{
+    Abre();
+    DMClient->LocalizaCliente(SqlFragment(" and C.ID_EMPRESA = ? and C.ID = ?", {1, 4}), SqlFragment(" Order By C.Nome "));
+    int cliente = 0;
+    bool flag = false;
+    dialogs->onShowModal = [&](QDialog* d) {
+        d->show();
+        QApplication::processEvents();
+        if (auto* c = d->findChild<TfCadCliente_Buffet*>()) {
+            flag = DMClient->bModuloEventes_AlterarClientePelaAgenda;
+            cliente = c->DsPrinc()->FieldByName("ID").AsInteger();
+            c->ac_cancelar->trigger();
+        }
+        return 1;
+    };
+    f->bbCompletarCadastroClienteClick();
+    EXPECT_EQ(cliente, 3) << Mensagens().toStdString();
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(DMClient->bModuloEventes_AlterarClientePelaAgenda);
 }
 
 }  // namespace
