@@ -800,6 +800,9 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
     }
     tshCadastroExtra->setEnabled(true);
     TfFormBase::ac_visualizarExecute();
+    // The base view leaves its register tab disabled; here the order's data stay read-only
+    // through their panel, and the tab's buttons (client, closing) stay usable.
+    if (NaPaginaCadastro()) tshCadastroExtra->setEnabled(true);
     HabilitarPrecoFixo();
     mostraAbas(true);
 }

@@ -305,7 +305,13 @@ TEST_F(ContratoBuffet, CompletingTheClientOpensTheBuffetClientFormOnTheOrdersCli
         }
         return 1;
     };
-    f->bbCompletarCadastroClienteClick();
+    f->ac_visualizar->trigger();  // the list
+    ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 42));
+    f->ac_visualizar->trigger();  // the order, read-only, with the tab's buttons usable
+    EXPECT_FALSE(f->painelDados->isEnabled());
+    ASSERT_TRUE(f->bbCompletarCadastroCliente->isEnabled());
+    ASSERT_TRUE(f->sbAnaliseCliente->isEnabled());
+    f->bbCompletarCadastroCliente->click();
     EXPECT_EQ(cliente, 3) << Mensagens().toStdString();
     EXPECT_TRUE(flag);
     EXPECT_FALSE(DMClient->bModuloEventes_AlterarClientePelaAgenda);
