@@ -492,17 +492,11 @@ void TfCadVendedor::montaPedidos(QWidget* pagina)
     v->addLayout(h);
     TClientDataSet* pedidos = EventosClient().cdsEVENTOS_VENDAS_Rel;
     GridPedidos = grade(pagina, QStringLiteral("GridPedidos"), pedidos);
-    auto colunas = [this, pedidos] {
+    auto colunas = [this] {
         MostraSomenteColunas(GridPedidos, {QStringLiteral("ID"), QStringLiteral("DATA_EVENTO"), QStringLiteral("TOTALBRUTO"),
                                            QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TOTALLIQUIDO"),
                                            QStringLiteral("VALIDADO"), QStringLiteral("NOMEDIZIMISTA"), QStringLiteral("NOMEVENDEDOR"),
                                            QStringLiteral("FORMAPAGAMENTO"), QStringLiteral("NOMEUSUARIO")});
-        const std::pair<const char*, const char*> titulos[] = {{"TAXAACRESCIMO", "% Acréscimo"},
-                                                               {"TAXADESCONTO", "% Desconto"},
-                                                               {"NOMEDIZIMISTA", "Cliente Contratante"},
-                                                               {"NOMEUSUARIO", "Usuário que Vendeu"}};
-        for (const auto& [c, t] : titulos)
-            if (TField* f = pedidos->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
     };
     connect(pedidos, &TClientDataSet::structureChanged, this, colunas);
     colunas();

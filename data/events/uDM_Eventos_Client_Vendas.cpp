@@ -240,7 +240,15 @@ bool TDM_Eventos_Client::RelEventos_Vendas(const QString& sCampoData, const QDat
     }
     sql.append(pSqlCompl);
     sql.append(SqlFragment(QStringLiteral(" order by EV.DATA, EV.HORA desc, EV.ID")));
-    return Seleciona(*cdsEVENTOS_VENDAS_Rel, sql, titulo);
+    const bool achou = Seleciona(*cdsEVENTOS_VENDAS_Rel, sql, titulo);
+    // The column titles the client and salesperson grids show.
+    const std::pair<const char*, const char*> titulos[] = {{"TAXAACRESCIMO", "% Acréscimo"},
+                                                           {"TAXADESCONTO", "% Desconto"},
+                                                           {"NOMEDIZIMISTA", "Cliente Contratante"},
+                                                           {"NOMEUSUARIO", "Usuário que Vendeu"}};
+    for (const auto& [campo, texto] : titulos)
+        if (TField* f = cdsEVENTOS_VENDAS_Rel->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(texto));
+    return achou;
 }
 
 bool TDM_Eventos_Client::RelEventos_Vendas_Itens(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,

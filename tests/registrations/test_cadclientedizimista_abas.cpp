@@ -205,6 +205,8 @@ TEST_F(AbasClienteDizimista, TheOrdersTabListsTheClientsEventSalesOfThePeriodOnS
     // Showing the tab lists the period, which starts at today.
     EXPECT_EQ(Coluna(ds, "ID"), QStringList({"11"}));
     EXPECT_EQ(Coluna(ds, "NOMEDIZIMISTA"), QStringList({"ANA MARIA SOUZA"}));
+    EXPECT_EQ(ds->FieldByName("NOMEUSUARIO").DisplayLabel(), "Usuário que Vendeu");
+    EXPECT_EQ(ds->FieldByName("TAXAACRESCIMO").DisplayLabel(), "% Acréscimo");
     f->dtpPedidosInicio->setDate(QDate(2026, 1, 1));
     dialogs->clear();
     f->btnFiltrarPedidos->click();
