@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -145,6 +146,10 @@ TfCalendarioDaAgendaEventos::TfCalendarioDaAgendaEventos(QWidget* owner) : QDial
     Calendario->setObjectName(QStringLiteral("Calendario"));
     Calendario->setGridVisible(true);
     Calendario->setMaximumWidth(300);
+    // Same week as the month's grid, in the business's language.
+    Calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Calendario->setFirstDayOfWeek(Qt::Sunday);
+    Calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     lado->addWidget(Calendario);
     auto legenda = [this, lado](QLabel*& img, const QString& nome, const QPixmap& px, const QString& texto) {
         auto* linha = new QHBoxLayout;
