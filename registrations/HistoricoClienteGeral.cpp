@@ -506,7 +506,7 @@ TPainelEventosCliente::TPainelEventosCliente(QWidget* pai, TClientDataSet* clien
     v->setContentsMargins(0, 0, 0, 0);
     v->addLayout(hcg::linhaPeriodo(this, dtpInicio, dtpFim, btnFiltrar, pedidos ? "Pedidos" : "Agenda"));
     if (pedidos) {
-        GridPedidos = hc::Grade(this, "GridPedidos", EventosClient().cdsRelEventos_Vendas);
+        GridPedidos = hc::Grade(this, "GridPedidos", EventosClient().cdsEVENTOS_VENDAS_Rel);
         v->addWidget(GridPedidos, 1);
     } else {
         CartoesAgenda = new TCartoesAgenda(this);
@@ -525,10 +525,10 @@ bool TPainelEventosCliente::Carrega()
     janela.Show();
     bool achou = false;
     if (pedidos_) {
-        achou = ev.RelEventos_Vendas(QStringLiteral("DATA_EVENTO"),
+        achou = ev.RelEventos_Vendas(QStringLiteral("EV.DATA_EVENTO"), dtpInicio->date(), dtpFim->date(),
                                      SqlFragment(QStringLiteral(" and EV.ID_CLIENTE = ? and EV.ID_EMPRESA = ?"), {IdCliente(), hc::Empresa()}),
-                                     true, dtpFim->date(), dtpInicio->date());
-        hc::Colunas(GridPedidos, ev.cdsRelEventos_Vendas,
+                                     true);
+        hc::Colunas(GridPedidos, ev.cdsEVENTOS_VENDAS_Rel,
                     {{"ID", "ID"}, {"DATA_EVENTO", "Data Evento"}, {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"},
                      {"TAXADESCONTO", "% Desconto"}, {"TOTALLIQUIDO", "Total Liquido"}, {"xFechado", "Fechado"},
                      {"NOMEDIZIMISTA", "Cliente Contratante"}, {"NOMEVENDEDOR", "Vendedor(a)"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},

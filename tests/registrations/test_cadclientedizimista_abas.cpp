@@ -12,6 +12,7 @@
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
+#include "data/events/uDM_Eventos_Client.h"
 #include "platform/ClientDataSet.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
@@ -329,6 +330,38 @@ TEST_F(AbasClienteDizimista, TheLoyaltyTabSumsTheProgrammesMovementsOfTheClients
     EXPECT_EQ(Coluna(DMClient2->cdsFidelidade_Cupom, "ID_CUPOM"), (QStringList{"10", "11"})) << Mensagens().toStdString();
     EXPECT_EQ((QStringList{p.lblTotalCredito->text(), p.lblTotalDebito->text(), p.lblSaldo->text()}),
               (QStringList{"50,00", "20,00", "30,00"}));
+}
+
+TEST_F(AbasClienteDizimista, TheOrdersTabListsTheClientsEventSalesOfThePeriodOnShowAndFilter)
+{
+    auto venda = [this](int id, int empresa, int cliente, const char* evento) {
+        Exec(QStringLiteral("INSERT INTO EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, "
+                            "ID_AGENDAMENTO, ID_USUARIO, ID_ICMS, ID_CFOP, DATA_EVENTO, DATA, HORA, QTD_CONVIDADO_ADULTO, "
+                            "QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, CUSTO_GARCAO, STATUS_VENDA, TOTALBRUTO, TOTALLIQUIDO, "
+                            "VALIDADO, CUSTO_DO_PACOTE, COMISSAO) VALUES (%1, %2, 1, %3, 1, 1, 0, 0, 1, 0, '5102', '%4', '%4', "
+                            "'10:00:00', 10, 5, 0, 0, 'A', 100, 100, 'S', 'N', 10)")
+                 .arg(id).arg(empresa).arg(cliente).arg(QString::fromLatin1(evento)));
+    };
+    venda(11, 1, 3, "2026-06-10");
+    venda(12, 1, 3, "2026-03-02");
+    venda(13, 1, 4, "2026-06-10");  // another client
+    venda(14, 2, 3, "2026-06-10");  // another company
+    auto f = AbreNaAba(3, TfCadClienteDizimista::tsPedidos);
+    TClientDataSet* ds = EventosClient().cdsEVENTOS_VENDAS_Rel;
+    // Showing the tab lists the period, which starts at today.
+    EXPECT_EQ(Coluna(ds, "ID"), QStringList({"11"}));
+    EXPECT_EQ(Coluna(ds, "NOMEDIZIMISTA"), QStringList({"ANA MARIA SOUZA"}));
+    EXPECT_EQ(ds->FieldByName("NOMEUSUARIO").DisplayLabel(), "Usuário que Vendeu");
+    EXPECT_EQ(ds->FieldByName("TAXAACRESCIMO").DisplayLabel(), "% Acréscimo");
+    f->PainelPedidos->dtpInicio->setDate(QDate(2026, 1, 1));
+    dialogs->clear();
+    f->PainelPedidos->btnFiltrar->click();
+    EXPECT_EQ(Coluna(ds, "ID"), QStringList({"12", "11"}));
+    EXPECT_TRUE(dialogs->lastText().isEmpty()) << dialogs->lastText().toStdString();
+    f->PainelPedidos->dtpInicio->setDate(QDate(2025, 1, 1));
+    f->PainelPedidos->dtpFim->setDate(QDate(2025, 12, 31));
+    f->PainelPedidos->btnFiltrar->click();
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado.");
 }
 
 }  // namespace cliente_dizimista_abas
