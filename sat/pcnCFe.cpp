@@ -1,10 +1,7 @@
 // The CF-e SAT sale document.
 #include "sat/pcnCFe.h"
 
-#include <QFile>
-#include <cmath>
-
-#include "platform/Cp1252.h"
+#include "sat/CFeComum.h"
 #include "sat/pcnCFeR.h"
 #include "sat/pcnCFeW.h"
 
@@ -44,24 +41,22 @@ void TInfCFe::Clear()
 
 TDateTime Tide::dEmi() const
 {
-    return TDateTime(std::trunc(dhEmi.value()));
+    return cfe_comum::Dia(dhEmi);
 }
 
 TDateTime Tide::hEmi() const
 {
-    const double v = dhEmi.value();
-    return TDateTime(v - std::trunc(v));
+    return cfe_comum::Hora(dhEmi);
 }
 
 void Tide::SetdEmi(TDateTime v)
 {
-    dhEmi = TDateTime(std::trunc(v.value()) + hEmi().value());
+    dhEmi = cfe_comum::ComDia(dhEmi, v);
 }
 
 void Tide::SethEmi(TDateTime v)
 {
-    const double h = v.value() - std::trunc(v.value());
-    dhEmi = TDateTime(dEmi().value() + h);
+    dhEmi = cfe_comum::ComHora(dhEmi, v);
 }
 
 void Tide::Clear()
@@ -250,16 +245,6 @@ void TInfAdic::Clear()
 
 }  // namespace pcnCFe
 
-namespace {
-
-// The XML encoding test: the first 50 characters, lower-cased, name UTF-8.
-bool DeclaraUtf8(const QString& texto)
-{
-    return texto.left(50).toLower().contains(QLatin1String("encoding=\"utf-8\""));
-}
-
-}  // namespace
-
 TCFe::TCFe()
 {
     Clear();
@@ -299,7 +284,7 @@ QByteArray TCFe::GerarXML(bool ApenasTagsAplicacao)
     FAlertas = w.Gerador.ListaDeAlertas;
     const QString texto = w.Gerador.ArquivoFormatoXML;
     // The builder's text is Unicode: it goes to UTF-8 as it is, declaration in front.
-    if (DeclaraUtf8(texto))
+    if (cfe_comum::DeclaraUtf8(texto))
         FXMLOriginal = texto.toUtf8();
     else
         FXMLOriginal = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto.toUtf8();
@@ -313,43 +298,22 @@ QByteArray TCFe::AsXMLString()
 
 void TCFe::SetXMLString(const QByteArray& AValue)
 {
-    QString texto;
-    if (DeclaraUtf8(QString::fromLatin1(AValue.left(50)))) {
-        texto = isValidUtf8(AValue) ? QString::fromUtf8(AValue) : Cp1252ToQString(AValue);
-        if (!texto.isEmpty() && texto.front() == QChar(0xFEFF)) texto.remove(0, 1);
-        const qsizetype ini = texto.indexOf(QLatin1String("<?"));
-        if (ini >= 0) {
-            const qsizetype fim = texto.indexOf(QLatin1String("?>"), ini);
-            if (fim >= 0) texto.remove(ini, fim + 2 - ini);
-        }
-    } else {
-        texto = DecodeUtf8OrCp1252(AValue);
-    }
     TCFeR r(this);
-    r.Leitor.Arquivo = texto;
+    r.Leitor.Arquivo = cfe_comum::TextoDoXML(AValue);
     r.LerXml();
     FXMLOriginal = AValue;
 }
 
 bool TCFe::LoadFromFile(const QString& AFileName)
 {
-    QFile f(AFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(AFileName, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    SetXMLString(bytes);
+    SetXMLString(cfe_comum::LeArquivo(AFileName));
     NomeArquivo = AFileName;
     return true;
 }
 
 bool TCFe::SaveToFile(const QString& AFileName)
 {
-    const QByteArray bytes = AsXMLString();
-    if (!AFileName.isEmpty()) {
-        QFile f(AFileName);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(AFileName, f.errorString()));
-    }
+    cfe_comum::GravaArquivo(AFileName, AsXMLString());
     NomeArquivo = AFileName;
     return true;
 }

@@ -2,6 +2,7 @@
 #include "sat/pcnCFeW.h"
 
 #include "nfe/model/pcnAuxiliar.h"
+#include "sat/CFeComum.h"
 #include "sat/pcnCFe.h"
 
 namespace pcnCFeW_cpp {
@@ -266,20 +267,5 @@ void TCFeW::GerarInfAdic()
 
 void TCFeW::GerarAssinatura()
 {
-    TSignature& s = CFe->signature;
-    const bool algum = !s.DigestValue.isEmpty() || !s.SignatureValue.isEmpty() || !s.X509Certificate.isEmpty();
-    const bool todos = !s.DigestValue.isEmpty() && !s.SignatureValue.isEmpty() && !s.X509Certificate.isEmpty();
-    bool gera = false;
-    switch (Opcoes.GerarTagAssinatura) {
-    case taNunca: gera = false; break;
-    case taSempre: gera = true; break;
-    case taSomenteSeAssinada: gera = todos; break;
-    case taSomenteParaNaoAssinada: gera = !algum; break;
-    }
-    if (!gera) return;
-    s.URI = ApenasDigitos(CFe->infCFe.ID);
-    s.PrefixoURI = QStringLiteral("CFe");
-    s.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-    s.GerarXML();
-    Gerador.wTexto(s.Gerador.ArquivoFormatoXML);
+    cfe_comum::GerarAssinatura(Gerador, CFe->signature, Opcoes.GerarTagAssinatura, CFe->infCFe.ID);
 }
