@@ -445,6 +445,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
         });
     });
 
+    MontaFinanceiro();
+
     // ---- opening
     const bool direto = !fPrincipal || fPrincipal->bChamaPedidoDireto;
     if (direto) SetarCRUD(0);
@@ -796,8 +798,9 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
         HabilitarStatusPedido();
         TotalAdicionalPessoas();
     }
-    tshCadastroExtra->setEnabled(true);
     TfFormBase::ac_visualizarExecute();
+    // The data stay locked; the tab's buttons (closing, reopening, honorees) work on the order shown.
+    HabilitarEdicao(false);
     HabilitarPrecoFixo();
     mostraAbas(true);
 }

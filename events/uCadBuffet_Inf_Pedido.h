@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <functional>
 
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
@@ -103,12 +104,19 @@ public:
     QLabel* LTotalValorLiquido = nullptr;
     QPushButton* sbRelResumoPeriodo = nullptr;
 
+    // ---- money of the order (uCadBuffet_Inf_Pedido_Financeiro.cpp)
+    QLabel* LTotaisLancamentosAReceber = nullptr;
+    // The order's net total minus the sum of its receivables (last comparison).
+    Money dDiferencaPedido_Financeiro;
+
     // ---- working values
     Money dTotalGeralAdicionalPedido;
     Money dTotalGeralCardapioCobrado;
     QList<int> ListarCampoVendedor;
 
     // ---- routines
+    // The receivables tab's totals label from the sums of VALOR and TOTAL_PAGO.
+    void TotaisLancamentosAReceber(const Money& valor, const Money& pago);
     void SetarCRUD(int id);
     bool Verifica_Validacoes();
     void TotalAdicionalPessoas();
@@ -159,11 +167,26 @@ public Q_SLOTS:
     void sbAlterar_HomenageadosClick();
     void sbExcluir_HomenageadoClick();
     void sbRelResumoPeriodoClick();
+    // Closing: plan account and cash day first, the payment split, then the receivables,
+    // payments, cash movements, cheques, the order's "F" and its booking in one transaction.
+    void sbFecharPedidoClick();
+    // Reopening: every payment of the order's receivables unlinked from its cash day and
+    // deleted, the receivables deleted, the order and booking back to "A", in one transaction.
+    void sbReabrirPedidoClick();
+    // The order's net total against its receivables: a notice beyond 0.10 either way.
+    void CalcularDiferencaPedidoFinanceiro();
 
 protected:
     bool GravaDependentes() override;
 
 private:
+    void MontaFinanceiro();
+    // The plan account (its own stop) and the operator's cash day of `dia` (the notice
+    // beginning with `inicio`); true when the day is open.
+    bool caixaAberto(const QDate& dia, const QString& inicio);
+    // The payment split of `valor` for the current order; `gravaPedido` runs in its transaction.
+    bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido);
+    void recarregaPedido(int id);
     int empresa() const;
     int pedidoDaLista() const;
     QString statusDaLista() const;

@@ -1,0 +1,402 @@
+// The buffet order's money: closing it into receivables (the payment split, the immediate kinds
+// settled into the operator's cash day, all in one transaction with the order's "F" and its
+// booking), reopening it, and the comparison of the order with its receivables.
+#include "tests/events/PedidoBuffetFixture.h"
+
+#include "events/uBuffet_inf_FecharPedido.h"
+#include "finance/BaixaReceber.h"
+
+namespace {
+
+using namespace fechar_pedido;
+
+class PedidoFinanceiro : public PedidoBuffetFixture {
+protected:
+    void SetUp() override
+    {
+        PedidoBuffetFixture::SetUp();
+        Exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 5, UTILIZA_CAIXA_TESOURARIA = 'S' where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        Clock::SetFixed(QDateTime(kHoje, QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        Clock::SetFixed(QDateTime());
+        PedidoBuffetFixture::TearDown();
+    }
+    const QDate kHoje = QDate(2026, 3, 1);
+
+    // The cash day of user 5 (the operator) on `d`.
+    void Caixa(const QDate& d, const char* fechado = "N")
+    {
+        Exec(QStringLiteral("INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, HORA_ABERTURA) "
+                            "VALUES (NEXT VALUE FOR GEN_CAIXA_ID, 1, 5, '%1', 'T', '%2', '08:00:00')")
+                 .arg(d.toString(Qt::ISODate), QString::fromLatin1(fechado)));
+    }
+    // Stored open order 20 (net total `liquido`) shown in the form.
+    void AbrePedido(const char* liquido = "500")
+    {
+        PedidoCompleto(20, dia, "A", 1, liquido, liquido);
+        Abre(20, false);
+        ASSERT_EQ(D().FieldByName("ID").AsInteger(), 20);
+    }
+    struct Split {
+        const char* dinheiro = "0";
+        const char* chequeAVista = "0";
+        const char* chequePre = "0";
+        const char* credito = "0";
+        const char* debito = "0";
+        const char* carteira = "0";
+        const char* crediario = "0";
+        const char* parcelas = "1";
+        const char* intervalo = "30";
+        bool cancelar = false;
+    };
+    // Closes the order through its button with the split typed in the payment dialog.
+    void Fecha(const Split& s)
+    {
+        Conduz<TfBuffet_inf_FecharPedido>([s](TfBuffet_inf_FecharPedido& d) {
+            d.edtDinheiro->setText(QString::fromLatin1(s.dinheiro));
+            d.edtChequeAVista->setText(QString::fromLatin1(s.chequeAVista));
+            d.edtChequePre->setText(QString::fromLatin1(s.chequePre));
+            d.edtCartaoCredito->setText(QString::fromLatin1(s.credito));
+            d.edtCartaoDebito->setText(QString::fromLatin1(s.debito));
+            d.edtCarteira->setText(QString::fromLatin1(s.carteira));
+            d.edtCrediario->setText(QString::fromLatin1(s.crediario));
+            d.edtQtdParcelas->setText(QString::fromLatin1(s.parcelas));
+            d.edtIntervalo->setText(QString::fromLatin1(s.intervalo));
+            if (s.cancelar) d.bbCancelar->click();
+            else d.bbGravar->click();
+        });
+        f->bbFecharPedido->click();
+    }
+    // Receivables of the order: type, instalment, value, due date, document, total paid.
+    std::vector<QVariantList> Receber(int cliente = 3)
+    {
+        return Rows(QStringLiteral("select ID_TIPO_DOCUMENTO, PARCELA, PARCELA_DE, cast(VALOR as varchar(20)), DT_VENCIMENTO, "
+                                   "coalesce(NUM_DOCUMENTO, ''), cast(TOTAL_PAGO as varchar(20)), QTD_PAGTOS from LANCAMENTO_A_RECEBER "
+                                   "where NUM_NOTA = 20 and ID_CLIENTE = %1 and TIPO_LANCAMENTO = 'C' order by ID_TIPO_DOCUMENTO, PARCELA")
+                        .arg(cliente));
+    }
+    int Pagamentos() { return Linhas("LANCAMENTO_A_RECEBER_PG", "ID_EMPRESA = 1"); }
+    int Movimentos() { return Linhas("CAIXA_MOVIMENTO", "ID_EMPRESA = 1 and ID <> 0"); }
+    QVariantList Pedido20() { return Rows("select STATUS_PEDIDO, DATA_FECHAMENTO from BUFFET_INF_PEDIDO where ID = 20").front(); }
+    void NadaEscrito()
+    {
+        EXPECT_TRUE(Receber().empty());
+        EXPECT_EQ(Pagamentos(), 0);
+        EXPECT_EQ(Movimentos(), 0);
+        EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0);
+        const QVariantList p = Pedido20();
+        EXPECT_EQ(p[0].toString().trimmed(), "A");
+        EXPECT_TRUE(p[1].isNull());
+        EXPECT_EQ(Agendamento(20).front()[0].toString().trimmed(), "A");
+    }
+};
+
+TEST(FecharPedidoRegras, TheCrediarioSplitsIntoWholeCentsWithTheRemainderOnTheFirst)
+{
+    const QList<Receber> p = Parcelas(Money::parse("100"), 3, 30, QDate(2026, 3, 1));
+    ASSERT_EQ(p.size(), 3);
+    const char* valores[] = {"33.3400", "33.3300", "33.3300"};
+    const QDate vencimentos[] = {QDate(2026, 3, 31), QDate(2026, 4, 30), QDate(2026, 5, 30)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p[i].valor.toSqlText(4), valores[i]);
+        EXPECT_EQ(p[i].vencimento, vencimentos[i]);
+        EXPECT_EQ(p[i].parcela, i + 1);
+        EXPECT_EQ(p[i].de, 3);
+    }
+    EXPECT_TRUE(Parcelas(Money::parse("100"), 0, 30, QDate(2026, 3, 1)).isEmpty());
+}
+
+TEST(FecharPedidoRegras, ChequesFallInTheRangesOfDaysToTheirDueDate)
+{
+    const std::pair<int, int> casos[] = {{0, 0},   {30, 0},  {31, 1},  {60, 1},  {61, 2},  {90, 2},  {91, 3}, {120, 3},
+                                         {121, 4}, {150, 4}, {151, 5}, {180, 5}, {181, 6}, {210, 6}, {211, 7}, {400, 7}};
+    for (const auto& [dias, faixa] : casos) EXPECT_EQ(FaixaPrazo(dias), faixa) << dias;
+}
+
+TEST_F(PedidoFinanceiro, ClosingSplitsTheTotalIntoReceivablesAndSettlesTheCashIntoTheDay)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "400,00";
+    s.crediario = "100,00";
+    s.parcelas = "3";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0][0].toInt(), 1);
+    EXPECT_EQ(r[0][3].toString(), "400.00");
+    EXPECT_EQ(r[0][4].toDate(), kHoje);
+    EXPECT_EQ(r[0][6].toString(), "400.00");
+    EXPECT_EQ(r[0][7].toInt(), 1);
+    const char* valores[] = {"33.34", "33.33", "33.33"};
+    const QDate vencimentos[] = {QDate(2026, 3, 31), QDate(2026, 4, 30), QDate(2026, 5, 30)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i + 1][0].toInt(), 7);
+        EXPECT_EQ(r[i + 1][2].toInt(), 3);
+        EXPECT_EQ(r[i + 1][3].toString(), valores[i]);
+        EXPECT_EQ(r[i + 1][4].toDate(), vencimentos[i]);
+        EXPECT_EQ(r[i + 1][6].toString(), "0.00");
+    }
+    // One payment and one movement, for the cash, with the order's document.
+    EXPECT_EQ(Pagamentos(), 1);
+    const int idCaixa = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1").toInt();
+    const auto mov = Rows("select NUM_DOCUMENTO, cast(VALOR_CREDITO as varchar(20)), DESCRICAO, ID_PLANO_CONTA from CAIXA_MOVIMENTO "
+                          "where ID <> 0");
+    ASSERT_EQ(mov.size(), 1u);
+    EXPECT_EQ(mov[0][0].toString(), "Pedido. Nº 20 Cód.Cli.Nº 3 ID Parc.:" + QString::number(idCaixa));
+    EXPECT_EQ(mov[0][1].toString(), "400.00");
+    EXPECT_EQ(mov[0][2].toString(), "PAGAMENTO DE CONTAS A RECEBER");
+    EXPECT_EQ(mov[0][3].toInt(), 5);
+    const auto pg = Rows("select ID_TIPO_PAGAMENTO, cast(VALOR as varchar(20)), PARCELA_PG, DIAS_PG, ID_USUARIO from LANCAMENTO_A_RECEBER_PG");
+    EXPECT_EQ(pg[0][0].toInt(), 1);
+    EXPECT_EQ(pg[0][1].toString(), "400.00");
+    EXPECT_EQ(pg[0][2].toInt(), 1);
+    EXPECT_EQ(pg[0][3].toInt(), 0);
+    EXPECT_EQ(pg[0][4].toInt(), 5);
+    // The order and its booking are closed.
+    const QVariantList p = Pedido20();
+    EXPECT_EQ(p[0].toString().trimmed(), "F");
+    EXPECT_EQ(p[1].toDate(), kHoje);
+    const auto a = Agendamento(20).front();
+    EXPECT_EQ(a[0].toString().trimmed(), "F");
+    EXPECT_EQ(a[1].toString().trimmed(), "C");
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+    EXPECT_TRUE(f->bbReabrirPedido->isVisibleTo(f.get()));
+}
+
+TEST_F(PedidoFinanceiro, ChangeComesOffTheCashAndTheWalletFallsDueOnThePartyDate)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "500,00";
+    s.carteira = "100,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0][3].toString(), "400.00");  // 500 cash − 100 change
+    EXPECT_EQ(r[1][0].toInt(), 6);
+    EXPECT_EQ(r[1][3].toString(), "100.00");
+    EXPECT_EQ(r[1][4].toDate(), dia);
+    EXPECT_EQ(r[1][7].toInt(), 0);
+    EXPECT_EQ(Value("select cast(VALOR_CREDITO as varchar(20)) from CAIXA_MOVIMENTO where ID <> 0").toString(), "400.00");
+}
+
+TEST_F(PedidoFinanceiro, CashAboveTheTotalSettlesTheTotal)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "600,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][3].toString(), "500.00");
+    EXPECT_EQ(Value("select cast(VALOR as varchar(20)) from LANCAMENTO_A_RECEBER_PG").toString(), "500.00");
+    EXPECT_EQ(Movimentos(), 1);
+}
+
+TEST_F(PedidoFinanceiro, SplitsThatCannotBeWrittenAreRefusedWithNothingWritten)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    struct Caso {
+        Split s;
+        const char* mensagem;
+    };
+    std::vector<Caso> casos(4);
+    casos[0].s.dinheiro = "400,00";
+    casos[0].mensagem = "Valor a receber é menor que o Total do Pedido.";
+    casos[1].s.dinheiro = "0";
+    casos[1].s.credito = "600,00";
+    casos[1].mensagem = "é maior que o valor em Dinheiro";
+    casos[2].s.dinheiro = "400,00";
+    casos[2].s.crediario = "100,00";
+    casos[2].s.parcelas = "0";
+    casos[2].mensagem = "quantidade de parcelas e o intervalo";
+    casos[3].s.dinheiro = "400,00";
+    casos[3].s.crediario = "100,00";
+    casos[3].s.intervalo = "0";
+    casos[3].mensagem = "quantidade de parcelas e o intervalo";
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        Split s = c.s;
+        // Refused, then cancelled by the operator.
+        Conduz<TfBuffet_inf_FecharPedido>([s](TfBuffet_inf_FecharPedido& d) {
+            d.edtDinheiro->setText(QString::fromLatin1(s.dinheiro));
+            d.edtCartaoCredito->setText(QString::fromLatin1(s.credito));
+            d.edtCrediario->setText(QString::fromLatin1(s.crediario));
+            d.edtQtdParcelas->setText(QString::fromLatin1(s.parcelas));
+            d.edtIntervalo->setText(QString::fromLatin1(s.intervalo));
+            d.bbGravar->click();
+            EXPECT_FALSE(d.bConfirmado);
+            d.bbCancelar->click();
+        });
+        f->bbFecharPedido->click();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << c.mensagem;
+        NadaEscrito();
+    }
+}
+
+TEST_F(PedidoFinanceiro, RegisteredChequesCountByTheirDatesAndUnregisteredOnesMakeOneReceivableEach)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    // A cheque typed as pre-dated whose issue and due dates are equal counts as à vista.
+    Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
+         "VALUES (900, 1, 3, 20, 123, '2026-03-01', '2026-03-01', 200, 'ANA MARIA SOUZA')");
+    Split s;
+    s.dinheiro = "300,00";
+    s.chequePre = "200,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1][0].toInt(), 2);
+    EXPECT_EQ(r[1][3].toString(), "200.00");
+    EXPECT_EQ(r[1][5].toString(), "CH.Nº 000123");
+    EXPECT_EQ(r[1][7].toInt(), 1);
+    // The pre-dated sum (none) disagrees with the typed amount: both messages.
+    EXPECT_TRUE(dialogs->sawText("Os Cheques cadastrados \"Pré Datado\" não bate com o valor informado no Fechamento.\nFechamento: 200,00\n"
+                                 "Valor Cadastrado: 0,00"));
+    EXPECT_TRUE(dialogs->sawText("Verifique se não deixou de cadastrar algum cheque. "));
+    EXPECT_TRUE(dialogs->sawText("Os Cheques cadastrados \"A Vista\" não bate com o valor informado no Fechamento.\nFechamento: 0,00\n"
+                                 "Valor Cadastrado: 200,00"));
+    EXPECT_TRUE(dialogs->sawText("Para ser considerado A Vista no cadastro, a data de Emissão deve ser igual a data de Vencimento."));
+}
+
+TEST_F(PedidoFinanceiro, ACancelledChequeDialogGivesOneReceivablePerChequeKind)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "300,00";
+    s.chequeAVista = "120,00";
+    s.chequePre = "80,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[1][0].toInt(), 2);
+    EXPECT_EQ(r[1][3].toString(), "120.00");
+    EXPECT_EQ(r[2][0].toInt(), 3);
+    EXPECT_EQ(r[2][3].toString(), "80.00");
+    EXPECT_EQ(r[2][4].toDate(), kHoje);
+    EXPECT_EQ(Pagamentos(), 3);
+    EXPECT_EQ(Movimentos(), 3);
+}
+
+TEST_F(PedidoFinanceiro, AClosedOrMissingCashDayShowsTheNoticeAndWritesNothing)
+{
+    for (const char* fechado : {"", "S"}) {
+        if (*fechado) Caixa(kHoje, fechado);
+        AbrePedido();
+        dialogs->clear();
+        Split s;
+        s.dinheiro = "500,00";
+        Fecha(s);
+        EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa do Dia (01/03/2026) esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+        ASSERT_FALSE(dialogs->panelColours.empty());
+        EXPECT_EQ(dialogs->panelColours.back(), 0xFFFF00u);
+        NadaEscrito();
+        f.reset();
+        Exec("delete from BUFFET_INF_PEDIDO where ID = 20");
+        Exec("delete from EVENTOS_AGENDAMENTO where ID = 20");
+    }
+}
+
+TEST_F(PedidoFinanceiro, AFailureAtTheThirdPaymentLeavesNoReceivablePaymentOrMovement)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Exec("CREATE EXCEPTION E_TESTE_PAGTO 'pagamento recusado no teste'");
+    Exec("CREATE TRIGGER TR_TESTE_PAGTO FOR LANCAMENTO_A_RECEBER_PG ACTIVE BEFORE INSERT POSITION 10 AS "
+         "BEGIN IF (NEW.VALOR = 30) THEN EXCEPTION E_TESTE_PAGTO; END");
+    Split s;
+    s.dinheiro = "100,00";
+    s.debito = "370,00";
+    s.credito = "30,00";
+    Fecha(s);
+    EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos."));
+    NadaEscrito();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "300,00";
+    s.crediario = "200,00";
+    s.parcelas = "1";
+    Fecha(s);
+    ASSERT_EQ(Receber().size(), 2u);
+    // The crediário instalment paid twice more at the counter.
+    const int cred = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 7").toInt();
+    for (const char* v : {"50", "70"}) {
+        BaixaReceber::Pagamento p;
+        p.idLancamento = cred;
+        p.vencimento = p.dataPagamento = kHoje;
+        p.idTipoPagamento = 1;
+        p.valor = Money::parse(v);
+        p.descricaoCaixa = "PAGAMENTO";
+        p.documentoCaixa = "CREDIARIO";
+        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+    }
+    ASSERT_EQ(Pagamentos(), 3);
+    ASSERT_EQ(Movimentos(), 3);
+    // Another client's receivable with the same number.
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9000, 1, 4, 1, 0, 5, 'C', 20, 1, 1, '2026-03-01', "
+         "'2026-03-01', 10)");
+    // A refused password changes nothing.
+    dialogs->supervisorPasswords = {"errada"};
+    f->bbReabrirPedido->click();
+    EXPECT_EQ(Pagamentos(), 3);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido reaberto com sucesso !!!"));
+    EXPECT_TRUE(Receber().empty());
+    EXPECT_EQ(Pagamentos(), 0);
+    EXPECT_EQ(Movimentos(), 0);
+    EXPECT_EQ(Receber(4).size(), 1u);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "A");
+    const auto a = Agendamento(20).front();
+    EXPECT_EQ(a[0].toString().trimmed(), "A");
+    EXPECT_EQ(a[1].toString().trimmed(), "C");
+    EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 3);
+}
+
+TEST_F(PedidoFinanceiro, TheDifferenceNoticeShowsBeyondTenCents)
+{
+    AbrePedido();
+    auto receber = [this](int id, const char* valor) {
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                            "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) VALUES (%1, 1, 3, 1, 0, "
+                            "5, 'C', 20, 1, 1, '2026-03-01', '2026-03-01', %2, 0)")
+                 .arg(id).arg(QString::fromLatin1(valor)));
+    };
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 0,00           Total Pago :R$ 0,00           Saldo à Receber :R$ 0,00");
+    receber(9001, "400");
+    receber(9002, "99.89");
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Diferença Pedido vs Financeiro\nFalta lançar no Contas à Receber : 0,11"));
+    dialogs->clear();
+    Exec("update LANCAMENTO_A_RECEBER set VALOR = 99.90 where ID = 9002");
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
+    Exec("update LANCAMENTO_A_RECEBER set VALOR = 100.20 where ID = 9002");
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_TRUE(dialogs->sawText("Total Pedido menor que o Contas à Receber : 0,20"));
+}
+
+}  // namespace
