@@ -331,6 +331,12 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     auto* fecha = new QHBoxLayout;
     fecha->addWidget(bbFecharPedido);
     fecha->addWidget(bbReabrirPedido);
+    sbGerarVencimentoAdicional = new QPushButton(QStringLiteral("Gerar Contas do Adicional"), tshCadastroExtra);
+    sbGerarVencimentoAdicional->setObjectName(QStringLiteral("sbGerarVencimentoAdicional"));
+    sbTrocarPacote = new QPushButton(QStringLiteral("Trocar Pacote"), tshCadastroExtra);
+    sbTrocarPacote->setObjectName(QStringLiteral("sbTrocarPacote"));
+    fecha->addWidget(sbGerarVencimentoAdicional);
+    fecha->addWidget(sbTrocarPacote);
     fecha->addStretch();
     direita->addLayout(fecha);
     lblTotalCobradoCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cobrado: R$ 0,00"), tshCadastroExtra);
@@ -608,6 +614,7 @@ void TfCadBuffet_Inf_Pedido::HabilitarStatusPedido()
     bbReabrirPedido->setVisible(fechado);
     lblDataFechamento->setVisible(fechado);
     DBEditDataFechamento->setVisible(fechado);
+    habilitaFinanceiro(fechado);
     InformarDiaSemana();
 }
 

@@ -22,6 +22,8 @@ class QTableView;
 class TDBCheckBoxSN;
 class TDBComboLookup;
 class TDBMemo;
+class TPainelReceberCliente;
+class TPainelChequesCliente;
 
 class TfCadBuffet_Inf_Pedido : public TfFormBase {
     Q_OBJECT
@@ -105,7 +107,20 @@ public:
     QPushButton* sbRelResumoPeriodo = nullptr;
 
     // ---- money of the order (uCadBuffet_Inf_Pedido_Financeiro.cpp)
+    QPushButton* sbGerarVencimentoAdicional = nullptr;  // "Gerar Contas do Adicional"
+    QPushButton* sbTrocarPacote = nullptr;              // "Trocar Pacote"
+    // "Contas a Receber": the shared receivables panel over the order's number and client.
+    QLabel* lblCabecalhoReceber = nullptr;
+    TPainelReceberCliente* PainelReceber = nullptr;
+    // The panel's totals label (value, paid and balance).
     QLabel* LTotaisLancamentosAReceber = nullptr;
+    // "Cheques ": the shared cheques panel over the order's number and client.
+    QLabel* lblCabecalhoCheques = nullptr;
+    TPainelChequesCliente* PainelCheques = nullptr;
+    QPushButton* sbVincularChequeNaVenda = nullptr;   // "&Vincular Cheques na Venda"
+    QPushButton* sbImprimirCheques = nullptr;         // "Imprimir Cheques do Pedido"
+    // The sums of the last cheque print by days to the due date (eight ranges).
+    QList<Money> SomasPrazoCheques;
     // The order's net total minus the sum of its receivables (last comparison).
     Money dDiferencaPedido_Financeiro;
 
@@ -175,6 +190,16 @@ public Q_SLOTS:
     void sbReabrirPedidoClick();
     // The order's net total against its receivables: a notice beyond 0.10 either way.
     void CalcularDiferencaPedidoFinanceiro();
+    // The additional amount (extra persons and other costs) of a closed order into receivables,
+    // as closing does.
+    void sbGerarVencimentoAdicionalClick();
+    // A closed order's package and price chosen anew under the supervisor password; the order,
+    // its totals and the "U" audit row ("Alterou Pacote: ") in one transaction.
+    void sbTrocarPacoteClick();
+    void tbsContasAReceberShow();
+    void tbsChequesShow();
+    void sbVincularChequeNaVendaClick();
+    void sbImprimirChequesClick();
 
 protected:
     bool GravaDependentes() override;
@@ -187,6 +212,12 @@ private:
     // The payment split of `valor` for the current order; `gravaPedido` runs in its transaction.
     bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido);
     void recarregaPedido(int id);
+    // The client of the order into clientePedido_ (the panels' client row).
+    void carregaClientePedido();
+    void habilitaFinanceiro(bool fechado);
+    // "NAME:value | " of the order's nine key fields, after `prefixo`.
+    QString textoChavesPedido(const QString& prefixo);
+    TClientDataSet* clientePedido_ = nullptr;
     int empresa() const;
     int pedidoDaLista() const;
     QString statusDaLista() const;

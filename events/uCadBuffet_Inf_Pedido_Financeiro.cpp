@@ -3,8 +3,10 @@
 #include "events/uCadBuffet_Inf_Pedido.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -14,7 +16,13 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
 #include "events/uBuffet_inf_FecharPedido.h"
+#include "finance/uCadCheque_Externo_Venda.h"
+#include "registrations/HistoricoCliente.h"
+#include "reports/uRelCheque_Externo_Lista.h"
+#include "data/uLog.h"
+#include "data/SqlFragment.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -39,6 +47,16 @@ void painel(const QString& texto, const QString& modulo, unsigned cor = kBranco)
     Dialogs().MessagePanel(texto, QGuiApplication::applicationDisplayName(), modulo, cor);
 }
 
+// The panel in a scroll area: the page keeps fitting a 1366×768 screen.
+QScrollArea* rolagem(QWidget* pai, QWidget* painel)
+{
+    auto* r = new QScrollArea(pai);
+    r->setWidgetResizable(true);
+    r->setFrameShape(QFrame::NoFrame);
+    r->setWidget(painel);
+    return r;
+}
+
 void exige(bool ok, const QString& rotulo)
 {
     if (!ok) throw EDatabaseError(rotulo);
@@ -52,11 +70,270 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
 {
     connect(bbFecharPedido, &QPushButton::clicked, this, [this] { RunHandler([this] { sbFecharPedidoClick(); }); });
     connect(bbReabrirPedido, &QPushButton::clicked, this, [this] { RunHandler([this] { sbReabrirPedidoClick(); }); });
+    connect(sbGerarVencimentoAdicional, &QPushButton::clicked, this, [this] { RunHandler([this] { sbGerarVencimentoAdicionalClick(); }); });
+    connect(sbTrocarPacote, &QPushButton::clicked, this, [this] { RunHandler([this] { sbTrocarPacoteClick(); }); });
+    clientePedido_ = DMClient->AddDataSet(QStringLiteral("cdsClientePedidoBuffet"),
+                                          QStringLiteral("select ID, NOME, CPF, CNPJ from CLIENTE where 1 = 0"));
+
+    // "Contas a Receber"
     auto* v = new QVBoxLayout(tshReceber);
-    LTotaisLancamentosAReceber = new QLabel(tshReceber);
-    LTotaisLancamentosAReceber->setObjectName(QStringLiteral("LTotaisLancamentosAReceber"));
-    v->addWidget(LTotaisLancamentosAReceber);
-    v->addStretch();
+    lblCabecalhoReceber = new QLabel(tshReceber);
+    lblCabecalhoReceber->setObjectName(QStringLiteral("lblCabecalhoReceber"));
+    v->addWidget(lblCabecalhoReceber);
+    TPainelReceberCliente::Opcoes o;
+    o.tipoLancamento = QStringLiteral("C");
+    o.saldoNoTotal = true;
+    o.aposAlteracao = [this] {
+        const TPainelReceberCliente::Visao visao = PainelReceber->VisaoAtual();
+        CalcularDiferencaPedidoFinanceiro();
+        PainelReceber->Mostra(visao);
+    };
+    PainelReceber = new TPainelReceberCliente(tshReceber, clientePedido_, o);
+    // Present value, readjustment and the lot filter belong to lot sales.
+    for (QWidget* w : std::initializer_list<QWidget*>{PainelReceber->btnValorPresente, PainelReceber->btnReajuste,
+                                                      PainelReceber->edtFiltroLote, PainelReceber->btnFiltrarLote})
+        w->hide();
+    if (QWidget* rotulo = PainelReceber->edtFiltroLote->parentWidget())
+        for (QLabel* l : rotulo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == QStringLiteral("Filtro por Lote :")) l->hide();
+    LTotaisLancamentosAReceber = PainelReceber->lblTotais;
+    v->addWidget(rolagem(tshReceber, PainelReceber), 1);
+
+    // "Cheques "
+    PaginaExtra->setTabText(PaginaExtra->indexOf(tshCheques), QStringLiteral("Cheques "));
+    auto* c = new QVBoxLayout(tshCheques);
+    auto* topo = new QHBoxLayout;
+    lblCabecalhoCheques = new QLabel(tshCheques);
+    lblCabecalhoCheques->setObjectName(QStringLiteral("lblCabecalhoCheques"));
+    topo->addWidget(lblCabecalhoCheques);
+    topo->addStretch();
+    sbVincularChequeNaVenda = new QPushButton(QStringLiteral("&Vincular Cheques na Venda"), tshCheques);
+    sbVincularChequeNaVenda->setObjectName(QStringLiteral("sbVincularChequeNaVenda"));
+    sbVincularChequeNaVenda->setAutoDefault(false);
+    sbImprimirCheques = new QPushButton(QStringLiteral("Imprimir Cheques do Pedido"), tshCheques);
+    sbImprimirCheques->setObjectName(QStringLiteral("sbImprimirCheques"));
+    sbImprimirCheques->setAutoDefault(false);
+    topo->addWidget(sbVincularChequeNaVenda);
+    topo->addWidget(sbImprimirCheques);
+    c->addLayout(topo);
+    PainelCheques = new TPainelChequesCliente(tshCheques, clientePedido_);
+    c->addWidget(rolagem(tshCheques, PainelCheques), 1);
+    connect(sbVincularChequeNaVenda, &QPushButton::clicked, this, [this] { RunHandler([this] { sbVincularChequeNaVendaClick(); }); });
+    connect(sbImprimirCheques, &QPushButton::clicked, this, [this] { RunHandler([this] { sbImprimirChequesClick(); }); });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {
+        RunHandler([this, i] {
+            if (PaginaExtra->widget(i) == tshReceber) tbsContasAReceberShow();
+            else if (PaginaExtra->widget(i) == tshCheques) tbsChequesShow();
+        });
+    });
+    habilitaFinanceiro(false);
+}
+
+void TfCadBuffet_Inf_Pedido::habilitaFinanceiro(bool fechado)
+{
+    if (sbGerarVencimentoAdicional) sbGerarVencimentoAdicional->setVisible(fechado);
+    if (sbTrocarPacote) sbTrocarPacote->setVisible(fechado);
+    if (PainelReceber) {
+        PainelReceber->btnInserir->setVisible(fechado);
+        PainelReceber->btnExcluir->setVisible(fechado);
+    }
+    if (sbVincularChequeNaVenda) sbVincularChequeNaVenda->setEnabled(fechado);
+    if (sbImprimirCheques) sbImprimirCheques->setEnabled(fechado);
+}
+
+void TfCadBuffet_Inf_Pedido::carregaClientePedido()
+{
+    TClientDataSet& d = *DsPrinc();
+    const int cliente = d.Active() && !d.IsEmpty() ? d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() : -1;
+    DMClient->Seleciona(*clientePedido_, QStringLiteral("select ID, NOME, CPF, CNPJ from CLIENTE where ID = ? and ID_EMPRESA = ?"),
+                        {cliente, empresa()}, QStringLiteral("Cliente do Pedido"));
+    const int id = d.Active() && !d.IsEmpty() ? d.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+    const QString texto = QStringLiteral("Pedido : ") + QString::number(id) + QStringLiteral("    Cliente: ")
+                          + (clientePedido_->Active() && !clientePedido_->IsEmpty() ? clientePedido_->FieldByName(QStringLiteral("NOME")).AsString()
+                                                                                    : QString())
+                          + QStringLiteral("    ")
+                          + (d.Active() && !d.IsEmpty() ? DateToStr(TDateTime::fromDate(d.FieldByName(QStringLiteral("DATA")).AsDate())) : QString());
+    lblCabecalhoReceber->setText(texto);
+    lblCabecalhoCheques->setText(texto);
+    PainelReceber->SetNumNota(id > 0 ? id : -2);
+    PainelCheques->numNota = id > 0 ? id : -2;
+}
+
+void TfCadBuffet_Inf_Pedido::tbsContasAReceberShow()
+{
+    carregaClientePedido();
+    HabilitarStatusPedido();
+    CalcularDiferencaPedidoFinanceiro();
+    PainelReceber->Mostra(TPainelReceberCliente::vrTudo);
+}
+
+void TfCadBuffet_Inf_Pedido::tbsChequesShow()
+{
+    carregaClientePedido();
+    HabilitarStatusPedido();
+    PainelCheques->Carrega();
+}
+
+void TfCadBuffet_Inf_Pedido::sbVincularChequeNaVendaClick()
+{
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) return;
+    carregaClientePedido();
+    const int cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    DMClient->SelecionaClienteID(cliente);
+    {
+        TfCadCheque_Externo_Venda dlg(this);
+        dlg.iNum_Nota = d.FieldByName(QStringLiteral("ID")).AsInteger();
+        dlg.iID_Cliente = cliente;
+        dlg.iID_Vendedor = d.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
+        dlg.iID_Usuario = IDUsuario;
+        dlg.IDUsuario = IDUsuario;
+        dlg.sNomeCorrentista = DBLCBoxCliente->currentText();
+        dlg.sCPF = clientePedido_->FieldByName(QStringLiteral("CPF")).AsString();
+        dlg.sCNPJ = clientePedido_->FieldByName(QStringLiteral("CNPJ")).AsString();
+        const TField& l = d.FieldByName(QStringLiteral("TOTALLIQUIDO"));
+        const QString total = FormatCurr(QStringLiteral("#,##0.00"), l.IsNull() ? Money() : l.AsMoney());
+        dlg.editValorTotalCheques->setText(total);
+        dlg.editValorTotalCheques->setReadOnly(false);
+        dlg.editValorDivididoCheques->setText(total);
+        dlg.editSaldoACadastrar->setText(total);
+        Dialogs().ShowModal(&dlg);
+    }
+    PainelCheques->Carrega();
+}
+
+void TfCadBuffet_Inf_Pedido::sbImprimirChequesClick()
+{
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nPedido/Contrato não foi incluido."));
+        return;
+    }
+    TClientDataSet* ch = DMClient->cdsCheque_Externo;
+    if (!ch->Active() || ch->IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro a ser visualizado."));
+        return;
+    }
+    const SqlFragment cond(QStringLiteral(" and CHEX.ID_EMPRESA = ? and CHEX.ID_CLIENTE = ? and CHEX.NUM_NOTA = ?"),
+                           {empresa(), d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(), d.FieldByName(QStringLiteral("ID")).AsInteger()});
+    if (!DMClient2->SelecionarCheque_Externo(cond, SqlFragment(QStringLiteral(" order by CHEX.VENCIMENTO, CHEX.VALOR")))) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro a ser visualizado."));
+        return;
+    }
+    DMClient->SelecionaClienteID(d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger());
+    TClientDataSet* q = DMClient2->cdsConsulta_Cheque_Externo;
+    SomasPrazoCheques = QList<Money>(8, Money());
+    {
+        TPosicaoPreservada posicao(*q);
+        for (q->First(); !q->Eof(); q->Next()) {
+            const TField& valor = q->FieldByName(QStringLiteral("VALOR"));
+            SomasPrazoCheques[fechar_pedido::FaixaPrazo(q->FieldByName(QStringLiteral("PRAZO")).AsInteger())] +=
+                valor.IsNull() ? Money() : valor.AsMoney();
+        }
+    }
+    TfRelCheque_Externo_Lista rel(this);
+    const char* rotulos[] = {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"};
+    for (int i = 0; i < 8; ++i)
+        rel.RLReport().control(QString::fromLatin1(rotulos[i])).caption = FormatCurr(QStringLiteral("R$ ##,##0.00"), SomasPrazoCheques[i]);
+    rel.Preview(rel.RLReport(), this);
+}
+
+QString TfCadBuffet_Inf_Pedido::textoChavesPedido(const QString& prefixo)
+{
+    TClientDataSet& d = *DsPrinc();
+    QString t = prefixo;
+    for (const char* c : {"ID", "ID_EMPRESA", "ID_TEMA", "ID_CLIENTE", "ID_LOCAL_SALAO", "ID_TIPO_EVENTO", "ID_BUFFET_INF_PACOTES",
+                          "ID_BUFFET_INF_PACOTES_PRECO", "ID_AGENDAMENTO"})
+        t += QString::fromLatin1(c) + QStringLiteral(":") + d.FieldByName(QString::fromLatin1(c)).AsString() + QStringLiteral(" | ");
+    return t;
+}
+
+void TfCadBuffet_Inf_Pedido::sbGerarVencimentoAdicionalClick()
+{
+    TotalAdicionalPessoas();
+    CalcularTotais();
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nNão existe Pedido para ser Fechado."));
+        return;
+    }
+    if (d.FieldByName(QStringLiteral("STATUS_PEDIDO")).AsString().trimmed() != QLatin1String("F")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nPedido/Contrato deve estar Fechado, não pode Gerar o Contas a Receber do Adicional."));
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja realmente Gerar Contas a Receber dos Valores Adicionais?"), MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes)
+        return;
+    if (!caixaAberto(Clock::Today(), QStringLiteral("Atenção... O Caixa do Dia ("))) return;
+    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    const bool gerou = pagamentoDoPedido(dTotalGeralAdicionalPedido, [id, emp] {
+        exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
+                                {Clock::Now(), id, emp}, QStringLiteral("Gerar Contas do Adicional")),
+              QStringLiteral("Gerar Contas do Adicional"));
+    });
+    if (!gerou) return;
+    recarregaPedido(id);
+    painel(QStringLiteral("Contas a Receber do Adicional gerado com sucesso!!!"), kModuloPedido);
+    CalcularDiferencaPedidoFinanceiro();
+}
+
+void TfCadBuffet_Inf_Pedido::sbTrocarPacoteClick()
+{
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) return;
+    if (!SenhaMasterConfirmada(this)) return;
+    const QString texto = textoChavesPedido(QStringLiteral("Alterou Pacote: "));
+    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const TClientDataSet::ChangeLogState antes = d.SaveChangeLog();
+    bool confirmou = false;
+    Money valor;
+    int pagantes = 0;
+    {
+        TfBuffet_Inf_Pedido_TrocarPacote dlg(this);
+        dlg.bPagar_Baixar = false;
+        dlg.bInserir = false;
+        dlg.iID = id;
+        dlg.IDUsuario = IDUsuario;
+        Dialogs().ShowModal(&dlg);
+        confirmou = dlg.bConfirmar;
+        valor = dlg.ValorPreco;
+        pagantes = dlg.PagantesPreco;
+    }
+    if (!confirmou) {
+        if (emEdicao()) d.Cancel();
+        return;
+    }
+    // The package, the totals and the audit row together.
+    try {
+        TTransacao t(DMServer);
+        if (!emEdicao()) d.Edit();
+        d.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(valor);
+        d.FieldByName(QStringLiteral("QTD_CONVIDADOS")).SetAsInteger(pagantes);
+        TotalAdicionalPessoas();
+        CalcularTotais();
+        d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
+        d.Post();
+        if (d.ApplyUpdates(0) > 0) throw EDatabaseError(QStringLiteral("Trocar Pacote"));
+        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
+        t.Commit();
+    } catch (const EKorva& e) {
+        d.RestoreChangeLog(antes);
+        if (d.State() != TDataSetState::dsBrowse) d.Cancel();
+        recarregaPedido(id);
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nO Pacote não foi alterado.\n") + e.message());
+        return;
+    }
+    recarregaPedido(id);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Pacote alterado com sucesso."));
+    CalcularDiferencaPedidoFinanceiro();
 }
 
 bool TfCadBuffet_Inf_Pedido::caixaAberto(const QDate& dia, const QString& inicio)

@@ -40,6 +40,7 @@
 #include "registrations/uCadClienteFilhos.h"
 #include "reports/uRelClienteAcompanhamento.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
+#include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
 
@@ -589,6 +590,7 @@ void TPainelReceberCliente::Mostra(Visao visao)
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()});
     if (visao == vrSaldo) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" > 0")));
     if (visao == vrSaldado) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" <= 0")));
+    if (opcoes_.numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {opcoes_.numNota}));
     DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro);
     hc::Colunas(GridReceber, ds, opcoes_.colunas);
     Totaliza();
@@ -625,7 +627,9 @@ void TPainelReceberCliente::Totaliza()
         }
     }
     lblTotais->setText(opcoes_.rotuloTotal + FormatCurr(hc::kReais, valor) + QStringLiteral("           Total Pago :")
-                       + FormatCurr(hc::kReais, pago));
+                       + FormatCurr(hc::kReais, pago)
+                       + (opcoes_.saldoNoTotal ? QStringLiteral("           Saldo à Receber :") + FormatCurr(hc::kReais, valor - pago)
+                                               : QString()));
 }
 
 void TPainelReceberCliente::FiltraLote()
@@ -646,6 +650,15 @@ void TPainelReceberCliente::FiltraLote()
     hc::Aviso(QStringLiteral("Filtro efetuado com sucesso."));
 }
 
+void TPainelReceberCliente::alterou()
+{
+    if (!opcoes_.aposAlteracao) return;
+    const int id = IdAtual();
+    opcoes_.aposAlteracao();
+    TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    if (id != 0 && !hc::Vazio(ds) && ds->Locate(QStringLiteral("ID"), id)) CarregaPagamentos();
+}
+
 void TPainelReceberCliente::reposiciona(int id, Visao visao)
 {
     Mostra(visao);
@@ -663,7 +676,9 @@ void TPainelReceberCliente::btnInserirClick()
         dlg.bPagar_Baixar = false;
         dlg.bInserir = true;
         dlg.id_cliente = IdCliente();
-        dlg.sNum_Nota = QStringLiteral("0");
+        dlg.sNum_Nota = opcoes_.numNota >= 0 ? QString::number(opcoes_.numNota) : QStringLiteral("0");
+        if (opcoes_.numNota >= 0) dlg.edtNumNota->setReadOnly(true);
+        if (!opcoes_.tipoLancamento.isEmpty()) dlg.sTipoLancamento = opcoes_.tipoLancamento;
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);
         if (!dlg.bConfirmar) {
@@ -674,6 +689,7 @@ void TPainelReceberCliente::btnInserirClick()
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro inserido com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnAlterarClick()
@@ -701,6 +717,7 @@ void TPainelReceberCliente::btnAlterarClick()
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro alterado com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnExcluirClick()
@@ -713,6 +730,7 @@ void TPainelReceberCliente::btnExcluirClick()
     if (!BaixaReceber::ExcluiLancamento(this, IdAtual())) return;
     Mostra(vrSaldo);
     hc::Aviso(QStringLiteral("Registro excluido com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnPagarClick()
@@ -751,6 +769,7 @@ void TPainelReceberCliente::btnPagarClick()
     }
     mostraSaldoEm(lancamento);
     hc::Aviso(QStringLiteral("Registro Pago / Baixado com sucesso."));
+    alterou();
 }
 
 bool TPainelReceberCliente::loteDoDocumento(int& empreendimento, QString& quadra, QString& lote)
@@ -851,6 +870,7 @@ void TPainelReceberCliente::btnEstornarClick()
     // audit row and the receivable's totals in one transaction.
     if (!BaixaReceber::Estorna(this, pg->FieldByName(QStringLiteral("ID")).AsInteger())) return;
     reposiciona(lancamento, visao_);
+    alterou();
 }
 
 void TPainelReceberCliente::btnReciboClick()
@@ -947,8 +967,9 @@ void TPainelChequesCliente::Carrega()
 {
     DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and C.ID_EMPRESA = ?"), {hc::Empresa()}),
                                      SqlFragment(QStringLiteral(" Order By C.Nome ")));
-    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()}),
-                                      SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
+    SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()});
+    if (numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {numNota}));
+    DMClient->SelecionarChequeExterno(filtro, SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
     hc::Colunas(GridCheques, DMClient->cdsCheque_Externo,
                 {{"ID", "ID"}, {"NUM_NOTA", "Nº Nota"}, {"NUM_CHEQUE", "Nº Cheque"}, {"EMISSAO", "Emissão"},
                  {"VENCIMENTO", "Vencimento"}, {"xValor", "Valor"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"},

@@ -154,6 +154,15 @@ public:
         QString rotuloTotal = QStringLiteral("Total Valor : ");
         // The receivables grid: field and title, in order.
         std::vector<std::pair<const char*, const char*>> colunas;
+        // Only the receivables of one document (NUM_NOTA; -1: any): new ones take its number,
+        // which the entry dialog shows fixed, and the origin letter `tipoLancamento` (empty:
+        // the dialog's own).
+        int numNota = -1;
+        QString tipoLancamento;
+        // The balance still to receive after the paid total in the totals label.
+        bool saldoNoTotal = false;
+        // Runs after a receivable was inserted, altered, paid, deleted or a payment reversed.
+        std::function<void()> aposAlteracao;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
@@ -180,6 +189,8 @@ public:
     QWidget* BarraBotoes = nullptr;
 
     Visao VisaoAtual() const { return visao_; }
+    // The document whose receivables are shown (-1: any).
+    void SetNumNota(int numNota) { opcoes_.numNota = numNota; }
     // Loads the view (the buttons of the other two enabled) and the payments of its first row.
     void Mostra(Visao visao);
     // The tab shown: "Mostar Saldo" with the lot filter cleared.
@@ -202,6 +213,7 @@ public:
     void ac_recalcularExecute();
 
 private:
+    void alterou();
     void reposiciona(int id, Visao visao);
     void mostraSaldoEm(int id) { reposiciona(id, vrSaldo); }
     // The lot of the selected receivable's document; false after the message when it has none.
@@ -229,6 +241,9 @@ public:
     QCheckBox* chkAntecipado = nullptr;
     QLabel* lblContaOperacao = nullptr;        // "Nº da Conta da Operação :"
     QLabel* lblNumContaOperacao = nullptr;
+
+    // Only the cheques of one document (NUM_NOTA; -1: any).
+    int numNota = -1;
 
     void Carrega();
     // The details of the selected cheque.

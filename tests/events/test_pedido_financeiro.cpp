@@ -3,7 +3,12 @@
 // booking), reopening it, and the comparison of the order with its receivables.
 #include "tests/events/PedidoBuffetFixture.h"
 
+#include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
 #include "events/uBuffet_inf_FecharPedido.h"
+#include "finance/uLancamentosAReceberCad.h"
+#include "registrations/HistoricoCliente.h"
+#include "shell/base/DBControls.h"
+#include <QComboBox>
 #include "finance/BaixaReceber.h"
 
 namespace {
@@ -397,6 +402,142 @@ TEST_F(PedidoFinanceiro, TheDifferenceNoticeShowsBeyondTenCents)
     Exec("update LANCAMENTO_A_RECEBER set VALOR = 100.20 where ID = 9002");
     f->CalcularDiferencaPedidoFinanceiro();
     EXPECT_TRUE(dialogs->sawText("Total Pedido menor que o Contas à Receber : 0,20"));
+}
+
+}  // namespace
+
+namespace {
+
+class PedidoFinanceiroAbas : public PedidoFinanceiro {
+protected:
+    // Order 20 closed with 300.00 cash and 200.00 in one crediário instalment.
+    void Fechado()
+    {
+        Caixa(kHoje);
+        AbrePedido();
+        Split s;
+        s.dinheiro = "300,00";
+        s.crediario = "200,00";
+        Fecha(s);
+        ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+        dialogs->clear();
+    }
+    int IdTipo(int tipo)
+    {
+        return Value(QStringLiteral("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = %1").arg(tipo)).toInt();
+    }
+};
+
+TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefusesWhatWouldLoseMoney)
+{
+    Fechado();
+    // Another order's receivable of the same client stays out of the tab.
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9100, 1, 3, 1, 0, 5, 'C', 21, 1, 1, '2026-03-01', "
+         "'2026-03-01', 10)");
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
+    ASSERT_TRUE(lr->Active());
+    EXPECT_EQ(lr->RecordCount(), 2);
+    EXPECT_FALSE(lr->Locate("ID", 9100));
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 500,00           Total Pago :R$ 300,00           Saldo à Receber :R$ 200,00");
+    EXPECT_TRUE(f->PainelReceber->btnInserir->isVisibleTo(f.get()));
+    // The cash receivable has its payment: it is not deleted.
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->PainelReceber->btnExcluir->click();
+    EXPECT_TRUE(dialogs->sawText("Este lançamento possui pagamentos e não pode ser excluído."));
+    EXPECT_EQ(Receber().size(), 2u);
+    // Another operator's payment is not reversed, even before the password.
+    Exec("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 1");
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
+    f->PainelReceber->CarregaPagamentos();
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->PainelReceber->btnEstornar->click();
+    EXPECT_TRUE(dialogs->sawText("O USUÁRIO que baixou (Usuário Id:1) não é o mesmo que esta tentando Estornar."));
+    EXPECT_TRUE(dialogs->sawText(">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."));
+    EXPECT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u);
+}
+
+TEST_F(PedidoFinanceiroAbas, AReceivableInsertedInTheTabBelongsToTheOrder)
+{
+    Fechado();
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    Conduz<TfLancamentosAReceberCad>([](TfLancamentosAReceberCad& d) {
+        EXPECT_TRUE(d.edtNumNota->isReadOnly());
+        EXPECT_EQ(d.edtNumNota->text(), "20");
+        d.edtValor->setText("50,00");
+        d.loockupTipoDocumento->setCurrentIndex(d.loockupTipoDocumento->findData(1));
+        d.lookupVendedor->setCurrentIndex(d.lookupVendedor->findData(1));
+        d.bbGravar->click();
+    });
+    f->PainelReceber->btnInserir->click();
+    EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_CLIENTE = 3 and TIPO_LANCAMENTO = 'C' and VALOR = 50"), 1);
+    // 550.00 against 500.00: the comparison reports it.
+    EXPECT_TRUE(dialogs->sawText("Total Pedido menor que o Contas à Receber : 50,00"));
+}
+
+TEST_F(PedidoFinanceiroAbas, TheAdditionalReceivablesNeedAClosedOrder)
+{
+    AbrePedido();
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido/Contrato deve estar Fechado, não pode Gerar o Contas a Receber do Adicional."));
+    EXPECT_TRUE(Receber().empty());
+}
+
+TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrder)
+{
+    Fechado();
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    f->SetarCRUD(20);
+    Split s;
+    s.dinheiro = "60,00";
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "60,00");
+        d.bbGravar->click();
+    });
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_TRUE(dialogs->sawText("Contas a Receber do Adicional gerado com sucesso!!!"));
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1"), 2);
+    EXPECT_EQ(Movimentos(), 2);
+}
+
+TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
+{
+    Fechado();
+    Preco(2, 1, "SEX A DOM", "1500", 60);
+    const QString antes = "Alterou Pacote: ID:20 | ID_EMPRESA:1 | ID_TEMA:1 | ID_CLIENTE:3 | ID_LOCAL_SALAO:1 | ID_TIPO_EVENTO:1 | "
+                          "ID_BUFFET_INF_PACOTES:1 | ID_BUFFET_INF_PACOTES_PRECO:1 | ID_AGENDAMENTO:20 |";
+    // A refused password: no dialog, nothing written.
+    dialogs->supervisorPasswords = {"errada"};
+    bool mostrou = false;
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([&mostrou](TfBuffet_Inf_Pedido_TrocarPacote&) { mostrou = true; });
+    f->sbTrocarPacote->click();
+    EXPECT_FALSE(mostrou);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([](TfBuffet_Inf_Pedido_TrocarPacote& d) {
+        EXPECT_EQ(d.LMensagem->text(), "Trocar o Pacote do Pedido \"Fechado\"");
+        d.DBLCBoxPrecos->setCurrentIndex(d.DBLCBoxPrecos->findData(2));
+        d.bbGravar->click();
+    });
+    f->sbTrocarPacote->click();
+    EXPECT_TRUE(dialogs->sawText("Pacote alterado com sucesso."));
+    const auto p = Rows("select ID_BUFFET_INF_PACOTES_PRECO, cast(TOTALBRUTO as varchar(20)), QTD_CONVIDADOS, cast(TOTALLIQUIDO as varchar(20)) "
+                        "from BUFFET_INF_PEDIDO where ID = 20");
+    EXPECT_EQ(p[0][0].toInt(), 2);
+    EXPECT_EQ(p[0][1].toString(), "1500.00");
+    EXPECT_EQ(p[0][2].toInt(), 60);
+    EXPECT_EQ(p[0][3].toString(), "1500.00");
+    EXPECT_EQ(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().trimmed(), antes);
+    // The receivables stay; the comparison reports the difference.
+    EXPECT_EQ(Receber().size(), 2u);
+    EXPECT_TRUE(dialogs->sawText("Falta lançar no Contas à Receber : 1.000,00"));
 }
 
 }  // namespace
