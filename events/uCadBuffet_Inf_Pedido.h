@@ -196,6 +196,12 @@ public Q_SLOTS:
     // A closed order's package and price chosen anew under the supervisor password; the order,
     // its totals and the "U" audit row ("Alterou Pacote: ") in one transaction.
     void sbTrocarPacoteClick();
+    // The contract-tab pickers' dates (DATA_CONTRATO, DATA_EVENTO, typed in the order set
+    // first) stored under the supervisor password with their "U" audit row, in one
+    // transaction; the event date moves the booking too, after the hall test of the booking
+    // form (the hall locked, its warning and question).
+    void sbAlteraDataContratoClick();
+    void sbAlterarDataEventoClick();
     void tbsContasAReceberShow();
     void tbsChequesShow();
     void sbVincularChequeNaVendaClick();
@@ -212,6 +218,7 @@ private:
     // The payment split of `valor` for the current order; `gravaPedido` runs in its transaction.
     bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido);
     void recarregaPedido(int id);
+    void alteraData(bool evento);
     // The client of the order into clientePedido_ (the panels' client row).
     void carregaClientePedido();
     void habilitaFinanceiro(bool fechado);

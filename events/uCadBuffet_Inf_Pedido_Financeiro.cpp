@@ -18,6 +18,7 @@
 #include "data/uDMServer.h"
 #include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
 #include "events/uBuffet_inf_FecharPedido.h"
+#include "events/uCadAgendamento_Enventos.h"
 #include "finance/uCadCheque_Externo_Venda.h"
 #include "registrations/HistoricoCliente.h"
 #include "reports/uRelCheque_Externo_Lista.h"
@@ -548,4 +549,74 @@ void TfCadBuffet_Inf_Pedido::TotaisLancamentosAReceber(const Money& valor, const
     const QString m = QStringLiteral("R$ #,##0.00");
     LTotaisLancamentosAReceber->setText(QStringLiteral("Total Valor : ") + FormatCurr(m, valor) + QStringLiteral("           Total Pago :")
                                         + FormatCurr(m, pago) + QStringLiteral("           Saldo à Receber :") + FormatCurr(m, valor - pago));
+}
+
+void TfCadBuffet_Inf_Pedido::sbAlteraDataContratoClick() { alteraData(false); }
+
+void TfCadBuffet_Inf_Pedido::sbAlterarDataEventoClick() { alteraData(true); }
+
+void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
+{
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nNão existe Pedido para ser Fechado."));
+        return;
+    }
+    // A refused password leaves the order as stored: the typed date is dropped.
+    if (!SenhaMasterConfirmada(this)) {
+        if (emEdicao()) d.Cancel();
+        return;
+    }
+    const QString texto = textoChavesPedido(evento ? QStringLiteral("Alterou Data Evento: ") : QStringLiteral("Alterou Data Contrato: "));
+    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    const int agenda = d.FieldByName(QStringLiteral("ID_AGENDAMENTO")).AsInteger();
+    const int salao = d.FieldByName(QStringLiteral("ID_LOCAL_SALAO")).AsInteger();
+    const QDate novaData = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
+    const TClientDataSet::ChangeLogState antes = d.SaveChangeLog();
+    const QString rotulo = evento ? QStringLiteral("Alterar Data do Evento") : QStringLiteral("Alterar Data do Contrato");
+    try {
+        TTransacao t(DMServer);
+        if (evento) {
+            // The booking form's test: the hall held until the end, then its bookings of that day.
+            BloqueiaSalao(DMServer->Conexao(), salao);
+            const int qtd = EventosClient().Verificar_Local_Agendamento_Dia(
+                novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
+            if (qtd > 0) {
+                BringApplicationToFront();
+                Dialogs().MessagePanel(QStringLiteral("Atenção... Já existe agendamento para o Local/Salão neste Dia."),
+                                       QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - Agendamento"), 0x00FFFF);
+                if (MessageDlg(QStringLiteral("Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?"), MsgType::Confirmation,
+                               mbYesNo, mbNo)
+                    != ModalResult::Yes) {
+                    t.Rollback();
+                    if (emEdicao()) d.Cancel();
+                    recarregaPedido(id);
+                    return;
+                }
+            }
+        }
+        if (!emEdicao()) d.Edit();
+        d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
+        if (evento && DMClient) DMClient->dtDataEvento_Global = novaData;
+        d.Post();
+        if (d.ApplyUpdates(0) > 0) throw EDatabaseError(rotulo);
+        if (evento)
+            exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set DATA = ? where ID_EMPRESA = ? and ID = ?"), {novaData, emp, agenda},
+                                    rotulo),
+                  rotulo);
+        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
+        t.Commit();
+    } catch (const EKorva& e) {
+        d.RestoreChangeLog(antes);
+        if (d.State() != TDataSetState::dsBrowse) d.Cancel();
+        recarregaPedido(id);
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + e.message());
+        return;
+    }
+    recarregaPedido(id);
+    BringApplicationToFront();
+    ShowMessage(evento ? QStringLiteral("Data do Evento alterada com sucesso!!!") : QStringLiteral("Data do Contrato alterada com sucesso!!!"));
 }

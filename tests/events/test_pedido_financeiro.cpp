@@ -541,3 +541,61 @@ TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
 }
 
 }  // namespace
+
+namespace {
+
+using PedidoDatas = PedidoFinanceiroAbas;
+
+TEST_F(PedidoDatas, AnEventDateMovedOntoABookedHallWarnsAndAskedNoWritesNothing)
+{
+    Fechado();
+    const QDate nova = dia.addDays(7);
+    Agenda(30, nova, 1);  // hall 1, the order's, booked that day
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    dialogs->answers = {IDNO};
+    D().Edit();
+    Poe("DATA_EVENTO", nova);
+    f->sbAlterarDataEventoClick();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Já existe agendamento para o Local/Salão neste Dia."));
+    EXPECT_TRUE(dialogs->sawText("Deseja continuar mesmo com o conflito de Local/Salão ?"));
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), dia);
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), dia);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+
+    // Confirmed: the order, the booking and the audit row.
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    dialogs->answers = {IDYES};
+    D().Edit();
+    Poe("DATA_EVENTO", nova);
+    f->sbAlterarDataEventoClick();
+    EXPECT_TRUE(dialogs->sawText("Data do Evento alterada com sucesso!!!"));
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), nova);
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), nova);
+    EXPECT_TRUE(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().startsWith(
+        "Alterou Data Evento: ID:20 | ID_EMPRESA:1 |"));
+}
+
+TEST_F(PedidoDatas, AContractDateWithARefusedPasswordWritesNothing)
+{
+    Fechado();
+    dialogs->supervisorPasswords = {"errada"};
+    D().Edit();
+    Poe("DATA_CONTRATO", kHoje.addDays(-3));
+    f->sbAlteraDataContratoClick();
+    EXPECT_FALSE(dialogs->sawText("Data do Contrato alterada com sucesso!!!"));
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    EXPECT_NE(Value("select DATA_CONTRATO from BUFFET_INF_PEDIDO where ID = 20").toDate(), kHoje.addDays(-3));
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    D().Edit();
+    Poe("DATA_CONTRATO", kHoje.addDays(-3));
+    f->sbAlteraDataContratoClick();
+    EXPECT_TRUE(dialogs->sawText("Data do Contrato alterada com sucesso!!!"));
+    EXPECT_EQ(Value("select DATA_CONTRATO from BUFFET_INF_PEDIDO where ID = 20").toDate(), kHoje.addDays(-3));
+    EXPECT_TRUE(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().startsWith(
+        "Alterou Data Contrato: ID:20 |"));
+}
+
+}  // namespace
