@@ -857,6 +857,7 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     HabilitarEdicao(false);
     HabilitarStatusPedido();
     listaDoPedido(id, dataSalva_);
+    CalcularDiferencaPedidoFinanceiro();
 }
 
 bool TfCadBuffet_Inf_Pedido::GravaDependentes()

@@ -84,6 +84,7 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     TPainelReceberCliente::Opcoes o;
     o.tipoLancamento = QStringLiteral("C");
     o.saldoNoTotal = true;
+    o.alteraSomenteComSaldo = true;
     o.aposAlteracao = [this] {
         const TPainelReceberCliente::Visao visao = PainelReceber->VisaoAtual();
         CalcularDiferencaPedidoFinanceiro();

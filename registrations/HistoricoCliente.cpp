@@ -699,6 +699,10 @@ void TPainelReceberCliente::btnAlterarClick()
         return;
     }
     const int id = IdAtual();
+    if (opcoes_.alteraSomenteComSaldo && BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(id))) {
+        hc::Aviso(QStringLiteral("Atenção...\nVencimento já Pago/Saldado, não é permitido Alteração neste registro."));
+        return;
+    }
     bool confirmou = false;
     // The receivable is edited as it is stored now.
     if (DMClient2->SelecionarLancamento_Receber_PorID(id, hc::Empresa())) {

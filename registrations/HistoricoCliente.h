@@ -161,6 +161,8 @@ public:
         QString tipoLancamento;
         // The balance still to receive after the paid total in the totals label.
         bool saldoNoTotal = false;
+        // A settled receivable is not altered.
+        bool alteraSomenteComSaldo = false;
         // Runs after a receivable was inserted, altered, paid, deleted or a payment reversed.
         std::function<void()> aposAlteracao;
     };

@@ -599,3 +599,31 @@ TEST_F(PedidoDatas, AContractDateWithARefusedPasswordWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiroAbas, AChangedDueDateWritesItsAuditRowAndASettledOneIsNotChanged)
+{
+    Fechado();
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
+    bool mostrou = false;
+    Conduz<TfLancamentosAReceberCad>([&mostrou](TfLancamentosAReceberCad&) { mostrou = true; });
+    f->PainelReceber->btnAlterar->click();
+    EXPECT_TRUE(dialogs->sawText("Vencimento já Pago/Saldado, não é permitido Alteração neste registro."));
+    EXPECT_FALSE(mostrou);
+
+    Exec("UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (7, 'CREDIARIO') MATCHING (ID)");
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(7)));
+    const QDate nova(2026, 4, 15);
+    Conduz<TfLancamentosAReceberCad>([nova](TfLancamentosAReceberCad& d) {
+        d.edtVencimento->setDate(nova);
+        d.bbGravar->click();
+    });
+    f->PainelReceber->btnAlterar->click();
+    EXPECT_EQ(Value(QStringLiteral("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = %1").arg(IdTipo(7))).toDate(), nova);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Lancamento_A_Receber'"), 1);
+}
+
+}  // namespace
