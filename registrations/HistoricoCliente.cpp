@@ -969,8 +969,8 @@ TPainelChequesCliente::TPainelChequesCliente(QWidget* pai, TClientDataSet* clien
 
 void TPainelChequesCliente::Carrega()
 {
-    DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and C.ID_EMPRESA = ?"), {hc::Empresa()}),
-                                     SqlFragment(QStringLiteral(" Order By C.Nome ")));
+    DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()}),
+                                     SqlFragment(QStringLiteral(" Order By NOME ")));
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()});
     if (numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {numNota}));
     DMClient->SelecionarChequeExterno(filtro, SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));

@@ -627,3 +627,27 @@ TEST_F(PedidoFinanceiroAbas, AChangedDueDateWritesItsAuditRowAndASettledOneIsNot
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiroAbas, TheOrdersChequePrintSumsTheChequesByDaysToTheirDueDate)
+{
+    Fechado();
+    Exec("UPDATE OR INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'ITAU') MATCHING (ID)");
+    int id = 910;
+    for (const auto& [dias, valor] : std::vector<std::pair<int, const char*>>{{30, "10"}, {31, "20"}, {210, "40"}, {211, "80"}, {5, "1"}}) {
+        Exec(QStringLiteral("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_BANCO, ID_VENDEDOR, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, "
+                            "VALOR, CORRENTISTA) VALUES (%1, 1, 3, 1, 1, %2, %1, '2026-03-01', '%3', %4, 'ANA MARIA SOUZA')")
+                 .arg(id).arg(dias == 5 ? 99 : 20).arg(kHoje.addDays(dias).toString(Qt::ISODate), QString::fromLatin1(valor)));
+        ++id;
+    }
+    f->PaginaExtra->setCurrentWidget(f->tshCheques);
+    ASSERT_EQ(DMClient->cdsCheque_Externo->RecordCount(), 4);  // the other order's cheque is not listed
+    f->sbImprimirCheques->click();
+    EXPECT_FALSE(dialogs->sawText("Erro SQL"));
+    ASSERT_EQ(f->SomasPrazoCheques.size(), 8);
+    const char* esperado[] = {"10.00", "20.00", "0.00", "0.00", "0.00", "0.00", "40.00", "80.00"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f->SomasPrazoCheques[i].toSqlText(2), esperado[i]) << i;
+}
+
+}  // namespace
