@@ -85,6 +85,14 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     o.tipoLancamento = QStringLiteral("C");
     o.saldoNoTotal = true;
     o.alteraSomenteComSaldo = true;
+    // The operator's cash day of today takes the payment: checked before anything is typed.
+    o.antesDePagar = [this] {
+        if (DMClient2->CaixaFechadoData(IDUsuario, empresa(), Clock::Now())) return true;
+        painel(QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
+                              "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
+               kModuloCaixa, kAmarelo);
+        return false;
+    };
     o.aposAlteracao = [this] {
         const TPainelReceberCliente::Visao visao = PainelReceber->VisaoAtual();
         CalcularDiferencaPedidoFinanceiro();

@@ -752,6 +752,7 @@ void TPainelReceberCliente::btnPagarClick()
         return;
     }
     if (DMClient->RetornaIDFixoPlanoConta_Conta_Receber() <= 0) return;
+    if (opcoes_.antesDePagar && !opcoes_.antesDePagar()) return;
     int lancamento = id;
     {
         TfLancamentosAReceberBaixa dlg(this);

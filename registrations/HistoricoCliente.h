@@ -163,6 +163,8 @@ public:
         bool saldoNoTotal = false;
         // A settled receivable is not altered.
         bool alteraSomenteComSaldo = false;
+        // Asked before the settlement dialog (after the plan account): false stops it.
+        std::function<bool()> antesDePagar;
         // Runs after a receivable was inserted, altered, paid, deleted or a payment reversed.
         std::function<void()> aposAlteracao;
     };

@@ -5,6 +5,7 @@
 
 #include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
 #include "events/uBuffet_inf_FecharPedido.h"
+#include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/base/DBControls.h"
@@ -648,6 +649,32 @@ TEST_F(PedidoFinanceiroAbas, TheOrdersChequePrintSumsTheChequesByDaysToTheirDueD
     ASSERT_EQ(f->SomasPrazoCheques.size(), 8);
     const char* esperado[] = {"10.00", "20.00", "0.00", "0.00", "0.00", "0.00", "40.00", "80.00"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(f->SomasPrazoCheques[i].toSqlText(2), esperado[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiroAbas, ACashDayClosedSinceStopsTheReopeningAndTheSettlement)
+{
+    Fechado();
+    Exec("update CAIXA set FECHADO = 'S'");
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa Dia(01/03/2026) esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    EXPECT_EQ(Receber().size(), 2u);
+    EXPECT_EQ(Pagamentos(), 1);
+
+    // The open crediário instalment is not offered for payment either.
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", IdTipo(7)));
+    bool mostrou = false;
+    Conduz<TfLancamentosAReceberBaixa>([&mostrou](TfLancamentosAReceberBaixa&) { mostrou = true; });
+    dialogs->clear();
+    f->PainelReceber->btnPagar->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+    EXPECT_FALSE(mostrou);
 }
 
 }  // namespace
