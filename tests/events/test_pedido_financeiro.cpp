@@ -678,3 +678,33 @@ TEST_F(PedidoFinanceiroAbas, ACashDayClosedSinceStopsTheReopeningAndTheSettlemen
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiro, WithoutTheReceivablesPlanAccountClosingStopsBeforeTheDialog)
+{
+    Caixa(kHoje);
+    Exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    AbrePedido();
+    bool mostrou = false;
+    Conduz<TfBuffet_inf_FecharPedido>([&mostrou](TfBuffet_inf_FecharPedido&) { mostrou = true; });
+    f->bbFecharPedido->click();
+    EXPECT_FALSE(mostrou);
+    EXPECT_TRUE(dialogs->sawText("Plano de Contas"));
+    NadaEscrito();
+}
+
+TEST_F(PedidoFinanceiro, CancellingThePaymentDialogLeavesTheOrderOpenWithoutAClosingDate)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "500,00";
+    s.cancelar = true;
+    Fecha(s);
+    NadaEscrito();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+}  // namespace
