@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIntValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -111,7 +113,11 @@ QLineEdit* valorEdit(QWidget* pai, const char* nome, bool inteiro = false)
     e->setObjectName(QString::fromLatin1(nome));
     e->setAlignment(Qt::AlignRight);
     e->setText(inteiro ? QStringLiteral("1") : QStringLiteral("0,00"));
-    if (inteiro) e->setValidator(new QIntValidator(0, 999, e));
+    // Only digits and the separators reach the amounts: a typed letter is refused at once.
+    if (inteiro)
+        e->setValidator(new QIntValidator(0, 999, e));
+    else
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,15}")), e));
     return e;
 }
 

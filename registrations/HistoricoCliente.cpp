@@ -890,7 +890,8 @@ void TPainelReceberCliente::btnReciboClick()
     TfRelComprovantePagtoAReceber rel;
     rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"));
     rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"));
-    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()));
+    // A document's receipt names the document (a buffet order's number); the client's, the client.
+    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(opcoes_.numNota > 0 ? opcoes_.numNota : IdCliente()));
     rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"));
     rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"));
     rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")));
