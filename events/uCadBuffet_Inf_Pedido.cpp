@@ -331,6 +331,12 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     auto* fecha = new QHBoxLayout;
     fecha->addWidget(bbFecharPedido);
     fecha->addWidget(bbReabrirPedido);
+    sbGerarVencimentoAdicional = new QPushButton(QStringLiteral("Gerar Contas do Adicional"), tshCadastroExtra);
+    sbGerarVencimentoAdicional->setObjectName(QStringLiteral("sbGerarVencimentoAdicional"));
+    sbTrocarPacote = new QPushButton(QStringLiteral("Trocar Pacote"), tshCadastroExtra);
+    sbTrocarPacote->setObjectName(QStringLiteral("sbTrocarPacote"));
+    fecha->addWidget(sbGerarVencimentoAdicional);
+    fecha->addWidget(sbTrocarPacote);
     fecha->addStretch();
     direita->addLayout(fecha);
     criaBotoesCliente(direita);
@@ -446,6 +452,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
             else if (PaginaExtra->widget(i) == tshHistorio) tshHistorioShow();
         });
     });
+
+    MontaFinanceiro();
 
     // ---- opening
     const bool direto = !fPrincipal || fPrincipal->bChamaPedidoDireto;
@@ -608,6 +616,7 @@ void TfCadBuffet_Inf_Pedido::HabilitarStatusPedido()
     bbReabrirPedido->setVisible(fechado);
     lblDataFechamento->setVisible(fechado);
     DBEditDataFechamento->setVisible(fechado);
+    habilitaFinanceiro(fechado);
     InformarDiaSemana();
 }
 
@@ -798,11 +807,11 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
         HabilitarStatusPedido();
         TotalAdicionalPessoas();
     }
-    tshCadastroExtra->setEnabled(true);
     TfFormBase::ac_visualizarExecute();
     // The base view leaves its register tab disabled; here the order's data stay read-only
     // through their panel, and the tab's buttons (client, closing) stay usable.
     if (NaPaginaCadastro()) tshCadastroExtra->setEnabled(true);
+    HabilitarEdicao(false);
     HabilitarPrecoFixo();
     mostraAbas(true);
 }
@@ -852,6 +861,7 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     HabilitarEdicao(false);
     HabilitarStatusPedido();
     listaDoPedido(id, dataSalva_);
+    CalcularDiferencaPedidoFinanceiro();
 }
 
 bool TfCadBuffet_Inf_Pedido::GravaDependentes()

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <functional>
 
 #include "events/ContratoBuffet.h"
 #include "platform/Money.h"
@@ -23,6 +24,8 @@ class QTableView;
 class TDBCheckBoxSN;
 class TDBComboLookup;
 class TDBMemo;
+class TPainelReceberCliente;
+class TPainelChequesCliente;
 
 class TfCadBuffet_Inf_Pedido : public TfFormBase {
     Q_OBJECT
@@ -128,6 +131,23 @@ public:
     // ---- the order's client and paperwork (uCadBuffet_Inf_Pedido_Impressao.cpp)
     QPushButton* sbAnaliseCliente = nullptr;            // "Analisar Informações do Cliente"
     QPushButton* bbCompletarCadastroCliente = nullptr;  // "Completar Cad.Cliente"
+    // ---- money of the order (uCadBuffet_Inf_Pedido_Financeiro.cpp)
+    QPushButton* sbGerarVencimentoAdicional = nullptr;  // "Gerar Contas do Adicional"
+    QPushButton* sbTrocarPacote = nullptr;              // "Trocar Pacote"
+    // "Contas a Receber": the shared receivables panel over the order's number and client.
+    QLabel* lblCabecalhoReceber = nullptr;
+    TPainelReceberCliente* PainelReceber = nullptr;
+    // The panel's totals label (value, paid and balance).
+    QLabel* LTotaisLancamentosAReceber = nullptr;
+    // "Cheques ": the shared cheques panel over the order's number and client.
+    QLabel* lblCabecalhoCheques = nullptr;
+    TPainelChequesCliente* PainelCheques = nullptr;
+    QPushButton* sbVincularChequeNaVenda = nullptr;   // "&Vincular Cheques na Venda"
+    QPushButton* sbImprimirCheques = nullptr;         // "Imprimir Cheques do Pedido"
+    // The sums of the last cheque print by days to the due date (eight ranges).
+    QList<Money> SomasPrazoCheques;
+    // The order's net total minus the sum of its receivables (last comparison).
+    Money dDiferencaPedido_Financeiro;
 
     // ---- working values
     Money dTotalGeralAdicionalPedido;
@@ -135,6 +155,8 @@ public:
     QList<int> ListarCampoVendedor;
 
     // ---- routines
+    // The receivables tab's totals label from the sums of VALOR and TOTAL_PAGO.
+    void TotaisLancamentosAReceber(const Money& valor, const Money& pago);
     void SetarCRUD(int id);
     bool Verifica_Validacoes();
     void TotalAdicionalPessoas();
@@ -197,11 +219,49 @@ public Q_SLOTS:
     void sbAlterar_HomenageadosClick();
     void sbExcluir_HomenageadoClick();
     void sbRelResumoPeriodoClick();
+    // Closing: plan account and cash day first, the payment split, then the receivables,
+    // payments, cash movements, cheques, the order's "F" and its booking in one transaction.
+    void sbFecharPedidoClick();
+    // Reopening: every payment of the order's receivables unlinked from its cash day and
+    // deleted, the receivables deleted, the order and booking back to "A", in one transaction.
+    void sbReabrirPedidoClick();
+    // The order's net total against its receivables: a notice beyond 0.10 either way.
+    void CalcularDiferencaPedidoFinanceiro();
+    // The additional amount (extra persons and other costs) of a closed order into receivables,
+    // as closing does.
+    void sbGerarVencimentoAdicionalClick();
+    // A closed order's package and price chosen anew under the supervisor password; the order,
+    // its totals and the "U" audit row ("Alterou Pacote: ") in one transaction.
+    void sbTrocarPacoteClick();
+    // The contract-tab pickers' dates (DATA_CONTRATO, DATA_EVENTO, typed in the order set
+    // first) stored under the supervisor password with their "U" audit row, in one
+    // transaction; the event date moves the booking too, after the hall test of the booking
+    // form (the hall locked, its warning and question).
+    void sbAlteraDataContratoClick();
+    void sbAlterarDataEventoClick();
+    void tbsContasAReceberShow();
+    void tbsChequesShow();
+    void sbVincularChequeNaVendaClick();
+    void sbImprimirChequesClick();
 
 protected:
     bool GravaDependentes() override;
 
 private:
+    void MontaFinanceiro();
+    // The plan account (its own stop) and the operator's cash day of `dia` (the notice
+    // beginning with `inicio`); true when the day is open.
+    bool caixaAberto(const QDate& dia, const QString& inicio);
+    // The payment split of `valor` for the current order; `gravaPedido` runs in its transaction.
+    bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido);
+    void recarregaPedido(int id);
+    void alteraData(bool evento);
+    // The client of the order into clientePedido_ (the panels' client row).
+    void carregaClientePedido();
+    void habilitaFinanceiro(bool fechado);
+    // "NAME:value | " of the order's nine key fields, after `prefixo`.
+    QString textoChavesPedido(const QString& prefixo);
+    TClientDataSet* clientePedido_ = nullptr;
     int empresa() const;
     int pedidoDaLista() const;
     QString statusDaLista() const;

@@ -81,6 +81,8 @@ void TfCadBuffet_Inf_Pedido::criaAbaContrato()
     sbAlterarDataEvento->setObjectName(QStringLiteral("sbAlterarDataEvento"));
     sbAlteraDataContrato = new QPushButton(QStringLiteral("Gravar nova data assinatura do contrato."), aba);
     sbAlteraDataContrato->setObjectName(QStringLiteral("sbAlteraDataContrato"));
+    connect(sbAlterarDataEvento, &QPushButton::clicked, this, [this] { sbAlterarDataEventoClick(); });
+    connect(sbAlteraDataContrato, &QPushButton::clicked, this, [this] { sbAlteraDataContratoClick(); });
     topo->addWidget(rotulo(QStringLiteral("Nº do Contrato :")), 0, 0);
     topo->addWidget(DBTextNumContrato, 0, 1);
     topo->addWidget(rotulo(QStringLiteral("Valor do Contrato:")), 0, 2);

@@ -42,6 +42,7 @@
 #include "registrations/uConsultaHistoricoCobranca.h"
 #include "reports/uRelClienteAcompanhamento.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
+#include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
 
@@ -597,6 +598,7 @@ void TPainelReceberCliente::Mostra(Visao visao)
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()});
     if (visao == vrSaldo) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" > 0")));
     if (visao == vrSaldado) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" <= 0")));
+    if (opcoes_.numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {opcoes_.numNota}));
     if (!DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro) && visao == vrSaldo &&
         !opcoes_.erroSaldo.isEmpty())
         hc::Aviso(opcoes_.erroSaldo);
@@ -638,7 +640,9 @@ void TPainelReceberCliente::Totaliza()
         }
     }
     lblTotais->setText(opcoes_.rotuloTotal + FormatCurr(hc::kReais, valor) + QStringLiteral("           Total Pago :")
-                       + FormatCurr(hc::kReais, pago));
+                       + FormatCurr(hc::kReais, pago)
+                       + (opcoes_.saldoNoTotal ? QStringLiteral("           Saldo à Receber :") + FormatCurr(hc::kReais, valor - pago)
+                                               : QString()));
 }
 
 void TPainelReceberCliente::FiltraLote()
@@ -666,6 +670,15 @@ void TPainelReceberCliente::aplicaFiltroLote(const QString& texto)
     ds->SetFiltered(true);
 }
 
+void TPainelReceberCliente::alterou()
+{
+    if (!opcoes_.aposAlteracao) return;
+    const int id = IdAtual();
+    opcoes_.aposAlteracao();
+    TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    if (id != 0 && !hc::Vazio(ds) && ds->Locate(QStringLiteral("ID"), id)) CarregaPagamentos();
+}
+
 void TPainelReceberCliente::reposiciona(int id, Visao visao)
 {
     Mostra(visao);
@@ -683,7 +696,9 @@ void TPainelReceberCliente::btnInserirClick()
         dlg.bPagar_Baixar = false;
         dlg.bInserir = true;
         dlg.id_cliente = IdCliente();
-        dlg.sNum_Nota = QStringLiteral("0");
+        dlg.sNum_Nota = opcoes_.numNota >= 0 ? QString::number(opcoes_.numNota) : QStringLiteral("0");
+        if (opcoes_.numNota >= 0) dlg.edtNumNota->setReadOnly(true);
+        if (!opcoes_.tipoLancamento.isEmpty()) dlg.sTipoLancamento = opcoes_.tipoLancamento;
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);
         if (!dlg.bConfirmar) {
@@ -694,6 +709,7 @@ void TPainelReceberCliente::btnInserirClick()
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro inserido com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnAlterarClick()
@@ -703,6 +719,10 @@ void TPainelReceberCliente::btnAlterarClick()
         return;
     }
     const int id = IdAtual();
+    if (opcoes_.alteraSomenteComSaldo && BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(id))) {
+        hc::Aviso(QStringLiteral("Atenção...\nVencimento já Pago/Saldado, não é permitido Alteração neste registro."));
+        return;
+    }
     bool confirmou = false;
     // The receivable is edited as it is stored now.
     if (DMClient2->SelecionarLancamento_Receber_PorID(id, hc::Empresa())) {
@@ -721,6 +741,7 @@ void TPainelReceberCliente::btnAlterarClick()
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro alterado com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnExcluirClick()
@@ -733,6 +754,7 @@ void TPainelReceberCliente::btnExcluirClick()
     if (!BaixaReceber::ExcluiLancamento(this, IdAtual())) return;
     Mostra(vrSaldo);
     hc::Aviso(QStringLiteral("Registro excluido com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnPagarClick()
@@ -750,6 +772,7 @@ void TPainelReceberCliente::btnPagarClick()
         return;
     }
     if (DMClient->RetornaIDFixoPlanoConta_Conta_Receber() <= 0) return;
+    if (opcoes_.antesDePagar && !opcoes_.antesDePagar()) return;
     int lancamento = id;
     {
         TfLancamentosAReceberBaixa dlg(this);
@@ -771,6 +794,7 @@ void TPainelReceberCliente::btnPagarClick()
     }
     mostraSaldoEm(lancamento);
     hc::Aviso(QStringLiteral("Registro Pago / Baixado com sucesso."));
+    alterou();
 }
 
 bool TPainelReceberCliente::loteDoDocumento(int& empreendimento, QString& quadra, QString& lote)
@@ -873,6 +897,7 @@ void TPainelReceberCliente::btnEstornarClick()
                                DMClient->bModuloLoteamento && !DMClient->bModuloEventos))
         return;
     reposiciona(lancamento, visao_);
+    alterou();
 }
 
 void TPainelReceberCliente::btnReciboClick()
@@ -894,7 +919,8 @@ void TPainelReceberCliente::btnReciboClick()
     TfRelComprovantePagtoAReceber rel;
     rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"), layout);
     rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"), layout);
-    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
+    // A document's receipt names the document (a buffet order's number); the client's, the client.
+    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(opcoes_.numNota > 0 ? opcoes_.numNota : IdCliente()), layout);
     rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
     rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"), layout);
     rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")), layout);
@@ -1009,10 +1035,11 @@ TPainelChequesCliente::TPainelChequesCliente(QWidget* pai, TClientDataSet* clien
 
 void TPainelChequesCliente::Carrega()
 {
-    DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and C.ID_EMPRESA = ?"), {hc::Empresa()}),
-                                     SqlFragment(QStringLiteral(" Order By C.Nome ")));
-    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()}),
-                                      SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
+    DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()}),
+                                     SqlFragment(QStringLiteral(" Order By NOME ")));
+    SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()});
+    if (numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {numNota}));
+    DMClient->SelecionarChequeExterno(filtro, SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
     hc::Colunas(GridCheques, DMClient->cdsCheque_Externo,
                 {{"ID", "ID"}, {"NUM_NOTA", "Nº Nota"}, {"NUM_CHEQUE", "Nº Cheque"}, {"EMISSAO", "Emissão"},
                  {"VENCIMENTO", "Vencimento"}, {"xValor", "Valor"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"},

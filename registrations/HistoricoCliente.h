@@ -172,6 +172,19 @@ public:
         // The lot filter stays on the list across the three views and the reloads, until a
         // lot-contract action lifts it (SoltaFiltroLote) or the tab is shown again.
         bool filtroLoteFica = false;
+        // Only the receivables of one document (NUM_NOTA; -1: any): new ones take its number,
+        // which the entry dialog shows fixed, and the origin letter `tipoLancamento` (empty:
+        // the dialog's own).
+        int numNota = -1;
+        QString tipoLancamento;
+        // The balance still to receive after the paid total in the totals label.
+        bool saldoNoTotal = false;
+        // A settled receivable is not altered.
+        bool alteraSomenteComSaldo = false;
+        // Asked before the settlement dialog (after the plan account): false stops it.
+        std::function<bool()> antesDePagar;
+        // Runs after a receivable was inserted, altered, paid, deleted or a payment reversed.
+        std::function<void()> aposAlteracao;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
@@ -200,6 +213,8 @@ public:
     QWidget* BarraBotoes = nullptr;
 
     Visao VisaoAtual() const { return visao_; }
+    // The document whose receivables are shown (-1: any).
+    void SetNumNota(int numNota) { opcoes_.numNota = numNota; }
     // Loads the view (the buttons of the other two enabled) and the payments of its first row.
     void Mostra(Visao visao);
     // The tab shown: "Mostar Saldo" with the lot filter cleared.
@@ -229,6 +244,7 @@ public:
     void MostraSaldoEm(int id) { mostraSaldoEm(id); }
 
 private:
+    void alterou();
     void reposiciona(int id, Visao visao);
     void reciboDeCobranca();
     void mostraSaldoEm(int id) { reposiciona(id, vrSaldo); }
@@ -258,6 +274,9 @@ public:
     QCheckBox* chkAntecipado = nullptr;
     QLabel* lblContaOperacao = nullptr;        // "Nº da Conta da Operação :"
     QLabel* lblNumContaOperacao = nullptr;
+
+    // Only the cheques of one document (NUM_NOTA; -1: any).
+    int numNota = -1;
 
     void Carrega();
     // The details of the selected cheque.
