@@ -184,15 +184,33 @@ public:
 
     // ---- hooks of the parts that come with item entry, payment, closing and emission
     virtual void SelecionarDadosPagto_CupomAtual();     // payment lines of the loaded receipt
-    virtual void Funcao_da_Troca_Devolucao() {}         // exchange credit of the client
-    virtual bool VerificarCamposObrigatorios() { return true; }  // receipt checks before saving
+    virtual void Funcao_da_Troca_Devolucao();            // exchange credit of the client
+    virtual bool VerificarCamposObrigatorios();          // receipt checks before saving
     virtual void ImportarConsignado() {}                // F9: consigned items
     virtual void EmitirNFCe() {}                        // F8
     virtual void EmitirNFe() {}                         // F10
-    virtual void FecharCupom() {}                       // F12: close the receipt
-    virtual void ReabrirCupom() {}                      // reopen a closed receipt
+    virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt
+    virtual void ReabrirCupom() { sbReabrirCupomClick(); }   // reopen a closed receipt
     virtual void EntrarItemCodBarra() {}                // Enter in the bar-code field
     virtual void Reimprimir() {}                        // the auxiliary button
+
+    // ---- closing and reopening (uNFCupom_Fechamento.cpp)
+    // Checks everything first, collects the payment lines (and the client cheques) in their
+    // windows, then books the closing in one transaction; prints after the commit.
+    void sbFecharCupomClick();
+    // The payment window and the closing write; true when the receipt was closed.
+    bool ValidarCupom();
+    // Behind the supervisor password, after the checks of a reopening, undoes the closing
+    // in one transaction.
+    void sbReabrirCupomClick();
+    bool DesvalidarCupom();
+    // The thermal print of the closed receipt, copy `via` (1 or 2): true when it was sent.
+    // Raises EKorva when it cannot print; the receipt-printer module provides it.
+    virtual bool EnviarCupomParaTermica(int via);
+    // The client's address label after a closing (IMPRIMIR_ETIQUETA_NFCUPOM "S").
+    virtual void ImprimirEtiquetaCliente(int idCliente);
+    // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
+    QLabel* labelDescricaoFornecedor = nullptr;
 
     // ---- client
     void bbLocalizaClienteClick();
@@ -240,6 +258,9 @@ private:
     void defineCfopCliente(const QString& uf);
     QString cfopDevolucao();
     void rodaPesquisa();
+    // After a closing or a reopening (or its failure): the receipt and its list as stored.
+    void recarregaCupom(int idCupom, const QDate& data);
+    void lista_Localiza(int idCupom);
 
     // The form's settings into the totals, before each of their routines; their values and
     // texts back into the form, after.

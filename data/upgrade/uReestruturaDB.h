@@ -167,6 +167,7 @@ public:
     void ReestruturarBalancoItemProcedure();
     void ReestruturarLoteamentoCadastros();
     void ReestruturarClienteFilhosEmpresa();
+    void ReestruturarCupomCaixaMovimento();
 
     const UpgradeReport& report() const { return m_report; }
 
