@@ -30,6 +30,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
+class QHBoxLayout;
 class QToolButton;
 class TClientDataSet;
 class TDBComboLookup;
@@ -212,6 +214,18 @@ public:
     // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
     QLabel* labelDescricaoFornecedor = nullptr;
 
+    // ---- the instalments tab (uNFCupom_Parcelas.cpp)
+    QTableView* GridVencimentos = nullptr;        // dsVencimento: the receipt's instalments
+    QTableView* GridPagamentosVenc = nullptr;     // dsPagamentosVenc: the selected one's payments
+    QGroupBox* gbAlterarLancamento = nullptr;     // "Alterar lançamento a receber selecionado"
+    QPushButton* sbSalvarAlteacaoVencimentos = nullptr;
+    QPushButton* sbPagarAReceber = nullptr;
+    // Stores the pending changes of the instalments: the form's alter right, a value not
+    // below what was paid, the instalments' total unchanged, one "U" audit row each.
+    void sbSalvarAlteacaoVencimentosClick();
+    // Settles the selected instalment through the settlement dialog.
+    void sbPagarAReceberClick();
+
     // ---- client
     void bbLocalizaClienteClick();
     void DBEditIDClienteKeyPress();       // Enter in the client code
@@ -261,6 +275,7 @@ private:
     // After a closing or a reopening (or its failure): the receipt and its list as stored.
     void recarregaCupom(int idCupom, const QDate& data);
     void lista_Localiza(int idCupom);
+    void montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes);
 
     // The form's settings into the totals, before each of their routines; their values and
     // texts back into the form, after.

@@ -10,6 +10,8 @@
 #include "finance/uCadCheque_Externo_Venda.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"

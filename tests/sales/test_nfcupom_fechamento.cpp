@@ -10,6 +10,7 @@
 #include "data/finance/ParcelasVenda.h"
 #include "sales/FechamentoCupom.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
+#include "finance/uLancamentosAReceberBaixa.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uLog.h"
 
@@ -524,6 +525,105 @@ TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock
     reabre(f);
     EXPECT_EQ(estoque(501), M("10"));
     EXPECT_EQ(mensagens(), QStringList{"Entre com a Senha Master"});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the instalments tab
+
+namespace {
+
+class NFCupomParcelas : public NFCupomReabertura {
+protected:
+    TfNFCupom& comParcelas()
+    {
+        TfNFCupom& f = fechado();  // 80.00 in three: 26.66, 26.67, 26.67
+        exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 101 where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        carrega();
+        return f;
+    }
+    void carrega() { ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300)); }
+    TClientDataSet& parcelas() { return *DMClient2->cdsLancamento_A_Receber; }
+    void muda(int parcela, const char* valor)
+    {
+        ASSERT_TRUE(parcelas().Locate("PARCELA", parcela));
+        parcelas().Edit();
+        parcelas().FieldByName("VALOR").SetAsMoney(M(valor));
+        parcelas().Post();
+    }
+    Money guardado(int parcela)
+    {
+        return dinheiro("select VALOR from LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C' and PARCELA = ?",
+                        {parcela});
+    }
+};
+
+TEST_F(NFCupomParcelas, EditsNeedTheRightKeepTheTotalAndNeverGoBelowWhatWasPaid)
+{
+    TfNFCupom& f = comParcelas();
+    ASSERT_EQ(guardado(1), M("26.66"));
+    struct Caso {
+        const char* nome;
+        bool direito;
+        QList<QPair<int, const char*>> mudancas;
+        const char* trecho;  // the refusal; null: saved
+    };
+    const Caso casos[] = {
+        {"without the alter right", false, {{1, "30.00"}, {2, "23.33"}}, "sem permissão"},
+        {"the total changed", true, {{1, "30.00"}}, "precisa continuar igual"},
+        {"below what was paid", true, {{3, "20.00"}, {1, "33.33"}}, "já pago"},
+        {"moved between instalments", true, {{1, "30.00"}, {2, "23.33"}}, nullptr},
+    };
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where NUM_NOTA = 900 and PARCELA = 3");
+    for (const Caso& c : casos) {
+        carrega();
+        dialogs.service->shown.clear();
+        exec("delete from LOG");
+        f.NivelAlterar = c.direito;
+        for (const auto& [p, v] : c.mudancas) muda(p, v);
+        f.sbSalvarAlteacaoVencimentosClick();
+        if (c.trecho) {
+            EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(guardado(1), M("26.66")) << c.nome;
+            EXPECT_EQ(count("LOG where ACAO = 'U'"), 0) << c.nome;
+        } else {
+            EXPECT_TRUE(mensagens().isEmpty()) << c.nome << ": " << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(guardado(1), M("30.00"));
+            EXPECT_EQ(guardado(2), M("23.33"));
+            EXPECT_EQ(count("LOG where ACAO = 'U' and TABELA = 'Lancamento_A_Receber'"), 2);
+        }
+    }
+}
+
+TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
+{
+    TfNFCupom& f = comParcelas();
+    exec("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = ? where NUM_NOTA = 900 and PARCELA = 2",
+         {QString(40, QLatin1Char('X'))});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where NUM_NOTA = 900 and PARCELA = 1");
+    carrega();
+    ASSERT_TRUE(parcelas().Locate("PARCELA", 1));
+    f.sbPagarAReceberClick();
+    EXPECT_TRUE(mensagens().contains("Atenção...\rLançamento já Saldado, não pode ser mais pago."));
+    ASSERT_TRUE(parcelas().Locate("PARCELA", 2));
+    QString documento, saldo;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        if (auto* b = qobject_cast<TfLancamentosAReceberBaixa*>(d)) {
+            documento = b->sDocumento;
+            saldo = b->edtSaldo->text();
+            EXPECT_TRUE(b->bPagar_Baixar);
+            EXPECT_TRUE(b->bInserir);
+        }
+        return 2;
+    };
+    dialogs.service->shown.clear();
+    f.sbPagarAReceberClick();
+    EXPECT_EQ(documento, ("VENC." + kHoje.addDays(60).toString("dd/MM/yyyy") + " Parc.Nº2/3 " + QString(40, 'X')).left(50));
+    EXPECT_EQ(documento.size(), 50);
+    EXPECT_EQ(saldo, "26,67");
+    EXPECT_FALSE(mensagens().contains("Registro Pago / Baixado com sucesso."));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
 }
 
 }  // namespace
