@@ -226,6 +226,20 @@ public:
     // Settles the selected instalment through the settlement dialog.
     void sbPagarAReceberClick();
 
+    // ---- the bank slips of the marked instalments (uNFCupom_Boletos.cpp)
+    QPushButton* btnGerarRemessa = nullptr;   // enabled by the three marking buttons
+    QPushButton* sbImprimirBoleto = nullptr;
+    void sbMarcarClick();
+    void sbDesmarcarClick();
+    void sbInverterClick();
+    // A click in the instalments grid: the clicked one's payments; in "Gerar Boleto" its mark.
+    void JvDBUltimGrid2CellClick(int linha, int coluna);
+    // Registers the marked instalments at the account the operator picks and writes the
+    // remittance file, as one unit (BoletosCupom::GeraRemessa).
+    void btnGerarRemessaClick();
+    // Prints the slips of the marked registered instalments, each with its own account.
+    void sbImprimirBoletoClick();
+
     // ---- client
     void bbLocalizaClienteClick();
     void DBEditIDClienteKeyPress();       // Enter in the client code

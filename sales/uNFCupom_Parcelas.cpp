@@ -51,6 +51,14 @@ void TfNFCupom::montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes)
     sbPagarAReceber = new QPushButton(QStringLiteral("&Pagar / Baixar"), tshHistorio);
     sbPagarAReceber->setObjectName(QStringLiteral("sbPagarAReceber"));
     botoes->addWidget(sbPagarAReceber);
+    btnGerarRemessa = new QPushButton(QStringLiteral("Gerar Remessa"), tshHistorio);
+    btnGerarRemessa->setObjectName(QStringLiteral("btnGerarRemessa"));
+    sbImprimirBoleto = new QPushButton(QStringLiteral("Imprimir Boleto"), tshHistorio);
+    sbImprimirBoleto->setObjectName(QStringLiteral("sbImprimirBoleto"));
+    for (QPushButton* b : {btnGerarRemessa, sbImprimirBoleto}) {
+        b->setEnabled(false);
+        botoes->addWidget(b);
+    }
     botoes->addStretch();
 
     auto* meio = new QHBoxLayout;
@@ -86,13 +94,13 @@ void TfNFCupom::montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes)
     };
     liga(sbSalvarAlteacaoVencimentos, &TfNFCupom::sbSalvarAlteacaoVencimentosClick);
     liga(sbPagarAReceber, &TfNFCupom::sbPagarAReceberClick);
-    connect(GridVencimentos, &QTableView::clicked, this, [this] {
-        RunHandler([this] {
-            TClientDataSet& r = parcelas();
-            if (r.Active() && !r.IsEmpty())
-                DMClient2->SelecionarLancamento_Receber_Cupom_PG(r.FieldByName(QStringLiteral("ID")).AsInteger(),
-                                                                 DMClient->idEmpresa_DM);
-        });
+    liga(btnGerarRemessa, &TfNFCupom::btnGerarRemessaClick);
+    liga(sbImprimirBoleto, &TfNFCupom::sbImprimirBoletoClick);
+    liga(bbMarcarTodos, &TfNFCupom::sbMarcarClick);
+    liga(bbDesmarcarTodos, &TfNFCupom::sbDesmarcarClick);
+    liga(bbInverterSelecao, &TfNFCupom::sbInverterClick);
+    connect(GridVencimentos, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        RunHandler([this, i] { JvDBUltimGrid2CellClick(i.row(), i.column()); });
     });
 }
 
