@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "finance/MarcacaoLista.h"
+#include "finance/uConsultaContaCorrente.h"
+#include "platform/DataSetTableModel.h"
+#include "bankslips/printing/ZUZuBoletoFCFortes.h"
 #include "sales/BoletosCupom.h"
 
 
@@ -185,5 +189,101 @@ TEST_F(BoletosCupomTest, APrintTakesTheRegisteredInstalmentsOfOneAccountAndChang
     EXPECT_EQ(tomados, QList<int>{701});
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero(), QStringLiteral("00000000150"));
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
+}
+
+TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOnAnUnconfirmedLookup)
+{
+    QTemporaryDir dir;
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
+    TfNFCupom& f = abre();
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+    EXPECT_FALSE(f.btnGerarRemessa->isEnabled());
+    EXPECT_FALSE(f.sbImprimirBoleto->isEnabled());
+    f.sbMarcarClick();
+    EXPECT_TRUE(f.btnGerarRemessa->isEnabled());
+    EXPECT_TRUE(f.sbImprimirBoleto->isEnabled());
+    f.sbInverterClick();  // none
+    ASSERT_TRUE(r.Locate("ID", 702));
+    f.sbInverterClick();  // all
+    // A click in the "Gerar Boleto" column of the last row unmarks it.
+    auto* m = qobject_cast<TDataSetTableModel*>(f.GridVencimentos->model());
+    ASSERT_NE(m, nullptr);
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->FieldIndexOfColumn(c) >= 0 && r.Fields(m->FieldIndexOfColumn(c)).FieldName() == QLatin1String("xCheck")) coluna = c;
+    ASSERT_GE(coluna, 0);
+    f.JvDBUltimGrid2CellClick(3, coluna);
+    EXPECT_EQ(r.FieldByName("ID").AsInteger(), 704);
+
+    // The lookup closed without confirming: nothing happens.
+    bool confirma = false;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        if (auto* c = qobject_cast<TfConsultaContaCorrente*>(d)) {
+            DMClient2->SelecionarContaBancaria();
+            EXPECT_TRUE(DMClient2->cdsBanco_Conta->Locate("ID", 5));
+            c->Confirmou = confirma;
+        }
+        return confirma ? 1 : 2;
+    };
+    f.btnGerarRemessaClick();
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
+    EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QString());
+
+    confirma = true;
+    dialogs.service->shown.clear();
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    f.sbMarcarClick();
+    ASSERT_TRUE(r.Locate("ID", 704));
+    MarcacaoLista::Alterna(r);
+    f.btnGerarRemessaClick();
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(conta("ULTIMA_REMESSA"), 5);
+    EXPECT_EQ(lancamento(703, "NOSSONUMERO"), QStringLiteral("103"));
+    EXPECT_EQ(lancamento(704, "NOSSONUMERO"), QString());
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Deseja definir todos os vencimentos para o banco: BRADESCO?")))
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(mensagens().filter(QStringLiteral("Remessa 5 gerada com os nossos números 101 a 103")).size(), 1);
+
+    // Remitting one of them again asks first; No stops before anything is written.
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    f.sbDesmarcarClick();
+    ASSERT_TRUE(r.Locate("ID", 701));
+    MarcacaoLista::Alterna(r);
+    dialogs.service->shown.clear();
+    dialogs.service->answers.push_back(IDNO);
+    f.btnGerarRemessaClick();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção... Este vencimento já foi gerado uma remessa. Deseja Continuar?")));
+    EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 103);
+    EXPECT_EQ(lancamento(701, "NOSSONUMERO"), QStringLiteral("101"));
+}
+
+TEST_F(BoletosCupomTest, TheFormPrintsTheRegisteredMarkedSlipsEachTimeAndNamesTheUnregistered)
+{
+    QTemporaryDir dir;
+    ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
+    exec("update LANCAMENTO_A_RECEBER set ID_BANCO_CONTA = 5, NOSSONUMERO = '150' where ID in (701, 702)");
+    exec("update LANCAMENTO_A_RECEBER set NOSSONUMERO = '151' where ID = 702");
+    TfNFCupom& f = abre();
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
+    f.sbMarcarClick();
+    int previas = 0, paginas = 0;
+    TZUZuBoletoFCFortes::setVisualizador([&](const QList<QImage>& p, const QString&, const QString&) {
+        ++previas;
+        paginas = int(p.size());
+    });
+    for (int vez = 1; vez <= 2; ++vez) {
+        dialogs.service->shown.clear();
+        f.sbImprimirBoletoClick();
+        EXPECT_EQ(previas, vez) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(paginas, 2) << vez;  // the two registered ones, never the first run's again
+        EXPECT_EQ(mensagens().filter(QStringLiteral("2 vencimento(s) marcado(s) ainda sem remessa")).size(), 1)
+            << mensagens().join(" | ").toStdString();
+    }
+    TZUZuBoletoFCFortes::setVisualizador({});
+    // Printing changes no instalment and no counter.
+    EXPECT_EQ(lancamento(703, "coalesce(ID_BANCO_CONTA, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(lancamento(702, "NOSSONUMERO"), QStringLiteral("151"));
     EXPECT_EQ(conta("ULTIMO_NOSSO_NUMERO"), 100);
 }
