@@ -4,6 +4,7 @@
 #include "data/finance/CaixaDia.h"
 #include "data/finance/TitulosComum.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -32,6 +33,19 @@ int executa(QSqlQuery& q, const QString& sql, const QVariantList& valores)
     for (const QVariant& v : valores) q.addBindValue(v);
     if (!q.exec()) falha(q);
     return q.numRowsAffected();
+}
+
+// A statement prepared once and run for each row.
+void prepara(QSqlQuery& q, const QString& sql)
+{
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) falha(q);
+}
+void roda(QSqlQuery& q, const QVariantList& valores)
+{
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) falha(q);
 }
 
 // A column of the current row by name (empty when the query has no such column).
@@ -150,20 +164,27 @@ QList<Receber> LeReceber(QSqlDatabase db, int idEmpresa, const QList<int>& ids)
 {
     QList<Receber> l;
     QSqlQuery q(db);
+    prepara(q, QStringLiteral("select ID, ID_CLIENTE, ID_BANCO_CONTA, DT_EMISSAO, DT_VENCIMENTO, cast(VALOR as varchar(30)) as VALOR, "
+                              "NUM_DOCUMENTO, NOSSONUMERO from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"));
     for (int id : ids) {
-        executa(q, QStringLiteral("select ID, ID_CLIENTE, ID_BANCO_CONTA, DT_EMISSAO, DT_VENCIMENTO, cast(VALOR as varchar(30)) as VALOR, "
-                                  "NUM_DOCUMENTO, NOSSONUMERO from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
-                {id, idEmpresa});
+        roda(q, {id, idEmpresa});
         if (!q.next()) continue;
         Receber r;
         r.id = id;
-        r.idCliente = inteiro(q, "ID_CLIENTE");
-        r.idBancoConta = inteiro(q, "ID_BANCO_CONTA");
-        r.emissao = col(q, "DT_EMISSAO").toDate();
-        r.vencimento = col(q, "DT_VENCIMENTO").toDate();
-        r.valor = dinheiro(q, "VALOR");
-        r.numDocumento = txt(q, "NUM_DOCUMENTO");
-        r.nossoNumero = txt(q, "NOSSONUMERO");
+        // By position: the columns are the select's own.
+        auto texto = [&q](int i) {
+            const QVariant v = q.value(i);
+            return (v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString()).trimmed();
+        };
+        r.idCliente = q.value(1).toInt();
+        r.idBancoConta = q.value(2).toInt();
+        r.emissao = q.value(3).toDate();
+        r.vencimento = q.value(4).toDate();
+        bool ok = false;
+        r.valor = Money::parse(q.value(5).toString(), &ok);
+        if (!ok) r.valor = Money();
+        r.numDocumento = texto(6);
+        r.nossoNumero = texto(7);
         l << r;
     }
     return l;
@@ -295,14 +316,16 @@ Remessa GeraRemessa(QSqlDatabase db, TZUZuBoleto& boleto, int idEmpresa, int idC
                 throw EDatabaseError(erro);
             }
             int n = r.primeiroNossoNumero;
-            QSqlQuery q(db);
+            QSqlQuery q(db), registra(db);
+            prepara(registra, QStringLiteral("update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', TITULOENVIADO = 'N', "
+                                             "ID_BANCO_CONTA = ?, NOSSONUMERO = ?, DATADEFINIUTITULO = ? where ID = ? and ID_EMPRESA = ?"));
+            QHash<int, Sacado> sacados;  // each client read once
             for (const Receber& x : receber) {
                 const QString nosso = QString::number(n++);
-                executa(q,
-                        QStringLiteral("update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', TITULOENVIADO = 'N', ID_BANCO_CONTA = ?, "
-                                       "NOSSONUMERO = ?, DATADEFINIUTITULO = ? where ID = ? and ID_EMPRESA = ?"),
-                        {idConta, nosso, agora.date(), x.id, idEmpresa});
-                AdicionaTitulo(boleto, conta, x, LeSacado(db, x.idCliente, idEmpresa), nosso, agora);
+                roda(registra, {idConta, nosso, agora.date(), x.id, idEmpresa});
+                auto s = sacados.find(x.idCliente);
+                if (s == sacados.end()) s = sacados.insert(x.idCliente, LeSacado(db, x.idCliente, idEmpresa));
+                AdicionaTitulo(boleto, conta, x, *s, nosso, agora);
             }
             r.ultimoNossoNumero = n - 1;
             // The file number, read under the account's lock the reservation took.
@@ -346,9 +369,12 @@ QList<int> PreparaImpressao(QSqlDatabase db, TZUZuBoleto& boleto, int idEmpresa,
                                      "gere a remessa antes de imprimir os boletos."));
     const Conta conta = LeConta(db, idConta);
     PreparaBoleto(boleto, conta, LeEmpresa(db, idEmpresa), dirRemessa, dirRetorno, agora);
+    QHash<int, Sacado> sacados;
     for (const Receber& r : receber) {
         if (r.idBancoConta != idConta) continue;
-        AdicionaTitulo(boleto, conta, r, LeSacado(db, r.idCliente, idEmpresa), r.nossoNumero, agora);
+        auto s = sacados.find(r.idCliente);
+        if (s == sacados.end()) s = sacados.insert(r.idCliente, LeSacado(db, r.idCliente, idEmpresa));
+        AdicionaTitulo(boleto, conta, r, *s, r.nossoNumero, agora);
         tomados << r.id;
     }
     return tomados;
