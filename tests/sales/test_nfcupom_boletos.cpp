@@ -150,6 +150,8 @@ TEST(BoletosCupomRegras, LayoutBankAndInstructionCodes)
 
 TEST_F(BoletosCupomTest, TheSlipTakesTheDiscountDateInstructionsAndThePayerFromTheClient)
 {
+    exec("update BANCO_CONTA set DIAS_MORA_JUROS = 1, ACEITE = 'Sim', RESPONSAVEL_EMISSAO_BOLETO = 1, TIPO_CARTEIRA = 1 "
+         "where ID = 5");
     const BoletosCupom::Conta c = BoletosCupom::LeConta(DMServer->Conexao(), 5);
     EXPECT_EQ(c.codigoBanco, 237);
     TZUZuBoleto boleto;
@@ -161,6 +163,11 @@ TEST_F(BoletosCupomTest, TheSlipTakesTheDiscountDateInstructionsAndThePayerFromT
     TZUZuTitulo* t = BoletosCupom::AdicionaTitulo(boleto, c, l[0], s, QStringLiteral("101"), agora());
     EXPECT_EQ(t->Vencimento(), QDate(2026, 5, 20));
     EXPECT_EQ(t->DataDesconto, QDate(2026, 5, 15));
+    EXPECT_EQ(t->DataMoraJuros, QDate(2026, 5, 21));
+    EXPECT_EQ(t->Aceite, atSim);
+    EXPECT_EQ(boleto.Cedente()->ResponEmissao, tbBancoEmite);
+    EXPECT_EQ(boleto.Cedente()->TipoCarteira, tctRegistrada);
+    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("BUFFET ALEGRIA LTDA"));
     EXPECT_EQ(t->Instrucao1, QStringLiteral("01"));
     EXPECT_EQ(t->Instrucao2, QStringLiteral("12"));
     EXPECT_EQ(t->Sacado.NomeSacado, QStringLiteral("MARIA DA FESTA"));
