@@ -6,6 +6,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "finance/SaldoBancario.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -40,6 +41,30 @@ Money campoDinheiro(TClientDataSet& ds, const char* nome)
 }
 
 QString reais(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
+
+// The columns of the two grids, in their order, each time their list is loaded again.
+void colunasParcelas(QTableView* grid)
+{
+    SaldoBancario::MostraColunas(
+        grid,
+        {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
+         QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"), QStringLiteral("DT_ULT_PAGTO"),
+         QStringLiteral("TOTAL_PAGO"), QStringLiteral("QTD_PAGTOS"), QStringLiteral("xAntecipado"), QStringLiteral("xCheck")},
+        {{"DT_VENCIMENTO", "Vencimento"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"}, {"VALOR", "Valor"},
+         {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"}, {"DT_ULT_PAGTO", "Últ. Pagto"},
+         {"TOTAL_PAGO", "Total Pago"}, {"QTD_PAGTOS", "Qtd. Pagtos"}, {"xAntecipado", "Antecipado"}, {"xCheck", "Gerar Boleto"}});
+}
+void colunasPagamentos(QTableView* grid)
+{
+    SaldoBancario::MostraColunas(
+        grid,
+        {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"), QStringLiteral("TAXA_DESCONTO"),
+         QStringLiteral("VALOR_DESCONTO"), QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"), QStringLiteral("TAXA_MULTA"),
+         QStringLiteral("VALOR_MULTA"), QStringLiteral("lookupTipoPagamento")},
+        {{"DT_PAGAMENTO", "Data Pagto"}, {"PARCELA_PG", "Parcela"}, {"VALOR", "Valor"}, {"TAXA_DESCONTO", "% Desc."}, {"VALOR_DESCONTO", "Desconto"},
+         {"TAXA_JUROS", "% Juros"}, {"VALOR_JUROS", "Juros"}, {"TAXA_MULTA", "% Multa"}, {"VALOR_MULTA", "Multa"},
+         {"lookupTipoPagamento", "Tipo Pagamento"}});
+}
 
 }  // namespace nfcupom_parcelas
 
@@ -87,6 +112,10 @@ void TfNFCupom::montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes)
     GridPagamentosVenc->setObjectName(QStringLiteral("GridPagamentosVenc"));
     GridPagamentosVenc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridPagamentosVenc, DMClient2->cdsLancamento_A_Receber_PG);
+    for (QTableView* g : {GridVencimentos, GridPagamentosVenc}) {
+        auto ajusta = g == GridVencimentos ? &colunasParcelas : &colunasPagamentos;
+        connect(g->model(), &QAbstractItemModel::modelReset, this, [g, ajusta] { ajusta(g); });
+    }
     aba->addWidget(GridPagamentosVenc, 1);
 
     auto liga = [this](QPushButton* b, void (TfNFCupom::*h)()) {

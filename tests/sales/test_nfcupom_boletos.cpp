@@ -11,6 +11,7 @@
 #include "finance/MarcacaoLista.h"
 #include "finance/uConsultaContaCorrente.h"
 #include "platform/DataSetTableModel.h"
+#include "platform/Screenshot.h"
 #include "bankslips/printing/ZUZuBoletoFCFortes.h"
 #include "sales/BoletosCupom.h"
 
@@ -203,12 +204,20 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
 {
     QTemporaryDir dir;
     ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
+    cupomRow(900, "C", "S");
     TfNFCupom& f = abre();
+    ASSERT_TRUE(lista().Locate("IDCUPOM", 900));
+    f.ac_visualizarExecute();
+    f.PaginaExtra->setCurrentWidget(f.tshHistorio);  // the tab loads the receipt's instalments
+    QApplication::processEvents();
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));
     TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
     EXPECT_FALSE(f.btnGerarRemessa->isEnabled());
     EXPECT_FALSE(f.sbImprimirBoleto->isEnabled());
+    EXPECT_TRUE(f.bbMarcarTodos->isEnabled());
     f.sbMarcarClick();
+    QApplication::processEvents();
+    SaveScreenshot(&f, "nfcupom_contas_receber_boletos");
     EXPECT_TRUE(f.btnGerarRemessa->isEnabled());
     EXPECT_TRUE(f.sbImprimirBoleto->isEnabled());
     f.sbInverterClick();  // none
