@@ -1,6 +1,7 @@
 #include "sales/FechamentoCupom.h"
 
 #include "data/Transacao.h"
+#include "platform/ClientDataSet.h"
 #include "data/finance/CaixaDia.h"
 
 #include <QSqlError>
@@ -282,7 +283,8 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
                 for (const auto& [coluna, valor] : ch) {
                     colunas << coluna;
                     marcas << QStringLiteral("?");
-                    valores << valor;
+                    // Amounts go as their exact decimal text.
+                    valores << (valor.metaType() == QMetaType::fromType<Money>() ? QVariant(valor.value<Money>().toSqlText(4)) : valor);
                 }
                 if (colunas.isEmpty()) continue;
                 executa(q,

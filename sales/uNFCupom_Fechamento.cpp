@@ -300,7 +300,8 @@ bool TfNFCupom::ValidarCupom()
             Money soma;
             for (const fc::Cheque& ch : f.cheques)
                 for (const auto& [coluna, v] : ch)
-                    if (coluna == QLatin1String("VALOR")) soma += Money::parse(v.toString());
+                    if (coluna == QLatin1String("VALOR"))
+                        soma += v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : Money::parse(v.toString());
             TClientDataSet* pendentes = DMClient->cdsCheque_Externo;
             if (pendentes && pendentes->Active()) pendentes->CancelUpdates();
             if (soma < somas.cheques) {

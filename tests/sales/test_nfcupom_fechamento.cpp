@@ -10,6 +10,7 @@
 #include "data/finance/ParcelasVenda.h"
 #include "sales/FechamentoCupom.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
+#include "finance/uCadCheque_Externo_Venda.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uLog.h"
@@ -296,6 +297,55 @@ TEST_F(NFCupomFechamento, AFailureAtTheCashMovementBooksNothingAndLeavesTheRecei
     fecha(f);
     EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 3);
+}
+
+TEST_F(NFCupomFechamento, ClientChequesAreCollectedFirstAndWrittenWithTheClosingOnly)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO) values "
+         "(14, 'CHEQUE', 'S', 'N', 'S') matching (ID)");
+    exec("update CLIENTE set CPF = '529.982.247-25', CNPJ = null where ID = 300");
+    for (const bool cancela : {true, false}) {
+        SCOPED_TRACE(cancela ? "cheque dialog cancelled" : "cheque collected");
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        receita("C", 1);
+        TfNFCupom& f = editando();
+        const Contagem antes = conta();
+        dialogs.service->shown.clear();
+        pagamento({{14, "100"}});
+        const auto pagamentoModal = dialogs.service->onShowModal;
+        int cheques = 0, gravadosDuranteODialogo = -1;
+        dialogs.service->onShowModal = [&, pagamentoModal](QDialog* d) {
+            auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d);
+            if (!ch) return pagamentoModal(d);
+            ++cheques;
+            if (cancela) return 2;
+            ch->show();
+            ch->CalculaProposta();
+            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+            ds.FieldByName("AGENCIA").SetAsString("0202");
+            ds.FieldByName("NUM_CONTA").SetAsString("7788");
+            ch->bbGravarCheques->click();
+            gravadosDuranteODialogo = count("CHEQUE_EXTERNO where ID <> 0");
+            return 1;
+        };
+        fecha(f);
+        EXPECT_EQ(cheques, 1);
+        if (cancela) {
+            EXPECT_EQ(validado(), "N");
+            EXPECT_EQ(conta(), antes);
+            EXPECT_TRUE(mensagens().contains("Atenção...\rOperação de Fechamento Cancelada.")) << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(count("CHEQUE_EXTERNO where ID <> 0"), 0);
+        } else {
+            EXPECT_EQ(gravadosDuranteODialogo, 0);  // the dialog only collects
+            EXPECT_EQ(count("LOG where ACAO = 'I' and TABELA = 'Cheque_Externo'"), 1);
+            EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 300 and NUM_CHEQUE = 555 and VALOR = 100"), 1);
+            EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900 and ID_TIPOPAGAMENTO = 14"), 1);
+        }
+        form.reset();
+    }
 }
 
 TEST_F(NFCupomFechamento, RefusalsBeforeAnythingIsWritten)
