@@ -343,6 +343,20 @@ TEST_F(NFCupomFechamento, ClientChequesAreCollectedFirstAndWrittenWithTheClosing
             EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
             EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 300 and NUM_CHEQUE = 555 and VALOR = 100"), 1);
             EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900 and ID_TIPOPAGAMENTO = 14"), 1);
+            // Reopening removes this receipt's cheque, not another client's of the same number.
+            exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, AGENCIA, NUM_CONTA, "
+                 "CORRENTISTA, CPF, PF_PJ, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NUM_NOTA, DTCADASTRO) values (?, 1, 1, 301, 1, 7, "
+                 "'0101', '5566', 'JOSE', '111.444.777-35', 'F', 777, ?, ?, 50, 900, ?)",
+                 {DMServer->GenID("CHEQUE_EXTERNO"), kHoje, kHoje, kHoje});
+            lista().Locate("IDCUPOM", 900);
+            DMClient->SelecionaCupomID(900);
+            dialogs.service->shown.clear();
+            dialogs.service->supervisorPasswords.push_back(kSenha);
+            RunHandler([&] { f.sbReabrirCupomClick(); });
+            EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 300"), 0);
+            EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 301"), 1);
+            EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Cheque_Externo'"), 1);
         }
         form.reset();
     }
