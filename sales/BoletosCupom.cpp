@@ -4,6 +4,7 @@
 #include "data/finance/CaixaDia.h"
 #include "data/finance/TitulosComum.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -335,7 +336,12 @@ Remessa GeraRemessa(QSqlDatabase db, TZUZuBoleto& boleto, int idEmpresa, int idC
             executa(q, QStringLiteral("update BANCO_CONTA set ULTIMA_REMESSA = ? where ID = ?"), {r.numeroRemessa, idConta});
             // The file last: only a written file lets the unit commit.
             r.arquivo = boleto.GerarRemessa(r.numeroRemessa);
-            t.Commit();
+            try {
+                t.Commit();
+            } catch (...) {
+                QFile::remove(r.arquivo);  // a file for numbers the account never kept
+                throw;
+            }
             return r;
         } catch (const CaixaDia::EConflito& e) {
             t.Rollback();
