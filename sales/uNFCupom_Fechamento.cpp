@@ -35,7 +35,7 @@ namespace nfcupom_fechamento {
 
 namespace fc = FechamentoCupom;
 
-TClientDataSet& cupomAtual() { return *DMClient->cdsCupomFiscal; }
+TClientDataSet& cupomFechamento() { return *DMClient->cdsCupomFiscal; }
 
 QString textoDe(TClientDataSet& ds, const char* campo)
 {
@@ -141,7 +141,7 @@ using namespace nfcupom_fechamento;
 
 bool TfNFCupom::VerificarCamposObrigatorios()
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     if (cupomEmEdicao(ds)) UpdateRecordOf(this, &ds);
     struct Verificacao {
         bool falhou;
@@ -177,7 +177,7 @@ bool TfNFCupom::VerificarCamposObrigatorios()
 
 void TfNFCupom::sbFecharCupomClick()
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     if (!ds.Active() || ds.IsEmpty()) return;
     // 1.
     if (textoDe(ds, "VALIDADO").trimmed() == QLatin1String("S")) {
@@ -227,7 +227,7 @@ void TfNFCupom::sbFecharCupomClick()
 
 bool TfNFCupom::ValidarCupom()
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     const int idCupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
     const int idCliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
     const int idVendedor = ds.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
@@ -330,7 +330,7 @@ bool TfNFCupom::ValidarCupom()
     // 11.4 The receipt's pending edits are stored first, by its save.
     if (cupomEmEdicao(ds)) {
         ac_salvarExecute();
-        if (cupomEmEdicao(cupomAtual())) return false;  // the save said why
+        if (cupomEmEdicao(cupomFechamento())) return false;  // the save said why
     }
 
     // 12-19. One unit.
@@ -403,7 +403,7 @@ bool TfNFCupom::ValidarCupom()
 
 void TfNFCupom::recarregaCupom(int idCupom, const QDate& data)
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     if (cupomEmEdicao(ds)) ds.Cancel();
     listaPeriodo(data, data);
     lista_Localiza(idCupom);
@@ -433,7 +433,7 @@ void TfNFCupom::ImprimirEtiquetaCliente(int) {}
 
 void TfNFCupom::sbReabrirCupomClick()
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     if (!ds.Active() || ds.IsEmpty()) return;
     // 1.
     if (textoDe(ds, "NFE_SITUACAO").trimmed() == QLatin1String("C")) {
@@ -448,7 +448,7 @@ void TfNFCupom::sbReabrirCupomClick()
 
 bool TfNFCupom::DesvalidarCupom()
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     const int idCupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
     const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
     // Open already: nothing to do.
@@ -507,7 +507,7 @@ bool TfNFCupom::DesvalidarCupom()
 
 void TfNFCupom::Funcao_da_Troca_Devolucao()
 {
-    TClientDataSet& ds = cupomAtual();
+    TClientDataSet& ds = cupomFechamento();
     if (!ModoVenda() || !cupomEmEdicao(ds)) return;
     UpdateRecordOf(this, &ds);
     if (!labelDescricaoFornecedor) {

@@ -40,7 +40,7 @@ Money campoDinheiro(TClientDataSet& ds, const char* nome)
     return f ? f->AsMoney() : Money();
 }
 
-QString reais(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
+QString reaisParcela(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
 
 // The columns of the two grids, in their order, each time their list is loaded again.
 void colunasParcelas(QTableView* grid)
@@ -166,7 +166,7 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\rO valor da parcela Nº %1 (%2) não pode ser menor que o valor já pago (%3).")
                             .arg(r.FieldByName(QStringLiteral("PARCELA")).AsInteger())
-                            .arg(reais(valor), reais(pago)));
+                            .arg(reaisParcela(valor), reaisParcela(pago)));
             return;
         }
         auto t = [&](const char* c) {
@@ -190,7 +190,7 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\rA soma das parcelas (%1) precisa continuar igual ao total a receber do Cupom (%2).\r"
                                    "Ajuste o valor das outras parcelas.")
-                        .arg(reais(soma), reais(guardado)));
+                        .arg(reaisParcela(soma), reaisParcela(guardado)));
         return;
     }
 
