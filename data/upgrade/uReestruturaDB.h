@@ -168,6 +168,7 @@ public:
     void ReestruturarLoteamentoCadastros();
     void ReestruturarEventosVendas();
     void ReestruturarClienteFilhosEmpresa();
+    void ReestruturarCupomCaixaMovimento();
 
     const UpgradeReport& report() const { return m_report; }
 
