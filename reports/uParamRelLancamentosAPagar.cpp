@@ -4,6 +4,7 @@
 #include "data/uDMClient.h"
 #include "finance/uConsultaPlanoContas.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"

@@ -1,0 +1,20 @@
+// What the received-cheque layouts share: the summary of a listing and the total-and-count
+// text of the detailed listing's status pairs.
+#pragma once
+
+#include <vector>
+
+#include "platform/Money.h"
+#include "reports/RelReceberLayouts.h"
+
+namespace rel_cheques {
+
+// The summary of a cheque listing: "Quantidade de registros selecionados : ", `captionValor`
+// with the sum of xValor and the `outras` sums, the term statistics (labels with `sufixo`) and,
+// with `media`, "Média do prazo :".
+ReportBand& Resumo(Report& r, const QString& banda, const QString& sufixo, const QString& captionValor,
+                   const std::vector<rel_receber::TSoma>& outras, bool media, qreal altura);
+// "R$ 1.234,50 | 003"
+QString TotalQuantidade(const Money& total, int quantidade);
+
+}  // namespace rel_cheques
