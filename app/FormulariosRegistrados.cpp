@@ -66,6 +66,7 @@
 #include "shell/uUpdate.h"
 #include "lots/uTransferirLoteCliente.h"
 #include "reports/uParamRelCheque_Externo.h"
+#include "reports/uParamRelCobranca.h"
 #include "reports/uParamRelLancamentosAPagar.h"
 #include "reports/uParamRelLancamentosAReceber.h"
 
@@ -142,6 +143,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelCheque_Externo"), [](QWidget* o) { return new TfParamRelCheque_Externo(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelCobranca"), [](QWidget* o) { return new TfParamRelCobranca(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

@@ -2,6 +2,7 @@
 // text of the detailed listing's status pairs.
 #pragma once
 
+#include <QDate>
 #include <vector>
 
 #include "platform/Money.h"
@@ -14,6 +15,13 @@ namespace rel_cheques {
 // with `media`, "Média do prazo :".
 ReportBand& Resumo(Report& r, const QString& banda, const QString& sufixo, const QString& captionValor,
                    const std::vector<rel_receber::TSoma>& outras, bool media, qreal altura);
+// The filter line of a cheque listing: "( Filtro por Status = " and the status, " -- Filtro por
+// Municipio = " and the municipality, " -- por Região = " and the region (each in double quotes,
+// the last followed by a blank), then " -- por Data Vencimento)" ... " -- por Data Antecipado)"
+// for the date columns 0 to 6.
+QString FiltroCheques(const QString& status, const QString& municipio, const QString& regiao, int tipoData);
+// "Período :" + start + " à " + end (short dates).
+QString PeriodoCheques(const QDate& inicio, const QDate& fim);
 // "R$ 1.234,50 | 003"
 QString TotalQuantidade(const Money& total, int quantidade);
 

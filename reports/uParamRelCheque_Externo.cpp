@@ -10,6 +10,7 @@
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/ParamRelComum.h"
+#include "reports/RelChequesLayouts.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uRelCheque_Externo_Dev_Pagamentos.h"
 #include "reports/uRelCheque_Externo_Lista.h"
@@ -194,21 +195,13 @@ void TfParamRelCheque_Externo::GerarConsultaSQL()
 
 QString TfParamRelCheque_Externo::TextoFiltro() const
 {
-    static const char* const datas[] = {" -- por Data Vencimento)", " -- por Data Emissão)",  " -- por Data Cadastramento)",
-                                        " -- por Data Repassado)",  " -- por Data Devolvido)", " -- por Data Depositado)",
-                                        " -- por Data Antecipado)"};
-    const int d = rgTipoData->ItemIndex();
-    return DescricaoFiltros(QStringLiteral("( "),
-                            {{QStringLiteral("Filtro por Status = "), TextoCombo(cboxStatusCheque)},
-                             {QStringLiteral(" -- Filtro por Municipio = "), TextoCombo(cboxMunicipios)},
-                             {QStringLiteral(" -- por Região = "), TextoCombo(cboxRegiaoVendedor)}},
-                            QStringLiteral(" ") + QString::fromUtf8(d >= 0 && d < 7 ? datas[d] : datas[0]));
+    return rel_cheques::FiltroCheques(TextoCombo(cboxStatusCheque), TextoCombo(cboxMunicipios), TextoCombo(cboxRegiaoVendedor),
+                                      rgTipoData->ItemIndex());
 }
 
 QString TfParamRelCheque_Externo::TextoPeriodo() const
 {
-    return QStringLiteral("Período :") + DataInicio().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
-           + DataFim().toString(QStringLiteral("dd/MM/yyyy"));
+    return rel_cheques::PeriodoCheques(DataInicio(), DataFim());
 }
 
 void TfParamRelCheque_Externo::bbVisualizarClick()

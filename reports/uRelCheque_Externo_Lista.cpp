@@ -31,6 +31,24 @@ ReportBand& Resumo(Report& r, const QString& banda, const QString& sufixo, const
     return s;
 }
 
+QString FiltroCheques(const QString& status, const QString& municipio, const QString& regiao, int tipoData)
+{
+    static const char* const datas[] = {" -- por Data Vencimento)", " -- por Data Emissão)",  " -- por Data Cadastramento)",
+                                        " -- por Data Repassado)",  " -- por Data Devolvido)", " -- por Data Depositado)",
+                                        " -- por Data Antecipado)"};
+    return DescricaoFiltros(QStringLiteral("( "),
+                            {{QStringLiteral("Filtro por Status = "), status},
+                             {QStringLiteral(" -- Filtro por Municipio = "), municipio},
+                             {QStringLiteral(" -- por Região = "), regiao}},
+                            QStringLiteral(" ") + QString::fromUtf8(tipoData >= 0 && tipoData < 7 ? datas[tipoData] : datas[0]));
+}
+
+QString PeriodoCheques(const QDate& inicio, const QDate& fim)
+{
+    return QStringLiteral("Período :") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+           + fim.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QString TotalQuantidade(const Money& total, int quantidade)
 {
     return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), total) + QStringLiteral(" | ")
