@@ -57,10 +57,23 @@ void TDMRelClient::criaDataSetsContas()
     cdsRelChequesEmitidos = AddRelDataSet(QStringLiteral("cdsRelChequesEmitidos"));
     cdsRelChequesEmitidos->AddCalcField(QStringLiteral("xStatus"), TFieldType::ftString, 15).SetDisplayLabel(QStringLiteral("Status"));
     cdsRelChequesEmitidos->AddCalcField(QStringLiteral("xValor"), TFieldType::ftFloat).SetDisplayLabel(QStringLiteral("Valor"));
+    // The cheque's value in the total of its status (the other three 0; an unknown status in none).
+    static const std::pair<const char*, const char*> totais[] = {
+        {"A", "xTotalAberto"}, {"C", "xTotalCompensado"}, {"S", "xTotalSustado"}, {"X", "xTotalCancelado"}};
+    for (const auto& [status, nome] : totais) {
+        TField& f = cdsRelChequesEmitidos->AddCalcField(QString::fromLatin1(nome), TFieldType::ftBCD);
+        f.Def().precision = 2;
+        f.SetDisplayFormat(QStringLiteral("#,##0.00"));
+    }
     cdsRelChequesEmitidos->OnCalcFields = [](TClientDataSet& d) {
         TField* s = d.FindField(QStringLiteral("STATUS"));
-        d.FieldByName(QStringLiteral("xStatus")).SetValue(TDMClient2::TextoStatusChequeInterno(s ? s->AsString() : QString()));
+        const QString status = s ? s->AsString().trimmed() : QString();
+        d.FieldByName(QStringLiteral("xStatus")).SetValue(TDMClient2::TextoStatusChequeInterno(status));
         d.FieldByName(QStringLiteral("xValor")).SetValue(rel_contas::emReais(d, "VALOR"));
+        TField* v = d.FindField(QStringLiteral("VALOR"));
+        const Money valor = v && !v->IsNull() ? v->AsMoney() : Money();
+        for (const auto& [st, nome] : totais)
+            d.FieldByName(QString::fromLatin1(nome)).SetValue(QVariant::fromValue(status == QLatin1String(st) ? valor : Money()));
     };
 }
 
@@ -148,7 +161,15 @@ const QString kCheques = QStringLiteral(
     "select CI.ID, CI.ID_EMPRESA, CI.ID_CHEQUE_TALAO, CI.ID_USUARIO, CI.NUM_CHEQUE, CI.EMISSAO, CI.VENCIMENTO, CI.VALOR, "
     "upper(CI.NOMINAL_A) as NOMINAL_A, CI.STATUS, CI.OBS, CI.DATA_STATUS, CI.DATA_ALT, CI.ID_BANCO_CONTA_EXTRATO, "
     "CT.NUM_INICIO, CT.NUM_FIM, CT.DATA_RECEBIDO, CT.ASSINADO_POR, CT.ID_BANCO_CONTA, BC.AGENCIA, BC.NUM_CONTA, "
-    "BC.CORRENTISTA, BC.ID_BANCO, B.CODIGO as BANCO_CODIGO, B.NOME as BANCO_NOME "
+    "BC.CORRENTISTA, BC.ID_BANCO, B.CODIGO as BANCO_CODIGO, B.NOME as BANCO_NOME, "
+    // the book, the account and the bank under the names the cheque prints read
+    "CT.ID as CHTALAO_ID, CT.ID_EMPRESA as CHTALAO_ID_EMPRESA, CT.ID_BANCO_CONTA as CHTALAO_ID_BANCO_CONTA, "
+    "CT.NUM_INICIO as CHTALAO_NUM_INICIO, CT.NUM_FIM as CHTALAO_NUM_FIM, CT.DATA_RECEBIDO as CHTALAO_DATA_RECEBIDO, "
+    "CT.DATA_DESBLOQUEIO as CHTALAO_DATA_DESBLOQUEI, CT.ASSINADO_POR as CHTALAO_ASSINADOPOR, BC.ID as BCONTA_ID, "
+    "BC.ID_EMPRESA as BCONTA_ID_EMPRESA, BC.ID_BANCO as BCONTA_ID_BANCO, BC.IP_PLANO_CONTA as BCONTA_ID_PLANOCONTA, "
+    "BC.AGENCIA as BCONTA_AGENCIA, BC.NUM_CONTA as BCONTA_NUMCONTA, BC.CORRENTISTA as BCONTA_CORRENTISTA, BC.CPF as BCONTA_CPF, "
+    "BC.CNPJ as BCONTA_CNPJ, BC.TIPO_CONTA as BCONTA_TIPOCONTA, BC.GERENTE as BCONTA_GERENTE, BC.CONTATO as BCONTA_CONTATO, "
+    "BC.FONE1 as BCONTA_FONE1, BC.FONE2 as BCONTA_FONE2, BC.EMAIL1 as BCONTA_EMAIL1, BC.DATA_ABERTURA as BCONTA_ABERTURA, B.URL "
     "from CHEQUE_INTERNO CI join CHEQUE_TALAO CT on (CT.ID = CI.ID_CHEQUE_TALAO) join BANCO_CONTA BC on (BC.ID = "
     "CT.ID_BANCO_CONTA) left join BANCO B on (B.ID = BC.ID_BANCO) where CI.ID <> 0");
 
@@ -157,7 +178,7 @@ const QString kCheques = QStringLiteral(
 bool TDMRelClient::SelectionaRelChequeInternosEmitidos(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem)
 {
     return Seleciona(*cdsRelChequesEmitidos, MontaSQL(SqlFragment(rel_contas::kCheques), sSqlCompl, sSqlOrdem),
-                     QStringLiteral("Relatório Cheques Emitidos"));
+                     QStringLiteral("Seleciona Rel Cheques Emitidos"));
 }
 
 bool TDMRelClient::SelectionaRelChequeInternosEmitidosAteVencimento(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem,
@@ -166,7 +187,7 @@ bool TDMRelClient::SelectionaRelChequeInternosEmitidosAteVencimento(const SqlFra
     return Seleciona(*cdsRelChequesEmitidos,
                      MontaSQL(SqlFragment(rel_contas::kCheques + QStringLiteral(" and CI.VENCIMENTO <= ?"), {dVencimento}),
                               sSqlCompl, sSqlOrdem),
-                     QStringLiteral("Relatório Cheques Emitidos até o Vencimento"));
+                     QStringLiteral("Seleciona Rel Cheques Emitidos"));
 }
 
 Money TDMRelClient::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa, const QDate& dVencimento)

@@ -1,6 +1,7 @@
 #include "reports/uRelControleAntecipacoes.h"
 
 #include "data/uDMClient.h"
+#include "platform/Formats.h"
 
 const std::array<const char*, 8> kRotulosFaixasPrazo = {
     "Até 30 dias :", "de 31 à 60 dias :", "de 61 à 90 dias :", "de 91 à 120 dias :",
@@ -22,6 +23,36 @@ void FaixasRel(ReportBand& s, const std::array<const char*, 8>& nomes, qreal top
                    QString::fromUtf8(kRotulosFaixasPrazo[i]));
         s.addLabel(QString::fromLatin1(nomes[i]), {x + 135, y, 120, 14}, QString());
     }
+}
+
+// The summary of an operations list: "Quantidade de Operações : ", "Total : " with the sums of
+// `quantidade` and of the gross and net values, and rlDesagio = 100 - net / gross x 100 as
+// "0.00 %", or "0..." when there is no gross value to divide by.
+void ResumoOperacoes(Report& r, const QString& quantidade)
+{
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
+    s.borders.top = true;
+    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 230, 14}, QString(), ResultKind::Count).caption =
+        QStringLiteral("Quantidade de Operações : ");
+    s.addDBResult(QStringLiteral("rlQuantidade"), {240, 4, 150, 14}, quantidade, ResultKind::Sum, QStringLiteral("0")).caption =
+        QStringLiteral("Total : ");
+    ReportControl& bruto =
+        s.addDBResult(QStringLiteral("rlBruto"), {400, 4, 150, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum, kMascaraRel);
+    ReportControl& liquido =
+        s.addDBResult(QStringLiteral("rlLiquido"), {560, 4, 150, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum, kMascaraRel);
+    ReportControl& desagio = s.addLabel(QStringLiteral("rlDesagio"), {720, 4, 150, 14}, QString());
+    for (ReportControl* c : {&bruto, &liquido, &desagio}) c->alignment = Qt::AlignRight | Qt::AlignTop;
+    ReportControl* b = &bruto;
+    ReportControl* l = &liquido;
+    ReportControl* d = &desagio;
+    s.beforePrint = [b, l, d](bool&) {
+        const double somaBruto = b->resultDouble();
+        if (somaBruto == 0) {
+            d->caption = QStringLiteral("0...");
+            return;
+        }
+        d->caption = FormatFloat(QStringLiteral("0.00 %"), 100.0 - l->resultDouble() / somaBruto * 100.0);
+    };
 }
 
 }  // namespace urelcontroleantecipacoes
@@ -95,28 +126,19 @@ TfRelControleCheques::TfRelControleCheques(QObject* owner) : TfFormBaseRelatorio
     Report& r = RLReport();
     r.setLandscape();
     AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
-              QStringLiteral("Listagem de Operações sobre Cheques (Depósitos e Antecipações)."));
+              QStringLiteral("Listagem de Operações sobre os Cheques de Clientes."));
     r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlPeriodo"), {0, 18, 700, 14}, QString());
     AddColunas(r, QString(), {{QStringLiteral("Data Operação"), QStringLiteral("DATAOPERACAO"), 75},
                               {QStringLiteral("Tipo Operação"), QStringLiteral("TIPOOPERACAO"), 80},
                               {QStringLiteral("Banco"), QStringLiteral("NOMEBANCO"), 130},
                               {QStringLiteral("Agência"), QStringLiteral("AGENCIA"), 60},
-                              {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"), 80},
-                              {QStringLiteral("Qtd.Cheque"), QStringLiteral("QUANTIDADECHEQUE"), 60, QString(), Qt::AlignRight},
+                              {QStringLiteral("Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Qtd. Cheques"), QStringLiteral("xQuantidadeCheque"), 60, QString(), Qt::AlignRight},
                               {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Valor Liquido"), QStringLiteral("xValorLiquido_Ant"), 85, ura::kMascaraRel,
                                Qt::AlignRight},
                               {QStringLiteral("% Deságio"), QStringLiteral("xDesagio"), 60, QStringLiteral("0.00"), Qt::AlignRight}});
-    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
-    s.borders.top = true;
-    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 200, 14}, QStringLiteral("DATAOPERACAO"), ResultKind::Count).caption =
-        QStringLiteral("Total Operações : ");
-    s.addDBResult(QStringLiteral("rlQuantidade"), {210, 4, 200, 14}, QStringLiteral("QUANTIDADECHEQUE"), ResultKind::Sum,
-                  QStringLiteral("0")).caption = QStringLiteral("Total Quantidade : ");
-    s.addDBResult(QStringLiteral("rlBruto"), {420, 4, 220, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Bruto : ");
-    s.addDBResult(QStringLiteral("rlLiquido"), {650, 4, 220, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Liquido : ");
+    ura::ResumoOperacoes(r, QStringLiteral("xQuantidadeCheque"));
 }
 
 TfRelControleTitulosBancarios::TfRelControleTitulosBancarios(QObject* owner) : TfFormBaseRelatorio(owner)
@@ -131,27 +153,14 @@ TfRelControleTitulosBancarios::TfRelControleTitulosBancarios(QObject* owner) : T
     AddColunas(r, QString(), {{QStringLiteral("Data Operação"), QStringLiteral("DATAOPERACAO"), 75},
                               {QStringLiteral("Tipo Operação"), QStringLiteral("TIPOOPERACAO"), 100},
                               {QStringLiteral("Banco"), QStringLiteral("NOMEBANCO"), 130},
-                              {QStringLiteral("Qtd.Títulos"), QStringLiteral("QUANTIDADETITULOS"), 60, QString(), Qt::AlignRight},
-                              {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Agência"), QStringLiteral("AGENCIA"), 60},
-                              {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Qtd.Titulos"), QStringLiteral("xQuantidadeTitulos"), 60, QString(), Qt::AlignRight},
+                              {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Valor Liquido"), QStringLiteral("xValorLiquido_Ant"), 85, ura::kMascaraRel,
                                Qt::AlignRight},
                               {QStringLiteral("% Deságio"), QStringLiteral("xDesagio"), 60, QStringLiteral("0.00"), Qt::AlignRight}});
-    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
-    s.borders.top = true;
-    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 200, 14}, QStringLiteral("DATAOPERACAO"), ResultKind::Count).caption =
-        QStringLiteral("Total Operações : ");
-    s.addDBResult(QStringLiteral("rlBruto"), {210, 4, 220, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Bruto : ");
-    s.addDBResult(QStringLiteral("rlLiquido"), {440, 4, 220, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Liquido : ");
-    s.addLabel(QStringLiteral("rlDesagio"), {670, 4, 200, 14}, QString());
-}
-
-void TfRelControleTitulosBancarios::SetDesagio(const QString& texto)
-{
-    RLReport().control(QStringLiteral("rlDesagio")).caption = QStringLiteral("Deságio : ") + texto;
+    ura::ResumoOperacoes(r, QStringLiteral("xQuantidadeTitulos"));
 }
 
 TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject* owner) : TfFormBaseRelatorio(owner)

@@ -732,13 +732,13 @@ TEST_F(Cheques, TheCopyThePrintAndThePeriodListOfTheBook)
     f->sbImpressaoCheque->click();
     const QString impresso = textos.join('|');
     EXPECT_TRUE(impresso.contains("(UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS")) << impresso.toStdString();
-    EXPECT_TRUE(impresso.contains("CENTAVOS)****"));
+    EXPECT_TRUE(impresso.contains("CENTAVOS)|****")) << impresso.toStdString();  // a blank, then the stars (wrapped)
     EXPECT_TRUE(textos.contains("maio")) << impresso.toStdString();
     EXPECT_TRUE(textos.contains("2026"));
     EXPECT_FALSE(impresso.contains("Cópia de Cheque nº"));
     escolha = 1;
     f->sbRelResumido->click();
-    EXPECT_TRUE(textos.contains("Cheques Emitidos do Talão - Detalhado")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Movimento de talonario de cheques - Detalhado.")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.join('|').contains("1.244,56")) << textos.join('|').toStdString();
 }
 
