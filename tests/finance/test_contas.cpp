@@ -617,10 +617,10 @@ TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
         EXPECT_TRUE(j.contains(variante == 4 ? "VENDAS" : "DEPOSITO INICIAL")) << variante << j.toStdString();
         if (variante <= 1) {
             EXPECT_TRUE(textos.contains("Saldo Conta Corrente (A+B+C) :")) << variante;
-            // A = -0.01 (before the period), B = 30 (open cheque), C = 50 (to reconcile)
-            EXPECT_TRUE(textos.contains("79,99")) << variante << j.toStdString();
-            // X = 799.99 (last day printed) + D = 80
-            EXPECT_TRUE(textos.contains("879,99")) << variante << j.toStdString();
+            // The last day printed: its balance 799,99 + C = 30 (open cheque), then + D = 50 (to reconcile)
+            EXPECT_TRUE(textos.contains("R$ 829,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("R$ 879,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("R$ -0,01")) << variante << j.toStdString();  // A, before the period
             EXPECT_TRUE(textos.contains("115")) << variante;
         }
         if (variante >= 2) {
