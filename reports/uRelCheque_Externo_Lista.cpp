@@ -251,66 +251,74 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
     dsDevolvido.SetDataSet(DMClient ? DMClient->cdsCheque_Externo_Devolvido : nullptr);
     dsPagamentos.SetDataSet(DMClient ? DMClient->cdsCheque_Externo_Dev_Pagto : nullptr);
     f.setDataSource(&dsFicha);
-    AddTitulo(f, QStringLiteral("RLBandTituloFicha"), QStringLiteral("rlTituloFicha"), QStringLiteral("Ficha do Cheque de Cliente"));
+    ReportBand& id = f.addBand(QStringLiteral("RLBandTituloFicha"), BandKind::Detail, 22);
+    id.borders.bottom = true;
+    ReportControl& titulo = id.addDBText(QStringLiteral("rlTituloFicha"), {0, 2, 500, 18}, QStringLiteral("ID"));
+    titulo.caption = QStringLiteral("Informações do Cheque cadastrado ID : ");
+    titulo.setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
     AddFicha(f, QStringLiteral("RLBandFicha"),
-             {{QStringLiteral("ID : "), QStringLiteral("ID"), 0, 0, 120},
-              {QStringLiteral("Nº Cheque : "), QStringLiteral("NUM_CHEQUE"), 0, 130, 150},
-              {QStringLiteral("Emissão : "), QStringLiteral("EMISSAO"), 0, 290, 150},
-              {QStringLiteral("Vencimento : "), QStringLiteral("VENCIMENTO"), 0, 450, 170},
-              {QStringLiteral("Valor : "), QStringLiteral("xValor"), 0, 620, 150},
-              {QStringLiteral("Banco : "), QStringLiteral("lookupBanco"), 1, 0, 280},
-              {QStringLiteral("Agência : "), QStringLiteral("AGENCIA"), 1, 290, 150},
-              {QStringLiteral("Conta : "), QStringLiteral("NUM_CONTA"), 1, 450, 170},
-              {QStringLiteral("Tipo : "), QStringLiteral("xPF_PJ"), 1, 620, 150},
-              {QStringLiteral("Correntista : "), QStringLiteral("CORRENTISTA"), 2, 0, 440},
-              {QStringLiteral("CPF : "), QStringLiteral("CPF"), 2, 450, 170},
-              {QStringLiteral("CNPJ : "), QStringLiteral("CNPJ"), 2, 620, 150},
-              {QStringLiteral("Cliente : "), QStringLiteral("lookupCliente"), 3, 0, 440},
-              {QStringLiteral("Vendedor : "), QStringLiteral("lookupVendedor"), 3, 450, 320},
+             {{QStringLiteral("Correntista : "), QStringLiteral("CORRENTISTA"), 0, 0, 440},
+              {QStringLiteral("Cliente : "), QStringLiteral("lookupCliente"), 0, 450, 320},
+              {QStringLiteral("Nº Cheque : "), QStringLiteral("NUM_CHEQUE"), 1, 0, 180},
+              {QStringLiteral("Emissão : "), QStringLiteral("EMISSAO"), 1, 190, 170},
+              {QStringLiteral("Vencimento : "), QStringLiteral("VENCIMENTO"), 1, 370, 190},
+              {QStringLiteral("Valor : "), QStringLiteral("xValor"), 1, 570, 200},
+              {QStringLiteral("Banco : "), QStringLiteral("lookupBanco"), 2, 0, 280},
+              {QStringLiteral("Agência : "), QStringLiteral("AGENCIA"), 2, 290, 150},
+              {QStringLiteral("Conta : "), QStringLiteral("NUM_CONTA"), 2, 450, 170},
+              {QStringLiteral("CPF : "), QStringLiteral("CPF"), 3, 0, 280},
+              {QStringLiteral("CNPJ : "), QStringLiteral("CNPJ"), 3, 290, 330},
               {QStringLiteral("Nominal à : "), QStringLiteral("NOMINAL_A"), 4, 0, 440},
-              {QStringLiteral("Avalista/Terceiro : "), QStringLiteral("AVALISTA_TERCEIRO"), 4, 450, 320},
-              {QStringLiteral("Nº Nota : "), QStringLiteral("NUM_NOTA"), 5, 0, 200},
-              {QStringLiteral("Repassado : "), QStringLiteral("xCH_Repassado"), 5, 210, 130},
-              {QStringLiteral("Devolvido : "), QStringLiteral("xCH_Devolvido"), 5, 350, 130},
-              {QStringLiteral("Depositado : "), QStringLiteral("xDepositado"), 5, 490, 130},
-              {QStringLiteral("Antecipado : "), QStringLiteral("xAntecipado"), 5, 630, 140}});
-    ReportBand& obs = f.addBand(QStringLiteral("RLBandObs"), BandKind::Detail, 60);
-    obs.addLabel(QStringLiteral("rlObs"), {0, 0, 120, 14}, QStringLiteral("Observações :"));
-    obs.addDBMemo(QStringLiteral("rlMemoObs"), {0, 16, 770, 40}, QStringLiteral("OBS"));
-    // The status lines and the returned-cheque block: a header band under the record.
-    ReportBand& h = f.addBand(QStringLiteral("RLBandHeader"), BandKind::Summary, 70);
-    h.addLabel(QStringLiteral("rlStatusRepasse"), {0, 0, 770, 14}, QString());
-    h.addLabel(QStringLiteral("rlRepassadoPara"), {0, 16, 770, 14}, QString());
-    h.addMemo(QStringLiteral("rlMemoRepasseMotivo"), {0, 32, 770, 14});
-    h.addLabel(QStringLiteral("rlStatusDevolvido"), {0, 50, 770, 14}, QString());
+              {QStringLiteral("Avalista / Terceiro : "), QStringLiteral("AVALISTA_TERCEIRO"), 4, 450, 320}});
+    // The status lines the registration form fills, then the remarks.
+    ReportBand& h = f.addBand(QStringLiteral("RLBandHeader"), BandKind::Detail, 80);
+    h.addLabel(QStringLiteral("rlInformacoes"), {0, 0, 200, 14}, QStringLiteral("Informações :")).setBold();
+    h.addLabel(QStringLiteral("rlStatusRepasse"), {0, 16, 770, 14}, QString());
+    h.addLabel(QStringLiteral("rlRepassadoPara"), {0, 32, 770, 14}, QString());
+    h.addMemo(QStringLiteral("rlMemoRepasseMotivo"), {0, 48, 770, 14});
+    h.addLabel(QStringLiteral("rlStatusDevolvido"), {0, 64, 770, 14}, QString());
+    ReportBand& obs = f.addBand(QStringLiteral("RLBandObs"), BandKind::Detail, 50);
+    obs.addLabel(QStringLiteral("rlObs"), {0, 0, 120, 14}, QStringLiteral("Observações :")).setBold();
+    ReportControl& memoObs = obs.addDBMemo(QStringLiteral("rlMemoObs"), {0, 16, 770, 30}, QStringLiteral("OBS"));
+    memoObs.autoStretch = true;
+    // The returned cheque's totals and its payments.
     ReportBand& dev = f.addBand(QStringLiteral("RLSubDevolvido"), BandKind::SubDetail, 0);
     dev.dataSource = &dsDevolvido;
+    ReportBand& dc = dev.addBand(QStringLiteral("RLBandDevolvidoTitulo"), BandKind::ColumnHeader, 16);
+    dc.addLabel(QStringLiteral("rlInfoDevolvido"), {0, 0, 400, 14}, QStringLiteral("Informações do cheque devolvido :")).setBold();
     ReportBand& dd = dev.addBand(QStringLiteral("RLBandDevolvido"), BandKind::Detail, 18);
-    dd.addDBText(QStringLiteral("rlTotalPagoDev"), {0, 2, 180, 14}, QStringLiteral("TOTAL_PAGO"), m).caption =
-        QStringLiteral("Total Pago : ");
-    dd.addDBText(QStringLiteral("rlTotalJurosDev"), {190, 2, 180, 14}, QStringLiteral("TOTAL_JUROS"), m).caption =
-        QStringLiteral("Total Juros : ");
-    dd.addDBText(QStringLiteral("rlTotalMultaDev"), {380, 2, 180, 14}, QStringLiteral("TOTAL_MULTA"), m).caption =
-        QStringLiteral("Total Multa : ");
-    dd.addDBText(QStringLiteral("rlSaldoDev"), {570, 2, 200, 14}, QStringLiteral("xSaldo"), m).caption =
-        QStringLiteral("Saldo a Pagar : ");
+    const struct {
+        const char* nome;
+        const char* caption;
+        const char* campo;
+        bool dinheiro;
+    } devolvido[] = {{"rlDtDevolvido", "Dt.Devolvido : ", "DATA_DEVOLUCAO", false}, {"rlTotalPagoDev", "Total Pago : ", "TOTAL_PAGO", true},
+                     {"rlTotalJurosDev", "Total Juros : ", "TOTAL_JUROS", true},      {"rlTotalMultaDev", "Total Multa : ", "TOTAL_MULTA", true},
+                     {"rlTotalDescDev", "Total Desc. : ", "TOTAL_DESCONTO", true},    {"rlDtQuitacao", "Dt.Quitação : ", "DATA_QUITACAO", false}};
+    for (int i = 0; i < 6; ++i)
+        dd.addDBText(QString::fromLatin1(devolvido[i].nome), {128.0 * i, 2, 126, 14}, QString::fromLatin1(devolvido[i].campo),
+                     devolvido[i].dinheiro ? m : QString())
+            .caption = QString::fromUtf8(devolvido[i].caption);
     ReportBand& pg = f.addBand(QStringLiteral("RLSubPagamentos"), BandKind::SubDetail, 0);
     pg.dataSource = &dsPagamentos;
     ReportBand& ph = pg.addBand(QStringLiteral("RLBandPagtoColunas"), BandKind::ColumnHeader, 16);
-    const std::pair<const char*, qreal> colunas[] = {{"Parcela", 0}, {"Dt.Pagamento", 70}, {"Valor Pago", 170},
-                                                     {"Valor Desc.", 270}, {"Valor Juros", 370}, {"Valor Multa", 470},
-                                                     {"Tipo de Pagamento", 570}};
-    int i = 0;
-    for (const auto& [c, x] : colunas)
-        ph.addLabel(QStringLiteral("rlPgCol%1").arg(i++), {x, 0, 100, 14}, QString::fromUtf8(c));
+    const struct {
+        const char* caption;
+        const char* campo;
+        qreal x;
+        bool dinheiro;
+    } pagamentos[] = {{"Parcela", "PARCELA_PG", 0, false},       {"Dt.Pagto", "DT_PAGAMENTO", 60, false},
+                      {"Valor Pago", "VALOR", 150, true},         {"Vl.Juros", "VALOR_JUROS", 250, true},
+                      {"Vl.Multa", "VALOR_MULTA", 350, true},     {"Vl.Desc.", "VALOR_DESCONTO", 450, true},
+                      {"Tipo de Pagamento", "lookupTipoPagamento", 550, false}};
     ReportBand& pd = pg.addBand(QStringLiteral("RLBandPagtoDetalhe"), BandKind::Detail, 15);
-    pd.addDBText(QStringLiteral("rlPgParcela"), {0, 0, 60, 14}, QStringLiteral("PARCELA_PG"));
-    pd.addDBText(QStringLiteral("rlPgData"), {70, 0, 90, 14}, QStringLiteral("DT_PAGAMENTO"));
-    pd.addDBText(QStringLiteral("rlPgValor"), {170, 0, 90, 14}, QStringLiteral("VALOR"), m);
-    pd.addDBText(QStringLiteral("rlPgDesc"), {270, 0, 90, 14}, QStringLiteral("VALOR_DESCONTO"), m);
-    pd.addDBText(QStringLiteral("rlPgJuros"), {370, 0, 90, 14}, QStringLiteral("VALOR_JUROS"), m);
-    pd.addDBText(QStringLiteral("rlPgMulta"), {470, 0, 90, 14}, QStringLiteral("VALOR_MULTA"), m);
-    pd.addDBText(QStringLiteral("rlPgTipo"), {570, 0, 200, 14}, QStringLiteral("lookupTipoPagamento"));
+    int i = 0;
+    for (const auto& k : pagamentos) {
+        const qreal w = k.x == 550 ? 220 : 94;
+        ph.addLabel(QStringLiteral("rlPgCol%1").arg(i++), {k.x, 0, w, 14}, QString::fromUtf8(k.caption)).setBold();
+        pd.addDBText(QStringLiteral("rlPg") + QString::fromLatin1(k.campo), {k.x, 0, w, 14}, QString::fromLatin1(k.campo),
+                     k.dinheiro ? m : QString());
+    }
     MostraDevolvido(false);
 }
 
@@ -319,5 +327,4 @@ void TfRelCheque_Externo_Lista::MostraDevolvido(bool mostrar)
     Report& f = RLReportFicha();
     f.band(QStringLiteral("RLSubDevolvido")).visible = mostrar;
     f.band(QStringLiteral("RLSubPagamentos")).visible = mostrar;
-    f.band(QStringLiteral("RLBandHeader")).height = mostrar ? 90 : 70;
 }

@@ -32,6 +32,6 @@ public:
 
     Report& RLReportDetalhada() { return Layout(QStringLiteral("RLReportDetalhada")); }
     Report& RLReportFicha() { return Layout(QStringLiteral("RLReportFicha")); }
-    // Shows or hides the returned-cheque block of the sheet (its bands and the header height).
+    // Shows or hides the returned-cheque block of the sheet (its totals and its payments).
     void MostraDevolvido(bool mostrar);
 };

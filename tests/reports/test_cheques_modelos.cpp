@@ -13,6 +13,7 @@
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelCheque_Externo.h"
+#include "reports/uRelCheque_Externo_Lista.h"
 
 namespace {
 
@@ -267,6 +268,34 @@ TEST_F(ChequesModelos, ExportarShowsTheDatasetOfEachModel)
     EXPECT_EQ(grades[1].first, DMClient2->cdsConsulta_Cheque_Ext_Pagto);
     EXPECT_EQ(grades[1].second, 3);
     EXPECT_EQ(esperaIniciada, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChequesModelos, RecordSheetShowsTheChequeItsStatusLinesAndItsReturnedPayments)
+{
+    ASSERT_TRUE(DMClient->SelecionarChequeExterno(SqlFragment(" and ID = 4"), SqlFragment()));
+    ASSERT_FALSE(DMClient->cdsCheque_Externo->IsEmpty());
+    DMClient->SelecionarChequeExternoDevolvidoID(4);
+    ASSERT_TRUE(DMClient->SelecionarChequeExternoDevolvido_PG(4));
+    TfRelCheque_Externo_Lista rel;
+    rel.RLReportFicha().control("rlStatusDevolvido").caption = "O Cheque foi devolvido em :02/03/2026";
+    rel.MostraDevolvido(true);
+    const ReportDocument doc = rel.RLReportFicha().render();
+    const QStringList t = doc.texts();
+    EXPECT_EQ(TextsOf(doc, "rlTituloFicha"), QStringList{"Informações do Cheque cadastrado ID : 4"});
+    EXPECT_TRUE(t.contains("O Cheque foi devolvido em :02/03/2026"));
+    EXPECT_EQ(TextsOf(doc, "rlTotalPagoDev"), QStringList{"Total Pago : 150,00"});
+    EXPECT_EQ(TextsOf(doc, "rlPgVALOR"), (QStringList{"100,00", "50,00"}));
+    EXPECT_EQ(TextsOf(doc, "rlPglookupTipoPagamento"), (QStringList{"DINHEIRO", "DINHEIRO"}));
+    // The sheet reads top down: the cheque, its information, the remarks, the return, the payments.
+    const auto y = [&doc](const char* nome) { return doc.itemsOf(QString::fromLatin1(nome)).front()->rect.top(); };
+    EXPECT_LT(y("rlTituloFicha"), y("rlInformacoes"));
+    EXPECT_LT(y("rlInformacoes"), y("rlObs"));
+    EXPECT_LT(y("rlObs"), y("rlInfoDevolvido"));
+    EXPECT_LT(y("rlInfoDevolvido"), y("rlPgCol0"));
 }
 
 }  // namespace
