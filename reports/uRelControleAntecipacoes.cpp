@@ -63,48 +63,60 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
 {
     setObjectName(QStringLiteral("fRelCheque_Externo_Deposito_Antecipado"));
     dsRel.SetDataSet(DMClient2 ? DMClient2->cdsConsulta_Cheque_Externo : nullptr);
-    const std::vector<TColunaRel> comuns = {
-        {QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"), 170},
-        {QStringLiteral("Banco"), QStringLiteral("BANCO_NOME"), 100},
-        {QStringLiteral("Nº Cheque"), QStringLiteral("NUM_CHEQUE"), 60},
-        {QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 65},
-        {QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), 65},
-        {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40, QString(), Qt::AlignRight},
-        {QStringLiteral("Valor"), QStringLiteral("xValor"), 75, ura::kMascaraRel, Qt::AlignRight}};
+    const TColunaRel correntista{QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"), 170};
+    const TColunaRel banco{QStringLiteral("Banco"), QStringLiteral("BANCO_NOME"), 100};
+    const TColunaRel numero{QStringLiteral("Nº Cheque"), QStringLiteral("NUM_CHEQUE"), 60};
+    const TColunaRel vencimento{QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), 65};
+    const TColunaRel valor{QStringLiteral("Valor"), QStringLiteral("xValor"), 75, ura::kMascaraRel, Qt::AlignRight};
+    // The average term beside the band sums.
+    auto media = [](ReportBand& s, const QString& nome) {
+        ReportControl& m = s.addDBResult(nome, {620, 20, 200, 14}, QStringLiteral("PRAZO"), ResultKind::Average, QStringLiteral("0"));
+        m.caption = QStringLiteral("Média do prazo : ");
+        m.setBold();
+    };
     Report& r = RLReport();
     r.setLandscape();
     AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relação de Cheques Depositados"));
     r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlMensagemDetalhada"), {0, 18, 600, 14}, QString());
-    AddColunas(r, QString(), comuns);
+    AddColunas(r, QString(),
+               {correntista, banco, numero, {QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 65}, vencimento, valor,
+                {QStringLiteral("Data Depósito"), QStringLiteral("DATA_DEPOSITO"), 75},
+                {QStringLiteral("Conta Depósito"), QStringLiteral("DEP_NUM_CONTA"), 90},
+                {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40, QString(), Qt::AlignRight}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 100);
     s.borders.top = true;
     s.addDBResult(QStringLiteral("rlTotal"), {0, 2, 260, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
-        QStringLiteral("Total      : ");
-    s.addDBResult(QStringLiteral("rlQuantidade"), {300, 2, 300, 14}, QStringLiteral("ID"), ResultKind::Count).caption =
+        QStringLiteral("Total Valor : ");
+    s.addDBResult(QStringLiteral("rlQuantidade"), {300, 2, 300, 14}, QString(), ResultKind::Count).caption =
         QStringLiteral("Quantidade de registros selecionados : ");
     ura::FaixasRel(s, {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"}, 20);
+    r.control(QStringLiteral("rlEstatisticarl30")).caption = QStringLiteral("Estatística de Prazo :");
+    media(s, QStringLiteral("rlMediaPrazo"));
 
-    Report& a = AddLayout(QStringLiteral("RLReportAntecipado"), QStringLiteral("rlSistema1"));
+    // The anticipated cheques; the footer also prints the page count.
+    Report& a = AddLayout(QStringLiteral("RLReportAntecipado"), QStringLiteral("rlSistema1"), true);
     a.setLandscape();
     a.setDataSource(&dsRel);
     AddTitulo(a, QStringLiteral("RLBandTituloAnt"), QStringLiteral("rlTituloAnt"), QStringLiteral("Relação de Cheques Antecipados"));
     a.band(QStringLiteral("RLBandTituloAnt")).addLabel(QStringLiteral("rlMensagemDetalhadaAntecipado"), {0, 18, 600, 14}, QString());
-    std::vector<TColunaRel> ant = comuns;
-    ant.push_back({QStringLiteral("Taxa a.m."), QStringLiteral("ANT_TAXA_JUROS"), 50, ura::kMascaraRel, Qt::AlignRight});
-    ant.push_back({QStringLiteral("Vl. Juros"), QStringLiteral("xAnt_Valor_Juros"), 65, ura::kMascaraRel, Qt::AlignRight});
-    ant.push_back({QStringLiteral("Vl. Liquido"), QStringLiteral("xValorLiquidoAntecipacao"), 70, ura::kMascaraRel, Qt::AlignRight});
-    ant.push_back({QStringLiteral("Prazo Antec."), QStringLiteral("PRAZO_ANTECIPACAO"), 45, QString(), Qt::AlignRight});
-    AddColunas(a, QStringLiteral("Ant"), ant);
+    AddColunas(a, QStringLiteral("Ant"),
+               {correntista, banco, numero, vencimento, valor, {QStringLiteral("Dt.Antecipado"), QStringLiteral("DATA_ANTECIPADO"), 70},
+                {QStringLiteral("Conta Antecipação"), QStringLiteral("ANT_NUM_CONTA"), 90},
+                {QStringLiteral("Taxa a.m."), QStringLiteral("ANT_TAXA_JUROS"), 50, ura::kMascaraRel, Qt::AlignRight},
+                {QStringLiteral("Vl. Juros"), QStringLiteral("xAnt_Valor_Juros"), 65, ura::kMascaraRel, Qt::AlignRight},
+                {QStringLiteral("Vl. Liquido"), QStringLiteral("xValorLiquidoAntecipacao"), 70, ura::kMascaraRel, Qt::AlignRight},
+                {QStringLiteral("Prazo"), QStringLiteral("xPrazo_Ant"), 45, QString(), Qt::AlignRight}});
     ReportBand& sa = a.addBand(QStringLiteral("RLBandSumarioAnt"), BandKind::Summary, 100);
     sa.borders.top = true;
     sa.addDBResult(QStringLiteral("rlTotalAnt"), {0, 2, 260, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
         QStringLiteral("Total      : ");
-    sa.addDBResult(QStringLiteral("rlJurosAnt"), {270, 2, 200, 14}, QStringLiteral("xAnt_Valor_Juros"), ResultKind::Sum,
-                   ura::kMascaraRel).caption = QStringLiteral("Juros : ");
-    sa.addDBResult(QStringLiteral("rlLiquidoAnt"), {480, 2, 220, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,
-                   ura::kMascaraRel).caption = QStringLiteral("Liquido : ");
+    sa.addDBResult(QStringLiteral("rlJurosAnt"), {270, 2, 150, 14}, QStringLiteral("xAnt_Valor_Juros"), ResultKind::Sum,
+                   ura::kMascaraRel);
+    sa.addDBResult(QStringLiteral("rlLiquidoAnt"), {430, 2, 150, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,
+                   ura::kMascaraRel);
     ura::FaixasRel(sa, {"rl30ant", "rl30_60ant", "rl60_90ant", "rl90_120ant", "rl120_150ant", "rl150_180ant", "rl180_210ant",
                         "rl211ant"}, 20);
+    media(sa, QStringLiteral("rlMediaPrazoAnt"));
 }
 
 void TfRelCheque_Externo_Deposito_Antecipado::Preenche(bool antecipado, const QString& mensagem,

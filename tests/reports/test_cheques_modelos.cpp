@@ -14,6 +14,7 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelCheque_Externo.h"
 #include "reports/uRelCheque_Externo_Lista.h"
+#include "reports/uRelControleAntecipacoes.h"
 
 namespace {
 
@@ -296,6 +297,31 @@ TEST_F(ChequesModelos, RecordSheetShowsTheChequeItsStatusLinesAndItsReturnedPaym
     EXPECT_LT(y("rlInformacoes"), y("rlObs"));
     EXPECT_LT(y("rlObs"), y("rlInfoDevolvido"));
     EXPECT_LT(y("rlInfoDevolvido"), y("rlPgCol0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChequesModelos, DepositedAndAnticipatedListsShowTheirOwnColumnsAndTheAverageTerm)
+{
+    Exec("UPDATE CHEQUE_EXTERNO SET CH_ANTECIPADO = 'S' WHERE ID = 1");
+    Exec("INSERT INTO CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, "
+         "TAXA_JUROS, VALOR_JUROS) VALUES (1, 1, 1, 0, '2026-03-01', 9, 2.00, 10.00)");
+    f->cboxStatusCheque->setCurrentIndex(1);
+    f->GerarConsultaSQL();
+    TfRelCheque_Externo_Deposito_Antecipado rel;
+    ReportDocument doc = rel.RLReport().render();
+    EXPECT_TRUE(doc.texts().contains("Relação de Cheques Depositados"));
+    EXPECT_EQ(TextsOf(doc, "RLDBDATA_DEPOSITO"), QStringList{"12/03/2026"});
+    EXPECT_EQ(TextsOf(doc, "rlMediaPrazo"), QStringList{"Média do prazo : 60"});
+    f->cboxStatusCheque->setCurrentIndex(2);
+    f->GerarConsultaSQL();
+    doc = rel.RLReportAntecipado().render();
+    EXPECT_EQ(TextsOf(doc, "RLDBAntxPrazo_Ant"), QStringList{"9"});
+    EXPECT_EQ(TextsOf(doc, "rlTotalAnt"), QStringList{"Total      : 100,00"});
+    EXPECT_EQ(TextsOf(doc, "rlLiquidoAnt"), QStringList{"90,00"});
+    EXPECT_TRUE(doc.texts().contains("Estatística de Prazo de Venda :"));
 }
 
 }  // namespace
