@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Money.h"
+#include "reports/ParamRelComum.h"
 #include "reports/RelReceberLayouts.h"
 
 namespace rel_cheques {
@@ -22,6 +23,11 @@ ReportBand& Resumo(Report& r, const QString& banda, const QString& sufixo, const
 QString FiltroCheques(const QString& status, const QString& municipio, const QString& regiao, int tipoData);
 // "Período :" + start + " à " + end (short dates).
 QString PeriodoCheques(const QDate& inicio, const QDate& fim);
+// The eight band labels of a cheque listing: those of the receivables with `sufixo`, the
+// seventh named "rl180_210" + sufixo when there is a suffix.
+QStringList RotulosPrazo(const QString& sufixo);
+// Each band sum as "R$ ##,##0.00" into those labels.
+void EscrevePrazos(const TEstatisticaPrazo& prazos, Report& r, const QString& sufixo);
 // "R$ 1.234,50 | 003"
 QString TotalQuantidade(const Money& total, int quantidade);
 

@@ -217,7 +217,7 @@ void TfParamRelCheque_Externo::bbVisualizarClick()
     auto descreve = [&](Report& r, const QString& rotuloFiltro, const QString& rotuloPeriodo, const QString& sufixo) {
         r.control(rotuloFiltro).caption = filtro;
         r.control(rotuloPeriodo).caption = periodo;
-        prazos.Escreve(r, sufixo);
+        rel_cheques::EscrevePrazos(prazos, r, sufixo);
     };
     if (modelo == kPagamentosDevolvidos) {
         TfRelCheque_Externo_Dev_Pagamentos rel(this);

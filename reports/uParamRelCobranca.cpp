@@ -283,7 +283,7 @@ void TfParamRelCobranca::Visualizar_ChequeDevolvido()
     Report& r = rel.Layout(QStringLiteral("RLReportAgrupadoVendedorCidade"));
     r.control(QStringLiteral("rlMensagemVendedorCidade")).caption = filtro;
     r.control(QStringLiteral("rlPeriodoAgrupadoVendedorCidade")).caption = rel_cheques::PeriodoCheques(DataInicio(), DataFim());
-    prazos.Escreve(r, QStringLiteral("vendcidade"));
+    rel_cheques::EscrevePrazos(prazos, r, QStringLiteral("vendcidade"));
     rel.Preview(r, this);
 }
 

@@ -22,6 +22,9 @@ ReportBand& Resumo(Report& r, const QString& banda, const QString& sufixo, const
     somas.insert(somas.end(), outras.begin(), outras.end());
     Somas(s, somas);
     AdicionaEstatisticaPrazo(s, 0, 24, sufixo);
+    if (!sufixo.isEmpty())
+        for (auto& c : s.controls)
+            if (c->name.endsWith(QStringLiteral("rl181210") + sufixo)) c->name.replace(QStringLiteral("rl181210"), QStringLiteral("rl180_210"));
     if (media) {
         ReportControl& m = s.addDBResult(QStringLiteral("rlMediaPrazo") + sufixo, {510, 24, 170, 14}, QStringLiteral("PRAZO"),
                                          ResultKind::Average, QStringLiteral("0"));
@@ -47,6 +50,19 @@ QString PeriodoCheques(const QDate& inicio, const QDate& fim)
 {
     return QStringLiteral("Período :") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
            + fim.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QStringList RotulosPrazo(const QString& sufixo)
+{
+    QStringList l = TEstatisticaPrazo::Rotulos(sufixo);
+    if (!sufixo.isEmpty()) l[6] = QStringLiteral("rl180_210") + sufixo;
+    return l;
+}
+
+void EscrevePrazos(const TEstatisticaPrazo& prazos, Report& r, const QString& sufixo)
+{
+    const QStringList nomes = RotulosPrazo(sufixo);
+    for (int i = 0; i < TEstatisticaPrazo::kFaixas; ++i) r.control(nomes[i]).caption = FormataPrazoValor(prazos.soma[size_t(i)]);
 }
 
 QString TotalQuantidade(const Money& total, int quantidade)

@@ -158,6 +158,7 @@ TEST_F(ChequesModelos, DetailedListingCountsEveryStatusPairAndTheReturnedBalance
                  {"rlTotalRepassado", "R$ 500,00 | 001"},  {"rlTotalDevolvidoSaldo", "R$ 400,00 | 001"}};
     for (const auto& c : casos) EXPECT_EQ(TextsOf(*doc, c.rotulo), QStringList{c.texto}) << c.rotulo;
     EXPECT_EQ(TextsOf(*doc, "rl211det"), QStringList{"R$ 300,00"});
+    EXPECT_EQ(TextsOf(*doc, "rl180_210det"), QStringList{"R$ 500,00"});
     // A second preview counts afresh.
     doc = Visualiza(1);
     ASSERT_TRUE(doc);
