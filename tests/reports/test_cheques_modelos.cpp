@@ -2,6 +2,9 @@
 // cities under two salespeople, cheques with terms on the bands' edges, one deposited, one
 // passed on, one returned and settled, one returned and still owing with two payments.
 #include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include "ReportsFixture.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
+#include "platform/report/ReportDocument.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelCheque_Externo.h"
@@ -323,6 +327,37 @@ TEST_F(ChequesModelos, DepositedAndAnticipatedListsShowTheirOwnColumnsAndTheAver
     EXPECT_EQ(TextsOf(doc, "rlTotalAnt"), QStringList{"Total      : 100,00"});
     EXPECT_EQ(TextsOf(doc, "rlLiquidoAnt"), QStringList{"90,00"});
     EXPECT_TRUE(doc.texts().contains("Estatística de Prazo de Venda :"));
+}
+
+TEST_F(ChequesModelos, EachModelWrittenToPdfKeepsItsTitlePeriodFilterAndTotals)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    const struct {
+        int modelo;
+        QStringList textos;
+    } casos[] = {
+        {0, {"Listagem simples de Cheques de Clientes", "01/03/2026", "31/03/2026", "Filtro por Status", "Total Valor : 1.550,00",
+             "Acima de 211 dias :", "R$ 300,00"}},
+        {1, {"Listagem detalhada de Cheques de Clientes", "Filtro por Status", "R$ 700,00 | 002", "R$ 400,00 | 001"}},
+        {2, {"Agrupado por Vendedor", "ANA", "BRUNO", "Total Valor : 850,00", "Total Valor : 700,00", "Total Valor : 1.550,00"}},
+        {3, {"Agrupado por Correntista", "Correntista ANTONIO", "Total Valor : 500,00"}},
+        {4, {"Agrupado por Vendedor e Cidade", "Total Valor Cidade : 850,00", "Total Geral Valor : 1.550,00"}},
+        {5, {"Pagamentos de Cheques Devolvidos", "Total : 300,00", "Total Geral : 450,00"}},
+        {6, {"Cheques de Clientes Repassados", "PAGAMENTO DE DOCES", "por Data Repassado"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : casos) {
+        const ReportDocument* doc = Visualiza(c.modelo);
+        ASSERT_TRUE(doc) << c.modelo;
+        const QString pdf = dir.filePath(QStringLiteral("cheques_%1.pdf").arg(c.modelo));
+        SaveReportPdf(*doc, pdf);
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& s : c.textos)
+            EXPECT_TRUE(texto.contains(s)) << c.modelo << ": " << s.toStdString() << " in " << texto.toStdString();
+    }
 }
 
 }  // namespace
