@@ -227,6 +227,28 @@ TEST_F(ChequesModelos, ReturnedChequePaymentsAddTheChequeValueOncePerPayment)
     EXPECT_TRUE(TextsOf(*doc, "rlMediaPrazo").isEmpty());
 }
 
+TEST_F(ChequesModelos, ClientAndSalespersonCodesFilterAndParaTodosPutsTheStarBack)
+{
+    f->edtCodigoCliente->setText("301");
+    f->GerarConsultaSQL();
+    EXPECT_EQ(Cheques(), (QStringList{"1003", "1004"}));
+    f->edtCodigoCliente->setText("*");
+    f->edtCodigoVendedor->setText("1");
+    f->GerarConsultaSQL();
+    EXPECT_EQ(Cheques(), (QStringList{"1001", "1002", "1005", "1006"}));
+    f->edtCodigoCliente->setText("300");
+    f->GerarConsultaSQL();
+    EXPECT_EQ(Cheques(), (QStringList{"1001", "1002", "1005"}));
+    f->LVendedorDescricao->setText("ANA");
+    f->Label6->click();
+    EXPECT_EQ(f->edtCodigoVendedor->text(), "*");
+    EXPECT_EQ(f->LVendedorDescricao->text(), QString(28, '_'));
+    f->LabelCliente->click();
+    EXPECT_EQ(f->edtCodigoCliente->text(), "*");
+    f->GerarConsultaSQL();
+    EXPECT_EQ(Cheques().size(), 6);
+}
+
 TEST_F(ChequesModelos, StatusMunicipalityAndRegionFiltersAndTheCityOrder)
 {
     const struct {
