@@ -153,6 +153,53 @@ TEST_F(Cobranca, ChequeModelListsOnlyReturnedChequesNotSettled)
     EXPECT_EQ(previewCount, 1);
 }
 
+TEST_F(Cobranca, CodesBalanceAndOriginFilterTheReceivablesAndCodesTheCheques)
+{
+    Receber(5, 100, 1, QDate(2026, 3, 14), "70.00", "0", "O");
+    f->rgModeloRelatorio->SetItemIndex(0);
+    f->rgModeloRelatorioClick();
+    auto nomes = [this] {
+        QStringList l;
+        TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber;
+        for (ds.First(); !ds.Eof(); ds.Next()) l << ds.FieldByName("ID").AsString();
+        return l;
+    };
+    f->GerarConsultaSQL_Contas();
+    EXPECT_EQ(nomes(), (QStringList{"4", "1", "5", "2"}));  // salesperson, city (3548708 first), name, due date
+    f->cboxCupomOS->setCurrentIndex(2);
+    f->GerarConsultaSQL_Contas();
+    EXPECT_EQ(nomes(), QStringList{"5"});
+    f->cboxCupomOS->setCurrentIndex(0);
+    f->cboxFiltroSaldo->setCurrentIndex(2);
+    f->GerarConsultaSQL_Contas();
+    EXPECT_EQ(nomes(), QStringList{"3"});
+    f->cboxFiltroSaldo->setCurrentIndex(1);
+    f->edtCodigoVendedor->setText("2");
+    f->GerarConsultaSQL_Contas();
+    EXPECT_EQ(nomes(), QStringList{"2"});
+    f->edtCodigoVendedor->setText("*");
+    f->edtCodigoCliente->setText("102");
+    const ReportDocument* doc = Visualiza(0);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBNome"), QStringList{"EDU"});
+    EXPECT_TRUE(TextsOf(*doc, "rlClienteVendedorCobrancaVendedor").value(0).startsWith("Cliente: 102-"));
+
+    // The cheque model takes the codes but not the balance or the origin.
+    f->edtCodigoCliente->setText("101");
+    f->cboxCupomOS->setCurrentIndex(2);
+    doc = Visualiza(2);
+    EXPECT_EQ(doc, nullptr);  // cheque 2 of client 101 is settled
+    f->edtCodigoCliente->setText("100");
+    doc = Visualiza(2);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextsOf(*doc, "RLDBVendedorCidadeNUM_CHEQUE"), QStringList{"2001"});
+    EXPECT_FALSE(f->cboxCupomOS->isVisible());
+    EXPECT_FALSE(f->LabelOrigem->isVisible());
+    EXPECT_FALSE(f->cboxTipoDeDocumento->isVisible());
+    f->Label7->click();
+    EXPECT_EQ(f->edtCodigoVendedor->text(), "*");
+}
+
 TEST_F(Cobranca, ListInsertDeleteKeyAndClear)
 {
     f->cboxMunicipios->setCurrentIndex(0);
