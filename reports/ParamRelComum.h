@@ -49,3 +49,15 @@ QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QS
 // to receive. Set on `rotulo` just before the band prints, from the sums `saldo` and `total`.
 void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& saldo, const ReportControl& total);
 QString TextoInadimplencia(double saldo, double total);
+
+// The two memos of a summary per payment type: the heading lines (`cabecalho`, each a text of
+// the left memo and one of the right), then per row of `ds` its description followed by forty
+// dots, padded or cut to `larguraTexto`, and its value as "R$ #,##0.00" padded or cut to
+// `larguraValor`. The memos are cleared first; `ds` is walked from its first row.
+struct TLinhaMemo {
+    QString texto, valor;
+};
+void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoValor, const std::vector<TLinhaMemo>& cabecalho,
+                                TClientDataSet& ds, const QString& campoDescricao, const QString& campoValor, int larguraTexto,
+                                int larguraValor);
+

@@ -98,7 +98,8 @@ public:
     // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is
     // closed (shown as "O Caixa será inciado com o Saldo Final do dia ..." when `mensagens`);
     // false while it is open ("O Caixa anterior deve estar FECHADO, para você abrir um novo
-    // Caixa. ") or on a database error ("Erro SQL "Ultimo Saldo de Caixa":").
+    // Caixa. ", shown also without `mensagens`) or on a database error ("Erro SQL "Ultimo Saldo
+    // de Caixa":").
     bool SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool mensagens, Money& saldo);
 
     // ---- salespeople's regions with their sales and receivable totals per municipality.
@@ -143,6 +144,23 @@ public:
     TClientDataSet* cdsVendedorConsigRel = nullptr;
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)
+
+    // ==== quotes (reports/uDMRelClient_Orcamento.cpp)
+    // One row per item of the quotes dated in the period that pass the caller's condition
+    // (" and ..." on O the quote, OI the item): the quote's columns and the item's (its number
+    // ID_1, its rates TAXADESCONTO_1 and TAXAACRESCIMO_1), the product's CODBAR and
+    // DESCRICAOECF, the client's NOMECLIENTE, CPF and CNPJ, the payment form's
+    // FORMADEPAGAMENTO, DESCONTOFP and ACRESCIMOFP, ICMS_APLICADA, NOMEVENDEDOR, NOMEUSUARIO and
+    // DESCRICAOCFOP, into cdsRelOrcamentoItem by quote and item. Calculated: xFechado
+    // "Orçamento Fechado."/"Orçamento Aberto.", xSubTotal (quantity x the unit price after the
+    // item's discount or surcharge, that amount rounded to cents), xTotalPrCusto (cost x
+    // quantity), xMargemVendida (xSubTotal / xTotalPrCusto x 100 - 100), xMarkup (PRECO /
+    // PRECOCUSTO x 100 - 100), both 0 without a cost, and xPrecoMascara (xSubTotal / quantity).
+    bool SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelOrcamentoItemCalcFields(TClientDataSet& ds);
+    void criaDataSetsOrcamento();
+    TClientDataSet* cdsRelOrcamentoItem = nullptr;
+    // (end of quotes)
 
     // ==== receivables summed per client and document (reports/uDMRelClient_Receber.cpp)
     // The client's and municipality's columns (the client column sCampoNome, NOME or RAZAO,
@@ -202,6 +220,54 @@ public:
     TClientDataSet* cdsExtratoBancario = nullptr;
     TClientDataSet* cdsRelChequesEmitidos = nullptr;
     // (end of bank statements and own cheques)
+
+    // ==== SMS sent and birthday lists (reports/uDMRelClient_Marketing.cpp)
+    // The messages sent to clients (SMS_CLIENTES s with the client c of the message's own
+    // company) whose sending date lies in the period, plus the caller's condition, by sending
+    // date; into cdsRelSmsClientes: ID (the message), ID_1 (the client), NOME, DATAENVIO,
+    // HORAENVIO, MENSAGEM, AGENDADO ("SIM", "NÃO" or "ERRO"), DATAAGENDADA, HORAAGENDADA, LOTE,
+    // SEUNUMERO, RETORNO (the provider's return as text, TextoRetornoSms). Every company's.
+    bool SelecionaRelSmsClientes(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // The same for suppliers (SMS_FORNECEDORES with the supplier's NOMEFANTASIA) into cdsRelSmsFornec.
+    bool SelecionaRelSmsFornecedor(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // Per sending day and return: DATAENVIO, COUNT (messages) and RETORNO (text), by return;
+    // into cdsRelSmsClientesResumo / cdsRelSmsFornecResumo (whose other returns read "Erro").
+    bool SelecionaRelSmsClientesResumo(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    bool SelecionaRelSmsfornecedorResumo(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // The text of a stored return ("OK", "NOK", "Erro", "NA"); any other: `outros`.
+    static QString TextoRetornoSms(const QString& retorno, const QString& outros = QStringLiteral("Outros retornos"));
+    // "SIM" for "S", "NÃO" for "N", "ERRO" for anything else.
+    static QString TextoAgendadoSms(const QString& agendado);
+    // The clients (C, with their municipality M) born in month `mes` on the days `diaInicio` to
+    // `diaFim`, plus the caller's conditions and order (order fragments name C and M, or the
+    // columns by position: 1 DIA, 2 MES); into cdsAniversarioCliente: DIA, MES, ID, NOME,
+    // ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, NOMEACENTUADO, UF, DTNASCIMENTO,
+    // DTNASCCONJUGE, CONJUGE, FONE1, FONE2, CELULAR1, CELULAR2, EMAIL1, EMAIL2, CEP; computed
+    // xIdade, the age in whole years today.
+    bool SelecionaClientesAniversariantes(int mes, int diaInicio, const SqlFragment& sSqlCompl, int diaFim);
+    // The same from another register (aliased C) into cdsAniversarioDinamico, without the
+    // spouse and the second phone and e-mail. Only the registers that have birthday lists are
+    // taken (TabelasAniversario); any other name is refused with a message, nothing queried.
+    bool SelecionaAniversariantesDinamico(int mes, int diaInicio, const SqlFragment& sSqlCompl, const QString& tabela, int diaFim);
+    static QStringList TabelasAniversario();
+    // Every client with its municipality, plus the caller's conditions (no date condition).
+    bool SelecionaClientes_MalaDireta(const SqlFragment& sSqlCompl);
+    // The clients that bought a lot (LT_LOTE L of a development E of the same company), once each.
+    bool SelecionaClientes_MalaDireta_VendasLotes(const SqlFragment& sSqlCompl);
+    // One client of the current company for its label into cdsRelEtiquetaNFCupom: NOME_CLIENTE
+    // (its RAZAO when the general setting CONTA_RECEBER_VER_RAZAO is on, else NOME),
+    // ENDERECO ("address,number"), BAIRRO, CEP, NOME ("municipality/state"), FONE ("Tel: " and
+    // the first phone).
+    bool SelecionaClienteEtiqueta(int iIDCliente);
+    TClientDataSet* cdsAniversarioCliente = nullptr;
+    TClientDataSet* cdsAniversarioDinamico = nullptr;
+    TClientDataSet* cdsRelEtiquetaNFCupom = nullptr;
+    void criaDataSetsMarketing();
+    TClientDataSet* cdsRelSmsClientes = nullptr;
+    TClientDataSet* cdsRelSmsFornec = nullptr;
+    TClientDataSet* cdsRelSmsClientesResumo = nullptr;
+    TClientDataSet* cdsRelSmsFornecResumo = nullptr;
+    // (end of SMS sent and birthday lists)
 
     // ---- datasets
     TClientDataSet* cdsRelFornecedorTipo = nullptr;
