@@ -65,6 +65,8 @@
 #include "shell/uSobreSistema.h"
 #include "shell/uUpdate.h"
 #include "lots/uTransferirLoteCliente.h"
+#include "reports/uParamRelCheque_Externo.h"
+#include "reports/uParamRelCobranca.h"
 #include "reports/uParamRelCaixaTesouraria.h"
 #include "reports/uParamRelLancamentosAPagar.h"
 #include "reports/uParamRelAcompanhamentoCliente.h"
@@ -145,6 +147,8 @@ void RegistraFormularios()
     // The report parameter forms.
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelCheque_Externo"), [](QWidget* o) { return new TfParamRelCheque_Externo(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelCobranca"), [](QWidget* o) { return new TfParamRelCobranca(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelCaixaTesouraria"), [](QWidget* o) { return new TfParamRelCaixaTesouraria(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoCliente"), [](QWidget* o) { return new TfParamRelAcompanhamentoCliente(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoFornecedor"), [](QWidget* o) { return new TfParamRelAcompanhamentoFornecedor(o); });

@@ -165,8 +165,8 @@ int main(int argc, char** argv)
 
     // ---- the rows of "Extrato no Período"
     const SqlFragment daConta(" and BCE.ID_BANCO_CONTA = ? and BC.ID_EMPRESA = ? and BCE.CONCILIADO = 'S'", {kConta, 1});
-    const double rel = MelhorTempoMs(5, [&] { ok = RelClient().SelecionaRelExtatoBancario(daConta, fim, inicio) && ok; });
-    const int linhasRel = RelClient().cdsRelExtratoBancario->RecordCount();
+    const double rel = MelhorTempoMs(5, [&] { ok = RelClient().SelecionaRelExtatoBancario(daConta, inicio, fim) && ok; });
+    const int linhasRel = RelClient().cdsExtratoBancario->RecordCount();
     const double relPiso = MelhorTempoMs(5, [&] {
         QSqlQuery q(db);
         q.setForwardOnly(true);

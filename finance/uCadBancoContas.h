@@ -128,7 +128,6 @@ private:
     void cabecalho();
     void insere(bool credito);
     void mostraTipoConta();
-    void imprimeExtrato(int variante);
 
     QString filtroSql_;
     QVariantList filtroValores_;

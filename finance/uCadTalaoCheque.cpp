@@ -516,8 +516,8 @@ void TfCadTalaoCheque::copia(bool daBarra)
     const Money valor = r->FieldByName(QStringLiteral("VALOR")).AsMoney();
     const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
     TfRelCopiaChequeInterno rel(this);
-    rel.SetCaption(QStringLiteral("rlDataExtenso"), QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
-    rel.SetCaption(QStringLiteral("rlExtenso"), QStringLiteral("cheque a quantida de ")
+    rel.SetCaption(QStringLiteral("rlDia"), QLocale(QStringLiteral("pt_BR")).toString(emissao, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
+    rel.SetCaption(QStringLiteral("rlValorExtenso"), QStringLiteral("cheque a quantida de ")
                                                     + (daBarra ? ValorExtenso(valor).toUpper() : ValorExtensoReais(valor)));
     rel.MostraCopia(!daBarra);
     rel.Preview(rel.RLReport(), this);
@@ -547,16 +547,16 @@ void TfCadTalaoCheque::sbImpressaoChequeClick()
     TClientDataSet* r = RelClient().cdsRelChequesEmitidos;
     const Money valor = r->FieldByName(QStringLiteral("VALOR")).AsMoney();
     const QDate emissao = r->FieldByName(QStringLiteral("EMISSAO")).AsDate();
-    const QString s = tipo == 0 ? QStringLiteral("Talao") : QStringLiteral("Formulario");
+    // The leaf of the book (RLReport1) or the bank's form (RLReportItau).
+    const bool talao = tipo == 0;
     TfRelCopiaChequeInterno rel(this);
     const QLocale br(QStringLiteral("pt_BR"));
-    rel.SetCaption(QStringLiteral("rlDia") + s, br.toString(emissao, QStringLiteral("dd")));
-    rel.SetCaption(QStringLiteral("rlMes") + s, br.toString(emissao, QStringLiteral("MMMM")));
-    rel.SetCaption(QStringLiteral("rlAno") + s, br.toString(emissao, QStringLiteral("yyyy")));
-    rel.SetCaption(QStringLiteral("rlExtensoCheque") + s,
-                   (QString(23, QLatin1Char(' ')) + QStringLiteral("(") + ValorExtensoReais(valor) + QStringLiteral(")")
-                    + QString(140, QLatin1Char('*'))).left(140));
-    rel.Preview(QStringLiteral("RLReportCheque") + s, this);
+    rel.SetCaption(talao ? QStringLiteral("rlDia2") : QStringLiteral("rlDia3"), br.toString(emissao, QStringLiteral("dd")));
+    rel.SetCaption(talao ? QStringLiteral("rlMes") : QStringLiteral("rlMes3"), br.toString(emissao, QStringLiteral("MMMM")));
+    rel.SetCaption(talao ? QStringLiteral("rlAno") : QStringLiteral("rlAno3"), br.toString(emissao, QStringLiteral("yyyy")));
+    rel.SetCaption(talao ? QStringLiteral("rlValorExtenso2") : QStringLiteral("rlValorExtenso3"),
+                   TfRelCopiaChequeInterno::LinhaExtenso(ValorExtensoReais(valor)));
+    rel.Preview(talao ? QStringLiteral("RLReport1") : QStringLiteral("RLReportItau"), this);
 }
 
 void TfCadTalaoCheque::sbRelResumidoClick()

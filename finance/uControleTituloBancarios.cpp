@@ -432,6 +432,5 @@ void TfControleTituloBancarios::RelatorioPeriodo()
     TfRelControleTitulosBancarios rel;
     rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de : ") + uct::dataTit(dtpInicioCons->date())
         + QStringLiteral(" à ") + uct::dataTit(dtpFimCons->date());
-    rel.SetDesagio(totais.desagio->text());
     rel.Preview(rel.RLReport(), this);
 }

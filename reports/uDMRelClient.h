@@ -192,23 +192,22 @@ public:
     TClientDataSet* cdsRelPrevFatPedidos = nullptr;
 
     // ==== bank statements and own cheques (reports/uDMRelClient_Contas.cpp)
-    // Statement rows (BCE) of the period with their account (BC), bank (B), chart entry (PC:
-    // PlanoConta_Descricao, PlanoConta_Conta) and the stored balance of their day (BCSD.SALDO,
-    // inner join on the date), plus the caller's condition, ordered by date, credit, debit;
-    // into cdsRelExtratoBancario.
-    bool SelecionaRelExtatoBancario(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
-    // All the period's rows (reconciled or not) with the day's balance when stored (left join).
-    bool SelecionaRelExtatoBancarioPlanoConta(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
-    // The same rows summed (credit, debit) per day and description / per day and chart entry,
-    // into cdsRelExtratoAgrupado.
-    bool SelecionaRelExtatoBancarioAgrupadoDescricao(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
-    bool SelecionaRelExtatoBancarioAgrupadoPlanoConta(const SqlFragment& sSqlCompl, const QDate& dFim, const QDate& dInicio);
-    // The rows dated up to dData meeting the condition (document, credit, debit, date,
-    // description, chart entry), by date, credit, debit; into cdsRelExtratoAConciliar.
-    bool SelecionaRelExtatoBancarioTotalAConciliar(const SqlFragment& sSqlCompl, const QDate& dData);
-    // Credits minus debits of the rows dated up to dData meeting the condition (also left
-    // in cdsAuxiliar as TOTAL_CREDITO, TOTAL_DEBITO).
-    Money SelecionaSaldoTotalAComciliar(const SqlFragment& sSqlCompl, const QDate& dData);
+    // The statement lines (BCE) of the period with their account (BC), bank (B), chart entry
+    // (PC) and the stored balance of their day (BCSD: a line of a day without one is not
+    // listed), plus the caller's condition, by date, credit, debit; into cdsExtratoBancario.
+    bool SelecionaRelExtatoBancario(const SqlFragment& pSqlComp, const QDate& dInicio, const QDate& dFim);
+    // The same lines with credits and debits summed per day, kind, chart entry and cheque and
+    // per description (or with no description: per chart entry); into cdsExtratoBancario.
+    bool SelecionaRelExtatoBancarioAgrupadoDescricao(const SqlFragment& pSqlComp, const QDate& dInicio, const QDate& dFim);
+    bool SelecionaRelExtatoBancarioAgrupadoPlanoConta(const SqlFragment& pSqlComp, const QDate& dInicio, const QDate& dFim);
+    // The lines dated up to dData meeting the condition, with no daily balance needed; into
+    // cdsAuxiliar.
+    bool SelecionaRelExtatoBancarioTotalAConciliar(const SqlFragment& pSqlComp, const QDate& dData);
+    // Their sums (VALOR_DEBITO, VALOR_CREDITO left in cdsAuxiliar); the debits (0 when none).
+    Money SelecionaSaldoTotalAComciliar(const SqlFragment& pSqlComp, const QDate& dData);
+    // The period's statement lines into cdsAuxiliar, and the sum of their debits.
+    bool SelecionaRelExtatoBancarioAConciliar(const SqlFragment& pSqlComp, const QDate& dInicio, const QDate& dFim);
+    Money SelecionaSaldoAComciliar(const SqlFragment& pSqlComp, const QDate& dInicio, const QDate& dFim);
     // Own cheques (CI) with their book (CT), account (BC) and bank (B) plus the condition
     // and order, into cdsRelChequesEmitidos (xStatus, xValor).
     bool SelectionaRelChequeInternosEmitidos(const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem);
@@ -218,9 +217,7 @@ public:
     Money PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa, const QDate& dVencimento);
     void criaDataSetsContas();
     void criaDataSetsReceber();
-    TClientDataSet* cdsRelExtratoBancario = nullptr;
-    TClientDataSet* cdsRelExtratoAgrupado = nullptr;
-    TClientDataSet* cdsRelExtratoAConciliar = nullptr;
+    TClientDataSet* cdsExtratoBancario = nullptr;
     TClientDataSet* cdsRelChequesEmitidos = nullptr;
     // (end of bank statements and own cheques)
 

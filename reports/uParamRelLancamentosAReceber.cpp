@@ -81,11 +81,7 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget* owner) : T
     rgModeloRelatorio->SetColumns(2);
     rgModeloRelatorio->SetItemIndex(0);
     rgOrdem = new TRadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), pnlFiltros);
-    rgOrdem->SetItems({QStringLiteral("Código Cliente( ID )"), QStringLiteral(" Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Cidade - Bairro - Endereço - Numero"), QStringLiteral("Data de Vencimento -  Nome Cliente"),
-                       QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
-                       QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"), QStringLiteral("Vendedor - Data de Vencimento"),
-                       QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")});
+    rgOrdem->SetItems(ItensOrdem());
     rgOrdem->SetItemIndex(3);
     grade->addWidget(rgModeloRelatorio, 2, 0, 1, 3);
     grade->addWidget(rgOrdem, 2, 3);
@@ -111,6 +107,15 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget* owner) : T
     combo(5, 2, QStringLiteral("Filtro por Status Antecipado:"), cboxTitulosAntecipados);
     cboxTitulosAntecipados->addItems({QStringLiteral("Nenhum"), QStringLiteral("Antecipados"), QStringLiteral("Não Antecipados")});
     resize(900, 600);
+}
+
+QStringList TfParamRelLancamentosAReceber::ItensOrdem()
+{
+    return {QStringLiteral("Código Cliente( ID )"), QStringLiteral(" Nome Cliente- Data de Vencimento"),
+            QStringLiteral("Cidade - Bairro - Endereço - Numero"), QStringLiteral("Data de Vencimento -  Nome Cliente"),
+            QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
+            QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"), QStringLiteral("Vendedor - Data de Vencimento"),
+            QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")};
 }
 
 QString TfParamRelLancamentosAReceber::Ordem(int indice)
@@ -308,15 +313,21 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
     }
 }
 
+QString TfParamRelLancamentosAReceber::TextoClienteVendedor(const QLineEdit* cliente, const QLabel* nomeCliente,
+                                                            const QLineEdit* vendedor, const QLabel* nomeVendedor)
+{
+    const bool todosClientes = cliente->text().trimmed() == QLatin1String("*");
+    const bool todosVendedores = vendedor->text().trimmed() == QLatin1String("*");
+    return (todosClientes ? QStringLiteral("Todos os Clientes")
+                          : QStringLiteral("Cliente: ") + cliente->text().trimmed() + QLatin1Char('-') + nomeCliente->text())
+           + (todosVendedores ? QStringLiteral("  |  Todos os Vendedores")
+                              : QStringLiteral("  |  Vendedor(a): ") + vendedor->text().trimmed() + QLatin1Char('-')
+                                    + nomeVendedor->text());
+}
+
 QString TfParamRelLancamentosAReceber::TextoClienteVendedor() const
 {
-    const bool todosClientes = edtCodigoCliente->text().trimmed() == QLatin1String("*");
-    const bool todosVendedores = edtCodigoVendedor->text().trimmed() == QLatin1String("*");
-    return (todosClientes ? QStringLiteral("Todos os Clientes")
-                          : QStringLiteral("Cliente: ") + edtCodigoCliente->text().trimmed() + QLatin1Char('-') + LClienteDescricao->text())
-           + (todosVendedores ? QStringLiteral("  |  Todos os Vendedores")
-                              : QStringLiteral("  |  Vendedor(a): ") + edtCodigoVendedor->text().trimmed() + QLatin1Char('-')
-                                    + LVendedorDescricao->text());
+    return TextoClienteVendedor(edtCodigoCliente, LClienteDescricao, edtCodigoVendedor, LVendedorDescricao);
 }
 
 QString TfParamRelLancamentosAReceber::TextoPeriodo() const
@@ -409,19 +420,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
     case prr::kCobrancaVendedor: {
         TfRelLancamentoAReceberParaVendendor rel(this);
         Report& r = rel.RLReport();
-        r.control(QStringLiteral("RLPeriodoDetalhadoCobrancaVendedor")).caption = periodo;
-        r.control(QStringLiteral("rlFiltroCobrancaVendedor")).caption = TextoFiltro(false);
-        r.control(QStringLiteral("rlFiltroCobrancaVendedorRegiao")).caption =
-            QStringLiteral("Região = (\"") + TextoCombo(cboxRegiaoVendedor) + QStringLiteral("\")");
-        r.control(QStringLiteral("rlClienteVendedorCobrancaVendedor")).caption = clienteVendedor;
-        if (modelo == prr::kCobrancaEmpresa) {
-            r.control(QStringLiteral("rlTexto")).caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
-        } else {
-            r.control(QStringLiteral("rlTexto")).caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
-            r.control(QStringLiteral("rlObs")).caption = QStringLiteral("Observações     ");
-            r.control(QStringLiteral("rlDocumento")).caption = QStringLiteral("Nº Cupom");
-            r.control(QStringLiteral("RLDBDocumento")).dataField = QStringLiteral("NUM_NOTA");
-        }
+        rel.Descreve(modelo == prr::kCobrancaVendedor, periodo, TextoFiltro(false), TextoCombo(cboxRegiaoVendedor), clienteVendedor);
         rel.Preview(r, this);
         break;
     }

@@ -45,6 +45,12 @@ public:
 
     // The order fragment of each order, by the consultation's column positions.
     static QString Ordem(int indice);
+    // The captions of the eight orders (the collection report offers them too).
+    static QStringList ItensOrdem();
+    // "Todos os Clientes" or "Cliente: " code "-" name, then "  |  Todos os Vendedores" or
+    // "  |  Vendedor(a): " code "-" name.
+    static QString TextoClienteVendedor(const QLineEdit* cliente, const QLabel* nomeCliente, const QLineEdit* vendedor,
+                                        const QLabel* nomeVendedor);
     // The order a model prints in (the operator's for the others).
     void ForcaOrdemParaRelEspecifico();
     // The dataset a model prints and checks.

@@ -1,6 +1,7 @@
-// The cheques of a book over cdsRelChequesEmitidos: the simple list (RLReport) and the
-// detailed one (RLReportDetalhado, with payee, status date and observations), each with
-// the count and the sum of the values.
+// The movement of a cheque book over cdsRelChequesEmitidos: the bank, agency, account,
+// holder, manager and phones above the cheques (number, value, issue and due dates, status
+// date, status, payee), the total issued and the totals open, cleared, stopped and cancelled
+// at the end (RLReport); RLReportDetalhado is the same with each cheque's remarks under it.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"

@@ -1,6 +1,7 @@
 #include "reports/uRelControleAntecipacoes.h"
 
 #include "data/uDMClient.h"
+#include "platform/Formats.h"
 
 const std::array<const char*, 8> kRotulosFaixasPrazo = {
     "Até 30 dias :", "de 31 à 60 dias :", "de 61 à 90 dias :", "de 91 à 120 dias :",
@@ -24,6 +25,36 @@ void FaixasRel(ReportBand& s, const std::array<const char*, 8>& nomes, qreal top
     }
 }
 
+// The summary of an operations list: "Quantidade de Operações : ", "Total : " with the sums of
+// `quantidade` and of the gross and net values, and rlDesagio = 100 - net / gross x 100 as
+// "0.00 %", or "0..." when there is no gross value to divide by.
+void ResumoOperacoes(Report& r, const QString& quantidade)
+{
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
+    s.borders.top = true;
+    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 230, 14}, QString(), ResultKind::Count).caption =
+        QStringLiteral("Quantidade de Operações : ");
+    s.addDBResult(QStringLiteral("rlQuantidade"), {240, 4, 150, 14}, quantidade, ResultKind::Sum, QStringLiteral("0")).caption =
+        QStringLiteral("Total : ");
+    ReportControl& bruto =
+        s.addDBResult(QStringLiteral("rlBruto"), {400, 4, 150, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum, kMascaraRel);
+    ReportControl& liquido =
+        s.addDBResult(QStringLiteral("rlLiquido"), {560, 4, 150, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum, kMascaraRel);
+    ReportControl& desagio = s.addLabel(QStringLiteral("rlDesagio"), {720, 4, 150, 14}, QString());
+    for (ReportControl* c : {&bruto, &liquido, &desagio}) c->alignment = Qt::AlignRight | Qt::AlignTop;
+    ReportControl* b = &bruto;
+    ReportControl* l = &liquido;
+    ReportControl* d = &desagio;
+    s.beforePrint = [b, l, d](bool&) {
+        const double somaBruto = b->resultDouble();
+        if (somaBruto == 0) {
+            d->caption = QStringLiteral("0...");
+            return;
+        }
+        d->caption = FormatFloat(QStringLiteral("0.00 %"), 100.0 - l->resultDouble() / somaBruto * 100.0);
+    };
+}
+
 }  // namespace urelcontroleantecipacoes
 
 namespace ura = urelcontroleantecipacoes;
@@ -32,48 +63,60 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
 {
     setObjectName(QStringLiteral("fRelCheque_Externo_Deposito_Antecipado"));
     dsRel.SetDataSet(DMClient2 ? DMClient2->cdsConsulta_Cheque_Externo : nullptr);
-    const std::vector<TColunaRel> comuns = {
-        {QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"), 170},
-        {QStringLiteral("Banco"), QStringLiteral("BANCO_NOME"), 100},
-        {QStringLiteral("Nº Cheque"), QStringLiteral("NUM_CHEQUE"), 60},
-        {QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 65},
-        {QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), 65},
-        {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40, QString(), Qt::AlignRight},
-        {QStringLiteral("Valor"), QStringLiteral("xValor"), 75, ura::kMascaraRel, Qt::AlignRight}};
+    const TColunaRel correntista{QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"), 170};
+    const TColunaRel banco{QStringLiteral("Banco"), QStringLiteral("BANCO_NOME"), 100};
+    const TColunaRel numero{QStringLiteral("Nº Cheque"), QStringLiteral("NUM_CHEQUE"), 60};
+    const TColunaRel vencimento{QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), 65};
+    const TColunaRel valor{QStringLiteral("Valor"), QStringLiteral("xValor"), 75, ura::kMascaraRel, Qt::AlignRight};
+    // The average term beside the band sums.
+    auto media = [](ReportBand& s, const QString& nome) {
+        ReportControl& m = s.addDBResult(nome, {620, 20, 200, 14}, QStringLiteral("PRAZO"), ResultKind::Average, QStringLiteral("0"));
+        m.caption = QStringLiteral("Média do prazo : ");
+        m.setBold();
+    };
     Report& r = RLReport();
     r.setLandscape();
     AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relação de Cheques Depositados"));
     r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlMensagemDetalhada"), {0, 18, 600, 14}, QString());
-    AddColunas(r, QString(), comuns);
+    AddColunas(r, QString(),
+               {correntista, banco, numero, {QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 65}, vencimento, valor,
+                {QStringLiteral("Data Depósito"), QStringLiteral("DATA_DEPOSITO"), 75},
+                {QStringLiteral("Conta Depósito"), QStringLiteral("DEP_NUM_CONTA"), 90},
+                {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40, QString(), Qt::AlignRight}});
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 100);
     s.borders.top = true;
     s.addDBResult(QStringLiteral("rlTotal"), {0, 2, 260, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
-        QStringLiteral("Total      : ");
-    s.addDBResult(QStringLiteral("rlQuantidade"), {300, 2, 300, 14}, QStringLiteral("ID"), ResultKind::Count).caption =
+        QStringLiteral("Total Valor : ");
+    s.addDBResult(QStringLiteral("rlQuantidade"), {300, 2, 300, 14}, QString(), ResultKind::Count).caption =
         QStringLiteral("Quantidade de registros selecionados : ");
     ura::FaixasRel(s, {"rl30", "rl30_60", "rl60_90", "rl90_120", "rl120_150", "rl150_180", "rl181210", "rl211"}, 20);
+    r.control(QStringLiteral("rlEstatisticarl30")).caption = QStringLiteral("Estatística de Prazo :");
+    media(s, QStringLiteral("rlMediaPrazo"));
 
-    Report& a = AddLayout(QStringLiteral("RLReportAntecipado"), QStringLiteral("rlSistema1"));
+    // The anticipated cheques; the footer also prints the page count.
+    Report& a = AddLayout(QStringLiteral("RLReportAntecipado"), QStringLiteral("rlSistema1"), true);
     a.setLandscape();
     a.setDataSource(&dsRel);
     AddTitulo(a, QStringLiteral("RLBandTituloAnt"), QStringLiteral("rlTituloAnt"), QStringLiteral("Relação de Cheques Antecipados"));
     a.band(QStringLiteral("RLBandTituloAnt")).addLabel(QStringLiteral("rlMensagemDetalhadaAntecipado"), {0, 18, 600, 14}, QString());
-    std::vector<TColunaRel> ant = comuns;
-    ant.push_back({QStringLiteral("Taxa a.m."), QStringLiteral("ANT_TAXA_JUROS"), 50, ura::kMascaraRel, Qt::AlignRight});
-    ant.push_back({QStringLiteral("Vl. Juros"), QStringLiteral("xAnt_Valor_Juros"), 65, ura::kMascaraRel, Qt::AlignRight});
-    ant.push_back({QStringLiteral("Vl. Liquido"), QStringLiteral("xValorLiquidoAntecipacao"), 70, ura::kMascaraRel, Qt::AlignRight});
-    ant.push_back({QStringLiteral("Prazo Antec."), QStringLiteral("PRAZO_ANTECIPACAO"), 45, QString(), Qt::AlignRight});
-    AddColunas(a, QStringLiteral("Ant"), ant);
+    AddColunas(a, QStringLiteral("Ant"),
+               {correntista, banco, numero, vencimento, valor, {QStringLiteral("Dt.Antecipado"), QStringLiteral("DATA_ANTECIPADO"), 70},
+                {QStringLiteral("Conta Antecipação"), QStringLiteral("ANT_NUM_CONTA"), 90},
+                {QStringLiteral("Taxa a.m."), QStringLiteral("ANT_TAXA_JUROS"), 50, ura::kMascaraRel, Qt::AlignRight},
+                {QStringLiteral("Vl. Juros"), QStringLiteral("xAnt_Valor_Juros"), 65, ura::kMascaraRel, Qt::AlignRight},
+                {QStringLiteral("Vl. Liquido"), QStringLiteral("xValorLiquidoAntecipacao"), 70, ura::kMascaraRel, Qt::AlignRight},
+                {QStringLiteral("Prazo"), QStringLiteral("xPrazo_Ant"), 45, QString(), Qt::AlignRight}});
     ReportBand& sa = a.addBand(QStringLiteral("RLBandSumarioAnt"), BandKind::Summary, 100);
     sa.borders.top = true;
     sa.addDBResult(QStringLiteral("rlTotalAnt"), {0, 2, 260, 14}, QStringLiteral("xValor"), ResultKind::Sum, ura::kMascaraRel).caption =
         QStringLiteral("Total      : ");
-    sa.addDBResult(QStringLiteral("rlJurosAnt"), {270, 2, 200, 14}, QStringLiteral("xAnt_Valor_Juros"), ResultKind::Sum,
-                   ura::kMascaraRel).caption = QStringLiteral("Juros : ");
-    sa.addDBResult(QStringLiteral("rlLiquidoAnt"), {480, 2, 220, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,
-                   ura::kMascaraRel).caption = QStringLiteral("Liquido : ");
+    sa.addDBResult(QStringLiteral("rlJurosAnt"), {270, 2, 150, 14}, QStringLiteral("xAnt_Valor_Juros"), ResultKind::Sum,
+                   ura::kMascaraRel);
+    sa.addDBResult(QStringLiteral("rlLiquidoAnt"), {430, 2, 150, 14}, QStringLiteral("xValorLiquidoAntecipacao"), ResultKind::Sum,
+                   ura::kMascaraRel);
     ura::FaixasRel(sa, {"rl30ant", "rl30_60ant", "rl60_90ant", "rl90_120ant", "rl120_150ant", "rl150_180ant", "rl180_210ant",
                         "rl211ant"}, 20);
+    media(sa, QStringLiteral("rlMediaPrazoAnt"));
 }
 
 void TfRelCheque_Externo_Deposito_Antecipado::Preenche(bool antecipado, const QString& mensagem,
@@ -95,28 +138,19 @@ TfRelControleCheques::TfRelControleCheques(QObject* owner) : TfFormBaseRelatorio
     Report& r = RLReport();
     r.setLandscape();
     AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"),
-              QStringLiteral("Listagem de Operações sobre Cheques (Depósitos e Antecipações)."));
+              QStringLiteral("Listagem de Operações sobre os Cheques de Clientes."));
     r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlPeriodo"), {0, 18, 700, 14}, QString());
     AddColunas(r, QString(), {{QStringLiteral("Data Operação"), QStringLiteral("DATAOPERACAO"), 75},
                               {QStringLiteral("Tipo Operação"), QStringLiteral("TIPOOPERACAO"), 80},
                               {QStringLiteral("Banco"), QStringLiteral("NOMEBANCO"), 130},
                               {QStringLiteral("Agência"), QStringLiteral("AGENCIA"), 60},
-                              {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"), 80},
-                              {QStringLiteral("Qtd.Cheque"), QStringLiteral("QUANTIDADECHEQUE"), 60, QString(), Qt::AlignRight},
+                              {QStringLiteral("Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Qtd. Cheques"), QStringLiteral("xQuantidadeCheque"), 60, QString(), Qt::AlignRight},
                               {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Valor Liquido"), QStringLiteral("xValorLiquido_Ant"), 85, ura::kMascaraRel,
                                Qt::AlignRight},
                               {QStringLiteral("% Deságio"), QStringLiteral("xDesagio"), 60, QStringLiteral("0.00"), Qt::AlignRight}});
-    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
-    s.borders.top = true;
-    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 200, 14}, QStringLiteral("DATAOPERACAO"), ResultKind::Count).caption =
-        QStringLiteral("Total Operações : ");
-    s.addDBResult(QStringLiteral("rlQuantidade"), {210, 4, 200, 14}, QStringLiteral("QUANTIDADECHEQUE"), ResultKind::Sum,
-                  QStringLiteral("0")).caption = QStringLiteral("Total Quantidade : ");
-    s.addDBResult(QStringLiteral("rlBruto"), {420, 4, 220, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Bruto : ");
-    s.addDBResult(QStringLiteral("rlLiquido"), {650, 4, 220, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Liquido : ");
+    ura::ResumoOperacoes(r, QStringLiteral("xQuantidadeCheque"));
 }
 
 TfRelControleTitulosBancarios::TfRelControleTitulosBancarios(QObject* owner) : TfFormBaseRelatorio(owner)
@@ -131,27 +165,14 @@ TfRelControleTitulosBancarios::TfRelControleTitulosBancarios(QObject* owner) : T
     AddColunas(r, QString(), {{QStringLiteral("Data Operação"), QStringLiteral("DATAOPERACAO"), 75},
                               {QStringLiteral("Tipo Operação"), QStringLiteral("TIPOOPERACAO"), 100},
                               {QStringLiteral("Banco"), QStringLiteral("NOMEBANCO"), 130},
-                              {QStringLiteral("Qtd.Títulos"), QStringLiteral("QUANTIDADETITULOS"), 60, QString(), Qt::AlignRight},
-                              {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Agência"), QStringLiteral("AGENCIA"), 60},
-                              {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Conta"), QStringLiteral("NUM_CONTA"), 80},
+                              {QStringLiteral("Qtd.Titulos"), QStringLiteral("xQuantidadeTitulos"), 60, QString(), Qt::AlignRight},
+                              {QStringLiteral("Valor Bruto"), QStringLiteral("xValorBruto_Ant"), 85, ura::kMascaraRel, Qt::AlignRight},
                               {QStringLiteral("Valor Liquido"), QStringLiteral("xValorLiquido_Ant"), 85, ura::kMascaraRel,
                                Qt::AlignRight},
                               {QStringLiteral("% Deságio"), QStringLiteral("xDesagio"), 60, QStringLiteral("0.00"), Qt::AlignRight}});
-    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
-    s.borders.top = true;
-    s.addDBResult(QStringLiteral("rlOperacoes"), {0, 4, 200, 14}, QStringLiteral("DATAOPERACAO"), ResultKind::Count).caption =
-        QStringLiteral("Total Operações : ");
-    s.addDBResult(QStringLiteral("rlBruto"), {210, 4, 220, 14}, QStringLiteral("xValorBruto_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Bruto : ");
-    s.addDBResult(QStringLiteral("rlLiquido"), {440, 4, 220, 14}, QStringLiteral("xValorLiquido_Ant"), ResultKind::Sum,
-                  ura::kMascaraRel).caption = QStringLiteral("Total Valor Liquido : ");
-    s.addLabel(QStringLiteral("rlDesagio"), {670, 4, 200, 14}, QString());
-}
-
-void TfRelControleTitulosBancarios::SetDesagio(const QString& texto)
-{
-    RLReport().control(QStringLiteral("rlDesagio")).caption = QStringLiteral("Deságio : ") + texto;
+    ura::ResumoOperacoes(r, QStringLiteral("xQuantidadeTitulos"));
 }
 
 TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject* owner) : TfFormBaseRelatorio(owner)

@@ -28,8 +28,6 @@ class TfRelControleTitulosBancarios : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
     explicit TfRelControleTitulosBancarios(QObject* owner = nullptr);
-    // The overall discount line of the summary.
-    void SetDesagio(const QString& texto);
 };
 
 class TfRelTitulos_Bancario_Antecipado : public TfFormBaseRelatorio {

@@ -1,53 +1,107 @@
 #include "reports/uRelCopiaChequeInterno.h"
+
+#include "platform/Clock.h"
 #include "reports/uDMRelClient.h"
 
 namespace rel_copia_cheque {
 
-// The cheque's face: value, amount line, payee, place and date.
-void faceCheque(Report& r, const QString& s, bool copia)
+const QString kValor = QStringLiteral("#,##0.00");
+
+// The face of the cheque: value, amount line, payee, city and date, and the post-dated line,
+// printed only for a cheque due after today. `s` is the suffix of its labels ("", "2", "3").
+ReportBand& Face(Report& r, const QString& banda, const QString& s, bool mesAno)
 {
-    ReportBand& b = r.addBand(QStringLiteral("RLBandCheque") + s, BandKind::Detail, 170);
-    b.borders.top = b.borders.bottom = b.borders.left = b.borders.right = true;
-    b.addDBText(QStringLiteral("RLDBValor") + s, {560, 8, 140, 16}, QStringLiteral("xValor"), QStringLiteral("#,##0.00"))
-        .caption = QStringLiteral("R$ ");
-    if (copia) {
-        b.addLabel(QStringLiteral("rlExtenso"), {10, 36, 690, 32}, QString()).wordWrap = true;
-        b.addLabel(QStringLiteral("rlDataExtenso"), {380, 110, 320, 14}, QString());
+    ReportBand& b = r.addBand(banda, BandKind::Detail, 150);
+    b.addDBText(QStringLiteral("RLDBValor") + s, {560, 6, 150, 16}, QStringLiteral("xValor"), kValor).setBold();
+    b.addLabel(QStringLiteral("rlPague") + s, {0, 30, 90, 14}, QStringLiteral("Pague por este"));
+    b.addLabel(QStringLiteral("rlValorExtenso") + s, {95, 30, 615, 30}, QString()).wordWrap = true;
+    b.addLabel(QStringLiteral("rlA") + s, {0, 66, 20, 14}, QStringLiteral("a"));
+    b.addDBText(QStringLiteral("RLDBNominal") + s, {25, 66, 600, 14}, QStringLiteral("NOMINAL_A"));
+    b.addLabel(QStringLiteral("rlCidade") + s, {300, 92, 170, 14}, QString());
+    if (mesAno) {
+        b.addLabel(QStringLiteral("rlDia") + (s == QLatin1String("3") ? s : QStringLiteral("2")), {475, 92, 30, 14}, QString());
+        b.addLabel(QStringLiteral("rlMes") + (s == QLatin1String("3") ? s : QString()), {510, 92, 120, 14}, QString());
+        b.addLabel(QStringLiteral("rlAno") + (s == QLatin1String("3") ? s : QString()), {635, 92, 60, 14}, QString());
     } else {
-        b.addLabel(QStringLiteral("rlExtensoCheque") + s, {10, 36, 690, 32}, QString()).wordWrap = true;
-        b.addLabel(QStringLiteral("rlDia") + s, {430, 110, 30, 14}, QString());
-        b.addLabel(QStringLiteral("rlMes") + s, {470, 110, 120, 14}, QString());
-        b.addLabel(QStringLiteral("rlAno") + s, {600, 110, 60, 14}, QString());
+        b.addLabel(QStringLiteral("rlDia"), {475, 92, 235, 14}, QString());
     }
-    b.addDBText(QStringLiteral("RLDBNominal") + s, {10, 80, 600, 14}, QStringLiteral("NOMINAL_A")).caption =
-        QStringLiteral("Pague-se a ");
-    b.addDBText(QStringLiteral("RLDBAssinado") + s, {380, 140, 320, 14}, QStringLiteral("CORRENTISTA"));
+    ReportControl& pre = b.addLabel(QStringLiteral("rlPreDatado") + s, {0, 120, 110, 14}, QStringLiteral("Pré datado para :"));
+    ReportControl& venc = b.addDBText(QStringLiteral("RLDBVencimento") + s, {112, 120, 100, 14}, QStringLiteral("VENCIMENTO"));
+    Report* rel = &r;
+    ReportControl* p = &pre;
+    ReportControl* v = &venc;
+    b.beforePrint = [rel, p, v](bool&) {
+        const QDate vencimento = rel->field(QStringLiteral("VENCIMENTO")).toDate();
+        const bool preDatado = vencimento.isValid() && vencimento > Clock::Today();
+        p->visible = preDatado;
+        v->visible = preDatado;
+    };
+    return b;
 }
 
 }  // namespace rel_copia_cheque
+
+namespace rcc = rel_copia_cheque;
+
+QString TfRelCopiaChequeInterno::LinhaExtenso(const QString& extenso)
+{
+    return (QString(23, QLatin1Char(' ')) + QLatin1Char('(') + extenso + QStringLiteral(") ") + QString(73, QLatin1Char('*'))
+            + QLatin1Char(' '))
+        .left(140);
+}
 
 TfRelCopiaChequeInterno::TfRelCopiaChequeInterno(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCopiaChequeInterno"));
     dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsRelChequesEmitidos")));
-    Report& r = RLReport();
-    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Cópia de Cheque"));
-    ReportBand& c = r.addBand(QStringLiteral("RLBandCopia"), BandKind::Detail, 60);
-    c.addDBText(QStringLiteral("RLDBNumCopia"), {0, 2, 300, 14}, QStringLiteral("NUM_CHEQUE")).caption =
-        QStringLiteral("Cópia de Cheque nº ");
-    c.addDBText(QStringLiteral("RLDBBanco"), {0, 18, 250, 14}, QStringLiteral("BANCO_NOME")).caption = QStringLiteral("Banco : ");
-    c.addDBText(QStringLiteral("RLDBAgencia"), {260, 18, 150, 14}, QStringLiteral("AGENCIA")).caption = QStringLiteral("Agência : ");
-    c.addDBText(QStringLiteral("RLDBConta"), {420, 18, 200, 14}, QStringLiteral("NUM_CONTA")).caption = QStringLiteral("Conta : ");
-    c.addDBText(QStringLiteral("RLDBCorrentista"), {0, 34, 400, 14}, QStringLiteral("CORRENTISTA")).caption =
-        QStringLiteral("Correntista : ");
-    c.addDBText(QStringLiteral("RLDBObs"), {0, 48, 700, 12}, QStringLiteral("OBS")).caption = QStringLiteral("Utilizado em : ");
-    rel_copia_cheque::faceCheque(r, QString(), true);
 
-    for (const QString& s : {QStringLiteral("Talao"), QStringLiteral("Formulario")}) {
-        Report& f = AddLayout(QStringLiteral("RLReportCheque") + s, QStringLiteral("rlSistema") + s);
+    // ---- the copy sheet
+    Report& r = RLReport();
+    r.pageSize.setHeight(700);
+    r.band(QStringLiteral("RLBandHeaderBase")).visible = false;
+    rcc::Face(r, QStringLiteral("RLBandCheque"), QString(), false);
+    ReportBand& c = r.addBand(QStringLiteral("RLBandCopia"), BandKind::Detail, 170);
+    c.borders.top = true;
+    c.addDBText(QStringLiteral("RLDBNumCopia"), {0, 4, 300, 16}, QStringLiteral("NUM_CHEQUE")).caption = QStringLiteral("Cópia de Cheque nº ");
+    c.addLabel(QStringLiteral("rlVisado"), {520, 4, 80, 16}, QStringLiteral("Visado")).borders = {true, true, true, true};
+    c.addLabel(QStringLiteral("rlCruzado"), {610, 4, 80, 16}, QStringLiteral("Cruzado")).borders = {true, true, true, true};
+    const struct {
+        const char* nome;
+        const char* caption;
+        const char* campo;
+        qreal x, y, w;
+    } campos[] = {{"RLDBBanco", "Banco : ", "BANCO_NOME", 0, 24, 300},
+                  {"RLDBBancoCodigo", "", "BANCO_CODIGO", 305, 24, 60},
+                  {"RLDBCorrentista", "Correntista : ", "BCONTA_CORRENTISTA", 0, 40, 400},
+                  {"RLDBAgencia", "Agência : ", "BCONTA_AGENCIA", 410, 40, 140},
+                  {"RLDBConta", "Conta : ", "BCONTA_NUMCONTA", 560, 40, 150},
+                  {"RLDBStatus", "Status : ", "xStatus", 0, 56, 250},
+                  {"RLDBDataStatus", "Dt.Status : ", "DATA_STATUS", 260, 56, 200}};
+    for (const auto& k : campos)
+        c.addDBText(QString::fromLatin1(k.nome), {k.x, k.y, k.w, 14}, QString::fromLatin1(k.campo)).caption = QString::fromUtf8(k.caption);
+    c.addLabel(QStringLiteral("rlUtilizado"), {0, 74, 110, 14}, QStringLiteral("Utilizado para :"));
+    c.addDBMemo(QStringLiteral("RLDBMemoObs"), {112, 74, 598, 28}, QStringLiteral("OBS"));
+    const char* const vistos[] = {"Visto ", "Visto ", "Contador"};
+    for (int i = 0; i < 3; ++i)
+        c.addLabel(QStringLiteral("rlVisto%1").arg(i + 1), {150.0 * i, 110, 140, 40}, QString::fromLatin1(vistos[i])).borders =
+            {true, true, true, true};
+    c.addDBText(QStringLiteral("RLDBAssinadoPor"), {460, 130, 250, 14}, QStringLiteral("CHTALAO_ASSINADOPOR")).caption =
+        QStringLiteral("Cheque assinado por : ");
+
+    // ---- the cheque printed on the book's leaf and on the bank's form: one band each
+    const std::pair<QString, QString> cheques[] = {{QStringLiteral("RLReport1"), QStringLiteral("2")},
+                                                   {QStringLiteral("RLReportItau"), QStringLiteral("3")}};
+    for (const auto& [nome, s] : cheques) {
+        Report& f = AddLayout(nome, QStringLiteral("rlSistema") + s);
+        f.bands.clear();
         f.setDataSource(&dsRel);
-        rel_copia_cheque::faceCheque(f, s, false);
+        f.pageSize = s == QLatin1String("2") ? QSizeF(794, 300) : QSizeF(794, 320);
+        f.marginTop = f.marginBottom = 5;
+        rcc::Face(f, QStringLiteral("RLBandCheque") + s, s, true);
     }
+    SetCaption(QStringLiteral("rlCidade"), municipioEmpresa_);
+    SetCaption(QStringLiteral("rlCidade2"), municipioEmpresa_);
+    SetCaption(QStringLiteral("rlCidade3"), municipioEmpresa_);
 }
 
 void TfRelCopiaChequeInterno::SetCaption(const QString& control, const QString& texto)

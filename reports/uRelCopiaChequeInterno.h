@@ -1,9 +1,10 @@
-// The own cheque over cdsRelChequesEmitidos: its copy (RLReport: the cheque's value, payee,
-// the issue date in the long format rlDataExtenso and the amount in words rlExtenso, with
-// the band "Cópia de Cheque nº " of bank, agency, account, holder and use, and the footer,
-// both of which the caller may hide), and the cheque itself printed on the book's leaf
-// (RLReportChequeTalao) or on a form (RLReportChequeFormulario): value, the amount line
-// rlExtensoCheque, payee, city and the day rlDia, month rlMes and year rlAno.
+// The own cheque over cdsRelChequesEmitidos: its copy sheet (RLReport: the cheque's face with
+// the value, the amount in words rlValorExtenso, the payee, the city rlCidade and the date
+// rlDia, then "Cópia de Cheque nº " with the bank, account, status, use and the signature
+// boxes; the company header is hidden) and the cheque printed on the book's leaf (RLReport1:
+// rlValorExtenso2, rlCidade2, rlDia2, rlMes, rlAno) or on the bank's form (RLReportItau:
+// rlValorExtenso3, rlCidade3, rlDia3, rlMes3, rlAno3). A cheque due after today prints
+// "Pré datado para :" and its due date on all three; one due today or earlier does not.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"
@@ -15,4 +16,7 @@ public:
     void SetCaption(const QString& control, const QString& texto);
     // Shows or hides the copy band and the footer of the copy layout.
     void MostraCopia(bool mostrar);
+    // The amount line of a printed cheque: 23 blanks, the amount in words in brackets, a blank
+    // and 73 asterisks, the whole cut to 140 characters.
+    static QString LinhaExtenso(const QString& extenso);
 };

@@ -50,3 +50,21 @@ TfRelLancamentoAReceberParaVendendor::TfRelLancamentoAReceberParaVendendor(QObje
     ReportBand& s = ResumoReceber(r, QStringLiteral("RLBandSumario"), QString(), false);
     s.addLabel(QStringLiteral("rlTotalizadorGeral"), {500, 4, 200, 14}, QStringLiteral("Totalizador Geral :")).setBold();
 }
+
+void TfRelLancamentoAReceberParaVendendor::Descreve(bool paraVendedor, const QString& periodo, const QString& filtro,
+                                                    const QString& regiao, const QString& clienteVendedor)
+{
+    Report& r = RLReport();
+    r.control(QStringLiteral("RLPeriodoDetalhadoCobrancaVendedor")).caption = periodo;
+    r.control(QStringLiteral("rlFiltroCobrancaVendedor")).caption = filtro;
+    r.control(QStringLiteral("rlFiltroCobrancaVendedorRegiao")).caption = QStringLiteral("Região = (\"") + regiao + QStringLiteral("\")");
+    r.control(QStringLiteral("rlClienteVendedorCobrancaVendedor")).caption = clienteVendedor;
+    if (!paraVendedor) {
+        r.control(QStringLiteral("rlTexto")).caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
+        return;
+    }
+    r.control(QStringLiteral("rlTexto")).caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
+    r.control(QStringLiteral("rlObs")).caption = QStringLiteral("Observações     ");
+    r.control(QStringLiteral("rlDocumento")).caption = QStringLiteral("Nº Cupom");
+    r.control(QStringLiteral("RLDBDocumento")).dataField = QStringLiteral("NUM_NOTA");
+}

@@ -10,4 +10,9 @@ class TfRelLancamentoAReceberParaVendendor : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
     explicit TfRelLancamentoAReceberParaVendendor(QObject* owner = nullptr);
+
+    // The description lines and the title of the company's sheet or, with `paraVendedor`,
+    // the salesperson's (its remarks column and the receipt number in place of the document).
+    void Descreve(bool paraVendedor, const QString& periodo, const QString& filtro, const QString& regiao,
+                  const QString& clienteVendedor);
 };

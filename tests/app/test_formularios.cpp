@@ -159,7 +159,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
-                               "TfParamRelAniversariantes"}) {
+                               "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

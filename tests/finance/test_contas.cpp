@@ -617,10 +617,10 @@ TEST_F(FormContas, TheFiveStatementVariantsShowTheirRowsAndFigures)
         EXPECT_TRUE(j.contains(variante == 4 ? "VENDAS" : "DEPOSITO INICIAL")) << variante << j.toStdString();
         if (variante <= 1) {
             EXPECT_TRUE(textos.contains("Saldo Conta Corrente (A+B+C) :")) << variante;
-            // A = -0.01 (before the period), B = 30 (open cheque), C = 50 (to reconcile)
-            EXPECT_TRUE(textos.contains("79,99")) << variante << j.toStdString();
-            // X = 799.99 (last day printed) + D = 80
-            EXPECT_TRUE(textos.contains("879,99")) << variante << j.toStdString();
+            // The last day printed: its balance 799,99 + C = 30 (open cheque), then + D = 50 (to reconcile)
+            EXPECT_TRUE(textos.contains("R$ 829,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("R$ 879,99")) << variante << j.toStdString();
+            EXPECT_TRUE(textos.contains("R$ -0,01")) << variante << j.toStdString();  // A, before the period
             EXPECT_TRUE(textos.contains("115")) << variante;
         }
         if (variante >= 2) {
@@ -732,13 +732,13 @@ TEST_F(Cheques, TheCopyThePrintAndThePeriodListOfTheBook)
     f->sbImpressaoCheque->click();
     const QString impresso = textos.join('|');
     EXPECT_TRUE(impresso.contains("(UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS")) << impresso.toStdString();
-    EXPECT_TRUE(impresso.contains("CENTAVOS)****"));
+    EXPECT_TRUE(impresso.contains("CENTAVOS)|****")) << impresso.toStdString();  // a blank, then the stars (wrapped)
     EXPECT_TRUE(textos.contains("maio")) << impresso.toStdString();
     EXPECT_TRUE(textos.contains("2026"));
     EXPECT_FALSE(impresso.contains("Cópia de Cheque nº"));
     escolha = 1;
     f->sbRelResumido->click();
-    EXPECT_TRUE(textos.contains("Cheques Emitidos do Talão - Detalhado")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Movimento de talonario de cheques - Detalhado.")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.join('|').contains("1.244,56")) << textos.join('|').toStdString();
 }
 
