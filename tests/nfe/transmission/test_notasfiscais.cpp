@@ -244,8 +244,9 @@ TEST_F(Documentos, TheRuleOfTheOriginalText)
         n.SetXMLOriginal(c.entrada);
         EXPECT_EQ(n.XMLOriginal(), c.esperado) << c.entrada.toStdString();
         // A signed text is XMLAssinado; another empties it (reading it would sign).
-        if (c.assinado)
+        if (c.assinado) {
             EXPECT_EQ(n.XMLAssinado(), c.esperado) << c.entrada.toStdString();
+        }
     }
     n.SetXMLOriginal(QStringLiteral("<NFe><Signature/></NFe>"));
     n.SetXMLOriginal(QStringLiteral("<NFe/>"));
