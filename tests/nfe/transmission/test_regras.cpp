@@ -441,6 +441,43 @@ TEST_F(Regras, PlacesSeriesAndProcesses)
     }
 }
 
+TEST_F(Regras, EmissionTypeAgainstTheContingencyOfTheSettings)
+{
+    const QString r570 = QStringLiteral("570-Rejeição: Tipo de Emissão 3, 6 ou 7 só é válido nas contingências SCAN/SVC");
+    const QString r571 = QStringLiteral("571-Rejeição: Tipo de Emissão informado diferente de 3 para contingência SCAN");
+    const QString r713 = QStringLiteral("713-Rejeição: Tipo de Emissão diferente de 6 ou 7 para contingência da SVC acessada");
+    const QString r503 = QStringLiteral("503-Rejeição: Série utilizada fora da faixa permitida no SCAN (900-999)");
+    struct {
+        TfisTipoEmissao configurada, nota;
+        QStringList falhas;
+    } casos[] = {
+        {teNormal, teNormal, {}},
+        {teSCAN, teNormal, {r571}},
+        {teSVCAN, teNormal, {r713}},
+        {teSVCRS, teSVCAN, {}},
+        {teNormal, teSVCRS, {r570}},
+        {teSCAN, teSCAN, {}},
+    };
+    for (const auto& c : casos) {
+        nfe.Configuracoes().Geral().FormaEmissao = c.configurada;
+        NotaFiscal& n = NFe();
+        n.NFe.Ide.tpEmis = c.nota;
+        if (c.nota != teNormal) {
+            n.NFe.Ide.xJust = QStringLiteral("SEM CONEXAO COM A SEFAZ");
+            n.NFe.Ide.dhCont = n.NFe.Ide.dEmi;
+        }
+        n.GerarXML();
+        EXPECT_EQ(Linhas(n), c.falhas) << c.configurada << " " << c.nota;
+    }
+    // The SCAN series are for SCAN alone.
+    nfe.Configuracoes().Geral().FormaEmissao = teNormal;
+    NotaFiscal& serie = NFe();
+    serie.NFe.Ide.serie = 900;
+    serie.NFe.Ide.procEmi = peAvulsaFisco;
+    serie.GerarXML();
+    EXPECT_TRUE(Linhas(serie).contains(r503));
+}
+
 TEST_F(Regras, PaymentsAndChange)
 {
     const QString r767 = QStringLiteral("767-Rejeição: Somatório dos pagamentos diferente do total da Nota Fiscal");
