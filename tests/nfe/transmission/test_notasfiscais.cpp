@@ -523,6 +523,13 @@ TEST_F(Documentos, LoadingFromTextStreamAndFile)
     s.setData(QStringToCp1252(cp));
     ASSERT_TRUE(c.LoadFromStream(s));
     EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSÁRIO"));
+    // ... and one that declares another encoding: the text keeps one declaration, UTF-8's.
+    c.Clear();
+    QBuffer latin;
+    latin.setData(QStringToCp1252(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + cp));
+    ASSERT_TRUE(c.LoadFromStream(latin));
+    EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSÁRIO"));
+    EXPECT_TRUE(c.Items(0).XMLOriginal().startsWith(Declaracao + QStringLiteral("<NFe")));
 
     // LoadFromFile names only the documents it added.
     const QString arq = pasta.filePath(QStringLiteral("duas.xml"));
