@@ -146,9 +146,9 @@ public:
     void ImprimirPDF();
     void ImprimirResumidoPDF();
 
-    // Every NFe, nfeProc or procNFe of the text becomes a document, each ending with its own
-    // wrapper (generated again from its
-    // model with GerarNovamente); true when the collection is not empty afterwards.
+    // Every NFe, nfeProc or procNFe of the text becomes a document (each piece ends with its
+    // own wrapper), generated again from its model with AGerarNFe; a piece the reader refuses
+    // raises and leaves no document behind. True when the collection is not empty afterwards.
     bool LoadFromString(const QString& AXMLString, bool AGerarNFe = false);
     // Bytes that do not declare UTF-8 are read as UTF-8 when they are valid UTF-8, else as
     // Windows-1252.
