@@ -126,6 +126,36 @@ TEST(InscricaoEstadual, EachStatesRulePassesItsNumbersAndRefusesAnotherCheckDigi
     }
 }
 
+TEST(InscricaoEstadual, NumbersWhoseDigitsTheTestComputes)
+{
+    // The states whose digits are plain modulo 11 (weights from the right 2 up to a limit),
+    // computed here with DigitoModulo11 over bases spread across the range.
+    const struct {
+        const char* uf;
+        const char* prefixo;
+        int tamanhoBase;   // digits before the first check digit
+        int pesoFinal;
+        int digitos;       // one or two check digits
+    } estados[] = {
+        {"ES", "", 8, 9, 1}, {"SC", "", 8, 9, 1}, {"CE", "", 8, 9, 1}, {"PB", "", 8, 9, 1}, {"PI", "", 8, 9, 1},
+        {"SE", "", 8, 9, 1}, {"PA", "15", 8, 9, 1}, {"MA", "12", 8, 9, 1}, {"RJ", "", 7, 7, 1}, {"PR", "", 8, 7, 2},
+        {"MT", "", 10, 9, 1},
+    };
+    for (const auto& e : estados) {
+        for (quint64 semente = 1; semente < 40; ++semente) {
+            QString base = QString::fromLatin1(e.prefixo) +
+                           QString::number(semente * 7919 * 104729 % 100000000000ULL).rightJustified(e.tamanhoBase, QLatin1Char('0'));
+            base = base.left(e.tamanhoBase);
+            QString numero = base;
+            for (int i = 0; i < e.digitos; ++i)
+                numero += QString::number(DigitoModulo11(numero, 2, e.pesoFinal));
+            EXPECT_TRUE(IEConfere(numero, QString::fromLatin1(e.uf))) << e.uf << " " << numero.toStdString();
+            for (const QString& outro : ComOutroDigito(numero, numero.size() - 1))
+                EXPECT_FALSE(IEConfere(outro, QString::fromLatin1(e.uf))) << e.uf << " " << outro.toStdString();
+        }
+    }
+}
+
 TEST(InscricaoEstadual, Boundaries)
 {
     const struct {
