@@ -188,8 +188,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     tshCheques->setObjectName(QStringLiteral("tshCheques"));
     PaginaExtra->addTab(tshCheques, QStringLiteral("Cheques"));
     tshContrato = new QWidget(PaginaExtra);
-    tshContrato->setObjectName(QStringLiteral("tshContrato"));
-    PaginaExtra->addTab(tshContrato, QStringLiteral("Contrato"));
+    tshContrato->setObjectName(QStringLiteral("tbsGerarContrato"));
+    PaginaExtra->addTab(tshContrato, QStringLiteral("Gerar Contrato"));
     auto* obs = new QVBoxLayout(tbsObs);
     obs->addWidget(new QLabel(QStringLiteral("Observações : ( Informe aqui as mais diversas ocorrências sobre o Pedido / Evento )"), tbsObs));
     DBMemoObservacao = new TDBMemo(ds, QStringLiteral("OBSERVACAO"), tbsObs);
@@ -333,6 +333,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     fecha->addWidget(bbReabrirPedido);
     fecha->addStretch();
     direita->addLayout(fecha);
+    criaBotoesCliente(direita);
     lblTotalCobradoCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cobrado: R$ 0,00"), tshCadastroExtra);
     lblTotalCobradoCardAdicional1->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional1"));
     lblTotalCortesiaCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cortesia: R$ 0,00"), tshCadastroExtra);
@@ -409,6 +410,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBGridCardapioAdicional->horizontalHeader()->setFont(titulos);
     al->addWidget(DBGridCardapioAdicional, 1);
     hist->addWidget(adic, 1);
+    criaAbaContrato();
 
     // ---- handlers
     connect(DBLCBoxPacote, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { DBLCBoxPacoteClick(); }); });
@@ -798,6 +800,9 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
     }
     tshCadastroExtra->setEnabled(true);
     TfFormBase::ac_visualizarExecute();
+    // The base view leaves its register tab disabled; here the order's data stay read-only
+    // through their panel, and the tab's buttons (client, closing) stay usable.
+    if (NaPaginaCadastro()) tshCadastroExtra->setEnabled(true);
     HabilitarPrecoFixo();
     mostraAbas(true);
 }

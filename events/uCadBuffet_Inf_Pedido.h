@@ -8,9 +8,11 @@
 #include <QDate>
 #include <QList>
 
+#include "events/ContratoBuffet.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -103,6 +105,30 @@ public:
     QLabel* LTotalValorLiquido = nullptr;
     QPushButton* sbRelResumoPeriodo = nullptr;
 
+    // ---- the contract tab (uCadBuffet_Inf_Pedido_Contrato.cpp)
+    QLabel* DBTextNumContrato = nullptr;
+    QLabel* lblTotalContrato = nullptr;
+    QLabel* lblValorTotalExtenso = nullptr;
+    QLabel* lblDataExtensoEvento = nullptr;
+    TDBEdit* jvDataEventoContrato = nullptr;
+    QLabel* lblDataExtensoContrato = nullptr;
+    TDBEdit* dtpDataEventoContrato = nullptr;
+    QLabel* DBTextNome = nullptr;
+    QLabel* DBTextCPF = nullptr;
+    QLabel* DBTextCNPJ = nullptr;
+    QLabel* DBTextRG = nullptr;
+    QLabel* DBTextEndereco = nullptr;
+    QLabel* DBTextEndNum = nullptr;
+    QLabel* DBTextBairro = nullptr;
+    QLabel* DBTextCidade = nullptr;
+    QLabel* DBTextUF = nullptr;
+    QPushButton* sbAlterarDataEvento = nullptr;
+    QPushButton* sbAlteraDataContrato = nullptr;
+    QPushButton* sbGerarContrato = nullptr;
+    // ---- the order's client and paperwork (uCadBuffet_Inf_Pedido_Impressao.cpp)
+    QPushButton* sbAnaliseCliente = nullptr;            // "Analisar Informações do Cliente"
+    QPushButton* bbCompletarCadastroCliente = nullptr;  // "Completar Cad.Cliente"
+
     // ---- working values
     Money dTotalGeralAdicionalPedido;
     Money dTotalGeralCardapioCobrado;
@@ -123,6 +149,14 @@ public:
     void TipoPesquisaExibirFiltros();
     int TipoPesquisa() const;
     void SetTipoPesquisa(int tipo);
+    // The contract tab: the captions of the dates and totals; what the template's tags and
+    // lists take from the order now shown.
+    void InformacoesContrato();
+    contrato::DadosContrato DadosDoContrato();
+    QStringList ListasDoContrato();
+    void tbsGerarContratoShow();
+    void tbsGerarContratoExit();
+    void MostrarAnaliseCliente();
     // The order's extra menu of the current company, with the charged and courtesy totals
     // (the charged one into dTotalGeralCardapioCobrado).
     void SelecionaCardapioAdicional(int pedido);
@@ -147,6 +181,10 @@ public Q_SLOTS:
     void DBEditAdicionalExit();
     void DBEditComissaoExit();
     void DBEditComissaoValorExit();
+    void sbGerarContratoClick();
+    void ac_imprimirExecute() override;
+    void sbAnaliseClienteClick();
+    void bbCompletarCadastroClienteClick();
     void ac_nav_primeiroExecute() override;
     void ac_nav_anteriorExecute() override;
     void ac_nav_proximoExecute() override;
@@ -171,6 +209,10 @@ private:
     void mostraAbas(bool mostra);
     void recusa(const QString& mensagem, QWidget* foco);
     void listaDoPedido(int id, const QDate& dia);
+    void criaAbaContrato();
+    void criaBotoesCliente(QBoxLayout* destino);
+    void mostraClienteContrato();
+    QWidget* abaAnterior_ = nullptr;
     int pedidoMostrado() const;
     bool pedidoFechado() const;
     // Saves the order through the form's save (required data, order and booking together)

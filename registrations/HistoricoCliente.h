@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/SqlFragment.h"
+#include "platform/Money.h"
 #include "shell/base/FormBaseHooks.h"
 
 class QAction;
@@ -45,6 +46,12 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds);
 QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto);
 QDateEdit* Periodo(QWidget* pai, const char* nome);
 bool Vazio(const TClientDataSet* ds);
+// A column of the current row: an amount (0 when null), a trimmed text, a date as dd/MM/yyyy.
+Money Dinheiro(TClientDataSet& ds, const char* campo);
+QString Texto(TClientDataSet& ds, const char* campo);
+QString DataCurta(TClientDataSet& ds, const char* campo);
+// The current company.
+int Empresa();
 // Every field of the current row (at most `quantos`) as "NAME:value | ".
 QString TextoCampos(TClientDataSet& ds, int quantos = -1);
 // Deletes row `id` of `tabela` (of the current company when `daEmpresa`) and writes its "D"
@@ -154,6 +161,17 @@ public:
         QString rotuloTotal = QStringLiteral("Total Valor : ");
         // The receivables grid: field and title, in order.
         std::vector<std::pair<const char*, const char*>> colunas;
+        // The caption of the settlement button.
+        QString rotuloPagar = QStringLiteral("&Pagar / Baixar");
+        // "Imprimir Recibo" of an instalment without payments offers the collection receipt.
+        bool reciboDeCobranca = false;
+        // The grid's menu also reprints the bank slip and shows the collection history.
+        bool cobranca = false;
+        // Shown after the data module's own message when the open view fails to load (empty: none).
+        QString erroSaldo;
+        // The lot filter stays on the list across the three views and the reloads, until a
+        // lot-contract action lifts it (SoltaFiltroLote) or the tab is shown again.
+        bool filtroLoteFica = false;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
@@ -172,6 +190,8 @@ public:
     QTableView* GridReceber = nullptr;
     QMenu* PopupReceber = nullptr;
     QAction* ac_recalcular = nullptr;           // "Recalcular Totais do Item selecionado"
+    QAction* ac_reimprimirBoleto = nullptr;     // "ReImprimir Boleto" (with the collection option)
+    QAction* ac_historicoCobranca = nullptr;    // "Consultar Histórico de Cobrança"
     QLabel* lblTotais = nullptr;
     QTableView* GridPagamentos = nullptr;
     QPushButton* btnEstornar = nullptr;
@@ -188,6 +208,9 @@ public:
     void Totaliza();
     // Keeps the listed rows whose NUM_DOCUMENTO contains the lot text (upper case).
     void FiltraLote();
+    // Lifts a lot filter that stays (Opcoes::filtroLoteFica); the list is read again afterwards.
+    void SoltaFiltroLote() { filtroLote_.clear(); }
+    bool FiltroLoteAtivo() const { return !filtroLote_.isEmpty(); }
     // The selected receivable (0 when none).
     int IdAtual() const;
 
@@ -200,12 +223,18 @@ public:
     void btnEstornarClick();
     void btnReciboClick();
     void ac_recalcularExecute();
+    void ac_reimprimirBoletoExecute();
+    void ac_historicoCobrancaExecute();
+    // Reloads the open view on instalment `id` (the lot-contract actions afterwards).
+    void MostraSaldoEm(int id) { mostraSaldoEm(id); }
 
 private:
     void reposiciona(int id, Visao visao);
+    void reciboDeCobranca();
     void mostraSaldoEm(int id) { reposiciona(id, vrSaldo); }
     // The lot of the selected receivable's document; false after the message when it has none.
     bool loteDoDocumento(int& empreendimento, QString& quadra, QString& lote);
+    void aplicaFiltroLote(const QString& texto);
     Opcoes opcoes_;
     Visao visao_ = vrSaldo;
     QString filtroLote_;

@@ -97,6 +97,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsVendedor();
     criaDataSetsOrcamento();
     criaDataSetsGiro();
+    criaDataSetsMarketing();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

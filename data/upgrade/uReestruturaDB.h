@@ -166,6 +166,7 @@ public:
     void ReestruturarIndicePagamentosReceber();
     void ReestruturarBalancoItemProcedure();
     void ReestruturarLoteamentoCadastros();
+    void ReestruturarEventosVendas();
     void ReestruturarClienteFilhosEmpresa();
 
     const UpgradeReport& report() const { return m_report; }
