@@ -231,10 +231,12 @@ void NotaFiscal::Assinar()
     TLeitor leitor;
     leitor.Arquivo = assinado;
     leitor.Grupo = assinado;
-    // The model keeps what follows "#NFe" in the reference, as the signature block writes it.
+    // The model keeps what follows "#" and the prefix ("NFe") in the reference, as the
+    // signature block writes it back.
     QString uri = leitor.rAtributo(QStringLiteral("Reference URI="));
-    if (uri.startsWith(QLatin1String("#NFe")))
-        uri.remove(0, 4);
+    const QString prefixo = QLatin1Char('#') + NFe.signature.PrefixoURI;
+    if (uri.startsWith(prefixo))
+        uri.remove(0, prefixo.size());
     else if (uri.startsWith(QLatin1Char('#')))
         uri.remove(0, 1);
     NFe.signature.URI = uri;
