@@ -463,10 +463,12 @@ TEST_F(Documentos, LoadingFromTextStreamAndFile)
     b.NFe.Ide.nNF = 124;
     b.NFe.Det.Items(0).Prod.xProd = QStringLiteral("BOLO &lt; DOCE");  // as typed: "&lt;" is text
     const QString xa = a.GerarXML(), xb = b.GerarXML();
+    // Both documents go with the collection's first Clear: only their texts are kept.
+    const QString chaveA = a.NumID();
     ASSERT_TRUE(xb.contains(QStringLiteral("BOLO &amp;lt; DOCE")));
     TProcNFe proc;
     proc.XML_NFe = xa;
-    proc.XML_prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chNFe>") + a.NumID() +
+    proc.XML_prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chNFe>") + chaveA +
                     QStringLiteral("</chNFe><dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto><nProt>135180000000001</nProt><digVal>X</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>");
     proc.Versao = QStringLiteral("4.00");
     ASSERT_TRUE(proc.GerarXML());
@@ -498,7 +500,7 @@ TEST_F(Documentos, LoadingFromTextStreamAndFile)
     EXPECT_TRUE(c.Items(0).Processada());
     EXPECT_FALSE(c.Items(0).Cancelada());
     EXPECT_EQ(c.Items(0).Msg(), QStringLiteral("Autorizado o uso da NF-e"));
-    EXPECT_EQ(c.Items(0).NumID(), a.NumID());
+    EXPECT_EQ(c.Items(0).NumID(), chaveA);
     // A text without NFe adds nothing; the answer tells whether documents were there.
     EXPECT_TRUE(c.LoadFromString(QStringLiteral("<nada/>")));
     EXPECT_EQ(c.Count(), 1);
@@ -513,7 +515,7 @@ TEST_F(Documentos, LoadingFromTextStreamAndFile)
     comEntidade.replace(QStringLiteral("BOLO DE ANIVERSARIO"), QStringLiteral("BOLO DE ANIVERS&Aacute;RIO"));
     ASSERT_TRUE(c.LoadFromString(comEntidade, true));
     EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSÁRIO"));
-    EXPECT_EQ(c.Items(0).NumID(), a.NumID());
+    EXPECT_EQ(c.Items(0).NumID(), chaveA);
 
     // From a stream in Windows-1252 without declaration.
     c.Clear();
