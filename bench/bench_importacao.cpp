@@ -81,9 +81,9 @@ int main(int argc, char** argv)
         t.Commit();
     }
     // The documents of the rounds (each its own number: the duplicate check refuses a repeat).
-    std::vector<std::unique_ptr<TNotasFiscais>> docs;
+    std::vector<std::unique_ptr<TListaNotasFiscais>> docs;
     for (int r = 0; r < kRodadas; ++r) {
-        docs.push_back(std::make_unique<TNotasFiscais>());
+        docs.push_back(std::make_unique<TListaNotasFiscais>());
         documento(docs.back()->Add().NFe, 1000 + r);
     }
 

@@ -946,10 +946,10 @@ public:
     // and their additions) of the supplier with the issuer's CNPJ (CPF for an 11-digit
     // issuer); items are matched by the supplier's product code within the brand. All in one
     // transaction: true when committed; false after the message when rolled back.
-    bool ImportaNotaFiscalVIVAVEd(const class TNotasFiscais& ZUZuNFe, int nIdProdMarca);
+    bool ImportaNotaFiscalVIVAVEd(const class TListaNotasFiscais& ZUZuNFe, int nIdProdMarca);
     // Every document becomes a receipt of operation type sTipoCupom of the client with the
     // issuer's document, created from the issuer when the current company has none.
-    bool ImportaCupomFiscalVIVAVEd(const class TNotasFiscais& ZUZuNFe, int nIdProdMarca, const QString& sTipoCupom);
+    bool ImportaCupomFiscalVIVAVEd(const class TListaNotasFiscais& ZUZuNFe, int nIdProdMarca, const QString& sTipoCupom);
     // The identifier of the last note / receipt an import wrote (0: none).
     int IDUltimaNotaImportada = 0;
     int IDUltimoCupomImportado = 0;

@@ -35,6 +35,18 @@ QString ErroCNPJ(QStringView texto);
 // the digit brings the sum to a multiple of 10).
 QString ErroGTIN(QStringView texto);
 
+// The state registration (inscrição estadual) of a state by the state's published check-digit
+// rule: its length, the prefixes the state hands out where it fixes them, and its check
+// digits. "ISENTO" (any case) passes for every state; blanks, ".", "-" and "/" are mask
+// characters; an empty number, another character or an unknown state fails. São Paulo's
+// rural producers write "P" before their twelve digits. (platform/InscricaoEstadual.cpp)
+bool IEConfere(QStringView ie, QStringView uf);
+// Whether the GS1 prefix of a GTIN (8, 12, 13 or 14 digits; GTIN-12 read with a 0 in front,
+// GTIN-14 without its indicator digit) is one GS1 allocates to products: restricted
+// circulation, coupons, refund receipts and unassigned prefixes are refused. The check digit
+// is not looked at here.
+bool PrefixoGTINAtribuido(QStringView gtin);
+
 // The plain letter of an accented Latin letter ("é" -> "e", "Ç" -> "C", "Å" -> "A",
 // "ÿ" -> "y"); a null QChar for any other character.
 QChar LetraSemAcento(QChar c);

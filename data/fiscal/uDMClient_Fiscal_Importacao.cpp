@@ -303,7 +303,7 @@ namespace fimp = fiscal_importacao;
 
 // ====================================================================== incoming notes
 
-bool TDMClient::ImportaNotaFiscalVIVAVEd(const TNotasFiscais& ZUZuNFe, int nIdProdMarca)
+bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int nIdProdMarca)
 {
     fimp::JanelaImportacao janela;
     int ultima = 0;
@@ -414,7 +414,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TNotasFiscais& ZUZuNFe, int nIdPr
 
 // ====================================================================== receipts
 
-bool TDMClient::ImportaCupomFiscalVIVAVEd(const TNotasFiscais& ZUZuNFe, int nIdProdMarca, const QString& sTipoCupom)
+bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int nIdProdMarca, const QString& sTipoCupom)
 {
     fimp::JanelaImportacao janela;
     int ultimo = 0;

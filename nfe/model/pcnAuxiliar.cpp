@@ -244,6 +244,16 @@ bool ValidarGTINDFe(const QString& GTIN)
     return ErroGTIN(GTIN).isEmpty();
 }
 
+bool ValidarIEDFe(const QString& IE, const QString& UF)
+{
+    return IEConfere(IE, UF);
+}
+
+bool ValidarPrefixoGTINDFe(const QString& GTIN)
+{
+    return PrefixoGTINAtribuido(GTIN);
+}
+
 // ==== Access key
 
 bool CalcularDigitoChave(int& digito, const QString& chave)

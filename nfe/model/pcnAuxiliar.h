@@ -39,6 +39,10 @@ bool ValidarModeloReferenciado(int modelo, double versao);
 bool ValidarCNPJDFe(const QString& CNPJ);
 bool ValidarCPFDFe(const QString& CPF);
 bool ValidarGTINDFe(const QString& GTIN);
+// The state registration of the state UF by the state's rule ("ISENTO" passes), and the
+// GS1 prefix of a GTIN (see platform/Documentos.h).
+bool ValidarIEDFe(const QString& IE, const QString& UF);
+bool ValidarPrefixoGTINDFe(const QString& GTIN);
 
 // ==== Access key (44 digits: cUF 2, year and month 4, CNPJ 14, model 2, series 3, number 9,
 // emission type 1, numeric code 8, check digit 1)

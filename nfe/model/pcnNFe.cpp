@@ -121,6 +121,18 @@ void TNotaFiscal::Assign(const TPersistent& Source)
     if (origem != this) NFe.Assign(origem->NFe);
 }
 
+void TListaNotasFiscais::Assign(const TPersistent& Source)
+{
+    const auto* origem = dynamic_cast<const TListaNotasFiscais*>(&Source);
+    if (!origem)
+        ErroDeAtribuicao(Source);
+    if (origem == this)
+        return;
+    Clear();
+    for (int i = 0; i < origem->Count(); ++i)
+        Add().Assign(origem->Items(i));
+}
+
 void TNFe::SetXMLString(const QString& AValue)
 {
     TNFeR leitor(*this);

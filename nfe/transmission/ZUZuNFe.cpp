@@ -8,10 +8,14 @@
 
 // ==== REVAzAZa
 
-REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner) {}
+REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner)
+{
+    FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+}
 
 REVAzAZa::~REVAzAZa()
 {
+    FNotasFiscais.reset();
     if (REVAzAZaDANFEClass* d = FDANFE.data()) {
         FDANFE = nullptr;
         if (d->ZUZuNFe() == this)

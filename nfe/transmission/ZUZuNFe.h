@@ -11,7 +11,7 @@
 #include <QPointer>
 
 #include "nfe/model/pcnConversaoNFe.h"
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/transmission/ZUZuNFeNotasFiscais.h"
 #include "nfe/transmission/ZUZuDFe.h"
 #include "nfe/transmission/ZUZuNFeConfiguracoes.h"
 #include "platform/Money.h"
@@ -30,8 +30,8 @@ public:
     ~REVAzAZa() override;
 
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TZUZuDFe::Configuracoes()); }
-    TNotasFiscais& NotasFiscais() { return FNotasFiscais; }
-    const TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
+    TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+    const TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
 
     // ---- DANFE link
     REVAzAZaDANFEClass* DANFE() const { return FDANFE.data(); }
@@ -108,7 +108,7 @@ private:
     // The linked printer; none (after GerarException) when the log handler took care of it.
     REVAzAZaDANFEClass* ExigirDANFE();
 
-    TNotasFiscais FNotasFiscais;
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
     QPointer<REVAzAZaDANFEClass> FDANFE;
     TStatusZUZuNFe FStatus = stIdle;
 };

@@ -29,7 +29,7 @@ protected:
         exec("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE) values (1, ?, 0)", {id});
     }
     // A document of the supplier with one item per code.
-    TNFe& documento(TNotasFiscais& docs, int numero, const QStringList& codigos, const QString& emitente = kCNPJ)
+    TNFe& documento(TListaNotasFiscais& docs, int numero, const QStringList& codigos, const QString& emitente = kCNPJ)
     {
         TNFe& nfe = docs.Add().NFe;
         nfe.infNFe.ID = "NFe35260511222333000181550010000001231000001239";
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
 {
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     TNFe& nfe = documento(docs, 123, {"REF-A", "REF-B"});
     nfe.Ide.dEmi = TDateTime();  // empty: today's dates
     nfe.Transp.modFrete = mfSemFrete;
@@ -163,7 +163,7 @@ TEST_F(Importacao, TaxSituationsFreightModesAndDatesAsTheDocumentHasThem)
         {cstICMSOutraUF, mfSemFrete, "102", "3"},     {cstICMSSN, mfSemFrete, "103", "3"},
         {cst81, mfSemFrete, "810", "3"},
     };
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     int numero = 1;
     for (const Caso& c : casos) {
         TNFe& nfe = documento(docs, numero++, {"REF-A"});
@@ -198,7 +198,7 @@ TEST_F(Importacao, ADocumentOfManyItemsFindsEachProductByCodeAndBrand)
     }
     produtoRef(40, "R15", 901);   // the same code in another brand
     codigos << "REF-A" << "R12";  // a repeated code
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     documento(docs, 9, codigos);
     ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
     QStringList esperado;
@@ -208,7 +208,7 @@ TEST_F(Importacao, ADocumentOfManyItemsFindsEachProductByCodeAndBrand)
 
     // The same codes with one of another brand only: the import stops on it.
     dialogs->clear();
-    TNotasFiscais outros;
+    TListaNotasFiscais outros;
     documento(outros, 10, codigos.mid(0, 20) << "REF-C");
     EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(outros, 900));
     EXPECT_TRUE(dialogs->sawText("Item não cadastrado! Código de Barras EAN: 789REF-C"));
@@ -217,7 +217,7 @@ TEST_F(Importacao, ADocumentOfManyItemsFindsEachProductByCodeAndBrand)
 
 TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
 {
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     TNFe& nfe = documento(docs, 7, {"REF-A"});
     ICMSTot(nfe, "0", "0");
     nfe.Det.Items(0).Prod.vProd = Money();
@@ -230,7 +230,7 @@ TEST_F(Importacao, ZeroTotalsGiveZeroRatesInsteadOfFailing)
 TEST_F(Importacao, AnIssuerWithACPFIsTheSupplierOfThatMaskedCPF)
 {
     exec("update FORNECEDOR set CNPJ = null, CPF = '123.456.789-09', PF_PJ = 'F' where ID = ?", {kFornecedor});
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     documento(docs, 8, {"REF-A"}, "12345678909");
     ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL").toInt(), kFornecedor);
@@ -241,23 +241,23 @@ TEST_F(Importacao, AFailingDocumentTellsWhyAndLeavesNothingOfTheRun)
 {
     struct Caso {
         const char* nome;
-        std::function<void(TNotasFiscais&)> segundo;
+        std::function<void(TListaNotasFiscais&)> segundo;
         QString aviso;
     };
     const std::vector<Caso> casos = {
         {"fornecedor ausente",
-         [this](TNotasFiscais& d) { documento(d, 2, {"REF-A"}, "99888777000166"); },
+         [this](TListaNotasFiscais& d) { documento(d, 2, {"REF-A"}, "99888777000166"); },
          "Fornecedor não encontrado! O processo será abortado"},
-        {"número repetido", [this](TNotasFiscais& d) { documento(d, 1, {"REF-B"}); },
+        {"número repetido", [this](TListaNotasFiscais& d) { documento(d, 1, {"REF-B"}); },
          "Atenção...\rNota Fiscal Numero : 000000001 e Série : 001 já cadastrada."},
-        {"produto de outra marca", [this](TNotasFiscais& d) { documento(d, 2, {"REF-A", "REF-C"}); },
+        {"produto de outra marca", [this](TListaNotasFiscais& d) { documento(d, 2, {"REF-A", "REF-C"}); },
          "Item não cadastrado! Código de Barras EAN: 789REF-C"},
-        {"documento sem itens", [this](TNotasFiscais& d) { documento(d, 2, {}); },
+        {"documento sem itens", [this](TListaNotasFiscais& d) { documento(d, 2, {}); },
          "Atenção...\rA NF-e número 2 não tem itens. O processo será abortado"},
     };
     for (const Caso& c : casos) {
         dialogs->clear();
-        TNotasFiscais docs;
+        TListaNotasFiscais docs;
         documento(docs, 1, {"REF-A"});
         c.segundo(docs);
         EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << c.nome;
@@ -272,7 +272,7 @@ TEST_F(Importacao, AFailingDocumentTellsWhyAndLeavesNothingOfTheRun)
 
 TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
 {
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     TNFe& nfe = documento(docs, 55, {"REF-A", "REF-B"});
     nfe.Total.ICMSTot.vPIS = Money::parse("1.65");
     nfe.Det.Items(1).Imposto.ICMS.CST = cstVazio;
@@ -305,7 +305,7 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
 TEST_F(Importacao, AReceiptImportThatFailsTakesTheNewClientWithIt)
 {
     const int clientes = count("CLIENTE");
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     documento(docs, 56, {"REF-A", "REF-C"});  // the second item is of another brand
     EXPECT_FALSE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C"));
     EXPECT_TRUE(dialogs->sawText("Item não cadastrado! Código de Barras EAN: 789REF-C"));
@@ -356,7 +356,7 @@ TEST_F(ImportacaoServidor, AnotherStationInsertingMeanwhileNeverTakesTheImportsR
             << q.lastError().text().toStdString();
         ++inseridas;
     };
-    TNotasFiscais docs;
+    TListaNotasFiscais docs;
     for (int n = 1; n <= 2; ++n) {
         TNFe& nfe = documento(docs, n, {"REF-A", "REF-B"});
         declaracoes(nfe.Det.Items(0).Prod);

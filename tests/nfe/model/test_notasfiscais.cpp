@@ -7,9 +7,9 @@
 
 namespace {
 
-TEST(TNotasFiscais, AssignCopiesEveryDocumentInOrder)
+TEST(TListaNotasFiscais, AssignCopiesEveryDocumentInOrder)
 {
-    TNotasFiscais origem;
+    TListaNotasFiscais origem;
     for (int n = 1; n <= 2; ++n) {
         TNFe& nfe = origem.Add().NFe;
         nfe.Ide.nNF = n;
@@ -18,7 +18,7 @@ TEST(TNotasFiscais, AssignCopiesEveryDocumentInOrder)
         p.cProd = QString("P%1").arg(n);
         p.DI.Add().adi.Add().cFabricante = "FAB";
     }
-    TNotasFiscais destino;
+    TListaNotasFiscais destino;
     destino.Add().NFe.Ide.nNF = 99;
     destino.Add();
     destino.Add();
@@ -31,7 +31,7 @@ TEST(TNotasFiscais, AssignCopiesEveryDocumentInOrder)
     EXPECT_EQ(destino.Items(1).NFe.Det.Items(0).Prod.cProd, "P2");
     EXPECT_EQ(destino.Items(0).NFe.Det.Items(0).Prod.DI.Items(0).adi.Items(0).cFabricante, "FAB");
     // A new document has the model's defaults.
-    EXPECT_EQ(TNotasFiscais().Add().NFe.Emit.EnderEmit.xPais, TNFe().Emit.EnderEmit.xPais);
+    EXPECT_EQ(TListaNotasFiscais().Add().NFe.Emit.EnderEmit.xPais, TNFe().Emit.EnderEmit.xPais);
 }
 
 }  // namespace

@@ -1,0 +1,585 @@
+// The NF-e component's documents: the defaults of a new one, generation and the rule of the
+// original text, signing (NF-e and NFC-e, checked by xmlsec1), schema validation, file
+// names and saving, loading and e-mail.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/pcnProcNFe.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "platform/Clock.h"
+#include "tests/nfe/model/DocumentoBase.h"
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/HttpsStub.h"
+#include "tests/support/QtPrinters.h"
+
+namespace test_notasfiscais {
+
+const QString Declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+QString Mensagem(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EKorva& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QString LeArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void EscreveArquivo(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// xmlsec1 on the text, trusting the tests' authority; empty when the signature holds.
+QString ErroXmlSec(const QString& xml)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("nfe.xml"));
+    QFile f(arq);
+    if (!f.open(QIODevice::WriteOnly))
+        return QStringLiteral("no file");
+    f.write(xml.toUtf8());
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
+                                        QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"), arq});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("xmlsec1 is not installed");
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
+
+QString Entre(const QString& xml, const QString& tag)
+{
+    const QString a = QLatin1Char('<') + tag + QLatin1Char('>');
+    const qsizetype i = xml.indexOf(a);
+    if (i < 0)
+        return QString();
+    const qsizetype f = xml.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'), i);
+    return xml.mid(i + a.size(), f - i - a.size());
+}
+
+class Impressora : public REVAzAZaDANFEClass {
+public:
+    int pdfs = 0, impressos = 0;
+    const TNFe* ultimo = reinterpret_cast<const TNFe*>(1);
+    void ImprimirDANFE(const TNFe* n) override { ++impressos; ultimo = n; }
+    void ImprimirDANFEPDF(const TNFe* n) override { ++pdfs; ultimo = n; }
+};
+
+class MailGravador : public TZUZuMail {
+public:
+    QStringList anexos;
+    QByteArray xmlAnexado;
+    void Clear() override {}
+    void AddAddress(const QString&, const QString&) override {}
+    void AddCC(const QString&, const QString&) override {}
+    void AddReplyTo(const QString&, const QString&) override {}
+    void setSubject(const QString&) override {}
+    void setBody(const QStringList&) override {}
+    void setAltBody(const QString&) override {}
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QString& a, const QString&, TZUZuMailDisposicao) override { anexos << a; }
+    void AddAttachmentStream(QIODevice* s, const QString& n, TZUZuMailDisposicao) override
+    {
+        anexos << n;
+        xmlAnexado = s->readAll();
+    }
+    void Send() override {}
+};
+
+const QStringList Parametros = {
+    QStringLiteral("[NFCe_SP_H]"),
+    QStringLiteral("URL-QRCode_2.00=https://sp-h/qrcode2?p="),
+    QStringLiteral("URL-ConsultaNFCe_2.00=https://sp-h/consulta2"),
+};
+
+class Documentos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        TConfiguracoesNFe& c = nfe.Configuracoes();
+        c.Geral().VersaoDF = ve400;
+        c.WebServices().Ambiente = taProducao;
+        c.WebServices().Params = Parametros;
+        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
+        c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
+        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
+        c.Arquivos().Salvar = false;
+    }
+    void TearDown() override { Clock::SetFixed(QDateTime()); }
+
+    void ComCertificado(const QString& pfx)
+    {
+        const CertificadosTeste& cert = CertificadosTeste::Get();
+        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
+        nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
+        nfe.Configuracoes().Certificados().SetArquivoPFX(pfx);
+        nfe.Configuracoes().Certificados().SetSenha(cert.senhaPfx.toUtf8());
+    }
+    // The writer tests' document, in a new document of the collection.
+    NotaFiscal& Nota()
+    {
+        NotaFiscal& n = nfe.NotasFiscais().Add();
+        DocumentoBase::PreencheComItem(n.NFe);
+        return n;
+    }
+    NotaFiscal& NotaNFCe()
+    {
+        NotaFiscal& n = Nota();
+        TNFe& m = n.NFe;
+        m.Ide.modelo = 65;
+        m.Ide.tpAmb = taHomologacao;
+        m.Ide.tpImp = tiNFCe;
+        m.Ide.idDest = doInterna;
+        m.Ide.dSaiEnt = TDateTime();
+        m.Det.Items(0).Prod.CFOP = QStringLiteral("5102");
+        nfe.Configuracoes().WebServices().Ambiente = taHomologacao;
+        nfe.Configuracoes().Geral().SetCSC(QStringLiteral("ABCDEF123456"));
+        nfe.Configuracoes().Geral().SetIdCSC(QStringLiteral("1"));
+        nfe.Configuracoes().Geral().VersaoQRCode = veqr200;
+        return n;
+    }
+
+    QTemporaryDir pasta;
+    REVAzAZa nfe;
+};
+
+TEST_F(Documentos, ANewNFCeTakesTheSettingsDefaults)
+{
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    nfe.Configuracoes().WebServices().Ambiente = taHomologacao;
+    nfe.Configuracoes().Geral().FormaEmissao = teOffLine;
+    Impressora d;
+    d.TipoDANFE = tiNFCe;
+    NotaFiscal& sem = nfe.NotasFiscais().Add();
+    EXPECT_EQ(sem.NFe.Ide.tpImp, TIde().tpImp);  // no DANFE, no print format
+    nfe.SetDANFE(&d);
+    const TNFe& n = nfe.NotasFiscais().Add().NFe;
+    EXPECT_EQ(n.Ide.modelo, 65);
+    EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 4.00);
+    EXPECT_EQ(n.Ide.tpNF, tnSaida);
+    EXPECT_EQ(n.Ide.indPag, ipVista);
+    EXPECT_EQ(n.Ide.verProc, QStringLiteral("ZUZuNFe"));
+    EXPECT_EQ(n.Ide.tpAmb, taHomologacao);
+    EXPECT_EQ(n.Ide.tpEmis, teOffLine);
+    EXPECT_EQ(n.Ide.tpImp, tiNFCe);
+    EXPECT_EQ(n.Emit.EnderEmit.nro, QStringLiteral("SEM NUMERO"));
+    EXPECT_EQ(n.Emit.EnderEmit.xPais, QStringLiteral("BRASIL"));
+    EXPECT_EQ(n.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(n.Dest.EnderDest.xPais, QStringLiteral("BRASIL"));
+    EXPECT_EQ(n.Dest.EnderDest.cPais, 1058);
+    nfe.SetDANFE(nullptr);
+
+    // The collection's owner must be the NF-e component.
+    QObject outro;
+    EXPECT_EQ(Mensagem([&] { TNotasFiscais c(&outro); }), QStringLiteral("AOwner deve ser do tipo REVAzAZa"));
+    EXPECT_EQ(nfe.NotasFiscais().GetNamePath(), QStringLiteral("NotaFiscal"));
+    EXPECT_EQ(nfe.NotasFiscais().ZUZuNFe(), &nfe);
+}
+
+TEST_F(Documentos, GeneratingTwiceGivesOneTextAndARenumberedDocumentKeepsItsFolder)
+{
+    NotaFiscal& n = Nota();
+    const QString primeiro = n.GerarXML();
+    EXPECT_TRUE(primeiro.startsWith(Declaracao + QStringLiteral("<NFe "))) << primeiro.left(80).toStdString();
+    EXPECT_EQ(n.GerarXML(), primeiro);
+    EXPECT_TRUE(n.Alertas().isEmpty()) << n.Alertas().toStdString();
+    EXPECT_EQ(n.NumID().size(), 44);
+    EXPECT_TRUE(n.NomeArq().isEmpty());
+
+    // Loaded from a file, then renumbered: the new key's name in the old folder.
+    const QString dir = pasta.filePath(QStringLiteral("recebidas"));
+    QDir().mkpath(dir);
+    EscreveArquivo(dir + QStringLiteral("/nota.xml"), primeiro.toUtf8());
+    TNotasFiscais& c = nfe.NotasFiscais();
+    c.Clear();
+    ASSERT_TRUE(c.LoadFromFile(dir + QStringLiteral("/nota.xml")));
+    NotaFiscal& lida = c.Items(0);
+    EXPECT_EQ(lida.NomeArq(), dir + QStringLiteral("/nota.xml"));
+    lida.GerarXML();
+    EXPECT_EQ(lida.NomeArq(), dir + QStringLiteral("/nota.xml"));  // same key, same name
+    lida.NFe.Ide.nNF = 124;
+    lida.GerarXML();
+    EXPECT_EQ(lida.NomeArq(), dir + QLatin1Char('/') + lida.NumID() + QStringLiteral("-nfe.xml"));
+    EXPECT_TRUE(lida.NumID().mid(25, 9) == QStringLiteral("000000124")) << lida.NumID().toStdString();
+    // An alert of the writer is kept as text.
+    lida.NFe.Emit.xNome.clear();
+    lida.GerarXML();
+    EXPECT_TRUE(lida.Alertas().contains(QStringLiteral("xNome"))) << lida.Alertas().toStdString();
+}
+
+TEST_F(Documentos, TheRuleOfTheOriginalText)
+{
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    struct {
+        QString entrada, esperado;
+        bool assinado;
+    } casos[] = {
+        {Declaracao + QStringLiteral("<NFe/>"), Declaracao + QStringLiteral("<NFe/>"), false},
+        // Another declaration gives way to the UTF-8 one: never two declarations.
+        {QStringLiteral("<?xml version='1.0' encoding='utf-8'?><NFe/>"), Declaracao + QStringLiteral("<NFe/>"), false},
+        {QStringLiteral("<NFe/>"), Declaracao + QStringLiteral("<NFe/>"), false},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe/>"), Declaracao + QStringLiteral("<NFe/>"), false},
+        {QStringLiteral("<NFe><Signature/></NFe>"), Declaracao + QStringLiteral("<NFe><Signature/></NFe>"), true},
+        {Declaracao + QStringLiteral("<NFe><SIGNATURE/></NFe>"), Declaracao + QStringLiteral("<NFe><SIGNATURE/></NFe>"), true},
+    };
+    for (const auto& c : casos) {
+        n.SetXMLOriginal(c.entrada);
+        EXPECT_EQ(n.XMLOriginal(), c.esperado) << c.entrada.toStdString();
+        // A signed text is XMLAssinado; another empties it (reading it would sign).
+        if (c.assinado) {
+            EXPECT_EQ(n.XMLAssinado(), c.esperado) << c.entrada.toStdString();
+        }
+    }
+    n.SetXMLOriginal(QStringLiteral("<NFe><Signature/></NFe>"));
+    n.SetXMLOriginal(QStringLiteral("<NFe/>"));
+    // Now empty: reading XMLAssinado signs, which needs a certificate.
+    EXPECT_FALSE(Mensagem([&] { (void)n.XMLAssinado(); }).isEmpty());
+}
+
+TEST_F(Documentos, ASignedNFeIsTheFacadesAnswerAndVerifies)
+{
+    ComCertificado(CertificadosTeste::Get().pfxEmpresa);
+    NotaFiscal& n = Nota();
+    const QString gerado = n.GerarXML();
+    const QString esperado = nfe.SSL().Assinar(gerado, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+
+    nfe.Configuracoes().Arquivos().Salvar = true;
+    n.Assinar();
+    EXPECT_EQ(n.XMLAssinado(), esperado);
+    EXPECT_EQ(n.XMLOriginal(), esperado);
+    EXPECT_EQ(n.NFe.signature.URI, n.NumID());
+    EXPECT_EQ(n.NFe.signature.DigestValue, Entre(esperado, QStringLiteral("DigestValue")));
+    EXPECT_FALSE(n.NFe.signature.SignatureValue.isEmpty());
+    EXPECT_FALSE(n.NFe.signature.X509Certificate.isEmpty());
+    EXPECT_EQ(ErroXmlSec(n.XMLAssinado()), QString());
+    EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao().toStdString();
+    // Saved under the default name, NomeArq untouched.
+    EXPECT_TRUE(n.NomeArq().isEmpty());
+    EXPECT_EQ(LeArquivo(n.CalcularNomeArquivoCompleto()), esperado);
+
+    // Generated again from the model, the same signature block: still valid.
+    const QString regerado = n.GerarXML();
+    EXPECT_EQ(regerado, n.XMLAssinado());
+    EXPECT_EQ(ErroXmlSec(regerado), QString());
+
+    // A change of infNFe after signing breaks it.
+    n.NFe.Emit.xFant = QStringLiteral("OUTRO NOME");
+    n.GerarXML();
+    EXPECT_FALSE(n.VerificarAssinatura());
+    EXPECT_TRUE(n.ErroValidacao().startsWith(QStringLiteral("Falha na validação da assinatura da nota: 123\r\n"))) << n.ErroValidacao().toStdString();
+    QString erros;
+    EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_EQ(erros, n.ErroValidacao() + QStringLiteral("\r\n"));
+    nfe.NotasFiscais().Clear();
+    EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_EQ(erros, QStringLiteral("Nenhuma NFe carregada"));
+}
+
+TEST_F(Documentos, ASignedNFCeCarriesItsQrCodeBeforeTheSignature)
+{
+    ComCertificado(CertificadosTeste::Get().pfxEmpresa);
+    NotaFiscal& n = NotaNFCe();
+    const QString digestoSemQr = Entre(nfe.SSL().Assinar(n.GerarXML(), QStringLiteral("NFe"), QStringLiteral("infNFe")),
+                                       QStringLiteral("DigestValue"));
+    n.Assinar();
+    const QString xml = n.XMLAssinado();
+    EXPECT_EQ(n.XMLOriginal(), xml);
+    const qsizetype fimInf = xml.indexOf(QStringLiteral("</infNFe>"));
+    const qsizetype supl = xml.indexOf(QStringLiteral("<infNFeSupl>"));
+    const qsizetype assinatura = xml.indexOf(QStringLiteral("<Signature"));
+    EXPECT_GT(fimInf, 0);
+    EXPECT_EQ(supl, fimInf + 9);
+    EXPECT_GT(assinatura, supl);
+    EXPECT_EQ(Entre(xml, QStringLiteral("DigestValue")), digestoSemQr);
+    EXPECT_EQ(n.NFe.signature.DigestValue, digestoSemQr);
+
+    const TNFe& m = n.NFe;
+    const QString qr = nfe.GetURLQRCode(m.Ide.cUF, m.Ide.tpAmb, n.NumID(), m.Dest.CNPJCPF, m.Ide.dEmi, m.Total.ICMSTot.vNF,
+                                        m.Total.ICMSTot.vICMS, digestoSemQr, 4.00);
+    EXPECT_FALSE(qr.isEmpty());
+    EXPECT_EQ(m.infNFeSupl.qrCode, qr);
+    EXPECT_EQ(m.infNFeSupl.urlChave, nfe.GetURLConsultaNFCe(m.Ide.cUF, m.Ide.tpAmb, 4.00));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<qrCode><![CDATA[") + qr + QStringLiteral("]]></qrCode>"))) << xml.toStdString();
+    EXPECT_EQ(ErroXmlSec(xml), QString());
+    EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao().toStdString();
+    n.Validar();
+}
+
+TEST_F(Documentos, AnotherCompanysCertificateStopsBeforeAnythingIsWritten)
+{
+    ComCertificado(CertificadosTeste::Get().pfxOutraEmpresa);
+    nfe.Configuracoes().Arquivos().Salvar = true;
+    NotaFiscal& n = Nota();
+    EXPECT_FALSE(Mensagem([&] { n.Assinar(); }).isEmpty());
+    EXPECT_TRUE(n.XMLOriginal().isEmpty());
+    EXPECT_TRUE(n.NFe.signature.DigestValue.isEmpty());
+    EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("nfe"))).exists());
+    EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("salvar"))).exists());
+
+    // A before-signing handler signs instead: no certificate check.
+    nfe.SetOnAntesDeAssinar([](QString& xml, const QString&, const QString&, const QString&, const QString&, const QString&) {
+        xml.replace(QStringLiteral("</NFe>"), QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFeX\"><DigestValue>AAA=</DigestValue></Reference></SignedInfo><SignatureValue>BBB=</SignatureValue><KeyInfo><X509Data><X509Certificate>CCC=</X509Certificate></X509Data></KeyInfo></Signature></NFe>"));
+    });
+    nfe.Configuracoes().Arquivos().Salvar = false;
+    n.Assinar();
+    EXPECT_EQ(n.NFe.signature.DigestValue, QStringLiteral("AAA="));
+    EXPECT_EQ(n.NFe.signature.URI, QStringLiteral("X"));
+}
+
+TEST_F(Documentos, ValidationLooksAtTheBareNFe)
+{
+    ComCertificado(CertificadosTeste::Get().pfxEmpresa);
+    NotaFiscal& n = Nota();
+    n.Assinar();
+    n.Validar();
+
+    // An authorised document whose protocol the schema of NFe never sees.
+    TProcNFe proc;
+    proc.XML_NFe = n.XMLAssinado();
+    proc.XML_prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chNFe>") + n.NumID() +
+                    QStringLiteral("</chNFe><dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto><nProt>135180000000001</nProt><digVal>") +
+                    n.NFe.signature.DigestValue + QStringLiteral("</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><naoDoLeiaute/></infProt></protNFe>");
+    proc.Versao = QStringLiteral("4.00");
+    ASSERT_TRUE(proc.GerarXML());
+    n.SetXMLOriginal(proc.Gerador.ArquivoFormatoXML);
+    EXPECT_TRUE(n.XMLOriginal().contains(QStringLiteral("<nfeProc")));
+    n.Validar();
+
+    // A document the schema refuses: without ExibirErroSchema the text ends with the alerts.
+    NotaFiscal& ruim = Nota();
+    ruim.NFe.Ide.nNF = 77;
+    ruim.NFe.Emit.xNome.clear();
+    ruim.GerarXML();
+    ASSERT_FALSE(ruim.Alertas().isEmpty());
+    nfe.Configuracoes().Geral().ExibirErroSchema = false;
+    const QString curto = Mensagem([&] { ruim.Validar(); });
+    EXPECT_EQ(curto, QStringLiteral("Falha na validação dos dados da nota: 77\r\n") + ruim.Alertas());
+    EXPECT_EQ(ruim.ErroValidacao(), curto);
+    EXPECT_TRUE(ruim.ErroValidacaoCompleto().startsWith(curto + QStringLiteral("\r\n")));
+    EXPECT_GT(ruim.ErroValidacaoCompleto().size(), curto.size() + 2);
+    nfe.Configuracoes().Geral().ExibirErroSchema = true;
+    EXPECT_EQ(Mensagem([&] { ruim.Validar(); }), ruim.ErroValidacaoCompleto());
+
+    // The collection stops at the first failure: the later documents stay unchecked.
+    NotaFiscal& terceira = Nota();
+    terceira.NFe.Ide.nNF = 78;
+    terceira.NFe.Emit.xNome.clear();
+    terceira.GerarXML();
+    EXPECT_EQ(Mensagem([&] { nfe.NotasFiscais().Validar(); }), ruim.ErroValidacaoCompleto());
+    EXPECT_TRUE(terceira.ErroValidacao().isEmpty());
+}
+
+TEST_F(Documentos, FileNamesAndFolders)
+{
+    TArquivosConfNFe& arq = nfe.Configuracoes().Arquivos();
+    arq.SetSepararPorMes(true);
+    NotaFiscal& n = Nota();
+    EXPECT_EQ(Mensagem([&] { n.CalcularNomeArquivoCompleto(); }), QStringLiteral("ID Inválido. Impossível Salvar XML"));
+    EXPECT_EQ(Mensagem([&] { n.GravarTXT(); }), QStringLiteral("ID Inválido. Impossível Salvar XML"));
+    n.GerarXML();
+    const QString nome = n.NumID() + QStringLiteral("-nfe.xml");
+    EXPECT_EQ(n.NomeArquivoPadrao(), nome);
+
+    // The folder of the current date, or of the issue date with EmissaoPathNFe.
+    Clock::SetFixed(QDateTime(QDate(2019, 7, 2), QTime(10, 0)));
+    const QString agora = arq.GetPathNFe(TDateTime(Clock::Now()), DocumentoBase::CNPJEmitente, 55);
+    const QString emissao = arq.GetPathNFe(n.NFe.Ide.dEmi, DocumentoBase::CNPJEmitente, 55);
+    ASSERT_NE(agora, emissao);
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto(), agora + QLatin1Char('/') + nome);
+    arq.EmissaoPathNFe = true;
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto(), emissao + QLatin1Char('/') + nome);
+
+    struct {
+        QString nome, pasta, esperado;
+    } casos[] = {
+        {QString(), QString(), emissao + QLatin1Char('/') + nome},
+        {QStringLiteral("/outra/pasta/x.xml"), QStringLiteral("/ignorada"), QStringLiteral("/outra/pasta/x.xml")},
+        {QStringLiteral("x.xml"), QStringLiteral("/tmp/notas"), QStringLiteral("/tmp/notas/x.xml")},
+        {QStringLiteral("x.xml"), QStringLiteral("/tmp/notas/"), QStringLiteral("/tmp/notas/x.xml")},
+        {QString(), QStringLiteral("/tmp/notas"), QStringLiteral("/tmp/notas/") + nome},
+        {QStringLiteral("x.xml"), QString(), emissao + QStringLiteral("/x.xml")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(n.CalcularNomeArquivoCompleto(c.nome, c.pasta), c.esperado) << c.nome.toStdString() << " | " << c.pasta.toStdString();
+
+    // GravarXML keeps the name; GravarTXT writes the TXT beside it, without a declaration.
+    const QString destino = pasta.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(n.GravarXML(QString(), destino));
+    EXPECT_EQ(n.NomeArq(), destino + QLatin1Char('/') + nome);
+    EXPECT_EQ(LeArquivo(n.NomeArq()), n.XMLOriginal());
+    ASSERT_TRUE(n.GravarTXT(QStringLiteral("nota.xml"), destino));
+    const QString txt = LeArquivo(destino + QStringLiteral("/nota.txt"));
+    EXPECT_FALSE(txt.isEmpty());
+    EXPECT_FALSE(txt.startsWith(QStringLiteral("<?xml")));
+    EXPECT_EQ(n.NomeArq(), destino + QStringLiteral("/nota.xml"));
+
+    // GravarStream empties the stream first.
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    b.write(QByteArray(100000, 'x'));
+    EXPECT_TRUE(n.GravarStream(b));
+    EXPECT_EQ(b.data(), n.XMLOriginal().toUtf8());
+
+    // The collection: one file name for every document; the TXT of all.
+    NotaFiscal& outra = Nota();
+    outra.NFe.Ide.nNF = 200;
+    TNotasFiscais& c = nfe.NotasFiscais();
+    ASSERT_TRUE(c.GravarXML(destino + QStringLiteral("/lote.xml")));
+    EXPECT_EQ(outra.NomeArq(), destino + QStringLiteral("/lote.xml"));
+    EXPECT_EQ(LeArquivo(destino + QStringLiteral("/lote.xml")), outra.XMLOriginal());
+    ASSERT_TRUE(c.GravarXML());
+    EXPECT_EQ(LeArquivo(emissao + QLatin1Char('/') + outra.NumID() + QStringLiteral("-nfe.xml")), outra.XMLOriginal());
+    ASSERT_TRUE(c.GravarTXT());
+    QFile lote(arq.PathSalvar() + QStringLiteral("/NFe.TXT"));
+    ASSERT_TRUE(lote.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(lote.readAll().startsWith("NOTA FISCAL|2\r\n"));
+    c.Clear();
+    EXPECT_FALSE(c.GravarTXT(destino + QStringLiteral("/vazio.txt")));
+    EXPECT_FALSE(QFile::exists(destino + QStringLiteral("/vazio.txt")));
+}
+
+TEST_F(Documentos, LoadingFromTextStreamAndFile)
+{
+    NotaFiscal& a = Nota();
+    NotaFiscal& b = Nota();
+    b.NFe.Ide.nNF = 124;
+    b.NFe.Det.Items(0).Prod.xProd = QStringLiteral("BOLO &lt; DOCE");  // as typed: "&lt;" is text
+    const QString xa = a.GerarXML(), xb = b.GerarXML();
+    // Both documents go with the collection's first Clear: only their texts are kept.
+    const QString chaveA = a.NumID();
+    ASSERT_TRUE(xb.contains(QStringLiteral("BOLO &amp;lt; DOCE")));
+    TProcNFe proc;
+    proc.XML_NFe = xa;
+    proc.XML_prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chNFe>") + chaveA +
+                    QStringLiteral("</chNFe><dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto><nProt>135180000000001</nProt><digVal>X</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>");
+    proc.Versao = QStringLiteral("4.00");
+    ASSERT_TRUE(proc.GerarXML());
+    const QString nfeProc = proc.Gerador.ArquivoFormatoXML;
+    const QString nfeProcSemDeclaracao = nfeProc.mid(nfeProc.indexOf(QStringLiteral("<nfeProc")));
+    const QString bareA = xa.mid(Declaracao.size()), bareB = xb.mid(Declaracao.size());
+
+    TNotasFiscais& c = nfe.NotasFiscais();
+    c.Clear();
+    struct {
+        QString texto;
+        int documentos;
+    } casos[] = {
+        {Declaracao + bareA + QStringLiteral("\r\n") + bareB, 2},
+        {nfeProc, 1},
+        {bareB + QStringLiteral(" ") + nfeProcSemDeclaracao, 2},  // each piece ends with its own wrapper
+        {nfeProcSemDeclaracao + bareB, 2},
+        {QStringLiteral("<outro/>"), 0},
+    };
+    for (const auto& caso : casos) {
+        c.Clear();
+        EXPECT_EQ(c.LoadFromString(caso.texto), caso.documentos > 0);
+        EXPECT_EQ(c.Count(), caso.documentos) << caso.texto.left(60).toStdString();
+    }
+    c.Clear();
+    ASSERT_TRUE(c.LoadFromString(nfeProc));
+    EXPECT_EQ(c.Items(0).NFe.procNFe.cStat, 100);
+    EXPECT_TRUE(c.Items(0).Confirmada());
+    EXPECT_TRUE(c.Items(0).Processada());
+    EXPECT_FALSE(c.Items(0).Cancelada());
+    EXPECT_EQ(c.Items(0).Msg(), QStringLiteral("Autorizado o uso da NF-e"));
+    EXPECT_EQ(c.Items(0).NumID(), chaveA);
+    // A text without NFe adds nothing; the answer tells whether documents were there.
+    EXPECT_TRUE(c.LoadFromString(QStringLiteral("<nada/>")));
+    EXPECT_EQ(c.Count(), 1);
+
+    // "&amp;lt;" is read once: the product keeps "&lt;".
+    c.Clear();
+    ASSERT_TRUE(c.LoadFromString(xb));
+    EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO &lt; DOCE"));
+    // Named entities of accented letters are taken; regeneration gives the key again.
+    c.Clear();
+    QString comEntidade = bareA;
+    comEntidade.replace(QStringLiteral("BOLO DE ANIVERSARIO"), QStringLiteral("BOLO DE ANIVERS&Aacute;RIO"));
+    ASSERT_TRUE(c.LoadFromString(comEntidade, true));
+    EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSÁRIO"));
+    EXPECT_EQ(c.Items(0).NumID(), chaveA);
+
+    // From a stream in Windows-1252 without declaration.
+    c.Clear();
+    QString cp = bareA;
+    cp.replace(QStringLiteral("BOLO DE ANIVERSARIO"), QStringLiteral("BOLO DE ANIVERSÁRIO"));
+    QBuffer s;
+    s.setData(QStringToCp1252(cp));
+    ASSERT_TRUE(c.LoadFromStream(s));
+    EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSÁRIO"));
+    // ... and one that declares another encoding: the text keeps one declaration, UTF-8's.
+    c.Clear();
+    QBuffer latin;
+    latin.setData(QStringToCp1252(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + cp));
+    ASSERT_TRUE(c.LoadFromStream(latin));
+    EXPECT_EQ(c.Items(0).NFe.Det.Items(0).Prod.xProd, QStringLiteral("BOLO DE ANIVERSÁRIO"));
+    EXPECT_TRUE(c.Items(0).XMLOriginal().startsWith(Declaracao + QStringLiteral("<NFe")));
+
+    // LoadFromFile names only the documents it added.
+    const QString arq = pasta.filePath(QStringLiteral("duas.xml"));
+    EscreveArquivo(arq, (bareA + bareB).toUtf8());
+    ASSERT_TRUE(c.LoadFromFile(arq));
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_TRUE(c.Items(0).NomeArq().isEmpty());
+    EXPECT_EQ(c.Items(1).NomeArq(), arq);
+    EXPECT_EQ(c.Items(2).NomeArq(), arq);
+
+    // A document the reader refuses raises and is not left in the batch.
+    QString semId = bareA;
+    semId.replace(QRegularExpression(QStringLiteral("Id=\"NFe\\d+\"")), QStringLiteral("Id=\"\""));
+    EXPECT_FALSE(Mensagem([&] { c.LoadFromString(semId); }).isEmpty());
+    EXPECT_EQ(c.Count(), 3);
+}
+
+TEST_F(Documentos, EmailAttachesTheXmlAndThePdfWhenAsked)
+{
+    NotaFiscal& n = Nota();
+    EXPECT_EQ(Mensagem([&] { n.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("NF-e")); }),
+              QStringLiteral("Componente ZUZuMail não associado"));
+    MailGravador mail;
+    nfe.SetMAIL(&mail);
+    Impressora d;
+    d.SetPathPDF(pasta.filePath(QStringLiteral("pdf")));
+    nfe.SetDANFE(&d);
+    n.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("NF-e"), nullptr, false);
+    const QString xml = n.NumID() + QStringLiteral("-nfe.xml");
+    EXPECT_EQ(mail.anexos, QStringList{xml});
+    EXPECT_EQ(mail.xmlAnexado, n.XMLOriginal().toUtf8());
+    EXPECT_EQ(d.pdfs, 0);
+
+    const QStringList outros{QStringLiteral("/tmp/contrato.pdf")};
+    n.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("NF-e"), nullptr, true, nullptr, &outros);
+    EXPECT_EQ(d.pdfs, 1);
+    EXPECT_EQ(d.ultimo, &n.NFe);
+    EXPECT_EQ(mail.anexos, (QStringList{xml, QStringLiteral("/tmp/contrato.pdf"), d.PathPDF() + n.NumID() + QStringLiteral("-nfe.pdf")}));
+
+    // Printing hands the model over; the collection prints every document.
+    n.Imprimir();
+    EXPECT_EQ(d.ultimo, &n.NFe);
+    nfe.NotasFiscais().Imprimir();
+    EXPECT_EQ(d.ultimo, nullptr);
+    EXPECT_EQ(d.impressos, 2);
+    nfe.SetDANFE(nullptr);
+    EXPECT_EQ(Mensagem([&] { nfe.NotasFiscais().ImprimirPDF(); }), QStringLiteral("Componente DANFE não associado."));
+    EXPECT_EQ(Mensagem([&] { n.Imprimir(); }), QStringLiteral("Componente DANFE não associado."));
+}
+
+}  // namespace test_notasfiscais
