@@ -232,7 +232,7 @@ void TfConfiguracoesLocais::criaNFe()
     cbSAT = new QComboBox(g);
     cbSAT->setObjectName(QStringLiteral("cbSAT"));
     formOfLocais(g)->addRow(QStringLiteral("Equipamento S@T :"), cbSAT);
-    edtCaminhoDLL = pasta(g, QStringLiteral("DLL do SAT"), true, QStringLiteral("DLL (*.dll)"));
+    edtCaminhoDLL = pasta(g, QStringLiteral("DLL do SAT"), true, QStringLiteral("Biblioteca do SAT (*.so *.dll)"));
     btnTestarSAT = new QPushButton(QStringLiteral("Testar SAT"), g);
     btnTestarSAT->setObjectName(QStringLiteral("btnTestarSAT"));
     formOfLocais(g)->addRow(btnTestarSAT);
