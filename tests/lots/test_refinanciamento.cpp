@@ -15,6 +15,7 @@
 #include "lots/ufrmLancARecRefinanciamento.h"
 #include "lots/ufrmRefinanciamento.h"
 #include "platform/ValidateEdit.h"
+#include "platform/report/ReportPreview.h"
 #include "registrations/HistoricoCliente.h"
 #include "registrations/uCadClienteDizimista.h"
 #include "shell/base/uFormBaseConsulta.h"
@@ -146,6 +147,10 @@ protected:
 
     int modal(QDialog* d)
     {
+        if (auto* r = qobject_cast<ReportPreviewWindow*>(d)) {
+            docs.push_back(r->document());
+            return int(QDialog::Accepted);
+        }
         abertos << d->objectName();
         if (auto* w = qobject_cast<TfrmRefinanciamento*>(d)) {
             w->FormShow();
@@ -215,6 +220,7 @@ protected:
         return l.join(' ');
     }
 
+    std::vector<ReportDocument> docs;
     std::map<int, int> ids;  // instalment -> receivable ID
     int caixa = 0;
     bool confirmou = false;
@@ -356,18 +362,118 @@ TEST_F(Refinanciamento, BankPostingWritesALineALinkAndAZeroMovementPerInstalment
               money("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO"));
 }
 
-TEST_F(Refinanciamento, AFailureAfterTheBackupLeavesTheDatabaseUnchanged)
+TEST_F(Refinanciamento, AFailureRollsEverythingBack)
 {
     plano(1, 6, 6);
     exec("create exception E_TESTE_REFIN 'falha de teste'");
-    exec("create trigger TR_TESTE_REFIN for LANCAMENTO_A_RECEBER active before insert position 99 as begin "
-         "if (new.ID_REFINANCIAMENTO > 0) then exception E_TESTE_REFIN; end");
+    // After the backup (the new receivables), and at the very start (the control row: -1).
+    for (const char* gatilho :
+         {"create trigger TR_TESTE_REFIN for LANCAMENTO_A_RECEBER active before insert position 99 as begin "
+          "if (new.ID_REFINANCIAMENTO > 0) then exception E_TESTE_REFIN; end",
+          "create trigger TR_TESTE_REFIN for LANCTO_A_REC_CONTRREFI active before insert position 99 as begin "
+          "exception E_TESTE_REFIN; end"}) {
+        SCOPED_TRACE(gatilho);
+        exec(QString::fromLatin1(gatilho));
+        auto f = abre();
+        const QString antes = estado();
+        dialogs->clear();
+        confirmou = true;
+        refinancia(*f, 2, 3.5);
+        EXPECT_FALSE(confirmou);
+        EXPECT_TRUE(dialogs->sawText("Erro no processo de refinanciamento:")) << dialogs->texts().join("|").toStdString();
+        EXPECT_FALSE(dialogs->sawText("PARCELAS REFINACIADAS COM SUCESSO !!!"));
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(count("LOG where TABELA starting with 'Contas a Receber/'"), 0);
+        exec("drop trigger TR_TESTE_REFIN");
+    }
+}
+
+TEST_F(Refinanciamento, AClosedCashDayRefusesAndThePrintCarriesTheFigures)
+{
+    plano(1, 6, 6);
+    exec("update CAIXA set FECHADO = 'S'");
     auto f = abre();
-    const QString antes = estado();
+    naJanela = [](TfrmRefinanciamento& w) {
+        ASSERT_TRUE(w.cdsPrice->Locate("Parcela", 2));
+        w.EscolherParcela();
+        w.BitBtn1Click();
+        w.BitBtn3Click();
+    };
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", ids[1]));
+    f->btnRefinanciamento->click();
+    ASSERT_FALSE(dialogs->shown.empty());
+    bool painel = false;
+    for (size_t i = 0; i < dialogs->shown.size(); ++i)
+        if (dialogs->shown[i].kind == "panel" && dialogs->shown[i].text.startsWith("Atenção... O Caixa esta FECHADO ou NÃO ABERTO")) {
+            painel = true;
+            EXPECT_TRUE(dialogs->shown[i].caption.endsWith("|Modulo - CAIXA TESOURARIA"));
+        }
+    EXPECT_TRUE(painel) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(abertos, QStringList{"frmRefinanciamento"});
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList textos = docs[0].texts();
+    EXPECT_TRUE(textos.contains("B")) << textos.join("|").toStdString();
+    EXPECT_TRUE(textos.contains("023"));
+    EXPECT_TRUE(textos.contains("4")) << "instalments to refinance";
+}
+
+TEST_F(Refinanciamento, TheLotComesFromTheSalesLinkRow)
+{
+    // Development 12, lot 3: its sale's note 123 reads as lot 23 in characters 2 to 6.
+    lote(12, 3, kAna, "V", "50000.00", "10000.00", "40000.00", 40, "5.00", 7, "C");
+    exec("update LT_LOTE set TAXA_FINANCIAMENTO = 2 where ID = 3");
+    for (int n = 1; n <= 3; ++n) ids[n] = receber(123, kAna, kHoje.addMonths(n), "100.00", "0", "L", 12, 3, n);
+    exec("update LANCAMENTO_A_RECEBER set PARCELA_DE = 3");
+    auto f = abre();
+    QStringList vistos;
+    naJanela = [&](TfrmRefinanciamento& w) {
+        vistos << QString::number(w.iID_Lote) << QString::number(w.id_Empreendimento) << w.lblQuadra->text() << w.lblLote->text()
+               << w.edtTaxaAplicar->text() << w.EditValorPresente->text();
+    };
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", ids[1]));
+    f->btnRefinanciamento->click();
+    EXPECT_EQ(vistos, (QStringList{"3", "12", "C", "007", "2,00", "288,39"})) << dialogs->texts().join("|").toStdString();
+}
+
+TEST_F(Refinanciamento, UndoingABankRefinancingDeletesItsStatementLines)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    naConfirmacao = [](TfLanctoARecRefinanciamento& c) {
+        c.rbBanco->setChecked(true);
+        c.DBLCBOxIDContaBancaria->setCurrentIndex(0);
+    };
     refinancia(*f, 2);
-    EXPECT_FALSE(confirmou);
-    EXPECT_TRUE(dialogs->sawText("Erro no processo de refinanciamento:")) << dialogs->texts().join("|").toStdString();
-    EXPECT_FALSE(dialogs->sawText("PARCELAS REFINACIADAS COM SUCESSO !!!"));
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+    naConfirmacao = nullptr;
+    noHistorico = [&](TfConsultaRefinanciamento& h) {
+        dialogs->supervisorPasswords = {financas_teste::kSenha};
+        h.BitBtn1Click();
+    };
+    f->btnHistoricoRefinanciamento->click();
+    EXPECT_TRUE(dialogs->sawText("Refinanciamento desfeito com sucesso!!!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(money("select coalesce(sum(SALDO), 0) from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1"), Money()) << "recomputed";
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID > 0"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID in (?, ?, ?, ?, ?, ?)", {ids[1], ids[2], ids[3], ids[4], ids[5], ids[6]}), 6);
+}
+
+TEST_F(Refinanciamento, TheUndoNeedsTheSupervisorPassword)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    refinancia(*f, 2);
+    ASSERT_TRUE(confirmou);
+    const QString antes = estado();
+    noHistorico = [&](TfConsultaRefinanciamento& h) {
+        dialogs->supervisorPasswords.clear();
+        h.BitBtn1Click();
+    };
+    f->btnHistoricoRefinanciamento->click();
+    EXPECT_FALSE(dialogs->sawText("Refinanciamento desfeito com sucesso!!!"));
     EXPECT_EQ(estado(), antes);
 }
 
