@@ -589,3 +589,101 @@ TEST_F(Refinanciamento, UndoingARenegotiationDeletesNoStatementLine)
 }
 
 }  // namespace refinanciamento_teste
+
+namespace refinanciamento_teste {
+
+TEST_F(Refinanciamento, TheIgpmIsAccumulatedFromTheMonthAfterTheLastAdjustment)
+{
+    plano(1, 6, 6);
+    exec("delete from IGPM");
+    exec("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (1, 2, 2026, 4, 0, 0)");
+    exec("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (2, 3, 2026, 1, 0, 0)");
+    exec("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (3, 4, 2026, 2, 0, 0)");
+    // Last adjustment 5 % in the month before 03/2026, i.e. 02/2026: accumulated from 03/2026.
+    exec("update LANCAMENTO_A_RECEBER set INDICE_REAJUSTE = 1.05");
+    auto f = abre();
+    QStringList vistos;
+    naJanela = [&](TfrmRefinanciamento& w) {
+        vistos << w.edtTaxaUlt_IGPM->text() << w.edtAnoMesIGPM_Aplicado->text();
+        ASSERT_TRUE(w.cdsPrice->Locate("Parcela", 2));
+        w.EscolherParcela();
+        vistos << w.edtTaxaIGPM->text() << w.lbl_DataIGPM->text()
+               << (w.edtValorPago_IGPM->AsMoney() == rf::ComIGPM(w.edtValorPago->AsMoney(), 3.02) ? "ok" : "errado");
+        w.sbSomarIGPMClick();
+        vistos << w.edtTaxaIGPM->text() << dialogs->lastText();
+    };
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", ids[1]));
+    f->btnRefinanciamento->click();
+    EXPECT_EQ(vistos, (QStringList{"5,0000", "02/2026", "3,0200", "Acumulado desde:03/2026", "ok", "7,1408",
+                                   "Soma do IGP-M a partir do Mês/Ano: 02/2026 realizado com sucesso."}))
+        << dialogs->texts().join("|").toStdString();
+}
+
+}  // namespace refinanciamento_teste
+
+namespace refinanciamento_teste {
+
+TEST_F(Refinanciamento, GravarRefusesMissingChoicesAndWritesNothing)
+{
+    plano(1, 6, 6);
+    struct Caso {
+        std::function<void(TfLanctoARecRefinanciamento&)> prepara;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {[](TfLanctoARecRefinanciamento& c) {
+             c.rbBanco->setChecked(true);
+             c.DBLCBOxIDContaBancaria->setCurrentIndex(0);
+             c.DBLcboxPlanoConta->setCurrentIndex(-1);
+         },
+         "Atenção...\nO campo Plano de Contas deve ser preenchido."},
+        {[](TfLanctoARecRefinanciamento& c) { c.dblTipoPagamento->setCurrentIndex(-1); },
+         "Atenção...\nÉ necessário Informar o Tipo de Pagamento."},
+        {[](TfLanctoARecRefinanciamento& c) { c.dblTipoDocumento->setCurrentIndex(-1); },
+         "Atenção...\nÉ necessário Informar o Tipo de Documento."},
+        {[](TfLanctoARecRefinanciamento& c) { c.cboxTipoDeDocumento->setCurrentIndex(-1); },
+         "Atenção...\nÉ necessário Informar o Tipo de Documento da Nova Parcela do IGP-M."},
+    };
+    auto f = abre();
+    const QString antes = estado();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        // The payment type is chosen by the test driver before `prepara`.
+        naConfirmacao = c.prepara;
+        confirmou = true;
+        dialogs->clear();
+        refinancia(*f, 2, 2.0);
+        EXPECT_FALSE(confirmou);
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(estado(), antes);
+    }
+}
+
+}  // namespace refinanciamento_teste
+
+namespace refinanciamento_teste {
+
+TEST_F(Refinanciamento, ACountTypedAfterChoosingTheRowNumbersTheNewInstalmentsFromOne)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    naJanela = [](TfrmRefinanciamento& w) {
+        ASSERT_TRUE(w.cdsPrice->Locate("Parcela", 2));
+        w.EscolherParcela();
+        w.EditParcelasRestante->setText("24");
+        Q_EMIT w.EditParcelasRestante->editingFinished();
+        EXPECT_EQ(w.EditTotalRefinanciamento->AsMoney(), w.EditVPL->AsMoney() * 24);
+        w.BitBtn1Click();
+    };
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", ids[1]));
+    f->btnRefinanciamento->click();
+    ASSERT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    const int R = value("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    EXPECT_EQ(value("select min(PARCELA) || '-' || max(PARCELA) || '/' || max(PARCELA_DE) || ':' || count(*) from LANCAMENTO_A_RECEBER "
+                    "where ID_REFINANCIAMENTO = ? and ID > ?",
+                    {R, ids[6]})
+                  .toString(),
+              "1-24/24:24");
+}
+
+}  // namespace refinanciamento_teste
