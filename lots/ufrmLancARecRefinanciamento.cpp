@@ -147,7 +147,14 @@ void TfLanctoARecRefinanciamento::FormShow()
         SqlFragment(QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
     preencheCombo(DBLcboxPlanoConta, *DMClient2->cdsPlano_Conta, "DESCRICAO");
     // Stops the dialog with its own message when no receivables account is fixed.
-    iIDPlanoConta_ContaReceber_Default = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    try {
+        iIDPlanoConta_ContaReceber_Default = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    } catch (const EAbort&) {
+        iIDPlanoConta_ContaReceber_Default = 0;
+        bbGravar->setEnabled(false);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     iIDPlanoConta_Banco_Default = iIDPlanoConta_ContaReceber_Default;
     DBLcboxPlanoConta->setCurrentIndex(DBLcboxPlanoConta->findData(iIDPlanoConta_ContaReceber_Default));
     dblTipoDocumento->setFocus();
@@ -179,6 +186,7 @@ bool TfLanctoARecRefinanciamento::confere()
         ShowMessage(t);
         return false;
     };
+    if (iIDPlanoConta_ContaReceber_Default <= 0) return false;  // told on show
     if (banco() && DBLcboxPlanoConta->currentIndex() < 0) {
         DBLcboxPlanoConta->setFocus();
         return aviso(QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."));
@@ -271,16 +279,17 @@ void TfLanctoARecRefinanciamento::grava()
         ultima = parcela;
     }
     iParc_FimXML_Baixa = ultima;
-    // Exactly the instalments settled above (all of them in the backup below).
+    // Exactly the instalments settled above (all of them in the backup below), so that the
+    // history removes every payment this refinancing wrote.
     QStringList marcas;
-    QVariantList valores{iID_Refinanciamento, empresa, iID_Cliente, iNum_Nota_Lancamento, iParcela_APartir, iParc_FimXML_Baixa};
+    QVariantList valores{iID_Refinanciamento, empresa, iID_Cliente, iNum_Nota_Lancamento};
     for (int id : quitadas) {
         marcas << QStringLiteral("?");
         valores << id;
     }
     if (!quitadas.isEmpty())
         rs::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', ID_REFINANCIAMENTO = ? where ID_EMPRESA = ? and "
-                                   "ID_CLIENTE = ? and NUM_NOTA = ? and PARCELA >= ? and PARCELA <= ? and ID in (%1)")
+                                   "ID_CLIENTE = ? and NUM_NOTA = ? and ID in (%1)")
                         .arg(marcas.join(QStringLiteral(", "))),
                     valores);
     DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Refinanciamento"), Clock::Now(),

@@ -687,3 +687,25 @@ TEST_F(Refinanciamento, ACountTypedAfterChoosingTheRowNumbersTheNewInstalmentsFr
 }
 
 }  // namespace refinanciamento_teste
+
+namespace refinanciamento_teste {
+
+TEST_F(Refinanciamento, AClosedCashDayStopsTheUndoWithNothingChanged)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    refinancia(*f, 2);
+    ASSERT_TRUE(confirmou);
+    exec("update CAIXA set FECHADO = 'S'");
+    const QString antes = estado();
+    noHistorico = [&](TfConsultaRefinanciamento& h) {
+        dialogs->supervisorPasswords = {financas_teste::kSenha};
+        h.BitBtn1Click();
+    };
+    f->btnHistoricoRefinanciamento->click();
+    EXPECT_FALSE(dialogs->sawText("Refinanciamento desfeito com sucesso!!!")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(value("select DESFEITO from LANCTO_A_REC_CONTRREFI").toString().trimmed(), "N");
+}
+
+}  // namespace refinanciamento_teste
