@@ -555,25 +555,19 @@ TEST_F(Refinanciamento, UndoingARenegotiationDeletesNoStatementLine)
 {
     plano(1, 4, 4);
     // A renegotiation ("X") of instalments 3 and 4 into one new instalment, with its backup.
-    exec("insert into LANCTO_A_REC_CONTRREFI (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, VALOR_PRESENTE_AMORT, PARC_INIC_AMORT, "
-         "PARC_FIM_AMORT, VALOR_PAGO_AMORT, SALDO_DEVEDOR, QUANT_PARC_REFIN, COEFICIENTE, VALOR_PRESTACAO, CAIXA_OU_BANCO, DESFEITO) "
-         "values (70, 1, ?, 123, 0, 3, 4, 0, 0, 1, 0, 200, 'X', 'N')",
-         {kAna});
-    for (int n : {3, 4})
-        exec("insert into LANCTO_A_REC_REFINAN (ID_LANCTO, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
-             "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
-             "ID_REFINANCIAMENTO) select ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
-             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, 70 from "
-             "LANCAMENTO_A_RECEBER where ID = ?",
-             {ids[n]});
-    exec("delete from LANCAMENTO_A_RECEBER where ID in (?, ?)", {ids[3], ids[4]});
-    const int nova = receber(123, kAna, kHoje.addMonths(3), "200.00", "0", "L", 0, 0, 1);
-    exec("update LANCAMENTO_A_RECEBER set ID_REFINANCIAMENTO = 70 where ID = ?", {nova});
+    exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (5, 1, 3, 'ADVOCACIA', 9001)");
+    ASSERT_TRUE(DMClient->RenegociarVencimentos(kAna, 1, 7, 123, 3, 4, 1, "L", "E1-QB-L023", QDateTime(QDate(2026, 9, 10), QTime(0, 0)),
+                                                Money(200), 5, Money(), Money(), Money()))
+        << dialogs->texts().join("|").toStdString();
+    const int R = value("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    ASSERT_EQ(value("select CAIXA_OU_BANCO from LANCTO_A_REC_CONTRREFI").toString(), "X");
+    const int nova = value("select ID from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = ?", {R}).toInt();
+    ASSERT_GT(nova, 0);
     // A statement line that a stray link names: a renegotiation never deletes statement lines.
     exec("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, "
          "ID_PLANO_CONTA) values (44, 1, ?, 'D', 'LINHA', 10, 0, 'C', 5)",
          {kHoje});
-    exec("insert into LANCTO_A_REC_REFIN_BANCO (ID_EXTRATO, ID_REFINANCIAMENTO) values (44, 70)");
+    exec("insert into LANCTO_A_REC_REFIN_BANCO (ID_EXTRATO, ID_REFINANCIAMENTO) values (44, ?)", {R});
     auto f = abre();
     noHistorico = [&](TfConsultaRefinanciamento& h) {
         dialogs->supervisorPasswords = {financas_teste::kSenha};
