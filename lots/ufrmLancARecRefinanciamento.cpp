@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "data/Transacao.h"
@@ -281,17 +279,7 @@ void TfLanctoARecRefinanciamento::grava()
     iParc_FimXML_Baixa = ultima;
     // Exactly the instalments settled above (all of them in the backup below), so that the
     // history removes every payment this refinancing wrote.
-    QStringList marcas;
-    QVariantList valores{iID_Refinanciamento, empresa, iID_Cliente, iNum_Nota_Lancamento};
-    for (int id : quitadas) {
-        marcas << QStringLiteral("?");
-        valores << id;
-    }
-    if (!quitadas.isEmpty())
-        rs::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', ID_REFINANCIAMENTO = ? where ID_EMPRESA = ? and "
-                                   "ID_CLIENTE = ? and NUM_NOTA = ? and ID in (%1)")
-                        .arg(marcas.join(QStringLiteral(", "))),
-                    valores);
+    rs::MarcaQuitadas(iID_Refinanciamento, empresa, iID_Cliente, iNum_Nota_Lancamento, quitadas);
     DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Refinanciamento"), Clock::Now(),
                             QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ") + numDocumento);
 
@@ -300,10 +288,7 @@ void TfLanctoARecRefinanciamento::grava()
 
     progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
     // Only instalments of the backup: nothing goes that the history could not bring back.
-    rs::Executa(QStringLiteral("delete from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and "
-                               "coalesce(TOTAL_PAGO, 0) <= 0 and PARCELA >= ? and ID in (select ID_LANCTO from LANCTO_A_REC_REFINAN "
-                               "where ID_REFINANCIAMENTO = ? and ID_EMPRESA = ?)"),
-                {empresa, iID_Cliente, iNum_Nota_Lancamento, iParc_FimXML_Baixa, iID_Refinanciamento, empresa});
+    rs::ApagaFuturas(empresa, iID_Cliente, iNum_Nota_Lancamento, iParc_FimXML_Baixa, iID_Refinanciamento);
     DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), QStringLiteral("Contas a Receber/Excluir e Refinanciar"), Clock::Now(),
                             QStringLiteral("Refinanciamento Lote: ") + numDocumento);
 
@@ -317,12 +302,8 @@ int TfLanctoARecRefinanciamento::lancarBanco(Money valor, const QString& descric
 {
     const int conta = idDe(DBLCBOxIDContaBancaria);
     const QDate dia = JvDBDateEditPagamento->date();
-    const int idExtrato = rs::InsereComId(
-        QStringLiteral("insert into BANCO_CONTA_EXTRATO (TIPO, DATA, ID_BANCO_CONTA, ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, "
-                       "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) values ('C', ?, ?, ?, ?, ?, 0, ?, 0, 'S', ?) returning ID"),
-        {dia, conta, iIDPlanoConta_ContaReceber_Default, descricao.left(80), documento.left(30), valor.toSqlText(2), Clock::Now()});
-    rs::Executa(QStringLiteral("insert into LANCTO_A_REC_REFIN_BANCO (ID_EXTRATO, ID_REFINANCIAMENTO) values (?, ?)"),
-                {idExtrato, idRefinanciamento});
+    const int idExtrato =
+        rs::InsereExtrato(conta, dia, iIDPlanoConta_ContaReceber_Default, descricao, documento, valor, idRefinanciamento);
     if (!DMClient2->GravaSaldoContaDia(dia, dia, SqlFragment(QStringLiteral(" and bc.ID = ? and bc.ID_EMPRESA = ?"), {conta, DMClient->idEmpresa_DM}),
                                        false, conta))
         throw EDatabaseError(QStringLiteral("O saldo diário da conta bancária não foi recalculado."));
@@ -359,14 +340,20 @@ int TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(Money valorParcela, do
     const ValoresPagamento v = CalcularValorAPagar_Edit(valorParcela, desconto);
     const int parcelaPg = DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(idLancamento, empresa) + 1;
     const QDate hoje = Clock::Today();
-    const int id = rs::InsereComId(
-        QStringLiteral("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
-                       "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
-                       "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
-                       "0, 0, 0, 0, 0, ?) returning ID"),
-        {idLancamento, empresa, idDe(dblTipoPagamento), IDUsuario, parcelaPg, idCaixaMovimento, idCaixa, hoje, v.pago.toSqlText(2),
-         QString::number(v.taxaDesconto, 'f', 4), v.desconto.toSqlText(2),
-         vencimento.isValid() ? DiasEntreDatas(TDateTime(vencimento), TDateTime(hoje)) : 0});
+    rs::Pagamento p;
+    p.idLancamento = idLancamento;
+    p.idEmpresa = empresa;
+    p.idTipoPagamento = idDe(dblTipoPagamento);
+    p.idUsuario = IDUsuario;
+    p.parcelaPg = parcelaPg;
+    p.idCaixaMovimento = idCaixaMovimento;
+    p.idCaixa = idCaixa;
+    p.data = hoje;
+    p.valor = v.pago;
+    p.desconto = v.desconto;
+    p.taxaDesconto = v.taxaDesconto;
+    p.diasPg = vencimento.isValid() ? DiasEntreDatas(TDateTime(vencimento), TDateTime(hoje)) : 0;
+    const int id = rs::InserePagamento(p);
     if (!DMClient2->RecalcularTotaisLancamento_A_Receber(idLancamento))
         throw EDatabaseError(QStringLiteral("Os totais da parcela não foram recalculados."));
     return id;
@@ -405,12 +392,20 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int diaFixo, int quantidad
     const QString mesAno = Clock::Today().toString(QStringLiteral("MM/yyyy"));
     const QString indice = QString::number(dIndiceIGPM, 'f', 6);
     QDate vencimento = primeiraReferencia;
-    const QString insere = QStringLiteral(
-        "insert into LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
-        "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_DESCONTO, TOTAL_JUROS, "
-        "TOTAL_MULTA, TOTAL_OUTROS, TOTAL_PAGO, QTD_PAGTOS, ANTECIPADO, INDICE_REAJUSTE, MES_ANO_REAJUSTE, ID_REFINANCIAMENTO, "
-        "DATA_ALT, LT_ENTRADA, LT_REAJUSTE_IGPM, TOTAL_HONORARIOS, IND_QUITADO) values (?, ?, ?, 0, ?, ?, 'L', ?, ?, ?, ?, ?, ?, ?, 0, 0, "
-        "0, 0, 0, 0, 'N', ?, ?, ?, ?, 'N', ?, 0, ?) returning ID");
+    rs::NovaParcela nova;
+    nova.idEmpresa = empresa;
+    nova.idTipoDocumento = idDe(dblTipoDocumento);
+    nova.idCliente = iID_Cliente;
+    nova.idVendedor = iID_Vendedor;
+    nova.idUsuario = IDUsuario;
+    nova.numNota = iNum_Nota_Lancamento;
+    nova.parcelaDe = ultima;
+    nova.idRefinanciamento = idRefinanciamento;
+    nova.emissao = Clock::Today();
+    nova.valor = v;
+    nova.numDocumento = sNum_Doc;
+    nova.indiceReajuste = indice;
+    nova.mesAnoReajuste = mesAno;
     try {
         int k = 0;
         for (int c = b; c <= ultima; ++c) {
@@ -419,23 +414,25 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int diaFixo, int quantidad
                                                 + QStringLiteral("/") + QString::number(ultima));
             vencimento = ProcessaAnalisaDataFutura(diaFixo, vencimento);
             const bool reajuste = k >= 13 && k <= 241 && (k - 13) % 12 == 0;
-            const int id = rs::InsereComId(
-                insere, {empresa, idDe(dblTipoDocumento), iID_Cliente, iID_Vendedor, IDUsuario, iNum_Nota_Lancamento, c, ultima,
-                         Clock::Today(), vencimento, v.toSqlText(2), sNum_Doc, indice, mesAno, idRefinanciamento, Clock::Now(),
-                         reajuste ? QStringLiteral("S") : QStringLiteral("N"), QVariant(QMetaType::fromType<QString>())});
+            nova.parcela = c;
+            nova.vencimento = vencimento;
+            nova.reajusteIgpm = reajuste;
+            nova.dataAlt = Clock::Now();
+            const int id = rs::InsereParcela(nova);
             rs::VinculaLote(empresa, iID_Lote, id_Empreendimento, id);
         }
         const Money igpm = EditParcelaIGPM->AsMoney().roundedHalfUp(2);
         if (!(igpm > Money())) return;
-        const int idIgpm = rs::InsereComId(
-            QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, ID_CHEQUE_EXT, ID_VENDEDOR, "
-                           "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
-                           "TOTAL_DESCONTO, TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, TOTAL_PAGO, QTD_PAGTOS, ANTECIPADO, "
-                           "INDICE_REAJUSTE, MES_ANO_REAJUSTE, ID_REFINANCIAMENTO, DATA_ALT, LT_ENTRADA, LT_REAJUSTE_IGPM, "
-                           "TOTAL_HONORARIOS, IND_QUITADO) values (?, ?, ?, 0, ?, ?, 'L', ?, 0, 0, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 'N', ?, "
-                           "?, ?, ?, 'N', 'N', 0, 'S') returning ID"),
-            {empresa, idTipoDocumentoIGPM(), iID_Cliente, iID_Vendedor, IDUsuario, iNum_Nota_Lancamento, Clock::Today(), Clock::Today(),
-             igpm.toSqlText(2), sNum_Doc, indice, mesAno, idRefinanciamento, Clock::Now()});
+        rs::NovaParcela parcelaIgpm = nova;
+        parcelaIgpm.idTipoDocumento = idTipoDocumentoIGPM();
+        parcelaIgpm.parcela = 0;
+        parcelaIgpm.parcelaDe = 0;
+        parcelaIgpm.vencimento = Clock::Today();
+        parcelaIgpm.valor = igpm;
+        parcelaIgpm.reajusteIgpm = false;
+        parcelaIgpm.quitada = true;
+        parcelaIgpm.dataAlt = Clock::Now();
+        const int idIgpm = rs::InsereParcela(parcelaIgpm);
         rs::VinculaLote(empresa, iID_Lote, id_Empreendimento, idIgpm);
         const QDate dataPagto = JvDBDateEditPagamento->date();
         const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataPagto, empresa, IDUsuario);
