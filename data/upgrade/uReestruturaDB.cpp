@@ -371,6 +371,7 @@ void TReestruturaDB::ReestruturarIndicePagamentosReceber() { runStepFile("55_Ree
 void TReestruturaDB::ReestruturarBalancoItemProcedure() { runStepFile("56_ReestruturarBalancoItemProcedure.sql"); }
 void TReestruturaDB::ReestruturarClienteFilhosEmpresa() { runStepFile("61_ReestruturarClienteFilhosEmpresa.sql"); }
 void TReestruturaDB::ReestruturarLoteamentoCadastros() { runStepFile("62_ReestruturarLoteamentoCadastros.sql"); }
+void TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8() { runStepFile("72_ReestruturarObsBackupRefinanciamentoUtf8.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -546,6 +547,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {56, "ReestruturarBalancoItemProcedure", &TReestruturaDB::ReestruturarBalancoItemProcedure, true},
         {61, "ReestruturarClienteFilhosEmpresa", &TReestruturaDB::ReestruturarClienteFilhosEmpresa, true},
         {62, "ReestruturarLoteamentoCadastros", &TReestruturaDB::ReestruturarLoteamentoCadastros, true},
+        {72, "ReestruturarObsBackupRefinanciamentoUtf8", &TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

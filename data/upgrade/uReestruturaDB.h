@@ -167,6 +167,7 @@ public:
     void ReestruturarBalancoItemProcedure();
     void ReestruturarLoteamentoCadastros();
     void ReestruturarClienteFilhosEmpresa();
+    void ReestruturarObsBackupRefinanciamentoUtf8();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -271,7 +271,7 @@ TEST_F(Refinanciamento, TheWindowShowsThePriceTableAndRefusesTheOpeningRow)
 TEST_F(Refinanciamento, SettlingFiveToEightOfSixtyWritesEverythingInOneTransaction)
 {
     plano(5, 60, 60);
-    exec("update LANCAMENTO_A_RECEBER set OBS = 'OBS ANTIGA' where ID = ?", {ids[30]});
+    exec("update LANCAMENTO_A_RECEBER set OBS = ? where ID = ?", {QStringLiteral("NÃO COBRAR: ação à vista"), ids[30]});
     auto f = abre();
     double juros5 = 0, prestacao5 = 0;
     naConfirmacao = [&](TfLanctoARecRefinanciamento& c) {
@@ -330,7 +330,7 @@ TEST_F(Refinanciamento, SettlingFiveToEightOfSixtyWritesEverythingInOneTransacti
     // Cash: one movement per settled instalment and one for the IGP-M receivable; backup of the 56.
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}), 5);
     EXPECT_EQ(count("LANCTO_A_REC_REFINAN where ID_REFINANCIAMENTO = ?", {R}), 56);
-    EXPECT_EQ(value("select OBS from LANCTO_A_REC_REFINAN where ID_LANCTO = ?", {ids[30]}).toString(), "OBS ANTIGA");
+    EXPECT_EQ(value("select OBS from LANCTO_A_REC_REFINAN where ID_LANCTO = ?", {ids[30]}).toString(), QStringLiteral("NÃO COBRAR: ação à vista"));
     // Every receivable of the operation is linked to the lot.
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER R where ID_REFINANCIAMENTO = ? and not exists (select 1 from LT_LOTE_LANCAMENTO_A_RECEBER L "
                     "where L.ID_LANCAMENTO_A_RECEBER = R.ID and L.ID_LOTE = 23 and L.ID_EMPREENDIMENTO = 1)",
