@@ -1861,7 +1861,8 @@ public:
     bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
     bool Selecionar_Controle_Refinanciado(int iID_Empresa, int iID_CLIENTE);
     bool Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinanciamento);  // into sds_Con_2Camadas
-    // Sum of TOTAL_PAGO of the receivables of the refinancing (any company); 0 when none or on error.
+    // Sum of TOTAL_PAGO of the receivables the refinancing created (any company): instalments from
+    // 1 on that are not in its backup; 0 when none or on error.
     Money VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciamento);
     int SelecionaMaxRefinanciamento();
     bool SelecionaLancamento_A_Receber_ListaRefinanciamento(int nID_Empresa, int nID_CLiente, int Parcela,

@@ -1,8 +1,9 @@
 #include "platform/ValidateEdit.h"
 
 #include <QLocale>
+#include <cmath>
 
-TValidateEdit::TValidateEdit(QWidget* parent, int decimais) : QLineEdit(parent), decimais_(qBound(0, decimais, 4))
+TValidateEdit::TValidateEdit(QWidget* parent, int decimais) : QLineEdit(parent), decimais_(qBound(0, decimais, 6))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::editingFinished, this, &TValidateEdit::leTexto);
@@ -11,17 +12,34 @@ TValidateEdit::TValidateEdit(QWidget* parent, int decimais) : QLineEdit(parent),
 
 void TValidateEdit::SetDecimais(int decimais)
 {
-    decimais_ = qBound(0, decimais, 4);
-    SetValue(valor_);
+    const double atual = Value();
+    decimais_ = qBound(0, decimais, 6);
+    if (decimais_ > 4) SetValue(atual);
+    else SetValue(valor_);
 }
 
 void TValidateEdit::SetValue(double valor)
 {
+    legivel_ = true;
+    if (decimais_ > 4) {
+        const double novo = RoundDouble(valor, decimais_, Rounding::HalfAwayFromZero);
+        const bool mudou = novo != fino_;
+        fino_ = novo;
+        valor_ = Money::fromDouble(novo);
+        mostra();
+        if (mudou) Q_EMIT ValueChanged(fino_);
+        return;
+    }
     SetValue(Money::fromDouble(RoundDouble(valor, decimais_, Rounding::HalfAwayFromZero)));
 }
 
 void TValidateEdit::SetValue(const Money& valor)
 {
+    legivel_ = true;
+    if (decimais_ > 4) {
+        SetValue(valor.toDouble());
+        return;
+    }
     const Money novo = valor.rounded(decimais_, Rounding::HalfAwayFromZero);
     const bool mudou = novo != valor_;
     valor_ = novo;
@@ -32,8 +50,19 @@ void TValidateEdit::SetValue(const Money& valor)
 QString TValidateEdit::Texto(const Money& valor, int decimais)
 {
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    const QString plano = valor.rounded(qBound(0, decimais, 4), Rounding::HalfAwayFromZero).toSqlText(qBound(0, decimais, 4));
     // Through the exact text, never a binary double: "1234.50" -> "1.234,50".
+    return agrupa(valor.rounded(qBound(0, decimais, 4), Rounding::HalfAwayFromZero).toSqlText(qBound(0, decimais, 4)));
+}
+
+QString TValidateEdit::Texto(double valor, int decimais)
+{
+    const int d = qBound(0, decimais, 6);
+    return agrupa(QString::number(RoundDouble(valor, d, Rounding::HalfAwayFromZero), 'f', d));
+}
+
+QString TValidateEdit::agrupa(const QString& plano)
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const bool negativo = plano.startsWith(QLatin1Char('-'));
     const QString semSinal = negativo ? plano.mid(1) : plano;
     const qsizetype ponto = semSinal.indexOf(QLatin1Char('.'));
@@ -51,12 +80,22 @@ QString TValidateEdit::Texto(const Money& valor, int decimais)
 void TValidateEdit::leTexto()
 {
     bool ok = false;
+    if (decimais_ > 4) {
+        // "0,111327", "1.234,5" or "0.5": a comma is the decimal mark, a point alone too.
+        QString t = text().trimmed();
+        if (t.contains(QLatin1Char(','))) t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        const double lido = t.toDouble(&ok);
+        SetValue(ok && std::isfinite(lido) ? lido : 0.0);
+        legivel_ = ok && std::isfinite(lido);
+        return;
+    }
     const Money lido = Money::parse(text(), &ok);
     SetValue(ok ? lido : Money());
+    legivel_ = ok;
 }
 
 void TValidateEdit::mostra()
 {
-    const QString t = Texto(valor_, decimais_);
+    const QString t = decimais_ > 4 ? Texto(fino_, decimais_) : Texto(valor_, decimais_);
     if (text() != t) setText(t);
 }

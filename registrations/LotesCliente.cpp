@@ -15,8 +15,9 @@
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
-#include "lots/uRefinanciamento.h"
 #include "lots/uRenegociarDivida.h"
+#include "lots/ufrmRefinanciamento.h"
+#include "platform/ValidateEdit.h"
 #include "lots/uTransferirLoteCliente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -248,32 +249,32 @@ void Refinancia(TPainelReceberCliente& r)
         }
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        const QString textoTaxa = QString::number(taxa, 'f', 4);
         TfrmRefinanciamento dlg(&r);
         dlg.LMensagem->setText(QStringLiteral("Refinanciamento"));
-        dlg.EditTaxaDeJuros->setText(textoTaxa);
-        dlg.edtTaxaAplicar->setText(textoTaxa);
-        dlg.EditParcelaApartir->setText(QString::number(parcela));
+        dlg.EditTaxaDeJuros->SetValue(taxa);
+        dlg.edtTaxaAplicar->SetValue(taxa);
+        dlg.EditParcelaApartir->SetValue(double(parcela));
         dlg.iParcela_De_geral = de;
         dlg.iParcelaRestante = de - parcela + 1;
-        dlg.EditParcelasRestante->setText(QString::number(de - parcela + 1));
-        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(ds, "VALOR")));
+        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
+        dlg.EditValorParcela->SetValue(hc::Dinheiro(ds, "VALOR"));
         dlg.iID_Usuario = DMClient->IDUsuario;
         dlg.iID_TipoDocumento = ds.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger();
         dlg.sNomeCliente = r.DadoCliente("NOME");
         dlg.lblCliente->setText(nomeCliente(r));
         dlg.lblParcelaDe->setText(parcelaDe(ds));
         dlg.id_Empreendimento = empreendimento;
+        // The lot of the sale's link row (the number itself may not carry it).
+        dlg.iID_Lote = idLote;
         dlg.sQuadra = hc::Texto(l, "QUADRA");
         dlg.sNumero_Lote = hc::Texto(l, "LOTE_NUM");
-        dlg.iNum_Nota_Lancamento = nota;
+        dlg.iNum_Nota_Lancamento = ds.FieldByName(QStringLiteral("NUM_NOTA")).AsInteger();
         dlg.iID_Cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
         dlg.iID_Empresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-        dlg.EditValorFinanciado->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(l, "VALOR_LOTE")));
+        dlg.EditValorFinanciado->SetValue(hc::Dinheiro(l, "VALOR_LOTE"));
         TField* igpm = ds.FindField(QStringLiteral("xPercReajusteIGPM"));
-        dlg.edtTaxaUlt_IGPM->setText(igpm && !igpm->IsNull() ? QString::number(igpm->AsFloat(), 'f', 4) : QStringLiteral("0"));
+        dlg.edtTaxaUlt_IGPM->SetValue(igpm && !igpm->IsNull() ? igpm->AsFloat() : 0.0);
         dlg.edtAnoMesIGPM_Aplicado->setText(mesAnterior(hc::Texto(ds, "MES_ANO_REAJUSTE")));
-        dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);
     }
     r.MostraSaldoEm(id);

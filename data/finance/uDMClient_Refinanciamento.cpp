@@ -172,7 +172,12 @@ Money TDMClient2::VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciam
 {
     QVariantList linha;
     if (!lc::ConsultaLinha(*this,
-                           QStringLiteral("select sum(TOTAL_PAGO) from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = ?"),
+                           // Only the instalments the operation created: the ones it settled itself (kept in
+                           // its backup) and its IGP-M receivable (instalment 0) are paid by the operation.
+                           QStringLiteral("select sum(R.TOTAL_PAGO) from LANCAMENTO_A_RECEBER R where R.ID_REFINANCIAMENTO = ? "
+                                          "and R.PARCELA >= 1 and not exists (select 1 from LANCTO_A_REC_REFINAN B where "
+                                          "B.ID_REFINANCIAMENTO = R.ID_REFINANCIAMENTO and B.ID_LANCTO = R.ID and "
+                                          "B.ID_EMPRESA = R.ID_EMPRESA)"),
                            {nID_Refinanciamento}, QStringLiteral("Verifica se Refinanciamento já ocorreu pagamento."), linha))
         return Money();
     return lc::DinheiroDe(linha.value(0));

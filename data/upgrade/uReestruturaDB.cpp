@@ -373,6 +373,7 @@ void TReestruturaDB::ReestruturarCupomCaixaMovimento() { runStepFile("60_Reestru
 void TReestruturaDB::ReestruturarClienteFilhosEmpresa() { runStepFile("61_ReestruturarClienteFilhosEmpresa.sql"); }
 void TReestruturaDB::ReestruturarLoteamentoCadastros() { runStepFile("62_ReestruturarLoteamentoCadastros.sql"); }
 void TReestruturaDB::ReestruturarEventosVendas() { runStepFile("66_ReestruturarEventosVendas.sql"); }
+void TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8() { runStepFile("72_ReestruturarObsBackupRefinanciamentoUtf8.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -550,6 +551,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {61, "ReestruturarClienteFilhosEmpresa", &TReestruturaDB::ReestruturarClienteFilhosEmpresa, true},
         {62, "ReestruturarLoteamentoCadastros", &TReestruturaDB::ReestruturarLoteamentoCadastros, true},
         {66, "ReestruturarEventosVendas", &TReestruturaDB::ReestruturarEventosVendas, true},
+        {72, "ReestruturarObsBackupRefinanciamentoUtf8", &TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

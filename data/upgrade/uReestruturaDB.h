@@ -169,6 +169,7 @@ public:
     void ReestruturarEventosVendas();
     void ReestruturarClienteFilhosEmpresa();
     void ReestruturarCupomCaixaMovimento();
+    void ReestruturarObsBackupRefinanciamentoUtf8();
 
     const UpgradeReport& report() const { return m_report; }
 

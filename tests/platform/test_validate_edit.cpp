@@ -38,3 +38,23 @@ TEST(ValidateEdit, TypedTextIsReadBackRounded)
     }
     EXPECT_EQ(e.text(), QStringLiteral("7,50"));
 }
+
+TEST(ValidateEdit, RatesAndCoefficientsKeepSixDecimals)
+{
+    TValidateEdit e(nullptr, 6);
+    e.SetValue(0.1113265279);
+    EXPECT_EQ(e.text(), QStringLiteral("0,111327"));
+    EXPECT_DOUBLE_EQ(e.Value(), 0.111327);
+    e.setText(QStringLiteral("1,2345675"));
+    Q_EMIT e.editingFinished();
+    EXPECT_DOUBLE_EQ(e.Value(), 1.234568);
+    EXPECT_TRUE(e.Legivel());
+    e.setText(QStringLiteral("abc"));
+    Q_EMIT e.editingFinished();
+    EXPECT_FALSE(e.Legivel());
+    EXPECT_DOUBLE_EQ(e.Value(), 0.0);
+    e.SetDecimais(2);
+    e.SetValue(1.234567);
+    EXPECT_EQ(e.text(), QStringLiteral("1,23"));
+    EXPECT_TRUE(e.Legivel());
+}

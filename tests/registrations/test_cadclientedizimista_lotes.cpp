@@ -16,8 +16,9 @@
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "lots/uReajusteIGPM.h"
-#include "lots/uRefinanciamento.h"
 #include "lots/uRenegociarDivida.h"
+#include "lots/ufrmRefinanciamento.h"
+#include "platform/ValidateEdit.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelDinamico.h"
@@ -72,9 +73,9 @@ protected:
                           QString::number(x->iParcela_De_geral), QString::number(x->iParcelaRestante), x->EditParcelasRestante->text(),
                           x->EditValorParcela->text(), QString::number(x->iID_Usuario), QString::number(x->iID_TipoDocumento),
                           x->sNomeCliente, x->lblCliente->text(), x->lblParcelaDe->text(), QString::number(x->id_Empreendimento),
-                          x->sQuadra, x->sNumero_Lote, x->iNum_Nota_Lancamento, QString::number(x->iID_Cliente),
+                          x->sQuadra, x->sNumero_Lote, QString::number(x->iNum_Nota_Lancamento), QString::number(x->iID_Cliente),
                           QString::number(x->iID_Empresa), x->EditValorFinanciado->text(), x->edtTaxaUlt_IGPM->text(),
-                          x->edtAnoMesIGPM_Aplicado->text()};
+                          x->edtAnoMesIGPM_Aplicado->text(), QString::number(x->iID_Lote)};
             return int(QDialog::Rejected);
         };
     }
@@ -192,9 +193,9 @@ TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
     seleciona(sexta);
     f->btnRefinanciamento->click();
     ASSERT_FALSE(campos.isEmpty()) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(campos, (QStringList{"Refinanciamento", "0.9000", "0.9000", "5", "40", "36", "36", "100,00", "1", "1", "ANA", cliente,
-                                   "Parcela: 5/40", "1", "B", "23", "123", QString::number(kAna), "1", "50000,00", campos[20],
-                                   "02/2026"}));
+    EXPECT_EQ(campos, (QStringList{"Refinanciamento", "0,900000", "0,90", "5", "40", "36", "36", "100,00", "1", "1", "ANA", cliente,
+                                   "Parcela: 5/40", "1", "B", "23", "123", QString::number(kAna), "1", "50.000,00", campos[20],
+                                   "02/2026", "23"}));
 
     campos.clear();
     seleciona(sexta);

@@ -194,3 +194,18 @@ TEST_F(GeneratorResync, ANewDatabaseStartsEveryGeneratorPastItsSeededRows)
         EXPECT_GE(generatorValue(db, e.generator), max) << e.generator.toStdString();
     }
 }
+
+// The refinancing backup's note holds any Portuguese text: the column is UTF8 after the upgrade,
+// and running the step again leaves it so.
+TEST_F(UpgradeBackfills, TheRefinancingBackupNoteIsUtf8)
+{
+    const QString charset = QStringLiteral(
+        "SELECT F.RDB$CHARACTER_SET_ID FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = 'LANCTO_A_REC_REFINAN' AND RF.RDB$FIELD_NAME = 'OBS'");
+    EXPECT_EQ(ScalarQuery(db, charset).toInt(), 4);
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    ASSERT_NO_THROW(upgrade.ReestruturarObsBackupRefinanciamentoUtf8());
+    EXPECT_EQ(ScalarQuery(db, charset).toInt(), 4);
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'LANCTO_A_REC_REFINAN' "
+                              "AND RDB$FIELD_NAME = 'OBS_UTF8'").toInt(), 0);
+}
