@@ -67,6 +67,7 @@
 #include "lots/uTransferirLoteCliente.h"
 #include "reports/uParamRelCaixaTesouraria.h"
 #include "reports/uParamRelLancamentosAPagar.h"
+#include "reports/uParamRelCupomVenda.h"
 #include "reports/uParamRelAcompanhamentoCliente.h"
 #include "reports/uParamRelAcompanhamentoFornecedor.h"
 #include "reports/uParamRelSms.h"
@@ -144,6 +145,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfSMSMassa"), [](QWidget* o) { return new TfSMSMassa(o); });
     // The report parameter forms.
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelCupomVenda"), [](QWidget* o) { return new TfParamRelCupomVenda(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelCaixaTesouraria"), [](QWidget* o) { return new TfParamRelCaixaTesouraria(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoCliente"), [](QWidget* o) { return new TfParamRelAcompanhamentoCliente(o); });
