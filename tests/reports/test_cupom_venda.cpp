@@ -19,6 +19,8 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelCupomVenda.h"
+#include "data/ConfiguracoesGerais.h"
+#include "registrations/uConsultaSetorSubSetor.h"
 
 namespace {
 
@@ -500,6 +502,47 @@ TEST_F(CupomVenda, FiltersShownByVariantAndTheEmptyPeriod)
     f->dtpFim->setDate(QDate(2026, 1, 31));
     EXPECT_EQ(Visualiza(V::kListagemSimples), nullptr);
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nNenhum registro a ser visualizado.");
+}
+
+TEST_F(CupomVenda, TheCashDayDateAndTheTreeSectorLookup)
+{
+    // Receipt 1 went into the cash of the 2nd of May: by the cash day it is the only one of May.
+    Exec("UPDATE CUPOMFISCAL SET DT_CAIXA = '2026-05-02' WHERE IDCUPOM = 1");
+    f->dtpInicio->setDate(QDate(2026, 5, 1));
+    f->dtpFim->setDate(QDate(2026, 5, 31));
+    EXPECT_EQ(Visualiza(V::kListagemSimples), nullptr);
+    f->cbDT_CAIXA->setChecked(true);
+    const ReportDocument* doc = Visualiza(V::kListagemSimples);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBIDCUPOM"), QStringList{"1"});
+    EXPECT_EQ(TextsOf(*doc, "RLMemo").value(1).left(8), "DINHEIRO");
+    doc = Visualiza(V::kPorHora);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(*doc, "RLDBGrupoHora"), QStringList{"Hora: 10"});
+
+    // The tree lookup with only a sector chosen leaves the sub-sector at "*".
+    Exec("update CONFIGURACOES_GERAIS set CONSULTA_SETOR_ARVORE = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    f->rgModeloRelatorio->SetItemIndex(V::kSetorResumido);
+    f->rgModeloRelatorioClick();
+    f->edtCodigoSubSetor->setText("52");
+    dialogs->onShowModal = [](QDialog* d) {
+        auto* t = qobject_cast<TfConsultaSetorSubSetor*>(d);
+        EXPECT_TRUE(t);
+        if (!t) return 0;
+        t->MontaArvore();
+        QTreeWidgetItem* setor = nullptr;
+        for (QTreeWidgetItem* i = t->TreeView->topLevelItem(0); i; i = t->TreeView->itemBelow(i))
+            if (i->text(0).contains("BEBIDAS")) setor = i;
+        EXPECT_TRUE(setor);
+        if (!setor) return 0;
+        t->TreeView->setCurrentItem(setor);
+        t->bbOKClick();
+        return 1;
+    };
+    f->bbLocalizarSetor->click();
+    EXPECT_EQ(f->edtCodigoSetor->text(), "5");
+    EXPECT_EQ(f->edtCodigoSubSetor->text(), "*");
 }
 
 }  // namespace
