@@ -4,6 +4,7 @@
 // items in two sectors and their sub-sectors, one product whose sub-sector does not exist.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,7 +147,14 @@ protected:
         Exec(QStringLiteral("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (%1, %2, 1, %3, %4)")
                  .arg(id).arg(cupom).arg(tipo).arg(QString::fromLatin1(valor)));
     }
-    const ReportDocument* Visualiza(int variante) { return VisualizaModelo(*f, variante); }
+    // Each preview kept as a PDF when KORVA_KEEP_PDF_DIR names a folder (for a look at the layouts).
+    const ReportDocument* Visualiza(int variante)
+    {
+        const ReportDocument* doc = VisualizaModelo(*f, variante);
+        if (doc && qEnvironmentVariableIsSet("KORVA_KEEP_PDF_DIR"))
+            SaveReportPdf(*doc, QDir(qEnvironmentVariable("KORVA_KEEP_PDF_DIR")).filePath(QStringLiteral("variante_%1.pdf").arg(variante)));
+        return doc;
+    }
     QString Erros() { return Juntos(dialogs->texts()); }
     static void Escolhe(QComboBox* c, const char* texto)
     {
@@ -292,6 +300,7 @@ TEST_F(CupomVenda, PlainListingSumsMarginTicketAndPaymentLines)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("cupons.pdf");
     SaveReportPdf(*doc, pdf);
+    if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KORVA_KEEP_PDF"));
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(p.waitForFinished(30000));
