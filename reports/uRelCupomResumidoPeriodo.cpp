@@ -14,7 +14,7 @@ const QString kTitulo = QStringLiteral("Relatório de Cupom de Venda Resumido");
 ReportBand& Cabecalho(Report& r, const QString& banda, const QString& rotuloTitulo, const QString& titulo,
                       const QString& descricao, ReportBand& det, const QString& prefixo, const std::vector<rel_cupom::TColunaCupom>& cols)
 {
-    ReportBand& h = r.addBand(banda, BandKind::ColumnHeader, 80);
+    ReportBand& h = r.addBand(banda, BandKind::ColumnHeader, 90);
     h.borders = {true, true, true, true};
     const qreal w = TfFormBaseRelatorio::LarguraUtil(r);
     QFont f = r.font;
@@ -24,7 +24,7 @@ ReportBand& Cabecalho(Report& r, const QString& banda, const QString& rotuloTitu
     t.font = f;
     t.alignment = Qt::AlignHCenter | Qt::AlignTop;
     rel_cupom::MemoDescricao(h, descricao, {4, 24, w - 8, 14}).wordWrap = true;
-    if (!cols.empty()) rel_cupom::Colunas(h, 52, det, prefixo, cols);
+    if (!cols.empty()) rel_cupom::Colunas(h, 62, det, prefixo, cols);
     return h;
 }
 
