@@ -20,6 +20,7 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelCupomVenda.h"
+#include "reports/uRelCupomResumidoPeriodo.h"
 #include "data/ConfiguracoesGerais.h"
 #include "registrations/uConsultaSetorSubSetor.h"
 
@@ -552,6 +553,81 @@ TEST_F(CupomVenda, TheCashDayDateAndTheTreeSectorLookup)
     f->bbLocalizarSetor->click();
     EXPECT_EQ(f->edtCodigoSetor->text(), "5");
     EXPECT_EQ(f->edtCodigoSubSetor->text(), "*");
+}
+
+TEST_F(CupomVenda, EveryVariantAsPdfShowsItsTitleDescriptionAndSums)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    const struct {
+        int variante;
+        const char* titulo;
+        const char* soma;
+    } casos[] = {{V::kListagemSimples, "Relatório de Cupom de Venda Resumido", "Total Líquido 68,50"},
+                 {V::kListagemDetalhada, "Relatório de Cupom de Venda Detalhado", "R$ 68,50"},
+                 {V::kVendedorTipoPagto, "Relatório de Vendedor(a) resumido por Tipos de Pagamentos.", "Total Venda : 48,50"},
+                 {V::kVendedorFormaPagto, "Relatório de Vendedor(a) resumido por Formas de Pagamento.",
+                  "Total Geral Formas de Pagamentos: 68,50"},
+                 {V::kVendedorCupom, "Relatório de Cupom de Venda agrupado por Vendedor(a)", "Líquido: 48,50"},
+                 {V::kSetorResumido, "Relatório de Cupom de Venda agrupado por Setor dos Produtos", "60,50"},
+                 {V::kSetorDetalhado, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe", "60,50"},
+                 {V::kSubSetorResumido, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos", "60,50"},
+                 {V::kSubSetorDetalhado, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe", "60,50"},
+                 {V::kXmlNaoGerado, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 38,50"},
+                 {V::kXmlNaoTransmitido, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 20,00"},
+                 {V::kTransmitidas, "Relatório de Cupom de Venda Resumido - Controle do XML da NF-e", "Total Líquido 10,00"},
+                 {V::kPorHora, "Relatório de Vendas Agrupado por Hora de Emissão", "68,50"},
+                 {V::kPorDia, "Relatório de Vendas Agrupado por Dia", "68,50"},
+                 {V::kPorDiaSemana, "Relatório de Vendas Agrupado por Dia da Semana", "68,50"},
+                 {V::kPorData, "Relatório de Cupom de Venda Resumido - Agrupados por Data", "Total Líquido 68,50"}};
+    QTemporaryDir dir;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.variante);
+        const ReportDocument* doc = Visualiza(c.variante);
+        ASSERT_TRUE(doc) << Erros().toStdString();
+        const QString pdf = dir.filePath(QStringLiteral("v%1.pdf").arg(c.variante));
+        SaveReportPdf(*doc, pdf);
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString lido = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* s : {c.titulo, "Período de : 01/03/2026 à 30/04/2026", c.soma})
+            EXPECT_TRUE(lido.contains(QString::fromUtf8(s))) << s << " in " << lido.toStdString();
+        // Neither the exchange, nor the open receipt, nor the one cancelled at the point of sale.
+        for (const char* s : {"999,00", "77,00", "55,00"}) EXPECT_FALSE(lido.contains(QString::fromLatin1(s))) << s;
+    }
+}
+
+TEST_F(CupomVenda, TheOtherReceiptQueriesAndTheExchangesLayout)
+{
+    TDMRelClient& rel = RelClient();
+    // Without the regions and always on the sale date; every receipt state, the exchange too.
+    ASSERT_TRUE(rel.SelecionaRelCupomItemDetalhado2(QDate(2026, 3, 1), QDate(2026, 4, 30), SqlFragment(" and CU.ID_EMPRESA = ?", {1})));
+    EXPECT_EQ(rel.cdsCupomVendaDetalhado->RecordCount(), 6);
+    ASSERT_TRUE(rel.SelecionaRelCupomItem(QDate(2026, 3, 1), QDate(2026, 3, 31), SqlFragment(" and C.IDCUPOM = ?", {2})));
+    EXPECT_EQ(rel.cdsRelCupomItem->RecordCount(), 2);
+    EXPECT_EQ(rel.cdsRelCupomItem->FieldByName("NOMECLIENTE").AsString(), "CLIENTE CAMPINAS");
+    ASSERT_TRUE(rel.SelecionaRelCupomResumoVendedorProduto(QDate(2026, 3, 1), QDate(2026, 4, 30),
+                                                           SqlFragment(" and CU.TIPO_OPERACAO = 'C' and CU.PDV_CANCELADO = 'N'")));
+    TClientDataSet* p = rel.cdsRelComissaoVendedorItens;
+    ASSERT_TRUE(p->Locate("ID_PRODUTO", 1));
+    EXPECT_EQ(p->FieldByName("xQuant").AsMoney(), Money(4));
+    EXPECT_EQ(p->FieldByName("xSubTotalLiquido").AsMoney(), Money::parse("38.50"));  // 30 - 1.50 + 10
+    // The sector sums keep every receipt state unless the fragment restricts them.
+    ASSERT_TRUE(rel.SelecionaRelCupomResumoSetorProduto(QDate(2026, 3, 1), QDate(2026, 4, 30), SqlFragment(), false));
+    ASSERT_TRUE(rel.cdsCupomVendaSetorResumo->Locate("ID_SETOR", 5));
+    EXPECT_EQ(rel.cdsCupomVendaSetorResumo->FieldByName("xSomarPrVendido").AsMoney(), Money::parse("1104.50"));  // + 999 + 55
+
+    // The exchanges layout of the receipt listing form.
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2026, 3, 1), QDate(2026, 4, 30),
+                                            SqlFragment(" and CU.ID_EMPRESA = ? and CU.TIPO_OPERACAO = 'T'", {1}), SqlFragment(), false));
+    TfRelCupomResumidoPeriodo form;
+    Report& trocas = form.RLRelTrocas();
+    trocas.control("RLMemo3").caption = "Período da Troca : 01/03/2026 à 30/04/2026";
+    const ReportDocument doc = trocas.render();
+    EXPECT_EQ(TextsOf(doc, "rlQuantidadeCuponsTrocas"), QStringList{"Quantidade de Trocas : 1"});
+    EXPECT_EQ(TextsOf(doc, "rlSomaTotalLiquidoTrocas"), QStringList{"Total Líquido 999,00"});
+    EXPECT_TRUE(Juntos(doc.texts()).contains("Relatório de Trocas Resumido"));
+    EXPECT_EQ(TextsOf(doc, "RLMemo3"), QStringList{"Período da Troca : 01/03/2026 à 30/04/2026"});
 }
 
 }  // namespace
