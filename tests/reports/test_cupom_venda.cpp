@@ -630,4 +630,26 @@ TEST_F(CupomVenda, TheOtherReceiptQueriesAndTheExchangesLayout)
     EXPECT_EQ(TextsOf(doc, "RLMemo3"), QStringList{"Período da Troca : 01/03/2026 à 30/04/2026"});
 }
 
+TEST_F(CupomVenda, ReceiptAndSefazStatusFilters)
+{
+    const struct {
+        int status, sefaz;
+        QStringList cupons;
+        const char* descricao;
+    } casos[] = {{0, 0, {"1", "2", "3", "5"}, " - Status Cupom = Aberto e Fechado  - Status Sefaz = Todos "},
+                 {1, 0, {"5"}, " - Status Cupom = Aberto  - Status Sefaz = Todos "},
+                 {2, 1, {"3"}, " - Status Cupom = Fechado  - Status Sefaz = Autorizada "}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        f->cboxFiltro->setCurrentIndex(c.status);
+        f->comboStatusSefaz->setCurrentIndex(c.sefaz);
+        const ReportDocument* doc = Visualiza(V::kListagemSimples);
+        ASSERT_TRUE(doc) << Erros().toStdString();
+        EXPECT_EQ(TextsOf(*doc, "RLDBIDCUPOM"), c.cupons);
+        EXPECT_TRUE(f->TextoDescricao().endsWith(QString::fromUtf8(c.descricao))) << f->TextoDescricao().toStdString();
+    }
+    // The payment types follow the same status: the authorised receipt's alone.
+    EXPECT_TRUE(f->FragmentoResumo().sql.contains(" and CU.nfe_situacao = 'A' "));
+}
+
 }  // namespace
