@@ -150,4 +150,46 @@ ReportBand& ResumoCupons(Report& r, ReportBand& b, const TNomesResumoCupom& n)
     return b;
 }
 
+Report& LayoutComissao(TfFormBaseRelatorio& f, TRLDataSource& fonte, const TComissao& c)
+{
+    Report& r = f.AddLayout(QStringLiteral("RLReportComissao"), QStringLiteral("rlSistema1"));
+    r.setDataSource(&fonte);
+    ReportBand& t = f.AddTitulo(r, QStringLiteral("RLBandTituloComissao"), QStringLiteral("rlTituloComissao"), c.titulo);
+    MemoDescricao(t, QStringLiteral("RLPeriodoComissao"), {0, 26, TfFormBaseRelatorio::LarguraUtil(r), 14}).wordWrap = true;
+    t.height = 44;
+    t.borders.bottom = true;
+    ReportBand& det = r.addBand(QStringLiteral("RLBandDetalheComissao"), BandKind::Detail, 14);
+    r.addGroup(QStringLiteral("RLGroupVendedorComissao"), QStringLiteral("NOMEVENDEDOR"));
+    ReportBand& g = r.addBand(QStringLiteral("RLBandVendedorComissao"), BandKind::GroupHeader, 40, QStringLiteral("RLGroupVendedorComissao"));
+    g.borders.bottom = true;
+    g.repeatOnNewPage = true;
+    g.addDBText(QStringLiteral("RLDBIDVendedorComissao"), {0, 3, 160, 14}, QStringLiteral("ID_VENDEDOR")).caption =
+        QStringLiteral("ID Vendedor ");
+    g.addDBText(QStringLiteral("RLDBNomeVendedorComissao"), {170, 3, 500, 14}, QStringLiteral("NOMEVENDEDOR")).caption =
+        QStringLiteral(" Nome do Vendedor ");
+    Colunas(g, 22, det, QStringLiteral("Comissao"), c.colunas);
+    qreal xValor = 0, xComissao = 0, x = 0;
+    for (const TColunaCupom& col : c.colunas) {
+        if (col.field == c.campoValor) xValor = x;
+        if (col.field == QLatin1String("xCalculoComissao")) xComissao = x;
+        x += col.width;
+    }
+    const QString reais = QStringLiteral("R$#,##0.00");
+    auto somas = [&](ReportBand& b, const QString& sufixo, const QString& rotulo) {
+        b.borders.top = true;
+        b.addLabel(QStringLiteral("rlCap") + sufixo, {0, 3, xValor - 4, 14}, rotulo).setBold();
+        rel_receber::Somas(b, {{QStringLiteral("rlSomaValor") + sufixo, QString(), c.campoValor, xValor, 3, 117},
+                               {QStringLiteral("rlSomaComissao") + sufixo, QString(), QStringLiteral("xCalculoComissao"), xComissao, 3,
+                                117}});
+        r.control(QStringLiteral("rlSomaValor") + sufixo).mask = reais;
+        r.control(QStringLiteral("rlSomaComissao") + sufixo).mask = reais;
+    };
+    ReportBand& ft = r.addBand(QStringLiteral("RLBandTotalVendedorComissao"), BandKind::GroupFooter, 20,
+                               QStringLiteral("RLGroupVendedorComissao"));
+    somas(ft, QStringLiteral("GrupoComissao"), c.rotuloGrupo);
+    ReportBand& s = r.addBand(QStringLiteral("RLBandResumoComissao"), BandKind::Summary, 20);
+    somas(s, QStringLiteral("GeralComissao"), c.rotuloResumo);
+    return r;
+}
+
 }  // namespace rel_cupom

@@ -54,4 +54,15 @@ ReportBand& ResumoCupons(Report& r, ReportBand& b, const TNomesResumoCupom& n);
 // The detail columns of the receipt listing (with or without the date and the salesperson).
 std::vector<TColunaCupom> ColunasCupom(bool data, bool vendedor, bool numero, bool troco);
 
+// The commission layout of a salesperson summary (RLReportComissao): the title with
+// RLPeriodoComissao, a group per salesperson with its lines (`colunas`, the value and the
+// commission last), the group's and the report's sums of the value and of the commission.
+struct TComissao {
+    QString titulo;
+    std::vector<TColunaCupom> colunas;
+    QString campoValor;
+    QString rotuloGrupo, rotuloResumo;
+};
+Report& LayoutComissao(TfFormBaseRelatorio& f, TRLDataSource& fonte, const TComissao& c);
+
 }  // namespace rel_cupom

@@ -50,6 +50,17 @@ TfRelCupomResumoVendedor::TfRelCupomResumoVendedor(QObject* owner) : TfFormBaseR
     s.addLabel(QStringLiteral("rlTaxaAcresc"), {x - 62, 20, 60, 14}, QString()).alignment = Qt::AlignRight | Qt::AlignTop;
     s.addLabel(QStringLiteral("rlTaxaDesc"), {x - 62, 36, 60, 14}, QString()).alignment = Qt::AlignRight | Qt::AlignTop;
     s.beforePrint = [this](bool&) { RLBand12BeforePrint(); };
+
+    const QString v = QStringLiteral("#,##0.00");
+    rel_cupom::LayoutComissao(*this, dsRel,
+                              {QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Tipos de  Pagamentos"),
+                               {{QStringLiteral("ID Tipo Pagto."), QStringLiteral("ID_TIPOPAGAMENTO"), 90},
+                                {QStringLiteral("Tipo de Pagamentos"), QStringLiteral("DESCR_TIPODEPAGAMENTO"), 260},
+                                {QStringLiteral("Valor Venda"), QStringLiteral("xValorTipoPagamento"), 120, v, true},
+                                {QStringLiteral("Comissão"), QStringLiteral("COMISSAO"), 80, QStringLiteral("0.00 %"), true},
+                                {QStringLiteral("Valor a ser Pago"), QStringLiteral("xCalculoComissao"), 120, v, true}},
+                               QStringLiteral("xValorTipoPagamento"), QStringLiteral("Total Venda : "),
+                               QStringLiteral("Total Geral Venda : ")});
 }
 
 void TfRelCupomResumoVendedor::RLBand12BeforePrint()

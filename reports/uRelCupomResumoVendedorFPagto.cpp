@@ -31,11 +31,11 @@ struct TGrafico {
 };
 
 const TGrafico kGraficos[] = {
-    {"RLReport1", "rlSistema1", "Relatório de Vendas Agrupado por Hora de Emissão", "RLLabel33", "Hora", "Hora:", "HORA", "DBChart1",
+    {"RLReport1", "rlSistema2", "Relatório de Vendas Agrupado por Hora de Emissão", "RLLabel33", "Hora", "Hora:", "HORA", "DBChart1",
      "Gráfico de Vendas Agrupado por Hora", "Hora", false},
-    {"RLReport2", "rlSistema2", "Relatório de Vendas Agrupado por Dia", "RLLabel49", "Dia", "Dia:", "HORA", "DBChart2",
+    {"RLReport2", "rlSistema3", "Relatório de Vendas Agrupado por Dia", "RLLabel49", "Dia", "Dia:", "HORA", "DBChart2",
      "Gráfico de Vendas Agrupado por Dia", "Dia", false},
-    {"RLReport3", "rlSistema3", "Relatório de Vendas Agrupado por Dia da Semana", "RLLabel66", "DiaSemana", "Dia da Semana:",
+    {"RLReport3", "rlSistema4", "Relatório de Vendas Agrupado por Dia da Semana", "RLLabel66", "DiaSemana", "Dia da Semana:",
      "DIASEMANA", "DBChart3", "Gráfico de Vendas Agrupado por Dia da Seman", "Dia da Semana", true},
 };
 
@@ -74,6 +74,15 @@ TfRelCupomResumoVendedorFPagto::TfRelCupomResumoVendedorFPagto(QObject* owner) :
         rel_receber::Somas(s, {{QStringLiteral("rlTotalGeralFormas"), QStringLiteral("Total Geral Formas de Pagamentos: "),
                                 QStringLiteral("xValorNota"), 150, 3, 427}});
     }
+    rel_cupom::LayoutComissao(*this, dsRel,
+                              {QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Formas de  Pagamento"),
+                               {{QStringLiteral("ID Forma Pagto."), QStringLiteral("ID_FORMAPAGAMENTO"), 90},
+                                {QStringLiteral("Forma de Pagamentos"), QStringLiteral("DESCR_FORMAPAGAMENTO"), 260},
+                                {QStringLiteral("Valor do Cupom"), QStringLiteral("xValorNota"), 120, v, true},
+                                {QStringLiteral("Comissão"), QStringLiteral("COMISSAO"), 80, QStringLiteral("0.00 %"), true},
+                                {QStringLiteral("Valor a ser Pago"), QStringLiteral("xCalculoComissao"), 120, v, true}},
+                               QStringLiteral("xValorNota"), QStringLiteral("Total Formas de Pagamentos: "),
+                               QStringLiteral("Total Geral Formas de Pagamentos: ")});
     for (const rcf::TGrafico& gr : rcf::kGraficos) {
         const QString suf = QString::fromLatin1(gr.sufixo);
         Report& r = AddLayout(QString::fromLatin1(gr.layout), QString::fromLatin1(gr.sistema));

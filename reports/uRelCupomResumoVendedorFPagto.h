@@ -1,6 +1,6 @@
 // The salesperson summary per payment form (RLReport over cdsResumoCupomVendedorFPagto) and the
 // receipts summed per hour, day and weekday (RLReport1 to RLReport3 over cdsRelCupomHora), each
-// with its bar chart of the sales count.
+// with its bar chart of the sales count; RLReportComissao the payment forms with their commission.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"
@@ -11,6 +11,7 @@ public:
 
     TRLDataSource dsCupomHora{QStringLiteral("dsCupomHora")};
 
+    Report& RLReportComissao() { return Layout(QStringLiteral("RLReportComissao")); }
     Report& RLReport1() { return Layout(QStringLiteral("RLReport1")); }
     Report& RLReport2() { return Layout(QStringLiteral("RLReport2")); }
     Report& RLReport3() { return Layout(QStringLiteral("RLReport3")); }

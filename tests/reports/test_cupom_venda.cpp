@@ -21,6 +21,8 @@
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelCupomVenda.h"
 #include "reports/uRelCupomResumidoPeriodo.h"
+#include "reports/uRelCupomResumoVendedor.h"
+#include "reports/uRelCupomResumoVendedorFPagto.h"
 #include "data/ConfiguracoesGerais.h"
 #include "registrations/uConsultaSetorSubSetor.h"
 
@@ -650,6 +652,28 @@ TEST_F(CupomVenda, ReceiptAndSefazStatusFilters)
     }
     // The payment types follow the same status: the authorised receipt's alone.
     EXPECT_TRUE(f->FragmentoResumo().sql.contains(" and CU.nfe_situacao = 'A' "));
+}
+
+TEST_F(CupomVenda, CommissionLayoutsOfTheSalespersonSummaries)
+{
+    const SqlFragment vendas(" and CU.ID_EMPRESA = ? and CU.TIPO_OPERACAO = 'C' and CU.PDV_CANCELADO = 'N' and CU.VALIDADO = 'S'", {1});
+    ASSERT_TRUE(RelClient().SelecionaRelCupomResumoVendedor(QDate(2026, 3, 1), QDate(2026, 4, 30), vendas, false));
+    {
+        TfRelCupomResumoVendedor rel;
+        rel.RLReportComissao().control("RLPeriodoComissao").caption = "Período de : 01/03/2026 à 30/04/2026";
+        const ReportDocument doc = rel.RLReportComissao().render();
+        // Cash 48.50 at 2 %, PIX 20 at 1 %.
+        EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGrupoComissao"), (QStringList{"R$0,97", "R$0,20"}));
+        EXPECT_EQ(TextsOf(doc, "rlSomaValorGeralComissao"), QStringList{"R$68,50"});
+        EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGeralComissao"), QStringList{"R$1,17"});
+        EXPECT_TRUE(Juntos(doc.texts()).contains("Relatório de Comissão Vendedor(a) resumido  por Tipos de  Pagamentos"));
+    }
+    ASSERT_TRUE(RelClient().SelecionaRelCupomResumoVendedorFPagto(QDate(2026, 3, 1), QDate(2026, 4, 30), vendas, false));
+    TfRelCupomResumoVendedorFPagto rel;
+    const ReportDocument doc = rel.RLReportComissao().render();
+    // A VISTA 48.50 at 3 %, PRAZO 20 at 0 %.
+    EXPECT_EQ(TextsOf(doc, "rlSomaComissaoGeralComissao"), QStringList{"R$1,46"});
+    EXPECT_EQ(TextsOf(doc, "rlCapGeralComissao"), QStringList{"Total Geral Formas de Pagamentos: "});
 }
 
 }  // namespace
