@@ -676,4 +676,18 @@ TEST_F(CupomVenda, CommissionLayoutsOfTheSalespersonSummaries)
     EXPECT_EQ(TextsOf(doc, "rlCapGeralComissao"), QStringList{"Total Geral Formas de Pagamentos: "});
 }
 
+TEST_F(CupomVenda, AFailingDaySummaryKeepsItsHeadingsAndTheReportGoesOn)
+{
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2026, 3, 1), QDate(2026, 3, 31),
+                                            SqlFragment(" and CU.ID_EMPRESA = ? and CU.TIPO_OPERACAO = 'C' and CU.VALIDADO = 'S' "
+                                                        "and CU.PDV_CANCELADO = 'N'", {1}),
+                                            SqlFragment(" Order By CU.DATA, CU.IDCUPOM "), false));
+    TfRelCupomResumidoPeriodo rel;
+    rel.sSqlComplemento = SqlFragment(" and NAOEXISTE.ID = 1");
+    const ReportDocument doc = rel.RLCupomAgrupadoDia().render();
+    EXPECT_TRUE(dialogs->sawText("Erro SQL")) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(doc, "RLMemo9"), (QStringList{"     Tipo de Pagamento ", "     Tipo de Pagamento "}));
+    EXPECT_EQ(TextsOf(doc, "rlTicket3"), (QStringList{"38,50", "20,00"}));
+}
+
 }  // namespace
