@@ -72,13 +72,13 @@ std::vector<TColunaCupom> ColunasCupom(bool data, bool vendedor, bool numero, bo
     if (data) c.push_back({QStringLiteral("Data"), QStringLiteral("DATA"), 62});
     c.push_back({QStringLiteral("Nº Cupom"), QStringLiteral("IDCUPOM"), 58});
     c.push_back({QStringLiteral("Forma Pagto"), QStringLiteral("FORMAPAGAMENTO"), 96});
-    c.push_back({QStringLiteral("Cliente "), QStringLiteral("NOMEDIZIMISTA"), vendedor ? 150 : 190});
+    c.push_back({QStringLiteral("Cliente "), QStringLiteral("NOMEDIZIMISTA"), vendedor ? 144 : 184});
     if (vendedor) c.push_back({QStringLiteral("Vendedor(a)"), QStringLiteral("NOMEVENDEDOR"), 110});
     if (numero) c.push_back({QStringLiteral("Número"), QStringLiteral("NUMERO"), 50});
     c.push_back({QStringLiteral("Total Bruto"), QStringLiteral("TOTALBRUTO"), 66, v, true});
     c.push_back({QStringLiteral("Acréscimo|% Taxa"), QStringLiteral("TAXAACRESCIMO"), 62, QStringLiteral("0.00"), true});
     c.push_back({QStringLiteral("Desconto|% Taxa"), QStringLiteral("TAXADESCONTO"), 62, QStringLiteral("0.00"), true});
-    c.push_back({QStringLiteral("Total Liquido"), QStringLiteral("TOTALLIQUIDO"), 70, v, true});
+    c.push_back({QStringLiteral("Total Liquido"), QStringLiteral("TOTALLIQUIDO"), 76, v, true});
     if (troco) c.push_back({QStringLiteral("Troco"), QStringLiteral("xTroco"), 56, v, true});
     c.push_back({QStringLiteral("Troca"), QStringLiteral("xTroca"), 56, v, true});
     c.push_back({QStringLiteral("Tot.Custo"), QStringLiteral("xTotalCusto"), 66, v, true});

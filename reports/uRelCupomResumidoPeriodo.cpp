@@ -146,7 +146,7 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject* owner) : TfFormBas
         std::vector<rel_cupom::TColunaCupom> cols = rel_cupom::ColunasCupom(true, true, true, false);
         cols[0].field.clear();  // the date once, in the group's header
         rel_cupom::Colunas(g, 4, det, QStringLiteral("Dia"), cols);
-        g.addDBText(QStringLiteral("RLDBDataDia"), {0, 30, 62, 14}, QStringLiteral("DATA")).setBold();
+        g.addDBText(QStringLiteral("RLDBDataDia"), {0, 30, 90, 14}, QStringLiteral("DATA")).setBold();
         ReportBand& f = r.addBand(QStringLiteral("RLBand27"), BandKind::GroupFooter, 120, QStringLiteral("RLGroupDia"));
         rel_cupom::ResumoCupons(r, f, {QStringLiteral("Dia"), QStringLiteral("RLMemo9"), QStringLiteral("RLMemo10"), QStringLiteral("rlMargemMedia3"),
                             QStringLiteral("rlPorcAcrescimo13"), QStringLiteral("rlPorcDesconto13"), QStringLiteral("rlTicket3")});
