@@ -69,6 +69,7 @@
 #include "reports/uParamRelCobranca.h"
 #include "reports/uParamRelCaixaTesouraria.h"
 #include "reports/uParamRelLancamentosAPagar.h"
+#include "reports/uParamRelCupomVenda.h"
 #include "reports/uParamRelAcompanhamentoCliente.h"
 #include "reports/uParamRelAcompanhamentoFornecedor.h"
 #include "reports/uParamRelSms.h"
@@ -146,6 +147,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfSMSMassa"), [](QWidget* o) { return new TfSMSMassa(o); });
     // The report parameter forms.
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelCupomVenda"), [](QWidget* o) { return new TfParamRelCupomVenda(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelCheque_Externo"), [](QWidget* o) { return new TfParamRelCheque_Externo(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelCobranca"), [](QWidget* o) { return new TfParamRelCobranca(o); });

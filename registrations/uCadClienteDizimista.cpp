@@ -978,15 +978,16 @@ void TfCadClienteDizimista::btnRelCuponsClick(int tab)
     TPosicaoPreservada posicao(ds);
     TfRelCupomResumidoPeriodo rel(this);
     Report& layout = tab == tsTrocas ? rel.Layout(QStringLiteral("RLRelTrocas")) : rel.RLReport();
-    layout.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período Geral - Cliente :") + QString::number(id) +
+    const bool trocas = tab == tsTrocas;
+    layout.control(trocas ? QStringLiteral("RLMemo3") : QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período Geral - Cliente :") + QString::number(id) +
                                                           QStringLiteral("-") + DsPrinc()->FieldByName(QStringLiteral("NOME")).AsString();
     QStringList tipos, valores;
     const bool pagamentos = DMClient->SelecionaCupomPagamentosPeriodo(
         QDate(), QDate(), SqlFragment(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
         false, false);
     historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
-    layout.control(QStringLiteral("RLMemo")).lines = tipos;
-    layout.control(QStringLiteral("RLMemoValor")).lines = valores;
+    layout.control(trocas ? QStringLiteral("RLMemo4") : QStringLiteral("RLMemo")).lines = tipos;
+    layout.control(trocas ? QStringLiteral("RLMemo5") : QStringLiteral("RLMemoValor")).lines = valores;
     rel.Preview(layout, this);
 }
 

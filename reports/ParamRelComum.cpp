@@ -2,7 +2,16 @@
 
 #include "shell/util/uFuncoes.h"
 
+#include "data/uDMClient.h"
+#include "platform/DialogService.h"
+#include "registrations/ConsultaSetorProduto.h"
+#include "reports/uFormBaseParamRelatorio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
 #include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
 #include "platform/Formats.h"
 #include "platform/report/Report.h"
 
@@ -98,3 +107,27 @@ void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoVal
     }
 }
 
+
+bool LocalizaSetorSubSetor(QWidget* owner, QLineEdit* setor, QLabel* descSetor, QLineEdit* subSetor, QLabel* descSubSetor)
+{
+    const TEscolhaSetorSubSetor e = EscolheSetorSubSetor(owner);
+    if (!e.Confirmou) return false;
+    TClientDataSet* linhas = DMClient ? (e.Arvore ? DMClient->sdsProdutoSetor : DMClient->cdsProdutoSetor) : nullptr;
+    if (!linhas || !linhas->Active() || linhas->IsEmpty() || e.ID_Setor <= 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro encontrado."));
+        return false;
+    }
+    setor->setText(QString::number(e.ID_Setor));
+    descSetor->setText(e.NomeSetor);
+    if (e.ID_SubSetor > 0) {
+        subSetor->setText(QString::number(e.ID_SubSetor));
+        descSubSetor->setText(e.NomeSubSetor);
+    } else if (e.ID_SubSetor < 0) {
+        subSetor->setText(QStringLiteral("*"));
+        descSubSetor->setText(QStringLiteral("Sem SubSetor"));
+    } else {
+        TfFormBaseParamRelatorio::LimpaCodigo(subSetor, descSubSetor);
+    }
+    return true;
+}

@@ -61,3 +61,13 @@ void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoVal
                                 TClientDataSet& ds, const QString& campoDescricao, const QString& campoValor, int larguraTexto,
                                 int larguraValor);
 
+
+// The sector lookup of the report parameter forms (the tree or the grid by the general setting
+// CONSULTA_SETOR_ARVORE): a confirmed choice with a row puts the sector's code and name into
+// `setor` / `descSetor` and the sub-sector's into `subSetor` / `descSubSetor` ("*" and the
+// underscores when none was chosen, "*" and "Sem SubSetor" for the products without one);
+// without a row: "Nenhum registro encontrado.". True when the filters changed.
+class QWidget;
+class QLineEdit;
+class QLabel;
+bool LocalizaSetorSubSetor(QWidget* owner, QLineEdit* setor, QLabel* descSetor, QLineEdit* subSetor, QLabel* descSubSetor);

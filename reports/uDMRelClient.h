@@ -269,6 +269,75 @@ public:
     TClientDataSet* cdsRelSmsFornecResumo = nullptr;
     // (end of SMS sent and birthday lists)
 
+    // ==== point-of-sale receipts (reports/uDMRelClient_Cupom.cpp)
+    // Every routine takes the period on the sale date CU.DATA, or on the cash day CU.DT_CAIXA when
+    // pDT_Caixa, and the caller's fragment after its own conditions (aliases CU receipt, CUI item,
+    // P product, PE its stock row of the receipt's company, PS sector, PSS sub-sector, C client,
+    // U user, F payment form, V salesperson). Narrow by region or client type with the two
+    // conditions below, which every receipt query can carry.
+    // One row per item of the receipts of salespeople with a region, with the receipt's columns, the
+    // names, the item's, the product's, its stock row's sector and sub-sector (products without both
+    // are left out); by date, receipt and product description; into cdsCupomVendaDetalhado.
+    bool SelecionaRelCupomItemDetalhado(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    static SqlFragment SqlRelCupomItemDetalhado(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp,
+                                                bool pDT_Caixa);
+    // The same without the region rows, always on the sale date.
+    bool SelecionaRelCupomItemDetalhado2(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    // Sums of the items (SomaPrVendido = quantity x price - item discount + item surcharge,
+    // SomaPrCustoVendido, SomaQuantidade) per sector, sector and product, sector and sub-sector,
+    // sector, sub-sector and product.
+    bool SelecionaRelCupomResumoSetorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomDetalheSetorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoSubSetorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp,
+                                                bool pDT_Caixa);
+    bool SelecionaRelCupomDetalheSubSetorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp,
+                                                 bool pDT_Caixa);
+    // Per salesperson: the payments per payment type (ValorTipoPagamento, the type's COMISSAO) /
+    // the net of the receipts per payment form (ValorNota, the form's COMISSAO). No client, region
+    // or product table.
+    bool SelecionaRelCupomResumoVendedor(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoVendedorFPagto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp,
+                                               bool pDT_Caixa);
+    // The receipts summed per hour of the day / day of the month / weekday (0 Sunday) as HORA, with
+    // TOTALBRUTO, TOTALLIQUIDO, QTDEVENDAS, DESCONTO, ACRESCIMO and DIASEMANA (the weekday's name,
+    // empty in the others), most sales first; all three into cdsRelCupomHora.
+    bool SelecionaRelCupomResumoHora(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoDiaSemana(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp, bool pDT_Caixa);
+    // The items of the receipt print (aliases C receipt, I item, CL client), by item; into cdsRelCupomItem.
+    bool SelecionaRelCupomItem(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
+    // The products sold per salesperson with today's prices, for the commission report.
+    bool SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    // " and exists" the receipt's salesperson's region `idRegiao` / the receipt's client of type `idTipo`.
+    static SqlFragment CondicaoRegiaoCupom(int idRegiao);
+    static SqlFragment CondicaoTipoClienteCupom(int idTipo);
+    // "Cupom Fechado." for a closed receipt ('S'), else "Cupom Aberto.".
+    static QString TextoFechadoCupom(const QString& validado);
+    // The item's sub-total: the price less its discount rate when it has one, otherwise plus its
+    // surcharge rate (the rate's amount rounded to cents), times the quantity.
+    static Money SubTotalItemCupom(const Money& preco, const Money& quantidade, const Money& taxaDesconto,
+                                   const Money& taxaAcrescimo);
+    static void cdsCupomVendaDetalhadoCalcFields(TClientDataSet& ds);
+    static void cdsRelCupomItemCalcFields(TClientDataSet& ds);
+    static void cdsCupomVendaSetorCalcFields(TClientDataSet& ds);
+    static void cdsResumoCupomVendedorCalcFields(TClientDataSet& ds);
+    static void cdsResumoCupomVendedorFPagtoCalcFields(TClientDataSet& ds);
+    static void cdsRelCupomHoraCalcFields(TClientDataSet& ds);
+    static void cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds);
+    void criaDataSetsCupom();
+    TClientDataSet* cdsCupomVendaDetalhado = nullptr;
+    TClientDataSet* cdsCupomVendaSetorResumo = nullptr;
+    TClientDataSet* cdsCupomVendaSetorDetalhe = nullptr;
+    TClientDataSet* cdsCupomVendaSubSetorResumo = nullptr;
+    TClientDataSet* cdsCupomVendaSubSetorDetalhe = nullptr;
+    TClientDataSet* cdsResumoCupomVendedor = nullptr;
+    TClientDataSet* cdsResumoCupomVendedorFPagto = nullptr;
+    TClientDataSet* cdsRelCupomHora = nullptr;
+    TClientDataSet* cdsRelCupomItem = nullptr;
+    TClientDataSet* cdsRelComissaoVendedorItens = nullptr;
+    // (end of point-of-sale receipts)
+
     // ---- datasets
     TClientDataSet* cdsRelFornecedorTipo = nullptr;
     TClientDataSet* cdsRelMunicipios = nullptr;

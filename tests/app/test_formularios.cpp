@@ -157,7 +157,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
     p.resize(1366, 768);
     for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote", "TfIntegraWeb_Korva_Municipios",
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
-                               "TfParamRelLancamentosAPagar", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
+                               "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
                                "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca"}) {
         SCOPED_TRACE(classe);

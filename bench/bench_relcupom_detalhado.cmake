@@ -1,0 +1,1 @@
+korva_executable(bench_relcupom_detalhado SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_relcupom_detalhado.cpp DEPENDS korva_data korva_data_upgrade korva_reports korva_fbclient)

@@ -1,0 +1,11 @@
+// The products sold per sector (RLReport) and per sub-sector (RLReportSubSetor) with their sums.
+#pragma once
+
+#include "reports/uFormBaseRelatorio.h"
+
+class TfRelCupomDetalheSetorProduto : public TfFormBaseRelatorio {
+public:
+    explicit TfRelCupomDetalheSetorProduto(QObject* owner = nullptr);
+    TRLDataSource dsSubSetor{QStringLiteral("dsSubSetor")};
+    Report& RLReportSubSetor() { return Layout(QStringLiteral("RLReportSubSetor")); }
+};
