@@ -11,7 +11,7 @@
 #include "platform/PortaDispositivo.h"
 #include "shell/ServicosDispositivos.h"
 
-namespace {
+namespace imp_termica {
 
 const QString kCaptionBematech = QStringLiteral("Bematech MP2032.dll");
 
@@ -92,7 +92,9 @@ void terminaBematech(IBematech& b, bool cortar)
     if (b.FechaPorta() != 1) erroBematech(QStringLiteral("Erro ao fechar Porta de comunicação !"));
 }
 
-}  // namespace
+}  // namespace imp_termica
+
+using namespace imp_termica;
 
 // ------------------------------------------------------------------ texts
 

@@ -1,0 +1,260 @@
+// The receipt on the thermal printer: the text file line by line against the receipt's
+// layout (a sale with instalments, an exchange), the reprint through a file port, and what
+// the operator is told when the client, the printer or the model is missing.
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/Cp1252.h"
+#include "registrations/CadastroControles.h"
+#include "sales/CupomTermico.h"
+#include "sales/uImpTermica.h"
+
+using namespace cupom_teste;
+
+namespace {
+
+class CupomImpressaoTest : public NFCupomTest {
+protected:
+    QString porta;
+
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        porta = ProgramFile("impressora.bin");
+        QFile f(porta);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.close();
+        QFile::remove(ArquivoCupomTermico());
+        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
+                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
+                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
+                                "matching (ID)",
+                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
+                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)",
+                                "update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'DUPLICATA') matching (ID)",
+                                "update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) values "
+                                "(1, 'DINHEIRO', 'S', 'N') matching (ID)",
+                                "update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) values "
+                                "(2, 'CREDIARIO', 'N', 'S') matching (ID)"})
+            exec(QString::fromLatin1(sql));
+        produto(11, "BALAO METALIZADO GIGANTE");
+        produto(12, "VELA");
+    }
+    void produto(int id, const char* descricao)
+    {
+        exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+             "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
+             "ID_ESTACAO) values (?, 0, 1, 900, 900, 900, 900, ?, ?, ?, 2, 2, 10, 'S', '5.102', 1, 0)",
+             {id, QString::number(789000 + id), QString::fromLatin1(descricao), QString::fromLatin1(descricao)});
+    }
+    // Closed sale 70: 2.5 balloons at 10.00 and one candle at 4.00, paid 15.00 in cash and
+    // 14.00 in two instalments (the second partly paid).
+    void vendaComParcelas()
+    {
+        cupomRow(70, "C", "S", "E");
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, CST, ID_CFOP) "
+             "values (1, 70, 1, 11, 2.5, 10, 2, '000', '5.102')");
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, CST, ID_CFOP) "
+             "values (2, 70, 1, 12, 1, 4, 2, '000', '5.102')");
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (1, 70, 1, 1, 15)");
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (2, 70, 1, 2, 14)");
+        for (const auto& [id, venc, pago] : {std::tuple{901, "2026-07-10", "2"}, std::tuple{900, "2026-06-10", "0"}})
+            exec(QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                                "ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                                "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, "
+                                "TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) values (%1, 1, 300, 1, 0, 7, 1, 'C', "
+                                "70, 1, 2, '2026-05-12', '%2', 7, 'D', %3, 0, 0, 0, 0, 0, 0, 'N')")
+                     .arg(id)
+                     .arg(QString::fromLatin1(venc), QString::fromLatin1(pago)));
+    }
+    void impressora(const char* modelo, const QString& p, const char* duasVias = "NAO")
+    {
+        ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n2ViasNaoFiscal=%1\n[ConfiguracaoImpressoras]\nMODELO_ID=%2\n"
+                           "PORTA=%3\n[CabecalhoCupom]\nCabecalho1=FESTA KIDS\nCabecalho2=\nCabecalho3=Rua 1\n"
+                           "Cabecalho4=\nCabecalho5=  Tel 1234\n[RodapeCupom]\nRodape1=Volte sempre\n")
+                .arg(QString::fromLatin1(duasVias), QString::fromLatin1(modelo), p));
+    }
+    // The form on the data page of receipt `id`.
+    TfNFCupom& mostra(int id)
+    {
+        TfNFCupom& f = abre("C");
+        f.bbLocalizar->click();
+        EXPECT_TRUE(lista().Locate("IDCUPOM", id));
+        f.ac_visualizar->trigger();
+        return f;
+    }
+    static QByteArray bytes(const QString& p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray crlf(const QStringList& linhas)
+    {
+        QByteArray b;
+        for (const QString& l : linhas) b += QStringToCp1252(l) + "\r\n";
+        return b;
+    }
+};
+
+const QString T46(46, '-');
+const QString T36(36, '-');
+const QString B9(9, ' ');
+
+TEST_F(CupomImpressaoTest, TheSaleWithInstalmentsFollowsTheLayoutLineByLine)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(70);
+    ASSERT_TRUE(f.GerarArquivoCupomTermica("ignorado.txt"));
+    const QStringList esperado = {
+        "FESTA KIDS", "", "Rua 1", "", "Tel 1234",  // INI values read back trimmed
+        "Numero Cupom :70",
+        "Data :12/05/2026  Hora: " + cupom().FieldByName("HORA").DisplayText(),
+        "Forma Pagto. :" + f.dblFormaPagamento->currentText(),
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        "CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL",
+        "000011 BALAO METALIZADO  003  10,00    25,00   ",
+        "000012 VELA              001  4,00     4,00    ",
+        T46,
+        "Total Quantidade de pecas :3,5",
+        "Total Quantidade de Itens :2,0",
+        "DESCONTO..............: " + f.lblDesconto->text(),
+        "Troca / Devolucoes....: " + f.edtTotalTroca->text(),
+        "Vendedor:                    " + f.dblID_Vendedor->currentText(),
+        "Tipos de Pagamentos :",
+        "DINHEIRO                R$ 15,00",
+        "CREDIARIO               R$ 14,00",
+        "TROCO                   " + f.lblTroco->text(),
+        T36,
+        "TOTAL DA VENDA........: " + f.lblValorTotal->text(),
+        B9,
+        T36,
+        "             FATURAS / DUPLICATAS             ",
+        "VENCTO     VALOR     VL. PAGO  SALDO",
+        "10/06/2026 7,00      0,00      7,00     ",
+        "10/07/2026 7,00      2,00      5,00     ",
+        T36,
+        "SALDO A RECEBER........:12,00",
+        B9,
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        B9,
+        "---------------DADOS DO CLIENTE---------------",
+        "Assinatura : _________________________________",
+        "CNPJ/CPF Consumidor :12.345.678/0001-90",
+        "RAZAO :MARIA DA FESTA RAZAO",
+        "NOME :MARIA DA FESTA",
+        "CIDADE :CIDADE/SP",
+        "FONE :",
+        T46,
+        "Volte sempre",
+        B9, B9,
+        T46,
+        "", "", "",
+    };
+    const QByteArray lido = bytes(ArquivoCupomTermico());
+    ASSERT_EQ(Cp1252ToQString(lido).split("\r\n").size(), esperado.size() + 1);
+    for (int i = 0; i < esperado.size(); ++i) EXPECT_EQ(Cp1252ToQString(lido).split("\r\n")[i], esperado[i]) << i;
+    EXPECT_EQ(lido, crlf(esperado));
+    EXPECT_FALSE(f.dblID_Vendedor->currentText().isEmpty());
+    EXPECT_FALSE(f.lblValorTotal->text().isEmpty());
+}
+
+TEST_F(CupomImpressaoTest, AnExchangeAddsItsLinesAndTheCpfStandsInForAMissingCnpj)
+{
+    TCupomTermicoDados d;
+    d.troca = true;
+    d.cabecalho = {"LOJA"};
+    d.idCupom = "5";
+    d.data = QDate(2026, 1, 2);
+    d.hora = "09:08:07";
+    d.formaPagamento = "A VISTA";
+    d.itens.push_back({7, "CHAPEU", Money::parse("1"), Money::parse("3.5"), Money::parse("3.5")});
+    d.desconto = "R$ 0,00";
+    d.trocas = "3,50";
+    d.vendedor = "ANA";
+    d.troco = "R$ 0,00";
+    d.total = "R$ 3,50";
+    d.cliente = {"", "111.222.333-44", "R", "N", "C", "SP", "99"};
+    d.rodape = "fim";
+    const QStringList esperado = {
+        ">>>   COMPROVANTE DE TROCAS/DEVOLUÇÕES     <<<", T46,
+        "LOJA", "", "", "", "",
+        "Numero Cupom :5", "Data :02/01/2026  Hora: 09:08:07", "Forma Pagto. :A VISTA",
+        "      COMPROVANTE DE TROCAS/DEVOLUÇÕES        ",
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        "CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL",
+        "000007 CHAPEU            001  3,50     3,50    ",
+        T46, "Total Quantidade de pecas :1,0", "Total Quantidade de Itens :1,0",
+        "DESCONTO..............: R$ 0,00", "Troca / Devolucoes....: 3,50", "Vendedor:                    ANA",
+        "Tipos de Pagamentos :", "TROCO                   R$ 0,00", T36, "TOTAL DA VENDA........: R$ 3,50", B9,
+        "      COMPROVANTE DE TROCAS/DEVOLUÇÕES        ",
+        "          NAO E UM DOCUMENTO FISCAL           ", B9,
+        "---------------DADOS DO CLIENTE---------------", "Assinatura : _________________________________",
+        "CNPJ/CPF Consumidor :111.222.333-44", "RAZAO :R", "NOME :N", "CIDADE :C/SP", "FONE :99", T46, "fim", B9, B9, T46,
+        "", "", "",
+    };
+    EXPECT_EQ(LinhasCupomTermica(d), esperado);
+}
+
+TEST_F(CupomImpressaoTest, TheReprintSendsTheFileAndSaysOkOnlyWhenPrinted)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(70);
+    f.ac_reimpressao->trigger();
+    const QByteArray arquivo = bytes(ArquivoCupomTermico());
+    ASSERT_FALSE(arquivo.isEmpty());
+    QByteArray esperado = arquivo;
+    esperado.replace("\r\n", "\n");
+    EXPECT_EQ(bytes(porta), esperado + "<gui></gui>");
+    EXPECT_TRUE(dialogs->progressTexts.contains("Mensagem: Impressão OK...")) << dialogs->progressTexts.join('|').toStdString();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+}
+
+TEST_F(CupomImpressaoTest, AReprintWhosePortDoesNotOpenReportsThePort)
+{
+    vendaComParcelas();
+    impressora("3", ProgramFile("sem_impressora"));
+    TfNFCupom& f = mostra(70);
+    f.ac_reimpressao->trigger();
+    EXPECT_EQ(mensagens(), QStringList({TImpTermica::MensagemPortaIndisponivel()}));
+    EXPECT_FALSE(dialogs->progressTexts.contains("Mensagem: Impressão OK..."));
+}
+
+TEST_F(CupomImpressaoTest, AMissingClientLeavesNoFileAndPrintsNothing)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(70);
+    QDir().mkpath(ProgramFile("ImagemCupom"));
+    WriteCp1252Lines(ArquivoCupomTermico(), {"cupom antigo"});
+    exec("update CLIENTE set ID = 399 where ID = 300 and ID_EMPRESA = 1");
+    f.ac_reimpressao->trigger();
+    EXPECT_EQ(mensagens(), QStringList({"Atenção... Cliente não localizado para a impressão do comprovante!"}));
+    EXPECT_FALSE(QFile::exists(ArquivoCupomTermico()));
+    EXPECT_TRUE(bytes(porta).isEmpty());
+    EXPECT_FALSE(dialogs->progressTexts.contains("Mensagem: Impressão OK..."));
+}
+
+TEST_F(CupomImpressaoTest, TheReprintRefusesAnOpenReceiptAndAMissingPrinter)
+{
+    cupomRow(71, "C", "N", "E");
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(71);
+    f.ac_reimpressaoExecute();
+    EXPECT_EQ(mensagens(), QStringList({"Atenção...\rCupom não está válidado, não pode ser reimpresso."}));
+
+    form.reset();
+    dialogs->clear();
+    impressora("0", porta);
+    TfNFCupom& g = mostra(70);
+    g.ac_reimpressaoExecute();
+    EXPECT_EQ(mensagens(), QStringList({"Impressora Termica não selecionada para impressão."}));
+    EXPECT_TRUE(bytes(porta).isEmpty());
+}
+
+}  // namespace
