@@ -54,6 +54,7 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
+#include "sales/uCabecalhoImpressoraTermica.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
 #include "sales/uOrcamento.h"
@@ -145,4 +146,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfTransferirLoteCliente"), [](QWidget* o) { return new TfTransferirLoteCliente(o); });
     // The buffet module: packages, halls, themes, event types, menus and the bookings.
     RegistraFormulariosEventos();
+    FormFactory::RegisterForm(QStringLiteral("TFCabecalhoImpressoraTermica"), [](QWidget* o) { return new TFCabecalhoImpressoraTermica(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfigurarImpDR700"), [](QWidget* o) { return new TfConfigurarImpDR700(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
 }

@@ -143,7 +143,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
     TfPrincipal& p = Start();
     p.resize(1366, 768);
     for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote", "TfIntegraWeb_Korva_Municipios",
-                               "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber"}) {
+                               "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
+                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

@@ -12,9 +12,8 @@
 #include "sales/CupomTermico.h"
 #include "sales/uImpTermica.h"
 
+namespace cupom_impressao_teste {
 using namespace cupom_teste;
-
-namespace {
 
 class CupomImpressaoTest : public NFCupomTest {
 protected:
@@ -257,4 +256,4 @@ TEST_F(CupomImpressaoTest, TheReprintRefusesAnOpenReceiptAndAMissingPrinter)
     EXPECT_TRUE(bytes(porta).isEmpty());
 }
 
-}  // namespace
+}  // namespace cupom_impressao_teste
