@@ -94,6 +94,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsContas();
     criaDataSetsReceber();
     criaDataSetsVendedor();
+    criaDataSetsCupom();
     criaDataSetsGiro();
     // No WireHandlers: the module gives its datasets neither handler.
 }

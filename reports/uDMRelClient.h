@@ -140,6 +140,19 @@ public:
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);
     void criaDataSetsVendedor();
+
+    // ---- receipts (uDMRelClient_Cupom.cpp)
+    // One row per item of the receipts of the company dated in the period, with the
+    // receipt's header, client, city, payment form, ICMS rate, CFOP and salesperson, plus
+    // the caller's condition (one receipt: " and CU.IDCUPOM = ?"); into cdsRelCupomItem.
+    bool SelecionaRelCupomItem(const QDate& dInicio, const QDate& dFim, const SqlFragment& sSqlCompl);
+    // The client of the current company for the address label, into cdsRelEtiquetaNFCupom:
+    // NOME_CLIENTE, ENDERECO, BAIRRO, CEP, NOME (city/state), FONE ("Tel: " + phone).
+    bool SelecionaClienteEtiqueta(int iID_Cliente);
+    static void cdsRelCupomItemCalcFields(TClientDataSet& ds);
+    void criaDataSetsCupom();
+    TClientDataSet* cdsRelCupomItem = nullptr;
+    TClientDataSet* cdsRelEtiquetaNFCupom = nullptr;
     TClientDataSet* cdsVendedorConsigRel = nullptr;
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)

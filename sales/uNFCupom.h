@@ -206,6 +206,12 @@ public:
     // printing message and give false.
     bool ImprimirCupomTermico(TfrmMensagem& janela, int pausaEntreVias, int pausaFinal);
     void ac_reimpressaoExecute();
+    // The receipt's A4 report in one of its layouts, or the client's address label.
+    void ac_imprimirExecute() override;
+    void ImprimirEtiquetaCliente(int iID_Cliente);
+    // Totals per payment type of the receipts of the search period.
+    void sbRelResumoPeriodoClick();
+    QPushButton* sbRelResumoPeriodo = nullptr;
 
     // ---- client
     void bbLocalizaClienteClick();

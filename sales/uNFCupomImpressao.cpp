@@ -3,9 +3,12 @@
 // label, and the period summary of the search page.
 #include "sales/uNFCupom.h"
 
+#include <QDateEdit>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 
+#include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -13,9 +16,16 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 #include "platform/IniFile.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "reports/uRelCupom.h"
+#include "reports/uRelCupomResumidoPeriodo.h"
+#include "reports/uRelEtiquetasNFCupom.h"
 #include "sales/CupomTermico.h"
 #include "sales/uImpTermica.h"
+#include "shell/ProgressGuard.h"
 #include "shell/pasMensagem.h"
 #include "shell/util/uFuncoes.h"
 #include "registrations/CadastroControles.h"
@@ -171,4 +181,145 @@ void TfNFCupom::ac_reimpressaoExecute()
     Clock::Pausa(1000);
     if (bImpressoraConfigurada) ImprimirCupomTermico(janela, 500, 2000);
     else ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
+}
+
+// ------------------------------------------------------------------ report print
+
+void TfNFCupom::ac_imprimirExecute()
+{
+    int id = 0;
+    QDate data;
+    if (NaPaginaCadastro()) {
+        TClientDataSet& c = *DMClient->cdsCupomFiscal;
+        if (c.Active() && !c.IsEmpty() && !campo(c, "IDCUPOM").trimmed().isEmpty()) {
+            id = c.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
+            data = c.FieldByName(QStringLiteral("DATA")).AsDate();
+        }
+    } else {
+        TClientDataSet& l = *DMClient->cdsCupomRel;
+        if (l.Active() && !l.IsEmpty()) {
+            id = l.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
+            data = l.FieldByName(QStringLiteral("DATA")).AsDate();
+        }
+    }
+    TDMRelClient& rel = RelClient();
+    if (id == 0 || !rel.SelecionaRelCupomItem(data, data, SqlFragment(QStringLiteral(" and CU.IDCUPOM = ?"), {id}))) {
+        ShowMessage(QStringLiteral("Nenhum registro foi localizado para o relatório."));
+        return;
+    }
+    int escolha = 1;
+    if (!DMClient->bVisao_Comercial) {
+        escolha = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão Comercial OK"), QStringLiteral("Impressão Comercial ???"),
+                                                     QStringLiteral("Impressão Administrativa"), QStringLiteral("Etiqueta de remessa")},
+                                              0);
+        if (escolha < 0) return;
+    }
+    DMClient->SelecionaCupomItem(id, DMClient->UsarDescr_Longa_Cupom);
+    DMClient->SelecionaCupomPagamentos(id);
+
+    TfRelCupom r(this);
+    QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
+    percorre(*DMClient->cdsCupomPagamento, [&pagamentos](TClientDataSet& ds) {
+        pagamentos << campo(ds, "lookTipoPagamento") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), valor(ds, "VALOR"));
+    });
+    QStringList faturas{QStringLiteral("Vencimento  Parcela   Valor  ")};
+    TClientDataSet& rc = *rel.cdsRelCupomItem;
+    const int cliente = rc.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    if (DMClient2->SelecionarLancamento_Receber_Cupom(id, cliente)) {
+        percorre(*DMClient2->cdsLancamento_A_Receber, [&faturas](TClientDataSet& ds) {
+            faturas << ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" | ")
+                           + FormatFloat(QStringLiteral("00"), ds.FieldByName(QStringLiteral("PARCELA")).AsInteger()) + QLatin1Char('/')
+                           + FormatFloat(QStringLiteral("00"), ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger())
+                           + QStringLiteral(" | ") + FormatCurr(QStringLiteral("R$ #,##0.00"), valor(ds, "VALOR"));
+        });
+    }
+    const bool troca = !ModoVenda();
+    auto empresa = [&r](const QString& layout, const QString& s) {
+        r.Texto(layout, QStringLiteral("rlRazaoSocial") + s, TfFormBaseRelatorio::CampoEmpresa(QStringLiteral("RAZAOSOCIAL")));
+        r.Texto(layout, QStringLiteral("rlNomeFantasia") + s, TfFormBaseRelatorio::CampoEmpresa(QStringLiteral("NOMEFANTASIA")));
+        auto e = [](const char* c) { return TfFormBaseRelatorio::CampoEmpresa(QString::fromLatin1(c)); };
+        r.Texto(layout, QStringLiteral("rlEndereco") + s,
+                e("ENDERECO") + QStringLiteral("  Nº ") + e("ENDERECONUM") + QStringLiteral("  ") + e("BAIRRO") + QStringLiteral("  CEP:")
+                    + e("CEP") + QStringLiteral("  ") + e("CIDADE") + QStringLiteral(" -") + e("UF"));
+        r.Texto(layout, QStringLiteral("rlEmailFone") + s, e("EMAIL1") + QStringLiteral(" Fone:") + e("FONE1"));
+    };
+    switch (escolha) {
+    case 0:
+    case 1: {
+        const QString layout = escolha == 0 ? QStringLiteral("RLReport") : QStringLiteral("RLReportMascarado");
+        const QString s = escolha == 0 ? QString() : QStringLiteral("M");
+        if (troca)
+            r.Texto(layout, escolha == 0 ? QStringLiteral("RLTexto") : QStringLiteral("RLTextoMascarado"),
+                    QStringLiteral("Cupom de Troca -- ( Não é um Documento Fiscal )"));
+        empresa(layout, s);
+        r.Linhas(layout, QStringLiteral("RLMemoPagamentos") + s, pagamentos);
+        r.Linhas(layout, QStringLiteral("RLMemoFatura") + s, faturas);
+        r.Preview(layout, this);
+        break;
+    }
+    case 2:
+        if (troca)
+            r.Texto(QStringLiteral("RLReportAdmin"), QStringLiteral("RLTextoAdmin"),
+                    QStringLiteral("Análise Administrativa do Cupom de Troca -- ( Não é um Documento Fiscal )"));
+        r.Linhas(QStringLiteral("RLReportAdmin"), QStringLiteral("RLMemoPagamentosAdm"), pagamentos);
+        r.Linhas(QStringLiteral("RLReportAdmin"), QStringLiteral("RLMemoFaturaAdm"), faturas);
+        r.Preview(QStringLiteral("RLReportAdmin"), this);
+        break;
+    case 3:
+        if (ConfigGerais::Texto(QStringLiteral("IMPRIMIR_ETIQUETA_NFCUPOM")).trimmed() == QLatin1String("S")) ImprimirEtiquetaCliente(cliente);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfNFCupom::ImprimirEtiquetaCliente(int iID_Cliente)
+{
+    if (!RelClient().SelecionaClienteEtiqueta(iID_Cliente)) return;
+    TRelEtiquetasNFCupom etiqueta(this);
+    etiqueta.Preview(etiqueta.RLReport(), this);
+}
+
+// ------------------------------------------------------------------ period summary
+
+void TfNFCupom::sbRelResumoPeriodoClick()
+{
+    if (!rbPeriodo->isChecked()) {
+        ShowMessage(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+        return;
+    }
+    TClientDataSet& lista = *DMClient->cdsCupomRel;
+    if (!lista.Active() || lista.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    const QDate inicio = dtpInicio->date(), fim = dtpFinal->date();
+    TfRelCupomResumidoPeriodo rel(this);
+    Report& r = rel.RLReport();
+    {
+        TProgressGuard espera(TProgressGuard::Janela::Programa);
+        Clock::Pausa(200);
+        const QString periodo = inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
+        if (ModoVenda()) {
+            r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período de Venda : ") + periodo;
+            r.control(QStringLiteral("rlTitulo")).caption = QStringLiteral("Relatório de Cupom de Venda Resumido");
+        } else {
+            r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período da Troca : ") + periodo;
+            r.control(QStringLiteral("rlTitulo")).caption = QStringLiteral("Relatório de Cupom de Troca Resumido");
+        }
+        QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
+        if (DMClient->SelecionaCupomPagamentosPeriodo(
+                inicio, fim,
+                SqlFragment(QStringLiteral(" and CU.ID_EMPRESA = ? and CU.TIPO_OPERACAO = ?"), {DMClient->idEmpresa_DM, ModoCupom()}), true,
+                false)) {
+            percorre(*DMClient->sds_Con_2Camadas, [&](TClientDataSet& ds) {
+                tipos << CompletarTexto(campo(ds, "DESCRICAO") + QString(40, QLatin1Char('.')), 35);
+                valores << CompletarTexto(FormatCurr(QStringLiteral("R$ #,##0.00"), valor(ds, "VALORPAGTO")), 18);
+            });
+        }
+        r.control(QStringLiteral("RLMemo")).lines = tipos;
+        r.control(QStringLiteral("RLMemoValor")).lines = valores;
+    }
+    rel.Preview(r, this);
 }

@@ -68,7 +68,7 @@ enum class ControlKind {
 enum class SystemInfoKind { Date, Time, DateTime, PageNumber, LastPageNumber, PageOfLast, Title };
 enum class ResultKind { Sum, Count, Average, Minimum, Maximum };
 enum class ShapeKind { HorizontalLine, VerticalLine, Rectangle, Ellipse };
-enum class BarcodeKind { Interleaved2of5, Ean13, Ean8, Code128, QRCode };
+enum class BarcodeKind { Interleaved2of5, Ean13, Ean8, Code128, QRCode, Codabar };
 
 // Which side of a band or control gets a border line.
 struct ReportBorders {

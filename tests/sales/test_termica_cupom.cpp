@@ -11,6 +11,13 @@
 #include "registrations/CadastroControles.h"
 #include "sales/CupomTermico.h"
 #include "sales/uImpTermica.h"
+#include "data/uDMClient.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace cupom_impressao_teste {
 using namespace cupom_teste;
@@ -254,6 +261,105 @@ TEST_F(CupomImpressaoTest, TheReprintRefusesAnOpenReceiptAndAMissingPrinter)
     g.ac_reimpressaoExecute();
     EXPECT_EQ(mensagens(), QStringList({"Impressora Termica não selecionada para impressão."}));
     EXPECT_TRUE(bytes(porta).isEmpty());
+}
+
+
+class CupomRelatorioTest : public CupomImpressaoTest {
+protected:
+    std::vector<ReportDocument> docs;
+    QStringList variantes;
+    int variante = 0;
+    void SetUp() override
+    {
+        CupomImpressaoTest::SetUp();
+        dialogs->onShowModal = [this](QDialog* d) {
+            if (auto* v = qobject_cast<TfParamRelDinamico*>(d)) {
+                for (int i = 0; i < v->rgTipoParam->Items().size(); ++i) variantes << v->rgTipoParam->Items()[i];
+                v->rgTipoParam->SetItemIndex(variante);
+                v->bbOK->click();
+                return 1;
+            }
+            if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        FreeReportDataModules();
+        CupomImpressaoTest::TearDown();
+    }
+    QString imprime(TfNFCupom& f, int v)
+    {
+        variante = v;
+        docs.clear();
+        f.ac_imprimir->trigger();
+        if (docs.size() != 1) return "<" + QString::number(docs.size()) + " documentos> " + mensagens().join('|');
+        return docs[0].texts().join('|');
+    }
+};
+
+TEST_F(CupomRelatorioTest, TheThreeLayoutsPrintTheReceiptItsItemsAndMemos)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(70);
+    const QString comercial = imprime(f, 0);
+    EXPECT_EQ(variantes.mid(0, 4), QStringList({"Impressão Comercial OK", "Impressão Comercial ???", "Impressão Administrativa",
+                                                "Etiqueta de remessa"}));
+    for (const char* t : {"Cupom de Venda -- ( Não é um Documento Fiscal )", "BALAO METALIZADO GIGANTE", "VELA", "25,00",
+                          "Taxa Acresc.", "Tipo de Pagamento :", "DINHEIRO -- 15,00", "10/06/2026 | 01/02 | R$ 7,00",
+                          "Cupom Fechado.", "MARIA DA FESTA"})
+        EXPECT_TRUE(comercial.contains(QString::fromUtf8(t))) << t << "\n" << comercial.toStdString();
+    const QString mascarado = imprime(f, 1);
+    EXPECT_TRUE(mascarado.contains("Total Cupom")) << mascarado.toStdString();
+    EXPECT_FALSE(mascarado.contains("Taxa Acresc."));
+    EXPECT_TRUE(mascarado.contains("10,00"));  // 25,00 over 2.5 pieces
+    const QString adm = imprime(f, 2);
+    for (const char* t : {"Análise Administrativa do Cupom de Venda -- ( Não é um Documento Fiscal )", "Markup", "Total Custo : 7,00",
+                          "Total Lucro : ", "Margem média : ", "DINHEIRO -- 15,00"})
+        EXPECT_TRUE(adm.contains(QString::fromUtf8(t))) << t << "\n" << adm.toStdString();
+    // The label is printed only when the general setting asks for it.
+    EXPECT_TRUE(imprime(f, 3).startsWith("<0 documentos>"));
+    exec("update CONFIGURACOES_GERAIS set IMPRIMIR_ETIQUETA_NFCUPOM = 'S' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const QString etiqueta = imprime(f, 3);
+    for (const char* t : {"MARIA DA FESTA", "CIDADE/SP", "Tel: "})
+        EXPECT_TRUE(etiqueta.contains(QString::fromUtf8(t))) << t << "\n" << etiqueta.toStdString();
+}
+
+TEST_F(CupomRelatorioTest, TheCommercialViewGoesStraightToTheLayoutWithoutRates)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(70);
+    DMClient->bVisao_Comercial = true;
+    const QString t = imprime(f, 0);
+    DMClient->bVisao_Comercial = false;
+    EXPECT_TRUE(variantes.isEmpty());
+    EXPECT_TRUE(t.contains("Total Cupom")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Taxa Acresc."));
+}
+
+TEST_F(CupomRelatorioTest, ThePeriodSummaryTotalsThePaymentTypesOfTheSearch)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = abre("C");
+    f.rbCampos->setChecked(true);
+    f.sbRelResumoPeriodoClick();
+    EXPECT_EQ(mensagens(), QStringList({"Atenção...\rRelatório para consulta do tipo Período e não Campos."}));
+    dialogs->clear();
+    f.rbPeriodo->setChecked(true);
+    f.dtpInicio->setDate(kHoje);
+    f.dtpFinal->setDate(kHoje);
+    f.bbLocalizar->click();
+    docs.clear();
+    f.sbRelResumoPeriodo->click();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const QString t = docs[0].texts().join('|');
+    for (const char* s : {"Relatório de Cupom de Venda Resumido", "Período de Venda : 12/05/2026 à 12/05/2026", "DINHEIRO",
+                          "R$ 15,00", "R$ 14,00", "     Tipo de Pagamento "})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }
 
 }  // namespace cupom_impressao_teste
