@@ -55,6 +55,7 @@
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
+#include "sales/uGerarEtiquetaLaserComCodigo.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
 #include "sales/uOrcamento.h"
@@ -149,4 +150,5 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TFCabecalhoImpressoraTermica"), [](QWidget* o) { return new TFCabecalhoImpressoraTermica(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigurarImpDR700"), [](QWidget* o) { return new TfConfigurarImpDR700(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
 }

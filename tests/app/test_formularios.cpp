@@ -59,6 +59,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_proc_balanco", "TfBalanco"},
         {"ac_proc_ajustaestoque", "TfAjustaEstoque"},
         {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},
+        {"ac_proc_geraretiquetas", "TfGerarEtiquetaLaserComCodigo"},
         {"ac_eve_agenta", "TfCadAgendamento_Enventos"},
         {"ac_even_pacotes", "TfCadBuffet_Inf_Pacotes"},
         {"ac_eve_pedido", "TfCadBuffet_Inf_Pedido"},
