@@ -55,6 +55,8 @@
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
+#include "sales/uConfigMP20.h"
+#include "sales/uConfigurarImpDR700.h"
 #include "sales/uGerarEtiquetaLaserComCodigo.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"

@@ -245,6 +245,23 @@ TEST_F(CupomImpressaoTest, AMissingClientLeavesNoFileAndPrintsNothing)
     EXPECT_FALSE(dialogs->progressTexts.contains("Mensagem: Impressão OK..."));
 }
 
+TEST_F(CupomImpressaoTest, AFileErrorIsReportedWithThePrintingMessage)
+{
+    vendaComParcelas();
+    impressora("3", porta);
+    TfNFCupom& f = mostra(70);
+    // A file where the folder of the receipt text should be: nothing can be written there.
+    QDir(ProgramFile("ImagemCupom")).removeRecursively();
+    WriteCp1252Lines(ProgramFile("ImagemCupom"), {"x"});
+    f.ac_reimpressao->trigger();
+    QFile::remove(ProgramFile("ImagemCupom"));
+    ASSERT_EQ(mensagens().size(), 1) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(mensagens()[0].startsWith("Atenção...\rErro no processo de Impressão termica selecionada.\rErro :"))
+        << mensagens()[0].toStdString();
+    EXPECT_TRUE(bytes(porta).isEmpty());
+    EXPECT_FALSE(dialogs->progressTexts.contains("Mensagem: Impressão OK..."));
+}
+
 TEST_F(CupomImpressaoTest, TheReprintRefusesAnOpenReceiptAndAMissingPrinter)
 {
     cupomRow(71, "C", "N", "E");
@@ -310,6 +327,12 @@ TEST_F(CupomRelatorioTest, TheThreeLayoutsPrintTheReceiptItsItemsAndMemos)
                           "Taxa Acresc.", "Tipo de Pagamento :", "DINHEIRO -- 15,00", "10/06/2026 | 01/02 | R$ 7,00",
                           "Cupom Fechado.", "MARIA DA FESTA"})
         EXPECT_TRUE(comercial.contains(QString::fromUtf8(t))) << t << "\n" << comercial.toStdString();
+    {
+        const QString pdf = ProgramFile("cupom.pdf");
+        SaveReportPdf(docs[0], pdf);
+        EXPECT_TRUE(bytes(pdf).startsWith("%PDF"));
+        EXPECT_GT(bytes(pdf).size(), 1000);
+    }
     const QString mascarado = imprime(f, 1);
     EXPECT_TRUE(mascarado.contains("Total Cupom")) << mascarado.toStdString();
     EXPECT_FALSE(mascarado.contains("Taxa Acresc."));

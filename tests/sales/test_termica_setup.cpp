@@ -15,6 +15,8 @@
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
+#include "sales/uConfigMP20.h"
+#include "sales/uConfigurarImpDR700.h"
 #include "shell/util/uFuncoes.h"
 #include "tests/support/ScriptedDialogs.h"
 
