@@ -2,6 +2,7 @@
 // raw bytes through a pseudo-terminal, and the opener that tests put in place.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -114,6 +115,37 @@ TEST_F(PortaTest, APseudoTerminalGetsTheBytesUnchanged)
     close(mestre);
     // No LF became CR LF on the way.
     EXPECT_EQ(lido, enviado);
+}
+
+TEST_F(PortaTest, ARawQueueHandsTheBytesToThePrintServiceInOneJob)
+{
+    // A stand-in for "lp" that keeps its arguments, one a line, and what it was given.
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    const QString lp = bin + "/lp";
+    {
+        QFile f(lp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$KORVA_LP_ARGS\"\ncat > \"$KORVA_LP_DADOS\"\n");
+    }
+    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    qputenv("KORVA_LP_ARGS", QFile::encodeName(dir.filePath("args")));
+    qputenv("KORVA_LP_DADOS", QFile::encodeName(dir.filePath("dados")));
+    TIniFile(ProgramFile("ConfigCaminhos.ini")).WriteString("PortasDispositivos", "CAIXA", "fila:Termica; rm -rf x");
+    {
+        auto p = TPortaDispositivo::Abrir("CAIXA");
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->Escrever("linha 1\n"));
+        EXPECT_TRUE(p->Escrever(QByteArray("\x1d\x56\x00", 3)));
+        EXPECT_FALSE(QFile::exists(dir.filePath("dados")));  // nothing goes out before the end
+        EXPECT_TRUE(p->Fechar());
+    }
+    qputenv("PATH", path);
+    EXPECT_EQ(Bytes(dir.filePath("dados")), QByteArray("linha 1\n\x1d\x56\x00", 11));
+    // The queue's name reaches the print service as one argument, never through a shell.
+    EXPECT_EQ(Bytes(dir.filePath("args")), "-d\nTermica; rm -rf x\n-o\nraw\n-s\n");
 }
 
 TEST_F(PortaTest, TestsPutTheirOwnOpenerInPlace)
