@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "sales/ConfigImpressoras.h"
 #include "sales/uImpTermica.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
 
@@ -49,8 +50,8 @@ TFCabecalhoImpressoraTermica::TFCabecalhoImpressoraTermica(QWidget* parent) : QD
     lr->addWidget(mmRodape);
     lay->addWidget(rodape);
     ci::botoes(this, lay, bbOK, bbCancelar);
-    connect(bbOK, &QPushButton::clicked, this, &TFCabecalhoImpressoraTermica::bbOKClick);
-    connect(bbCancelar, &QPushButton::clicked, this, &TFCabecalhoImpressoraTermica::bbCancelarClick);
+    connect(bbOK, &QPushButton::clicked, this, [this] { RunHandler([this] { bbOKClick(); }); });
+    connect(bbCancelar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbCancelarClick(); }); });
     FormCreate();
 }
 

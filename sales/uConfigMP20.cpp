@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "sales/ConfigImpressoras.h"
 #include "sales/uImpTermica.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
 // ====================================================================== MP-20
@@ -67,10 +68,10 @@ TfConfigMP20::TfConfigMP20(QWidget* parent) : QDialog(parent)
     lay->addWidget(testes);
     ci::botoes(this, lay, bbOK, bbCancelar);
 
-    connect(bbOK, &QPushButton::clicked, this, &TfConfigMP20::bbOKClick);
-    connect(bbCancelar, &QPushButton::clicked, this, &TfConfigMP20::bbCancelarClick);
-    connect(btnStatusPorta, &QPushButton::clicked, this, &TfConfigMP20::btnStatusPortaClick);
-    connect(btnAutenticacao, &QPushButton::clicked, this, &TfConfigMP20::btnAutenticacaoClick);
+    connect(bbOK, &QPushButton::clicked, this, [this] { RunHandler([this] { bbOKClick(); }); });
+    connect(bbCancelar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbCancelarClick(); }); });
+    connect(btnStatusPorta, &QPushButton::clicked, this, [this] { RunHandler([this] { btnStatusPortaClick(); }); });
+    connect(btnAutenticacao, &QPushButton::clicked, this, [this] { RunHandler([this] { btnAutenticacaoClick(); }); });
 }
 
 void TfConfigMP20::showEvent(QShowEvent* e)

@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "sales/ConfigImpressoras.h"
 #include "sales/uImpTermica.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
 // ====================================================================== DR-700
@@ -72,13 +73,13 @@ TfConfigurarImpDR700::TfConfigurarImpDR700(QWidget* parent) : QDialog(parent)
     lay->addWidget(testes);
     ci::botoes(this, lay, bbOK, bbCancelar);
 
-    connect(bbOK, &QPushButton::clicked, this, &TfConfigurarImpDR700::bbOKClick);
-    connect(bbCancelar, &QPushButton::clicked, this, &TfConfigurarImpDR700::bbCancelarClick);
-    connect(sbStatusImpressora, &QPushButton::clicked, this, &TfConfigurarImpDR700::sbStatusImpressoraClick);
-    connect(sbImprimirArquivo, &QPushButton::clicked, this, &TfConfigurarImpDR700::sbImprimirArquivoClick);
-    connect(sbImprimirTexto, &QPushButton::clicked, this, &TfConfigurarImpDR700::sbImprimirTextoClick);
-    connect(sbTemp, &QPushButton::clicked, this, &TfConfigurarImpDR700::sbTempClick);
-    connect(bbChamaExecutavel, &QPushButton::clicked, this, &TfConfigurarImpDR700::bbChamaExecutavelClick);
+    connect(bbOK, &QPushButton::clicked, this, [this] { RunHandler([this] { bbOKClick(); }); });
+    connect(bbCancelar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbCancelarClick(); }); });
+    connect(sbStatusImpressora, &QPushButton::clicked, this, [this] { RunHandler([this] { sbStatusImpressoraClick(); }); });
+    connect(sbImprimirArquivo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbImprimirArquivoClick(); }); });
+    connect(sbImprimirTexto, &QPushButton::clicked, this, [this] { RunHandler([this] { sbImprimirTextoClick(); }); });
+    connect(sbTemp, &QPushButton::clicked, this, [this] { RunHandler([this] { sbTempClick(); }); });
+    connect(bbChamaExecutavel, &QPushButton::clicked, this, [this] { RunHandler([this] { bbChamaExecutavelClick(); }); });
     LerConfiguracaoDR700();
 }
 

@@ -11,6 +11,7 @@
 #include "data/uDMClient.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
+#include "shell/base/FormBaseHooks.h"
 #include "reports/TRadioGroup.h"
 
 TfEtiqueta_ImportarDados::TfEtiqueta_ImportarDados(QWidget* parent) : QDialog(parent)
@@ -51,9 +52,9 @@ TfEtiqueta_ImportarDados::TfEtiqueta_ImportarDados(QWidget* parent) : QDialog(pa
     botoes->addWidget(bbImportar);
     botoes->addWidget(bbCancelar);
     lay->addLayout(botoes);
-    connect(bbValidar, &QPushButton::clicked, this, &TfEtiqueta_ImportarDados::bbValidarClick);
-    connect(bbImportar, &QPushButton::clicked, this, &TfEtiqueta_ImportarDados::bbImportarClick);
-    connect(bbCancelar, &QPushButton::clicked, this, &TfEtiqueta_ImportarDados::bbCancelarClick);
+    connect(bbValidar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbValidarClick(); }); });
+    connect(bbImportar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbImportarClick(); }); });
+    connect(bbCancelar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbCancelarClick(); }); });
 }
 
 int TfEtiqueta_ImportarDados::IDDocumento() const { return edtIDDocumento->text().trimmed().toInt(); }

@@ -26,6 +26,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"
+#include "shell/base/FormBaseHooks.h"
 #include "platform/IniFile.h"
 #include "registrations/uConsultaProduto.h"
 #include "reports/TRadioGroup.h"
@@ -267,13 +268,15 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget* parent) : 
     connect(edtPreco, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.contains(QLatin1Char('.'))) edtPreco->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
     });
-    connect(edtCodigoBarra, &QLineEdit::editingFinished, this, [this] { edtCodigoBarraExit(); });
-    connect(bbLocalizaProduto, &QPushButton::clicked, this, &TfGerarEtiquetaLaserComCodigo::bbLocalizaProdutoClick);
-    connect(bbInserir, &QPushButton::clicked, this, [this] { bbInserirClick(); });
+    connect(edtCodigoBarra, &QLineEdit::editingFinished, this, [this] { RunHandler([this] { edtCodigoBarraExit(); }); });
+    connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLocalizaProdutoClick(); }); });
+    connect(bbInserir, &QPushButton::clicked, this, [this] { RunHandler([this] { bbInserirClick(); }); });
     auto navega = [this](void (TClientDataSet::*mover)()) {
         return [this, mover] {
-            if (CDS->Active() && !CDS->IsEmpty()) (CDS->*mover)();
-            CalcularTotais();
+            RunHandler([this, mover] {
+                if (CDS->Active() && !CDS->IsEmpty()) (CDS->*mover)();
+                CalcularTotais();
+            });
         };
     };
     connect(sbPrimeiro, &QPushButton::clicked, this, navega(&TClientDataSet::First));
@@ -281,11 +284,11 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget* parent) : 
     connect(sbProximo, &QPushButton::clicked, this, navega(&TClientDataSet::Next));
     connect(sbUltimo, &QPushButton::clicked, this, navega(&TClientDataSet::Last));
     connect(sbApagar, &QPushButton::clicked, this, navega(&TClientDataSet::Delete));
-    connect(bbSalvarInfo, &QPushButton::clicked, this, &TfGerarEtiquetaLaserComCodigo::bbSalvarInfoClick);
-    connect(bbVisualizar, &QPushButton::clicked, this, &TfGerarEtiquetaLaserComCodigo::bbVisualizarClick);
-    connect(bbImportar, &QPushButton::clicked, this, &TfGerarEtiquetaLaserComCodigo::bbImportarClick);
-    connect(bbLimpar, &QPushButton::clicked, this, &TfGerarEtiquetaLaserComCodigo::bbLimparClick);
-    connect(bbSair, &QPushButton::clicked, this, &TfGerarEtiquetaLaserComCodigo::bbSairClick);
+    connect(bbSalvarInfo, &QPushButton::clicked, this, [this] { RunHandler([this] { bbSalvarInfoClick(); }); });
+    connect(bbVisualizar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbVisualizarClick(); }); });
+    connect(bbImportar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbImportarClick(); }); });
+    connect(bbLimpar, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLimparClick(); }); });
+    connect(bbSair, &QPushButton::clicked, this, [this] { RunHandler([this] { bbSairClick(); }); });
 
     limpaEntrada();
     CarregarLista();
