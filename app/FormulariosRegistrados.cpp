@@ -69,6 +69,8 @@
 #include "shell/uSobreSistema.h"
 #include "shell/uUpdate.h"
 #include "lots/uTransferirLoteCliente.h"
+#include "reports/uParamRelCaixaTesouraria.h"
+#include "reports/uParamRelLancamentosAPagar.h"
 #include "reports/uParamRelLancamentosAReceber.h"
 
 void RegistraFormularios()
@@ -142,6 +144,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfSMSMassa"), [](QWidget* o) { return new TfSMSMassa(o); });
     // The report parameter forms.
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelCaixaTesouraria"), [](QWidget* o) { return new TfParamRelCaixaTesouraria(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

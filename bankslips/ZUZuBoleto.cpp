@@ -1,7 +1,9 @@
 #include "bankslips/ZUZuBoleto.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -185,8 +187,50 @@ void TZUZuTitulo::setTotalParcelas(int v)
 
 int TListadeBoletos::Add(TZUZuTitulo* titulo)
 {
-    fItens.emplace_back(titulo);
+    fItens.emplace_back(titulo, Apagador{false});
     return int(fItens.size()) - 1;
+}
+
+void TListadeBoletos::Apagador::operator()(TZUZuTitulo* t) const
+{
+    if (doBloco)
+        t->~TZUZuTitulo();
+    else
+        delete t;
+}
+
+TZUZuTitulo* TListadeBoletos::Criar(TZUZuBoleto* dono)
+{
+    if (fUsadosNoBloco == kTitulosPorBloco) {
+        void* bloco = ::operator new(sizeof(TZUZuTitulo) * kTitulosPorBloco, std::align_val_t(alignof(TZUZuTitulo)));
+        try {
+            fBlocos.push_back(bloco);
+        } catch (...) {
+            ::operator delete(bloco, std::align_val_t(alignof(TZUZuTitulo)));
+            throw;
+        }
+        fUsadosNoBloco = 0;
+    }
+    void* lugar = static_cast<char*>(fBlocos.back()) + sizeof(TZUZuTitulo) * size_t(fUsadosNoBloco);
+    auto* titulo = new (lugar) TZUZuTitulo(dono);  // a throwing constructor leaves the place free
+    ++fUsadosNoBloco;
+    try {
+        fItens.emplace_back(titulo, Apagador{true});
+    } catch (...) {
+        titulo->~TZUZuTitulo();
+        --fUsadosNoBloco;
+        throw;
+    }
+    return titulo;
+}
+
+void TListadeBoletos::Clear()
+{
+    fItens.clear();
+    for (void* bloco : fBlocos)
+        ::operator delete(bloco, std::align_val_t(alignof(TZUZuTitulo)));
+    fBlocos.clear();
+    fUsadosNoBloco = kTitulosPorBloco;
 }
 
 TZUZuTitulo* TListadeBoletos::GetTitulo(int index) const
@@ -294,9 +338,7 @@ void TZUZuBoleto::setMAIL(TZUZuMail* AValue)
 
 TZUZuTitulo* TZUZuBoleto::CriarTituloNaLista()
 {
-    auto* titulo = new TZUZuTitulo(this);
-    fListadeBoletos.Add(titulo);
-    return titulo;
+    return fListadeBoletos.Criar(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,11 +446,17 @@ static QStringList LinhasDoRetorno(const QByteArray& bytes)
     linhas.reserve(tamanho / 242 + 2);
     // Bytes 0x80 to 0x9F are where the code page differs from Latin-1; without them
     // every line is Latin-1.
-    unsigned char diferentes = 0;
-    for (qsizetype i = 0; i < tamanho; ++i) {
-        const unsigned char b = static_cast<unsigned char>(dados[i]);
-        diferentes |= static_cast<unsigned char>(b >= 0x80 && b <= 0x9F);
+    // A byte is one of them when its top three bits are 100; eight bytes are looked at a
+    // time (bits 6 and 5 of each byte are shifted onto its bit 7).
+    bool diferentes = false;
+    qsizetype i = 0;
+    for (; i + 8 <= tamanho && !diferentes; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, dados + i, sizeof w);
+        diferentes = (w & ~(w << 1) & ~(w << 2) & 0x8080808080808080ULL) != 0;
     }
+    for (; i < tamanho && !diferentes; ++i)
+        diferentes = (static_cast<unsigned char>(dados[i]) & 0xE0) == 0x80;
     auto corta = [&linhas, dados, diferentes](qsizetype inicio, qsizetype fim) {
         linhas.append(diferentes ? FromCp1252(QByteArray(dados + inicio, fim - inicio))
                                  : QString::fromLatin1(dados + inicio, fim - inicio));

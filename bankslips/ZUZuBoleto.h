@@ -154,21 +154,37 @@ private:
     int fTotalParcelas = 0;
 };
 
-// The titles of a batch; the list owns them.
+// The titles of a batch; the list owns them. Titles made by the list itself (Criar: a
+// return file makes thousands) live in blocks of its own, so that reading a file costs a
+// few large allocations rather than one per title.
 class TListadeBoletos {
 public:
-    int Add(TZUZuTitulo* titulo);  // takes ownership; returns the index
+    TListadeBoletos() = default;
+    TListadeBoletos(const TListadeBoletos&) = delete;
+    TListadeBoletos& operator=(const TListadeBoletos&) = delete;
+    ~TListadeBoletos() { Clear(); }
+
+    int Add(TZUZuTitulo* titulo);  // takes ownership of a title made with new; returns the index
+    TZUZuTitulo* Criar(TZUZuBoleto* dono);  // a new title at the end of the list
     // Raises the list's index error outside 0 .. Count() - 1.
     TZUZuTitulo* GetTitulo(int index) const;
     TZUZuTitulo* operator[](int index) const { return GetTitulo(index); }
     int Count() const { return int(fItens.size()); }
-    void Clear() { fItens.clear(); }
+    void Clear();
 
     auto begin() const { return fItens.begin(); }
     auto end() const { return fItens.end(); }
 
 private:
-    std::vector<std::unique_ptr<TZUZuTitulo>> fItens;
+    // Destroys a title; frees it only when it was made with new.
+    struct Apagador {
+        bool doBloco = false;
+        void operator()(TZUZuTitulo* t) const;
+    };
+    static constexpr int kTitulosPorBloco = 32;
+    std::vector<void*> fBlocos;
+    int fUsadosNoBloco = kTitulosPorBloco;  // of the last block
+    std::vector<std::unique_ptr<TZUZuTitulo, Apagador>> fItens;
 };
 
 class TZUZuCedente {

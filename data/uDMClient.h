@@ -693,6 +693,11 @@ public:
     bool SelecionaVendedorConsignadoItemID(int pIDConsig, int pIDItem);
     int SelecionaVendedorConsignadoItemMax(int pNumero);  // 0 when none
     bool SelecionaVendedorConsignadoItemCupom(const SqlFragment& sTextoSql);
+    // Gives back the consigned pieces a receipt item took: for each of its links the consigned
+    // item's QTD_ACERTADO falls by the link's QUANTIDADE and its STATUS becomes "C", in one
+    // transaction (the caller's, when one is active). True when done or when the item has no
+    // links; "Erro SQL "Script":" and false on error.
+    bool DesfazerConsignadoItemCupom(int iIDCupom, int iIDCupomItem);
     // Deletes one item with its "D" audit row (one transaction); false without a message
     // when the item does not exist.
     bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
@@ -1733,6 +1738,8 @@ public:
     bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
     bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
     bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
+    // Deletes the DIFAL rows of one receipt item (before the item is written again).
+    bool ExcluirCupomItemDifal(int nIDCupom, int nIDCupomItem, int nID_Empresa);
     bool SelecionaNotaItemDifal(int nIDNota);
     // The calculated fields of cdsTrib_UF_ORI_DES.
     void cdsTrib_UF_ORI_DESCalcFields(TClientDataSet& DataSet);

@@ -2,6 +2,9 @@
 
 #include "data/Transacao.h"
 #include "events/EventosControles.h"
+#include "events/uBuffet_Inf_Opcao_Cardapio.h"
+#include "events/uCadHomenageadosEventos.h"
+#include "reports/uRelEventosPedidoResumidoPeriodo.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/uLog.h"
 #include "data/uDMClient.h"
@@ -27,11 +30,13 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -46,6 +51,8 @@ const QString kSemPrecos = QStringLiteral("Aviso : \nEste Pacote ainda não cont
                                           "Dessa forma os Pedidos relacionaso vão apontar \"Erros\"");
 const QString kComissaoSemLiquido =
     QStringLiteral("Atenção...\nO Total Liquido do Pedido está zerado: não é possível calcular o percentual da Comissão.");
+const QString kModuloPedidoBuffet = QStringLiteral("Modulo - Pedido Buffet");
+const QString kModuloPedido = QStringLiteral("Modulo - Pedido");
 const QString kPerguntaAgendamento = QStringLiteral(
     "Escolha uma opção:\nSIM=>Excluir o Agendamento junto ao Pedido.\nNÃO=>Manter o Agendamento com Status \"Reservado\".");
 
@@ -66,6 +73,24 @@ TDBEdit* editPed(TClientDataSet* ds, const char* campo, const char* nome, QWidge
 }
 
 
+// Shows only the named fields of the grid's dataset, in the order given.
+void colunasPed(QTableView* grid, const QStringList& campos)
+{
+    MostraSomenteColunas(grid, campos);
+    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
+    if (!m || !m->DataSet()) return;
+    QHeaderView* h = grid->horizontalHeader();
+    int destino = 0;
+    for (const QString& campo : campos) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f < 0 || m->DataSet()->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
+            h->moveSection(h->visualIndex(c), destino++);
+            break;
+        }
+    }
+}
+
 }  // namespace ucadbuffetpedido
 
 using namespace ucadbuffetpedido;
@@ -84,6 +109,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     // ---- the query page
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
     auto* topo = new QHBoxLayout;
+    QHBoxLayout* const primeira = topo;
     auto* tipo = new QGroupBox(QStringLiteral(" Tipo de Pesquisa : "), pagConsulta);
     tipo->setObjectName(QStringLiteral("rgTipoPesquisa"));
     auto* tl = new QHBoxLayout(tipo);
@@ -110,11 +136,19 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Pedido Aberto"), QStringLiteral("Pedido Fechado/Vendido")});
     cboxFiltroVendedor = new QComboBox(pagConsulta);
     cboxFiltroVendedor->setObjectName(QStringLiteral("cboxFiltroVendedor"));
+    topo->addStretch();
+    auto* filtros = new QHBoxLayout;
+    topo = filtros;
     topo->addWidget(new QLabel(QStringLiteral("Filtro Status:"), pagConsulta));
     topo->addWidget(cboxFiltro);
     topo->addWidget(new QLabel(QStringLiteral("Filtrar o Vendedor(a) :"), pagConsulta));
-    topo->addWidget(cboxFiltroVendedor, 1);
-    if (con) con->insertLayout(0, topo);
+    cboxFiltroVendedor->setMinimumContentsLength(30);
+    topo->addWidget(cboxFiltroVendedor);
+    topo->addStretch();
+    if (con) {
+        con->insertLayout(0, primeira);
+        con->insertLayout(1, filtros);
+    }
     auto* rodape = new QHBoxLayout;
     LQuantidade = new QLabel(pagConsulta);
     LQuantidade->setObjectName(QStringLiteral("LQuantidade"));
@@ -129,6 +163,10 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     rodape->addWidget(new QLabel(QStringLiteral("Total Geral Liquido :"), pagConsulta));
     rodape->addWidget(LTotalValorLiquido);
     rodape->addStretch();
+    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), pagConsulta);
+    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
+    sbRelResumoPeriodo->setAutoDefault(false);
+    rodape->addWidget(sbRelResumoPeriodo);
     if (con) con->addLayout(rodape);
     BindGrid(Grid, e.cdsConsulta_Buffet_Inf_Pedido);
     MostraSomenteColunas(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"),
@@ -158,7 +196,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBMemoObservacao->setObjectName(QStringLiteral("DBMemoObservacao"));
     obs->addWidget(DBMemoObservacao, 1);
 
-    auto* cad = new QVBoxLayout(tshCadastroExtra);
+    // The order's data on the left; its state, the honorees and the extra menu totals beside them.
+    auto* cad = new QHBoxLayout(tshCadastroExtra);
     painelDados = new QWidget(tshCadastroExtra);
     painelDados->setObjectName(QStringLiteral("painelDados"));
     auto* grade = new QGridLayout(painelDados);
@@ -166,7 +205,10 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     grade->setVerticalSpacing(2);
     if (auto* l = pagCadastro->layout()) l->removeWidget(GroupBox1);
     GroupBox1->setVisible(false);
-    cad->addWidget(painelDados);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(painelDados);
+    esquerda->addStretch();
+    cad->addLayout(esquerda);
     QWidget* p = painelDados;
     int linha = 0;
     auto poe = [&](const QString& rotulo, QWidget* w, int coluna = 0, int largura = 1) {
@@ -178,47 +220,56 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBEditID = editPed(ds, "ID", "DBEditID", p);
     DBEditID->setReadOnly(true);
     DBEditID->setFocusPolicy(Qt::NoFocus);
-    poe(QStringLiteral("Nº Pedido :"), DBEditID);
+    poe(QStringLiteral("Número Pedido"), DBEditID);
     JvDBDataEvento = editPed(ds, "DATA_EVENTO", "JvDBDataEvento", p);
-    poe(QStringLiteral("Data do Evento :"), JvDBDataEvento, 1);
+    poe(QStringLiteral("Data do Evento"), JvDBDataEvento, 1);
     lblDiaSemana = new QLabel(QStringLiteral("____"), p);
     lblDiaSemana->setObjectName(QStringLiteral("lblDiaSemana"));
     grade->addWidget(lblDiaSemana, linha, 4);
     ++linha;
+    EditDataEmissao = editPed(ds, "DATA", "EditDataEmissao", p);
+    EditDataEmissao->setReadOnly(true);
+    EditDataEmissao->setFocusPolicy(Qt::NoFocus);
+    poe(QStringLiteral("Dt.Cadastro"), EditDataEmissao);
+    DBEditHorarioInicio = editPed(ds, "HORARIO_INICIO", "DBEditHorarioInicio", p);
+    poe(QStringLiteral("Horário inicio"), DBEditHorarioInicio, 1);
+    DBEditHorarioFim = editPed(ds, "HORARIO_FIM", "DBEditHorarioFim", p);
+    poe(QStringLiteral("Horário Fim"), DBEditHorarioFim, 2);
+    ++linha;
     DBLCBoxCliente = new TDBComboLookup(ds, QStringLiteral("ID_CLIENTE"), DMClient->cdsClienteLookup, QStringLiteral("ID"),
                                         QStringLiteral("NOME"), p);
     DBLCBoxCliente->setObjectName(QStringLiteral("DBLCBoxCliente"));
-    poe(QStringLiteral("Cliente :"), DBLCBoxCliente, 0, 3);
+    poe(QStringLiteral("Cliente"), DBLCBoxCliente, 0, 3);
     ++linha;
     DBLCBoxVendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
                                          QStringLiteral("NOME"), p);
     DBLCBoxVendedor->setObjectName(QStringLiteral("DBLCBoxVendedor"));
-    poe(QStringLiteral("Vendedor(a) :"), DBLCBoxVendedor);
+    poe(QStringLiteral("Vendedor"), DBLCBoxVendedor);
     DBLCBoxTipoEvento = new TDBComboLookup(ds, QStringLiteral("ID_TIPO_EVENTO"), e.cdsEventos_Tipo_Evento, QStringLiteral("ID"),
                                            QStringLiteral("DESCRICAO"), p);
     DBLCBoxTipoEvento->setObjectName(QStringLiteral("DBLCBoxTipoEvento"));
-    poe(QStringLiteral("Tipo de Evento :"), DBLCBoxTipoEvento, 1);
+    poe(QStringLiteral("Tipo do Evento"), DBLCBoxTipoEvento, 1);
     ++linha;
     DBLCBoxLocalSalao = new TDBComboLookup(ds, QStringLiteral("ID_LOCAL_SALAO"), e.cdsEventos_Local_Salao, QStringLiteral("ID"),
                                            QStringLiteral("DESCRICAO_LOCAL"), p);
     DBLCBoxLocalSalao->setObjectName(QStringLiteral("DBLCBoxLocalSalao"));
-    poe(QStringLiteral("Local / Salão :"), DBLCBoxLocalSalao);
+    poe(QStringLiteral("Local / Salão"), DBLCBoxLocalSalao);
     DBLCBoxTema = new TDBComboLookup(ds, QStringLiteral("ID_TEMA"), e.cdsEventos_Tema, QStringLiteral("ID"), QStringLiteral("DESCRICAO"), p);
     DBLCBoxTema->setObjectName(QStringLiteral("DBLCBoxTema"));
-    poe(QStringLiteral("Tema :"), DBLCBoxTema, 1);
+    poe(QStringLiteral("Tema do Buffet"), DBLCBoxTema, 1);
     ++linha;
     DBLCBoxPacote = new TDBComboLookup(ds, QStringLiteral("ID_BUFFET_INF_PACOTES"), e.cdsBuffet_Inf_Pacotes, QStringLiteral("ID"),
                                        QStringLiteral("NOME_PACOTE"), p);
     DBLCBoxPacote->setObjectName(QStringLiteral("DBLCBoxPacote"));
-    poe(QStringLiteral("Pacote :"), DBLCBoxPacote);
-    DBCBoxPacotePrecoFixo = new TDBCheckBoxSN(ds, QStringLiteral("PACOTE_PRECO_FIXO"), QStringLiteral("Preço Fixo"), p);
+    poe(QStringLiteral("Pacote do Buffet"), DBLCBoxPacote);
+    DBCBoxPacotePrecoFixo = new TDBCheckBoxSN(ds, QStringLiteral("PACOTE_PRECO_FIXO"), QStringLiteral("Pedido com Pacote a Preço Fixo"), p);
     DBCBoxPacotePrecoFixo->setObjectName(QStringLiteral("DBCBoxPacotePrecoFixo"));
     grade->addWidget(DBCBoxPacotePrecoFixo, linha, 2, 1, 2);
     ++linha;
     DBLCBoxPrecos = new TDBComboLookup(ds, QStringLiteral("ID_BUFFET_INF_PACOTES_PRECO"), e.cdsBuffet_inf_pac_Precos_select,
                                        QStringLiteral("ID"), QStringLiteral("PACOTE"), p);
     DBLCBoxPrecos->setObjectName(QStringLiteral("DBLCBoxPrecos"));
-    lblPrecoPacote = poe(QStringLiteral("Preço do Pacote :"), DBLCBoxPrecos, 0, 3);
+    lblPrecoPacote = poe(QStringLiteral("Preços do Pacote selecionado"), DBLCBoxPrecos, 0, 3);
     ++linha;
     DBEditPrecoFixo = editPed(ds, "TOTALBRUTO", "DBEditPrecoFixo", p);
     lblValorPrecoFixo = poe(QStringLiteral("Valor Fixo R$ :"), DBEditPrecoFixo);
@@ -226,12 +277,12 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     poe(QStringLiteral("Qtd. Convidados:"), DBEditQtdConvidados, 1);
     ++linha;
     DBEditQtdPessoaAdicional = editPed(ds, "QTD_PESSOAS_ADICIONAL", "DBEditQtdPessoaAdicional", p);
-    poe(QStringLiteral("Qtd. Pessoas Adicionais :"), DBEditQtdPessoaAdicional);
+    poe(QStringLiteral("Qtd.Pessoas Adic."), DBEditQtdPessoaAdicional);
     DBEditValorPessoaAdicional = editPed(ds, "VALOR_PESSOA_ADICIONAL", "DBEditValorPessoaAdicional", p);
-    poe(QStringLiteral("Valor por Pessoa :"), DBEditValorPessoaAdicional, 1);
+    poe(QStringLiteral("Valor Pessoas Adic."), DBEditValorPessoaAdicional, 1);
     ++linha;
     DBEditCustoProblemas = editPed(ds, "TOTAL_CUSTO_PROBLEMAS", "DBEditCustoProblemas", p);
-    poe(QStringLiteral("Outros Custos :"), DBEditCustoProblemas);
+    poe(QStringLiteral("Taxa Outros Custos"), DBEditCustoProblemas)->setToolTip(QStringLiteral("\"Custos contabilizados após o Evento\""));
     lblSubTotalAdicioal = new QLabel(QStringLiteral("Total Adicional: R$  0,00"), p);
     lblSubTotalAdicioal->setObjectName(QStringLiteral("lblSubTotalAdicioal"));
     grade->addWidget(lblSubTotalAdicioal, linha, 2, 1, 2);
@@ -244,45 +295,120 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     poe(QStringLiteral("Total Liquido :"), DBEditTotalLiquido, 1);
     ++linha;
     DBEditAcrescimo = editPed(ds, "ACRESCIMO", "DBEditAcrescimo", p);
-    poe(QStringLiteral("Acréscimo R$ :"), DBEditAcrescimo);
+    poe(QStringLiteral("Acréscimo :"), DBEditAcrescimo);
     DBEditTaxaAcrescimo = editPed(ds, "TAXAACRESCIMO", "DBEditTaxaAcrescimo", p);
-    poe(QStringLiteral("Acréscimo % :"), DBEditTaxaAcrescimo, 1);
+    poe(QStringLiteral("%"), DBEditTaxaAcrescimo, 1);
     ++linha;
     DBEditDesconto = editPed(ds, "DESCONTO", "DBEditDesconto", p);
-    poe(QStringLiteral("Desconto R$ :"), DBEditDesconto);
+    poe(QStringLiteral("Desconto :"), DBEditDesconto);
     DBEditTaxaDesconto = editPed(ds, "TAXADESCONTO", "DBEditTaxaDesconto", p);
-    poe(QStringLiteral("Desconto % :"), DBEditTaxaDesconto, 1);
+    poe(QStringLiteral("%"), DBEditTaxaDesconto, 1);
     ++linha;
     DBEditComissao = editPed(ds, "COMISSAO", "DBEditComissao", p);
-    poe(QStringLiteral("%Porcent."), DBEditComissao);
+    poe(QStringLiteral("INFORMAR COMISSÃO :  %Porcent."), DBEditComissao);
     DBEditComissaoValor = editPed(ds, "COMISSAO_VALOR", "DBEditComissaoValor", p);
     poe(QStringLiteral("R$ Valor"), DBEditComissaoValor, 1);
     DBEditDataFechamento = editPed(ds, "DATA_FECHAMENTO", "DBEditDataFechamento", p);
     DBEditDataFechamento->setReadOnly(true);
-    lblDataFechamento = poe(QStringLiteral("Dt. Fechamento :"), DBEditDataFechamento, 2);
+    lblDataFechamento = poe(QStringLiteral("Dt.Fechamento"), DBEditDataFechamento, 2);
 
-    // Outside the data panel: the state of the order and the honoree buttons.
+    // Outside the data panel: the state of the order, the honorees and the extra menu totals.
+    auto* direita = new QVBoxLayout;
     auto* estado = new QHBoxLayout;
+    auto* rotuloStatus = new QLabel(QStringLiteral("| Status Pedido |"), tshCadastroExtra);
+    rotuloStatus->setObjectName(QStringLiteral("lblStatusPedido"));
     ImageValidadorNao = new QLabel(QStringLiteral("Pedido Aberto"), tshCadastroExtra);
     ImageValidadorNao->setObjectName(QStringLiteral("ImageValidadorNao"));
     ImageValidadorOK = new QLabel(QStringLiteral("Pedido Fechado"), tshCadastroExtra);
     ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
-    bbFecharPedido = new QPushButton(QStringLiteral("Fechar Pedido"), tshCadastroExtra);
-    bbFecharPedido->setObjectName(QStringLiteral("bbFecharPedido"));
-    bbReabrirPedido = new QPushButton(QStringLiteral("Reabrir Pedido"), tshCadastroExtra);
-    bbReabrirPedido->setObjectName(QStringLiteral("bbReabrirPedido"));
-    sbInserir_Homenageado = new QPushButton(QStringLiteral("Inserir Homenageado"), tshCadastroExtra);
-    sbInserir_Homenageado->setObjectName(QStringLiteral("sbInserir_Homenageado"));
-    sbAlterar_Homenageado = new QPushButton(QStringLiteral("Alterar Homenageado"), tshCadastroExtra);
-    sbAlterar_Homenageado->setObjectName(QStringLiteral("sbAlterar_Homenageado"));
-    sbExcluir_Homenageado = new QPushButton(QStringLiteral("Excluir Homenageado"), tshCadastroExtra);
-    sbExcluir_Homenageado->setObjectName(QStringLiteral("sbExcluir_Homenageado"));
-    for (QWidget* w : std::initializer_list<QWidget*>{ImageValidadorNao, ImageValidadorOK, bbFecharPedido, bbReabrirPedido,
-                                                      sbInserir_Homenageado, sbAlterar_Homenageado, sbExcluir_Homenageado})
-        estado->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{rotuloStatus, ImageValidadorNao, ImageValidadorOK}) estado->addWidget(w);
     estado->addStretch();
-    cad->addLayout(estado);
-    cad->addStretch();
+    direita->addLayout(estado);
+    bbFecharPedido = new QPushButton(QStringLiteral("  Fechar Pedido - Gerar Contas as Receber"), tshCadastroExtra);
+    bbFecharPedido->setObjectName(QStringLiteral("bbFecharPedido"));
+    bbReabrirPedido = new QPushButton(QStringLiteral("            Reabrir Pedido"), tshCadastroExtra);
+    bbReabrirPedido->setObjectName(QStringLiteral("bbReabrirPedido"));
+    auto* fecha = new QHBoxLayout;
+    fecha->addWidget(bbFecharPedido);
+    fecha->addWidget(bbReabrirPedido);
+    fecha->addStretch();
+    direita->addLayout(fecha);
+    lblTotalCobradoCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cobrado: R$ 0,00"), tshCadastroExtra);
+    lblTotalCobradoCardAdicional1->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional1"));
+    lblTotalCortesiaCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cortesia: R$ 0,00"), tshCadastroExtra);
+    lblTotalCortesiaCardAdicional1->setObjectName(QStringLiteral("lblTotalCortesiaCardAdicional1"));
+    auto* cardapio = new QHBoxLayout;
+    cardapio->addWidget(lblTotalCobradoCardAdicional1);
+    cardapio->addWidget(lblTotalCortesiaCardAdicional1);
+    cardapio->addStretch();
+    direita->addLayout(cardapio);
+    auto* homenageados = new QGroupBox(QStringLiteral("Homenageados"), tshCadastroExtra);
+    homenageados->setObjectName(QStringLiteral("pnlHomenageados"));
+    auto* hl = new QVBoxLayout(homenageados);
+    auto* hb = new QHBoxLayout;
+    sbInserir_Homenageado = new QPushButton(QStringLiteral("INSERIR"), homenageados);
+    sbInserir_Homenageado->setObjectName(QStringLiteral("sbInserir_Homenageado"));
+    sbExcluir_Homenageado = new QPushButton(QStringLiteral("EXCLUIR"), homenageados);
+    sbExcluir_Homenageado->setObjectName(QStringLiteral("sbExcluir_Homenageado"));
+    sbAlterar_Homenageado = new QPushButton(QStringLiteral("ALTERAR"), homenageados);
+    sbAlterar_Homenageado->setObjectName(QStringLiteral("sbAlterar_Homenageado"));
+    for (QPushButton* b : {sbInserir_Homenageado, sbExcluir_Homenageado, sbAlterar_Homenageado}) {
+        b->setAutoDefault(false);
+        hb->addWidget(b);
+    }
+    hb->addStretch();
+    hl->addLayout(hb);
+    DBGridHomenageados = new QTableView(homenageados);
+    DBGridHomenageados->setObjectName(QStringLiteral("DBGridHomenageados"));
+    BindGrid(DBGridHomenageados, e.cdsConsulta_Buffet_Inf_Homenageados);
+    DBGridHomenageados->setAlternatingRowColors(true);
+    DBGridHomenageados->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #00FFFF; }"));
+    DBGridHomenageados->verticalHeader()->setDefaultSectionSize(30);
+    DBGridHomenageados->setMinimumHeight(92);
+    hl->addWidget(DBGridHomenageados, 1);
+    direita->addWidget(homenageados, 1);
+    cad->addLayout(direita, 1);
+
+    // ---- "Itens do Pacote + Cardápio Adicionais"
+    auto* hist = new QVBoxLayout(tshHistorio);
+    auto* cab = new QHBoxLayout;
+    lblPedidoHistorico = new QLabel(QStringLiteral("Pedido :"), tshHistorio);
+    lblPedidoHistorico->setObjectName(QStringLiteral("lblPedidoHistorico"));
+    lblClienteHistorico = new QLabel(QStringLiteral("Cliente:"), tshHistorio);
+    lblClienteHistorico->setObjectName(QStringLiteral("lblClienteHistorico"));
+    cab->addWidget(lblPedidoHistorico);
+    cab->addWidget(lblClienteHistorico, 1);
+    hist->addLayout(cab);
+    DBGridItensPacote = new QTableView(tshHistorio);
+    DBGridItensPacote->setObjectName(QStringLiteral("DBGridItensPacote"));
+    BindGrid(DBGridItensPacote, e.cdsBuffet_inf_pacotes_itens);
+    DBGridItensPacote->horizontalHeader()->setStretchLastSection(true);
+    hist->addWidget(DBGridItensPacote, 1);
+    auto* adic = new QGroupBox(QStringLiteral("Cardápio adicional :"), tshHistorio);
+    adic->setObjectName(QStringLiteral("pnlCardapioAdicional"));
+    auto* al = new QVBoxLayout(adic);
+    auto* ab = new QHBoxLayout;
+    sbInserirCortesia = new QPushButton(QStringLiteral("Inserir / Alterar"), adic);
+    sbInserirCortesia->setObjectName(QStringLiteral("sbInserirCortesia"));
+    sbExluirCortesia = new QPushButton(QStringLiteral("Excluir"), adic);
+    sbExluirCortesia->setObjectName(QStringLiteral("sbExluirCortesia"));
+    lblTotalCobradoCardAdicional = new QLabel(QStringLiteral("Total Cobrado: R$ 0,00"), adic);
+    lblTotalCobradoCardAdicional->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional"));
+    lblTotalCortesiaCardAdicional = new QLabel(QStringLiteral("Total Cortesia: R$ 0,00"), adic);
+    lblTotalCortesiaCardAdicional->setObjectName(QStringLiteral("lblTotalCortesiaCardAdicional"));
+    for (QWidget* w : std::initializer_list<QWidget*>{sbInserirCortesia, sbExluirCortesia, lblTotalCobradoCardAdicional,
+                                                      lblTotalCortesiaCardAdicional})
+        ab->addWidget(w);
+    ab->addStretch();
+    al->addLayout(ab);
+    DBGridCardapioAdicional = new QTableView(adic);
+    DBGridCardapioAdicional->setObjectName(QStringLiteral("DBGridCardapioAdicional"));
+    BindGrid(DBGridCardapioAdicional, e.cdsConsulta_Buffet_inf_Ped_Card_Adic);
+    QFont titulos(QStringLiteral("Script MT Bold"));
+    titulos.setBold(true);
+    DBGridCardapioAdicional->horizontalHeader()->setFont(titulos);
+    al->addWidget(DBGridCardapioAdicional, 1);
+    hist->addWidget(adic, 1);
 
     // ---- handlers
     connect(DBLCBoxPacote, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { DBLCBoxPacoteClick(); }); });
@@ -305,6 +431,19 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     for (TDBEdit* ed : {DBEditTaxaAcrescimo, DBEditTaxaDesconto}) aoSair(ed, &TfCadBuffet_Inf_Pedido::DBEditTaxaExit);
     aoSair(DBEditComissao, &TfCadBuffet_Inf_Pedido::DBEditComissaoExit);
     aoSair(DBEditComissaoValor, &TfCadBuffet_Inf_Pedido::DBEditComissaoValorExit);
+
+    connect(sbInserir_Homenageado, &QPushButton::clicked, this, [this] { RunHandler([this] { sbInserir_HomenageadoClick(); }); });
+    connect(sbAlterar_Homenageado, &QPushButton::clicked, this, [this] { RunHandler([this] { sbAlterar_HomenageadosClick(); }); });
+    connect(sbExcluir_Homenageado, &QPushButton::clicked, this, [this] { RunHandler([this] { sbExcluir_HomenageadoClick(); }); });
+    connect(sbInserirCortesia, &QPushButton::clicked, this, [this] { RunHandler([this] { sbInserirCortesiaClick(); }); });
+    connect(sbExluirCortesia, &QPushButton::clicked, this, [this] { RunHandler([this] { sbExluirCortesiaClick(); }); });
+    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {
+        RunHandler([this, i] {
+            if (PaginaExtra->widget(i) == tshCadastroExtra) tshCadastroExtraShow();
+            else if (PaginaExtra->widget(i) == tshHistorio) tshHistorioShow();
+        });
+    });
 
     // ---- opening
     const bool direto = !fPrincipal || fPrincipal->bChamaPedidoDireto;
@@ -419,6 +558,9 @@ void TfCadBuffet_Inf_Pedido::CalcularTotais()
     };
     d.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(taxa(acrescimo));
     d.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(taxa(desconto));
+    // The "Total Bruto :" box follows while the order is edited (the data module computes it
+    // again when the row is posted): the same base the rates work on.
+    d.FieldByName(QStringLiteral("xTotalBrutoTudo")).SetAsMoney(base);
 }
 
 void TfCadBuffet_Inf_Pedido::CalcularValoresPelasTaxas()
@@ -502,6 +644,12 @@ void TfCadBuffet_Inf_Pedido::CalcularRegistrosTela()
         if (atual > 0) c.SetRecNo(atual);
         c.EnableControls();
     }
+    // The list's columns and their titles (its fields are made again by every search).
+    for (const auto& [campo, titulo] : {std::pair{"PED_ID", "ID"}, std::pair{"NOME", "Cliente"}, std::pair{"xTotalLiquido", "Total Liquido"}})
+        if (TField* f = c.FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
+    colunasPed(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"), QStringLiteral("xDiaSemana"),
+                      QStringLiteral("PED_HORAIO_I"), QStringLiteral("NOME"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("xTotalLiquido"),
+                      QStringLiteral("xStatus_Pedido")});
     LQuantidade->setText(QString::number(n));
     LTotalValorBruto->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), bruto));
     LTotalValorLiquido->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), liquido));
@@ -569,11 +717,33 @@ void TfCadBuffet_Inf_Pedido::FormShow()
     TipoPesquisaExibirFiltros();
 }
 
+void TfCadBuffet_Inf_Pedido::FormClose()
+{
+    TProgressGuard espera(TProgressGuard::Janela::Fechar, QString(), this);
+    TfFormBase::FormClose();
+    TDM_Eventos_Client& e = evPed();
+    // What the form changed in the shared look-ups is put back for the other forms.
+    if (DMClient) {
+        for (TClientDataSet* c : {DMClient->cdsConfiguracoesGerais, DMClient->cdsTipoPagamento})
+            if (c && c->Active() && c->State() == TDataSetState::dsBrowse) c->Refresh();
+    }
+    if (e.cdsEventos_Local_Salao->Active() && e.cdsEventos_Local_Salao->State() == TDataSetState::dsBrowse)
+        e.cdsEventos_Local_Salao->Refresh();
+    e.cdsBuffet_Inf_Pacotes->SetFiltered(false);
+}
+
 void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
 {
     // A new order exists only for a booking: the include key does nothing on a direct opening.
     if (!fPrincipal || fPrincipal->bChamaPedidoDireto || fPrincipal->iID_Agenda_idem_ID_Pedido <= 0) return;
     const TfPrincipal& p = *fPrincipal;
+    // Nor a second order for a booking that has one (the key pressed again after the save).
+    if (emEdicao()
+        || DMClient->ConsultaValor(QStringLiteral("select count(*) from BUFFET_INF_PEDIDO where ID_EMPRESA = ? and ID = ?"),
+                                   {empresa(), p.iID_Agenda_idem_ID_Pedido}, QStringLiteral("Pedido Buffet"))
+                   .toInt()
+            != 0)
+        return;
     SetarCRUD(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
@@ -583,7 +753,8 @@ void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
     pac->SetFiltered(true);
     DBLCBoxPacote->ReloadList();
     HabilitarEdicao(true);
-    dTotalGeralCardapioCobrado = Money();
+    SelecionaHomenageadoPedido(0);
+    SelecionaCardapioAdicional(0);
     TClientDataSet& d = *DsPrinc();
     auto poe = [&d](const char* campo, const QVariant& v) { d.FieldByName(QString::fromLatin1(campo)).SetValue(v); };
     poe("ID_USUARIO", IDUsuario);
@@ -619,6 +790,8 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
     const int id = pedidoDaLista();
     SetarCRUD(id < 1 ? -1 : id);
     if (consulta) {
+        SelecionaCardapioAdicional(pedidoMostrado());
+        SelecionaHomenageadoPedido(pedidoMostrado());
         HabilitarEdicao(false);
         HabilitarStatusPedido();
         TotalAdicionalPessoas();
@@ -643,7 +816,8 @@ void TfCadBuffet_Inf_Pedido::ac_alterarExecute()
     HabilitarEdicao(true);
     HabilitarPrecoFixo();
     TotalAdicionalPessoas();
-    dTotalGeralCardapioCobrado = valorPed(d, "TOTAL_ADICIONAL_CARDAPIO");
+    SelecionaHomenageadoPedido(pedidoMostrado());
+    SelecionaCardapioAdicional(pedidoMostrado());
     JvDBDataEvento->setFocus();
 }
 
@@ -801,6 +975,295 @@ void TfCadBuffet_Inf_Pedido::DBEditComissaoValorExit()
     const Money liquido = valorPed(d, "TOTALLIQUIDO");
     if (liquido.isZero()) recusa(kComissaoSemLiquido, DBEditComissaoValor);
     d.FieldByName(QStringLiteral("COMISSAO")).SetAsMoney((valor * Money(100)).div(liquido, Rounding::HalfAwayFromZero).roundedHalfUp(2));
+}
+
+// ------------------------------------------------------------------ extra menu and honorees
+
+int TfCadBuffet_Inf_Pedido::pedidoMostrado() const
+{
+    bool ok = false;
+    const int id = DBEditID->text().trimmed().toInt(&ok);
+    if (ok) return id;
+    TClientDataSet* d = DsPrinc();
+    return d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+}
+
+bool TfCadBuffet_Inf_Pedido::pedidoFechado() const
+{
+    TClientDataSet* d = DsPrinc();
+    return d && d->Active() && !d->IsEmpty()
+        && d->FieldByName(QStringLiteral("STATUS_PEDIDO")).AsString().trimmed() == QLatin1String("F");
+}
+
+void TfCadBuffet_Inf_Pedido::SelecionaCardapioAdicional(int pedido)
+{
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_inf_Ped_Card_Adic;
+    evPed().Consulta_Buffet_Inf_Pedido_Card_Adicional(
+        SqlFragment(QStringLiteral(" and BIPCA.ID_EMPRESA = ? and BIPCA.ID_PEDIDO = ? "), {empresa(), pedido}),
+        QStringLiteral(" Order By BIC.DESCRICAO "));
+    Money cobrado, cortesia;
+    if (c.Active()) {
+        c.DisableControls();
+        for (c.First(); !c.Eof(); c.Next()) {
+            const Money linha = (valorPed(c, "QUANTIDADE") * valorPed(c, "VALOR")).roundedHalfUp(2);
+            if (c.FieldByName(QStringLiteral("CORTESIA")).AsString().trimmed() == QLatin1String("N")) cobrado += linha;
+            else cortesia += linha;
+        }
+        c.First();
+        c.EnableControls();
+    }
+    colunasPed(DBGridCardapioAdicional, {QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
+                                                   QStringLiteral("VALOR"), QStringLiteral("xCortesia")});
+    const QString mascara = QStringLiteral("R$ #,##0.00");
+    lblTotalCobradoCardAdicional->setText(QStringLiteral("Total Cobrado: ") + FormatCurr(mascara, cobrado));
+    lblTotalCortesiaCardAdicional->setText(QStringLiteral("Total Cortesia: ") + FormatCurr(mascara, cortesia));
+    lblTotalCobradoCardAdicional1->setText(QStringLiteral("Cardápio ad. Cobrado: ") + FormatCurr(mascara, cobrado));
+    lblTotalCortesiaCardAdicional1->setText(QStringLiteral("Cardápio ad. Cortesia: ") + FormatCurr(mascara, cortesia));
+    dTotalGeralCardapioCobrado = cobrado;
+}
+
+void TfCadBuffet_Inf_Pedido::SelecionaHomenageadoPedido(int pedido)
+{
+    evPed().SelecionaHomenageadosBuffet_Inf(
+        SqlFragment(QStringLiteral(" and EVH.ID_EMPRESA = ? and EVH.ID_BUFFET_INF_PEDIDO = ? "), {empresa(), pedido}),
+        QStringLiteral(" Order By EVH.NOME "));
+    colunasPed(DBGridHomenageados, {QStringLiteral("NOME"), QStringLiteral("COMO_CHAMAR"), QStringLiteral("DTNASCIMENTO"),
+                                              QStringLiteral("xIdade"), QStringLiteral("CELULAR"), QStringLiteral("FONE"), QStringLiteral("EMAIL")});
+}
+
+bool TfCadBuffet_Inf_Pedido::gravaPedidoEContinua()
+{
+    QWidget* aba = PaginaExtra->currentWidget();
+    try {
+        ac_salvarExecute();
+    } catch (const EAbort&) {
+        return false;
+    }
+    TClientDataSet& d = *DsPrinc();
+    if (d.State() != TDataSetState::dsBrowse || d.IsEmpty()) return false;
+    TfFormBase::ac_alterarExecute();
+    mostraAbas(false);
+    HabilitarEdicao(true);
+    HabilitarPrecoFixo();
+    if (aba) {
+        const QSignalBlocker calado(PaginaExtra);
+        PaginaExtra->setCurrentWidget(aba);
+    }
+    return true;
+}
+
+void TfCadBuffet_Inf_Pedido::tshHistorioShow()
+{
+    BarraBotoesCadastro();
+    TClientDataSet* d = DsPrinc();
+    const int pedido = pedidoMostrado();
+    const int pacote = pedido > 0 && d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID_BUFFET_INF_PACOTES")).AsInteger() : 0;
+    const bool tem = evPed().Selecionar_Buffet_Inf_Pacotes_Itens_CRUD(
+        SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresa(), pacote}), QString());
+    MostraSomenteColunas(DBGridItensPacote, {QStringLiteral("DESCRICAO_ITEM")});
+    if (d && d->Active() && !d->IsEmpty()) {
+        lblPedidoHistorico->setText(QStringLiteral("Pedido : ") + QString::number(pedido));
+        lblClienteHistorico->setText(QStringLiteral("Cliente: ") + DBLCBoxCliente->currentText() + QStringLiteral("  ")
+                                     + d->FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        lblPedidoHistorico->setText(QStringLiteral("Pedido :"));
+        lblClienteHistorico->setText(QStringLiteral("Cliente:"));
+    }
+    if (!tem) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Aviso : \"Itens do Pacote\"\nEste Pacote ainda não contem Itens relacionados."));
+    }
+    SelecionaCardapioAdicional(pedido);
+}
+
+void TfCadBuffet_Inf_Pedido::tshCadastroExtraShow()
+{
+    BarraBotoesCadastro();
+    const int pedido = DBEditID->text().trimmed().isEmpty() ? -1 : pedidoMostrado();
+    if (!bExec_OnShow_Historico) return;
+    TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);
+    evPed().Selecionar_Buffet_Inf_Pacotes_Precos(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresa()}), QString());
+    DBLCBoxPrecos->ReloadList();
+    SelecionaHomenageadoPedido(pedido);
+    HabilitarPrecoFixo();
+    HabilitarStatusPedido();
+    tshCadastroExtra->setEnabled(true);
+    TotalAdicionalPessoas();
+    InformarDiaSemana();
+    SelecionaCardapioAdicional(pedido);
+}
+
+void TfCadBuffet_Inf_Pedido::sbInserirCortesiaClick()
+{
+    TClientDataSet& d = *DsPrinc();
+    if (!d.Active() || d.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nPedido/Contrato não foi incluido."));
+        return;
+    }
+    const bool fechado = pedidoFechado();
+    if (fechado)
+        Dialogs().MessagePanel(QStringLiteral("Atenção... Pedido se encontra \"FECHADO\"\nAo lançar o novo cardápio adicional favor incluir o \n"
+                                              "valor extra direto na Aba do Contas a Recer."),
+                               QGuiApplication::applicationDisplayName(), kModuloPedidoBuffet, 0xFFFFFF);
+    const Money antes = dTotalGeralCardapioCobrado;
+    const bool editando = emEdicao();
+    const int pedido = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    {
+        TfBuffet_Inf_Opcao_Cardapio dlg(this);
+        dlg.IDUsuario = IDUsuario;
+        dlg.iID_Pedido = pedido;
+        // A new order is saved by this form's own save (required data, booking included).
+        dlg.GravarPedido = [this] { return gravaPedidoEContinua(); };
+        Dialogs().ShowModal(&dlg);
+        if (dlg.bConfirmar) {
+            SelecionaCardapioAdicional(pedido);
+            if (fechado)
+                Dialogs().MessagePanel(QStringLiteral("Novo Aviso... Pedido se encontra \"FECHADO\"\nFavor incluir a diferençao do valor extra \n"
+                                                      "direto na Aba do \"Contas a Recer\". Valor Extra: ")
+                                           + FormatCurr(QStringLiteral("#,##0.00"), dTotalGeralCardapioCobrado - antes),
+                                       QGuiApplication::applicationDisplayName(), kModuloPedidoBuffet, 0xFFFFFF);
+        }
+    }
+    if (!d.Active() || d.IsEmpty()) return;
+    if (!editando) {
+        TfFormBase::ac_alterarExecute();
+        PaginaExtra->setCurrentWidget(tshHistorio);
+        mostraAbas(false);
+        HabilitarEdicao(true);
+    }
+    TotalAdicionalPessoas();
+    CalcularTotais();
+}
+
+void TfCadBuffet_Inf_Pedido::sbExluirCortesiaClick()
+{
+    if (statusDaLista() == QLatin1String("F") || pedidoFechado()) {
+        BringApplicationToFront();
+        ShowMessage(kFechadoAlterar);
+        return;
+    }
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_inf_Ped_Card_Adic;
+    if (!c.Active() || c.IsEmpty()) {
+        Dialogs().MessagePanel(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."), QGuiApplication::applicationDisplayName(),
+                               kModuloPedido, 0xFFFFFF);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    const int pedido = c.FieldByName(QStringLiteral("ID_PEDIDO")).AsInteger();
+    if (!DMClient->Executa(QStringLiteral("delete from BUFFET_INF_PED_CARD_ADIC where ID_EMPRESA = ? and ID_PEDIDO = ? and ID_CARDAPIO = ?"),
+                           {empresa(), pedido, c.FieldByName(QStringLiteral("ID_CARDAPIO")).AsInteger()}, QStringLiteral("Excluir Cardápio Adicional")))
+        return;
+    SelecionaCardapioAdicional(pedido);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro excluido com sucesso."));
+}
+
+void TfCadBuffet_Inf_Pedido::sbInserir_HomenageadoClick()
+{
+    if (pedidoFechado()) recusa(kFechadoAlterar, nullptr);
+    Verifica_Validacoes();
+    // The honoree names a stored order: the order is saved first, booking included.
+    if (!gravaPedidoEContinua()) return;
+    TClientDataSet& d = *DsPrinc();
+    const int pedido = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const SqlFragment doPedido(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ? "), {empresa(), pedido});
+    evPed().Selecionar_Buffet_Inf_Homenageados_CRUD(doPedido, QString());
+    const int proximo = evPed().SelecionaHomenageadosBuffet_Inf_MaxID(doPedido) + 1;
+    TfCadHomenageadosEventos dlg(this);
+    dlg.IDUsuario = IDUsuario;
+    dlg.bPagar_Baixar = false;
+    dlg.bInserir = true;
+    dlg.iID_Sequencia = proximo;
+    dlg.iID = pedido;
+    dlg.iID_Cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    dlg.iID_Empresa = empresa();
+    Dialogs().ShowModal(&dlg);
+    if (!dlg.bConfirmar) return;
+    SelecionaHomenageadoPedido(pedido);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro inserido com sucesso."));
+}
+
+void TfCadBuffet_Inf_Pedido::sbAlterar_HomenageadosClick()
+{
+    if (pedidoFechado()) recusa(kFechadoAlterar, nullptr);
+    TClientDataSet& h = *evPed().cdsConsulta_Buffet_Inf_Homenageados;
+    if (!h.Active() || h.IsEmpty()) recusa(QStringLiteral("Atenção...\nNão existe registro de Homenageados para ser alterado."), nullptr);
+    TClientDataSet& d = *DsPrinc();
+    const int pedido = h.FieldByName(QStringLiteral("ID_BUFFET_INF_PEDIDO")).AsInteger();
+    const int id = h.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (!evPed().Selecionar_Buffet_Inf_Homenageados_CRUD(
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ? and ID = ? "), {empresa(), pedido, id}), QString()))
+        return;
+    TfCadHomenageadosEventos dlg(this);
+    dlg.IDUsuario = IDUsuario;
+    dlg.bPagar_Baixar = false;
+    dlg.bInserir = false;
+    dlg.iID = pedido;
+    dlg.iID_Cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    dlg.iID_Empresa = empresa();
+    Dialogs().ShowModal(&dlg);
+    if (!dlg.bConfirmar) return;
+    SelecionaHomenageadoPedido(pedido);
+    h.Locate(QStringLiteral("ID"), id);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro inserido com sucesso."));
+}
+
+void TfCadBuffet_Inf_Pedido::sbExcluir_HomenageadoClick()
+{
+    if (pedidoFechado()) recusa(kFechadoAlterar, nullptr);
+    TClientDataSet& h = *evPed().cdsConsulta_Buffet_Inf_Homenageados;
+    if (!h.Active() || h.IsEmpty()) recusa(QStringLiteral("Atenção...\nNão existe registro de Homenageados para ser excluido."), nullptr);
+    const int pedido = h.FieldByName(QStringLiteral("ID_BUFFET_INF_PEDIDO")).AsInteger();
+    const int id = h.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (!DMClient->Executa(QStringLiteral("delete from BUFFET_INF_HOMENAGEADOS where ID_EMPRESA = ? and ID_BUFFET_INF_PEDIDO = ? and ID = ?"),
+                           {empresa(), pedido, id}, QStringLiteral("Excluir Homenageado")))
+        return;
+    SelecionaHomenageadoPedido(pedido);
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Registro excluido com sucesso."));
+}
+
+// ------------------------------------------------------------------ navigation and the summary report
+
+void TfCadBuffet_Inf_Pedido::navega(void (TClientDataSet::*passo)())
+{
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_Inf_Pedido;
+    if (!c.Active()) return;
+    (c.*passo)();
+    SetarCRUD(pedidoDaLista());
+    if (NaPaginaCadastro()) {
+        HabilitarPrecoFixo();
+        SelecionaHomenageadoPedido(pedidoDaLista());
+    }
+    HabilitarStatusPedido();
+}
+
+void TfCadBuffet_Inf_Pedido::ac_nav_primeiroExecute() { navega(&TClientDataSet::First); }
+void TfCadBuffet_Inf_Pedido::ac_nav_anteriorExecute() { navega(&TClientDataSet::Prior); }
+void TfCadBuffet_Inf_Pedido::ac_nav_proximoExecute() { navega(&TClientDataSet::Next); }
+void TfCadBuffet_Inf_Pedido::ac_nav_ultimoExecute() { navega(&TClientDataSet::Last); }
+
+void TfCadBuffet_Inf_Pedido::sbRelResumoPeriodoClick()
+{
+    TClientDataSet& c = *evPed().cdsConsulta_Buffet_Inf_Pedido;
+    if (!c.Active() || c.IsEmpty()) recusa(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."), nullptr);
+    const QString de = dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString ate = dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+    QString periodo;
+    switch (TipoPesquisa()) {
+    case 0: periodo = QStringLiteral("(Data do Evento)- Período de : ") + de + QStringLiteral(" à ") + ate; break;
+    case 1: periodo = QStringLiteral("(Data da Emissão)- Período de : ") + de + QStringLiteral(" à ") + ate; break;
+    default: periodo = QStringLiteral("Consulta por Campos \"Parâmetros\""); break;
+    }
+    TPosicaoPreservada posicao(c);
+    TfRelEventosPedidoResumidoPeriodo rel(this);
+    rel.RLReport().control(QStringLiteral("rlPeriodo")).caption = periodo;
+    rel.RLReport().control(QStringLiteral("rlParametros")).caption = QString();
+    rel.Preview(rel.RLReport(), this);
 }
 
 // ------------------------------------------------------------------ search

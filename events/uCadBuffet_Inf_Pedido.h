@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
+class QTableView;
 class TDBCheckBoxSN;
 class TDBComboLookup;
 class TDBMemo;
@@ -35,6 +36,9 @@ public:
     // ---- the order
     QWidget* painelDados = nullptr;
     TDBEdit* DBEditID = nullptr;
+    TDBEdit* EditDataEmissao = nullptr;
+    TDBEdit* DBEditHorarioInicio = nullptr;
+    TDBEdit* DBEditHorarioFim = nullptr;
     TDBComboLookup* DBLCBoxCliente = nullptr;
     TDBComboLookup* DBLCBoxVendedor = nullptr;
     TDBComboLookup* DBLCBoxTipoEvento = nullptr;
@@ -71,6 +75,19 @@ public:
     QPushButton* sbInserir_Homenageado = nullptr;
     QPushButton* sbAlterar_Homenageado = nullptr;
     QPushButton* sbExcluir_Homenageado = nullptr;
+    QTableView* DBGridHomenageados = nullptr;
+    QLabel* lblTotalCobradoCardAdicional1 = nullptr;
+    QLabel* lblTotalCortesiaCardAdicional1 = nullptr;
+
+    // ---- "Itens do Pacote + Cardápio Adicionais"
+    QTableView* DBGridItensPacote = nullptr;
+    QLabel* lblPedidoHistorico = nullptr;
+    QLabel* lblClienteHistorico = nullptr;
+    QPushButton* sbInserirCortesia = nullptr;
+    QPushButton* sbExluirCortesia = nullptr;
+    QLabel* lblTotalCobradoCardAdicional = nullptr;
+    QLabel* lblTotalCortesiaCardAdicional = nullptr;
+    QTableView* DBGridCardapioAdicional = nullptr;
 
     // ---- the query page
     QList<QRadioButton*> rgTipoPesquisa;  // "Período Data Evento", "Período Data Emissão", "Campos"
@@ -84,6 +101,7 @@ public:
     QLabel* LQuantidade = nullptr;
     QLabel* LTotalValorBruto = nullptr;
     QLabel* LTotalValorLiquido = nullptr;
+    QPushButton* sbRelResumoPeriodo = nullptr;
 
     // ---- working values
     Money dTotalGeralAdicionalPedido;
@@ -105,9 +123,15 @@ public:
     void TipoPesquisaExibirFiltros();
     int TipoPesquisa() const;
     void SetTipoPesquisa(int tipo);
+    // The order's extra menu of the current company, with the charged and courtesy totals
+    // (the charged one into dTotalGeralCardapioCobrado).
+    void SelecionaCardapioAdicional(int pedido);
+    // The order's honorees of the current company, by name.
+    void SelecionaHomenageadoPedido(int pedido);
 
 public Q_SLOTS:
     void FormShow() override;
+    void FormClose() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override;
@@ -123,6 +147,18 @@ public Q_SLOTS:
     void DBEditAdicionalExit();
     void DBEditComissaoExit();
     void DBEditComissaoValorExit();
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    void tshCadastroExtraShow();
+    void tshHistorioShow();
+    void sbInserirCortesiaClick();
+    void sbExluirCortesiaClick();
+    void sbInserir_HomenageadoClick();
+    void sbAlterar_HomenageadosClick();
+    void sbExcluir_HomenageadoClick();
+    void sbRelResumoPeriodoClick();
 
 protected:
     bool GravaDependentes() override;
@@ -135,6 +171,12 @@ private:
     void mostraAbas(bool mostra);
     void recusa(const QString& mensagem, QWidget* foco);
     void listaDoPedido(int id, const QDate& dia);
+    int pedidoMostrado() const;
+    bool pedidoFechado() const;
+    // Saves the order through the form's save (required data, order and booking together)
+    // and puts it back in editing, on the tab that was shown; false when it was not saved.
+    bool gravaPedidoEContinua();
+    void navega(void (TClientDataSet::*passo)());
     // The booking of the order being saved (kept at the start of the save).
     int agendamentoSalvo_ = 0;
     int empresaSalva_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DisplayFormat.h"
+#include "platform/Money.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -51,8 +52,34 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
         return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     if (role == Qt::UserRole) return v;
+    if (role == Qt::EditRole) {
+        // The plain value as text, as the field reads it back.
+        if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toPlainString();
+        return v.isNull() ? QString() : v.toString();
+    }
     return QVariant();
 }
+
+Qt::ItemFlags TDataSetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    const int f = FieldIndexOfColumn(index.column());
+    if (f >= 0 && editable_.contains(ds_->Fields(f).FieldName(), Qt::CaseInsensitive)) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable) || !ds_->Active()) return false;
+    const int f = FieldIndexOfColumn(index.column());
+    if (index.row() != ds_->CurrentViewRow()) ds_->SetRecNo(index.row() + 1);
+    if (ds_->State() == TDataSetState::dsBrowse) ds_->Edit();
+    ds_->Fields(f).SetAsString(value.toString());
+    ds_->Post();
+    return true;
+}
+
+void TDataSetTableModel::SetEditableFields(const QStringList& fieldNames) { editable_ = fieldNames; }
 
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {

@@ -24,6 +24,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edited cell of an editable field: the row becomes current, is put in edit mode,
+    // takes the text as the field's value and is posted.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The fields whose cells the grid may edit (none by default: every grid is read-only).
+    void SetEditableFields(const QStringList& fieldNames);
 
     // Sorts by the clicked column: ascending first, then descending.
     void TitleClick(int column);
@@ -32,6 +39,7 @@ private:
     void rebuildColumns();
     TClientDataSet* ds_;
     std::vector<int> columns_;  // field index per column
+    QStringList editable_;
     int sortedColumn_ = -1;
     bool sortedDesc_ = false;
 };

@@ -1,5 +1,7 @@
 #include "reports/ParamRelComum.h"
 
+#include "shell/util/uFuncoes.h"
+
 #include "platform/ClientDataSet.h"
 #include "platform/Formats.h"
 #include "platform/report/Report.h"
@@ -53,11 +55,11 @@ void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& su
     }
 }
 
-QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros)
+QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros, const QString& fecho)
 {
     QString s = abertura;
     for (const auto& [prefixo, texto] : filtros) s += prefixo + QLatin1Char('"') + texto + QLatin1Char('"');
-    return s + QLatin1Char(')');
+    return s + fecho;
 }
 
 QString TextoInadimplencia(double saldo, double total)
@@ -78,3 +80,21 @@ void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportCont
         r->caption = TextoInadimplencia(s->resultDouble(), t->resultDouble());
     };
 }
+
+void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoValor, const std::vector<TLinhaMemo>& cabecalho,
+                                TClientDataSet& ds, const QString& campoDescricao, const QString& campoValor, int larguraTexto,
+                                int larguraValor)
+{
+    memoTexto.lines.clear();
+    memoValor.lines.clear();
+    for (const TLinhaMemo& l : cabecalho) {
+        memoTexto.lines << l.texto;
+        memoValor.lines << l.valor;
+    }
+    if (!ds.Active()) return;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        memoTexto.lines << CompletarTexto(ds.FieldByName(campoDescricao).AsString() + QString(40, QLatin1Char('.')), larguraTexto);
+        memoValor.lines << CompletarTexto(FormatCurr(QStringLiteral("R$ #,##0.00"), ds.FieldByName(campoValor).AsMoney()), larguraValor);
+    }
+}
+

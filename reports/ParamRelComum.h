@@ -39,12 +39,25 @@ QString FormataPrazoValor(const Money& valor);
 // from (x, y) of the band, two columns of four.
 void AdicionaEstatisticaPrazo(ReportBand& b, qreal x, qreal y, const QString& sufixo = QString());
 
-// `abertura` + each pair as its prefix and the text in double quotes + ")":
+// `abertura` + each pair as its prefix and the text in double quotes + `fecho`:
 // DescricaoFiltros("Filtros por (", {{"Saldo = ", "Nenhum"}, {" -- por Documento = ", "BOLETO"}})
 // gives "Filtros por (Saldo = "Nenhum" -- por Documento = "BOLETO")".
-QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros);
+QString DescricaoFiltros(const QString& abertura, const std::vector<std::pair<QString, QString>>& filtros,
+                         const QString& fecho = QStringLiteral(")"));
 
 // "Inadimplência Período : " + saldo / total x 100 as "0.00 %"; 0,00 % when there is nothing
 // to receive. Set on `rotulo` just before the band prints, from the sums `saldo` and `total`.
 void ComTaxaInadimplencia(ReportBand& b, ReportControl& rotulo, const ReportControl& saldo, const ReportControl& total);
 QString TextoInadimplencia(double saldo, double total);
+
+// The two memos of a summary per payment type: the heading lines (`cabecalho`, each a text of
+// the left memo and one of the right), then per row of `ds` its description followed by forty
+// dots, padded or cut to `larguraTexto`, and its value as "R$ #,##0.00" padded or cut to
+// `larguraValor`. The memos are cleared first; `ds` is walked from its first row.
+struct TLinhaMemo {
+    QString texto, valor;
+};
+void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoValor, const std::vector<TLinhaMemo>& cabecalho,
+                                TClientDataSet& ds, const QString& campoDescricao, const QString& campoValor, int larguraTexto,
+                                int larguraValor);
+

@@ -5,6 +5,8 @@
 namespace rel_receber {
 
 const QString kValor = QStringLiteral("#,##0.00");
+const TCaptionsSomas kSomasReceber{QStringLiteral("Vl.Original: "), QStringLiteral("Saldo: "), QStringLiteral("Tot.Receber: "),
+                                   QStringLiteral("Tot.Recebido: ")};
 
 ReportBand& Titulo(TfFormBaseRelatorio& f, Report& r, const QString& banda, const QString& rotuloTitulo, const QString& titulo,
                    const TRotulosDescricao& rotulos, const QStringList& extras)
@@ -15,6 +17,7 @@ ReportBand& Titulo(TfFormBaseRelatorio& f, Report& r, const QString& banda, cons
     QStringList nomes{rotulos.periodo, rotulos.clienteVendedor, rotulos.filtro};
     nomes += extras;
     for (const QString& n : nomes) {
+        if (n.isEmpty()) continue;
         // The filter line quotes every combo: room for it to wrap once.
         const qreal h = n == rotulos.filtro ? 26 : 13;
         ReportControl& c = t.addLabel(n, {0, y, w, h}, QString());
@@ -65,15 +68,16 @@ ReportBand& Grupo(Report& r, const QString& grupo, const QString& campoChave, co
     return h;
 }
 
-ReportBand& RodapeSomas(Report& r, const QString& grupo, const QString& banda, const QString& sufixo, const QString& caption)
+ReportBand& RodapeSomas(Report& r, const QString& grupo, const QString& banda, const QString& sufixo, const QString& caption,
+                        const TCaptionsSomas& captions)
 {
     ReportBand& f = r.addBand(banda, BandKind::GroupFooter, 20, grupo);
     f.borders.top = true;
     f.addLabel(QStringLiteral("rlCap") + banda, {0, 3, 150, 14}, caption).setBold();
-    Somas(f, {{QStringLiteral("rlSomaValor") + sufixo, QStringLiteral("Vl.Original: "), QStringLiteral("xValor"), 160, 3, 160},
-              {QStringLiteral("rlSomaSaldo") + sufixo, QStringLiteral("Saldo: "), QStringLiteral("xSaldoAPagar"), 330, 3, 160},
-              {QStringLiteral("rlSomaTotal") + sufixo, QStringLiteral("Tot.Receber: "), QStringLiteral("xTotalAPagar"), 500, 3, 170},
-              {QStringLiteral("rlSomaPago") + sufixo, QStringLiteral("Tot.Recebido: "), QStringLiteral("xTotal_Pago"), 680, 3, 170}});
+    Somas(f, {{QStringLiteral("rlSomaValor") + sufixo, captions.valor, QStringLiteral("xValor"), 160, 3, 160},
+              {QStringLiteral("rlSomaSaldo") + sufixo, captions.saldo, QStringLiteral("xSaldoAPagar"), 330, 3, 160},
+              {QStringLiteral("rlSomaTotal") + sufixo, captions.total, QStringLiteral("xTotalAPagar"), 500, 3, 170},
+              {QStringLiteral("rlSomaPago") + sufixo, captions.pago, QStringLiteral("xTotal_Pago"), 680, 3, 170}});
     return f;
 }
 
@@ -96,22 +100,23 @@ void Somas(ReportBand& b, const std::vector<TSoma>& somas)
     }
 }
 
-ReportBand& ResumoReceber(Report& r, const QString& banda, const QString& sufixo, bool estatisticas, bool taxa)
+ReportBand& ResumoListagem(Report& r, const QString& banda, const QString& sufixo, const TResumoListagem& somas,
+                           bool estatisticas, bool taxa)
 {
     ReportBand& s = r.addBand(banda, BandKind::Summary, estatisticas ? 150 : 80);
     s.borders.top = true;
     ReportControl& q = s.addDBResult(QStringLiteral("rlQuantidade") + sufixo, {0, 4, 260, 14}, QString(), ResultKind::Count);
     q.caption = QStringLiteral("Quantidade de registros : ");
     q.setBold();
-    Somas(s, {{QStringLiteral("rlSaldoAReceber") + sufixo, QStringLiteral("Saldo a Receber : "), QStringLiteral("xSaldoAPagar"), 0, 20, 260},
-              {QStringLiteral("rlTotalVOriginal") + sufixo, QStringLiteral("Total V.Original : "), QStringLiteral("xValor"), 280, 4, 260},
-              {QStringLiteral("rlTotalAReceber") + sufixo, QStringLiteral("Total a Receber : "), QStringLiteral("xTotalAPagar"), 280, 20, 260},
-              {QStringLiteral("rlTotalRecebido") + sufixo, QStringLiteral("Total Recebido : "), QStringLiteral("xTotal_Pago"), 280, 36, 260}});
+    Somas(s, {{somas.nomeSaldo + sufixo, somas.saldo, QStringLiteral("xSaldoAPagar"), 0, 20, 260},
+              {somas.nomeValor + sufixo, somas.valor, QStringLiteral("xValor"), 280, 4, 260},
+              {somas.nomeTotal + sufixo, somas.total, QStringLiteral("xTotalAPagar"), 280, 20, 260},
+              {somas.nomePago + sufixo, somas.pago, QStringLiteral("xTotal_Pago"), 280, 36, 260}});
     for (auto& c : s.controls) c->alignment = Qt::AlignLeft | Qt::AlignTop;
     if (taxa) {
         ReportControl& t = s.addLabel(QStringLiteral("rlInadimplencia") + sufixo, {0, 36, 260, 14}, QString());
         t.setBold();
-        ComTaxaInadimplencia(s, t, r.control(QStringLiteral("rlSaldoAReceber") + sufixo), r.control(QStringLiteral("rlTotalAReceber") + sufixo));
+        ComTaxaInadimplencia(s, t, r.control(somas.nomeSaldo + sufixo), r.control(somas.nomeTotal + sufixo));
     }
     if (estatisticas) {
         AdicionaEstatisticaPrazo(s, 0, 56, sufixo);
@@ -121,6 +126,15 @@ ReportBand& ResumoReceber(Report& r, const QString& banda, const QString& sufixo
         m.setBold();
     }
     return s;
+}
+
+ReportBand& ResumoReceber(Report& r, const QString& banda, const QString& sufixo, bool estatisticas, bool taxa)
+{
+    return ResumoListagem(r, banda, sufixo,
+                          {QStringLiteral("Saldo a Receber : "), QStringLiteral("Total V.Original : "), QStringLiteral("Total a Receber : "),
+                           QStringLiteral("Total Recebido : "), QStringLiteral("rlSaldoAReceber"), QStringLiteral("rlTotalVOriginal"),
+                           QStringLiteral("rlTotalAReceber"), QStringLiteral("rlTotalRecebido")},
+                          estatisticas, taxa);
 }
 
 void NomeOuRazao(Report& r, ReportBand& det, ReportControl& nome, ReportControl& razao, const QString& campoRazao)

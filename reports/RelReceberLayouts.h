@@ -1,4 +1,4 @@
-// The building blocks of the receivables report layouts: the title with its description
+// The building blocks of the receivables and payables report layouts: the title with its description
 // labels, the column lines of a detail (or of a group header that repeats them on every page),
 // a group with its header fields and its footer sums, the summary with the sums, the default
 // rate, the term statistics and the average term, and the detail that prints the company
@@ -17,7 +17,8 @@ namespace rel_receber {
 
 extern const QString kValor;  // "#,##0.00"
 
-// The three description labels of a title, in order: period, client and salesperson, filters.
+// The description labels of a title, in order: period, client and salesperson, filters (an
+// empty name: no such line).
 struct TRotulosDescricao {
     QString periodo, clienteVendedor, filtro;
 };
@@ -50,8 +51,15 @@ ReportBand& Grupo(Report& r, const QString& grupo, const QString& campoChave, co
                   const std::vector<TCampoCabecalho>& campos, ReportBand& det, const QString& prefixo,
                   const std::vector<TColuna>& colunas);
 
+// The captions of the four sums of a listing's group footer: value, balance, total and paid.
+struct TCaptionsSomas {
+    QString valor, saldo, total, pago;
+};
+extern const TCaptionsSomas kSomasReceber;  // "Vl.Original: ", "Saldo: ", "Tot.Receber: ", "Tot.Recebido: "
+
 // The group footer of the listings: `caption` and the sums of value, balance, total and paid.
-ReportBand& RodapeSomas(Report& r, const QString& grupo, const QString& banda, const QString& sufixo, const QString& caption);
+ReportBand& RodapeSomas(Report& r, const QString& grupo, const QString& banda, const QString& sufixo, const QString& caption,
+                        const TCaptionsSomas& captions = kSomasReceber);
 
 // A page A4 landscape with the company header and footer laid across it again.
 void Paisagem(TfFormBaseRelatorio& f, Report& r, const QString& sistemaLabel);
@@ -64,9 +72,18 @@ struct TSoma {
 };
 void Somas(ReportBand& b, const std::vector<TSoma>& somas);
 
-// The summary of the listings: "Quantidade de registros : ", "Saldo a Receber : ",
-// "Total V.Original : ", "Total a Receber : ", "Total Recebido : ", the default rate, the term
-// statistics (labels with `sufixo`) and "Média do prazo :".
+// The four sums of a listing's summary (balance, value, total and paid), caption and name each.
+struct TResumoListagem {
+    QString saldo, valor, total, pago;
+    QString nomeSaldo, nomeValor, nomeTotal, nomePago;
+};
+
+// The summary of a listing: "Quantidade de registros : ", the four sums, the default rate (of
+// the balance over the total), the term statistics (labels with `sufixo`) and "Média do prazo :".
+ReportBand& ResumoListagem(Report& r, const QString& banda, const QString& sufixo, const TResumoListagem& somas,
+                           bool estatisticas, bool taxa);
+// The receivables' summary: "Saldo a Receber : ", "Total V.Original : ", "Total a Receber : ",
+// "Total Recebido : ".
 ReportBand& ResumoReceber(Report& r, const QString& banda, const QString& sufixo, bool estatisticas = true, bool taxa = true);
 
 // The detail shows `campoRazao` and hides `campoNome` when the trimmed company name is not

@@ -93,7 +93,9 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     cdsAuxiliar = AddRelDataSet(QStringLiteral("cdsAuxiliar"));
     criaDataSetsContas();
     criaDataSetsReceber();
+    criaDataSetsPagar();
     criaDataSetsVendedor();
+    criaDataSetsOrcamento();
     criaDataSetsCupom();
     criaDataSetsGiro();
     // No WireHandlers: the module gives its datasets neither handler.
@@ -274,10 +276,9 @@ bool TDMRelClient::SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool
                    {idUsuario, idEmpresa}, QStringLiteral("Ultimo Saldo de Caixa")))
         return ds->Active();  // no day yet: opens at 0; a database error (shown): nothing opens
     if (ds->FieldByName(QStringLiteral("FECHADO")).AsString().trimmed() != QLatin1String("S")) {
-        if (mensagens) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "));
-        }
+        // Said whether or not the caller asked for the messages: no day opens over an open one.
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "));
         return false;
     }
     saldo = ds->FieldByName(QStringLiteral("SALDO_FINAL")).AsMoney();

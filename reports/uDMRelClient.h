@@ -98,7 +98,8 @@ public:
     // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is
     // closed (shown as "O Caixa será inciado com o Saldo Final do dia ..." when `mensagens`);
     // false while it is open ("O Caixa anterior deve estar FECHADO, para você abrir um novo
-    // Caixa. ") or on a database error ("Erro SQL "Ultimo Saldo de Caixa":").
+    // Caixa. ", shown also without `mensagens`) or on a database error ("Erro SQL "Ultimo Saldo
+    // de Caixa":").
     bool SelecionarUltimoSaldoCaixa(int idUsuario, int idEmpresa, bool mensagens, Money& saldo);
 
     // ---- salespeople's regions with their sales and receivable totals per municipality.
@@ -157,6 +158,23 @@ public:
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)
 
+    // ==== quotes (reports/uDMRelClient_Orcamento.cpp)
+    // One row per item of the quotes dated in the period that pass the caller's condition
+    // (" and ..." on O the quote, OI the item): the quote's columns and the item's (its number
+    // ID_1, its rates TAXADESCONTO_1 and TAXAACRESCIMO_1), the product's CODBAR and
+    // DESCRICAOECF, the client's NOMECLIENTE, CPF and CNPJ, the payment form's
+    // FORMADEPAGAMENTO, DESCONTOFP and ACRESCIMOFP, ICMS_APLICADA, NOMEVENDEDOR, NOMEUSUARIO and
+    // DESCRICAOCFOP, into cdsRelOrcamentoItem by quote and item. Calculated: xFechado
+    // "Orçamento Fechado."/"Orçamento Aberto.", xSubTotal (quantity x the unit price after the
+    // item's discount or surcharge, that amount rounded to cents), xTotalPrCusto (cost x
+    // quantity), xMargemVendida (xSubTotal / xTotalPrCusto x 100 - 100), xMarkup (PRECO /
+    // PRECOCUSTO x 100 - 100), both 0 without a cost, and xPrecoMascara (xSubTotal / quantity).
+    bool SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelOrcamentoItemCalcFields(TClientDataSet& ds);
+    void criaDataSetsOrcamento();
+    TClientDataSet* cdsRelOrcamentoItem = nullptr;
+    // (end of quotes)
+
     // ==== receivables summed per client and document (reports/uDMRelClient_Receber.cpp)
     // The client's and municipality's columns (the client column sCampoNome, NOME or RAZAO,
     // as NOME), the sums of value, fine, interest, discount, other charges and paid, the
@@ -166,6 +184,25 @@ public:
     bool SelecionarLanctoRecResumoDocumento(const QString& sCampoData, const QDate& dInicio, const QDate& dFinal,
                                             const SqlFragment& sSqlCompl, const SqlFragment& sSqlOrdem, const QString& sCampoNome);
     TClientDataSet* cdsRelLanctoRecCLienteResumo = nullptr;
+
+    // ==== payables per supplier type and purchase-order forecasts (reports/uDMRelClient_Pagar.cpp)
+    // Per supplier type (DESCRICAO): the value of the payables due in the period (VALORPAGO)
+    // and what of them is paid (TOTALPAGOVENC), each payable once; sSqlCompl names the tables
+    // LANCAMENTO_A_PAGAR, FORNECEDOR. Into cdsRelContasPagarTipoFornec.
+    bool SelecionaContasPagarTipoFornec(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    // Per supplier type: the payments made in the period (VALORPAGO; TOTALPAGOVENC 0); sSqlCompl
+    // may also name LANCAMENTO_A_PAGAR_PG.
+    bool SelecionaContasPagasTipoFornec(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
+    // The forecast instalments (PEDIDO_COMPRA_PREV_FAT) due in the period of the purchase orders
+    // not yet exported to an invoice, with their supplier's columns; into cdsRelPrevFatPedidos.
+    bool SelecionarPrev_Fat_PedidoPeriodo(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl,
+                                          const SqlFragment& sSqlOrdem);
+    // Per payment form of the purchase orders issued in the period, the sum of their forecast
+    // instalments (VALOR) and the form's text (DESCR_FORMA_PAGTO); into cdsAuxiliar.
+    bool SelecionaPedidoPreFaturamentoPeriodo(const QDate& dInicio, const QDate& dFim);
+    void criaDataSetsPagar();
+    TClientDataSet* cdsRelContasPagarTipoFornec = nullptr;
+    TClientDataSet* cdsRelPrevFatPedidos = nullptr;
 
     // ==== bank statements and own cheques (reports/uDMRelClient_Contas.cpp)
     // Statement rows (BCE) of the period with their account (BC), bank (B), chart entry (PC:

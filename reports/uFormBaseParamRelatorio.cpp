@@ -1,5 +1,6 @@
 #include "reports/uFormBaseParamRelatorio.h"
 #include "shell/base/uGradeExportacaoOffice.h"
+#include "data/ListasConfiguracao.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -214,9 +216,17 @@ void TfFormBaseParamRelatorio::VerificaResultado(TClientDataSet* ds)
     }
 }
 
+namespace {
+void gradePadrao(QWidget* owner, TClientDataSet* ds);
+}
+
 void TfFormBaseParamRelatorio::MostraGradeExportacao(TClientDataSet* ds)
 {
-    GradeExportacaoOffice()(this, ds);
+    // An emptied hook stands for the program's own grid.
+    if (const auto& grade = GradeExportacaoOffice())
+        grade(this, ds);
+    else
+        gradePadrao(this, ds);
 }
 
 std::optional<int> TfFormBaseParamRelatorio::CodigoFiltro(QLineEdit* edit)
@@ -259,6 +269,51 @@ void TfFormBaseParamRelatorio::PreencheCombo(QComboBox* combo, TClientDataSet* d
         ds->First();
     }
     combo->setCurrentIndex(0);
+}
+
+void TfFormBaseParamRelatorio::PreencheCombo(QComboBox* combo, const std::vector<TItemLista>& itens, std::vector<int>& lista,
+                                             bool comExtra)
+{
+    combo->clear();
+    lista.clear();
+    combo->addItem(QStringLiteral("Nenhum"));
+    lista.push_back(0);
+    for (const TItemLista& i : itens) {
+        combo->addItem(comExtra ? i.texto + QLatin1Char('-') + i.extra : i.texto);
+        lista.push_back(i.id.toInt());
+    }
+    combo->setCurrentIndex(0);
+}
+
+QString TfFormBaseParamRelatorio::TextoCombo(const QComboBox* combo)
+{
+    return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+}
+
+TfFormBaseParamRelatorio::TLinhaCodigo TfFormBaseParamRelatorio::AdicionaLinhaCodigo(QGridLayout* grade, int linha,
+                                                                                     const QString& rotulo, bool editavel)
+{
+    TLinhaCodigo c;
+    grade->addWidget(new QLabel(rotulo, pnlFiltros), linha, 0);
+    auto* l = new QHBoxLayout;
+    c.codigo = new QLineEdit(QStringLiteral("*"), pnlFiltros);
+    c.codigo->setMaximumWidth(80);
+    c.codigo->setReadOnly(!editavel);
+    c.localiza = new QPushButton(QStringLiteral("..."), pnlFiltros);
+    c.localiza->setMaximumWidth(28);
+    c.localiza->setAutoDefault(false);
+    c.descricao = new QLabel(DescricaoVazia(), pnlFiltros);
+    c.descricao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    c.paraTodos = new QPushButton(QStringLiteral("( * ) Para Todos"), pnlFiltros);
+    c.paraTodos->setFlat(true);
+    c.paraTodos->setAutoDefault(false);
+    l->addWidget(c.codigo);
+    l->addWidget(c.localiza);
+    l->addWidget(c.descricao, 1);
+    l->addWidget(c.paraTodos);
+    grade->addLayout(l, linha, 1, 1, 3);
+    connect(c.paraTodos, &QPushButton::clicked, this, [c] { LimpaCodigo(c.codigo, c.descricao); });
+    return c;
 }
 
 int TfFormBaseParamRelatorio::IdCombo(const QComboBox* combo, const std::vector<int>& lista)

@@ -31,12 +31,14 @@
 
 class QComboBox;
 class QDateTimeEdit;
+class QGridLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class TClientDataSet;
+struct TItemLista;
 
 class TfFormBaseParamRelatorio : public QDialog {
     Q_OBJECT
@@ -92,8 +94,23 @@ public:
     // `lista` at the same index; item 0 chosen.
     static void PreencheCombo(QComboBox* combo, TClientDataSet* ds, const QString& campoDescricao,
                               std::vector<int>& lista, const QString& campoId = QStringLiteral("ID"));
+    // The same from a list of items (text, or text "-" extra with `comExtra`).
+    static void PreencheCombo(QComboBox* combo, const std::vector<TItemLista>& itens, std::vector<int>& lista,
+                              bool comExtra = false);
     // The id of the chosen item of a lookup combo; 0 for "Nenhum" or no choice.
     static int IdCombo(const QComboBox* combo, const std::vector<int>& lista);
+    // The text of the chosen item; empty when none is chosen.
+    static QString TextoCombo(const QComboBox* combo);
+
+    // A code row of the filters: caption, the code edit ("*"), the lookup button, the
+    // description label and "( * ) Para Todos", which resets the edit and the label.
+    struct TLinhaCodigo {
+        QLineEdit* codigo = nullptr;
+        QPushButton* localiza = nullptr;
+        QLabel* descricao = nullptr;
+        QPushButton* paraTodos = nullptr;
+    };
+    TLinhaCodigo AdicionaLinhaCodigo(QGridLayout* grade, int linha, const QString& rotulo, bool editavel = true);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -47,29 +47,6 @@ QString Saldo(const QString& t)
         .arg(t);
 }
 
-QString Aspas(const QComboBox* c) { return c->currentIndex() >= 0 ? c->currentText() : QString(); }
-
-void Preenche(QComboBox* c, const std::vector<TItemLista>& itens, std::vector<int>& lista, bool comUF = false)
-{
-    c->clear();
-    lista.clear();
-    c->addItem(QStringLiteral("Nenhum"));
-    lista.push_back(0);
-    for (const TItemLista& i : itens) {
-        c->addItem(comUF ? i.texto + QLatin1Char('-') + i.extra : i.texto);
-        lista.push_back(i.id.toInt());
-    }
-    c->setCurrentIndex(0);
-}
-
-QPushButton* ParaTodos(QWidget* pai)
-{
-    auto* b = new QPushButton(QStringLiteral("( * ) Para Todos"), pai);
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace param_rel_receber
 
 namespace prr = param_rel_receber;
@@ -80,30 +57,16 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget* owner) : T
     setWindowTitle(QStringLiteral("Parâmetro Relatórios - Contas à receber"));
     auto* grade = new QGridLayout;
     layFiltros->addLayout(grade);
-    auto codigo = [this, grade](int linha, const QString& rotulo, QLineEdit*& edt, QPushButton*& busca, QLabel*& descricao,
-                                QPushButton*& todos) {
-        grade->addWidget(new QLabel(rotulo, pnlFiltros), linha, 0);
-        auto* l = new QHBoxLayout;
-        edt = new QLineEdit(QStringLiteral("*"), pnlFiltros);
-        edt->setMaximumWidth(80);
-        busca = new QPushButton(QStringLiteral("..."), pnlFiltros);
-        busca->setMaximumWidth(28);
-        busca->setAutoDefault(false);
-        descricao = new QLabel(DescricaoVazia(), pnlFiltros);
-        descricao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        todos = prr::ParaTodos(pnlFiltros);
-        l->addWidget(edt);
-        l->addWidget(busca);
-        l->addWidget(descricao, 1);
-        l->addWidget(todos);
-        grade->addLayout(l, linha, 1, 1, 3);
-        QLineEdit* e = edt;
-        QLabel* d = descricao;
-        connect(todos, &QPushButton::clicked, this, [e, d] { LimpaCodigo(e, d); });
-    };
-    codigo(0, QStringLiteral("Código do Cliente"), edtCodigoCliente, bbLocalizaCliente, LClienteDescricao, LabelCliente);
-    codigo(1, QStringLiteral("Código Vendedor(a)"), edtCodigoVendedor, bbLocalizaVendedor, LVendedorDescricao, Label7);
-    edtCodigoVendedor->setReadOnly(true);
+    const TLinhaCodigo cliente = AdicionaLinhaCodigo(grade, 0, QStringLiteral("Código do Cliente"));
+    edtCodigoCliente = cliente.codigo;
+    bbLocalizaCliente = cliente.localiza;
+    LClienteDescricao = cliente.descricao;
+    LabelCliente = cliente.paraTodos;
+    const TLinhaCodigo vendedor = AdicionaLinhaCodigo(grade, 1, QStringLiteral("Código Vendedor(a)"), false);
+    edtCodigoVendedor = vendedor.codigo;
+    bbLocalizaVendedor = vendedor.localiza;
+    LVendedorDescricao = vendedor.descricao;
+    Label7 = vendedor.paraTodos;
     connect(edtCodigoCliente, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { edtCodigoClienteEnter(); }); });
     connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLocalizaClienteClick(); }); });
     connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLocalizaVendedorClick(); }); });
@@ -198,13 +161,13 @@ TClientDataSet* TfParamRelLancamentosAReceber::DataSetDoModelo(int modelo) const
 void TfParamRelLancamentosAReceber::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    prr::Preenche(cboxTipoDeDocumento, ListasConfiguracao::TiposDocumento(), ListarCampo);
-    prr::Preenche(cboxMunicipios, ListasConfiguracao::Municipios(), ListarCampoMunicipio, true);
-    prr::Preenche(comboTipoCliente, ListasConfiguracao::TiposCliente(), ListarTiposCliente);
+    PreencheCombo(cboxTipoDeDocumento, ListasConfiguracao::TiposDocumento(), ListarCampo);
+    PreencheCombo(cboxMunicipios, ListasConfiguracao::Municipios(), ListarCampoMunicipio, true);
+    PreencheCombo(comboTipoCliente, ListasConfiguracao::TiposCliente(), ListarTiposCliente);
     cboxRegiaoVendedor->clear();
     if (!DMClient->bModuloLoteamento || !DMLoteamentoClient) {
         lbl_Regiao_ou_Lote->setText(QStringLiteral("Filtro por Região"));
-        prr::Preenche(cboxRegiaoVendedor, ListasConfiguracao::RegioesVendedor(DMClient->idEmpresa_DM), ListarCampoRegiaoVendedor);
+        PreencheCombo(cboxRegiaoVendedor, ListasConfiguracao::RegioesVendedor(DMClient->idEmpresa_DM), ListarCampoRegiaoVendedor);
     } else {
         lbl_Regiao_ou_Lote->setText(QStringLiteral("Filtro por Lotes "));
         ListarCampoLotes.clear();
@@ -364,11 +327,11 @@ QString TfParamRelLancamentosAReceber::TextoPeriodo() const
 
 QString TfParamRelLancamentosAReceber::TextoFiltro(bool comRegiao) const
 {
-    std::vector<std::pair<QString, QString>> f{{QStringLiteral("Saldo = "), prr::Aspas(cboxFiltroSaldo)},
-                                               {QStringLiteral(" -- por Documento = "), prr::Aspas(cboxTipoDeDocumento)},
-                                               {QStringLiteral(" -- por Municipio = "), prr::Aspas(cboxMunicipios)},
-                                               {QStringLiteral(" -- por Origem = "), prr::Aspas(cboxCupomOS)}};
-    if (comRegiao) f.push_back({QStringLiteral(" -- por Região = "), prr::Aspas(cboxRegiaoVendedor)});
+    std::vector<std::pair<QString, QString>> f{{QStringLiteral("Saldo = "), TextoCombo(cboxFiltroSaldo)},
+                                               {QStringLiteral(" -- por Documento = "), TextoCombo(cboxTipoDeDocumento)},
+                                               {QStringLiteral(" -- por Municipio = "), TextoCombo(cboxMunicipios)},
+                                               {QStringLiteral(" -- por Origem = "), TextoCombo(cboxCupomOS)}};
+    if (comRegiao) f.push_back({QStringLiteral(" -- por Região = "), TextoCombo(cboxRegiaoVendedor)});
     return DescricaoFiltros(QStringLiteral("Filtros por ("), f);
 }
 
@@ -449,7 +412,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
         r.control(QStringLiteral("RLPeriodoDetalhadoCobrancaVendedor")).caption = periodo;
         r.control(QStringLiteral("rlFiltroCobrancaVendedor")).caption = TextoFiltro(false);
         r.control(QStringLiteral("rlFiltroCobrancaVendedorRegiao")).caption =
-            QStringLiteral("Região = (\"") + prr::Aspas(cboxRegiaoVendedor) + QStringLiteral("\")");
+            QStringLiteral("Região = (\"") + TextoCombo(cboxRegiaoVendedor) + QStringLiteral("\")");
         r.control(QStringLiteral("rlClienteVendedorCobrancaVendedor")).caption = clienteVendedor;
         if (modelo == prr::kCobrancaEmpresa) {
             r.control(QStringLiteral("rlTexto")).caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");

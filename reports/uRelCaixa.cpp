@@ -3,6 +3,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DateTime.h"
 #include "platform/Formats.h"
+#include "reports/RelReceberLayouts.h"
 
 namespace rel_caixa {
 
@@ -91,31 +92,131 @@ void TfRelCaixa::SetCaption(const QString& label, const QString& texto)
         if (ReportControl* c = r->findControl(label)) c->caption = texto;
 }
 
+namespace rel_caixa {
+
+// The columns of the movement listings (without the operation on the grouped one).
+std::vector<TColunaRel> ColunasMovimento(bool operacao)
+{
+    std::vector<TColunaRel> c{{QStringLiteral("Data/Hora"), QStringLiteral("DATA_HORA"), 110},
+                              {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 90},
+                              {QStringLiteral("Plano de Contas"), QStringLiteral("lookupPlanoContas"), 170},
+                              {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 260},
+                              {QStringLiteral("Valor"), QStringLiteral("xVALOR"), 90, QStringLiteral("#,##0.00"), Qt::AlignRight}};
+    if (operacao) c.push_back({QStringLiteral("Operação"), QStringLiteral("xTexto"), 80});
+    return c;
+}
+
+// "Resultado : " + credits less debits as "R$ #,##0.00", set on `rotulo` just before the band prints.
+void ComResultado(ReportBand& b, ReportControl& rotulo, const ReportControl& creditos, const ReportControl& debitos)
+{
+    ReportControl* r = &rotulo;
+    const ReportControl* c = &creditos;
+    const ReportControl* d = &debitos;
+    auto anterior = b.beforePrint;
+    b.beforePrint = [=](bool& print) {
+        if (anterior) anterior(print);
+        r->caption = QStringLiteral("Resultado : ") + FormatCurr(QStringLiteral("R$ #,##0.00"), c->resultMoney() - d->resultMoney());
+    };
+}
+
+// The summary of a movement listing: the credits, the debits and their result, named by `sufixo`.
+ReportBand& ResumoMovimento(Report& r, const QString& banda, const QString& sufixo, const QString& resultado, qreal altura = 56)
+{
+    ReportBand& s = r.addBand(banda, BandKind::Summary, altura);
+    s.borders.top = true;
+    ReportControl& c = s.addDBResult(QStringLiteral("rlSomaCreditos") + sufixo, {300, 4, 260, 14}, QStringLiteral("xValor_Credito"),
+                                     ResultKind::Sum, QStringLiteral("#,##0.00"));
+    c.caption = QStringLiteral("Total Créditos : ");
+    c.setBold();
+    ReportControl& d = s.addDBResult(QStringLiteral("rlSomaDebitos") + sufixo, {300, 20, 260, 14}, QStringLiteral("xValor_Debito"),
+                                     ResultKind::Sum, QStringLiteral("#,##0.00"));
+    d.caption = QStringLiteral("Total Débitos : ");
+    d.setBold();
+    ReportControl& t = s.addLabel(resultado, {300, 36, 260, 14}, QString());
+    t.setBold();
+    ComResultado(s, t, c, d);
+    return s;
+}
+
+}  // namespace rel_caixa
+
 TfRelCaixa_Movimento::TfRelCaixa_Movimento(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCaixa_Movimento"));
-    Report& r = RLReport();
-    r.name = QStringLiteral("RLReportIndividualCaixa");
     dsRel.SetDataSet(DMClient2 ? DMClient2->cdsCaixa_Movimento : nullptr);
-    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Movimentação do Caixa"));
+
+    // The movements day by day.
+    Report& r = RLReport();
+    rel_receber::Paisagem(*this, r, QStringLiteral("rlSistema"));
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relação de Movimento de Caixa Dia a Dia"));
     r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlMensagem"), {0, 22, 500, 14}, QString());
-    AddColunas(r, QString(), {{QStringLiteral("Data/Hora"), QStringLiteral("DATA_HORA"), 110},
-                              {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 90},
-                              {QStringLiteral("Plano de Contas"), QStringLiteral("lookupPlanoContas"), 150},
-                              {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 200},
-                              {QStringLiteral("Valor"), QStringLiteral("xVALOR"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                              {QStringLiteral("Operação"), QStringLiteral("xTexto"), 70}});
-    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 40);
-    s.borders.top = true;
-    s.addDBResult(QStringLiteral("rlSomaCreditos"), {300, 4, 250, 14}, QStringLiteral("xValor_Credito"), ResultKind::Sum,
-                  QStringLiteral("#,##0.00"))
-        .caption = QStringLiteral("Total Crédito(s) : ");
-    s.addDBResult(QStringLiteral("rlSomaDebitos"), {300, 20, 250, 14}, QStringLiteral("xValor_Debito"), ResultKind::Sum,
-                  QStringLiteral("#,##0.00"))
-        .caption = QStringLiteral("Total Débito(s) : ");
+    r.band(QStringLiteral("RLBandTitulo")).height = 40;
+    AddColunas(r, QString(), rel_caixa::ColunasMovimento(true));
+    rel_caixa::ResumoMovimento(r, QStringLiteral("RLBandSumario"), QString(), QStringLiteral("rlResultadoCreditoDebito"));
+
+    // Credits and debits apart, with the service orders' payments per type.
+    {
+        Report& t = AddLayout(QStringLiteral("RLReportPorTipo"), QStringLiteral("rlSistema1"));
+        t.setDataSource(&dsRel);
+        rel_receber::Paisagem(*this, t, QStringLiteral("rlSistema1"));
+        ReportBand& cab = AddTitulo(t, QStringLiteral("RLBandTituloPorTipo"), QStringLiteral("rlTituloPorTipo"),
+                                    QStringLiteral("Relação de Movimento de Caixa - Crédito / Débito"));
+        cab.kind = BandKind::ColumnHeader;
+        cab.addLabel(QStringLiteral("rlMensagemPorTipo"), {0, 22, 500, 14}, QString());
+        cab.height = 40;
+        t.addGroup(QStringLiteral("RLGroupTipo"), QStringLiteral("TIPO"));
+        ReportBand& h = t.addBand(QStringLiteral("RLBandTipo"), BandKind::GroupHeader, 38, QStringLiteral("RLGroupTipo"));
+        h.repeatOnNewPage = true;
+        h.borders.bottom = true;
+        ReportControl& tipo = h.addDBText(QStringLiteral("RLDBTipo"), {0, 3, 300, 14}, QStringLiteral("xTexto"));
+        tipo.caption = QStringLiteral("Movimento Tipo : ");
+        tipo.setBold();
+        ReportBand& d = t.addBand(QStringLiteral("RLBandDetalhePorTipo"), BandKind::Detail, 15);
+        qreal x = 0;
+        int n = 0;
+        for (const TColunaRel& c : rel_caixa::ColunasMovimento(false)) {
+            ++n;
+            ReportControl& k = h.addLabel(QStringLiteral("rlColPorTipo%1").arg(n), {x, 22, c.width - 4, 13}, c.caption);
+            k.setBold();
+            k.alignment = c.alignment | Qt::AlignTop;
+            d.addDBText(QStringLiteral("RLDBPorTipo") + c.field, {x, 1, c.width - 4, 13}, c.field, c.mask).alignment =
+                c.alignment | Qt::AlignTop;
+            x += c.width;
+        }
+        ReportBand& f = t.addBand(QStringLiteral("RLBandTotalTipo"), BandKind::GroupFooter, 20, QStringLiteral("RLGroupTipo"));
+        f.borders.top = true;
+        ReportControl& total = f.addDBResult(QStringLiteral("rlTotalValoresTipo"), {0, 3, 400, 14}, QStringLiteral("xVALOR"),
+                                             ResultKind::Sum, QStringLiteral("#,##0.00"));
+        total.caption = QStringLiteral("Total Valores : ");
+        total.setBold();
+        ReportBand& s = rel_caixa::ResumoMovimento(t, QStringLiteral("RLBandSumarioPorTipo"), QStringLiteral("PorTipo"),
+                                                   QStringLiteral("rlResultadoCreditoDebitoPorTipo"), 80);
+        s.addMemo(QStringLiteral("RLMemo"), {0, 56, 260, 14}).autoStretch = true;
+        s.addMemo(QStringLiteral("RLMemoValor"), {260, 56, 160, 14}).autoStretch = true;
+        for (const char* m : {"RLMemo", "RLMemoValor"}) t.control(QString::fromLatin1(m)).font = QFont(QStringLiteral("Monospace"), 8);
+    }
+
+    // One day's movements, which the cash form prints.
+    {
+        Report& i = AddLayout(QStringLiteral("RLReportIndividualCaixa"), QStringLiteral("rlSistema2"));
+        i.setDataSource(&dsRel);
+        AddTitulo(i, QStringLiteral("RLBandTituloIndividual"), QStringLiteral("rlTituloIndividual"), QStringLiteral("Movimentação do Caixa"));
+        i.band(QStringLiteral("RLBandTituloIndividual")).addLabel(QStringLiteral("rlMensagem"), {0, 22, 500, 14}, QString());
+        i.band(QStringLiteral("RLBandTituloIndividual")).height = 40;
+        std::vector<TColunaRel> cols = rel_caixa::ColunasMovimento(true);
+        cols[2].width = 130;
+        cols[3].width = 150;
+        AddColunas(i, QStringLiteral("Individual"), cols);
+        rel_caixa::ResumoMovimento(i, QStringLiteral("RLBandSumarioIndividual"), QStringLiteral("Individual"),
+                                   QStringLiteral("rlResultadoCreditoDebitoIndividual"));
+    }
 }
 
-void TfRelCaixa_Movimento::SetMensagem(const QString& texto) { RLReport().control(QStringLiteral("rlMensagem")).caption = texto; }
+void TfRelCaixa_Movimento::SetMensagem(const QString& texto)
+{
+    for (auto& r : reports_)
+        if (ReportControl* c = r->findControl(QStringLiteral("rlMensagem"))) c->caption = texto;
+}
 
 TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject* owner) : TfFormBaseRelatorio(owner)
 {
@@ -126,7 +227,8 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject* owner) : TfFormBaseRel
     r.marginRight = 5;
     dsRel.SetDataSet(DMClient2 ? DMClient2->cdsCaixa : nullptr);
     AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relação de Caixa"));
-    r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlPeriodo"), {0, 22, 500, 14}, QString());
+    r.band(QStringLiteral("RLBandTitulo")).addLabel(QStringLiteral("rlMensagem"), {0, 22, 500, 14}, QString());
+    r.band(QStringLiteral("RLBandTitulo")).height = 40;
     const QString m = QStringLiteral("#,##0.00");
     AddColunas(r, QString(), {{QStringLiteral("Data Caixa"), QStringLiteral("DATA"), 70},
                               {QStringLiteral("Hs Abertura"), QStringLiteral("HORA_ABERTURA"), 65},
@@ -149,10 +251,45 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject* owner) : TfFormBaseRel
         s.addDBResult(QStringLiteral("rlSoma_") + QString::fromLatin1(campo), {x, 4, 71, 14}, QString::fromLatin1(campo),
                       ResultKind::Sum, m)
             .setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // The drawer amounts per payment type of the point of sale, shown when there are any.
+    s.height = 84;
+    s.addLabel(QStringLiteral("rlTituloPDV"), {0, 26, 500, 14},
+               QStringLiteral("Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :"))
+        .setBold();
+    const std::pair<const char*, const char*> pdv[] = {{"rlCartaoPDV", "Tipo de Pagamento"},
+                                                       {"rlValorCartaoPDV", "Vl. Informado"},
+                                                       {"rlValorVendido", "Vl. Vendido"},
+                                                       {"rlValorDif", "Diferença"}};
+    qreal x = 0;
+    for (const auto& [nome, titulo] : pdv) {
+        const bool valor = x > 0;
+        ReportControl& t = s.addLabel(QString::fromLatin1(nome) + QStringLiteral("Titulo"), {x, 44, 140, 14}, QString::fromUtf8(titulo));
+        t.setBold();
+        ReportControl& memo = s.addMemo(QString::fromLatin1(nome), {x, 60, 140, 14});
+        memo.autoStretch = true;
+        if (valor) {
+            t.alignment = Qt::AlignRight | Qt::AlignTop;
+            memo.alignment = Qt::AlignRight | Qt::AlignTop;
+        }
+        x += 150;
+    }
+    MostraValoresPDV(false);
+}
+
+void TfRelCaixaResumoPeriodo::MostraValoresPDV(bool mostra)
+{
+    Report& r = RLReport();
+    for (const char* n : {"rlTituloPDV", "rlCartaoPDVTitulo", "rlValorCartaoPDVTitulo", "rlValorVendidoTitulo", "rlValorDifTitulo"})
+        r.control(QString::fromLatin1(n)).visible = mostra;
+    for (const char* n : {"rlCartaoPDV", "rlValorCartaoPDV", "rlValorVendido", "rlValorDif"}) {
+        r.control(QString::fromLatin1(n)).visible = mostra;
+        if (!mostra) r.control(QString::fromLatin1(n)).lines.clear();
+    }
+    r.band(QStringLiteral("RLBandSumario")).height = mostra ? 84 : 22;
 }
 
 void TfRelCaixaResumoPeriodo::SetPeriodo(const QDate& inicio, const QDate& fim)
 {
-    RLReport().control(QStringLiteral("rlPeriodo")).caption = QStringLiteral("Período de : ") + DateToStr(TDateTime::fromDate(inicio))
+    RLReport().control(QStringLiteral("rlMensagem")).caption = QStringLiteral("Período de : ") + DateToStr(TDateTime::fromDate(inicio))
                                                               + QStringLiteral(" à ") + DateToStr(TDateTime::fromDate(fim));
 }

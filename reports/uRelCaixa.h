@@ -2,9 +2,12 @@
 // cdsCaixa, the memos RLVendas, RLContasRec, RLContasPag filled by the caller, and the
 // drawer amounts per payment type rlCartaoPDV, rlValorCartaoPDV, rlValorVendido,
 // rlValorDif), and its conciliation (RLReportConciliacao: rlTotalGeralCaixa,
-// rlTotalGeralBanco, rlTotalGeral). TfRelCaixa_Movimento: a day's movements
-// (RLReportIndividualCaixa over cdsCaixa_Movimento, the caller sets rlMensagem).
-// TfRelCaixaResumoPeriodo: the listed days of a period (RLReport, landscape, over cdsCaixa).
+// rlTotalGeralBanco, rlTotalGeral). TfRelCaixa_Movimento: the movements of cdsCaixa_Movimento
+// day by day (RLReport), credits and debits apart with the service orders' payments per type
+// (RLReportPorTipo: the memos RLMemo, RLMemoValor) and a day's (RLReportIndividualCaixa), each
+// with the sums of credits and debits and their "Resultado : "; the caller sets rlMensagem.
+// TfRelCaixaResumoPeriodo: the listed days of a period (RLReport, landscape, over cdsCaixa),
+// with the drawer amounts per payment type of the point of sale when there are any.
 #pragma once
 
 #include <QDate>
@@ -26,7 +29,9 @@ class TfRelCaixa_Movimento : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
     explicit TfRelCaixa_Movimento(QObject* owner = nullptr);
-    Report& RLReportIndividualCaixa() { return RLReport(); }
+    Report& RLReportPorTipo() { return Layout(QStringLiteral("RLReportPorTipo")); }
+    Report& RLReportIndividualCaixa() { return Layout(QStringLiteral("RLReportIndividualCaixa")); }
+    // rlMensagem of the day-by-day listing and of the day's one.
     void SetMensagem(const QString& texto);
 };
 
@@ -34,5 +39,8 @@ class TfRelCaixaResumoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
     explicit TfRelCaixaResumoPeriodo(QObject* owner = nullptr);
-    void SetPeriodo(const QDate& inicio, const QDate& fim);
+    void SetPeriodo(const QDate& inicio, const QDate& fim);  // rlMensagem
+    // The point-of-sale section of the summary (rlCartaoPDV, rlValorCartaoPDV, rlValorVendido,
+    // rlValorDif with their captions), hidden until there are amounts to show.
+    void MostraValoresPDV(bool mostra);
 };

@@ -360,15 +360,7 @@ void TfNFCupom::montaCadastro()
     pnlItens->setObjectName(QStringLiteral("pnlItens"));
     auto* il = new QVBoxLayout(pnlItens);
     il->setContentsMargins(0, 0, 0, 0);
-    auto* cod = new QHBoxLayout;
-    cod->addWidget(new QLabel(QStringLiteral("Código / Cód.Barra :"), pnlItens));
-    edtCodBarra = new QLineEdit(pnlItens);
-    edtCodBarra->setObjectName(QStringLiteral("edtCodBarra"));
-    cod->addWidget(edtCodBarra);
-    lblDescricaoProduto = new QLabel(pnlItens);
-    lblDescricaoProduto->setObjectName(QStringLiteral("lblDescricaoProduto"));
-    cod->addWidget(lblDescricaoProduto, 1);
-    il->addLayout(cod);
+    montaPainelItens(il);
     GridItens = new QTableView(pnlItens);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -510,6 +502,7 @@ void TfNFCupom::montaCadastro()
     bbVisualizarCCe->setEnabled(false);
     tot->addWidget(bbVisualizarCCe);
     tot->addStretch();
+    montaReferenciados();
 
     // The form's own actions and keys.
     ac_reimpressao = new QAction(QStringLiteral("Reimprimir"), this);
@@ -537,7 +530,6 @@ void TfNFCupom::montaCadastro()
     liga(sbAnaliseCliente, &TfNFCupom::sbAnaliseClienteClick);
     connect(ac_reimpressao, &QAction::triggered, this, [this] { RunHandler([this] { Reimprimir(); }); });
     connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { DBEditIDClienteKeyPress(); }); });
-    connect(edtCodBarra, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { EntrarItemCodBarra(); }); });
     connect(edtNumOrcamento, &QLineEdit::editingFinished, this, [this] {
         if (pnlDados->isEnabled() && edtCodBarra->isVisible()) edtCodBarra->setFocus();
     });

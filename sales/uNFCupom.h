@@ -30,6 +30,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 class QToolButton;
 class TClientDataSet;
 class TDBComboLookup;
@@ -192,7 +193,7 @@ public:
     virtual void EmitirNFe() {}                         // F10
     virtual void FecharCupom() {}                       // F12: close the receipt
     virtual void ReabrirCupom() {}                      // reopen a closed receipt
-    virtual void EntrarItemCodBarra() {}                // Enter in the bar-code field
+    virtual void EntrarItemCodBarra();                  // Enter in the bar-code field (EdtCodigoBarraKeyPress)
     virtual void Reimprimir() { ac_reimpressaoExecute(); }  // the auxiliary button
 
     // ---- printing (uNFCupomImpressao.cpp)
@@ -212,6 +213,58 @@ public:
     // Totals per payment type of the receipts of the search period.
     void sbRelResumoPeriodoClick();
     QPushButton* sbRelResumoPeriodo = nullptr;
+
+    // ---- item panel (uNFCupomItens.cpp): the product code, quantity, price, discount,
+    // surcharge and total of the item being entered, its read-only tax fields, and
+    // "Gravar Item", which stores it at once (mode "I" a new item, "A" the item that
+    // "Alterar Item selecionado" loaded).
+    QPushButton* bbLocalizaProduto = nullptr;
+    QLineEdit* editItemQuantidade = nullptr;
+    QLineEdit* editItemValorItem = nullptr;
+    QLineEdit* editValorDesconto = nullptr;
+    QLineEdit* editValorAcrescimo = nullptr;
+    QLineEdit* editItemValorTotal = nullptr;
+    QLineEdit* editItemAliqICMS = nullptr;
+    QLineEdit* editItemAliqICMS_ST = nullptr;
+    QLineEdit* editItemAliqIPI = nullptr;
+    QLineEdit* editItemValorIPI = nullptr;
+    QLineEdit* editItemNCM = nullptr;
+    QLineEdit* editItemCST = nullptr;
+    QLineEdit* editCFOP = nullptr;
+    QLineEdit* edtRedBaseCalcICMS = nullptr;
+    QPushButton* btGravarItem = nullptr;
+    QMenu* PopupMenuItens = nullptr;
+    int iIDItemAlterado = 0;
+    // The referenced receipts of the "Totais / Tributação / NF Referênciada / CC-e" sub-tab.
+    QTableView* GridCupomRef = nullptr;
+    QPushButton* BitBtn1 = nullptr;   // "Inseir NF-e Ref."
+    QPushButton* BitBtn2 = nullptr;   // "Exceluir NF-e Ref."
+
+    void bbLocalizaProdutoClick();
+    void PreencherDadosItem();
+    void AplicaPercentualFormaPagamento();
+    void Verifica_Aplica_Promocao_Vigente();
+    void VerificarStatusEstoque();
+    void editItemQuantidadeExit();
+    void editItemValorItemExit();       // also the discount and the surcharge
+    void editItemValorTotalExit();
+    void editItemCSTExit();
+    void editItemNCMExit();
+    void btGravarItemClick();
+    void IncluirItem();
+    // The DIFAL row of one item; raises an abort after its own message on failure.
+    void InserirDifal(int nIdCupomItem, int nIdProduto, Money nValor);
+    // ---- item corrections
+    void AlterarItem1Click();
+    void GridItensKeyDown(int key);
+    void AjustarCFOPdoitens1Click();
+    void AjustarCSTdosItens1Click();
+    void AjustarNCMdosItens1Click();
+    void AjustarIDdosItens1Click();
+    bool MarcarCupomReaberto();
+    // ---- referenced receipts
+    void BitBtn1Click();
+    void BitBtn2Click();
 
     // ---- client
     void bbLocalizaClienteClick();
@@ -259,6 +312,15 @@ private:
     void defineCfopCliente(const QString& uf);
     QString cfopDevolucao();
     void rodaPesquisa();
+    // The item panel's widgets and bindings (uNFCupomItens.cpp).
+    void montaPainelItens(QVBoxLayout* painel);
+    void montaReferenciados();
+    void limpaPainelItem();
+    void mostraTotalItem();
+    void confereDescontoItem();
+    bool ajusteAutorizado();
+    Money valorEdit(QLineEdit* e) const;
+    void defineEdit(QLineEdit* e, Money v, int casas);
 
     // The form's settings into the totals, before each of their routines; their values and
     // texts back into the form, after.

@@ -21,6 +21,16 @@
 #include "sales/VendaValores.h"
 #include "sales/uNFCupomTotais.h"
 #include "sales/uOrcamento_Item.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "reports/uRelOrcamento.h"
+#include "reports/uRelOrcamentoResumidoPeriodo.h"
+#include "sales/uOrcamentoEfetuaPagamento.h"
+#include "sales/TermicaOrcamento.h"
+#include "registrations/uConsultaProduto.h"
+#include "shell/pasMensagem.h"
+#include "shell/uSenhaMaster.h"
+#include "platform/Cp1252.h"
 #include "shell/base/DBControls.h"
 #include "shell/util/uFuncoes.h"
 
@@ -28,7 +38,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QRegularExpressionValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,6 +119,31 @@ void executaOrc(QSqlDatabase db, const QString& sql, const QVariantList& valores
     if (!q.exec()) throw EDatabaseError(q.lastError().text());
 }
 
+// The grid shows only these fields, with the titles given, after every reload.
+void colunasOrc(QTableView* g, TClientDataSet* ds, const QStringList& campos,
+                const std::vector<std::pair<const char*, const char*>>& titulos = {})
+{
+    auto mostra = [g, ds, campos, titulos] {
+        for (const auto& [c, t] : titulos)
+            if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
+        MostraSomenteColunas(g, campos);
+        // In the order given.
+        auto* m = qobject_cast<TDataSetTableModel*>(g->model());
+        if (!m) return;
+        int pos = 0;
+        for (const QString& campo : campos) {
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const int f = m->FieldIndexOfColumn(c);
+                if (f < 0 || ds->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
+                g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(c), pos++);
+                break;
+            }
+        }
+    };
+    QObject::connect(ds, &TClientDataSet::structureChanged, g, mostra);
+    mostra();
+}
+
 }  // namespace
 
 // ====================================================================== creation
@@ -149,6 +189,10 @@ void TfOrcamento::montaConsulta()
     GridOrcamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridOrcamentos->verticalHeader()->setDefaultSectionSize(22);
     BindGrid(GridOrcamentos, &listaOrc());
+    colunasOrc(GridOrcamentos, &listaOrc(),
+               {"ID", "DATA", "NUM_COTACAO", "xFechado", "TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO",
+                "NOMEDIZIMISTA", "NOMEVENDEDOR", "FORMAPAGAMENTO", "COMISSAO", "NOMEUSUARIO"},
+               {{"xFechado", "Fechado"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
     con->insertWidget(con->indexOf(Grid), GridOrcamentos, 1);
     GridExportacao = GridOrcamentos;
     connect(GridOrcamentos, &QTableView::doubleClicked, this, [this] {
@@ -173,6 +217,10 @@ void TfOrcamento::montaConsulta()
     rotulo(lblQtdNaoFechados, "lblQtdNaoFechados", QStringLiteral("Quantidade de Orçamentos Não Fechados :"), 1, 0);
     rotulo(lblTotalBrutoNaoFechados, "lblTotalBrutoNaoFechados", QStringLiteral("Total Geral Bruto Não Fechados :"), 1, 2);
     rotulo(lblTotalLiquidoNaoFechados, "lblTotalLiquidoNaoFechados", QStringLiteral("Total Geral Liquido Não Fechados :"), 1, 4);
+    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), totais);
+    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
+    tl->addWidget(sbRelResumoPeriodo, 0, 6, 2, 1);
+    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
     con->addWidget(totais);
 
     connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
@@ -212,6 +260,11 @@ void TfOrcamento::montaCadastro()
     DBEditData = new TDBEdit(ds, QStringLiteral("DATA"), pnlCabecalho);
     DBEditData->setReadOnly(true);
     cab->addWidget(DBEditData, 0, 3);
+    DBEditHora = new TDBEdit(ds, QStringLiteral("HORA"), pnlCabecalho);
+    DBEditHora->setObjectName(QStringLiteral("DBEditHora"));
+    DBEditHora->setReadOnly(true);
+    DBEditHora->setMaximumWidth(80);
+    cab->addWidget(DBEditHora, 1, 8);
     rot(QStringLiteral("Nº de Cotação Empresas"), 0, 4);
     DBEditNum_Orcamento = new TDBEdit(ds, QStringLiteral("NUM_COTACAO"), pnlCabecalho);
     DBEditNum_Orcamento->setObjectName(QStringLiteral("DBEditNum_Orcamento"));
@@ -288,6 +341,7 @@ void TfOrcamento::montaCadastro()
     lblDescricaoProduto->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
     cod->addWidget(lblDescricaoProduto, 1);
     il->addLayout(cod);
+    montaPainelItem(il);
     auto* gItens = new QGroupBox(
         QStringLiteral("  Produtos Lançados :   (para excluir um produto já lançado, selecione o registro e aperte DELETE no teclado)"),
         tshCadastroExtra);
@@ -297,6 +351,10 @@ void TfOrcamento::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, &itensOrc());
+    colunasOrc(GridItens, &itensOrc(),
+               {"ID", "CODBAR", "DESCRICAOLONGA", "REFFABRICANTE", "QUANTIDADE", "PRECO", "TAXADESCONTO", "TAXAACRESCIMO",
+                "xSubTotal"},
+               {{"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"}});
     gil->addWidget(GridItens);
     il->addWidget(gItens, 1);
     meio->addWidget(pnlItens, 3);
@@ -327,6 +385,17 @@ void TfOrcamento::montaCadastro()
     tot->addWidget(lblAcrescimo, 1, 1);
     tot->addWidget(new QLabel(QStringLiteral("Valor Total:"), resumo), 2, 0);
     tot->addWidget(lblTotal, 2, 1);
+    lblTroco = new QLabel(resumo);
+    lblTroco->setObjectName(QStringLiteral("lblTroco"));
+    tot->addWidget(new QLabel(QStringLiteral("Troco :"), resumo), 0, 2);
+    tot->addWidget(lblTroco, 0, 3);
+    lblQtdPecas = new QLabel(resumo);
+    lblQtdPecas->setObjectName(QStringLiteral("lblQtdPecas"));
+    tot->addWidget(lblQtdPecas, 3, 0, 1, 4);
+    lblMargem = new QLabel(resumo);
+    lblMargem->setObjectName(QStringLiteral("lblMargem"));
+    tot->addWidget(new QLabel(QStringLiteral("Margem%"), resumo), 2, 2);
+    tot->addWidget(lblMargem, 2, 3);
     rl->addLayout(tot);
     auto botao = [&](const QString& t, const char* nome) {
         auto* b = new QPushButton(t, resumo);
@@ -338,13 +407,21 @@ void TfOrcamento::montaCadastro()
     sbReabrirOrcamento = botao(QStringLiteral("Reabrir Orçamento - F12"), "sbReabrirOrcamento");
     sbNovoItem = botao(QStringLiteral("Novo Item - F10"), "sbNovoItem");
     sbNovoItem->setVisible(false);
-    for (QPushButton* b : {sbDescAcresc, sbFecharOrcamento, sbReabrirOrcamento, sbNovoItem}) rl->addWidget(b);
+    // Closing and reopening share a place: only one of them is shown.
+    auto* botoes = new QGridLayout;
+    botoes->addWidget(sbDescAcresc, 0, 0);
+    botoes->addWidget(sbFecharOrcamento, 0, 1);
+    botoes->addWidget(sbReabrirOrcamento, 0, 1);
+    botoes->addWidget(sbNovoItem, 1, 0);
+    rl->addLayout(botoes);
     GridPagamentos = new QTableView(resumo);
     GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
     GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridPagamentos->setMaximumHeight(110);
     GridPagamentos->setMinimumHeight(60);
     BindGrid(GridPagamentos, DMClient2->cdsOrcamento_Pagamento);
+    colunasOrc(GridPagamentos, DMClient2->cdsOrcamento_Pagamento, {"lookTipoPagamento", "VALOR"},
+               {{"lookTipoPagamento", "Tipo de Pagamento"}});
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
@@ -736,16 +813,26 @@ int TfOrcamento::NumeroListaAtual() const
 void TfOrcamento::SubTotalizaCupomAtual()
 {
     TClientDataSet& it = itensOrc();
-    Money subTotal;
+    Money subTotal, pecas, custo;
     if (it.Active()) {
+        // The grids are given back their display even when the walk is interrupted.
+        struct Controles {
+            TClientDataSet& d;
+            ~Controles() { d.EnableControls(); }
+        } controles{it};
         it.DisableControls();
-        for (it.First(); !it.Eof(); it.Next()) subTotal += valorOrc(it, "xSubTotal");
+        for (it.First(); !it.Eof(); it.Next()) {
+            const Money q = valorOrc(it, "QUANTIDADE");
+            pecas += q;
+            custo += valorOrc(it, "PRECOCUSTO").mul(q);
+            subTotal += valorOrc(it, "xSubTotal");
+        }
         it.First();
-        it.EnableControls();
     }
     TClientDataSet& o = orcamentoOrc();
     const Money desconto = valorOrc(o, "DESCONTO"), acrescimo = valorOrc(o, "ACRESCIMO");
     const Money liquido = subTotal - desconto + acrescimo;
+    lblQtdPecas->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
     lblSubTotal->setText(reaisOrc(subTotal));
     lblTotal->setText(reaisOrc(liquido));
     if (acrescimo > Money()) {
@@ -758,10 +845,17 @@ void TfOrcamento::SubTotalizaCupomAtual()
         lblDesconto->clear();
         lblAcrescimo->clear();
     }
+    lblTroco->setText(reaisOrc(valorOrc(o, "TROCO")));
     brutoM_ = subTotal;
     liquidoM_ = liquido;
+    pecasM_ = pecas;
+    custoM_ = custo;
     vValorBruto = subTotal.toDouble();
     vValorLiquido = liquido.toDouble();
+    // The margin over the cost; 0 when the items carry no cost.
+    Money margem;
+    if (custo > Money()) margem = (liquido.div(custo) - Money(1)).mul(Money(100));
+    lblMargem->setText(FormatCurr(QStringLiteral("0.00 %"), margem));
     DMClient2->SelecionaOrcamentoPagamentos(it.Active() && !it.IsEmpty() ? textoOrc(it, "ID_ORCAMENTO").toInt() : -1);
 }
 
@@ -1150,4 +1244,807 @@ void TfOrcamento::AplicarDescontoAcrescimo()
     o.Edit();
     SubTotalizaCupomAtual();
     GravarTotais();
+}
+
+// ====================================================================== item panel
+
+namespace {
+
+const QString kNaoPermitidoQtd = QStringLiteral("Atenção...\rNão é permitido Quantidade menor igual a zero (0) ou uma Letra.");
+
+QLineEdit* caixaPainel(QWidget* pai, const char* nome, bool somenteLeitura, int largura = 80)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    e->setMaximumWidth(largura);
+    return e;
+}
+
+// The product of the current company with that bar code, in cdsConsProduto.
+bool localizaProdutoOrc(const QString& barra)
+{
+    SqlFragment f;
+    f.andWhere(QStringLiteral("P.CODBAR = ?"), barra);
+    f.andWhere(QStringLiteral("PE.ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
+    return DMClient->LocalizaProdutoEmpresa(f) && !DMClient->cdsConsProduto->IsEmpty();
+}
+
+QString textoProdutoOrc(TClientDataSet& p)
+{
+    return QStringLiteral("Produto: ") + textoOrc(p, "DESCRICAOECF").trimmed() + QStringLiteral("  | Estoque: ")
+           + textoOrc(p, "ESTOQUE");
+}
+
+}  // namespace
+
+void TfOrcamento::montaPainelItem(QVBoxLayout* il)
+{
+    auto* grupo = new QGroupBox(QString(40, QLatin1Char(' '))
+                                    + QStringLiteral("(Para altear a quantidade digite o valor no campo código de barra e aperto a "
+                                                     "tecla INSERT do teclado)"),
+                                pnlItens);
+    auto* g = new QGridLayout(grupo);
+    g->setContentsMargins(4, 2, 4, 2);
+    edtCodBarra->setToolTip(
+        QStringLiteral("Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
+    edtCodBarra->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), edtCodBarra));
+    connect(edtCodBarra, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = edtCodBarra->cursorPosition();
+            edtCodBarra->setText(t.toUpper());
+            edtCodBarra->setCursorPosition(pos);
+        }
+    });
+    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), pnlItens);
+    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    bbLocalizaProduto->setMaximumWidth(32);
+    bbLocalizaProduto->setToolTip(QStringLiteral("Clique para abrir a tela de consulta Produtos..."));
+    if (auto* linha = qobject_cast<QHBoxLayout*>(il->itemAt(0)->layout())) linha->insertWidget(2, bbLocalizaProduto);
+    lblQuantidade = new QLabel(QStringLiteral("1"), grupo);
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    editItemQuantidade = caixaPainel(grupo, "editItemQuantidade", false, 55);
+    editItemValorItem = caixaPainel(grupo, "editItemValorItem", true, 75);
+    editValorDesconto = caixaPainel(grupo, "editValorDesconto", false, 75);
+    editValorAcrescimo = caixaPainel(grupo, "editValorAcrescimo", false, 75);
+    editItemValorTotal = caixaPainel(grupo, "editItemValorTotal", true, 85);
+    editItemAliqICMS = caixaPainel(grupo, "editItemAliqICMS", true, 55);
+    editItemAliqIPI = caixaPainel(grupo, "editItemAliqIPI", true, 55);
+    editItemAliqICMS_ST = caixaPainel(grupo, "editItemAliqICMS_ST", true, 60);
+    editItemNCM = caixaPainel(grupo, "editItemNCM", true, 70);
+    editItemNCM->setMaxLength(8);
+    editItemCST = caixaPainel(grupo, "editItemCST", true, 40);
+    editItemCST->setMaxLength(3);
+    editCFOP = caixaPainel(grupo, "editCFOP", true, 50);
+    editItemValorIPI = caixaPainel(grupo, "editItemValorIPI", true, 60);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), grupo);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+    const struct {
+        const char* rotulo;
+        QWidget* w;
+    } campos[] = {{"Qtd.", lblQuantidade},           {"Quantidade", editItemQuantidade}, {"Preço", editItemValorItem},
+                  {"Vl.Desconto", editValorDesconto}, {"Vl.Acréscimo", editValorAcrescimo}, {"Valor Total", editItemValorTotal},
+                  {"(%)-ICMS", editItemAliqICMS},    {"(%)-IPI", editItemAliqIPI},       {"(%)-ICMS ST", editItemAliqICMS_ST},
+                  {"NCM", editItemNCM},               {"CST", editItemCST},               {"CFOP", editCFOP},
+                  {"Vl. IPI", editItemValorIPI}};
+    // One row of captions over one row of boxes, so that the items grid keeps its room.
+    int col = 0;
+    for (const auto& c : campos) {
+        g->addWidget(new QLabel(QString::fromUtf8(c.rotulo), grupo), 0, col);
+        g->addWidget(c.w, 1, col);
+        ++col;
+    }
+    g->addWidget(btGravarItem, 1, col);
+    g->setVerticalSpacing(1);
+    il->insertWidget(1, grupo);
+    limpaPainelItem();
+
+    connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLocalizaProdutoClick(); }); });
+    connect(btGravarItem, &QPushButton::clicked, this, [this] { RunHandler([this] { btGravarItemClick(); }); });
+    // The exits of the boxes: leaving them for another box (not a message taking the focus).
+    for (QLineEdit* e : {editItemQuantidade, editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
+        e->installEventFilter(this);
+}
+
+bool TfOrcamento::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut && isVisible()) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason) {
+            if (o == editItemQuantidade) RunHandler([this] { editItemQuantidadeExit(); });
+            else if (o == editItemValorItem || o == editValorDesconto || o == editValorAcrescimo)
+                RunHandler([this] { editItemValorItemExit(); });
+            else if (o == editItemValorTotal) RunHandler([this] { editItemValorTotalExit(); });
+        }
+    }
+    return TfFormBase::eventFilter(o, e);
+}
+
+Money TfOrcamento::caixa(QLineEdit* e) const
+{
+    bool ok = false;
+    const Money v = Money::parse(e->text(), &ok);
+    return ok ? v : Money();
+}
+
+void TfOrcamento::poeCaixa(QLineEdit* e, const Money& v, int casas)
+{
+    e->setText(FormatCurr(casas == 4 ? QStringLiteral("0.0000") : QStringLiteral("0.00"), v));
+}
+
+void TfOrcamento::limpaPainelItem()
+{
+    edtCodBarra->clear();
+    editItemQuantidade->setText(QStringLiteral("1"));
+    for (QLineEdit* e : {editItemValorItem, editItemValorTotal}) poeCaixa(e, Money(), 2);
+    for (QLineEdit* e : {editValorDesconto, editValorAcrescimo}) poeCaixa(e, Money(), 4);
+    lblQuantidade->setText(QStringLiteral("1"));
+    editItemNCM->setText(QStringLiteral("00000000"));
+    editItemCST->setText(QStringLiteral("000"));
+}
+
+Money TfOrcamento::totalDoPainel() const
+{
+    bool ok = false;
+    const int q = editItemQuantidade->text().trimmed().toInt(&ok);
+    const Money preco = caixa(editItemValorItem);
+    return Money(ok ? q : 0).mul(preco - caixa(editValorDesconto) + caixa(editValorAcrescimo));
+}
+
+// The payment form's discount, or else its surcharge, on the unit price.
+void TfOrcamento::sugereDescontoForma()
+{
+    const Money preco = caixa(editItemValorItem);
+    const Money d = taxaForma("DESCONTO"), a = taxaForma("ACRESCIMO");
+    if (d > Money()) poeCaixa(editValorDesconto, preco.percent(d), 4);
+    else if (a > Money()) poeCaixa(editValorAcrescimo, preco.percent(a), 4);
+}
+
+void TfOrcamento::normalizaNCM()
+{
+    QString n = editItemNCM->text().trimmed();
+    if (n.isEmpty()) n = QStringLiteral("0");
+    bool ok = false;
+    const qlonglong v = n.toLongLong(&ok);
+    editItemNCM->setText(ok ? QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0')) : n);
+}
+
+void TfOrcamento::MudarQuantidade()
+{
+    const QString t = edtCodBarra->text().trimmed();
+    if (t.isEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\rNenhuma quantidade foi informada para ser alterado."));
+        return;
+    }
+    bool ok = false;
+    const int q = t.toInt(&ok);
+    if (ok && q > 0) lblQuantidade->setText(QString::number(q));
+    else {
+        BringApplicationToFront();
+        ShowMessage(kNaoPermitidoQtd);
+    }
+    edtCodBarra->clear();
+}
+
+void TfOrcamento::EntrarItemCodBarra()
+{
+    if (recusaFechado(true)) return;
+    const QString barra = edtCodBarra->text().trimmed();
+    if (barra.isEmpty()) return;
+    if (!ValidarCabecalho()) return;
+    if (!localizaProdutoOrc(barra)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
+        edtCodBarra->setFocus();
+        return;
+    }
+    if (textoOrc(*DMClient->cdsConsProduto, "SERVICO").trimmed() == QLatin1String("S")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
+        edtCodBarra->setFocus();
+        return;
+    }
+    if (!PreencherDadosItem()) return;
+    editItemQuantidade->setText(QStringLiteral("1"));
+    poeCaixa(editValorDesconto, Money(), 4);
+    poeCaixa(editValorAcrescimo, Money(), 4);
+    sugereDescontoForma();
+    poeCaixa(editItemValorTotal, totalDoPainel(), 2);
+    editItemQuantidade->setFocus();
+}
+
+bool TfOrcamento::PreencherDadosItem()
+{
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    lblDescricaoProduto->setText(textoProdutoOrc(p));
+    TClientDataSet* cfg = DMClient->cdsConfiguracoesGerais;
+    if (cfg && !cfg->Active()) cfg->Open();
+    const bool vendeSemEstoque = cfg && textoOrc(*cfg, "VENDER_COM_ESTOQUE_ZERO").trimmed() == QLatin1String("S");
+    if (!vendeSemEstoque && valorOrc(p, "ESTOQUE") <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."));
+        edtCodBarra->setFocus();
+        return false;
+    }
+    poeCaixa(editItemValorItem, valorOrc(p, "PRVENDA"), 2);
+    poeCaixa(editItemAliqICMS, valorOrc(p, "PORCICMS"), 2);
+    QString ncm = textoOrc(p, "NCM_SH_1");
+    if (ncm.isEmpty()) ncm = textoOrc(p, "NCM_SH");
+    editItemNCM->setText(ncm.remove(QLatin1Char('.')));
+    editItemCST->setText(textoOrc(p, "CST"));
+    poeCaixa(editItemAliqIPI, valorOrc(p, "TAXA_IPI"), 2);
+    poeCaixa(editItemAliqICMS_ST, valorOrc(p, "TAXA_ICMS_ST"), 2);
+    return true;
+}
+
+void TfOrcamento::bbLocalizaProdutoClick()
+{
+    if (recusaFechado(false)) return;
+    bool confirmou = false;
+    {
+        TfConsultaProduto consulta(this);
+        Dialogs().ShowModal(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (confirmou && p.Active() && !p.IsEmpty()) {
+        lblDescricaoProduto->setText(textoProdutoOrc(p));
+        edtCodBarra->setText(textoOrc(p, "CODBAR"));
+        edtCodBarra->setFocus();
+    } else if (confirmou) {
+        edtCodBarra->clear();
+        edtCodBarra->setFocus();
+        ShowMessage(QStringLiteral("Nenhum registro encontrado."));
+    } else {
+        edtCodBarra->setFocus();
+    }
+    p.Close();
+}
+
+bool TfOrcamento::editItemQuantidadeExit()
+{
+    normalizaNCM();
+    sugereDescontoForma();
+    const Money total = totalDoPainel();
+    poeCaixa(editItemValorTotal, total, 2);
+    if (total <= caixa(editValorDesconto) || total <= Money()) {
+        ShowMessage(QStringLiteral("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        editItemQuantidade->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfOrcamento::editItemValorItemExit()
+{
+    normalizaNCM();
+    const Money total = totalDoPainel();
+    poeCaixa(editItemValorTotal, total, 2);
+    if (total <= caixa(editValorDesconto) || total <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        return false;
+    }
+    return true;
+}
+
+void TfOrcamento::editItemValorTotalExit()
+{
+    const Money total = caixa(editItemValorTotal);
+    if (total <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO Valor Total não pode ser menor ou igual a zero"));
+        poeCaixa(editItemValorTotal, totalDoPainel(), 2);
+        return;
+    }
+    bool ok = false;
+    const int q = editItemQuantidade->text().trimmed().toInt(&ok);
+    if (ok && q > 0) {
+        const Money bruto = Money(q).mul(caixa(editItemValorItem));
+        if (total < bruto) {
+            poeCaixa(editValorDesconto, (bruto - total).div(Money(q)), 4);
+            poeCaixa(editValorAcrescimo, Money(), 4);
+        } else if (total > bruto) {
+            poeCaixa(editValorDesconto, Money(), 4);
+            poeCaixa(editValorAcrescimo, (total - bruto).div(Money(q)), 4);
+        }
+    }
+    poeCaixa(editItemValorTotal, totalDoPainel(), 2);
+    btGravarItem->setFocus();
+}
+
+void TfOrcamento::btGravarItemClick()
+{
+    btGravarItem->setEnabled(false);
+    struct Reabilita {
+        QPushButton* b;
+        ~Reabilita() { b->setEnabled(true); }
+    } reabilita{btGravarItem};
+    if (fechadoOrc(orcamentoOrc())) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        return;
+    }
+    const QString ncm = editItemNCM->text().trimmed();
+    if (ncm.isEmpty() || ncm == QLatin1String("00000000")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."));
+        return;
+    }
+    GravarItem();
+}
+
+void TfOrcamento::GravarItem()
+{
+    const QString barra = edtCodBarra->text().trimmed();
+    if (barra.isEmpty()) return;
+    if (!ValidarCabecalho()) return;
+    if (!localizaProdutoOrc(barra)) {
+        ShowMessage(QStringLiteral("Atenção... código de barra não encontrado."));
+        edtCodBarra->setFocus();
+        return;
+    }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    lblDescricaoProduto->setText(textoProdutoOrc(p));
+    const Money prVenda = valorOrc(p, "PRVENDA");
+    if (prVenda <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
+        edtCodBarra->clear();
+        lblQuantidade->setText(QStringLiteral("1"));
+        edtCodBarra->setFocus();
+        return;
+    }
+    bool ok = false;
+    const int quantidade = editItemQuantidade->text().trimmed().toInt(&ok);
+    if (!ok || quantidade <= 0) {
+        BringApplicationToFront();
+        ShowMessage(kNaoPermitidoQtd);
+        editItemQuantidade->setFocus();
+        return;
+    }
+    TClientDataSet& o = orcamentoOrc();
+    const int idOrc = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    TClientDataSet& item = *DMClient2->cdsOrcamento_Item;
+    if (!item.Active()) item.Open();
+    item.SetFiltered(false);
+    const int n = DMClient2->SelecionaOrcamentoItemMax(idOrc);
+    // The quote exists in the database before its first item.
+    if (n == 0 && editandoOrc(o)) {
+        UpdateRecordOf(this, &o);
+        o.Post();
+        const bool falhou = o.ApplyUpdates(0) > 0;
+        o.Edit();
+        if (falhou) return;
+    }
+    const Money preco = VendaValores::R2(prVenda);
+    const Money precoCaixa = caixa(editItemValorItem);
+    auto taxa = [&](const Money& valor) {
+        return precoCaixa > Money() ? VendaValores::R2(valor.mul(Money(100)).div(precoCaixa)) : Money();
+    };
+    // The rate of the ICMS row set for sales on this computer.
+    Money icms;
+    const QVariant porc = DMClient->ConsultaValor(QStringLiteral("select cast(PORCICMS as varchar(30)) from ICMS where ID = ?"),
+                                                  {ini_ID_ICMS.trimmed().toInt()}, QStringLiteral("ICMS Orçamento"));
+    if (porc.isValid() && !porc.isNull()) icms = Money::parse(porc.toString());
+    const TClientDataSet::ChangeLogState antes = item.SaveChangeLog();
+    item.Append();
+    item.FieldByName(QStringLiteral("ID")).SetAsInteger(n + 1);
+    item.FieldByName(QStringLiteral("ID_ORCAMENTO")).SetAsInteger(idOrc);
+    item.FieldByName(QStringLiteral("ID_PRODUTO")).SetAsInteger(textoOrc(p, "ID").toInt());
+    item.FieldByName(QStringLiteral("PRECO")).SetAsMoney(preco);
+    item.FieldByName(QStringLiteral("PRECOCUSTO")).SetAsMoney(valorOrc(p, "PRCUSTO"));
+    item.FieldByName(QStringLiteral("QUANTIDADE")).SetAsInteger(quantidade);
+    item.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(taxa(caixa(editValorDesconto)));
+    item.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(taxa(caixa(editValorAcrescimo)));
+    item.FieldByName(QStringLiteral("ICMS")).SetAsMoney(icms);
+    for (const char* c : {"IPI", "ISS", "PIS"}) item.FieldByName(QString::fromLatin1(c)).SetAsMoney(Money());
+    item.Post();
+    if (item.ApplyUpdates(0) > 0) {
+        // The reconcile handler showed the error; the panel keeps what was typed.
+        item.RestoreChangeLog(antes);
+        return;
+    }
+    item.Close();
+    item.Open();
+    DMClient2->SelecionaOrcamentoItem(idOrc);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    limpaPainelItem();
+    edtCodBarra->setFocus();
+}
+
+// ====================================================================== closing and reopening
+
+namespace {
+
+const QString kModuloOrc = QStringLiteral("Modulo - ORÇAMENTO");
+const QString kArquivoTermico = QStringLiteral("ImagemCupom/cupom_auxiliar.txt");
+
+void painelOrc(QWidget* dono, const QString& texto)
+{
+    TfrmMensagem janela(dono);
+    janela.lblMensagem->setText(texto);
+    janela.sLabelVias->setText(QGuiApplication::applicationDisplayName());
+    janela.sLabel009Mens->setText(kModuloOrc);
+    janela.ShowModal();
+}
+
+// A wait window of the closing and reopening: its texts through the dialog service,
+// closed when it goes out of scope.
+struct JanelaEsperaOrc {
+    QString titulo;
+    explicit JanelaEsperaOrc(const QString& t, const QString& texto) : titulo(t) { Dialogs().ProgressShown(titulo, texto); }
+    void texto(const QString& t) { Dialogs().ProgressShown(titulo, t); }
+    ~JanelaEsperaOrc() { Dialogs().ProgressClosed(titulo); }
+};
+
+}  // namespace
+
+bool TfOrcamento::EfetuarPagamento()
+{
+    TClientDataSet& o = orcamentoOrc();
+    fechamentoCancelado_ = false;
+    bool cancelado = true;
+    {
+        TfOrcamentoEfetuaPagamento pagamento(this);
+        pagamento.IdVenda = o.FieldByName(QStringLiteral("ID")).AsInteger();
+        pagamento.sID = QStringLiteral("ID_ORCAMENTO");
+        pagamento.TotalVenda = valorOrc(o, "TOTALBRUTO");
+        pagamento.Acrescimo = valorOrc(o, "ACRESCIMO");
+        pagamento.Desconto = valorOrc(o, "DESCONTO");
+        Dialogs().ShowModal(&pagamento);
+        cancelado = pagamento.CupomCancelado;
+    }
+    fechamentoCancelado_ = cancelado;
+    if (cancelado) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
+        return false;
+    }
+    if (fechadoOrc(o)) return true;
+    if (!editandoOrc(o)) o.Edit();
+    const QDateTime agora = Clock::Now();
+    o.FieldByName(QStringLiteral("VALIDADO")).SetAsString(QStringLiteral("S"));
+    o.FieldByName(QStringLiteral("HORA")).SetValue(agora.time());
+    o.FieldByName(QStringLiteral("DATA_ALT")).SetValue(agora.date());
+    // The form's save; it leaves the quote in editing when it could not save it.
+    ac_salvarExecute();
+    return !editandoOrc(o);
+}
+
+void TfOrcamento::sbFecharCupomClick()
+{
+    TClientDataSet& o = orcamentoOrc();
+    if (!o.Active() || o.IsEmpty()) return;
+    if (fechadoOrc(o)) {
+        BringApplicationToFront();
+        ShowMessage(kOrcValidadoAlterar);
+        return;
+    }
+    if (!ValidarCabecalho()) return;
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
+    // The payment lines and the closed mark: both or neither.
+    bool fechou = false;
+    QString erro;
+    {
+        TTransacao transacao(DMServer);
+        try {
+            fechou = EfetuarPagamento();
+            if (fechou) transacao.Commit();
+            else transacao.Rollback();
+        } catch (const EAbort&) {
+            transacao.Rollback();
+            fechou = false;
+            erro = QStringLiteral("-");
+        } catch (const EKorva& e) {
+            transacao.Rollback();
+            fechou = false;
+            erro = e.message();
+        }
+    }
+    if (!fechou) {
+        if (erro.isEmpty() && fechamentoCancelado_) return;  // nothing was written
+        // What the database holds again in the form, the quote still being edited.
+        DMClient2->SelecionaOrcamentoID(id);
+        if (o.Active() && !o.IsEmpty() && !fechadoOrc(o) && pnlCabecalho->isEnabled()) o.Edit();
+        ExibirSituacao();
+        SubTotalizaCupomAtual();
+        BringApplicationToFront();
+        QString m = QStringLiteral("Atenção...\rO Orçamento não foi fechado: as formas de pagamento e o fechamento não "
+                                   "foram gravados.");
+        if (!erro.isEmpty() && erro != QLatin1String("-")) m += QLatin1Char('\r') + erro;
+        ShowMessage(m);
+        return;
+    }
+    recarregaDia(data, id);
+    ExibirSituacao();
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+    {
+        JanelaEsperaOrc janela(QStringLiteral("Aguarde... iniciando processo de Fechamento do Orçamento."),
+                               QStringLiteral("executando..."));
+        if (ModeloImpressora != QLatin1String("0")) {
+            janela.texto(QStringLiteral("Criando Arquivo texto..."));
+            const QString arquivo = GerarArquivoTermicoOrcamento();
+            janela.texto(QStringLiteral("Enviando Arquivo para Impressora..."));
+            // "Impressão OK..." only once the printer took the text; a failure was reported by the output.
+            bool impresso = termica_orcamento::EnviarTermicaOrcamento(arquivo, 1, ModeloImpressora, PortaImpressora);
+            if (impresso && bDuasViasNaoFiscal) {
+                Clock::Pausa(500);
+                impresso = termica_orcamento::EnviarTermicaOrcamento(arquivo, 2, ModeloImpressora, PortaImpressora);
+            }
+            if (impresso) {
+                janela.texto(QStringLiteral("Impressão OK..."));
+                Clock::Pausa(2000);
+            }
+        } else {
+            ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
+        }
+    }
+    BringApplicationToFront();
+    painelOrc(this, QStringLiteral("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
+}
+
+bool TfOrcamento::MarcarOrcamentoAberto()
+{
+    TClientDataSet& o = orcamentoOrc();
+    if (!o.Active() || o.IsEmpty() || textoOrc(o, "VALIDADO").trimmed().toUpper() == QLatin1String("N")) return false;
+    if (!editandoOrc(o)) o.Edit();
+    o.FieldByName(QStringLiteral("VALIDADO")).SetAsString(QStringLiteral("N"));
+    o.Post();
+    return o.ApplyUpdates(0) == 0;
+}
+
+void TfOrcamento::sbReabrirCupomClick()
+{
+    TClientDataSet& o = orcamentoOrc();
+    if (!o.Active() || o.IsEmpty()) return;
+    // A quote already turned into a receipt stays as the receipt took it.
+    const int cupom = textoOrc(o, "ID_CUPOM_TRANSFERIDO").toInt();
+    if (cupom >= 1) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ") + QString::number(cupom));
+        return;
+    }
+    TfSenhaMaster senha(this);
+    senha.ShowModal();
+    if (!senha.bOKConfirmado) return;
+    const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
+    // The open mark, the payment lines gone and the audit row: all or nothing.
+    bool reabriu = false;
+    QString erro;
+    {
+        TTransacao transacao(DMServer);
+        try {
+            reabriu = MarcarOrcamentoAberto();
+            if (reabriu) {
+                DMClient2->ExcluirRegOrcamentoPagamentos(id, IDUsuario);
+                if (!DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("R"), TabelaLog(o), Clock::Now(), TextoLogExclusao(o)))
+                    throw EDatabaseError(QStringLiteral("LOG"));
+                transacao.Commit();
+            } else {
+                transacao.Rollback();
+            }
+        } catch (const EKorva& e) {
+            transacao.Rollback();
+            reabriu = false;
+            erro = e.message();
+            if (erro.isEmpty()) erro = QStringLiteral("-");
+        }
+    }
+    if (!reabriu) {
+        // A refused write (its error already shown) leaves the quote as the database holds it.
+        if (erro.isEmpty() && o.Active() && o.HasChanges()) {
+            DMClient2->SelecionaOrcamentoID(id);
+            ExibirSituacao();
+        }
+        if (!erro.isEmpty()) {
+            DMClient2->SelecionaOrcamentoID(id);
+            ExibirSituacao();
+            BringApplicationToFront();
+            QString m = QStringLiteral("Atenção...\rO Orçamento não foi reaberto.");
+            if (erro != QLatin1String("-")) m += QLatin1Char('\r') + erro;
+            ShowMessage(m);
+        }
+        return;
+    }
+    {
+        JanelaEsperaOrc janela(QStringLiteral("Aguarde... iniciando processo de reabrir o Orçamento."),
+                               QStringLiteral("executando..."));
+        Clock::Pausa(1000);
+        janela.texto(QStringLiteral("Aguarde... atualizando tela."));
+        recarregaDia(data, id);
+        ExibirSituacao();
+        AtualizarResumoConsulta();
+        listaOrc().Locate(QStringLiteral("ID"), id);
+        DMClient2->SelecionaOrcamentoItem(id);
+        SubTotalizaCupomAtual();
+    }
+    BringApplicationToFront();
+    painelOrc(this, QStringLiteral("ORÇAMENTO RE-ABERTO COM SUCESSO !!!"));
+}
+
+// ====================================================================== thermal text
+
+QString TfOrcamento::GerarArquivoTermicoOrcamento()
+{
+    const QString ini = iniCaminhosOrc();
+    QStringList l;
+    for (int i = 1; i <= 5; ++i)
+        l << LerValorIni(ini, QStringLiteral("CabecalhoCupom"), QStringLiteral("Cabecalho%1").arg(i));
+    TClientDataSet& o = orcamentoOrc();
+    l << QStringLiteral("Numero Orçamento :") + DBEditID->text();
+    l << QStringLiteral("Data :") + o.FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))
+             + QStringLiteral("  Hora: ") + DBEditHora->text();
+    l << QStringLiteral("Forma Pagto. :") + dblID_FormaPagamento->currentText();
+    l << QStringLiteral("          ORÇAMENTO DE VENDA                  ");
+    l << QStringLiteral("          NAO E UM DOCUMENTO FISCAL           ");
+    l << QStringLiteral("CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL");
+    TClientDataSet& it = itensOrc();
+    int itens = 0;
+    Money pecas;
+    if (it.Active()) {
+        for (it.First(); !it.Eof(); it.Next()) {
+            ++itens;
+            const Money q = valorOrc(it, "QUANTIDADE");
+            pecas += q;
+            l << QStringLiteral("%1").arg(textoOrc(it, "ID_PRODUTO").toInt(), 6, 10, QLatin1Char('0')) + QLatin1Char(' ')
+                     + CompletarTexto(textoOrc(it, "DESCRICAOECF").left(17), 17) + QLatin1Char(' ')
+                     + FormatCurr(QStringLiteral("000"), q) + QStringLiteral("  ")
+                     + CompletarTexto(FormatCurr(QStringLiteral("0.00"), valorOrc(it, "PRECO")), 8) + QLatin1Char(' ')
+                     + CompletarTexto(FormatCurr(QStringLiteral("0.00"), valorOrc(it, "xSubTotal")), 8);
+        }
+        it.First();
+    }
+    l << QString(46, QLatin1Char('-'));
+    l << QStringLiteral("Total Quantidade de pecas :") + FormatCurr(QStringLiteral("0.0"), pecas);
+    l << QStringLiteral("Total Quantidade de Itens :") + FormatCurr(QStringLiteral("0.0"), Money(itens));
+    l << CompletarTexto(QStringLiteral("SUB-TOTAL.........."), 24) + lblSubTotal->text();
+    l << CompletarTexto(lblDesconto->text(), 24) + lblAcrescimo->text();
+    l << QStringLiteral("Tipos de Pagamentos :");
+    TClientDataSet& pg = *DMClient2->cdsOrcamento_Pagamento;
+    if (pg.Active()) {
+        for (pg.First(); !pg.Eof(); pg.Next())
+            l << CompletarTexto(textoOrc(pg, "lookTipoPagamento"), 22) + QStringLiteral("  ") + reaisOrc(valorOrc(pg, "VALOR"));
+        pg.First();
+    }
+    l << CompletarTexto(QStringLiteral("TROCO          "), 24) + lblTroco->text();
+    l << QString(36, QLatin1Char('-'));
+    l << QStringLiteral("TOTAL DA VENDA........: ") + lblTotal->text();
+    const QString nove(9, QLatin1Char(' '));
+    l << nove << QStringLiteral("          NAO E UM DOCUMENTO FISCAL           ") << nove;
+    l << QStringLiteral("---------------DADOS DO CLIENTE---------------");
+    l << QStringLiteral("Assinatura : _________________________________");
+    l << QStringLiteral("CNPJ/CPF Consumidor :") + editCpfCnpj->text();
+    l << QStringLiteral("NOME :") + EditNomeCliente->text();
+    l << QString(46, QLatin1Char('-'));
+    l << LerValorIni(ini, QStringLiteral("RodapeCupom"), QStringLiteral("Rodape1"));
+    l << nove << nove << nove;
+    l << QString(53, QLatin1Char('-'));
+    l << QStringLiteral("\r\n\r\n\r\n\r\n");
+    QDir pasta(ProgramFolder());
+    pasta.mkpath(QStringLiteral("ImagemCupom"));
+    const QString caminho = pasta.filePath(kArquivoTermico);
+    // The text of an earlier print never goes out in place of this one: the file is written whole or not at all.
+    QFile::remove(caminho);
+    QByteArray bytes;
+    for (const QString& linha : l) bytes += QStringToCp1252(linha) + "\r\n";
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EKorva(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
+    return kArquivoTermico;
+}
+
+// ====================================================================== printing
+
+QStringList TfOrcamento::MemoPagamentos() const
+{
+    QStringList l{QStringLiteral("Tipo de Pagamento :")};
+    TClientDataSet& pg = *DMClient2->cdsOrcamento_Pagamento;
+    if (pg.Active()) {
+        for (pg.First(); !pg.Eof(); pg.Next())
+            l << textoOrc(pg, "lookTipoPagamento") + QStringLiteral(" -- ")
+                     + FormatCurr(QStringLiteral("#,##0.00"), valorOrc(pg, "VALOR"));
+        pg.First();
+    }
+    return l;
+}
+
+void TfOrcamento::ac_imprimirExecute()
+{
+    // 1. Which quote.
+    int id = -1;
+    QDate data;
+    if (!NaPaginaCadastro()) {
+        id = NumeroListaAtual();
+        if (listaOrc().Active() && !listaOrc().IsEmpty()) data = listaOrc().FieldByName(QStringLiteral("DATA")).AsDate();
+        if (id == 0) id = -1;
+    } else if (!DBEditID->text().trimmed().isEmpty()) {
+        id = DBEditID->text().trimmed().toInt();
+        data = orcamentoOrc().FieldByName(QStringLiteral("DATA")).AsDate();
+    }
+    if (!data.isValid()) data = Clock::Today();
+    // 2. Its rows.
+    if (!RelClient().SelecionaRelOrcamentoItem(SqlFragment(QStringLiteral(" and O.ID = ? and O.ID_EMPRESA = ?"),
+                                                           {id, DMClient->idEmpresa_DM}),
+                                               data, data)) {
+        ShowMessage(QStringLiteral("Nenhum registro foi localizado para o relatório."));
+        return;
+    }
+    // 3. Which layout.
+    const int escolha = TfParamRelDinamico::Escolhe(
+        this, {QStringLiteral("Impressão Comercial"), QStringLiteral("Impressão Administrativa"), QStringLiteral("Impressão Comercial ???")});
+    if (escolha < 0) return;
+    // 4. The payment lines of that quote and the company texts.
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+    DMClient2->SelecionaOrcamentoPagamentos(id);
+    TfRelOrcamento relatorio(this);
+    const QStringList memo = MemoPagamentos();
+    relatorio.RLReport().control(QStringLiteral("RLMemoPagamentos")).lines = memo;
+    TClientDataSet* emp = DMClient->cdsEmpresa;
+    auto campo = [emp](const char* c) { return emp ? textoOrc(*emp, c).trimmed() : QString(); };
+    QString municipio;
+    if (emp && emp->Active() && !emp->IsEmpty()) {
+        const QVariant nome = DMClient->ConsultaValor(QStringLiteral("select NOME from MUNICIPIO where ID = ?"),
+                                                      {textoOrc(*emp, "ID_MUNICIPIO").toInt()}, QStringLiteral("Municipio Empresa"));
+        municipio = nome.toString().trimmed();
+    }
+    relatorio.EscreveEmpresa(campo("RAZAOSOCIAL"), campo("NOMEFANTASIA"),
+                             campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM") + QStringLiteral("  ") + campo("BAIRRO")
+                                 + QStringLiteral("  CEP:") + campo("CEP") + QStringLiteral("  ") + municipio + QStringLiteral(" -")
+                                 + campo("UF"),
+                             campo("EMAIL1") + QStringLiteral(" Fone:") + campo("FONE1"));
+    // 5. The chosen one, previewed.
+    if (escolha == 0) {
+        relatorio.Preview(relatorio.RLReport(), this);
+    } else if (escolha == 1) {
+        relatorio.RLReportAdmin().control(QStringLiteral("RLMemoPagamentosAdm")).lines = memo;
+        relatorio.Preview(relatorio.RLReportAdmin(), this);
+    } else {
+        relatorio.RLRelOrcCli().control(QStringLiteral("RLMemoPagamentosCli")).lines = memo;
+        relatorio.Preview(relatorio.RLRelOrcCli(), this);
+    }
+}
+
+void TfOrcamento::sbRelResumoPeriodoClick()
+{
+    if (rbCampos->isChecked()) {
+        ShowMessage(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+        return;
+    }
+    if (!listaOrc().Active() || listaOrc().IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    TfRelOrcamentoResumidoPeriodo resumo(this);
+    Report& r = resumo.RLReport();
+    r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período de : ")
+                                                     + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+                                                     + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+    // The payment totals per type of the company's quotes of the period.
+    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
+    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(dtpInicio->date(), dtpFinal->date(),
+                                                       SqlFragment(QStringLiteral(" and O.ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}),
+                                                       true)) {
+        TClientDataSet& t = *DMClient2->sds_Exec_2Camadas;
+        QStringList textos;
+        for (t.First(); !t.Eof(); t.Next()) {
+            tipos << CompletarTexto(textoOrc(t, "DESCRICAO") + QStringLiteral("........................................"), 35);
+            textos << reaisOrc(valorOrc(t, "VALORPAGTO"));
+        }
+        // The column is as wide as its longest amount: no value loses a digit.
+        int largura = 10;
+        for (const QString& v : textos) largura = std::max(largura, int(v.size()));
+        for (const QString& v : textos) valores << CompletarTexto(v, largura);
+    }
+    r.control(QStringLiteral("RLMemo")).lines = tipos;
+    r.control(QStringLiteral("RLMemoValor")).lines = valores;
+    resumo.Preview(r, this);
 }

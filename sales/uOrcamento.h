@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 class QToolButton;
 class TClientDataSet;
 class TDBComboLookup;
@@ -91,7 +92,29 @@ public:
     QLabel* lblDesconto = nullptr;
     QLabel* lblAcrescimo = nullptr;
     QLabel* lblTotal = nullptr;
+    QLabel* lblTroco = nullptr;
+    QLabel* lblQtdPecas = nullptr;
+    QLabel* lblMargem = nullptr;
+    TDBEdit* DBEditHora = nullptr;
     QAction* ac_transferir_para_venda = nullptr;
+    QPushButton* sbRelResumoPeriodo = nullptr;
+
+    // ---- item panel
+    QPushButton* bbLocalizaProduto = nullptr;
+    QLabel* lblQuantidade = nullptr;       // the quantity display ("Qtd.")
+    QLineEdit* editItemQuantidade = nullptr;
+    QLineEdit* editItemValorItem = nullptr;
+    QLineEdit* editValorDesconto = nullptr;
+    QLineEdit* editValorAcrescimo = nullptr;
+    QLineEdit* editItemValorTotal = nullptr;
+    QLineEdit* editItemAliqICMS = nullptr;
+    QLineEdit* editItemAliqIPI = nullptr;
+    QLineEdit* editItemAliqICMS_ST = nullptr;
+    QLineEdit* editItemNCM = nullptr;
+    QLineEdit* editItemCST = nullptr;
+    QLineEdit* editCFOP = nullptr;
+    QLineEdit* editItemValorIPI = nullptr;
+    QPushButton* btGravarItem = nullptr;
 
     // ---- routines the other parts of the quote call
     void ExibirSituacao();
@@ -107,11 +130,33 @@ public:
     virtual void AplicarDescontoAcrescimo();     // F11: the quote's discount or surcharge
     void AbrirDialogoItem();
     void GridItensKeyDown(int key);              // Delete: the current item
-    virtual void FecharOrcamento() {}            // F12
-    virtual void ReabrirOrcamento() {}
+    virtual void FecharOrcamento() { sbFecharCupomClick(); }  // F12
+    virtual void ReabrirOrcamento() { sbReabrirCupomClick(); }
     virtual void TransferirParaVenda() {}
-    virtual void MudarQuantidade() {}            // Insert
-    virtual void EntrarItemCodBarra() {}         // Enter in the bar-code box
+    virtual void MudarQuantidade();              // Insert
+    virtual void EntrarItemCodBarra();           // Enter in the bar-code box
+
+    // ---- item panel
+    // False (after its message) when the product of the box cannot be sold.
+    bool PreencherDadosItem();
+    void bbLocalizaProdutoClick();
+    bool editItemQuantidadeExit();
+    bool editItemValorItemExit();
+    void editItemValorTotalExit();
+    void btGravarItemClick();
+    void GravarItem();
+
+    // ---- closing, reopening and printing
+    void sbFecharCupomClick();
+    // The payment step and the closed mark; false when the quote was not closed.
+    bool EfetuarPagamento();
+    // Writes the thermal text of the quote shown; returns its path relative to the program's folder.
+    QString GerarArquivoTermicoOrcamento();
+    void sbReabrirCupomClick();
+    bool MarcarOrcamentoAberto();
+    void sbRelResumoPeriodoClick();
+    // The lines of the payment memo of the quote printed ("Tipo de Pagamento :" first).
+    QStringList MemoPagamentos() const;
 
     // ---- client
     void DBEditIDClienteKeyPress();
@@ -139,9 +184,13 @@ public Q_SLOTS:
     void ac_nav_ultimoExecute() override;
     void ac_incluirUpdat() override;
     void ac_salvarUpdate() override;
+    void ac_imprimirExecute() override;
     void bbLocalizarClick() override;
     void GridDblClick() override;
     void sbFiltraIDClick() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void montaConsulta();
@@ -158,5 +207,14 @@ private:
     bool escreveTotais();
     bool recusaFechado(bool trazerFrente);
     Money taxaForma(const char* campo);
+    void montaPainelItem(QVBoxLayout* il);
+    void limpaPainelItem();
+    Money caixa(QLineEdit* e) const;
+    void poeCaixa(QLineEdit* e, const Money& v, int casas);
+    Money totalDoPainel() const;
+    void sugereDescontoForma();
+    void normalizaNCM();
+    Money pecasM_, custoM_;
+    bool fechamentoCancelado_ = false;  // the operator left the payment step
     Money brutoM_, liquidoM_;  // the exact sub-total and net total behind vValorBruto, vValorLiquido
 };

@@ -4,6 +4,8 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/Formats.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,11 +13,32 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace visualiza_itens_cupom {
+
+QLabel* rotuloVis(QWidget* pai, const char* nome)
+{
+    auto* l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+Money campoVis(TClientDataSet& ds, const char* nome)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+
+QString reaisVis(Money m) { return FormatCurr(QStringLiteral("R$ #,##0.00"), m); }
+
+}  // namespace visualiza_itens_cupom
+
+using namespace visualiza_itens_cupom;
+
 TfVisualizaItensCupom::TfVisualizaItensCupom(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("fVisualizaItensCupom"));
-    setWindowTitle(QStringLiteral("Itens do Cupom"));
-    resize(900, 420);
+    setWindowTitle(QStringLiteral("Itens do Cupom de Venda"));
+    resize(980, 520);
     auto* v = new QVBoxLayout(this);
     GridItens = new QTableView(this);
     GridItens->setObjectName(QStringLiteral("GridItens"));
@@ -24,30 +47,92 @@ TfVisualizaItensCupom::TfVisualizaItensCupom(QWidget* owner) : QDialog(owner)
     GridItens->horizontalHeader()->setStretchLastSection(true);
     if (DMClient) BindGrid(GridItens, DMClient->cdsCupomItemRel);
     v->addWidget(GridItens, 1);
-    auto* h = new QHBoxLayout;
-    lblQuantidade = new QLabel(this);
-    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
-    lblSubTotal = new QLabel(this);
-    lblSubTotal->setObjectName(QStringLiteral("lblSubTotal"));
+    lblQuantidade = rotuloVis(this, "LSomaPecas");
+    v->addWidget(lblQuantidade);
+
+    auto* baixo = new QHBoxLayout;
+    gbResumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), this);
+    gbResumo->setObjectName(QStringLiteral("gbResumo"));
+    auto* r = new QFormLayout(gbResumo);
+    lblSubTotal = rotuloVis(gbResumo, "lblSubTotal");
+    lblDescAcrescDescricao = rotuloVis(gbResumo, "lblDescAcrescDescricao");
+    lblDescontoAcrescimo = rotuloVis(gbResumo, "lblDescontoAcrescimo");
+    lblValorTotal = rotuloVis(gbResumo, "lblValorTotal");
+    lblTroco = rotuloVis(gbResumo, "lblTroco");
+    r->addRow(QStringLiteral("Sub-Total:"), lblSubTotal);
+    r->addRow(lblDescAcrescDescricao, lblDescontoAcrescimo);
+    r->addRow(QStringLiteral("Valor Total:"), lblValorTotal);
+    r->addRow(QStringLiteral("Troco :"), lblTroco);
+    baixo->addWidget(gbResumo);
+    GridPagamentos = new QTableView(this);
+    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
+    GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPagamentos->setMaximumHeight(130);
+    if (DMClient) BindGrid(GridPagamentos, DMClient->cdsCupomPagamento);
+    baixo->addWidget(GridPagamentos, 1);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
-    h->addWidget(lblQuantidade);
-    h->addSpacing(20);
-    h->addWidget(lblSubTotal);
-    h->addStretch();
-    h->addWidget(fechar);
-    v->addLayout(h);
+    baixo->addWidget(fechar, 0, Qt::AlignBottom);
+    v->addLayout(baixo);
 }
 
 void TfVisualizaItensCupom::CarregaItens()
 {
     if (!DMClient) return;
-    const bool achou = DMClient->SelecionaCupomItem(pID_Cupom);
-    MostraSomas(achou ? DMClient->cdsCupomItemRel : nullptr, QStringLiteral("QUANTIDADE"), QStringLiteral("VALORTOTAL"));
+    DMClient->SelecionaCupomItem(pID_Cupom);
+    SubTotalizaCupomAtual();
+}
+
+void TfVisualizaItensCupom::SubTotalizaCupomAtual()
+{
+    TClientDataSet& ds = *DMClient->cdsCupomItemRel;
+    // The stored receipt's own discount, surcharge and change (its own dataset).
+    Money desconto, acrescimo, taxaDesconto, taxaAcrescimo, troco;
+    if (DMClient->SelecionaCupomReplicado(pID_Cupom)) {
+        TClientDataSet& c = *DMClient->cdsCupomReplicado;
+        desconto = campoVis(c, "DESCONTO");
+        acrescimo = campoVis(c, "ACRESCIMO");
+        taxaDesconto = campoVis(c, "TAXADESCONTO");
+        taxaAcrescimo = campoVis(c, "TAXAACRESCIMO");
+        troco = campoVis(c, "TROCO");
+    }
+    Money pecas, subtotal;
+    int cupomDosItens = -1;
+    if (ds.Active() && !ds.IsEmpty()) {
+        ds.DisableControls();
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const Money q = campoVis(ds, "QUANTIDADE"), preco = campoVis(ds, "PRECO");
+            const Money ta = campoVis(ds, "TAXAACRESCIMO"), td = campoVis(ds, "TAXADESCONTO");
+            const Money unitario = ta > Money() ? preco + preco.mul(ta).div(Money(100)) : preco - preco.mul(td).div(Money(100));
+            pecas += q;
+            subtotal += q.mul(unitario);
+            cupomDosItens = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
+        }
+        ds.First();
+        ds.EnableControls();
+    }
+    lblQuantidade->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
+    lblSubTotal->setText(reaisVis(subtotal));
+    lblValorTotal->setText(reaisVis(subtotal - desconto + acrescimo));
+    if (acrescimo > Money()) {
+        lblDescAcrescDescricao->setText(QStringLiteral("Acréscimo : ") + FormatCurr(QStringLiteral("0.00%"), taxaAcrescimo));
+        lblDescontoAcrescimo->setText(reaisVis(acrescimo));
+    } else if (desconto > Money()) {
+        lblDescAcrescDescricao->setText(QStringLiteral("Desconto : ") + FormatCurr(QStringLiteral("0.00%"), taxaDesconto));
+        lblDescontoAcrescimo->setText(reaisVis(desconto));
+    } else {
+        lblDescAcrescDescricao->clear();
+        lblDescontoAcrescimo->clear();
+    }
+    lblTroco->setText(reaisVis(troco));
+    // The payment lines of the receipt the items belong to; none without items.
+    DMClient->SelecionaCupomPagamentos(cupomDosItens);
 }
 
 void TfVisualizaItensCupom::MostraSomas(TClientDataSet* ds, const QString& campoQuantidade, const QString& campoTotal)
 {
+    gbResumo->setVisible(false);
+    GridPagamentos->setVisible(false);
     Money total, quantidade;
     if (ds && ds->Active()) {
         for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -60,6 +145,12 @@ void TfVisualizaItensCupom::MostraSomas(TClientDataSet* ds, const QString& campo
     }
     lblQuantidade->setText(QStringLiteral("Quantidade de Itens : ") + FormatCurr(QStringLiteral("0.00"), quantidade));
     lblSubTotal->setText(QStringLiteral("Sub-Total : ") + FormatCurr(QStringLiteral("R$ #,##0.00"), total));
+    // The subtotal stays in sight beside the count.
+    if (lblSubTotal->parentWidget() == gbResumo) {
+        lblSubTotal->setParent(this);
+        if (auto* h = qobject_cast<QHBoxLayout*>(layout()->itemAt(2) ? layout()->itemAt(2)->layout() : nullptr))
+            h->insertWidget(0, lblSubTotal);
+    }
 }
 
 void TfVisualizaItensCupom::showEvent(QShowEvent* e)

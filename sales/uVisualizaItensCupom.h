@@ -1,9 +1,15 @@
-// The items of one receipt of the current company, shown modally with their subtotal: the
-// caller sets pID_Cupom, shows the window through the dialog service and frees it.
+// "Itens do Cupom de Venda": the items, totals and payment lines of one stored receipt of the
+// current company, shown modally: the caller (the client and salesperson forms) sets
+// pID_Cupom, shows the window through the dialog service and frees it. The discount,
+// surcharge and change come from the stored receipt, never from the receipt the receipt
+// form may have loaded.
 #pragma once
 
 #include <QDialog>
 
+#include "platform/Money.h"
+
+class QGroupBox;
 class QLabel;
 class QTableView;
 class TClientDataSet;
@@ -15,14 +21,24 @@ public:
 
     int pID_Cupom = 0;
     QTableView* GridItens = nullptr;
-    QLabel* lblQuantidade = nullptr;
+    QLabel* lblQuantidade = nullptr;   // the piece count (LSomaPecas)
     QLabel* lblSubTotal = nullptr;
+    QGroupBox* gbResumo = nullptr;     // "Resumo da Operação :"
+    QLabel* lblDescAcrescDescricao = nullptr;
+    QLabel* lblDescontoAcrescimo = nullptr;
+    QLabel* lblValorTotal = nullptr;
+    QLabel* lblTroco = nullptr;
+    QTableView* GridPagamentos = nullptr;
 
-    // Loads the receipt's items and their sums (also done when the window shows).
+    // Loads the receipt's items, totals and payment lines (also done when the window shows).
     virtual void CarregaItens();
+    // The view's arithmetic: the subtotal of the loaded items (surcharge rate first, else the
+    // discount rate, on each unit price) and the pieces.
+    void SubTotalizaCupomAtual();
 
 protected:
-    // The quantity and subtotal lines over the rows of `ds` (left on its first row).
+    // The quantity and subtotal lines over the rows of `ds` (left on its first row), for the
+    // windows that show other documents' items; the receipt's own summary is hidden.
     void MostraSomas(TClientDataSet* ds, const QString& campoQuantidade, const QString& campoTotal);
     void showEvent(QShowEvent* e) override;
 };

@@ -744,6 +744,9 @@ void TDM_Eventos_Client::criaVisoes()
     cdsConsulta_Buffet_Inf_Homenageados = AddDataSet(QStringLiteral("cdsConsulta_Buffet_Inf_Homenageados"));
     Calculado(*cdsConsulta_Buffet_Inf_Homenageados, "xIdade", I, 0, "Idade");
     cdsConsulta_Buffet_Inf_Homenageados->OnCalcFields = cdsBuffet_Inf_Homenageados->OnCalcFields;
+    Rotula(*cdsConsulta_Buffet_Inf_Homenageados, {{"NOME", "Aniversáriante"}, {"COMO_CHAMAR", "Gosta de ser Chamado"},
+                                                  {"DTNASCIMENTO", "Dt.Nascimento"}, {"CELULAR", "Celular 1"}, {"FONE", "Telefone 1"},
+                                                  {"EMAIL", "e-mail 1"}});
 
     cdsConsulta_Buffet_inf_Ped_Card_Adic = AddDataSet(QStringLiteral("cdsConsulta_Buffet_inf_Ped_Card_Adic"));
     Calculado(*cdsConsulta_Buffet_inf_Ped_Card_Adic, "xCortesia", C, 5, "Cortesia");

@@ -431,6 +431,12 @@ bool TDMClient2::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
                      {nIDCupom, nID_Empresa}, QStringLiteral("Localiza Cupom Item Difal"));
 }
 
+bool TDMClient2::ExcluirCupomItemDifal(int nIDCupom, int nIDCupomItem, int nID_Empresa)
+{
+    return Executa(QStringLiteral("delete from CUPOMITEM_DIFAL where IDCUPOM = ? and IDCUPOMITEM = ? and ID_EMPRESA = ?"),
+                   {nIDCupom, nIDCupomItem, nID_Empresa}, QStringLiteral("Excluir Cupom Item Difal"));
+}
+
 bool TDMClient2::SelecionaNotaItemDifal(int nIDNota)
 {
     return Seleciona(*cdsNotaFiscal_Item_Difal,

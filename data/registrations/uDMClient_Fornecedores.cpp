@@ -2,6 +2,7 @@
 // loading suppliers, the supplier made from the issuer of an imported NF-e, the salespeople of a
 // company and their copies into other companies with a default region, and the municipalities
 // of a region.
+#include "data/SqlParametros.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
@@ -286,14 +287,16 @@ int TDMClient::ClonarTODOSVendedoresEmpresa(int /*nIDEmpresaCorrente*/)
 
 bool TDMClient2::SelecionaResumoTipoFornecedor(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl)
 {
-    return Seleciona(*sds_Con_2Camadas,
-                     QStringLiteral("select FT.DESCRICAO, sum(PG.VALOR) as valorpago from LANCAMENTO_A_PAGAR_PG PG "
-                                    "inner join LANCAMENTO_A_PAGAR P on P.ID = PG.ID_LANCAMENTO_A_PAGAR and P.ID_EMPRESA = PG.ID_EMPRESA "
-                                    "inner join FORNECEDOR F on F.ID = P.ID_FORNECEDOR "
-                                    "inner join FORNECEDORTIPO FT on FT.ID = F.ID_FORNECEDORTIPO "
-                                    "where PG.DT_PAGAMENTO between ? and ? ")
-                         + sSqlCompl.sql + QStringLiteral(" group by FT.DESCRICAO"),
-                     QVariantList{dInicio, dFinal} + sSqlCompl.values, QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
+    SqlFragment sql(QStringLiteral("select FORNECEDORTIPO.DESCRICAO, sum(LANCAMENTO_A_PAGAR_PG.VALOR) as valorpago "
+                                   "from LANCAMENTO_A_PAGAR_PG "
+                                   "inner join LANCAMENTO_A_PAGAR on LANCAMENTO_A_PAGAR.ID = LANCAMENTO_A_PAGAR_PG.ID_LANCAMENTO_A_PAGAR "
+                                   "and LANCAMENTO_A_PAGAR.ID_EMPRESA = LANCAMENTO_A_PAGAR_PG.ID_EMPRESA "
+                                   "inner join FORNECEDOR on FORNECEDOR.ID = LANCAMENTO_A_PAGAR.ID_FORNECEDOR "
+                                   "inner join FORNECEDORTIPO on FORNECEDORTIPO.ID = FORNECEDOR.ID_FORNECEDORTIPO where "));
+    sql.append(SqlParametros::PeriodoDias(QStringLiteral("LANCAMENTO_A_PAGAR_PG.DT_PAGAMENTO"), dInicio, dFinal));
+    sql.append(sSqlCompl);
+    sql.sql += QStringLiteral(" group by FORNECEDORTIPO.DESCRICAO");
+    return Seleciona(*sds_Con_2Camadas, sql, QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
 }
 
 bool TDMClient2::SelecionaRegiaoVendedorGeral()

@@ -240,6 +240,38 @@ bool TDMClient::SelecionaVendedorConsignadoItemCupom(const SqlFragment& sTextoSq
                      QStringLiteral("ID Vendedor Consignado Item"));
 }
 
+bool TDMClient::DesfazerConsignadoItemCupom(int iIDCupom, int iIDCupomItem)
+{
+    if (!SelecionaVendedorConsignadoItemCupom(
+            SqlFragment(QStringLiteral(" and ID_CUPOM = ? and ID_CUPOM_ITEM = ?"), {iIDCupom, iIDCupomItem})))
+        return cdsVendedorConsig_Item_Cupom->Active();
+    struct Vinculo {
+        QVariant consignado, item, quantidade;
+    };
+    std::vector<Vinculo> vinculos;
+    TClientDataSet& l = *cdsVendedorConsig_Item_Cupom;
+    for (l.First(); !l.Eof(); l.Next())
+        vinculos.push_back({l.FieldByName(QStringLiteral("ID_VENDEDORCONSIGNADO")).Value(),
+                            l.FieldByName(QStringLiteral("ID_VENDEDORCONSIGNADO_ITEM")).Value(),
+                            l.FieldByName(QStringLiteral("QUANTIDADE")).AsMoney().toSqlText(4)});
+    TTransacao t(server_);
+    for (const Vinculo& v : vinculos) {
+        if (!Executa(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = coalesce(QTD_ACERTADO, 0) - "
+                                    "cast(? as decimal(15,4)), STATUS = 'C' where ID_VENDEDORCONSIGNADO = ? and ID = ?"),
+                     {v.quantidade, v.consignado, v.item}, QStringLiteral("Script"))) {
+            t.Rollback();
+            return false;
+        }
+    }
+    if (!Executa(QStringLiteral("delete from VENDEDORCONSIG_ITEM_CUPOM where ID_CUPOM = ? and ID_CUPOM_ITEM = ?"),
+                 {iIDCupom, iIDCupomItem}, QStringLiteral("Script"))) {
+        t.Rollback();
+        return false;
+    }
+    t.Commit();
+    return true;
+}
+
 bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario)
 {
     TClientDataSet& ds = vc::Rascunho(*cdsExecSQL__);

@@ -215,3 +215,57 @@ int ObterCodigoMunicipio(const QString& AxMun, const QString& AUF, const QString
     }
     return 0;
 }
+
+// ==== Signature element
+
+bool XmlContemAssinatura(const QString& AXML)
+{
+    return AXML.toLower().contains(QStringLiteral("<signature"));
+}
+
+QString MontarElementoAssinatura(const QString& URI, bool AddX509Data, const QString& SignatureAttribute, TSSLDgst Digest)
+{
+    QString metodo, digest;
+    switch (Digest) {
+    case dgstSHA256:
+        metodo = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
+        digest = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256");
+        break;
+    case dgstSHA512:
+        metodo = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha512");
+        digest = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha512");
+        break;
+    default:
+        metodo = QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+        digest = QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
+        break;
+    }
+    const QString c14n = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+    QString s = QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"") + SignatureAttribute + QStringLiteral(">");
+    s += QStringLiteral("<SignedInfo><CanonicalizationMethod Algorithm=\"%1\" />").arg(c14n);
+    s += QStringLiteral("<SignatureMethod Algorithm=\"%1\" />").arg(metodo);
+    s += QStringLiteral("<Reference URI=\"%1\">").arg(URI.isEmpty() ? QString() : QStringLiteral("#") + URI);
+    s += QStringLiteral("<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+                        "<Transform Algorithm=\"%1\" /></Transforms>").arg(c14n);
+    s += QStringLiteral("<DigestMethod Algorithm=\"%1\" />").arg(digest);
+    s += QStringLiteral("<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>");
+    if (AddX509Data)
+        s += QStringLiteral("<X509Data><X509Certificate></X509Certificate></X509Data>");
+    s += QStringLiteral("</KeyInfo></Signature>");
+    return s;
+}
+
+QString ExtrairURI(const QString& AXML, const QString& IdAttr)
+{
+    const QString nome = IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr;
+    const qsizetype p = AXML.indexOf(nome + QLatin1Char('='));
+    if (p < 0)
+        return QString();
+    const qsizetype i = AXML.indexOf(QLatin1Char('"'), p + 2);
+    if (i < 0)
+        throw EZUZuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
+    const qsizetype f = AXML.indexOf(QLatin1Char('"'), i + 1);
+    if (f < 0)
+        throw EZUZuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
+    return AXML.mid(i + 1, f - i - 1);
+}

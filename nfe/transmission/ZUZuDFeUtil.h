@@ -12,6 +12,7 @@
 #include <functional>
 #include <QString>
 
+#include "nfe/transmission/ZUZuDFeSSLTipos.h"
 #include "platform/DateTime.h"
 
 // The source of the random numeric codes: an integer from 0 to 99 999 998. By default the
@@ -72,3 +73,20 @@ QString ObterNomeMunicipio(const QString& AUF, int ACodigo, const QString& APast
 // accents folded); 0 when the file does not exist or no line matches. EConvertError when the
 // matching line's first seven characters are not an integer.
 int ObterCodigoMunicipio(const QString& AxMun, const QString& AUF, const QString& APasta = QString());
+
+// ==== Signature element
+
+
+// True when the text, in lower case, holds "<signature".
+bool XmlContemAssinatura(const QString& AXML);
+// The empty XML-DSig element, one line: Canonical XML 1.0, the enveloped-signature and C14N
+// transforms, RSA with SHA-256 / SHA-512 for those digests and SHA-1 for every other, the
+// reference "#" + URI (empty URI: an empty attribute), empty digest and signature values,
+// and an empty X509Certificate in X509Data when asked. `SignatureAttribute` goes right after
+// the namespace declaration as given (the caller puts its own leading blank).
+QString MontarElementoAssinatura(const QString& URI, bool AddX509Data, const QString& SignatureAttribute = QString(),
+                                 TSSLDgst Digest = dgstSHA1);
+// The value of the first attribute `IdAttr` (empty: "Id") in the text, case-sensitive;
+// empty when there is none. EZUZuDFeException "Não encontrei inicio do URI: aspas inicial"
+// or "... aspas final" when its quotes are missing.
+QString ExtrairURI(const QString& AXML, const QString& IdAttr = QString());

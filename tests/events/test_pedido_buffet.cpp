@@ -2,91 +2,11 @@
 // data, the required data in their order, the save writing order and booking in one
 // transaction, the totals and rates, the deletion with the booking's fate, the closed order,
 // the include key outside the booking path and the order list's search and totals.
-#include "tests/events/EventosFormsFixture.h"
-
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-
-#include "events/uCadBuffet_Inf_Pedido.h"
-#include "platform/Clock.h"
-#include "registrations/CadastroControles.h"
-#include "shell/base/FormBaseHooks.h"
-#include "shell/uPrincipal.h"
+#include "tests/events/PedidoBuffetFixture.h"
 
 namespace {
 
-class PedidoBuffet : public EventosForms {
-protected:
-    void SetUp() override
-    {
-        EventosForms::SetUp();
-        dia = Clock::Today().addDays(10);
-        Pacote(1, "PACOTE OURO");
-        Preco(1, 1, "SEG A QUI", "1000", 50);
-        Pacote(2, "PACOTE SEM PRECO");
-        Agenda(7, dia, 2, "R");
-        Exec("SET GENERATOR GEN_BUFFET_INF_PEDIDO_ID TO 500");
-        principal = std::make_unique<TfPrincipal>();
-    }
-    void TearDown() override
-    {
-        f.reset();
-        principal.reset();
-        EventosForms::TearDown();
-    }
-    // Opens the form as the booking's "Abrir Pedido" leaves the main window's fields.
-    void Abre(int agenda, bool incluir, bool direto = false)
-    {
-        principal->bChamaPedidoDireto = direto;
-        principal->bIncluirPedidoContrato = incluir;
-        principal->iID_Agenda_idem_ID_Pedido = agenda;
-        principal->iID_ClienteAgenda = 3;
-        principal->iID_VendedorAgenda = 1;
-        principal->iID_TipoEventoAgenda = 1;
-        principal->iID_SalaoAgenda = 2;
-        principal->sHorario_inicioAgenda = "14:00:00";
-        principal->sHorario_fimAgenda = "18:00:00";
-        principal->dtDataAgendamento = QDateTime(dia, QTime(0, 0));
-        ev->Prepara_SQL_Abertura_Buffet_Inf_Pedido();
-        f = Tabelas::Abre<TfCadBuffet_Inf_Pedido>("ac_eve_pedido");
-    }
-    TClientDataSet& D() { return *f->DsPrinc(); }
-    void Poe(const char* campo, const QVariant& v) { D().FieldByName(campo).SetValue(v); }
-    QString M(const char* campo) { return D().FieldByName(campo).AsMoney().toSqlText(4); }
-    // Theme, package and its price chosen through their combos.
-    void Completa()
-    {
-        Poe("ID_TEMA", 1);
-        f->DBLCBoxTema->Refresh();
-        f->DBLCBoxPacote->setCurrentIndex(f->DBLCBoxPacote->findText("PACOTE OURO"));
-        f->DBLCBoxPacoteClick();
-        ASSERT_GE(f->DBLCBoxPrecos->count(), 1);
-        f->DBLCBoxPrecos->setCurrentIndex(f->DBLCBoxPrecos->count() - 1);
-        f->DBLCBoxPrecosClick();
-    }
-    std::vector<QVariantList> Agendamento(int id)
-    {
-        return Rows(QStringLiteral("select FECHADO, STATUS, DATA from EVENTOS_AGENDAMENTO where ID = %1").arg(id));
-    }
-    int Linhas(const QString& tabela, const QString& where) { return Value("select count(*) from " + tabela + " where " + where).toInt(); }
-    void PedidoCompleto(int id, const QDate& d, const QString& status, int vendedor, const QString& bruto, const QString& liquido)
-    {
-        Agenda(id, d, 1, "C", QDate(), status);
-        Pedido(id, d);
-        Exec(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = '%1', ID_VENDEDOR = %2, TOTALBRUTO = %3, TOTALLIQUIDO = %4, "
-                            "DATA = '%5' where ID = %6")
-                 .arg(status).arg(vendedor).arg(bruto, liquido, d.addDays(-30).toString(Qt::ISODate)).arg(id));
-    }
-
-    QDate dia;
-    std::unique_ptr<TfPrincipal> principal;
-    std::unique_ptr<TfCadBuffet_Inf_Pedido> f;
-};
+using PedidoBuffet = PedidoBuffetFixture;
 
 TEST_F(PedidoBuffet, ANewOrderTakesTheBookingsNumberAndDataAndRefusesMissingDataInOrder)
 {
@@ -191,6 +111,9 @@ TEST_F(PedidoBuffet, TotalsAndRatesWorkOnTheGrossTheBoxShows)
     Poe("COMISSAO", 5);
     f->DBEditComissaoExit();
     EXPECT_EQ(M("COMISSAO_VALOR"), "59.8500");
+    Poe("COMISSAO_VALOR", "119.70");
+    f->DBEditComissaoValorExit();
+    EXPECT_EQ(M("COMISSAO"), "10.0000");
 
     // A gross of 0: rates 0, no failure.
     for (const char* c : {"TOTALBRUTO", "QTD_PESSOAS_ADICIONAL", "VALOR_PESSOA_ADICIONAL", "TOTAL_CUSTO_PROBLEMAS", "DESCONTO", "ACRESCIMO"})
@@ -302,6 +225,20 @@ TEST_F(PedidoBuffet, TheIncludeKeyDoesNothingOnADirectOpening)
     EXPECT_EQ(Linhas("BUFFET_INF_PEDIDO", "1=1"), 0);
 }
 
+TEST_F(PedidoBuffet, TheIncludeKeyMakesNoSecondOrderForTheBooking)
+{
+    Abre(7, true);
+    Completa();
+    f->ac_incluirExecute();  // while the order is being included: nothing new
+    EXPECT_EQ(D().FieldByName("ID_TEMA").AsInteger(), 1);
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 7"), 1);
+    dialogs->clear();
+    f->ac_incluirExecute();
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+}
+
 TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
 {
     // 8: ANA's open order of salesperson 1; 9: BRUNO's closed order of salesperson 2, a day later.
@@ -351,7 +288,9 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
     const Caso casos[] = {
         {"Nome do Cliente", 0, "ana maria souza", {8}},
         {"Nome do Cliente", 1, "ANA MARIA SOUZA", {9}},
+        {"Nome do Cliente", 2, "BRUNO", {9}},
         {"Nome do Cliente", 3, "BRUNO", {8}},
+        {"Nome do Cliente", 4, "ANA MARIA SOUZA", {8}},
         {"Nome do Cliente", 5, "LIMA", {9}},
         {"Nome do Cliente", 5, "A", {8, 9}},
         {"Nome do Cliente", 6, "ANA", {8}},

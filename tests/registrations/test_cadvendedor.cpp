@@ -397,11 +397,12 @@ TEST_F(CadVendedor, DoubleClickingAReceiptShowsItsItemsOfTheCurrentCompanyWithTh
     };
     emit f->GridCupons->doubleClicked(f->GridCupons->model()->index(0, 0));
     EXPECT_EQ(cupom, 1);
-    EXPECT_EQ(titulo, "Itens do Cupom");
+    EXPECT_EQ(titulo, "Itens do Cupom de Venda");
     EXPECT_EQ(linhas, 2);
-    EXPECT_EQ(quantidade, "Quantidade de Itens : " + FormatCurr("0.00", Money::parse("3.5")));
-    EXPECT_EQ(subtotal, "Sub-Total : " + FormatCurr("R$ #,##0.00", Money::parse("65")));
-    EXPECT_EQ(Mensagens(), "Itens do Cupom");  // the window only, no error
+    EXPECT_EQ(quantidade, "  Total quantidade peças : " + FormatCurr("0.0", Money::parse("3.5")));
+    // Quantity times the unit price of each item: 2 x 10 + 1.5 x 10.
+    EXPECT_EQ(subtotal, FormatCurr("R$ #,##0.00", Money::parse("35")));
+    EXPECT_EQ(Mensagens(), "Itens do Cupom de Venda");  // the window only, no error
 }
 
 TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)

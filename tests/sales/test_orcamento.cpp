@@ -4,6 +4,11 @@
 #include "tests/sales/NFCupomFixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QShortcut>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +19,14 @@
 #include "shell/base/DBControls.h"
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamento_Item.h"
+#include "sales/uOrcamentoEfetuaPagamento.h"
+#include "sales/TermicaOrcamento.h"
+#include "platform/Cp1252.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "data/ConfiguracoesGerais.h"
 
 using namespace cupom_teste;
 
@@ -377,4 +390,504 @@ TEST_F(Orcamento, TheItemDialogSavesANewQuoteFirstAndNumbersItsOwnItems)
     EXPECT_EQ(value("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}).toString(), "100.00");
 }
 
+
+// ---------------------------------------------------------------------- item panel, closing, reopening, printing
+
+// The quote form with a quote being edited: payment types, the supervisor password and
+// a thermal sender that records what it was given.
+class OrcamentoFechamento : public Orcamento {
+protected:
+    void SetUp() override
+    {
+        Orcamento::SetUp();
+        for (const char* sql : {"update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) values "
+                                "(1, 'DINHEIRO', 'S', 'N') matching (ID)",
+                                "update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) values "
+                                "(2, 'CARTAO', 'N', 'S') matching (ID)",
+                                "update or insert into CFOP (ID, TIPO, DESCRICAOLONGA) values ('5.102', 'D', 'Venda de mercadoria') "
+                                "matching (ID)"})
+            exec(QString::fromLatin1(sql));
+        exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {ConfigGerais::DigestSenhaMaster(kSenhaOrc)});
+        DMClient->cdsTipoPagamento->Close();
+        DMClient->cdsTipoPagamento->Open();
+        termica_orcamento::DefineEnvioTermica([this](const QString& arquivo, int via, const QString& modelo, const QString& porta) {
+            envios << QStringLiteral("%1|%2|%3|%4").arg(arquivo).arg(via).arg(modelo, porta);
+            return enviaOk;
+        });
+    }
+    void TearDown() override
+    {
+        termica_orcamento::DefineEnvioTermica({});
+        Orcamento::TearDown();
+    }
+    // A new quote of client 300 with its header filled, being inserted.
+    TfOrcamento& novoOrc()
+    {
+        TfOrcamento& f = abreOrc();
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+        f.DBEditIDCliente->setText("300");
+        f.DBEditIDClienteKeyPress();
+        o().FieldByName("ID_VENDEDOR").SetAsInteger(7);
+        o().FieldByName("ID_FORMAPAGAMENTO").SetAsInteger(1);
+        o().FieldByName("ID_TRANSPORTADORA").SetAsInteger(5);
+        return f;
+    }
+    // One item through the panel: bar code, Enter, quantity, leaving it, "Gravar Item".
+    void itemPeloPainel(TfOrcamento& f, const char* barra, int quantidade)
+    {
+        f.edtCodBarra->setText(QString::fromLatin1(barra));
+        f.EntrarItemCodBarra();
+        f.editItemQuantidade->setText(QString::number(quantidade));
+        f.editItemQuantidadeExit();
+        f.btGravarItemClick();
+    }
+    // Drives the payment window: one line of the type and value, finishing the step.
+    void pagaCom(int tipo, const char* valor)
+    {
+        dialogs->onShowModal = [tipo, valor](QDialog* d) {
+            auto* w = qobject_cast<TfFormBaseEfetuaPagamento*>(d);
+            if (!w) return 1;
+            w->show();
+            EXPECT_TRUE(w->SelecionaTipoPagamento(tipo));
+            w->EditValorPago->setText(QString::fromLatin1(valor));
+            w->EditValorPagoExit();
+            w->botaoSimClick();
+            return 1;
+        };
+    }
+    QString texto(const QString& sql, const QVariantList& v = {}) { return value(sql, v).toString().trimmed(); }
+    const QString kSenhaOrc = QStringLiteral("Orc#51");
+    QStringList envios;
+    bool enviaOk = true;  // what the printer answers
+};
+
+TEST_F(OrcamentoFechamento, ThePanelTakesThePaymentFormsDiscountSavesTheQuoteFirstAndNumbersItsOwnItems)
+{
+    exec("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+    ini("[CupomVenda]\nID_ICMS=900\nID_CFOP=5.102\n");
+    orcRow(40);
+    for (int i = 1; i <= 5; ++i)
+        exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (?, 40, 1, 1, 50)", {i});
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    f.edtCodBarra->setText("7890001");
+    f.EntrarItemCodBarra();
+    EXPECT_EQ(f.editItemValorItem->text(), "50,00") << mensagens().join('|').toStdString();
+    EXPECT_EQ(f.editValorDesconto->text(), "5,0000");
+    EXPECT_EQ(f.editItemNCM->text(), "95059000");
+    EXPECT_TRUE(f.lblDescricaoProduto->text().startsWith("Produto: BALAO  | Estoque: 10"));
+    // Leaving the quantity for the next box works out the total.
+    f.editItemQuantidade->setText("3");
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.editItemQuantidade, &saida);
+    EXPECT_EQ(f.editItemValorTotal->text(), "135,00");
+    // A discount the total cannot hold is refused.
+    f.editValorDesconto->setText("50");
+    dialogs->clear();
+    EXPECT_FALSE(f.editItemValorItemExit());
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total.");
+    EXPECT_TRUE(f.editItemQuantidadeExit());  // the payment form's discount again
+    EXPECT_EQ(f.editItemValorTotal->text(), "135,00");
+    EXPECT_EQ(count("ORCAMENTO where ID = ?", {id}), 0);
+    f.btGravarItemClick();
+    EXPECT_EQ(count("ORCAMENTO where ID = ?", {id}), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(texto("select cast(TAXADESCONTO as varchar(20)) || '|' || cast(PRECO as varchar(20)) || '|' || QUANTIDADE || '|' || "
+                    "cast(PRECOCUSTO as varchar(20)) || '|' || cast(ICMS as varchar(20)) from ORCAMENTO_ITEM where ID_ORCAMENTO = ?",
+                    {id}),
+              "10.00|50.00|3|20.00|18.00");
+    EXPECT_EQ(texto("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}), "135.00");
+    EXPECT_EQ(f.lblSubTotal->text(), "R$ 135,00");
+    EXPECT_EQ(f.lblQtdPecas->text(), "  Total quantidade peças : 3,0");
+    // (135 / 60 - 1) x 100
+    EXPECT_EQ(f.lblMargem->text(), "125,00 %");
+    EXPECT_EQ(f.edtCodBarra->text(), "");
+    EXPECT_EQ(f.editItemQuantidade->text(), "1");
+    itemPeloPainel(f, "7890001", 1);
+    itemPeloPainel(f, "7890001", 2);
+    EXPECT_EQ(value("select list(ID, ',') from (select ID from ORCAMENTO_ITEM where ID_ORCAMENTO = ? order by ID)", {id}).toString(),
+              "1,2,3");
+
+    // Refused products and quantities keep the panel and write nothing.
+    exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, ID_NCM_SH, "
+         "CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO) "
+         "values (2, 0, 1, 900, 900, 900, 900, '7890002', 'SEM ESTOQUE', 'SEM ESTOQUE', 1, 1, 5, 'S', '5.102', 1, 0, 'N')");
+    exec("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, ID_PRODUTOSETOR, "
+         "ID_PRODUTOSUBSETOR, ATIVO) values (1, 2, 0, 1, 1, 5, 0, 1, 'S')");
+    exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, ID_NCM_SH, "
+         "CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO) "
+         "values (3, 0, 1, 900, 900, 900, 900, '7890003', 'MONTAGEM', 'MONTAGEM', 1, 1, 5, 'S', '5.102', 1, 0, 'S')");
+    exec("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, ID_PRODUTOSETOR, "
+         "ID_PRODUTOSUBSETOR, ATIVO) values (1, 3, 5, 1, 1, 5, 0, 1, 'S')");
+    struct Caso {
+        const char* barra;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{"7890002", "Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."},
+                          Caso{"7890003", "Atenção...\rO código de barra está definido como \"SERVIÇO\"."},
+                          Caso{"999", "Atenção...\rCódigo de barra não encontrado."}}) {
+        dialogs->clear();
+        f.edtCodBarra->setText(QString::fromLatin1(c.barra));
+        f.EntrarItemCodBarra();
+        EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(c.mensagem)) << c.barra;
+    }
+    // The Insert key changes only the quantity display.
+    f.edtCodBarra->setText("4");
+    f.FormKeyDown(Qt::Key_Insert);
+    EXPECT_EQ(f.lblQuantidade->text(), "4");
+    EXPECT_EQ(f.edtCodBarra->text(), "");
+    f.edtCodBarra->setText("0");
+    dialogs->clear();
+    f.FormKeyDown(Qt::Key_Insert);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rNão é permitido Quantidade menor igual a zero (0) ou uma Letra.");
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 3);
+    // Delete in the payment lines grid deletes nothing; in the items grid it asks first.
+    auto teclaDelete = [](QWidget* w) {
+        QShortcut* achado = nullptr;
+        for (QShortcut* sc : w->findChildren<QShortcut*>())
+            if (sc->key() == QKeySequence(Qt::Key_Delete)) achado = sc;
+        return achado;
+    };
+    EXPECT_EQ(teclaDelete(f.GridPagamentos), nullptr);
+    QShortcut* apaga = teclaDelete(f.GridItens);
+    ASSERT_NE(apaga, nullptr);
+    dialogs->clear();
+    dialogs->answers.push_back(IDNO);
+    Q_EMIT apaga->activated();
+    EXPECT_EQ(dialogs->lastText(), "Deseja realmente excluir o Item ?");
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 3);
+}
+
+TEST_F(OrcamentoFechamento, ClosingWritesOnlyThePaymentLinesAndTheClosedMarkAndAClosedQuoteRefusesEveryChange)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 2);
+    const int receber = count("LANCAMENTO_A_RECEBER"), caixa = count("CAIXA_MOVIMENTO"), estoque = value("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = 1").toInt();
+    // Cancelled: nothing written.
+    dialogs->onShowModal = [](QDialog*) { return 2; };
+    dialogs->clear();
+    f.FormKeyDown(Qt::Key_F12);
+    EXPECT_TRUE(dialogs->sawText("Operação de Fechamento Cancelada.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "N");
+    // Paid: the line and the mark.
+    pagaCom(1, "100");
+    dialogs->clear();
+    f.FormKeyDown(Qt::Key_F12);
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ? and ID_TIPOPAGAMENTO = 1 and VALOR = 100", {id}), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), receber);
+    EXPECT_EQ(value("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = 1").toInt(), estoque);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO"), caixa);
+    EXPECT_TRUE(dialogs->sawText("Impressora Termica não selecionada para impressão."));
+    EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
+    EXPECT_TRUE(envios.isEmpty());
+    EXPECT_TRUE(f.sbFecharOrcamento->isHidden());
+
+    // Closed: alter, delete, items, F11 and F12 are refused and change nothing.
+    ASSERT_TRUE(DMClient2->SelecionaOrcamentoID(id));
+    o().Edit();
+    DMClient2->SelecionaOrcamentoItem(id);
+    const QString antes = texto("select VALIDADO || HORA || cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id});
+    const std::vector<std::pair<const char*, std::function<void()>>> recusas = {
+        {"Orçamento válidado, não pode ser alterado.", [&] { f.EntrarItemCodBarra(); }},
+        {"Cupom válidado, não pode ser alterado.", [&] { f.btGravarItemClick(); }},
+        {"Orçamento válidado, não pode ser alterado.", [&] { f.FormKeyDown(Qt::Key_F10); }},
+        {"Orçamento válidado, não pode ser alterado.", [&] { f.FormKeyDown(Qt::Key_F11); }},
+        {"Orçamento válidado, não pode ser alterado.", [&] { f.FormKeyDown(Qt::Key_F12); }},
+        {"Orçamento válidado, não pode ser alterado.", [&] {
+             f.gbCabecalho->setEnabled(true);
+             f.pnlCabecalho->setEnabled(true);
+             f.GridItensKeyDown(Qt::Key_Delete);
+         }},
+    };
+    for (const auto& [mensagem, acao] : recusas) {
+        dialogs->clear();
+        f.edtCodBarra->setText("7890001");
+        acao();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(mensagem))) << mensagem << " / " << int(o().State()) << mensagens().join('|').toStdString();
+    }
+    o().Cancel();
+    EXPECT_EQ(texto("select VALIDADO || HORA || cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}), antes);
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 1);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 1);
+}
+
+TEST_F(OrcamentoFechamento, AFailureAfterThePaymentLinesLeavesNeitherAndSaysSo)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 2);
+    exec("create exception E_NAO_FECHA 'nao fecha'");
+    exec("create trigger TR_ORC_NAO_FECHA for ORCAMENTO before update as begin if (new.VALIDADO = 'S') then exception E_NAO_FECHA; "
+         "end");
+    pagaCom(1, "100");
+    dialogs->clear();
+    f.sbFecharCupomClick();
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 0);
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "N");
+    EXPECT_TRUE(dialogs->sawText("O Orçamento não foi fechado")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("COM SUCESSO"));
+    // The form shows the open quote, still editable, and closes once the fault is gone.
+    EXPECT_EQ(o().FieldByName("VALIDADO").AsString().trimmed(), "N");
+    EXPECT_EQ(o().State(), TDataSetState::dsEdit);
+    exec("drop trigger TR_ORC_NAO_FECHA");
+    pagaCom(1, "100");
+    f.sbFecharCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 1);
+}
+
+TEST_F(OrcamentoFechamento, ReopeningDeletesTheLinesWritesTheAuditRowAndATransferredQuoteStaysClosed)
+{
+    orcRow(50, "S");
+    orcRow(51, "S", 300, 1, 7, "", kHoje, 77);
+    for (int orcId : {50, 51})
+        for (int i = 1; i <= 2; ++i)
+            exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 45, '2026-05-12')",
+                 {orcId * 10 + i, orcId});
+    TfOrcamento& f = abreOrc();
+    // The transferred one: refused before the password is asked.
+    ASSERT_TRUE(l().Locate("ID", 51));
+    f.GridDblClick();
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(dialogs->lastText(), "Atenção... Orçamento já foi transferido para o Cupom Nº 77");
+    EXPECT_FALSE(dialogs->sawText("Senha Master"));
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = 51"), "S");
+    // A wrong password is asked again; cancelled, nothing changes.
+    ASSERT_TRUE(l().Locate("ID", 50));
+    f.GridDblClick();
+    dialogs->supervisorPasswords = {QStringLiteral("errada")};
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = 50"), "S");
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 50"), 2);
+    // The right one.
+    dialogs->supervisorPasswords = {kSenhaOrc};
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = 50"), "N") << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 50"), 0);
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 51"), 2);
+    EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO RE-ABERTO COM SUCESSO !!!");
+    ASSERT_EQ(count("LOG where ACAO = 'R'"), 1);
+    const QString log = value("select CAMPOS from LOG where ACAO = 'R'").toString();
+    for (const char* c : {"ID:50 | ", "ID_EMPRESA:1 | ", "ID_CLIENTE:300 | ", "VALIDADO:N | ", "ID_TRANSPORTADORA:5 | "})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c))) << c << " in " << log.toStdString();
+    // Every column of the quote row.
+    QSqlQuery colunas(DMServer->Conexao());
+    ASSERT_TRUE(colunas.exec("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'ORCAMENTO'"));
+    int n = 0;
+    while (colunas.next()) {
+        ++n;
+        const QString c = colunas.value(0).toString().trimmed();
+        EXPECT_TRUE(log.startsWith(c + ":") || log.contains(" | " + c + ":")) << c.toStdString();
+    }
+    EXPECT_GT(n, 30);
+    EXPECT_EQ(texto("select TABELA from LOG where ACAO = 'R'"), "Orcamento");
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 2);  // one per payment line
+    EXPECT_FALSE(f.sbFecharOrcamento->isHidden());
+    // Reopening an open quote does nothing.
+    dialogs->supervisorPasswords = {kSenhaOrc};
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(count("LOG where ACAO = 'R'"), 1);
+}
+
+TEST_F(OrcamentoFechamento, TheThermalTextFollowsItsLayoutAndTwoCopiesAreSent)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n2ViasNaoFiscal=SIM\n[ConfiguracaoImpressoras]\nMODELO_ID= 1 \nPORTA=COM1\n"
+        "[CabecalhoCupom]\nCabecalho1=BUFFET ALEGRIA\nCabecalho2=RUA DAS FESTAS 10\n[RodapeCupom]\nRodape1=VOLTE SEMPRE\n");
+    exec("update PRODUTO set DESCRICAOECF = 'BALAO METALIZADO GIGANTE' where ID = 1");
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 2);
+    // A discount of 10.00 on the 100.00.
+    dialogs->onShowModal = [](QDialog* d) {
+        auto* dlg = qobject_cast<TFDescontoAcrescimo*>(d);
+        if (!dlg) return 2;
+        dlg->ComboOperacao->setCurrentIndex(0);
+        dlg->EditEntrada->setText("10");
+        dlg->confirma();
+        return 1;
+    };
+    f.FormKeyDown(Qt::Key_F11);
+    pagaCom(1, "90");
+    f.FormKeyDown(Qt::Key_F12);
+    ASSERT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(envios, QStringList({"ImagemCupom/cupom_auxiliar.txt|1|1|COM1", "ImagemCupom/cupom_auxiliar.txt|2|1|COM1"}));
+    EXPECT_TRUE(dialogs->progressTexts.contains("Aguarde... iniciando processo de Fechamento do Orçamento.: Impressão OK..."));
+
+    const QString nove(9, ' ');
+    const QStringList esperado = {
+        "BUFFET ALEGRIA",
+        "RUA DAS FESTAS 10",
+        "",
+        "",
+        "",
+        "Numero Orçamento :" + QString::number(id),
+        "Data :12/05/2026  Hora: " + f.DBEditHora->text(),
+        "Forma Pagto. :A VISTA",
+        "          ORÇAMENTO DE VENDA                  ",
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        "CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL",
+        "000001 BALAO METALIZADO  002  50,00    100,00  ",
+        QString(46, '-'),
+        "Total Quantidade de pecas :2,0",
+        "Total Quantidade de Itens :1,0",
+        "SUB-TOTAL..........     R$ 100,00",
+        "Desconto : 10,00%       R$ 10,00",
+        "Tipos de Pagamentos :",
+        "DINHEIRO                R$ 90,00",
+        "TROCO                   R$ 0,00",
+        QString(36, '-'),
+        "TOTAL DA VENDA........: R$ 90,00",
+        nove,
+        "          NAO E UM DOCUMENTO FISCAL           ",
+        nove,
+        "---------------DADOS DO CLIENTE---------------",
+        "Assinatura : _________________________________",
+        "CNPJ/CPF Consumidor :123.456.789-00",
+        "NOME :MARIA DA FESTA",
+        QString(46, '-'),
+        "VOLTE SEMPRE",
+        nove,
+        nove,
+        nove,
+        QString(53, '-'),
+        "\r\n\r\n\r\n\r\n",
+    };
+    EXPECT_EQ(f.DBEditHora->text(), "10:20:30");
+    QFile arquivo(QDir(ProgramFolder()).filePath("ImagemCupom/cupom_auxiliar.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = arquivo.readAll();
+    const QStringList lidas = Cp1252ToQString(bytes).split("\r\n");
+    const QStringList previstas = (esperado.join("\r\n") + "\r\n").split("\r\n");
+    ASSERT_EQ(lidas.size(), previstas.size());
+    for (int i = 0; i < lidas.size(); ++i) EXPECT_EQ(lidas[i].toStdString(), previstas[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(bytes, QStringToCp1252(esperado.join("\r\n") + "\r\n"));
+    EXPECT_TRUE(bytes.contains(QByteArray("Numero Or\xe7") + "amento"));  // the ANSI code page
+}
+
+TEST_F(OrcamentoFechamento, AnEmptyPrinterModelStillClosesAndTheThermalOutputSaysSo)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n");
+    termica_orcamento::DefineEnvioTermica({});
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 1);
+    pagaCom(1, "50");
+    dialogs->clear();
+    f.sbFecharCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
+    EXPECT_TRUE(dialogs->sawText("Modelo de impressora não informado.")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
+}
+
+TEST_F(OrcamentoFechamento, APrinterThatRefusesTheFirstCopyGetsNoSecondAndTheQuoteStaysClosed)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n2ViasNaoFiscal=SIM\n[ConfiguracaoImpressoras]\nMODELO_ID=3\nPORTA=LPT1\n");
+    enviaOk = false;
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 1);
+    pagaCom(1, "50");
+    f.sbFecharCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
+    EXPECT_EQ(envios, QStringList({"ImagemCupom/cupom_auxiliar.txt|1|3|LPT1"}));
+    EXPECT_FALSE(dialogs->progressTexts.join('|').contains("Impressão OK..."));
+    EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
+}
+
+TEST_F(OrcamentoFechamento, TheThreePrintsAndThePeriodSummaryCarryTheirRowsAndTexts)
+{
+    orcRow(60, "S", 300, 1, 7, "COT-60");
+    orcRow(61, "N", 300, 2, 7, "OUTRA");  // another company's
+    exec("update ORCAMENTO set TOTALBRUTO = 1234.56, TOTALLIQUIDO = 1234.56, TAXADESCONTO = 0, DESCONTO = 0 where ID = 60");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO) "
+         "values (1, 60, 1, 2, 50, 20, 10, 0)");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO) "
+         "values (2, 60, 1, 1, 1144.56, 0, 0, 0)");
+    exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO) values (1, 61, 1, 9, 9)");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 60, 2, 1234.56, '2026-05-12')");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (2, 61, 1, 81, '2026-05-12')");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 60));
+    // The report rows and their calculations.
+    ASSERT_TRUE(RelClient().SelecionaRelOrcamentoItem(SqlFragment(" and O.ID = ?", {60}), kHoje, kHoje));
+    TClientDataSet& r = *RelClient().cdsRelOrcamentoItem;
+    ASSERT_EQ(r.RecordCount(), 2);
+    r.First();
+    EXPECT_EQ(r.FieldByName("xFechado").AsString(), "Orçamento Fechado.");
+    EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), Money(90));
+    EXPECT_EQ(r.FieldByName("xTotalPrCusto").AsMoney(), Money(40));
+    EXPECT_EQ(r.FieldByName("xMargemVendida").AsMoney(), Money(125));
+    EXPECT_EQ(r.FieldByName("xMarkup").AsMoney(), Money(150));
+    EXPECT_EQ(r.FieldByName("xPrecoMascara").AsMoney(), Money(45));
+    r.Next();
+    EXPECT_EQ(r.FieldByName("xMargemVendida").AsMoney(), Money());  // no cost
+
+    QTemporaryDir pasta;
+    auto imprime = [&](int variante) {
+        QStringList textos;
+        dialogs->onShowModal = [&, variante](QDialog* d) {
+            if (auto* p = qobject_cast<TfParamRelDinamico*>(d)) {
+                p->rgTipoParam->SetItemIndex(variante);
+                p->bbOKClick();
+                return 1;
+            }
+            if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) {
+                textos = w->document().texts();
+                // And as a PDF file.
+                const QString arquivo = pasta.filePath(QStringLiteral("orcamento%1.pdf").arg(variante));
+                SaveReportPdf(w->document(), arquivo);
+                QFile pdf(arquivo);
+                EXPECT_TRUE(pdf.open(QIODevice::ReadOnly) && pdf.read(4) == "%PDF") << variante;
+            }
+            return 1;
+        };
+        f.ac_imprimirExecute();
+        return textos;
+    };
+    const QStringList comercial = imprime(0);
+    for (const char* t : {"Orçamento de Venda -- ( Não é um Documento Fiscal )", "Orçamento Fechado.", "COT-60", "MARIA DA FESTA",
+                          "Taxa Desc.", "90,00", "1.144,56", "1.234,56", "Tipo de Pagamento :", "CARTAO -- 1.234,56",
+                          "Confirmação Cliente Assinatura : _________________________________"})
+        EXPECT_TRUE(comercial.contains(QString::fromUtf8(t))) << t << " in " << comercial.join('|').toStdString();
+    EXPECT_FALSE(comercial.join('|').contains("BUFFET")) << "the company band of the commercial print is hidden";
+    const QStringList adm = imprime(1);
+    for (const char* t : {"Análise Administrativa do Orçamento de Venda -- ( Não é um Documento Fiscal )", "Pr.Custo", "Markup",
+                          "125,00", "150,00", "Total Custo : 40,00", "CARTAO -- 1.234,56"})
+        EXPECT_TRUE(adm.contains(QString::fromUtf8(t))) << t << " in " << adm.join('|').toStdString();
+    const QStringList cli = imprime(2);
+    for (const char* t : {"Total Orçamento", "45,00", "1.234,56", "CARTAO -- 1.234,56"})
+        EXPECT_TRUE(cli.contains(QString::fromUtf8(t))) << t << " in " << cli.join('|').toStdString();
+    EXPECT_FALSE(cli.contains("Taxa Desc."));
+    // Another company's quote prints nothing.
+    f.edtFiltroID->setText("61");
+    DMClient2->RelOrcamento(kHoje, kHoje, SqlFragment(), true);  // a list that holds it
+    ASSERT_TRUE(l().Locate("ID", 61));
+    dialogs->clear();
+    EXPECT_TRUE(imprime(0).isEmpty());
+    EXPECT_EQ(dialogs->lastText(), "Nenhum registro foi localizado para o relatório.");
+
+    // The period summary: the company's quotes and its payment totals, none cut.
+    f.bbLocalizarClick();
+    ASSERT_EQ(idsLista(), QList<int>({60}));
+    QStringList resumo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* w = qobject_cast<ReportPreviewWindow*>(d)) resumo = w->document().texts();
+        return 1;
+    };
+    f.sbRelResumoPeriodoClick();
+    for (const char* t : {"Relatório de Orçamento de Venda Resumido", "Período de : 12/05/2026 à 12/05/2026", "MARIA DA FESTA",
+                          "Sim", "1.234,56", "   Valor ", "R$ 1.234,56"})
+        EXPECT_TRUE(resumo.join('|').contains(QString::fromUtf8(t))) << t << " in " << resumo.join('|').toStdString();
+    EXPECT_FALSE(resumo.join('|').contains("DINHEIRO")) << "another company's payment";
+    f.rbCampos->setChecked(true);
+    dialogs->clear();
+    f.sbRelResumoPeriodoClick();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rRelatório para consulta do tipo Período e não Campos.");
+}
 }  // namespace

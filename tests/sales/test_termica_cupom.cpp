@@ -9,6 +9,7 @@
 
 #include "platform/Cp1252.h"
 #include "registrations/CadastroControles.h"
+#include "shell/base/DBControls.h"
 #include "sales/CupomTermico.h"
 #include "sales/uImpTermica.h"
 #include "data/uDMClient.h"

@@ -1,0 +1,115 @@
+#include "sales/NFCupomItemCalculo.h"
+
+namespace NFCupomItemCalculo {
+
+namespace {
+
+const Money kCem(100);
+
+Money R2(Money v) { return v.roundedHalfUp(2); }
+
+}  // namespace
+
+TDescAcresc AplicaPromocao(const QString& como, const QString& tipo, Money taxa, Money preco, TDescAcresc atual)
+{
+    const bool percentual = tipo.trimmed().toUpper() == QLatin1String("P");
+    TDescAcresc r = atual;
+    if (como.trimmed().toUpper() == QLatin1String("D")) {
+        r.acrescimo = Money();
+        r.desconto = percentual ? preco.mul(taxa).div(kCem) : preco - taxa;
+    } else {
+        r.desconto = percentual ? atual.desconto + (preco - atual.desconto).mul(taxa).div(kCem) : preco - taxa;
+    }
+    return r;
+}
+
+Money TotalItem(Money quantidade, Money preco, Money desconto, Money acrescimo)
+{
+    return quantidade.mul(preco - desconto + acrescimo);
+}
+
+TDescAcresc DoTotalDigitado(Money quantidade, Money preco, Money total)
+{
+    const Money bruto = quantidade.mul(preco);
+    TDescAcresc r;
+    if (quantidade.isZero()) return r;
+    if (total < bruto) r.desconto = (bruto - total).div(quantidade);
+    else if (total > bruto) r.acrescimo = (total - bruto).div(quantidade);
+    return r;
+}
+
+Money PercentualDe(Money base, Money taxa) { return R2(base.mul(taxa).div(kCem)); }
+
+Money BaseICMS(Money total, Money aliquota, Money reducao)
+{
+    if (reducao > Money()) {
+        if (aliquota.isZero()) return R2(total);
+        const Money efetiva = R2(aliquota.mul(reducao).div(kCem));
+        const Money v = total.mul(efetiva).div(kCem);
+        return R2(v.mul(kCem).div(aliquota));
+    }
+    if (aliquota > Money()) return R2(total);
+    return Money();
+}
+
+TTributosItem Tributos(const TEntradaTributos& e)
+{
+    TTributosItem t;
+    const QString regime = e.regime.trimmed().toUpper();
+    const bool simples = regime == QLatin1String("S") || regime == QLatin1String("P");
+    if (!simples && regime != QLatin1String("R")) return t;
+    t.definido = true;
+    t.pis = e.emitPIS;
+    t.cofins = e.emitCOFINS;
+    if (simples && e.clienteEstrangeiro) {
+        t.cst = QStringLiteral("300");
+        return t;
+    }
+    t.valorIPI = e.valorIPIPainel;
+    t.taxaICMSST = e.taxaICMSSTPainel;
+    t.valorPIS = PercentualDe(e.total, e.emitPIS);
+    t.valorCOFINS = PercentualDe(e.total, e.emitCOFINS);
+    if (regime == QLatin1String("S")) {
+        t.cst = e.cstPainel;
+        t.valorICMS = e.cfopSoCredito ? R2(e.total) : PercentualDe(e.total, e.aliquotaICMS);
+        return t;
+    }
+    t.cst = regime == QLatin1String("P") ? QStringLiteral("900") : e.cstPainel;
+    t.valorICMS = e.cfopSoCredito ? R2(e.base) : PercentualDe(e.base, e.aliquotaICMS);
+    if (regime == QLatin1String("R") && !e.incidePisCofins) t.valorPIS = t.valorCOFINS = t.pis = t.cofins = Money();
+    return t;
+}
+
+std::optional<Money> ParticipacaoDestino(int ano)
+{
+    if (ano < 2016) return std::nullopt;
+    switch (ano) {
+    case 2016: return Money(40);
+    case 2017: return Money(60);
+    case 2018: return Money(80);
+    default: return Money(100);
+    }
+}
+
+TValoresDifal ValoresDifal(Money base, Money aliquotaInterna, Money aliquotaInterestadual, Money participacao)
+{
+    const Money d = base.mul(aliquotaInterna - aliquotaInterestadual).div(kCem);
+    return {participacao.mul(d).div(kCem), (kCem - participacao).mul(d).div(kCem)};
+}
+
+QString NCMOitoDigitos(const QString& ncm)
+{
+    QString t = ncm.trimmed();
+    t.remove(QLatin1Char('.'));
+    if (t.isEmpty()) t = QStringLiteral("0");
+    return t.rightJustified(8, QLatin1Char('0'));
+}
+
+QString CSTComZeros(const QString& cst, const QString& regimeEmpresa)
+{
+    QString t = cst.trimmed();
+    if (t.isEmpty()) t = QStringLiteral("0");
+    return t.rightJustified(regimeEmpresa.trimmed().toUpper() == QLatin1String("R") ? 3 : 4, QLatin1Char('0'));
+}
+
+}  // namespace NFCupomItemCalculo

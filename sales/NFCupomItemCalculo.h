@@ -1,0 +1,73 @@
+// The arithmetic of one receipt item as the item panel of the receipt form works it out:
+// the promotion in force, a typed item total, the quantity discount, the ICMS base text,
+// the tax fields by the company's regime and the DIFAL row. Plain values in and out, no
+// widget and no database, so that the panel and its tests share one source.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/Money.h"
+
+namespace NFCupomItemCalculo {
+
+// Discount and surcharge per unit of the panel.
+struct TDescAcresc {
+    Money desconto, acrescimo;
+};
+
+// The promotion in force on price `preco` (`como`: COMO_TRATAR_PROMO, "D" direct discount,
+// anything else a bonus on top of the current discount; `tipo`: TIPO_APLICACAO_VLTX, "P"
+// a percentage, anything else the promotional price; `taxa`: VALOR_TAXA_PROMO).
+TDescAcresc AplicaPromocao(const QString& como, const QString& tipo, Money taxa, Money preco, TDescAcresc atual);
+
+// Quantity x (price - discount + surcharge): the panel's item total.
+Money TotalItem(Money quantidade, Money preco, Money desconto, Money acrescimo);
+
+// A typed total against quantity x price: below it the difference per unit becomes the
+// discount (surcharge 0), above it the surcharge (discount 0); equal, both 0. A zero
+// quantity gives 0 for the per-unit value.
+TDescAcresc DoTotalDigitado(Money quantidade, Money preco, Money total);
+
+// R2 of percentage `taxa` of `base`.
+Money PercentualDe(Money base, Money taxa);
+
+// The ICMS base text B of an item of total `total`, with ICMS rate `aliquota` and base
+// percentage `reducao` (the share of the total that is taxed).
+Money BaseICMS(Money total, Money aliquota, Money reducao);
+
+// The tax fields of an item by the company's regime ("S", "P" or "R").
+struct TEntradaTributos {
+    QString regime;
+    bool clienteEstrangeiro = false;
+    bool cfopSoCredito = false;       // CFOP_CREDITO_ATIVO_IMOB = "S"
+    bool incidePisCofins = false;     // the CFOP's INCIDE_PIS_CONFIS = "S"
+    Money total, base, aliquotaICMS;  // T, B, A
+    QString cstPainel;
+    Money valorIPIPainel, taxaICMSSTPainel;
+    Money emitPIS, emitCOFINS;        // the company's PIS and COFINS rates
+};
+struct TTributosItem {
+    bool definido = false;            // false: a regime this table does not know; fields unset
+    QString cst;
+    Money valorICMS, valorIPI, taxaICMSST, valorICMSST, valorPIS, valorCOFINS, pis, cofins, valorISS;
+};
+TTributosItem Tributos(const TEntradaTributos& e);
+
+// The destination's share of the DIFAL by the year of the receipt: 2016 40, 2017 60, 2018
+// 80, 2019 and later 100; none before 2016.
+std::optional<Money> ParticipacaoDestino(int ano);
+
+// The DIFAL amounts of base `base` between the destination's internal rate and the
+// interstate rate, with the destination's share `participacao` (percent).
+struct TValoresDifal {
+    Money valorDestino, valorRemetente;
+};
+TValoresDifal ValoresDifal(Money base, Money aliquotaInterna, Money aliquotaInterestadual, Money participacao);
+
+// The NCM without its dots, written as 8 digits with leading zeros ("0" when empty).
+QString NCMOitoDigitos(const QString& ncm);
+// The CST with leading zeros to 3 digits (regime "R") or 4 digits (any other).
+QString CSTComZeros(const QString& cst, const QString& regimeEmpresa);
+
+}  // namespace NFCupomItemCalculo
