@@ -25,7 +25,7 @@
 #include "reports/uRelEtiquetasNFCupom.h"
 #include "sales/CupomTermico.h"
 #include "sales/uImpTermica.h"
-#include "shell/ProgressGuard.h"
+#include "shell/base/FormBaseHooks.h"
 #include "shell/pasMensagem.h"
 #include "shell/util/uFuncoes.h"
 #include "registrations/CadastroControles.h"
@@ -298,7 +298,11 @@ void TfNFCupom::sbRelResumoPeriodoClick()
     TfRelCupomResumidoPeriodo rel(this);
     Report& r = rel.RLReport();
     {
-        TProgressGuard espera(TProgressGuard::Janela::Programa);
+        // The progress-window program for the scope (started and ended through the shared hooks).
+        struct Espera {
+            Espera() { if (FormBaseHooks::IniciaEspera()) FormBaseHooks::IniciaEspera()(); }
+            ~Espera() { if (FormBaseHooks::TerminaEspera()) FormBaseHooks::TerminaEspera()(); }
+        } espera;
         Clock::Pausa(200);
         const QString periodo = inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
         if (ModoVenda()) {

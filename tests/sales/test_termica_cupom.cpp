@@ -378,7 +378,12 @@ TEST_F(CupomRelatorioTest, ThePeriodSummaryTotalsThePaymentTypesOfTheSearch)
     f.dtpFinal->setDate(kHoje);
     f.bbLocalizar->click();
     docs.clear();
+    int iniciada = 0, terminada = 0;
+    FormBaseHooks::IniciaEspera() = [&] { ++iniciada; };
+    FormBaseHooks::TerminaEspera() = [&] { ++terminada; };
     f.sbRelResumoPeriodo->click();
+    EXPECT_EQ(iniciada, 1);
+    EXPECT_EQ(terminada, 1);
     ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
     const QString t = docs[0].texts().join('|');
     for (const char* s : {"Relatório de Cupom de Venda Resumido", "Período de Venda : 12/05/2026 à 12/05/2026", "DINHEIRO",
