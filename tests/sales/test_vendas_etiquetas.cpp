@@ -185,6 +185,15 @@ TEST_F(EtiquetasTest, EachListRowBecomesItsLabelsAndEachCodeItsBars)
     EXPECT_EQ(docs[0].itemsOf("RLBarraCode128A").size(), 1u);
     EXPECT_EQ(docs[0].itemsOf("RLDBCodigoBarraA").size(), 5u);
     EXPECT_EQ(docs[0].texts().count("1,00"), 3);
+    if (!qEnvironmentVariableIsEmpty("KORVA_SHOTS"))
+        RenderReportPage(docs[0], 0, 96).save(qEnvironmentVariable("KORVA_SHOTS") + "/etiquetas_A.png");
+    docs.clear();
+    g->rgTipoEtiqueta->SetItemIndex(4);
+    g->bbVisualizarClick();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].itemsOf("RLBarraCodabarC").size(), 3u);
+    if (!qEnvironmentVariableIsEmpty("KORVA_SHOTS"))
+        RenderReportPage(docs[0], 0, 96).save(qEnvironmentVariable("KORVA_SHOTS") + "/etiquetas_C.png");
 }
 
 TEST_F(EtiquetasTest, TheLabelTypesPickTheirLayoutsAndTypeThreeShowsNothing)
