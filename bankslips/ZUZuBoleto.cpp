@@ -14,7 +14,7 @@
 #include <QSaveFile>
 
 #include "bankslips/ZUZuBoletoFC.h"
-#include "bankslips/ZUZuMail.h"
+#include "platform/ZUZuMail.h"
 
 using namespace ZUZu;
 

@@ -6,6 +6,7 @@
 #include "platform/DateTime.h"
 #include "platform/Documentos.h"
 #include "platform/Formats.h"
+#include "platform/ZUZuMail.h"
 
 void RaiseBoleto(const QString& message)
 {
@@ -100,17 +101,7 @@ int StrToIntStrict(const QString& text)
 
 QString StripHtml(const QString& text)
 {
-    QString out;
-    bool inTag = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char('<'))
-            inTag = true;
-        else if (c == QLatin1Char('>') && inTag)
-            inTag = false;
-        else if (!inTag)
-            out += c;
-    }
-    return out;
+    return TextoSemMarcacao(text);
 }
 
 int64_t ToCents(const Money& value)

@@ -1309,6 +1309,7 @@ void TfCaixa::sbRelConciliacaoClick()
     rel.SetCaption(QStringLiteral("rlTotalGeralCaixa"), reais(totalCaixa_));
     rel.SetCaption(QStringLiteral("rlTotalGeralBanco"), reais(totalBanco_));
     rel.SetCaption(QStringLiteral("rlTotalGeral"), reais(totalBanco_ + totalCaixa_));
+    rel.SetSaldosBancarios(cdsBancoSaldo);
     ds->SetFilter(QStringLiteral("ID = ?"), {id});
     ds->SetFiltered(true);
     struct Volta {

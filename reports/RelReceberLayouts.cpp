@@ -29,6 +29,19 @@ ReportBand& Titulo(TfFormBaseRelatorio& f, Report& r, const QString& banda, cons
     return t;
 }
 
+std::vector<TColuna> ColunasValoresReceber()
+{
+    return {{QStringLiteral("Parcela"), QStringLiteral("xParcelaDe"), 50},
+            {QStringLiteral("Vencimento"), QStringLiteral("DT_VENCIMENTO"), 66},
+            {QStringLiteral("Vl. Original"), QStringLiteral("xValor"), 74, true},
+            {QStringLiteral("Saldo"), QStringLiteral("xSaldoAPagar"), 74, true},
+            {QStringLiteral("Tot.Receber"), QStringLiteral("xTotalAPagar"), 74, true},
+            {QStringLiteral("Tot.Recebido"), QStringLiteral("xTotal_Pago"), 74, true},
+            {QStringLiteral("Tipo Documento"), QStringLiteral("TIPODEDOCUMENTOS"), 96},
+            {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 66},
+            {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 80}};
+}
+
 void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TColuna>& colunas)
 {
     qreal x = 0;

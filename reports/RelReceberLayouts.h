@@ -39,6 +39,9 @@ struct TColuna {
     QString nomeValor = QString();    // the value's name when the parameter form changes it
 };
 void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TColuna>& colunas);
+// The receivables' value columns of the grouped listings, after the first one each layout
+// names itself: instalment, due date, the four sums, document type, last payment, document.
+std::vector<TColuna> ColunasValoresReceber();
 
 // A group whose header prints `campos` (caption and field, side by side on its first line)
 // and, below them, the captions of `colunas`, again at the top of every page the group goes on

@@ -16,68 +16,134 @@ QFont negrito(const Report& r)
 
 }  // namespace rel_caixa
 
+namespace rel_caixa {
+
+// The cash day's block: date and status, company, user, opening and closing hours, and the
+// framed "Valores para Conferencia do Caixa :" lines (caption, dot leader, marker, value).
+ReportBand& BlocoDia(Report& r, const QString& banda, const QString& sufixo, bool faturamento)
+{
+    const QFont b = negrito(r);
+    const QString m = QStringLiteral("#,##0.00");
+    ReportBand& d = r.addBand(banda, BandKind::Detail, 290);
+    ReportControl& dia = d.addDBText(QStringLiteral("RLDBDataDia") + sufixo, {0, 2, 250, 14}, QStringLiteral("DATA"));
+    dia.caption = QStringLiteral("Caixa Dia ");
+    dia.font = b;
+    d.addDBText(QStringLiteral("RLDBFechado") + sufixo, {260, 2, 200, 14}, QStringLiteral("xFechado")).font = b;
+    const std::tuple<const char*, const char*, qreal, qreal> cabecalho[] = {{"Empresa :", "ID_EMPRESA", 0, 20},
+                                                                           {"Usuário :", "lookupUsuario", 200, 20},
+                                                                           {"Hora Abertura ", "HORA_ABERTURA", 0, 36},
+                                                                           {"Hora Fechamento ", "HORA_FECHAMENTO", 200, 36}};
+    for (const auto& [caption, campo, x, y] : cabecalho)
+        d.addDBText(QStringLiteral("RLDB") + QString::fromLatin1(campo) + sufixo, {x, y, 200, 14}, QString::fromLatin1(campo)).caption =
+            QString::fromUtf8(caption) + QLatin1Char(' ');
+    ReportControl& moldura = d.addShape(QStringLiteral("rlMolduraConferencia") + sufixo, {0, 56, 470, 226}, ShapeKind::Rectangle);
+    moldura.borders = {true, true, true, true};
+    d.addLabel(QStringLiteral("rlConferencia") + sufixo, {6, 60, 300, 14}, QStringLiteral("Valores para Conferencia do Caixa :")).font = b;
+    const std::tuple<const char*, const char*, const char*> linhas[] = {
+        {"Saldo Incial", "( A )", "SALDO_INICIAL"},
+        {"Moeda Gaveta", "", "MOEDA"},
+        {"Dinheiro Gaveta", "", "DINHEIRO"},
+        {"Cheque A Vista Gaveta", "", "CHEQUE_AVISTA"},
+        {"Somatório da Gaveta", "( B )", "xSoma_Gaveta"},
+        {"Crédito Movimento", "( A )", "CREDITO_MOVIMENTO"},
+        {"Débito Movimento", "( B )", "DEBITO_MOVIMENTO"},
+        {"Diferença Caixa", "( A - B = )", "DIFERENCA"},
+        {"Saldo Final", "", "SALDO_FINAL"},
+        {"Faturamento Dinheiro", "( Apenas Informação )", "FATURAMENTO_DINHEIRO"}};
+    qreal y = 78;
+    for (const auto& [caption, marca, campo] : linhas) {
+        const QString nome = QString::fromLatin1(campo) + sufixo;
+        const QString texto = QString::fromUtf8(caption) + QLatin1Char(' ') + QString(60, QLatin1Char('.'));
+        ReportControl& c = d.addLabel(QStringLiteral("rlConf") + nome, {6, y, 210, 14}, texto);
+        ReportControl& k = d.addLabel(QStringLiteral("rlMarca") + nome, {216, y, 130, 14}, QString::fromUtf8(marca));
+        ReportControl& v = d.addDBText(QStringLiteral("RLDBConf") + nome, {350, y, 110, 14}, QString::fromLatin1(campo), m);
+        v.alignment = Qt::AlignRight | Qt::AlignTop;
+        if (QByteArray(campo) == "FATURAMENTO_DINHEIRO") c.visible = k.visible = v.visible = faturamento;
+        y += 16;
+    }
+    d.addLabel(QStringLiteral("rlObservacoes") + sufixo, {480, 60, 200, 14}, QStringLiteral("Observações :")).font = b;
+    ReportControl& obs = d.addDBMemo(QStringLiteral("RLDBObservacao") + sufixo, {480, 78, 240, 200}, QStringLiteral("OBSERVACAO"));
+    obs.wordWrap = true;
+    return d;
+}
+
+}  // namespace rel_caixa
+
 TfRelCaixa::TfRelCaixa(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCaixa"));
     Report& r = RLReport();
     dsRel.SetDataSet(DMClient2 ? DMClient2->cdsCaixa : nullptr);
-    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Caixa Diário"));
-    AddFicha(r, QStringLiteral("RLBandDetalhe"),
-             {{QStringLiteral("Data Caixa"), QStringLiteral("DATA"), 0, 0, 110},
-              {QStringLiteral("Hs Abertura"), QStringLiteral("HORA_ABERTURA"), 0, 110, 100},
-              {QStringLiteral("Hs Fechamento"), QStringLiteral("HORA_FECHAMENTO"), 0, 210, 100},
-              {QStringLiteral("Situação"), QStringLiteral("xFechado"), 0, 310, 110},
-              {QStringLiteral("Usuário"), QStringLiteral("lookupUsuario"), 0, 420, 200},
-              {QStringLiteral("Saldo Inicial ( A )"), QStringLiteral("SALDO_INICIAL"), 1, 0, 130},
-              {QStringLiteral("Crédito Movimento ( A )"), QStringLiteral("CREDITO_MOVIMENTO"), 1, 130, 140},
-              {QStringLiteral("Débitos  Movimento ( B )"), QStringLiteral("DEBITO_MOVIMENTO"), 1, 270, 140},
-              {QStringLiteral("Faturamento Dinheiro"), QStringLiteral("FATURAMENTO_DINHEIRO"), 1, 410, 140},
-              {QStringLiteral("Moeda"), QStringLiteral("MOEDA"), 2, 0, 130},
-              {QStringLiteral("Dinheiro"), QStringLiteral("DINHEIRO"), 2, 130, 140},
-              {QStringLiteral("Cheque à Vista"), QStringLiteral("CHEQUE_AVISTA"), 2, 270, 140},
-              {QStringLiteral("Somatório da Gaveta ( B )"), QStringLiteral("xSoma_Gaveta"), 2, 410, 140},
-              {QStringLiteral("Diferença do Caixa ( A - B = )"), QStringLiteral("DIFERENCA"), 3, 0, 200},
-              {QStringLiteral("Saldo Final"), QStringLiteral("SALDO_FINAL"), 3, 200, 140},
-              {QStringLiteral("Observação"), QStringLiteral("OBSERVACAO"), 4, 0, 620}});
-    ReportBand& s = r.addBand(QStringLiteral("RLBandListas"), BandKind::Summary, 150);
+    AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Caixa"));
+    rel_caixa::BlocoDia(r, QStringLiteral("RLBandDetalhe"), QString(), true);
+    ReportBand& s = r.addBand(QStringLiteral("RLBandListas"), BandKind::Summary, 250);
     const QFont b = rel_caixa::negrito(r);
-    s.addLabel(QStringLiteral("rlVendasTitulo"), {0, 4, 230, 14}, QStringLiteral("Vendas")).font = b;
-    s.addLabel(QStringLiteral("rlContasRecTitulo"), {240, 4, 230, 14}, QStringLiteral("Contas a Receber")).font = b;
-    s.addLabel(QStringLiteral("rlContasPagTitulo"), {480, 4, 230, 14}, QStringLiteral("Contas a Pagar")).font = b;
-    for (const auto& [nome, x] : {std::pair{"RLVendas", 0}, {"RLContasRec", 240}, {"RLContasPag", 480}})
-        s.addMemo(QString::fromLatin1(nome), {qreal(x), 20, 230, 40}).autoStretch = true;
-    s.addLabel(QStringLiteral("rlInfoPDVTitulo"), {0, 70, 400, 14}, QStringLiteral("Valores Informados no PDV")).font = b;
+    s.addLabel(QStringLiteral("rlAssinatura"), {0, 4, 400, 14}, QStringLiteral("Assinatura Usuário : __________________________"));
+    const std::tuple<const char*, const char*, qreal> memos[] = {
+        {"RLVendas", "Informações de Vendas referente ao Caixa :", 28},
+        {"RLContasRec", "Informações de Contas a Receber referente ao Caixa :", 80},
+        {"RLContasPag", "Informações de Contas a Pagar referente ao Caixa :", 132}};
+    const qreal largura = LarguraUtil(r);
+    for (const auto& [nome, titulo, y] : memos) {
+        s.addLabel(QString::fromLatin1(nome) + QStringLiteral("Titulo"), {0, y, largura, 14}, QString::fromUtf8(titulo)).font = b;
+        ReportControl& memo = s.addMemo(QString::fromLatin1(nome), {0, y + 16, largura, 30});
+        memo.autoStretch = true;
+        memo.borders = {true, true, true, true};
+    }
+    s.addLabel(QStringLiteral("rlInfoPDVTitulo"), {0, 186, 500, 14},
+               QStringLiteral("Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :"))
+        .font = b;
     const std::pair<const char*, const char*> colunas[] = {{"rlCartaoPDV", "Tipo de Pagamento"},
-                                                           {"rlValorCartaoPDV", "Valor Informado (PDV)"},
-                                                           {"rlValorVendido", "Valor Vendas (PDV)"},
+                                                           {"rlValorCartaoPDV", "Vl. Informado"},
+                                                           {"rlValorVendido", "Vl. Vendido"},
                                                            {"rlValorDif", "Diferença"}};
     qreal x = 0;
     for (const auto& [nome, titulo] : colunas) {
-        s.addLabel(QString::fromLatin1(nome) + QStringLiteral("Titulo"), {x, 88, 170, 14}, QString::fromUtf8(titulo)).font = b;
-        s.addMemo(QString::fromLatin1(nome), {x, 104, 170, 40}).autoStretch = true;
+        s.addLabel(QString::fromLatin1(nome) + QStringLiteral("Titulo"), {x, 204, 170, 14}, QString::fromUtf8(titulo)).font = b;
+        s.addMemo(QString::fromLatin1(nome), {x, 220, 170, 20}).autoStretch = true;
         x += 175;
     }
 
+    // The conciliation: the cash day, then the day's balance of each bank account.
     Report& c = AddLayout(QStringLiteral("RLReportConciliacao"), QStringLiteral("rlSistema1"));
     dsConciliacao.SetDataSet(DMClient2 ? DMClient2->cdsCaixa : nullptr);
     c.setDataSource(&dsConciliacao);
     AddTitulo(c, QStringLiteral("RLBandTituloConciliacao"), QStringLiteral("rlTituloConciliacao"),
               QStringLiteral("Conciliação Caixa + Banco"));
-    ReportBand& d = c.addBand(QStringLiteral("RLBandDetalheConciliacao"), BandKind::Detail, 24);
-    d.addDBText(QStringLiteral("RLDBDataConciliacao"), {0, 4, 300, 14}, QStringLiteral("DATA")).caption =
-        QStringLiteral("Caixa do dia : ");
-    d.addDBText(QStringLiteral("RLDBUsuarioConciliacao"), {300, 4, 300, 14}, QStringLiteral("lookupUsuario")).caption =
-        QStringLiteral("Usuário : ");
-    ReportBand& t = c.addBand(QStringLiteral("RLBandTotaisConciliacao"), BandKind::Summary, 70);
+    rel_caixa::BlocoDia(c, QStringLiteral("RLBandDetalheConciliacao"), QStringLiteral("Conciliacao"), true);
+    ReportBand& bancos = c.addBand(QStringLiteral("RLSubBancos"), BandKind::SubDetail, 0);
+    bancos.dataSource = &dsBancos;
+    ReportBand& bh = bancos.addBand(QStringLiteral("RLBandBancosColunas"), BandKind::ColumnHeader, 18);
+    ReportBand& bd = bancos.addBand(QStringLiteral("RLBandBancosDetalhe"), BandKind::Detail, 15);
+    const std::tuple<const char*, const char*, qreal> contas[] = {{"Banco", "NOME", 170},       {"Agência", "AGENCIA", 70},
+                                                                  {"Nº da Conta", "NUM_CONTA", 90}, {"Correntista", "CORRENTISTA", 170},
+                                                                  {"Data", "DATA", 80},          {"Saldo", "xSaldo", 100}};
+    x = 0;
+    for (const auto& [titulo, campo, w] : contas) {
+        const bool valor = QByteArray(campo) == "xSaldo";
+        ReportControl& k = bh.addLabel(QStringLiteral("rlBanco") + QString::fromLatin1(campo), {x, 2, w - 4, 14}, QString::fromUtf8(titulo));
+        k.font = b;
+        ReportControl& v = bd.addDBText(QStringLiteral("RLDBBanco") + QString::fromLatin1(campo), {x, 0, w - 4, 14}, QString::fromLatin1(campo),
+                                        valor ? QStringLiteral("#,##0.00") : QString());
+        if (valor) k.alignment = v.alignment = Qt::AlignRight | Qt::AlignTop;
+        x += w;
+    }
+    ReportBand& t = c.addBand(QStringLiteral("RLBandTotaisConciliacao"), BandKind::Summary, 90);
     const std::pair<const char*, const char*> totais[] = {{"rlTotalGeralBanco", "Total Geral Saldo Bancário :"},
                                                           {"rlTotalGeralCaixa", "Total Geral Saldo de Caixa :"},
-                                                          {"rlTotalGeral", "Total Geral"}};
+                                                          {"rlTotalGeral", "Total Geral                              :"}};
     qreal y = 4;
     for (const auto& [nome, titulo] : totais) {
         t.addLabel(QString::fromLatin1(nome) + QStringLiteral("Titulo"), {0, y, 250, 14}, QString::fromUtf8(titulo)).font = b;
-        t.addLabel(QString::fromLatin1(nome), {260, y, 200, 14}, QString()).setAlignment(Qt::AlignRight | Qt::AlignTop);
+        t.addLabel(QString::fromLatin1(nome), {260, y, 200, 14}, QStringLiteral("R$ 0,00")).setAlignment(Qt::AlignRight | Qt::AlignTop);
         y += 20;
     }
+    t.addLabel(QStringLiteral("rlAssinaturaConciliacao"), {0, y + 6, 400, 14}, QStringLiteral("Assinatura Usuário : __________________________"));
+}
+
+void TfRelCaixa::SetSaldosBancarios(TClientDataSet* saldos)
+{
+    dsBancos.SetDataSet(saldos);
 }
 
 void TfRelCaixa::SetLinhas(const QString& memo, const QStringList& linhas)

@@ -1,8 +1,9 @@
-// The cash book's reports. TfRelCaixa: one cash day (RLReport: the day's figures from
-// cdsCaixa, the memos RLVendas, RLContasRec, RLContasPag filled by the caller, and the
-// drawer amounts per payment type rlCartaoPDV, rlValorCartaoPDV, rlValorVendido,
-// rlValorDif), and its conciliation (RLReportConciliacao: rlTotalGeralCaixa,
-// rlTotalGeralBanco, rlTotalGeral). TfRelCaixa_Movimento: the movements of cdsCaixa_Movimento
+// The cash book's reports. TfRelCaixa: one cash day (RLReport "Caixa": the day's block with
+// the lines to check the drawer against, from cdsCaixa; the signature line; the memos RLVendas,
+// RLContasRec, RLContasPag filled by the caller, and the drawer amounts per payment type
+// rlCartaoPDV, rlValorCartaoPDV, rlValorVendido, rlValorDif), and its conciliation
+// (RLReportConciliacao: the day's block, the bank accounts' balances of the day,
+// rlTotalGeralCaixa, rlTotalGeralBanco, rlTotalGeral). TfRelCaixa_Movimento: the movements of cdsCaixa_Movimento
 // day by day (RLReport), credits and debits apart with the service orders' payments per type
 // (RLReportPorTipo: the memos RLMemo, RLMemoValor) and a day's (RLReportIndividualCaixa), each
 // with the sums of credits and debits and their "Resultado : "; the caller sets rlMensagem.
@@ -14,6 +15,8 @@
 
 #include "reports/uFormBaseRelatorio.h"
 
+class TClientDataSet;
+
 class TfRelCaixa : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
@@ -22,7 +25,11 @@ public:
     // The lines of a memo (RLVendas, RLContasRec, RLContasPag, rlCartaoPDV, ...).
     void SetLinhas(const QString& memo, const QStringList& linhas);
     void SetCaption(const QString& label, const QString& texto);
+    // The day's balances of the bank accounts the conciliation lists (NOME, AGENCIA, NUM_CONTA,
+    // CORRENTISTA, DATA, xSaldo).
+    void SetSaldosBancarios(TClientDataSet* saldos);
     TRLDataSource dsConciliacao{QStringLiteral("dsConciliacao")};
+    TRLDataSource dsBancos{QStringLiteral("dsBancos")};
 };
 
 class TfRelCaixa_Movimento : public TfFormBaseRelatorio {

@@ -16,28 +16,20 @@ TRelLRSomenteSaldo::TRelLRSomenteSaldo(QObject* owner) : TfFormBaseRelatorio(own
            {QStringLiteral("RLPeriodoDetalheAgrupadoCliente"), QStringLiteral("rlClienteVendedorAgrupadoCliente"),
             QStringLiteral("rlFiltroAgrupadoCliente")});
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
+    std::vector<TColuna> colunas{{QStringLiteral("ID"), QStringLiteral("ID"), 50}};
+    for (const TColuna& k : ColunasValoresReceber()) colunas.push_back(k);
+    colunas.insert(colunas.end(), {{QStringLiteral("Nº Cupom/O.S."), QStringLiteral("NUM_NOTA"), 70},
+                                   {QStringLiteral("Tipo N.F."), QStringLiteral("xTipo_Lancamento"), 56},
+                                   {QStringLiteral("Antecipado"), QStringLiteral("xAntecipado"), 56},
+                                   {QStringLiteral("Emissão"), QStringLiteral("DT_EMISSAO"), 64},
+                                   {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40}});
     Grupo(r, QStringLiteral("RLGroupQtde"), QStringLiteral("QTDEEMATRASO"), QStringLiteral("RLBandQtde"),
           {{QStringLiteral("Parcelas em Atraso:"), QStringLiteral("QTDEEMATRASO"), 0, 300}}, d, QString(), {});
     Grupo(r, QStringLiteral("RLGroupCliente"), QStringLiteral("NOME"), QStringLiteral("RLBandCliente"),
           {{QString(), QStringLiteral("ID_CLIENTE"), 0, 50}, {QString(), QStringLiteral("NOME"), 52, 260},
            {QStringLiteral("Razão"), QStringLiteral("RAZAO"), 320, 280}, {QStringLiteral("Telefone 1:"), QStringLiteral("FONE1"), 610, 180},
            {QStringLiteral("Celular 1:"), QStringLiteral("CELULAR1"), 800, 200}},
-          d, QStringLiteral("AgrupadoCliente"),
-          {{QStringLiteral("ID"), QStringLiteral("ID"), 50},
-           {QStringLiteral("Parcela"), QStringLiteral("xParcelaDe"), 50},
-           {QStringLiteral("Vencimento"), QStringLiteral("DT_VENCIMENTO"), 66},
-           {QStringLiteral("Vl. Original"), QStringLiteral("xValor"), 74, true},
-           {QStringLiteral("Saldo"), QStringLiteral("xSaldoAPagar"), 74, true},
-           {QStringLiteral("Tot.Receber"), QStringLiteral("xTotalAPagar"), 74, true},
-           {QStringLiteral("Tot.Recebido"), QStringLiteral("xTotal_Pago"), 74, true},
-           {QStringLiteral("Tipo Documento"), QStringLiteral("TIPODEDOCUMENTOS"), 96},
-           {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 66},
-           {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 80},
-           {QStringLiteral("Nº Cupom/O.S."), QStringLiteral("NUM_NOTA"), 70},
-           {QStringLiteral("Tipo N.F."), QStringLiteral("xTipo_Lancamento"), 56},
-           {QStringLiteral("Antecipado"), QStringLiteral("xAntecipado"), 56},
-           {QStringLiteral("Emissão"), QStringLiteral("DT_EMISSAO"), 64},
-           {QStringLiteral("Prazo"), QStringLiteral("PRAZO"), 40}});
+          d, QStringLiteral("AgrupadoCliente"), colunas);
     RodapeSomas(r, QStringLiteral("RLGroupCliente"), QStringLiteral("RLBandTotalCliente"), QStringLiteral("Cliente"),
                 QStringLiteral("Total do Cliente :"));
     ReportBand& s = ResumoReceber(r, QStringLiteral("RLBandSumario"), QStringLiteral("agrupacli"), true, false);

@@ -5,26 +5,6 @@
 
 using namespace rel_receber;
 
-namespace rel_receber_detalhado {
-
-// The columns of the grouped listings after their first, which each layout names itself.
-std::vector<TColuna> ColunasValores()
-{
-    return {{QStringLiteral("Parcela"), QStringLiteral("xParcelaDe"), 50},
-            {QStringLiteral("Vencimento"), QStringLiteral("DT_VENCIMENTO"), 66},
-            {QStringLiteral("Vl. Original"), QStringLiteral("xValor"), 74, true},
-            {QStringLiteral("Saldo"), QStringLiteral("xSaldoAPagar"), 74, true},
-            {QStringLiteral("Tot.Receber"), QStringLiteral("xTotalAPagar"), 74, true},
-            {QStringLiteral("Tot.Recebido"), QStringLiteral("xTotal_Pago"), 74, true},
-            {QStringLiteral("Tipo Documento"), QStringLiteral("TIPODEDOCUMENTOS"), 96},
-            {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 66},
-            {QStringLiteral("Nº Documento"), QStringLiteral("NUM_DOCUMENTO"), 80}};
-}
-
-}  // namespace rel_receber_detalhado
-
-namespace rrd = rel_receber_detalhado;
-
 TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelLancamentoAReceberDetalhado"));
@@ -67,7 +47,7 @@ TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject* owne
                 QStringLiteral("rlFiltroAgrupadoCliente")});
         ReportBand& d = c.addBand(QStringLiteral("RLBandDetalheAgrupadoCliente"), BandKind::Detail, 15);
         std::vector<TColuna> cols{{QStringLiteral("ID"), QStringLiteral("ID"), 50}};
-        for (const TColuna& k : rrd::ColunasValores()) cols.push_back(k);
+        for (const TColuna& k : ColunasValoresReceber()) cols.push_back(k);
         cols.push_back({QStringLiteral("Nº Cupom/O.S."), QStringLiteral("NUM_NOTA"), 70});
         cols.push_back({QStringLiteral("Tipo N.F."), QStringLiteral("xTipo_Lancamento"), 56});
         cols.push_back(antecipado);
@@ -94,7 +74,7 @@ TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject* owne
         ReportBand& d = v.addBand(QStringLiteral("RLBandDetalheAgrupadoVencimento"), BandKind::Detail, 15);
         std::vector<TColuna> cols{{QStringLiteral("Emissão"), QStringLiteral("DT_EMISSAO"), 64, false, QStringLiteral("RLVencimentoEmissaoColuna"),
                                    QStringLiteral("RLDBVencimentoEmissaoColuna")}};
-        for (const TColuna& k : rrd::ColunasValores())
+        for (const TColuna& k : ColunasValoresReceber())
             if (k.field != QLatin1String("DT_VENCIMENTO")) cols.push_back(k);
         cols.push_back({QStringLiteral("Nº Cupom/O.S."), QStringLiteral("NUM_NOTA"), 64});
         cols.push_back({QStringLiteral("Tipo N.F."), QStringLiteral("xTipo_Lancamento"), 54});
@@ -119,7 +99,7 @@ TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject* owne
                {QStringLiteral("RLPeriodoDetalhadoAgrupadoVendedor"), QStringLiteral("rlClienteVendedorAgrupadoVendedor"),
                 QStringLiteral("rlFiltroAgrupadoVendedor")});
         ReportBand& d = s.addBand(QStringLiteral("RLBandDetalheAgrupadoVendedor"), BandKind::Detail, 15);
-        std::vector<TColuna> cols = rrd::ColunasValores();
+        std::vector<TColuna> cols = ColunasValoresReceber();
         std::swap(cols[0], cols[1]);  // the due date first
         cols.push_back({QStringLiteral("Nº Cup./O.S."), QStringLiteral("NUM_NOTA"), 64});
         cols.push_back({QStringLiteral("Tipo N.F."), QStringLiteral("xTipo_Lancamento"), 54});

@@ -319,6 +319,9 @@ private:
     void mostraTotalItem();
     void confereDescontoItem();
     bool ajusteAutorizado();
+    // After the operator's yes to `pergunta`, runs `ajusta` on each of the receipt's items
+    // (the cursor on it, the receipt's id given), reloads the grid and tells `feito`.
+    void AjustarItens(const QString& pergunta, const QString& feito, const std::function<void(TClientDataSet& item, int cupomId)>& ajusta);
     Money valorEdit(QLineEdit* e) const;
     void defineEdit(QLineEdit* e, Money v, int casas);
 

@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
@@ -888,65 +889,51 @@ bool TfNFCupom::ajusteAutorizado()
     return true;
 }
 
-void TfNFCupom::AjustarCFOPdoitens1Click()
+void TfNFCupom::AjustarItens(const QString& pergunta, const QString& feito,
+                             const std::function<void(TClientDataSet& item, int cupomId)>& ajusta)
 {
     if (!comLinha(cupomAtual()) || !ajusteAutorizado()) return;
-    if (MessageDlg(QStringLiteral("Deseja ajustar todos os CFOP deste Cupom ?"), MsgType::Confirmation, mbYesNo, mbNo)
-        != ModalResult::Yes)
-        return;
+    if (MessageDlg(pergunta, MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
     const int cupomId = idCupom();
-    const QString cfop = txt(cupomAtual(), "ID_CFOP").trimmed();
     DMClient->SelecionaCupomItemID_Cupom(cupomId);
     TClientDataSet& it = itensCupom();
     it.DisableControls();
-    for (it.First(); !it.Eof(); it.Next())
-        DMClient->ReajustarCFOPCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, intCampo(it, "ID_PRODUTO"), cfop);
+    for (it.First(); !it.Eof(); it.Next()) ajusta(it, cupomId);
     it.EnableControls();
     DMClient->SelecionaCupomItem(cupomId, DMClient->UsarDescr_Longa_Cupom);
-    ShowMessage(QStringLiteral("CFOP reajustados com sucesso!"));
+    ShowMessage(feito);
+}
+
+void TfNFCupom::AjustarCFOPdoitens1Click()
+{
+    const QString cfop = txt(cupomAtual(), "ID_CFOP").trimmed();
+    AjustarItens(QStringLiteral("Deseja ajustar todos os CFOP deste Cupom ?"), QStringLiteral("CFOP reajustados com sucesso!"),
+                 [&](TClientDataSet& it, int cupomId) {
+                     DMClient->ReajustarCFOPCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, intCampo(it, "ID_PRODUTO"), cfop);
+                 });
 }
 
 void TfNFCupom::AjustarCSTdosItens1Click()
 {
-    if (!comLinha(cupomAtual()) || !ajusteAutorizado()) return;
-    if (MessageDlg(QStringLiteral("Deseja ajustar todos os CST destes itens ?"), MsgType::Confirmation, mbYesNo, mbNo)
-        != ModalResult::Yes)
-        return;
-    const int cupomId = idCupom();
-    DMClient->SelecionaCupomItemID_Cupom(cupomId);
-    TClientDataSet& it = itensCupom();
-    it.DisableControls();
-    for (it.First(); !it.Eof(); it.Next()) {
-        const int prod = intCampo(it, "ID_PRODUTO");
-        if (!DMClient->SelecionaProdutos_SDS(prod)) continue;
-        DMClient->ReajustarCSTCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod,
-                                           txt(*DMClient->sdsProdutoResumo, "CST").trimmed());
-    }
-    it.EnableControls();
-    DMClient->SelecionaCupomItem(cupomId, DMClient->UsarDescr_Longa_Cupom);
-    ShowMessage(QStringLiteral("CST reajustados com sucesso!"));
+    AjustarItens(QStringLiteral("Deseja ajustar todos os CST destes itens ?"), QStringLiteral("CST reajustados com sucesso!"),
+                 [&](TClientDataSet& it, int cupomId) {
+                     const int prod = intCampo(it, "ID_PRODUTO");
+                     if (!DMClient->SelecionaProdutos_SDS(prod)) return;
+                     DMClient->ReajustarCSTCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod,
+                                                        txt(*DMClient->sdsProdutoResumo, "CST").trimmed());
+                 });
 }
 
 void TfNFCupom::AjustarNCMdosItens1Click()
 {
-    if (!comLinha(cupomAtual()) || !ajusteAutorizado()) return;
-    if (MessageDlg(QStringLiteral("Deseja ajustar todos os NCM deste Cupom ?"), MsgType::Confirmation, mbYesNo, mbNo)
-        != ModalResult::Yes)
-        return;
-    const int cupomId = idCupom();
-    DMClient->SelecionaCupomItemID_Cupom(cupomId);
-    TClientDataSet& it = itensCupom();
-    it.DisableControls();
-    for (it.First(); !it.Eof(); it.Next()) {
-        const int prod = intCampo(it, "ID_PRODUTO");
-        if (!DMClient->SelecionaProdutos_SDS(prod)) continue;
-        QString ncm = txt(*DMClient->sdsProdutoResumo, "NCM_SH").trimmed();
-        ncm.remove(QLatin1Char('.'));
-        DMClient->ReajustarNCMCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod, ncm);
-    }
-    it.EnableControls();
-    DMClient->SelecionaCupomItem(cupomId, DMClient->UsarDescr_Longa_Cupom);
-    ShowMessage(QStringLiteral("NCM reajustados com sucesso!"));
+    AjustarItens(QStringLiteral("Deseja ajustar todos os NCM deste Cupom ?"), QStringLiteral("NCM reajustados com sucesso!"),
+                 [&](TClientDataSet& it, int cupomId) {
+                     const int prod = intCampo(it, "ID_PRODUTO");
+                     if (!DMClient->SelecionaProdutos_SDS(prod)) return;
+                     QString ncm = txt(*DMClient->sdsProdutoResumo, "NCM_SH").trimmed();
+                     ncm.remove(QLatin1Char('.'));
+                     DMClient->ReajustarNCMCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod, ncm);
+                 });
 }
 
 void TfNFCupom::AjustarIDdosItens1Click()

@@ -474,7 +474,9 @@ TEST_F(CaixaForm, TheReportsPrintTheDayItsMovementsAndThePeriod)
         return int(QDialog::Accepted);
     };
     f->ac_imprimir->trigger();
-    EXPECT_TRUE(textos.contains("Caixa Diário")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Caixa")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Valores para Conferencia do Caixa :")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("30,00")) << textos.join('|').toStdString();  // the drawer's money
     EXPECT_EQ(cds().RecordCount(), 1);
     EXPECT_FALSE(cds().Filtered());
     f->PaginaExtra->setCurrentWidget(f->tsConciliacao);
@@ -482,6 +484,8 @@ TEST_F(CaixaForm, TheReportsPrintTheDayItsMovementsAndThePeriod)
     EXPECT_EQ(f->lblTotalGeral->text(), "R$ 70,00");  // the day's stored final balance is 0
     f->sbRelConciliacao->click();
     EXPECT_TRUE(textos.contains("R$ 70,00")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("BANCO TESTE")) << textos.join('|').toStdString();  // the account's line
+    EXPECT_TRUE(textos.contains("70,00")) << textos.join('|').toStdString();
     f->PaginaExtra->setCurrentWidget(f->tsMovimentacao);
     f->sbRelMovimentoCaixa->click();
     EXPECT_TRUE(textos.contains("Caixa do dia : 12/05/2026")) << textos.join('|').toStdString();

@@ -125,6 +125,20 @@ protected:
         };
     }
 
+    // Chooses a model of a parameters window as the operator clicks it and previews it; the
+    // document shown, or null when nothing was previewed.
+    template <class Janela>
+    const ReportDocument* VisualizaModelo(Janela& f, int modelo)
+    {
+        f.rgModeloRelatorio->SetItemIndex(modelo);
+        f.rgModeloRelatorioClick();
+        const int antes = previewCount;
+        f.bbVisualizar->click();
+        if (previewCount != antes + 1) return nullptr;
+        return &previews.back();
+    }
+    static QString Juntos(const QStringList& l) { return l.join(QStringLiteral(" | ")); }
+
     std::unique_ptr<TestDatabase> db;
     ScopedScriptedDialogs dialogs;
     std::vector<ReportDocument> previews;

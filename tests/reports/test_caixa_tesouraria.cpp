@@ -66,16 +66,7 @@ protected:
                       QString::fromLatin1(credito), QString::fromLatin1(debito),
                       QString::fromLatin1(QByteArray(credito) == "0" ? "D" : "C")));
     }
-    const ReportDocument* Visualiza(int modelo)
-    {
-        f->rgModeloRelatorio->SetItemIndex(modelo);
-        f->rgModeloRelatorioClick();
-        const int antes = previewCount;
-        f->bbVisualizar->click();
-        if (previewCount != antes + 1) return nullptr;
-        return &previews.back();
-    }
-    static QString Juntos(const QStringList& l) { return l.join(QStringLiteral(" | ")); }
+    const ReportDocument* Visualiza(int modelo) { return VisualizaModelo(*f, modelo); }
 
     std::unique_ptr<TfParamRelCaixaTesouraria> f;
 };

@@ -97,17 +97,7 @@ protected:
                             "VALUES (%1, %2, 1, 10, 1, 1, 'F', %1, 3, '2026-03-01', '%3', %4, 0)")
                  .arg(id).arg(pedido).arg(vencimento.toString(Qt::ISODate), QString::fromLatin1(valor)));
     }
-    // Chooses a model as the operator clicks it and previews it; the document shown.
-    const ReportDocument* Visualiza(int modelo)
-    {
-        f->rgModeloRelatorio->SetItemIndex(modelo);
-        f->rgModeloRelatorioClick();
-        const int antes = previewCount;
-        f->bbVisualizar->click();
-        if (previewCount != antes + 1) return nullptr;
-        return &previews.back();
-    }
-    static QString Juntos(const QStringList& l) { return l.join(QStringLiteral(" | ")); }
+    const ReportDocument* Visualiza(int modelo) { return VisualizaModelo(*f, modelo); }
 
     std::unique_ptr<TfParamRelLancamentosAPagar> f;
 };

@@ -68,17 +68,7 @@ protected:
                  .arg(emissao.toString(Qt::ISODate), vencimento.toString(Qt::ISODate), QString::fromLatin1(valor),
                       QString::fromLatin1(pago)));
     }
-    // Chooses a model as the operator clicks it and previews it; the document shown.
-    const ReportDocument* Visualiza(int modelo)
-    {
-        f->rgModeloRelatorio->SetItemIndex(modelo);
-        f->rgModeloRelatorioClick();
-        const int antes = previewCount;
-        f->bbVisualizar->click();
-        if (previewCount != antes + 1) return nullptr;
-        return &previews.back();
-    }
-    static QString Juntos(const QStringList& l) { return l.join(QStringLiteral(" | ")); }
+    const ReportDocument* Visualiza(int modelo) { return VisualizaModelo(*f, modelo); }
 
     std::unique_ptr<TfParamRelLancamentosAReceber> f;
 };

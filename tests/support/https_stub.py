@@ -19,7 +19,7 @@ body when it has none) is validated with xmllint against DIR/<root>_v<versao>.xs
 file OUTDIR/schemas.txt names for that root ("root=file.xsd" lines); OUTDIR/schema-N.txt gets
 "ok" or the errors.
 OUTDIR/delay.txt (or delay-N.txt): seconds to wait before answering. OUTDIR/time-N.txt gets
-the request's arrival and answer times (seconds, time.monotonic).
+the request's arrival and answer times (seconds, time.monotonic), written just before the reply goes out.
 """
 import http.server
 import os
@@ -121,13 +121,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             reply = read("reply.xml")
             status = int(read("status.txt", b"200").strip() or b"200")
+        # The times are written before the first byte goes out: once the client has its answer,
+        # whatever it sends next arrives later, and the file is already there to read.
+        with open(os.path.join(outdir, "time-%d.txt" % n), "w") as f:
+            f.write("%f %f" % (arrival, time.monotonic()))
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
         self.send_header("Content-Length", str(len(reply)))
         self.end_headers()
         self.wfile.write(reply)
-        with open(os.path.join(outdir, "time-%d.txt" % n), "w") as f:
-            f.write("%f %f" % (arrival, time.monotonic()))
 
     def log_message(self, *args):
         pass

@@ -270,7 +270,7 @@ TEST(Impressao, PreviewOffersSavingAsPdf)
     EXPECT_EQ(dialogs->shown[1].kind, QStringLiteral("file"));
 }
 
-#include "bankslips/ZUZuMail.h"
+#include "platform/ZUZuMail.h"
 
 namespace {
 
@@ -288,6 +288,8 @@ public:
     void setAltBody(const QString& t) override { alternativo = t; }
     void ClearAttachments() override { anexos.clear(); }
     void AddAttachment(const QString& arquivo, const QString&, TZUZuMailDisposicao) override { anexos << arquivo; }
+    void AddAttachmentStream(QIODevice*, const QString& nome, TZUZuMailDisposicao) override { anexos << nome; }
+    void AddReplyTo(const QString&, const QString&) override {}
     void Send() override { ++enviados; }
 };
 

@@ -1,0 +1,409 @@
+#include "nfe/transmission/ZUZuNFe.h"
+
+#include <QCryptographicHash>
+
+#include "nfe/model/pcnAuxiliar.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+
+// ==== REVAzAZa
+
+REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner) {}
+
+REVAzAZa::~REVAzAZa()
+{
+    if (REVAzAZaDANFEClass* d = FDANFE.data()) {
+        FDANFE = nullptr;
+        if (d->ZUZuNFe() == this)
+            d->SetZUZuNFe(nullptr);
+    }
+}
+
+std::unique_ptr<TConfiguracoes> REVAzAZa::CriarConfiguracoes()
+{
+    return std::make_unique<TConfiguracoesNFe>(this);
+}
+
+QString REVAzAZa::GetNomeModeloDFe() const
+{
+    return ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF());
+}
+
+QString REVAzAZa::GetNameSpaceURI() const
+{
+    return QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+}
+
+QString REVAzAZa::ServicoParaNomeSchema(const QString& NomeServico) const
+{
+    bool ok = false;
+    const TLayOut layout = ServicoToLayOut(ok, NomeServico);
+    return ok ? SchemaNFeToStr(LayOutToSchema(layout)) : QString();
+}
+
+void REVAzAZa::SetDANFE(REVAzAZaDANFEClass* Value)
+{
+    if (Value == FDANFE.data())
+        return;
+    REVAzAZaDANFEClass* anterior = FDANFE.data();
+    FDANFE = Value;
+    // The old printer lets go only of this component, not of one it was linked to since.
+    if (anterior && anterior->ZUZuNFe() == this)
+        anterior->SetZUZuNFe(nullptr);
+    if (Value && Value->ZUZuNFe() != this)
+        Value->SetZUZuNFe(this);
+}
+
+void REVAzAZa::SetStatus(TStatusZUZuNFe stNewStatus)
+{
+    if (stNewStatus == FStatus)
+        return;
+    FStatus = stNewStatus;
+    if (OnStatusChange)
+        OnStatusChange(this);
+}
+
+bool REVAzAZa::CstatConfirmada(int AValue)
+{
+    switch (AValue) {
+    case 100: case 110: case 150: case 301: case 302: case 303: return true;
+    default: return false;
+    }
+}
+
+bool REVAzAZa::CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
+
+bool REVAzAZa::CstatCancelada(int AValue)
+{
+    return AValue == 101 || AValue == 151 || AValue == 155;
+}
+
+bool REVAzAZa::EhAutorizacao(TfisVersaoDF AVersao, TfisModeloDF AModelo, int AUFCodigo)
+{
+    if (AVersao < ve310)
+        return false;
+    if (AModelo == moNFCe && AVersao == ve310)
+        return AUFCodigo != 13;
+    return true;
+}
+
+TSchemaNFe REVAzAZa::IdentificaSchema(const QString& AXML)
+{
+    if (AXML.contains(QStringLiteral("<infNFe")))
+        return schNfe;
+    if (AXML.contains(QStringLiteral("<infCanc")))
+        return schcancNFe;
+    if (AXML.contains(QStringLiteral("<infInut")))
+        return schInutNFe;
+    if (AXML.contains(QStringLiteral("<infEvento"))) {
+        const QString abre = QStringLiteral("<tpEvento>");
+        const int i = AXML.indexOf(abre);
+        const int f = i < 0 ? -1 : AXML.indexOf(QStringLiteral("</tpEvento>"), i);
+        const QString tipo = f < 0 ? QString() : AXML.mid(i + abre.size(), f - i - abre.size()).trimmed();
+        if (tipo == QLatin1String("110111"))
+            return schEnvEventoCancNFe;
+        if (tipo == QLatin1String("210200") || tipo == QLatin1String("210210") || tipo == QLatin1String("210220") ||
+            tipo == QLatin1String("210240"))
+            return schEnvConfRecebto;
+        if (tipo == QLatin1String("110140"))
+            return schEnvEPEC;
+        return schEnvCCe;
+    }
+    return schNfe;
+}
+
+QString REVAzAZa::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico)
+{
+    const QString nome = ServicoParaNomeSchema(LayOutToServico(ALayOut));
+    if (nome.isEmpty())
+        return QString();
+    double versao = VersaoServico;
+    return ProcurarArqSchema(nome, versao);
+}
+
+void REVAzAZa::LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico,
+                                  QString& SoapAction)
+{
+    const TConfiguracoesNFe& c = Configuracoes();
+    QString uf;
+    switch (c.Geral().FormaEmissao) {
+    case teSVCAN: uf = QStringLiteral("SVC-AN"); break;
+    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
+    default: uf = c.WebServices().UF(); break;
+    }
+    Versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    TZUZuDFe::LerServicoDeParams(GetNomeModeloDFe(), uf, c.WebServices().Ambiente, LayOutToServico(LayOutServico),
+                                 Versao, URL, Servico, SoapAction);
+}
+
+QString REVAzAZa::LerVersaoDeParams(TLayOut LayOutServico)
+{
+    const TConfiguracoesNFe& c = Configuracoes();
+    const double v = TZUZuDFe::LerVersaoDeParams(GetNomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente,
+                                                 LayOutToServico(LayOutServico), VersaoDFToDbl(c.Geral().VersaoDF));
+    return QString::number(v, 'f', 2);
+}
+
+TfisVersaoQrCode REVAzAZa::AjustarVersaoQRCode(TfisVersaoQrCode AVersaoQRCode, TfisVersaoDF AVersaoXML)
+{
+    if (AVersaoXML <= ve310)
+        return veqr000;
+    return AVersaoQRCode < veqr100 ? veqr100 : AVersaoQRCode;
+}
+
+QString REVAzAZa::GetURLConsultaNFCe(int CUF, TfisTipoAmbiente TipoAmbiente, double Versao)
+{
+    bool ok = false;
+    const TfisVersaoDF versaoDF = DblToVersaoDF(ok, Versao);
+    const TfisVersaoQrCode qr = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, versaoDF);
+    return LerURLDeParams(QStringLiteral("NFCe"), CodigoParaUF(CUF), TipoAmbiente, QStringLiteral("URL-ConsultaNFCe"),
+                          VersaoQrCodeToDbl(qr));
+}
+
+namespace {
+
+QString Hexa(const QString& texto, bool minusculas)
+{
+    const QString h = QString::fromLatin1(texto.toUtf8().toHex().toUpper());
+    return minusculas ? h.toLower() : h;
+}
+
+QString Valor2(Money v)
+{
+    return v.toSqlText(2);
+}
+
+} // namespace
+
+QString REVAzAZa::GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
+                               const QString& Destinatario, TDateTime DataHoraEmissao, Money ValorTotalNF,
+                               Money ValorTotalICMS, const QString& DigestValue, double Versao)
+{
+    const TGeralConfNFe& geral = Configuracoes().Geral();
+    // The authority recomputes the hash with the company's own code: without it no QR code
+    // can pass, so none is made.
+    if (geral.CSC().trimmed().isEmpty()) {
+        GerarException(QStringLiteral("CSC da NFC-e não configurado"));
+        return QString();
+    }
+
+    bool ok = false;
+    const TfisVersaoDF versaoDF = DblToVersaoDF(ok, Versao);
+    const TfisVersaoQrCode qr = AjustarVersaoQRCode(geral.VersaoQRCode, versaoDF);
+    const QString uf = CodigoParaUF(CUF);
+    const QString base = LerURLDeParams(QStringLiteral("NFCe"), uf, TipoAmbiente, QStringLiteral("URL-QRCode"),
+                                        VersaoQrCodeToDbl(qr));
+
+    const QString chave = ApenasDigitos(AChaveNFe);
+    const QString dest = Destinatario.trimmed();
+    const bool minusculas = CUF == 35 || CUF == 41 || CUF == 50;
+    const QString dhEmi = Hexa(FormatarDataHoraXML(DataHoraEmissao) + FusoHorarioUF(uf, DataHoraEmissao), minusculas);
+    const QString digVal = Hexa(DigestValue, minusculas);
+    const QString csc = geral.CSC();
+    bool idOk = false;
+    const int id = geral.IdCSC().trimmed().toInt(&idOk);
+    const QString token = qr == veqr200 ? QString::number(idOk ? id : 0) : IntToStrZero(idOk ? id : 0, 6);
+    const QString amb = TipoAmbiente == taProducao ? QStringLiteral("1") : QStringLiteral("2");
+
+    QString params;
+    if (qr == veqr200) {
+        params = chave + QStringLiteral("|2|") + amb + QLatin1Char('|');
+        if (chave.size() >= 35 && chave.at(34) == QLatin1Char('9'))
+            params += DataHoraEmissao.toQDate().toString(QStringLiteral("dd")) + QLatin1Char('|') + Valor2(ValorTotalNF) +
+                      QLatin1Char('|') + digVal + QLatin1Char('|');
+    } else {
+        params = QStringLiteral("chNFe=") + chave + QStringLiteral("&nVersao=100&tpAmb=") + amb;
+        if (!dest.isEmpty())
+            params += QStringLiteral("&cDest=") + dest;
+        params += QStringLiteral("&dhEmi=") + dhEmi + QStringLiteral("&vNF=") + Valor2(ValorTotalNF) +
+                  QStringLiteral("&vICMS=") + Valor2(ValorTotalICMS) + QStringLiteral("&digVal=") + digVal +
+                  QStringLiteral("&cIdToken=");
+    }
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash((params + token + csc).toLatin1(), QCryptographicHash::Sha1).toHex().toUpper());
+
+    if (qr == veqr200) {
+        const QString inicio = base.contains(QStringLiteral("?p=")) ? base : base + QStringLiteral("?p=");
+        return inicio + params + token + QLatin1Char('|') + hash;
+    }
+    return base + (base.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) + params + token +
+           QStringLiteral("&cHashQRCode=") + hash;
+}
+
+QString REVAzAZa::GerarChaveContingencia(const TNFe& FNFe)
+{
+    const bool exterior = FNFe.Dest.EnderDest.UF.trimmed().toUpper() == UFExterior;
+    QString chave;
+    if (exterior) {
+        chave = QStringLiteral("99");
+    } else {
+        const int cMun = FNFe.Ide.tpNF == tnSaida ? FNFe.Dest.EnderDest.cMun : FNFe.Emit.EnderEmit.cMun;
+        chave = QString::number(cMun).left(2).rightJustified(2, QLatin1Char('0'));
+    }
+    switch (FNFe.Ide.tpEmis) {
+    case teContingencia: chave += QLatin1Char('2'); break;
+    case teFSDA: chave += QLatin1Char('5'); break;
+    case teSVCAN: chave += QLatin1Char('6'); break;
+    case teSVCRS: chave += QLatin1Char('7'); break;
+    default: chave += QLatin1Char('0'); break;
+    }
+    chave += exterior ? QString(14, QLatin1Char('0'))
+                      : ApenasDigitos(FNFe.Dest.CNPJCPF).rightJustified(14, QLatin1Char('0')).right(14);
+    const qint64 centavos = FNFe.Total.ICMSTot.vNF.roundedHalfEven(2).raw() / (Money::Scale / 100);
+    chave += IntToStrZero(centavos, 14);
+    chave += FNFe.Total.ICMSTot.vICMS.isZero() ? QLatin1Char('2') : QLatin1Char('1');
+    chave += FNFe.Total.ICMSTot.vST.isZero() ? QLatin1Char('2') : QLatin1Char('1');
+    chave += FNFe.Ide.dEmi.toQDate().toString(QStringLiteral("dd"));
+
+    int digito = 0;
+    if (chave.size() >= 35) {
+        static const char* pesos = "43298765432987654329876543298765432";
+        int soma = 0;
+        for (int i = 0; i < 35; ++i)
+            soma += (chave.at(i).unicode() - '0') * (pesos[i] - '0');
+        const int resto = soma % 11;
+        digito = resto <= 1 ? 0 : 11 - resto;
+    }
+    return chave + QString::number(digito);
+}
+
+REVAzAZaDANFEClass* REVAzAZa::ExigirDANFE()
+{
+    if (!FDANFE)
+        GerarException(QStringLiteral("Componente DANFE não associado."));
+    return FDANFE.data();
+}
+
+void REVAzAZa::ImprimirEvento()
+{
+    if (REVAzAZaDANFEClass* d = ExigirDANFE())
+        d->ImprimirEVENTO(nullptr);
+}
+
+void REVAzAZa::ImprimirEventoPDF()
+{
+    if (REVAzAZaDANFEClass* d = ExigirDANFE())
+        d->ImprimirEVENTOPDF(nullptr);
+}
+
+void REVAzAZa::ImprimirInutilizacao()
+{
+    if (REVAzAZaDANFEClass* d = ExigirDANFE())
+        d->ImprimirINUTILIZACAO(nullptr);
+}
+
+void REVAzAZa::ImprimirInutilizacaoPDF()
+{
+    if (REVAzAZaDANFEClass* d = ExigirDANFE())
+        d->ImprimirINUTILIZACAOPDF(nullptr);
+}
+
+void REVAzAZa::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
+                           const QStringList* sCC, const QStringList* Anexos, QIODevice* StreamNFe,
+                           const QString& NomeArq, const QStringList* sReplyTo)
+{
+    SetStatus(stNFeEmail);
+    try {
+        TZUZuDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
+    } catch (...) {
+        SetStatus(stIdle);
+        throw;
+    }
+    SetStatus(stIdle);
+}
+
+void REVAzAZa::EnviarEmailEvento(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
+                                 const QStringList* sCC, const QStringList* Anexos, const QStringList* sReplyTo)
+{
+    QStringList anexos;
+    if (Anexos)
+        anexos = *Anexos;
+    ImprimirEventoPDF();
+    if (!FDANFE)
+        return;
+    QString pasta = FDANFE->PathPDF();
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    anexos << pasta + ApenasDigitos(IdPrimeiroEvento()) + QStringLiteral("-procEventoNFe.pdf");
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, nullptr, QString(), sReplyTo);
+}
+
+// ==== REVAzAZaDANFEClass
+
+REVAzAZaDANFEClass::REVAzAZaDANFEClass(QObject* AOwner) : QObject(AOwner) {}
+
+REVAzAZaDANFEClass::~REVAzAZaDANFEClass()
+{
+    if (REVAzAZa* n = FZUZuNFe.data()) {
+        FZUZuNFe = nullptr;
+        if (n->DANFE() == this)
+            n->SetDANFE(nullptr);
+    }
+}
+
+void REVAzAZaDANFEClass::SetZUZuNFe(QObject* AValue)
+{
+    auto* nfe = dynamic_cast<REVAzAZa*>(AValue);
+    if (AValue && !nfe)
+        throw ZEDArEZoRadavuvir(QStringLiteral("ZUZuDANFE.NFE deve ser do tipo REVAzAZa"));
+    if (nfe == FZUZuNFe.data())
+        return;
+    REVAzAZa* anterior = FZUZuNFe.data();
+    FZUZuNFe = nfe;
+    if (anterior && anterior->DANFE() == this)
+        anterior->SetDANFE(nullptr);
+    if (nfe && nfe->DANFE() != this)
+        nfe->SetDANFE(this);
+}
+
+void REVAzAZaDANFEClass::SetPathPDF(const QString& v)
+{
+    QString p = v;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.trimmed().isEmpty() && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    FPathPDF = p;
+}
+
+QString REVAzAZaDANFEClass::PathPDF() const
+{
+    QString pasta = FPathPDF.trimmed();
+    if (pasta.isEmpty())
+        pasta = ProgramFolder() + QStringLiteral("pdf");
+    REVAzAZa* nfe = FZUZuNFe.data();
+    if (UsarSeparadorPathPDF && nfe && nfe->NotasFiscais().Count() > 0) {
+        const TNFe& nota = nfe->NotasFiscais().Items(0).NFe;
+        TArquivosConfNFe& arq = nfe->Configuracoes().Arquivos();
+        const TDateTime data = arq.EmissaoPathNFe ? nota.Ide.dEmi : TDateTime(Clock::Now());
+        QString literal;
+        if (arq.AdicionarLiteral) {
+            const int modelo = nota.Ide.modelo;
+            literal = modelo == 55 ? QStringLiteral("NFe")
+                      : modelo == 65 ? QStringLiteral("NFCe")
+                      : modelo == 0  ? nfe->GetNomeModeloDFe()
+                                     : QString();
+        }
+        pasta = arq.GetPath(pasta, literal, nota.Emit.CNPJCPF, data, literal);
+    }
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
+}
+
+void REVAzAZaDANFEClass::NaoImplementado(const QString& operacao) const
+{
+    throw ZEDArEZoRadavuvir(operacao + QStringLiteral(" não implementado em: ") + ClassName());
+}
+
+void REVAzAZaDANFEClass::ImprimirDANFE(const TNFe*) { NaoImplementado(QStringLiteral("Imprimir")); }
+void REVAzAZaDANFEClass::ImprimirDANFECancelado(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirCancelado")); }
+void REVAzAZaDANFEClass::ImprimirDANFEResumido(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirResumido")); }
+void REVAzAZaDANFEClass::ImprimirDANFEPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirDANFEPDF")); }
+void REVAzAZaDANFEClass::ImprimirDANFEResumidoPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirDANFEResumidoPDF")); }
+void REVAzAZaDANFEClass::ImprimirEVENTO(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirEVENTO")); }
+void REVAzAZaDANFEClass::ImprimirEVENTOPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirEVENTOPDF")); }
+void REVAzAZaDANFEClass::ImprimirINUTILIZACAO(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirINUTILIZACAO")); }
+void REVAzAZaDANFEClass::ImprimirINUTILIZACAOPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirINUTILIZACAOPDF")); }

@@ -1,0 +1,155 @@
+// The NF-e component (models 55 and 65): the notes of the current batch, the NF-e settings,
+// the classifiers of the authority's status codes, the look-up of its services' addresses and
+// versions, the NFC-e QR code and consultation address, the contingency key of the printed
+// form, e-mail, and the link to a DANFE printer.
+//
+// The DANFE link is held on both sides (REVAzAZa::DANFE, REVAzAZaDANFEClass::ZUZuNFe): setting
+// either side sets the other, and destroying either clears the other's reference; neither owns
+// the other.
+#pragma once
+
+#include <QPointer>
+
+#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/transmission/ZUZuDFe.h"
+#include "nfe/transmission/ZUZuNFeConfiguracoes.h"
+#include "platform/Money.h"
+
+class REVAzAZaDANFEClass;
+
+// The NF-e component's exception.
+class ZEDArEZoRadavuvir : public EZUZuDFeException {
+public:
+    using EZUZuDFeException::EZUZuDFeException;
+};
+
+class REVAzAZa : public TZUZuDFe {
+public:
+    explicit REVAzAZa(QObject* AOwner = nullptr);
+    ~REVAzAZa() override;
+
+    TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TZUZuDFe::Configuracoes()); }
+    TNotasFiscais& NotasFiscais() { return FNotasFiscais; }
+    const TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
+
+    // ---- DANFE link
+    REVAzAZaDANFEClass* DANFE() const { return FDANFE.data(); }
+    void SetDANFE(REVAzAZaDANFEClass* Value);
+
+    // ---- State
+    TStatusZUZuNFe Status() const { return FStatus; }
+    // A different value is stored and OnStatusChange fired.
+    void SetStatus(TStatusZUZuNFe stNewStatus);
+
+    // ---- Status codes and layouts
+    static bool CstatConfirmada(int AValue);
+    static bool CstatProcessado(int AValue);
+    static bool CstatCancelada(int AValue);
+    // From layout 3.10 on, except an NFC-e of 3.10 in state 13.
+    static bool EhAutorizacao(TfisVersaoDF AVersao, TfisModeloDF AModelo, int AUFCodigo);
+    static TSchemaNFe IdentificaSchema(const QString& AXML);
+    // The schema file of the layout's message in the best version not above VersaoServico;
+    // empty when the layout has no schema.
+    QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+
+    // ---- Web-service parameters
+    using TZUZuDFe::LerServicoDeParams;
+    using TZUZuDFe::LerVersaoDeParams;
+    // The state key ("SVC-AN"/"SVC-RS" in those contingencies), the layout version of
+    // VersaoDF, the environment and the layout's service name.
+    void LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico, QString& SoapAction);
+    // "4.00".
+    QString LerVersaoDeParams(TLayOut LayOutServico);
+
+    // ---- NFC-e
+    // Up to 3.10 veqr000; for 4.00 the version asked, at least veqr100.
+    static TfisVersaoQrCode AjustarVersaoQRCode(TfisVersaoQrCode AVersaoQRCode, TfisVersaoDF AVersaoXML);
+    QString GetURLConsultaNFCe(int CUF, TfisTipoAmbiente TipoAmbiente, double Versao);
+    // The QR code's content. ZEDArEZoRadavuvir "CSC da NFC-e não configurado" (through
+    // GerarException; empty when the log handler took care of it) without a CSC.
+    QString GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QString& AChaveNFe, const QString& Destinatario,
+                         TDateTime DataHoraEmissao, Money ValorTotalNF, Money ValorTotalICMS,
+                         const QString& DigestValue, double Versao);
+
+    // ---- Printed form
+    // The 36 digits printed on forms issued in contingency.
+    static QString GerarChaveContingencia(const TNFe& FNFe);
+    // The DANFE's event and voiding reports ("Componente DANFE não associado." without one).
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
+
+    // ---- E-mail
+    // Status stNFeEmail while the mail goes out, stIdle afterwards whatever happened.
+    void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                     const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                     QIODevice* StreamNFe = nullptr, const QString& NomeArq = QString(),
+                     const QStringList* sReplyTo = nullptr) override;
+    // The events printed to PDF and mailed with the given attachments: the file is the DANFE's
+    // PathPDF, the digits of the first event's Id and "-procEventoNFe.pdf".
+    void EnviarEmailEvento(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                           const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                           const QStringList* sReplyTo = nullptr);
+
+    QString GetNomeModeloDFe() const override;
+    QString GetNameSpaceURI() const override;
+    QString ServicoParaNomeSchema(const QString& NomeServico) const override;
+
+protected:
+    QString GetAbout() const override { return QStringLiteral("ZUZuNFe Ver: 2.0.0a"); }
+    std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+    // The Id of the first event of the event request (the request arrives with the event
+    // services; until then there is none).
+    virtual QString IdPrimeiroEvento() const { return QString(); }
+
+private:
+    // The linked printer; none (after GerarException) when the log handler took care of it.
+    REVAzAZaDANFEClass* ExigirDANFE();
+
+    TNotasFiscais FNotasFiscais;
+    QPointer<REVAzAZaDANFEClass> FDANFE;
+    TStatusZUZuNFe FStatus = stIdle;
+};
+
+// The DANFE printer base: the link to the NF-e component, the layout, the PDF folder and the
+// print operations that each layout implements (here they raise "<operation> não implementado
+// em: <class>").
+class REVAzAZaDANFEClass : public QObject {
+public:
+    explicit REVAzAZaDANFEClass(QObject* AOwner = nullptr);
+    ~REVAzAZaDANFEClass() override;
+
+    virtual QString ClassName() const { return QStringLiteral("REVAzAZaDANFEClass"); }
+
+    REVAzAZa* ZUZuNFe() const { return FZUZuNFe.data(); }
+    // ZEDArEZoRadavuvir "ZUZuDANFE.NFE deve ser do tipo REVAzAZa" for another component.
+    void SetZUZuNFe(QObject* AValue);
+
+    TfisTipoImpressao TipoDANFE = tiSemGeracao;
+    bool UsarSeparadorPathPDF = false;
+    // The stored folder trimmed, or the program's folder + "pdf"; with UsarSeparadorPathPDF
+    // and a note loaded, the settings' folder scheme for the first note; with a final "/".
+    QString PathPDF() const;
+    // Stored with a final separator.
+    void SetPathPDF(const QString& v);
+
+    // Each takes a note, or none for every note of the linked component.
+    virtual void ImprimirDANFE(const TNFe* NFE = nullptr);
+    virtual void ImprimirDANFECancelado(const TNFe* NFE = nullptr);
+    virtual void ImprimirDANFEResumido(const TNFe* NFE = nullptr);
+    virtual void ImprimirDANFEPDF(const TNFe* NFE = nullptr);
+    virtual void ImprimirDANFEResumidoPDF(const TNFe* NFE = nullptr);
+    virtual void ImprimirEVENTO(const TNFe* NFE = nullptr);
+    virtual void ImprimirEVENTOPDF(const TNFe* NFE = nullptr);
+    virtual void ImprimirINUTILIZACAO(const TNFe* NFE = nullptr);
+    virtual void ImprimirINUTILIZACAOPDF(const TNFe* NFE = nullptr);
+
+protected:
+    [[noreturn]] void NaoImplementado(const QString& operacao) const;
+
+private:
+    QPointer<REVAzAZa> FZUZuNFe;
+    QString FPathPDF;
+};
