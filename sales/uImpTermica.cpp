@@ -47,10 +47,31 @@ public:
         porta_ = std::move(p);
         return 1;
     }
-    int FormataTX(const QString& texto, int, int, int, int, int) override
+    // The library's letter types: 1 condensed, 2 normal, 3 elite; the flags are 1 for on.
+    // Only what differs from the normal print is sent, before the text, and the normal
+    // print is restored after it (ESC/POS has no italic: that flag prints upright).
+    int FormataTX(const QString& texto, int tipoLetra, int /*italico*/, int sublinhado, int expandido, int enfatizado) override
     {
         if (!porta_) return 0;
-        return porta_->Escrever(QStringToCp1252(texto)) ? 1 : 0;
+        if (tipoLetra < 1 || tipoLetra > 3) return 0;
+        QByteArray antes, depois;
+        if (tipoLetra == 1) {  // ESC M 1: the small font
+            antes.append("\x1b\x4d\x01", 3);
+            depois.append("\x1b\x4d\x00", 3);
+        }
+        if (sublinhado == 1) {  // ESC - 1
+            antes.append("\x1b\x2d\x01", 3);
+            depois.append("\x1b\x2d\x00", 3);
+        }
+        if (expandido == 1) {  // GS ! 0x10: double width
+            antes.append("\x1d\x21\x10", 3);
+            depois.append("\x1d\x21\x00", 3);
+        }
+        if (enfatizado == 1) {  // ESC E 1
+            antes.append("\x1b\x45\x01", 3);
+            depois.append("\x1b\x45\x00", 3);
+        }
+        return porta_->Escrever(antes + QStringToCp1252(texto) + depois) ? 1 : 0;
     }
     int AcionaGuilhotina(int modo) override
     {

@@ -182,6 +182,19 @@ TEST_F(ImpTermicaTest, TheEscPosBackEndWritesTheCommandsAndTheLines)
     EXPECT_TRUE(ServicosDispositivos().StatusImpressora(porta));
     EXPECT_FALSE(ServicosDispositivos().StatusImpressora(Ausente()));
 
+    // The letter type and the flags: the commands before the text, the normal print after.
+    QFile::resize(porta, 0);
+    ASSERT_EQ(b->IniciaPorta(porta), 1);
+    EXPECT_EQ(b->FormataTX("n", 2, 1, 0, 0, 0), 1);
+    EXPECT_EQ(b->FormataTX("c", 1, 0, 0, 0, 0), 1);
+    EXPECT_EQ(b->FormataTX("s", 2, 0, 1, 1, 1), 1);
+    EXPECT_EQ(b->FormataTX("x", 4, 0, 0, 0, 0), 0);
+    EXPECT_EQ(b->FechaPorta(), 1);
+    EXPECT_EQ(Impresso(), QByteArray("\x1b\x40\x1b\x74\x10", 5) + "n" + QByteArray("\x1b\x4d\x01", 3) + "c" +
+                              QByteArray("\x1b\x4d\x00", 3) +
+                              QByteArray("\x1b\x2d\x01\x1d\x21\x10\x1b\x45\x01", 9) + "s" +
+                              QByteArray("\x1b\x2d\x00\x1d\x21\x00\x1b\x45\x00", 9));
+
     dialogs->clear();
     EXPECT_FALSE(TImpTermica::EnviarArquivoParaTermica("ImagemCupom/cupom_auxiliar.txt", 1, "2", Ausente()));
     EXPECT_TRUE(dialogs->sawText("Erro ao iniciar Porta de Comunicação !"));
