@@ -6,6 +6,7 @@ TRelEtiquetasNFCupom::TRelEtiquetasNFCupom(QObject* owner) : TfFormBaseRelatorio
     dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsRelEtiquetaNFCupom")));
     Report& r = RLReport();
     r.title = QStringLiteral("Etiquetas");
+    r.textMode = true;  // printed through the text-mode filter of the report platform
     // A label, not a page: neither the company header nor the footer.
     r.bands.clear();
     const qreal mm = 96.0 / 25.4;

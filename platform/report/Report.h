@@ -213,6 +213,7 @@ public:
 
     QString name;
     QString title;             // document title (PDF, print job, preview)
+    bool textMode = false;     // printed through the text-mode filter (ReportDocumentAsText)
     QSizeF pageSize{794, 1123};  // A4 portrait; set landscape() for A4 landscape
     bool pageHeightUnlimited = false;  // receipts: one page as long as the contents
     qreal marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;  // millimetres

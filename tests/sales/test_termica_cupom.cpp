@@ -349,6 +349,15 @@ TEST_F(CupomRelatorioTest, TheThreeLayoutsPrintTheReceiptItsItemsAndMemos)
     const QString etiqueta = imprime(f, 3);
     for (const char* t : {"MARIA DA FESTA", "CIDADE/SP", "Tel: "})
         EXPECT_TRUE(etiqueta.contains(QString::fromUtf8(t))) << t << "\n" << etiqueta.toStdString();
+    // Printed through the text-mode filter: one line a field, the CEP and phone side by side.
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(docs[0].textMode);
+    const QStringList linhas = ReportPageAsText(docs[0].pages.at(0));
+    ASSERT_GE(linhas.size(), 4) << linhas.join('|').toStdString();
+    EXPECT_EQ(linhas[0].trimmed(), QStringLiteral("MARIA DA FESTA"));
+    EXPECT_EQ(linhas.size(), 5) << linhas.join('|').toStdString();
+    EXPECT_TRUE(linhas.last().contains("Tel:")) << linhas.join('|').toStdString();
+    EXPECT_EQ(linhas.value(3).trimmed(), QStringLiteral("CIDADE/SP")) << linhas.join('|').toStdString();
 }
 
 TEST_F(CupomRelatorioTest, TheCommercialViewGoesStraightToTheLayoutWithoutRates)
