@@ -71,6 +71,10 @@
 #include "lots/uTransferirLoteCliente.h"
 #include "reports/uParamRelCaixaTesouraria.h"
 #include "reports/uParamRelLancamentosAPagar.h"
+#include "reports/uParamRelAcompanhamentoCliente.h"
+#include "reports/uParamRelAcompanhamentoFornecedor.h"
+#include "reports/uParamRelSms.h"
+#include "reports/uParamRelAniversariantes.h"
 #include "reports/uParamRelLancamentosAReceber.h"
 
 void RegistraFormularios()
@@ -146,6 +150,10 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAReceber"), [](QWidget* o) { return new TfParamRelLancamentosAReceber(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelLancamentosAPagar"), [](QWidget* o) { return new TfParamRelLancamentosAPagar(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelCaixaTesouraria"), [](QWidget* o) { return new TfParamRelCaixaTesouraria(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoCliente"), [](QWidget* o) { return new TfParamRelAcompanhamentoCliente(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoFornecedor"), [](QWidget* o) { return new TfParamRelAcompanhamentoFornecedor(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelSMS"), [](QWidget* o) { return new TfParamRelSMS(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAniversariantes"), [](QWidget* o) { return new TfParamRelAniversariantes(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

@@ -3,10 +3,13 @@
 #include "data/uDMServer.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "events/uCadAgendamento_Enventos.h"
+#include "events/uCalendarioAgendaTipoAcao.h"
+#include "events/uCalendarioDaAgendaEventos.h"
 #include "events/uCadBuffet_Inf_Pacotes.h"
 #include "events/uCadBuffet_Inf_Pedido.h"
 #include "events/uCadastrosEventos.h"
 #include "platform/Clock.h"
+#include "platform/DialogService.h"
 #include "shell/FormFactory.h"
 #include "shell/uAcoes.h"
 #include "shell/uPrincipal.h"
@@ -48,10 +51,24 @@ void RegistraFormulariosEventos()
         p.NovaPagina(QStringLiteral("TfCadBuffet_Inf_Pedido"), registroeventos::imagem(QStringLiteral("ac_eve_pedido")),
                      QStringLiteral("ac_eve_pedido"));
     });
-    // Until the booking calendar comes, the agenda opens on today's list.
+    // "Agenda Eventos": the calendar, then the choice of listing or including, then the
+    // booking form on the chosen date.
     FormFactory::RegisterActionHandler(QStringLiteral("ac_eve_agenta"), [](TfPrincipal& p) {
-        p.sDataPassarParametroTelas = Clock::Today().toString(QStringLiteral("dd/MM/yyyy"));
         p.bIncluirAgendamentoTelas = false;
+        bool confirmado = false;
+        {
+            TfCalendarioDaAgendaEventos calendario(&p);
+            Dialogs().ShowModal(&calendario);
+            p.sDataPassarParametroTelas = calendario.sDataPassarParametroTelasCAE;
+            confirmado = calendario.bConfirmar;
+        }
+        if (!confirmado) return;
+        {
+            TfCalendarioAgendaTipoAcao escolha(&p);
+            Dialogs().ShowModal(&escolha);
+            p.bIncluirAgendamentoTelas = escolha.bIncluirAgendamento;
+        }
+        EventosClient().Prepara_SQL_Abertura_Buffet_Inf_Pedido();
         p.NovaPagina(QStringLiteral("TfCadAgendamento_Enventos"), registroeventos::imagem(QStringLiteral("ac_eve_agenta")),
                      QStringLiteral("ac_eve_agenta"));
     });

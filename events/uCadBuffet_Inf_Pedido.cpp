@@ -188,8 +188,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     tshCheques->setObjectName(QStringLiteral("tshCheques"));
     PaginaExtra->addTab(tshCheques, QStringLiteral("Cheques"));
     tshContrato = new QWidget(PaginaExtra);
-    tshContrato->setObjectName(QStringLiteral("tshContrato"));
-    PaginaExtra->addTab(tshContrato, QStringLiteral("Contrato"));
+    tshContrato->setObjectName(QStringLiteral("tbsGerarContrato"));
+    PaginaExtra->addTab(tshContrato, QStringLiteral("Gerar Contrato"));
     auto* obs = new QVBoxLayout(tbsObs);
     obs->addWidget(new QLabel(QStringLiteral("Observações : ( Informe aqui as mais diversas ocorrências sobre o Pedido / Evento )"), tbsObs));
     DBMemoObservacao = new TDBMemo(ds, QStringLiteral("OBSERVACAO"), tbsObs);
@@ -331,8 +331,15 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     auto* fecha = new QHBoxLayout;
     fecha->addWidget(bbFecharPedido);
     fecha->addWidget(bbReabrirPedido);
+    sbGerarVencimentoAdicional = new QPushButton(QStringLiteral("Gerar Contas do Adicional"), tshCadastroExtra);
+    sbGerarVencimentoAdicional->setObjectName(QStringLiteral("sbGerarVencimentoAdicional"));
+    sbTrocarPacote = new QPushButton(QStringLiteral("Trocar Pacote"), tshCadastroExtra);
+    sbTrocarPacote->setObjectName(QStringLiteral("sbTrocarPacote"));
+    fecha->addWidget(sbGerarVencimentoAdicional);
+    fecha->addWidget(sbTrocarPacote);
     fecha->addStretch();
     direita->addLayout(fecha);
+    criaBotoesCliente(direita);
     lblTotalCobradoCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cobrado: R$ 0,00"), tshCadastroExtra);
     lblTotalCobradoCardAdicional1->setObjectName(QStringLiteral("lblTotalCobradoCardAdicional1"));
     lblTotalCortesiaCardAdicional1 = new QLabel(QStringLiteral("Cardápio ad. Cortesia: R$ 0,00"), tshCadastroExtra);
@@ -409,6 +416,7 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBGridCardapioAdicional->horizontalHeader()->setFont(titulos);
     al->addWidget(DBGridCardapioAdicional, 1);
     hist->addWidget(adic, 1);
+    criaAbaContrato();
 
     // ---- handlers
     connect(DBLCBoxPacote, &TDBComboLookup::Escolhido, this, [this] { RunHandler([this] { DBLCBoxPacoteClick(); }); });
@@ -444,6 +452,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
             else if (PaginaExtra->widget(i) == tshHistorio) tshHistorioShow();
         });
     });
+
+    MontaFinanceiro();
 
     // ---- opening
     const bool direto = !fPrincipal || fPrincipal->bChamaPedidoDireto;
@@ -606,6 +616,7 @@ void TfCadBuffet_Inf_Pedido::HabilitarStatusPedido()
     bbReabrirPedido->setVisible(fechado);
     lblDataFechamento->setVisible(fechado);
     DBEditDataFechamento->setVisible(fechado);
+    habilitaFinanceiro(fechado);
     InformarDiaSemana();
 }
 
@@ -796,8 +807,11 @@ void TfCadBuffet_Inf_Pedido::ac_visualizarExecute()
         HabilitarStatusPedido();
         TotalAdicionalPessoas();
     }
-    tshCadastroExtra->setEnabled(true);
     TfFormBase::ac_visualizarExecute();
+    // The base view leaves its register tab disabled; here the order's data stay read-only
+    // through their panel, and the tab's buttons (client, closing) stay usable.
+    if (NaPaginaCadastro()) tshCadastroExtra->setEnabled(true);
+    HabilitarEdicao(false);
     HabilitarPrecoFixo();
     mostraAbas(true);
 }
@@ -847,6 +861,7 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     HabilitarEdicao(false);
     HabilitarStatusPedido();
     listaDoPedido(id, dataSalva_);
+    CalcularDiferencaPedidoFinanceiro();
 }
 
 bool TfCadBuffet_Inf_Pedido::GravaDependentes()

@@ -7,10 +7,13 @@
 
 #include <QDate>
 #include <QList>
+#include <functional>
 
+#include "events/ContratoBuffet.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -21,6 +24,8 @@ class QTableView;
 class TDBCheckBoxSN;
 class TDBComboLookup;
 class TDBMemo;
+class TPainelReceberCliente;
+class TPainelChequesCliente;
 
 class TfCadBuffet_Inf_Pedido : public TfFormBase {
     Q_OBJECT
@@ -103,12 +108,55 @@ public:
     QLabel* LTotalValorLiquido = nullptr;
     QPushButton* sbRelResumoPeriodo = nullptr;
 
+    // ---- the contract tab (uCadBuffet_Inf_Pedido_Contrato.cpp)
+    QLabel* DBTextNumContrato = nullptr;
+    QLabel* lblTotalContrato = nullptr;
+    QLabel* lblValorTotalExtenso = nullptr;
+    QLabel* lblDataExtensoEvento = nullptr;
+    TDBEdit* jvDataEventoContrato = nullptr;
+    QLabel* lblDataExtensoContrato = nullptr;
+    TDBEdit* dtpDataEventoContrato = nullptr;
+    QLabel* DBTextNome = nullptr;
+    QLabel* DBTextCPF = nullptr;
+    QLabel* DBTextCNPJ = nullptr;
+    QLabel* DBTextRG = nullptr;
+    QLabel* DBTextEndereco = nullptr;
+    QLabel* DBTextEndNum = nullptr;
+    QLabel* DBTextBairro = nullptr;
+    QLabel* DBTextCidade = nullptr;
+    QLabel* DBTextUF = nullptr;
+    QPushButton* sbAlterarDataEvento = nullptr;
+    QPushButton* sbAlteraDataContrato = nullptr;
+    QPushButton* sbGerarContrato = nullptr;
+    // ---- the order's client and paperwork (uCadBuffet_Inf_Pedido_Impressao.cpp)
+    QPushButton* sbAnaliseCliente = nullptr;            // "Analisar Informações do Cliente"
+    QPushButton* bbCompletarCadastroCliente = nullptr;  // "Completar Cad.Cliente"
+    // ---- money of the order (uCadBuffet_Inf_Pedido_Financeiro.cpp)
+    QPushButton* sbGerarVencimentoAdicional = nullptr;  // "Gerar Contas do Adicional"
+    QPushButton* sbTrocarPacote = nullptr;              // "Trocar Pacote"
+    // "Contas a Receber": the shared receivables panel over the order's number and client.
+    QLabel* lblCabecalhoReceber = nullptr;
+    TPainelReceberCliente* PainelReceber = nullptr;
+    // The panel's totals label (value, paid and balance).
+    QLabel* LTotaisLancamentosAReceber = nullptr;
+    // "Cheques ": the shared cheques panel over the order's number and client.
+    QLabel* lblCabecalhoCheques = nullptr;
+    TPainelChequesCliente* PainelCheques = nullptr;
+    QPushButton* sbVincularChequeNaVenda = nullptr;   // "&Vincular Cheques na Venda"
+    QPushButton* sbImprimirCheques = nullptr;         // "Imprimir Cheques do Pedido"
+    // The sums of the last cheque print by days to the due date (eight ranges).
+    QList<Money> SomasPrazoCheques;
+    // The order's net total minus the sum of its receivables (last comparison).
+    Money dDiferencaPedido_Financeiro;
+
     // ---- working values
     Money dTotalGeralAdicionalPedido;
     Money dTotalGeralCardapioCobrado;
     QList<int> ListarCampoVendedor;
 
     // ---- routines
+    // The receivables tab's totals label from the sums of VALOR and TOTAL_PAGO.
+    void TotaisLancamentosAReceber(const Money& valor, const Money& pago);
     void SetarCRUD(int id);
     bool Verifica_Validacoes();
     void TotalAdicionalPessoas();
@@ -123,6 +171,14 @@ public:
     void TipoPesquisaExibirFiltros();
     int TipoPesquisa() const;
     void SetTipoPesquisa(int tipo);
+    // The contract tab: the captions of the dates and totals; what the template's tags and
+    // lists take from the order now shown.
+    void InformacoesContrato();
+    contrato::DadosContrato DadosDoContrato();
+    QStringList ListasDoContrato();
+    void tbsGerarContratoShow();
+    void tbsGerarContratoExit();
+    void MostrarAnaliseCliente();
     // The order's extra menu of the current company, with the charged and courtesy totals
     // (the charged one into dTotalGeralCardapioCobrado).
     void SelecionaCardapioAdicional(int pedido);
@@ -147,6 +203,10 @@ public Q_SLOTS:
     void DBEditAdicionalExit();
     void DBEditComissaoExit();
     void DBEditComissaoValorExit();
+    void sbGerarContratoClick();
+    void ac_imprimirExecute() override;
+    void sbAnaliseClienteClick();
+    void bbCompletarCadastroClienteClick();
     void ac_nav_primeiroExecute() override;
     void ac_nav_anteriorExecute() override;
     void ac_nav_proximoExecute() override;
@@ -159,11 +219,49 @@ public Q_SLOTS:
     void sbAlterar_HomenageadosClick();
     void sbExcluir_HomenageadoClick();
     void sbRelResumoPeriodoClick();
+    // Closing: plan account and cash day first, the payment split, then the receivables,
+    // payments, cash movements, cheques, the order's "F" and its booking in one transaction.
+    void sbFecharPedidoClick();
+    // Reopening: every payment of the order's receivables unlinked from its cash day and
+    // deleted, the receivables deleted, the order and booking back to "A", in one transaction.
+    void sbReabrirPedidoClick();
+    // The order's net total against its receivables: a notice beyond 0.10 either way.
+    void CalcularDiferencaPedidoFinanceiro();
+    // The additional amount (extra persons and other costs) of a closed order into receivables,
+    // as closing does.
+    void sbGerarVencimentoAdicionalClick();
+    // A closed order's package and price chosen anew under the supervisor password; the order,
+    // its totals and the "U" audit row ("Alterou Pacote: ") in one transaction.
+    void sbTrocarPacoteClick();
+    // The contract-tab pickers' dates (DATA_CONTRATO, DATA_EVENTO, typed in the order set
+    // first) stored under the supervisor password with their "U" audit row, in one
+    // transaction; the event date moves the booking too, after the hall test of the booking
+    // form (the hall locked, its warning and question).
+    void sbAlteraDataContratoClick();
+    void sbAlterarDataEventoClick();
+    void tbsContasAReceberShow();
+    void tbsChequesShow();
+    void sbVincularChequeNaVendaClick();
+    void sbImprimirChequesClick();
 
 protected:
     bool GravaDependentes() override;
 
 private:
+    void MontaFinanceiro();
+    // The plan account (its own stop) and the operator's cash day of `dia` (the notice
+    // beginning with `inicio`); true when the day is open.
+    bool caixaAberto(const QDate& dia, const QString& inicio);
+    // The payment split of `valor` for the current order; `gravaPedido` runs in its transaction.
+    bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido);
+    void recarregaPedido(int id);
+    void alteraData(bool evento);
+    // The client of the order into clientePedido_ (the panels' client row).
+    void carregaClientePedido();
+    void habilitaFinanceiro(bool fechado);
+    // "NAME:value | " of the order's nine key fields, after `prefixo`.
+    QString textoChavesPedido(const QString& prefixo);
+    TClientDataSet* clientePedido_ = nullptr;
     int empresa() const;
     int pedidoDaLista() const;
     QString statusDaLista() const;
@@ -171,6 +269,10 @@ private:
     void mostraAbas(bool mostra);
     void recusa(const QString& mensagem, QWidget* foco);
     void listaDoPedido(int id, const QDate& dia);
+    void criaAbaContrato();
+    void criaBotoesCliente(QBoxLayout* destino);
+    void mostraClienteContrato();
+    QWidget* abaAnterior_ = nullptr;
     int pedidoMostrado() const;
     bool pedidoFechado() const;
     // Saves the order through the form's save (required data, order and booking together)

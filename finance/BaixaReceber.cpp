@@ -302,7 +302,7 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
     return false;
 }
 
-bool Estorna(QWidget* owner, int idPagamento, Carteira carteira)
+bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuitacaoLote)
 {
     const int empresa = Empresa(), usuario = Usuario();
     const bool pagar = Pagar(carteira);
@@ -373,6 +373,22 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira)
         Executa(QStringLiteral("delete from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
                 QStringLiteral("Estorno ") + Rotulo(carteira));
         DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), NomeLog(carteira), Clock::Now(), texto);
+        if (desfazQuitacaoLote && !pagar) {
+            QSqlQuery l(DMServer->Conexao());
+            l.prepare(QStringLiteral("select IND_QUITADO, NUM_NOTA, PARCELA, ID_CLIENTE, NUM_DOCUMENTO from LANCAMENTO_A_RECEBER "
+                                     "where ID = ? and ID_EMPRESA = ?"));
+            l.addBindValue(lancamento);
+            l.addBindValue(empresa);
+            if (!l.exec()) throw EDatabaseError(QStringLiteral("Estorno Quitação"));
+            if (l.next() && l.value(0).toString().trimmed() == QLatin1String("S")) {
+                Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'N', VALOR = VALOR_ORIGINAL "
+                                       "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and PARCELA >= ? "
+                                       "and TIPO_LANCAMENTO = 'L'"),
+                        {empresa, l.value(3), l.value(1), l.value(2)}, QStringLiteral("Estorno Quitação"));
+                DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Estorno Quitação VPL"),
+                                        Clock::Now(), QStringLiteral("Estorno Quitação: ") + l.value(4).toString().trimmed());
+            }
+        }
         RecalculaTotais(carteira, lancamento);
         t.Commit();
         return true;

@@ -80,7 +80,10 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
 // Reverses payment idPagamento of the current company; true when it was removed. A
 // payable's statement entry is deleted with it and its account's day recomputed.
-bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Receber);
+// With `desfazQuitacaoLote` (the lots edition), a receivable settled at present value
+// (IND_QUITADO 'S') is undone in the same transaction: it and the later lot instalments
+// ('L') of its contract get IND_QUITADO 'N' and VALOR_ORIGINAL back, with their "U" audit row.
+bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Receber, bool desfazQuitacaoLote = false);
 
 // Deletes receivable idLancamento of the current company: the question "Deseja realmente
 // excluir este registro ?", a refusal when it has payments (they are reversed first), the

@@ -394,8 +394,10 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
     const Money valorCheque = valor.AsMoney();
     const QDate vencimento = venc.AsDate();
 
-    // The row and its audit row together.
-    {
+    // The row and its audit row together (collecting: the caller writes both).
+    if (bSomenteColetar) {
+        ds_->Post();
+    } else {
         TTransacao t(DMServer);
         ds_->Post();
         if (ds_->ApplyUpdates(0) > 0) {
@@ -431,4 +433,21 @@ void TfCadCheque_Externo_Venda::bbCancelarClick()
     if (ds_ && ds_->Active()) ds_->CancelUpdates();
     TfFormBaseLancamentos::bbCancelarClick();
     bConfirmar = false;
+}
+
+QList<QList<QPair<QString, QVariant>>> TfCadCheque_Externo_Venda::ChequesColetados() const
+{
+    QList<QList<QPair<QString, QVariant>>> cheques;
+    if (!ds_ || !ds_->Active()) return cheques;
+    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
+        if (ds_->UpdateStatus() != TUpdateStatus::usInserted) continue;
+        QList<QPair<QString, QVariant>> colunas;
+        for (int i = 0; i < ds_->FieldCount(); ++i) {
+            TField& f = ds_->Fields(i);
+            if (f.Calculated() || f.IsNull()) continue;
+            colunas << qMakePair(f.FieldName(), f.Value());
+        }
+        cheques << colunas;
+    }
+    return cheques;
 }

@@ -8,7 +8,10 @@
 // amount is registered. Cheques saved before a cancel stay.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include "platform/Money.h"
 #include "shell/base/uFormBaseLancamentos.h"
@@ -28,6 +31,12 @@ public:
     explicit TfCadCheque_Externo_Venda(QWidget* parent = nullptr);
 
     // ---- public fields
+    // Collecting only: each cheque is checked and posted but not written; the caller reads
+    // the rows still to apply from DMClient->cdsCheque_Externo (ChequesColetados) and
+    // writes them in its own unit. A cancel leaves none.
+    bool bSomenteColetar = false;
+    // The cheques collected, their columns and values, in the order they were entered.
+    QList<QList<QPair<QString, QVariant>>> ChequesColetados() const;
     int iNum_Nota = 0;
     int iID_Cliente = 0;
     int iID_Vendedor = 0;

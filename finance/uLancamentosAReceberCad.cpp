@@ -99,7 +99,7 @@ void TfLancamentosAReceberCad::FormShow()
             TField* t = DMClient2->cdsPDV->FindField(QStringLiteral("TIPO_CONEXAO"));
             if (t && t->AsInteger() > 0 && id.AsInteger() > 0) id.SetAsInteger(-id.AsInteger());
         }
-        ds->FieldByName(QStringLiteral("TIPO_LANCAMENTO")).SetAsString(QStringLiteral("M"));
+        ds->FieldByName(QStringLiteral("TIPO_LANCAMENTO")).SetAsString(sTipoLancamento.isEmpty() ? QStringLiteral("M") : sTipoLancamento);
         ds->FieldByName(QStringLiteral("ID_CLIENTE")).SetAsInteger(id_cliente);
         ds->FieldByName(QStringLiteral("PARCELA")).SetAsInteger(1);
         ds->FieldByName(QStringLiteral("PARCELA_DE")).SetAsInteger(1);

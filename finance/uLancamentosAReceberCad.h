@@ -16,6 +16,8 @@ public:
 
     int id_cliente = 0;
     QString sNum_Nota;
+    // The origin letter of a new receivable ("M" manual; a buffet order's are "C").
+    QString sTipoLancamento = QStringLiteral("M");
 
     TDBEdit* edtNumNota = nullptr;
     TDBEdit* edtParcela = nullptr;

@@ -61,3 +61,17 @@ void TfLoteContratoBase::bbGravarClick()
     BringApplicationToFront();
     ShowMessage(FormFactory::MensagemIndisponivel(caption_));
 }
+
+std::optional<int> LeLoteDaNota(const QString& numNota)
+{
+    const QString lote = numNota.trimmed().mid(1, 5);
+    if (lote.isEmpty()) return std::nullopt;
+    for (const QChar c : lote)
+        if (!c.isDigit()) return std::nullopt;
+    return lote.toInt();
+}
+
+QString MensagemNotaSemLote(const QString& numNota)
+{
+    return QStringLiteral("Atenção...\nO Nº da Nota \"%1\" do contrato não identifica o Lote.").arg(numNota.trimmed());
+}

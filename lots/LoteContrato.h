@@ -48,3 +48,9 @@ protected:
 private:
     QString caption_;
 };
+
+// The lot of a contract's NUM_NOTA (the development followed by the lot): its characters 2 to
+// 6 read as the lot's ID; empty when they are missing or not all digits.
+std::optional<int> LeLoteDaNota(const QString& numNota);
+// The message shown for a NUM_NOTA that names no lot.
+QString MensagemNotaSemLote(const QString& numNota);

@@ -10,7 +10,14 @@ class TfCalcularValorPresente : public TfLoteContratoBase {
 public:
     explicit TfCalcularValorPresente(QWidget* parent = nullptr);
 
+    QLineEdit* EditParcelaApartir = nullptr;
     QLineEdit* EditParcelasRestante = nullptr;
     QLineEdit* EditValorParcela = nullptr;
+    QLineEdit* EditTaxaDeIGPM = nullptr;
+    QLineEdit* EdtIndiceIGMP = nullptr;
     QLabel* lblParcelaDe = nullptr;
+    QString sNomeCliente;
+    QString iNum_Nota_Lancamento;  // the contract's NUM_NOTA
+    int iID_Cliente = 0;
+    int iID_Empresa = 0;
 };

@@ -37,9 +37,12 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/ReimpressaoBoleto.h"
 #include "registrations/uCadClienteFilhos.h"
+#include "registrations/uConsultaHistoricoCobranca.h"
 #include "reports/uRelClienteAcompanhamento.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
+#include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
 
@@ -512,7 +515,7 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     btnMostrarSaldo = hc::Botao(BarraBotoes, "btnMostrarSaldo", QStringLiteral("Mostar Saldo"));
     btnMostrarSaldado = hc::Botao(BarraBotoes, "btnMostrarSaldado", QStringLiteral("Mostar Saldado"));
     btnMostrarTudo = hc::Botao(BarraBotoes, "btnMostrarTudo", QStringLiteral("Mostar Tudo"));
-    btnPagar = hc::Botao(BarraBotoes, "btnPagarReceber", QStringLiteral("&Pagar / Baixar"));
+    btnPagar = hc::Botao(BarraBotoes, "btnPagarReceber", opcoes_.rotuloPagar);
     btnValorPresente = hc::Botao(BarraBotoes, "btnValorPresente", QStringLiteral("&Valor Presente"));
     btnReajuste = hc::Botao(BarraBotoes, "btnReajuste", QStringLiteral("Reajuste"));
     for (QPushButton* x : {btnExcluir, btnInserir, btnAlterar, btnMostrarSaldo, btnMostrarSaldado, btnMostrarTudo, btnPagar,
@@ -541,6 +544,12 @@ TPainelReceberCliente::TPainelReceberCliente(QWidget* pai, TClientDataSet* clien
     PopupReceber = new QMenu(this);
     PopupReceber->setObjectName(QStringLiteral("PopupReceber"));
     ac_recalcular = PopupReceber->addAction(QStringLiteral("Recalcular Totais do Item selecionado"));
+    if (opcoes_.cobranca) {
+        ac_reimprimirBoleto = PopupReceber->addAction(QStringLiteral("ReImprimir Boleto"));
+        ac_historicoCobranca = PopupReceber->addAction(QStringLiteral("Consultar Histórico de Cobrança"));
+        ligaAcao(ac_reimprimirBoleto, [this] { ac_reimprimirBoletoExecute(); });
+        ligaAcao(ac_historicoCobranca, [this] { ac_historicoCobrancaExecute(); });
+    }
     connect(GridReceber, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupReceber->popup(GridReceber->viewport()->mapToGlobal(p)); });
     v->addWidget(GridReceber, 3);
@@ -589,7 +598,11 @@ void TPainelReceberCliente::Mostra(Visao visao)
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()});
     if (visao == vrSaldo) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" > 0")));
     if (visao == vrSaldado) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" <= 0")));
-    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro);
+    if (opcoes_.numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {opcoes_.numNota}));
+    if (!DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro) && visao == vrSaldo &&
+        !opcoes_.erroSaldo.isEmpty())
+        hc::Aviso(opcoes_.erroSaldo);
+    if (opcoes_.filtroLoteFica && !filtroLote_.isEmpty() && ds->Active()) aplicaFiltroLote(filtroLote_);
     hc::Colunas(GridReceber, ds, opcoes_.colunas);
     Totaliza();
     if (!hc::Vazio(ds)) ds->First();
@@ -599,6 +612,8 @@ void TPainelReceberCliente::Mostra(Visao visao)
 void TPainelReceberCliente::MostraAoEntrar()
 {
     edtFiltroLote->clear();
+    // The edit is empty again, so is the filter: the list never hides rows the edit does not tell.
+    filtroLote_.clear();
     Mostra(vrSaldo);
 }
 
@@ -625,7 +640,9 @@ void TPainelReceberCliente::Totaliza()
         }
     }
     lblTotais->setText(opcoes_.rotuloTotal + FormatCurr(hc::kReais, valor) + QStringLiteral("           Total Pago :")
-                       + FormatCurr(hc::kReais, pago));
+                       + FormatCurr(hc::kReais, pago)
+                       + (opcoes_.saldoNoTotal ? QStringLiteral("           Saldo à Receber :") + FormatCurr(hc::kReais, valor - pago)
+                                               : QString()));
 }
 
 void TPainelReceberCliente::FiltraLote()
@@ -634,16 +651,32 @@ void TPainelReceberCliente::FiltraLote()
     if (!ds->Active()) return;
     // The typed text is a value compared with each row, never part of an expression.
     const QString texto = edtFiltroLote->text().trimmed().toUpper();
+    if (opcoes_.filtroLoteFica) filtroLote_ = texto;
+    aplicaFiltroLote(texto);
+    if (!hc::Vazio(ds)) ds->First();
+    Totaliza();
+    CarregaPagamentos();
+    hc::Aviso(QStringLiteral("Filtro efetuado com sucesso."));
+}
+
+void TPainelReceberCliente::aplicaFiltroLote(const QString& texto)
+{
+    TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
     ds->SetFilter(QString());
     ds->OnFilterRecord = [texto](TClientDataSet& d) {
         TField* f = d.FindField(QStringLiteral("NUM_DOCUMENTO"));
         return texto.isEmpty() || (f && f->AsString().toUpper().contains(texto));
     };
     ds->SetFiltered(true);
-    if (!hc::Vazio(ds)) ds->First();
-    Totaliza();
-    CarregaPagamentos();
-    hc::Aviso(QStringLiteral("Filtro efetuado com sucesso."));
+}
+
+void TPainelReceberCliente::alterou()
+{
+    if (!opcoes_.aposAlteracao) return;
+    const int id = IdAtual();
+    opcoes_.aposAlteracao();
+    TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    if (id != 0 && !hc::Vazio(ds) && ds->Locate(QStringLiteral("ID"), id)) CarregaPagamentos();
 }
 
 void TPainelReceberCliente::reposiciona(int id, Visao visao)
@@ -663,7 +696,9 @@ void TPainelReceberCliente::btnInserirClick()
         dlg.bPagar_Baixar = false;
         dlg.bInserir = true;
         dlg.id_cliente = IdCliente();
-        dlg.sNum_Nota = QStringLiteral("0");
+        dlg.sNum_Nota = opcoes_.numNota >= 0 ? QString::number(opcoes_.numNota) : QStringLiteral("0");
+        if (opcoes_.numNota >= 0) dlg.edtNumNota->setReadOnly(true);
+        if (!opcoes_.tipoLancamento.isEmpty()) dlg.sTipoLancamento = opcoes_.tipoLancamento;
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);
         if (!dlg.bConfirmar) {
@@ -674,6 +709,7 @@ void TPainelReceberCliente::btnInserirClick()
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro inserido com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnAlterarClick()
@@ -683,6 +719,10 @@ void TPainelReceberCliente::btnAlterarClick()
         return;
     }
     const int id = IdAtual();
+    if (opcoes_.alteraSomenteComSaldo && BaixaReceber::Saldado(BaixaReceber::SaldoDoLancamento(id))) {
+        hc::Aviso(QStringLiteral("Atenção...\nVencimento já Pago/Saldado, não é permitido Alteração neste registro."));
+        return;
+    }
     bool confirmou = false;
     // The receivable is edited as it is stored now.
     if (DMClient2->SelecionarLancamento_Receber_PorID(id, hc::Empresa())) {
@@ -701,6 +741,7 @@ void TPainelReceberCliente::btnAlterarClick()
     }
     mostraSaldoEm(id);
     hc::Aviso(QStringLiteral("Registro alterado com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnExcluirClick()
@@ -713,6 +754,7 @@ void TPainelReceberCliente::btnExcluirClick()
     if (!BaixaReceber::ExcluiLancamento(this, IdAtual())) return;
     Mostra(vrSaldo);
     hc::Aviso(QStringLiteral("Registro excluido com sucesso."));
+    alterou();
 }
 
 void TPainelReceberCliente::btnPagarClick()
@@ -730,6 +772,7 @@ void TPainelReceberCliente::btnPagarClick()
         return;
     }
     if (DMClient->RetornaIDFixoPlanoConta_Conta_Receber() <= 0) return;
+    if (opcoes_.antesDePagar && !opcoes_.antesDePagar()) return;
     int lancamento = id;
     {
         TfLancamentosAReceberBaixa dlg(this);
@@ -751,6 +794,7 @@ void TPainelReceberCliente::btnPagarClick()
     }
     mostraSaldoEm(lancamento);
     hc::Aviso(QStringLiteral("Registro Pago / Baixado com sucesso."));
+    alterou();
 }
 
 bool TPainelReceberCliente::loteDoDocumento(int& empreendimento, QString& quadra, QString& lote)
@@ -849,36 +893,82 @@ void TPainelReceberCliente::btnEstornarClick()
     const int lancamento = pg->FieldByName(QStringLiteral("ID_LANCAMENTO_A_RECEBER")).AsInteger();
     // The user's own payment, the supervisor password, then the cash movement, the row, its
     // audit row and the receivable's totals in one transaction.
-    if (!BaixaReceber::Estorna(this, pg->FieldByName(QStringLiteral("ID")).AsInteger())) return;
+    if (!BaixaReceber::Estorna(this, pg->FieldByName(QStringLiteral("ID")).AsInteger(), BaixaReceber::Carteira::Receber,
+                               DMClient->bModuloLoteamento && !DMClient->bModuloEventos))
+        return;
     reposiciona(lancamento, visao_);
+    alterou();
 }
 
 void TPainelReceberCliente::btnReciboClick()
 {
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    if (opcoes_.reciboDeCobranca && !hc::Vazio(ds) && hc::Vazio(pg)) {
+        reciboDeCobranca();
+        return;
+    }
     if (hc::Vazio(pg) || hc::Vazio(ds)) {
         hc::Aviso(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }
     const QString m = QStringLiteral("#,##0.00");
+    // The clinic edition of the general form prints the clinic's arrangement.
+    const auto layout = opcoes_.reciboDeCobranca && DMClient->bModuloClinica ? TfRelComprovantePagtoAReceber::Clinica
+                                                                             : TfRelComprovantePagtoAReceber::Comprovante;
     TfRelComprovantePagtoAReceber rel;
-    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"));
-    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"));
-    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()));
-    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"));
-    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")));
-    rel.SetCampo(QStringLiteral("rlDataPagamento"), hc::DataCurta(*pg, "DT_PAGAMENTO"));
-    rel.SetCampo(QStringLiteral("rlValorPago"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR")));
-    rel.SetCampo(QStringLiteral("rlDesconto"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_DESCONTO")));
-    rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")));
-    rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")));
-    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
-    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(*ds, "xSaldo")));
-    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"));
+    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(*pg, "ID"), layout);
+    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(*pg, "PARCELA_PG"), layout);
+    // A document's receipt names the document (a buffet order's number); the client's, the client.
+    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(opcoes_.numNota > 0 ? opcoes_.numNota : IdCliente()), layout);
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
+    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(*ds, "DT_VENCIMENTO"), layout);
+    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(*ds, "VALOR")), layout);
+    rel.SetCampo(QStringLiteral("rlDataPagamento"), hc::DataCurta(*pg, "DT_PAGAMENTO"), layout);
+    rel.SetCampo(QStringLiteral("rlValorPago"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR")), layout);
+    rel.SetCampo(QStringLiteral("rlDesconto"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_DESCONTO")), layout);
+    rel.SetCampo(QStringLiteral("rlJuros"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_JUROS")), layout);
+    rel.SetCampo(QStringLiteral("rlMulta"), FormatCurr(m, hc::Dinheiro(*pg, "VALOR_MULTA")), layout);
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
+    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(*ds, "xSaldo")), layout);
+    rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + hc::Texto(*pg, "lookupTipoPagamento"), layout);
     TPosicaoPreservada posicao(*pg);
-    rel.Preview(rel.RLReport(), this);
+    rel.Preview(rel.Layout(layout), this);
+}
+
+void TPainelReceberCliente::reciboDeCobranca()
+{
+    BringApplicationToFront();
+    if (MessageDlg(QStringLiteral("ATENÇÃO... Vencimento não saldado! Deseja imprimir o recibo de cobrança deste vencimento?"),
+                   MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes)
+        return;
+    TClientDataSet& ds = *DMClient2->cdsLancamento_A_Receber;
+    const QString m = QStringLiteral("#,##0.00");
+    const auto layout = TfRelComprovantePagtoAReceber::Recibo;
+    TfRelComprovantePagtoAReceber rel;
+    rel.SetCampo(QStringLiteral("rlID"), hc::Texto(ds, "ID"), layout);
+    rel.SetCampo(QStringLiteral("rlParcela"), hc::Texto(ds, "PARCELA"), layout);
+    rel.SetCampo(QStringLiteral("rlIDCliente"), QString::number(IdCliente()), layout);
+    rel.SetCampo(QStringLiteral("rlNomeCliente"), DadoCliente("NOME"), layout);
+    rel.SetCampo(QStringLiteral("rlDataVencimento"), hc::DataCurta(ds, "DT_VENCIMENTO"), layout);
+    rel.SetCampo(QStringLiteral("rlValorOriginal"), FormatCurr(m, hc::Dinheiro(ds, "VALOR")), layout);
+    rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"), layout);
+    rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(m, hc::Dinheiro(ds, "xSaldo")), layout);
+    rel.Preview(rel.Layout(layout), this);
+}
+
+void TPainelReceberCliente::ac_reimprimirBoletoExecute()
+{
+    reimpressao_boleto::Reimprime(this, hc::Vazio(DMClient2->cdsLancamento_A_Receber) ? 0 : IdAtual());
+}
+
+void TPainelReceberCliente::ac_historicoCobrancaExecute()
+{
+    if (hc::Vazio(DMClient2->cdsLancamento_A_Receber)) return;
+    DMClient2->SelecionaHistoricoCobrancaIDLanctoRec(IdAtual());
+    TfrmConsultaHistoricoCobranca janela(this);
+    Dialogs().ShowModal(&janela);
 }
 
 void TPainelReceberCliente::ac_recalcularExecute()
@@ -945,10 +1035,11 @@ TPainelChequesCliente::TPainelChequesCliente(QWidget* pai, TClientDataSet* clien
 
 void TPainelChequesCliente::Carrega()
 {
-    DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and C.ID_EMPRESA = ?"), {hc::Empresa()}),
-                                     SqlFragment(QStringLiteral(" Order By C.Nome ")));
-    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()}),
-                                      SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
+    DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()}),
+                                     SqlFragment(QStringLiteral(" Order By NOME ")));
+    SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()});
+    if (numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {numNota}));
+    DMClient->SelecionarChequeExterno(filtro, SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
     hc::Colunas(GridCheques, DMClient->cdsCheque_Externo,
                 {{"ID", "ID"}, {"NUM_NOTA", "Nº Nota"}, {"NUM_CHEQUE", "Nº Cheque"}, {"EMISSAO", "Emissão"},
                  {"VENCIMENTO", "Vencimento"}, {"xValor", "Valor"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"},

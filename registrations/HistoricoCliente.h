@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/SqlFragment.h"
+#include "platform/Money.h"
 #include "shell/base/FormBaseHooks.h"
 
 class QAction;
@@ -45,6 +46,12 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds);
 QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto);
 QDateEdit* Periodo(QWidget* pai, const char* nome);
 bool Vazio(const TClientDataSet* ds);
+// A column of the current row: an amount (0 when null), a trimmed text, a date as dd/MM/yyyy.
+Money Dinheiro(TClientDataSet& ds, const char* campo);
+QString Texto(TClientDataSet& ds, const char* campo);
+QString DataCurta(TClientDataSet& ds, const char* campo);
+// The current company.
+int Empresa();
 // Every field of the current row (at most `quantos`) as "NAME:value | ".
 QString TextoCampos(TClientDataSet& ds, int quantos = -1);
 // Deletes row `id` of `tabela` (of the current company when `daEmpresa`) and writes its "D"
@@ -154,6 +161,30 @@ public:
         QString rotuloTotal = QStringLiteral("Total Valor : ");
         // The receivables grid: field and title, in order.
         std::vector<std::pair<const char*, const char*>> colunas;
+        // The caption of the settlement button.
+        QString rotuloPagar = QStringLiteral("&Pagar / Baixar");
+        // "Imprimir Recibo" of an instalment without payments offers the collection receipt.
+        bool reciboDeCobranca = false;
+        // The grid's menu also reprints the bank slip and shows the collection history.
+        bool cobranca = false;
+        // Shown after the data module's own message when the open view fails to load (empty: none).
+        QString erroSaldo;
+        // The lot filter stays on the list across the three views and the reloads, until a
+        // lot-contract action lifts it (SoltaFiltroLote) or the tab is shown again.
+        bool filtroLoteFica = false;
+        // Only the receivables of one document (NUM_NOTA; -1: any): new ones take its number,
+        // which the entry dialog shows fixed, and the origin letter `tipoLancamento` (empty:
+        // the dialog's own).
+        int numNota = -1;
+        QString tipoLancamento;
+        // The balance still to receive after the paid total in the totals label.
+        bool saldoNoTotal = false;
+        // A settled receivable is not altered.
+        bool alteraSomenteComSaldo = false;
+        // Asked before the settlement dialog (after the plan account): false stops it.
+        std::function<bool()> antesDePagar;
+        // Runs after a receivable was inserted, altered, paid, deleted or a payment reversed.
+        std::function<void()> aposAlteracao;
     };
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente);
     TPainelReceberCliente(QWidget* pai, TClientDataSet* cliente, Opcoes opcoes);
@@ -172,6 +203,8 @@ public:
     QTableView* GridReceber = nullptr;
     QMenu* PopupReceber = nullptr;
     QAction* ac_recalcular = nullptr;           // "Recalcular Totais do Item selecionado"
+    QAction* ac_reimprimirBoleto = nullptr;     // "ReImprimir Boleto" (with the collection option)
+    QAction* ac_historicoCobranca = nullptr;    // "Consultar Histórico de Cobrança"
     QLabel* lblTotais = nullptr;
     QTableView* GridPagamentos = nullptr;
     QPushButton* btnEstornar = nullptr;
@@ -180,6 +213,8 @@ public:
     QWidget* BarraBotoes = nullptr;
 
     Visao VisaoAtual() const { return visao_; }
+    // The document whose receivables are shown (-1: any).
+    void SetNumNota(int numNota) { opcoes_.numNota = numNota; }
     // Loads the view (the buttons of the other two enabled) and the payments of its first row.
     void Mostra(Visao visao);
     // The tab shown: "Mostar Saldo" with the lot filter cleared.
@@ -188,6 +223,9 @@ public:
     void Totaliza();
     // Keeps the listed rows whose NUM_DOCUMENTO contains the lot text (upper case).
     void FiltraLote();
+    // Lifts a lot filter that stays (Opcoes::filtroLoteFica); the list is read again afterwards.
+    void SoltaFiltroLote() { filtroLote_.clear(); }
+    bool FiltroLoteAtivo() const { return !filtroLote_.isEmpty(); }
     // The selected receivable (0 when none).
     int IdAtual() const;
 
@@ -200,12 +238,19 @@ public:
     void btnEstornarClick();
     void btnReciboClick();
     void ac_recalcularExecute();
+    void ac_reimprimirBoletoExecute();
+    void ac_historicoCobrancaExecute();
+    // Reloads the open view on instalment `id` (the lot-contract actions afterwards).
+    void MostraSaldoEm(int id) { mostraSaldoEm(id); }
 
 private:
+    void alterou();
     void reposiciona(int id, Visao visao);
+    void reciboDeCobranca();
     void mostraSaldoEm(int id) { reposiciona(id, vrSaldo); }
     // The lot of the selected receivable's document; false after the message when it has none.
     bool loteDoDocumento(int& empreendimento, QString& quadra, QString& lote);
+    void aplicaFiltroLote(const QString& texto);
     Opcoes opcoes_;
     Visao visao_ = vrSaldo;
     QString filtroLote_;
@@ -229,6 +274,9 @@ public:
     QCheckBox* chkAntecipado = nullptr;
     QLabel* lblContaOperacao = nullptr;        // "Nº da Conta da Operação :"
     QLabel* lblNumContaOperacao = nullptr;
+
+    // Only the cheques of one document (NUM_NOTA; -1: any).
+    int numNota = -1;
 
     void Carrega();
     // The details of the selected cheque.

@@ -15,6 +15,8 @@
 #include "registrations/CadastroControles.h"
 #include "registrations/ClienteComum.h"
 #include "registrations/HistoricoCliente.h"
+#include "registrations/HistoricoClienteGeral.h"
+#include "registrations/LotesCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uCadClienteTipo.h"
 #include "registrations/uImportaClientes.h"
@@ -541,47 +543,81 @@ void TfCadClienteDizimista::montaHistoricos()
     Periodos.push_back(PainelAcompanhamento->dtpInicio);
     Periodos.push_back(PainelAcompanhamento->dtpFim);
     cbxCanalContato = PainelAcompanhamento->cbxFiltroCanal;
-    PainelReceber = new TPainelReceberCliente(PaginaExtra->widget(tsContasReceber), cliente);
+    {
+        TPainelReceberCliente::Opcoes o;
+        o.rotuloTotal = QStringLiteral("Valor Total da Divida : ");
+        o.rotuloPagar = QStringLiteral("&Pagar/Baixar");
+        o.reciboDeCobranca = true;
+        o.cobranca = true;
+        o.erroSaldo = QStringLiteral("Ocorreu um erro ao mostrar o saldo do cliente!");
+        o.filtroLoteFica = true;
+        o.colunas = {{"DT_VENCIMENTO", "Vencimento"}, {"DT_EMISSAO", "Emissão"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"},
+                     {"VALOR", "Valor"}, {"TOTAL_PAGO", "Total Pago"}, {"xSaldo", "Saldo"}, {"NUM_NOTA", "ID Cupom/O.S."},
+                     {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"},
+                     {"DT_ULT_PAGTO", "Últ. Pagto."}, {"DIAS_PG", "Dias Pg."}, {"QTD_PAGTOS", "Qtd. Pagtos."},
+                     {"xAntecipado", "Antecipado"}, {"lookupVendedor", "Vendedor(a)"}, {"xTipo_Lancamento", "Tipo Lançamento"},
+                     {"xPercReajusteIGPM", "Indice IGP-M"}, {"MES_ANO_REAJUSTE", "Mês/Ano Reajuste"}, {"TOTAL_JUROS", "Total Juros"},
+                     {"TOTAL_MULTA", "Total Multa"}, {"TOTAL_OUTROS", "Total Outros"}, {"TOTAL_HONORARIOS", "Total Honorários"},
+                     {"TOTAL_DESCONTO", "Total Desconto"}, {"ID_REFINANCIAMENTO", "Nº Reneg.Refin."}};
+        PainelReceber = new TPainelReceberCliente(PaginaExtra->widget(tsContasReceber), cliente, o);
+    }
     layout(tsContasReceber)->addWidget(PainelReceber);
     {
-        // The lots edition's buttons sit in the panel's bar.
-        auto* barra = qobject_cast<QHBoxLayout*>(PainelReceber->BarraBotoes->layout());
-        LoteControles = new QWidget(PainelReceber->BarraBotoes);
+        // The lot-contract buttons sit in a second row under the panel's bar.
+        auto* linha = new QWidget(PainelReceber);
+        linha->setObjectName(QStringLiteral("BarraLoteContrato"));
+        auto* barra = new QHBoxLayout(linha);
+        barra->setContentsMargins(0, 0, 0, 0);
+        qobject_cast<QVBoxLayout*>(PainelReceber->layout())->insertWidget(1, linha);
+        LoteControles = new QWidget(linha);
         LoteControles->setObjectName(QStringLiteral("LoteControles"));
         auto* hl = new QHBoxLayout(LoteControles);
         hl->setContentsMargins(0, 0, 0, 0);
-        hl->addWidget(new QPushButton(QStringLiteral("&Quitar/Amortizar"), LoteControles));
-        btnRefinanciamento = new QPushButton(QStringLiteral("R&efinanciamento"), PainelReceber->BarraBotoes);
-        btnHistoricoRefinanciamento = new QPushButton(QStringLiteral("Histórico Refinanciamento"), PainelReceber->BarraBotoes);
-        const int fim = barra->count() - 1;  // before the stretch
-        barra->insertWidget(fim, btnHistoricoRefinanciamento);
-        barra->insertWidget(fim, btnRefinanciamento);
-        barra->insertWidget(fim, LoteControles);
+        btnQuitar = historico_cliente::Botao(LoteControles, "btnQuitar", QStringLiteral("&Quitar/Amortizar"));
+        hl->addWidget(btnQuitar);
+        QWidget* bar = linha;
+        btnRenegociacao = historico_cliente::Botao(bar, "btnRenegociacao", QStringLiteral("&Renegociaçao"));
+        btnRefinanciamento = historico_cliente::Botao(bar, "btnRefinanciamento", QStringLiteral("R&efinanciamento"));
+        btnHistoricoRefinanciamento = historico_cliente::Botao(bar, "btnHistoricoRefinanciamento", QStringLiteral("Histórico Refinanciamento"));
+        btnDemonstrativo = historico_cliente::Botao(bar, "btnDemonstrativo", QStringLiteral("Demonstrativo de Quitação/Amortização"));
+        PainelReceber->BarraBotoes->layout()->removeWidget(PainelReceber->btnReajuste);
+        PainelReceber->btnReajuste->setParent(linha);
+        for (QWidget* w : std::initializer_list<QWidget*>{PainelReceber->btnReajuste, btnRenegociacao, LoteControles, btnRefinanciamento,
+                                                           btnHistoricoRefinanciamento, btnDemonstrativo})
+            barra->addWidget(w);
+        barra->addStretch();
+        // The present value is "&Quitar/Amortizar" here.
+        PainelReceber->btnValorPresente->hide();
+        const std::pair<QPushButton*, void (*)(TPainelReceberCliente&)> acoes[] = {
+            {btnRenegociacao, &lotes_cliente::Renegocia},
+            {btnQuitar, &lotes_cliente::QuitaAmortiza},
+            {btnRefinanciamento, &lotes_cliente::Refinancia},
+            {btnHistoricoRefinanciamento, &lotes_cliente::HistoricoRefinanciamento},
+            {btnDemonstrativo, &lotes_cliente::DemonstrativoQuitacao}};
+        for (const auto& [botao, acao] : acoes)
+            connect(botao, &QPushButton::clicked, this, [this, acao = acao] { RunHandler([this, acao] { acao(*PainelReceber); }); });
     }
     PainelCheques = new TPainelChequesCliente(PaginaExtra->widget(tsCheques), cliente);
     layout(tsCheques)->addWidget(PainelCheques);
-    for (int t = tsLotes; t < kTabs; ++t) {
-        if (t == tsCupomVenda || t == tsTrocas) continue;
-        QVBoxLayout* v = layout(t);
-        auto* h = new QHBoxLayout;
-        if (t == tsAgendaEventos || t == tsPedidos) {
-            QWidget* w = PaginaExtra->widget(t);
-            auto* ini = new QDateEdit(w);
-            auto* fim = new QDateEdit(w);
-            for (QDateEdit* d : {ini, fim}) {
-                d->setCalendarPopup(true);
-                d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-                Periodos.push_back(d);
-            }
-            h->addWidget(new QLabel(QStringLiteral("Período :"), w));
-            h->addWidget(ini);
-            h->addWidget(new QLabel(QStringLiteral("até"), w));
-            h->addWidget(fim);
-        }
-        h->addStretch();
-        v->addLayout(h);
-        v->addStretch();
+    PainelOrdensServico = new TPainelOrdensServicoCliente(PaginaExtra->widget(tsOrdemServico), cliente);
+    layout(tsOrdemServico)->addWidget(PainelOrdensServico);
+    PainelAgenda = new TPainelEventosCliente(PaginaExtra->widget(tsAgendaEventos), cliente, false);
+    layout(tsAgendaEventos)->addWidget(PainelAgenda);
+    PainelPedidos = new TPainelEventosCliente(PaginaExtra->widget(tsPedidos), cliente, true);
+    layout(tsPedidos)->addWidget(PainelPedidos);
+    for (TPainelEventosCliente* p : {PainelAgenda, PainelPedidos}) {
+        Periodos.push_back(p->dtpInicio);
+        Periodos.push_back(p->dtpFim);
     }
+    PainelTratamentos = new TPainelTratamentosCliente(PaginaExtra->widget(tsTratamentos), cliente);
+    layout(tsTratamentos)->addWidget(PainelTratamentos);
+    PainelProntuario = new TPainelProntuarioCliente(PaginaExtra->widget(tsProntuario), cliente);
+    layout(tsProntuario)->addWidget(PainelProntuario);
+    PainelFidelidade = new TPainelFidelidadeCliente(PaginaExtra->widget(tsFidelidade), cliente);
+    PainelFidelidade->Documento = [this] { return rbPessoaJuridica->isChecked() ? edtCNPJ->text() : edtCPF->text(); };
+    layout(tsFidelidade)->addWidget(PainelFidelidade);
+    PainelLotes = new TPainelLotesCliente(PaginaExtra->widget(tsLotes), cliente);
+    layout(tsLotes)->addWidget(PainelLotes);
     montaCupons(tsCupomVenda, layout(tsCupomVenda));
     montaCupons(tsTrocas, layout(tsTrocas));
 }
@@ -786,6 +822,33 @@ void TfCadClienteDizimista::AtualizaHistorico(int tab)
         PainelCheques->Carrega();
         break;
     }
+    case tsLotes: {
+        cliente_comum::TEspera espera;
+        EsperarProcessando(100);
+        PainelLotes->Carrega();
+        break;
+    }
+    case tsOrdemServico: {
+        cliente_comum::TEspera espera;
+        EsperarProcessando(100);
+        PainelOrdensServico->Carrega();
+        break;
+    }
+    case tsAgendaEventos:
+        PainelAgenda->Carrega();
+        break;
+    case tsPedidos:
+        PainelPedidos->Carrega();
+        break;
+    case tsTratamentos:
+        PainelTratamentos->Mostra();
+        break;
+    case tsProntuario:
+        PainelProntuario->Mostra();
+        break;
+    case tsFidelidade:
+        PainelFidelidade->Mostra();
+        break;
     default:
         break;
     }
@@ -886,31 +949,11 @@ void TfCadClienteDizimista::FiltraCupons(int tab)
 
 void TfCadClienteDizimista::totalizaCupons()
 {
-    Money bruto, liquido, brutoAberto, liquidoAberto;
-    int qtd = 0, qtdAberto = 0;
-    TClientDataSet& ds = *DMClient->cdsCupomRel;
-    if (ds.Active()) {
-        TPosicaoPreservada posicao(ds);
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            ++qtd;
-            bruto = bruto + valor(ds, "TOTALBRUTO");
-            liquido = liquido + valor(ds, "TOTALLIQUIDO");
-            if (ds.FieldByName(QStringLiteral("VALIDADO")).AsString().trimmed().toUpper() != QLatin1String("S")) {
-                ++qtdAberto;
-                brutoAberto = brutoAberto + valor(ds, "TOTALBRUTO");
-                liquidoAberto = liquidoAberto + valor(ds, "TOTALLIQUIDO");
-            }
-        }
-    }
-    for (AbaCupons* a : {&Vendas, &Trocas}) {
-        if (!a->lblQtd) continue;
-        a->lblQtd->setText(QString::number(qtd));
-        a->lblTotalBruto->setText(reais(bruto));
-        a->lblTotalLiquido->setText(reais(liquido));
-        a->lblQtdNaoFechados->setText(QString::number(qtdAberto));
-        a->lblTotalBrutoNaoFechados->setText(reais(brutoAberto));
-        a->lblTotalLiquidoNaoFechados->setText(reais(liquidoAberto));
-    }
+    const historico_cliente::TotaisDocumentos t = historico_cliente::Totaliza(DMClient->cdsCupomRel);
+    for (AbaCupons* a : {&Vendas, &Trocas})
+        if (a->lblQtd)
+            historico_cliente::MostraTotais(t, a->lblQtd, a->lblTotalBruto, a->lblTotalLiquido, a->lblQtdNaoFechados,
+                                            a->lblTotalBrutoNaoFechados, a->lblTotalLiquidoNaoFechados);
 }
 
 void TfCadClienteDizimista::GridCuponsDblClick(int)
@@ -937,16 +980,11 @@ void TfCadClienteDizimista::btnRelCuponsClick(int tab)
     Report& layout = tab == tsTrocas ? rel.Layout(QStringLiteral("RLRelTrocas")) : rel.RLReport();
     layout.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período Geral - Cliente :") + QString::number(id) +
                                                           QStringLiteral("-") + DsPrinc()->FieldByName(QStringLiteral("NOME")).AsString();
-    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaCupomPagamentosPeriodo(
-            QDate(), QDate(), SqlFragment(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
-            false, false)) {
-        TClientDataSet& p = *DMClient->sds_Con_2Camadas;
-        for (p.First(); !p.Eof(); p.Next()) {
-            tipos << (p.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed() + QString(40, QLatin1Char('.'))).left(35);
-            valores << reais(valor(p, "VALORPAGTO")).left(10).leftJustified(10, QLatin1Char(' '));
-        }
-    }
+    QStringList tipos, valores;
+    const bool pagamentos = DMClient->SelecionaCupomPagamentosPeriodo(
+        QDate(), QDate(), SqlFragment(QStringLiteral(" and CU.ID_CLIENTE = ? and CU.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+        false, false);
+    historico_cliente::LinhasPagamento(pagamentos ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 10);
     layout.control(QStringLiteral("RLMemo")).lines = tipos;
     layout.control(QStringLiteral("RLMemoValor")).lines = valores;
     rel.Preview(layout, this);

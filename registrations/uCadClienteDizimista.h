@@ -29,8 +29,14 @@ class QToolButton;
 class QVBoxLayout;
 class TPainelAcompanhamentoCliente;
 class TPainelChequesCliente;
+class TPainelEventosCliente;
+class TPainelFidelidadeCliente;
 class TPainelFilhosCliente;
+class TPainelLotesCliente;
+class TPainelOrdensServicoCliente;
+class TPainelProntuarioCliente;
 class TPainelReceberCliente;
+class TPainelTratamentosCliente;
 
 class TfCadClienteDizimista : public TfCadTabela {
     Q_OBJECT
@@ -111,12 +117,22 @@ public:
     QComboBox* cbxCanalContato = nullptr;
     std::vector<int> IDsCanalContato;   // parallel to cbxCanalContato (0 for "Nenhum")
     QWidget* LoteControles = nullptr;   // the lot filter of the receivables tab and "&Quitar/Amortizar"
+    QPushButton* btnQuitar = nullptr;           // "&Quitar/Amortizar" (in LoteControles)
+    QPushButton* btnRenegociacao = nullptr;     // "&Renegociaçao"
+    QPushButton* btnDemonstrativo = nullptr;    // "Demonstrativo de Quitação/Amortização"
     QPushButton* btnRefinanciamento = nullptr;  // "R&efinanciamento"
     QPushButton* btnHistoricoRefinanciamento = nullptr;
     TPainelFilhosCliente* PainelFilhos = nullptr;
     TPainelAcompanhamentoCliente* PainelAcompanhamento = nullptr;
     TPainelReceberCliente* PainelReceber = nullptr;
     TPainelChequesCliente* PainelCheques = nullptr;
+    TPainelLotesCliente* PainelLotes = nullptr;
+    TPainelOrdensServicoCliente* PainelOrdensServico = nullptr;
+    TPainelEventosCliente* PainelAgenda = nullptr;
+    TPainelEventosCliente* PainelPedidos = nullptr;
+    TPainelTratamentosCliente* PainelTratamentos = nullptr;
+    TPainelProntuarioCliente* PainelProntuario = nullptr;
+    TPainelFidelidadeCliente* PainelFidelidade = nullptr;
     // ---- sales ("Histórico Cupom de Venda") and exchanges ("Histórico Trocas/Devoluções"):
     // one receipt list, the totals written into both panels.
     struct AbaCupons {

@@ -490,19 +490,13 @@ void TfCadVendedor::montaPedidos(QWidget* pagina)
     h->addWidget(btnFiltrarPedido);
     h->addStretch();
     v->addLayout(h);
-    TClientDataSet* pedidos = EventosClient().cdsRelEventos_Vendas;
+    TClientDataSet* pedidos = EventosClient().cdsEVENTOS_VENDAS_Rel;
     GridPedidos = grade(pagina, QStringLiteral("GridPedidos"), pedidos);
-    auto colunas = [this, pedidos] {
+    auto colunas = [this] {
         MostraSomenteColunas(GridPedidos, {QStringLiteral("ID"), QStringLiteral("DATA_EVENTO"), QStringLiteral("TOTALBRUTO"),
                                            QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TOTALLIQUIDO"),
                                            QStringLiteral("VALIDADO"), QStringLiteral("NOMEDIZIMISTA"), QStringLiteral("NOMEVENDEDOR"),
                                            QStringLiteral("FORMAPAGAMENTO"), QStringLiteral("NOMEUSUARIO")});
-        const std::pair<const char*, const char*> titulos[] = {{"TAXAACRESCIMO", "% Acréscimo"},
-                                                               {"TAXADESCONTO", "% Desconto"},
-                                                               {"NOMEDIZIMISTA", "Cliente Contratante"},
-                                                               {"NOMEUSUARIO", "Usuário que Vendeu"}};
-        for (const auto& [c, t] : titulos)
-            if (TField* f = pedidos->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
     };
     connect(pedidos, &TClientDataSet::structureChanged, this, colunas);
     colunas();
@@ -1112,14 +1106,15 @@ bool TfCadVendedor::carregaPedidos()
     {
         JanelaPesquisa espera(this, QStringLiteral("Aguarde... Selecionando Orçamentos/Contratos."));
         achou = EventosClient().RelEventos_Vendas(
-            QStringLiteral("DATA_EVENTO"),
-            SqlFragment(QStringLiteral(" and EV.ID_EMPRESA = ? and EA.ID_VENDEDOR = ?"), {DMClient->idEmpresa_DM, idVendedor()}), true,
-            dtpPedidoFim->date(), dtpPedidoInicio->date());
+            QStringLiteral("EV.DATA_EVENTO"), dtpPedidoInicio->date(), dtpPedidoFim->date(),
+            SqlFragment(QStringLiteral(" and EV.ID_EMPRESA = ? and coalesce(EV.ID_VENDEDOR, EA.ID_VENDEDOR) = ?"),
+                        {DMClient->idEmpresa_DM, idVendedor()}),
+            true);
     }
     // The counters as on the receipts tab.
     Money bruto, liquido, brutoAberto, liquidoAberto;
     int qtd = 0, qtdAberto = 0;
-    TClientDataSet& ds = *EventosClient().cdsRelEventos_Vendas;
+    TClientDataSet& ds = *EventosClient().cdsEVENTOS_VENDAS_Rel;
     if (achou) {
         TPosicaoPreservada posicao(ds);
         for (ds.First(); !ds.Eof(); ds.Next()) {

@@ -98,6 +98,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsOrcamento();
     criaDataSetsCupom();
     criaDataSetsGiro();
+    criaDataSetsMarketing();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -147,13 +147,10 @@ public:
     // receipt's header, client, city, payment form, ICMS rate, CFOP and salesperson, plus
     // the caller's condition (one receipt: " and CU.IDCUPOM = ?"); into cdsRelCupomItem.
     bool SelecionaRelCupomItem(const QDate& dInicio, const QDate& dFim, const SqlFragment& sSqlCompl);
-    // The client of the current company for the address label, into cdsRelEtiquetaNFCupom:
-    // NOME_CLIENTE, ENDERECO, BAIRRO, CEP, NOME (city/state), FONE ("Tel: " + phone).
-    bool SelecionaClienteEtiqueta(int iID_Cliente);
+    // The address label's client: SelecionaClienteEtiqueta (marketing, below).
     static void cdsRelCupomItemCalcFields(TClientDataSet& ds);
     void criaDataSetsCupom();
     TClientDataSet* cdsRelCupomItem = nullptr;
-    TClientDataSet* cdsRelEtiquetaNFCupom = nullptr;
     TClientDataSet* cdsVendedorConsigRel = nullptr;
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)
@@ -236,6 +233,54 @@ public:
     TClientDataSet* cdsRelExtratoAConciliar = nullptr;
     TClientDataSet* cdsRelChequesEmitidos = nullptr;
     // (end of bank statements and own cheques)
+
+    // ==== SMS sent and birthday lists (reports/uDMRelClient_Marketing.cpp)
+    // The messages sent to clients (SMS_CLIENTES s with the client c of the message's own
+    // company) whose sending date lies in the period, plus the caller's condition, by sending
+    // date; into cdsRelSmsClientes: ID (the message), ID_1 (the client), NOME, DATAENVIO,
+    // HORAENVIO, MENSAGEM, AGENDADO ("SIM", "NÃO" or "ERRO"), DATAAGENDADA, HORAAGENDADA, LOTE,
+    // SEUNUMERO, RETORNO (the provider's return as text, TextoRetornoSms). Every company's.
+    bool SelecionaRelSmsClientes(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // The same for suppliers (SMS_FORNECEDORES with the supplier's NOMEFANTASIA) into cdsRelSmsFornec.
+    bool SelecionaRelSmsFornecedor(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // Per sending day and return: DATAENVIO, COUNT (messages) and RETORNO (text), by return;
+    // into cdsRelSmsClientesResumo / cdsRelSmsFornecResumo (whose other returns read "Erro").
+    bool SelecionaRelSmsClientesResumo(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    bool SelecionaRelSmsfornecedorResumo(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFim);
+    // The text of a stored return ("OK", "NOK", "Erro", "NA"); any other: `outros`.
+    static QString TextoRetornoSms(const QString& retorno, const QString& outros = QStringLiteral("Outros retornos"));
+    // "SIM" for "S", "NÃO" for "N", "ERRO" for anything else.
+    static QString TextoAgendadoSms(const QString& agendado);
+    // The clients (C, with their municipality M) born in month `mes` on the days `diaInicio` to
+    // `diaFim`, plus the caller's conditions and order (order fragments name C and M, or the
+    // columns by position: 1 DIA, 2 MES); into cdsAniversarioCliente: DIA, MES, ID, NOME,
+    // ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, NOMEACENTUADO, UF, DTNASCIMENTO,
+    // DTNASCCONJUGE, CONJUGE, FONE1, FONE2, CELULAR1, CELULAR2, EMAIL1, EMAIL2, CEP; computed
+    // xIdade, the age in whole years today.
+    bool SelecionaClientesAniversariantes(int mes, int diaInicio, const SqlFragment& sSqlCompl, int diaFim);
+    // The same from another register (aliased C) into cdsAniversarioDinamico, without the
+    // spouse and the second phone and e-mail. Only the registers that have birthday lists are
+    // taken (TabelasAniversario); any other name is refused with a message, nothing queried.
+    bool SelecionaAniversariantesDinamico(int mes, int diaInicio, const SqlFragment& sSqlCompl, const QString& tabela, int diaFim);
+    static QStringList TabelasAniversario();
+    // Every client with its municipality, plus the caller's conditions (no date condition).
+    bool SelecionaClientes_MalaDireta(const SqlFragment& sSqlCompl);
+    // The clients that bought a lot (LT_LOTE L of a development E of the same company), once each.
+    bool SelecionaClientes_MalaDireta_VendasLotes(const SqlFragment& sSqlCompl);
+    // One client of the current company for its label into cdsRelEtiquetaNFCupom: NOME_CLIENTE
+    // (its RAZAO when the general setting CONTA_RECEBER_VER_RAZAO is on, else NOME),
+    // ENDERECO ("address,number"), BAIRRO, CEP, NOME ("municipality/state"), FONE ("Tel: " and
+    // the first phone).
+    bool SelecionaClienteEtiqueta(int iIDCliente);
+    TClientDataSet* cdsAniversarioCliente = nullptr;
+    TClientDataSet* cdsAniversarioDinamico = nullptr;
+    TClientDataSet* cdsRelEtiquetaNFCupom = nullptr;
+    void criaDataSetsMarketing();
+    TClientDataSet* cdsRelSmsClientes = nullptr;
+    TClientDataSet* cdsRelSmsFornec = nullptr;
+    TClientDataSet* cdsRelSmsClientesResumo = nullptr;
+    TClientDataSet* cdsRelSmsFornecResumo = nullptr;
+    // (end of SMS sent and birthday lists)
 
     // ---- datasets
     TClientDataSet* cdsRelFornecedorTipo = nullptr;

@@ -41,7 +41,6 @@ void TDMRelClient::criaDataSetsCupom()
                                         {"xMargemVendida", "0.00 %"}, {"xMarkup", "0.00 %"}})
         rcd::campoValor(cdsRelCupomItem, nome, formato);
     cdsRelCupomItem->OnCalcFields = cdsRelCupomItemCalcFields;
-    cdsRelEtiquetaNFCupom = AddRelDataSet(QStringLiteral("cdsRelEtiquetaNFCupom"));
 }
 
 void TDMRelClient::cdsRelCupomItemCalcFields(TClientDataSet& ds)
@@ -93,17 +92,3 @@ bool TDMRelClient::SelecionaRelCupomItem(const QDate& dInicio, const QDate& dFim
                      QStringLiteral("Relatório Cupom Itens"));
 }
 
-bool TDMRelClient::SelecionaClienteEtiqueta(int iID_Cliente)
-{
-    const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
-    const QString nome = ConfigGerais::Flag(QStringLiteral("CONTA_RECEBER_VER_RAZAO")) ? QStringLiteral("C.RAZAO") : QStringLiteral("C.NOME");
-    return Seleciona(*cdsRelEtiquetaNFCupom,
-                     SqlFragment(QStringLiteral("select ") + nome
-                                     + QStringLiteral(
-                                         " as NOME_CLIENTE, coalesce(C.ENDERECO, '') || ',' || coalesce(C.ENDERECONUM, '') as ENDERECO, "
-                                         "C.BAIRRO, C.CEP, coalesce(M.NOMEACENTUADO, M.NOME, '') || '/' || coalesce(C.UF, '') as NOME, "
-                                         "'Tel: ' || coalesce(C.FONE1, '') as FONE from CLIENTE C "
-                                         "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID_EMPRESA = ? and C.ID = ?"),
-                                 {empresa, iID_Cliente}),
-                     QStringLiteral("Etiqueta Cliente NFCupom"));
-}

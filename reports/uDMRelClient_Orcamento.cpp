@@ -1,25 +1,12 @@
 // The quote items of the report data module, for the three prints of a quote.
 #include "reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
+#include "reports/uDMRelClient_Campos.h"
 
 namespace relclient_orcamento {
 
-void addBCD(TClientDataSet* ds, const QString& name)
-{
-    TFieldDef d;
-    d.name = name;
-    d.type = TFieldType::ftBCD;
-    d.precision = 2;
-    d.displayFormat = QStringLiteral("#,##0.00");
-    d.kind = TFieldKind::fkCalculated;
-    ds->AddField(d);
-}
-
-Money dinheiro(TClientDataSet& ds, const char* c)
-{
-    TField* f = ds.FindField(QString::fromLatin1(c));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
+using relclient::addBCD;
+using relclient::dinheiro;
 
 void define(TClientDataSet& ds, const char* c, const Money& v) { ds.FieldByName(QString::fromLatin1(c)).SetAsMoney(v); }
 

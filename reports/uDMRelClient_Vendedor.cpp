@@ -3,8 +3,12 @@
 #include "reports/uDMRelClient.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
+#include "reports/uDMRelClient_Campos.h"
 
 namespace relclient_vendedor {
+
+using relclient::addBCD;
+using relclient::dinheiro;
 
 const QString kFrom = QStringLiteral(
     " from VENDEDORCONSIGNADO VC "
@@ -17,23 +21,6 @@ const QString kFrom = QStringLiteral(
 
 const QString kSaldo = QStringLiteral(
     "(coalesce(VCI.QUANTIDADE, 0) - coalesce(VCI.QUANT_DEVOLVIDA, 0) - coalesce(VCI.QTD_ACERTADO, 0))");
-
-void addBCD(TClientDataSet* ds, const QString& name, bool calculado)
-{
-    TFieldDef d;
-    d.name = name;
-    d.type = TFieldType::ftBCD;
-    d.precision = 2;
-    d.displayFormat = QStringLiteral("#,##0.00");
-    if (calculado) d.kind = TFieldKind::fkCalculated;
-    ds->AddField(d);
-}
-
-Money dinheiro(TClientDataSet& ds, const char* c)
-{
-    TField* f = ds.FindField(QString::fromLatin1(c));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
 
 }  // namespace relclient_vendedor
 

@@ -37,6 +37,18 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
                   QStringLiteral("0"))
         .caption = QStringLiteral("Maior Prazo : ");
 
+    // The sums by days to the due date, filled by a caller that prints one order's cheques.
+    ReportBand& pz = r.addBand(QStringLiteral("RLBandPrazos"), BandKind::Summary, 36);
+    const std::pair<const char*, const char*> faixas[] = {{"rl30", "Até 30 :"},        {"rl30_60", "31 a 60 :"},
+                                                         {"rl60_90", "61 a 90 :"},     {"rl90_120", "91 a 120 :"},
+                                                         {"rl120_150", "121 a 150 :"}, {"rl150_180", "151 a 180 :"},
+                                                         {"rl181210", "181 a 210 :"},  {"rl211", "211 ou mais :"}};
+    for (int i = 0; i < 8; ++i) {
+        const qreal x = (i % 4) * 200, y = (i / 4) * 18;
+        pz.addLabel(QStringLiteral("rlTituloPrazo%1").arg(i), {x, y, 80, 14}, QString::fromUtf8(faixas[i].second));
+        pz.addLabel(QString::fromLatin1(faixas[i].first), {x + 82, y, 110, 14}, QString());
+    }
+
     // ---- the record sheet
     Report& f = AddLayout(QStringLiteral("RLReportFicha"), QStringLiteral("rlSistema1"));
     dsFicha.SetDataSet(DMClient ? DMClient->cdsCheque_Externo : nullptr);

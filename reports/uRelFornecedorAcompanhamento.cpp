@@ -1,5 +1,7 @@
 #include "reports/uRelFornecedorAcompanhamento.h"
 
+#include "reports/AcompanhamentoComum.h"
+
 TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner)
     : TfRelFornecedorAcompanhamento(owner, QStringLiteral("fRelFornecedorAcompanhamento"),
                                     QStringLiteral("Hístórico de acompanhamento do Fornecedor."),
@@ -32,18 +34,10 @@ TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject* owner, con
         ++i;
     }
     t.height = y + 4;
-    AddColunas(r, QString(),
-               {{QStringLiteral("Data"), QStringLiteral("DATA"), 70},
-                {QStringLiteral("Hora"), QStringLiteral("HORA"), 50},
-                {QStringLiteral("Contato"), QStringLiteral("CONTATO"), 150},
-                {QStringLiteral("Canal do Contato"), QStringLiteral("loockupCanal_Contato"), 110},
-                {QStringLiteral("Tipo do Contato"), QStringLiteral("xTipo_Contato"), 80},
-                {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 80},
-                {QStringLiteral("Motivo Tipo"), QStringLiteral("MOTIVO_TIPO"), 110}});
-    ReportBand& d = r.band(QStringLiteral("RLBandDetalhe"));
-    d.height = 32;
-    d.addLabel(QStringLiteral("rlCapConversa"), {0, 16, 70, 13}, QStringLiteral("Conversa :")).setBold();
-    d.addDBMemo(QStringLiteral("RLDBConversa"), {70, 16, 580, 13}, QStringLiteral("CONVERSA")).autoStretch = true;
+    ReportBand& h = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 18);
+    h.borders.bottom = true;
+    ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 32);
+    rel_acompanhamento::Contatos(h, 3, d, QStringLiteral("loockupCanal_Contato"));
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
     s.borders.top = true;
     ReportControl& q = s.addDBResult(QStringLiteral("rlQuantidade"), {0, 5, 320, 14}, QString(), ResultKind::Count);

@@ -435,6 +435,15 @@ bool TfFormBaseEfetuaPagamento::gravaLinhas()
 
 bool TfFormBaseEfetuaPagamento::FinalizaVenda()
 {
+    if (bSomenteColetar) {
+        LinhasColetadas.clear();
+        for (CDSValores->First(); !CDSValores->Eof(); CDSValores->Next())
+            LinhasColetadas.push_back({CDSValores->FieldByName(QStringLiteral("ID")).AsInteger(),
+                                       CDSValores->FieldByName(QStringLiteral("VALOR")).AsMoney()});
+        CupomCancelado = false;
+        bFinalizado = true;
+        return true;
+    }
     TClientDataSet* master = dsTabMaster;
     TClientDataSet* pagamentos = dsTabPagamentos;
     if (!master || !pagamentos || !master->Active()) return false;

@@ -43,6 +43,16 @@ public:
     Money Desconto;
     Money Acrescimo;
 
+    // Collecting only: finishing writes nothing and leaves the lines in LinhasColetadas (and
+    // the amounts in TotalReceber, TotalRecebido and Troco); the caller writes them in its
+    // own unit (the receipt's closing does, with everything else the closing books).
+    bool bSomenteColetar = false;
+    struct LinhaColetada {
+        int idTipo = 0;
+        Money valor;
+    };
+    QList<LinhaColetada> LinhasColetadas;
+
     // The document and its payment rows (the derived windows bind them; a caller may rebind).
     TClientDataSet* dsTabMaster = nullptr;
     TClientDataSet* dsTabPagamentos = nullptr;

@@ -472,8 +472,11 @@ void TfNFCupom::montaCadastro()
     PopupSeqNFE->addAction(QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)"));
     connect(bbFuncoesAdmin, &QPushButton::clicked, this, [this] { PopupSeqNFE->popup(QCursor::pos()); });
 
-    // "Contas à Receber": the marking buttons of the bank slips.
-    auto* rec = new QHBoxLayout(tshHistorio);
+    // "Contas à Receber": the instalments, their edit panel and payments (montaAbaParcelas)
+    // under the marking buttons of the bank slips.
+    auto* abaRec = new QVBoxLayout(tshHistorio);
+    auto* rec = new QHBoxLayout;
+    abaRec->addLayout(rec);
     bbMarcarTodos = new QPushButton(QStringLiteral("Marcar Todos"), tshHistorio);
     bbDesmarcarTodos = new QPushButton(QStringLiteral("Desmarcar Todos"), tshHistorio);
     bbInverterSelecao = new QPushButton(QStringLiteral("Inverter Seleção"), tshHistorio);
@@ -481,7 +484,7 @@ void TfNFCupom::montaCadastro()
         b->setEnabled(false);
         rec->addWidget(b);
     }
-    rec->addStretch();
+    montaAbaParcelas(abaRec, rec);
     // "Informações Adicionais NFe": the freight.
     auto* inf = new QFormLayout(tshInfoAdicionais);
     cBoxModelFrete = new QComboBox(tshInfoAdicionais);

@@ -31,6 +31,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QVBoxLayout;
+class QHBoxLayout;
 class QToolButton;
 class TClientDataSet;
 class TDBComboLookup;
@@ -186,13 +187,13 @@ public:
 
     // ---- hooks of the parts that come with item entry, payment, closing and emission
     virtual void SelecionarDadosPagto_CupomAtual();     // payment lines of the loaded receipt
-    virtual void Funcao_da_Troca_Devolucao() {}         // exchange credit of the client
-    virtual bool VerificarCamposObrigatorios() { return true; }  // receipt checks before saving
+    virtual void Funcao_da_Troca_Devolucao();            // exchange credit of the client
+    virtual bool VerificarCamposObrigatorios();          // receipt checks before saving
     virtual void ImportarConsignado() {}                // F9: consigned items
     virtual void EmitirNFCe() {}                        // F8
     virtual void EmitirNFe() {}                         // F10
-    virtual void FecharCupom() {}                       // F12: close the receipt
-    virtual void ReabrirCupom() {}                      // reopen a closed receipt
+    virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt
+    virtual void ReabrirCupom() { sbReabrirCupomClick(); }   // reopen a closed receipt
     virtual void EntrarItemCodBarra();                  // Enter in the bar-code field (EdtCodigoBarraKeyPress)
     virtual void Reimprimir() { ac_reimpressaoExecute(); }  // the auxiliary button
 
@@ -209,10 +210,53 @@ public:
     void ac_reimpressaoExecute();
     // The receipt's A4 report in one of its layouts, or the client's address label.
     void ac_imprimirExecute() override;
-    void ImprimirEtiquetaCliente(int iID_Cliente);
     // Totals per payment type of the receipts of the search period.
     void sbRelResumoPeriodoClick();
     QPushButton* sbRelResumoPeriodo = nullptr;
+
+    // ---- closing and reopening (uNFCupom_Fechamento.cpp)
+    // Checks everything first, collects the payment lines (and the client cheques) in their
+    // windows, then books the closing in one transaction; prints after the commit.
+    void sbFecharCupomClick();
+    // The payment window and the closing write; true when the receipt was closed.
+    bool ValidarCupom();
+    // Behind the supervisor password, after the checks of a reopening, undoes the closing
+    // in one transaction.
+    void sbReabrirCupomClick();
+    bool DesvalidarCupom();
+    // The thermal print of the closed receipt, copy `via` (1 or 2): true when it was sent.
+    // Raises EKorva when it cannot print; the receipt-printer module provides it.
+    virtual bool EnviarCupomParaTermica(int via);
+    // The client's address label after a closing (IMPRIMIR_ETIQUETA_NFCUPOM "S").
+    virtual void ImprimirEtiquetaCliente(int idCliente);
+    // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
+    QLabel* labelDescricaoFornecedor = nullptr;
+
+    // ---- the instalments tab (uNFCupom_Parcelas.cpp)
+    QTableView* GridVencimentos = nullptr;        // dsVencimento: the receipt's instalments
+    QTableView* GridPagamentosVenc = nullptr;     // dsPagamentosVenc: the selected one's payments
+    QGroupBox* gbAlterarLancamento = nullptr;     // "Alterar lançamento a receber selecionado"
+    QPushButton* sbSalvarAlteacaoVencimentos = nullptr;
+    QPushButton* sbPagarAReceber = nullptr;
+    // Stores the pending changes of the instalments: the form's alter right, a value not
+    // below what was paid, the instalments' total unchanged, one "U" audit row each.
+    void sbSalvarAlteacaoVencimentosClick();
+    // Settles the selected instalment through the settlement dialog.
+    void sbPagarAReceberClick();
+
+    // ---- the bank slips of the marked instalments (uNFCupom_Boletos.cpp)
+    QPushButton* btnGerarRemessa = nullptr;   // enabled by the three marking buttons
+    QPushButton* sbImprimirBoleto = nullptr;
+    void sbMarcarClick();
+    void sbDesmarcarClick();
+    void sbInverterClick();
+    // A click in the instalments grid: the clicked one's payments; in "Gerar Boleto" its mark.
+    void JvDBUltimGrid2CellClick(int linha, int coluna);
+    // Registers the marked instalments at the account the operator picks and writes the
+    // remittance file, as one unit (BoletosCupom::GeraRemessa).
+    void btnGerarRemessaClick();
+    // Prints the slips of the marked registered instalments, each with its own account.
+    void sbImprimirBoletoClick();
 
     // ---- item panel (uNFCupomItens.cpp): the product code, quantity, price, discount,
     // surcharge and total of the item being entered, its read-only tax fields, and
@@ -312,6 +356,10 @@ private:
     void defineCfopCliente(const QString& uf);
     QString cfopDevolucao();
     void rodaPesquisa();
+    // After a closing or a reopening (or its failure): the receipt and its list as stored.
+    void recarregaCupom(int idCupom, const QDate& data);
+    void lista_Localiza(int idCupom);
+    void montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes);
     // The item panel's widgets and bindings (uNFCupomItens.cpp).
     void montaPainelItens(QVBoxLayout* painel);
     void montaReferenciados();

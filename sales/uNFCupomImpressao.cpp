@@ -150,6 +150,14 @@ bool TfNFCupom::ImprimirCupomTermico(TfrmMensagem& janela, int pausaEntreVias, i
     return false;
 }
 
+// The closing's copy `via`: copy 1 writes the file first (a missing client has said so and
+// prints nothing); the sender shows the port's message and gives false when not printed.
+bool TfNFCupom::EnviarCupomParaTermica(int via)
+{
+    if (via <= 1 && !GerarArquivoCupomTermica()) return false;
+    return TImpTermica::EnviarArquivoParaTermica(ArquivoCupomTermicoRelativo(), via, ModeloImpressora, PortaImpressora);
+}
+
 void TfNFCupom::ac_reimpressaoExecute()
 {
     TClientDataSet& lista = *DMClient->cdsCupomRel;

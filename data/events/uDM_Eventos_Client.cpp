@@ -215,6 +215,7 @@ TDM_Eventos_Client::TDM_Eventos_Client(TDM_Eventos_Server* server, QObject* pare
     criaDataSets();
     criaVisoes();
     criaRelatorios();
+    criaVendas();
     DataModuleCreate();
 }
 
@@ -555,6 +556,22 @@ int TDM_Eventos_Client::SelecionaHomenageadosBuffet_Inf_MaxID(const SqlFragment&
     return ultimo;
 }
 
+QString TDM_Eventos_Client::CidadeEmpresa(int iID_Empresa)
+{
+    const bool achou = AbreRascunho(*sds_Con_2Camadas,
+                                    SqlFragment(QStringLiteral(" select M.NOME, M.NOMEACENTUADO from EMPRESA E "
+                                                               "inner join MUNICIPIO M on M.ID = E.ID_MUNICIPIO where E.ID = ? "),
+                                                {iID_Empresa}),
+                                    QStringLiteral("Cidade da Empresa"));
+    QString cidade;
+    if (achou) {
+        cidade = sds_Con_2Camadas->FieldByName(QStringLiteral("NOMEACENTUADO")).AsString().trimmed();
+        if (cidade.isEmpty()) cidade = sds_Con_2Camadas->FieldByName(QStringLiteral("NOME")).AsString().trimmed();
+    }
+    sds_Con_2Camadas->Close();
+    return cidade;
+}
+
 int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere, const QString& sOrdem)
 {
     const QString titulo = QStringLiteral("Verificar mais de um Agendamento no Local/Salão");
@@ -780,7 +797,6 @@ void TDM_Eventos_Client::criaRelatorios()
     CamposReceber(*cdsRel_Pedido_inf_CR_Vendedor_Resumo, true);
     cdsRel_Pedido_inf_CRP_Vendedor_Resumo = AddDataSet(QStringLiteral("cdsRel_Pedido_inf_CRP_Vendedor_Resumo"));
     CamposReceber(*cdsRel_Pedido_inf_CRP_Vendedor_Resumo, false);
-    cdsRelEventos_Vendas = AddDataSet(QStringLiteral("cdsRelEventos_Vendas"));
 }
 
 bool TDM_Eventos_Client::Selecionar_Consulta_Agendamento_Eventos(const QDate& dtInicio, const QDate& dtFim, const SqlFragment& sWhere,
@@ -1072,31 +1088,6 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_CRP_Resumo_SemVinculoPedid
 }
 
 // ---------------------------------------------------------------- older event sales
-
-bool TDM_Eventos_Client::RelEventos_Vendas(const QString& sColunaData, const SqlFragment& sSqlCompl, bool bUsarData,
-                                           const QDate& dFim, const QDate& dInicio)
-{
-    static const QStringList datas{QStringLiteral("DATA"), QStringLiteral("DATA_EVENTO")};
-    const QString label = QStringLiteral("Relatório Eventos Vendas 2");
-    SqlFragment sql(QStringLiteral("select EV.*, C.NOME as NomeDizimista, U.NOME as NomeUsuario, V.NOME as NomeVendedor, "
-                                   "(select first 1 TP.DESCRICAO from EVENTOS_VENDAS_PAGAMENTO EP "
-                                   "inner join TIPOPAGAMENTO TP on TP.ID = EP.ID_TIPOPAGAMENTO "
-                                   "where EP.ID_EVENTOS_VENDAS = EV.ID and EP.ID_EMPRESA = EV.ID_EMPRESA) as FormaPagamento, "
-                                   "(select sum(EI.QUANTIDADE * EI.PRECOCUSTO) from EVENTOS_VENDAS_ITEM EI "
-                                   "where EI.ID_EVENTOS_VENDAS = EV.ID) as TotalCusto "
-                                   "from EVENTOS_VENDAS EV "
-                                   "left join EVENTOS_AGENDAMENTO EA on EA.ID = EV.ID_AGENDAMENTO "
-                                   "left join CLIENTE C on C.ID = EV.ID_CLIENTE and C.ID_EMPRESA = EV.ID_EMPRESA "
-                                   "left join USUARIO U on U.PKIDUSUARIO = EV.ID_USUARIO and U.ID_EMPRESA = EV.ID_EMPRESA "
-                                   "left join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA "
-                                   "where 1=1"));
-    if (bUsarData) {
-        const QString coluna = SqlParametros::ColunaPermitida(sColunaData.trimmed().toUpper(), datas, label);
-        sql = sql + SqlFragment(QStringLiteral(" and EV.%1 between ? and ?").arg(coluna), {dInicio, dFim});
-    }
-    sql = sql + sSqlCompl + SqlFragment(QStringLiteral(" order by EV.DATA, EV.HORA desc, EV.ID"));
-    return Seleciona(*cdsRelEventos_Vendas, sql, label);
-}
 
 // ---------------------------------------------------------------- the module's instances
 

@@ -66,8 +66,15 @@ public:
     TClientDataSet* cdsRel_Pedido_inf_CR_Resumo = nullptr;
     TClientDataSet* cdsRel_Pedido_inf_CR_Vendedor_Resumo = nullptr;
     TClientDataSet* cdsRel_Pedido_inf_CRP_Vendedor_Resumo = nullptr;
-    // The older event sales (orders with items and payments).
-    TClientDataSet* cdsRelEventos_Vendas = nullptr;
+    // ---- the older event sales (uDM_Eventos_Client_Vendas.cpp): a sale with items of stock
+    // and payments, on the older package table. cdsEVENTOS_VENDAS has no new-record handler.
+    TClientDataSet* cdsEVENTOS_VENDAS = nullptr;
+    TClientDataSet* cdsEVENTOS_VENDAS_ITEM = nullptr;
+    TClientDataSet* cdsEVENTOS_VENDAS_PAGAMENTO = nullptr;   // lookupSomaCaixa, lookupChamaCheque, lookupgerarareceber, lookupDescricao
+    TClientDataSet* cdsEventos_Pacotes = nullptr;            // xSubTotalGarcon, xSubTotalAdulto, xSubTotalCrianca, xSubTotalCalculado
+    TClientDataSet* cdsEVENTOS_VENDAS_Rel = nullptr;         // the listing, with its calculated totals, commission and margin
+    TClientDataSet* cdsEVENTOS_VENDAS_ITEM_Rel = nullptr;    // a sale's items with product; xQtdSaldo, xSubTotal
+    TClientDataSet* cdsRelEventos_Venda_Item = nullptr;      // the item listing; costs and guests
 
     // ---- handlers
     void GetID(TClientDataSet& DataSet) { TDMClientBase::GetID(DataSet); }
@@ -102,6 +109,9 @@ public:
     // is open there (the booking save runs it under its lock).
     int Verificar_Local_Agendamento_Dia(const QDate& dtData, const SqlFragment& sWhere = SqlFragment(),
                                         const QString& sOrdem = QString());
+    // The name of the municipality of company iID_Empresa (accented when the table has it;
+    // empty when unknown).
+    QString CidadeEmpresa(int iID_Empresa);
     // Opens what the package form, the booking calendar and the order form look names up in:
     // general settings, payment and document types, halls, and the current company's packages,
     // prices, package items, event types, themes, clients and salespeople.
@@ -160,12 +170,45 @@ public:
                                                                   bool bUsarData = true);
 
     // ---- older event sales
-    // Event orders (EV, every column) with NomeDizimista (the client), NomeUsuario, NomeVendedor
-    // (the booking's salesperson, EA), FormaPagamento (a payment type of the order) and TotalCusto, the date column between
-    // the dates when bUsarData, plus the fragment; by date, time descending, id, into
-    // cdsRelEventos_Vendas. Error label "Relatório Eventos Vendas 2".
-    bool RelEventos_Vendas(const QString& sColunaData, const SqlFragment& sSqlCompl, bool bUsarData, const QDate& dFim,
-                           const QDate& dInicio);
+    // The sales (every column) with NOMEDIZIMISTA (the client), NOMEUSUARIO, NOMEVENDEDOR (the
+    // sale's salesperson; the booking's for a sale that has none), FORMAPAGAMENTO (the sale's
+    // payment form; its first payment's type for a sale that has none), TOTALCUSTO and
+    // QUANTIDADEPECAS (sums of its items, empty without items); sCampoData ("EV.DATA_EVENTO" or
+    // "EV.DATA") between the dates only when bUsarData (nothing bound otherwise); then
+    // pSqlCompl; by date, time descending and number, into cdsEVENTOS_VENDAS_Rel.
+    bool RelEventos_Vendas(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                           bool bUsarData);
+    // Sale and item lines with product, client and municipality, payment form, salesperson,
+    // operator, event type, older package, hall and theme; by event date, sale and product,
+    // into cdsRelEventos_Venda_Item.
+    bool RelEventos_Vendas_Itens(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
+                                 bool bUsarData);
+    // The listing with the salesperson's region, the period always applied, ordered by
+    // pSqlOrdem (a fixed list of columns), into cdsEVENTOS_VENDAS_Rel.
+    bool RelEventos_VendasRelatorio(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
+                                    const SqlFragment& pSqlCompl, const QString& pSqlOrdem);
+    bool SelecionaEventos_VendasDia(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
+                                    const SqlFragment& pSqlComp = SqlFragment());
+    bool SelecionaEventos_VendasID(int pID);
+    bool SelecionaEventos_VendasItem(int pNumero);
+    bool SelecionaEventos_VendasItemID(int iID, int iID_Eventos_Vendas);
+    bool SelecionaEventos_VendasItemID_Vendas(int iID_Eventos_Vendas);
+    // The sale's highest item ID (0 without items and after an error).
+    int SelecionaEventos_VendasItemMax(int pNumero);
+    bool SelecionaEventos_VendasPagamentos(int pNumero);
+    // Per payment type: DESCRICAO, VALORPAGTO and SOMAR_CAIXA, in sds_Con_2Camadas.
+    bool SelecionaEventos_VendasPagamentosPeriodo(const QDate& dInicio, const QDate& dFim, const SqlFragment& pSqlCompl, bool bUsarData);
+    // The period's sums of the sales' totals, in sds_Con_2Camadas.
+    bool SomatorioPeriodoEventos_Vendas(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl = SqlFragment());
+    bool Selecionar_Eventos_Pacotes_CRUD(const SqlFragment& sWhere = SqlFragment(), const QString& sOrdem = QString());
+    // The clean-up of a sale: its receivables (type "C"), its cheques, one item, its payments,
+    // only those of the sale's own company and client. The rows go in one transaction with
+    // their audit rows, which are written only after the deletion was applied. False when
+    // nothing matched or after the error message (nothing deleted, no audit row).
+    bool ExcluirRegEventos_VendasAReceber(int iID_Eventos_Vendas, int iIDUsuario);
+    bool ExcluirRegEventos_VendasCheques(int iID_Eventos_Vendas, int iIDUsuario);
+    bool ExcluirRegEventos_VendasItem(int iCodigo, int iID_Eventos_Vendas, int iIDUsuario);
+    bool ExcluirRegEventos_VendasPagamentos(int iID_Eventos_Vendas, int iIDUsuario);
 
     // The columns an order fragment of this module may name.
     static const QStringList& ColunasOrdem();
@@ -174,6 +217,7 @@ private:
     void criaDataSets();
     void criaVisoes();
     void criaRelatorios();
+    void criaVendas();
     // Runs the pattern: refuses an order outside the list, composes base + sWhere + sOrdem,
     // opens `ds` (its controls disabled when `quieto`); `mostraSQL` adds the statement message
     // after a database error.

@@ -197,3 +197,26 @@ Dia BloqueiaPorID(QSqlDatabase db, int idEmpresa, int idCaixa)
 }
 
 }  // namespace CaixaDia
+
+namespace CaixaDia {
+
+int InsereMovimento(QSqlDatabase db, int idEmpresaTerminal, int idEmpresa, int idCaixa, int idPlanoConta,
+                    const QDateTime& dataHora, const QString& descricao, const QString& documento, const QString& tipoCD,
+                    const QString& credito, const QString& debito)
+{
+    QString d = descricao.left(50);
+    if (d.isNull()) d = QLatin1String("");
+    Comando insere(db, QStringLiteral("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, "
+                                      "NUM_DOCUMENTO, TIPO, VALOR_CREDITO, VALOR_DEBITO) values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) * "
+                                      "(case when coalesce((select TIPO_CONEXAO from PDV where ID = 1 and ID_EMPRESA = ?), 0) >= 1 "
+                                      "then -1 else 1 end), ?, ?, ?, ?, ?, ?, ?, ?, ?) returning ID"));
+    insere.Executa({idEmpresaTerminal, idEmpresa, idCaixa, idPlanoConta, dataHora, d,
+                    documento.isNull() ? QVariant() : QVariant(documento.left(40)), tipoCD, credito, debito});
+    QSqlQuery& q = insere.query();
+    if (!q.next()) throw EDatabaseError(QStringLiteral("O movimento do caixa não devolveu seu identificador."));
+    const int id = q.value(0).toInt();
+    q.finish();
+    return id;
+}
+
+}  // namespace CaixaDia

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
@@ -57,6 +58,15 @@ struct Dia {
     int idUsuario = 0;
 };
 Dia BloqueiaPorID(QSqlDatabase db, int idEmpresa, int idCaixa);
+
+// Inserts one movement into day `idCaixa` (already locked by Bloqueia in this transaction)
+// and gives its identifier: the generator's next value, negated while the default terminal
+// (PDV 1) of `idEmpresaTerminal` is connected (TIPO_CONEXAO 1 or more). The description
+// is cut to 50 characters, the document to 40 (a null document stays null); amounts go
+// with two decimals. Raises EDatabaseError (EConflito for a row another station holds).
+int InsereMovimento(QSqlDatabase db, int idEmpresaTerminal, int idEmpresa, int idCaixa, int idPlanoConta,
+                    const QDateTime& dataHora, const QString& descricao, const QString& documento, const QString& tipoCD,
+                    const QString& credito, const QString& debito);
 
 // True for the errors of a row another transaction holds or changed meanwhile
 // (lock conflict, update conflict, deadlock).

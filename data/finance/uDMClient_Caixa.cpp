@@ -489,20 +489,9 @@ int TDMClient2::posteMovimento(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
             semDia = true;
             return true;
         }
-        // The identifier is the generator's next value, negated while the current company's
-        // default terminal (PDV 1) is connected (TIPO_CONEXAO 1 or more).
-        CaixaDia::Comando insere(
-            server_->Conexao(),
-            QStringLiteral("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, "
-                           "NUM_DOCUMENTO, TIPO, VALOR_CREDITO, VALOR_DEBITO) values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) * "
-                           "(case when coalesce((select TIPO_CONEXAO from PDV where ID = 1 and ID_EMPRESA = ?), 0) >= 1 "
-                           "then -1 else 1 end), ?, ?, ?, ?, ?, ?, ?, ?, ?) returning ID"));
-        insere.Executa({main_ ? main_->idEmpresa_DM : 0, iIDEmpresa, estado.id, iIDPlanoConta, dtDataHora, descricao,
-                        sNumDoc.isNull() ? QVariant() : QVariant(sNumDoc.left(40)), sTipoCD, dVCredito.toSqlText(2),
-                        dVDebito.toSqlText(2)});
-        QSqlQuery& q = insere.query();
-        if (!q.next()) throw EDatabaseError(QStringLiteral("O movimento do caixa não devolveu seu identificador."));
-        idMovimento = q.value(0).toInt();
+        idMovimento = CaixaDia::InsereMovimento(server_->Conexao(), main_ ? main_->idEmpresa_DM : 0, iIDEmpresa, estado.id,
+                                                iIDPlanoConta, dtDataHora, descricao, sNumDoc, sTipoCD, dVCredito.toSqlText(2),
+                                                dVDebito.toSqlText(2));
         return true;
     });
     if (erroDia) MostraErroSQL(caixa_rotinas::kRotuloDia, textoErroDia);

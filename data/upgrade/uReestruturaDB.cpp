@@ -369,8 +369,10 @@ void TReestruturaDB::ReestruturarConversaUtf8() { runStepFile("50_ReestruturarCo
 void TReestruturaDB::ReestruturarIndicesGiroProduto() { runStepFile("54_ReestruturarIndicesGiroProduto.sql"); }
 void TReestruturaDB::ReestruturarIndicePagamentosReceber() { runStepFile("55_ReestruturarIndicePagamentosReceber.sql"); }
 void TReestruturaDB::ReestruturarBalancoItemProcedure() { runStepFile("56_ReestruturarBalancoItemProcedure.sql"); }
+void TReestruturaDB::ReestruturarCupomCaixaMovimento() { runStepFile("60_ReestruturarCupomCaixaMovimento.sql"); }
 void TReestruturaDB::ReestruturarClienteFilhosEmpresa() { runStepFile("61_ReestruturarClienteFilhosEmpresa.sql"); }
 void TReestruturaDB::ReestruturarLoteamentoCadastros() { runStepFile("62_ReestruturarLoteamentoCadastros.sql"); }
+void TReestruturaDB::ReestruturarEventosVendas() { runStepFile("66_ReestruturarEventosVendas.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -544,8 +546,10 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {54, "ReestruturarIndicesGiroProduto", &TReestruturaDB::ReestruturarIndicesGiroProduto, true},
         {55, "ReestruturarIndicePagamentosReceber", &TReestruturaDB::ReestruturarIndicePagamentosReceber, true},
         {56, "ReestruturarBalancoItemProcedure", &TReestruturaDB::ReestruturarBalancoItemProcedure, true},
+        {60, "ReestruturarCupomCaixaMovimento", &TReestruturaDB::ReestruturarCupomCaixaMovimento, true},
         {61, "ReestruturarClienteFilhosEmpresa", &TReestruturaDB::ReestruturarClienteFilhosEmpresa, true},
         {62, "ReestruturarLoteamentoCadastros", &TReestruturaDB::ReestruturarLoteamentoCadastros, true},
+        {66, "ReestruturarEventosVendas", &TReestruturaDB::ReestruturarEventosVendas, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -166,7 +166,9 @@ public:
     void ReestruturarIndicePagamentosReceber();
     void ReestruturarBalancoItemProcedure();
     void ReestruturarLoteamentoCadastros();
+    void ReestruturarEventosVendas();
     void ReestruturarClienteFilhosEmpresa();
+    void ReestruturarCupomCaixaMovimento();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <cmath>
 
 #include "nfe/model/pcnAuxiliar.h"
@@ -29,6 +30,18 @@ QString textoDosBytes(const QByteArray& bytes)
 // Upper case character by character, so that positions stay those of the original text.
 QString maiusculas(const QString& s)
 {
+    // Most texts read are tags already in upper case, or groups: a text with nothing to
+    // change is handed back shared.
+    bool muda = false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || u >= 0x80) {
+            muda = true;
+            break;
+        }
+    }
+    if (!muda)
+        return s;
     QString r = s;
     for (QChar& c : r) {
         const char16_t u = c.unicode();
@@ -60,7 +73,7 @@ TDateTime hora(const QString& s, int posHora, int posMinuto, int posSegundo)
 }
 
 // The first end tag "</Tag>" (else "</Tag:"): the position just after it, or -1.
-qsizetype fimDaTagFinal(const QString& t, const QString& tagFim)
+qsizetype fimDaTagFinal(QStringView t, const QString& tagFim)
 {
     const QString fim1 = QStringLiteral("</") + tagFim + u'>';
     qsizetype p = t.indexOf(fim1);
@@ -203,34 +216,44 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
     Nivel[0] = Arquivo;
     if (TagFim.isEmpty())
         TagFim = TagInicio;
-    QString t = Nivel[nivel - 1];
+    // The level above is only looked at: the group is cut out of it once, at the end.
+    const QString fonte = Nivel[nivel - 1];
+    QStringView t(fonte);
     Grupo.clear();
+    // A group whose start tag is nowhere in the level above is not there: one look settles it.
+    QString abre = u'<' + TagInicio + u'>';
+    if (!t.contains(QStringView(abre).chopped(1)))
+        return QString();
 
     const QString fim = QStringLiteral("</") + TagFim + u'>';
     for (int i = 1; i < item; ++i) {
         const qsizetype p = t.indexOf(fim);
         if (p < 0) {
-            t.clear();
+            t = QStringView();
             break;
         }
-        t.remove(0, p + fim.size());
+        t = t.mid(p + fim.size());
     }
+    // Up to the first end tag; the group ends there too, since no end tag comes before it.
     const qsizetype corte = pcnLeitor_cpp::fimDaTagFinal(t, TagFim);
     if (corte >= 0)
-        t.truncate(corte);
+        t = t.left(corte);
 
-    qsizetype inicio = t.indexOf(u'<' + TagInicio + u'>');
-    if (inicio < 0)
-        inicio = t.indexOf(u'<' + TagInicio + u' ');
-    if (inicio < 0)
-        inicio = t.indexOf(u'<' + TagInicio + u':');
+    qsizetype inicio = t.indexOf(abre);
+    if (inicio < 0) {
+        abre.back() = u' ';
+        inicio = t.indexOf(abre);
+    }
+    if (inicio < 0) {
+        abre.back() = u':';
+        inicio = t.indexOf(abre);
+    }
     if (inicio < 0)
         return QString();
-    t.remove(0, inicio);
-    const qsizetype fimGrupo = pcnLeitor_cpp::fimDaTagFinal(t, TagFim);
-    QString resultado = fimGrupo >= 0 ? t.left(fimGrupo) : t;
-    while (!resultado.isEmpty() && resultado.back().isSpace())
-        resultado.chop(1);
+    t = t.mid(inicio);
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    QString resultado = t.toString();
     Nivel[nivel] = resultado;
     Grupo = resultado;
     return resultado;
@@ -238,13 +261,26 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
 
 TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QString& TAGparada_)
 {
-    const QString TAG = pcnLeitor_cpp::maiusculas(TAG_.trimmed());
-    const QString TAGparada = pcnLeitor_cpp::maiusculas(TAGparada_.trimmed());
+    const QString nomeTag = TAG_.trimmed();
     const QString& grupo = GrupoEmMaiusculas();
-    const QString inicioTag = u'<' + TAG + u'>';
+    // "</TAG>" in upper case built on the stack; "<TAG>" is the same text without its slash. A
+    // group is read field by field, so these searches are the reader's busiest path.
+    QVarLengthArray<char16_t, 64> fechaTag;
+    fechaTag.append(u'<');
+    fechaTag.append(u'/');
+    for (QChar ch : nomeTag) {
+        const char16_t u = ch.unicode();
+        fechaTag.append(u < 0x80 ? (u >= u'a' && u <= u'z' ? char16_t(u - 32) : u) : ch.toUpper().unicode());
+    }
+    fechaTag.append(u'>');
+    QVarLengthArray<char16_t, 64> abreTag;
+    abreTag.append(u'<');
+    abreTag.append(fechaTag.data() + 2, fechaTag.size() - 2);
+    const QStringView inicioTag(abreTag.data(), abreTag.size());
     const qsizetype b = grupo.indexOf(inicioTag);
     qsizetype c = b;
-    if (!TAGparada.isEmpty()) {
+    if (!TAGparada_.trimmed().isEmpty()) {
+        const QString TAGparada = pcnLeitor_cpp::maiusculas(TAGparada_.trimmed());
         const qsizetype p = grupo.indexOf(u'<' + TAGparada + u'>');
         if (p >= 0)
             c = p;
@@ -252,16 +288,16 @@ TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QStrin
     QString conteudo;
     if (b >= 0 && c >= b) {
         const qsizetype de = b + inicioTag.size();
-        const qsizetype ate = grupo.indexOf(QStringLiteral("</") + TAG + u'>', de);
+        const qsizetype ate = grupo.indexOf(QStringView(fechaTag.data(), fechaTag.size()), de);
         if (ate >= 0)
-            conteudo = Grupo.mid(de, ate - de).trimmed();
+            conteudo = QStringView(Grupo).mid(de, ate - de).trimmed().toString();
     }
 
     switch (Tipo) {
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-        throw EKorva(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(TAG, conteudo));
+        throw EKorva(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(pcnLeitor_cpp::maiusculas(nomeTag), conteudo));
     case tcStr:
         return TValorLido::Texto(DecodificarTextoXML(conteudo));
     case tcEsp:

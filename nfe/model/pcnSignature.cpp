@@ -31,7 +31,7 @@ bool TSignature::GerarXML()
     g.wGrupo(QStringLiteral("SignedInfo"), QStringLiteral("XS02"));
     g.wGrupo(algoritmo(QStringLiteral("CanonicalizationMethod"), AlgoritmoC14N), QStringLiteral("XS03"));
     g.wGrupo(algoritmo(QStringLiteral("SignatureMethod"), AlgoritmoRSASHA1), QStringLiteral("XS05"));
-    g.wGrupo(QStringLiteral("Reference URI=\"#NFe") + URI + u'"', QStringLiteral("XS07"));
+    g.wGrupo(QStringLiteral("Reference URI=\"#") + PrefixoURI + URI + u'"', QStringLiteral("XS07"));
     g.wGrupo(QStringLiteral("Transforms"), QStringLiteral("XS10"));
     g.wGrupo(algoritmo(QStringLiteral("Transform"), AlgoritmoEnveloped), QStringLiteral("SX12"));
     g.wGrupo(algoritmo(QStringLiteral("Transform"), AlgoritmoC14N), QStringLiteral("SX12"));

@@ -4,7 +4,7 @@
 // back, or from whoever sets them. Signing is the signing facade's work.
 //
 // The algorithms are fixed: Canonical XML 1.0, RSA-SHA1, the enveloped-signature transform
-// and SHA-1; the reference always points at "#NFe" plus URI.
+// and SHA-1; the reference points at "#" plus PrefixoURI ("NFe", the CF-e's "CFe") plus URI.
 #pragma once
 
 #include <QString>
@@ -22,7 +22,7 @@ inline const QString AlgoritmoSHA1 = QStringLiteral("http://www.w3.org/2000/09/x
 }  // namespace pcnSignature
 
 #define NFE_TSignature(F)                                                                                            \
-    F(QString, URI)            /* what follows "#NFe" in the reference: the access key */                            \
+    F(QString, URI)            /* what follows "#" + PrefixoURI in the reference: the key */                            \
     F(QString, DigestValue)    /* Base64 */                                                                          \
     F(QString, SignatureValue) /* Base64 */                                                                          \
     F(QString, X509Certificate) /* Base64 DER certificate of the signer */
@@ -30,6 +30,9 @@ inline const QString AlgoritmoSHA1 = QStringLiteral("http://www.w3.org/2000/09/x
 class TSignature : public TPersistent {
     // Assign copies the four texts, not the builder.
     NFE_CAMPOS(TSignature, NFE_TSignature);
+
+    // What stands between "#" and URI in the reference: the document's element name.
+    QString PrefixoURI = QStringLiteral("NFe");
 
     // The block's own builder; GerarXML leaves the element in its ArquivoFormatoXML.
     TGerador Gerador;

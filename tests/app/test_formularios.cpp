@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "platform/Screenshot.h"
+#include "events/uCalendarioDaAgendaEventos.h"
 #include "shell/FormFactory.h"
 #include "registrations/uConsultaCliente.h"
 #include "shell/base/uFormBase.h"
@@ -68,6 +69,18 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_pcadTipoEvento", "TfCadTipoEvento"},
         {"ac_pcad_buffetinf_unidade", "TfCadBuffet_Inf_UnidadeCardapio"},
         {"ac_pcad_cardadicbuffet", "TfCadBuffet_inf_cadapio_adic"},
+    };
+    // "Agenda Eventos" asks the calendar first: it is answered with "Abrir Agendamentos".
+    dialogs->onShowModal = [](QDialog* d) {
+        if (auto* cal = qobject_cast<TfCalendarioDaAgendaEventos*>(d)) {
+            TfCalendarioDaAgendaEventos::EsperaMs = 0;
+            cal->show();
+            QApplication::processEvents();
+            EXPECT_LE(cal->minimumSizeHint().width(), 1366);
+            EXPECT_LE(cal->minimumSizeHint().height(), 768);
+            cal->bbAbrirAgendamentosClick();
+        }
+        return 1;
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acao);
@@ -145,8 +158,10 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
     p.resize(1366, 768);
     for (const char* classe : {"TfLancamentosAReceber_BaixaEmLote", "TfLancamentosAPagar_BaixaEmLote", "TfIntegraWeb_Korva_Municipios",
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
-                               "TfParamRelLancamentosAPagar", "TfParamRelCaixaTesouraria",
-                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20"}) {
+                               "TfParamRelLancamentosAPagar", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
+                               "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
+                               "TfParamRelAniversariantes", "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700",
+                               "TfConfigMP20"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

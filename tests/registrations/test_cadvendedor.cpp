@@ -431,7 +431,7 @@ TEST_F(CadVendedor, TheOrdersTabCountsLikeTheReceiptsTab)
     f->ac_visualizar->trigger();
     f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabPedidos);
     QApplication::processEvents();
-    EXPECT_EQ(EventosClient().cdsRelEventos_Vendas->RecordCount(), 2) << Mensagens().toStdString();
+    EXPECT_EQ(EventosClient().cdsEVENTOS_VENDAS_Rel->RecordCount(), 2) << Mensagens().toStdString();
     EXPECT_EQ(f->lblQtdPedidos->text(), "2");
     EXPECT_EQ(f->lblTotalBrutoPedidos->text(), FormatCurr("R$ #,##0.00", Money::parse("1500")));
     EXPECT_EQ(f->lblQtdPedidosNaoFechados->text(), "1");

@@ -97,7 +97,7 @@ protected:
     {
         exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
              "ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, PDV_CANCELADO, TOTALBRUTO, TOTALLIQUIDO, "
-             "NUMERO, SERIE) values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, ?, ?, ?, 100, 90, ?, '1')",
+             "NUMERO, SERIE, NUM_ORCAMENTO) values (?, ?, ?, ?, 1, ?, '5.102', 1, 0, ?, '10:00:00', ?, ?, ?, ?, 100, 90, ?, '1', 0)",
              {id, empresa, cliente, empresa, vendedor, data, QString::fromLatin1(validado), QString::fromLatin1(modo),
               QString::fromLatin1(situacao), pdvCancelado, QString::fromLatin1(numero)});
     }

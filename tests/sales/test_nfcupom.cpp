@@ -47,6 +47,9 @@ TEST_F(NFCupom, ExchangeModeWithAConnectedTerminalTakesANegativeNumberAndSavesIt
     ASSERT_EQ(cupom().State(), TDataSetState::dsInsert);
     const int id = cupom().FieldByName("IDCUPOM").AsInteger();
     EXPECT_LT(id, 0);
+    // The receipt's checks want a client that exists.
+    f.DBEditIDCliente->setText("300");
+    f.DBEditIDClienteKeyPress();
     cupom().FieldByName("ID_VENDEDOR").SetAsInteger(7);
     f.ac_salvar->trigger();
     QApplication::processEvents();
@@ -71,6 +74,9 @@ TEST_F(NFCupom, ASavedReceiptCarriesEveryDefault)
     EXPECT_EQ(f.sInserirAlterarItem, "I");
     EXPECT_TRUE(f.bClienta_NaoExiste);
     EXPECT_FALSE(f.bCliente_Ativo);
+    // The receipt's checks want a client that exists.
+    f.DBEditIDCliente->setText("300");
+    f.DBEditIDClienteKeyPress();
     cupom().FieldByName("ID_VENDEDOR").SetAsInteger(7);
     f.ac_salvar->trigger();
     QApplication::processEvents();
@@ -92,7 +98,8 @@ TEST_F(NFCupom, ASavedReceiptCarriesEveryDefault)
     EXPECT_EQ(q.value("DATA").toDate(), kHoje);
     EXPECT_EQ(q.value("HORA").toTime(), QTime(10, 20, 30));
     EXPECT_EQ(q.value("DATA_ALT").toDate(), kHoje);
-    for (const char* c : {"ID_CLIENTE", "ID_ECF", "MODELO_NF", "ID_TRANSPORTADORA", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"})
+    EXPECT_EQ(q.value("ID_CLIENTE").toInt(), 300);
+    for (const char* c : {"ID_ECF", "MODELO_NF", "ID_TRANSPORTADORA", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"})
         EXPECT_EQ(q.value(c).toInt(), 0) << c;
     for (const char* c : {"COMISSAO", "TOTALTROCA", "TOTAL_FRETE", "OUTRAS_DESPESAS_ACESSORIAS", "DESCONTO", "ACRESCIMO", "TOTICMS"})
         EXPECT_EQ(q.value(c).toDouble(), 0.0) << c;

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "data/Transacao.h"
+#include "shell/base/DBControls.h"
 #include "registrations/uConsultaProduto.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
@@ -109,6 +110,9 @@ protected:
         TfNFCupom& f = abre("C");
         f.ac_incluir->trigger();
         QApplication::processEvents();
+        // The client as the operator picks it: the receipt's checks want one that exists.
+        f.DBEditIDCliente->setText("300");
+        f.DBEditIDClienteKeyPress();
         cupom().FieldByName("ID_CLIENTE").SetAsInteger(300);
         cupom().FieldByName("ID_VENDEDOR").SetAsInteger(7);
         return f;
@@ -367,13 +371,15 @@ TEST_F(NFCupomItens, VipDiscountsPaymentFormPercentageAndTheReminderBeforeTheFir
          "(5, 'VIP', 'S', '2026-01-01', 'N', 20) matching (ID)");
     exec("update CLIENTE set VIP = 'S', ID_DESCONTO_VIP = 5, LEMBRETE = 'LIGAR ANTES' where ID = 300 and ID_EMPRESA = 1");
     TfNFCupom& f = novo();
+    // Picking the client may remind on its own; the item entry reminds once more, before the first item only.
+    const qsizetype lembretes = dialogs->texts().filter("Lembrete... : LIGAR ANTES").size();
     entra(f, "A-1");
     EXPECT_EQ(Money::parse(f.editValorDesconto->text()), Money(10)) << mensagens().join('|').toStdString();
     grava(f);
     entra(f, "A-1");
     grava(f);
     EXPECT_EQ(itens(), 2) << mensagens().join('|').toStdString();
-    EXPECT_EQ(dialogs->texts().filter("Lembrete... : LIGAR ANTES").size(), 1);
+    EXPECT_EQ(dialogs->texts().filter("Lembrete... : LIGAR ANTES").size() - lembretes, 1);
     // By product.
     exec("update DESCONTO_VIP set DESCONTO_POR_PRODUTO = 'S' where ID = 5");
     exec("insert into PRODUTO_DESCONTO_VIP (ID_PRODUTO, ID_DESCONTO_VIP, DESCONTO) values (1, 5, 30)");

@@ -1,0 +1,1 @@
+korva_executable(bench_remessa_cupom SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_remessa_cupom.cpp DEPENDS korva_sales korva_data korva_data_upgrade)

@@ -1,0 +1,61 @@
+#include "data/finance/ParcelasVenda.h"
+
+#include "data/finance/FormaCalculo.h"
+
+namespace ParcelasVenda {
+
+QList<Money> Divide(Money total, int quantidade)
+{
+    QList<Money> valores;
+    if (quantidade <= 0) return valores;
+    // In cents, so that no intermediate rounding creeps in.
+    const int64_t centavos = total.roundedHalfUp(2).raw() / (Money::Scale / 100);
+    const int64_t n = quantidade;
+    const int64_t absoluto = centavos < 0 ? -centavos : centavos;
+    int64_t v = absoluto / n;
+    if (2 * (absoluto % n) >= n) ++v;
+    if (centavos < 0) v = -v;
+    const int64_t primeiro = centavos - v * (n - 1);
+    auto dinheiro = [](int64_t c) { return Money::fromRaw(c * (Money::Scale / 100)); };
+    valores << dinheiro(primeiro);
+    for (int k = 1; k < quantidade; ++k) valores << dinheiro(v);
+    return valores;
+}
+
+QString MensagemPrazos(const QString& formaCalculo, int prazos, int parcelas)
+{
+    return QStringLiteral("Atenção...\rA Forma de Pagamento tem %1 parcela(s), mas a sua sequência de dias (\"%2\") tem "
+                          "%3 prazo(s).\rInforme um prazo terminado por \"/\" para cada parcela no cadastro da Forma de "
+                          "Pagamento.")
+        .arg(parcelas)
+        .arg(formaCalculo.trimmed())
+        .arg(prazos);
+}
+
+bool Gera(Money total, int quantidade, const QString& formaCalculo, const QDate& dataDocumento, QList<Parcela>& parcelas,
+          QString& erro)
+{
+    parcelas.clear();
+    erro.clear();
+    if (quantidade <= 0) {
+        erro = QStringLiteral("Atenção...\rA Forma de Pagamento não tem o número de parcelas informado.");
+        return false;
+    }
+    const QList<int> dias = FormaCalculo::DiasLidos(formaCalculo);
+    if (dias.size() < quantidade) {
+        erro = MensagemPrazos(formaCalculo, int(dias.size()), quantidade);
+        return false;
+    }
+    const QList<Money> valores = Divide(total, quantidade);
+    for (int k = 0; k < quantidade; ++k) {
+        Parcela p;
+        p.numero = k + 1;
+        p.de = quantidade;
+        p.vencimento = dataDocumento.addDays(dias[k]);
+        p.valor = valores[k];
+        parcelas << p;
+    }
+    return true;
+}
+
+}  // namespace ParcelasVenda

@@ -1,0 +1,405 @@
+#include "registrations/LotesCliente.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "data/uDMClient.h"
+#include "finance/BaixaReceber.h"
+#include "lots/LoteContrato.h"
+#include "lots/uCalcularValorPresente.h"
+#include "lots/uConsultaRefinanciamento.h"
+#include "lots/uDMLoteamentoClient.h"
+#include "lots/uMostrar_Dados_Lotes_QuitadosAmortizados.h"
+#include "lots/uRefinanciamento.h"
+#include "lots/uRenegociarDivida.h"
+#include "lots/uTransferirLoteCliente.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Formats.h"
+#include "registrations/CadastroControles.h"
+#include "reports/uParamRelDinamico.h"
+#include "reports/RelLotesImpressao.h"
+#include "reports/uFormBaseRelatorio.h"
+#include "shell/base/FormBaseHooks.h"
+
+namespace hc = historico_cliente;
+
+namespace lotes_cliente {
+
+namespace {
+
+TClientDataSet& parcelas() { return *DMClient2->cdsLancamento_A_Receber; }
+
+QString nomeCliente(TPainelReceberCliente& r) { return QString::number(r.IdCliente()) + QStringLiteral("-") + r.DadoCliente("NOME"); }
+
+QString parcelaDe(TClientDataSet& ds)
+{
+    return QStringLiteral("Parcela: ") + hc::Texto(ds, "PARCELA") + QStringLiteral("/") + hc::Texto(ds, "PARCELA_DE");
+}
+
+// The lot row of the client's lots that the contract's NUM_NOTA names (of the development
+// when known); false after the message when the number carries no lot or the lot is not among them.
+bool posicionaLote(const QString& numNota, int empreendimento = 0)
+{
+    const std::optional<int> lote = LeLoteDaNota(numNota);
+    if (!lote) {
+        hc::Aviso(MensagemNotaSemLote(numNota));
+        return false;
+    }
+    TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
+    for (l.First(); !l.Eof(); l.Next())
+        if (l.FieldByName(QStringLiteral("ID")).AsInteger() == *lote
+            && (empreendimento == 0 || l.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).AsInteger() == empreendimento))
+            return true;
+    hc::Aviso(QStringLiteral("Atenção...\nO Lote %1 do contrato não foi localizado entre os lotes do cliente.").arg(*lote));
+    return false;
+}
+
+// The common start: the client's lots, an instalment listed with an open balance.
+bool inicio(TPainelReceberCliente& r)
+{
+    if (!DMLoteamentoClient) {
+        hc::Aviso(QStringLiteral("Atenção...\nO módulo de Loteamento não está disponível."));
+        return false;
+    }
+    CarregaLotes(r.IdCliente());
+    if (hc::Vazio(&parcelas())) {
+        hc::Painel(QStringLiteral("Atenção...Nenhum Registro para ser Calculado."), QStringLiteral("Modulo - CONTAS À RECEBER"));
+        return false;
+    }
+    if (!(BaixaReceber::SaldoDoLancamento(r.IdAtual()).roundedHalfUp(2) > Money())) {
+        hc::Aviso(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser calculado valor presente."));
+        return false;
+    }
+    return true;
+}
+
+// The instalment list kept to one contract (its NUM_NOTA) on its first instalment, while it lives.
+// The restriction takes the place of a lot filter, which is lifted for good.
+class ContratoRestrito {
+public:
+    ContratoRestrito(TPainelReceberCliente& r, const QString& numNota)
+    {
+        r.SoltaFiltroLote();
+        TClientDataSet& ds = parcelas();
+        ds.SetFilter(QString());
+        ds.OnFilterRecord = [numNota](TClientDataSet& d) { return hc::Texto(d, "NUM_NOTA") == numNota; };
+        ds.SetFiltered(true);
+        ds.First();
+    }
+    ~ContratoRestrito()
+    {
+        TClientDataSet& ds = parcelas();
+        ds.SetFiltered(false);
+        ds.OnFilterRecord = nullptr;
+    }
+};
+
+// The face values of the listed instalments of the current view.
+Money somaValores(TClientDataSet& ds)
+{
+    Money s;
+    TPosicaoPreservada posicao(ds);
+    for (ds.First(); !ds.Eof(); ds.Next()) s += hc::Dinheiro(ds, "VALOR");
+    return s;
+}
+
+QString mesAnterior(const QString& mesAno)
+{
+    const QDate d = QDate::fromString(QStringLiteral("01/") + mesAno.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d.addMonths(-1).toString(QStringLiteral("MM/yyyy")) : QString();
+}
+
+}  // namespace
+
+bool CarregaLotes(int idCliente)
+{
+    if (!DMLoteamentoClient || !DMClient) return false;
+    return DMLoteamentoClient->SelecionarConsulta_LT_Lotes(
+        SqlFragment(QStringLiteral(" and L.ID_EMPRESA=? and CLI.ID=? Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM"),
+                    {DMClient->idEmpresa_DM, idCliente}));
+}
+
+void Renegocia(TPainelReceberCliente& r)
+{
+    if (!inicio(r)) return;
+    TClientDataSet& ds = parcelas();
+    const int id = r.IdAtual();
+    const QString nota = hc::Texto(ds, "NUM_NOTA");
+    {
+        ContratoRestrito contrato(r, nota);
+        int empreendimento = 0;
+        QString quadra, lote;
+        if (DMClient->bModuloLoteamento) {
+            const std::optional<LoteDoDocumento> doc = LeLoteDoDocumento(hc::Texto(ds, "NUM_DOCUMENTO"));
+            if (!doc) {
+                hc::Aviso(MensagemDocumentoSemLote(hc::Texto(ds, "NUM_DOCUMENTO")));
+                return;
+            }
+            if (!posicionaLote(nota, doc->idEmpreendimento)) return;
+            TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
+            empreendimento = doc->idEmpreendimento;
+            quadra = hc::Texto(l, "QUADRA");
+            lote = hc::Texto(l, "LOTE_NUM");
+        }
+        const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+        const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
+        TfRenegociarDivida dlg(&r);
+        dlg.iNum_Nota = nota;
+        dlg.EditParcelaApartir->setText(QString::number(parcela));
+        dlg.EditParcelaAte->setText(QString::number(de));
+        dlg.EditQtdParcelasRenegociar->setText(QString::number(de - parcela + 1));
+        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(ds, "VALOR")));
+        dlg.lblCliente->setText(nomeCliente(r));
+        dlg.lblParcelaDe->setText(parcelaDe(ds));
+        dlg.id_Empreendimento = empreendimento;
+        dlg.sQuadra = quadra;
+        dlg.sNumero_Lote = lote;
+        dlg.EditSaldoRestante->setText(FormatCurr(QStringLiteral("0.00"), somaValores(ds)));
+        dlg.EditTaxaDeJuros->setText(QStringLiteral("0"));
+        dlg.IDUsuario = DMClient->IDUsuario;
+        Dialogs().ShowModal(&dlg);
+    }
+    r.MostraSaldoEm(id);
+}
+
+void QuitaAmortiza(TPainelReceberCliente& r)
+{
+    if (!inicio(r)) return;
+    TClientDataSet& ds = parcelas();
+    const int id = r.IdAtual();
+    const QString doc = hc::Texto(ds, "NUM_DOCUMENTO");
+    const std::optional<LoteDoDocumento> documento = LeLoteDoDocumento(doc);
+    if (!documento) {
+        hc::Aviso(MensagemDocumentoSemLote(doc));
+        return;
+    }
+    TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
+    // The rate of the first lot listed for the client.
+    l.First();
+    const QString taxa = hc::Texto(l, "TAXA_FINANCIAMENTO");
+    if (!posicionaLote(hc::Texto(ds, "NUM_NOTA"), documento->idEmpreendimento)) return;
+    {
+        const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+        const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
+        TfCalcularValorPresente dlg(&r);
+        dlg.LMensagem->setText(QStringLiteral("Calculo VPL"));
+        dlg.bPagar_Baixar = false;
+        dlg.bInserir = false;
+        dlg.id_Empreendimento = documento->idEmpreendimento;
+        dlg.EditTaxaDeJuros->setText(taxa);
+        dlg.EditParcelaApartir->setText(QString::number(parcela));
+        dlg.EditParcelasRestante->setText(QString::number(de - parcela + 1));
+        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(ds, "VALOR")));
+        dlg.sNomeCliente = r.DadoCliente("NOME");
+        dlg.lblCliente->setText(nomeCliente(r));
+        dlg.lblParcelaDe->setText(parcelaDe(ds));
+        dlg.sQuadra = hc::Texto(l, "QUADRA");
+        dlg.sNumero_Lote = hc::Texto(l, "LOTE_NUM");
+        dlg.iNum_Nota_Lancamento = hc::Texto(ds, "NUM_NOTA");
+        dlg.iID_Cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        dlg.iID_Empresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        dlg.EditTaxaDeIGPM->setText(QStringLiteral("0"));
+        dlg.EdtIndiceIGMP->setText(QStringLiteral("0"));
+        dlg.IDUsuario = DMClient->IDUsuario;
+        Dialogs().ShowModal(&dlg);
+    }
+    r.MostraSaldoEm(id);
+}
+
+void Refinancia(TPainelReceberCliente& r)
+{
+    if (!inicio(r)) return;
+    TClientDataSet& ds = parcelas();
+    const int id = r.IdAtual();
+    const QString nota = hc::Texto(ds, "NUM_NOTA");
+    {
+        ContratoRestrito contrato(r, nota);
+        const int primeira = r.IdAtual();
+        const int empresa = DMClient->idEmpresa_DM;
+        if (!DMLoteamentoClient->Get_ContaReceber_Lote(primeira, empresa)) {
+            BringApplicationToFront();
+            MessageDlg(QStringLiteral("Atenção...\nNão foi possível localizar o vinculo entre Contas à Receber e Lote \n"
+                                      "Contate o Administrador do Sistema."),
+                       MsgType::Warning, mbOK, mbOK);
+            return;
+        }
+        TClientDataSet& v = *DMLoteamentoClient->cdsLote_Lancamento_a_Receber;
+        const int idLote = v.FieldByName(QStringLiteral("ID_LOTE")).AsInteger();
+        const int empreendimento = v.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).AsInteger();
+        const double taxa = DMLoteamentoClient->Get_TaxaFinanciamento_Lote(idLote, empresa, empreendimento);
+        TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
+        bool achou = false;
+        for (l.First(); !l.Eof(); l.Next())
+            if (l.FieldByName(QStringLiteral("ID")).AsInteger() == idLote
+                && l.FieldByName(QStringLiteral("ID_EMPREENDIMENTO")).AsInteger() == empreendimento) {
+                achou = true;
+                break;
+            }
+        if (!achou) {
+            hc::Aviso(QStringLiteral("Atenção...\nO Lote %1 do contrato não foi localizado entre os lotes do cliente.").arg(idLote));
+            return;
+        }
+        const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+        const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
+        const QString textoTaxa = QString::number(taxa, 'f', 4);
+        TfrmRefinanciamento dlg(&r);
+        dlg.LMensagem->setText(QStringLiteral("Refinanciamento"));
+        dlg.EditTaxaDeJuros->setText(textoTaxa);
+        dlg.edtTaxaAplicar->setText(textoTaxa);
+        dlg.EditParcelaApartir->setText(QString::number(parcela));
+        dlg.iParcela_De_geral = de;
+        dlg.iParcelaRestante = de - parcela + 1;
+        dlg.EditParcelasRestante->setText(QString::number(de - parcela + 1));
+        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(ds, "VALOR")));
+        dlg.iID_Usuario = DMClient->IDUsuario;
+        dlg.iID_TipoDocumento = ds.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger();
+        dlg.sNomeCliente = r.DadoCliente("NOME");
+        dlg.lblCliente->setText(nomeCliente(r));
+        dlg.lblParcelaDe->setText(parcelaDe(ds));
+        dlg.id_Empreendimento = empreendimento;
+        dlg.sQuadra = hc::Texto(l, "QUADRA");
+        dlg.sNumero_Lote = hc::Texto(l, "LOTE_NUM");
+        dlg.iNum_Nota_Lancamento = nota;
+        dlg.iID_Cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        dlg.iID_Empresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        dlg.EditValorFinanciado->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(l, "VALOR_LOTE")));
+        TField* igpm = ds.FindField(QStringLiteral("xPercReajusteIGPM"));
+        dlg.edtTaxaUlt_IGPM->setText(igpm && !igpm->IsNull() ? QString::number(igpm->AsFloat(), 'f', 4) : QStringLiteral("0"));
+        dlg.edtAnoMesIGPM_Aplicado->setText(mesAnterior(hc::Texto(ds, "MES_ANO_REAJUSTE")));
+        dlg.IDUsuario = DMClient->IDUsuario;
+        Dialogs().ShowModal(&dlg);
+    }
+    r.MostraSaldoEm(id);
+}
+
+void HistoricoRefinanciamento(TPainelReceberCliente& r)
+{
+    if (!DMClient2->Selecionar_Controle_Refinanciado(DMClient->idEmpresa_DM, r.IdCliente())) {
+        hc::Aviso(QStringLiteral("Atenção...\nNenhum Refinanciamento encontrado."));
+        return;
+    }
+    const int id = r.IdAtual();
+    {
+        TfConsultaRefinanciamento janela(&r);
+        Dialogs().ShowModal(&janela);
+    }
+    r.SoltaFiltroLote();
+    r.MostraSaldoEm(id);
+}
+
+void DemonstrativoQuitacao(TPainelReceberCliente& r)
+{
+    if (!CarregaLotes(r.IdCliente())) {
+        hc::Aviso(QStringLiteral("Atenção...\nNenhum Lote a ser visualizado."));
+        return;
+    }
+    TfMostrar_Dados_Lotes_QuitadosAmortizados janela(&r);
+    Dialogs().ShowModal(&janela);
+}
+
+}  // namespace lotes_cliente
+
+// ------------------------------------------------------------------ "Histórico Lotes Adquiridos"
+
+TPainelLotesCliente::TPainelLotesCliente(QWidget* pai, TClientDataSet* cliente) : TPainelHistoricoCliente(pai, cliente)
+{
+    setObjectName(QStringLiteral("PainelLotes"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* b = new QHBoxLayout;
+    btnTransferir = hc::Botao(this, "btnTransferirLote", QStringLiteral("Transferência de Lotes entre Clientes"));
+    btnRelatorio = hc::Botao(this, "btnRelatorioLotes", QStringLiteral("Visualizar Relátório"));
+    b->addWidget(btnTransferir);
+    b->addWidget(btnRelatorio);
+    b->addStretch();
+    v->addLayout(b);
+    GridLotes = hc::Grade(this, "GridLotes", DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr);
+    v->addWidget(GridLotes, 1);
+    auto* g = new QGridLayout;
+    auto valor = [this, g](int linha, int coluna, const QString& rotulo, const char* nome) {
+        g->addWidget(new QLabel(rotulo, this), linha, coluna);
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nome));
+        g->addWidget(l, linha, coluna + 1);
+        return l;
+    };
+    lblQtdLotes = valor(0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
+    lblTotalCusto = valor(1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
+    lblQtdVendido = valor(0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
+    lblTotalCustoVendido = valor(1, 2, QStringLiteral("Total Custo Vendido:"), "lblTotalCustoVendido");
+    lblQtdDisponivel = valor(0, 4, QStringLiteral("Quantidade disponível:"), "lblQtdDisponivel");
+    lblTotalCustoDisponivel = valor(1, 4, QStringLiteral("Total Custo disponível :"), "lblTotalCustoDisponivel");
+    g->setColumnStretch(6, 1);
+    v->addLayout(g);
+    liga(btnTransferir, &TPainelLotesCliente::btnTransferirClick);
+    liga(btnRelatorio, &TPainelLotesCliente::btnRelatorioClick);
+    Totaliza();
+}
+
+void TPainelLotesCliente::Carrega()
+{
+    lotes_cliente::CarregaLotes(IdCliente());
+    if (DMLoteamentoClient)
+        hc::Colunas(GridLotes, DMLoteamentoClient->cdsConsulta_LT_Lote,
+                    {{"ID_EMPREENDIMENTO", "ID Empreend."}, {"ID", "ID Lote"}, {"QUADRA", "Quadra"}, {"LOTE_NUM", "Nº Lote"},
+                     {"AREA", "Área"}, {"VALOR_METRO2", "Valor m²"}, {"VALOR_LOTE", "Valor Lote"}, {"NOMECLIENTE", "Cliente"},
+                     {"NOMEVENDEDOR", "Vendedor(a)"}, {"xStatus", "Status"}, {"xValor_Entrada", "Entrada"},
+                     {"xValor_Parcela", "Parcela"}, {"xValor_Financiado", "Financiado"}, {"xValorImovel", "Valor Imóvel"},
+                     {"xComissaoPaga", "Comissão Paga"}, {"xValorRecebido", "Recebido"}, {"xValorAReceber", "A Receber"}});
+    Totaliza();
+}
+
+void TPainelLotesCliente::Totaliza()
+{
+    qtd_ = qtdVendido_ = 0;
+    custo_ = custoVendido_ = Money();
+    TClientDataSet* ds = DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr;
+    if (!hc::Vazio(ds)) {
+        TPosicaoPreservada posicao(*ds);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const Money valor = hc::Dinheiro(*ds, "VALOR_LOTE");
+            ++qtd_;
+            custo_ += valor;
+            if (hc::Texto(*ds, "STATUS").toUpper() == QLatin1String("V")) {
+                ++qtdVendido_;
+                custoVendido_ += valor;
+            }
+        }
+    }
+    const QString m = QStringLiteral("R$ #,##0.00");
+    lblQtdLotes->setText(QString::number(qtd_));
+    lblTotalCusto->setText(FormatCurr(m, custo_));
+    lblQtdVendido->setText(QString::number(qtdVendido_));
+    lblTotalCustoVendido->setText(FormatCurr(m, custoVendido_));
+    lblQtdDisponivel->setText(QString::number(qtd_ - qtdVendido_));
+    lblTotalCustoDisponivel->setText(FormatCurr(m, custo_ - custoVendido_));
+}
+
+void TPainelLotesCliente::btnTransferirClick()
+{
+    if (AbrirTransferirLoteCliente(this, IdCliente(), DadoCliente("NOME"))) Totaliza();
+}
+
+void TPainelLotesCliente::btnRelatorioClick()
+{
+    TClientDataSet* ds = DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr;
+    if (hc::Vazio(ds)) {
+        hc::Aviso(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        return;
+    }
+    // The tab's own totals go to the report as they stand.
+    rel_lotes::TTotaisLotes t;
+    t.quantidade = qtd_;
+    t.vendidos = qtdVendido_;
+    t.total = custo_;
+    t.totalVendido = custoVendido_;
+    TPosicaoPreservada posicao(*ds);
+    rel_lotes::ImprimirListaLotes(this, t, true);
+}

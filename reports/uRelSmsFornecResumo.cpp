@@ -1,0 +1,1 @@
+#include "reports/uRelSmsFornecResumo.h"

@@ -1,0 +1,546 @@
+// The receipt form's closing, reopening and exchange credit: what the operator is asked and
+// shown around the units of sales/FechamentoCupom.
+#include "sales/uNFCupom.h"
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/finance/FormaCalculo.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "finance/uCadCheque_Externo_Venda.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "registrations/CadastroControles.h"
+#include "sales/FechamentoCupom.h"
+#include "sales/uNFCupomEfetuaPagamento.h"
+#include "shell/ProgressGuard.h"
+#include "shell/base/DBControls.h"
+#include "shell/uSenhaMaster.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+namespace nfcupom_fechamento {
+
+namespace fc = FechamentoCupom;
+
+TClientDataSet& cupomFechamento() { return *DMClient->cdsCupomFiscal; }
+
+QString textoDe(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+Money dinheiroDe(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f ? f->AsMoney() : Money();
+}
+
+bool cupomEmEdicao(TClientDataSet& ds)
+{
+    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
+}
+
+const QString kCancelada = QStringLiteral("Atenção...\rOperação de Fechamento Cancelada.");
+
+// The payment form of the receipt, as stored.
+struct Forma {
+    bool achou = false;
+    bool geraCrediario = false;
+    int qtdParcelas = 0;
+    QString formaCalculo;
+    bool todosTipos = true;
+};
+
+Forma formaPagamento(int id)
+{
+    Forma f;
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select GERACREDIARIO, QTDPARCELAS, FORMACALCULO, TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = ?"));
+    q.addBindValue(id);
+    if (q.exec() && q.next()) {
+        f.achou = true;
+        f.geraCrediario = q.value(0).toString().trimmed() == QLatin1String("S");
+        f.qtdParcelas = q.value(1).toInt();
+        f.formaCalculo = q.value(2).toString();
+        f.todosTipos = q.value(3).toString().trimmed() == QLatin1String("S");
+    }
+    return f;
+}
+
+// The CFOP's percentages of the additional information.
+void percentuaisCfop(const QString& cfop, Money& ra, Money& servico)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(QStringLiteral("select PERC_RA, PERC_SERVICO from CFOP where ID = ?"));
+    q.addBindValue(cfop);
+    if (q.exec() && q.next()) {
+        ra = q.value(0).isNull() ? Money() : Money::parse(q.value(0).toString());
+        servico = q.value(1).isNull() ? Money() : Money::parse(q.value(1).toString());
+    }
+}
+
+// A payment line with the flags of its type.
+fc::LinhaPagamento linha(int idTipo, Money valor)
+{
+    fc::LinhaPagamento l;
+    l.idTipo = idTipo;
+    l.valor = valor;
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA from TIPOPAGAMENTO where ID = ?"));
+    q.addBindValue(idTipo);
+    if (q.exec() && q.next()) {
+        l.gerarReceber = q.value(0).toString().trimmed() == QLatin1String("S");
+        l.chamaCheque = q.value(1).toString().trimmed() == QLatin1String("S");
+        l.somarCaixa = q.value(2).toString().trimmed() == QLatin1String("S");
+    }
+    return l;
+}
+
+// The audit rows of the units, when the log is kept.
+fc::Auditoria auditoria(int usuario)
+{
+    return [usuario](const QString& acao, const QString& tabela, const QString& texto) {
+        if (ConfigGerais::Texto(QStringLiteral("SALVAR_LOG")).trimmed() != QLatin1String("S")) return true;
+        return DMClient->ExecutaSQLLog(usuario, acao, tabela, Clock::Now(), texto);
+    };
+}
+
+// The message window of the long steps, closed with the scope.
+struct Mensagem {
+    QString titulo;
+    Mensagem(const QString& t, const QString& linha) : titulo(t) { Dialogs().ProgressShown(titulo, linha); }
+    void linha(const QString& l) { Dialogs().ProgressShown(titulo, l); }
+    ~Mensagem() { Dialogs().ProgressClosed(titulo); }
+};
+
+void painelSucesso(const QString& texto)
+{
+    Dialogs().MessagePanel(texto, QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - CUPOM DE VENDA"), 0xFFFFFF);
+}
+
+}  // namespace nfcupom_fechamento
+
+using namespace nfcupom_fechamento;
+
+// ====================================================================== required fields
+
+bool TfNFCupom::VerificarCamposObrigatorios()
+{
+    TClientDataSet& ds = cupomFechamento();
+    if (cupomEmEdicao(ds)) UpdateRecordOf(this, &ds);
+    struct Verificacao {
+        bool falhou;
+        QString mensagem;
+        QWidget* foco;
+    };
+    const QString idCliente = DBEditIDCliente->text().trimmed();
+    const int vendedor = ds.Active() && !ds.IsEmpty() ? ds.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger() : 0;
+    const int forma = ds.Active() && !ds.IsEmpty() ? ds.FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).AsInteger() : 0;
+    const QString informe = QStringLiteral("Atenção...\rÉ necessário informar o ID do Cliente.");
+    const Verificacao verificacoes[] = {
+        {idCliente.isEmpty(), informe, DBEditIDCliente},
+        {bClienta_NaoExiste, QStringLiteral("Atenção...\rCliente não localizado."), DBEditIDCliente},
+        {!bCliente_Ativo,
+         QStringLiteral("Atenção...\rO Cliente esta com Status = \"INATIVO\". Antes de vender atualize o cadastro."), nullptr},
+        {idCliente.toInt() < 0, informe, DBEditIDCliente},
+        {vendedor <= 0, QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor},
+        {ModoVenda() && forma <= 0, QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblFormaPagamento},
+        {edtNumOrcamento->text().trimmed().isEmpty(),
+         QStringLiteral("Atenção...\rÉ necessário informar no minimo Zero para o Numero do Orçamento."), edtNumOrcamento},
+    };
+    for (const Verificacao& v : verificacoes) {
+        if (!v.falhou) continue;
+        ShowMessage(v.mensagem);
+        PaginaExtra->setCurrentIndex(0);
+        if (v.foco && v.foco->isEnabled()) v.foco->setFocus();
+        Abort();
+    }
+    return true;
+}
+
+// ====================================================================== closing
+
+void TfNFCupom::sbFecharCupomClick()
+{
+    TClientDataSet& ds = cupomFechamento();
+    if (!ds.Active() || ds.IsEmpty()) return;
+    // 1.
+    if (textoDe(ds, "VALIDADO").trimmed() == QLatin1String("S")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        return;
+    }
+    {
+        // 2-10. Everything is checked before anything is asked or written.
+        TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Validando registro inserido..."), this);
+        Clock::Pausa(200);
+        VerificarCamposObrigatorios();
+        SubTotalizaCupomAtual();
+        SelecionarDadosPagto_CupomAtual();
+        DMClient->SelecionaCupomItemID_Cupom(ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger());
+        AtualizarTotaisCupom();
+        if (vValorLiquido < Money()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
+            return;
+        }
+        if (ModoVenda()) {
+            const QDateTime data(ds.FieldByName(QStringLiteral("DATA")).AsDate(), QTime(0, 0));
+            if (!DMClient2->CaixaFechadoData(IDUsuario, DMClient->idEmpresa_DM, data)) {
+                BringApplicationToFront();
+                Dialogs().MessagePanel(QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para "
+                                                      "efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
+                                       QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - CAIXA TESOURARIA"),
+                                       0xFFFF00);
+                return;
+            }
+            // A payment form that creates instalments needs a day offset for each of them.
+            const Forma forma = formaPagamento(ds.FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).AsInteger());
+            if (forma.geraCrediario) {
+                const int prazos = int(FormaCalculo::DiasLidos(forma.formaCalculo).size());
+                if (forma.qtdParcelas <= 0 || prazos < forma.qtdParcelas) {
+                    BringApplicationToFront();
+                    ShowMessage(ParcelasVenda::MensagemPrazos(forma.formaCalculo, prazos, forma.qtdParcelas));
+                    return;
+                }
+            }
+        }
+    }
+    // 11-19.
+    if (!ValidarCupom()) return;
+}
+
+bool TfNFCupom::ValidarCupom()
+{
+    TClientDataSet& ds = cupomFechamento();
+    const int idCupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
+    const int idCliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    const int idVendedor = ds.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
+    const int idForma = ds.FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).AsInteger();
+    const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
+    const Forma forma = formaPagamento(idForma);
+
+    fc::Fechamento f;
+    f.idCupom = idCupom;
+    f.idEmpresa = DMClient->idEmpresa_DM;
+    f.idUsuario = IDUsuario;
+    f.idCliente = idCliente;
+    f.idVendedor = idVendedor;
+    f.modoVenda = ModoVenda();
+    f.data = data;
+    f.numero = textoDe(ds, "NUMERO");
+    f.audita = auditoria(IDUsuario);
+
+    // 11.1 The payment lines, collected only; then the client cheques they call for.
+    if (ModoVenda()) {
+        TfNFCupomEfetuaPagamento pagamento(this);
+        pagamento.bSomenteColetar = true;
+        pagamento.IdVenda = idCupom;
+        pagamento.sID = QStringLiteral("IDCUPOM");
+        pagamento.iID_FormaPagamento = idForma;
+        pagamento.bTodos_TipoPagamento = forma.todosTipos;
+        pagamento.TotalVenda = dinheiroDe(ds, "TOTALBRUTO").roundedHalfUp(2);
+        pagamento.Acrescimo = (dinheiroDe(ds, "ACRESCIMO") + dinheiroDe(ds, "ACRESCIMO_NO_ITEM")).roundedHalfUp(2);
+        pagamento.Desconto =
+            (dinheiroDe(ds, "DESCONTO") + dinheiroDe(ds, "DESCONTO_NO_ITEM") + dinheiroDe(ds, "TOTALTROCA")).roundedHalfUp(2);
+        pagamento.bFormaPagto_GerarContasReceber = forma.geraCrediario;
+        Dialogs().ShowModal(&pagamento);
+        if (pagamento.CupomCancelado) {
+            BringApplicationToFront();
+            ShowMessage(kCancelada);
+            return false;
+        }
+        for (const auto& l : pagamento.LinhasColetadas) f.pagamentos << linha(l.idTipo, l.valor);
+        f.valorFinal = pagamento.TotalReceber();
+        f.valorRecebido = pagamento.TotalRecebido();
+        f.troco = pagamento.Troco();
+        f.geraCrediario = forma.geraCrediario;
+        f.qtdParcelas = forma.qtdParcelas;
+        f.formaCalculo = forma.formaCalculo;
+        f.numeroNoDocumento = ConfigGerais::Texto(QStringLiteral("GUARDAR_NUM_NF_NO_NUM_DOC")).trimmed() == QLatin1String("S");
+        f.abrirCaixaAutomatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
+        f.planoContaVista = DMClient->RetornaIDFixoPlanoConta_Venda_A_Vista();
+        f.planoContaPrazo = DMClient->RetornaIDFixoPlanoConta_Venda_A_Prazo();
+
+        const fc::Somas somas = fc::SomaPagamentos(f.pagamentos);
+        if (somas.cheques > Money()) {
+            TfCadCheque_Externo_Venda cheques(this);
+            cheques.bSomenteColetar = true;
+            cheques.iNum_Nota = idCupom;
+            cheques.iID_Cliente = idCliente;
+            cheques.iID_Vendedor = idVendedor;
+            cheques.iID_Usuario = IDUsuario;
+            cheques.sNomeCorrentista = EditNomeCliente->text();
+            if (DMClient->LocalizaCliente_SDS(
+                    SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {idCliente, DMClient->idEmpresa_DM}))) {
+                TClientDataSet& c = *DMClient->sds_Con_2Camadas;
+                if (TField* cpf = c.FindField(QStringLiteral("CPF"))) cheques.sCPF = cpf->AsString();
+                if (TField* cnpj = c.FindField(QStringLiteral("CNPJ"))) cheques.sCNPJ = cnpj->AsString();
+            }
+            const QString valor = FormatCurr(QStringLiteral("#,##0.00"), somas.cheques);
+            for (QLineEdit* e : {cheques.editValorTotalCheques, cheques.editValorDivididoCheques, cheques.editSaldoACadastrar})
+                e->setText(valor);
+            Dialogs().ShowModal(&cheques);
+            f.cheques = cheques.ChequesColetados();
+            Money soma;
+            for (const fc::Cheque& ch : f.cheques)
+                for (const auto& [coluna, v] : ch)
+                    if (coluna == QLatin1String("VALOR"))
+                        soma += v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : Money::parse(v.toString());
+            TClientDataSet* pendentes = DMClient->cdsCheque_Externo;
+            if (pendentes && pendentes->Active()) pendentes->CancelUpdates();
+            if (soma < somas.cheques) {
+                BringApplicationToFront();
+                ShowMessage(kCancelada);
+                return false;
+            }
+        }
+    }
+    f.totalLiquido = dinheiroDe(ds, "TOTALLIQUIDO");
+    f.totalTroca = dinheiroDe(ds, "TOTALTROCA");
+
+    // 11.3 The additional information of the CFOP's percentages.
+    Money ra, servico;
+    percentuaisCfop(textoDe(ds, "ID_CFOP").trimmed(), ra, servico);
+    QString t;
+    if (ra > Money())
+        t = ConfigGerais::Texto(QStringLiteral("INF_ADD_INDUSTRIALIZACAO")) + QStringLiteral(" R$ ")
+            + FormatCurr(QStringLiteral("#,##0.00"), ra.div(Money(100)).mul(vValorLiquido));
+    if (servico > Money())
+        t += QStringLiteral(" ") + ConfigGerais::Texto(QStringLiteral("INF_ADD_MAO_OBRA")) + QStringLiteral(" R$ ")
+             + FormatCurr(QStringLiteral("#,##0.00"), servico.div(Money(100)).mul(vValorLiquido)) + QStringLiteral(" Total: R$ ")
+             + FormatCurr(QStringLiteral("#,##0.00"), vValorLiquido);
+    f.informacoesAdicionais = textoDe(ds, "INFORMACOES_ADD_COMPLEMENTARES") + QStringLiteral(" ") + t;
+
+    // 11.4 The receipt's pending edits are stored first, by its save.
+    if (cupomEmEdicao(ds)) {
+        ac_salvarExecute();
+        if (cupomEmEdicao(cupomFechamento())) return false;  // the save said why
+    }
+
+    // 12-19. One unit.
+    f.agora = Clock::Now();
+    fc::Resultado r;
+    {
+        Mensagem m(ModoVenda() ? QStringLiteral("Aguarde... iniciando processo de baixa de estoque.")
+                               : QStringLiteral("Aguarde... iniciando processo de acrescimo de estoque."),
+                   QStringLiteral("executando..."));
+        Clock::Pausa(500);
+        try {
+            r = fc::Fecha(DMServer->Conexao(), f);
+        } catch (const fc::ERecusa& e) {
+            BringApplicationToFront();
+            ShowMessage(e.message());
+            recarregaCupom(idCupom, data);
+            return false;
+        } catch (const EAbort&) {
+            recarregaCupom(idCupom, data);
+            return false;
+        } catch (const EKorva& e) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi fechado: nada foi gravado e ele continua aberto.\rErro : ")
+                        + e.message());
+            recarregaCupom(idCupom, data);
+            return false;
+        }
+    }
+    bTela_Sofreu_Alteracoes = true;
+    for (int p : r.semEstoque) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO Estoque do ID :") + QString::number(p)
+                    + (ModoVenda() ? QStringLiteral(" , não foi baixado.") : QStringLiteral(" , não foi acrescentado.")));
+    }
+    recarregaCupom(idCupom, data);
+
+    // 16. Printing, after the commit: a failure undoes nothing.
+    if (!bImpressoraConfigurada) {
+        ShowMessage(QStringLiteral("Impressora Termica não selecionada para impressão."));
+    } else {
+        Mensagem m(QStringLiteral("Aguarde... iniciando processo de impressão do cupom."), QStringLiteral("Criando Arquivo texto..."));
+        try {
+            if (ModeloImpressora == QLatin1String("1")) m.linha(QStringLiteral("Criando Arquivo... Impressora MP-20"));
+            else if (ModeloImpressora == QLatin1String("2")) m.linha(QStringLiteral("Criando Arquivo... Impressora MP-2500"));
+            else if (ModeloImpressora == QLatin1String("3")) m.linha(QStringLiteral("Criando Arquivo... Impressora DR-700"));
+            bool ok = EnviarCupomParaTermica(1);
+            if (ok && bDuasViasNaoFiscal) {
+                Clock::Pausa(1000);
+                BringApplicationToFront();
+                ok = EnviarCupomParaTermica(2);
+            }
+            if (ok) {
+                m.linha(QStringLiteral("Impressão OK..."));
+                Clock::Pausa(1000);
+            }
+        } catch (const EKorva& e) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rErro no processo de Impressão termica selecionada.\rErro :") + e.message());
+        }
+    }
+    // 20.
+    BringApplicationToFront();
+    if (ConfigGerais::Texto(QStringLiteral("IMPRIMIR_ETIQUETA_NFCUPOM")).trimmed() == QLatin1String("S"))
+        ImprimirEtiquetaCliente(idCliente);
+    // 21-22.
+    painelSucesso(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    LiberarMemoria();
+    return true;
+}
+
+void TfNFCupom::recarregaCupom(int idCupom, const QDate& data)
+{
+    TClientDataSet& ds = cupomFechamento();
+    if (cupomEmEdicao(ds)) ds.Cancel();
+    listaPeriodo(data, data);
+    lista_Localiza(idCupom);
+    DMClient->SelecionaCupomID(idCupom);
+    DMClient->SelecionaCupomItem(idCupom, DMClient->UsarDescr_Longa_Cupom);
+    travaEdicao();
+    abasDoModo(ModoVenda());
+    AtualizarBotoesCupom();
+    SubTotalizaCupomAtual();
+    SelecionarDadosPagto_CupomAtual();
+}
+
+void TfNFCupom::lista_Localiza(int idCupom)
+{
+    TClientDataSet& l = *DMClient->cdsCupomRel;
+    if (l.Active()) l.Locate(QStringLiteral("IDCUPOM"), idCupom);
+}
+
+// EnviarCupomParaTermica and ImprimirEtiquetaCliente: uNFCupomImpressao.cpp.
+
+// ====================================================================== reopening
+
+void TfNFCupom::sbReabrirCupomClick()
+{
+    TClientDataSet& ds = cupomFechamento();
+    if (!ds.Active() || ds.IsEmpty()) return;
+    // 1.
+    if (textoDe(ds, "NFE_SITUACAO").trimmed() == QLatin1String("C")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado."));
+        return;
+    }
+    // 2.
+    if (!SenhaMasterConfirmada(this)) return;
+    DesvalidarCupom();
+}
+
+bool TfNFCupom::DesvalidarCupom()
+{
+    TClientDataSet& ds = cupomFechamento();
+    const int idCupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
+    const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
+    // Open already: nothing to do.
+    if (textoDe(ds, "VALIDADO").trimmed() != QLatin1String("S")) return false;
+    // Every refusal before anything is written.
+    const bool automatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
+    QString motivo;
+    try {
+        motivo = fc::MotivoRecusaReabertura(DMServer->Conexao(), idCupom, DMClient->idEmpresa_DM, IDUsuario, automatico);
+    } catch (const EKorva& e) {
+        motivo = e.message();
+    }
+    if (!motivo.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(motivo);
+        return false;
+    }
+    fc::Reabertura r;
+    r.idCupom = idCupom;
+    r.idEmpresa = DMClient->idEmpresa_DM;
+    r.idUsuario = IDUsuario;
+    r.agora = Clock::Now();
+    r.audita = auditoria(IDUsuario);
+    r.tabelaAuditoria = TabelaLog(ds);
+    r.textoAuditoria = TextoLogExclusao(ds);
+    fc::ResultadoReabertura res;
+    {
+        Mensagem m(QStringLiteral("Aguarde... iniciando processo de retorno ao estoque."), QStringLiteral("executando..."));
+        Clock::Pausa(1000);
+        try {
+            res = fc::Reabre(DMServer->Conexao(), r);
+        } catch (const EAbort&) {
+            return false;
+        } catch (const EKorva& e) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi reaberto: nada foi alterado.\rErro : ") + e.message());
+            return false;
+        }
+        if (!res.reaberto) return false;
+        m.linha(QStringLiteral("Aguarde... atualizando tela."));
+    }
+    bTela_Sofreu_Alteracoes = true;
+    for (int p : res.semEstoque) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... o Estoque do ID :") + QString::number(p) + QStringLiteral(" , não foi somado."));
+    }
+    recarregaCupom(idCupom, data);
+    TotalizarListaCupons();
+    BringApplicationToFront();
+    painelSucesso(QStringLiteral("CUPOM RE-ABERTO COM SUCESSO !!!"));
+    LiberarMemoria();
+    return true;
+}
+
+// ====================================================================== exchange credit
+
+void TfNFCupom::Funcao_da_Troca_Devolucao()
+{
+    TClientDataSet& ds = cupomFechamento();
+    if (!ModoVenda() || !cupomEmEdicao(ds)) return;
+    UpdateRecordOf(this, &ds);
+    if (!labelDescricaoFornecedor) {
+        labelDescricaoFornecedor = new QLabel(pnlDados);
+        labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+        labelDescricaoFornecedor->setStyleSheet(QStringLiteral("color: #b8860b; font-weight: bold;"));
+        if (auto* l = qobject_cast<QFormLayout*>(pnlDados->layout())) l->addRow(labelDescricaoFornecedor);
+    }
+    // 1-2.
+    const int cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    const Money credito = DMClient2->TotalTrocaCliente(cliente, DMClient->idEmpresa_DM).roundedHalfUp(2);
+    labelDescricaoFornecedor->setText(QStringLiteral(">>>> SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : ")
+                                      + FormatCurr(QStringLiteral("R$ #,##0.00"), credito) + QStringLiteral(" <<<"));
+    TField& troca = ds.FieldByName(QStringLiteral("TOTALTROCA"));
+    // 3.
+    if (credito <= Money()) {
+        troca.SetAsMoney(Money());
+        vValorTrocaUsar = Money();
+        edtTotalTroca->setReadOnly(true);
+        SubTotalizaCupomAtual();
+        return;
+    }
+    edtTotalTroca->setReadOnly(false);
+    // 4.
+    Money limite = troca.AsMoney().roundedHalfUp(2);
+    if (limite > credito) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO valor digitado na Troca/Devolução não pode ser maior que o Saldo em Haver!!!"));
+        limite = credito;
+    }
+    // 5-6. The credit never pays the whole sale: one cent is left for the payment step.
+    const Money liquido = (dinheiroDe(ds, "TOTALBRUTO") + dinheiroDe(ds, "ACRESCIMO") + dinheiroDe(ds, "ACRESCIMO_NO_ITEM")
+                           - (dinheiroDe(ds, "DESCONTO") + dinheiroDe(ds, "DESCONTO_NO_ITEM")))
+                              .roundedHalfUp(2);
+    if (liquido > limite) vValorTrocaUsar = limite;
+    else if (liquido.isZero()) vValorTrocaUsar = Money();
+    else vValorTrocaUsar = (liquido - Money::parse(QStringLiteral("0.01"))).roundedHalfUp(2);
+    // 7.
+    troca.SetAsMoney(vValorTrocaUsar);
+    SubTotalizaCupomAtual();
+}

@@ -1,0 +1,259 @@
+// The receipt form's "Contas à Receber" tab: the instalments a closed sale created, edited
+// in place and settled through the settlement dialog.
+#include "sales/uNFCupom.h"
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "finance/SaldoBancario.h"
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "shell/ProgressGuard.h"
+#include "shell/base/DBControls.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace nfcupom_parcelas {
+
+TClientDataSet& parcelas() { return *DMClient2->cdsLancamento_A_Receber; }
+
+Money campoDinheiro(TClientDataSet& ds, const char* nome)
+{
+    TField* f = ds.FindField(QString::fromLatin1(nome));
+    return f ? f->AsMoney() : Money();
+}
+
+QString reaisParcela(Money m) { return QStringLiteral("R$ ") + FormatCurr(QStringLiteral("#,##0.00"), m); }
+
+// The columns of the two grids, in their order, each time their list is loaded again.
+void colunasParcelas(QTableView* grid)
+{
+    SaldoBancario::MostraColunas(
+        grid,
+        {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
+         QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"), QStringLiteral("DT_ULT_PAGTO"),
+         QStringLiteral("TOTAL_PAGO"), QStringLiteral("QTD_PAGTOS"), QStringLiteral("xAntecipado"), QStringLiteral("xCheck")},
+        {{"DT_VENCIMENTO", "Vencimento"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"}, {"VALOR", "Valor"},
+         {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"}, {"DT_ULT_PAGTO", "Últ. Pagto"},
+         {"TOTAL_PAGO", "Total Pago"}, {"QTD_PAGTOS", "Qtd. Pagtos"}, {"xAntecipado", "Antecipado"}, {"xCheck", "Gerar Boleto"}});
+}
+void colunasPagamentos(QTableView* grid)
+{
+    SaldoBancario::MostraColunas(
+        grid,
+        {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"), QStringLiteral("TAXA_DESCONTO"),
+         QStringLiteral("VALOR_DESCONTO"), QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"), QStringLiteral("TAXA_MULTA"),
+         QStringLiteral("VALOR_MULTA"), QStringLiteral("lookupTipoPagamento")},
+        {{"DT_PAGAMENTO", "Data Pagto"}, {"PARCELA_PG", "Parcela"}, {"VALOR", "Valor"}, {"TAXA_DESCONTO", "% Desc."}, {"VALOR_DESCONTO", "Desconto"},
+         {"TAXA_JUROS", "% Juros"}, {"VALOR_JUROS", "Juros"}, {"TAXA_MULTA", "% Multa"}, {"VALOR_MULTA", "Multa"},
+         {"lookupTipoPagamento", "Tipo Pagamento"}});
+}
+
+}  // namespace nfcupom_parcelas
+
+using namespace nfcupom_parcelas;
+
+void TfNFCupom::montaAbaParcelas(QVBoxLayout* aba, QHBoxLayout* botoes)
+{
+    TClientDataSet* ds = &parcelas();
+    sbPagarAReceber = new QPushButton(QStringLiteral("&Pagar / Baixar"), tshHistorio);
+    sbPagarAReceber->setObjectName(QStringLiteral("sbPagarAReceber"));
+    botoes->addWidget(sbPagarAReceber);
+    btnGerarRemessa = new QPushButton(QStringLiteral("Gerar Remessa"), tshHistorio);
+    btnGerarRemessa->setObjectName(QStringLiteral("btnGerarRemessa"));
+    sbImprimirBoleto = new QPushButton(QStringLiteral("Imprimir Boleto"), tshHistorio);
+    sbImprimirBoleto->setObjectName(QStringLiteral("sbImprimirBoleto"));
+    for (QPushButton* b : {btnGerarRemessa, sbImprimirBoleto}) {
+        b->setEnabled(false);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch();
+
+    auto* meio = new QHBoxLayout;
+    GridVencimentos = new QTableView(tshHistorio);
+    GridVencimentos->setObjectName(QStringLiteral("GridVencimentos"));
+    GridVencimentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridVencimentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridVencimentos->verticalHeader()->setDefaultSectionSize(22);
+    BindGrid(GridVencimentos, ds);
+    meio->addWidget(GridVencimentos, 3);
+
+    gbAlterarLancamento = new QGroupBox(QStringLiteral("Alterar lançamento a receber selecionado"), tshHistorio);
+    gbAlterarLancamento->setObjectName(QStringLiteral("gbAlterarLancamento"));
+    auto* edita = new QFormLayout(gbAlterarLancamento);
+    edita->addRow(QStringLiteral("Vencimento "), new TDBEdit(ds, QStringLiteral("DT_VENCIMENTO"), gbAlterarLancamento));
+    edita->addRow(QStringLiteral("Nº Documento"), new TDBEdit(ds, QStringLiteral("NUM_DOCUMENTO"), gbAlterarLancamento));
+    edita->addRow(QStringLiteral("Tipo do Documento"), new TDBEdit(ds, QStringLiteral("ID_TIPO_DOCUMENTO"), gbAlterarLancamento));
+    edita->addRow(QStringLiteral("Valor Parcela"), new TDBEdit(ds, QStringLiteral("VALOR"), gbAlterarLancamento));
+    sbSalvarAlteacaoVencimentos = new QPushButton(QStringLiteral("Salvar Alterações"), gbAlterarLancamento);
+    sbSalvarAlteacaoVencimentos->setObjectName(QStringLiteral("sbSalvarAlteacaoVencimentos"));
+    edita->addRow(sbSalvarAlteacaoVencimentos);
+    meio->addWidget(gbAlterarLancamento, 1);
+    aba->addLayout(meio, 3);
+
+    GridPagamentosVenc = new QTableView(tshHistorio);
+    GridPagamentosVenc->setObjectName(QStringLiteral("GridPagamentosVenc"));
+    GridPagamentosVenc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BindGrid(GridPagamentosVenc, DMClient2->cdsLancamento_A_Receber_PG);
+    for (QTableView* g : {GridVencimentos, GridPagamentosVenc}) {
+        auto ajusta = g == GridVencimentos ? &colunasParcelas : &colunasPagamentos;
+        connect(g->model(), &QAbstractItemModel::modelReset, this, [g, ajusta] { ajusta(g); });
+    }
+    aba->addWidget(GridPagamentosVenc, 1);
+
+    auto liga = [this](QPushButton* b, void (TfNFCupom::*h)()) {
+        connect(b, &QPushButton::clicked, this, [this, h] { RunHandler([this, h] { (this->*h)(); }); });
+    };
+    liga(sbSalvarAlteacaoVencimentos, &TfNFCupom::sbSalvarAlteacaoVencimentosClick);
+    liga(sbPagarAReceber, &TfNFCupom::sbPagarAReceberClick);
+    liga(btnGerarRemessa, &TfNFCupom::btnGerarRemessaClick);
+    liga(sbImprimirBoleto, &TfNFCupom::sbImprimirBoletoClick);
+    liga(bbMarcarTodos, &TfNFCupom::sbMarcarClick);
+    liga(bbDesmarcarTodos, &TfNFCupom::sbDesmarcarClick);
+    liga(bbInverterSelecao, &TfNFCupom::sbInverterClick);
+    connect(GridVencimentos, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        RunHandler([this, i] { JvDBUltimGrid2CellClick(i.row(), i.column()); });
+    });
+}
+
+void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
+{
+    TClientDataSet& r = parcelas();
+    if (!r.Active()) return;
+    if (!NivelAlterar) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rUsuário sem permissão para alterar os lançamentos a receber."));
+        return;
+    }
+    UpdateRecordOf(this, &r);
+    if (r.State() == TDataSetState::dsEdit || r.State() == TDataSetState::dsInsert) r.Post();
+    if (!r.HasChanges()) return;
+
+    // Every changed instalment keeps at least what was paid, and together they keep the total.
+    struct Alterada {
+        int id;
+        QString texto;
+    };
+    std::vector<Alterada> alteradas;
+    Money soma;
+    int idCliente = 0;
+    const int marca = r.RecNo();
+    for (r.First(); !r.Eof(); r.Next()) {
+        const Money valor = campoDinheiro(r, "VALOR");
+        soma += valor;
+        idCliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        if (r.UpdateStatus() != TUpdateStatus::usModified) continue;
+        const Money pago = campoDinheiro(r, "TOTAL_PAGO");
+        if (valor < pago || valor <= Money()) {
+            r.SetRecNo(marca);
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\rO valor da parcela Nº %1 (%2) não pode ser menor que o valor já pago (%3).")
+                            .arg(r.FieldByName(QStringLiteral("PARCELA")).AsInteger())
+                            .arg(reaisParcela(valor), reaisParcela(pago)));
+            return;
+        }
+        auto t = [&](const char* c) {
+            return QStringLiteral("| ") + QString::fromLatin1(c) + QStringLiteral(":\"") + r.FieldByName(QString::fromLatin1(c)).AsString()
+                   + QLatin1Char('"');
+        };
+        alteradas.push_back({r.FieldByName(QStringLiteral("ID")).AsInteger(),
+                             QStringLiteral("Campo Alterados: ") + t("ID") + t("PARCELA") + t("DT_VENCIMENTO") + t("NUM_DOCUMENTO")
+                                 + t("ID_TIPO_DOCUMENTO") + t("VALOR")});
+    }
+    r.SetRecNo(marca);
+    Money guardado;
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("select cast(coalesce(sum(VALOR), 0) as varchar(30)) from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
+                                 "and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = ? and ID_EMPRESA = ?"));
+        for (const QVariant& v : QVariantList{DBEditIDCupom->text().toInt(), idCliente, DMClient->idEmpresa_DM}) q.addBindValue(v);
+        if (q.exec() && q.next()) guardado = Money::parse(q.value(0).toString());
+    }
+    if (soma != guardado) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rA soma das parcelas (%1) precisa continuar igual ao total a receber do Cupom (%2).\r"
+                                   "Ajuste o valor das outras parcelas.")
+                        .arg(reaisParcela(soma), reaisParcela(guardado)));
+        return;
+    }
+
+    TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Salvar Contas à Receber..."), this);
+    Clock::Pausa(200);
+    const TClientDataSet::ChangeLogState antes = r.SaveChangeLog();
+    QString erro;
+    try {
+        TTransacao t(DMServer);
+        if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QStringLiteral("o lançamento não foi gravado."));
+        for (const Alterada& a : alteradas)
+            if (ConfigGerais::Texto(QStringLiteral("SALVAR_LOG")).trimmed() == QLatin1String("S")
+                && !DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), QStringLiteral("Lancamento_A_Receber"), Clock::Now(), a.texto))
+                throw EDatabaseError(QStringLiteral("o registro de auditoria não foi gravado."));
+        t.Commit();
+    } catch (const EKorva& e) {
+        erro = e.message();
+    }
+    if (!erro.isEmpty()) {
+        r.RestoreChangeLog(antes);
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + erro);
+    }
+}
+
+void TfNFCupom::sbPagarAReceberClick()
+{
+    TClientDataSet& r = parcelas();
+    // 1.
+    if (!r.Active() || r.IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNenhum Registro para ser Pago / Baixado."));
+        return;
+    }
+    // 2.
+    const Money saldo = campoDinheiro(r, "xSaldo").roundedHalfUp(2);
+    if (saldo <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rLançamento já Saldado, não pode ser mais pago."));
+        return;
+    }
+    // 3.
+    DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    // 4.
+    const int id = r.FieldByName(QStringLiteral("ID")).AsInteger();
+    TfLancamentosAReceberBaixa baixa(this);
+    baixa.bPagar_Baixar = true;
+    baixa.bInserir = true;
+    baixa.iID_Lancamentos = id;
+    baixa.iID_Cliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    baixa.dtVencimento = r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate();
+    baixa.sNomeCliente = EditNomeCliente->text();
+    baixa.sDocumento = (QStringLiteral("VENC.") + DateToStr(TDateTime::fromDate(baixa.dtVencimento)) + QStringLiteral(" Parc.Nº")
+                        + r.FieldByName(QStringLiteral("PARCELA")).AsString() + QLatin1Char('/')
+                        + r.FieldByName(QStringLiteral("PARCELA_DE")).AsString() + QLatin1Char(' ')
+                        + r.FieldByName(QStringLiteral("NUM_DOCUMENTO")).AsString())
+                           .left(50);
+    baixa.edtSaldo->setText(FormatCurr(QStringLiteral("0.00"), saldo));
+    Dialogs().ShowModal(&baixa);
+    // 5.
+    if (!baixa.bConfirmar) return;
+    DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().toInt(), baixa.iID_Cliente);
+    if (r.Active() && r.Locate(QStringLiteral("ID"), id))
+        DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, DMClient->idEmpresa_DM);
+    ShowMessage(QStringLiteral("Registro Pago / Baixado com sucesso."));
+}

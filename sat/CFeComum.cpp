@@ -1,0 +1,66 @@
+// What the SAT documents share.
+#include "sat/CFeComum.h"
+
+#include <QFile>
+
+#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/pcnGerador.h"
+#include "nfe/model/pcnSignature.h"
+#include "platform/Cp1252.h"
+
+namespace cfe_comum {
+
+void GerarAssinatura(TGerador& g, TSignature& s, TfisTagAssinatura opcao, const QString& id)
+{
+    const bool algum = !s.DigestValue.isEmpty() || !s.SignatureValue.isEmpty() || !s.X509Certificate.isEmpty();
+    const bool todos = !s.DigestValue.isEmpty() && !s.SignatureValue.isEmpty() && !s.X509Certificate.isEmpty();
+    bool gera = false;
+    switch (opcao) {
+    case taNunca: gera = false; break;
+    case taSempre: gera = true; break;
+    case taSomenteSeAssinada: gera = todos; break;
+    case taSomenteParaNaoAssinada: gera = !algum; break;
+    }
+    if (!gera) return;
+    s.URI = ApenasDigitos(id);
+    s.PrefixoURI = QStringLiteral("CFe");
+    s.Gerador.Opcoes.IdentarXML = g.Opcoes.IdentarXML;
+    s.GerarXML();
+    g.wTexto(s.Gerador.ArquivoFormatoXML);
+}
+
+bool DeclaraUtf8(const QString& texto)
+{
+    return texto.left(50).toLower().contains(QLatin1String("encoding=\"utf-8\""));
+}
+
+QString TextoDoXML(const QByteArray& bytes)
+{
+    if (!DeclaraUtf8(QString::fromLatin1(bytes.left(50)))) return DecodeUtf8OrCp1252(bytes);
+    QString texto = isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp1252ToQString(bytes);
+    if (!texto.isEmpty() && texto.front() == QChar(0xFEFF)) texto.remove(0, 1);
+    const qsizetype ini = texto.indexOf(QLatin1String("<?"));
+    if (ini >= 0) {
+        const qsizetype fim = texto.indexOf(QLatin1String("?>"), ini);
+        if (fim >= 0) texto.remove(ini, fim + 2 - ini);
+    }
+    return texto;
+}
+
+QByteArray LeArquivo(const QString& nome)
+{
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, f.errorString()));
+    return f.readAll();
+}
+
+void GravaArquivo(const QString& nome, const QByteArray& bytes)
+{
+    if (nome.isEmpty()) return;
+    QFile f(nome);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, f.errorString()));
+}
+
+}  // namespace cfe_comum

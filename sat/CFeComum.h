@@ -1,0 +1,56 @@
+// What the SAT documents (sale, cancellation, network settings) share: the two views of one
+// emission date-time, and the way their XML bytes become text for the reader.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cmath>
+
+#include "nfe/model/pcnConversao.h"
+#include "platform/DateTime.h"
+
+class TGerador;
+class TSignature;
+
+namespace cfe_comum {
+
+// The whole-day part, and the time of day on day 0.
+inline TDateTime Dia(TDateTime v)
+{
+    return TDateTime(std::trunc(v.value()));
+}
+
+inline TDateTime Hora(TDateTime v)
+{
+    return TDateTime(v.value() - std::trunc(v.value()));
+}
+
+// `atual` with the day of `v`, and with the time of day of `v`.
+inline TDateTime ComDia(TDateTime atual, TDateTime v)
+{
+    return TDateTime(Dia(v).value() + Hora(atual).value());
+}
+
+inline TDateTime ComHora(TDateTime atual, TDateTime v)
+{
+    return TDateTime(Dia(atual).value() + Hora(v).value());
+}
+
+// The signature block of a document whose Id is `id`, written when the option says so
+// (always, never, only a signed block, only an unsigned one); its reference is "#CFe" and the
+// digits of the Id.
+void GerarAssinatura(TGerador& g, TSignature& s, TfisTagAssinatura opcao, const QString& id);
+
+// The XML encoding test: the first 50 characters, lower-cased, name UTF-8.
+bool DeclaraUtf8(const QString& texto);
+// The text a reader gets from XML bytes: a text that declares UTF-8 decoded as UTF-8 (the
+// 8-bit page when the bytes are no UTF-8) with its declaration removed; any other through
+// the UTF-8-or-Windows-1252 rule.
+QString TextoDoXML(const QByteArray& bytes);
+// The bytes of a file; EFileError when it cannot be read.
+QByteArray LeArquivo(const QString& nome);
+// Writes the bytes as they are (file created or replaced, no folder made); EFileError when it
+// cannot. An empty name writes nothing.
+void GravaArquivo(const QString& nome, const QByteArray& bytes);
+
+}  // namespace cfe_comum

@@ -1,0 +1,710 @@
+// The buffet order's money: closing it into receivables (the payment split, the immediate kinds
+// settled into the operator's cash day, all in one transaction with the order's "F" and its
+// booking), reopening it, and the comparison of the order with its receivables.
+#include "tests/events/PedidoBuffetFixture.h"
+
+#include "events/uBuffet_Inf_Pedido_TrocarPacote.h"
+#include "events/uBuffet_inf_FecharPedido.h"
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "finance/uLancamentosAReceberCad.h"
+#include "registrations/HistoricoCliente.h"
+#include "shell/base/DBControls.h"
+#include <QComboBox>
+#include "finance/BaixaReceber.h"
+
+namespace {
+
+using namespace fechar_pedido;
+
+class PedidoFinanceiro : public PedidoBuffetFixture {
+protected:
+    void SetUp() override
+    {
+        PedidoBuffetFixture::SetUp();
+        Exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 5, UTILIZA_CAIXA_TESOURARIA = 'S' where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        Clock::SetFixed(QDateTime(kHoje, QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        Clock::SetFixed(QDateTime());
+        PedidoBuffetFixture::TearDown();
+    }
+    const QDate kHoje = QDate(2026, 3, 1);
+
+    // The cash day of user 5 (the operator) on `d`.
+    void Caixa(const QDate& d, const char* fechado = "N")
+    {
+        Exec(QStringLiteral("INSERT INTO CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO, HORA_ABERTURA) "
+                            "VALUES (NEXT VALUE FOR GEN_CAIXA_ID, 1, 5, '%1', 'T', '%2', '08:00:00')")
+                 .arg(d.toString(Qt::ISODate), QString::fromLatin1(fechado)));
+    }
+    // Stored open order 20 (net total `liquido`) shown in the form.
+    void AbrePedido(const char* liquido = "500")
+    {
+        PedidoCompleto(20, dia, "A", 1, liquido, liquido);
+        Abre(20, false);
+        ASSERT_EQ(D().FieldByName("ID").AsInteger(), 20);
+    }
+    struct Split {
+        const char* dinheiro = "0";
+        const char* chequeAVista = "0";
+        const char* chequePre = "0";
+        const char* credito = "0";
+        const char* debito = "0";
+        const char* carteira = "0";
+        const char* crediario = "0";
+        const char* parcelas = "1";
+        const char* intervalo = "30";
+        bool cancelar = false;
+    };
+    // Closes the order through its button with the split typed in the payment dialog.
+    void Fecha(const Split& s)
+    {
+        Conduz<TfBuffet_inf_FecharPedido>([s](TfBuffet_inf_FecharPedido& d) {
+            d.edtDinheiro->setText(QString::fromLatin1(s.dinheiro));
+            d.edtChequeAVista->setText(QString::fromLatin1(s.chequeAVista));
+            d.edtChequePre->setText(QString::fromLatin1(s.chequePre));
+            d.edtCartaoCredito->setText(QString::fromLatin1(s.credito));
+            d.edtCartaoDebito->setText(QString::fromLatin1(s.debito));
+            d.edtCarteira->setText(QString::fromLatin1(s.carteira));
+            d.edtCrediario->setText(QString::fromLatin1(s.crediario));
+            d.edtQtdParcelas->setText(QString::fromLatin1(s.parcelas));
+            d.edtIntervalo->setText(QString::fromLatin1(s.intervalo));
+            if (s.cancelar) d.bbCancelar->click();
+            else d.bbGravar->click();
+        });
+        f->bbFecharPedido->click();
+    }
+    // Receivables of the order: type, instalment, value, due date, document, total paid.
+    std::vector<QVariantList> Receber(int cliente = 3)
+    {
+        return Rows(QStringLiteral("select ID_TIPO_DOCUMENTO, PARCELA, PARCELA_DE, cast(VALOR as varchar(20)), DT_VENCIMENTO, "
+                                   "coalesce(NUM_DOCUMENTO, ''), cast(TOTAL_PAGO as varchar(20)), QTD_PAGTOS from LANCAMENTO_A_RECEBER "
+                                   "where NUM_NOTA = 20 and ID_CLIENTE = %1 and TIPO_LANCAMENTO = 'C' order by ID_TIPO_DOCUMENTO, PARCELA")
+                        .arg(cliente));
+    }
+    int Pagamentos() { return Linhas("LANCAMENTO_A_RECEBER_PG", "ID_EMPRESA = 1"); }
+    int Movimentos() { return Linhas("CAIXA_MOVIMENTO", "ID_EMPRESA = 1 and ID <> 0"); }
+    QVariantList Pedido20() { return Rows("select STATUS_PEDIDO, DATA_FECHAMENTO from BUFFET_INF_PEDIDO where ID = 20").front(); }
+    void NadaEscrito()
+    {
+        EXPECT_TRUE(Receber().empty());
+        EXPECT_EQ(Pagamentos(), 0);
+        EXPECT_EQ(Movimentos(), 0);
+        EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0);
+        const QVariantList p = Pedido20();
+        EXPECT_EQ(p[0].toString().trimmed(), "A");
+        EXPECT_TRUE(p[1].isNull());
+        EXPECT_EQ(Agendamento(20).front()[0].toString().trimmed(), "A");
+    }
+};
+
+TEST(FecharPedidoRegras, TheCrediarioSplitsIntoWholeCentsWithTheRemainderOnTheFirst)
+{
+    const QList<Receber> p = Parcelas(Money::parse("100"), 3, 30, QDate(2026, 3, 1));
+    ASSERT_EQ(p.size(), 3);
+    const char* valores[] = {"33.3400", "33.3300", "33.3300"};
+    const QDate vencimentos[] = {QDate(2026, 3, 31), QDate(2026, 4, 30), QDate(2026, 5, 30)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p[i].valor.toSqlText(4), valores[i]);
+        EXPECT_EQ(p[i].vencimento, vencimentos[i]);
+        EXPECT_EQ(p[i].parcela, i + 1);
+        EXPECT_EQ(p[i].de, 3);
+    }
+    EXPECT_TRUE(Parcelas(Money::parse("100"), 0, 30, QDate(2026, 3, 1)).isEmpty());
+}
+
+TEST(FecharPedidoRegras, ChequesFallInTheRangesOfDaysToTheirDueDate)
+{
+    const std::pair<int, int> casos[] = {{0, 0},   {30, 0},  {31, 1},  {60, 1},  {61, 2},  {90, 2},  {91, 3}, {120, 3},
+                                         {121, 4}, {150, 4}, {151, 5}, {180, 5}, {181, 6}, {210, 6}, {211, 7}, {400, 7}};
+    for (const auto& [dias, faixa] : casos) EXPECT_EQ(FaixaPrazo(dias), faixa) << dias;
+}
+
+TEST_F(PedidoFinanceiro, ClosingSplitsTheTotalIntoReceivablesAndSettlesTheCashIntoTheDay)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "400,00";
+    s.crediario = "100,00";
+    s.parcelas = "3";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0][0].toInt(), 1);
+    EXPECT_EQ(r[0][3].toString(), "400.00");
+    EXPECT_EQ(r[0][4].toDate(), kHoje);
+    EXPECT_EQ(r[0][6].toString(), "400.00");
+    EXPECT_EQ(r[0][7].toInt(), 1);
+    const char* valores[] = {"33.34", "33.33", "33.33"};
+    const QDate vencimentos[] = {QDate(2026, 3, 31), QDate(2026, 4, 30), QDate(2026, 5, 30)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i + 1][0].toInt(), 7);
+        EXPECT_EQ(r[i + 1][2].toInt(), 3);
+        EXPECT_EQ(r[i + 1][3].toString(), valores[i]);
+        EXPECT_EQ(r[i + 1][4].toDate(), vencimentos[i]);
+        EXPECT_EQ(r[i + 1][6].toString(), "0.00");
+    }
+    // One payment and one movement, for the cash, with the order's document.
+    EXPECT_EQ(Pagamentos(), 1);
+    const int idCaixa = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1").toInt();
+    const auto mov = Rows("select NUM_DOCUMENTO, cast(VALOR_CREDITO as varchar(20)), DESCRICAO, ID_PLANO_CONTA from CAIXA_MOVIMENTO "
+                          "where ID <> 0");
+    ASSERT_EQ(mov.size(), 1u);
+    EXPECT_EQ(mov[0][0].toString(), "Pedido. Nº 20 Cód.Cli.Nº 3 ID Parc.:" + QString::number(idCaixa));
+    EXPECT_EQ(mov[0][1].toString(), "400.00");
+    EXPECT_EQ(mov[0][2].toString(), "PAGAMENTO DE CONTAS A RECEBER");
+    EXPECT_EQ(mov[0][3].toInt(), 5);
+    const auto pg = Rows("select ID_TIPO_PAGAMENTO, cast(VALOR as varchar(20)), PARCELA_PG, DIAS_PG, ID_USUARIO from LANCAMENTO_A_RECEBER_PG");
+    EXPECT_EQ(pg[0][0].toInt(), 1);
+    EXPECT_EQ(pg[0][1].toString(), "400.00");
+    EXPECT_EQ(pg[0][2].toInt(), 1);
+    EXPECT_EQ(pg[0][3].toInt(), 0);
+    EXPECT_EQ(pg[0][4].toInt(), 5);
+    // The order and its booking are closed.
+    const QVariantList p = Pedido20();
+    EXPECT_EQ(p[0].toString().trimmed(), "F");
+    EXPECT_EQ(p[1].toDate(), kHoje);
+    const auto a = Agendamento(20).front();
+    EXPECT_EQ(a[0].toString().trimmed(), "F");
+    EXPECT_EQ(a[1].toString().trimmed(), "C");
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+    EXPECT_TRUE(f->bbReabrirPedido->isVisibleTo(f.get()));
+}
+
+TEST_F(PedidoFinanceiro, ChangeComesOffTheCashAndTheWalletFallsDueOnThePartyDate)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "500,00";
+    s.carteira = "100,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0][3].toString(), "400.00");  // 500 cash − 100 change
+    EXPECT_EQ(r[1][0].toInt(), 6);
+    EXPECT_EQ(r[1][3].toString(), "100.00");
+    EXPECT_EQ(r[1][4].toDate(), dia);
+    EXPECT_EQ(r[1][7].toInt(), 0);
+    EXPECT_EQ(Value("select cast(VALOR_CREDITO as varchar(20)) from CAIXA_MOVIMENTO where ID <> 0").toString(), "400.00");
+}
+
+TEST_F(PedidoFinanceiro, CashAboveTheTotalSettlesTheTotal)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "600,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][3].toString(), "500.00");
+    EXPECT_EQ(Value("select cast(VALOR as varchar(20)) from LANCAMENTO_A_RECEBER_PG").toString(), "500.00");
+    EXPECT_EQ(Movimentos(), 1);
+}
+
+TEST_F(PedidoFinanceiro, SplitsThatCannotBeWrittenAreRefusedWithNothingWritten)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    struct Caso {
+        Split s;
+        const char* mensagem;
+    };
+    std::vector<Caso> casos(4);
+    casos[0].s.dinheiro = "400,00";
+    casos[0].mensagem = "Valor a receber é menor que o Total do Pedido.";
+    casos[1].s.dinheiro = "0";
+    casos[1].s.credito = "600,00";
+    casos[1].mensagem = "é maior que o valor em Dinheiro";
+    casos[2].s.dinheiro = "400,00";
+    casos[2].s.crediario = "100,00";
+    casos[2].s.parcelas = "0";
+    casos[2].mensagem = "quantidade de parcelas e o intervalo";
+    casos[3].s.dinheiro = "400,00";
+    casos[3].s.crediario = "100,00";
+    casos[3].s.intervalo = "0";
+    casos[3].mensagem = "quantidade de parcelas e o intervalo";
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        Split s = c.s;
+        // Refused, then cancelled by the operator.
+        Conduz<TfBuffet_inf_FecharPedido>([s](TfBuffet_inf_FecharPedido& d) {
+            d.edtDinheiro->setText(QString::fromLatin1(s.dinheiro));
+            d.edtCartaoCredito->setText(QString::fromLatin1(s.credito));
+            d.edtCrediario->setText(QString::fromLatin1(s.crediario));
+            d.edtQtdParcelas->setText(QString::fromLatin1(s.parcelas));
+            d.edtIntervalo->setText(QString::fromLatin1(s.intervalo));
+            d.bbGravar->click();
+            EXPECT_FALSE(d.bConfirmado);
+            d.bbCancelar->click();
+        });
+        f->bbFecharPedido->click();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << c.mensagem;
+        NadaEscrito();
+    }
+}
+
+TEST_F(PedidoFinanceiro, RegisteredChequesCountByTheirDatesAndUnregisteredOnesMakeOneReceivableEach)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    // A cheque typed as pre-dated whose issue and due dates are equal counts as à vista.
+    Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
+         "VALUES (900, 1, 3, 20, 123, '2026-03-01', '2026-03-01', 200, 'ANA MARIA SOUZA')");
+    Split s;
+    s.dinheiro = "300,00";
+    s.chequePre = "200,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1][0].toInt(), 2);
+    EXPECT_EQ(r[1][3].toString(), "200.00");
+    EXPECT_EQ(r[1][5].toString(), "CH.Nº 000123");
+    EXPECT_EQ(r[1][7].toInt(), 1);
+    // The pre-dated sum (none) disagrees with the typed amount: both messages.
+    EXPECT_TRUE(dialogs->sawText("Os Cheques cadastrados \"Pré Datado\" não bate com o valor informado no Fechamento.\nFechamento: 200,00\n"
+                                 "Valor Cadastrado: 0,00"));
+    EXPECT_TRUE(dialogs->sawText("Verifique se não deixou de cadastrar algum cheque. "));
+    EXPECT_TRUE(dialogs->sawText("Os Cheques cadastrados \"A Vista\" não bate com o valor informado no Fechamento.\nFechamento: 0,00\n"
+                                 "Valor Cadastrado: 200,00"));
+    EXPECT_TRUE(dialogs->sawText("Para ser considerado A Vista no cadastro, a data de Emissão deve ser igual a data de Vencimento."));
+}
+
+TEST_F(PedidoFinanceiro, ACancelledChequeDialogGivesOneReceivablePerChequeKind)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "300,00";
+    s.chequeAVista = "120,00";
+    s.chequePre = "80,00";
+    Fecha(s);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[1][0].toInt(), 2);
+    EXPECT_EQ(r[1][3].toString(), "120.00");
+    EXPECT_EQ(r[2][0].toInt(), 3);
+    EXPECT_EQ(r[2][3].toString(), "80.00");
+    EXPECT_EQ(r[2][4].toDate(), kHoje);
+    EXPECT_EQ(Pagamentos(), 3);
+    EXPECT_EQ(Movimentos(), 3);
+}
+
+TEST_F(PedidoFinanceiro, AClosedOrMissingCashDayShowsTheNoticeAndWritesNothing)
+{
+    for (const char* fechado : {"", "S"}) {
+        if (*fechado) Caixa(kHoje, fechado);
+        AbrePedido();
+        dialogs->clear();
+        Split s;
+        s.dinheiro = "500,00";
+        Fecha(s);
+        EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa do Dia (01/03/2026) esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+        ASSERT_FALSE(dialogs->panelColours.empty());
+        EXPECT_EQ(dialogs->panelColours.back(), 0xFFFF00u);
+        NadaEscrito();
+        f.reset();
+        Exec("delete from BUFFET_INF_PEDIDO where ID = 20");
+        Exec("delete from EVENTOS_AGENDAMENTO where ID = 20");
+    }
+}
+
+TEST_F(PedidoFinanceiro, AFailureAtTheThirdPaymentLeavesNoReceivablePaymentOrMovement)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Exec("CREATE EXCEPTION E_TESTE_PAGTO 'pagamento recusado no teste'");
+    Exec("CREATE TRIGGER TR_TESTE_PAGTO FOR LANCAMENTO_A_RECEBER_PG ACTIVE BEFORE INSERT POSITION 10 AS "
+         "BEGIN IF (NEW.VALOR = 30) THEN EXCEPTION E_TESTE_PAGTO; END");
+    Split s;
+    s.dinheiro = "100,00";
+    s.debito = "370,00";
+    s.credito = "30,00";
+    Fecha(s);
+    EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos."));
+    NadaEscrito();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "300,00";
+    s.crediario = "200,00";
+    s.parcelas = "1";
+    Fecha(s);
+    ASSERT_EQ(Receber().size(), 2u);
+    // The crediário instalment paid twice more at the counter.
+    const int cred = Value("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 7").toInt();
+    for (const char* v : {"50", "70"}) {
+        BaixaReceber::Pagamento p;
+        p.idLancamento = cred;
+        p.vencimento = p.dataPagamento = kHoje;
+        p.idTipoPagamento = 1;
+        p.valor = Money::parse(v);
+        p.descricaoCaixa = "PAGAMENTO";
+        p.documentoCaixa = "CREDIARIO";
+        BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+    }
+    ASSERT_EQ(Pagamentos(), 3);
+    ASSERT_EQ(Movimentos(), 3);
+    // Another client's receivable with the same number.
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9000, 1, 4, 1, 0, 5, 'C', 20, 1, 1, '2026-03-01', "
+         "'2026-03-01', 10)");
+    // A refused password changes nothing.
+    dialogs->supervisorPasswords = {"errada"};
+    f->bbReabrirPedido->click();
+    EXPECT_EQ(Pagamentos(), 3);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido reaberto com sucesso !!!"));
+    EXPECT_TRUE(Receber().empty());
+    EXPECT_EQ(Pagamentos(), 0);
+    EXPECT_EQ(Movimentos(), 0);
+    EXPECT_EQ(Receber(4).size(), 1u);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "A");
+    const auto a = Agendamento(20).front();
+    EXPECT_EQ(a[0].toString().trimmed(), "A");
+    EXPECT_EQ(a[1].toString().trimmed(), "C");
+    EXPECT_GE(Linhas("LOG", "ACAO = 'D' and TABELA = 'Buffet_Inf_Pedido'"), 3);
+}
+
+TEST_F(PedidoFinanceiro, TheDifferenceNoticeShowsBeyondTenCents)
+{
+    AbrePedido();
+    auto receber = [this](int id, const char* valor) {
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                            "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) VALUES (%1, 1, 3, 1, 0, "
+                            "5, 'C', 20, 1, 1, '2026-03-01', '2026-03-01', %2, 0)")
+                 .arg(id).arg(QString::fromLatin1(valor)));
+    };
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 0,00           Total Pago :R$ 0,00           Saldo à Receber :R$ 0,00");
+    receber(9001, "400");
+    receber(9002, "99.89");
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Diferença Pedido vs Financeiro\nFalta lançar no Contas à Receber : 0,11"));
+    dialogs->clear();
+    Exec("update LANCAMENTO_A_RECEBER set VALOR = 99.90 where ID = 9002");
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_FALSE(dialogs->sawText("Diferença Pedido vs Financeiro"));
+    Exec("update LANCAMENTO_A_RECEBER set VALOR = 100.20 where ID = 9002");
+    f->CalcularDiferencaPedidoFinanceiro();
+    EXPECT_TRUE(dialogs->sawText("Total Pedido menor que o Contas à Receber : 0,20"));
+}
+
+}  // namespace
+
+namespace {
+
+class PedidoFinanceiroAbas : public PedidoFinanceiro {
+protected:
+    // Order 20 closed with 300.00 cash and 200.00 in one crediário instalment.
+    void Fechado()
+    {
+        Caixa(kHoje);
+        AbrePedido();
+        Split s;
+        s.dinheiro = "300,00";
+        s.crediario = "200,00";
+        Fecha(s);
+        ASSERT_EQ(Pedido20()[0].toString().trimmed(), "F");
+        dialogs->clear();
+    }
+    int IdTipo(int tipo)
+    {
+        return Value(QStringLiteral("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = %1").arg(tipo)).toInt();
+    }
+};
+
+TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefusesWhatWouldLoseMoney)
+{
+    Fechado();
+    // Another order's receivable of the same client stays out of the tab.
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9100, 1, 3, 1, 0, 5, 'C', 21, 1, 1, '2026-03-01', "
+         "'2026-03-01', 10)");
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
+    ASSERT_TRUE(lr->Active());
+    EXPECT_EQ(lr->RecordCount(), 2);
+    EXPECT_FALSE(lr->Locate("ID", 9100));
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 500,00           Total Pago :R$ 300,00           Saldo à Receber :R$ 200,00");
+    EXPECT_TRUE(f->PainelReceber->btnInserir->isVisibleTo(f.get()));
+    // The cash receivable has its payment: it is not deleted.
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->PainelReceber->btnExcluir->click();
+    EXPECT_TRUE(dialogs->sawText("Este lançamento possui pagamentos e não pode ser excluído."));
+    EXPECT_EQ(Receber().size(), 2u);
+    // Another operator's payment is not reversed, even before the password.
+    Exec("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 1");
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
+    f->PainelReceber->CarregaPagamentos();
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->PainelReceber->btnEstornar->click();
+    EXPECT_TRUE(dialogs->sawText("O USUÁRIO que baixou (Usuário Id:1) não é o mesmo que esta tentando Estornar."));
+    EXPECT_TRUE(dialogs->sawText(">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."));
+    EXPECT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u);
+}
+
+TEST_F(PedidoFinanceiroAbas, AReceivableInsertedInTheTabBelongsToTheOrder)
+{
+    Fechado();
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    Conduz<TfLancamentosAReceberCad>([](TfLancamentosAReceberCad& d) {
+        EXPECT_TRUE(d.edtNumNota->isReadOnly());
+        EXPECT_EQ(d.edtNumNota->text(), "20");
+        d.edtValor->setText("50,00");
+        d.loockupTipoDocumento->setCurrentIndex(d.loockupTipoDocumento->findData(1));
+        d.lookupVendedor->setCurrentIndex(d.lookupVendedor->findData(1));
+        d.bbGravar->click();
+    });
+    f->PainelReceber->btnInserir->click();
+    EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_CLIENTE = 3 and TIPO_LANCAMENTO = 'C' and VALOR = 50"), 1);
+    // 550.00 against 500.00: the comparison reports it.
+    EXPECT_TRUE(dialogs->sawText("Total Pedido menor que o Contas à Receber : 50,00"));
+}
+
+TEST_F(PedidoFinanceiroAbas, TheAdditionalReceivablesNeedAClosedOrder)
+{
+    AbrePedido();
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido/Contrato deve estar Fechado, não pode Gerar o Contas a Receber do Adicional."));
+    EXPECT_TRUE(Receber().empty());
+}
+
+TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrder)
+{
+    Fechado();
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    f->SetarCRUD(20);
+    Split s;
+    s.dinheiro = "60,00";
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "60,00");
+        d.bbGravar->click();
+    });
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_TRUE(dialogs->sawText("Contas a Receber do Adicional gerado com sucesso!!!"));
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1"), 2);
+    EXPECT_EQ(Movimentos(), 2);
+}
+
+TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
+{
+    Fechado();
+    Preco(2, 1, "SEX A DOM", "1500", 60);
+    const QString antes = "Alterou Pacote: ID:20 | ID_EMPRESA:1 | ID_TEMA:1 | ID_CLIENTE:3 | ID_LOCAL_SALAO:1 | ID_TIPO_EVENTO:1 | "
+                          "ID_BUFFET_INF_PACOTES:1 | ID_BUFFET_INF_PACOTES_PRECO:1 | ID_AGENDAMENTO:20 |";
+    // A refused password: no dialog, nothing written.
+    dialogs->supervisorPasswords = {"errada"};
+    bool mostrou = false;
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([&mostrou](TfBuffet_Inf_Pedido_TrocarPacote&) { mostrou = true; });
+    f->sbTrocarPacote->click();
+    EXPECT_FALSE(mostrou);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    Conduz<TfBuffet_Inf_Pedido_TrocarPacote>([](TfBuffet_Inf_Pedido_TrocarPacote& d) {
+        EXPECT_EQ(d.LMensagem->text(), "Trocar o Pacote do Pedido \"Fechado\"");
+        d.DBLCBoxPrecos->setCurrentIndex(d.DBLCBoxPrecos->findData(2));
+        d.bbGravar->click();
+    });
+    f->sbTrocarPacote->click();
+    EXPECT_TRUE(dialogs->sawText("Pacote alterado com sucesso."));
+    const auto p = Rows("select ID_BUFFET_INF_PACOTES_PRECO, cast(TOTALBRUTO as varchar(20)), QTD_CONVIDADOS, cast(TOTALLIQUIDO as varchar(20)) "
+                        "from BUFFET_INF_PEDIDO where ID = 20");
+    EXPECT_EQ(p[0][0].toInt(), 2);
+    EXPECT_EQ(p[0][1].toString(), "1500.00");
+    EXPECT_EQ(p[0][2].toInt(), 60);
+    EXPECT_EQ(p[0][3].toString(), "1500.00");
+    EXPECT_EQ(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().trimmed(), antes);
+    // The receivables stay; the comparison reports the difference.
+    EXPECT_EQ(Receber().size(), 2u);
+    EXPECT_TRUE(dialogs->sawText("Falta lançar no Contas à Receber : 1.000,00"));
+}
+
+}  // namespace
+
+namespace {
+
+using PedidoDatas = PedidoFinanceiroAbas;
+
+TEST_F(PedidoDatas, AnEventDateMovedOntoABookedHallWarnsAndAskedNoWritesNothing)
+{
+    Fechado();
+    const QDate nova = dia.addDays(7);
+    Agenda(30, nova, 1);  // hall 1, the order's, booked that day
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    dialogs->answers = {IDNO};
+    D().Edit();
+    Poe("DATA_EVENTO", nova);
+    f->sbAlterarDataEventoClick();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Já existe agendamento para o Local/Salão neste Dia."));
+    EXPECT_TRUE(dialogs->sawText("Deseja continuar mesmo com o conflito de Local/Salão ?"));
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), dia);
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), dia);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+
+    // Confirmed: the order, the booking and the audit row.
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    dialogs->answers = {IDYES};
+    D().Edit();
+    Poe("DATA_EVENTO", nova);
+    f->sbAlterarDataEventoClick();
+    EXPECT_TRUE(dialogs->sawText("Data do Evento alterada com sucesso!!!"));
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), nova);
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), nova);
+    EXPECT_TRUE(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().startsWith(
+        "Alterou Data Evento: ID:20 | ID_EMPRESA:1 |"));
+}
+
+TEST_F(PedidoDatas, AContractDateWithARefusedPasswordWritesNothing)
+{
+    Fechado();
+    dialogs->supervisorPasswords = {"errada"};
+    D().Edit();
+    Poe("DATA_CONTRATO", kHoje.addDays(-3));
+    f->sbAlteraDataContratoClick();
+    EXPECT_FALSE(dialogs->sawText("Data do Contrato alterada com sucesso!!!"));
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    EXPECT_NE(Value("select DATA_CONTRATO from BUFFET_INF_PEDIDO where ID = 20").toDate(), kHoje.addDays(-3));
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'"), 0);
+
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    D().Edit();
+    Poe("DATA_CONTRATO", kHoje.addDays(-3));
+    f->sbAlteraDataContratoClick();
+    EXPECT_TRUE(dialogs->sawText("Data do Contrato alterada com sucesso!!!"));
+    EXPECT_EQ(Value("select DATA_CONTRATO from BUFFET_INF_PEDIDO where ID = 20").toDate(), kHoje.addDays(-3));
+    EXPECT_TRUE(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().startsWith(
+        "Alterou Data Contrato: ID:20 |"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiroAbas, AChangedDueDateWritesItsAuditRowAndASettledOneIsNotChanged)
+{
+    Fechado();
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(1)));
+    bool mostrou = false;
+    Conduz<TfLancamentosAReceberCad>([&mostrou](TfLancamentosAReceberCad&) { mostrou = true; });
+    f->PainelReceber->btnAlterar->click();
+    EXPECT_TRUE(dialogs->sawText("Vencimento já Pago/Saldado, não é permitido Alteração neste registro."));
+    EXPECT_FALSE(mostrou);
+
+    Exec("UPDATE OR INSERT INTO TIPODOCUMENTO (ID, DESCRICAO) VALUES (7, 'CREDIARIO') MATCHING (ID)");
+    ASSERT_TRUE(lr->Locate("ID", IdTipo(7)));
+    const QDate nova(2026, 4, 15);
+    Conduz<TfLancamentosAReceberCad>([nova](TfLancamentosAReceberCad& d) {
+        d.edtVencimento->setDate(nova);
+        d.bbGravar->click();
+    });
+    f->PainelReceber->btnAlterar->click();
+    EXPECT_EQ(Value(QStringLiteral("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = %1").arg(IdTipo(7))).toDate(), nova);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'U' and TABELA = 'Lancamento_A_Receber'"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiroAbas, TheOrdersChequePrintSumsTheChequesByDaysToTheirDueDate)
+{
+    Fechado();
+    Exec("UPDATE OR INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'ITAU') MATCHING (ID)");
+    int id = 910;
+    for (const auto& [dias, valor] : std::vector<std::pair<int, const char*>>{{30, "10"}, {31, "20"}, {210, "40"}, {211, "80"}, {5, "1"}}) {
+        Exec(QStringLiteral("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_BANCO, ID_VENDEDOR, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, "
+                            "VALOR, CORRENTISTA) VALUES (%1, 1, 3, 1, 1, %2, %1, '2026-03-01', '%3', %4, 'ANA MARIA SOUZA')")
+                 .arg(id).arg(dias == 5 ? 99 : 20).arg(kHoje.addDays(dias).toString(Qt::ISODate), QString::fromLatin1(valor)));
+        ++id;
+    }
+    f->PaginaExtra->setCurrentWidget(f->tshCheques);
+    ASSERT_EQ(DMClient->cdsCheque_Externo->RecordCount(), 4);  // the other order's cheque is not listed
+    f->sbImprimirCheques->click();
+    EXPECT_FALSE(dialogs->sawText("Erro SQL"));
+    ASSERT_EQ(f->SomasPrazoCheques.size(), 8);
+    const char* esperado[] = {"10.00", "20.00", "0.00", "0.00", "0.00", "0.00", "40.00", "80.00"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f->SomasPrazoCheques[i].toSqlText(2), esperado[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiroAbas, ACashDayClosedSinceStopsTheReopeningAndTheSettlement)
+{
+    Fechado();
+    Exec("update CAIXA set FECHADO = 'S'");
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa Dia(01/03/2026) esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    EXPECT_EQ(Receber().size(), 2u);
+    EXPECT_EQ(Pagamentos(), 1);
+
+    // The open crediário instalment is not offered for payment either.
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", IdTipo(7)));
+    bool mostrou = false;
+    Conduz<TfLancamentosAReceberBaixa>([&mostrou](TfLancamentosAReceberBaixa&) { mostrou = true; });
+    dialogs->clear();
+    f->PainelReceber->btnPagar->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+    EXPECT_FALSE(mostrou);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PedidoFinanceiro, WithoutTheReceivablesPlanAccountClosingStopsBeforeTheDialog)
+{
+    Caixa(kHoje);
+    Exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    AbrePedido();
+    bool mostrou = false;
+    Conduz<TfBuffet_inf_FecharPedido>([&mostrou](TfBuffet_inf_FecharPedido&) { mostrou = true; });
+    f->bbFecharPedido->click();
+    EXPECT_FALSE(mostrou);
+    EXPECT_TRUE(dialogs->sawText("Plano de Contas"));
+    NadaEscrito();
+}
+
+TEST_F(PedidoFinanceiro, CancellingThePaymentDialogLeavesTheOrderOpenWithoutAClosingDate)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    Split s;
+    s.dinheiro = "500,00";
+    s.cancelar = true;
+    Fecha(s);
+    NadaEscrito();
+    EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+}  // namespace

@@ -1,0 +1,693 @@
+// Closing and reopening a receipt through the receipt form, headless, on a new database:
+// what one closing books (payment lines, stock, instalments, the cash movement and its
+// links, the exchange credit), that a failure anywhere books nothing, the refusals before
+// anything is written, and what reopening undoes. Receipt items are written straight into
+// the tables.
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QLineEdit>
+
+#include "data/finance/ParcelasVenda.h"
+#include "sales/FechamentoCupom.h"
+#include "sales/uFormBaseEfetuaPagamento.h"
+#include "finance/uCadCheque_Externo_Venda.h"
+#include "finance/uLancamentosAReceberBaixa.h"
+#include "data/ConfiguracoesGerais.h"
+#include "data/uLog.h"
+
+using namespace cupom_teste;
+
+namespace {
+
+Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
+
+const QString kSenha = QStringLiteral("segredo");
+
+enum Tipo { kDinheiro = 11, kCartao = 12, kCrediario = 13 };
+
+class NFCupomFechamento : public NFCupomTest {
+protected:
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");
+        for (const char* t : {"11, 'DINHEIRO', 'S', 'N', 'N'", "12, 'CARTAO', 'N', 'N', 'N'", "13, 'CREDIARIO', 'N', 'S', 'N'"})
+            exec(QStringLiteral("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, "
+                                "CHAMA_CAD_CHEQUE_EXTERNO) values (%1) matching (ID)")
+                     .arg(QString::fromLatin1(t)));
+        exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, GERACREDIARIO, "
+             "ATIVO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (5, 1, 'PRAZO 3X', 'N', 3, '30/60/90/', '2026-01-01', "
+             "'S', 'S', 'S', 1)");
+        exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (101, '1.01', 'A VISTA', '+', 'A', 1)");
+        exec("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, TIPO, ID_EMPRESA) values (102, '1.02', 'A PRAZO', '+', 'A', 1)");
+        exec("update CONFIGURACOES_GERAIS set VENDA_A_VISTA_ID_PLANO_CONTA = 101, VENDA_A_PRAZO_ID_PLANO_CONTA = 102, "
+             "UTILIZA_CAIXA_TESOURARIA = 'N', GUARDAR_NUM_NF_NO_NUM_DOC = 'S', SENHA_MASTER = ? where ID_EMPRESA = 1",
+             {ConfigGerais::DigestSenhaMaster(kSenha)});
+        exec("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
+        exec("update or insert into CFOP (ID, DESCRICAO, MOV_ESTOQUE) values ('5.949', 'OUTRA', 'N') matching (ID)");
+        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
+                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
+                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
+                                "matching (ID)",
+                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
+                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
+            exec(QString::fromLatin1(sql));
+        for (int p : {501, 502}) {
+            exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+                 "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
+                 "ID_ESTACAO) values (?, 0, 1, 900, 900, 900, 900, ?, 'BALAO', 'BALAO LONGO', 10, 10, 25, 'S', '5.102', 1, 0)",
+                 {p, QString::number(7890000 + p)});
+            exec("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, ID_PRODUTOSETOR, "
+                 "ID_PRODUTOSUBSETOR, ATIVO) values (1, ?, 10, 10, 10, 25, 0, 1, 'S')",
+                 {p});
+        }
+        exec("delete from LOG");
+        ConfigGerais::Carrega(1);
+    }
+
+    // Receipt 900 of today, open, with two items: 2 x 25.00 of 501 and 2 x 25.00 of 502 (100.00).
+    void receita(const char* modo = "C", int forma = 1, const char* cfop = "5.102")
+    {
+        cupomRow(900, modo);
+        exec("update CUPOMFISCAL set NUM_ORCAMENTO = 0, ID_FORMAPAGAMENTO = ?, ID_CFOP = ?, NUMERO = '00000321', TOTALTROCA = 0, "
+             "DESCONTO = 0, ACRESCIMO = 0, DESCONTO_NO_ITEM = 0, ACRESCIMO_NO_ITEM = 0, TOTAL_FRETE = 0, "
+             "OUTRAS_DESPESAS_ACESSORIAS = 0, INFORMACOES_ADD_COMPLEMENTARES = 'OBS' where IDCUPOM = 900",
+             {forma, QString::fromLatin1(cfop)});
+        int n = 0;
+        for (int p : {501, 502})
+            exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+                 "TAXAACRESCIMO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, CST, ID_CFOP) values (?, 900, 1, ?, 2, 25, 10, 0, 0, 0, "
+                 "0, 50, '0102', ?)",
+                 {++n, p, QString::fromLatin1(cfop)});
+    }
+
+    // The receipt form on receipt 900, being edited.
+    TfNFCupom& editando(const char* modo = "C")
+    {
+        TfNFCupom& f = abre(modo);
+        lista().Locate("IDCUPOM", 900);
+        f.ac_alterarExecute();
+        return f;
+    }
+
+    // The payment window answered with these lines (type, value).
+    void pagamento(QList<QPair<int, const char*>> linhas, bool cancela = false)
+    {
+        dialogs.service->onShowModal = [linhas, cancela](QDialog* d) {
+            auto* w = qobject_cast<TfFormBaseEfetuaPagamento*>(d);
+            if (!w) return 1;
+            w->show();
+            if (cancela) {
+                w->CancelaOperacao();
+                return 2;
+            }
+            for (const auto& [tipo, valor] : linhas) {
+                if (!w->SelecionaTipoPagamento(tipo)) ADD_FAILURE() << "type not offered: " << tipo;
+                w->EditValorPago->setText(QString::fromLatin1(valor));
+                w->EditValorPagoExit();
+                w->botaoSimClick();
+            }
+            if (w->isVisible()) w->btnFimSairClick();
+            return 1;
+        };
+    }
+
+    void fecha(TfNFCupom& f) { RunHandler([&] { f.sbFecharCupomClick(); }); }
+
+    Money dinheiro(const QString& sql, const QVariantList& v = {})
+    {
+        const QVariant x = value("select cast((" + sql + ") as varchar(40)) from RDB$DATABASE", v);
+        return x.isNull() ? Money() : Money::parse(x.toString());
+    }
+    Money estoque(int p) { return dinheiro("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = ? and ID_EMPRESA = 1", {p}); }
+    QString validado() { return value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(); }
+
+    // Everything a closing books, counted.
+    struct Contagem {
+        int pagamentos, receber, movimentos, links, creditos;
+        Money estoque501;
+        bool operator==(const Contagem&) const = default;
+    };
+    Contagem conta()
+    {
+        return {count("CUPOMPAGAMENTO where IDCUPOM = 900"),
+                count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C'"),
+                count("CAIXA_MOVIMENTO where ID <> 0"),
+                count("CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"),
+                count("CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"),
+                estoque(501)};
+    }
+};
+
+// ---------------------------------------------------------------- the instalment split
+
+TEST(ParcelasVenda, TheFirstInstalmentTakesTheRemainderAndEachFallsDueOnItsOffset)
+{
+    struct Caso {
+        const char* total;
+        int n;
+        QList<const char*> valores;
+    };
+    const Caso casos[] = {
+        {"100.00", 3, {"33.34", "33.33", "33.33"}},
+        {"100.00", 1, {"100.00"}},
+        {"0.05", 3, {"0.01", "0.02", "0.02"}},
+        {"10.00", 4, {"2.50", "2.50", "2.50", "2.50"}},
+        {"200.00", 3, {"66.66", "66.67", "66.67"}},
+    };
+    for (const Caso& c : casos) {
+        const QList<Money> v = ParcelasVenda::Divide(M(c.total), c.n);
+        ASSERT_EQ(v.size(), c.valores.size()) << c.total;
+        Money soma;
+        for (int i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(v[i], M(c.valores[i])) << c.total << " #" << i;
+            soma += v[i];
+        }
+        EXPECT_EQ(soma, M(c.total));
+    }
+    QList<ParcelasVenda::Parcela> p;
+    QString erro;
+    ASSERT_TRUE(ParcelasVenda::Gera(M("100"), 3, "30/60/90/", kHoje, p, erro));
+    EXPECT_EQ(p[0].vencimento, kHoje.addDays(30));
+    EXPECT_EQ(p[2].vencimento, kHoje.addDays(90));
+    EXPECT_EQ(p[2].de, 3);
+    // "30/60" ends with no "/": one offset for two instalments.
+    EXPECT_FALSE(ParcelasVenda::Gera(M("100"), 2, "30/60", kHoje, p, erro));
+    EXPECT_TRUE(erro.contains("1 prazo(s)")) << erro.toStdString();
+    EXPECT_TRUE(p.isEmpty());
+}
+
+// ---------------------------------------------------------------- closing
+
+TEST_F(NFCupomFechamento, InstalmentsOfTheReceivableTypeLinesAreSplitAndFallDueOnTheOffsets)
+{
+    receita("C", 5);
+    TfNFCupom& f = editando();
+    pagamento({{kCrediario, "100"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    QSqlQuery q(DMServer->Conexao());
+    ASSERT_TRUE(q.exec("select PARCELA, PARCELA_DE, cast(VALOR as varchar(20)), DT_VENCIMENTO, ID_CLIENTE, ID_VENDEDOR, "
+                       "NUM_DOCUMENTO, DT_EMISSAO, GEROUBOLETO, ANTECIPADO, ID_TIPO_DOCUMENTO from LANCAMENTO_A_RECEBER "
+                       "where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C' order by PARCELA"));
+    const char* valores[] = {"33.34", "33.33", "33.33"};
+    int k = 0;
+    while (q.next()) {
+        EXPECT_EQ(q.value(0).toInt(), k + 1);
+        EXPECT_EQ(q.value(1).toInt(), 3);
+        EXPECT_EQ(Money::parse(q.value(2).toString()), M(valores[k]));
+        EXPECT_EQ(q.value(3).toDate(), kHoje.addDays(30 * (k + 1)));
+        EXPECT_EQ(q.value(4).toInt(), 300);
+        EXPECT_EQ(q.value(5).toInt(), 7);
+        EXPECT_EQ(q.value(6).toString(), "00000321");
+        EXPECT_EQ(q.value(7).toDate(), kHoje);
+        EXPECT_EQ(q.value(8).toString().trimmed(), "N");
+        EXPECT_EQ(q.value(9).toString().trimmed(), "N");
+        EXPECT_EQ(q.value(10).toInt(), 1);
+        ++k;
+    }
+    EXPECT_EQ(k, 3);
+    EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900 and ID_TIPOPAGAMENTO = 13"), 1);
+    EXPECT_TRUE(mensagens().contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_TRUE(mensagens().contains("Impressora Termica não selecionada para impressão."));
+}
+
+TEST_F(NFCupomFechamento, StockMovesOnlyUnderACfopThatMovesIt)
+{
+    struct Caso {
+        const char* cfop;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"5.102", "8"}, Caso{"5.949", "10"}}) {
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMPAGAMENTO");
+        exec("delete from CUPOMFISCAL_CAIXA_MOVIMENTO");
+        exec("delete from CUPOMFISCAL");
+        exec("update PRODUTOESTOQUE set ESTOQUE = 10");
+        receita("C", 1, c.cfop);
+        TfNFCupom& f = editando();
+        pagamento({{kDinheiro, "100"}});
+        fecha(f);
+        ASSERT_EQ(validado(), "S") << c.cfop << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(estoque(501), M(c.esperado)) << c.cfop;
+        EXPECT_EQ(estoque(502), M(c.esperado)) << c.cfop;
+        form.reset();
+    }
+}
+
+TEST_F(NFCupomFechamento, CashWithChangeAndACardMakeOneMovementOfTheCashPartAndTwoLinks)
+{
+    receita();
+    TfNFCupom& f = editando();
+    pagamento({{kDinheiro, "50"}, {kCartao, "70"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), M("30"));
+    EXPECT_EQ(value("select DESCRICAO from CAIXA_MOVIMENTO where ID <> 0").toString(), "CUPOM DE VENDA");
+    EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(), "Nº 900 Cód.Cli.Nº 300");
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 101"), M("30"));
+    EXPECT_EQ(dinheiro("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 and ID_PLANO_CONTA = 102"), M("70"));
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO and M.ID_CAIXA = L.ID_CAIXA "
+                    "where L.ID_CUPOM = 900"),
+              2);
+    EXPECT_EQ(dinheiro("select TROCO from CUPOMFISCAL where IDCUPOM = 900"), M("20"));
+    EXPECT_EQ(dinheiro("select VALORRECEBIDO from CUPOMFISCAL where IDCUPOM = 900"), M("120"));
+    EXPECT_EQ(value("select DT_CAIXA from CUPOMFISCAL where IDCUPOM = 900").toDate(), kHoje);
+    EXPECT_EQ(value("select EXPEDICAO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S");
+    EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString(), "OBS ");
+    // No receivable without a payment form that creates them.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 0);
+}
+
+TEST_F(NFCupomFechamento, ExchangeModeRaisesStockAndTheClientsCreditWithoutPaymentOrCash)
+{
+    receita("T");
+    TfNFCupom& f = editando("T");
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(estoque(501), M("12"));
+    const Money liquido = dinheiro("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = 900");
+    EXPECT_EQ(liquido, M("100"));
+    EXPECT_EQ(dinheiro("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300 and ID_EMPRESA = 1"), liquido);
+    EXPECT_EQ(count("CUPOMPAGAMENTO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 0);
+}
+
+TEST_F(NFCupomFechamento, AFailureAtTheCashMovementBooksNothingAndLeavesTheReceiptOpen)
+{
+    receita("C", 5);
+    exec("create exception E_TESTE 'falha de teste'");
+    exec("create trigger TR_TESTE_FALHA for CAIXA_MOVIMENTO active before insert position 9 as begin exception E_TESTE; end");
+    TfNFCupom& f = editando();
+    const Contagem antes = conta();
+    pagamento({{kDinheiro, "40"}, {kCrediario, "60"}});
+    fecha(f);
+    EXPECT_EQ(validado(), "N");
+    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(estoque(502), M("10"));
+    EXPECT_FALSE(mensagens().contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_TRUE(mensagens().filter("O Cupom não foi fechado").size() == 1) << mensagens().join(" | ").toStdString();
+    // Once the cause is gone, the same receipt closes.
+    exec("drop trigger TR_TESTE_FALHA");
+    dialogs.service->shown.clear();
+    lista().Locate("IDCUPOM", 900);
+    f.ac_alterarExecute();
+    fecha(f);
+    EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 3);
+}
+
+TEST_F(NFCupomFechamento, ClientChequesAreCollectedFirstAndWrittenWithTheClosingOnly)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO) values "
+         "(14, 'CHEQUE', 'S', 'N', 'S') matching (ID)");
+    exec("update CLIENTE set CPF = '529.982.247-25', CNPJ = null where ID = 300");
+    for (const bool cancela : {true, false}) {
+        SCOPED_TRACE(cancela ? "cheque dialog cancelled" : "cheque collected");
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        receita("C", 1);
+        TfNFCupom& f = editando();
+        const Contagem antes = conta();
+        dialogs.service->shown.clear();
+        pagamento({{14, "100"}});
+        const auto pagamentoModal = dialogs.service->onShowModal;
+        int cheques = 0, gravadosDuranteODialogo = -1;
+        dialogs.service->onShowModal = [&, pagamentoModal](QDialog* d) {
+            auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d);
+            if (!ch) return pagamentoModal(d);
+            ++cheques;
+            if (cancela) return 2;
+            ch->show();
+            ch->CalculaProposta();
+            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+            ds.FieldByName("AGENCIA").SetAsString("0202");
+            ds.FieldByName("NUM_CONTA").SetAsString("7788");
+            ch->bbGravarCheques->click();
+            gravadosDuranteODialogo = count("CHEQUE_EXTERNO where ID <> 0");
+            return 1;
+        };
+        fecha(f);
+        EXPECT_EQ(cheques, 1);
+        if (cancela) {
+            EXPECT_EQ(validado(), "N");
+            EXPECT_EQ(conta(), antes);
+            EXPECT_TRUE(mensagens().contains("Atenção...\rOperação de Fechamento Cancelada.")) << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(count("CHEQUE_EXTERNO where ID <> 0"), 0);
+        } else {
+            EXPECT_EQ(gravadosDuranteODialogo, 0);  // the dialog only collects
+            EXPECT_EQ(count("LOG where ACAO = 'I' and TABELA = 'Cheque_Externo'"), 1);
+            EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 300 and NUM_CHEQUE = 555 and VALOR = 100"), 1);
+            EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900 and ID_TIPOPAGAMENTO = 14"), 1);
+            // Reopening removes this receipt's cheque, not another client's of the same number.
+            exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, AGENCIA, NUM_CONTA, "
+                 "CORRENTISTA, CPF, PF_PJ, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NUM_NOTA, DTCADASTRO) values (?, 1, 1, 301, 1, 7, "
+                 "'0101', '5566', 'JOSE', '111.444.777-35', 'F', 777, ?, ?, 50, 900, ?)",
+                 {DMServer->GenID("CHEQUE_EXTERNO"), kHoje, kHoje, kHoje});
+            lista().Locate("IDCUPOM", 900);
+            DMClient->SelecionaCupomID(900);
+            dialogs.service->shown.clear();
+            dialogs.service->supervisorPasswords.push_back(kSenha);
+            RunHandler([&] { f.sbReabrirCupomClick(); });
+            EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 300"), 0);
+            EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and ID_CLIENTE = 301"), 1);
+            EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Cheque_Externo'"), 1);
+        }
+        form.reset();
+    }
+}
+
+TEST_F(NFCupomFechamento, RefusalsBeforeAnythingIsWritten)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"payment window cancelled", [this] { pagamento({}, true); }, "Atenção...\rOperação de Fechamento Cancelada."},
+        {"fewer offsets than instalments",
+         [this] {
+             exec("update FORMAPAGAMENTO set FORMACALCULO = '30/60' where ID = 5");
+             pagamento({{kCrediario, "100"}});
+         },
+         ParcelasVenda::MensagemPrazos("30/60", 1, 3)},
+        {"closed cash day",
+         [this] {
+             exec("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) values (77, 1, 1, ?, 'T', 'S')", {kHoje});
+             pagamento({{kDinheiro, "100"}});
+         },
+         "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para efetuar este procedimento o mesmo tem que "
+         "ser aberto ou reaberto.)"},
+    };
+    for (const Caso& c : casos) {
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        exec("delete from CAIXA");
+        exec("update FORMAPAGAMENTO set FORMACALCULO = '30/60/90/' where ID = 5");
+        receita("C", 5);
+        TfNFCupom& f = editando();
+        const Contagem antes = conta();
+        dialogs.service->shown.clear();
+        c.prepara();
+        fecha(f);
+        EXPECT_EQ(validado(), "N") << c.nome;
+        EXPECT_EQ(conta(), antes) << c.nome;
+        EXPECT_TRUE(mensagens().contains(c.mensagem)) << c.nome << ": " << mensagens().join(" | ").toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(NFCupomFechamento, AClosedReceiptIsRefusedAtOnce)
+{
+    receita();
+    exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 900");
+    TfNFCupom& f = abre();
+    lista().Locate("IDCUPOM", 900);
+    f.ac_visualizarExecute();
+    fecha(f);
+    EXPECT_TRUE(mensagens().contains("Atenção...\rCupom válidado, não pode ser alterado."));
+    EXPECT_EQ(count("CUPOMPAGAMENTO"), 0);
+    EXPECT_EQ(estoque(501), M("10"));
+}
+
+// ---------------------------------------------------------------- exchange credit
+
+TEST_F(NFCupomFechamento, TheCreditUsedIsCappedByTheBalanceAndLeavesACent)
+{
+    struct Caso {
+        const char* credito;
+        const char* digitado;
+        const char* esperado;
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"150", "150", "99.99", false},
+        {"40", "60", "40", true},
+        {"40", "25", "25", false},
+        {"0", "30", "0", false},
+    };
+    const QString aviso = "Atenção...\rO valor digitado na Troca/Devolução não pode ser maior que o Saldo em Haver!!!";
+    receita();
+    exec("update CUPOMFISCAL set TOTALBRUTO = 100 where IDCUPOM = 900");
+    TfNFCupom& f = editando();
+    for (const Caso& c : casos) {
+        exec("update or insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (300, 1, ?, 0) "
+             "matching (ID_CLIENTE, ID_EMPRESA)",
+             {M(c.credito).toDouble()});
+        dialogs.service->shown.clear();
+        f.edtTotalTroca->setReadOnly(false);
+        f.edtTotalTroca->setText(QString::fromLatin1(c.digitado));
+        f.Funcao_da_Troca_Devolucao();
+        EXPECT_EQ(cupom().FieldByName("TOTALTROCA").AsMoney(), M(c.esperado)) << c.credito << "/" << c.digitado;
+        EXPECT_EQ(mensagens().contains(aviso), c.aviso) << c.credito << "/" << c.digitado;
+        EXPECT_EQ(f.edtTotalTroca->isReadOnly(), M(c.credito).isZero());
+    }
+    ASSERT_TRUE(f.labelDescricaoFornecedor);
+    EXPECT_EQ(f.labelDescricaoFornecedor->text(), ">>>> SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : R$ 0,00 <<<");
+}
+
+TEST_F(NFCupomFechamento, ASaleThatUsesCreditBooksItAsUsed)
+{
+    receita();
+    exec("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) values (300, 1, 30, 0)");
+    TfNFCupom& f = editando();
+    f.edtTotalTroca->setReadOnly(false);
+    f.edtTotalTroca->setText("30");
+    f.Funcao_da_Troca_Devolucao();
+    pagamento({{kDinheiro, "70"}});
+    fecha(f);
+    ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dinheiro("select VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), M("30"));
+    EXPECT_EQ(dinheiro("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID <> 0"), M("70"));
+}
+
+// ---------------------------------------------------------------- reopening
+
+class NFCupomReabertura : public NFCupomFechamento {
+protected:
+    // Receipt 900 closed on three instalments plus 20.00 in cash, the form back on it.
+    TfNFCupom& fechado()
+    {
+        receita("C", 5);
+        TfNFCupom& f = editando();
+        pagamento({{kDinheiro, "20"}, {kCrediario, "80"}});
+        fecha(f);
+        EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+        lista().Locate("IDCUPOM", 900);
+        DMClient->SelecionaCupomID(900);
+        dialogs.service->shown.clear();
+        exec("delete from LOG");
+        return f;
+    }
+    void reabre(TfNFCupom& f)
+    {
+        dialogs.service->supervisorPasswords.push_back(kSenha);
+        RunHandler([&] { f.sbReabrirCupomClick(); });
+    }
+};
+
+TEST_F(NFCupomReabertura, ReopeningUndoesEveryRowOfTheClosingAndOnlyThose)
+{
+    TfNFCupom& f = fechado();
+    // A service order's receivable of the same number and a receivable of another client stay.
+    exec("insert into LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) values (1, 300, 1, 0, 1, 'O', 900, 1, 1, ?, ?, 10)",
+         {kHoje, kHoje});
+    exec("insert into LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) values (1, 301, 1, 0, 1, 'C', 900, 1, 1, ?, ?, 10)",
+         {kHoje, kHoje});
+    ASSERT_EQ(estoque(501), M("8"));
+    reabre(f);
+    EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(estoque(501), M("10"));
+    EXPECT_EQ(estoque(502), M("10"));
+    EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = 300"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 2);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 0);
+    EXPECT_EQ(count("LOG where ACAO = 'R' and TABELA = 'CupomFiscal'"), 1);
+    EXPECT_TRUE(value("select CAMPOS from LOG where ACAO = 'R'").toString().startsWith("IDCUPOM:900 | "));
+    EXPECT_EQ(count("LOG where ACAO = 'D'"), 1 + 2 + 3);  // the movement, two payment lines, three instalments
+    EXPECT_TRUE(mensagens().contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
+    // Closing again books everything anew.
+    lista().Locate("IDCUPOM", 900);
+    f.ac_alterarExecute();
+    pagamento({{kDinheiro, "100"}});
+    fecha(f);
+    EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 2);
+}
+
+TEST_F(NFCupomReabertura, RefusalsLeaveEverythingAsItWas)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TfNFCupom&)> prepara;
+        const char* trecho;
+    };
+    const Caso casos[] = {
+        {"a paid instalment",
+         [this](TfNFCupom&) { exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where PARCELA = 2"); },
+         "com pagamento"},
+        {"no cash day of the user",
+         [this](TfNFCupom& f) {
+             exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'S' where ID_EMPRESA = 1");
+             ConfigGerais::Carrega(1);
+             f.IDUsuario = 2;
+         },
+         "Caixa precisa ser aberto"},
+        {"an authorised fiscal document",
+         [this](TfNFCupom&) {
+             exec("update CUPOMFISCAL set NFE_SITUACAO = 'A' where IDCUPOM = 900");
+             DMClient->SelecionaCupomID(900);
+         },
+         "AUTORIZADO"},
+    };
+    for (const Caso& c : casos) {
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        exec("delete from CUPOMPAGAMENTO");
+        exec("delete from CUPOMFISCAL_CAIXA_MOVIMENTO");
+        exec("delete from CAIXA_MOVIMENTO where ID <> 0");
+        exec("delete from LANCAMENTO_A_RECEBER");
+        exec("update PRODUTOESTOQUE set ESTOQUE = 10");
+        exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        TfNFCupom& f = fechado();
+        c.prepara(f);
+        const Contagem antes = conta();
+        reabre(f);
+        EXPECT_EQ(validado(), "S") << c.nome;
+        EXPECT_EQ(conta(), antes) << c.nome;
+        EXPECT_EQ(count("LOG where ACAO = 'R'"), 0) << c.nome;
+        EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(NFCupomReabertura, ReopeningAnExchangeTakesTheCreditBackAndLowersTheStock)
+{
+    receita("T");
+    TfNFCupom& f = editando("T");
+    fecha(f);
+    ASSERT_EQ(validado(), "S");
+    ASSERT_EQ(estoque(501), M("12"));
+    DMClient->SelecionaCupomID(900);
+    reabre(f);
+    EXPECT_EQ(validado(), "N") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(estoque(501), M("10"));
+    EXPECT_EQ(dinheiro("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 300"), M("0"));
+    // A second reopening finds it open and does nothing after the password.
+    dialogs.service->shown.clear();
+    reabre(f);
+    EXPECT_EQ(estoque(501), M("10"));
+    EXPECT_EQ(mensagens(), QStringList{"Entre com a Senha Master"});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the instalments tab
+
+namespace {
+
+class NFCupomParcelas : public NFCupomReabertura {
+protected:
+    TfNFCupom& comParcelas()
+    {
+        TfNFCupom& f = fechado();  // 80.00 in three: 26.66, 26.67, 26.67
+        exec("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 101 where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        carrega();
+        return f;
+    }
+    void carrega() { ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300)); }
+    TClientDataSet& parcelas() { return *DMClient2->cdsLancamento_A_Receber; }
+    void muda(int parcela, const char* valor)
+    {
+        ASSERT_TRUE(parcelas().Locate("PARCELA", parcela));
+        parcelas().Edit();
+        parcelas().FieldByName("VALOR").SetAsMoney(M(valor));
+        parcelas().Post();
+    }
+    Money guardado(int parcela)
+    {
+        return dinheiro("select VALOR from LANCAMENTO_A_RECEBER where NUM_NOTA = 900 and TIPO_LANCAMENTO = 'C' and PARCELA = ?",
+                        {parcela});
+    }
+};
+
+TEST_F(NFCupomParcelas, EditsNeedTheRightKeepTheTotalAndNeverGoBelowWhatWasPaid)
+{
+    TfNFCupom& f = comParcelas();
+    ASSERT_EQ(guardado(1), M("26.66"));
+    struct Caso {
+        const char* nome;
+        bool direito;
+        QList<QPair<int, const char*>> mudancas;
+        const char* trecho;  // the refusal; null: saved
+    };
+    const Caso casos[] = {
+        {"without the alter right", false, {{1, "30.00"}, {2, "23.33"}}, "sem permissão"},
+        {"the total changed", true, {{1, "30.00"}}, "precisa continuar igual"},
+        {"below what was paid", true, {{3, "20.00"}, {1, "33.33"}}, "já pago"},
+        {"moved between instalments", true, {{1, "30.00"}, {2, "23.33"}}, nullptr},
+    };
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 25 where NUM_NOTA = 900 and PARCELA = 3");
+    for (const Caso& c : casos) {
+        carrega();
+        dialogs.service->shown.clear();
+        exec("delete from LOG");
+        f.NivelAlterar = c.direito;
+        for (const auto& [p, v] : c.mudancas) muda(p, v);
+        f.sbSalvarAlteacaoVencimentosClick();
+        if (c.trecho) {
+            EXPECT_EQ(mensagens().filter(QString::fromUtf8(c.trecho)).size(), 1) << c.nome << ": " << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(guardado(1), M("26.66")) << c.nome;
+            EXPECT_EQ(count("LOG where ACAO = 'U'"), 0) << c.nome;
+        } else {
+            EXPECT_TRUE(mensagens().isEmpty()) << c.nome << ": " << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(guardado(1), M("30.00"));
+            EXPECT_EQ(guardado(2), M("23.33"));
+            EXPECT_EQ(count("LOG where ACAO = 'U' and TABELA = 'Lancamento_A_Receber'"), 2);
+        }
+    }
+}
+
+TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
+{
+    TfNFCupom& f = comParcelas();
+    exec("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = ? where NUM_NOTA = 900 and PARCELA = 2",
+         {QString(40, QLatin1Char('X'))});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where NUM_NOTA = 900 and PARCELA = 1");
+    carrega();
+    ASSERT_TRUE(parcelas().Locate("PARCELA", 1));
+    f.sbPagarAReceberClick();
+    EXPECT_TRUE(mensagens().contains("Atenção...\rLançamento já Saldado, não pode ser mais pago."));
+    ASSERT_TRUE(parcelas().Locate("PARCELA", 2));
+    QString documento, saldo;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        if (auto* b = qobject_cast<TfLancamentosAReceberBaixa*>(d)) {
+            documento = b->sDocumento;
+            saldo = b->edtSaldo->text();
+            EXPECT_TRUE(b->bPagar_Baixar);
+            EXPECT_TRUE(b->bInserir);
+        }
+        return 2;
+    };
+    dialogs.service->shown.clear();
+    f.sbPagarAReceberClick();
+    EXPECT_EQ(documento, ("VENC." + kHoje.addDays(60).toString("dd/MM/yyyy") + " Parc.Nº2/3 " + QString(40, 'X')).left(50));
+    EXPECT_EQ(documento.size(), 50);
+    EXPECT_EQ(saldo, "26,67");
+    EXPECT_FALSE(mensagens().contains("Registro Pago / Baixado com sucesso."));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+}
+
+}  // namespace
