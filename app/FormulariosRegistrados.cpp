@@ -54,6 +54,10 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
+#include "sales/uCabecalhoImpressoraTermica.h"
+#include "sales/uConfigMP20.h"
+#include "sales/uConfigurarImpDR700.h"
+#include "sales/uGerarEtiquetaLaserComCodigo.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
 #include "sales/uOrcamento.h"
@@ -163,4 +167,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfTransferirLoteCliente"), [](QWidget* o) { return new TfTransferirLoteCliente(o); });
     // The buffet module: packages, halls, themes, event types, menus and the bookings.
     RegistraFormulariosEventos();
+    FormFactory::RegisterForm(QStringLiteral("TFCabecalhoImpressoraTermica"), [](QWidget* o) { return new TFCabecalhoImpressoraTermica(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfigurarImpDR700"), [](QWidget* o) { return new TfConfigurarImpDR700(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
 }

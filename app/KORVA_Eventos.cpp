@@ -13,6 +13,7 @@
 #include "lots/WS_IGPM.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "reports/uDMRelClient.h"
+#include "sales/uImpTermica.h"
 #include "platform/Screenshot.h"
 
 #include <QTimer>
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     CreateEventosClientModule();
 
     RegistraFormularios();
+    // The receipt printers behind the local settings' test buttons.
+    TImpTermica::Registrar();
     InstalaGanchosShell();
     // The new-version check of the start-up.
     StartupHooks().VerificaVersao = VerificarNovaVersao;

@@ -96,9 +96,9 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsPagar();
     criaDataSetsVendedor();
     criaDataSetsOrcamento();
+    criaDataSetsCupom();
     criaDataSetsGiro();
     criaDataSetsMarketing();
-    criaDataSetsCupom();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -141,6 +141,9 @@ public:
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);
     void criaDataSetsVendedor();
+
+    // ---- receipts: see the receipt reports below (uDMRelClient_Cupom.cpp). The address
+    // label's client: SelecionaClienteEtiqueta (marketing, below).
     TClientDataSet* cdsVendedorConsigRel = nullptr;
     TClientDataSet* cdsVendedorConsigRelAgrupado = nullptr;
     // (end of salespeople's consignments)

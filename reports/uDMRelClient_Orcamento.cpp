@@ -19,14 +19,15 @@ Money variacao(const Money& a, const Money& b)
 
 }  // namespace relclient_orcamento
 
-using namespace relclient_orcamento;
+// Qualified below: in a unity build this file shares a unit with other report files.
+namespace rco = relclient_orcamento;
 
 void TDMRelClient::criaDataSetsOrcamento()
 {
     cdsRelOrcamentoItem = AddRelDataSet(QStringLiteral("cdsRelOrcamentoItem"));
     cdsRelOrcamentoItem->AddCalcField(QStringLiteral("xFechado"), TFieldType::ftString, 20);
     for (const char* c : {"xSubTotal", "xTotalPrCusto", "xMargemVendida", "xMarkup", "xPrecoMascara"})
-        addBCD(cdsRelOrcamentoItem, QString::fromLatin1(c));
+        rco::addBCD(cdsRelOrcamentoItem, QString::fromLatin1(c));
     cdsRelOrcamentoItem->OnCalcFields = cdsRelOrcamentoItemCalcFields;
 }
 
@@ -36,21 +37,21 @@ void TDMRelClient::cdsRelOrcamentoItemCalcFields(TClientDataSet& ds)
     ds.FieldByName(QStringLiteral("xFechado"))
         .SetAsString(v && v->AsString().trimmed() == QLatin1String("S") ? QStringLiteral("Orçamento Fechado.")
                                                                         : QStringLiteral("Orçamento Aberto."));
-    const Money q = dinheiro(ds, "QUANTIDADE");
-    const Money preco = dinheiro(ds, "PRECO");
-    const Money custo = dinheiro(ds, "PRECOCUSTO");
-    const Money desconto = dinheiro(ds, "TAXADESCONTO_1");
-    const Money acrescimo = dinheiro(ds, "TAXAACRESCIMO_1");
+    const Money q = rco::dinheiro(ds, "QUANTIDADE");
+    const Money preco = rco::dinheiro(ds, "PRECO");
+    const Money custo = rco::dinheiro(ds, "PRECOCUSTO");
+    const Money desconto = rco::dinheiro(ds, "TAXADESCONTO_1");
+    const Money acrescimo = rco::dinheiro(ds, "TAXAACRESCIMO_1");
     Money unitario = preco;
     if (desconto > Money()) unitario = preco - preco.percent(desconto);
     else if (acrescimo > Money()) unitario = preco + preco.percent(acrescimo);
     const Money subTotal = q.mul(unitario).roundedHalfUp(2);
     const Money totalCusto = custo.mul(q);
-    define(ds, "xSubTotal", subTotal);
-    define(ds, "xTotalPrCusto", totalCusto);
-    define(ds, "xMargemVendida", variacao(subTotal, totalCusto));
-    define(ds, "xMarkup", variacao(preco, custo));
-    define(ds, "xPrecoMascara", q.isZero() ? Money() : subTotal.div(q));
+    rco::define(ds, "xSubTotal", subTotal);
+    rco::define(ds, "xTotalPrCusto", totalCusto);
+    rco::define(ds, "xMargemVendida", rco::variacao(subTotal, totalCusto));
+    rco::define(ds, "xMarkup", rco::variacao(preco, custo));
+    rco::define(ds, "xPrecoMascara", q.isZero() ? Money() : subTotal.div(q));
 }
 
 bool TDMRelClient::SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)

@@ -2,11 +2,7 @@
 // thermal output (TImpTermica::EnviarArquivoParaTermica) takes the file's path relative to
 // the program's folder, the copy number (1 the first, any other the second copy), the
 // printer model code and the port, and tells whether the text reached the printer;
-// EnviarTermicaOrcamento forwards to it.
-//
-// Until that output is bound here, a model that is not "1", "2" or "3" is reported as the
-// thermal output reports it, and the direct-port models go through the registered
-// thermal-printer routine of the device services when there is one.
+// EnviarTermicaOrcamento forwards to it; tests may put a sender of their own in its place.
 #pragma once
 
 #include <QString>

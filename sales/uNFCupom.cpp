@@ -207,6 +207,10 @@ void TfNFCupom::montaConsulta()
     for (int l = 0; l < 2; ++l)
         for (int c = 0; c < int(linhas[l].size()); ++c) tl->addWidget(linhas[l][size_t(c)], l, c);
     tl->setColumnStretch(6, 1);
+    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), totais);
+    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
+    tl->addWidget(sbRelResumoPeriodo, 0, 7, 2, 1);
+    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
     con->addWidget(totais);
 
     connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });

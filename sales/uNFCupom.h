@@ -37,6 +37,7 @@ class TClientDataSet;
 class TDBComboLookup;
 class TDBComboValores;
 class TDBEdit;
+class TfrmMensagem;
 
 class TfNFCupom : public TfFormBase {
     Q_OBJECT
@@ -194,7 +195,24 @@ public:
     virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt
     virtual void ReabrirCupom() { sbReabrirCupomClick(); }   // reopen a closed receipt
     virtual void EntrarItemCodBarra();                  // Enter in the bar-code field (EdtCodigoBarraKeyPress)
-    virtual void Reimprimir() {}                        // the auxiliary button
+    virtual void Reimprimir() { ac_reimpressaoExecute(); }  // the auxiliary button
+
+    // ---- printing (uNFCupomImpressao.cpp)
+    // Writes the thermal receipt of the loaded receipt into "ImagemCupom/cupom_auxiliar.txt"
+    // (the argument is not used: the path is fixed). False, with no file left, when the
+    // client cannot be found; file errors throw.
+    bool GerarArquivoCupomTermica(const QString& pArquivo = QString());
+    // The thermal print of the closing and of the reprint, in the message window: the file,
+    // copy 1 and, with two copies set, copy 2 after `pausaEntreVias` ms; "Impressão OK..."
+    // shown for `pausaFinal` ms only when it was printed. Errors are reported with the
+    // printing message and give false.
+    bool ImprimirCupomTermico(TfrmMensagem& janela, int pausaEntreVias, int pausaFinal);
+    void ac_reimpressaoExecute();
+    // The receipt's A4 report in one of its layouts, or the client's address label.
+    void ac_imprimirExecute() override;
+    // Totals per payment type of the receipts of the search period.
+    void sbRelResumoPeriodoClick();
+    QPushButton* sbRelResumoPeriodo = nullptr;
 
     // ---- closing and reopening (uNFCupom_Fechamento.cpp)
     // Checks everything first, collects the payment lines (and the client cheques) in their

@@ -14,6 +14,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"

@@ -422,12 +422,7 @@ void TfNFCupom::lista_Localiza(int idCupom)
     if (l.Active()) l.Locate(QStringLiteral("IDCUPOM"), idCupom);
 }
 
-bool TfNFCupom::EnviarCupomParaTermica(int)
-{
-    throw EKorva(QStringLiteral("A impressão térmica do cupom não está disponível neste computador."));
-}
-
-void TfNFCupom::ImprimirEtiquetaCliente(int) {}
+// EnviarCupomParaTermica and ImprimirEtiquetaCliente: uNFCupomImpressao.cpp.
 
 // ====================================================================== reopening
 

@@ -942,6 +942,7 @@ ReportDocument Report::render()
 {
     ReportDocument doc;
     doc.title = title;
+    doc.textMode = textMode;
     ReportRenderer(*this, doc, 0).run();
     return doc;
 }
@@ -951,6 +952,7 @@ ReportDocument RenderReports(const std::vector<Report*>& reports)
     ReportDocument doc;
     for (Report* r : reports) {
         if (doc.title.isEmpty()) doc.title = r->title;
+        if (doc.pages.empty()) doc.textMode = r->textMode;
         ReportRenderer(*r, doc, doc.pageCount()).run();
     }
     return doc;

@@ -68,7 +68,7 @@ enum class ControlKind {
 enum class SystemInfoKind { Date, Time, DateTime, PageNumber, LastPageNumber, PageOfLast, Title };
 enum class ResultKind { Sum, Count, Average, Minimum, Maximum };
 enum class ShapeKind { HorizontalLine, VerticalLine, Rectangle, Ellipse };
-enum class BarcodeKind { Interleaved2of5, Ean13, Ean8, Code128, QRCode };
+enum class BarcodeKind { Interleaved2of5, Ean13, Ean8, Code128, QRCode, Codabar };
 
 // Which side of a band or control gets a border line.
 struct ReportBorders {
@@ -213,6 +213,7 @@ public:
 
     QString name;
     QString title;             // document title (PDF, print job, preview)
+    bool textMode = false;     // printed through the text-mode filter (ReportDocumentAsText)
     QSizeF pageSize{794, 1123};  // A4 portrait; set landscape() for A4 landscape
     bool pageHeightUnlimited = false;  // receipts: one page as long as the contents
     qreal marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;  // millimetres

@@ -55,6 +55,19 @@ bool EncodeReportBarcode(BarcodeKind kind, const QString& text, ReportModules* o
     case BarcodeKind::Code128:
         if (text.isEmpty()) { *error = QStringLiteral("Código de barras vazio"); return false; }
         return encodeZint(BARCODE_CODE128, text, out, error);
+    case BarcodeKind::Codabar: {
+        // Digits and - $ : / . +, between start and stop characters (A to D); a text
+        // without them gets "A" at both ends.
+        static const QString permitidos = QStringLiteral("0123456789-$:/.+");
+        QString corpo = text.toUpper();
+        const auto inicioFim = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('D'); };
+        const bool delimitado = corpo.size() >= 2 && inicioFim(corpo.front()) && inicioFim(corpo.back());
+        const QString meio = delimitado ? corpo.mid(1, corpo.size() - 2) : corpo;
+        bool ok = !meio.isEmpty();
+        for (const QChar c : meio) ok = ok && permitidos.contains(c);
+        if (!ok) { *error = QStringLiteral("Código Codabar inválido: ") + text; return false; }
+        return encodeZint(BARCODE_CODABAR, delimitado ? corpo : QStringLiteral("A") + corpo + QStringLiteral("A"), out, error);
+    }
     case BarcodeKind::QRCode: {
         const QByteArray utf8 = text.toUtf8();
         QRcode* qr = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M);

@@ -15,5 +15,7 @@ struct ReportModules {
 // Interleaved 2 of 5 takes digits only, without a check digit of its own (an odd
 // count gets a leading zero); EAN-13 and EAN-8 take 12 or 7 digits (the check digit
 // is added) or 13 or 8 with a correct check digit; Code 128 picks its subsets
-// itself (an all-digit text goes as subset C); QR takes UTF-8 text, level M.
+// itself (an all-digit text goes as subset C); Codabar takes digits and - $ : / . +
+// (start and stop characters A to D are added when the text has none); QR takes UTF-8
+// text, level M.
 bool EncodeReportBarcode(BarcodeKind kind, const QString& text, ReportModules* out, QString* error);

@@ -1,5 +1,6 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportFormat.h"
+#include "platform/Cp1252.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------- queries
@@ -58,6 +60,7 @@ std::vector<const ReportItem*> ReportDocument::itemsOf(const QString& name) cons
 void ReportDocument::append(const ReportDocument& other)
 {
     if (title.isEmpty()) title = other.title;
+    if (pages.empty()) textMode = other.textMode;
     pages.insert(pages.end(), other.pages.begin(), other.pages.end());
 }
 
@@ -416,6 +419,66 @@ void SaveReportHtml(const ReportDocument& doc, const QString& fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0)
         throw ReportError(QStringLiteral("Erro ao gerar HTML. Não foi possível gravar o arquivo %1").arg(fileName));
+}
+
+// ---------------------------------------------------------------- text mode
+
+QStringList ReportPageAsText(const ReportPage& page)
+{
+    constexpr qreal kColuna = 96.0 / 10;  // 10 characters an inch
+    constexpr qreal kLinha = 96.0 / 6;    // 6 lines an inch
+    // Texts whose tops differ by less than 2 px share a line; texts lower on the page
+    // always get a line below (boxes closer than a line's height never overwrite).
+    std::vector<qreal> topos;
+    for (const ReportItem& it : page.items)
+        if (it.isText() && it.angle == 0 && !it.text.simplified().isEmpty()) topos.push_back(it.rect.top());
+    std::sort(topos.begin(), topos.end());
+    std::vector<std::pair<qreal, int>> linhaDoTopo;  // first top of a line, its number
+    for (qreal t : topos) {
+        if (!linhaDoTopo.empty() && t - linhaDoTopo.back().first < 2) continue;
+        int n = std::max(0, int(std::floor(t / kLinha + 0.25)));
+        if (!linhaDoTopo.empty()) n = std::max(n, linhaDoTopo.back().second + 1);
+        linhaDoTopo.emplace_back(t, n);
+    }
+    auto linhaDe = [&](qreal topo) {
+        int n = 0;
+        for (const auto& [t, l] : linhaDoTopo)
+            if (t <= topo + 1e-6) n = l;
+        return n;
+    };
+    QStringList linhas;
+    for (const ReportItem& it : page.items) {
+        if (!it.isText() || it.angle != 0) continue;
+        const QString texto = it.text.simplified();
+        if (texto.isEmpty()) continue;
+        const int linha = linhaDe(it.rect.top());
+        const int inicio = std::max(0, int(std::floor(it.rect.left() / kColuna + 0.25)));
+        const int largura = std::max(1, int(std::floor(it.rect.width() / kColuna + 0.25)));
+        QString t = it.clip ? texto.left(largura) : texto;
+        int col = inicio;
+        if (t.size() < largura) {
+            if (it.alignment & Qt::AlignRight) col = inicio + largura - int(t.size());
+            else if (it.alignment & Qt::AlignHCenter) col = inicio + (largura - int(t.size())) / 2;
+        }
+        while (linhas.size() <= linha) linhas.append(QString());
+        QString& l = linhas[linha];
+        if (l.size() < col + t.size()) l = l.leftJustified(col + int(t.size()), QLatin1Char(' '));
+        l.replace(col, t.size(), t);
+    }
+    for (QString& l : linhas) {
+        while (l.endsWith(QLatin1Char(' '))) l.chop(1);
+    }
+    return linhas;
+}
+
+QByteArray ReportDocumentAsText(const ReportDocument& doc)
+{
+    QByteArray saida;
+    for (const ReportPage& p : doc.pages) {
+        for (const QString& l : ReportPageAsText(p)) saida += QStringToCp1252(l) + "\r\n";
+        saida += '\f';
+    }
+    return saida;
 }
 
 void PrintReportDocument(const ReportDocument& doc, QPrinter& printer)

@@ -78,6 +78,9 @@ struct ReportDocument {
     QString author;                              // PDF metadata; empty: none
     QString subject;
     std::vector<ReportPage> pages;
+    // The text-mode printing filter (a label or dot-matrix printer): printing sends the
+    // texts as characters to the chosen printer's queue, not as a picture.
+    bool textMode = false;
 
     int pageCount() const { return int(pages.size()); }
     QStringList texts() const;  // every text of every page, in order
@@ -97,5 +100,12 @@ void SaveReportPdf(const ReportDocument& doc, const QString& fileName);
 // Writes the document as one HTML file: every page a box of its size, texts and
 // lines in place, pictures, bar codes and charts as embedded PNG pictures.
 void SaveReportHtml(const ReportDocument& doc, const QString& fileName);
+// The text-mode printing filter: every text of a page at the character cell its box
+// starts in (10 characters an inch, 6 lines an inch; a text lower than another by less
+// than a line still gets the next line; right-aligned texts end at their box's right
+// side, centred ones centre in it), lines, boxes and pictures left out.
+// Lines end in CR LF, pages in a form feed; the characters are CP1252.
+QStringList ReportPageAsText(const ReportPage& page);
+QByteArray ReportDocumentAsText(const ReportDocument& doc);
 // Prints the document on a printer already set up (copies, name, page range).
 void PrintReportDocument(const ReportDocument& doc, QPrinter& printer);

@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Report.h"
 #include "platform/DialogService.h"
+#include "platform/PortaDispositivo.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -165,6 +166,20 @@ void ReportPreviewWindow::printDocument()
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, doc_.pageCount()));
     if (Dialogs().ShowModal(&dialog) != QDialog::Accepted) return;
+    if (doc_.textMode) {
+        // The text-mode filter: the characters go raw to the chosen printer's queue.
+        QString erro;
+        auto porta = TPortaDispositivo::Abrir(QStringLiteral("fila:") + printer.printerName(), &erro);
+        const QByteArray texto = ReportDocumentAsText(doc_);
+        bool ok = porta && porta->Escrever(texto);
+        if (porta && !porta->Fechar()) ok = false;
+        if (!ok) {
+            Dialogs().MessageDlg(QStringLiteral("O documento não foi impresso em modo texto na impressora \"%1\".%2")
+                                     .arg(printer.printerName(), erro.isEmpty() ? QString() : QStringLiteral("\n") + erro),
+                                 MsgType::Error, mbOK);
+        }
+        return;
+    }
     try {
         PrintReportDocument(doc_, printer);
     } catch (const ReportError& e) {

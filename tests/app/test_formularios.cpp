@@ -60,6 +60,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_proc_balanco", "TfBalanco"},
         {"ac_proc_ajustaestoque", "TfAjustaEstoque"},
         {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},
+        {"ac_proc_geraretiquetas", "TfGerarEtiquetaLaserComCodigo"},
         {"ac_eve_agenta", "TfCadAgendamento_Enventos"},
         {"ac_even_pacotes", "TfCadBuffet_Inf_Pacotes"},
         {"ac_eve_pedido", "TfCadBuffet_Inf_Pedido"},
@@ -159,7 +160,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
-                               "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca"}) {
+                               "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
+                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

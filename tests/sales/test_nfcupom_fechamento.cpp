@@ -5,7 +5,9 @@
 // the tables.
 #include "tests/sales/NFCupomFixture.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "data/finance/ParcelasVenda.h"
 #include "sales/FechamentoCupom.h"
@@ -258,6 +260,43 @@ TEST_F(NFCupomFechamento, CashWithChangeAndACardMakeOneMovementOfTheCashPartAndT
     EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString(), "OBS ");
     // No receivable without a payment form that creates them.
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 0);
+}
+
+// The closing prints its thermal copy through the receipt printer: a port that does not
+// open shows its message and never "Impressão OK..."; a file port gets the copy.
+TEST_F(NFCupomFechamento, TheClosingPrintsTheThermalCopyOnlyThroughAPortThatOpens)
+{
+    QTemporaryDir dir;
+    for (const bool abre : {false, true}) {
+        SCOPED_TRACE(abre ? "file port" : "missing port");
+        exec("delete from CUPOMPAGAMENTO");
+        exec("delete from CUPOMITEM");
+        exec("delete from CUPOMFISCAL");
+        const QString porta = dir.filePath(abre ? "impressora.bin" : "ausente/impressora.bin");
+        if (abre) {
+            QFile f(porta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=3\nPORTA=%1\n").arg(porta));
+        receita();
+        TfNFCupom& f = editando();
+        dialogs.service->shown.clear();
+        dialogs.service->progressTexts.clear();
+        pagamento({{kDinheiro, "120"}});
+        fecha(f);
+        ASSERT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+        const QString progresso = dialogs.service->progressTexts.join('|');
+        EXPECT_EQ(progresso.contains("Impressão OK..."), abre) << progresso.toStdString();
+        EXPECT_EQ(mensagens().join('|').contains("Erro de Comunicação"), !abre) << mensagens().join(" | ").toStdString();
+        if (abre) {
+            QFile impresso(porta);
+            ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+            const QByteArray b = impresso.readAll();
+            EXPECT_TRUE(b.endsWith("<gui></gui>")) << b.right(40).toStdString();
+            EXPECT_TRUE(b.contains("900")) << b.left(400).toStdString();
+        }
+        f.close();
+    }
 }
 
 TEST_F(NFCupomFechamento, ExchangeModeRaisesStockAndTheClientsCreditWithoutPaymentOrCash)
