@@ -446,6 +446,7 @@ bool TDMRelClient::SelecionaRelCupomResumoDiaSemana(const QDate& pDtInicio, cons
 
 namespace relclient_cupom {
 
+// A receipt prints whatever it lacks: only the product is required.
 const QString kItensImpressao = QStringLiteral(
     "select C.*, I.*, P.CODBAR, P.DESCRICAOECF, CL.NOME as NomeCliente, CL.CPF, CL.CNPJ, CL.ENDERECO, CL.ENDERECONUM, "
     "CL.COMPLEMENTO, CL.BAIRRO, CL.CEP, CL.UF, MU.NOMEACENTUADO as Cidade, CL.RAZAO, FP.DESCRICAO as FormaDePagamento, "
@@ -454,13 +455,13 @@ const QString kItensImpressao = QStringLiteral(
     "CL.CELULAR1 as CelularCliente1, CL.CELULAR2 as CelularCliente2 from CUPOMFISCAL C"
     " inner join CUPOMITEM I on I.IDCUPOM = C.IDCUPOM and I.ID_EMPRESA = C.ID_EMPRESA"
     " inner join PRODUTO P on P.ID = I.ID_PRODUTO"
-    " inner join CFOP on CFOP.ID = C.ID_CFOP"
-    " inner join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA"
-    " inner join ICMS on ICMS.ID = C.ID_ICMS"
-    " inner join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
-    " inner join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO"
-    " inner join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA"
-    " inner join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO");
+    " left join CFOP on CFOP.ID = C.ID_CFOP"
+    " left join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA"
+    " left join ICMS on ICMS.ID = C.ID_ICMS"
+    " left join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
+    " left join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO"
+    " left join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA"
+    " left join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO");
 
 }  // namespace relclient_cupom
 
