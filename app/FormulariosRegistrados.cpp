@@ -72,6 +72,8 @@
 #include "reports/uParamRelSms.h"
 #include "reports/uParamRelAniversariantes.h"
 #include "reports/uParamRelLancamentosAReceber.h"
+#include "reports/uParamRelAnaliticoCreditoDebito_Buffet.h"
+#include "reports/uParamRelPlanoContasAdmin.h"
 
 void RegistraFormularios()
 {
@@ -150,6 +152,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoFornecedor"), [](QWidget* o) { return new TfParamRelAcompanhamentoFornecedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelSMS"), [](QWidget* o) { return new TfParamRelSMS(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAniversariantes"), [](QWidget* o) { return new TfParamRelAniversariantes(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAnaliticoCreditoDebito_Buffet"), [](QWidget* o) { return new TfParamRelAnaliticoCreditoDebito_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelPlanoContasAdmin"), [](QWidget* o) { return new TfParamRelPlanoContasAdmin(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

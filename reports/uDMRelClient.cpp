@@ -98,6 +98,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsOrcamento();
     criaDataSetsGiro();
     criaDataSetsMarketing();
+    criaDataSetsAdministrativo();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -159,7 +159,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
-                               "TfParamRelAniversariantes"}) {
+                               "TfParamRelAniversariantes", "TfParamRelAnaliticoCreditoDebito_Buffet",
+                               "TfParamRelPlanoContasAdmin"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
