@@ -74,6 +74,8 @@
 #include "reports/uParamRelLancamentosAReceber.h"
 #include "reports/uParamRelAnaliticoCreditoDebito_Buffet.h"
 #include "reports/uParamRelPlanoContasAdmin.h"
+#include "reports/uParamRel_Pedido_Venda_Buffet.h"
+#include "reports/uParamRel_Pedido_Venda_Buffet_Comissao.h"
 
 void RegistraFormularios()
 {
@@ -154,6 +156,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAniversariantes"), [](QWidget* o) { return new TfParamRelAniversariantes(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAnaliticoCreditoDebito_Buffet"), [](QWidget* o) { return new TfParamRelAnaliticoCreditoDebito_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelPlanoContasAdmin"), [](QWidget* o) { return new TfParamRelPlanoContasAdmin(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet_Comissao"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet_Comissao(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

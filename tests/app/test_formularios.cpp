@@ -160,7 +160,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelLancamentosAPagar", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
                                "TfParamRelAniversariantes", "TfParamRelAnaliticoCreditoDebito_Buffet",
-                               "TfParamRelPlanoContasAdmin"}) {
+                               "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
+                               "TfParamRel_Pedido_Venda_Buffet_Comissao"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
