@@ -161,7 +161,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
                                "TfParamRelAniversariantes", "TfParamRelAnaliticoCreditoDebito_Buffet",
                                "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
-                               "TfParamRel_Pedido_Venda_Buffet_Comissao"}) {
+                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
