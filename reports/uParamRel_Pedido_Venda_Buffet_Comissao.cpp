@@ -105,7 +105,7 @@ void TfParamRel_Pedido_Venda_Buffet_Comissao::bbVisualizarClick()
 void TfParamRel_Pedido_Venda_Buffet_Comissao::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
-    // The chosen variant's rows, queried afresh.
-    GerarConsultaSQL();
+    // As the sister form: the chosen variant's rows as the last Visualizar left them (the order
+    // list is shared with the order form, which a fresh query would replace).
     MostraGradeExportacao(DataSetDoModelo(rgModeloRelatorio->ItemIndex()));
 }

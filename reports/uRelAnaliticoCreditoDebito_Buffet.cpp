@@ -17,7 +17,7 @@ QString Resultado(const Money& credito, const Money& debito)
 void Linha(ReportBand& b, qreal x, qreal y, const QString& caption, const QString& rotulo)
 {
     b.addLabel(QStringLiteral("rlCap") + rotulo, {x + 6, y, 140, 14}, caption);
-    b.addLabel(rotulo, {x + 146, y, 150, 14}, QStringLiteral("0,00")).setAlignment(Qt::AlignRight | Qt::AlignTop);
+    b.addLabel(rotulo, {x + 146, y, 90, 14}, QStringLiteral("0,00")).setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 
 }  // namespace rel_analitico
@@ -121,13 +121,13 @@ TfRelAnaliticoCreditoDebito_Buffet::TfRelAnaliticoCreditoDebito_Buffet(TClientDa
         s.addShape(nome, {x, y, largura, altura}, ShapeKind::Rectangle);
         s.addLabel(nome + QStringLiteral("Titulo"), {x + 6, y + 3, largura - 12, 14}, titulo).setBold();
     };
-    bloco(QStringLiteral("rlBoxReceber"), 0, 100, 350, 56, QStringLiteral("Contas à Receber (considerar até os titulos trocados com o banco)"));
+    bloco(QStringLiteral("rlBoxReceber"), 0, 100, 460, 56, QStringLiteral("Contas à Receber (considerar até os titulos trocados com o banco)"));
     ra::Linha(s, 0, 120, QStringLiteral("Total Vencido :"), QStringLiteral("rlContaReceber_TotalVencido"));
     ra::Linha(s, 0, 136, QStringLiteral("Total à Vencer :"), QStringLiteral("rlContaReceber_TotalVencer"));
-    bloco(QStringLiteral("rlBoxPagar"), 368, 100, 350, 56, QStringLiteral("Contas à Pagar"));
-    ra::Linha(s, 368, 120, QStringLiteral("Total Vencido :"), QStringLiteral("rlContaPagar_TotalVencido"));
-    ra::Linha(s, 368, 136, QStringLiteral("Total à Vencer :"), QStringLiteral("rlContaPagar_TotalVencer"));
-    bloco(QStringLiteral("rlBoxCheques"), 0, 164, 350, 120, QStringLiteral("Cheques Pré (considerar até os cheques trocados com o banco)"));
+    bloco(QStringLiteral("rlBoxPagar"), 470, 100, 248, 56, QStringLiteral("Contas à Pagar"));
+    ra::Linha(s, 470, 120, QStringLiteral("Total Vencido :"), QStringLiteral("rlContaPagar_TotalVencido"));
+    ra::Linha(s, 470, 136, QStringLiteral("Total à Vencer :"), QStringLiteral("rlContaPagar_TotalVencer"));
+    bloco(QStringLiteral("rlBoxCheques"), 0, 164, 460, 120, QStringLiteral("Cheques Pré (considerar até os cheques trocados com o banco)"));
     ra::Linha(s, 0, 184, QStringLiteral("Total Vencido :"), QStringLiteral("rlChequePre_TotalVencido"));
     ra::Linha(s, 0, 200, QStringLiteral("Total à Vencer :"), QStringLiteral("rlChequePre_TotalVencer"));
     ra::Linha(s, 0, 216, QStringLiteral("Total Vencer Repassado ;"), QStringLiteral("rlChequePre_TotalVencerRepassado"));

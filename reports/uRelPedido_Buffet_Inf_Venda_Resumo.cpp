@@ -11,6 +11,7 @@ namespace rel_resumo_buffet {
 // A caption and the value of a field of the summary row, read when the title band prints.
 struct TLinha {
     QString caption, field, mask;
+    QString fieldTaxa = QString();  // a rate printed before the value, on the same line
 };
 
 }  // namespace rel_resumo_buffet
@@ -28,20 +29,18 @@ TfRelPedido_Buffet_Inf_Venda_Resumo::TfRelPedido_Buffet_Inf_Venda_Resumo(QObject
     QFont negrito = r.font;
     negrito.setBold(true);
     ReportBand& t = rel_pedido_buffet::Cabecalho(*this, r, QStringLiteral("RELATÓRIO DE VENDAS PERIÓDICAS \"E seus resultados no peródo escolhido\""));
-    t.height = 74 + 150;
+    t.height = 74 + 156;
 
     // The two boxes read the one summary row.
     TClientDataSet* totais = ev.cdsRel_Pedido_Buffet_inf_Resumo;
     auto caixa = [&](const QString& nome, qreal x, const QString& titulo, const std::vector<rrb::TLinha>& linhas) {
         const qreal largura = w / 2 - 6;
-        t.addShape(nome, {x, 80, largura, 140}, ShapeKind::Rectangle);
+        t.addShape(nome, {x, 80, largura, 142}, ShapeKind::Rectangle);
         t.addLabel(nome + QStringLiteral("Titulo"), {x + 6, 83, largura - 12, 14}, titulo).setFont(negrito).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         qreal y = 101;
-        for (const rrb::TLinha& l : linhas) {
-            t.addLabel(QStringLiteral("rlCap") + l.field, {x + 6, y, 190, 14}, l.caption);
-            ReportControl& v = t.addLabel(QStringLiteral("rl") + l.field, {x + 196, y, largura - 204, 14}, QString());
+        auto valor = [&](const QString& campo, const QString& mascara, const QRectF& rect) {
+            ReportControl& v = t.addLabel(QStringLiteral("rl") + campo, rect, QString());
             v.setBold().setAlignment(Qt::AlignRight | Qt::AlignTop);
-            const QString campo = l.field, mascara = l.mask;
             v.beforePrint = [totais, campo, mascara](QString& texto, bool&) {
                 TField* f = totais && totais->Active() ? totais->FindField(campo) : nullptr;
                 if (!f || f->IsNull()) {
@@ -50,16 +49,19 @@ TfRelPedido_Buffet_Inf_Venda_Resumo::TfRelPedido_Buffet_Inf_Venda_Resumo(QObject
                 }
                 texto = mascara.isEmpty() ? f->AsString() : FormatCurr(mascara, f->AsMoney());
             };
+        };
+        for (const rrb::TLinha& l : linhas) {
+            t.addLabel(QStringLiteral("rlCap") + l.field, {x + 6, y, 170, 14}, l.caption);
+            if (!l.fieldTaxa.isEmpty()) valor(l.fieldTaxa, QStringLiteral("0.00 %"), {x + 170, y, 80, 14});
+            valor(l.field, l.mask, {x + 254, y, largura - 262, 14});
             y += 16;
         }
     };
-    const QString m = QStringLiteral("#,##0.00"), p = QStringLiteral("0.00 %");
+    const QString m = QStringLiteral("#,##0.00");
     caixa(QStringLiteral("rlBoxPedidos"), 0, QStringLiteral("PEDIDOS / VENDAS"),
           {{QStringLiteral("Total Bruto :"), QStringLiteral("xTotalBruto"), m},
-           {QStringLiteral("Descontos :"), QStringLiteral("xTaxaDesconto"), p},
-           {QString(), QStringLiteral("PED_DESCONTO"), m},
-           {QStringLiteral("Acréscimo :"), QStringLiteral("xTaxaAcrescimo"), p},
-           {QString(), QStringLiteral("PED_ACRESCIMO"), m},
+           {QStringLiteral("Descontos :"), QStringLiteral("PED_DESCONTO"), m, QStringLiteral("xTaxaDesconto")},
+           {QStringLiteral("Acréscimo :"), QStringLiteral("PED_ACRESCIMO"), m, QStringLiteral("xTaxaAcrescimo")},
            {QStringLiteral("Total Liquido :"), QStringLiteral("PED_TOTALLIQUIDO"), m},
            {QStringLiteral("Ticket Médio :"), QStringLiteral("MEDIA_TICKET"), m},
            {QStringLiteral("Quantidade de Pedidos/Vendas:"), QStringLiteral("CONTAR_PEDIDO"), QString()}});
