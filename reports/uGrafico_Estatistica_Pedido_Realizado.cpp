@@ -210,6 +210,10 @@ void TfGrafico_Estatistica_Pedido_Realizado::ImprimePagina(QPainter& p, const QR
     p.setWindow(QRect(QPoint(0, 0), base));
     const int alto = std::min(pagina.height(), pagina.width() * base.height() / base.width());
     p.setViewport(pagina.x(), pagina.y(), alto * base.width() / base.height(), alto);
+    // Text sized in the drawing's own units (a size in points would be scaled twice).
+    QFont fonte = grafico->font();
+    fonte.setPixelSize(14);
+    p.setFont(fonte);
     grafico->Desenha(p, QRect(QPoint(0, 0), base));
 }
 

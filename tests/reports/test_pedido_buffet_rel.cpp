@@ -234,6 +234,7 @@ TEST_F(PedidoBuffetRel, TheChartHasOneLabelPerMonthAndPrintsOneLandscapePage)
     EXPECT_EQ(titulo, "Estatistica entre Pedidos Abertos e Vendas Realizado - Período de : 01/03/2026 à 30/04/2026");
     EXPECT_EQ(orientacao, QPageLayout::Landscape);
     ASSERT_TRUE(QFile::exists(pdf));
+    if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KORVA_KEEP_PDF"));
     QProcess info;
     info.start("pdfinfo", {pdf});
     if (!info.waitForFinished(30000) || info.exitCode() != 0) GTEST_SKIP() << "pdfinfo not available";
