@@ -227,7 +227,7 @@ public:
     // ==== administrative reports: income statement and product commission
     // (reports/uDMRelClient_Administrativo.cpp)
     // "DRE Simples" of the company for the period, one union ordered by the sign, descending:
-    // "Receita Venda a Vista" and "Receita Venda a Prazo" (the net totals of the validated
+    // "Receita Venda a Vista" and "Receita Venda a Prazo" (the net totals of the validated sales
     // receipts not cancelled at the point of sale whose payment form is or is not cash, one row
     // each even without receipts), "Recebimento de Crediario" (the receivables due in the
     // period: value as budgeted, paid as realised) and one row per account description and

@@ -13,7 +13,7 @@ using relclient::addBCD;
 using relclient::dinheiro;
 
 // One row of sales by cash or term payment forms: aggregate without grouping, so the row is
-// there (with empty values) when no receipt matches.
+// there (with empty values) when no receipt matches. Sales only: an exchange is no revenue.
 QString Vendas(const QString& descricao, const QString& avista)
 {
     return QStringLiteral(
@@ -22,6 +22,7 @@ QString Vendas(const QString& descricao, const QString& avista)
                "cast(100 as numeric(18,2)) as PERC_VARIACAO, cast('+' as varchar(1)) as SINAL "
                "from CUPOMFISCAL cf inner join FORMAPAGAMENTO fp on fp.ID = cf.ID_FORMAPAGAMENTO and fp.ID_EMPRESA = cf.ID_EMPRESA "
                "where fp.TIPOAVISTA = '%2' and cf.DATA between ? and ? and cf.VALIDADO = 'S' and cf.PDV_CANCELADO = 'N' "
+               "and cf.TIPO_OPERACAO = 'C' "
                "and cf.ID_EMPRESA = ? ")
         .arg(descricao, avista);
 }

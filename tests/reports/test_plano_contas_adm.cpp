@@ -85,7 +85,9 @@ protected:
         Cupom(2, 1, 1, QDate(2026, 3, 3), "250.00");
         Cupom(3, 1, 1, QDate(2026, 3, 4), "999.00");
         Cupom(4, 1, 1, QDate(2026, 3, 5), "888.00");
-        Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N'");
+        Cupom(5, 1, 1, QDate(2026, 3, 6), "777.00");  // an exchange: no revenue
+        Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N', TIPO_OPERACAO = 'C'");
+        Exec("UPDATE CUPOMFISCAL SET TIPO_OPERACAO = 'T' WHERE IDCUPOM = 5");
         Exec("UPDATE CUPOMFISCAL SET ID_FORMAPAGAMENTO = 2 WHERE IDCUPOM = 2");
         Exec("UPDATE CUPOMFISCAL SET PDV_CANCELADO = 'S' WHERE IDCUPOM = 3");
         Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'N' WHERE IDCUPOM = 4");
