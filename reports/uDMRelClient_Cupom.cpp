@@ -178,11 +178,6 @@ void TDMRelClient::criaDataSetsCupom()
     cdsRelCupomItem->FieldByName(QStringLiteral("xPrecoMascara")).SetDisplayFormat(QStringLiteral("#,##0.0000"));
     cdsRelCupomItem->OnCalcFields = cdsRelCupomItemCalcFields;
 
-    cdsRelComissaoVendedorItens = AddRelDataSet(QStringLiteral("cdsRelComissaoVendedorItens"));
-    for (const char* c : {"xQuant", "xSubTotalBruto", "xSubTotalLiquido", "xSubTotalICMS", "xCalculaComissao"})
-        relclient::addBCD(cdsRelComissaoVendedorItens, QString::fromLatin1(c));
-    cdsRelComissaoVendedorItens->FieldByName(QStringLiteral("xQuant")).SetDisplayFormat(QStringLiteral("0.0"));
-    cdsRelComissaoVendedorItens->OnCalcFields = cdsRelComissaoVendedorItensCalcFields;
 }
 
 // ---------------------------------------------------------------------- computed fields
@@ -265,14 +260,6 @@ void TDMRelClient::cdsRelCupomHoraCalcFields(TClientDataSet& ds)
     rcu::copia(ds, "xQtdeVendas", "QTDEVENDAS");
 }
 
-void TDMRelClient::cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds)
-{
-    rcu::copia(ds, "xQuant", "QUANT");
-    rcu::copia(ds, "xSubTotalBruto", "SUBTOTALBRUTO");
-    rcu::copia(ds, "xSubTotalLiquido", "SUBTOTALLIQUIDO");
-    rcu::copia(ds, "xSubTotalICMS", "SUBTOTALICMS");
-    rcu::define(ds, "xCalculaComissao", rcu::taxa(relclient::dinheiro(ds, "COMISSAONOPRODUTO"), relclient::dinheiro(ds, "SUBTOTALLIQUIDO")));
-}
 
 // ---------------------------------------------------------------------- conditions callers share
 
@@ -479,19 +466,3 @@ bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
     return Seleciona(*cdsRelCupomItem, s, QStringLiteral("Relatório Cupom Itens"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp)
-{
-    const QString liquido = QStringLiteral("(CUI.PRECO * CUI.QUANTIDADE - CUI.PRECO * CUI.QUANTIDADE * coalesce(CUI.TAXADESCONTO, 0) / 100)");
-    SqlFragment s(QStringLiteral("select V.ID as ID_Vendedor, V.NOME as NomeVendedor, CUI.ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, "
-                                 "PE.PRVENDA as PrVendaHoje, PE.PRCOMPRA as PrCompraHoje, PE.PRCUSTO as PrCustoHoje, "
-                                 "P.COMISSAO as ComissaoNoProduto, sum(CUI.QUANTIDADE) as Quant, "
-                                 "sum(CUI.PRECO * CUI.QUANTIDADE) as SubTotalBruto, sum(")
-                  + liquido + QStringLiteral(") as SubTotalLiquido, sum(") + liquido
-                  + QStringLiteral(" * coalesce(CUI.ICMS, 0) / 100) as SubTotalICMS") + rcu::juncoesItens(false));
-    s.append(rcu::ondePeriodo(false, pDtInicio, pDtFim));
-    return Seleciona(*cdsRelComissaoVendedorItens,
-                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 5")),
-                              SqlFragment(QStringLiteral(" group by V.ID, V.NOME, CUI.ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, "
-                                                         "PE.PRVENDA, PE.PRCOMPRA, PE.PRCUSTO, P.COMISSAO"))),
-                     QStringLiteral("Relatório Cupom Resumo Vendedor por Produto"));
-}
