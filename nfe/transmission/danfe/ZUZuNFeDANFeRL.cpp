@@ -28,6 +28,7 @@ void ImprimirLista(TListaDANFeRL& lista)
         relatorios.push_back(&f->RLNFe);
     ReportDocument doc = RenderReports(relatorios);
     TfrlDANFeRL& primeiro = *lista.front();
+    doc.title = primeiro.RLNFe.title;
     doc.creator = primeiro.PDFCriador;
     ImprimirDocumentoDANFE(doc, primeiro.FMostrarPreview, primeiro.ImpressoraSelecionada, primeiro.Copias, true);
 }
@@ -56,10 +57,18 @@ void TfrlDANFeRL::DefinirGanchoImpressora(TGanchoImpressora AGancho)
     GanchoImpressora() = std::move(AGancho);
 }
 
-void TfrlDANFeRL::ExecutarGanchoImpressora(QPrinter& AImpressora)
+void TfrlDANFeRL::ExecutarGanchoImpressora(QPrinter& AImpressora, const QString& ANomeImpressora)
 {
     if (GanchoImpressora())
-        GanchoImpressora()(AImpressora);
+        GanchoImpressora()(AImpressora, ANomeImpressora);
+}
+
+ReportDocument TfrlDANFeRL::Gerar()
+{
+    ReportDocument doc = RLNFe.render();
+    doc.title = RLNFe.title;
+    doc.creator = PDFCriador;
+    return doc;
 }
 
 void ImprimirDocumentoDANFE(ReportDocument& doc, bool preview, const QString& impressora, int copias,
@@ -79,7 +88,7 @@ void ImprimirDocumentoDANFE(ReportDocument& doc, bool preview, const QString& im
         if (Dialogs().ShowModal(&dialogo) != QDialog::Accepted)
             return;
     }
-    TfrlDANFeRL::ExecutarGanchoImpressora(printer);
+    TfrlDANFeRL::ExecutarGanchoImpressora(printer, impressora);
     PrintReportDocument(doc, printer);
 }
 
@@ -200,10 +209,9 @@ void TfrlDANFeRL::SavePDF(const TFabricaDANFeRL& ALayout, const TDANFeRLParametr
                                      FormatSettings::ptBR());
     }
     f->vAuxDiferencaPDF = 10;
-    ReportDocument doc = f->RLNFe.render();
+    ReportDocument doc = f->Gerar();
     doc.title = f->PDFTitulo;
     doc.subject = f->PDFAssunto;
-    doc.creator = f->PDFCriador;
     SaveReportPdf(doc, arquivo);
 }
 

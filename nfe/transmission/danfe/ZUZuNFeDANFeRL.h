@@ -159,10 +159,14 @@ public:
 
     // Printing without preview goes to a QPrinter set up with the printer name and the copies
     // (and through the print dialog when neither a preview nor a printer is named). Tests hook
-    // here to send the printer's output to a file; the hook runs just before the pages go out.
-    using TGanchoImpressora = std::function<void(QPrinter& AImpressora)>;
+    // here to send the printer's output to a file; the hook runs just before the pages go out,
+    // with the printer name asked for (a printer the system does not know keeps no name).
+    using TGanchoImpressora = std::function<void(QPrinter& AImpressora, const QString& ANomeImpressora)>;
     static void DefinirGanchoImpressora(TGanchoImpressora AGancho);
-    static void ExecutarGanchoImpressora(QPrinter& AImpressora);
+    static void ExecutarGanchoImpressora(QPrinter& AImpressora, const QString& ANomeImpressora);
+
+    // The pages of the report for the stored settings, titled by the layout.
+    ReportDocument Gerar();
 
     Report RLNFe;
     // The PDF filter's document data.
