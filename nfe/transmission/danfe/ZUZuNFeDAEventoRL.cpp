@@ -325,6 +325,11 @@ void TfrlDANFeEventoRLRetrato::RLEventoBeforePrint(bool&)
 
 ReportDocument TfrlDANFeEventoRLRetrato::Gerar()
 {
+    // The page geometry is read before the report's before-print handler runs.
+    RLEvento.marginTop = FMargemSuperior * 10;
+    RLEvento.marginBottom = FMargemInferior * 10;
+    RLEvento.marginLeft = FMargemEsquerda * 10;
+    RLEvento.marginRight = FMargemDireita * 10;
     ReportDocument doc = RLEvento.render();
     doc.creator = PDFCriador;
     return doc;
@@ -475,7 +480,12 @@ void TfrmNFeDAInutRLRetrato::RLNFeInutBeforePrint(bool&)
 
 ReportDocument TfrmNFeDAInutRLRetrato::Gerar()
 {
+    RLNFeInut.marginTop = FMargemSuperior * 10;
+    RLNFeInut.marginBottom = FMargemInferior * 10;
+    RLNFeInut.marginLeft = FMargemEsquerda * 10;
+    RLNFeInut.marginRight = FMargemDireita * 10;
     ReportDocument doc = RLNFeInut.render();
+    doc.title = RLNFeInut.title;
     doc.creator = PDFCriador;
     if (!PDFTitulo.isEmpty())
         doc.title = PDFTitulo;

@@ -20,20 +20,22 @@ TfrlDANFeRL::TGanchoImpressora& GanchoImpressora()
     return gancho;
 }
 
+}  // namespace
+
 // Prints (or previews) the reports of the list as one job.
-void ImprimirLista(TListaDANFeRL& lista)
+void ImprimirListaDANFe(TListaDANFeRL& lista)
 {
     std::vector<Report*> relatorios;
-    for (auto& f : lista)
+    for (auto& f : lista) {
+        f->PrepararRelatorio();
         relatorios.push_back(&f->RLNFe);
+    }
     ReportDocument doc = RenderReports(relatorios);
     TfrlDANFeRL& primeiro = *lista.front();
     doc.title = primeiro.RLNFe.title;
     doc.creator = primeiro.PDFCriador;
     ImprimirDocumentoDANFE(doc, primeiro.FMostrarPreview, primeiro.ImpressoraSelecionada, primeiro.Copias, true);
 }
-
-}  // namespace
 
 QString NomeFamiliaFonte(TNomeFonte ANome)
 {
@@ -65,6 +67,7 @@ void TfrlDANFeRL::ExecutarGanchoImpressora(QPrinter& AImpressora, const QString&
 
 ReportDocument TfrlDANFeRL::Gerar()
 {
+    PrepararRelatorio();
     ReportDocument doc = RLNFe.render();
     doc.title = RLNFe.title;
     doc.creator = PDFCriador;
@@ -166,7 +169,7 @@ void TfrlDANFeRL::Imprimir(const TFabricaDANFeRL& ALayout, const TDANFeRLParamet
         f->RLNFe.restartPageNumbers = true;
         AArray.push_back(std::move(f));
         if (AUltimaNFE) {
-            ImprimirLista(AArray);
+            ImprimirListaDANFe(AArray);
             AArray.clear();
         }
     } catch (...) {

@@ -246,4 +246,9 @@ public:
 
 protected:
     void ArmazenarParametros(const TDANFeRLParametros& p);
+    // Runs before the report is rendered (its page geometry is read before its before-print
+    // handler runs): a layout sets its margins here.
+    virtual void PrepararRelatorio() {}
+
+    friend void ImprimirListaDANFe(TListaDANFeRL& lista);
 };

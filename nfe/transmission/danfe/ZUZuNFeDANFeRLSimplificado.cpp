@@ -59,14 +59,15 @@ TfrlDANFeRLSimplificado::TfrlDANFeRLSimplificado(QObject* AOwner) : TfrlDANFeRL(
         .setFont(FonteSimpl(6, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     chave.addLabel(QStringLiteral("rllProtocolo"), {0, 98, kLarguraSimpl, 11}, QString())
         .setFont(FonteSimpl(7)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    chave.borders = {true, true, true, true};
+    // No side rules: the bars need their quiet zone up to the page margin.
+    chave.borders = {true, true, false, false};
 
     auto& emite = r.addBand(QStringLiteral("rlb02_Emitente"), BandKind::Title, 124);
     emite.beforePrint = [this](bool& p) { rlb02_EmitenteBeforePrint(p); };
-    auto& logo = emite.addImage(QStringLiteral("rliLogo"), {2, 4, 70, 70});
+    auto& logo = emite.addImage(QStringLiteral("rliLogo"), {2, 4, 70, 56});
     logo.center = true;
     logo.scaled = true;
-    auto& memoEmit = emite.addMemo(QStringLiteral("rlmEmitente"), {76, 4, kLarguraSimpl - 78, 116});
+    auto& memoEmit = emite.addMemo(QStringLiteral("rlmEmitente"), {76, 4, kLarguraSimpl - 78, 56});
     memoEmit.setFont(FonteSimpl(6));
     emite.borders = {false, true, true, true};
 
@@ -147,6 +148,16 @@ TfrlDANFeRLSimplificado::TfrlDANFeRLSimplificado(QObject* AOwner) : TfrlDANFeRL(
 }
 
 TfrlDANFeRLSimplificado::~TfrlDANFeRLSimplificado() = default;
+
+void TfrlDANFeRLSimplificado::PrepararRelatorio()
+{
+    RLNFe.marginTop = FMargemSuperior * 10;
+    RLNFe.marginBottom = FMargemInferior * 10;
+    RLNFe.marginLeft = FMargemEsquerda * 10;
+    RLNFe.marginRight = FMargemDireita * 10;
+    // The issuer band is as tall as the expanded logo needs.
+    RLNFe.band(QStringLiteral("rlb02_Emitente")).height = FExpandirLogoMarca ? 124 : 64;
+}
 
 void TfrlDANFeRLSimplificado::RLNFeBeforePrint(bool&)
 {

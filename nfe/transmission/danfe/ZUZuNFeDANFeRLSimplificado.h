@@ -28,6 +28,9 @@ public:
     static constexpr int ItensPrimeiraPagina = 18;
     static constexpr int ItensDemaisPaginas = 50;
 
+protected:
+    void PrepararRelatorio() override;
+
 private:
     void RLNFeBeforePrint(bool& PrintIt);
     void rlb01_ChaveBeforePrint(bool& PrintIt);

@@ -278,6 +278,9 @@ TEST(DanfeSimplificado, PdfShowsTheKeyTheItemsAndABarCodeOfTheKey)
     p.NFe = &n;
     p.Arquivo = pasta.filePath(QStringLiteral("s.pdf"));
     TfrlDANFeRLSimplificado::SavePDF(p);
+    // KORVA_DANFE_PDF_DIR keeps a copy for a look at the page.
+    if (const QString copia = qEnvironmentVariable("KORVA_DANFE_PDF_DIR"); !copia.isEmpty())
+        QFile::copy(p.Arquivo, copia + QStringLiteral("/simplificado.pdf"));
     const QString texto = TextoPdf(p.Arquivo);
     for (const QString& esperado :
          {QStringLiteral("DANFE Simplificado da NF-e"), QStringLiteral("CHAVE DE ACESSO"),
@@ -412,3 +415,4 @@ TEST(DanfeTextos, AdditionalInformationAndDocuments)
 }
 
 }  // namespace
+
