@@ -146,6 +146,9 @@ TEST(DanfeEvento, PdfBarCodeReadsBackAsTheKey)
     const QString pdf = pasta.filePath(QStringLiteral("evento.pdf"));
     TfrlDANFeEventoRLRetrato::SavePDF(nullptr, e, QString(), QString(), pdf, QStringLiteral("Korva"), QString(),
                                       nfArial, true, 0.7, 0.7, 0.7, 0.7);
+    // KORVA_DANFE_PDF_DIR keeps a copy for a look at the page.
+    if (const QString copia = qEnvironmentVariable("KORVA_DANFE_PDF_DIR"); !copia.isEmpty())
+        QFile::copy(pdf, copia + QStringLiteral("/evento.pdf"));
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("leia-se rua B")));
