@@ -24,7 +24,11 @@ public:
     explicit LayoutNumerado(QObject* o) : TfrlDANFeRL(o)
     {
         RLNFe.setDataSource(&linhas_);
-        RLNFe.beforePrint = [this](bool&) { linhas_ = ReportMemoryDataSource::withRowCount(FNFe->Det.Count()); };
+        RLNFe.beforePrint = [this](bool&) {
+            if (FNFe->Ide.nNF == 999)
+                throw ReportError(QStringLiteral("falha de impressão"));
+            linhas_ = ReportMemoryDataSource::withRowCount(FNFe->Det.Count());
+        };
         auto& d = RLNFe.addBand(QStringLiteral("det"), BandKind::Detail, 700);
         d.addLabel(QStringLiteral("nota"), {0, 0, 300, 14}, QString()).beforePrint = [this](QString& t, bool&) {
             t = QStringLiteral("Nota %1").arg(FNFe->Ide.nNF);
@@ -129,6 +133,22 @@ TEST(DanfeRL, ABatchPrintsAsOneJobWithPagesNumberedPerNote)
     Impressora vazia;
     vazia.danfe.ImprimirDANFE();
     EXPECT_EQ(previas.documentos.size(), 1u);
+
+    // A failing job frees every report form collected for it and passes the error on.
+    Impressora falha;
+    falha.Nota(1, kChave, 1);
+    falha.Nota(1, kChave, 999);
+    EXPECT_THROW(falha.danfe.ImprimirDANFE(), ReportError);
+    EXPECT_EQ(LayoutNumerado::instancias, 0);
+    EXPECT_EQ(previas.documentos.size(), 1u);
+
+    // The summary operations are not offered by this printer.
+    try {
+        falha.danfe.ImprimirDANFEResumido();
+        ADD_FAILURE();
+    } catch (const ZEDArEZoRadavuvir& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ImprimirResumido não implementado em: REVAzAZaDANFeRL"));
+    }
 }
 
 TEST(DanfeRL, PrintingWithoutPreviewReachesTheNamedPrinterWithItsCopies)
@@ -158,6 +178,17 @@ TEST(DanfeRL, PrintingWithoutPreviewReachesTheNamedPrinterWithItsCopies)
     if (ProgramaDisponivel(QStringLiteral("pdftotext")))
         EXPECT_TRUE(TextoPdf(saida).contains(QStringLiteral("DANFE Simplificado da NF-e")));
     EXPECT_EQ(dialogs->shown.size(), 0u);
+
+    // Without a printer name the print dialog asks first; cancelling it prints nothing.
+    QFile::remove(saida);
+    int dialogos = 0;
+    dialogs->onShowModal = [&](QDialog*) { ++dialogos; return 0; };
+    imp.danfe.Impressora.clear();
+    TfrlDANFeRL::DefinirGanchoImpressora([&](QPrinter& p, const QString&) { p.setOutputFileName(saida); });
+    imp.danfe.ImprimirDANFE();
+    TfrlDANFeRL::DefinirGanchoImpressora(nullptr);
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_FALSE(QFile::exists(saida));
 }
 
 TEST(DanfeRL, TheCancelledPrintDoesNotCarryOverToTheNextPrint)
