@@ -200,8 +200,9 @@ void TfrlDANFeEventoRLRetrato::AplicarLayout()
         r.band(QStringLiteral("rlbCorrecao")).visible = false;
     }
 
-    // The watermark: centred on the page, its middle at the middle of the correction band (a
-    // correction letter) or of the recipient band (the other mapped types).
+    // The watermark: centred on the page; its top is half of the top plus the height of the
+    // correction band (a correction letter) or of the recipient band (the other mapped types),
+    // less half its own height.
     ReportControl& marca = r.control(QStringLiteral("rliMarcaDagua1"));
     const qreal larguraPagina = r.pageSize.width() - (r.marginLeft + r.marginRight) * 96.0 / 25.4;
     marca.rect.moveLeft((larguraPagina - marca.rect.width()) / 2);
@@ -212,7 +213,7 @@ void TfrlDANFeEventoRLRetrato::AplicarLayout()
             if (b->kind == BandKind::PageBackground || b->kind == BandKind::Summary || !b->visible)
                 continue;
             if (b->name == alvo) {
-                marca.rect.moveTop((topo + topo + b->height) / 2 - marca.rect.height() / 2);
+                marca.rect.moveTop((topo + b->height) / 2 - marca.rect.height() / 2);
                 break;
             }
             topo += b->height;
