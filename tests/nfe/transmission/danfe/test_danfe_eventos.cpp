@@ -232,6 +232,19 @@ TEST(DanfeInutilizacao, HomologationRangeAndFooter)
     EXPECT_EQ(Texto(f.Gerar(), QStringLiteral("rllTipoAmbiente")), QStringLiteral("PRODUÇÃO"));
     ASSERT_TRUE(f.cdsItens);
     EXPECT_EQ(f.cdsItens->rowCount(), 1);
+
+    // Saved with a note, the PDF carries the note's title.
+    if (ProgramaDisponivel(QStringLiteral("pdfinfo"))) {
+        QTemporaryDir pasta;
+        TNFe nota;
+        PreencherNota(nota, 1);
+        const QString pdf = pasta.filePath(QStringLiteral("inut.pdf"));
+        TfrmNFeDAInutRLRetrato::SavePDF(producao, QString(), pdf, QString(), QString(), 0.7, 0.7, 0.7, 0.7, &nota);
+        const QString info = Rodar(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        EXPECT_TRUE(info.contains(QStringLiteral("Inutilização - Nota fiscal nº 000.000.123"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("Número:000.000.123; Data de emissão: 15/06/2018; Destinatário: "
+                                                 "Maria da Silva; CNPJ: 52998224725")));
+    }
 }
 
 // ---- Through the report printer

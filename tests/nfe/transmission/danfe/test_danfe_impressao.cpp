@@ -447,3 +447,51 @@ TEST(DanfeTextos, AdditionalInformationAndDocuments)
 
 }  // namespace
 
+
+namespace {
+
+TEST(DanfeSimplificado, IssuerMemoAndExpandedLogo)
+{
+    QTemporaryDir pasta;
+    const QString logo = pasta.filePath(QStringLiteral("logo.png"));
+    QImage figura(40, 20, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    ASSERT_TRUE(figura.save(logo));
+
+    TNFe n;
+    PreencherNota(n, 1);
+    n.Emit.EnderEmit.xCpl = QStringLiteral("sala 2");
+    TfrlDANFeRLSimplificado f;
+    f.FNFe = &n;
+    f.fImprimeNomeFantasia = true;
+    f.FLogo = logo;
+    ReportDocument doc = f.Gerar();
+    QStringList emitente;
+    for (const ReportItem* it : doc.itemsOf(QStringLiteral("rlmEmitente")))
+        emitente << it->text;
+    EXPECT_EQ(emitente, (QStringList{"Festa Alegre", "Rua das Flores, 100, sala 2, Centro, São Paulo/ SP",
+                                     "CNPJ: 12.345.678/0001-95 IE: 123456789110"}));
+    QStringList destinatario;
+    for (const ReportItem* it : doc.itemsOf(QStringLiteral("rlmDestinatario")))
+        destinatario << it->text;
+    // A number "0" is left out of the address.
+    EXPECT_EQ(destinatario.value(1), QStringLiteral("Avenida Brasil, Campinas/ SP"));
+    ASSERT_EQ(doc.itemsOf(QStringLiteral("rliLogo")).size(), 1u);
+    EXPECT_FALSE(doc.itemsOf(QStringLiteral("rliLogo")).front()->image.isNull());
+
+    f.FExpandirLogoMarca = true;
+    doc = f.Gerar();
+    EXPECT_TRUE(doc.itemsOf(QStringLiteral("rlmEmitente")).empty());
+    const ReportItem* imagem = doc.itemsOf(QStringLiteral("rliLogo")).front();
+    EXPECT_DOUBLE_EQ(imagem->rect.width(), 284);
+    EXPECT_DOUBLE_EQ(imagem->rect.height(), 108);
+    EXPECT_TRUE(imagem->stretch);
+
+    // A logo file that is not there leaves the picture empty.
+    f.FLogo = pasta.filePath(QStringLiteral("nao-existe.png"));
+    doc = f.Gerar();
+    const auto figuras = doc.itemsOf(QStringLiteral("rliLogo"));
+    EXPECT_TRUE(figuras.empty() || figuras.front()->image.isNull());
+}
+
+}  // namespace
