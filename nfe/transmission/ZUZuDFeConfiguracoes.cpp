@@ -333,6 +333,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& d)
 {
     ResourceName = d.ResourceName;
     Visualizar = d.Visualizar;
+    DominioSVRS = d.DominioSVRS;
     SetUF(d.UF());
     Ambiente = d.Ambiente;
     SetProxyHost(d.ProxyHost());
