@@ -398,6 +398,47 @@ TEST_F(Servicos, EnvelopesAndNamesOfEachLayout)
                                              .arg(Wsdl)));
 }
 
+TEST(Retornos, EntitiesAreDecodedInOnePass)
+{
+    struct Caso {
+        QString texto, esperado;
+    } casos[] = {
+        {"&lt;a&gt;x&lt;/a&gt;", "<a>x</a>"},
+        {"&amp;lt;b&amp;gt;", "&lt;b&gt;"},
+        {"&amp;amp;", "&amp;"},
+        {"A&ccedil;&atilde;o &Eacute; &quot;ok&quot; &#39;sim&#39; &apos;n&apos;", "Ação É \"ok\" 'sim' 'n'"},
+        {"&AMP; &Lt; a & b &x;", "&AMP; &Lt; a & b &x;"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(DecodificarRetornoWS(c.texto), c.esperado) << c.texto.toStdString();
+
+    // A blank element counts as missing; names are found in any case, with or without ns2:.
+    const QString corpo = QStringLiteral("<a><NfeStatusServicoNF2Result> \r\n</NfeStatusServicoNF2Result>"
+                                         "<ns2:NFERESULTMSG a=\"1\">  x  </ns2:NFERESULTMSG></a>");
+    EXPECT_EQ(ExtrairElementoRetorno(corpo, {QStringLiteral("outro"), QStringLiteral("nfeStatusServicoNF2Result"),
+                                             QStringLiteral("nfeResultMsg")}),
+              QStringLiteral("x"));
+    EXPECT_EQ(ExtrairElementoRetorno(corpo, {QStringLiteral("nfeResult")}), QString());
+}
+
+TEST_F(Servicos, TextEscapedTwiceInAReplyStaysText)
+{
+    // verAplic carries, as text, what looks like a status element; the real status follows.
+    const QString interno = QStringLiteral("<retConsStatServ versao=\"4.00\"><tpAmb>1</tpAmb><verAplic>&lt;cStat&gt;107&lt;/cStat&gt;</verAplic>"
+                                           "<cStat>108</cStat><xMotivo>Paralisado</xMotivo><cUF>35</cUF></retConsStatServ>");
+    QString escapado = interno;
+    escapado.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_SP_P]"), QStringLiteral("NfeStatusServico_4.00=https://sp/ws4")};
+    nfe.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString& r, int& http, int&) {
+        http = 200;
+        r = QString::fromUtf8(Soap(QStringLiteral("nfeResultMsg"), escapado));
+    };
+    TNFeStatusServico& s = nfe.WebServices().StatusServico();
+    EXPECT_FALSE(s.Executar());
+    EXPECT_EQ(s.cStat, 108);
+    EXPECT_EQ(s.verAplic, QStringLiteral("<cStat>107</cStat>"));
+}
+
 class Lote : public Servicos {
 protected:
     void SetUp() override
@@ -483,6 +524,24 @@ TEST_F(Lote, TwoNotesBecomeOneAuthorisedAndOneRefused)
     EXPECT_EQ(nfe.Status(), stIdle);
     EXPECT_EQ(danfe.impressos, QList<int>{123});
     nfe.SetDANFE(nullptr);
+    EXPECT_EQ(estados, (QList<TStatusZUZuNFe>{stNFeRecepcao, stIdle, stNFeRetRecepcao, stIdle}));
+
+    // The protocols stay with their notes until the receipt service is cleared.
+    nfe.WebServices().Retorno().Clear();
+    EXPECT_EQ(a.cStat(), 0);
+    EXPECT_TRUE(a.NFe.procNFe.nProt.isEmpty());
+    EXPECT_EQ(b.cStat(), 0);
+}
+
+TEST_F(Lote, AReceiptEntersFileNamesOnlyAsItsDigits)
+{
+    Nota(123);
+    stub.respondePedido(1, Soap(QStringLiteral("nfeResultMsg"), RetEnvi(QStringLiteral("../../351000012345678"))));
+    stub.respondePedido(2, Soap(QStringLiteral("nfeResultMsg"), RetRecibo(225, QStringLiteral("Rejeição: Falha no Schema XML"))));
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(15, false); }), QStringLiteral("Rejeição: Falha no Schema XML"));
+    EXPECT_EQ(stub.pedidos(), 2);
+    EXPECT_EQ(Salvos(), (QStringList{"15-env-lot.xml", "15-rec.xml", Recibo + "-ped-rec.xml", Recibo + "-pro-rec.xml"}));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(Lote, PollingGivesUpAfterItsTriesAndWaitsAtLeastASecond)
