@@ -326,8 +326,7 @@ QString TNFeStatusServico::MontarMsgLog()
                           "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
                           "Observação: %10\r\n")
         .arg(versao, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, UFLog(cUF), DataLog(dhRecbto),
-             QString::number(TMed), DataLog(dhRetorno))
-        .arg(xObs);
+             QString::number(TMed), DataLog(dhRetorno), xObs);
 }
 
 QString TNFeStatusServico::MontarMsgErro(const std::exception&)
@@ -640,7 +639,7 @@ QString TNFeRecepcao::MontarMsgLog()
         return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
                               "Status Descrição: %5 \r\nUF: %6 \r\ndhRecbto: %7 \r\nchNFe: %8 \r\n")
             .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.protNFe.cStat), r.protNFe.xMotivo,
-                 UFLog(r.cUF), DataLog(r.dhRecbto), r.chNfe);
+                 UFLog(r.cUF), r.dhRecbto.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), r.chNfe);
     }
     const TretEnvNFe& r = *FNFeRetorno;
     return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"

@@ -59,10 +59,7 @@ QString RetStatus(int cStat, const QString& xMotivo, const QString& dhRecbto = Q
     return QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
                           "<cStat>%2</cStat><xMotivo>%3</xMotivo><cUF>35</cUF><dhRecbto>%4</dhRecbto><tMed>%5</tMed>"
                           "</retConsStatServ>")
-        .arg(Ns)
-        .arg(cStat)
-        .arg(xMotivo, dhRecbto)
-        .arg(tMed);
+        .arg(Ns, QString::number(cStat), xMotivo, dhRecbto, QString::number(tMed));
 }
 
 QString RetEnvi(const QString& recibo = Recibo)
@@ -437,6 +434,25 @@ TEST_F(Servicos, TextEscapedTwiceInAReplyStaysText)
     EXPECT_FALSE(s.Executar());
     EXPECT_EQ(s.cStat, 108);
     EXPECT_EQ(s.verAplic, QStringLiteral("<cStat>107</cStat>"));
+}
+
+TEST_F(Servicos, TheStatusLogLine)
+{
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_SP_P]"), QStringLiteral("NfeStatusServico_4.00=https://sp/ws4")};
+    const QString retorno = RetStatus(107, QStringLiteral("Serviço em Operação %1"), QStringLiteral("2024-03-01T10:20:30-03:00"), 2)
+                                .replace(QStringLiteral("</retConsStatServ>"), QStringLiteral("<xObs>50% dos casos</xObs></retConsStatServ>"));
+    nfe.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString& r, int& http, int&) {
+        http = 200;
+        r = QString::fromUtf8(Soap(QStringLiteral("nfeResultMsg"), retorno));
+    };
+    QStringList log;
+    nfe.OnGerarLog = [&](const QString& l, bool&) { log << l; };
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("Inicio TNFeStatusServico"));
+    EXPECT_EQ(log[1], QStringLiteral("Versão Layout: 4.00 \r\nAmbiente: 1\r\nVersão Aplicativo: SP_NFE_PL009_V4 \r\nStatus Código: 107\r\n"
+                                     "Status Descrição: Serviço em Operação %1\r\nUF: SP\r\nRecebimento: 01/03/2024 10:20:30\r\n"
+                                     "Tempo Médio: 2\r\nRetorno: \r\nObservação: 50% dos casos\r\n"));
 }
 
 class Lote : public Servicos {
