@@ -455,6 +455,42 @@ TEST_F(Servicos, TheStatusLogLine)
                                      "Tempo Médio: 2\r\nRetorno: \r\nObservação: 50% dos casos\r\n"));
 }
 
+TEST_F(Servicos, AnNFCeBatchGoesThroughTheIntegratorWithItsNoteData)
+{
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFCe_SP_P]"), QStringLiteral("NfeAutorizacao_4.00=https://sp/nfce4")};
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    DocumentoBase::PreencheComItem(n.NFe);
+    n.NFe.Ide.modelo = 65;
+    QString xml = n.GerarXML();
+    n.SetXMLOriginal(xml.replace(QStringLiteral("</NFe>"), QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></NFe>")));
+
+    const QString sincrono = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic><cStat>104</cStat>"
+                                            "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>%2</retEnviNFe>")
+                                 .arg(Ns, Protocolo(n.NumID(), 100, Autorizado, QString(), QStringLiteral("135180000000001")));
+    IntegradorDeTeste integrador;
+    integrador.resposta = QStringLiteral("4242|0|ok|a|b|c|") +
+                          QString::fromLatin1(Soap(QStringLiteral("nfeResultMsg"), sincrono).toBase64());
+    nfe.SetIntegrador(&integrador);
+    EXPECT_TRUE(nfe.WebServices().Envia(15, true));
+    nfe.SetIntegrador(nullptr);
+
+    ASSERT_EQ(integrador.comandos.size(), 1);
+    EXPECT_TRUE(integrador.nomes[0].startsWith(QStringLiteral("NfeAutorizacaoLote12-")));
+    EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFCE"));
+    const QStringList linhas = integrador.comandos[0].split(QStringLiteral("\r\n"));
+    for (const QString& l : {QStringLiteral("numeroSessao=4242"), QStringLiteral("versaoDados=4.00"), QStringLiteral("cUF=35"),
+                             QStringLiteral("NumeroNFCe=") + n.NumID(), QStringLiteral("DataHoraNFCeGerado=20180325130509"),
+                             QStringLiteral("ValorNFCe=3.00")})
+        EXPECT_TRUE(linhas.contains(l)) << l.toStdString() << " in " << integrador.comandos[0].toStdString();
+    QString dados;
+    for (const QString& l : linhas)
+        if (l.startsWith(QStringLiteral("dados=")))
+            dados = QString::fromUtf8(QByteArray::fromBase64(l.mid(6).toLatin1()));
+    EXPECT_TRUE(dados.contains(QStringLiteral("<idLote>15</idLote><indSinc>1</indSinc><NFe ")));
+    EXPECT_EQ(n.cStat(), 100);
+}
+
 class Lote : public Servicos {
 protected:
     void SetUp() override
