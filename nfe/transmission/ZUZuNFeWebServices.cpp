@@ -609,11 +609,7 @@ bool TNFeRecepcao::TratarResposta()
         p.digVal = r.protNFe.digVal;
         p.cStat = r.protNFe.cStat;
         p.xMotivo = r.protNFe.xMotivo;
-        // The protocol as the authority wrote it (the root renaming never reaches it).
-        const QString original = DecodificarRetornoWS(RetWS);
-        const qsizetype a = original.indexOf(QStringLiteral("<protNFe"));
-        const qsizetype f = a < 0 ? -1 : original.indexOf(QStringLiteral("</protNFe>"), a);
-        p.XMLprotNFe = a >= 0 && f > a ? original.mid(a, f + 10 - a) : r.XMLprotNFe;
+        p.XMLprotNFe = r.XMLprotNFe;
         if (NotaFiscal* nota = NotaDaChave(p.chNFe))
             AplicarProtocolo(*nota, p);
     }
@@ -705,13 +701,19 @@ bool TNFeRetRecepcao::Executar()
     } ocioso{FPOwnerNFe};
 
     const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    Aguardar(ws.AguardarConsultaRet);
+    auto aguardar = [this](unsigned ms) {
+        if (Aguardar)
+            Aguardar(ms);
+        else
+            QThread::msleep(ms);
+    };
+    aguardar(ws.AguardarConsultaRet);
     const unsigned intervalo = ws.IntervaloTentativas() > 1000 ? ws.IntervaloTentativas() : 1000;
     int tentativa = 0;
     bool emProcesso = TDFeWebService::Executar();
     while (emProcesso && tentativa < ws.Tentativas()) {
         ++tentativa;
-        Aguardar(intervalo);
+        aguardar(intervalo);
         emProcesso = TDFeWebService::Executar();
     }
     return FcStat == 104 ? TratarRespostaFinal() : false;
