@@ -628,6 +628,8 @@ TEST_F(Lote, PollingGivesUpAfterItsTriesAndWaitsAtLeastASecond)
 TEST_F(Lote, ASynchronousAnswerSettlesTheBatch)
 {
     NotaFiscal& a = Nota(123);
+    Impressora danfe;
+    nfe.SetDANFE(&danfe);
     struct Caso {
         const char* nome;
         QString recibo;
@@ -655,6 +657,9 @@ TEST_F(Lote, ASynchronousAnswerSettlesTheBatch)
         EXPECT_EQ(Salvos(), (QStringList{"15-env-lot.xml", c.arquivo})) << c.nome;
     }
     PedidosValidos();
+    // Printing was not asked for.
+    EXPECT_TRUE(danfe.impressos.isEmpty());
+    nfe.SetDANFE(nullptr);
 }
 
 TEST_F(Lote, AZippedBatchCarriesItsMessageCompressed)
