@@ -1,5 +1,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 
+#include "nfe/transmission/ZUZuNFeWebServices.h"
+
 #include <QCryptographicHash>
 
 #include "nfe/model/pcnAuxiliar.h"
@@ -11,10 +13,12 @@
 REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner)
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 REVAzAZa::~REVAzAZa()
 {
+    FWebServices.reset();
     FNotasFiscais.reset();
     if (REVAzAZaDANFEClass* d = FDANFE.data()) {
         FDANFE = nullptr;
@@ -333,4 +337,33 @@ void REVAzAZa::EnviarEmailEvento(const QString& sPara, const QString& sAssunto, 
         pasta += QLatin1Char('/');
     anexos << pasta + ApenasDigitos(IdPrimeiroEvento()) + QStringLiteral("-procEventoNFe.pdf");
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, nullptr, QString(), sReplyTo);
+}
+
+bool REVAzAZa::Enviar(qint64 ALote, bool Imprimir, bool Sincrono, bool Zipado)
+{
+    return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
+}
+
+bool REVAzAZa::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado)
+{
+    FWebServices->Enviar().Clear();
+    FWebServices->Retorno().Clear();
+    const int n = FNotasFiscais->Count();
+    if (n <= 0) {
+        GerarException(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+        return false;
+    }
+    if (n > 50) {
+        GerarException(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
+                       QString::number(n));
+        return false;
+    }
+    FNotasFiscais->Assinar();
+    FNotasFiscais->Validar();
+    const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+    if (DANFE() && Imprimir)
+        for (int i = 0; i < FNotasFiscais->Count(); ++i)
+            if (FNotasFiscais->Items(i).Confirmada())
+                FNotasFiscais->Items(i).Imprimir();
+    return resultado;
 }

@@ -17,6 +17,7 @@
 #include "platform/Money.h"
 
 class REVAzAZaDANFEClass;
+class TWebServices;
 
 // The NF-e component's exception.
 class ZEDArEZoRadavuvir : public EZUZuDFeException {
@@ -32,6 +33,15 @@ public:
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TZUZuDFe::Configuracoes()); }
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     const TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
+    TWebServices& WebServices() { return *FWebServices; }
+
+    // ---- Batch sending
+    // Signs and validates every note, sends the batch (at most 50 notes) and polls its
+    // receipt; with Imprimir and a DANFE linked, prints each confirmed note. "ERRO: Nenhuma
+    // NF-e adicionada ao Lote" without notes, "ERRO: Conjunto de NF-e transmitidas (máximo de
+    // 50 NF-e) excedido. Quantidade atual: N" above 50 (through GerarException).
+    bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
 
     // ---- DANFE link
     REVAzAZaDANFEClass* DANFE() const { return FDANFE.data(); }
@@ -109,6 +119,7 @@ private:
     REVAzAZaDANFEClass* ExigirDANFE();
 
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TWebServices> FWebServices;
     QPointer<REVAzAZaDANFEClass> FDANFE;
     TStatusZUZuNFe FStatus = stIdle;
 };
