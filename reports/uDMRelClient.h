@@ -137,6 +137,7 @@ public:
     // PRVENDA and ESTOQUE in the company and the user's name NOMEUSUARIO, by item number.
     // True when items came back.
     bool SelecionaVendedorConsignadoIDItens(int pIDConsignado);
+    bool SelecionaRelVendedorConsignadoItensDinamico(int pIDVendedor);
     // "Consignado", "Devolvido", "Pré-Venda", "Vendido", "Editando" for C, D, O, V, E (else empty).
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);

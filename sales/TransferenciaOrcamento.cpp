@@ -10,58 +10,13 @@
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
+#include "sales/LinhaTabela.h"
 
 namespace TransferenciaOrcamento {
 
 namespace {
 
-using Linha = QList<QPair<QString, QVariant>>;
-
-[[noreturn]] void Falha(const QSqlQuery& q)
-{
-    const QSqlError e = q.lastError();
-    throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
-}
-
-QSqlQuery Executa(QSqlDatabase db, const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql)) Falha(q);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) Falha(q);
-    return q;
-}
-
-// Sets a column, replacing an earlier value of it.
-void Define(Linha& l, const QString& coluna, const QVariant& valor)
-{
-    for (auto& [c, v] : l)
-        if (c == coluna) {
-            v = valor;
-            return;
-        }
-    l.append({coluna, valor});
-}
-
-void Insere(QSqlDatabase db, const QString& tabela, const Linha& l)
-{
-    QStringList colunas, marcas;
-    QVariantList valores;
-    for (const auto& [c, v] : l) {
-        colunas << c;
-        marcas << QStringLiteral("?");
-        valores << v;
-    }
-    Executa(db, QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(u','), marcas.join(u',')), valores);
-}
-
-Money Valor(const QSqlRecord& r, const char* campo)
-{
-    const QVariant v = r.value(QString::fromLatin1(campo));
-    return v.isNull() ? Money() : Money::parse(v.toString());
-}
+using namespace linha_tabela;
 
 // The quote's row; refused when it is not closed or was already transferred.
 QSqlRecord Orcamento(QSqlDatabase db, int idOrcamento)
