@@ -232,7 +232,9 @@ QString TZUZuSAT::FinalizaComando(const QString& AResult)
     const int R = FResposta.numeroSessao();
     const int S = FnumeroSessao;
     const int V = fsSessaoAVerificar;
-    if (R == S) {
+    // A frame closed after a failure carries no reply: nothing to match.
+    if (FRespostaComando.isEmpty()) {
+    } else if (R == S) {
         if (FResposta.codigoDeRetorno() == 11003 && V > 0 && fsErrosSessaoCount > 0) {
             fsErrosSessaoCount = 0;
             throw EZUZuSATErro(QStringLiteral("ERRO: SAT nao respondeu a sessao [%1]").arg(V));
@@ -574,7 +576,7 @@ QString TZUZuSAT::CalcCFeNomeArq(const QString& Pasta, const QString& NomeArquiv
 QString TZUZuSAT::CalcCFeCancNomeArq(const QString& Pasta, const QString& NomeArquivo, const QString& Sufixo,
                                      const QString& Extensao)
 {
-    const QString pasta = FConfigArquivos.CalcPath(Pasta, FCFeCanc.ide.CNPJ, FCFeCanc.ide.dEmi());
+    const QString pasta = FConfigArquivos.CalcPath(Pasta, FCFeCanc.Emit.CNPJ, FCFeCanc.ide.dEmi());
     QDir().mkpath(pasta);
     QString nome = NomeArquivo;
     if (nome.isEmpty()) {
