@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+#include "nfe/transmission/ZUZuDFeSSL.h"
 #include "platform/BibliotecaDinamica.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
@@ -525,6 +526,56 @@ TEST(SATComponente, LibraryNameAndModel)
     EXPECT_EQ(sat.ModeloStr(), QStringLiteral("Emulador_SAT_Dinamico"));
     sat.SetModelo(satNenhum);
     EXPECT_EQ(sat.Modelo(), satNenhum);
+}
+
+}  // namespace test_sat_componente
+
+namespace test_sat_componente {
+
+TEST_F(Componente, ASaleFromTheModelLogsItsAlertsThenGoesOut)
+{
+    Inicia();
+    cfe_teste::PreencheVenda(sat.CFe());
+    sat.CFe().infCFe.ID.clear();
+    sat.CFe().Entrega.xLgr = QStringLiteral("AV BRASIL");
+    sat.CFe().Entrega.nro = QStringLiteral("500");
+    sat.CFe().Entrega.xBairro = QStringLiteral("JARDIM");
+    sat.CFe().Entrega.xMun = QStringLiteral("CAMPINAS");
+    sat.CFe().Entrega.UF = QStringLiteral("XX");
+    controle.Roteiro("EnviarDadosVenda", "06001|1999|Erro não identificado|||");
+    sat.EnviarDadosVenda();
+    ASSERT_EQ(sat.CFe().Alertas().size(), 1);
+    EXPECT_TRUE(sat.CFe().Alertas()[0].contains(QStringLiteral("ID:G07/UF(Sigla da UF) - Conteúdo inválido.")));
+    qsizetype comando = -1;
+    for (qsizetype i = 0; i < log.size() && comando < 0; ++i)
+        if (log[i].startsWith(QStringLiteral("NumeroSessao: 1001 - Comando: EnviarDadosVenda( ")))
+            comando = i;
+    ASSERT_GE(comando, 0);
+    for (const QString& alerta : sat.CFe().Alertas()) {
+        const qsizetype i = log.indexOf(QStringLiteral("  ") + alerta);
+        EXPECT_GE(i, 0) << alerta.toStdString();
+        EXPECT_LT(i, comando);
+    }
+    EXPECT_EQ(controle.Ultima().value(0), QStringLiteral("EnviarDadosVenda"));
+    // Another code leaves the CF-e as it was.
+    EXPECT_TRUE(sat.CFe().infCFe.ID.isEmpty());
+}
+
+TEST_F(Componente, ASaleIsValidatedAgainstTheSchemaWithoutTheDevice)
+{
+    const QString xsd = Pasta("cfe.xsd");
+    cfe_comum::GravaArquivo(xsd, "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                 "<xs:element name=\"CFe\"><xs:complexType><xs:sequence><xs:element name=\"n\" type=\"xs:int\"/>"
+                                 "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    sat.Config().ArqSchema = xsd;
+    sat.Config().SetXmlSignLib(xsLibXml2);
+    QString msg = QStringLiteral("velha");
+    EXPECT_TRUE(sat.ValidarDadosVenda("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><n>1</n></CFe>", msg));
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_FALSE(sat.ValidarDadosVenda("<CFe><n>um</n></CFe>", msg));
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_EQ(controle.Chamadas(), 0);
+    EXPECT_EQ(sat.SSL().SSLXmlSignLib(), xsLibXml2);
 }
 
 }  // namespace test_sat_componente
