@@ -173,6 +173,7 @@ TEST(Pagamento, AnExchangeThroughTheIntegrator)
     integrador.SetPastaInput(pastas.Input());
     integrador.SetPastaOutput(pastas.Output());
     integrador.Aleatorio = [] { return 321; };
+    integrador.SetTimeout(600);
     QStringList log;
     integrador.OnGravarLog = [&](const QString& l, bool& t) {
         log << l;

@@ -22,6 +22,8 @@ struct Troca : ::testing::Test {
         integrador.SetPastaInput(pastas.Input());
         integrador.SetPastaOutput(pastas.Output());
         integrador.Aleatorio = [] { return 777; };
+        // A long wait on the fake clock: the watcher thread gets seconds of real time.
+        integrador.SetTimeout(600);
         integrador.OnGravarLog = [this](const QString& l, bool& tratado) {
             log << l;
             tratado = true;

@@ -34,6 +34,7 @@ struct MFe : ::testing::Test {
         Clock::SetFixed(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
         integrador.SetPastaInput(pastas.Input());
         integrador.SetPastaOutput(pastas.Output());
+        integrador.SetTimeout(600);
         sat.SetIntegrador(&integrador);
         sat.SetModelo(mfe_Integrador_XML);
         sat.Aleatorio = [] { return 123456; };
