@@ -202,7 +202,7 @@ void TZUZuSAT::IniciaComando()
     if (!FInicializado)
         throw EZUZuSATErro(QStringLiteral("ZUZuSAT não foi inicializado corretamente"));
     if (FAguardandoResposta)
-        throw EZUZuSATErro(QStringLiteral("SAT ocupado!") + QStringLiteral("\n") +
+        throw EZUZuSATErro(QStringLiteral("SAT ocupado!") + QStringLiteral("\r\n") +
                            QStringLiteral("Aguardando resposta da sessão %1").arg(FnumeroSessao));
     fsSessaoAVerificar = 0;
     int n = Aleatorio ? Aleatorio() : int(QRandomGenerator::global()->bounded(999999));

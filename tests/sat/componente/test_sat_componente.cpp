@@ -327,7 +327,7 @@ TEST_F(Componente, TheBusyFlagAndTheFramesCleanup)
     };
     controle.Roteiro("BloquearSAT", "16000|Bloqueado|||");
     sat.BloquearSAT();
-    EXPECT_EQ(ocupado, QStringLiteral("SAT ocupado!\nAguardando resposta da sessão 1001"));
+    EXPECT_EQ(ocupado, QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão 1001"));
     EXPECT_EQ(estados, (QList<bool>{true, false}));
     sat.OnAguardandoRespostaChange = nullptr;
 
