@@ -214,5 +214,5 @@ private:
 // The text with the contents of the elements named (<tag>…</tag>, also when escaped as
 // &lt;tag&gt;…&lt;/tag&gt;) replaced by a mask: secrets kept out of logs.
 QString MascararConteudoTags(const QString& texto, const QStringList& tags);
-// The same for "name=value" parameter lines of the names given.
+// What stands in a log for a secret.
 extern const QString MascaraSegredo;
