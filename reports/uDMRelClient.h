@@ -224,6 +224,36 @@ public:
     TClientDataSet* cdsRelChequesEmitidos = nullptr;
     // (end of bank statements and own cheques)
 
+    // ==== administrative reports: income statement and product commission
+    // (reports/uDMRelClient_Administrativo.cpp)
+    // "DRE Simples" of the company for the period, one union ordered by the sign, descending:
+    // "Receita Venda a Vista" and "Receita Venda a Prazo" (the net totals of the validated sales
+    // receipts not cancelled at the point of sale whose payment form is or is not cash, one row
+    // each even without receipts), "Recebimento de Crediario" (the receivables due in the
+    // period: value as budgeted, paid as realised) and one row per account description and
+    // sign of the payables due in the period, reached through their suppliers' account.
+    // Columns DESCRICAO, ORCADO, REALIZADO, VARIACAO (budgeted - realised), PERC_VARIACAO
+    // ((realised / budgeted - 1) x 100, empty with nothing budgeted), SINAL; into
+    // cdsRelDRESimples. Calculated: xOrcado, xRealizado, xVariacao and, by the sign,
+    // xValor_Credito / xCredito_Realizado ('+') or xValor_Debito / xDebito_Realizado ('-').
+    bool SelecionarRelDRESimples(int nIDEmpresa, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelDRESimplesCalcFields(TClientDataSet& ds);
+    // The items of the receipts dated in the period (CU the receipt, CUI the item, P the
+    // product with its sector PS and sub-sector PSS, pe its stock row in the receipt's company,
+    // V the salesperson, C the client, U the user, F the payment form) that pass pSqlComp,
+    // summed per salesperson and product: ID_VENDEDOR, NOMEVENDEDOR, ID_PRODUTO, CODBAR,
+    // DESCRICAOECF, today's PRVENDAHOJE, PRCOMPRAHOJE, PRCUSTOHOJE, COMISSAONOPRODUTO, QUANT,
+    // SUBTOTALBRUTO (price x quantity), SUBTOTALLIQUIDO (less the item's discount rate),
+    // SUBTOTALICMS; by salesperson and product description, into cdsRelComissaoVendedorItens.
+    // Calculated: the copies xQuant, xSubTotalBruto, xSubTotalLiquido, xSubTotalICMS and
+    // xCalculaComissao = COMISSAONOPRODUTO x SUBTOTALLIQUIDO / 100 (0 when it cannot be made).
+    bool SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    static void cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds);
+    void criaDataSetsAdministrativo();
+    TClientDataSet* cdsRelDRESimples = nullptr;
+    TClientDataSet* cdsRelComissaoVendedorItens = nullptr;
+    // (end of administrative reports)
+
     // ==== SMS sent and birthday lists (reports/uDMRelClient_Marketing.cpp)
     // The messages sent to clients (SMS_CLIENTES s with the client c of the message's own
     // company) whose sending date lies in the period, plus the caller's condition, by sending
@@ -310,8 +340,6 @@ public:
     // The items of the receipt print (aliases C receipt, I item, CL client), by item; into cdsRelCupomItem.
     bool SelecionaRelCupomItem(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
     bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
-    // The products sold per salesperson with today's prices, for the commission report.
-    bool SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
     // " and exists" the receipt's salesperson's region `idRegiao` / the receipt's client of type `idTipo`.
     static SqlFragment CondicaoRegiaoCupom(int idRegiao);
     static SqlFragment CondicaoTipoClienteCupom(int idTipo);
@@ -327,7 +355,6 @@ public:
     static void cdsResumoCupomVendedorCalcFields(TClientDataSet& ds);
     static void cdsResumoCupomVendedorFPagtoCalcFields(TClientDataSet& ds);
     static void cdsRelCupomHoraCalcFields(TClientDataSet& ds);
-    static void cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds);
     void criaDataSetsCupom();
     TClientDataSet* cdsCupomVendaDetalhado = nullptr;
     TClientDataSet* cdsCupomVendaSetorResumo = nullptr;
@@ -338,7 +365,6 @@ public:
     TClientDataSet* cdsResumoCupomVendedorFPagto = nullptr;
     TClientDataSet* cdsRelCupomHora = nullptr;
     TClientDataSet* cdsRelCupomItem = nullptr;
-    TClientDataSet* cdsRelComissaoVendedorItens = nullptr;
     // (end of point-of-sale receipts)
 
     // ---- datasets

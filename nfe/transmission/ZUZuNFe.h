@@ -113,43 +113,4 @@ private:
     TStatusZUZuNFe FStatus = stIdle;
 };
 
-// The DANFE printer base: the link to the NF-e component, the layout, the PDF folder and the
-// print operations that each layout implements (here they raise "<operation> não implementado
-// em: <class>").
-class REVAzAZaDANFEClass : public QObject {
-public:
-    explicit REVAzAZaDANFEClass(QObject* AOwner = nullptr);
-    ~REVAzAZaDANFEClass() override;
-
-    virtual QString ClassName() const { return QStringLiteral("REVAzAZaDANFEClass"); }
-
-    REVAzAZa* ZUZuNFe() const { return FZUZuNFe.data(); }
-    // ZEDArEZoRadavuvir "ZUZuDANFE.NFE deve ser do tipo REVAzAZa" for another component.
-    void SetZUZuNFe(QObject* AValue);
-
-    TfisTipoImpressao TipoDANFE = tiSemGeracao;
-    bool UsarSeparadorPathPDF = false;
-    // The stored folder trimmed, or the program's folder + "pdf"; with UsarSeparadorPathPDF
-    // and a note loaded, the settings' folder scheme for the first note; with a final "/".
-    QString PathPDF() const;
-    // Stored with a final separator.
-    void SetPathPDF(const QString& v);
-
-    // Each takes a note, or none for every note of the linked component.
-    virtual void ImprimirDANFE(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFECancelado(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFEResumido(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFEPDF(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFEResumidoPDF(const TNFe* NFE = nullptr);
-    virtual void ImprimirEVENTO(const TNFe* NFE = nullptr);
-    virtual void ImprimirEVENTOPDF(const TNFe* NFE = nullptr);
-    virtual void ImprimirINUTILIZACAO(const TNFe* NFE = nullptr);
-    virtual void ImprimirINUTILIZACAOPDF(const TNFe* NFE = nullptr);
-
-protected:
-    [[noreturn]] void NaoImplementado(const QString& operacao) const;
-
-private:
-    QPointer<REVAzAZa> FZUZuNFe;
-    QString FPathPDF;
-};
+#include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
