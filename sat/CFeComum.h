@@ -53,6 +53,9 @@ QByteArray LeArquivo(const QString& nome);
 // Writes the bytes as they are (file created or replaced, no folder made); EFileError when it
 // cannot. An empty name writes nothing.
 void GravaArquivo(const QString& nome, const QByteArray& bytes);
+// Appends "dd/mm/yy hh:nn:ss:zzz - " + the line, in Windows-1252, and CR LF to the log file
+// (created when missing); an empty name writes nothing, a failure to write is ignored.
+void GravarLinhaDeLog(const QString& arquivo, const QString& linha);
 
 // What a SAT document does with its XML text and its file: D gives GerarXML(bool) and
 // LerTexto(text), its reader run over a text.
