@@ -167,18 +167,25 @@ int InserePagamento(const Pagamento& p)
         QStringLiteral("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                        "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
                        "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, 0, 0, 0, 0, 0, 0, ?) returning ID"),
+                       "?, ?, ?, 0, 0, 0, 0, ?) returning ID"),
         {p.idLancamento, p.idEmpresa, p.idTipoPagamento, p.idUsuario, p.parcelaPg, p.idCaixaMovimento, p.idCaixa, p.data,
-         p.valor.toSqlText(2), QString::number(p.taxaDesconto, 'f', 4), p.desconto.toSqlText(2), p.diasPg});
+         p.valor.toSqlText(2), QString::number(p.taxaDesconto, 'f', 4), p.desconto.toSqlText(2), QString::number(p.taxaJuros, 'f', 4),
+         p.juros.toSqlText(2), p.diasPg});
+}
+
+int InsereLinhaExtrato(int idBancoConta, const QDate& dia, int idPlanoConta, const QString& descricao, const QString& documento,
+                       Money valor)
+{
+    return InsereComId(
+        QStringLiteral("insert into BANCO_CONTA_EXTRATO (TIPO, DATA, ID_BANCO_CONTA, ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, "
+                       "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) values ('C', ?, ?, ?, ?, ?, 0, ?, 0, 'S', ?) returning ID"),
+        {dia, idBancoConta, idPlanoConta, descricao.left(80), documento.left(30), valor.toSqlText(2), Clock::Now()});
 }
 
 int InsereExtrato(int idBancoConta, const QDate& dia, int idPlanoConta, const QString& descricao, const QString& documento,
                   Money valor, int idRefinanciamento)
 {
-    const int idExtrato = InsereComId(
-        QStringLiteral("insert into BANCO_CONTA_EXTRATO (TIPO, DATA, ID_BANCO_CONTA, ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, "
-                       "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) values ('C', ?, ?, ?, ?, ?, 0, ?, 0, 'S', ?) returning ID"),
-        {dia, idBancoConta, idPlanoConta, descricao.left(80), documento.left(30), valor.toSqlText(2), Clock::Now()});
+    const int idExtrato = InsereLinhaExtrato(idBancoConta, dia, idPlanoConta, descricao, documento, valor);
     // Bound values (never quoted into the text).
     Executa(QStringLiteral("insert into LANCTO_A_REC_REFIN_BANCO (ID_EXTRATO, ID_REFINANCIAMENTO) values (?, ?)"),
             {idExtrato, idRefinanciamento});
