@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
@@ -32,18 +33,32 @@ void prepara(QSqlQuery& q, const QString& sql, const QVariantList& values)
     if (!q.exec()) throw EDatabaseError(textoErro(q.lastError()), q.lastError().nativeErrorCode());
 }
 
+// The statement run: prepared once for the transaction in force (a settlement repeats the same
+// few statements per instalment), on `local` when none is.
+QSqlQuery& roda(QSqlQuery& local, const QString& sql, const QVariantList& values)
+{
+    if (QSqlQuery* q = TTransacao::Preparada(DMServer->Conexao(), sql)) {
+        for (int i = 0; i < values.size(); ++i) q->bindValue(i, TDataSetProvider::ToDatabase(values[i], TFieldType::ftUnknown));
+        if (!q->exec()) throw EDatabaseError(textoErro(q->lastError()), q->lastError().nativeErrorCode());
+        return *q;
+    }
+    local.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    prepara(local, sql, values);
+    return local;
+}
+
 }  // namespace
 
 void Executa(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(DMServer->Conexao());
-    prepara(q, sql, values);
+    QSqlQuery local(DMServer->Conexao());
+    roda(local, sql, values).finish();
 }
 
 int InsereComId(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(DMServer->Conexao());
-    prepara(q, sql, values);
+    QSqlQuery local(DMServer->Conexao());
+    QSqlQuery& q = roda(local, sql, values);
     if (!q.next() || q.value(0).isNull()) throw EDatabaseError(QStringLiteral("A inclusão não devolveu seu identificador."));
     const int id = q.value(0).toInt();
     q.finish();
@@ -52,9 +67,8 @@ int InsereComId(const QString& sql, const QVariantList& values)
 
 std::vector<Linha> Consulta(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(DMServer->Conexao());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    prepara(q, sql, values);
+    QSqlQuery local(DMServer->Conexao());
+    QSqlQuery& q = roda(local, sql, values);
     std::vector<Linha> linhas;
     while (q.next()) {
         Linha l;
@@ -62,6 +76,7 @@ std::vector<Linha> Consulta(const QString& sql, const QVariantList& values)
         for (int i = 0; i < r.count(); ++i) l.insert(r.fieldName(i).toUpper(), q.value(i));
         linhas.push_back(l);
     }
+    q.finish();
     return linhas;
 }
 
