@@ -79,6 +79,7 @@ void TfCalcularValorPresente::FormShow()
     TfLoteContratoBase::FormShow();
     EditParcelaApartir->setFocus();
     MostraLote(true);
+    aPartir_ = int(EditParcelaApartir->Value());
     AtualizarSaldoRestante();
     quitacao_ = true;
 }
@@ -139,10 +140,17 @@ void TfCalcularValorPresente::mensagemNaoLocalizada()
 
 bool TfCalcularValorPresente::EditParcelaApartirExit()
 {
-    if (!localiza(int(EditParcelaApartir->Value()))) {
+    // Only an open instalment of the sale can start the operation.
+    if (!localiza(int(EditParcelaApartir->Value())) || !(saldoDaLinha(lista()) > Money())) {
         mensagemNaoLocalizada();
+        // The last instalment that could start it comes back into the box.
+        if (aPartir_ > 0) {
+            EditParcelaApartir->SetValue(double(aPartir_));
+            localiza(aPartir_);
+        }
         return false;
     }
+    aPartir_ = int(EditParcelaApartir->Value());
     AtualizarSaldoRestante();
     return true;
 }

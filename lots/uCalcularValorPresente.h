@@ -62,4 +62,5 @@ private:
     void espera(const QString& texto);
     bool quitacao_ = true;
     int total_ = 0;
+    int aPartir_ = 0;  // the last start found open
 };

@@ -323,18 +323,18 @@ TEST_F(ContratoLote, ThePresentValueOfTwelveInstalmentsWithAndWithoutIgpm)
         // A typed instalment the sale does not have keeps the values.
         dialogs->clear();
         digita(w.EditParcelaApartir, "40");
-        vistos << dialogs->lastText() << w.EditParcelasRestante->text() << w.EditVPL->text();
+        vistos << dialogs->lastText() << w.EditParcelasRestante->text() << w.EditVPL->text() << w.EditParcelaApartir->text();
         w.bbImpressaoClick();
     };
     seleciona(ids[1]);
     f->btnQuitar->click();
-    ASSERT_EQ(vistos.size(), 15) << dialogs->texts().join("|").toStdString();
+    ASSERT_EQ(vistos.size(), 16) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(vistos.mid(0, 10), (QStringList{"1,000000", "10.661,88", "12", "10.000,02", "10.000,02", "1,020000", "10.200,02",
                                              "2,000000", "10", "Aviso\nPara Quitação o correto é a partir da primeira parcela em "
                                                                "aberto até a ultima.\nIsso será corrido - Parcela a partir da: 1"}));
     EXPECT_EQ(vistos.mid(10, 2), (QStringList{"1", "10.000,02"}));
     EXPECT_EQ(vistos[12], "Atenção...\nParcela digitada não foi localizada no Lote:23 Quadra: B");
-    EXPECT_EQ(vistos.mid(13), (QStringList{"12", "10.000,02"}));
+    EXPECT_EQ(vistos.mid(13), (QStringList{"12", "10.000,02", "1"}));
     ASSERT_EQ(docs.size(), 1u);
     const QStringList t = docs[0].texts();
     EXPECT_TRUE(t.contains("10.200,02")) << t.join("|").toStdString();
@@ -446,7 +446,11 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR where ID in (?, ?)", {ids[11], ids[12]});
     auto f = abre();
     QString vpl;
+    QStringList inicio;
     noValorPresente = [&](TfCalcularValorPresente& w) {
+        inicio << w.lblParcelaDe->text();
+        digita(w.EditParcelaApartir, "12");  // paid off: cannot start it
+        inicio << dialogs->lastText() << w.EditParcelaApartir->text();
         digita(w.EditTaxaDeIGPM, "2");
         w.cBoxQuitar_Amortizar->click();  // amortise from the first open one
         w.BitBtn1Click();
@@ -456,6 +460,8 @@ TEST_F(Quitacao, PaidOffInstalmentsLoseNothingAndThePaymentsSumToTheMoneyPosted)
     seleciona(ids[1]);
     f->btnQuitar->click();
     ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(inicio, (QStringList{" Parcelas em Aberto :01 / Parcelas restantes 10 | \"Já ocorreu amortização\".",
+                                   "Atenção...\nParcela digitada não foi localizada no Lote:23 Quadra: B", "1"}));
     EXPECT_TRUE(dialogs->sawText("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in (?, ?)", {ids[11], ids[12]}), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
