@@ -70,10 +70,15 @@ void TfReajusteIGPM::btnCarregarClick()
 {
     const QDate d = dtReajuste->date();
     edtPercentual->SetValue(DMClient2->Pegar_IGPM_AcumuladoDozeMeses(d.month(), d.year()));
-    EditTaxaDeJuros->SetValue(edtPercentual->Value() / 100.0 + 1.0);
+    edtPercentualExit();
 }
 
-void TfReajusteIGPM::edtPercentualExit() { EditTaxaDeJuros->SetValue(edtPercentual->Value() / 100.0 + 1.0); }
+// The factor box is read-only, so the new value follows the percentage the operator gives.
+void TfReajusteIGPM::edtPercentualExit()
+{
+    EditTaxaDeJuros->SetValue(edtPercentual->Value() / 100.0 + 1.0);
+    EditTaxaDeJurosExit();
+}
 
 void TfReajusteIGPM::EditTaxaDeJurosExit()
 {

@@ -540,7 +540,8 @@ protected:
     {
         noReajuste = [](TfReajusteIGPM& w) {
             digita(w.edtPercentual, "5");
-            Q_EMIT w.EditTaxaDeJuros->editingFinished();
+            EXPECT_EQ(w.EditTaxaDeJuros->text(), "1,05000");
+            EXPECT_EQ(w.edtValor->text(), "105,00") << "the value follows the percentage";
             w.EditParcelaFim->SetValue(4.0);
             w.dblTipoDeDocumento->setCurrentIndex(w.dblTipoDeDocumento->findData(2));
             w.bbGravarClick();
@@ -585,11 +586,22 @@ TEST_F(Reajuste, UnpaidInstalmentsFromTheStartGetTheNewValueInAnyLocale)
 TEST_F(Reajuste, RentalsAdjustOnlyRentReceivables)
 {
     exec("update LANCAMENTO_A_RECEBER set TIPO_LANCAMENTO = 'A' where ID = ?", {ids[5]});
+    exec("delete from IGPM");
+    exec("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (1, 2, 2026, 1, 0, 3.2)");
+    exec("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) values (2, 3, 2026, 1, 0, 4.5)");
     DMClient->bModuloImobiliaria = true;
     auto f = abre();
     QStringList vistos;
     noReajuste = [&](TfReajusteIGPM& w) {
         vistos << (w.dtReajuste->isVisibleTo(&w) ? "mês" : "sem mês") << w.dtReajuste->date().toString("MM/yyyy");
+        // The latest stored month on show; a chosen month's own twelve months; 0 for one not stored.
+        vistos << w.edtPercentual->text() << w.EditTaxaDeJuros->text() << w.edtValor->text();
+        w.dtReajuste->setDate(QDate(2026, 2, 1));
+        w.btnCarregar->click();
+        vistos << w.edtPercentual->text() << w.edtValor->text();
+        w.dtReajuste->setDate(QDate(2025, 2, 1));
+        w.btnCarregar->click();
+        vistos << w.EditTaxaDeJuros->text() << w.edtValor->text();
         digita(w.edtPercentual, "5");
         Q_EMIT w.EditTaxaDeJuros->editingFinished();
         w.dblTipoDeDocumento->setCurrentIndex(w.dblTipoDeDocumento->findData(2));
@@ -598,7 +610,7 @@ TEST_F(Reajuste, RentalsAdjustOnlyRentReceivables)
     seleciona(ids[3]);
     f->PainelReceber->btnReajuste->click();
     DMClient->bModuloImobiliaria = false;
-    EXPECT_EQ(vistos, (QStringList{"mês", "04/2026"}));
+    EXPECT_EQ(vistos, (QStringList{"mês", "04/2026", "4,5000", "1,04500", "100,00", "3,2000", "103,20", "1,00000", "100,00"}));
     EXPECT_TRUE(reajustou) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(linha(5), "105.00|1.05|100.00|04/2026|2");
     EXPECT_EQ(linha(3), "100.00|0.00|0.00||1");
