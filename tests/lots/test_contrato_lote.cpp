@@ -510,8 +510,14 @@ TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)
                 vistos << dialogs->lastText();
             }
         }
+        v.cboxLotes->setCurrentIndex(1);
+        v.bbGradeExportacaoClick();
     };
+    int exportadas = -1;
+    GradeExportacaoOffice() = [&exportadas](QWidget*, TClientDataSet* ds) { exportadas = ds->RecordCount(); };
     f->btnDemonstrativo->click();
+    GradeExportacaoOffice() = nullptr;
+    EXPECT_EQ(exportadas, 3) << "the lot's payments go to the office grid";
     ASSERT_EQ(vistos.size(), 3) << vistos.join("|").toStdString() << " " << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(vistos.mid(0, 2), (QStringList{"Lote : 005 - Quadra: B", "Lote : 023 - Quadra: B"}));
     EXPECT_EQ(vistos[2], "Atenção...\nNenhum registro a ser visualizado.");
