@@ -266,15 +266,18 @@ TEST_F(ContratoLote, TheRenegotiationRefusesWithoutACollectionCompanyOrNewInstal
         bool semEmpresa;
         const char* qtd;
         const char* mensagem;
+        int de = 0, ate = 0;  // a range typed (0: the opener's)
     };
     const Caso casos[] = {
         {true, "4", "Atenção...\nNão existe empresa de cobrança cadastradas para a Empresa corrente."},
         {false, "0", "Atenção...\nA quantidade de parcelas à renegociar deve ser maior que zero (0)."},
+        {false, "", "Atenção...\nNão existe saldo a renegociar no período de parcelas informado.", 50, 60},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem);
         if (c.semEmpresa) exec("delete from EMPRESA_COBRANCA");
-        else exec("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (6, 1, 3, 'X', 9001)");
+        else exec("update or insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (6, 1, 3, 'X', "
+                  "9001) matching (ID)");
         QStringList vistos;
         naRenegociacao = [&](TfRenegociarDivida& w) {
             vistos << dialogs->lastText();
@@ -282,7 +285,12 @@ TEST_F(ContratoLote, TheRenegotiationRefusesWithoutACollectionCompanyOrNewInstal
                 w.dblEmpresa_Cobranca->setCurrentIndex(0);
                 Q_EMIT w.dblEmpresa_Cobranca->activated(0);
             }
-            digita(w.EditQtdParcelasRenegociar, QString::fromLatin1(c.qtd));
+            if (c.de) {
+                digita(w.EditParcelaApartir, QString::number(c.de));
+                digita(w.EditParcelaAte, QString::number(c.ate));
+            } else {
+                digita(w.EditQtdParcelasRenegociar, QString::fromLatin1(c.qtd));
+            }
             w.btCalcular->click();
             w.edtParcelaCalculada->SetValue(100.0);
             dialogs->clear();
@@ -660,6 +668,36 @@ TEST_F(Reajuste, TheInputChecksComeBeforeAnything)
                                    "Atenção...\nÉ necessário um valor maior que zero (0).",
                                    "Deseja realmente aplicar o indice de reajuste ?"}));
     EXPECT_FALSE(reajustou);
+    EXPECT_EQ(estado(), antes);
+}
+
+}  // namespace contrato_lote_teste
+
+namespace contrato_lote_teste {
+
+TEST_F(ContratoLote, AFailureLinkingTheNewInstalmentsUndoesTheWholeRenegotiation)
+{
+    plano(1, 4, 4);
+    exec("create exception E_TESTE_RENEG 'falha de teste'");
+    exec("create trigger TR_TESTE_RENEG for LT_LOTE_LANCAMENTO_A_RECEBER active before insert position 99 as begin "
+         "exception E_TESTE_RENEG; end");
+    const QString antes = estado();
+    auto f = abre();
+    bool confirmou = true;
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        w.dblEmpresa_Cobranca->setCurrentIndex(0);
+        Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        w.btCalcular->click();
+        w.bbGravarClick();
+        confirmou = w.bConfirmar;
+    };
+    seleciona(ids[1]);
+    f->btnRenegociacao->click();
+    EXPECT_FALSE(confirmou);
+    EXPECT_TRUE(dialogs->sawText("Erro SQL")) << dialogs->texts().join("|").toStdString();
+    EXPECT_FALSE(dialogs->sawText("Parcelas renegociadas com sucesso!"));
     EXPECT_EQ(estado(), antes);
 }
 
