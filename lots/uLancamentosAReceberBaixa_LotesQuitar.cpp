@@ -155,7 +155,7 @@ void TfLancamentosAReceberBaixa_LotesQuitar::bbGravarClick()
         return;
     }
     if (dblTipoPagamento->currentIndex() < 0) {
-        aviso(QStringLiteral("Atenção...\nÉ necessário Informar o Tipo de Pagamento."));
+        aviso(QStringLiteral("Atenção...\nNão é permitido Informar o Tipo de Pagamento."));
         dblTipoPagamento->setFocus();
         return;
     }

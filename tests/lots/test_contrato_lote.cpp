@@ -702,3 +702,57 @@ TEST_F(ContratoLote, AFailureLinkingTheNewInstalmentsUndoesTheWholeRenegotiation
 }
 
 }  // namespace contrato_lote_teste
+
+namespace contrato_lote_teste {
+
+TEST_F(Quitacao, TheSettlementChecksItsChoicesBeforeWriting)
+{
+    plano(1, 3, 3);
+    const QString antes = estado();
+    auto f = abre();
+    struct Caso {
+        bool banco;
+        bool tipo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {true, true, "Atenção...\nO campo Plano de Contas deve ser preenchido."},
+        {false, false, "Atenção...\nNão é permitido Informar o Tipo de Pagamento."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        naQuitacao = [&c](TfLancamentosAReceberBaixa_LotesQuitar& q) {
+            if (c.banco) {
+                q.rbBanco->setChecked(true);
+                q.dblContaBancaria->setCurrentIndex(0);
+                q.DBLcboxPlanoConta->setCurrentIndex(-1);
+            }
+            if (!c.tipo) q.dblTipoPagamento->setCurrentIndex(-1);
+        };
+        noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+        dialogs->clear();
+        quitou = true;
+        seleciona(ids[1]);
+        f->btnQuitar->click();
+        EXPECT_FALSE(quitou);
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(estado(), antes);
+    }
+}
+
+TEST_F(ContratoLote, TheLotWindowsFitTheScreen)
+{
+    std::vector<std::unique_ptr<QDialog>> janelas;
+    janelas.push_back(std::make_unique<TfRenegociarDivida>());
+    janelas.push_back(std::make_unique<TfCalcularValorPresente>());
+    janelas.push_back(std::make_unique<TfLancamentosAReceberBaixa_LotesQuitar>());
+    janelas.push_back(std::make_unique<TfReajusteIGPM>());
+    janelas.push_back(std::make_unique<TfMostrar_Dados_Lotes_QuitadosAmortizados>());
+    for (const auto& j : janelas) {
+        EXPECT_LE(j->minimumSizeHint().width(), 1366) << j->objectName().toStdString();
+        EXPECT_LE(j->minimumSizeHint().height(), 768 - 60) << j->objectName().toStdString();
+        EXPECT_LE(j->height(), 768 - 60) << j->objectName().toStdString();
+    }
+}
+
+}  // namespace contrato_lote_teste
