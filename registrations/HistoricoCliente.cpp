@@ -27,6 +27,7 @@
 #include "finance/uLancamentosAReceberCad.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uReajusteIGPM.h"
+#include "platform/ValidateEdit.h"
 #include "messaging/uCadAcompanhamentoCliente.h"
 #include "messaging/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
@@ -799,8 +800,10 @@ void TPainelReceberCliente::btnPagarClick()
 
 bool TPainelReceberCliente::loteDoDocumento(int& empreendimento, QString& quadra, QString& lote)
 {
-    const QString doc = hc::Texto(*DMClient2->cdsLancamento_A_Receber, "NUM_DOCUMENTO");
-    const std::optional<LoteDoDocumento> l = LeLoteDoDocumento(doc);
+    TClientDataSet& ds = *DMClient2->cdsLancamento_A_Receber;
+    const QString doc = hc::Texto(ds, "NUM_DOCUMENTO");
+    // The receivable's link row names the lot; without one, its document number.
+    const std::optional<LoteDoDocumento> l = LeLoteDoLancamento(ds.FieldByName(QStringLiteral("ID")).AsInteger(), DMClient->idEmpresa_DM, doc);
     if (!l) {
         hc::Aviso(MensagemDocumentoSemLote(doc));
         return false;
@@ -831,11 +834,17 @@ void TPainelReceberCliente::btnValorPresenteClick()
         dlg.LMensagem->setText(QStringLiteral("Calculo VPL"));
         dlg.bInserir = false;
         dlg.bPagar_Baixar = false;
-        dlg.EditTaxaDeJuros->setText(QStringLiteral("1"));
+        dlg.EditTaxaDeJuros->SetValue(1.0);
         const int parcela = ds->FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds->FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        dlg.EditParcelasRestante->setText(QString::number(de - parcela + 1));
-        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(*ds, "VALOR")));
+        dlg.EditParcelaApartir->SetValue(double(parcela));
+        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
+        dlg.EditValorParcela->SetValue(hc::Dinheiro(*ds, "VALOR"));
+        // What the window needs to find the sale's instalments and hand on the payment.
+        dlg.iNum_Nota_Lancamento = hc::Texto(*ds, "NUM_NOTA");
+        dlg.iID_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        dlg.iID_Empresa = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        dlg.sNomeCliente = DadoCliente("NOME");
         dlg.lblCliente->setText(QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME"));
         dlg.lblParcelaDe->setText(QStringLiteral("Parcela: ") + QString::number(parcela) + QStringLiteral("/") + QString::number(de));
         dlg.id_Empreendimento = empreendimento;
@@ -864,10 +873,10 @@ void TPainelReceberCliente::btnReajusteClick()
         dlg.LMensagem->setText(QStringLiteral("Reajuste Anual IGP-M"));
         dlg.bPagar_Baixar = false;
         dlg.bInserir = false;
-        dlg.EditTaxaDeJuros->setText(QStringLiteral("1"));
+        dlg.EditTaxaDeJuros->SetValue(1.0);
         const int parcela = ds->FieldByName(QStringLiteral("PARCELA")).AsInteger();
-        dlg.EditParcelaInicio->setText(QString::number(parcela));
-        dlg.EditParcelaFim->setText(QString::number(parcela + 12));
+        dlg.EditParcelaInicio->SetValue(double(parcela));
+        dlg.EditParcelaFim->SetValue(double(parcela + 12));
         dlg.lblCliente->setText(QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME"));
         dlg.id_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
         dlg.id_Empreendimento = empreendimento;
