@@ -79,6 +79,8 @@
 #include "reports/uParamRelSms.h"
 #include "reports/uParamRelAniversariantes.h"
 #include "reports/uParamRelLancamentosAReceber.h"
+// The client listings and client analysis.
+#include "reports/uParamRelClientes.h"
 
 void RegistraFormularios()
 {
@@ -171,4 +173,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfigurarImpDR700"), [](QWidget* o) { return new TfConfigurarImpDR700(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
     FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
+    // The client listings and client analysis ("Clientes" of the basic reports).
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

@@ -161,7 +161,9 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
                                "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
-                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20"}) {
+                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
+                               // the client listings and client analysis
+                               "TfParamRelClientes"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
