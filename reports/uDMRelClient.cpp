@@ -99,6 +99,8 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsCupom();
     criaDataSetsGiro();
     criaDataSetsMarketing();
+    // Service orders and purchase orders.
+    criaDataSetsOrdemServico();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 
