@@ -224,15 +224,15 @@ TfRelOrdemServico::TfRelOrdemServico(QObject* owner) : TfFormBaseRelatorio(owner
     ros::BlocoOrdem(oa, wa, QStringLiteral("Análise Administrativa da Ordem de Serviço -- ( Não é um Documento Fiscal )"), true, false);
     AddColunas(a, QStringLiteral("Adm"),
                {{QStringLiteral("Cód.Barra"), QStringLiteral("CODBAR"), 90},
-                {QStringLiteral("Descrição curta"), QStringLiteral("DESCRICAOECF"), 170},
-                {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 65, QString(), Qt::AlignRight},
-                {QStringLiteral("Preço Unitário"), QStringLiteral("PRECO"), 75, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Taxa Acresc."), QStringLiteral("TAXAACRESCIMO_1"), 65, QStringLiteral("0.00%"), Qt::AlignRight},
-                {QStringLiteral("Taxa Desc."), QStringLiteral("TAXADESCONTO_1"), 65, QStringLiteral("0.00%"), Qt::AlignRight},
+                {QStringLiteral("Descrição curta"), QStringLiteral("DESCRICAOECF"), 150},
+                {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 72, QString(), Qt::AlignRight},
+                {QStringLiteral("Preço Unitário"), QStringLiteral("PRECO"), 95, QStringLiteral("#,##0.00"), Qt::AlignRight},
+                {QStringLiteral("Taxa Acresc."), QStringLiteral("TAXAACRESCIMO_1"), 78, QStringLiteral("0.00%"), Qt::AlignRight},
+                {QStringLiteral("Taxa Desc."), QStringLiteral("TAXADESCONTO_1"), 70, QStringLiteral("0.00%"), Qt::AlignRight},
                 {QStringLiteral("Sub-Total"), QStringLiteral("xSubTotal"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight},
                 {QStringLiteral("Markup"), QStringLiteral("xMarkup"), 65, QStringLiteral("0.00 %"), Qt::AlignRight},
                 {QStringLiteral("Pr.Custo"), QStringLiteral("PRECOCUSTO"), 75, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Sub-Total Custo"), QStringLiteral("xTotalPrCusto"), 90, QStringLiteral("#,##0.00"), Qt::AlignRight},
+                {QStringLiteral("Sub-Total Custo"), QStringLiteral("xTotalPrCusto"), 100, QStringLiteral("#,##0.00"), Qt::AlignRight},
                 {QStringLiteral("Margem"), QStringLiteral("xMargemVendida"), 65, QStringLiteral("0.00 %"), Qt::AlignRight},
                 {QStringLiteral("Lucro"), QStringLiteral("xLucro"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight}});
     ReportBand& sa = a.addBand(QStringLiteral("RLBandSumarioAdmin"), BandKind::Summary, 100);
@@ -296,9 +296,14 @@ TfRelOrdemServico::TfRelOrdemServico(QObject* owner) : TfFormBaseRelatorio(owner
 
 void TfRelOrdemServico::PreencheEmpresa()
 {
-    const QString endereco = CampoEmpresa(QStringLiteral("ENDERECO")) + QStringLiteral(", ") + CampoEmpresa(QStringLiteral("ENDERECONUM"))
-                             + QStringLiteral(" - ") + CampoEmpresa(QStringLiteral("BAIRRO")) + QStringLiteral(" - ")
-                             + CampoEmpresa(QStringLiteral("CEP")) + QStringLiteral(" - ") + CampoEmpresa(QStringLiteral("UF"));
+    // "street, number - district - CEP - state", leaving out the parts the company lacks.
+    QString endereco = CampoEmpresa(QStringLiteral("ENDERECO"));
+    const QString numero = CampoEmpresa(QStringLiteral("ENDERECONUM"));
+    if (!numero.isEmpty()) endereco += (endereco.isEmpty() ? QString() : QStringLiteral(", ")) + numero;
+    for (const char* c : {"BAIRRO", "CEP", "UF"}) {
+        const QString parte = CampoEmpresa(QString::fromLatin1(c));
+        if (!parte.isEmpty()) endereco += (endereco.isEmpty() ? QString() : QStringLiteral(" - ")) + parte;
+    }
     QString site = CampoEmpresa(QStringLiteral("SITE"));
     const QString email = CampoEmpresa(QStringLiteral("EMAIL1"));
     if (!email.isEmpty()) site = site.isEmpty() ? email : site + QStringLiteral(" - ") + email;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -122,7 +123,11 @@ protected:
     const ReportDocument* Visualiza(int modelo, int ordem = TfParamRelClientes::kCodigo)
     {
         f->rgOrdem->SetItemIndex(ordem);
-        return VisualizaModelo(*f, modelo);
+        const ReportDocument* doc = VisualizaModelo(*f, modelo);
+        // Each preview kept as a PDF when KORVA_KEEP_PDF_DIR names a folder (for a look at the layouts).
+        if (doc && qEnvironmentVariableIsSet("KORVA_KEEP_PDF_DIR"))
+            SaveReportPdf(*doc, QDir(qEnvironmentVariable("KORVA_KEEP_PDF_DIR")).filePath(QStringLiteral("clientes_%1.pdf").arg(modelo)));
+        return doc;
     }
     static void Escolhe(QComboBox* cb, const QString& texto)
     {

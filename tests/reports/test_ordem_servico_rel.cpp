@@ -90,7 +90,11 @@ protected:
         };
         const size_t antes = previews.size();
         TfRelOrdemServico::Imprime(nullptr, os);
-        return previews.size() == antes + 1 ? &previews.back() : nullptr;
+        if (previews.size() != antes + 1) return nullptr;
+        // Each preview kept as a PDF when KORVA_KEEP_PDF_DIR names a folder (for a look at the layouts).
+        if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF_DIR"))
+            SaveReportPdf(previews.back(), QDir(qEnvironmentVariable("KORVA_KEEP_PDF_DIR")).filePath(QStringLiteral("os_%1.pdf").arg(variante)));
+        return &previews.back();
     }
     QTemporaryDir dir;
 };
