@@ -9,7 +9,7 @@ namespace {
 // last column is the caller's.
 std::vector<TColunaRel> ColunasDetalhadas(const TColunaRel& ultima)
 {
-    return {{QStringLiteral("Código ID"), QStringLiteral("ID"), 55},
+    return {{QStringLiteral("Código ID"), QStringLiteral("ID"), 64},
             {QStringLiteral("Nome"), QStringLiteral("NOME"), 220},
             {QStringLiteral("Cidade"), QStringLiteral("CIDADE"), 125},
             {QString(), QStringLiteral("UF"), 25},
@@ -46,7 +46,7 @@ TfRelClientes::TfRelClientes(QObject* owner) : TfFormBaseRelatorio(owner)
     ts.height = 42;
     ts.addLabel(QStringLiteral("rlTextoSimples"), {0, 24, LarguraUtil(s), 14}, QString()).alignment = Qt::AlignHCenter | Qt::AlignTop;
     AddColunas(s, QString(),
-               {{QStringLiteral("Código ID"), QStringLiteral("ID"), 55},
+               {{QStringLiteral("Código ID"), QStringLiteral("ID"), 64},
                 {QStringLiteral("Nome"), QStringLiteral("NOME"), 210},
                 {QStringLiteral("Cidade"), QStringLiteral("CIDADE"), 120},
                 {QString(), QStringLiteral("UF"), 25},

@@ -95,7 +95,8 @@ TfRelListaPacotesEventosProdutos::TfRelListaPacotesEventosProdutos(QObject* owne
     ReportControl& mp = promo.addMemo(QStringLiteral("RLMemoPromocao"), {66, 6, w - 66, 13});
     mp.autoStretch = true;
     mp.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    mp.borders.top = mp.borders.bottom = true;
+    // The frame above and below the promotion follows the memo as it grows.
+    promo.borders.top = promo.borders.bottom = true;
     ReportBand& pg = r.addBand(QStringLiteral("RLBand4FormaPagto"), BandKind::Summary, 36);
     pg.addImage(QStringLiteral("RLImageFormaPagto"), {0, 2, 30, 30});
     pg.addLabel(QStringLiteral("rlFormasPagamento"), {0, 4, w, 13}, QStringLiteral("FORMAS DE PAGAMENTO")).setBold().alignment =

@@ -5,6 +5,7 @@
 #include "tests/events/EventosFormsFixture.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -273,6 +274,9 @@ TEST_F(Pacotes, ThePackageListPrintsOneBlockPerPackageWithItsItemsAndTheMonthsNo
     rel.SetMemo("RLMemoPromocao", "LEVE 2\r\nPAGUE 1");
     const ReportDocument doc = rel.RLReport().render();
     Clock::SetFixed(QDateTime());
+    // Kept as a PDF when KORVA_KEEP_PDF_DIR names a folder (for a look at the layout).
+    if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF_DIR"))
+        SaveReportPdf(doc, QDir(qEnvironmentVariable("KORVA_KEEP_PDF_DIR")).filePath(QStringLiteral("pacotes.pdf")));
     auto textos = [&doc](const char* nome) {
         QStringList l;
         for (const ReportItem* it : doc.itemsOf(QString::fromLatin1(nome))) l << it->text;
