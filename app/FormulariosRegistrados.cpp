@@ -84,6 +84,8 @@
 #include "reports/uParamRelComissoes.h"
 #include "reports/uParamRel_Pedido_Venda_Buffet.h"
 #include "reports/uParamRel_Pedido_Venda_Buffet_Comissao.h"
+// The client listings and client analysis.
+#include "reports/uParamRelClientes.h"
 
 void RegistraFormularios()
 {
@@ -181,4 +183,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfigurarImpDR700"), [](QWidget* o) { return new TfConfigurarImpDR700(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
     FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
+    // The client listings and client analysis ("Clientes" of the basic reports).
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

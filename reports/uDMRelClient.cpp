@@ -100,6 +100,8 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsGiro();
     criaDataSetsMarketing();
     criaDataSetsAdministrativo();
+    // Service orders and purchase orders.
+    criaDataSetsOrdemServico();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -166,6 +166,48 @@ public:
     TClientDataSet* cdsRelOrcamentoItem = nullptr;
     // (end of quotes)
 
+    // ==== service orders and purchase orders (reports/uDMRelClient_OrdemServico.cpp)
+    // One row per item of the service orders dated in the period that pass the caller's
+    // condition (" and ..." on O the order, I the item): the order's and the item's columns (the
+    // item's rates TAXADESCONTO_1 and TAXAACRESCIMO_1), the product's CODBAR, DESCRICAOECF and
+    // DESCRICAOLONGA, the client's NOMECLIENTE, CPF, CNPJ, address, CIDADE, RAZAO, FONECLIENTE1/2,
+    // CELULARCLIENTE1/2 and IE, the payment form's FORMADEPAGAMENTO, DESCONTOFP and ACRESCIMOFP,
+    // NOMEVENDEDOR, NOMEUSUARIO and DESCRICAOCFOP, into cdsRelOSItem by order and item. Calculated:
+    // xFechado "Cupom Fechado."/"Cupom Aberto.", xSubTotal (SubTotalItemOS), xTotalPrCusto,
+    // xMargemVendida and xMarkup (VariacaoPercentual), xLucro and xPrecoMascara (xSubTotal / quantity).
+    bool SelecionaRelOSItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // One row per order (SelecionaRelOSResumo) or per order item (SelecionaRelOSDetal) of the
+    // period with client, payment form and salesperson; xValidado "Sim"/"Não" and the amounts in
+    // their "x" fields.
+    bool SelecionaRelOSResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOSDetal(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // The purchase orders issued in the period with their items, product, unit, supplier,
+    // requesting collaborator, authorising user and payment kind (TIPOPAGAMENTO), or one order
+    // with its supplier's municipality, CFOP and user, into cdsRelPedidoItem; the same of one
+    // order or of a period into cdsRelResumoPedidoItem. Calculated: xStatus, xSaldado,
+    // xAutorizacao and, in the summary, xSubTotal and xSaldoReceber (in the unit's multiple).
+    bool SelecionaRelPedidoItem(const SqlFragment& pSqlCompl, const SqlFragment& sSqlOrdem, const QDate& pDtInicio,
+                                const QDate& pDtFim);
+    bool SelecionaRelPedidoItemID(int pIdPedido);
+    bool SelecionaRelResmoPedidoItemID(int pIdPedido);
+    bool SelecionaRelResmoPedidoItemPeriodo(const QDate& pDtInicio, const QDate& pDtFim);
+    // (price - price x the discount rate / 100 in cents) x quantity when there is a discount,
+    // otherwise the same with the surcharge rate added.
+    static Money SubTotalItemOS(const Money& preco, const Money& quantidade, const Money& taxaDesconto, const Money& taxaAcrescimo);
+    // a / b x 100 - 100; 0 when b is zero.
+    static Money VariacaoPercentual(const Money& a, const Money& b);
+    static void cdsRelOSItemCalcFields(TClientDataSet& ds);
+    static void cdsRelOSResumoCalcFields(TClientDataSet& ds);
+    static void cdsRelPedidoItemCalcFields(TClientDataSet& ds);
+    static void cdsRelResumoPedidoItemCalcFields(TClientDataSet& ds);
+    void criaDataSetsOrdemServico();
+    TClientDataSet* cdsRelOSItem = nullptr;
+    TClientDataSet* cdsRelOSResumo = nullptr;
+    TClientDataSet* cdsRelOSDetal = nullptr;
+    TClientDataSet* cdsRelPedidoItem = nullptr;
+    TClientDataSet* cdsRelResumoPedidoItem = nullptr;
+    // (end of service orders and purchase orders)
+
     // ==== receivables summed per client and document (reports/uDMRelClient_Receber.cpp)
     // The client's and municipality's columns (the client column sCampoNome, NOME or RAZAO,
     // as NOME), the sums of value, fine, interest, discount, other charges and paid, the

@@ -163,7 +163,9 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
-                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes"}) {
+                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes",
+                               // the client listings and client analysis
+                               "TfParamRelClientes"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
