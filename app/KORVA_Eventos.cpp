@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "lots/WS_IGPM.h"
 #include "lots/uDMLoteamentoClient.h"
+#include "lots/uDM_Imob_Client.h"
 #include "reports/uDMRelClient.h"
 #include "sales/uImpTermica.h"
 #include "platform/Screenshot.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     DMClient2 = client2.get();
     CreateReportDataModules(server.get());
     CreateLoteamentoClientModules();
+    CreateImobDataModules();
     TBC_IGPM_SGS::Instala();
     CreateEventosClientModule();
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
         }
     }
     FreeEventosDataModules();
+    FreeImobDataModules();
     FreeLoteamentoDataModules();
     FreeReportDataModules();
     DMClient2 = nullptr;
