@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "lots/WS_IGPM.h"
 #include "lots/uDMLoteamentoClient.h"
+#include "lots/uDM_Client_Clinica.h"
 #include "lots/uDM_Imob_Client.h"
 #include "reports/uDMRelClient.h"
 #include "sales/uImpTermica.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     CreateReportDataModules(server.get());
     CreateLoteamentoClientModules();
     CreateImobDataModules();
+    CreateClinicaDataModules();
     TBC_IGPM_SGS::Instala();
     CreateEventosClientModule();
 
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
         }
     }
     FreeEventosDataModules();
+    FreeClinicaDataModules();
     FreeImobDataModules();
     FreeLoteamentoDataModules();
     FreeReportDataModules();
