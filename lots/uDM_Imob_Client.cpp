@@ -969,9 +969,13 @@ void TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nI
                                                  {nIDAluguel}),
                                      QStringLiteral("Seleciona Aluguel Clientes"), &falhou);
     if (falhou) throw EDatabaseError(QStringLiteral("Seleciona Aluguel Clientes"));
-    SelecionaIM_Adicionais(SqlFragment(QStringLiteral(" and IDENTIDICADOR = ?"), {sTipoVencto.trimmed()}));
-    const bool subtrai = cdsIM_adicionais->Active() && !cdsIM_adicionais->IsEmpty()
-                         && imob::Texto(*cdsIM_adicionais, "SUBTRAIR_HONORARIO") == QLatin1String("S");
+    // The charge kind is read on its own: the kinds' dataset stays as the receivables list looks it up.
+    const QVariant subtrair = valor(SqlFragment(QStringLiteral("select first 1 SUBTRAIR_HONORARIO from IM_ADICIONAIS "
+                                                               "where IDENTIDICADOR = ? order by ID"),
+                                                {sTipoVencto.trimmed()}),
+                                    QStringLiteral("Seleciona Adicionais Aluguel"), &falhou);
+    if (falhou) throw EDatabaseError(QStringLiteral("Seleciona Adicionais Aluguel"));
+    const bool subtrai = subtrair.toString().trimmed() == QLatin1String("S");
     Money total = saldo;
     if (subtrai) total -= Money::parse(honorario.toString());
     total = total.roundedHalfUp(2);
