@@ -7,7 +7,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
+#include "finance/BaixaEmLote.h"
 #include "finance/BaixaReceber.h"
 #include "finance/uLancamentosAReceber.h"
 #include "lots/uDM_Imob_Client.h"
@@ -242,6 +244,43 @@ TEST_F(ImobTest, AReversalWithoutOwnersSucceedsAndTheSwitchOffLeavesPayablesAlon
     EXPECT_TRUE(pagar(outro).isEmpty());
 }
 
+TEST_F(ImobTest, ABatchSettlementWritesThePayablesOfEachRentItSettles)
+{
+    donos(2);
+    const int a = aluguel("1000.00");
+    const int b = aluguel("500.00", "A", QDate(2026, 6, 12));
+    const int c = aluguel("200.00", "D");
+    TClientDataSet ds("cds_Baixar");
+    BaixaEmLote::CriaLista(ds, BaixaEmLote::Carteira::Receber);
+    const EncargosReceber::Regras regras = EncargosReceber::Regras::DaEmpresa();
+    for (const auto& [id, saldo, venc] : {std::tuple{a, "1000.00", QDate(2026, 5, 12)}, std::tuple{b, "500.00", QDate(2026, 6, 12)},
+                                          std::tuple{c, "200.00", QDate(2026, 5, 12)}}) {
+        BaixaEmLote::Origem o;
+        o.id = id;
+        o.idEmpresa = 1;
+        o.nome = "CLIENTE";
+        o.vencimento = venc;
+        o.numDocumento = "ALUG";
+        o.parcelas = "1/12";
+        o.saldo = o.valorParcela = Money::parse(QString::fromLatin1(saldo));
+        o.numNota = kAluguel;
+        ASSERT_TRUE(BaixaEmLote::Acrescenta(ds, BaixaEmLote::Carteira::Receber, o, kHoje, regras));
+        ds.Edit();
+        for (const char* f : {"Juros", "Multa"}) ds.FieldByName(f).SetAsMoney(Money());
+        ds.FieldByName(BaixaEmLote::kMarcar).SetAsString("S");
+        BaixaEmLote::AtualizaValorPagar(ds);
+        ds.Post();
+    }
+    BaixaEmLote::Opcoes op;
+    op.data = kHoje;
+    op.idTipoPagamento = 1;
+    dialogs->supervisorPasswords = {kSenha, kSenha, kSenha};
+    ASSERT_EQ(BaixaEmLote::Baixa(nullptr, ds, op), 3) << mensagens().join('|').toStdString();
+    EXPECT_EQ(pagar(a), QStringList({"81:450.00", "82:450.00"}));
+    EXPECT_EQ(pagar(b), QStringList({"81:200.00", "82:200.00"}));
+    EXPECT_EQ(pagar(c), QStringList({"81:100.00", "82:100.00"})) << "an extra that does not lower the fee";
+}
+
 // ---------------------------------------------------------------- the receipt
 
 TEST_F(ImobTest, ThePaidReceiptListsEveryPaymentOfTheDayWithItsTotalAndWords)
@@ -336,6 +375,21 @@ TEST_F(ImobTest, SituationAndNotificationTextsCoverEveryCode)
     QStringList s;
     for (n.First(); !n.Eof(); n.Next()) s << n.FieldByName("xStatus").AsString();
     EXPECT_EQ(s, QStringList({"Aguardando", "Resolvido"}));
+}
+
+TEST_F(ImobTest, TheChargeKindOfAReceivableIsNamedFromTheExtrasAndANoticeGetsItsId)
+{
+    const int c = aluguel("200.00", "D");
+    ASSERT_TRUE(m().SelecionaIM_Adicionais(SqlFragment()));
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(c, 1));
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->FieldByName("xlookTipoVencto").AsString(), "CONDOMINIO");
+
+    exec("insert into IM_IMOVEL_NOTIFICACAO (ID, ID_IMOVEL, DATA, STATUS) values (1, 1, '2026-05-01', 'A')");
+    TClientDataSet& n = *m().cdsIM_Imovel_Notificacao;
+    ASSERT_TRUE(m().Seleciona_ImovelNotificacoesIDImovel(kImovel));
+    n.Append();
+    EXPECT_GT(n.FieldByName("ID").AsInteger(), 0);
+    n.Cancel();
 }
 
 TEST_F(ImobTest, TheLedgerListsAnUnpaidChargeWithZeroChargesAndTheMainTenantLookUps)
