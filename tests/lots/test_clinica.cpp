@@ -161,6 +161,22 @@ TEST_F(ClinicaTest, PaymentAndReceivableDeletionsWriteOneAuditRowEach)
         << logs("D").last().toStdString();
 }
 
+TEST_F(ClinicaTest, ANewTreatmentGetsItsIdAndANewItemWaitsForTheFormToNumberIt)
+{
+    exec("insert into CL_TRATAMENTOITEM (ID, ID_TRATAMENTO, ID_EMPRESA, ID_PROCEDIMENTO, VALOR) values (1, 30, 1, 1, 100)");
+    ASSERT_TRUE(m->SelecionaTratamento(30, 1));
+    m->cdsCL_Tratamentos->Append();
+    const int novo = m->cdsCL_Tratamentos->FieldByName("ID").AsInteger();
+    EXPECT_GT(novo, 0);
+    EXPECT_NE(novo, 30);
+    m->cdsCL_Tratamentos->Cancel();
+
+    ASSERT_TRUE(m->LocalizarTratamentosItens(30, 1));
+    m->cdsCL_TratamentoItem->Append();
+    EXPECT_TRUE(m->cdsCL_TratamentoItem->FieldByName("ID").IsNull());
+    m->cdsCL_TratamentoItem->Cancel();
+}
+
 TEST_F(ClinicaTest, AFailingRoutineShowsItsTitleAndGivesFalse)
 {
     struct Caso {
