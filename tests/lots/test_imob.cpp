@@ -355,6 +355,10 @@ TEST_F(ImobTest, TheReceivablesFormPrintsTheSingleLayoutOfTheDaysPayments)
     EXPECT_EQ(t.count("Recibo de Aluguel"), 1);
     EXPECT_TRUE(t.contains("Soma          : 1.000,00")) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains(ValorExtensoReais(Money::parse("1000.00"))));
+
+    DMClient->bModuloImobiliaria = false;
+    TfLancamentosAReceber semAluguel;
+    EXPECT_TRUE(semAluguel.sbReciboAluguel->isHidden()) << "the other editions have no rent receipt";
 }
 
 // ---------------------------------------------------------------- computed fields, look-ups, errors
