@@ -26,6 +26,7 @@
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
 #include "lots/uCalcularValorPresente.h"
+#include "lots/uDM_Imob_Client.h"
 #include "lots/uReajusteIGPM.h"
 #include "platform/ValidateEdit.h"
 #include "messaging/uCadAcompanhamentoCliente.h"
@@ -41,6 +42,7 @@
 #include "registrations/ReimpressaoBoleto.h"
 #include "registrations/uCadClienteFilhos.h"
 #include "registrations/uConsultaHistoricoCobranca.h"
+#include "reports/uRelReciboAluguel.h"
 #include "reports/uRelClienteAcompanhamento.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
 #include "shell/base/DBControls.h"
@@ -913,6 +915,24 @@ void TPainelReceberCliente::btnReciboClick()
 {
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    // The rentals edition prints the rent receipt: the day's payments when the charge has any,
+    // the charges of that due date and rent otherwise.
+    if (DMClient->bModuloImobiliaria && DM_Imob_Client && !hc::Vazio(ds)) {
+        const bool pago = !hc::Vazio(pg);
+        const bool achou =
+            pago ? DM_Imob_Client->Seleciona_RelReciboAluguel(hc::Empresa(), IdCliente(),
+                                                              pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate())
+                 : DM_Imob_Client->Seleciona_RelReciboAluguelNaoPago(hc::Empresa(), IdCliente(),
+                                                                     ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(),
+                                                                     ds->FieldByName(QStringLiteral("NUM_NOTA")).AsInteger());
+        if (!achou) {
+            hc::Aviso(QStringLiteral("Nenhum registro a ser visualizado."));
+            return;
+        }
+        TfRelReciboAluguel rel;
+        rel.Preview(pago ? rel.RLReport2() : rel.RLReport1(), this);
+        return;
+    }
     if (opcoes_.reciboDeCobranca && !hc::Vazio(ds) && hc::Vazio(pg)) {
         reciboDeCobranca();
         return;
