@@ -79,6 +79,7 @@
 #include "reports/uParamRelSms.h"
 #include "reports/uParamRelAniversariantes.h"
 #include "reports/uParamRelLancamentosAReceber.h"
+#include "reports/uParamRelProdutos.h"
 
 void RegistraFormularios()
 {
@@ -160,6 +161,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoFornecedor"), [](QWidget* o) { return new TfParamRelAcompanhamentoFornecedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelSMS"), [](QWidget* o) { return new TfParamRelSMS(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAniversariantes"), [](QWidget* o) { return new TfParamRelAniversariantes(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelProdutos"), [](QWidget* o) { return new TfParamRelProdutos(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

@@ -99,6 +99,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsCupom();
     criaDataSetsGiro();
     criaDataSetsMarketing();
+    criaDataSetsProdutos();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

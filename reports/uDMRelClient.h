@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +93,54 @@ public:
     void criaDataSetsGiro();
     TClientDataSet* cdsRelProdutoGiro = nullptr;
     // (end of product turnover)
+
+    // ==== product listings (reports/uDMRelClient_Produtos.cpp)
+    // The products of the current company (P the product with its unit UN, brand PM and ICMS row,
+    // PE its stock row in the company with the sector PS and the sub-sector PSS of both ids
+    // together: a product missing any of them is left out), with the stock row's prices, stock
+    // and sector ids, the unit, sector, sub-sector and brand names (DESCRUNIDADE, SETOR,
+    // SUBSETOR, MARCAFABRICANTE), the ICMS rate ALIGUOTA, DESCONTO_VIP 0 and TOTAL_CONSUMO (stock
+    // / average consumption, 0 without a positive consumption), then the caller's fragment (its
+    // conditions and its order); into cdsRelProdutos.
+    bool SelecionaRelProdutosEmpresa(const SqlFragment& pSqlComp);
+    // The same once per VIP group in which the product has a discount (DESCONTO_VIP its
+    // percentage; aliased PDESCV), and once with an empty discount when it has none.
+    bool SelecionaRelProdutosEmpresaDescVip(const SqlFragment& pSqlComp);
+    static SqlFragment SqlRelProdutosEmpresa(int idEmpresa, const SqlFragment& pSqlComp, bool descontoVip);
+    // The stock of the same products (the brand not required) summed per the two columns, each the
+    // sector's or the sub-sector's name: SETOR, SUBSETOR, ESTOQUE, ESTOQUEMIM, TOTAL_PRCUSTO and
+    // TOTAL_PRVENDA (stock x the stock row's cost / sale price), by both; into cdsSetorAgrupado.
+    enum class CampoSetor { Setor, SubSetor };
+    bool SelecionaRelSetorAgrupado(CampoSetor pCampo1, CampoSetor pCampo2, const SqlFragment& pSqlComp);
+    // The products related to a product (PR, with the related product P) narrowed by the caller's
+    // condition (" and PR.ID_PRODUTO = ?"); into cdsRelProdRelacionados (xItem_Viagem).
+    bool SelecionaRelProdRelacionados(const SqlFragment& pSqlComp);
+    // Every product with its daily-stock rows (PED) of the current company up to dDtIni (one row
+    // per daily row, or one with empty daily columns), its stock row's prices and its sector and
+    // sub-sector; into cdsProdutoEstoqueDia.
+    bool SelecionaRelProdutosEstoqueDiaEmpresa(const SqlFragment& pSqlComp, const QDate& dDtIni, const QDate& dDtFim);
+    // The same with the daily rows between the two moments.
+    bool SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const SqlFragment& pSqlComp, const QDateTime& dDtIni,
+                                                          const QDateTime& dDtFim);
+    // The products with their stock row in the company, once per stock row of the product in any
+    // company (PEX), with the day, stock and average cost of that company's latest daily row up to
+    // dDtFim; the product's own prices.
+    bool SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const SqlFragment& pSqlComp, const QDate& dDtIni, const QDate& dDtFim);
+    // The stock counts (XPD) of the period with their items, entry types and the product's sector,
+    // by date and description; into cdsRelContaEstoqueDia.
+    bool SelecionaRelContagemEstoqueDia(const SqlFragment& pSqlComp, const QDate& dDtIni, const QDate& dDtFim);
+    // PRVENDA / PRCUSTO x 100 - 100; 0 when the cost is 0.
+    static Money MarkupProduto(const Money& prVenda, const Money& prCusto);
+    // "Sim", "Não", "Padrão" for S, N, P; empty otherwise.
+    static QString TextoItemViagem(const QString& item);
+    static void cdsRelProdutosCalcFields(TClientDataSet& ds);
+    void criaDataSetsProdutos();
+    TClientDataSet* cdsRelProdutos = nullptr;
+    TClientDataSet* cdsSetorAgrupado = nullptr;
+    TClientDataSet* cdsProdutoEstoqueDia = nullptr;
+    TClientDataSet* cdsRelProdRelacionados = nullptr;
+    TClientDataSet* cdsRelContaEstoqueDia = nullptr;
+    // (end of product listings)
 
     // ---- the cash book
     // The opening balance of the operator's next cash day in the company (his latest day,

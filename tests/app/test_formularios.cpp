@@ -160,7 +160,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
-                               "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
+                               "TfParamRelAniversariantes", "TfParamRelProdutos", "TfParamRelCheque_Externo", "TfParamRelCobranca",
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
