@@ -166,30 +166,46 @@ public:
                                   const QDate& dFinal);
 
     // ==== salespeople's consignments (reports/uDMRelClient_Vendedor.cpp)
-    // The consignment items (VC the consignment, VCI the item, V its salesperson, P the product,
-    // PE a stock row of the product, U the user) of consignments that left in the period, plus
-    // the caller's condition, into cdsVendedorConsigRel (by exit date, time, item). Calculated:
-    // xFechado "Sim"/"Não", xStatus, xSaldoQtd = quantity - returned - settled, xSubTotal =
-    // xSaldoQtd x PRECO, xSubTotalCusto = QUANTIDADE x PRECOCUSTO, xSubTotalCustoSaldo =
-    // xSaldoQtd x PRECOCUSTO, and the copies xQuantidade, xQtdDevolvida, xQtdAcerto.
+    // Every selection joins VC the consignment, VCI its item, V its salesperson, P the product and
+    // PE the product's stock row in the salesperson's company (a product without one is left out).
+    // The consignment items that left in the period, of the current company's stock rows, plus
+    // the caller's condition, into cdsVendedorConsigRel (by exit date, time, item): the
+    // consignment's columns, the item's (its number ID_1), VENDEDOR, CODBAR, DESCRICAOECF,
+    // DESCRICAOLONGA, ESTOQUE, NOMEUSUARIO (U the user), REFFABRICANTE, PRVENDA, DESCONTO_VIP,
+    // DESCONTO_COMERCIAL, VALOR_DESC_COMERCIAL_AVISTA and _APRAZO. Calculated: xFechado
+    // "Sim"/"Não", xStatus, xSaldoQtd = quantity - returned - settled (a negative one kept),
+    // xSubTotal = xSaldoQtd x PRECO, xSubTotalCusto = QUANTIDADE x PRECOCUSTO, xSubTotalCustoSaldo
+    // = xSaldoQtd x PRECOCUSTO, xTotalVip (PRVENDA less its VIP discount, 0 when it cannot be
+    // computed), the copies xQuantidade, xQtdDevolvida, xQtdAcerto, and the mark xSelecionar.
     bool SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
-    // The same selection summed per product and item status into cdsVendedorConsigRelAgrupado
-    // (QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR and the
-    // product's CODBAR, DESCRICAOLONGA, REFFABRICANTE, PRVENDA), by long description.
+    // The same without the period and the commercial-discount columns (the caller's condition only).
+    bool SelecionaRelVendedorConsignadoItensDinamico(const SqlFragment& pSqlCompl);
+    // The same selection summed per product, item status and salesperson into
+    // cdsVendedorConsigRelAgrupado (QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL and
+    // SUBTOTALCUSTO at the balance, VENDEDOR_ID, VENDEDOR and the product's columns), by long
+    // description; calculated copies, xSaldoQuantidade, xStatus and the VIP and commercial prices.
     bool SelecionaRelVendedorConsignadoItensAgrupado(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
-    // The same selection summed per item status and salesperson into cdsAuxiliar: STATUS,
-    // QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR.
+    static void cdsVendedorConsigRelAgrupadoCalcFields(TClientDataSet& ds);
+    // The period's items summed per item status and salesperson into cdsAuxiliar: STATUS,
+    // QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR_ID,
+    // VENDEDOR. No company condition of its own: callers pass the current company's.
     bool SelecionaRelVendedorConsignadoResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
-    // The items of one consignment of the current company into cdsVendedorConsigRel: the
-    // consignment's columns, the item's (its number as ID_1), the salesperson's name VENDEDOR,
-    // the product's CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, DESCONTO_VIP, its
-    // PRVENDA and ESTOQUE in the company and the user's name NOMEUSUARIO, by item number.
-    // True when items came back.
+    // The items of one consignment with the current company's stock rows into
+    // cdsVendedorConsigRel (the columns of the period selection), by item number.
     bool SelecionaVendedorConsignadoIDItens(int pIDConsignado);
     // "Consignado", "Devolvido", "Pré-Venda", "Vendido", "Editando" for C, D, O, V, E (else empty).
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);
     void criaDataSetsVendedor();
+    // Consignments to clients (CC, with P, V, CLI the client and M its municipality) that left in
+    // the period, plus sWhere; with bJoinCupom only those already in receipt items. Into
+    // cdsRelConsignadoCliente (by salesperson and client; xSaldo = quantity - returned, xSubTotal =
+    // PRECO x xSaldo) and, summed per salesperson and client, cdsRelConsignadoCliResumo.
+    bool SelecionarRelConsignadoCliente(const SqlFragment& sWhere, bool bJoinCupom, const QDate& dInicio, const QDate& dFim);
+    bool SelecionarRelConsignadoClienteResumo(const SqlFragment& sWhere, bool bJoinCupom, const QDate& dInicio,
+                                              const QDate& dFim);
+    TClientDataSet* cdsRelConsignadoCliente = nullptr;
+    TClientDataSet* cdsRelConsignadoCliResumo = nullptr;
 
     // ---- receipts: see the receipt reports below (uDMRelClient_Cupom.cpp). The address
     // label's client: SelecionaClienteEtiqueta (marketing, below).
