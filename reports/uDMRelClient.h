@@ -63,7 +63,7 @@ public:
 
     // ---- products
     // The suppliers linked to products (PRODUTO_FORNECEDOR joined with FORNECEDOR: ID_PRODUTO,
-    // ID_FORNECEDOR, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CPF, FONE1, CELULAR1) narrowed by the
+    // ID_FORNECEDOR, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CPF, FONE1, FONE2, CELULAR1, CELULAR2) narrowed by the
     // caller's condition (" and PF.ID_PRODUTO = ?"), ordered by trade name.
     bool SelecionaRelProdFornecedores(const SqlFragment& sWhere);
     // Items of invoices (NF the note, NI its item, P the product, F the supplier) of notes

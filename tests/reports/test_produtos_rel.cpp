@@ -313,3 +313,74 @@ TEST_F(ProdutosRel, NoRowsAndExport)
     }
     EXPECT_EQ(esperaIniciada, 1);  // no progress program around the export
 }
+
+// The selections no window calls: the daily stock up to a day, of a period and the latest of each
+// company's row; the stock counts of a period; the related products with their travel text.
+TEST_F(ProdutosRel, DailyStockCountsAndRelatedProducts)
+{
+    for (const char* s :
+         {"INSERT INTO PRODUTOESTOQUEDIARIO (ID, ID_EMPRESA, ID_PRODUTO, ESTOQUEDIA, DIA, PR_CUSTO_MEDIO) VALUES (1, 1, 1, 7, '2026-05-01 10:00', 4)",
+          "INSERT INTO PRODUTOESTOQUEDIARIO (ID, ID_EMPRESA, ID_PRODUTO, ESTOQUEDIA, DIA, PR_CUSTO_MEDIO) VALUES (2, 1, 1, 9, '2026-05-10 10:00', 5)",
+          "INSERT INTO PRODUTOESTOQUEDIARIO (ID, ID_EMPRESA, ID_PRODUTO, ESTOQUEDIA, DIA, PR_CUSTO_MEDIO) VALUES (3, 2, 1, 900, '2026-05-03 10:00', 6)",
+          "UPDATE OR INSERT INTO TIPOESTOQUEDIA (ID, DESCRICAO, CREDITO_DEBITO) VALUES (901, 'ENTRADA TESTE', 'C') MATCHING (ID)",
+          "INSERT INTO CONTAESTOQUEDIA (ID, ID_EMPRESA, ID_PRODUTO, DATA, SALDO_INICIAL, SALDO_FINAL, FECHADO, OBSERVACAO) "
+          "VALUES (1, 1, 3, '2026-05-02', 1, 4, 'S', 'CONFERIDO')",
+          "INSERT INTO CONTAESTOQUEDIAITEM (ID, ID_CONTAGEM, ID_EMPRESA, ID_TIPOLANCTO, QTDE) VALUES (1, 1, 1, 901, 3)",
+          "INSERT INTO CONTAESTOQUEDIA (ID, ID_EMPRESA, ID_PRODUTO, DATA, SALDO_INICIAL, SALDO_FINAL, FECHADO) "
+          "VALUES (2, 1, 1, '2026-06-02', 1, 1, 'N')",
+          "INSERT INTO PRODUTO_RELACIONADO (ID_PRODUTO, ID_PRODUTO_RELACIONADO, ITEM_VIAGEM) VALUES (1, 3, 'P')",
+          "INSERT INTO PRODUTO_RELACIONADO (ID_PRODUTO, ID_PRODUTO_RELACIONADO, ITEM_VIAGEM) VALUES (1, 2, 'X')"})
+        Exec(QString::fromUtf8(s));
+    TDMRelClient& rel = RelClient();
+    TClientDataSet& dia = *rel.cdsProdutoEstoqueDia;
+    const SqlFragment produto1(" and P.ID = ?", {1});
+    ASSERT_TRUE(rel.SelecionaRelProdutosEstoqueDiaEmpresa(SqlFragment(), QDate(2026, 5, 5), QDate()));
+    EXPECT_EQ(dia.RecordCount(), 7);  // every product, the first with its one row up to the day
+    ASSERT_TRUE(dia.Locate("ID", 1));
+    EXPECT_EQ(dia.FieldByName("xEstoque").AsMoney(), Money(7));
+    EXPECT_EQ(dia.FieldByName("xTotalPrCompra").AsMoney(), Money(28));  // the company's purchase price 4
+    ASSERT_TRUE(dia.Locate("ID", 2));
+    EXPECT_TRUE(dia.FieldByName("DIA").IsNull());
+    ASSERT_TRUE(rel.SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(produto1, QDateTime(QDate(2026, 5, 5), QTime(0, 0)),
+                                                                     QDateTime(QDate(2026, 5, 31), QTime(23, 59))));
+    EXPECT_EQ(Ids(dia, "ESTOQUE"), QList<int>({9}));
+    ASSERT_TRUE(rel.SelecionaRelProdutosEstoqueDiaProdutosPeriodo(produto1 + SqlFragment(" order by PEX.ID_EMPRESA"), QDate(),
+                                                                 QDate(2026, 5, 31)));
+    EXPECT_EQ(Ids(dia, "ID_EMPRESA"), QList<int>({1, 2}));  // once per stock row of the product
+    EXPECT_EQ(Ids(dia, "ESTOQUE"), QList<int>({9, 900}));
+
+    ASSERT_TRUE(rel.SelecionaRelContagemEstoqueDia(SqlFragment(), QDate(2026, 5, 1), QDate(2026, 5, 31)));
+    TClientDataSet& conta = *rel.cdsRelContaEstoqueDia;
+    ASSERT_EQ(conta.RecordCount(), 1);
+    EXPECT_EQ(conta.FieldByName("FECHADO").AsString().trimmed(), "FECHADO");
+    EXPECT_EQ(conta.FieldByName("TIPOLANCTO").AsString(), "ENTRADA TESTE");
+    EXPECT_EQ(conta.FieldByName("SETOR").AsString(), "DOCES");
+
+    ASSERT_TRUE(rel.SelecionaRelProdRelacionados(SqlFragment(" and PR.ID_PRODUTO = ? order by PR.ID_PRODUTO_RELACIONADO", {1})));
+    TClientDataSet& rp = *rel.cdsRelProdRelacionados;
+    ASSERT_EQ(rp.RecordCount(), 2);
+    rp.First();
+    EXPECT_EQ(rp.FieldByName("xItem_Viagem").AsString(), "");
+    rp.Next();
+    EXPECT_EQ(rp.FieldByName("xItem_Viagem").AsString(), "Padrão");
+    EXPECT_EQ(TDMRelClient::TextoItemViagem("S"), "Sim");
+    EXPECT_EQ(TDMRelClient::TextoItemViagem("N"), "Não");
+}
+
+// With the external-sales edition the plain and stock models cannot be chosen; the VIP combo is
+// refilled on every show.
+TEST_F(ProdutosRel, ExternalSalesDisablesTheFirstModelsAndVipComboIsRefilled)
+{
+    EXPECT_TRUE(f->rgTipoRelatorio->ItemEnabled(P::kSimples));
+    const int grupos = f->cbDescontoVIP->count();
+    Exec("UPDATE OR INSERT INTO DESCONTO_VIP (ID, DESCRICAO, ATIVO, DATA_ALT) VALUES (3, 'BRONZE', 'S', CURRENT_DATE) MATCHING (ID)");
+    DMClient->bModuloVendas_Externas = true;
+    f->hide();
+    f->show();
+    DMClient->bModuloVendas_Externas = false;
+    for (int m = P::kSimples; m <= P::kSetorResumido; ++m)
+        EXPECT_EQ(f->rgTipoRelatorio->ItemEnabled(m), m > P::kEstoqueResumido) << m;
+    EXPECT_EQ(f->cbDescontoVIP->count(), grupos + 1);
+    EXPECT_EQ(f->ListarCampoDescontoVIP.size(), size_t(grupos + 1));
+    EXPECT_EQ(f->cbDescontoVIP->currentIndex(), 0);
+}
