@@ -185,6 +185,14 @@ TEST_F(ConsignadoRel, DetailedListingPrintsItsTotalsAndTheCompanysStatusMemos)
     for (const char* t : {"Pré Venda / Consignado Vendedor -- ( Não é um Documento Fiscal )", "Total Peças Saldo :", "123,45", "67,89",
                           "Assinatura Vendedor :__________________________"})
         EXPECT_TRUE(copia.contains(QString::fromUtf8(t))) << t;
+    // The office copy: the costs of the quantities and of the balances.
+    const ReportDocument adm = f.Layout("RLReportAdministrativa").render();
+    const QString textoAdm = adm.texts().join('|');
+    EXPECT_TRUE(textoAdm.contains("Pré Venda / Consignado Vendedor -- (Relatório Administrativo )"));
+    EXPECT_TRUE(textoAdm.contains("Total Pr.Venda Saldo :"));
+    EXPECT_EQ(TextsOf(adm, "rlTotalCustoAdm").join(""), "Total Custo :21,00");
+    EXPECT_EQ(TextsOf(adm, "rlTotalCustoSaldoAdm").join(""), "Total Custo Saldo :4,00");
+    EXPECT_EQ(TextsOf(adm, "RLDBAdmxSubTotalCusto"), QStringList({"10,00", "6,00", "5,00"}));
 }
 
 // The consignment price list of the salesperson form: the grouped rows with their VIP prices.
