@@ -6,7 +6,7 @@ const QString kDinheiro = QStringLiteral("#,##0.00");
 const QString kQuantidade = QStringLiteral("0.0");
 const QString kPercentual = QStringLiteral("0.00%");
 
-void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TCol>& cols)
+void ColunasProduto(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TCol>& cols)
 {
     qreal x = 0;
     int n = 0;
@@ -57,7 +57,7 @@ ReportControl& Contagem(ReportBand& b, const QString& nome, qreal x, qreal y, co
     return q;
 }
 
-void Paisagem(TfFormBaseRelatorio& f, Report& r, const QString& sistemaLabel, bool paginaTotal)
+void PaisagemProduto(TfFormBaseRelatorio& f, Report& r, const QString& sistemaLabel, bool paginaTotal)
 {
     r.setLandscape();
     r.bands.clear();

@@ -26,7 +26,7 @@ struct TCol {
 
 // Captions "rlCap" + prefixo + n at `y` of `cab` and values "RLDB" + prefixo + field in `det`;
 // number columns (with a mask) are right-aligned. The captions are bold.
-void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TCol>& cols);
+void ColunasProduto(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TCol>& cols);
 
 // A sum of `soma` under the column of `coluna` (its x and width), named "rlSoma" + soma + sufixo.
 struct TSomaCol {
@@ -43,7 +43,7 @@ ReportControl& Rotulo(ReportBand& b, const QString& nome, qreal x, qreal y, qrea
 ReportControl& Contagem(ReportBand& b, const QString& nome, qreal x, qreal y, const QString& caption);
 
 // The layout as A4 landscape, its company header and footer laid again across the page.
-void Paisagem(TfFormBaseRelatorio& f, Report& r, const QString& sistemaLabel, bool paginaTotal = true);
+void PaisagemProduto(TfFormBaseRelatorio& f, Report& r, const QString& sistemaLabel, bool paginaTotal = true);
 
 // Hides the system line of a layout whose footer has none.
 void SemLinhaSistema(Report& r, const QString& sistemaLabel);

@@ -24,7 +24,7 @@ TfRelProdutosConsumoMedio::TfRelProdutosConsumoMedio(QObject* owner) : TfFormBas
     t.setBold();
     t.alignment = Qt::AlignHCenter | Qt::AlignTop;
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
-    Colunas(h, 22, d, QString(), cols);
+    ColunasProduto(h, 22, d, QString(), cols);
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
     s.borders.top = true;
     Rotulo(s, QStringLiteral("rlTotalGeral"), 0, 4, 150, QStringLiteral("Total Geral : "));

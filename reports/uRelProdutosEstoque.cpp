@@ -26,7 +26,7 @@ TfRelProdutosEstoque::TfRelProdutosEstoque(QObject* owner) : TfFormBaseRelatorio
     dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsRelProdutos")));
 
     Report& r = RLReport();
-    Paisagem(*this, r, QStringLiteral("rlSistema"));
+    PaisagemProduto(*this, r, QStringLiteral("rlSistema"));
     const std::vector<TCol> cols{
         {QStringLiteral("Código ID"), QStringLiteral("ID"), 55},
         {QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 100},
@@ -42,7 +42,7 @@ TfRelProdutosEstoque::TfRelProdutosEstoque(QObject* owner) : TfFormBaseRelatorio
     ReportBand& h = rel_produtos_estoque::Cabecalho(r, QStringLiteral("RLBandColunas"),
                                                     QStringLiteral("Listagem de Produtos - Estoque Detalhado"), 40);
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
-    Colunas(h, 22, d, QString(), cols);
+    ColunasProduto(h, 22, d, QString(), cols);
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
     s.borders.top = true;
     Rotulo(s, QStringLiteral("rlTotalGeral"), 0, 4, 150, QStringLiteral("Total Geral : "));
@@ -64,7 +64,7 @@ TfRelProdutosEstoque::TfRelProdutosEstoque(QObject* owner) : TfFormBaseRelatorio
     ReportBand& hr = rel_produtos_estoque::Cabecalho(res, QStringLiteral("RLBandColunasResumido"),
                                                      QStringLiteral("Listagem de Produtos - Estoque Resumido"), 40);
     ReportBand& dr = res.addBand(QStringLiteral("RLBandDetalheResumido"), BandKind::Detail, 15);
-    Colunas(hr, 22, dr, QStringLiteral("Resumido"), cr);
+    ColunasProduto(hr, 22, dr, QStringLiteral("Resumido"), cr);
     ReportBand& sr = res.addBand(QStringLiteral("RLBandSumarioResumido"), BandKind::Summary, 22);
     sr.borders.top = true;
     Rotulo(sr, QStringLiteral("rlTotalGeralResumido"), 0, 4, 150, QStringLiteral("Total Geral : "));

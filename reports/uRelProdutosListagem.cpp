@@ -37,7 +37,7 @@ void ListaVip(TfFormBaseRelatorio& f, Report& r, const QString& suf, const QStri
     ReportBand& h = Cabecalho(r, QStringLiteral("RLBandColunas") + suf, titulo, textoTitulo, linha, 52);
     if (linhaVisivel) r.control(linha).visible = true;
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe") + suf, BandKind::Detail, 15);
-    Colunas(h, 36, d, suf,
+    ColunasProduto(h, 36, d, suf,
             {{QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 100},
              {QStringLiteral("Descrição Longa"), QStringLiteral("DESCRICAOLONGA"), 270},
              {QStringLiteral("Ref.Fabricante"), QStringLiteral("REFFABRICANTE"), 110},
@@ -64,7 +64,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
 
     // The detailed listing.
     Report& r = RLReport();
-    Paisagem(*this, r, QStringLiteral("rlSistema"));
+    PaisagemProduto(*this, r, QStringLiteral("rlSistema"));
     {
         ReportBand& h = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 40);
         h.borders.bottom = true;
@@ -73,7 +73,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
         t.setBold();
         t.alignment = Qt::AlignHCenter | Qt::AlignTop;
         ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
-        Colunas(h, 22, d, QString(),
+        ColunasProduto(h, 22, d, QString(),
                 {{QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 95},
                  {QStringLiteral("Descrição Longa"), QStringLiteral("DESCRICAOLONGA"), 215},
                  {QStringLiteral("Ref.Fabricante"), QStringLiteral("REFFABRICANTE"), 85},
@@ -101,7 +101,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
         ReportBand& h = Cabecalho(simples, QStringLiteral("RLBandColunasSimples"), QStringLiteral("RLTituloSimples"),
                                   QStringLiteral("Listegem de Produtos - Simples"), QStringLiteral("RLEmpresa"), 52);
         ReportBand& d = simples.addBand(QStringLiteral("RLBandDetalheSimples"), BandKind::Detail, 15);
-        Colunas(h, 36, d, QStringLiteral("Simples"),
+        ColunasProduto(h, 36, d, QStringLiteral("Simples"),
                 {{QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 100},
                  {QStringLiteral("Descrição Longa"), QStringLiteral("DESCRICAOLONGA"), 270},
                  {QStringLiteral("Ref.Fabricante"), QStringLiteral("REFFABRICANTE"), 110},
@@ -117,7 +117,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
 
     // The consultation list of the product registration.
     Report& cad = AddLayout(QStringLiteral("RLReportCadConsulta"), QStringLiteral("rlSistema3"), true);
-    Paisagem(*this, cad, QStringLiteral("rlSistema3"));
+    PaisagemProduto(*this, cad, QStringLiteral("rlSistema3"));
     cad.setDataSource(&dsRelCadProduto);
     {
         ReportBand& h = cad.addBand(QStringLiteral("RLBandColunasCad"), BandKind::ColumnHeader, 40);
@@ -127,7 +127,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject* owner) : TfFormBaseRelator
         t.setBold();
         t.alignment = Qt::AlignHCenter | Qt::AlignTop;
         ReportBand& d = cad.addBand(QStringLiteral("RLBandDetalheCad"), BandKind::Detail, 15);
-        Colunas(h, 22, d, QStringLiteral("Cad"),
+        ColunasProduto(h, 22, d, QStringLiteral("Cad"),
                 {{QStringLiteral("Código ID"), QStringLiteral("ID"), 60},
                  {QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 95},
                  {QStringLiteral("Descrição Longa"), QStringLiteral("DESCRICAOLONGA"), 240},

@@ -29,7 +29,7 @@ TfRelProdutosListagemDesc_Com::TfRelProdutosListagemDesc_Com(QObject* owner) : T
         {QStringLiteral("Qtd."), QStringLiteral("DESCONTO_COMERCIAL"), 60, kQuantidade, true, QStringLiteral("rlQtd")},
         {QStringLiteral("Preço"), QStringLiteral("xPreco_DescCom_AV"), 70, kDinheiro, false, QStringLiteral("rlPrecoAV")},
         {QStringLiteral("Preço"), QStringLiteral("xPreco_DescCom_AP"), 70, kDinheiro, false, QStringLiteral("rlPrecoAP")}};
-    Colunas(h, 50, d, QString(), cols);
+    ColunasProduto(h, 50, d, QString(), cols);
     // The heading over the three discount columns and the captions' second lines.
     const qreal x0 = 100 + 240 + 100 + 75;
     ReportControl& dc = h.addLabel(QStringLiteral("rlDescontoComercial"), {x0, 36, 196, 13}, QStringLiteral("DESCONTO COMERCIAL"));

@@ -31,7 +31,7 @@ ReportBand& Cabecalho(Report& r, const QString& grupo, const QString& banda, con
     g.addDBText(QStringLiteral("RLDB") + banda.mid(6), {72, 3, 500, 14}, campo).setBold();
     if (colunas) {
         g.borders.bottom = true;
-        Colunas(g, 21, *det, suf, *colunas);
+        ColunasProduto(g, 21, *det, suf, *colunas);
     }
     return g;
 }
@@ -75,7 +75,7 @@ TfRelProdutosSetor::TfRelProdutosSetor(QObject* owner) : TfFormBaseRelatorio(own
 
     // Per sector.
     Report& r = RLReport();
-    Paisagem(*this, r, QStringLiteral("rlSistema"));
+    PaisagemProduto(*this, r, QStringLiteral("rlSistema"));
     Titulo(r, QString(), QStringLiteral("Listegem de Produtos -Agrupado por Setor Detalhado"));
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
     Cabecalho(r, QStringLiteral("RLGroupSetor"), QStringLiteral("RLBandSetor"), QStringLiteral("Setor"), QStringLiteral("SETOR"), &d,
@@ -87,7 +87,7 @@ TfRelProdutosSetor::TfRelProdutosSetor(QObject* owner) : TfFormBaseRelatorio(own
 
     // Per sector and sub-sector: the sub-sectors' totals only.
     Report& s = AddLayout(QStringLiteral("RLReportSubSetor"), QStringLiteral("rlSistema1"), true);
-    Paisagem(*this, s, QStringLiteral("rlSistema1"));
+    PaisagemProduto(*this, s, QStringLiteral("rlSistema1"));
     s.setDataSource(&dsRel);
     Titulo(s, QStringLiteral("Sub"), QStringLiteral("Listegem de Produtos -Agrupado por Sub-Setor"));
     ReportBand& ds = s.addBand(QStringLiteral("RLBandDetalheSub"), BandKind::Detail, 15);

@@ -6,7 +6,7 @@
 namespace rel_setor_agrupado {
 using namespace rel_produtos;
 
-std::vector<TCol> Colunas(const QString& primeira, const QString& campo)
+std::vector<TCol> ColunasAgrupado(const QString& primeira, const QString& campo)
 {
     using namespace rel_produtos;
     using namespace rel_setor_agrupado;
@@ -47,7 +47,7 @@ TfRelSetorAgrupado::TfRelSetorAgrupado(QObject* owner) : TfFormBaseRelatorio(own
     dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsSetorAgrupado")));
 
     Report& r = RLReport();
-    const auto cols = rel_setor_agrupado::Colunas(QStringLiteral("Setor"), QStringLiteral("SETOR"));
+    const auto cols = rel_setor_agrupado::ColunasAgrupado(QStringLiteral("Setor"), QStringLiteral("SETOR"));
     ReportBand& h = r.addBand(QStringLiteral("RLBandColunas"), BandKind::ColumnHeader, 40);
     h.borders.bottom = true;
     ReportControl& t = h.addLabel(QStringLiteral("rlTitulo"), {0, 2, LarguraUtil(r), 16},
@@ -55,12 +55,12 @@ TfRelSetorAgrupado::TfRelSetorAgrupado(QObject* owner) : TfFormBaseRelatorio(own
     t.setBold();
     t.alignment = Qt::AlignHCenter | Qt::AlignTop;
     ReportBand& d = r.addBand(QStringLiteral("RLBandDetalhe"), BandKind::Detail, 15);
-    rel_produtos::Colunas(h, 22, d, QString(), cols);
+    rel_produtos::ColunasProduto(h, 22, d, QString(), cols);
     Total(r, QStringLiteral("RLBandSumario"), BandKind::Summary, QString(), QStringLiteral("Total Geral : "), cols, QStringLiteral("Geral"));
 
     Report& s = AddLayout(QStringLiteral("RLReportSubSetor"), QStringLiteral("rlSistema1"), true);
     s.setDataSource(&dsRel);
-    const auto cs = rel_setor_agrupado::Colunas(QStringLiteral("Sub-Setor"), QStringLiteral("SUBSETOR"));
+    const auto cs = rel_setor_agrupado::ColunasAgrupado(QStringLiteral("Sub-Setor"), QStringLiteral("SUBSETOR"));
     ReportBand& hs = s.addBand(QStringLiteral("RLBandColunasSub"), BandKind::ColumnHeader, 22);
     hs.borders.bottom = true;
     ReportControl& ts = hs.addLabel(QStringLiteral("rlTituloSub"), {0, 3, LarguraUtil(s), 16},
@@ -74,7 +74,7 @@ TfRelSetorAgrupado::TfRelSetorAgrupado(QObject* owner) : TfFormBaseRelatorio(own
     Rotulo(g, QStringLiteral("rlCapSetor"), 0, 3, 60, QStringLiteral("Setor"));
     g.addDBText(QStringLiteral("RLDBSetor"), {62, 3, 500, 14}, QStringLiteral("SETOR")).setBold();
     ReportBand& ds = s.addBand(QStringLiteral("RLBandDetalheSub"), BandKind::Detail, 15);
-    rel_produtos::Colunas(g, 21, ds, QStringLiteral("Sub"), cs);
+    rel_produtos::ColunasProduto(g, 21, ds, QStringLiteral("Sub"), cs);
     Total(s, QStringLiteral("RLBandTotalSetor"), BandKind::GroupFooter, QStringLiteral("RLGroupSetor"),
           QStringLiteral("Total Geral Setor : "), cs, QStringLiteral("Setor"));
     Total(s, QStringLiteral("RLBandSumarioSub"), BandKind::Summary, QString(), QStringLiteral("Total Geral : "), cs,
