@@ -10,6 +10,7 @@
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelProdutos.h"
 #include "reports/uRelProdutosListagemDesc_Com.h"
+#include "registrations/uConsultaProduto_Marca.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -383,4 +384,28 @@ TEST_F(ProdutosRel, ExternalSalesDisablesTheFirstModelsAndVipComboIsRefilled)
     EXPECT_EQ(f->cbDescontoVIP->count(), grupos + 1);
     EXPECT_EQ(f->ListarCampoDescontoVIP.size(), size_t(grupos + 1));
     EXPECT_EQ(f->cbDescontoVIP->currentIndex(), 0);
+}
+
+// The brand chosen in its lookup narrows the list by its id; "( * ) Para Todos" brings all back.
+TEST_F(ProdutosRel, ChosenBrandNarrowsTheListAndParaTodosResetsIt)
+{
+    Exec("UPDATE OR INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (901, 'MARCA BETA') MATCHING (ID)");
+    Exec("UPDATE PRODUTO SET ID_PRODUTO_MARCA = 901 WHERE ID IN (2, 3)");
+    dialogs->onShowModal = [](QDialog* d) {
+        if (auto* c = qobject_cast<TfConsultaProduto_Marca*>(d)) {
+            DMClient->Localiza_Produto_Marca(SqlFragment());
+            EXPECT_TRUE(DMClient->cdsProduto_Marca->Locate("ID", 901));
+            c->GridDblClick();
+        }
+        return 1;
+    };
+    f->bbLocalizaMarca->click();
+    EXPECT_EQ(f->edtCodigoMarca->text(), "901");
+    EXPECT_EQ(f->lblMarca->text(), "MARCA BETA");
+    f->GerarConsultaSQL();
+    EXPECT_EQ(Ids(*RelClient().cdsRelProdutos), QList<int>({2, 3}));
+    f->Label10->click();
+    EXPECT_EQ(f->edtCodigoMarca->text(), "*");
+    f->GerarConsultaSQL();
+    EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 5);
 }
