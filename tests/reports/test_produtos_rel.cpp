@@ -10,6 +10,7 @@
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelProdutos.h"
 #include "reports/uRelProdutosListagemDesc_Com.h"
+#include "reports/uRelFichaProdutosSetor.h"
 #include "registrations/uConsultaProduto_Marca.h"
 
 #include <QComboBox>
@@ -408,4 +409,16 @@ TEST_F(ProdutosRel, ChosenBrandNarrowsTheListAndParaTodosResetsIt)
     EXPECT_EQ(f->edtCodigoMarca->text(), "*");
     f->GerarConsultaSQL();
     EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 5);
+}
+
+// The sector form's sub-sector print: per sector its name and its sub-sectors under their captions.
+TEST_F(ProdutosRel, SubSectorsPrintUnderTheirSector)
+{
+    ASSERT_TRUE(RelClient().SelecionaProdutosSubSetorID(5));
+    TfRelFichaProdutosSetor rel;
+    const ReportDocument doc = rel.Layout("RLReportSubSetor").render();
+    EXPECT_EQ(TextsOf(doc, "RLDBSetor"), QStringList({"BEBIDAS"}));
+    EXPECT_EQ(TextsOf(doc, "RLDBSubSetorDESCRICAO"), QStringList({"REFRIGERANTES", "SUCOS"}));
+    EXPECT_EQ(TextsOf(doc, "rlCapSubSetor1"), QStringList({"Código ID"}));
+    EXPECT_EQ(TextsOf(doc, "rlQuantidadeSubSetor"), QStringList({"Quantidade de Registros selecionados : 2"}));
 }
