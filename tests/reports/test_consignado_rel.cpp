@@ -207,3 +207,37 @@ TEST_F(ConsignadoRel, ConsignmentPriceListPrintsVipPrices)
     EXPECT_TRUE(doc.texts().contains("Lista de Preços - Consignado"));
     EXPECT_TRUE(doc.texts().contains("Vendedor :ANA LIMA"));
 }
+
+// Consignments to clients: the balance and subtotal of each row, and the sums per salesperson
+// and client.
+TEST_F(ConsignadoRel, ClientConsignmentsAndTheirSummary)
+{
+    Exec("UPDATE OR INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (1, 'VAREJO') MATCHING (ID)");
+    Cliente(100, "CLIENTE UM", 3550308, 1);
+    for (const char* s : {"INSERT INTO CLIENTECONSIGNADO (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, ID_USUARIO, ID_PRODUTO, DATA_SAIDA, "
+                          "STATUS, QUANTIDADE, QUANT_DEVOLVIDA, PRECO, PRECOCUSTO, DATA_ALT) VALUES (1, 1, 100, 1, 1, 1, '2026-05-03', "
+                          "'C', 5, 2, 4, 1, CURRENT_TIMESTAMP)",
+                          "INSERT INTO CLIENTECONSIGNADO (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, ID_USUARIO, ID_PRODUTO, DATA_SAIDA, "
+                          "STATUS, QUANTIDADE, QUANT_DEVOLVIDA, PRECO, PRECOCUSTO, DATA_ALT) VALUES (2, 1, 100, 1, 1, 2, '2026-05-04', "
+                          "'C', 3, 0, 2, 1, CURRENT_TIMESTAMP)",
+                          "INSERT INTO CLIENTECONSIGNADO (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, ID_USUARIO, ID_PRODUTO, DATA_SAIDA, "
+                          "STATUS, QUANTIDADE, QUANT_DEVOLVIDA, PRECO, PRECOCUSTO, DATA_ALT) VALUES (3, 1, 100, 1, 1, 2, '2026-06-04', "
+                          "'C', 9, 0, 2, 1, CURRENT_TIMESTAMP)"})
+        Exec(QString::fromUtf8(s));
+    TDMRelClient& rel = RelClient();
+    const SqlFragment empresa(" and CC.ID_EMPRESA = ?", {1});
+    ASSERT_TRUE(rel.SelecionarRelConsignadoCliente(empresa, false, ini, fim));
+    TClientDataSet& d = *rel.cdsRelConsignadoCliente;
+    ASSERT_EQ(d.RecordCount(), 2);
+    ASSERT_TRUE(d.Locate("ID", 1));
+    EXPECT_EQ(d.FieldByName("xSaldo").AsMoney(), M("3"));
+    EXPECT_EQ(d.FieldByName("xSubTotal").AsMoney(), M("12"));
+    EXPECT_EQ(d.FieldByName("NOME_CLIENTE").AsString(), "CLIENTE UM");
+    EXPECT_EQ(d.FieldByName("NOMEACENTUADO").AsString(), "São Paulo");
+    ASSERT_TRUE(rel.SelecionarRelConsignadoClienteResumo(empresa, false, ini, fim));
+    TClientDataSet& r = *rel.cdsRelConsignadoCliResumo;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.FieldByName("xSaldo").AsMoney(), M("6"));
+    EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), M("18"));
+    EXPECT_EQ(r.FieldByName("NOME_VENDEDOR").AsString(), "ANA LIMA");
+}
