@@ -86,6 +86,7 @@
 #include "reports/uParamRel_Pedido_Venda_Buffet_Comissao.h"
 // The client listings and client analysis.
 #include "reports/uParamRelClientes.h"
+#include "reports/uParamRelProdutos.h"
 
 void RegistraFormularios()
 {
@@ -172,6 +173,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelComissoes"), [](QWidget* o) { return new TfParamRelComissoes(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet_Comissao"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet_Comissao(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelProdutos"), [](QWidget* o) { return new TfParamRelProdutos(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });

@@ -1024,6 +1024,6 @@ void TfCadProduto_buffet::ac_imprimirExecute()
     }
     TPosicaoPreservada posicao(*ds);
     TfRelProdutosListagem rel(this);
-    rel.dsRel.SetDataSet(ds);
+    rel.dsRelCadProduto.SetDataSet(ds);
     rel.Preview(QStringLiteral("RLReportCadConsulta"), this);
 }

@@ -67,3 +67,14 @@ void TRadioGroup::relayout()
     for (int i = 0; i < n; ++i)
         if (QAbstractButton* b = group_->button(i)) layout_->addWidget(b, i % linhas, i / linhas);
 }
+
+void TRadioGroup::SetItemEnabled(int index, bool enabled)
+{
+    if (QAbstractButton* b = group_->button(index)) b->setEnabled(enabled);
+}
+
+bool TRadioGroup::ItemEnabled(int index) const
+{
+    const QAbstractButton* b = group_->button(index);
+    return b && b->isEnabled();
+}

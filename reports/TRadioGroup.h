@@ -23,6 +23,9 @@ public:
     QString ItemText() const;     // of the chosen item
     // The items in this many columns, filled column by column.
     void SetColumns(int columns);
+    // One item's button enabled or greyed out.
+    void SetItemEnabled(int index, bool enabled);
+    bool ItemEnabled(int index) const;
 
 Q_SIGNALS:
     void Click();                 // the operator chose an item

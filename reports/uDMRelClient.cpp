@@ -102,6 +102,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsAdministrativo();
     // Service orders and purchase orders.
     criaDataSetsOrdemServico();
+    criaDataSetsProdutos();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 
@@ -127,9 +128,16 @@ bool TDMRelClient::selecionaChave(TClientDataSet* ds, const QString& sql, const 
 
 bool TDMRelClient::SelecionaRelProdFornecedores(const SqlFragment& sWhere)
 {
+    // The grids bound to the list wait while it is read, and follow it again afterwards (on an
+    // error too).
+    struct Controles {
+        TClientDataSet& ds;
+        explicit Controles(TClientDataSet& d) : ds(d) { ds.DisableControls(); }
+        ~Controles() { ds.EnableControls(); }
+    } controles(*cdsRelProdFornecedores);
     const SqlFragment sql = MontaSQL(
         SqlFragment(QStringLiteral("select PF.ID_PRODUTO, PF.ID_FORNECEDOR, F.NOMEFANTASIA, F.RAZAOSOCIAL, F.CNPJ, F.CPF, "
-                                   "F.FONE1, F.CELULAR1 from PRODUTO_FORNECEDOR PF "
+                                   "F.FONE1, F.FONE2, F.CELULAR1, F.CELULAR2 from PRODUTO_FORNECEDOR PF "
                                    "inner join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR where 1=1")),
         sWhere, SqlFragment(QStringLiteral(" order by F.NOMEFANTASIA, PF.ID_FORNECEDOR")));
     return Seleciona(*cdsRelProdFornecedores, sql, QStringLiteral("Relatório Produto Fornecedores"));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -62,7 +63,7 @@ public:
 
     // ---- products
     // The suppliers linked to products (PRODUTO_FORNECEDOR joined with FORNECEDOR: ID_PRODUTO,
-    // ID_FORNECEDOR, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CPF, FONE1, CELULAR1) narrowed by the
+    // ID_FORNECEDOR, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CPF, FONE1, FONE2, CELULAR1, CELULAR2) narrowed by the
     // caller's condition (" and PF.ID_PRODUTO = ?"), ordered by trade name.
     bool SelecionaRelProdFornecedores(const SqlFragment& sWhere);
     // Items of invoices (NF the note, NI its item, P the product, F the supplier) of notes
@@ -93,6 +94,54 @@ public:
     TClientDataSet* cdsRelProdutoGiro = nullptr;
     // (end of product turnover)
 
+    // ==== product listings (reports/uDMRelClient_Produtos.cpp)
+    // The products of the current company (P the product with its unit UN, brand PM and ICMS row,
+    // PE its stock row in the company with the sector PS and the sub-sector PSS of both ids
+    // together: a product missing any of them is left out), with the stock row's prices, stock
+    // and sector ids, the unit, sector, sub-sector and brand names (DESCRUNIDADE, SETOR,
+    // SUBSETOR, MARCAFABRICANTE), the ICMS rate ALIGUOTA, DESCONTO_VIP 0 and TOTAL_CONSUMO (stock
+    // / average consumption, 0 without a positive consumption), then the caller's fragment (its
+    // conditions and its order); into cdsRelProdutos.
+    bool SelecionaRelProdutosEmpresa(const SqlFragment& pSqlComp);
+    // The same once per VIP group in which the product has a discount (DESCONTO_VIP its
+    // percentage; aliased PDESCV), and once with an empty discount when it has none.
+    bool SelecionaRelProdutosEmpresaDescVip(const SqlFragment& pSqlComp);
+    static SqlFragment SqlRelProdutosEmpresa(int idEmpresa, const SqlFragment& pSqlComp, bool descontoVip);
+    // The stock of the same products (the brand not required) summed per the two columns, each the
+    // sector's or the sub-sector's name: SETOR, SUBSETOR, ESTOQUE, ESTOQUEMIM, TOTAL_PRCUSTO and
+    // TOTAL_PRVENDA (stock x the stock row's cost / sale price), by both; into cdsSetorAgrupado.
+    enum class CampoSetor { Setor, SubSetor };
+    bool SelecionaRelSetorAgrupado(CampoSetor pCampo1, CampoSetor pCampo2, const SqlFragment& pSqlComp);
+    // The products related to a product (PR, with the related product P) narrowed by the caller's
+    // condition (" and PR.ID_PRODUTO = ?"); into cdsRelProdRelacionados (xItem_Viagem).
+    bool SelecionaRelProdRelacionados(const SqlFragment& pSqlComp);
+    // Every product with its daily-stock rows (PED) of the current company up to dDtIni (one row
+    // per daily row, or one with empty daily columns), its stock row's prices and its sector and
+    // sub-sector; into cdsProdutoEstoqueDia.
+    bool SelecionaRelProdutosEstoqueDiaEmpresa(const SqlFragment& pSqlComp, const QDate& dDtIni, const QDate& dDtFim);
+    // The same with the daily rows between the two moments.
+    bool SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const SqlFragment& pSqlComp, const QDateTime& dDtIni,
+                                                          const QDateTime& dDtFim);
+    // The products with their stock row in the company, once per stock row of the product in any
+    // company (PEX), with the day, stock and average cost of that company's latest daily row up to
+    // dDtFim; the product's own prices.
+    bool SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const SqlFragment& pSqlComp, const QDate& dDtIni, const QDate& dDtFim);
+    // The stock counts (XPD) of the period with their items, entry types and the product's sector,
+    // by date and description; into cdsRelContaEstoqueDia.
+    bool SelecionaRelContagemEstoqueDia(const SqlFragment& pSqlComp, const QDate& dDtIni, const QDate& dDtFim);
+    // PRVENDA / PRCUSTO x 100 - 100; 0 when the cost is 0.
+    static Money MarkupProduto(const Money& prVenda, const Money& prCusto);
+    // "Sim", "Não", "Padrão" for S, N, P; empty otherwise.
+    static QString TextoItemViagem(const QString& item);
+    static void cdsRelProdutosCalcFields(TClientDataSet& ds);
+    void criaDataSetsProdutos();
+    TClientDataSet* cdsRelProdutos = nullptr;
+    TClientDataSet* cdsSetorAgrupado = nullptr;
+    TClientDataSet* cdsProdutoEstoqueDia = nullptr;
+    TClientDataSet* cdsRelProdRelacionados = nullptr;
+    TClientDataSet* cdsRelContaEstoqueDia = nullptr;
+    // (end of product listings)
+
     // ---- the cash book
     // The opening balance of the operator's next cash day in the company (his latest day,
     // the placeholder day 0 aside): 0 when he has none; that day's final balance when it is
@@ -117,31 +166,46 @@ public:
                                   const QDate& dFinal);
 
     // ==== salespeople's consignments (reports/uDMRelClient_Vendedor.cpp)
-    // The consignment items (VC the consignment, VCI the item, V its salesperson, P the product,
-    // PE a stock row of the product, U the user) of consignments that left in the period, plus
-    // the caller's condition, into cdsVendedorConsigRel (by exit date, time, item). Calculated:
-    // xFechado "Sim"/"Não", xStatus, xSaldoQtd = quantity - returned - settled, xSubTotal =
-    // xSaldoQtd x PRECO, xSubTotalCusto = QUANTIDADE x PRECOCUSTO, xSubTotalCustoSaldo =
-    // xSaldoQtd x PRECOCUSTO, and the copies xQuantidade, xQtdDevolvida, xQtdAcerto.
+    // Every selection joins VC the consignment, VCI its item, V its salesperson, P the product and
+    // PE the product's stock row in the salesperson's company (a product without one is left out).
+    // The consignment items that left in the period, of the current company's stock rows, plus
+    // the caller's condition, into cdsVendedorConsigRel (by exit date, time, item): the
+    // consignment's columns, the item's (its number ID_1), VENDEDOR, CODBAR, DESCRICAOECF,
+    // DESCRICAOLONGA, ESTOQUE, NOMEUSUARIO (U the user), REFFABRICANTE, PRVENDA, DESCONTO_VIP,
+    // DESCONTO_COMERCIAL, VALOR_DESC_COMERCIAL_AVISTA and _APRAZO. Calculated: xFechado
+    // "Sim"/"Não", xStatus, xSaldoQtd = quantity - returned - settled (a negative one kept),
+    // xSubTotal = xSaldoQtd x PRECO, xSubTotalCusto = QUANTIDADE x PRECOCUSTO, xSubTotalCustoSaldo
+    // = xSaldoQtd x PRECOCUSTO, xTotalVip (PRVENDA less its VIP discount, 0 when it cannot be
+    // computed), the copies xQuantidade, xQtdDevolvida, xQtdAcerto, and the mark xSelecionar.
     bool SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
-    // The same selection summed per product and item status into cdsVendedorConsigRelAgrupado
-    // (QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR and the
-    // product's CODBAR, DESCRICAOLONGA, REFFABRICANTE, PRVENDA), by long description.
+    // The same without the period and the commercial-discount columns (the caller's condition only).
+    bool SelecionaRelVendedorConsignadoItensDinamico(const SqlFragment& pSqlCompl);
+    // The same selection summed per product, item status and salesperson into
+    // cdsVendedorConsigRelAgrupado (QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL and
+    // SUBTOTALCUSTO at the balance, VENDEDOR_ID, VENDEDOR and the product's columns), by long
+    // description; calculated copies, xSaldoQuantidade, xStatus and the VIP and commercial prices.
     bool SelecionaRelVendedorConsignadoItensAgrupado(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
-    // The same selection summed per item status and salesperson into cdsAuxiliar: STATUS,
-    // QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR.
+    static void cdsVendedorConsigRelAgrupadoCalcFields(TClientDataSet& ds);
+    // The period's items summed per item status and salesperson into cdsAuxiliar: STATUS,
+    // QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, SALDO, SUBTOTAL, SUBTOTALCUSTO, VENDEDOR_ID,
+    // VENDEDOR. No company condition of its own: callers pass the current company's.
     bool SelecionaRelVendedorConsignadoResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
-    // The items of one consignment of the current company into cdsVendedorConsigRel: the
-    // consignment's columns, the item's (its number as ID_1), the salesperson's name VENDEDOR,
-    // the product's CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, DESCONTO_VIP, its
-    // PRVENDA and ESTOQUE in the company and the user's name NOMEUSUARIO, by item number.
-    // True when items came back.
+    // The items of one consignment with the current company's stock rows into
+    // cdsVendedorConsigRel (the columns of the period selection), by item number.
     bool SelecionaVendedorConsignadoIDItens(int pIDConsignado);
-    bool SelecionaRelVendedorConsignadoItensDinamico(int pIDVendedor);
     // "Consignado", "Devolvido", "Pré-Venda", "Vendido", "Editando" for C, D, O, V, E (else empty).
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);
     void criaDataSetsVendedor();
+    // Consignments to clients (CC, with P, V, CLI the client and M its municipality) that left in
+    // the period, plus sWhere; with bJoinCupom only those already in receipt items. Into
+    // cdsRelConsignadoCliente (by salesperson and client; xSaldo = quantity - returned, xSubTotal =
+    // PRECO x xSaldo) and, summed per salesperson and client, cdsRelConsignadoCliResumo.
+    bool SelecionarRelConsignadoCliente(const SqlFragment& sWhere, bool bJoinCupom, const QDate& dInicio, const QDate& dFim);
+    bool SelecionarRelConsignadoClienteResumo(const SqlFragment& sWhere, bool bJoinCupom, const QDate& dInicio,
+                                              const QDate& dFim);
+    TClientDataSet* cdsRelConsignadoCliente = nullptr;
+    TClientDataSet* cdsRelConsignadoCliResumo = nullptr;
 
     // ---- receipts: see the receipt reports below (uDMRelClient_Cupom.cpp). The address
     // label's client: SelecionaClienteEtiqueta (marketing, below).

@@ -1,6 +1,16 @@
-// The product list: RLReportCadConsulta "Listagem de Produtos" over dsRel, which the product
-// registration binds to its list (code, bar code, description, manufacturer's reference,
-// purchase, cost and sale prices); RLListagemSaldo the consignment balance listing.
+// The product lists:
+//   - RLReport (landscape) "Listegem de Produtos - Detalhada" over dsRel (cdsRelProdutos) with
+//     brand, sector, sub-sector, commission, the three prices and the markup; its summary counts
+//     the lines and averages xMarkup;
+//   - RLReportSimples: bar code, description, reference and prices under the title
+//     RLTituloSimples, with the hidden line RLEmpresa (the representatives' price list hides the
+//     cost and purchase columns RLPrCusto / RLDBTextPrCusto and RLPrCompra / RLDBTextPrCompra);
+//   - RLReportVIP: the VIP price list (sale price, VIP discount and price) under RLLabel44 with
+//     the hidden line RLLabel52;
+//   - RLListagemSaldo: the same columns over the consigned items summed per product
+//     (dsResumoConsignadoVendedor, cdsVendedorConsigRelAgrupado), titled rlTituloConsig and
+//     rlTextoConsig by the salesperson form;
+//   - RLReportCadConsulta (landscape): the product registration's list (dsRelCadProduto).
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"
@@ -9,7 +19,8 @@ class TfRelProdutosListagem : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
     explicit TfRelProdutosListagem(QObject* owner = nullptr);
-    // RLListagemSaldo: the consigned items of a salesperson summed per product
-    // (cdsVendedorConsigRelAgrupado), with the caller's title rlTituloConsig and text rlTextoConsig.
-    TRLDataSource dsSaldo{QStringLiteral("dsSaldo")};
+    TRLDataSource dsRelCadProduto{QStringLiteral("dsRelCadProduto")};
+    TRLDataSource dsResumoConsignadoVendedor{QStringLiteral("dsResumoConsignadoVendedor")};
+    Report& RLReportSimples() { return Layout(QStringLiteral("RLReportSimples")); }
+    Report& RLReportVIP() { return Layout(QStringLiteral("RLReportVIP")); }
 };

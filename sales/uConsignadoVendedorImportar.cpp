@@ -182,6 +182,12 @@ TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget* owner)
     resize(1180, 600);
 }
 
+bool TfConsignadoVendedorImportar::CarregaOferta(int idVendedor)
+{
+    return RelClient().SelecionaRelVendedorConsignadoItensDinamico(
+        SqlFragment(QStringLiteral(" and VCI.STATUS = 'C' and VC.ID_VENDEDOR = ?"), {idVendedor}));
+}
+
 // ---------------------------------------------------------------------- values
 
 Money TfConsignadoVendedorImportar::caixa(QLineEdit* e) const
@@ -537,7 +543,7 @@ void TfConsignadoVendedorImportar::AbaterItemConsignado(int n)
     (void)n;  // the pieces were settled with the item, in its transaction
     TClientDataSet& o = Oferta();
     o.SetFiltered(false);
-    RelClient().SelecionaRelVendedorConsignadoItensDinamico(iID_Vendedor);
+    CarregaOferta(iID_Vendedor);
     CalculaTotaisConsignado();
     o.Locate(QStringLiteral("ID_PRODUTO"), idProduto_);
     vDesconto = vAcrescimo = Money();

@@ -61,6 +61,9 @@ public:
     // After the item `n` was written: the offer read again, the entry row cleared.
     void AbaterItemConsignado(int n);
 
+    // The offer: the salesperson's items in "C" of the current company, oldest consignment first.
+    static bool CarregaOferta(int idVendedor);
+
     Money TotalQtdConsignado() const { return totalQtd_; }
 
 public Q_SLOTS:

@@ -1032,7 +1032,7 @@ void TfNFCupom::ImportarConsignado()
     const int vendedor = intCampo(c, "ID_VENDEDOR");
     {
         EsperaItem espera(QStringLiteral("Verificando Consignado Vendedor..."), this);
-        RelClient().SelecionaRelVendedorConsignadoItensDinamico(vendedor);
+        TfConsignadoVendedorImportar::CarregaOferta(vendedor);
     }
     TClientDataSet& oferta = *RelClient().cdsVendedorConsigRel;
     if (!oferta.Active() || oferta.IsEmpty()) {

@@ -160,7 +160,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfTransferirLoteCliente", "TfSMSMassa", "TfParamRelLancamentosAReceber",
                                "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
-                               "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
+                               "TfParamRelAniversariantes", "TfParamRelProdutos", "TfParamRelCheque_Externo", "TfParamRelCobranca",
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
                                "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes",

@@ -170,7 +170,7 @@ TEST_F(ConsignadoVenda_, TheDialogImportsByBarCodeAndRefusesAProductAlreadyOnThe
     cupom(500);
     exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) "
          "values (1, 500, 1, 2, 1, 7, 7, '5.102')");
-    ASSERT_TRUE(RelClient().SelecionaRelVendedorConsignadoItensDinamico(7));
+    ASSERT_TRUE(TfConsignadoVendedorImportar::CarregaOferta(7));
     TfConsignadoVendedorImportar d;
     d.iID_Cupom = 500;
     d.iID_Vendedor = 7;
