@@ -96,6 +96,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsPagar();
     criaDataSetsVendedor();
     criaDataSetsOrcamento();
+    criaDataSetsOS();
     criaDataSetsCupom();
     criaDataSetsGiro();
     criaDataSetsMarketing();

@@ -162,6 +162,14 @@ public:
     bool SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
     static void cdsRelOrcamentoItemCalcFields(TClientDataSet& ds);
     void criaDataSetsOrcamento();
+
+    // The items of the service orders dated in the period with the order, product, client,
+    // municipality and payment form (aliases O the order, OI the item, P, C, M, F), with
+    // the caller's condition (bound values), into cdsRelOSItem by order and item.
+    // Calculated: xSubTotal, xFechado. False when no row came.
+    bool SelecionaRelOSItem(const QDate& dInicio, const QDate& dFim, const SqlFragment& sSqlCompl);
+    TClientDataSet* cdsRelOSItem = nullptr;
+    void criaDataSetsOS();
     TClientDataSet* cdsRelOrcamentoItem = nullptr;
     // (end of quotes)
 

@@ -75,3 +75,44 @@ bool TDMRelClient::SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const
     return Seleciona(*cdsRelOrcamentoItem, MontaSQL(fixed, pSqlCompl, SqlFragment(QStringLiteral(" order by O.ID, OI.ID"))),
                      QStringLiteral("Relatório Orçamento Item"));
 }
+
+// ---------------------------------------------------------------------- service orders
+
+void TDMRelClient::criaDataSetsOS()
+{
+    cdsRelOSItem = AddRelDataSet(QStringLiteral("cdsRelOSItem"));
+    cdsRelOSItem->AddCalcField(QStringLiteral("xFechado"), TFieldType::ftString, 20);
+    rco::addBCD(cdsRelOSItem, QStringLiteral("xSubTotal"));
+    cdsRelOSItem->OnCalcFields = [](TClientDataSet& ds) {
+        TField* v = ds.FindField(QStringLiteral("VALIDADO"));
+        ds.FieldByName(QStringLiteral("xFechado"))
+            .SetAsString(v && v->AsString().trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("Fechado") : QStringLiteral("Aberto"));
+        auto valor = [&ds](const char* c) {
+            TField* f = ds.FindField(QString::fromLatin1(c));
+            return f && !f->IsNull() ? f->AsMoney() : Money();
+        };
+        const Money bruto = valor("PRECO").mul(valor("QUANTIDADE"));
+        const Money desconto = valor("VALORDESCONTO");
+        rco::define(ds, "xSubTotal", desconto > Money() ? bruto - desconto : bruto + valor("VALORACRESCIMO"));
+    };
+}
+
+bool TDMRelClient::SelecionaRelOSItem(const QDate& dInicio, const QDate& dFim, const SqlFragment& sSqlCompl)
+{
+    const SqlFragment fixed(
+        QStringLiteral("select O.*, OI.ID as ID_ITEM, OI.ID_PRODUTO, OI.QUANTIDADE, OI.PRECO, OI.TAXADESCONTO as TAXADESCONTO_ITEM, "
+                       "OI.TAXAACRESCIMO as TAXAACRESCIMO_ITEM, OI.VALORDESCONTO, OI.VALORACRESCIMO, OI.VALORTOTAL, "
+                       "OI.DESCRICAOSERVICO, OI.TIPOITEM, P.CODBAR, P.DESCRICAOECF, C.NOME as NOMECLIENTE, C.CPF, C.CNPJ, "
+                       "C.ENDERECO as ENDERECOCLIENTE, C.ENDERECONUM as NUMEROCLIENTE, C.BAIRRO as BAIRROCLIENTE, "
+                       "C.FONE1 as FONECLIENTE, M.NOME as MUNICIPIOCLIENTE, C.UF as UFCLIENTE, F.DESCRICAO as FORMADEPAGAMENTO "
+                       "from ORDEMSERVICO O "
+                       "inner join ORDEMSERVICOITEM OI on OI.IDOS = O.ID and OI.ID_EMPRESA = O.ID_EMPRESA "
+                       "inner join PRODUTO P on P.ID = OI.ID_PRODUTO "
+                       "left join CLIENTE C on C.ID = O.ID_CLIENTE and C.ID_EMPRESA = O.ID_EMPRESA "
+                       "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO "
+                       "left join FORMAPAGAMENTO F on F.ID = O.ID_FORMAPAGAMENTO and F.ID_EMPRESA = O.ID_EMPRESA "
+                       "where O.DATA between ? and ?"),
+        {dInicio, dFim});
+    return Seleciona(*cdsRelOSItem, MontaSQL(fixed, sSqlCompl, SqlFragment(QStringLiteral(" order by O.ID, OI.ID"))),
+                     QStringLiteral("Relatório OS Item"));
+}
