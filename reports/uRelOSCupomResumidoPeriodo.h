@@ -1,7 +1,7 @@
-// The summary of the listed service orders (cdsOrdemServicoRel of the second client data
-// module): one line per order (date, number, payment form, client, salesperson, gross,
-// surcharge, discount, net, closed, cost, margin) and their totals; the opener writes the
-// period caption RLPeriodo and the two memo columns RLMemo (payment forms) and RLMemoValor.
+// The service-order summary of a list of orders: one line per order of the data source, a
+// summary whose totals the opener writes (rlTotalBruto, rlTotalAcrescimo, rlTotalDesconto,
+// rlTotalLiquido, rlTotalTroco, rlTotalCusto, rlMargemMedia, rlQuantidade) and two memo
+// columns (RLMemo the payment forms, RLMemoValor their sums); the period caption RLPeriodo.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"

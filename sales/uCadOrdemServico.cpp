@@ -17,6 +17,7 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoClienteGeral.h"
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uConsultaProduto.h"
 #include "reports/uDMRelClient.h"
@@ -829,32 +830,15 @@ void TfCadOrdemServico::bbLocalizarClick()
 void TfCadOrdemServico::CalcularRegistrosTela()
 {
     TClientDataSet& l = listaOS();
-    int qtd = 0, abertos = 0;
-    Money bruto, liquido, brutoAbertos, liquidoAbertos;
+    historico_cliente::TotaisDocumentos t;
     if (l.Active()) {
         TBookmark b = l.GetBookmark();
-        l.DisableControls();
-        for (l.First(); !l.Eof(); l.Next()) {
-            ++qtd;
-            const Money br = valorOS(l, "TOTALBRUTO"), lq = valorOS(l, "TOTALLIQUIDO");
-            bruto += br;
-            liquido += lq;
-            if (!fechadoOS(l)) {
-                ++abertos;
-                brutoAbertos += br;
-                liquidoAbertos += lq;
-            }
-        }
+        t = historico_cliente::Totaliza(&l);
         if (l.BookmarkValid(b)) l.GotoBookmark(b);
         else l.First();
-        l.EnableControls();
     }
-    lblQtdOS->setText(QString::number(qtd));
-    lblQtdNaoFechados->setText(QString::number(abertos));
-    lblTotalBruto->setText(reaisOS(bruto));
-    lblTotalLiquido->setText(reaisOS(liquido));
-    lblTotalBrutoNaoFechados->setText(reaisOS(brutoAbertos));
-    lblTotalLiquidoNaoFechados->setText(reaisOS(liquidoAbertos));
+    historico_cliente::MostraTotais(t, lblQtdOS, lblTotalBruto, lblTotalLiquido, lblQtdNaoFechados, lblTotalBrutoNaoFechados,
+                                    lblTotalLiquidoNaoFechados);
 }
 
 void TfCadOrdemServico::FiltroRapidoOS()
@@ -1894,19 +1878,38 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
         return;
     }
     TRelOSCupomResumidoPeriodo resumo(this);
+    TClientDataSet& l = listaOS();
+    resumo.dsRel.SetDataSet(&l);
     Report& r = resumo.RLReport();
     r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período da OS : ")
                                                      + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
                                                      + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
-    // The sums of the items per payment form of the company's orders of the period.
-    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
-    if (DMClient2->SelecionaOSPagamentosPeriodo(dtpInicio->date(), dtpFinal->date(), daEmpresa("OS."), true)) {
-        TClientDataSet& t = *DMClient->sds_Con_2Camadas;
-        for (t.First(); !t.Eof(); t.Next()) {
-            tipos << CompletarTexto(textoOS(t, "DESCRICAO") + QString(40, QLatin1Char('.')), 35).left(35);
-            valores << CompletarTexto(reaisOS(valorOS(t, "VALORPAGTO")), 18).left(18);
-        }
+    // The totals of the listed orders.
+    Money acrescimo, desconto, troco, custo, somaMargem;
+    int margens = 0;
+    for (l.First(); !l.Eof(); l.Next()) {
+        acrescimo += valorOS(l, "ACRESCIMO");
+        desconto += valorOS(l, "DESCONTO");
+        troco += valorOS(l, "TROCO");
+        custo += valorOS(l, "xTotalCusto");
+        somaMargem += valorOS(l, "xMargemOS");
+        ++margens;
     }
+    l.First();
+    const historico_cliente::TotaisDocumentos t = historico_cliente::Totaliza(&l);
+    const QString m = QStringLiteral("#,##0.00");
+    r.control(QStringLiteral("rlTotalBruto")).caption = FormatCurr(m, t.bruto);
+    r.control(QStringLiteral("rlTotalAcrescimo")).caption = FormatCurr(m, acrescimo);
+    r.control(QStringLiteral("rlTotalDesconto")).caption = FormatCurr(m, desconto);
+    r.control(QStringLiteral("rlTotalLiquido")).caption = FormatCurr(m, t.liquido);
+    r.control(QStringLiteral("rlTotalTroco")).caption = FormatCurr(m, troco);
+    r.control(QStringLiteral("rlTotalCusto")).caption = FormatCurr(m, custo);
+    r.control(QStringLiteral("rlMargemMedia")).caption = FormatCurr(m, margens > 0 ? somaMargem.div(Money(margens)) : Money());
+    r.control(QStringLiteral("rlQuantidade")).caption = QString::number(t.quantidade);
+    // The sums of the items per payment form of the company's orders of the period.
+    QStringList tipos, valores;
+    const bool achou = DMClient2->SelecionaOSPagamentosPeriodo(dtpInicio->date(), dtpFinal->date(), daEmpresa("OS."), true);
+    historico_cliente::LinhasPagamento(achou ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 18);
     r.control(QStringLiteral("RLMemo")).lines = tipos;
     r.control(QStringLiteral("RLMemoValor")).lines = valores;
     resumo.Preview(r, this);
