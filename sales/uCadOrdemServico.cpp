@@ -408,7 +408,7 @@ void TfCadOrdemServico::montaCadastro()
     GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridPagamentos->setMaximumHeight(110);
     BindGrid(GridPagamentos, &pagamentosOS());
-    colunasOS(GridPagamentos, &pagamentosOS(), {"lookupDescricao", "VALOR"}, {{"lookupDescricao", "Tipo de Pagamento"}});
+    colunasOS(GridPagamentos, &pagamentosOS(), {"lookTipoPagamento", "VALOR"}, {{"lookTipoPagamento", "Tipo de Pagamento"}});
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
@@ -717,10 +717,25 @@ void TfCadOrdemServico::aplicaCliente(TClientDataSet& c)
     if (pnlCabecalho->isEnabled()) dblID_Vendedor->setFocus();
 }
 
+// A client code as typed: a whole number or nothing.
+static bool codigoClienteValido(const QString& texto)
+{
+    bool ok = false;
+    texto.trimmed().toInt(&ok);
+    return ok;
+}
+
 void TfCadOrdemServico::DBEditIDClienteKeyPress()
 {
-    if (editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
     const QString codigo = DBEditIDCliente->text().trimmed();
+    if (!codigo.isEmpty() && !codigoClienteValido(codigo)) {
+        ShowMessage(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
+        EditNomeCliente->clear();
+        editCpfCnpj->clear();
+        if (pnlCabecalho->isEnabled()) DBEditIDCliente->setFocus();
+        return;
+    }
+    if (editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
     if (codigo.isEmpty()) {
         ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar o Código do Cliente."));
         return;
@@ -752,7 +767,8 @@ void TfCadOrdemServico::bbLocalizaClienteClick()
 
 bool TfCadOrdemServico::VerificarCamposObrigatorios()
 {
-    if (editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
+    const bool codigoValido = codigoClienteValido(DBEditIDCliente->text()) || DBEditIDCliente->text().trimmed().isEmpty();
+    if (codigoValido && editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
     auto recusa = [](const QString& m, QWidget* foco) {
         BringApplicationToFront();
         ShowMessage(m);
@@ -1524,7 +1540,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     if (!o.Active() || o.IsEmpty()) return;
     const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
     // 1. The user's cash day of the order's date.
-    if (DMClient2->CaixaFechadoData(IDUsuario, DMClient->idEmpresa_DM, QDateTime(data, QTime(0, 0)))) {
+    if (!DMClient2->CaixaFechadoData(IDUsuario, DMClient->idEmpresa_DM, QDateTime(data, QTime(0, 0)))) {
         painelOS(this, kCaixaFechadoOS, QStringLiteral("Modulo - CAIXA TESOURARIA"));
         return;
     }
@@ -1782,7 +1798,7 @@ QStringList TfCadOrdemServico::MemoPagamentos() const
     TClientDataSet& pg = pagamentosOS();
     if (pg.Active()) {
         for (pg.First(); !pg.Eof(); pg.Next())
-            l << textoOS(pg, "lookupDescricao") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), valorOS(pg, "VALOR"));
+            l << textoOS(pg, "lookTipoPagamento") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), valorOS(pg, "VALOR"));
         pg.First();
     }
     return l;

@@ -19,7 +19,7 @@ TfVisualizaItensOS::TfVisualizaItensOS(QWidget* owner) : TfVisualizaItensCupom(o
     for (auto [grid, ds, campos] :
          {std::tuple{GridItens, DMClient2->cdsOrdemServicoItemRel,
                      QStringList{"ID", "ID_PRODUTO", "DESCRICAOECF", "QUANTIDADE", "PRECO", "TAXADESCONTO", "TAXAACRESCIMO", "xSubTotal"}},
-          std::tuple{GridPagamentos, DMClient2->cdsOSPagamento, QStringList{"lookupDescricao", "VALOR"}}}) {
+          std::tuple{GridPagamentos, DMClient2->cdsOSPagamento, QStringList{"lookTipoPagamento", "VALOR"}}}) {
         auto mostra = [grid = grid, campos = campos] { MostraSomenteColunas(grid, campos); };
         connect(ds, &TClientDataSet::structureChanged, grid, mostra);
         mostra();
