@@ -63,7 +63,7 @@ namespace {
 
 namespace rotc = NFCupomRotinas;
 
-const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrdem de Serviço válidado, não pode ser alterado.");
+const QString kValidadoAlterar = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado.");
 
 TClientDataSet& listaOS() { return *DMClient2->cdsOrdemServicoRel; }
 TClientDataSet& ordemOS() { return *DMClient2->cdsOrdemServico; }
@@ -776,27 +776,27 @@ bool TfCadOrdemServico::VerificarCamposObrigatorios()
         return false;
     };
     const QString codigo = DBEditIDCliente->text().trimmed();
-    const QString semCliente = QStringLiteral("Atenção...\ré necessário informar o ID do Cliente.");
+    const QString semCliente = QStringLiteral("Atenção... é necessário informar o ID do Cliente.");
     if (codigo.isEmpty()) return recusa(semCliente, DBEditIDCliente);
     if (!clienteAtivo_)
-        return recusa(QStringLiteral("Atenção...\ro Cliente esta INATIVO, antes de vender atualize o cadastro."), DBEditIDCliente);
+        return recusa(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."), DBEditIDCliente);
     bool ok = false;
     const int id = codigo.toInt(&ok);
     if (!ok || !DMClient->LocalizaCliente_SDS(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}))
         || DMClient->sds_Con_2Camadas->IsEmpty())
-        return recusa(QStringLiteral("Atenção..\rcódigo do Cliente não localizado."), DBEditIDCliente);
+        return recusa(QStringLiteral("Atenção.. código do Cliente não localizado."), DBEditIDCliente);
     if (id < 0) return recusa(semCliente, DBEditIDCliente);
     TClientDataSet& ds = ordemOS();
     auto vazio = [&](const char* campo) {
         TField* f = ds.FindField(QString::fromLatin1(campo));
         return !f || f->IsNull() || f->AsInteger() <= 0;
     };
-    if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção...\ré necessário informar o Vendedor(a)."), dblID_Vendedor);
+    if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção... é necessário informar o Vendedor(a)."), dblID_Vendedor);
     if (vazio("ID_FORMAPAGAMENTO"))
-        return recusa(QStringLiteral("Atenção...\ré necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
+        return recusa(QStringLiteral("Atenção... é necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
     TField* orc = ds.FindField(QStringLiteral("NUM_ORCAMENTO"));
     if (!orc || orc->IsNull())
-        return recusa(QStringLiteral("Atenção...\ré necessário informar no minimo Zero para o Numero do Orçamento."),
+        return recusa(QStringLiteral("Atenção... é necessário informar no minimo Zero para o Numero do Orçamento."),
                       DBEditNum_Orcamento);
     return true;
 }
@@ -997,7 +997,7 @@ void TfCadOrdemServico::GridDblClick()
 {
     if (!listaOS().Active() || listaOS().IsEmpty()) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         return;
     }
     TfFormBase::GridDblClick();
@@ -1007,7 +1007,7 @@ void TfCadOrdemServico::GridDblClick()
 void TfCadOrdemServico::ac_visualizarExecute()
 {
     if (!NaPaginaCadastro() && (!listaOS().Active() || listaOS().IsEmpty())) {
-        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         return;
     }
     TfFormBase::ac_visualizarExecute();
@@ -1054,7 +1054,7 @@ void TfCadOrdemServico::ac_incluirExecute()
 void TfCadOrdemServico::ac_alterarExecute()
 {
     if (!NaPaginaCadastro() && (!listaOS().Active() || listaOS().IsEmpty())) {
-        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
         return;
     }
     const int id = NaPaginaCadastro() && ordemOS().Active() && !ordemOS().IsEmpty()
@@ -1120,11 +1120,11 @@ void TfCadOrdemServico::ac_salvarExecute()
 void TfCadOrdemServico::ac_excluirExecute()
 {
     if (!listaOS().Active() || listaOS().IsEmpty()) {
-        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser Excluido."));
         return;
     }
     if (fechadoOS(listaOS())) {
-        ShowMessage(QStringLiteral("Atenção...\rOrdem de Serviço válidado, não pode ser excluido."));
+        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
         return;
     }
     carregaOS(NumeroListaAtual());

@@ -428,6 +428,51 @@ TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn
     EXPECT_EQ(value("select list(ID, ',') from (select ID from CHEQUE_EXTERNO where ID <> 0 order by ID)").toString(), "903,904");
 }
 
+TEST_F(OrdemServico, AClosedOrderRefusesEveryChange)
+{
+    osRow(80, kHoje, 1, "S");
+    itemRow(80, 1, 2, "40");
+    TfCadOrdemServico& f = abreOS();
+    f.bbLocalizarClick();
+    ASSERT_TRUE(l().Locate("ID", 80));
+    const QString antes = value("select VALIDADO || cast(TOTALBRUTO as varchar(20)) || cast(DESCONTO as varchar(20)) from ORDEMSERVICO "
+                                "where ID = 80")
+                              .toString();
+    const std::vector<std::pair<const char*, std::function<void()>>> recusas = {
+        {"Atenção... Ordem de Serviço válidado, não pode ser alterado.", [&] { f.ac_alterarExecute(); }},
+        {"Atenção... Ordem de Serviço válidado, não pode ser excluido.", [&] { f.ac_excluirExecute(); }},
+        {"Atenção... Ordem de Serviço válidado, não pode ser alterado.", [&] { f.sbFecharCupomClick(); }},
+        {"Atenção... Ordem de Serviço válidado, não pode ser alterado.", [&] { f.sbDescAcrescClick(); }},
+        {"Atenção... Cupom válidado, não pode ser alterado.", [&] { f.btGravarItemClick(); }},
+        {"Atenção...\rOrdem de Serviço válidado, não pode ser alterado.", [&] { f.bbLocalizaProdutoClick(); }},
+        {"Atenção... Ordem de Serviço válidado, não pode ser alterado.", [&] { f.acRevisaoExecute(); }},
+        {"Atenção... Ordem de Serviço válidado, não pode ser alterado.", [&] {
+             f.gbCabecalho->setEnabled(true);
+             f.pnlCabecalho->setEnabled(true);
+             f.GridItensKeyDown(Qt::Key_Delete);
+         }},
+    };
+    for (const auto& [mensagem, acao] : recusas) {
+        DMClient2->SelecionaOrdemServicoID(80);
+        DMClient2->SelecionaOrdemServicoItem(80);
+        dialogs->clear();
+        acao();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(mensagem)))
+            << mensagem << " / " << mensagens().join('|').toStdString() << " list " << l().RecordCount() << " page "
+            << f.NaPaginaCadastro();
+    }
+    EXPECT_EQ(value("select VALIDADO || cast(TOTALBRUTO as varchar(20)) || cast(DESCONTO as varchar(20)) from ORDEMSERVICO "
+                    "where ID = 80")
+                  .toString(),
+              antes);
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 80 and TIPOITEM = 1"), 1);
+    EXPECT_EQ(count("ORDEMSERVICO where ID = 80"), 1);
+    f.GridDblClick();
+    ASSERT_TRUE(f.NaPaginaCadastro());
+    EXPECT_TRUE(f.sbReabrirCupom->isVisibleTo(&f));
+    EXPECT_FALSE(f.sbFecharCupom->isVisibleTo(&f));
+}
+
 TEST_F(OrdemServico, ATypedClientCodeIsOnlyEverANumber)
 {
     TfCadOrdemServico& f = abreOS();
