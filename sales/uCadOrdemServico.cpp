@@ -611,7 +611,8 @@ void TfCadOrdemServico::FormShow()
         }
     }
     // The company's active payment forms that are not of note type "S".
-    DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA <> ? and ATIVO = ?"), {QStringLiteral("S"), QStringLiteral("S")}));
+    DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
+                                               {QStringLiteral("S"), QStringLiteral("S")}));
     DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
                                            {DMClient->idEmpresa_DM, QStringLiteral("S")}));
     cboxFiltroVendedor->clear();
