@@ -386,7 +386,8 @@ public:
 
     // -- payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
     // The three payment-form selections raise a database error to the caller.
-    void SelectFormaPagamento(const SqlFragment& pSQLCompl = SqlFragment());
+    // bTodasEmpresas: the forms of every company, not only the current one's.
+    void SelectFormaPagamento(const SqlFragment& pSQLCompl = SqlFragment(), bool bTodasEmpresas = false);
     void SelectFormaPagamentoID(int iID);
     void SelectFormaPagamento_Grupo(const SqlFragment& pSQLCompl = SqlFragment());
     bool SelecionaCFOP(const QString& IDCFOP);

@@ -473,6 +473,32 @@ TEST_F(OrdemServico, AClosedOrderRefusesEveryChange)
     EXPECT_FALSE(f.sbFecharCupom->isVisibleTo(&f));
 }
 
+TEST_F(OrdemServico, ThePaymentFormsOfOtherCompaniesAreOfferedOnlyWhenTheSettingIsN)
+{
+    // 20 of another company, 21 of note type "S", 22 inactive: only 20 depends on the setting.
+    for (const char* v : {"20, 2, 'OUTRA EMPRESA', 'N', 'S'", "21, 1, 'NOTA S', 'S', 'S'", "22, 1, 'INATIVA', 'N', 'N'"})
+        exec(QStringLiteral("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, ATIVO, QTDPARCELAS, DATA_ALT, "
+                            "GERACREDIARIO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (%1, 1, '2026-01-01', 'N', 'S', 1)")
+                 .arg(QString::fromLatin1(v)));
+    const struct {
+        const char* valor;
+        bool outraEmpresa;
+    } casos[] = {{"N", true}, {"S", false}, {"", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        exec("update CONFIGURACOES_GERAIS set VER_FORMPAGTO_EMPRESA = ? where ID_EMPRESA = 1", {QString::fromLatin1(c.valor)});
+        ConfigGerais::Carrega(1);
+        abreOS();
+        QSet<int> ids;
+        TClientDataSet& f = *DMClient->cdsFormaPagamento;
+        for (f.First(); !f.Eof(); f.Next()) ids.insert(f.FieldByName("ID").AsInteger());
+        EXPECT_EQ(ids.contains(20), c.outraEmpresa);
+        EXPECT_TRUE(ids.contains(1) && ids.contains(5));
+        EXPECT_FALSE(ids.contains(21) || ids.contains(22));
+        os.reset();
+    }
+}
+
 TEST_F(OrdemServico, ATypedClientCodeIsOnlyEverANumber)
 {
     TfCadOrdemServico& f = abreOS();
