@@ -473,6 +473,39 @@ TEST_F(OrdemServico, AClosedOrderRefusesEveryChange)
     EXPECT_FALSE(f.sbFecharCupom->isVisibleTo(&f));
 }
 
+TEST_F(OrdemServico, TheFieldSearchMatchesEachKindOfQueryWithinTheCompany)
+{
+    osRow(1);
+    osRow(2);
+    osRow(3, kHoje, 2, "N", 2);
+    exec("update ORDEMSERVICO set ID_VENDEDOR = 8, NUM_ORCAMENTO = 45 where ID = 2");
+    TfCadOrdemServico& f = abreOS();
+    const struct {
+        int campo;  // 0 client, 1 salesperson, 2 quote number
+        int tipo;   // 0 equal, 1 contains, 2 starts with
+        const char* texto;
+        QList<int> ids;
+    } casos[] = {
+        {1, 2, "vend", {1}},          {1, 1, "VENDED", {1, 2}}, {1, 0, "outro vendedor", {2}},
+        {0, 2, "MARIA", {1, 2}},      {2, 0, "45", {2}},        {0, 1, "%", {}},
+        {0, 2, "_ARIA", {}},          {0, 0, "'", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " " + std::to_string(c.campo) + "/" + std::to_string(c.tipo));
+        f.rbCampos->setChecked(true);
+        f.rgTipoPesquisaClick();
+        f.cbxCampos->setCurrentIndex(c.campo);
+        f.cboxTipoConsulta->setCurrentIndex(c.tipo);
+        f.edtPesquisa->setText(QString::fromLatin1(c.texto));
+        f.bbLocalizarClick();
+        QList<int> ids;
+        for (l().First(); !l().Eof(); l().Next()) ids << l().FieldByName("ID").AsInteger();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+    }
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+}
+
 TEST_F(OrdemServico, ThePaymentFormsOfOtherCompaniesAreOfferedOnlyWhenTheSettingIsN)
 {
     // 20 of another company, 21 of note type "S", 22 inactive: only 20 depends on the setting.
