@@ -201,6 +201,38 @@ TEST_F(OrdemServico, OnlyServicesAreEnteredTheFirstItemSavesTheOrderAndADeletedL
     EXPECT_EQ(count("PRODUTOESTOQUE where ESTOQUE <> 10"), 0);
 }
 
+TEST_F(OrdemServico, TheItemDiscountComesFromThePaymentFormOrTheVipClassOfTheClient)
+{
+    // The form: 10 % discount, 5 % surcharge; class 3 gives the service 25 %, class 4 nothing.
+    exec("update FORMAPAGAMENTO set DESCONTO = 10, ACRESCIMO = 5 where ID = 1");
+    exec("insert into DESCONTO_VIP (ID, DESCRICAO, ATIVO, DATA_ALT) values (3, 'OURO', 'S', '2026-01-01')");
+    exec("insert into DESCONTO_VIP (ID, DESCRICAO, ATIVO, DATA_ALT) values (4, 'PRATA', 'S', '2026-01-01')");
+    exec("insert into PRODUTO_DESCONTO_VIP (ID_PRODUTO, ID_DESCONTO_VIP, DATA_ALT, DESCONTO) values (601, 3, '2026-01-01', 25)");
+    const struct {
+        const char* vip;
+        int classe;
+        const char* desconto;
+    } casos[] = {{"N", 3, "4,00"}, {"S", 3, "10,00"}, {"S", 4, "0,00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.vip) + std::to_string(c.classe));
+        exec("update CLIENTE set VIP = ?, ID_DESCONTO_VIP = ? where ID = 300 and ID_EMPRESA = 1",
+             {QString::fromLatin1(c.vip), c.classe});
+        TfCadOrdemServico& f = abreOS();
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+        f.DBEditIDCliente->setText("300");
+        f.DBEditIDClienteKeyPress();
+        EXPECT_EQ(f.lblClienteVIP->isVisible(), c.vip[0] == 'S');
+        o().FieldByName("ID_FORMAPAGAMENTO").SetAsInteger(1);
+        f.EdtCodigoBarra->setText("7890601");
+        f.EdtCodigoBarraKeyPress();
+        EXPECT_EQ(f.editValorDesconto->text(), QString::fromLatin1(c.desconto));
+        EXPECT_EQ(f.editValorAcrescimo->text(), "2,00");
+        f.ac_cancelar->trigger();
+        os.reset();
+    }
+}
+
 TEST_F(OrdemServico, NegativeQuantitiesLowerTheSubTotalAndRaiseTheExchangeFigure)
 {
     osRow(30);
