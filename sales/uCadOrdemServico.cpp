@@ -26,6 +26,7 @@
 #include "reports/uRelOrdemServico.h"
 #include "sales/FechamentoOS.h"
 #include "sales/NFCupomRotinas.h"
+#include "sales/ParcelasColunas.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/VendaValores.h"
@@ -556,8 +557,12 @@ void TfCadOrdemServico::montaAbas()
             {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
              QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"), QStringLiteral("DT_ULT_PAGTO"),
              QStringLiteral("TOTAL_PAGO"), QStringLiteral("QTD_PAGTOS"), QStringLiteral("xAntecipado")},
-            {{"DT_VENCIMENTO", "Vencimento"}, {"PARCELA_DE", "De"}});
+            {{"DT_VENCIMENTO", "Vencimento"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"}, {"VALOR", "Valor"},
+             {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"}, {"DT_ULT_PAGTO", "Últ. Pagto"},
+             {"TOTAL_PAGO", "Total Pago"}, {"QTD_PAGTOS", "Qtd. Pagtos"}, {"xAntecipado", "Antecipado"}});
     });
+    connect(GridPagamentosVenc->model(), &QAbstractItemModel::modelReset, this,
+            [this] { nfcupom_parcelas::colunasPagamentos(GridPagamentosVenc); });
     if (tshHistorio->layout() != aba) tshHistorio->setLayout(aba);
     connect(GridVencimentos, &QTableView::clicked, this, [this] { RunHandler([this] { JvDBUltimGrid2CellClick(); }); });
     connect(sbSalvarAlteacaoVencimentos, &QPushButton::clicked, this,

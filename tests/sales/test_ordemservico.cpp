@@ -394,6 +394,53 @@ TEST_F(OrdemServico, AFailureAtTheLinksLeavesNothingAndAMissingAccountRefusesBef
     EXPECT_EQ(contagem(50), QList<int>({0, 0, 0, 0}));
 }
 
+TEST_F(OrdemServico, TheReceivablesTabShowsThisOrdersInstalmentsAndSavesTheirChanges)
+{
+    osRow(70, kHoje, 5);
+    itemRow(70, 1, 3, "30");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 70);
+    pagamento({{kCrediario, "90"}});
+    fecha(f);
+    ASSERT_EQ(validado(70), "S") << mensagens().join('|').toStdString();
+    // A receipt's receivable of the same number, and one of another company: never shown.
+    for (int empresa : {1, 2})
+        exec("insert into LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, QTD_PAGTOS) values (?, 1, "
+             "300, 0, 7, 1, ?, 70, 1, 1, ?, ?, 5, 0, 0)",
+             {empresa, empresa == 1 ? "C" : "O", kHoje, kHoje.addDays(-1)});
+    TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+    f.tshHistorioShow();
+    QStringList vistos;
+    for (r.First(); !r.Eof(); r.Next())
+        vistos << r.FieldByName("PARCELA").AsString() + "|" + r.FieldByName("VALOR").AsMoney().toPlainString();
+    EXPECT_EQ(vistos, QStringList({"1|30", "2|30", "3|30"}));
+
+    // The second one's payment is listed when it is chosen.
+    ASSERT_TRUE(r.Locate("PARCELA", 2));
+    const int segunda = r.FieldByName("ID").AsInteger();
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (900, ?, 1, 11, 1, 1, 0, 0, ?, 7)",
+         {segunda, kHoje});
+    f.JvDBUltimGrid2CellClick();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->RecordCount(), 1);
+
+    // Due date, document and value changed in place; only that row is written.
+    r.Edit();
+    r.FieldByName("VALOR").SetAsMoney(M("35"));
+    r.FieldByName("NUM_DOCUMENTO").SetAsString("DOC2");
+    r.FieldByName("DT_VENCIMENTO").SetAsDate(QDate(2026, 12, 24));
+    f.sbSalvarAlteacaoVencimentosClick();
+    EXPECT_EQ(value("select list(PARCELA || '|' || cast(VALOR as varchar(20)) || '|' || NUM_DOCUMENTO, ',') from "
+                    "(select PARCELA, VALOR, NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where NUM_NOTA = 70 and TIPO_LANCAMENTO = 'O' "
+                    "and ID_EMPRESA = 1 order by PARCELA)")
+                  .toString(),
+              "1|30.00|,2|35.00|DOC2,3|30.00|")
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = ?", {segunda}).toDate(), QDate(2026, 12, 24));
+    EXPECT_FALSE(dialogs->sawText("Erro Salvar Alterações Vencimentos"));
+}
+
 TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn)
 {
     // Order 60 closed through the form: cash 100 and a cheque registered for it.
