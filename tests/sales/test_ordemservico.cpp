@@ -552,7 +552,7 @@ TEST_F(OrdemServico, AClosedOrderRefusesEveryChange)
     EXPECT_FALSE(f.sbFecharCupom->isVisibleTo(&f));
 }
 
-TEST_F(OrdemServico, TheFieldSearchMatchesEachKindOfQueryWithinTheCompany)
+TEST_F(OrdemServico, TheSearchMatchesEachKindOfQueryAndThePeriodWithinTheCompany)
 {
     osRow(1);
     osRow(2);
@@ -583,6 +583,24 @@ TEST_F(OrdemServico, TheFieldSearchMatchesEachKindOfQueryWithinTheCompany)
         EXPECT_EQ(ids, c.ids);
     }
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+
+    // A one-day period lists that day's orders of the company; an inverted one is refused.
+    osRow(4, kHoje.addDays(-1));
+    f.rbPeriodo->setChecked(true);
+    f.rgTipoPesquisaClick();
+    for (const QDate& d : {kHoje, kHoje.addDays(-1)}) {
+        f.dtpInicio->setDate(d);
+        f.dtpFinal->setDate(d);
+        f.bbLocalizarClick();
+        QList<int> ids;
+        for (l().First(); !l().Eof(); l().Next()) ids << l().FieldByName("ID").AsInteger();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, d == kHoje ? QList<int>({1, 2}) : QList<int>({4}));
+    }
+    f.dtpFinal->setDate(kHoje.addDays(-2));
+    f.bbLocalizarClick();
+    EXPECT_EQ(dialogs->lastText(), "A data inicial deve ser menor ou igual a data final.");
+    EXPECT_EQ(l().RecordCount(), 1) << "the earlier list stays";
 }
 
 TEST_F(OrdemServico, ThePaymentFormsOfOtherCompaniesAreOfferedOnlyWhenTheSettingIsN)
@@ -616,8 +634,10 @@ TEST_F(OrdemServico, ATypedClientCodeIsOnlyEverANumber)
     TfCadOrdemServico& f = abreOS();
     f.ac_incluir->trigger();
     QApplication::processEvents();
+    cliente(301, "SO DA OUTRA EMPRESA", "SP", "F", "S", "", 2);
     const int clientes = count("CLIENTE");
-    for (const char* codigo : {"300 or 1=1", "300'; delete from CLIENTE; --", "0x12C", "3e2"}) {
+    // 301 is a client of another company only.
+    for (const char* codigo : {"300 or 1=1", "300'; delete from CLIENTE; --", "0x12C", "3e2", "301"}) {
         dialogs->clear();
         f.DBEditIDCliente->setText(QString::fromLatin1(codigo));
         f.DBEditIDClienteKeyPress();
