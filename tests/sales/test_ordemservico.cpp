@@ -741,6 +741,13 @@ TEST_F(OrdemServico, TheFourPrintsTheSummaryAndTheItemsViewCarryTheirRowsAndText
     EXPECT_EQ(itens.lblDescAcrescDescricao->text(), "Desconto : 8,10%");
     EXPECT_EQ(itens.lblValorTotal->text(), "R$ 1.134,56");
     EXPECT_EQ(DMClient2->cdsOSPagamento->RecordCount(), 1);
+    // An order without items or payment lines: zero and an empty grid.
+    osRow(72);
+    TfVisualizaItensOS vazio;
+    vazio.pID_OS = 72;
+    vazio.CarregaItens();
+    EXPECT_EQ(vazio.lblSubTotal->text(), "R$ 0,00");
+    EXPECT_EQ(DMClient2->cdsOSPagamento->RecordCount(), 0);
 }
 
 }  // namespace
