@@ -441,6 +441,40 @@ TEST_F(OrdemServico, TheReceivablesTabShowsThisOrdersInstalmentsAndSavesTheirCha
     EXPECT_FALSE(dialogs->sawText("Erro Salvar Alterações Vencimentos"));
 }
 
+TEST_F(OrdemServico, TheChequesTabFollowsTheShownOrderByItsNumberWithinTheCompany)
+{
+    osRow(80);
+    osRow(81);
+    // 911, 914 the orders'; 912 receipt 80's; 913 another company's with NUM_OS 80.
+    const struct {
+        int id, empresa;
+        QVariant nota, os;
+    } cheques[] = {{911, 1, 0, 80}, {912, 1, 80, QVariant()}, {913, 2, 0, 80}, {914, 1, 0, 81}};
+    for (const auto& c : cheques)
+        exec("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_BANCO, ID_VENDEDOR, ID_USUARIO, NUM_CHEQUE, VALOR, "
+             "VENCIMENTO, NUM_NOTA, NUM_OS) values (?, ?, 300, 1, 7, 1, ?, 10, ?, ?, ?)",
+             {c.id, c.empresa, QString::number(c.id), kHoje, c.nota, c.os});
+    TfCadOrdemServico& f = abreOS();
+    f.bbLocalizarClick();
+    ASSERT_TRUE(l().Locate("ID", 80));
+    f.ac_visualizarExecute();
+    QApplication::processEvents();
+    f.PaginaExtra->setCurrentWidget(f.tshChequeCadastrados);
+    QApplication::processEvents();
+    auto vistos = [] {
+        QList<int> ids;
+        TClientDataSet& c = *DMClient->cdsCheque_Externo;
+        for (c.First(); !c.Eof(); c.Next()) ids << c.FieldByName("ID").AsInteger();
+        return ids;
+    };
+    EXPECT_EQ(vistos(), QList<int>({911}));
+    // Moving to the other order shows its cheques.
+    const bool primeiro = l().RecNo() == 1;
+    primeiro ? f.ac_nav_proximoExecute() : f.ac_nav_anteriorExecute();
+    ASSERT_EQ(l().FieldByName("ID").AsInteger(), 81);
+    EXPECT_EQ(vistos(), QList<int>({914}));
+}
+
 TEST_F(OrdemServico, ReopeningRemovesExactlyThisOrdersRowsAndAReceiptKeepsItsOwn)
 {
     // Order 60 closed through the form: cash 100 and a cheque registered for it.
