@@ -80,6 +80,13 @@
 #include "reports/uParamRelSms.h"
 #include "reports/uParamRelAniversariantes.h"
 #include "reports/uParamRelLancamentosAReceber.h"
+#include "reports/uParamRelAnaliticoCreditoDebito_Buffet.h"
+#include "reports/uParamRelPlanoContasAdmin.h"
+#include "reports/uParamRelComissoes.h"
+#include "reports/uParamRel_Pedido_Venda_Buffet.h"
+#include "reports/uParamRel_Pedido_Venda_Buffet_Comissao.h"
+// The client listings and client analysis.
+#include "reports/uParamRelClientes.h"
 
 void RegistraFormularios()
 {
@@ -162,6 +169,11 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAcompanhamentoFornecedor"), [](QWidget* o) { return new TfParamRelAcompanhamentoFornecedor(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelSMS"), [](QWidget* o) { return new TfParamRelSMS(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAniversariantes"), [](QWidget* o) { return new TfParamRelAniversariantes(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelAnaliticoCreditoDebito_Buffet"), [](QWidget* o) { return new TfParamRelAnaliticoCreditoDebito_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelPlanoContasAdmin"), [](QWidget* o) { return new TfParamRelPlanoContasAdmin(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelComissoes"), [](QWidget* o) { return new TfParamRelComissoes(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet_Comissao"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet_Comissao(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadEmpresas_SMS"), [](QWidget* o) { return new TfCadEmpresas_SMS(o); });
     // The municipality download, opened by the "Korva Web" button of the registration forms.
     FormFactory::RegisterForm(QStringLiteral("TfIntegraWeb_Korva_Municipios"), [](QWidget* o) { return new TfIntegraWeb_Korva_Municipios(o); });
@@ -173,4 +185,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfigurarImpDR700"), [](QWidget* o) { return new TfConfigurarImpDR700(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
     FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
+    // The client listings and client analysis ("Clientes" of the basic reports).
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

@@ -12,6 +12,8 @@
 #include "data/uDMServer.h"
 #include "lots/WS_IGPM.h"
 #include "lots/uDMLoteamentoClient.h"
+#include "lots/uDM_Client_Clinica.h"
+#include "lots/uDM_Imob_Client.h"
 #include "reports/uDMRelClient.h"
 #include "sales/uImpTermica.h"
 #include "platform/Screenshot.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     DMClient2 = client2.get();
     CreateReportDataModules(server.get());
     CreateLoteamentoClientModules();
+    CreateImobDataModules();
+    CreateClinicaDataModules();
     TBC_IGPM_SGS::Instala();
     CreateEventosClientModule();
 
@@ -71,6 +75,8 @@ int main(int argc, char** argv)
         }
     }
     FreeEventosDataModules();
+    FreeClinicaDataModules();
+    FreeImobDataModules();
     FreeLoteamentoDataModules();
     FreeReportDataModules();
     DMClient2 = nullptr;

@@ -653,23 +653,33 @@ void TfCadAgendamento_Enventos::ac_imprimirExecute()
     TfFormBase::ac_imprimirExecute();
     TClientDataSet* c = ev().cdsConsulta_Eventos_Agendamento;
     if (!c->Active() || c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
-    TPosicaoPreservada posicao(*c);
     TfRelAgendamentoEventos rel(this);
     if (!NaPaginaCadastro()) {
+        TPosicaoPreservada posicao(*c);
         rel.RLReport().control(QStringLiteral("rlPeriodo")).caption =
             QStringLiteral("Período de :") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
             + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
         rel.Preview(rel.RLReport(), this);
         return;
     }
-    // The booking shown on the page.
+    // The booking shown on the page; the list is left unfiltered and on it afterwards.
     const int id = idAgenda() > 0 ? idAgenda() : idConsulta();
+    c->DisableControls();
     c->SetFilter(QStringLiteral("ID_AGENDAMENTO = ?"), {id});
     c->SetFiltered(true);
     struct TiraFiltro {
         TClientDataSet* c;
-        ~TiraFiltro() { c->SetFiltered(false); }
-    } tira{c};
+        int id;
+        ~TiraFiltro()
+        {
+            try {
+                c->SetFiltered(false);
+                c->Locate(QStringLiteral("ID_AGENDAMENTO"), id);
+            } catch (const EKorva&) {
+            }
+            c->EnableControls();
+        }
+    } tira{c, id};
     if (c->IsEmpty()) recusa(kNenhumRegistroAg, nullptr);
     rel.Preview(rel.RLReportFicha(), this);
 }

@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "finance/SaldoBancario.h"
 #include "finance/uCadBancoContaExtrato.h"
+#include "lots/uDM_Imob_Client.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -228,6 +229,9 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     const int parcela = (pagar ? DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(p.idLancamento)
                                : DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.idLancamento, empresa))
                         + 1;
+    // With the rentals switch on, the owners of a rent share what was open before this payment.
+    const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
+    const Money saldoAntes = aluguel ? SaldoDoLancamento(p.idLancamento) : Money();
     int id = DMServer->GenID(TabelaPg(p.carteira));
     if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(p.carteira));
     if (pagar) {
@@ -252,6 +256,7 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
         RecalculaTotais(p.carteira, p.idLancamento);
     else
         SomaTotais(p.carteira, p.idLancamento);
+    if (aluguel) DM_Imob_Client->AposPagamentoLancamento(p.idLancamento, saldoAntes);
     t.Commit();
     return id;
 }
@@ -352,6 +357,9 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
             QStringLiteral("select count(*) from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
             QStringLiteral("Estorno ") + Rotulo(carteira));
         if (n.isNull() || n.toInt() != 1) throw EDatabaseError(QStringLiteral("O pagamento não foi encontrado para o estorno."));
+        // A rent's owners keep their payables once one of them has been paid (the refusal shows its own message).
+        if (!pagar && DMClient->bModuloImobiliaria && DM_Imob_Client && !DM_Imob_Client->AntesEstornoLancamento(lancamento))
+            throw EAbort();
         if (!DMClient2->DesvincularAOCaixa(quem, empresa, r.value(QStringLiteral("ID_CAIXA")).toInt(),
                                            r.value(QStringLiteral("ID_CAIXA_MOVIMENTO")).toInt(), QStringLiteral("D"),
                                            Money::parse(r.value(QStringLiteral("VALOR")).toString())))

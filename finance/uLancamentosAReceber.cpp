@@ -1,4 +1,6 @@
 #include "finance/uLancamentosAReceber.h"
+#include "lots/uDM_Imob_Client.h"
+#include "reports/uRelReciboAluguel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -418,6 +420,9 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget* parent) : TfFormBase(paren
     sbEstornar = cf::Botao(pagCadastro, "sbEstornar", QStringLiteral("Estornar Pagto. selecionado"));
     botoes->addWidget(sbRelPagamentos);
     botoes->addWidget(sbEstornar);
+    sbReciboAluguel = cf::Botao(pagCadastro, "sbReciboAluguel", QStringLiteral("Recibo Aluguel"));
+    sbReciboAluguel->setVisible(DMClient->bModuloImobiliaria);
+    botoes->addWidget(sbReciboAluguel);
     cad->addLayout(botoes);
     gridPagamentos = cf::Grade(pagCadastro, "gridPagamentos");
     gridPagamentos->setMinimumHeight(90);
@@ -455,6 +460,7 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget* parent) : TfFormBase(paren
     colunasPagamentos();
 
     liga(sbEstornar, &TfLancamentosAReceber::sbEstornarClick);
+    liga(sbReciboAluguel, &TfLancamentosAReceber::sbReciboAluguelClick);
     liga(sbRelPagamentos, &TfLancamentosAReceber::sbRelPagamentosClick);
     liga(sbRelPeriodo, &TfLancamentosAReceber::sbRelPeriodoClick);
     liga(sbBaixarLote, &TfLancamentosAReceber::sbBaixarLoteClick);
@@ -1042,6 +1048,22 @@ void TfLancamentosAReceber::ImprimirComprovantePagamento()
     rel.SetCampo(QStringLiteral("rlSaldo"), FormatCurr(QStringLiteral("#,##0.00"), lar::Dinheiro(ds, "xSaldoAPagar")));
     rel.SetCampo(QStringLiteral("rlTipoPagto"), QStringLiteral("Contas a Receber"));
     rel.SetCampo(QStringLiteral("rlTipoDocPago"), QStringLiteral("Tipo Pagto.:") + lar::Texto(*pg, "lookupTipoPagamento"));
+    rel.Preview(rel.RLReport(), this);
+}
+
+void TfLancamentosAReceber::sbReciboAluguelClick()
+{
+    TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
+    if (listaVazia() || !pg->Active() || pg->IsEmpty() || !DM_Imob_Client) {
+        lar::Mensagem(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
+        return;
+    }
+    if (!DM_Imob_Client->Seleciona_RelReciboAluguel(lar::Empresa(), DsPrinc()->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
+                                                    pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate())) {
+        lar::Mensagem(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
+        return;
+    }
+    TfRelReciboAluguel rel;
     rel.Preview(rel.RLReport(), this);
 }
 

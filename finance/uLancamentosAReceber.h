@@ -83,6 +83,7 @@ public:
     QTableView* gridPagamentos = nullptr;
     QPushButton* sbRelPagamentos = nullptr;  // "Relatório de Pagto. Vencimento"
     QPushButton* sbEstornar = nullptr;       // "Estornar Pagto. selecionado"
+    QPushButton* sbReciboAluguel = nullptr;  // "Recibo Aluguel" (rentals edition)
 
     QAction* ac_recalculartotais = nullptr;
     QToolButton* btnAuxiliar = nullptr;
@@ -131,6 +132,8 @@ public Q_SLOTS:
     void ac_recalculartotaisExecute();
     void rgTipoPesquisaClick();
     void sbEstornarClick();
+    // The rent receipt of the client's payments on the day of the selected payment.
+    void sbReciboAluguelClick();
     void sbRelPagamentosClick();
     void sbRelPeriodoClick();
     void sbBaixarLoteClick();

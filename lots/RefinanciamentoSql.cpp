@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
@@ -32,18 +33,32 @@ void prepara(QSqlQuery& q, const QString& sql, const QVariantList& values)
     if (!q.exec()) throw EDatabaseError(textoErro(q.lastError()), q.lastError().nativeErrorCode());
 }
 
+// The statement run: prepared once for the transaction in force (a settlement repeats the same
+// few statements per instalment), on `local` when none is.
+QSqlQuery& roda(QSqlQuery& local, const QString& sql, const QVariantList& values)
+{
+    if (QSqlQuery* q = TTransacao::Preparada(DMServer->Conexao(), sql)) {
+        for (int i = 0; i < values.size(); ++i) q->bindValue(i, TDataSetProvider::ToDatabase(values[i], TFieldType::ftUnknown));
+        if (!q->exec()) throw EDatabaseError(textoErro(q->lastError()), q->lastError().nativeErrorCode());
+        return *q;
+    }
+    local.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    prepara(local, sql, values);
+    return local;
+}
+
 }  // namespace
 
 void Executa(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(DMServer->Conexao());
-    prepara(q, sql, values);
+    QSqlQuery local(DMServer->Conexao());
+    roda(local, sql, values).finish();
 }
 
 int InsereComId(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(DMServer->Conexao());
-    prepara(q, sql, values);
+    QSqlQuery local(DMServer->Conexao());
+    QSqlQuery& q = roda(local, sql, values);
     if (!q.next() || q.value(0).isNull()) throw EDatabaseError(QStringLiteral("A inclusão não devolveu seu identificador."));
     const int id = q.value(0).toInt();
     q.finish();
@@ -52,9 +67,8 @@ int InsereComId(const QString& sql, const QVariantList& values)
 
 std::vector<Linha> Consulta(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(DMServer->Conexao());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    prepara(q, sql, values);
+    QSqlQuery local(DMServer->Conexao());
+    QSqlQuery& q = roda(local, sql, values);
     std::vector<Linha> linhas;
     while (q.next()) {
         Linha l;
@@ -62,6 +76,7 @@ std::vector<Linha> Consulta(const QString& sql, const QVariantList& values)
         for (int i = 0; i < r.count(); ++i) l.insert(r.fieldName(i).toUpper(), q.value(i));
         linhas.push_back(l);
     }
+    q.finish();
     return linhas;
 }
 
@@ -167,18 +182,25 @@ int InserePagamento(const Pagamento& p)
         QStringLiteral("insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                        "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
                        "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, 0, 0, 0, 0, 0, 0, ?) returning ID"),
+                       "?, ?, ?, 0, 0, 0, 0, ?) returning ID"),
         {p.idLancamento, p.idEmpresa, p.idTipoPagamento, p.idUsuario, p.parcelaPg, p.idCaixaMovimento, p.idCaixa, p.data,
-         p.valor.toSqlText(2), QString::number(p.taxaDesconto, 'f', 4), p.desconto.toSqlText(2), p.diasPg});
+         p.valor.toSqlText(2), QString::number(p.taxaDesconto, 'f', 4), p.desconto.toSqlText(2), QString::number(p.taxaJuros, 'f', 4),
+         p.juros.toSqlText(2), p.diasPg});
+}
+
+int InsereLinhaExtrato(int idBancoConta, const QDate& dia, int idPlanoConta, const QString& descricao, const QString& documento,
+                       Money valor)
+{
+    return InsereComId(
+        QStringLiteral("insert into BANCO_CONTA_EXTRATO (TIPO, DATA, ID_BANCO_CONTA, ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, "
+                       "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) values ('C', ?, ?, ?, ?, ?, 0, ?, 0, 'S', ?) returning ID"),
+        {dia, idBancoConta, idPlanoConta, descricao.left(80), documento.left(30), valor.toSqlText(2), Clock::Now()});
 }
 
 int InsereExtrato(int idBancoConta, const QDate& dia, int idPlanoConta, const QString& descricao, const QString& documento,
                   Money valor, int idRefinanciamento)
 {
-    const int idExtrato = InsereComId(
-        QStringLiteral("insert into BANCO_CONTA_EXTRATO (TIPO, DATA, ID_BANCO_CONTA, ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, "
-                       "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) values ('C', ?, ?, ?, ?, ?, 0, ?, 0, 'S', ?) returning ID"),
-        {dia, idBancoConta, idPlanoConta, descricao.left(80), documento.left(30), valor.toSqlText(2), Clock::Now()});
+    const int idExtrato = InsereLinhaExtrato(idBancoConta, dia, idPlanoConta, descricao, documento, valor);
     // Bound values (never quoted into the text).
     Executa(QStringLiteral("insert into LANCTO_A_REC_REFIN_BANCO (ID_EXTRATO, ID_REFINANCIAMENTO) values (?, ?)"),
             {idExtrato, idRefinanciamento});

@@ -55,12 +55,15 @@ int InsereParcela(const NovaParcela& p);
 struct Pagamento {
     int idLancamento = 0, idEmpresa = 0, idTipoPagamento = 0, idUsuario = 0, parcelaPg = 0, idCaixaMovimento = 0, idCaixa = 0;
     QDate data;
-    Money valor, desconto;
-    double taxaDesconto = 0;
+    Money valor, desconto, juros;
+    double taxaDesconto = 0, taxaJuros = 0;
     int diasPg = 0;
 };
 int InserePagamento(const Pagamento& p);
 
+// A credit statement line (reconciled): its ID.
+int InsereLinhaExtrato(int idBancoConta, const QDate& dia, int idPlanoConta, const QString& descricao, const QString& documento,
+                       Money valor);
 // A credit statement line (reconciled) and its link to the refinancing.
 int InsereExtrato(int idBancoConta, const QDate& dia, int idPlanoConta, const QString& descricao, const QString& documento,
                   Money valor, int idRefinanciamento);

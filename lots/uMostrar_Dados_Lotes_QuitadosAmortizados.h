@@ -1,15 +1,35 @@
-// The settled and amortised lots of a client: the lots the caller loaded into the lots
-// module's cdsConsulta_LT_Lote, shown modally.
+// "Dados de Lotes Quitados / Amortizados": the payments of a lot's settled instalments in a
+// period, printed as a payment statement (TfRelCarta_QuitacaoAmortizacao_Lote) or exported. A
+// report-parameter form over the client's lots the caller loaded into the lots module's
+// cdsConsulta_LT_Lote, from its current row to its end.
 #pragma once
 
-#include <QDialog>
+#include <vector>
 
-class QTableView;
+#include "reports/uFormBaseParamRelatorio.h"
+#include "reports/uFormBaseRelatorio.h"
 
-class TfMostrar_Dados_Lotes_QuitadosAmortizados : public QDialog {
+class QComboBox;
+
+class TfMostrar_Dados_Lotes_QuitadosAmortizados : public TfFormBaseParamRelatorio {
     Q_OBJECT
 public:
     explicit TfMostrar_Dados_Lotes_QuitadosAmortizados(QWidget* owner = nullptr);
 
-    QTableView* GridLotes = nullptr;
+    QComboBox* cboxLotes = nullptr;
+    std::vector<int> Lotes;  // combo item -> lot ID
+
+    void FormShow() override;
+    void bbVisualizarClick() override;
+    void bbGradeExportacaoClick() override;
+    // The chosen lot's payments into TDMClient2::cdsConsulta_A_Receber_PG and its development's
+    // photo; aborts (after the message) when no lot is chosen.
+    void SelecionaPagamentos();
+};
+
+// The payment statement of a lot ("Demonstrativo de Pagamentos").
+class TfRelCarta_QuitacaoAmortizacao_Lote : public TfFormBaseRelatorio {
+    Q_OBJECT
+public:
+    explicit TfRelCarta_QuitacaoAmortizacao_Lote(QObject* owner = nullptr);
 };

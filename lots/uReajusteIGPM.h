@@ -1,19 +1,43 @@
-// The yearly IGP-M adjustment of a lot's instalments ("Reajuste Anual IGP-M"), opened from
-// the client forms for the selected receivable; the caller reads bConfirmar.
+// The yearly IGP-M adjustment of a sale's instalments ("Reajuste IGP-M"), opened from the
+// client forms for the selected receivable: every unpaid instalment from the chosen one on gets
+// the new value, the factor and the month of the adjustment, and the unpaid ones of the chosen
+// range a new document type. The three updates run in one transaction with bound values; with
+// the rentals switch on only rent receivables ('A') change. The caller reads bConfirmar.
 #pragma once
 
 #include "lots/LoteContrato.h"
 #include "platform/Money.h"
+
+class QComboBox;
+class QDateEdit;
+class QPushButton;
 
 class TfReajusteIGPM : public TfLoteContratoBase {
     Q_OBJECT
 public:
     explicit TfReajusteIGPM(QWidget* parent = nullptr);
 
-    QLineEdit* EditParcelaInicio = nullptr;
-    QLineEdit* EditParcelaFim = nullptr;
+    TValidateEdit* edtPercentual = nullptr;  // "Percentual IGPM :"
+    TValidateEdit* edtValor = nullptr;       // the new instalment value
+    TValidateEdit* EditParcelaInicio = nullptr;
+    TValidateEdit* EditParcelaFim = nullptr;
+    QComboBox* dblTipoDeDocumento = nullptr;
+    QDateEdit* dtReajuste = nullptr;          // rentals: the reference month
+    QPushButton* btnCarregar = nullptr;
+    QPushButton* btnImprimir = nullptr;       // "Imprimir Reajuste", hidden
+    QLabel* lblObs = nullptr;
+
     int id_Cliente = 0;
     QString sNumDocumentoFiltro;
     QString iNum_Nota;
     Money dValor_Anterior;
+
+    void btnCarregarClick();
+    void edtPercentualExit();
+    void EditTaxaDeJurosExit();
+
+public Q_SLOTS:
+    void FormShow() override;
+    void bbGravarClick() override;
+    void bbCancelarClick() override;
 };

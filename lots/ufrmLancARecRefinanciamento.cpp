@@ -15,6 +15,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "lots/LoteContrato.h"
 #include "lots/RefinanciamentoSql.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -25,24 +26,9 @@
 
 namespace rs = refinanciamento_sql;
 
-namespace {
+namespace lc = lote_contrato;
+using lc::IdDe;
 
-void preencheCombo(QComboBox* c, TClientDataSet& ds, const char* texto, QList<int>* ids = nullptr)
-{
-    c->clear();
-    if (ids) ids->clear();
-    if (!ds.Active()) return;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-        c->addItem(ds.FieldByName(QString::fromLatin1(texto)).AsString().trimmed(), id);
-        if (ids) ids->append(id);
-    }
-    c->setCurrentIndex(-1);
-}
-
-int idDe(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-
-}  // namespace
 
 TfLanctoARecRefinanciamento::TfLanctoARecRefinanciamento(QWidget* parent) : TfFormBaseLancamentos(parent)
 {
@@ -123,12 +109,11 @@ void TfLanctoARecRefinanciamento::FormShow()
     JvDBDateEditPagamento->setDate(Clock::Today());
     DMClient->cdsTipoPagamento->Close();
     DMClient->cdsTipoPagamento->Open();
-    preencheCombo(dblTipoPagamento, *DMClient->cdsTipoPagamento, "DESCRICAO");
-    DMClient2->AbreRascunho(*DMClient2->sds_Con_2Camadas,
-                            SqlFragment(QStringLiteral("select ID, DESCRICAO from TIPODOCUMENTO order by DESCRICAO")),
-                            QStringLiteral("Tipos de Documento"));
-    preencheCombo(dblTipoDocumento, *DMClient2->sds_Con_2Camadas, "DESCRICAO");
-    preencheCombo(cboxTipoDeDocumento, *DMClient2->sds_Con_2Camadas, "DESCRICAO", &tiposDocumento_);
+    lc::PreencheCombo(dblTipoPagamento, *DMClient->cdsTipoPagamento, "DESCRICAO");
+    lc::PreencheTiposDocumento(dblTipoDocumento);
+    lc::PreencheCombo(cboxTipoDeDocumento, *DMClient2->sds_Con_2Camadas, "DESCRICAO");
+    tiposDocumento_.clear();
+    for (int i = 0; i < cboxTipoDeDocumento->count(); ++i) tiposDocumento_ << cboxTipoDeDocumento->itemData(i).toInt();
     cboxTipoDeDocumento->setCurrentIndex(int(tiposDocumento_.indexOf(iID_TipoDocumento)));
     dblTipoDocumento->setCurrentIndex(dblTipoDocumento->findData(iID_TipoDocumento));
     DMClient2->SelecionarContaBancaria(SqlFragment(QStringLiteral(" where ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
@@ -143,7 +128,7 @@ void TfLanctoARecRefinanciamento::FormShow()
                                             contas.FieldByName(QStringLiteral("ID")).AsInteger());
     DMClient2->SelecionaPlano_de_Contas_Crud(
         SqlFragment(QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = ?"), {DMClient->idEmpresa_DM}));
-    preencheCombo(DBLcboxPlanoConta, *DMClient2->cdsPlano_Conta, "DESCRICAO");
+    lc::PreencheCombo(DBLcboxPlanoConta, *DMClient2->cdsPlano_Conta, "DESCRICAO");
     // Stops the dialog with its own message when no receivables account is fixed.
     try {
         iIDPlanoConta_ContaReceber_Default = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
@@ -300,7 +285,7 @@ void TfLanctoARecRefinanciamento::Lancar_Conta_Caixa(Money) {}
 
 int TfLanctoARecRefinanciamento::lancarBanco(Money valor, const QString& descricao, const QString& documento, int idRefinanciamento)
 {
-    const int conta = idDe(DBLCBOxIDContaBancaria);
+    const int conta = IdDe(DBLCBOxIDContaBancaria);
     const QDate dia = JvDBDateEditPagamento->date();
     const int idExtrato =
         rs::InsereExtrato(conta, dia, iIDPlanoConta_ContaReceber_Default, descricao, documento, valor, idRefinanciamento);
@@ -343,7 +328,7 @@ int TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(Money valorParcela, do
     rs::Pagamento p;
     p.idLancamento = idLancamento;
     p.idEmpresa = empresa;
-    p.idTipoPagamento = idDe(dblTipoPagamento);
+    p.idTipoPagamento = IdDe(dblTipoPagamento);
     p.idUsuario = IDUsuario;
     p.parcelaPg = parcelaPg;
     p.idCaixaMovimento = idCaixaMovimento;
@@ -394,7 +379,7 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int diaFixo, int quantidad
     QDate vencimento = primeiraReferencia;
     rs::NovaParcela nova;
     nova.idEmpresa = empresa;
-    nova.idTipoDocumento = idDe(dblTipoDocumento);
+    nova.idTipoDocumento = IdDe(dblTipoDocumento);
     nova.idCliente = iID_Cliente;
     nova.idVendedor = iID_Vendedor;
     nova.idUsuario = IDUsuario;

@@ -26,7 +26,9 @@
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
 #include "lots/uCalcularValorPresente.h"
+#include "lots/uDM_Imob_Client.h"
 #include "lots/uReajusteIGPM.h"
+#include "platform/ValidateEdit.h"
 #include "messaging/uCadAcompanhamentoCliente.h"
 #include "messaging/uDMCRM_Client.h"
 #include "platform/ClientDataSet.h"
@@ -40,6 +42,7 @@
 #include "registrations/ReimpressaoBoleto.h"
 #include "registrations/uCadClienteFilhos.h"
 #include "registrations/uConsultaHistoricoCobranca.h"
+#include "reports/uRelReciboAluguel.h"
 #include "reports/uRelClienteAcompanhamento.h"
 #include "reports/uRelComprovantePagtoAReceber.h"
 #include "shell/base/DBControls.h"
@@ -799,8 +802,10 @@ void TPainelReceberCliente::btnPagarClick()
 
 bool TPainelReceberCliente::loteDoDocumento(int& empreendimento, QString& quadra, QString& lote)
 {
-    const QString doc = hc::Texto(*DMClient2->cdsLancamento_A_Receber, "NUM_DOCUMENTO");
-    const std::optional<LoteDoDocumento> l = LeLoteDoDocumento(doc);
+    TClientDataSet& ds = *DMClient2->cdsLancamento_A_Receber;
+    const QString doc = hc::Texto(ds, "NUM_DOCUMENTO");
+    // The receivable's link row names the lot; without one, its document number.
+    const std::optional<LoteDoDocumento> l = LeLoteDoLancamento(ds.FieldByName(QStringLiteral("ID")).AsInteger(), DMClient->idEmpresa_DM, doc);
     if (!l) {
         hc::Aviso(MensagemDocumentoSemLote(doc));
         return false;
@@ -831,11 +836,17 @@ void TPainelReceberCliente::btnValorPresenteClick()
         dlg.LMensagem->setText(QStringLiteral("Calculo VPL"));
         dlg.bInserir = false;
         dlg.bPagar_Baixar = false;
-        dlg.EditTaxaDeJuros->setText(QStringLiteral("1"));
+        dlg.EditTaxaDeJuros->SetValue(1.0);
         const int parcela = ds->FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds->FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
-        dlg.EditParcelasRestante->setText(QString::number(de - parcela + 1));
-        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(*ds, "VALOR")));
+        dlg.EditParcelaApartir->SetValue(double(parcela));
+        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
+        dlg.EditValorParcela->SetValue(hc::Dinheiro(*ds, "VALOR"));
+        // What the window needs to find the sale's instalments and hand on the payment.
+        dlg.iNum_Nota_Lancamento = hc::Texto(*ds, "NUM_NOTA");
+        dlg.iID_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+        dlg.iID_Empresa = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        dlg.sNomeCliente = DadoCliente("NOME");
         dlg.lblCliente->setText(QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME"));
         dlg.lblParcelaDe->setText(QStringLiteral("Parcela: ") + QString::number(parcela) + QStringLiteral("/") + QString::number(de));
         dlg.id_Empreendimento = empreendimento;
@@ -864,10 +875,10 @@ void TPainelReceberCliente::btnReajusteClick()
         dlg.LMensagem->setText(QStringLiteral("Reajuste Anual IGP-M"));
         dlg.bPagar_Baixar = false;
         dlg.bInserir = false;
-        dlg.EditTaxaDeJuros->setText(QStringLiteral("1"));
+        dlg.EditTaxaDeJuros->SetValue(1.0);
         const int parcela = ds->FieldByName(QStringLiteral("PARCELA")).AsInteger();
-        dlg.EditParcelaInicio->setText(QString::number(parcela));
-        dlg.EditParcelaFim->setText(QString::number(parcela + 12));
+        dlg.EditParcelaInicio->SetValue(double(parcela));
+        dlg.EditParcelaFim->SetValue(double(parcela + 12));
         dlg.lblCliente->setText(QString::number(IdCliente()) + QStringLiteral("-") + DadoCliente("NOME"));
         dlg.id_Cliente = ds->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
         dlg.id_Empreendimento = empreendimento;
@@ -904,6 +915,24 @@ void TPainelReceberCliente::btnReciboClick()
 {
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Receber_PG;
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Receber;
+    // The rentals edition prints the rent receipt: the day's payments when the charge has any,
+    // the charges of that due date and rent otherwise.
+    if (DMClient->bModuloImobiliaria && DM_Imob_Client && !hc::Vazio(ds)) {
+        const bool pago = !hc::Vazio(pg);
+        const bool achou =
+            pago ? DM_Imob_Client->Seleciona_RelReciboAluguel(hc::Empresa(), IdCliente(),
+                                                              pg->FieldByName(QStringLiteral("DT_PAGAMENTO")).AsDate())
+                 : DM_Imob_Client->Seleciona_RelReciboAluguelNaoPago(hc::Empresa(), IdCliente(),
+                                                                     ds->FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(),
+                                                                     ds->FieldByName(QStringLiteral("NUM_NOTA")).AsInteger());
+        if (!achou) {
+            hc::Aviso(QStringLiteral("Nenhum registro a ser visualizado."));
+            return;
+        }
+        TfRelReciboAluguel rel;
+        rel.Preview(pago ? rel.RLReport2() : rel.RLReport1(), this);
+        return;
+    }
     if (opcoes_.reciboDeCobranca && !hc::Vazio(ds) && hc::Vazio(pg)) {
         reciboDeCobranca();
         return;

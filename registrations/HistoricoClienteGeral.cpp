@@ -224,7 +224,7 @@ TPainelTratamentosCliente::TPainelTratamentosCliente(QWidget* pai, TClientDataSe
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addLayout(hcg::linhaPeriodo(this, dtpInicio, dtpFim, btnFiltrar, "Tratamentos"));
-    GridTratamentos = hc::Grade(this, "GridTratamentos", TDM_Client_Clinica::cdsConsTratamentos());
+    GridTratamentos = hc::Grade(this, "GridTratamentos", DM_Client_Clinica()->cdsConsTratamentos);
     v->addWidget(GridTratamentos, 1);
     auto* g = new QGridLayout;
     lblQtd = hcg::valor(this, g, 0, 0, QStringLiteral("Quantidade de Tratamentos :"), "lblQtdTratamentos");
@@ -244,15 +244,16 @@ void TPainelTratamentosCliente::Mostra()
 
 void TPainelTratamentosCliente::btnFiltrarClick()
 {
-    TClientDataSet* ds = TDM_Client_Clinica::cdsConsTratamentos();
-    TDM_Client_Clinica::LocalizarTratamentosClienteData(IdCliente(), hc::Empresa(), dtpFim->date(), dtpInicio->date());
+    TClientDataSet* ds = DM_Client_Clinica()->cdsConsTratamentos;
+    DM_Client_Clinica()->LocalizarTratamentosClienteData(IdCliente(), hc::Empresa(), dtpFim->date(), dtpInicio->date());
     hc::Colunas(GridTratamentos, ds,
                 {{"ID", "ID"}, {"DATA", "Data"}, {"HORA", "Hora"}, {"NOMECLIENTE", "Cliente"}, {"NOMEPROF", "Profissional"},
                  {"CPFCNPJ", "Documento"}});
     lblQtd->setText(QString::number(hc::Vazio(ds) ? 0 : ds->RecordCount()));
     // Every item of the listed treatments: gross, and gross less its discount.
     const TDM_Client_Clinica::Totais t =
-        TDM_Client_Clinica::TotaisTratamentosClienteData(IdCliente(), hc::Empresa(), dtpFim->date(), dtpInicio->date());
+        
+        DM_Client_Clinica()->TotaisTratamentosClienteData(IdCliente(), hc::Empresa(), dtpFim->date(), dtpInicio->date());
     lblTotalBruto->setText(FormatCurr(QStringLiteral("#,##0.00"), t.bruto));
     lblTotalLiquido->setText(FormatCurr(QStringLiteral("#,##0.00"), t.liquido));
 }
@@ -290,7 +291,7 @@ TPainelProntuarioCliente::TPainelProntuarioCliente(QWidget* pai, TClientDataSet*
     e->addWidget(cbxEspecialidade);
     e->addStretch();
     v->addWidget(PainelEdicao);
-    GridProntuario = hc::Grade(this, "GridProntuario", TDM_Client_Clinica::cdsCliente_Num_Prontuario());
+    GridProntuario = hc::Grade(this, "GridProntuario", DM_Client_Clinica()->cdsCL_CLiente_NUm_Prontuario);
     v->addWidget(GridProntuario, 1);
     liga(btnInserir, &TPainelProntuarioCliente::btnInserirClick);
     liga(btnAlterar, &TPainelProntuarioCliente::btnAlterarClick);
@@ -317,8 +318,8 @@ void TPainelProntuarioCliente::modo(Modo m)
 
 void TPainelProntuarioCliente::carrega()
 {
-    TClientDataSet* ds = TDM_Client_Clinica::cdsCliente_Num_Prontuario();
-    TDM_Client_Clinica::SelecionaNumeroProntuarioCLiente(IdCliente(), empresaCliente());
+    TClientDataSet* ds = DM_Client_Clinica()->cdsCL_CLiente_NUm_Prontuario;
+    DM_Client_Clinica()->SelecionaNumeroProntuarioCLiente(IdCliente(), empresaCliente());
     hc::Colunas(GridProntuario, ds, {{"DESCRICAO", "Especialidade"}, {"NUMERO", "Número"}});
 }
 
@@ -326,9 +327,9 @@ void TPainelProntuarioCliente::Mostra()
 {
     cbxEspecialidade->clear();
     IDsEspecialidade.clear();
-    if (TDM_Client_Clinica::LocalizarEspecialidades(SqlFragment(QStringLiteral(" and coalesce(ATIVO, 'S') = 'S'")),
+    if (DM_Client_Clinica()->LocalizarEspecialidades(SqlFragment(QStringLiteral(" and coalesce(ATIVO, 'S') = 'S'")),
                                                     QStringLiteral("order by DESCRICAO"))) {
-        TClientDataSet& e = *TDM_Client_Clinica::cdsEspecialidades();
+        TClientDataSet& e = *DM_Client_Clinica()->cdsCL_Especialidades;
         for (e.First(); !e.Eof(); e.Next()) {
             cbxEspecialidade->addItem(hc::Texto(e, "DESCRICAO"));
             IDsEspecialidade.push_back(e.FieldByName(QStringLiteral("ID")).AsInteger());
@@ -343,14 +344,14 @@ void TPainelProntuarioCliente::btnInserirClick()
 {
     modo(Inserindo);
     especialidadeAnterior_ = 0;
-    edtNumero->setText(QString::number(TDM_Client_Clinica::MaxPronturarioClienteEmpresa(empresaCliente()) + 1));
+    edtNumero->setText(QString::number(DM_Client_Clinica()->MaxPronturarioClienteEmpresa(empresaCliente()) + 1));
     cbxEspecialidade->setCurrentIndex(-1);
     cbxEspecialidade->setFocus();
 }
 
 void TPainelProntuarioCliente::btnAlterarClick()
 {
-    TClientDataSet* ds = TDM_Client_Clinica::cdsCliente_Num_Prontuario();
+    TClientDataSet* ds = DM_Client_Clinica()->cdsCL_CLiente_NUm_Prontuario;
     if (hc::Vazio(ds)) {
         hc::Aviso(QStringLiteral("Não existe nenhum registro para ser alterado!"));
         return;
@@ -364,14 +365,14 @@ void TPainelProntuarioCliente::btnAlterarClick()
 
 void TPainelProntuarioCliente::btnExcluirClick()
 {
-    TClientDataSet* ds = TDM_Client_Clinica::cdsCliente_Num_Prontuario();
+    TClientDataSet* ds = DM_Client_Clinica()->cdsCL_CLiente_NUm_Prontuario;
     if (hc::Vazio(ds)) {
         hc::Aviso(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
     }
     if (MessageDlg(QStringLiteral("Deseja excluir o arquivo?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
     try {
-        TDM_Client_Clinica::ExcluiNumeroProntuario(IdCliente(), empresaCliente(),
+        DM_Client_Clinica()->ExcluiNumeroProntuario(IdCliente(), empresaCliente(),
                                                    ds->FieldByName(QStringLiteral("ID_ESPECIALIDADE")).AsInteger());
     } catch (const std::exception& e) {
         hc::Aviso(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
@@ -401,7 +402,7 @@ void TPainelProntuarioCliente::btnSalvarClick()
     }
     bool gravou = false;
     try {
-        gravou = TDM_Client_Clinica::GravaNumeroProntuario(modo_ == Inserindo, IdCliente(), empresaCliente(), IDsEspecialidade[size_t(i)],
+        gravou = DM_Client_Clinica()->GravaNumeroProntuario(modo_ == Inserindo, IdCliente(), empresaCliente(), IDsEspecialidade[size_t(i)],
                                                           especialidadeAnterior_, n);
     } catch (const std::exception& e) {
         hc::Aviso(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
@@ -421,7 +422,7 @@ void TPainelProntuarioCliente::btnCancelarClick()
 
 void TPainelProntuarioCliente::btnImprimirClick()
 {
-    TClientDataSet* ds = TDM_Client_Clinica::cdsCliente_Num_Prontuario();
+    TClientDataSet* ds = DM_Client_Clinica()->cdsCL_CLiente_NUm_Prontuario;
     if (hc::Vazio(ds)) return;
     TPosicaoPreservada posicao(*ds);
     TfrmRelClienteNumProntuario rel(this);

@@ -127,6 +127,28 @@ bool CarregaLotes(int idCliente)
                     {DMClient->idEmpresa_DM, idCliente}));
 }
 
+// The lot of the list's current receivable: its link row, else its document number and the
+// client's lot the NUM_NOTA names; false after the message when neither gives it.
+bool loteDaParcela(TClientDataSet& ds, LoteDoDocumento& lote)
+{
+    const QString doc = hc::Texto(ds, "NUM_DOCUMENTO");
+    const std::optional<LoteDoDocumento> l =
+        LeLoteDoLancamento(ds.FieldByName(QStringLiteral("ID")).AsInteger(), DMClient->idEmpresa_DM, doc);
+    if (!l) {
+        hc::Aviso(MensagemDocumentoSemLote(doc));
+        return false;
+    }
+    lote = *l;
+    if (lote.doVinculo) return true;
+    if (!posicionaLote(hc::Texto(ds, "NUM_NOTA"), lote.idEmpreendimento)) return false;
+    TClientDataSet& lotes = *DMLoteamentoClient->cdsConsulta_LT_Lote;
+    lote.idLote = lotes.FieldByName(QStringLiteral("ID")).AsInteger();
+    lote.quadra = hc::Texto(lotes, "QUADRA");
+    lote.numeroLote = hc::Texto(lotes, "LOTE_NUM");
+    lote.taxa = lotes.FieldByName(QStringLiteral("TAXA_FINANCIAMENTO")).AsFloat();
+    return true;
+}
+
 void Renegocia(TPainelReceberCliente& r)
 {
     if (!inicio(r)) return;
@@ -135,35 +157,24 @@ void Renegocia(TPainelReceberCliente& r)
     const QString nota = hc::Texto(ds, "NUM_NOTA");
     {
         ContratoRestrito contrato(r, nota);
-        int empreendimento = 0;
-        QString quadra, lote;
-        if (DMClient->bModuloLoteamento) {
-            const std::optional<LoteDoDocumento> doc = LeLoteDoDocumento(hc::Texto(ds, "NUM_DOCUMENTO"));
-            if (!doc) {
-                hc::Aviso(MensagemDocumentoSemLote(hc::Texto(ds, "NUM_DOCUMENTO")));
-                return;
-            }
-            if (!posicionaLote(nota, doc->idEmpreendimento)) return;
-            TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
-            empreendimento = doc->idEmpreendimento;
-            quadra = hc::Texto(l, "QUADRA");
-            lote = hc::Texto(l, "LOTE_NUM");
-        }
+        LoteDoDocumento lote;
+        if (DMClient->bModuloLoteamento && !loteDaParcela(ds, lote)) return;
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
         TfRenegociarDivida dlg(&r);
         dlg.iNum_Nota = nota;
-        dlg.EditParcelaApartir->setText(QString::number(parcela));
-        dlg.EditParcelaAte->setText(QString::number(de));
-        dlg.EditQtdParcelasRenegociar->setText(QString::number(de - parcela + 1));
-        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(ds, "VALOR")));
+        dlg.EditParcelaApartir->SetValue(double(parcela));
+        dlg.EditParcelaAte->SetValue(double(de));
+        dlg.EditQtdParcelasRenegociar->SetValue(double(de - parcela + 1));
+        dlg.EditValorParcela->SetValue(hc::Dinheiro(ds, "VALOR"));
         dlg.lblCliente->setText(nomeCliente(r));
         dlg.lblParcelaDe->setText(parcelaDe(ds));
-        dlg.id_Empreendimento = empreendimento;
-        dlg.sQuadra = quadra;
-        dlg.sNumero_Lote = lote;
-        dlg.EditSaldoRestante->setText(FormatCurr(QStringLiteral("0.00"), somaValores(ds)));
-        dlg.EditTaxaDeJuros->setText(QStringLiteral("0"));
+        dlg.id_Empreendimento = lote.idEmpreendimento;
+        dlg.iID_Lote = lote.idLote;
+        dlg.sQuadra = lote.quadra;
+        dlg.sNumero_Lote = lote.numeroLote;
+        dlg.EditSaldoRestante->SetValue(somaValores(ds));
+        dlg.EditTaxaDeJuros->SetValue(0.0);
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);
     }
@@ -175,17 +186,8 @@ void QuitaAmortiza(TPainelReceberCliente& r)
     if (!inicio(r)) return;
     TClientDataSet& ds = parcelas();
     const int id = r.IdAtual();
-    const QString doc = hc::Texto(ds, "NUM_DOCUMENTO");
-    const std::optional<LoteDoDocumento> documento = LeLoteDoDocumento(doc);
-    if (!documento) {
-        hc::Aviso(MensagemDocumentoSemLote(doc));
-        return;
-    }
-    TClientDataSet& l = *DMLoteamentoClient->cdsConsulta_LT_Lote;
-    // The rate of the first lot listed for the client.
-    l.First();
-    const QString taxa = hc::Texto(l, "TAXA_FINANCIAMENTO");
-    if (!posicionaLote(hc::Texto(ds, "NUM_NOTA"), documento->idEmpreendimento)) return;
+    LoteDoDocumento lote;
+    if (!loteDaParcela(ds, lote)) return;
     {
         const int parcela = ds.FieldByName(QStringLiteral("PARCELA")).AsInteger();
         const int de = ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger();
@@ -193,21 +195,22 @@ void QuitaAmortiza(TPainelReceberCliente& r)
         dlg.LMensagem->setText(QStringLiteral("Calculo VPL"));
         dlg.bPagar_Baixar = false;
         dlg.bInserir = false;
-        dlg.id_Empreendimento = documento->idEmpreendimento;
-        dlg.EditTaxaDeJuros->setText(taxa);
-        dlg.EditParcelaApartir->setText(QString::number(parcela));
-        dlg.EditParcelasRestante->setText(QString::number(de - parcela + 1));
-        dlg.EditValorParcela->setText(FormatCurr(QStringLiteral("0.00"), hc::Dinheiro(ds, "VALOR")));
+        dlg.id_Empreendimento = lote.idEmpreendimento;
+        // The rate of the sale's own lot.
+        dlg.EditTaxaDeJuros->SetValue(lote.taxa);
+        dlg.EditParcelaApartir->SetValue(double(parcela));
+        dlg.EditParcelasRestante->SetValue(double(de - parcela + 1));
+        dlg.EditValorParcela->SetValue(hc::Dinheiro(ds, "VALOR"));
         dlg.sNomeCliente = r.DadoCliente("NOME");
         dlg.lblCliente->setText(nomeCliente(r));
         dlg.lblParcelaDe->setText(parcelaDe(ds));
-        dlg.sQuadra = hc::Texto(l, "QUADRA");
-        dlg.sNumero_Lote = hc::Texto(l, "LOTE_NUM");
+        dlg.sQuadra = lote.quadra;
+        dlg.sNumero_Lote = lote.numeroLote;
         dlg.iNum_Nota_Lancamento = hc::Texto(ds, "NUM_NOTA");
         dlg.iID_Cliente = ds.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
         dlg.iID_Empresa = ds.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
-        dlg.EditTaxaDeIGPM->setText(QStringLiteral("0"));
-        dlg.EdtIndiceIGMP->setText(QStringLiteral("0"));
+        dlg.EditTaxaDeIGPM->SetValue(0.0);
+        dlg.EdtIndiceIGMP->SetValue(0.0);
         dlg.IDUsuario = DMClient->IDUsuario;
         Dialogs().ShowModal(&dlg);
     }

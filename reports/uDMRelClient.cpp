@@ -96,10 +96,12 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsPagar();
     criaDataSetsVendedor();
     criaDataSetsOrcamento();
-    criaDataSetsOS();
     criaDataSetsCupom();
     criaDataSetsGiro();
     criaDataSetsMarketing();
+    criaDataSetsAdministrativo();
+    // Service orders and purchase orders.
+    criaDataSetsOrdemServico();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

@@ -137,6 +137,7 @@ public:
     // PRVENDA and ESTOQUE in the company and the user's name NOMEUSUARIO, by item number.
     // True when items came back.
     bool SelecionaVendedorConsignadoIDItens(int pIDConsignado);
+    bool SelecionaRelVendedorConsignadoItensDinamico(int pIDVendedor);
     // "Consignado", "Devolvido", "Pré-Venda", "Vendido", "Editando" for C, D, O, V, E (else empty).
     static QString TextoStatusConsignado(const QString& status);
     static void cdsVendedorConsigRelCalcFields(TClientDataSet& ds);
@@ -162,16 +163,50 @@ public:
     bool SelecionaRelOrcamentoItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
     static void cdsRelOrcamentoItemCalcFields(TClientDataSet& ds);
     void criaDataSetsOrcamento();
-
-    // The items of the service orders dated in the period with the order, product, client,
-    // municipality and payment form (aliases O the order, OI the item, P, C, M, F), with
-    // the caller's condition (bound values), into cdsRelOSItem by order and item.
-    // Calculated: xSubTotal, xFechado. False when no row came.
-    bool SelecionaRelOSItem(const QDate& dInicio, const QDate& dFim, const SqlFragment& sSqlCompl);
-    TClientDataSet* cdsRelOSItem = nullptr;
-    void criaDataSetsOS();
     TClientDataSet* cdsRelOrcamentoItem = nullptr;
     // (end of quotes)
+
+    // ==== service orders and purchase orders (reports/uDMRelClient_OrdemServico.cpp)
+    // One row per item of the service orders dated in the period that pass the caller's
+    // condition (" and ..." on O the order, I the item): the order's and the item's columns (the
+    // item's rates TAXADESCONTO_1 and TAXAACRESCIMO_1), the product's CODBAR, DESCRICAOECF and
+    // DESCRICAOLONGA, the client's NOMECLIENTE, CPF, CNPJ, address, CIDADE, RAZAO, FONECLIENTE1/2,
+    // CELULARCLIENTE1/2 and IE, the payment form's FORMADEPAGAMENTO, DESCONTOFP and ACRESCIMOFP,
+    // NOMEVENDEDOR, NOMEUSUARIO and DESCRICAOCFOP, into cdsRelOSItem by order and item. Calculated:
+    // xFechado "Cupom Fechado."/"Cupom Aberto.", xSubTotal (SubTotalItemOS), xTotalPrCusto,
+    // xMargemVendida and xMarkup (VariacaoPercentual), xLucro and xPrecoMascara (xSubTotal / quantity).
+    bool SelecionaRelOSItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // One row per order (SelecionaRelOSResumo) or per order item (SelecionaRelOSDetal) of the
+    // period with client, payment form and salesperson; xValidado "Sim"/"Não" and the amounts in
+    // their "x" fields.
+    bool SelecionaRelOSResumo(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOSDetal(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    // The purchase orders issued in the period with their items, product, unit, supplier,
+    // requesting collaborator, authorising user and payment kind (TIPOPAGAMENTO), or one order
+    // with its supplier's municipality, CFOP and user, into cdsRelPedidoItem; the same of one
+    // order or of a period into cdsRelResumoPedidoItem. Calculated: xStatus, xSaldado,
+    // xAutorizacao and, in the summary, xSubTotal and xSaldoReceber (in the unit's multiple).
+    bool SelecionaRelPedidoItem(const SqlFragment& pSqlCompl, const SqlFragment& sSqlOrdem, const QDate& pDtInicio,
+                                const QDate& pDtFim);
+    bool SelecionaRelPedidoItemID(int pIdPedido);
+    bool SelecionaRelResmoPedidoItemID(int pIdPedido);
+    bool SelecionaRelResmoPedidoItemPeriodo(const QDate& pDtInicio, const QDate& pDtFim);
+    // (price - price x the discount rate / 100 in cents) x quantity when there is a discount,
+    // otherwise the same with the surcharge rate added.
+    static Money SubTotalItemOS(const Money& preco, const Money& quantidade, const Money& taxaDesconto, const Money& taxaAcrescimo);
+    // a / b x 100 - 100; 0 when b is zero.
+    static Money VariacaoPercentual(const Money& a, const Money& b);
+    static void cdsRelOSItemCalcFields(TClientDataSet& ds);
+    static void cdsRelOSResumoCalcFields(TClientDataSet& ds);
+    static void cdsRelPedidoItemCalcFields(TClientDataSet& ds);
+    static void cdsRelResumoPedidoItemCalcFields(TClientDataSet& ds);
+    void criaDataSetsOrdemServico();
+    TClientDataSet* cdsRelOSItem = nullptr;
+    TClientDataSet* cdsRelOSResumo = nullptr;
+    TClientDataSet* cdsRelOSDetal = nullptr;
+    TClientDataSet* cdsRelPedidoItem = nullptr;
+    TClientDataSet* cdsRelResumoPedidoItem = nullptr;
+    // (end of service orders and purchase orders)
 
     // ==== receivables summed per client and document (reports/uDMRelClient_Receber.cpp)
     // The client's and municipality's columns (the client column sCampoNome, NOME or RAZAO,
@@ -231,6 +266,36 @@ public:
     TClientDataSet* cdsExtratoBancario = nullptr;
     TClientDataSet* cdsRelChequesEmitidos = nullptr;
     // (end of bank statements and own cheques)
+
+    // ==== administrative reports: income statement and product commission
+    // (reports/uDMRelClient_Administrativo.cpp)
+    // "DRE Simples" of the company for the period, one union ordered by the sign, descending:
+    // "Receita Venda a Vista" and "Receita Venda a Prazo" (the net totals of the validated sales
+    // receipts not cancelled at the point of sale whose payment form is or is not cash, one row
+    // each even without receipts), "Recebimento de Crediario" (the receivables due in the
+    // period: value as budgeted, paid as realised) and one row per account description and
+    // sign of the payables due in the period, reached through their suppliers' account.
+    // Columns DESCRICAO, ORCADO, REALIZADO, VARIACAO (budgeted - realised), PERC_VARIACAO
+    // ((realised / budgeted - 1) x 100, empty with nothing budgeted), SINAL; into
+    // cdsRelDRESimples. Calculated: xOrcado, xRealizado, xVariacao and, by the sign,
+    // xValor_Credito / xCredito_Realizado ('+') or xValor_Debito / xDebito_Realizado ('-').
+    bool SelecionarRelDRESimples(int nIDEmpresa, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelDRESimplesCalcFields(TClientDataSet& ds);
+    // The items of the receipts dated in the period (CU the receipt, CUI the item, P the
+    // product with its sector PS and sub-sector PSS, pe its stock row in the receipt's company,
+    // V the salesperson, C the client, U the user, F the payment form) that pass pSqlComp,
+    // summed per salesperson and product: ID_VENDEDOR, NOMEVENDEDOR, ID_PRODUTO, CODBAR,
+    // DESCRICAOECF, today's PRVENDAHOJE, PRCOMPRAHOJE, PRCUSTOHOJE, COMISSAONOPRODUTO, QUANT,
+    // SUBTOTALBRUTO (price x quantity), SUBTOTALLIQUIDO (less the item's discount rate),
+    // SUBTOTALICMS; by salesperson and product description, into cdsRelComissaoVendedorItens.
+    // Calculated: the copies xQuant, xSubTotalBruto, xSubTotalLiquido, xSubTotalICMS and
+    // xCalculaComissao = COMISSAONOPRODUTO x SUBTOTALLIQUIDO / 100 (0 when it cannot be made).
+    bool SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
+    static void cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds);
+    void criaDataSetsAdministrativo();
+    TClientDataSet* cdsRelDRESimples = nullptr;
+    TClientDataSet* cdsRelComissaoVendedorItens = nullptr;
+    // (end of administrative reports)
 
     // ==== SMS sent and birthday lists (reports/uDMRelClient_Marketing.cpp)
     // The messages sent to clients (SMS_CLIENTES s with the client c of the message's own
@@ -318,8 +383,6 @@ public:
     // The items of the receipt print (aliases C receipt, I item, CL client), by item; into cdsRelCupomItem.
     bool SelecionaRelCupomItem(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
     bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
-    // The products sold per salesperson with today's prices, for the commission report.
-    bool SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
     // " and exists" the receipt's salesperson's region `idRegiao` / the receipt's client of type `idTipo`.
     static SqlFragment CondicaoRegiaoCupom(int idRegiao);
     static SqlFragment CondicaoTipoClienteCupom(int idTipo);
@@ -335,7 +398,6 @@ public:
     static void cdsResumoCupomVendedorCalcFields(TClientDataSet& ds);
     static void cdsResumoCupomVendedorFPagtoCalcFields(TClientDataSet& ds);
     static void cdsRelCupomHoraCalcFields(TClientDataSet& ds);
-    static void cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds);
     void criaDataSetsCupom();
     TClientDataSet* cdsCupomVendaDetalhado = nullptr;
     TClientDataSet* cdsCupomVendaSetorResumo = nullptr;
@@ -346,7 +408,6 @@ public:
     TClientDataSet* cdsResumoCupomVendedorFPagto = nullptr;
     TClientDataSet* cdsRelCupomHora = nullptr;
     TClientDataSet* cdsRelCupomItem = nullptr;
-    TClientDataSet* cdsRelComissaoVendedorItens = nullptr;
     // (end of point-of-sale receipts)
 
     // ---- datasets

@@ -178,11 +178,6 @@ void TDMRelClient::criaDataSetsCupom()
     cdsRelCupomItem->FieldByName(QStringLiteral("xPrecoMascara")).SetDisplayFormat(QStringLiteral("#,##0.0000"));
     cdsRelCupomItem->OnCalcFields = cdsRelCupomItemCalcFields;
 
-    cdsRelComissaoVendedorItens = AddRelDataSet(QStringLiteral("cdsRelComissaoVendedorItens"));
-    for (const char* c : {"xQuant", "xSubTotalBruto", "xSubTotalLiquido", "xSubTotalICMS", "xCalculaComissao"})
-        relclient::addBCD(cdsRelComissaoVendedorItens, QString::fromLatin1(c));
-    cdsRelComissaoVendedorItens->FieldByName(QStringLiteral("xQuant")).SetDisplayFormat(QStringLiteral("0.0"));
-    cdsRelComissaoVendedorItens->OnCalcFields = cdsRelComissaoVendedorItensCalcFields;
 }
 
 // ---------------------------------------------------------------------- computed fields
@@ -265,14 +260,6 @@ void TDMRelClient::cdsRelCupomHoraCalcFields(TClientDataSet& ds)
     rcu::copia(ds, "xQtdeVendas", "QTDEVENDAS");
 }
 
-void TDMRelClient::cdsRelComissaoVendedorItensCalcFields(TClientDataSet& ds)
-{
-    rcu::copia(ds, "xQuant", "QUANT");
-    rcu::copia(ds, "xSubTotalBruto", "SUBTOTALBRUTO");
-    rcu::copia(ds, "xSubTotalLiquido", "SUBTOTALLIQUIDO");
-    rcu::copia(ds, "xSubTotalICMS", "SUBTOTALICMS");
-    rcu::define(ds, "xCalculaComissao", rcu::taxa(relclient::dinheiro(ds, "COMISSAONOPRODUTO"), relclient::dinheiro(ds, "SUBTOTALLIQUIDO")));
-}
 
 // ---------------------------------------------------------------------- conditions callers share
 
@@ -446,6 +433,7 @@ bool TDMRelClient::SelecionaRelCupomResumoDiaSemana(const QDate& pDtInicio, cons
 
 namespace relclient_cupom {
 
+// A receipt prints whatever it lacks: only the product is required.
 const QString kItensImpressao = QStringLiteral(
     "select C.*, I.*, P.CODBAR, P.DESCRICAOECF, CL.NOME as NomeCliente, CL.CPF, CL.CNPJ, CL.ENDERECO, CL.ENDERECONUM, "
     "CL.COMPLEMENTO, CL.BAIRRO, CL.CEP, CL.UF, MU.NOMEACENTUADO as Cidade, CL.RAZAO, FP.DESCRICAO as FormaDePagamento, "
@@ -454,13 +442,13 @@ const QString kItensImpressao = QStringLiteral(
     "CL.CELULAR1 as CelularCliente1, CL.CELULAR2 as CelularCliente2 from CUPOMFISCAL C"
     " inner join CUPOMITEM I on I.IDCUPOM = C.IDCUPOM and I.ID_EMPRESA = C.ID_EMPRESA"
     " inner join PRODUTO P on P.ID = I.ID_PRODUTO"
-    " inner join CFOP on CFOP.ID = C.ID_CFOP"
-    " inner join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA"
-    " inner join ICMS on ICMS.ID = C.ID_ICMS"
-    " inner join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
-    " inner join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO"
-    " inner join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA"
-    " inner join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO");
+    " left join CFOP on CFOP.ID = C.ID_CFOP"
+    " left join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA"
+    " left join ICMS on ICMS.ID = C.ID_ICMS"
+    " left join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
+    " left join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO"
+    " left join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA"
+    " left join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO");
 
 }  // namespace relclient_cupom
 
@@ -478,19 +466,3 @@ bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
     return Seleciona(*cdsRelCupomItem, s, QStringLiteral("Relatório Cupom Itens"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp)
-{
-    const QString liquido = QStringLiteral("(CUI.PRECO * CUI.QUANTIDADE - CUI.PRECO * CUI.QUANTIDADE * coalesce(CUI.TAXADESCONTO, 0) / 100)");
-    SqlFragment s(QStringLiteral("select V.ID as ID_Vendedor, V.NOME as NomeVendedor, CUI.ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, "
-                                 "PE.PRVENDA as PrVendaHoje, PE.PRCOMPRA as PrCompraHoje, PE.PRCUSTO as PrCustoHoje, "
-                                 "P.COMISSAO as ComissaoNoProduto, sum(CUI.QUANTIDADE) as Quant, "
-                                 "sum(CUI.PRECO * CUI.QUANTIDADE) as SubTotalBruto, sum(")
-                  + liquido + QStringLiteral(") as SubTotalLiquido, sum(") + liquido
-                  + QStringLiteral(" * coalesce(CUI.ICMS, 0) / 100) as SubTotalICMS") + rcu::juncoesItens(false));
-    s.append(rcu::ondePeriodo(false, pDtInicio, pDtFim));
-    return Seleciona(*cdsRelComissaoVendedorItens,
-                     MontaSQL(s, pSqlComp, SqlFragment(QStringLiteral(" order by 2, 5")),
-                              SqlFragment(QStringLiteral(" group by V.ID, V.NOME, CUI.ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, "
-                                                         "PE.PRVENDA, PE.PRCOMPRA, PE.PRCUSTO, P.COMISSAO"))),
-                     QStringLiteral("Relatório Cupom Resumo Vendedor por Produto"));
-}

@@ -93,6 +93,29 @@ bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pIDConsignado)
                      QStringLiteral("Vendedor Consignado ID Itens"));
 }
 
+// The salesperson's items in "C" of the current company, by product and then oldest
+// consignment first: the pieces a receipt can import.
+bool TDMRelClient::SelecionaRelVendedorConsignadoItensDinamico(int pIDVendedor)
+{
+    const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
+    return Seleciona(*cdsVendedorConsigRel,
+                     SqlFragment(QStringLiteral(
+                                     "select VC.*, VCI.ID as ID_1, VCI.ID_VENDEDORCONSIGNADO, VCI.ID_PRODUTO, VCI.DATA_ACERTO, "
+                                     "VCI.STATUS, VCI.QUANTIDADE, VCI.QUANT_DEVOLVIDA, VCI.PRECO, VCI.PRECOCUSTO, VCI.QTD_ACERTADO, "
+                                     "V.NOME as VENDEDOR, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, "
+                                     "P.DESCONTO_VIP, PE.PRVENDA, PE.ESTOQUE, U.NOME as NOMEUSUARIO "
+                                     "from VENDEDORCONSIGNADO VC "
+                                     "inner join VENDEDORCONSIGNADO_ITEM VCI on VCI.ID_VENDEDORCONSIGNADO = VC.ID "
+                                     "inner join PRODUTO P on P.ID = VCI.ID_PRODUTO "
+                                     "left join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
+                                     "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = VC.ID_EMPRESA "
+                                     "left join USUARIO U on U.PKIDUSUARIO = VC.ID_USUARIO and U.ID_EMPRESA = VC.ID_EMPRESA "
+                                     "where VCI.STATUS = 'C' and VC.ID_VENDEDOR = ? and VC.ID_EMPRESA = ? "
+                                     "order by VCI.ID_PRODUTO, VC.DATA_SAIDA, VC.ID, VCI.ID"),
+                                 {pIDVendedor, empresa}),
+                     QStringLiteral("Vendedor Consignado Itens Dinâmico"));
+}
+
 bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim)
 {
     SqlFragment fixed(QStringLiteral("select VC.ID as ID_CONSIGNADO, VC.ID_EMPRESA, VC.ID_VENDEDOR, VC.DATA_SAIDA, VC.HORA_SAIDA, "

@@ -34,7 +34,7 @@ QString Status(int item, bool movimentos)
 
 }  // namespace param_rel_caixa
 
-namespace prc = param_rel_caixa;
+namespace prcaixa = param_rel_caixa;
 
 TfParamRelCaixaTesouraria::TfParamRelCaixaTesouraria(QWidget* owner) : TfFormBaseParamRelatorio(owner)
 {
@@ -69,7 +69,7 @@ void TfParamRelCaixaTesouraria::rgModeloRelatorioClick()
 
 TClientDataSet* TfParamRelCaixaTesouraria::DataSetDoModelo(int modelo) const
 {
-    return modelo == prc::kResumoDia ? DMClient2->cdsCaixa : DMClient2->cdsCaixa_Movimento;
+    return modelo == prcaixa::kResumoDia ? DMClient2->cdsCaixa : DMClient2->cdsCaixa_Movimento;
 }
 
 QString TfParamRelCaixaTesouraria::TextoPeriodo() const
@@ -88,15 +88,15 @@ void TfParamRelCaixaTesouraria::FormShow()
 void TfParamRelCaixaTesouraria::GerarConsultaSQL()
 {
     const int modelo = rgModeloRelatorio->ItemIndex();
-    const bool movimentos = modelo != prc::kResumoDia;
+    const bool movimentos = modelo != prcaixa::kResumoDia;
     SqlFragment w(QStringLiteral(" "));
     w.andWhere(QStringLiteral("ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
-    w.sql += prc::Status(cboxFiltro->currentIndex(), movimentos);
+    w.sql += prcaixa::Status(cboxFiltro->currentIndex(), movimentos);
     if (movimentos && cboxPlanoContas->currentIndex() > 0)
         w.andWhere(QStringLiteral("ID_PLANO_CONTA = ?"), IdCombo(cboxPlanoContas, ListarCampoPlanoContas));
     switch (modelo) {
-    case prc::kResumoDia: DMClient2->SelecionaCaixaPeriodo(DataInicio(), DataFim(), w); break;
-    case prc::kMovimentoTipo:
+    case prcaixa::kResumoDia: DMClient2->SelecionaCaixaPeriodo(DataInicio(), DataFim(), w); break;
+    case prcaixa::kMovimentoTipo:
         DMClient2->SelecionaCaixaMovimentoPeriodo(DataInicio(), DataFim(), w,
                                                   SqlFragment(QStringLiteral(" Order by  TIPO,DATA_HORA,VALOR_CREDITO,VALOR_DEBITO")));
         break;
@@ -114,13 +114,13 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
     const int modelo = rgModeloRelatorio->ItemIndex();
     const QString periodo = TextoPeriodo();
     TClientDataSet* ds = DataSetDoModelo(modelo);
-    if (modelo == prc::kMovimentoDia && (!ds->Active() || ds->IsEmpty())) {
+    if (modelo == prcaixa::kMovimentoDia && (!ds->Active() || ds->IsEmpty())) {
         ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         Abort();
     }
     VerificaResultado(ds);
     switch (modelo) {
-    case prc::kResumoDia: {
+    case prcaixa::kResumoDia: {
         TfRelCaixaResumoPeriodo rel(this);
         rel.RLReport().control(QStringLiteral("rlMensagem")).caption = periodo;
         const int empresa = ds->FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
@@ -143,7 +143,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
         rel.Preview(rel.RLReport(), this);
         break;
     }
-    case prc::kMovimentoTipo: {
+    case prcaixa::kMovimentoTipo: {
         TfRelCaixa_Movimento rel(this);
         Report& r = rel.RLReportPorTipo();
         r.control(QStringLiteral("rlMensagemPorTipo")).caption = periodo;

@@ -1,6 +1,8 @@
-// The booking report form: RLReport lists the current rows of cdsConsulta_Eventos_Agendamento
-// of the events module under the period caption rlPeriodo (filled by the opener);
-// RLReportFicha is the sheet of the booking the opener left the same dataset on (filtered to it).
+// The booking report form over cdsConsulta_Eventos_Agendamento of the events module: RLReport
+// lists the bookings the booking form found (a framed block per booking with its times,
+// client, status, order, contacts and notes) under the period caption rlPeriodo, which the
+// opener fills, and closes with the number of bookings; RLReportFicha is the one-page sheet of
+// the booking the opener left the dataset filtered on.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"

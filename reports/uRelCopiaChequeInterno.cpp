@@ -41,7 +41,7 @@ ReportBand& Face(Report& r, const QString& banda, const QString& s, bool mesAno)
 
 }  // namespace rel_copia_cheque
 
-namespace rcc = rel_copia_cheque;
+namespace rcheque = rel_copia_cheque;
 
 QString TfRelCopiaChequeInterno::LinhaExtenso(const QString& extenso)
 {
@@ -59,7 +59,7 @@ TfRelCopiaChequeInterno::TfRelCopiaChequeInterno(QObject* owner) : TfFormBaseRel
     Report& r = RLReport();
     r.pageSize.setHeight(700);
     r.band(QStringLiteral("RLBandHeaderBase")).visible = false;
-    rcc::Face(r, QStringLiteral("RLBandCheque"), QString(), false);
+    rcheque::Face(r, QStringLiteral("RLBandCheque"), QString(), false);
     ReportBand& c = r.addBand(QStringLiteral("RLBandCopia"), BandKind::Detail, 170);
     c.borders.top = true;
     c.addDBText(QStringLiteral("RLDBNumCopia"), {0, 4, 300, 16}, QStringLiteral("NUM_CHEQUE")).caption = QStringLiteral("Cópia de Cheque nº ");
@@ -97,7 +97,7 @@ TfRelCopiaChequeInterno::TfRelCopiaChequeInterno(QObject* owner) : TfFormBaseRel
         f.setDataSource(&dsRel);
         f.pageSize = s == QLatin1String("2") ? QSizeF(794, 300) : QSizeF(794, 320);
         f.marginTop = f.marginBottom = 5;
-        rcc::Face(f, QStringLiteral("RLBandCheque") + s, s, true);
+        rcheque::Face(f, QStringLiteral("RLBandCheque") + s, s, true);
     }
     SetCaption(QStringLiteral("rlCidade"), municipioEmpresa_);
     SetCaption(QStringLiteral("rlCidade2"), municipioEmpresa_);

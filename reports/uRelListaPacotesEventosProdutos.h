@@ -1,8 +1,9 @@
-// The printed package list with items: over cdsBuffet_Pac_Rel_Resumo of the events module,
-// under the title the notice of the month; one group per NOME_PACOTE with one line per price
-// and, below them, the package's items (RLMemoItens, loaded for the package's company and
-// number as the group ends); at the end the promotion text (RLMemoPromocao) and the payment
-// terms (RLMemoFormaPagto), which the opener fills.
+// The printed package list with items, over cdsBuffet_Pac_Rel_Resumo of the events module (one
+// row per price row of a package): under the heading "Pacotes do Buffet Infatil", one framed
+// block per NOME_PACOTE with its courtesy, duration, notes and items (RLMemoItens, read for the
+// current company and the package before its block prints), then one line per price row; at the
+// end the month's promotion (RLMemoPromocao), the payment terms (RLMemoFormaPagto), both filled
+// by the opener, and the validity notice rlblAviso with the month of printing.
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"

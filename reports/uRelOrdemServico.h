@@ -1,16 +1,17 @@
-// The prints of one service order, over the report data module's order items (cdsRelOSItem):
-//   - RLReport "Impressão Comercial modelo 1": header, services, totals, the payment memo
-//     RLMemoPagamentos and the invoice memo RLMemoFatura;
-//   - RelImpAdminXX "Impressão Comercial modelo 2": the same in a second arrangement
-//     (memos RLMemoPagamentos2, RLMemoFatura2);
-//   - RLReportAdmin "Impressão Administrativa": the services with their rates and the
-//     memos RLMemoPagamentosAdm, RLMemoFaturaAdm;
-//   - RLReportRecibo "Impressão de Recibo": the order's net total received from the client.
-// Each layout has a company band whose labels the opener writes (EscreveEmpresa):
-// rlRazaoSocial, rlNomeFantasia, rlEndereco, rlSiteEmail followed by "", "2", "X" or "R".
+// The four printed forms of one service order over cdsRelOSItem of the report data module
+// (one row per item): RLReport ("Impressão Comercial modelo 1"), RelImpAdminXX ("Impressão
+// Comercial modelo 2", with the item rates), RLReportAdmin ("Impressão Administrativa",
+// landscape, with cost, markup, margin, profit and commission) and RLReportRecibo ("Impressão
+// de Recibo"). The opener fills the company labels (rlRazaoSocial, rlNomeFantasia, rlEndereco,
+// rlSiteEmail and their "X" and "Y" twins) and the payment memos (rlMemoFatura,
+// RLMemoPagamentos). The commercial layouts and the receipt show the picture
+// imagens/logotipo.jpg of the program's folder when there is one.
 #pragma once
 
+class Money;
 #include "reports/uFormBaseRelatorio.h"
+
+class QWidget;
 
 class TfRelOrdemServico : public TfFormBaseRelatorio {
     Q_OBJECT
@@ -21,13 +22,21 @@ public:
     Report& RLReportAdmin() { return Layout(QStringLiteral("RLReportAdmin")); }
     Report& RLReportRecibo() { return Layout(QStringLiteral("RLReportRecibo")); }
 
-    void EscreveEmpresa(const QString& razaoSocial, const QString& nomeFantasia, const QString& endereco,
-                        const QString& contato);
-    // The two memos of the commercial layouts (the administrative one gets its copies).
-    void EscreveMemos(const QStringList& pagamentos, const QStringList& fatura);
+    // The figures of the administrative summary from the order's net total, the items' total
+    // cost and the commission rate: profit "#,##0.00", margin "0.00 %" (0 without a cost) and
+    // commission "0.00".
+    static QString TextoLucro(const Money& liquido, const Money& custo);
+    static QString TextoMargem(const Money& liquido, const Money& custo);
+    static QString TextoComissao(const Money& liquido, const Money& taxaComissao);
 
-private:
-    enum class Tipo { Comercial1, Comercial2, Administrativo, Recibo };
-    void monta(Report& r, const QString& s, Tipo tipo);
-    static void carregaLogo(Report& r, const QString& s);
+    // The logo file the layouts load (imagens/logotipo.jpg beside the program; tests may point
+    // elsewhere).
+    static QString& ArquivoLogotipo();
+
+    // The company's name, trade name, address and site / e-mail into the three sets of header labels.
+    void PreencheEmpresa();
+
+    // The print action of a service order: its items, the choice of the printed form, the preview.
+    // "Nenhum registro foi localizado para o relatório." when the order has no items.
+    static void Imprime(QWidget* owner, int idOrdemServico);
 };

@@ -5,6 +5,8 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
 #include "data/uDMClient.h"
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 
@@ -31,6 +33,54 @@ NumeroReservado ReservaNumero(QSqlDatabase db, int idEmpresa, const QString& ser
     }
     r.numero = FormataNumero(n);
     return r;
+}
+
+// ---------------------------------------------------------------- a new receipt
+
+QList<QPair<QString, QVariant>> ValoresNovoCupom(const PadroesNovoCupom& p)
+{
+    QList<QPair<QString, QVariant>> v;
+    const auto define = [&v](const char* coluna, const QVariant& valor) { v.append({QString::fromLatin1(coluna), valor}); };
+    define("DATA", p.agora.date());
+    define("HORA", p.agora.time());
+    define("DATA_ALT", p.agora.date());
+    for (const char* c : {"ID_CLIENTE", "ID_ECF", "MODELO_NF", "ID_TRANSPORTADORA", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"})
+        define(c, 0);
+    define("ID_USUARIO", p.idUsuario);
+    define("COO", QStringLiteral("0"));
+    for (const char* c : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTIPI", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
+                          "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO", "DESCONTO_NO_ITEM", "ACRESCIMO_NO_ITEM", "TOTALTROCA",
+                          "TOTAL_FRETE", "TOTAL_SEGURO", "OUTRAS_DESPESAS_ACESSORIAS"})
+        define(c, 0);
+    define("ID_FORMAPAGAMENTO", p.idFormaPagamento);
+    define("TRANSFERIU_CENTRAL", QStringLiteral("S"));
+    define("TIPO_FRETE", 9);
+    define("NFE_SITUACAO", QStringLiteral("E"));
+    define("UF_EMBARQUE", p.emitUF);
+    define("UF_SAIDAPAIS", p.emitUF);
+    const QString local = p.emitLogradouro + QStringLiteral(" nº") + p.emitNumero;
+    define("LOCAL_EMBARQUE", local);
+    define("LOCAL_EXPORTA", local);
+    define("LOCAL_DESPACHO", local);
+    define("INFORMACOES_ADD_COMPLEMENTARES", p.emitInfoComplementar);
+    for (const char* c : {"VALIDADO", "XMLNFEGERADO", "XMLNFEENVIADO", "EXPEDICAO", "PDV_CANCELADO"}) define(c, QStringLiteral("N"));
+    define("ID_CFOP", p.idCfop);
+    define("ID_ICMS", p.idIcms);
+    define("ID_EMPRESA", p.idEmpresa);
+    define("TIPO_OPERACAO", p.modo);
+    define("ID_PDV", 1);
+    return v;
+}
+
+void PreencheEmitente(PadroesNovoCupom& p)
+{
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    p.emitUF = cfg->Emit_UF;
+    p.emitLogradouro = cfg->Emit_Logradouro;
+    p.emitNumero = cfg->Emit_Logra_numero;
+    p.emitInfoComplementar = cfg->Emit_Info_Compl_Padrao;
+    TClientDataSet& formas = *DMClient->cdsFormaPagamento;
+    p.idFormaPagamento = formas.Active() && !formas.IsEmpty() ? formas.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
 }
 
 // ---------------------------------------------------------------- search

@@ -3,7 +3,11 @@
 // with every row that hangs on it and the overdue check of a client.
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +28,28 @@ struct NumeroReservado {
 // (the series' lock), tried again while another station holds it. With a transaction
 // active on `db` it joins it (one try). Raises EKorva when it cannot.
 NumeroReservado ReservaNumero(QSqlDatabase db, int idEmpresa, const QString& serie);
+
+// ---- a new receipt
+
+// What a new receipt's defaults depend on.
+struct PadroesNovoCupom {
+    QDateTime agora;
+    int idEmpresa = 0;
+    int idUsuario = 0;
+    int idFormaPagamento = 0;  // the first of the payment forms
+    QString idCfop;
+    int idIcms = 0;
+    QString modo = QStringLiteral("C");  // TIPO_OPERACAO: "C" sale, "T" exchange
+    // The issuer's state, street and number, and its default additional information.
+    QString emitUF, emitLogradouro, emitNumero, emitInfoComplementar;
+};
+// The columns a new receipt starts with and their values, in the order they are set: dates,
+// zeroed links and totals, the first payment form, the freight kind, the fiscal status "E",
+// the shipping places, the "N" flags, CFOP, ICMS row, company, mode and point of sale.
+QList<QPair<QString, QVariant>> ValoresNovoCupom(const PadroesNovoCupom& p);
+// The defaults of the issuer's settings (TConfiguracao_NFe_NFCe) and the company's first payment
+// form filled into `p`.
+void PreencheEmitente(PadroesNovoCupom& p);
 
 // ---- search
 

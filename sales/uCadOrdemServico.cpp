@@ -1840,9 +1840,12 @@ void TfCadOrdemServico::ac_imprimirExecute()
         id = DBEditID->text().trimmed().toInt();
         data = ordemOS().FieldByName(QStringLiteral("DATA")).AsDate();
     }
-    // 2. Its rows.
-    if (!RelClient().SelecionaRelOSItem(data, data, SqlFragment(QStringLiteral(" and O.ID = ? and O.ID_EMPRESA = ?"),
-                                                                {id, DMClient->idEmpresa_DM}))) {
+    // 2. Its rows, of the current company.
+    TDMRelClient& rel = RelClient();
+    if (!rel.SelecionaRelOSItem(SqlFragment(QStringLiteral(" and O.ID = ? and O.ID_EMPRESA = ? "), {id, DMClient->idEmpresa_DM}),
+                                data, data)
+        || !rel.cdsRelOSItem->Active() || rel.cdsRelOSItem->IsEmpty()) {
+        BringApplicationToFront();
         ShowMessage(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }
@@ -1856,37 +1859,16 @@ void TfCadOrdemServico::ac_imprimirExecute()
     const int escolha = TfParamRelDinamico::Escolhe(
         this, {QStringLiteral("Impressão Comercial modelo 1"), QStringLiteral("Impressão Comercial modelo 2"),
                QStringLiteral("Impressão Administrativa"), QStringLiteral("Impressão de Recibo")});
-    if (escolha < 0) return;
-    // 5.
+    if (escolha < 0 || escolha > 3) return;
+    // 5. The company's header and the two memos of the chosen layout, then the preview.
     TfRelOrdemServico relatorio(this);
-    const QStringList pagamentos = MemoPagamentos(), fatura = MemoFatura();
-    relatorio.EscreveMemos(pagamentos, fatura);
-    // 6.
-    TClientDataSet* emp = DMClient->cdsEmpresa;
-    if (emp && !emp->Active()) emp->Open();
-    auto campo = [emp](const char* c) { return emp ? textoOS(*emp, c).trimmed() : QString(); };
-    QString municipio;
-    if (emp && emp->Active() && !emp->IsEmpty())
-        municipio = DMClient->ConsultaValor(QStringLiteral("select NOME from MUNICIPIO where ID = ?"),
-                                            {textoOS(*emp, "ID_MUNICIPIO").toInt()}, QStringLiteral("Municipio Empresa"))
-                        .toString()
-                        .trimmed();
-    relatorio.EscreveEmpresa(campo("RAZAOSOCIAL"), campo("NOMEFANTASIA"),
-                             campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM") + QStringLiteral("  ") + campo("BAIRRO")
-                                 + QStringLiteral("  CEP:") + campo("CEP") + QStringLiteral("  ") + municipio + QStringLiteral(" -")
-                                 + campo("UF"),
-                             campo("EMAIL1") + QStringLiteral(" Fone:") + campo("FONE1"));
-    // 7.
-    switch (escolha) {
-    case 0: relatorio.Preview(relatorio.RLReport(), this); break;
-    case 1: relatorio.Preview(relatorio.RelImpAdminXX(), this); break;
-    case 2:
-        relatorio.RLReportAdmin().control(QStringLiteral("RLMemoPagamentosAdm")).lines = pagamentos;
-        relatorio.RLReportAdmin().control(QStringLiteral("RLMemoFaturaAdm")).lines = fatura;
-        relatorio.Preview(relatorio.RLReportAdmin(), this);
-        break;
-    default: relatorio.Preview(relatorio.RLReportRecibo(), this); break;
-    }
+    relatorio.PreencheEmpresa();
+    Report* layouts[] = {&relatorio.RLReport(), &relatorio.RelImpAdminXX(), &relatorio.RLReportAdmin(),
+                         &relatorio.RLReportRecibo()};
+    Report& r = *layouts[escolha];
+    r.control(QStringLiteral("RLMemoPagamentos")).lines = MemoPagamentos();
+    r.control(QStringLiteral("rlMemoFatura")).lines = MemoFatura();
+    relatorio.Preview(r, this);
 }
 
 void TfCadOrdemServico::sbRelResumoPeriodoClick()

@@ -344,6 +344,12 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     ac_recalculartotais = PopupMenuExportar->addAction(QStringLiteral("Recalcular Totais"));
     ac_recalculartotais->setObjectName(QStringLiteral("ac_recalculartotais"));
     connect(ac_recalculartotais, &QAction::triggered, this, [this] { RunHandler([this] { ac_recalculartotaisExecute(); }); });
+    ac_TransCupom = PopupMenuExportar->addAction(QStringLiteral("Transferir p/ Venda Cliente"));
+    ac_TransCupom->setObjectName(QStringLiteral("ac_TransCupom"));
+    connect(ac_TransCupom, &QAction::triggered, this, [this] { RunHandler([this] { ac_TransCupomExecute(); }); });
+    ac_TransNF = PopupMenuExportar->addAction(QStringLiteral("Transferir p/ N.F. Saída"));
+    ac_TransNF->setObjectName(QStringLiteral("ac_TransNF"));
+    connect(ac_TransNF, &QAction::triggered, this, [this] { RunHandler([this] { ac_TransNFExecute(); }); });
 
     const auto liga = [this](QPushButton* b, void (TfConsignadoVendedor::*h)()) {
         connect(b, &QPushButton::clicked, this, [this, h] { RunHandler([this, h] { (this->*h)(); }); });

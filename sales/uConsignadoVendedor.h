@@ -79,6 +79,8 @@ public:
     QLabel* lblTotalPecas = nullptr;
     QLabel* lblTotalPecasSaldo = nullptr;
     QAction* ac_recalculartotais = nullptr;
+    QAction* ac_TransCupom = nullptr;
+    QAction* ac_TransNF = nullptr;
 
     // The running totals of the shown consignment, and the closed-consignment summary.
     Money vTotal, vTotalSaldo, vTotalPecas, vTotalPecasSaldo;
@@ -120,6 +122,10 @@ public Q_SLOTS:
     void sbFecharConsignadoClick();
     void sbReabrirConsignadoClick();
     void ac_recalculartotaisExecute();
+    // The shown closed consignment into a new open receipt of a client, or a new outgoing
+    // invoice to a supplier; once, in one transaction.
+    void ac_TransCupomExecute();
+    void ac_TransNFExecute();
     void edtLocalizaBarraChange(const QString& texto);
 
 private:
@@ -127,5 +133,7 @@ private:
     bool recusaFechado(const QString& texto) const;
     void recarregaLista(int id, const QDate& dia);
     void gravaTotais(bool mesmoFechado, bool voltaEdicao);
+    bool confereTransferencia(bool paraNota);
+    void aposTransferencia();
     TLeitorCodigoBarra* leitor_ = nullptr;
 };

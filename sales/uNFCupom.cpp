@@ -1260,38 +1260,15 @@ void TfNFCupom::ac_incluirExecute()
     sbReabrirCupom->setVisible(false);
     edtTotalTroca->setReadOnly(false);
     // 7. The new receipt's defaults.
-    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const QDateTime agora = Clock::Now();
-    define(ds, "DATA", agora.date());
-    define(ds, "HORA", agora.time());
-    define(ds, "DATA_ALT", agora.date());
-    for (const char* c : {"ID_CLIENTE", "ID_ECF", "MODELO_NF", "ID_TRANSPORTADORA", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"})
-        define(ds, c, 0);
-    define(ds, "ID_USUARIO", IDUsuario);
-    define(ds, "COO", QStringLiteral("0"));
-    for (const char* c : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTIPI", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
-                          "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO", "DESCONTO_NO_ITEM", "ACRESCIMO_NO_ITEM", "TOTALTROCA",
-                          "TOTAL_FRETE", "TOTAL_SEGURO", "OUTRAS_DESPESAS_ACESSORIAS"})
-        define(ds, c, 0);
-    TClientDataSet& formas = *DMClient->cdsFormaPagamento;
-    define(ds, "ID_FORMAPAGAMENTO",
-           formas.Active() && !formas.IsEmpty() ? formas.FieldByName(QStringLiteral("ID")).AsInteger() : 0);
-    define(ds, "TRANSFERIU_CENTRAL", QStringLiteral("S"));
-    define(ds, "TIPO_FRETE", 9);
-    define(ds, "NFE_SITUACAO", QStringLiteral("E"));
-    define(ds, "UF_EMBARQUE", cfg->Emit_UF);
-    define(ds, "UF_SAIDAPAIS", cfg->Emit_UF);
-    const QString local = cfg->Emit_Logradouro + QStringLiteral(" nº") + cfg->Emit_Logra_numero;
-    define(ds, "LOCAL_EMBARQUE", local);
-    define(ds, "LOCAL_EXPORTA", local);
-    define(ds, "LOCAL_DESPACHO", local);
-    define(ds, "INFORMACOES_ADD_COMPLEMENTARES", cfg->Emit_Info_Compl_Padrao);
-    for (const char* c : {"VALIDADO", "XMLNFEGERADO", "XMLNFEENVIADO", "EXPEDICAO", "PDV_CANCELADO"}) define(ds, c, QStringLiteral("N"));
-    define(ds, "ID_CFOP", ModoVenda() ? ini_ID_CFOP : cfopDevolucao());
-    define(ds, "ID_ICMS", ini_ID_ICMS.trimmed().toInt());
-    define(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
-    define(ds, "TIPO_OPERACAO", modo_);
-    define(ds, "ID_PDV", 1);
+    rot::PadroesNovoCupom padroes;
+    padroes.agora = Clock::Now();
+    padroes.idEmpresa = DMClient->idEmpresa_DM;
+    padroes.idUsuario = IDUsuario;
+    padroes.idCfop = ModoVenda() ? ini_ID_CFOP : cfopDevolucao();
+    padroes.idIcms = ini_ID_ICMS.trimmed().toInt();
+    padroes.modo = modo_;
+    rot::PreencheEmitente(padroes);
+    for (const auto& [coluna, valor] : rot::ValoresNovoCupom(padroes)) define(ds, coluna.toLatin1().constData(), valor);
     // 8. The fiscal number, reserved at once.
     if (ConfigGerais::Texto(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO")).trimmed() == QLatin1String("S")) {
         try {

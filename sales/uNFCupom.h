@@ -189,7 +189,7 @@ public:
     virtual void SelecionarDadosPagto_CupomAtual();     // payment lines of the loaded receipt
     virtual void Funcao_da_Troca_Devolucao();            // exchange credit of the client
     virtual bool VerificarCamposObrigatorios();          // receipt checks before saving
-    virtual void ImportarConsignado() {}                // F9: consigned items
+    virtual void ImportarConsignado();                  // F9: consigned items
     virtual void EmitirNFCe() {}                        // F8
     virtual void EmitirNFe() {}                         // F10
     virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt

@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include "reports/uDMRelClient.h"
+#include "sales/uConsignadoVendedorImportar.h"
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
@@ -1018,4 +1020,60 @@ void TfNFCupom::BitBtn2Click()
     }
     DMClient2->SelecionaCupomFiscaisRefPorID(cupomMostrado, empresaAtual());
     ShowMessage(QStringLiteral("Cupom fiscal excluido com sucesso!"));
+}
+
+// ====================================================================== consigned items (F9)
+
+void TfNFCupom::ImportarConsignado()
+{
+    TClientDataSet& c = cupomAtual();
+    if (!dsEditando(c)) return;
+    UpdateRecordOf(this, &c);
+    const int vendedor = intCampo(c, "ID_VENDEDOR");
+    {
+        EsperaItem espera(QStringLiteral("Verificando Consignado Vendedor..."), this);
+        RelClient().SelecionaRelVendedorConsignadoItensDinamico(vendedor);
+    }
+    TClientDataSet& oferta = *RelClient().cdsVendedorConsigRel;
+    if (!oferta.Active() || oferta.IsEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\rNenhum registro a ser visualizado para este Vendedor com o Status de Consignado."));
+        return;
+    }
+    if (!VerificarCamposObrigatorios()) return;
+    const int cupomId = idCupom();
+    // The receipt is stored before its first item.
+    if (DMClient->SelecionaCupomItemMax(cupomId) <= 0 && dsEditando(c)) {
+        c.Post();
+        if (c.ApplyUpdates(0) > 0) {
+            c.Edit();
+            return;
+        }
+        c.Edit();
+    }
+    {
+        TfConsignadoVendedorImportar dialogo(this);
+        dialogo.NumeroItem = cupomId;
+        dialogo.NomeCampoNumero = QStringLiteral("IDCUPOM");
+        dialogo.NomeCampoPCusto = QStringLiteral("PRECOCUSTO");
+        dialogo.NomeCampoQtd = QStringLiteral("QUANTIDADE");
+        dialogo.iID_Cupom = cupomId;
+        dialogo.iID_Vendedor = vendedor;
+        dialogo.sID_CFOP = txt(c, "ID_CFOP").trimmed();
+        const Money desconto = percentualForma("DESCONTO");
+        const Money acrescimo = percentualForma("ACRESCIMO");
+        if (desconto > Money()) dialogo.edtDescAcresc->setText(desconto.toPlainString());
+        if (acrescimo > Money()) {
+            dialogo.edtDescAcresc->setText(acrescimo.toPlainString());
+            dialogo.vAcrescimo = acrescimo;
+        }
+        Dialogs().ShowModal(&dialogo);
+    }
+    TClientDataSet& it = itensCupom();
+    it.Close();
+    DMClient->SelecionaCupomItemID_Cupom(cupomId);
+    DMClient->SelecionaCupomItem(cupomId, DMClient->UsarDescr_Longa_Cupom);
+    SubTotalizaCupomAtual();
+    AtualizarTotaisCupom();
+    limpaPainelItem();
+    edtCodBarra->setFocus();
 }

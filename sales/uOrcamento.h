@@ -132,7 +132,10 @@ public:
     void GridItensKeyDown(int key);              // Delete: the current item
     virtual void FecharOrcamento() { sbFecharCupomClick(); }  // F12
     virtual void ReabrirOrcamento() { sbReabrirCupomClick(); }
-    virtual void TransferirParaVenda() {}
+    virtual void TransferirParaVenda() { ac_transferir_para_vendaExecute(); }
+    // "Transferir para Venda": the closed quote into an open receipt (or, with the closing
+    // edition, the replication dialog).
+    void ac_transferir_para_vendaExecute();
     virtual void MudarQuantidade();              // Insert
     virtual void EntrarItemCodBarra();           // Enter in the bar-code box
 

@@ -6,6 +6,7 @@
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnGerador.h"
 #include "nfe/model/pcnSignature.h"
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
 
 namespace cfe_comum {
@@ -61,6 +62,16 @@ void GravaArquivo(const QString& nome, const QByteArray& bytes)
     QFile f(nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, f.errorString()));
+}
+
+void GravarLinhaDeLog(const QString& arquivo, const QString& linha)
+{
+    if (arquivo.isEmpty())
+        return;
+    try {
+        AppendCp1252Line(arquivo, Clock::Now().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")) + QStringLiteral(" - ") + linha);
+    } catch (...) {
+    }
 }
 
 }  // namespace cfe_comum

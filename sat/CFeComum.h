@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 
 #include "nfe/model/pcnConversao.h"
@@ -52,5 +53,49 @@ QByteArray LeArquivo(const QString& nome);
 // Writes the bytes as they are (file created or replaced, no folder made); EFileError when it
 // cannot. An empty name writes nothing.
 void GravaArquivo(const QString& nome, const QByteArray& bytes);
+// Appends "dd/mm/yy hh:nn:ss:zzz - " + the line, in Windows-1252, and CR LF to the log file
+// (created when missing); an empty name writes nothing, a failure to write is ignored.
+void GravarLinhaDeLog(const QString& arquivo, const QString& linha);
+
+// What a SAT document does with its XML text and its file: D gives GerarXML(bool) and
+// LerTexto(text), its reader run over a text.
+template <class D>
+class TDocumentoSAT {
+public:
+    // The file last loaded or saved.
+    QString NomeArquivo;
+
+    // XMLOriginal when there is one, otherwise the full form generated now.
+    QByteArray AsXMLString() { return FXMLOriginal.isEmpty() ? static_cast<D*>(this)->GerarXML(false) : FXMLOriginal; }
+    // Reads the bytes into the model and keeps them untouched as XMLOriginal.
+    void SetXMLString(const QByteArray& AValue)
+    {
+        static_cast<D*>(this)->LerTexto(TextoDoXML(AValue));
+        FXMLOriginal = AValue;
+    }
+    const QByteArray& XMLOriginal() const { return FXMLOriginal; }
+    // The alert lines of the last GerarXML.
+    const QStringList& Alertas() const { return FAlertas; }
+    // The file's bytes through SetXMLString; EFileError when it cannot be read (the model left
+    // as it was).
+    bool LoadFromFile(const QString& AFileName)
+    {
+        SetXMLString(LeArquivo(AFileName));
+        NomeArquivo = AFileName;
+        return true;
+    }
+    // AsXMLString's bytes written as they are (no line break, no folder made); an empty name
+    // writes nothing. EFileError when the file cannot be written.
+    bool SaveToFile(const QString& AFileName)
+    {
+        GravaArquivo(AFileName, AsXMLString());
+        NomeArquivo = AFileName;
+        return true;
+    }
+
+protected:
+    QByteArray FXMLOriginal;
+    QStringList FAlertas;
+};
 
 }  // namespace cfe_comum

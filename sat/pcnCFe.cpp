@@ -291,29 +291,9 @@ QByteArray TCFe::GerarXML(bool ApenasTagsAplicacao)
     return FXMLOriginal;
 }
 
-QByteArray TCFe::AsXMLString()
-{
-    return FXMLOriginal.isEmpty() ? GerarXML(false) : FXMLOriginal;
-}
-
-void TCFe::SetXMLString(const QByteArray& AValue)
+void TCFe::LerTexto(const QString& texto)
 {
     TCFeR r(this);
-    r.Leitor.Arquivo = cfe_comum::TextoDoXML(AValue);
+    r.Leitor.Arquivo = texto;
     r.LerXml();
-    FXMLOriginal = AValue;
-}
-
-bool TCFe::LoadFromFile(const QString& AFileName)
-{
-    SetXMLString(cfe_comum::LeArquivo(AFileName));
-    NomeArquivo = AFileName;
-    return true;
-}
-
-bool TCFe::SaveToFile(const QString& AFileName)
-{
-    cfe_comum::GravaArquivo(AFileName, AsXMLString());
-    NomeArquivo = AFileName;
-    return true;
 }

@@ -21,6 +21,7 @@
 #include "platform/DateTime.h"
 #include "platform/Money.h"
 #include "platform/Persistent.h"
+#include "sat/CFeComum.h"
 
 namespace pcnCFe {
 
@@ -207,7 +208,7 @@ class TInfAdic : public TPersistent {
 
 }  // namespace pcnCFe
 
-class TCFe {
+class TCFe : public cfe_comum::TDocumentoSAT<TCFe> {
 public:
     TCFe();
     TCFe(const TCFe&) = delete;
@@ -231,8 +232,6 @@ public:
     int TamanhoIdentacao = 3;
     // Copied into the writer's options: one- and two-digit street numbers zero-filled to three.
     bool AjustarTagNro = true;
-    // The file last loaded or saved.
-    QString NomeArquivo;
 
     // Everything, the version attributes, identifier, device data and issuer too.
     void Clear();
@@ -243,25 +242,12 @@ public:
     // form; UTF-8 with the declaration, kept as XMLOriginal. The writer's alerts stay in
     // Alertas(); the XML is produced all the same.
     QByteArray GerarXML(bool ApenasTagsAplicacao);
-    // XMLOriginal when there is one, otherwise the full form generated now.
-    QByteArray AsXMLString();
-    // Reads the bytes into the model and keeps them untouched as XMLOriginal.
-    void SetXMLString(const QByteArray& AValue);
-    const QByteArray& XMLOriginal() const { return FXMLOriginal; }
-    // The alert lines of the last GerarXML.
-    const QStringList& Alertas() const { return FAlertas; }
 
-    // The file's bytes through SetXMLString; EFileError when it cannot be read (the model
-    // left as it was).
-    bool LoadFromFile(const QString& AFileName);
-    // AsXMLString's bytes written as they are (no line break, no folder made); an empty name
-    // writes nothing. EFileError when the file cannot be written.
-    bool SaveToFile(const QString& AFileName);
 
     // Writing the collections copies the given one into the owned one, items deeply.
     void SetDet(const pcnCFe::TDetCollection& v) { Det.Assign(v); }
 
 private:
-    QByteArray FXMLOriginal;
-    QStringList FAlertas;
+    friend class cfe_comum::TDocumentoSAT<TCFe>;
+    void LerTexto(const QString& texto);
 };

@@ -55,16 +55,6 @@ void Tide::ClearSessao()
     assinaturaQRCODE.clear();
 }
 
-void TenderEmit::Clear()
-{
-    xLgr.clear();
-    nro.clear();
-    xCpl.clear();
-    xBairro.clear();
-    xMun.clear();
-    CEP = 0;
-}
-
 void TEmit::Clear()
 {
     CNPJ.clear();
@@ -118,31 +108,11 @@ QByteArray TCFeCanc::GerarXML(bool ApenasTagsAplicacao)
     return FXMLOriginal;
 }
 
-QByteArray TCFeCanc::AsXMLString()
-{
-    return FXMLOriginal.isEmpty() ? GerarXML(false) : FXMLOriginal;
-}
-
-void TCFeCanc::SetXMLString(const QByteArray& AValue)
+void TCFeCanc::LerTexto(const QString& texto)
 {
     TCFeCancR r(this);
-    r.Leitor.Arquivo = cfe_comum::TextoDoXML(AValue);
+    r.Leitor.Arquivo = texto;
     r.LerXml();
-    FXMLOriginal = AValue;
-}
-
-bool TCFeCanc::LoadFromFile(const QString& AFileName)
-{
-    SetXMLString(cfe_comum::LeArquivo(AFileName));
-    NomeArquivo = AFileName;
-    return true;
-}
-
-bool TCFeCanc::SaveToFile(const QString& AFileName)
-{
-    cfe_comum::GravaArquivo(AFileName, AsXMLString());
-    NomeArquivo = AFileName;
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "platform/DateTime.h"
 #include "platform/Money.h"
 #include "platform/Persistent.h"
+#include "sat/CFeComum.h"
+#include "sat/pcnCFe.h"
 
 namespace pcnCFeCanc {
 
@@ -48,12 +50,8 @@ public:
     void ClearSessao();
 };
 
-class TenderEmit {
-public:
-    QString xLgr, nro, xCpl, xBairro, xMun;
-    int CEP = 0;
-    void Clear();
-};
+// The issuer's address is the sale document's own group.
+using TenderEmit = pcnCFe::TenderEmit;
 
 class TEmit {
 public:
@@ -102,7 +100,7 @@ struct TGeradorOpcoes {
 
 }  // namespace pcnCFeCanc
 
-class TCFeCanc {
+class TCFeCanc : public cfe_comum::TDocumentoSAT<TCFeCanc> {
 public:
     TCFeCanc();
     TCFeCanc(const TCFeCanc&) = delete;
@@ -120,7 +118,6 @@ public:
     bool RetirarEspacos = true;
     bool IdentarXML = false;
     int TamanhoIdentacao = 3;
-    QString NomeArquivo;
 
     void Clear();
     void ClearSessao();
@@ -128,18 +125,10 @@ public:
     // The document, the application's tags only or the full one; kept as XMLOriginal (UTF-8
     // bytes, as its declaration says). The writer's alerts stay in Alertas().
     QByteArray GerarXML(bool ApenasTagsAplicacao);
-    QByteArray AsXMLString();
-    void SetXMLString(const QByteArray& AValue);
-    const QByteArray& XMLOriginal() const { return FXMLOriginal; }
-    const QStringList& Alertas() const { return FAlertas; }
-    // EFileError before the model is touched when the file cannot be read.
-    bool LoadFromFile(const QString& AFileName);
-    // EFileError when the file cannot be written; an empty name writes nothing.
-    bool SaveToFile(const QString& AFileName);
 
 private:
-    QByteArray FXMLOriginal;
-    QStringList FAlertas;
+    friend class cfe_comum::TDocumentoSAT<TCFeCanc>;
+    void LerTexto(const QString& texto);
 };
 
 class TCFeCancW {

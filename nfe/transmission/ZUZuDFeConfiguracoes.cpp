@@ -333,6 +333,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& d)
 {
     ResourceName = d.ResourceName;
     Visualizar = d.Visualizar;
+    DominioSVRS = d.DominioSVRS;
     SetUF(d.UF());
     Ambiente = d.Ambiente;
     SetProxyHost(d.ProxyHost());
@@ -377,6 +378,7 @@ void TWebServicesConf::GravarIni(TIniFile& ini) const
     ini.WriteInteger(s, QStringLiteral("Tentativas"), FTentativas);
     ini.WriteInteger(s, QStringLiteral("SSLType"), int(FSSLType));
     ini.WriteString(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
+    ini.WriteString(s, QStringLiteral("DominioSVRS"), DominioSVRS);
 }
 
 void TWebServicesConf::LerIni(const TIniFile& ini)
@@ -402,6 +404,7 @@ void TWebServicesConf::LerIni(const TIniFile& ini)
     AguardarConsultaRet = unsigned(qMax(0, ini.ReadInteger(s, QStringLiteral("AguardarConsultaRet"), int(AguardarConsultaRet))));
     SetIntervaloTentativas(unsigned(qMax(0, ini.ReadInteger(s, QStringLiteral("IntervaloTentativas"), int(FIntervaloTentativas)))));
     SetTentativas(ini.ReadInteger(s, QStringLiteral("Tentativas"), FTentativas));
+    DominioSVRS = ini.ReadString(s, QStringLiteral("DominioSVRS"), DominioSVRS).trimmed();
     SetSSLType(ordinal(ini.ReadInteger(s, QStringLiteral("SSLType"), int(FSSLType)), LT_SSHv2, FSSLType));
     QuebradeLinha = ini.ReadString(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
 }

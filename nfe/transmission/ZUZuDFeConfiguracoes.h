@@ -121,6 +121,9 @@ public:
     // 1000 ms or less: 1000.
     void SetIntervaloTentativas(unsigned v) { FIntervaloTentativas = v <= 1000 ? 1000 : v; }
     bool AjustaAguardaConsultaRet = false;
+    // The address text by which the status service knows the SVRS virtual authoriser, whose
+    // receipt time it then corrects by an hour outside daylight-saving time. Empty: never.
+    QString DominioSVRS;
     bool Salvar = false;
     bool Visualizar = false;
     int TimeOut() const { return FTimeOut; }

@@ -1,5 +1,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 
+#include "nfe/transmission/ZUZuNFeWebServices.h"
+
 #include <QCryptographicHash>
 
 #include "nfe/model/pcnAuxiliar.h"
@@ -11,10 +13,12 @@
 REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner)
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 REVAzAZa::~REVAzAZa()
 {
+    FWebServices.reset();
     FNotasFiscais.reset();
     if (REVAzAZaDANFEClass* d = FDANFE.data()) {
         FDANFE = nullptr;
@@ -335,79 +339,31 @@ void REVAzAZa::EnviarEmailEvento(const QString& sPara, const QString& sAssunto, 
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, nullptr, QString(), sReplyTo);
 }
 
-// ==== REVAzAZaDANFEClass
-
-REVAzAZaDANFEClass::REVAzAZaDANFEClass(QObject* AOwner) : QObject(AOwner) {}
-
-REVAzAZaDANFEClass::~REVAzAZaDANFEClass()
+bool REVAzAZa::Enviar(qint64 ALote, bool Imprimir, bool Sincrono, bool Zipado)
 {
-    if (REVAzAZa* n = FZUZuNFe.data()) {
-        FZUZuNFe = nullptr;
-        if (n->DANFE() == this)
-            n->SetDANFE(nullptr);
+    return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
+}
+
+bool REVAzAZa::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado)
+{
+    FWebServices->Enviar().Clear();
+    FWebServices->Retorno().Clear();
+    const int n = FNotasFiscais->Count();
+    if (n <= 0) {
+        GerarException(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+        return false;
     }
-}
-
-void REVAzAZaDANFEClass::SetZUZuNFe(QObject* AValue)
-{
-    auto* nfe = dynamic_cast<REVAzAZa*>(AValue);
-    if (AValue && !nfe)
-        throw ZEDArEZoRadavuvir(QStringLiteral("ZUZuDANFE.NFE deve ser do tipo REVAzAZa"));
-    if (nfe == FZUZuNFe.data())
-        return;
-    REVAzAZa* anterior = FZUZuNFe.data();
-    FZUZuNFe = nfe;
-    if (anterior && anterior->DANFE() == this)
-        anterior->SetDANFE(nullptr);
-    if (nfe && nfe->DANFE() != this)
-        nfe->SetDANFE(this);
-}
-
-void REVAzAZaDANFEClass::SetPathPDF(const QString& v)
-{
-    QString p = v;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!p.trimmed().isEmpty() && !p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
-    FPathPDF = p;
-}
-
-QString REVAzAZaDANFEClass::PathPDF() const
-{
-    QString pasta = FPathPDF.trimmed();
-    if (pasta.isEmpty())
-        pasta = ProgramFolder() + QStringLiteral("pdf");
-    REVAzAZa* nfe = FZUZuNFe.data();
-    if (UsarSeparadorPathPDF && nfe && nfe->NotasFiscais().Count() > 0) {
-        const TNFe& nota = nfe->NotasFiscais().Items(0).NFe;
-        TArquivosConfNFe& arq = nfe->Configuracoes().Arquivos();
-        const TDateTime data = arq.EmissaoPathNFe ? nota.Ide.dEmi : TDateTime(Clock::Now());
-        QString literal;
-        if (arq.AdicionarLiteral) {
-            const int modelo = nota.Ide.modelo;
-            literal = modelo == 55 ? QStringLiteral("NFe")
-                      : modelo == 65 ? QStringLiteral("NFCe")
-                      : modelo == 0  ? nfe->GetNomeModeloDFe()
-                                     : QString();
-        }
-        pasta = arq.GetPath(pasta, literal, nota.Emit.CNPJCPF, data, literal);
+    if (n > 50) {
+        GerarException(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
+                       QString::number(n));
+        return false;
     }
-    if (!pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
-    return pasta;
+    FNotasFiscais->Assinar();
+    FNotasFiscais->Validar();
+    const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+    if (DANFE() && Imprimir)
+        for (int i = 0; i < FNotasFiscais->Count(); ++i)
+            if (FNotasFiscais->Items(i).Confirmada())
+                FNotasFiscais->Items(i).Imprimir();
+    return resultado;
 }
-
-void REVAzAZaDANFEClass::NaoImplementado(const QString& operacao) const
-{
-    throw ZEDArEZoRadavuvir(operacao + QStringLiteral(" não implementado em: ") + ClassName());
-}
-
-void REVAzAZaDANFEClass::ImprimirDANFE(const TNFe*) { NaoImplementado(QStringLiteral("Imprimir")); }
-void REVAzAZaDANFEClass::ImprimirDANFECancelado(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirCancelado")); }
-void REVAzAZaDANFEClass::ImprimirDANFEResumido(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirResumido")); }
-void REVAzAZaDANFEClass::ImprimirDANFEPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirDANFEPDF")); }
-void REVAzAZaDANFEClass::ImprimirDANFEResumidoPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirDANFEResumidoPDF")); }
-void REVAzAZaDANFEClass::ImprimirEVENTO(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirEVENTO")); }
-void REVAzAZaDANFEClass::ImprimirEVENTOPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirEVENTOPDF")); }
-void REVAzAZaDANFEClass::ImprimirINUTILIZACAO(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirINUTILIZACAO")); }
-void REVAzAZaDANFEClass::ImprimirINUTILIZACAOPDF(const TNFe*) { NaoImplementado(QStringLiteral("ImprimirINUTILIZACAOPDF")); }

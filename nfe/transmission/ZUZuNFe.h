@@ -17,6 +17,7 @@
 #include "platform/Money.h"
 
 class REVAzAZaDANFEClass;
+class TWebServices;
 
 // The NF-e component's exception.
 class ZEDArEZoRadavuvir : public EZUZuDFeException {
@@ -32,6 +33,15 @@ public:
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TZUZuDFe::Configuracoes()); }
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     const TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
+    TWebServices& WebServices() { return *FWebServices; }
+
+    // ---- Batch sending
+    // Signs and validates every note, sends the batch (at most 50 notes) and polls its
+    // receipt; with Imprimir and a DANFE linked, prints each confirmed note. "ERRO: Nenhuma
+    // NF-e adicionada ao Lote" without notes, "ERRO: Conjunto de NF-e transmitidas (máximo de
+    // 50 NF-e) excedido. Quantidade atual: N" above 50 (through GerarException).
+    bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
 
     // ---- DANFE link
     REVAzAZaDANFEClass* DANFE() const { return FDANFE.data(); }
@@ -109,47 +119,9 @@ private:
     REVAzAZaDANFEClass* ExigirDANFE();
 
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TWebServices> FWebServices;
     QPointer<REVAzAZaDANFEClass> FDANFE;
     TStatusZUZuNFe FStatus = stIdle;
 };
 
-// The DANFE printer base: the link to the NF-e component, the layout, the PDF folder and the
-// print operations that each layout implements (here they raise "<operation> não implementado
-// em: <class>").
-class REVAzAZaDANFEClass : public QObject {
-public:
-    explicit REVAzAZaDANFEClass(QObject* AOwner = nullptr);
-    ~REVAzAZaDANFEClass() override;
-
-    virtual QString ClassName() const { return QStringLiteral("REVAzAZaDANFEClass"); }
-
-    REVAzAZa* ZUZuNFe() const { return FZUZuNFe.data(); }
-    // ZEDArEZoRadavuvir "ZUZuDANFE.NFE deve ser do tipo REVAzAZa" for another component.
-    void SetZUZuNFe(QObject* AValue);
-
-    TfisTipoImpressao TipoDANFE = tiSemGeracao;
-    bool UsarSeparadorPathPDF = false;
-    // The stored folder trimmed, or the program's folder + "pdf"; with UsarSeparadorPathPDF
-    // and a note loaded, the settings' folder scheme for the first note; with a final "/".
-    QString PathPDF() const;
-    // Stored with a final separator.
-    void SetPathPDF(const QString& v);
-
-    // Each takes a note, or none for every note of the linked component.
-    virtual void ImprimirDANFE(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFECancelado(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFEResumido(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFEPDF(const TNFe* NFE = nullptr);
-    virtual void ImprimirDANFEResumidoPDF(const TNFe* NFE = nullptr);
-    virtual void ImprimirEVENTO(const TNFe* NFE = nullptr);
-    virtual void ImprimirEVENTOPDF(const TNFe* NFE = nullptr);
-    virtual void ImprimirINUTILIZACAO(const TNFe* NFE = nullptr);
-    virtual void ImprimirINUTILIZACAOPDF(const TNFe* NFE = nullptr);
-
-protected:
-    [[noreturn]] void NaoImplementado(const QString& operacao) const;
-
-private:
-    QPointer<REVAzAZa> FZUZuNFe;
-    QString FPathPDF;
-};
+#include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"

@@ -222,6 +222,11 @@ void NotaFiscal::Assinar()
     if (!ssl.AntesDeAssinar)
         ssl.ValidarCNPJCertificado(NFe.Emit.CNPJCPF);
 
+    // A signature of an earlier signing would be written into the text and signed over: the
+    // note is generated bare and gets one new signature.
+    NFe.signature.DigestValue.clear();
+    NFe.signature.SignatureValue.clear();
+    NFe.signature.X509Certificate.clear();
     GerarXML();
     const QString assinado = ssl.Assinar(FXMLOriginal, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     // The facade answers in UTF-8 with the declaration: taken as it comes.

@@ -162,7 +162,11 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelLancamentosAPagar", "TfParamRelCupomVenda", "TfParamRelCaixaTesouraria", "TfParamRelAcompanhamentoCliente",
                                "TfParamRelAcompanhamentoFornecedor", "TfParamRelSMS",
                                "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
-                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20"}) {
+                               "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
+                               "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
+                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes",
+                               // the client listings and client analysis
+                               "TfParamRelClientes"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

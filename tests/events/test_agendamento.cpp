@@ -325,12 +325,57 @@ TEST_F(Agendamento, ThePrintListsThePeriodOrShowsTheSheetOfTheShownBooking)
     const QString dia = hoje.toString("dd/MM/yyyy");
     const QStringList ficha = docs[0].texts(), lista = docs[1].texts();
     EXPECT_TRUE(lista.contains("Período de :" + dia + " à " + dia)) << lista.join('|').toStdString();
-    EXPECT_TRUE(lista.contains("Quantidade de Registros selecionados : 2"));
-    EXPECT_TRUE(ficha.contains("Ficha de Agendamento do Evento"));
+    EXPECT_TRUE(lista.contains("Registros Selecionados : 2"));
+    EXPECT_TRUE(ficha.contains("Agendamento de Evento"));
     EXPECT_TRUE(ficha.join('|').contains("SALAO 2"));
     EXPECT_FALSE(ficha.join('|').contains("SALAO 1"));
     // The list is whole again.
     EXPECT_EQ(r.RecordCount(), 2);
+}
+
+// The sheet prints the shown booking only and leaves the list unfiltered on it; a status or an
+// order flag the program does not know prints as not informed and as without order.
+TEST_F(Agendamento, TheSheetPrintsTheShownBookingAndUnknownFlagsReadAsNotInformed)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C", QDate(), "F");
+    Agenda(2, hoje, 2, "Z", QDate(), "Q");
+    Agenda(3, hoje, 1, "R", QDate(), "A");
+    auto f = Abre();
+    f->bbLocalizar->click();
+    CapturaRelatorios();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_EQ(r.RecordCount(), 3);
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 2));
+    f->ac_visualizar->trigger();
+    ASSERT_TRUE(f->NaPaginaCadastro());
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    auto textos = [this](const char* nome) {
+        QStringList l;
+        for (const ReportItem* it : docs[0].itemsOf(QString::fromLatin1(nome))) l << it->text;
+        return l;
+    };
+    EXPECT_EQ(textos("rlTituloFicha"), QStringList{"Agendamento de Evento"});
+    EXPECT_EQ(textos("RLDBxStatus"), QStringList{"Não Informado"});
+    EXPECT_EQ(textos("RLDBxFechado"), QStringList{"Sem Pedido"});
+    EXPECT_EQ(textos("RLDBLOCAL_SALAO_EVENTO").size(), 1);
+    EXPECT_FALSE(r.Filtered());
+    EXPECT_EQ(r.RecordCount(), 3);
+    EXPECT_EQ(r.FieldByName("ID_AGENDAMENTO").AsInteger(), 2);
+
+    // The list: every booking, each status and order flag in words.
+    f->ac_visualizar->trigger();
+    f->ac_imprimir->trigger();
+    ASSERT_EQ(docs.size(), 2u);
+    QStringList status, fechado;
+    for (const ReportItem* it : docs[1].itemsOf("RLDBxStatus")) status << it->text;
+    for (const ReportItem* it : docs[1].itemsOf("RLDBxFechado")) fechado << it->text;
+    status.sort();
+    fechado.sort();
+    EXPECT_EQ(status, (QStringList{"Confirmado", "Não Informado", "Reservado"}));
+    EXPECT_EQ(fechado, (QStringList{"Pedido Aberto", "Pedido Fechado", "Sem Pedido"}));
+    EXPECT_EQ(docs[1].texts().filter("Registros Selecionados : "), QStringList{"Registros Selecionados : 3"});
 }
 
 // ---- two stations on the Firebird server

@@ -5,6 +5,7 @@
 #include "tests/events/EventosFormsFixture.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +16,9 @@
 #include "registrations/CadastroControles.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelDinamico.h"
+#include "reports/uRelListaPacotesEventosProdutos.h"
+#include "platform/Clock.h"
+#include "platform/report/ReportDocument.h"
 #include "shell/base/DBControls.h"
 
 namespace {
@@ -210,8 +214,8 @@ TEST_F(Pacotes, AnotherCompanysPackagesAreNeitherListedNorPrinted)
         // Only packages with prices print: the list is one line per price.
         EXPECT_FALSE(j.contains("PACOTE PRATA"));
         if (variante == 0) {
-            EXPECT_TRUE(textos.contains("- BOLO")) << j.toStdString();
-            EXPECT_TRUE(textos.contains("- DOCES"));
+            EXPECT_TRUE(textos.contains("BOLO")) << j.toStdString();
+            EXPECT_TRUE(textos.contains("DOCES"));
             EXPECT_TRUE(textos.contains("LEVE 2"));
             EXPECT_TRUE(textos.contains("PIX OU CARTAO"));
             EXPECT_TRUE(j.contains("Valores válidos para contratos fechados em (" + Clock::Today().toString("MM/yyyy") + ")"));
@@ -255,6 +259,39 @@ TEST_F(Pacotes, APackageWithoutNameIsRefusedAndASavedOneGetsTheCompanyAndDate)
     EXPECT_EQ(r[0][1].toString(), "S");
     EXPECT_FALSE(r[0][2].isNull());
     EXPECT_EQ(Log().back().acao, "I");
+}
+
+// The printed package list: one block per package with its items read before it and one line per
+// price row; a package without items keeps an empty memo; the notice has the month of printing.
+TEST_F(Pacotes, ThePackageListPrintsOneBlockPerPackageWithItsItemsAndTheMonthsNotice)
+{
+    Clock::SetFixed(QDateTime(QDate(2026, 4, 15), QTime(10, 0)));
+    Pacote(4, "PACOTE BRONZE");
+    Preco(4, 4, "SABADO", "800", 30);
+    ASSERT_TRUE(ev->Selecionar_Buffet_Inf_Pacotes_Rel(SqlFragment(QStringLiteral(" and BIP.ID_EMPRESA = ? "), {1}),
+                                                      QStringLiteral(" Order By BIP.NOME_PACOTE ")));
+    TfRelListaPacotesEventosProdutos rel;
+    rel.SetMemo("RLMemoPromocao", "LEVE 2\r\nPAGUE 1");
+    const ReportDocument doc = rel.RLReport().render();
+    Clock::SetFixed(QDateTime());
+    // Kept as a PDF when KORVA_KEEP_PDF_DIR names a folder (for a look at the layout).
+    if (qEnvironmentVariableIsSet("KORVA_KEEP_PDF_DIR"))
+        SaveReportPdf(doc, QDir(qEnvironmentVariable("KORVA_KEEP_PDF_DIR")).filePath(QStringLiteral("pacotes.pdf")));
+    auto textos = [&doc](const char* nome) {
+        QStringList l;
+        for (const ReportItem* it : doc.itemsOf(QString::fromLatin1(nome))) l << it->text;
+        return l;
+    };
+    EXPECT_EQ(textos("rlTitulo"), QStringList{"Pacotes do Buffet Infatil"});
+    EXPECT_EQ(textos("RLDBNomePacote"), (QStringList{"PACOTE BRONZE", "PACOTE OURO"}));
+    EXPECT_EQ(textos("RLDBPeriodo"), (QStringList{"SABADO", "SEG A QUI", "SEX A DOM"}));
+    EXPECT_EQ(textos("RLDBValor"), (QStringList{"R$ 800,00", "R$ 1.500,50", "R$ 2.100,00"}));
+    // The bronze package has no items: its memo stays empty; the gold one lists its two.
+    EXPECT_EQ(textos("rlItensTitulo").size(), 2);
+    EXPECT_EQ(textos("RLMemoItens"), (QStringList{"", "BOLO", "DOCES"}));
+    EXPECT_EQ(textos("RLMemoPromocao"), (QStringList{"LEVE 2", "PAGUE 1"}));
+    EXPECT_EQ(textos("rlblAviso"),
+              QStringList{"Valores válidos para contratos fechados em (04/2026). Sujeito a alteração sem aviso prévio."});
 }
 
 }  // namespace

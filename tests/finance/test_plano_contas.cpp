@@ -220,7 +220,7 @@ TEST_F(PlanoContas, PrintingListsTheChart)
         return int(QDialog::Accepted);
     };
     f->ac_imprimir->trigger();
-    EXPECT_TRUE(textos.contains("Plano de Contas - Regime de Caixa"));
+    EXPECT_TRUE(textos.contains("Relação de Plano de Contas - Regime de Caixa"));
     EXPECT_TRUE(textos.contains("DESPESAS"));
 }
 

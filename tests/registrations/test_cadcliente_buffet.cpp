@@ -389,7 +389,7 @@ TEST_F(CadClienteBuffet, PrintsTheListAndTheRecordSheet)
     f->ac_imprimir->trigger();
     ASSERT_EQ(docs.size(), 2u) << Mensagens().toStdString();
     const QStringList lista = docs[0].texts();
-    for (const char* t : {"Listagem de Clientes", "Nome do Cliente", "ANA MARIA SOUZA", "BRUNO LIMA", "São Paulo", "CARLA VENDAS"})
+    for (const char* t : {"Listagem de Clientes", "Nome", "Dt.Nascimento", "ANA MARIA SOUZA", "BRUNO LIMA", "São Paulo", "RUA DAS FLORES"})
         EXPECT_TRUE(lista.contains(t)) << t << " | " << lista.join("|").toStdString();
     const QStringList ficha = docs[1].texts();
     for (const char* t : {"Ficha de Clientes", "Código ID", "Nome", "Razão", "Cidade", "Data de Nascto.", "Estado Civil", "Mãe",

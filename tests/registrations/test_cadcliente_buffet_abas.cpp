@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "platform/ValidateEdit.h"
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uReajusteIGPM.h"
 #include "messaging/uCadAcompanhamentoCliente.h"

@@ -143,6 +143,9 @@ TEST_F(ClienteDizimistaLotes, ADocumentOrNoteWithoutTheLotIsToldAndOpensNoDialog
     lote(1, 23, kAna);
     const int semLote = parcela(5, "DOC");
     const int notaRuim = parcela(6, "E1-QB-L023", 0);
+    const int vinculada = parcela(7, "DOC");
+    // Without their link rows only the document number and the note can name the lot.
+    exec("delete from LT_LOTE_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER in (?, ?)", {semLote, notaRuim});
     auto f = abre(kAna);
     seleciona(semLote);
     f->btnQuitar->click();
@@ -157,6 +160,10 @@ TEST_F(ClienteDizimistaLotes, ADocumentOrNoteWithoutTheLotIsToldAndOpensNoDialog
     f->btnQuitar->click();
     EXPECT_EQ(dialogs->lastText(), MensagemNotaSemLote("0"));
     EXPECT_TRUE(abertos.isEmpty()) << abertos.join("|").toStdString();
+    // A link row names the lot whatever the document number says.
+    seleciona(vinculada);
+    f->btnQuitar->click();
+    EXPECT_EQ(abertos, QStringList{"fCalcularValorPresente"}) << dialogs->texts().join("|").toStdString();
     EXPECT_FALSE(LeLoteDaNota("1").has_value());
     EXPECT_EQ(LeLoteDaNota("123"), 23);
     EXPECT_FALSE(LeLoteDaNota("1X3").has_value());
@@ -164,7 +171,7 @@ TEST_F(ClienteDizimistaLotes, ADocumentOrNoteWithoutTheLotIsToldAndOpensNoDialog
 
 TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
 {
-    lote(1, 5, kAna);  // listed first: its rate is the one proposed for the present value
+    lote(1, 5, kAna);  // listed first: its rate is not the sale's
     exec("update LT_LOTE set TAXA_FINANCIAMENTO = 1.1 where ID = 5");
     lote(1, 23, kAna);
     parcela(5);
@@ -175,7 +182,7 @@ TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
 
     seleciona(sexta);
     f->btnRenegociacao->click();
-    EXPECT_EQ(campos, (QStringList{"123", "5", "40", "36", "100,00", cliente, "Parcela: 5/40", "1", "B", "23", "300,00", "0"}))
+    EXPECT_EQ(campos, (QStringList{"123", "5", "40", "36", "100,00", cliente, "Parcela: 5/40", "1", "B", "23", "300,00", "0,000000"}))
         << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->FieldByName("ID").AsInteger(), sexta) << "back on the instalment";
 
@@ -185,9 +192,9 @@ TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
     ASSERT_FALSE(campos.isEmpty()) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(campos[0], "Calculo VPL");
     EXPECT_EQ(campos[1], "1");
-    EXPECT_TRUE(campos[2].startsWith("1")) << campos[2].toStdString() << " the first lot's rate";
+    EXPECT_EQ(campos[2], "0,900000") << "the rate of the sale's own lot (23), not of the first one listed";
     EXPECT_EQ(campos.mid(3), (QStringList{"6", "35", "100,00", "ANA", cliente, "Parcela: 6/40", "B", "23", "123",
-                                          QString::number(kAna), "1", "0", "0", "N", "N"}));
+                                          QString::number(kAna), "1", "0,000000", "0,000000", "N", "N"}));
 
     campos.clear();
     seleciona(sexta);
@@ -200,7 +207,7 @@ TEST_F(ClienteDizimistaLotes, TheDialogsReceiveTheInstalmentsAndTheLotsValues)
     campos.clear();
     seleciona(sexta);
     f->PainelReceber->btnReajuste->click();
-    EXPECT_EQ(campos, (QStringList{"Reajuste Anual IGP-M", "1", "6", "18", cliente, QString::number(kAna), "1", "B", "023",
+    EXPECT_EQ(campos, (QStringList{"Reajuste Anual IGP-M", "1,00000", "6", "18", cliente, QString::number(kAna), "1", "B", "23",
                                    "E1-QB-L023", "123", campos.value(11), "N", "N"}));
     EXPECT_EQ(Money::parse(campos.value(11)), M("100.00"));
     EXPECT_EQ(abertos, (QStringList{"fRenegociarDivida", "fCalcularValorPresente", "frmRefinanciamento", "fReajusteIGPM"}));

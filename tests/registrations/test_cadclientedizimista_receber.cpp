@@ -16,6 +16,7 @@
 #include "bankslips/ZUZuBoleto.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
+#include "lots/uDM_Imob_Client.h"
 #include "platform/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "registrations/HistoricoCliente.h"
@@ -391,6 +392,69 @@ TEST_F(ClienteDizimistaReceber, AFailingOpenViewIsToldAfterTheDataModulesMessage
     ASSERT_EQ(t.size(), 2) << t.join("|").toStdString();
     EXPECT_TRUE(t[0].startsWith("Erro SQL")) << t[0].toStdString();
     EXPECT_EQ(t[1], "Ocorreu um erro ao mostrar o saldo do cliente!");
+}
+
+TEST_F(ClienteDizimistaReceber, TheRentalsEditionPaysAndReversesTheOwnersShareAndPrintsTheRentReceipt)
+{
+    DMClient->bModuloImobiliaria = true;
+    for (int dono : {81, 82})
+        exec("insert into FORNECEDOR (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_FORNECEDORTIPO, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, "
+             "ID_MUNICIPIO, ID_PLANO_CONTA, ID_PAIS) values (?, 'DONO', 'DONO', 0, 'F', 0, 0, 9001, 0, 1)",
+             {dono});
+    exec("insert into IM_IMOVEL (ID, ID_TIPOTRANSACAO, ID_TIPOIMOVEL, ID_MUNICIPIO, ENDERECO, ENDERECONUM) "
+         "values (1, 2, 3, 9001, 'RUA DAS FLORES', '45')");
+    exec("insert into IM_ALUGUEL (ID, ID_EMPRESA, ID_IMOVEL, ID_VENDEDOR, ID_TIPO_DOCUMENTO, VL_HONORARIO) values (50, 1, 1, 7, 1, 100)");
+    exec("insert into IM_IMOVEL_PROP (ID_IMOVEL, ID_FORNEC, PRINCIPAL) values (1, 81, 'S')");
+    exec("insert into IM_IMOVEL_PROP (ID_IMOVEL, ID_FORNEC, PRINCIPAL) values (1, 82, 'N')");
+    exec("insert into IM_ADICIONAIS (ID, DESCRICAO, IDENTIDICADOR, SUBTRAIR_HONORARIO) values (10, 'ALUGUEL', 'A', 'S')");
+    CreateImobDataModules();
+    const int id = receber(kHoje, "1000.00");
+    exec("update LANCAMENTO_A_RECEBER set NUM_NOTA = 50, TIPO_LANCAMENTO = 'A' where ID = ?", {id});
+    auto f = abre();
+    TPainelReceberCliente& p = *f->PainelReceber;
+    p.btnMostrarTudo->click();
+    seleciona(id);
+
+    // Not paid yet: the two-copy receipt of the charge, its date left to be written by hand.
+    p.btnRecibo->click();
+    ASSERT_EQ(previews.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(previews[0].texts().count("Pago em:_________/________/_________________"), 2);
+
+    dialogs->onShowModal = [this](QDialog* d) {
+        if (auto* m = qobject_cast<TfLancamentosAReceberBaixa*>(d)) {
+            m->show();
+            QCoreApplication::processEvents();
+            m->cboTipoPagamento->setCurrentIndex(m->cboTipoPagamento->findData(1));
+            m->bbGravar->click();
+            QCoreApplication::processEvents();
+            const int r = m->result();
+            m->hide();
+            return r;
+        }
+        if (auto* r = qobject_cast<ReportPreviewWindow*>(d)) {
+            previews.push_back(r->document());
+            return int(QDialog::Accepted);
+        }
+        return conduz(d);
+    };
+    p.btnPagar->click();
+    EXPECT_EQ(total(id, "TOTAL_PAGO"), Money::parse("1000.00")) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where NUM_NOTA = '50' and NUM_DOCUMENTO = ? and VALOR = 450", {QString::number(id)}), 2);
+
+    // Paid: the day's payments in two copies.
+    p.btnMostrarTudo->click();
+    seleciona(id);
+    p.CarregaPagamentos();
+    p.btnRecibo->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].texts().count("Total: 1.000,00"), 2) << previews[1].texts().join("|").toStdString();
+
+    dialogs->supervisorPasswords = {kSenha};
+    p.btnEstornar->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where NUM_NOTA = '50'"), 0);
+    FreeImobDataModules();
+    DMClient->bModuloImobiliaria = false;
 }
 
 }  // namespace cliente_dizimista_receber

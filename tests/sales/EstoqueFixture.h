@@ -4,6 +4,7 @@
 // that read and write the database directly.
 #pragma once
 
+#include "tests/sales/HojeTeste.h"
 #include "tests/data/registrations/ProdutosFixture.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@
 
 namespace estoque_teste {
 
-const QDate kHoje(2026, 5, 12);
+using vendas_teste::kHoje;
 const QString kSenha = QStringLiteral("Qz7#wpk");
 
 class EstoqueTest : public ProdutosTest {

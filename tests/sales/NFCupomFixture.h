@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "tests/sales/HojeTeste.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -27,7 +28,7 @@
 
 namespace cupom_teste {
 
-const QDate kHoje(2026, 5, 12);
+using vendas_teste::kHoje;
 
 class NFCupomTest : public ::testing::Test {
 protected:

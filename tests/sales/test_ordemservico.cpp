@@ -723,11 +723,12 @@ TEST_F(OrdemServico, TheFourPrintsTheSummaryAndTheItemsViewCarryTheirRowsAndText
         int variante;
         std::vector<const char*> contem;
     } layouts[] = {
-        {0, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "MARIA DA FESTA", "MONTAGEM", "TROCA DE PECA", "1.234,56",
-             "Tipo de Pagamento :", "CREDIARIO -- 1.134,56", "Vencimento  Parcela   Valor  ", "01/02", "R$ 567,28"}},
-        {1, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "TROCA DE PECA", "CREDIARIO -- 1.134,56"}},
-        {2, {"Análise Administrativa da Ordem de Serviço", "% Desc.", "CREDIARIO -- 1.134,56", "Vencimento  Parcela   Valor  "}},
-        {3, {"Recibo da Ordem de Serviço", "Recebemos de", "MARIA DA FESTA", "1.134,56"}},
+        {0, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "MARIA DA FESTA", "LONGA", "TROCA DE PECA", "1.234,56",
+             "Tipo de Pagamento :", "CREDIARIO -- 1.134,56", "Vencimento  Parcela   Valor  ", "01/02", "R$ 567,28", "EMPRESA"}},
+        {1, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "Taxa Desc.", "CREDIARIO -- 1.134,56", "8,10"}},
+        {2, {"Análise Administrativa da Ordem de Serviço", "Margem", "MONTAGEM", "CREDIARIO -- 1.134,56",
+             "Vencimento  Parcela   Valor  "}},
+        {3, {"RECIBO", "MARIA DA FESTA", "1.134,56", "CREDIARIO -- 1.134,56", "02/02"}},
     };
     for (const auto& c : layouts) {
         const QString textos = imprime(c.variante).join('|');

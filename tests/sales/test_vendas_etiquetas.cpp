@@ -13,6 +13,7 @@
 #include "reports/uRelEtiquetas5Colunas.h"
 #include "sales/uEtiqueta_ImportarDados.h"
 #include "sales/uGerarEtiquetaLaserComCodigo.h"
+#include "shell/util/uFuncoes.h"
 
 namespace etiquetas_teste {
 using namespace cupom_teste;

@@ -25,7 +25,12 @@ TEST(Integrador, EnviarNumbersTheCommandAndSplitsTheAnswer)
     EXPECT_EQ(i.Enviar(true), QStringLiteral("4242|0|ok||"));
     EXPECT_EQ(i.NumeroSessao(), 4242);
     EXPECT_EQ(i.comandos, QStringList{QStringLiteral("numeroSessao=4242\r\ncUF=35")});
-    EXPECT_EQ(i.nomes, QStringList{QStringLiteral("NfeAutorizacao-20240301102030")});
+    EXPECT_EQ(i.nomes, QStringList{QStringLiteral("HNfeAutorizacao-20240301102030")});
+    EXPECT_EQ(i.xmls, QStringList{QStringLiteral("<Integrador><Identificador><Valor>4242</Valor></Identificador>"
+                                                 "<Componente Nome=\"NFCE\"><Metodo Nome=\"HNfeAutorizacao\"><Parametros>"
+                                                 "<Parametro><Nome>numeroSessao</Nome><Valor>4242</Valor></Parametro>"
+                                                 "<Parametro><Nome>cUF</Nome><Valor>35</Valor></Parametro>"
+                                                 "</Parametros></Metodo></Componente></Integrador>")});
     EXPECT_EQ(i.Respostas, (QStringList{QStringLiteral("4242"), QStringLiteral("0"), QStringLiteral("ok"), QString(), QString()}));
 
     i.resposta.clear();

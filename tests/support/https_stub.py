@@ -14,13 +14,16 @@ OUTDIR/log.txt.
 --client-ca FILE: the TLS handshake demands a client certificate that chains to the
 authorities of FILE; its subject goes to OUTDIR/cert-N.txt.
 --tls-max 1.1: offers no TLS version above 1.1 (a client that wants 1.2 gets nothing).
---schemas DIR: each request's message (the first element inside nfeDadosMsg, or the whole
-body when it has none) is validated with xmllint against DIR/<root>_v<versao>.xsd, or the
+--schemas DIR: each request's message (the first element inside nfeDadosMsg, or the batch
+that nfeDadosMsgZip carries as Base64 of its gzip compression, inflated; or the whole body
+when it has neither) is validated with xmllint against DIR/<root>_v<versao>.xsd, or the
 file OUTDIR/schemas.txt names for that root ("root=file.xsd" lines); OUTDIR/schema-N.txt gets
 "ok" or the errors.
 OUTDIR/delay.txt (or delay-N.txt): seconds to wait before answering. OUTDIR/time-N.txt gets
 the request's arrival and answer times (seconds, time.monotonic), written just before the reply goes out.
 """
+import base64
+import gzip
 import http.server
 import os
 import ssl
@@ -61,6 +64,9 @@ def check_schema(n, body):
             if local(el.tag) == "nfeDadosMsg":
                 children = list(el)
                 msg = children[0] if children else None
+                break
+            if local(el.tag) == "nfeDadosMsgZip":
+                msg = ET.fromstring(gzip.decompress(base64.b64decode((el.text or "").strip())))
                 break
         if msg is None:
             result = "sem mensagem"

@@ -260,6 +260,7 @@ TEST_F(Configuracoes, TheIniHoldsNoSecretInClearAndReadsThemBack)
         c.WebServices().SetUF(QStringLiteral("RS"));
         c.WebServices().Ambiente = taProducao;
         c.WebServices().SetTimeOut(12000);
+        c.WebServices().DominioSVRS = QStringLiteral("svrs.rs.gov.br");
         c.Geral().SetCSC(QStringLiteral("CSC-SECRETO-123"));
         c.Geral().SetIdCSC(QStringLiteral("7"));
         c.Geral().SetModeloDF(moNFCe);
@@ -291,6 +292,7 @@ TEST_F(Configuracoes, TheIniHoldsNoSecretInClearAndReadsThemBack)
     EXPECT_EQ(l.WebServices().UF(), QStringLiteral("RS"));
     EXPECT_EQ(l.WebServices().Ambiente, taProducao);
     EXPECT_EQ(l.WebServices().TimeOut(), 12000);
+    EXPECT_EQ(l.WebServices().DominioSVRS, QStringLiteral("svrs.rs.gov.br"));
     EXPECT_EQ(l.Geral().CSC(), QStringLiteral("CSC-SECRETO-123"));
     EXPECT_EQ(l.Geral().IdCSC(), QStringLiteral("000007"));
     EXPECT_EQ(l.Geral().ModeloDF(), moNFCe);

@@ -314,7 +314,7 @@ TEST_F(Template, TheIntegratorCarriesTheEnvelope)
     EXPECT_EQ(p.value(2), QStringLiteral("cUF=35"));
     EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(p.value(3).mid(6).toLatin1())),
               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + m.EnvelopeSoap);
-    EXPECT_EQ(integrador.nomes[0], QStringLiteral("NfeStatusServico-20240301102030"));
+    EXPECT_EQ(integrador.nomes[0], QStringLiteral("HNfeStatusServico-20240301102030"));
 
     integrador.resposta = QStringLiteral("x");
     EXPECT_EQ(Mensagem([&] { m.Executar(); }), QStringLiteral("Falha no serviço de teste\r\nResposta do Integrador inválida"));

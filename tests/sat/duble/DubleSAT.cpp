@@ -13,6 +13,17 @@ std::map<std::string, std::string> roteiro;         // command → reply after t
 std::map<std::int32_t, std::string> respostas;      // session → its reply
 std::vector<std::string> chamadas;                  // one line per call: name and arguments
 std::string ultimaResposta, textoChamada;
+std::vector<std::int32_t> desvios;                  // sessions the next replies go out under
+
+// The session the reply goes out under: the next one queued, or the one asked.
+std::string SessaoDaResposta(std::int32_t sessao)
+{
+    if (desvios.empty())
+        return std::to_string(sessao);
+    const std::int32_t d = desvios.front();
+    desvios.erase(desvios.begin());
+    return std::to_string(d);
+}
 
 std::string Texto(const char* s)
 {
@@ -28,8 +39,8 @@ const char* Responde(const char* comando, std::int32_t sessao, const A&... argum
     chamadas.push_back(linha);
     const auto r = roteiro.find(comando);
     const std::string resto = r != roteiro.end() ? r->second : std::string("99999|Comando sem roteiro|||");
-    ultimaResposta = std::to_string(sessao) + "|" + resto;
-    respostas[sessao] = ultimaResposta;
+    respostas[sessao] = std::to_string(sessao) + "|" + resto;
+    ultimaResposta = SessaoDaResposta(sessao) + "|" + resto;
     return ultimaResposta.c_str();
 }
 
@@ -50,8 +61,17 @@ DUBLE_EXPORTA void DubleSAT_Roteiro(const char* comando, const char* resto)
     roteiro[Texto(comando)] = Texto(resto);
 }
 
+// The next reply (each call queues one more) goes out under `sessao` instead of the session
+// asked, while the device keeps it under the right one: a reply the program sees as another
+// session's.
+DUBLE_EXPORTA void DubleSAT_Desvia(std::int32_t sessao)
+{
+    desvios.push_back(sessao);
+}
+
 DUBLE_EXPORTA void DubleSAT_Limpa()
 {
+    desvios.clear();
     roteiro.clear();
     respostas.clear();
     chamadas.clear();
@@ -112,7 +132,12 @@ DUBLE_EXPORTA const char* ConsultarNumeroSessao(std::int32_t s, const char* cod,
 {
     chamadas.push_back(std::string("ConsultarNumeroSessao\x1f") + N(s) + '\x1f' + Texto(cod) + '\x1f' + N(consultada));
     const auto r = respostas.find(consultada);
-    ultimaResposta = r != respostas.end() ? r->second : N(s) + "|11003|Sessão não existe|||";
+    if (r == respostas.end())
+        ultimaResposta = SessaoDaResposta(s) + "|11003|Sessão não existe|||";
+    else if (!desvios.empty())
+        ultimaResposta = SessaoDaResposta(s) + r->second.substr(r->second.find('|'));
+    else
+        ultimaResposta = r->second;
     return ultimaResposta.c_str();
 }
 #endif

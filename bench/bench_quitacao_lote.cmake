@@ -1,0 +1,1 @@
+korva_executable(bench_quitacao_lote SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_quitacao_lote.cpp DEPENDS korva_lots korva_data korva_data_upgrade)

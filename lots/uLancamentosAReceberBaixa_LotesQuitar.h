@@ -1,0 +1,75 @@
+// "Pagar / Baixar Contas à Receber (Amortização)": writes the settlement or amortisation of a lot
+// sale at the present value computed by TfCalcularValorPresente. In ONE transaction it marks the
+// sale's unpaid lot instalments from the start as settled, writes the audit row, posts the money
+// to the operator's cash of the day or to a bank account (a zero cash movement and one statement
+// line of the whole amount, the account's daily balance recomputed), and writes one payment per
+// open instalment: its share of the present value, the discount (or interest) against the
+// instalment value. The shares always add up to the money posted: whatever the total holds
+// beyond them (the IGP-M correction) falls on the first instalment settled.
+#pragma once
+
+#include <QDate>
+#include <vector>
+
+#include "platform/Money.h"
+#include "shell/base/uFormBaseLancamentos.h"
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QProgressBar;
+class QRadioButton;
+
+class TfLancamentosAReceberBaixa_LotesQuitar : public TfFormBaseLancamentos {
+    Q_OBJECT
+public:
+    explicit TfLancamentosAReceberBaixa_LotesQuitar(QWidget* parent = nullptr);
+
+    // Set by the present-value window.
+    bool bQuitar = true;
+    int iID_Lancamentos = 0;
+    int iID_Cliente = 0;
+    QString sDocumento, sNomeCliente, sQuadraLote;
+    int iPrimeira_Parcela_LoteAberto = 0;
+    Money dValor_Presente_Total;
+    int iParcela_APartir = 0, iParcela_De = 0, iParcelasRestantes = 0;
+    Money dValorParcela_Hoje;
+    double dTaxaJuros = 0;   // monthly, percent
+    double dIndiceIGPM = 0;
+    QString iNum_Nota_Lancamento;
+    // Own state.
+    int iIDPlanoConta_Banco_Default = 0;
+    int iIDPlanoConta_ContaReceber_Default = 0;
+    std::vector<Money> Listar_Amortizacao;  // by instalment number
+    int EsperaMs = 500;
+
+    QDateEdit* JvDBDateEditPagamento = nullptr;
+    QComboBox* dblTipoPagamento = nullptr;
+    QRadioButton* rbCaixa = nullptr;  // "Lançar no Caixa Tesouraria"
+    QRadioButton* rbBanco = nullptr;  // "Lançar no Movimento Bancário"
+    QGroupBox* pBancoExtrato = nullptr;
+    QComboBox* dblContaBancaria = nullptr;
+    QComboBox* DBLcboxPlanoConta = nullptr;
+    QProgressBar* Gauge = nullptr;
+
+    // The present value of each instalment from `aPartir` to `ultima` (indexed by number, 500
+    // entries at least): `ultima` the one-step value, each earlier one the next increment.
+    static std::vector<Money> PresentesPorParcela(int ultima, int aPartir, Money valorParcela, double taxaPercentual);
+    // The payment of one instalment at its present value: discount when below the instalment
+    // value, interest when above; rates against the value at 4 decimals.
+    struct Pagamento {
+        Money pago, desconto, juros;
+        double taxaDesconto = 0, taxaJuros = 0;
+    };
+    static Pagamento CalculaPagamento(Money valorParcela, Money presente);
+
+    // Everything of the save (the caller holds the transaction; raises on failure).
+    void Grava();
+
+public Q_SLOTS:
+    void FormShow() override;
+    void bbGravarClick() override;
+
+private:
+    bool banco() const { return rbBanco->isChecked(); }
+};

@@ -1,0 +1,270 @@
+// The NF-e web services on the SOAP template: the common base (service and action naming by
+// model and layout version, no SOAP header from layout 4.00 on, the authoriser chosen in
+// contingency, a model-55 note never through the fiscal integrator, reply extraction and
+// decoding), the service status, the batch sending, the receipt polling that attaches each
+// protocol to its note and builds the authorised XML, the single receipt query, and the
+// holder of the services with the road of one batch (Envia).
+//
+// Reply extraction: the first element of the service's list (found without regard to case,
+// plainly or with the prefix "ns2:") whose trimmed content is not empty. Decoding replaces the
+// known entities in one pass over the text, so "&amp;lt;" becomes "&lt;" and stays text for
+// the reader, never markup.
+//
+// The receipt polling waits through TNFeRetRecepcao::Aguardar (a sleeper the tests replace).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/transmission/ZUZuDFeWebService.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/pcnMensagensNFe.h"
+
+// The reply text with its entities decoded in one pass.
+QString DecodificarRetornoWS(const QString& texto);
+// The trimmed content of the first element of `nomes` found in `xml` with content.
+QString ExtrairElementoRetorno(const QString& xml, const QStringList& nomes);
+
+class TNFeWebService : public TDFeWebService {
+public:
+    explicit TNFeWebService(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeWebService"); }
+    void Clear() override;
+
+    TStatusZUZuNFe Status() const { return FPStatus; }
+    TLayOut Layout() const { return FPLayout; }
+
+protected:
+    void PrepararServico() override;
+    void DefinirURL() override;
+    void MontarDadosIntegrador() override;
+    void TransmitirMsg() override;
+    void ConcluirServico() override;
+    QString GerarVersaoDadosSoap() override;
+
+    // Branch 1 (below 4.00) and branch 3 (4.00) of the naming rule.
+    void NomearServico(TfisVersaoDF versao, const QString& nomeAntigo, const QString& nome4, const QString& operacao4);
+    // RetWS from the reply, checked not empty; returns it decoded.
+    QString ExtrairRetorno(const QStringList& nomes);
+    // The integrator's method, when one is attached.
+    void MetodoIntegrador(const QString& metodo);
+    // "DD/MM/YYYY hh:nn:ss", empty for zero.
+    static QString DataLog(TDateTime d);
+    static QString UFLog(int cUF);
+
+    REVAzAZa& FPOwnerNFe;
+    TConfiguracoesNFe& FPConfiguracoesNFe;
+    TSSLType FOldSSLType = LT_all;
+    QString FOldHeaderElement;
+    TStatusZUZuNFe FPStatus = stIdle;
+    TLayOut FPLayout = LayNfeStatusServico;
+};
+
+class TNFeStatusServico : public TNFeWebService {
+public:
+    explicit TNFeStatusServico(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeStatusServico"); }
+    void Clear() override;
+
+    QString versao;
+    TfisTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    TDateTime dhRecbto;
+    int TMed = 0;
+    TDateTime dhRetorno;
+    QString xObs;
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+};
+
+// What the three batch services share: the version and model of the batch (from its first
+// note), the environment check and the look-up of the service under the note's state.
+class TNFeServicoLote : public TNFeWebService {
+public:
+    TNFeServicoLote(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais);
+
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    TfisVersaoDF VersaoDF() const { return FVersaoDF; }
+
+protected:
+    void PrepararServico() override;
+    void DefinirURL() override;
+    // The layout of the batch when the authorisation services apply, and the other one.
+    virtual TLayOut LayoutAutorizacao() const = 0;
+    virtual TLayOut LayoutRecepcao() const = 0;
+    // The receipt services' names.
+    void NomearServicoRetorno();
+    // The receipt query message of Recibo.
+    void MensagemConsultaRecibo(const QString& recibo);
+    // The protocol into the note (after the digest check); a processed note gets its nfeProc
+    // as XMLOriginal; saved as the settings ask.
+    void AplicarProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& p);
+    // The first note whose access key is the key's digits.
+    NotaFiscal* NotaDaChave(const QString& chave);
+
+    TNotasFiscais& FNotasFiscais;
+    TfisVersaoDF FVersaoDF = ve400;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    TfisModeloDF FModelo = moNFe;
+    int FcUFLote = 0;
+};
+
+class TNFeRecepcao : public TNFeServicoLote {
+public:
+    TNFeRecepcao(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais);
+
+    QString ClassName() const override { return QStringLiteral("TNFeRecepcao"); }
+    void Clear() override;
+
+    QString Recibo() const { return FRecibo.trimmed(); }
+    QString versao() const { return Fversao; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    int cUF() const { return FcUF; }
+    QString xMotivo() const { return FxMotivo; }
+    TDateTime dhRecbto() const { return FdhRecbto; }
+    int TMed() const { return FTMed; }
+    QString Lote() const { return FLote.trimmed(); }
+    void SetLote(const QString& v) { FLote = v; }
+    bool Sincrono = false;
+    bool Zipado = false;
+
+    const TRetConsSitNFe& NFeRetornoSincrono() const { return *FNFeRetornoSincrono; }
+    const TretEnvNFe& NFeRetorno() const { return *FNFeRetorno; }
+
+protected:
+    TLayOut LayoutAutorizacao() const override { return LayNfeAutorizacao; }
+    TLayOut LayoutRecepcao() const override { return LayNfeRecepcao; }
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    bool LeituraSincrona() const;
+
+    QString FLote, FRecibo, Fversao, FverAplic, FxMotivo;
+    int FcStat = 0, FcUF = 0, FTMed = 0;
+    TDateTime FdhRecbto;
+    std::unique_ptr<TRetConsSitNFe> FNFeRetornoSincrono;
+    std::unique_ptr<TretEnvNFe> FNFeRetorno;
+};
+
+class TNFeRetRecepcao : public TNFeServicoLote {
+public:
+    TNFeRetRecepcao(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais);
+
+    QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    void Clear() override;
+    // Polls until the batch is no longer in process (at most Tentativas + 1 queries), then
+    // attaches the protocols; true when at least one note is confirmed.
+    bool Executar() override;
+
+    QString versao() const { return Fversao; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    int cUF() const { return FcUF; }
+    QString xMotivo() const { return FxMotivo; }
+    int cMsg() const { return FcMsg; }
+    QString xMsg() const { return FxMsg; }
+    QString Recibo() const { return FRecibo.trimmed(); }
+    void SetRecibo(const QString& v) { FRecibo = v; }
+    QString Protocolo;
+    QString ChaveNFe;
+    const TRetConsReciNFe& NFeRetorno() const { return *FNFeRetorno; }
+
+    // The waits of the polling, in milliseconds; sleeps the thread unless replaced.
+    std::function<void(unsigned)> Aguardar;
+
+protected:
+    TLayOut LayoutAutorizacao() const override { return LayNfeRetAutorizacao; }
+    TLayOut LayoutRecepcao() const override { return LayNfeRetRecepcao; }
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+    QString MontarPrefixoArquivo() override;
+    // Restores the SSL type and the header; the polling loop sets the status.
+    void ConcluirServico() override;
+
+private:
+    bool TratarRespostaFinal();
+
+    QString FRecibo, Fversao, FverAplic, FxMotivo, FxMsg;
+    int FcStat = 0, FcUF = 0, FcMsg = 0;
+    std::unique_ptr<TRetConsReciNFe> FNFeRetorno;
+};
+
+class TNFeRecibo : public TNFeServicoLote {
+public:
+    TNFeRecibo(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais);
+
+    QString ClassName() const override { return QStringLiteral("TNFeRecibo"); }
+    void Clear() override;
+
+    QString versao() const { return Fversao; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    int cUF() const { return FcUF; }
+    QString xMsg() const { return FxMsg; }
+    int cMsg() const { return FcMsg; }
+    QString Recibo;
+    const TRetConsReciNFe& NFeRetorno() const { return *FNFeRetorno; }
+
+protected:
+    TLayOut LayoutAutorizacao() const override { return LayNfeRetAutorizacao; }
+    TLayOut LayoutRecepcao() const override { return LayNfeRetRecepcao; }
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    QString Fversao, FverAplic, FxMotivo, FxMsg;
+    int FcStat = 0, FcUF = 0, FcMsg = 0;
+    std::unique_ptr<TRetConsReciNFe> FNFeRetorno;
+};
+
+class TWebServices {
+public:
+    explicit TWebServices(REVAzAZa& AOwner);
+
+    TNFeStatusServico& StatusServico() { return FStatusServico; }
+    TNFeRecepcao& Enviar() { return FEnviar; }
+    TNFeRetRecepcao& Retorno() { return FRetorno; }
+    TNFeRecibo& Recibo() { return FRecibo; }
+
+    // Sends the batch and, unless the synchronous answer settled it, polls its receipt; a
+    // failure of either raises with the service's Msg.
+    bool Envia(const QString& ALote, bool ASincrono = false, bool AZipado = false);
+    bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
+
+private:
+    REVAzAZa& FOwner;
+    TNFeStatusServico FStatusServico;
+    TNFeRecepcao FEnviar;
+    TNFeRetRecepcao FRetorno;
+    TNFeRecibo FRecibo;
+};

@@ -1,0 +1,493 @@
+#include "nfe/transmission/pcnMensagensNFe.h"
+
+#include "nfe/model/pcnAuxiliar.h"
+#include "platform/Clock.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace pcnMensagensNFe_cpp {
+
+const QString Identificacao = QStringLiteral("Identificação do Ambiente");
+const QString DescricaoServico = QStringLiteral("Descrição do serviço");
+
+QString Raiz(const QString& nome, const QString& versao)
+{
+    return nome + QStringLiteral(" xmlns=\"") + pcnProcNFe::NameSpaceNFe + QStringLiteral("\" versao=\"") + versao +
+           QLatin1Char('"');
+}
+
+void Inicia(TGerador& g) { g.ArquivoFormatoXML.clear(); }
+
+bool SemAlertas(const TGerador& g) { return g.ListaDeAlertas.isEmpty(); }
+
+QString Texto(TLeitor& l, const QString& tag) { return l.rCampo(tcStr, tag).AsString(); }
+int Inteiro(TLeitor& l, const QString& tag) { return int(l.rCampo(tcInt, tag).AsInteger()); }
+TDateTime DataHora(TLeitor& l, const QString& tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
+TDateTime Data(TLeitor& l, const QString& tag) { return l.rCampo(tcDat, tag).AsDateTime(); }
+TfisTipoAmbiente Ambiente(TLeitor& l)
+{
+    bool ok = false;
+    return StrToTipoAmbiente(ok, Texto(l, QStringLiteral("tpAmb")));
+}
+
+// Runs the reading; any failure is a false result.
+template <class F>
+bool Lendo(F&& f)
+{
+    try {
+        return f();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Trimmed; a value shorter than `largura` is zero-filled on the left.
+QString Completa(const QString& v, int largura)
+{
+    const QString t = v.trimmed();
+    return !t.isEmpty() && t.size() < largura ? t.rightJustified(largura, QLatin1Char('0')) : t;
+}
+
+// A text that is not a number counts as 0; written with 15 digits.
+QString Nsu15(const QString& v)
+{
+    bool ok = false;
+    const qulonglong n = v.trimmed().toULongLong(&ok);
+    return QString::number(ok ? n : 0).rightJustified(15, QLatin1Char('0'));
+}
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+QString CarimboDeTempoArquivo() { return Clock::Now().toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+// ==== Writers of the status, receipt and situation requests
+
+bool TConsStatServ::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("consStatServ"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("FP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcInt, QStringLiteral("FP04"), QStringLiteral("cUF"), 2, 2, 1, cUF,
+                   QStringLiteral("Código do UF (Unidade da Federação)"));
+    Gerador.wCampo(tcStr, QStringLiteral("FP05"), QStringLiteral("xServ"), 6, 6, 1, QStringLiteral("STATUS"), DescricaoServico);
+    Gerador.wGrupo(QStringLiteral("/consStatServ"));
+    return SemAlertas(Gerador);
+}
+
+QString TConsStatServ::ObterNomeArquivo() const { return CarimboDeTempoArquivo() + QStringLiteral("-ped-sta.xml"); }
+
+bool TConsReciNFe::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("consReciNFe"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("BP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcEsp, QStringLiteral("BP04"), QStringLiteral("nRec"), 15, 15, 1, nRec, QStringLiteral("Numero do recibo"));
+    Gerador.wGrupo(QStringLiteral("/consReciNFe"));
+    return SemAlertas(Gerador);
+}
+
+QString TConsReciNFe::ObterNomeArquivo() const { return ApenasDigitos(nRec) + QStringLiteral("-ped-rec.xml"); }
+
+bool TConsSitNFe::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("consSitNFe"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("EP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("EP04"), QStringLiteral("xServ"), 9, 9, 1, QStringLiteral("CONSULTAR"), DescricaoServico);
+    Gerador.wCampo(tcEsp, QStringLiteral("EP05"), QStringLiteral("chNFe"), 44, 44, 1, chNFe, QStringLiteral("Chave da NFe"));
+    Gerador.wGrupo(QStringLiteral("/consSitNFe"));
+    return SemAlertas(Gerador);
+}
+
+QString TConsSitNFe::ObterNomeArquivo() const { return ApenasDigitos(chNFe) + QStringLiteral("-ped-sit.xml"); }
+
+// ==== Readers of the status, sending, receipt and situation replies
+
+bool TRetConsStatServ::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (l.rExtrai(1, QStringLiteral("retConsStatServ")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retConsStatServ"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+        tMed = Inteiro(l, QStringLiteral("tMed"));
+        dhRetorno = DataHora(l, QStringLiteral("dhRetorno"));
+        xObs = Texto(l, QStringLiteral("xObs"));
+        return true;
+    });
+}
+
+bool TretEnvNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (l.rExtrai(1, QStringLiteral("retEnviNFe")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retEnviNFe"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        infRec.nRec = Texto(l, QStringLiteral("nRec"));
+        infRec.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+        infRec.tMed = Inteiro(l, QStringLiteral("tMed"));
+        return true;
+    });
+}
+
+bool TRetConsReciNFe::LerXML()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (l.rExtrai(1, QStringLiteral("retConsReciNFe")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retConsReciNFe"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        nRec = Texto(l, QStringLiteral("nRec"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        cMsg = Inteiro(l, QStringLiteral("cMsg"));
+        xMsg = Texto(l, QStringLiteral("xMsg"));
+        if (cStat == 104) {
+            for (int i = 1; !l.rExtrai(1, QStringLiteral("protNFe"), QString(), i).isEmpty(); ++i) {
+                TProtNFeCollectionItem& p = ProtNFe.Add();
+                p.XMLprotNFe = l.Grupo;
+                l.rExtrai(2, QStringLiteral("infProt"));
+                p.tpAmb = Ambiente(l);
+                p.verAplic = Texto(l, QStringLiteral("verAplic"));
+                p.chNFe = Texto(l, QStringLiteral("chNFe"));
+                p.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+                p.nProt = Texto(l, QStringLiteral("nProt"));
+                p.digVal = Texto(l, QStringLiteral("digVal"));
+                p.cStat = Inteiro(l, QStringLiteral("cStat"));
+                p.xMotivo = Texto(l, QStringLiteral("xMotivo"));
+            }
+        }
+        return true;
+    });
+}
+
+namespace pcnMensagensNFe_cpp {
+
+bool StatusCancelado(int c) { return c == 101 || c == 151 || c == 155; }
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+bool TRetCancNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (l.rExtrai(1, QStringLiteral("infCanc")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("infCanc"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        if (StatusCancelado(cStat)) {
+            chNFE = Texto(l, QStringLiteral("chNFe"));
+            dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+            nProt = Texto(l, QStringLiteral("nProt"));
+        }
+        return true;
+    });
+}
+
+bool TRetConsSitNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (l.rExtrai(1, QStringLiteral("retConsSitNFe")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retConsSitNFe"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        nRec = Texto(l, QStringLiteral("nRec"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+        chNfe = Texto(l, QStringLiteral("chNFe"));
+
+        static const int comProtocolo[] = {100, 101, 104, 110, 150, 151, 155, 301, 302, 303};
+        if (std::find(std::begin(comProtocolo), std::end(comProtocolo), cStat) != std::end(comProtocolo) &&
+            !l.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
+            XMLprotNFe = l.Grupo;
+            l.rExtrai(2, QStringLiteral("infProt"));
+            protNFe.tpAmb = Ambiente(l);
+            protNFe.verAplic = Texto(l, QStringLiteral("verAplic"));
+            protNFe.chNFe = Texto(l, QStringLiteral("chNFe"));
+            protNFe.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+            protNFe.nProt = Texto(l, QStringLiteral("nProt"));
+            protNFe.digVal = Texto(l, QStringLiteral("digVal"));
+            protNFe.cStat = Inteiro(l, QStringLiteral("cStat"));
+            protNFe.xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        }
+
+        retCancNFe.cStat = 0;
+        if (StatusCancelado(cStat)) {
+            const QString canc = l.rExtrai(1, QStringLiteral("infCanc"));
+            if (!canc.isEmpty()) {
+                retCancNFe.Leitor.Arquivo = canc;
+                retCancNFe.LerXml();
+            }
+        }
+
+        procEventoNFe.clear();
+        for (int i = 1; !l.rExtrai(1, QStringLiteral("procEventoNFe"), QString(), i).isEmpty(); ++i)
+            procEventoNFe.push_back({l.Grupo});
+        return true;
+    });
+}
+
+// ==== Writers of the registry, recipient, CSC and distribution requests
+
+bool TConsCad::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("ConsCad"), Versao));
+    Gerador.wGrupo(QStringLiteral("infCons"));
+    Gerador.wCampo(tcStr, QStringLiteral("GP04"), QStringLiteral("xServ"), 8, 8, 1, QStringLiteral("CONS-CAD"), DescricaoServico);
+    Gerador.wCampo(tcStr, QStringLiteral("GP05"), QStringLiteral("UF"), 2, 2, 1, UF, QStringLiteral("Sigla da UF"));
+    if (!IE.isEmpty())
+        Gerador.wCampo(tcStr, QStringLiteral("GP06"), QStringLiteral("IE"), 2, 14, 1, IE, QStringLiteral("Inscrição Estadual"));
+    else if (!CNPJ.isEmpty())
+        Gerador.wCampoCNPJCPF(QStringLiteral("GP07"), QStringLiteral("GP08"), CNPJ);
+    else if (!CPF.isEmpty())
+        Gerador.wCampoCNPJCPF(QStringLiteral("GP07"), QStringLiteral("GP08"), CPF);
+    Gerador.wGrupo(QStringLiteral("/infCons"));
+    Gerador.wGrupo(QStringLiteral("/ConsCad"));
+    return SemAlertas(Gerador);
+}
+
+bool TConsNFeDest::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("consNFeDest"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("IP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("IP04"), QStringLiteral("xServ"), 18, 18, 1, QStringLiteral("CONSULTAR NFE DEST"),
+                   DescricaoServico);
+    const QString cnpj = ApenasDigitos(CNPJ);
+    Gerador.wCampo(tcStr, QStringLiteral("IP05"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj, QStringLiteral("CNPJ(MF)"));
+    if (!ValidarCNPJDFe(cnpj))
+        Gerador.wAlerta(QStringLiteral("IP05"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    Gerador.wCampo(tcStr, QStringLiteral("IP06"), QStringLiteral("indNFe"), 1, 1, 1, IndicadorNFeToStr(indNFe),
+                   QStringLiteral("Indicador de NF-e consultada"));
+    Gerador.wCampo(tcStr, QStringLiteral("IP07"), QStringLiteral("indEmi"), 1, 1, 1, IndicadorEmissorToStr(indEmi),
+                   QStringLiteral("Indicador do Emissor da NF-e"));
+    Gerador.wCampo(tcStr, QStringLiteral("IP08"), QStringLiteral("ultNSU"), 1, 15, 1,
+                   ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU, QStringLiteral("Último NSU recebido pela Empresa"));
+    Gerador.wGrupo(QStringLiteral("/consNFeDest"));
+    return SemAlertas(Gerador);
+}
+
+QString TConsNFeDest::ObterNomeArquivo() const { return CarimboDeTempoArquivo() + QStringLiteral("-con-nfe-dest.xml"); }
+
+bool TAdmCSCNFCe::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("admCscNFCe"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("AP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("AP04"), QStringLiteral("indOp"), 1, 1, 1, IndOperacaoToStr(indOP),
+                   QStringLiteral("Indicador de Operação"));
+    Gerador.wCampo(tcStr, QStringLiteral("AP05"), QStringLiteral("raizCNPJ"), 8, 8, 1, raizCNPJ, QStringLiteral("Raiz do CNPJ"));
+    if (indOP == ioRevogaCSC) {
+        Gerador.wGrupo(QStringLiteral("dadosCsc"));
+        Gerador.wCampo(tcStr, QStringLiteral("AP07"), QStringLiteral("idCsc"), 6, 6, 1,
+                       QString::number(idCsc).rightJustified(6, QLatin1Char('0')), QStringLiteral("Identificador do CSC"));
+        Gerador.wCampo(tcStr, QStringLiteral("AP08"), QStringLiteral("codigoCsc"), 16, 16, 1, codigoCsc,
+                       QStringLiteral("Código do CSC"));
+        Gerador.wGrupo(QStringLiteral("/dadosCsc"));
+    }
+    Gerador.wGrupo(QStringLiteral("/admCscNFCe"));
+    return SemAlertas(Gerador);
+}
+
+QString TAdmCSCNFCe::ObterNomeArquivo() const { return CarimboDeTempoArquivo() + QStringLiteral("-ped-csc.xml"); }
+
+bool TDistDFeInt::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(QStringLiteral("nfeDadosMsg"));
+    Gerador.wGrupo(Raiz(QStringLiteral("distDFeInt"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("A03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    if (cUFAutor != 0)
+        Gerador.wCampo(tcInt, QStringLiteral("A04"), QStringLiteral("cUFAutor"), 2, 2, 0, cUFAutor, QStringLiteral("Sigla da UF"));
+    Gerador.wCampoCNPJCPF(QStringLiteral("A05"), QStringLiteral("A06"), CNPJCPF);
+    if (!NSU.isEmpty()) {
+        Gerador.wGrupo(QStringLiteral("consNSU"));
+        Gerador.wCampo(tcStr, QStringLiteral("A10"), QStringLiteral("NSU"), 1, 15, 1, Nsu15(NSU), QStringLiteral("NSU específico"));
+        Gerador.wGrupo(QStringLiteral("/consNSU"));
+    } else if (!chNFe.isEmpty()) {
+        Gerador.wGrupo(QStringLiteral("consChNFe"));
+        Gerador.wCampo(tcStr, QStringLiteral("A12"), QStringLiteral("chNFe"), 44, 44, 1, chNFe, QStringLiteral("Chave do DFe"));
+        if (!ValidarChave(chNFe))
+            Gerador.wAlerta(QStringLiteral("A12"), QStringLiteral("chNFe"), QString(), QStringLiteral("Chave de NFe inválida"));
+        Gerador.wGrupo(QStringLiteral("/consChNFe"));
+    } else {
+        Gerador.wGrupo(QStringLiteral("distNSU"));
+        Gerador.wCampo(tcStr, QStringLiteral("A08"), QStringLiteral("ultNSU"), 1, 15, 1, Nsu15(ultNSU),
+                       QStringLiteral("Último NSU recebido pela Empresa"));
+        Gerador.wGrupo(QStringLiteral("/distNSU"));
+    }
+    Gerador.wGrupo(QStringLiteral("/distDFeInt"));
+    Gerador.wGrupo(QStringLiteral("/nfeDadosMsg"));
+    return SemAlertas(Gerador);
+}
+
+QString TDistDFeInt::ObterNomeArquivo() const { return CarimboDeTempoArquivo() + QStringLiteral("-con-dist-dfe.xml"); }
+
+// ==== Readers of the registry, recipient and CSC replies
+
+bool TRetConsCad::LerXML()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        InfCad.clear();
+        static const QRegularExpression atributo(QStringLiteral("\\bversao\\s*=\\s*[\"']([^\"']*)[\"']"));
+        versao = atributo.match(l.Arquivo).captured(1);
+        if (l.rExtrai(1, QStringLiteral("infCons")).isEmpty())
+            return false;
+        CNPJ = Completa(Texto(l, QStringLiteral("CNPJ")), 14);
+        CPF = Completa(Texto(l, QStringLiteral("CPF")), 11);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        UF = Texto(l, QStringLiteral("UF"));
+        IE = Texto(l, QStringLiteral("IE"));
+        dhCons = DataHora(l, QStringLiteral("dhCons"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        for (int i = 1; !l.rExtrai(2, QStringLiteral("infCad"), QString(), i).isEmpty(); ++i) {
+            TInfCadCollectionItem c;
+            c.CNPJ = Completa(Texto(l, QStringLiteral("CNPJ")), 14);
+            c.CPF = Completa(Texto(l, QStringLiteral("CPF")), 11);
+            CNPJ = c.CNPJ;
+            CPF = c.CPF;
+            c.IE = Texto(l, QStringLiteral("IE"));
+            c.UF = Texto(l, QStringLiteral("UF"));
+            c.cSit = Inteiro(l, QStringLiteral("cSit"));
+            c.indCredNFe = Inteiro(l, QStringLiteral("indCredNFe"));
+            c.indCredCTe = Inteiro(l, QStringLiteral("indCredCTe"));
+            c.xNome = Texto(l, QStringLiteral("xNome"));
+            c.xFant = Texto(l, QStringLiteral("xFant"));
+            c.xRegApur = Texto(l, QStringLiteral("xRegApur"));
+            c.CNAE = Inteiro(l, QStringLiteral("CNAE"));
+            c.dIniAtiv = Data(l, QStringLiteral("dIniAtiv"));
+            c.dUltSit = Data(l, QStringLiteral("dUltSit"));
+            c.dBaixa = Data(l, QStringLiteral("dBaixa"));
+            c.IEUnica = Texto(l, QStringLiteral("IEUnica"));
+            c.IEAtual = Texto(l, QStringLiteral("IEAtual"));
+            c.xLgr = Texto(l, QStringLiteral("xLgr"));
+            c.nro = Texto(l, QStringLiteral("nro"));
+            c.xCpl = Texto(l, QStringLiteral("xCpl"));
+            c.xBairro = Texto(l, QStringLiteral("xBairro"));
+            c.cMun = Inteiro(l, QStringLiteral("cMun"));
+            c.xMun = Texto(l, QStringLiteral("xMun"));
+            c.CEP = Inteiro(l, QStringLiteral("CEP"));
+            InfCad.push_back(c);
+        }
+        if (InfCad.empty())
+            InfCad.emplace_back();
+        return true;
+    });
+}
+
+namespace pcnMensagensNFe_cpp {
+
+void LerRes(TLeitor& l, TresNFe& r)
+{
+    bool ok = false;
+    r.NSU = l.rAtributo(QStringLiteral("NSU="));
+    r.chNFe = Texto(l, QStringLiteral("chNFe"));
+    r.CNPJCPF = Texto(l, QStringLiteral("CNPJ"));
+    if (r.CNPJCPF.isEmpty())
+        r.CNPJCPF = Texto(l, QStringLiteral("CPF"));
+    r.xNome = Texto(l, QStringLiteral("xNome"));
+    r.IE = Texto(l, QStringLiteral("IE"));
+    r.dEmi = Data(l, QStringLiteral("dEmi"));
+    r.tpNF = StrToTipoNFe(ok, Texto(l, QStringLiteral("tpNF")));
+    r.vNF = l.rCampo(tcDe2, QStringLiteral("vNF")).AsFloat();
+    r.digVal = Texto(l, QStringLiteral("digVal"));
+    r.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+    r.cSitNFe = StrToSituacaoDFe(ok, Texto(l, QStringLiteral("cSitNFe")));
+    r.cSitConf = StrToSituacaoManifDest(ok, Texto(l, QStringLiteral("cSitConf")));
+}
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+bool TRetConsNFeDest::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        ret.clear();
+        if (l.rExtrai(1, QStringLiteral("retConsNFeDest")).isEmpty())
+            return false;
+        bool ok = false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retConsNFeDest"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        dhResp = DataHora(l, QStringLiteral("dhResp"));
+        indCont = StrToIndicadorContinuacao(ok, Texto(l, QStringLiteral("indCont")));
+        ultNSU = Texto(l, QStringLiteral("ultNSU"));
+        for (int i = 1; !l.rExtrai(2, QStringLiteral("ret"), QString(), i).isEmpty(); ++i) {
+            TRetCollectionItem item;
+            if (!l.rExtrai(3, QStringLiteral("resNFe")).isEmpty())
+                LerRes(l, item.resNFe);
+            if (!l.rExtrai(3, QStringLiteral("resCanc")).isEmpty())
+                LerRes(l, item.resCanc);
+            if (!l.rExtrai(3, QStringLiteral("resCCe")).isEmpty()) {
+                TresCCe& c = item.resCCe;
+                c.NSU = l.rAtributo(QStringLiteral("NSU="));
+                c.chNFe = Texto(l, QStringLiteral("chNFe"));
+                c.dhEvento = DataHora(l, QStringLiteral("dhEvento"));
+                c.tpEvento = StrToTpEvento(ok, Texto(l, QStringLiteral("tpEvento")));
+                c.nSeqEvento = Inteiro(l, QStringLiteral("nSeqEvento"));
+                c.descEvento = Texto(l, QStringLiteral("descEvento"));
+                c.xCorrecao = Texto(l, QStringLiteral("xCorrecao"));
+                c.tpNF = StrToTipoNFe(ok, Texto(l, QStringLiteral("tpNF")));
+                c.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+            }
+            ret.push_back(item);
+        }
+        if (ret.empty())
+            ret.emplace_back();
+        return true;
+    });
+}
+
+bool TRetAdmCSCNFCe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        dadosCsc.clear();
+        if (l.rExtrai(1, QStringLiteral("retAdmCscNFCe")).isEmpty())
+            return false;
+        bool ok = false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retAdmCscNFCe"));
+        tpAmb = Ambiente(l);
+        indOP = StrToIndOperacao(ok, Texto(l, QStringLiteral("indOp")));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        for (int i = 1; !l.rExtrai(2, QStringLiteral("dadosCsc"), QString(), i).isEmpty(); ++i)
+            dadosCsc.push_back({Inteiro(l, QStringLiteral("idCsc")), Texto(l, QStringLiteral("codigoCsc"))});
+        if (dadosCsc.empty())
+            dadosCsc.emplace_back();
+        return true;
+    });
+}

@@ -1,0 +1,252 @@
+// A closed quote into open sale receipts.
+#include "sales/TransferenciaOrcamento.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <cmath>
+
+#include "data/Transacao.h"
+#include "data/uDMServer.h"
+#include "platform/Exceptions.h"
+#include "sales/LinhaTabela.h"
+
+namespace TransferenciaOrcamento {
+
+namespace {
+
+using namespace linha_tabela;
+
+// The quote's row; refused when it is not closed or was already transferred.
+QSqlRecord Orcamento(QSqlDatabase db, int idOrcamento)
+{
+    QSqlQuery q = Executa(db, QStringLiteral("select * from ORCAMENTO where ID = ?"), {idOrcamento});
+    if (!q.next()) throw ERecusa(QStringLiteral("Atenção... Orçamento não encontrado."));
+    return q.record();
+}
+
+struct ItemOrcamento {
+    QSqlRecord r;
+    Money quantidade, preco, taxaDesconto, taxaAcrescimo;
+};
+
+QList<ItemOrcamento> Itens(QSqlDatabase db, int idOrcamento)
+{
+    QList<ItemOrcamento> itens;
+    QSqlQuery q = Executa(db, QStringLiteral("select * from ORCAMENTO_ITEM where ID_ORCAMENTO = ? order by ID"), {idOrcamento});
+    while (q.next()) {
+        ItemOrcamento i;
+        i.r = q.record();
+        i.quantidade = Valor(i.r, "QUANTIDADE");
+        i.preco = Valor(i.r, "PRECO");
+        i.taxaDesconto = Valor(i.r, "TAXADESCONTO");
+        i.taxaAcrescimo = Valor(i.r, "TAXAACRESCIMO");
+        itens.append(i);
+    }
+    return itens;
+}
+
+const char* const kTotais[] = {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS",
+                               "TAXAPIS", "TAXACOFINS", "DESCONTO", "ACRESCIMO", "VALORFINAL", "VALORRECEBIDO", "TROCO"};
+
+// The purpose of the company's fiscal documents, as a new receipt takes it.
+QVariant Finalidade(QSqlDatabase db, int idEmpresa)
+{
+    QSqlQuery q = Executa(db, QStringLiteral("select PROCESSO_EMISSAO from NFE_CONFIGURACAO where ID_EMPRESA = ?"), {idEmpresa});
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The header every receipt of the quote shares: a new receipt's defaults, then the quote's.
+Linha Cabecalho(QSqlDatabase db, const Contexto& c, const QSqlRecord& o, int idCupom, const QString& serie)
+{
+    NFCupomRotinas::PadroesNovoCupom p = c.padroes;
+    p.idEmpresa = c.idEmpresa;
+    p.modo = QStringLiteral("C");
+    Linha l = NFCupomRotinas::ValoresNovoCupom(p);
+    Define(l, QStringLiteral("IDCUPOM"), idCupom);
+    const QVariant finalidade = Finalidade(db, c.idEmpresa);
+    if (!finalidade.isNull()) Define(l, QStringLiteral("FINALIDADE"), finalidade);
+    for (const char* col : {"ID_EMPRESA", "ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_USUARIO", "ID_ECF", "ID_CFOP", "COO",
+                            "DATA"})
+        Define(l, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
+    if (o.indexOf(QStringLiteral("ID_TRANSPORTADORA")) >= 0 && !o.value(QStringLiteral("ID_TRANSPORTADORA")).isNull())
+        Define(l, QStringLiteral("ID_TRANSPORTADORA"), o.value(QStringLiteral("ID_TRANSPORTADORA")));
+    Define(l, QStringLiteral("ID_ORCAMENTO_TRANSFERIDO"), o.value(QStringLiteral("ID")));
+    Define(l, QStringLiteral("VALIDADO"), QStringLiteral("N"));
+    Define(l, QStringLiteral("COMISSAO"), 0);
+    Define(l, QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C"));
+    Define(l, QStringLiteral("NUM_ORCAMENTO"), 0);
+    Define(l, QStringLiteral("EXPEDICAO"), QStringLiteral("N"));
+    const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(db, c.idEmpresa, serie);
+    Define(l, QStringLiteral("NUMERO"), n.numero);
+    Define(l, QStringLiteral("SERIE"), n.serie);
+    return l;
+}
+
+struct ValoresItem {
+    Money quantidade, taxaDesconto, taxaAcrescimo, valorDesconto, valorAcrescimo;
+};
+
+Linha Item(const Contexto& c, const ItemOrcamento& i, int idCupom, int numero, const ValoresItem& v, const QString& cfop)
+{
+    Linha l;
+    Define(l, QStringLiteral("ID"), numero);
+    Define(l, QStringLiteral("IDCUPOM"), idCupom);
+    Define(l, QStringLiteral("ID_EMPRESA"), c.idEmpresa);
+    for (const char* col : {"ID_PRODUTO", "PRECO", "PRECOCUSTO", "ICMS", "ISS", "IPI", "PIS", "COFINS"})
+        Define(l, QString::fromLatin1(col), i.r.value(QString::fromLatin1(col)));
+    Define(l, QStringLiteral("QUANTIDADE"), v.quantidade.toSqlText());
+    Define(l, QStringLiteral("TAXADESCONTO"), v.taxaDesconto.toSqlText());
+    Define(l, QStringLiteral("TAXAACRESCIMO"), v.taxaAcrescimo.toSqlText());
+    Define(l, QStringLiteral("VALORDESCONTO"), v.valorDesconto.toSqlText());
+    Define(l, QStringLiteral("VALORACRESCIMO"), v.valorAcrescimo.toSqlText());
+    // The line's total: quantity x the net unit price.
+    Define(l, QStringLiteral("VALORTOTAL"), (v.quantidade.mul(i.preco) - v.valorDesconto + v.valorAcrescimo).toSqlText());
+    Define(l, QStringLiteral("ID_CFOP"), cfop);
+    return l;
+}
+
+const Money kCem = Money(100);
+
+// x% of a value.
+Money Parte(const Money& p, const Money& valor)
+{
+    return p.mul(valor).div(kCem);
+}
+
+// The item as the transfer copies it.
+ValoresItem Copia(const ItemOrcamento& i)
+{
+    ValoresItem v;
+    v.quantidade = i.quantidade;
+    v.taxaDesconto = i.taxaDesconto;
+    v.taxaAcrescimo = i.taxaAcrescimo;
+    v.valorDesconto = Parte(i.taxaDesconto, i.quantidade.mul(i.preco));
+    v.valorAcrescimo = Parte(i.taxaAcrescimo, i.quantidade.mul(i.preco));
+    return v;
+}
+
+// The smallest whole number not below the share of the quantity.
+Money Teto(const Money& p, const Money& quantidade)
+{
+    return Parte(p, quantidade).rounded(0, Rounding::Ceiling);
+}
+
+// The quote links to its first receipt, once: a quote linked meanwhile is refused.
+void Vincula(QSqlDatabase db, int idOrcamento, int idCupom)
+{
+    QSqlQuery q = Executa(db,
+                          QStringLiteral("update ORCAMENTO set ID_CUPOM_TRANSFERIDO = ? where ID = ? and coalesce(ID_CUPOM_TRANSFERIDO, 0) < 1"),
+                          {idCupom, idOrcamento});
+    if (q.numRowsAffected() != 1) {
+        QSqlQuery r = Executa(db, QStringLiteral("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = ?"), {idOrcamento});
+        throw ERecusa(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ") + (r.next() ? r.value(0).toString() : QString()));
+    }
+}
+
+// The items' CFOP: the sale CFOP of the settings, the quote's own without one (an item
+// cannot be stored without).
+QString CfopItens(const Contexto& c, const QSqlRecord& o)
+{
+    return c.idCfopItens.trimmed().isEmpty() ? o.value(QStringLiteral("ID_CFOP")).toString() : c.idCfopItens;
+}
+
+void ConfereOrcamento(const QSqlRecord& o)
+{
+    if (o.value(QStringLiteral("VALIDADO")).toString().trimmed() == QLatin1String("N"))
+        throw ERecusa(QStringLiteral("Atenção... Orçamento deve ser validado para fazer a transferência."));
+    if (o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt() >= 1)
+        throw ERecusa(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ")
+                     + o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toString());
+}
+
+}  // namespace
+
+int Transfere(QSqlDatabase db, const Contexto& c, int idOrcamento)
+{
+    TTransacao t(db);
+    const QSqlRecord o = Orcamento(db, idOrcamento);
+    ConfereOrcamento(o);
+    const int idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha cab = Cabecalho(db, c, o, idCupom, c.seriePrincipal);
+    for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
+    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
+    int n = 0;
+    const QString cfop = CfopItens(c, o);
+    for (const ItemOrcamento& i : Itens(db, idOrcamento))
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, idCupom, ++n, Copia(i), cfop));
+    Vincula(db, idOrcamento, idCupom);
+    t.Commit();
+    return idCupom;
+}
+
+Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Money& percentual)
+{
+    if (!(percentual > Money()) || percentual > kCem)
+        throw ERecusa(QStringLiteral("Informe um percentual de replicação acima de 0 e até 100."));
+    const Money& p = percentual;
+    TTransacao t(db);
+    const QSqlRecord o = Orcamento(db, idOrcamento);
+    if (o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt() >= 1)
+        throw ERecusa(QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº ")
+                     + o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toString());
+    const QList<ItemOrcamento> itens = Itens(db, idOrcamento);
+    Money soma;
+    for (const ItemOrcamento& i : itens) soma += i.preco.mul(Teto(p, i.quantidade));
+
+    Replicados r;
+    r.idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha cab = Cabecalho(db, c, o, r.idCupom, c.seriePrincipal);
+    for (const char* col : kTotais) Define(cab, QString::fromLatin1(col), Parte(p, Valor(o, col)).toSqlText());
+    Define(cab, QStringLiteral("TOTALBRUTO"), soma.toSqlText());
+    Define(cab, QStringLiteral("TOTALLIQUIDO"), soma.toSqlText());
+    Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
+    Vincula(db, idOrcamento, r.idCupom);
+
+    QList<ValoresItem> primeiros;
+    int n = 0;
+    const QString cfop = CfopItens(c, o);
+    for (const ItemOrcamento& i : itens) {
+        ValoresItem v;
+        if (i.quantidade > Money(1)) {
+            v.quantidade = Teto(p, i.quantidade);
+            v.taxaDesconto = Parte(p, i.taxaDesconto);
+            v.taxaAcrescimo = Parte(p, i.taxaAcrescimo);
+            v.valorDesconto = Parte(p, Parte(i.taxaDesconto, v.quantidade.mul(i.preco)));
+            v.valorAcrescimo = Parte(p, Parte(i.taxaAcrescimo, v.quantidade.mul(i.preco)));
+        } else {
+            v = Copia(i);
+        }
+        primeiros.append(v);
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, r.idCupom, ++n, v, cfop));
+    }
+
+    // The replica: the rest of every total as the first receipt stands stored.
+    QSqlQuery lida = Executa(db, QStringLiteral("select * from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
+                             {r.idCupom, o.value(QStringLiteral("ID_EMPRESA"))});
+    if (!lida.next()) throw EKorva(QStringLiteral("Atenção... Cupom replicado não encontrado."));
+    const QSqlRecord primeiro = lida.record();
+    r.idReplica = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+    Linha rep = Cabecalho(db, c, o, r.idReplica, QStringLiteral("900"));
+    for (const char* col : kTotais) Define(rep, QString::fromLatin1(col), (Valor(o, col) - Valor(primeiro, col)).toSqlText());
+    Insere(db, QStringLiteral("CUPOMFISCAL"), rep);
+    // Item numbers go on from the first receipt's count, one per quote item written or not.
+    for (int k = 0; k < itens.size(); ++k) {
+        ++n;
+        const ItemOrcamento& i = itens[k];
+        if (!(i.quantidade > Money(1))) continue;
+        const ValoresItem& v1 = primeiros[k];
+        ValoresItem v;
+        v.quantidade = i.quantidade - v1.quantidade;
+        v.taxaDesconto = i.taxaDesconto - v1.taxaDesconto;
+        v.taxaAcrescimo = i.taxaAcrescimo - v1.taxaAcrescimo;
+        v.valorDesconto = Parte(i.taxaDesconto, i.quantidade.mul(i.preco)) - Parte(v1.taxaDesconto, v1.quantidade.mul(i.preco));
+        v.valorAcrescimo = Parte(i.taxaAcrescimo, i.quantidade.mul(i.preco)) - Parte(v1.taxaAcrescimo, v1.quantidade.mul(i.preco));
+        Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, r.idReplica, n, v, cfop));
+    }
+    t.Commit();
+    return r;
+}
+
+}  // namespace TransferenciaOrcamento

@@ -1,0 +1,148 @@
+// The consignment form's transfers of a closed consignment into a new open sale receipt of a
+// client or a new outgoing invoice to a supplier.
+#include "data/ConfiguracoesGerais.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "registrations/uConsultaCliente.h"
+#include "registrations/uConsultaFornecedor.h"
+#include "sales/ConsignadoVenda.h"
+#include "sales/uConsignadoVendedor.h"
+#include "shell/pasMensagem.h"
+
+#include <QLabel>
+
+namespace {
+
+ConsignadoVenda::Contexto ContextoAtual()
+{
+    ConsignadoVenda::Contexto c;
+    c.idEmpresa = DMClient->idEmpresa_DM;
+    c.idUsuario = DMClient->IDUsuario;
+    c.seriePrincipal = ConfigGerais::Texto(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"));
+    c.padroes.agora = Clock::Now();
+    c.padroes.idUsuario = DMClient->IDUsuario;
+    NFCupomRotinas::PreencheEmitente(c.padroes);
+    return c;
+}
+
+// The "wait" panel of a transfer, closed when the transfer ends whatever its outcome.
+class Aguarde {
+public:
+    Aguarde(QWidget* owner, const QString& texto) : janela_(owner)
+    {
+        janela_.lblMensagem->setText(texto);
+        QFont f = janela_.lblMensagem->font();
+        f.setPointSize(14);
+        janela_.lblMensagem->setFont(f);
+        janela_.sLabelVias->setText(QStringLiteral("executando..."));
+        janela_.sLabel009Mens->setText(QStringLiteral("*"));
+        janela_.BBOK->hide();
+        janela_.Show();
+    }
+    ~Aguarde() { janela_.close(); }
+
+private:
+    TfrmMensagem janela_;
+};
+
+}  // namespace
+
+bool TfConsignadoVendedor::confereTransferencia(bool paraNota)
+{
+    const auto aviso = [](const QString& m) {
+        BringApplicationToFront();
+        ShowMessage(m);
+    };
+    if (!NaPaginaCadastro()) {
+        aviso(QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro do Consignado."));
+        return false;
+    }
+    TClientDataSet* ds = DsPrinc();
+    if (!ds || !ds->Active() || ds->IsEmpty() || IDConsignado() <= 0) return false;
+    try {
+        ConsignadoVenda::ConfereTransferivel(DMServer->Conexao(), DMClient->idEmpresa_DM, IDConsignado(), paraNota);
+    } catch (const ConsignadoVenda::ERecusa& e) {
+        aviso(e.message());
+        return false;
+    }
+    const QString pergunta = paraNota ? QStringLiteral("Deseja realmente exportar o consignado para a NOTA DE SAÍDA?")
+                                      : QStringLiteral("Deseja realmente exportar o consignado para o CUPOM DE VENDA CLIENTE?");
+    return MessageDlg(pergunta, MsgType::Confirmation, mbYesNo, mbNo) == ModalResult::Yes;
+}
+
+void TfConsignadoVendedor::aposTransferencia()
+{
+    const int id = IDConsignado();
+    TClientDataSet* ds = DsPrinc();
+    ds->Refresh();
+    ds->Locate(QStringLiteral("ID"), id);
+    ImagemValidada();
+    CarregaItens();
+    SubTotalizaConsignadoAtual();
+    ResumoConsignadoFechado();
+}
+
+void TfConsignadoVendedor::ac_TransCupomExecute()
+{
+    if (!confereTransferencia(false)) return;
+    TfConsultaCliente consulta(this);
+    consulta.Confirmou = false;
+    Dialogs().ShowModal(&consulta);
+    if (!consulta.Confirmou) return;
+    TClientDataSet& c = *DMClient->cdsConsCliente;
+    if (!c.Active() || c.IsEmpty()) {
+        ShowMessage(QStringLiteral("Nenhum Cliente encontrado."));
+        return;
+    }
+    const int idCliente = c.FieldByName(QStringLiteral("ID")).AsInteger();
+    int idCupom = 0;
+    {
+        Aguarde aguarde(this, QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
+        try {
+            idCupom = ConsignadoVenda::TransfereParaCupom(DMServer->Conexao(), ContextoAtual(), IDConsignado(), idCliente);
+        } catch (const ConsignadoVenda::ERecusa& e) {
+            ShowMessage(e.message());
+            return;
+        } catch (const EKorva&) {
+            ShowMessage(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+            return;
+        }
+    }
+    aposTransferencia();
+    ShowMessage(QStringLiteral("Processo Finalizado:\rTransferência para o Cupom Nº ") + QString::number(idCupom)
+                + QStringLiteral(" , efetuada com sucesso."));
+}
+
+void TfConsignadoVendedor::ac_TransNFExecute()
+{
+    if (!confereTransferencia(true)) return;
+    TfConsultaFornecedor consulta(this);
+    consulta.Confirmou = false;
+    Dialogs().ShowModal(&consulta);
+    if (!consulta.Confirmou) return;
+    TClientDataSet& f = *DMClient->cdsConsFornecedor;
+    if (!f.Active() || f.IsEmpty()) {
+        ShowMessage(QStringLiteral("Nenhum Fornecedor encontrado."));
+        return;
+    }
+    const int idFornecedor = f.FieldByName(QStringLiteral("ID")).AsInteger();
+    int idNota = 0;
+    {
+        Aguarde aguarde(this, QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
+        try {
+            idNota = ConsignadoVenda::TransfereParaNota(DMServer->Conexao(), ContextoAtual(), IDConsignado(), idFornecedor);
+        } catch (const ConsignadoVenda::ERecusa& e) {
+            ShowMessage(e.message());
+            return;
+        } catch (const EKorva&) {
+            ShowMessage(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+            return;
+        }
+    }
+    aposTransferencia();
+    ShowMessage(QStringLiteral("Transferência para o Nota Fiscal Nº ") + QString::number(idNota) + QStringLiteral(" , efetuado com sucesso."));
+}

@@ -1,0 +1,206 @@
+// A closed quote into a sale receipt: the transfer through the quote form (its refusals, the
+// receipt with a new receipt's defaults, the items' totals, numbering, all or nothing) and the
+// replication into a share and a replica in series "900".
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "sales/TransferenciaOrcamento.h"
+#include "sales/uOrcamento.h"
+#include "sales/ufrmReplicarNota.h"
+
+using namespace cupom_teste;
+
+namespace {
+
+class TransferenciaOrcamentoTest : public NFCupomTest {
+protected:
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
+                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
+                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
+                                "matching (ID)",
+                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
+                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
+            exec(QString::fromLatin1(sql));
+        for (int p = 1; p <= 3; ++p) {
+            exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+                 "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
+                 "ID_ESTACAO) values (?, 0, 1, 900, 900, 900, 900, ?, ?, ?, 5, 5, 10, 'S', '5.102', 1, 0)",
+                 {p, QStringLiteral("789000%1").arg(p), QStringLiteral("PRODUTO %1").arg(p), QStringLiteral("PRODUTO %1").arg(p)});
+        }
+    }
+    void TearDown() override
+    {
+        orc.reset();
+        NFCupomTest::TearDown();
+    }
+    void quote(int id, const char* validado = "S")
+    {
+        exec("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+             "ID_ECF, DATA, HORA, VALIDADO, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, VALORFINAL, ID_TRANSPORTADORA) "
+             "values (?, 1, 300, 1, 1, 7, '5.102', 1, 0, ?, '10:00:00', ?, 100, 90, 10, 90, 0)",
+             {id, kHoje.addDays(-2), QString::fromLatin1(validado)});
+    }
+    void item(int orcamento, int id, int produto, int quantidade, const char* preco, const char* taxaDesconto = "0")
+    {
+        exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO, "
+             "ICMS, ISS, IPI, PIS, COFINS) values (?, ?, ?, ?, ?, 5, ?, 0, 18, 0, 0, 0, 0)",
+             {id, orcamento, produto, quantidade, QString::fromLatin1(preco), QString::fromLatin1(taxaDesconto)});
+    }
+    TransferenciaOrcamento::Contexto contexto()
+    {
+        TransferenciaOrcamento::Contexto c;
+        c.idEmpresa = 1;
+        c.seriePrincipal = QStringLiteral("1");
+        c.idCfopItens = QStringLiteral("5.102");
+        c.padroes.agora = QDateTime(kHoje, QTime(10, 20, 30));
+        c.padroes.idUsuario = 1;
+        return c;
+    }
+    TfOrcamento& abreOrc()
+    {
+        orc = std::make_unique<TfOrcamento>(nullptr);
+        orc->SetNameMenuAction("ac_mov_orcamento");
+        orc->resize(1366, 738);
+        orc->show();
+        QApplication::processEvents();
+        return *orc;
+    }
+    // The quote form on quote `id`, its record page shown.
+    TfOrcamento& naFicha(int id)
+    {
+        TfOrcamento& f = abreOrc();
+        DMClient2->SelecionaOrcamentoDia(kHoje.addDays(-5), kHoje, SqlFragment(" and ID_EMPRESA = ?", {1}));
+        EXPECT_TRUE(DMClient2->cdsOrcamento->Locate("ID", id));
+        f.MostraPaginaCadastro();
+        QApplication::processEvents();
+        return f;
+    }
+    std::unique_ptr<TfOrcamento> orc;
+};
+
+TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
+{
+    quote(10);
+    item(10, 1, 1, 4, "10.00", "10");
+    item(10, 2, 2, 1, "2.50");
+    TfOrcamento& f = naFicha(10);
+    dialogs->clear();
+    f.ac_transferir_para_vendaExecute();
+    const int idCupom = value("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = 10").toInt();
+    ASSERT_GT(idCupom, 0);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(idCupom)});
+
+    // A receipt as the receipt form makes one: listed, editable, deletable.
+    const QString cab = QStringLiteral(" from CUPOMFISCAL where IDCUPOM = %1 and ID_EMPRESA = 1").arg(idCupom);
+    EXPECT_EQ(value("select VALIDADO" + cab).toString().trimmed(), "N");
+    EXPECT_EQ(value("select NFE_SITUACAO" + cab).toString().trimmed(), "E");
+    EXPECT_EQ(value("select PDV_CANCELADO" + cab).toString().trimmed(), "N");
+    EXPECT_EQ(value("select TIPO_OPERACAO" + cab).toString().trimmed(), "C");
+    EXPECT_EQ(value("select ID_PDV" + cab).toInt(), 1);
+    EXPECT_EQ(value("select TIPO_FRETE" + cab).toInt(), 9);
+    EXPECT_EQ(value("select ID_ORCAMENTO_TRANSFERIDO" + cab).toInt(), 10);
+    EXPECT_EQ(value("select DATA" + cab).toDate(), kHoje.addDays(-2));
+    EXPECT_EQ(value("select NUMERO" + cab).toString().size(), 8);
+    EXPECT_EQ(value("select SERIE" + cab).toString().trimmed(), "1");
+    EXPECT_EQ(Money::parse(value("select TOTALLIQUIDO" + cab).toString()), Money(90));
+    // 4 x 10.00 at 10 %: 4.00 off, 36.00 the line.
+    const QString it = QStringLiteral(" from CUPOMITEM where IDCUPOM = %1 and ID = 1").arg(idCupom);
+    EXPECT_EQ(Money::parse(value("select VALORDESCONTO" + it).toString()), Money(4));
+    EXPECT_EQ(Money::parse(value("select VALORTOTAL" + it).toString()), Money(36));
+    EXPECT_EQ(value("select ID_CFOP" + it).toString().trimmed(), "5.102");
+    EXPECT_EQ(count(QStringLiteral("CUPOMITEM where IDCUPOM = %1").arg(idCupom)), 2);
+
+    // The receipt form's search lists it.
+    ASSERT_TRUE(DMClient->RelCupom(kHoje.addDays(-5), kHoje, SqlFragment(" and CU.ID_EMPRESA = ?", {1}), true));
+    EXPECT_TRUE(DMClient->cdsCupomRel->Locate("IDCUPOM", idCupom));
+
+    // Once only.
+    dialogs->clear();
+    f.ac_transferir_para_vendaExecute();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº %1").arg(idCupom)});
+    EXPECT_EQ(count("CUPOMFISCAL where ID_ORCAMENTO_TRANSFERIDO = 10"), 1);
+}
+
+TEST_F(TransferenciaOrcamentoTest, RefusalsNumbersAndAFailureThatLeavesNothing)
+{
+    // An open quote and the list page are refused by the form.
+    quote(11, "N");
+    TfOrcamento& f = naFicha(11);
+    dialogs->clear();
+    f.ac_transferir_para_vendaExecute();
+    EXPECT_EQ(mensagens(), QStringList{"Atenção... Orçamento deve ser validado para fazer a transferência."});
+    f.MostraPaginaConsulta();
+    dialogs->clear();
+    f.ac_transferir_para_vendaExecute();
+    EXPECT_EQ(mensagens(), QStringList{"Atenção... É necessário ir para aba de Cadastro do Orçamento."});
+
+    // Two quotes one after the other: two numbers.
+    quote(12);
+    item(12, 1, 1, 1, "10.00");
+    quote(13);
+    item(13, 1, 1, 1, "10.00");
+    const int a = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 12);
+    const int b = TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 13);
+    EXPECT_NE(value("select NUMERO from CUPOMFISCAL where IDCUPOM = ?", {a}).toString(),
+              value("select NUMERO from CUPOMFISCAL where IDCUPOM = ?", {b}).toString());
+
+    // The quote's link fails: neither receipt nor link stays.
+    quote(14);
+    item(14, 1, 1, 1, "10.00");
+    exec("create exception E_TESTE_ORC 'falha de teste'");
+    exec("create trigger TR_TESTE_ORC for ORCAMENTO active before update position 0 as begin exception E_TESTE_ORC; end");
+    const int antes = count("CUPOMFISCAL");
+    EXPECT_THROW(TransferenciaOrcamento::Transfere(DMServer->Conexao(), contexto(), 14), EKorva);
+    EXPECT_EQ(count("CUPOMFISCAL"), antes);
+    EXPECT_EQ(count("CUPOMITEM where IDCUPOM not in (select IDCUPOM from CUPOMFISCAL)"), 0);
+    EXPECT_EQ(value("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORCAMENTO where ID = 14").toInt(), 0);
+}
+
+TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
+{
+    quote(20);
+    item(20, 1, 1, 10, "10.00");
+    item(20, 2, 2, 1, "5.00");
+    item(20, 3, 3, 3, "2.00");
+    for (const char* p : {"0", "101"}) {
+        EXPECT_THROW(TransferenciaOrcamento::Replica(DMServer->Conexao(), contexto(), 20, Money::parse(p)), TransferenciaOrcamento::ERecusa)
+            << p;
+    }
+    EXPECT_EQ(count("CUPOMFISCAL"), 0);
+
+    const auto r = TransferenciaOrcamento::Replica(DMServer->Conexao(), contexto(), 20, Money(50));
+    EXPECT_NE(r.idCupom, r.idReplica);
+    EXPECT_EQ(value("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = 20").toInt(), r.idCupom);
+    const auto quantidades = [&](int id) {
+        QStringList l;
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare("select ID, QUANTIDADE from CUPOMITEM where IDCUPOM = ? order by ID");
+        q.addBindValue(id);
+        q.exec();
+        while (q.next()) l << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(Money::parse(q.value(1).toString()).toPlainString());
+        return l;
+    };
+    EXPECT_EQ(quantidades(r.idCupom), (QStringList{"1:5", "2:1", "3:2"}));
+    EXPECT_EQ(quantidades(r.idReplica), (QStringList{"4:5", "6:1"}));
+    EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString().trimmed(), "900");
+    EXPECT_EQ(value("select SERIE from CUPOMFISCAL where IDCUPOM = ?", {r.idCupom}).toString().trimmed(), "1");
+    // The share's gross: 10 x 5 + 5 x 1 + 2 x 2; the replica holds the rest of the quote's totals.
+    EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idCupom}).toString()), Money(59));
+    EXPECT_EQ(Money::parse(value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString()), Money(41));
+    EXPECT_EQ(value("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = ?", {r.idReplica}).toString().trimmed(), "E");
+
+    // Through the dialog: an empty percentage is refused.
+    quote(21);
+    TfrmReplicarNota d(nullptr, 21);
+    dialogs->clear();
+    d.editPercentual->setText("0,00");
+    d.SpeedButton1->click();
+    EXPECT_EQ(mensagens(), QStringList{"Preencher o percentual de replicação!"});
+}
+
+}  // namespace
