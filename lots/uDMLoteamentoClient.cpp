@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <memory>
 
+#include "lots/CamposDataSet.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlParametros.h"
 #include "data/Transacao.h"
@@ -22,53 +23,7 @@ TDMLoteamentoClient* DMLoteamentoClient = nullptr;
 
 namespace lt {
 
-constexpr TFieldType C = TFieldType::ftString;
-constexpr TFieldType N = TFieldType::ftBCD;
-
-TField& Calculado(TClientDataSet& ds, const char* nome, TFieldType tipo, int tamanho, const char* formato = "")
-{
-    TFieldDef d;
-    d.name = QString::fromLatin1(nome);
-    d.type = tipo;
-    d.kind = TFieldKind::fkCalculated;
-    if (tipo == N) d.precision = tamanho;
-    else d.size = tamanho;
-    d.displayFormat = QString::fromLatin1(formato);
-    return ds.AddField(d);
-}
-
-void Dinheiros(TClientDataSet& ds, std::initializer_list<const char*> nomes)
-{
-    for (const char* n : nomes) Calculado(ds, n, N, 2, "#,##0.00");
-}
-
-QString Texto(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-Money Valor(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-int Inteiro(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-void Poe(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-
-void PoeDinheiro(TClientDataSet& ds, const char* campo, Money m)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetAsMoney(m);
-}
+using namespace campos_dataset;
 
 // The financed value over the instalments; 0 without instalments.
 Money Parcela(TClientDataSet& ds)

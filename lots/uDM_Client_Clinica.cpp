@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "lots/CamposDataSet.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
@@ -15,58 +16,10 @@
 
 namespace dm_clinica {
 
-constexpr TFieldType C = TFieldType::ftString;
-constexpr TFieldType N = TFieldType::ftBCD;
+using namespace campos_dataset;
 
 QPointer<TDM_CLINICA_SERVER> g_servidor;
 QPointer<TDM_Client_Clinica> g_cliente;
-
-TField& Calculado(TClientDataSet& ds, const char* nome, TFieldType tipo, int tamanho, const char* formato = "")
-{
-    TFieldDef d;
-    d.name = QString::fromLatin1(nome);
-    d.type = tipo;
-    d.kind = TFieldKind::fkCalculated;
-    if (tipo == N) d.precision = tamanho;
-    else d.size = tamanho;
-    d.displayFormat = QString::fromLatin1(formato);
-    return ds.AddField(d);
-}
-
-void Dinheiros(TClientDataSet& ds, std::initializer_list<const char*> nomes)
-{
-    for (const char* n : nomes) Calculado(ds, n, N, 2, "#,##0.00");
-}
-
-QString Texto(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-Money Valor(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-double Real(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsMoney().toDouble() : 0.0;
-}
-
-void Poe(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-
-void PoeDinheiro(TClientDataSet& ds, const char* campo, Money m)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetAsMoney(m);
-}
-
-void Copia(TClientDataSet& ds, const char* destino, const char* origem) { PoeDinheiro(ds, destino, Valor(ds, origem)); }
 
 bool OrdemSegura(const QString& ordem)
 {

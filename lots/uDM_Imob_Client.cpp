@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "lots/CamposDataSet.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
@@ -20,49 +21,7 @@ TDM_Imob_Client* DM_Imob_Client = nullptr;
 
 namespace imob {
 
-constexpr TFieldType C = TFieldType::ftString;
-constexpr TFieldType N = TFieldType::ftBCD;
-
-TField& Calculado(TClientDataSet& ds, const char* nome, TFieldType tipo, int tamanho, const char* formato = "")
-{
-    TFieldDef d;
-    d.name = QString::fromLatin1(nome);
-    d.type = tipo;
-    d.kind = TFieldKind::fkCalculated;
-    if (tipo == N) d.precision = tamanho;
-    else d.size = tamanho;
-    d.displayFormat = QString::fromLatin1(formato);
-    return ds.AddField(d);
-}
-
-void Dinheiros(TClientDataSet& ds, std::initializer_list<const char*> nomes)
-{
-    for (const char* n : nomes) Calculado(ds, n, N, 2, "#,##0.00");
-}
-
-QString Texto(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-Money Valor(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-
-void Poe(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-
-void PoeDinheiro(TClientDataSet& ds, const char* campo, Money m)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetAsMoney(m);
-}
-
-void Copia(TClientDataSet& ds, const char* destino, const char* origem) { PoeDinheiro(ds, destino, Valor(ds, origem)); }
+using namespace campos_dataset;
 
 // A look-up field: `campo` of the row of `origem` whose `chave` equals the row's `id` column.
 void Procura(TClientDataSet& ds, const char* destino, TClientDataSet* origem, const char* chave, const char* id,

@@ -22,6 +22,19 @@ const QString kFrom = QStringLiteral(
 const QString kSaldo = QStringLiteral(
     "(coalesce(VCI.QUANTIDADE, 0) - coalesce(VCI.QUANT_DEVOLVIDA, 0) - coalesce(VCI.QTD_ACERTADO, 0))");
 
+// The consigned items with their consignment, salesperson, product and stock row.
+const QString kItensConsignados = QStringLiteral(
+    "select VC.*, VCI.ID as ID_1, VCI.ID_VENDEDORCONSIGNADO, VCI.ID_PRODUTO, VCI.DATA_ACERTO, "
+    "VCI.STATUS, VCI.QUANTIDADE, VCI.QUANT_DEVOLVIDA, VCI.PRECO, VCI.PRECOCUSTO, VCI.QTD_ACERTADO, "
+    "V.NOME as VENDEDOR, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, "
+    "P.DESCONTO_VIP, PE.PRVENDA, PE.ESTOQUE, U.NOME as NOMEUSUARIO "
+    "from VENDEDORCONSIGNADO VC "
+    "inner join VENDEDORCONSIGNADO_ITEM VCI on VCI.ID_VENDEDORCONSIGNADO = VC.ID "
+    "inner join PRODUTO P on P.ID = VCI.ID_PRODUTO "
+    "left join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
+    "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = VC.ID_EMPRESA "
+    "left join USUARIO U on U.PKIDUSUARIO = VC.ID_USUARIO and U.ID_EMPRESA = VC.ID_EMPRESA ");
+
 }  // namespace relclient_vendedor
 
 using namespace relclient_vendedor;
@@ -73,22 +86,12 @@ void TDMRelClient::cdsVendedorConsigRelCalcFields(TClientDataSet& ds)
     ds.FieldByName(QStringLiteral("xQtdAcerto")).SetAsMoney(dinheiro(ds, "QTD_ACERTADO"));
 }
 
+
 bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pIDConsignado)
 {
     const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
     return Seleciona(*cdsVendedorConsigRel,
-                     SqlFragment(QStringLiteral(
-                                     "select VC.*, VCI.ID as ID_1, VCI.ID_VENDEDORCONSIGNADO, VCI.ID_PRODUTO, VCI.DATA_ACERTO, "
-                                     "VCI.STATUS, VCI.QUANTIDADE, VCI.QUANT_DEVOLVIDA, VCI.PRECO, VCI.PRECOCUSTO, VCI.QTD_ACERTADO, "
-                                     "V.NOME as VENDEDOR, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, "
-                                     "P.DESCONTO_VIP, PE.PRVENDA, PE.ESTOQUE, U.NOME as NOMEUSUARIO "
-                                     "from VENDEDORCONSIGNADO VC "
-                                     "inner join VENDEDORCONSIGNADO_ITEM VCI on VCI.ID_VENDEDORCONSIGNADO = VC.ID "
-                                     "inner join PRODUTO P on P.ID = VCI.ID_PRODUTO "
-                                     "left join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
-                                     "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = VC.ID_EMPRESA "
-                                     "left join USUARIO U on U.PKIDUSUARIO = VC.ID_USUARIO and U.ID_EMPRESA = VC.ID_EMPRESA "
-                                     "where VC.ID = ? and VC.ID_EMPRESA = ? order by VCI.ID"),
+                     SqlFragment(kItensConsignados + QStringLiteral("where VC.ID = ? and VC.ID_EMPRESA = ? order by VCI.ID"),
                                  {pIDConsignado, empresa}),
                      QStringLiteral("Vendedor Consignado ID Itens"));
 }
@@ -99,19 +102,9 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItensDinamico(int pIDVendedor)
 {
     const int empresa = DMClient ? DMClient->idEmpresa_DM : 0;
     return Seleciona(*cdsVendedorConsigRel,
-                     SqlFragment(QStringLiteral(
-                                     "select VC.*, VCI.ID as ID_1, VCI.ID_VENDEDORCONSIGNADO, VCI.ID_PRODUTO, VCI.DATA_ACERTO, "
-                                     "VCI.STATUS, VCI.QUANTIDADE, VCI.QUANT_DEVOLVIDA, VCI.PRECO, VCI.PRECOCUSTO, VCI.QTD_ACERTADO, "
-                                     "V.NOME as VENDEDOR, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.REFFABRICANTE, "
-                                     "P.DESCONTO_VIP, PE.PRVENDA, PE.ESTOQUE, U.NOME as NOMEUSUARIO "
-                                     "from VENDEDORCONSIGNADO VC "
-                                     "inner join VENDEDORCONSIGNADO_ITEM VCI on VCI.ID_VENDEDORCONSIGNADO = VC.ID "
-                                     "inner join PRODUTO P on P.ID = VCI.ID_PRODUTO "
-                                     "left join VENDEDOR V on V.ID = VC.ID_VENDEDOR and V.ID_EMPRESA = VC.ID_EMPRESA "
-                                     "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = VC.ID_EMPRESA "
-                                     "left join USUARIO U on U.PKIDUSUARIO = VC.ID_USUARIO and U.ID_EMPRESA = VC.ID_EMPRESA "
-                                     "where VCI.STATUS = 'C' and VC.ID_VENDEDOR = ? and VC.ID_EMPRESA = ? "
-                                     "order by VCI.ID_PRODUTO, VC.DATA_SAIDA, VC.ID, VCI.ID"),
+                     SqlFragment(kItensConsignados
+                                     + QStringLiteral("where VCI.STATUS = 'C' and VC.ID_VENDEDOR = ? and VC.ID_EMPRESA = ? "
+                                                      "order by VCI.ID_PRODUTO, VC.DATA_SAIDA, VC.ID, VCI.ID"),
                                  {pIDVendedor, empresa}),
                      QStringLiteral("Vendedor Consignado Itens Dinâmico"));
 }

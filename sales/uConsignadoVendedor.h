@@ -135,5 +135,6 @@ private:
     void gravaTotais(bool mesmoFechado, bool voltaEdicao);
     bool confereTransferencia(bool paraNota);
     void aposTransferencia();
+    void transfere(bool paraNota);
     TLeitorCodigoBarra* leitor_ = nullptr;
 };

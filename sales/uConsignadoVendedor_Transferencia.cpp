@@ -14,6 +14,7 @@
 #include "shell/pasMensagem.h"
 
 #include <QLabel>
+#include <memory>
 
 namespace {
 
@@ -86,24 +87,30 @@ void TfConsignadoVendedor::aposTransferencia()
     ResumoConsignadoFechado();
 }
 
-void TfConsignadoVendedor::ac_TransCupomExecute()
+// The document's party chosen in its lookup, the transfer run behind the wait panel and its
+// outcome told; the lookup, the panel and the messages differ between the two documents.
+void TfConsignadoVendedor::transfere(bool paraNota)
 {
-    if (!confereTransferencia(false)) return;
-    TfConsultaCliente consulta(this);
-    consulta.Confirmou = false;
-    Dialogs().ShowModal(&consulta);
-    if (!consulta.Confirmou) return;
-    TClientDataSet& c = *DMClient->cdsConsCliente;
-    if (!c.Active() || c.IsEmpty()) {
-        ShowMessage(QStringLiteral("Nenhum Cliente encontrado."));
+    if (!confereTransferencia(paraNota)) return;
+    std::unique_ptr<TfConsultaTabela> consulta;
+    if (paraNota) consulta = std::make_unique<TfConsultaFornecedor>(this);
+    else consulta = std::make_unique<TfConsultaCliente>(this);
+    consulta->Confirmou = false;
+    Dialogs().ShowModal(consulta.get());
+    if (!consulta->Confirmou) return;
+    TClientDataSet& escolha = paraNota ? *DMClient->cdsConsFornecedor : *DMClient->cdsConsCliente;
+    if (!escolha.Active() || escolha.IsEmpty()) {
+        ShowMessage(paraNota ? QStringLiteral("Nenhum Fornecedor encontrado.") : QStringLiteral("Nenhum Cliente encontrado."));
         return;
     }
-    const int idCliente = c.FieldByName(QStringLiteral("ID")).AsInteger();
-    int idCupom = 0;
+    const int idParte = escolha.FieldByName(QStringLiteral("ID")).AsInteger();
+    int idDocumento = 0;
     {
-        Aguarde aguarde(this, QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
+        Aguarde aguarde(this, paraNota ? QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída.")
+                                       : QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
         try {
-            idCupom = ConsignadoVenda::TransfereParaCupom(DMServer->Conexao(), ContextoAtual(), IDConsignado(), idCliente);
+            idDocumento = paraNota ? ConsignadoVenda::TransfereParaNota(DMServer->Conexao(), ContextoAtual(), IDConsignado(), idParte)
+                                   : ConsignadoVenda::TransfereParaCupom(DMServer->Conexao(), ContextoAtual(), IDConsignado(), idParte);
         } catch (const ConsignadoVenda::ERecusa& e) {
             ShowMessage(e.message());
             return;
@@ -113,36 +120,12 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
         }
     }
     aposTransferencia();
-    ShowMessage(QStringLiteral("Processo Finalizado:\rTransferência para o Cupom Nº ") + QString::number(idCupom)
-                + QStringLiteral(" , efetuada com sucesso."));
+    ShowMessage(paraNota ? QStringLiteral("Transferência para o Nota Fiscal Nº ") + QString::number(idDocumento)
+                               + QStringLiteral(" , efetuado com sucesso.")
+                         : QStringLiteral("Processo Finalizado:\rTransferência para o Cupom Nº ") + QString::number(idDocumento)
+                               + QStringLiteral(" , efetuada com sucesso."));
 }
 
-void TfConsignadoVendedor::ac_TransNFExecute()
-{
-    if (!confereTransferencia(true)) return;
-    TfConsultaFornecedor consulta(this);
-    consulta.Confirmou = false;
-    Dialogs().ShowModal(&consulta);
-    if (!consulta.Confirmou) return;
-    TClientDataSet& f = *DMClient->cdsConsFornecedor;
-    if (!f.Active() || f.IsEmpty()) {
-        ShowMessage(QStringLiteral("Nenhum Fornecedor encontrado."));
-        return;
-    }
-    const int idFornecedor = f.FieldByName(QStringLiteral("ID")).AsInteger();
-    int idNota = 0;
-    {
-        Aguarde aguarde(this, QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
-        try {
-            idNota = ConsignadoVenda::TransfereParaNota(DMServer->Conexao(), ContextoAtual(), IDConsignado(), idFornecedor);
-        } catch (const ConsignadoVenda::ERecusa& e) {
-            ShowMessage(e.message());
-            return;
-        } catch (const EKorva&) {
-            ShowMessage(QStringLiteral("Ocorreram erros. Alterações descartadas."));
-            return;
-        }
-    }
-    aposTransferencia();
-    ShowMessage(QStringLiteral("Transferência para o Nota Fiscal Nº ") + QString::number(idNota) + QStringLiteral(" , efetuado com sucesso."));
-}
+void TfConsignadoVendedor::ac_TransCupomExecute() { transfere(false); }
+
+void TfConsignadoVendedor::ac_TransNFExecute() { transfere(true); }

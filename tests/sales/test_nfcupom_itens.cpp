@@ -16,6 +16,7 @@
 #include "registrations/uConsultaProduto.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
+#include "sales/uConsignadoVendedorImportar.h"
 #include "sales/uVisualizaItensCupom.h"
 #include "shell/base/FormBaseHooks.h"
 
@@ -392,6 +393,45 @@ TEST_F(NFCupomItens, VipDiscountsPaymentFormPercentageAndTheReminderBeforeTheFir
     TfNFCupom& g = novo();
     entra(g, "A-1");
     EXPECT_EQ(Money::parse(g.editValorDesconto->text()), Money(5));
+}
+
+TEST_F(NFCupomItens, F9ImportsTheSalespersonsConsignedPiecesIntoTheReceipt)
+{
+    TfNFCupom& f = novo();
+    dialogs->clear();
+    f.ImportarConsignado();
+    EXPECT_EQ(mensagens(), QStringList{"Atenção...\rNenhum registro a ser visualizado para este Vendedor com o Status de Consignado."});
+
+    exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, HORA_SAIDA, FECHADO, TOTAL, TOTAL_SALDO, "
+         "TOTAL_PECAS, TOTAL_PECAS_SALDO) values (40, 7, 1, 1, ?, '09:00:00', 'S', 0, 0, 0, 0)",
+         {kHoje.addDays(-7)});
+    exec("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, "
+         "PRECO, PRECOCUSTO) values (1, 40, 1, 'C', 3, 0, 0, 50, 30)");
+    dialogs->clear();
+    bool aberto = false;
+    dialogs->onShowModal = [&aberto](QDialog* d) {
+        auto* imp = qobject_cast<TfConsignadoVendedorImportar*>(d);
+        if (!imp) return int(QDialog::Rejected);
+        aberto = true;
+        imp->show();
+        QApplication::processEvents();
+        imp->EdtCodigoBarraX->setText("A-1");
+        imp->EdtCodigoBarraXEnter();
+        imp->editItemQuantidade->setText("2");
+        imp->QuantidadeSai();
+        imp->btGravarItemClick();
+        imp->ac_sairExecute();
+        return int(QDialog::Rejected);
+    };
+    f.ImportarConsignado();
+    ASSERT_TRUE(aberto) << mensagens().join(" / ").toStdString();
+    // The receipt was stored before its first item; the item and the settlement with it.
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(itemValor("QUANTIDADE"), Money(2));
+    EXPECT_EQ(value("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 40").toString().toDouble(), 2.0);
+    EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 1);
+    EXPECT_EQ(DMClient->cdsCupomItem->RecordCount(), 1);
+    EXPECT_EQ(f.edtCodBarra->text(), "");
 }
 
 TEST_F(NFCupomItens, TheProductLookupPutsTheChosenCodeIntoThePanel)
