@@ -60,6 +60,7 @@
 #include "sales/uGerarEtiquetaLaserComCodigo.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
+#include "sales/uCadOrdemServico.h"
 #include "sales/uOrcamento.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
@@ -111,6 +112,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfNFCupom"), [](QWidget* o) { return new TfNFCupom(o); });
     FormFactory::RegisterForm(QStringLiteral("TfOrcamento"), [](QWidget* o) { return new TfOrcamento(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadOrdemServico"), [](QWidget* o) { return new TfCadOrdemServico(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
     FormFactory::RegisterForm(QStringLiteral("TfConfiguracoesGerais"), [](QWidget* o) { return new TfConfiguracoesGerais(o); });

@@ -386,7 +386,8 @@ public:
 
     // -- payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
     // The three payment-form selections raise a database error to the caller.
-    void SelectFormaPagamento(const SqlFragment& pSQLCompl = SqlFragment());
+    // bTodasEmpresas: the forms of every company, not only the current one's.
+    void SelectFormaPagamento(const SqlFragment& pSQLCompl = SqlFragment(), bool bTodasEmpresas = false);
     void SelectFormaPagamentoID(int iID);
     void SelectFormaPagamento_Grupo(const SqlFragment& pSQLCompl = SqlFragment());
     bool SelecionaCFOP(const QString& IDCFOP);
@@ -1242,7 +1243,7 @@ public:
     bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
     bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
     bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);  // into sdsLancamentos_A_Receber
-    bool SelecionarLancamento_Receber_OS(int pID_OS);
+    bool SelecionarLancamento_Receber_OS(int pID_OS, int pID_Empresa);
     bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
     bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
     bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);

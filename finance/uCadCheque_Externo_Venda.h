@@ -38,6 +38,7 @@ public:
     // The cheques collected, their columns and values, in the order they were entered.
     QList<QList<QPair<QString, QVariant>>> ChequesColetados() const;
     int iNum_Nota = 0;
+    int iNum_OS = 0;  // a service order's cheques carry it in NUM_OS
     int iID_Cliente = 0;
     int iID_Vendedor = 0;
     int iID_Usuario = 0;

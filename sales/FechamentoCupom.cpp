@@ -1,5 +1,7 @@
 #include "sales/FechamentoCupom.h"
 
+#include "sales/UnidadeVenda.h"
+
 #include "data/Transacao.h"
 #include "platform/ClientDataSet.h"
 #include "data/finance/CaixaDia.h"
@@ -13,71 +15,24 @@ namespace FechamentoCupom {
 
 namespace {
 
-constexpr int kTentativas = 8;
-
 const QString kCaixaFechado = QStringLiteral(
     "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para efetuar este procedimento o mesmo tem que ser "
     "aberto ou reaberto.)");
 
-[[noreturn]] void falha(const QSqlQuery& q)
+using UnidadeVenda::Falha;
+int executa(QSqlQuery& q, const QString& sql, const QVariantList& v) { return UnidadeVenda::Executa(q, sql, v); }
+int executa(QSqlDatabase db, const QString& sql, const QVariantList& v) { return UnidadeVenda::Executa(db, sql, v); }
+[[noreturn]] void falha(const QSqlQuery& q) { Falha(q); }
+Money dinheiro(const QVariant& v) { return UnidadeVenda::Dinheiro(v); }
+QString sql2(Money m) { return UnidadeVenda::Sql2(m); }
+void audita(const Auditoria& a, const QString& acao, const QString& tabela, const QString& texto)
 {
-    const QSqlError e = q.lastError();
-    const QString t = e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed();
-    if (CaixaDia::EhConflito(t, e.nativeErrorCode())) throw CaixaDia::EConflito(t, e.nativeErrorCode());
-    throw EDatabaseError(t, e.nativeErrorCode());
+    UnidadeVenda::Audita(a, acao, tabela, texto);
 }
-
-// Runs one statement with its values on `q`; the rows it changed.
-int executa(QSqlQuery& q, const QString& sql, const QVariantList& valores)
-{
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql)) falha(q);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) falha(q);
-    return q.numRowsAffected();
-}
-
-int executa(QSqlDatabase db, const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery q(db);
-    return executa(q, sql, valores);
-}
-
-Money dinheiro(const QVariant& v)
-{
-    if (v.isNull()) return Money();
-    return Money::parse(v.toString());
-}
-
-QString sql2(Money m) { return m.toSqlText(2); }
-
-// The unit: joined to the caller's transaction, or in its own tried again on conflicts.
 template <class F>
 auto emUnidade(QSqlDatabase db, F&& trabalho) -> decltype(trabalho())
 {
-    const bool junta = TTransacao::Ativa(db);
-    for (int tentativa = 1;; ++tentativa) {
-        TTransacao t(db);
-        try {
-            auto r = trabalho();
-            t.Commit();
-            return r;
-        } catch (const CaixaDia::EConflito& e) {
-            t.Rollback();
-            if (junta || tentativa >= kTentativas)
-                throw EDatabaseError(QStringLiteral("Atenção... Um registro deste cupom está sendo alterado em outra estação. "
-                                                    "Tente a operação novamente.\n")
-                                         + e.message(),
-                                     e.nativeCode());
-            QThread::msleep(unsigned(20 * tentativa));
-        }
-    }
-}
-
-void audita(const Auditoria& a, const QString& acao, const QString& tabela, const QString& texto)
-{
-    if (a && !a(acao, tabela, texto)) throw EDatabaseError(QStringLiteral("O registro de auditoria não pôde ser gravado."));
+    return UnidadeVenda::EmUnidade(db, QStringLiteral("deste cupom"), std::forward<F>(trabalho));
 }
 
 // The receipt's row, locked for this unit.
@@ -164,23 +119,9 @@ QList<Item> itensDoCupom(QSqlDatabase db, int idCupom, int idEmpresa)
     return l;
 }
 
-// Every column of the rows selected, as "NAME:value | " texts (the "D" audit rows).
 QStringList textosDasLinhas(QSqlDatabase db, const QString& sql, const QVariantList& valores)
 {
-    QStringList textos;
-    QSqlQuery q(db);
-    executa(q, sql, valores);
-    while (q.next()) {
-        QString t;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) {
-            QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
-            t += r.fieldName(i) + QLatin1Char(':') + v.toString() + QStringLiteral(" | ");
-        }
-        textos << t;
-    }
-    return textos;
+    return UnidadeVenda::TextosDasLinhas(db, sql, valores);
 }
 
 }  // namespace
@@ -195,6 +136,37 @@ Somas SomaPagamentos(const QList<LinhaPagamento>& linhas)
         else s.outros += l.valor;
     }
     return s;
+}
+
+LinhaPagamento LeLinha(QSqlDatabase db, int idTipo, Money valor)
+{
+    LinhaPagamento l;
+    l.idTipo = idTipo;
+    l.valor = valor;
+    QSqlQuery q(db);
+    executa(q, QStringLiteral("select GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA from TIPOPAGAMENTO where ID = ?"), {idTipo});
+    if (q.next()) {
+        l.gerarReceber = q.value(0).toString().trimmed() == QLatin1String("S");
+        l.chamaCheque = q.value(1).toString().trimmed() == QLatin1String("S");
+        l.somarCaixa = q.value(2).toString().trimmed() == QLatin1String("S");
+    }
+    return l;
+}
+
+FormaPagamento LeFormaPagamento(QSqlDatabase db, int idForma)
+{
+    FormaPagamento f;
+    QSqlQuery q(db);
+    executa(q, QStringLiteral("select GERACREDIARIO, QTDPARCELAS, FORMACALCULO, TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = ?"),
+            {idForma});
+    if (q.next()) {
+        f.achou = true;
+        f.geraCrediario = q.value(0).toString().trimmed() == QLatin1String("S");
+        f.qtdParcelas = q.value(1).toInt();
+        f.formaCalculo = q.value(2).toString();
+        f.todosTipos = q.value(3).toString().trimmed() == QLatin1String("S");
+    }
+    return f;
 }
 
 Resultado Fecha(QSqlDatabase db, const Fechamento& f)
@@ -398,7 +370,7 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
                 {"CUPOMPAGAMENTO", "Cupom Pagamentos", "IDCUPOM = ? and ID_EMPRESA = ?", {r.idCupom, r.idEmpresa}},
                 {"LANCAMENTO_A_RECEBER", "Lançamentos A Receber",
                  "NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = ? and ID_EMPRESA = ?", {r.idCupom, c.idCliente, r.idEmpresa}},
-                {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ?",
+                {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0",
                  {r.idCupom, c.idCliente, r.idEmpresa}},
             };
             for (const Tabela& t : tabelas) {

@@ -54,6 +54,19 @@ struct Somas {
 };
 Somas SomaPagamentos(const QList<LinhaPagamento>& linhas);
 
+// A payment line of type `idTipo` with the flags of that type as stored.
+LinhaPagamento LeLinha(QSqlDatabase db, int idTipo, Money valor);
+
+// What a closing reads of a payment form.
+struct FormaPagamento {
+    bool achou = false;
+    bool geraCrediario = false;  // GERACREDIARIO "S"
+    int qtdParcelas = 0;
+    QString formaCalculo;
+    bool todosTipos = true;      // TODOS_TIPOPAGAMENTO "S"
+};
+FormaPagamento LeFormaPagamento(QSqlDatabase db, int idForma);
+
 struct Item {
     int idProduto = 0;
     Money quantidade;

@@ -5,6 +5,7 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uConsultaFornecedor.h"

@@ -57,28 +57,15 @@ bool cupomEmEdicao(TClientDataSet& ds)
 const QString kCancelada = QStringLiteral("Atenção...\rOperação de Fechamento Cancelada.");
 
 // The payment form of the receipt, as stored.
-struct Forma {
-    bool achou = false;
-    bool geraCrediario = false;
-    int qtdParcelas = 0;
-    QString formaCalculo;
-    bool todosTipos = true;
-};
+using Forma = fc::FormaPagamento;
 
 Forma formaPagamento(int id)
 {
-    Forma f;
-    QSqlQuery q(DMServer->Conexao());
-    q.prepare(QStringLiteral("select GERACREDIARIO, QTDPARCELAS, FORMACALCULO, TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = ?"));
-    q.addBindValue(id);
-    if (q.exec() && q.next()) {
-        f.achou = true;
-        f.geraCrediario = q.value(0).toString().trimmed() == QLatin1String("S");
-        f.qtdParcelas = q.value(1).toInt();
-        f.formaCalculo = q.value(2).toString();
-        f.todosTipos = q.value(3).toString().trimmed() == QLatin1String("S");
+    try {
+        return fc::LeFormaPagamento(DMServer->Conexao(), id);
+    } catch (const EKorva&) {
+        return Forma();
     }
-    return f;
 }
 
 // The CFOP's percentages of the additional information.
@@ -97,18 +84,14 @@ void percentuaisCfop(const QString& cfop, Money& ra, Money& servico)
 // A payment line with the flags of its type.
 fc::LinhaPagamento linha(int idTipo, Money valor)
 {
-    fc::LinhaPagamento l;
-    l.idTipo = idTipo;
-    l.valor = valor;
-    QSqlQuery q(DMServer->Conexao());
-    q.prepare(QStringLiteral("select GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA from TIPOPAGAMENTO where ID = ?"));
-    q.addBindValue(idTipo);
-    if (q.exec() && q.next()) {
-        l.gerarReceber = q.value(0).toString().trimmed() == QLatin1String("S");
-        l.chamaCheque = q.value(1).toString().trimmed() == QLatin1String("S");
-        l.somarCaixa = q.value(2).toString().trimmed() == QLatin1String("S");
+    try {
+        return fc::LeLinha(DMServer->Conexao(), idTipo, valor);
+    } catch (const EKorva&) {
+        fc::LinhaPagamento l;
+        l.idTipo = idTipo;
+        l.valor = valor;
+        return l;
     }
-    return l;
 }
 
 // The audit rows of the units, when the log is kept.

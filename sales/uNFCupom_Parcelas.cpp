@@ -1,6 +1,7 @@
 // The receipt form's "Contas à Receber" tab: the instalments a closed sale created, edited
 // in place and settled through the settlement dialog.
 #include "sales/uNFCupom.h"
+#include "sales/ParcelasColunas.h"
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"

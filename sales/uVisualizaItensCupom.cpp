@@ -87,17 +87,24 @@ void TfVisualizaItensCupom::SubTotalizaCupomAtual()
 {
     TClientDataSet& ds = *DMClient->cdsCupomItemRel;
     // The stored receipt's own discount, surcharge and change (its own dataset).
-    Money desconto, acrescimo, taxaDesconto, taxaAcrescimo, troco;
+    Cabecalho c;
     if (DMClient->SelecionaCupomReplicado(pID_Cupom)) {
-        TClientDataSet& c = *DMClient->cdsCupomReplicado;
-        desconto = campoVis(c, "DESCONTO");
-        acrescimo = campoVis(c, "ACRESCIMO");
-        taxaDesconto = campoVis(c, "TAXADESCONTO");
-        taxaAcrescimo = campoVis(c, "TAXAACRESCIMO");
-        troco = campoVis(c, "TROCO");
+        TClientDataSet& r = *DMClient->cdsCupomReplicado;
+        c.desconto = campoVis(r, "DESCONTO");
+        c.acrescimo = campoVis(r, "ACRESCIMO");
+        c.taxaDesconto = campoVis(r, "TAXADESCONTO");
+        c.taxaAcrescimo = campoVis(r, "TAXAACRESCIMO");
+        c.troco = campoVis(r, "TROCO");
     }
+    const int cupomDosItens = ds.Active() && !ds.IsEmpty() ? ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger() : -1;
+    MostraResumo(ds, c);
+    // The payment lines of the receipt the items belong to; none without items.
+    DMClient->SelecionaCupomPagamentos(cupomDosItens);
+}
+
+void TfVisualizaItensCupom::MostraResumo(TClientDataSet& ds, const Cabecalho& c)
+{
     Money pecas, subtotal;
-    int cupomDosItens = -1;
     if (ds.Active() && !ds.IsEmpty()) {
         ds.DisableControls();
         for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -106,27 +113,24 @@ void TfVisualizaItensCupom::SubTotalizaCupomAtual()
             const Money unitario = ta > Money() ? preco + preco.mul(ta).div(Money(100)) : preco - preco.mul(td).div(Money(100));
             pecas += q;
             subtotal += q.mul(unitario);
-            cupomDosItens = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
         }
         ds.First();
         ds.EnableControls();
     }
     lblQuantidade->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
     lblSubTotal->setText(reaisVis(subtotal));
-    lblValorTotal->setText(reaisVis(subtotal - desconto + acrescimo));
-    if (acrescimo > Money()) {
-        lblDescAcrescDescricao->setText(QStringLiteral("Acréscimo : ") + FormatCurr(QStringLiteral("0.00%"), taxaAcrescimo));
-        lblDescontoAcrescimo->setText(reaisVis(acrescimo));
-    } else if (desconto > Money()) {
-        lblDescAcrescDescricao->setText(QStringLiteral("Desconto : ") + FormatCurr(QStringLiteral("0.00%"), taxaDesconto));
-        lblDescontoAcrescimo->setText(reaisVis(desconto));
+    lblValorTotal->setText(reaisVis(subtotal - c.desconto + c.acrescimo));
+    if (c.acrescimo > Money()) {
+        lblDescAcrescDescricao->setText(QStringLiteral("Acréscimo : ") + FormatCurr(QStringLiteral("0.00%"), c.taxaAcrescimo));
+        lblDescontoAcrescimo->setText(reaisVis(c.acrescimo));
+    } else if (c.desconto > Money()) {
+        lblDescAcrescDescricao->setText(QStringLiteral("Desconto : ") + FormatCurr(QStringLiteral("0.00%"), c.taxaDesconto));
+        lblDescontoAcrescimo->setText(reaisVis(c.desconto));
     } else {
         lblDescAcrescDescricao->clear();
         lblDescontoAcrescimo->clear();
     }
-    lblTroco->setText(reaisVis(troco));
-    // The payment lines of the receipt the items belong to; none without items.
-    DMClient->SelecionaCupomPagamentos(cupomDosItens);
+    lblTroco->setText(reaisVis(c.troco));
 }
 
 void TfVisualizaItensCupom::MostraSomas(TClientDataSet* ds, const QString& campoQuantidade, const QString& campoTotal)

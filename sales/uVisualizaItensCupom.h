@@ -37,6 +37,12 @@ public:
     void SubTotalizaCupomAtual();
 
 protected:
+    // The document's own discount, surcharge (amounts and rates) and change.
+    struct Cabecalho {
+        Money desconto, acrescimo, taxaDesconto, taxaAcrescimo, troco;
+    };
+    // The summary over the items in `ds` (left on its first row) with the document's figures.
+    void MostraResumo(TClientDataSet& ds, const Cabecalho& c);
     // The quantity and subtotal lines over the rows of `ds` (left on its first row), for the
     // windows that show other documents' items; the receipt's own summary is hidden.
     void MostraSomas(TClientDataSet* ds, const QString& campoQuantidade, const QString& campoTotal);

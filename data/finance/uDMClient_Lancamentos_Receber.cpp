@@ -289,12 +289,12 @@ bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom
                      {pID_Cupom}, QStringLiteral("Lançamento A Receber Seleciona Cupom (SDS)."));
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS)
+bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS, int pID_Empresa)
 {
     return lrec::Parcelas(*this,
                           SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
-                                                     "and TIPO_LANCAMENTO = 'O' order by DT_VENCIMENTO"),
-                                      {pID_OS}),
+                                                     "and TIPO_LANCAMENTO = 'O' and ID_EMPRESA = ? order by DT_VENCIMENTO"),
+                                      {pID_OS, pID_Empresa}),
                           QStringLiteral("Lançamento A Receber Seleciona O.S."), false);
 }
 

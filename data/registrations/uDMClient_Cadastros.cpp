@@ -125,11 +125,17 @@ void TDMClient::cdsTipoPagamentoCalcFields(TClientDataSet& DataSet)
         DefineCalculado(DataSet, QString::fromLatin1(calc), SimNao(Texto(DataSet, QString::fromLatin1(flag))));
 }
 
-void TDMClient::SelectFormaPagamento(const SqlFragment& pSQLCompl)
+void TDMClient::SelectFormaPagamento(const SqlFragment& pSQLCompl, bool bTodasEmpresas)
 {
-    AbreCadastro(*cdsFormaPagamento,
-                 QStringLiteral("select * from FORMAPAGAMENTO where ID_EMPRESA = ? ") + pSQLCompl.sql + QStringLiteral(" order by DESCRICAO"),
-                 QVariantList{idEmpresa_DM} + pSQLCompl.values);
+    if (bTodasEmpresas)
+        AbreCadastro(*cdsFormaPagamento,
+                     QStringLiteral("select * from FORMAPAGAMENTO where 1 = 1 ") + pSQLCompl.sql + QStringLiteral(" order by DESCRICAO"),
+                     pSQLCompl.values);
+    else
+        AbreCadastro(*cdsFormaPagamento,
+                     QStringLiteral("select * from FORMAPAGAMENTO where ID_EMPRESA = ? ") + pSQLCompl.sql +
+                         QStringLiteral(" order by DESCRICAO"),
+                     QVariantList{idEmpresa_DM} + pSQLCompl.values);
 }
 
 void TDMClient::SelectFormaPagamentoID(int iID)

@@ -374,6 +374,7 @@ void TReestruturaDB::ReestruturarClienteFilhosEmpresa() { runStepFile("61_Reestr
 void TReestruturaDB::ReestruturarLoteamentoCadastros() { runStepFile("62_ReestruturarLoteamentoCadastros.sql"); }
 void TReestruturaDB::ReestruturarEventosVendas() { runStepFile("66_ReestruturarEventosVendas.sql"); }
 void TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8() { runStepFile("72_ReestruturarObsBackupRefinanciamentoUtf8.sql"); }
+void TReestruturaDB::ReestruturarOSCaixaMovimento() { runStepFile("78_ReestruturarOSCaixaMovimento.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -552,6 +553,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {62, "ReestruturarLoteamentoCadastros", &TReestruturaDB::ReestruturarLoteamentoCadastros, true},
         {66, "ReestruturarEventosVendas", &TReestruturaDB::ReestruturarEventosVendas, true},
         {72, "ReestruturarObsBackupRefinanciamentoUtf8", &TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8, true},
+        {78, "ReestruturarOSCaixaMovimento", &TReestruturaDB::ReestruturarOSCaixaMovimento, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -170,6 +170,7 @@ public:
     void ReestruturarClienteFilhosEmpresa();
     void ReestruturarCupomCaixaMovimento();
     void ReestruturarObsBackupRefinanciamentoUtf8();
+    void ReestruturarOSCaixaMovimento();
 
     const UpgradeReport& report() const { return m_report; }
 

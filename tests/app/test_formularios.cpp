@@ -57,6 +57,7 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
         {"ac_mov_cupom", "TfNFCupom"},
         {"ac_mov_trocas", "TfNFCupom"},
         {"ac_mov_orcamento", "TfOrcamento"},
+        {"ac_mov_ordemservico", "TfCadOrdemServico"},
         {"ac_proc_balanco", "TfBalanco"},
         {"ac_proc_ajustaestoque", "TfAjustaEstoque"},
         {"ac_mov_consignadovendedor", "TfConsignadoVendedor"},

@@ -235,3 +235,29 @@ TEST_F(OldDatabase, GetsTheChequeDepositTableAndTheDetailColumnsItLacks)
     TReestruturaDB again(db, dbnfe, settings());
     EXPECT_NO_THROW(again.ReestruturarDB()) << again.report().failureText().toStdString();
 }
+
+// A service order's closing links its movement twice (cash and instalment accounts): the key of
+// the link table takes the account, an older link without one keeps its row with account 0, and
+// the step runs again without a change.
+TEST_F(OldDatabase, AServiceOrderMovementTakesOneLinkPerAccount)
+{
+    insertRows();
+    Exec(db, "INSERT INTO ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+             "VALUES (5, 9, 1, NULL, 3, 40)");
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    upgrade.RunAllSteps();
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT ID_PLANO_CONTA || '|' || CAST(VALOR AS VARCHAR(20)) FROM ORDEMSERVICO_CAIXA_MOVIMENTO "
+                              "WHERE ID_OS = 5").toString(),
+              "0|40.00");
+    Exec(db, "INSERT INTO ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+             "VALUES (6, 9, 1, 201, 3, 30)");
+    Exec(db, "INSERT INTO ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+             "VALUES (6, 9, 1, 202, 3, 70)");
+    ASSERT_NO_THROW(upgrade.ReestruturarOSCaixaMovimento());
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$INDEX_NAME = "
+                              "S.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = 'ORDEMSERVICO_CAIXA_MOVIMENTO' AND "
+                              "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'").toInt(),
+              4);
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM ORDEMSERVICO_CAIXA_MOVIMENTO WHERE ID_OS = 6").toInt(), 2);
+}

@@ -1,0 +1,1921 @@
+#include "sales/uCadOrdemServico.h"
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/ExclusaoAuditada.h"
+#include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "data/uLog.h"
+#include "finance/SaldoBancario.h"
+#include "finance/uCadCheque_Externo_Venda.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "platform/IniFile.h"
+#include "registrations/CadastroControles.h"
+#include "registrations/HistoricoClienteGeral.h"
+#include "registrations/uConsultaCliente.h"
+#include "registrations/uConsultaProduto.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "reports/uRelOSCupomResumidoPeriodo.h"
+#include "reports/uRelOrdemServico.h"
+#include "sales/FechamentoOS.h"
+#include "sales/NFCupomRotinas.h"
+#include "sales/ParcelasColunas.h"
+#include "sales/PesquisaVendas.h"
+#include "sales/UDescontoAcrescimo.h"
+#include "sales/VendaValores.h"
+#include "sales/uNFCupomEfetuaPagamento.h"
+#include "sales/uNFCupomTotais.h"
+#include "shell/base/DBControls.h"
+#include "shell/pasMensagem.h"
+#include "shell/uSenhaMaster.h"
+#include "shell/util/uFuncoes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace rotc = NFCupomRotinas;
+
+const QString kValidadoAlterar = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado.");
+
+TClientDataSet& listaOS() { return *DMClient2->cdsOrdemServicoRel; }
+TClientDataSet& ordemOS() { return *DMClient2->cdsOrdemServico; }
+TClientDataSet& itensOS() { return *DMClient2->cdsOrdemServicoItemRel; }
+TClientDataSet& pagamentosOS() { return *DMClient2->cdsOSPagamento; }
+
+QString textoOS(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+Money valorOS(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+
+void defineOS(TClientDataSet& ds, const char* campo, const QVariant& v)
+{
+    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
+}
+
+bool editandoOS(TClientDataSet& ds) { return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit; }
+
+bool fechadoOS(TClientDataSet& ds) { return textoOS(ds, "VALIDADO").trimmed().toUpper() == QLatin1String("S"); }
+
+QString reaisOS(const Money& m) { return FormatFloat(QStringLiteral("R$ #,##0.00"), m.toDouble()); }
+
+SqlFragment daEmpresa(const char* alias)
+{
+    return SqlFragment(QStringLiteral(" and %1ID_EMPRESA = ?").arg(QString::fromLatin1(alias)), {DMClient->idEmpresa_DM});
+}
+
+// The column of each entry of the search-field list.
+QString colunaDoCampoOS(const QString& entrada)
+{
+    const QString e = entrada.trimmed().toUpper();
+    if (e == QStringLiteral("NOME DO CLIENTE")) return QStringLiteral("C.NOME");
+    if (e == QStringLiteral("NOME DO VENDEDOR")) return QStringLiteral("V.NOME");
+    if (e == QStringLiteral("Nº DO ORÇAMENTO")) return QStringLiteral("cast(OS.NUM_ORCAMENTO as varchar(20))");
+    return QString();
+}
+
+// The grid shows only these fields, with the titles given, after every reload.
+void colunasOS(QTableView* g, TClientDataSet* ds, const QStringList& campos,
+               const std::vector<std::pair<const char*, const char*>>& titulos = {})
+{
+    auto mostra = [g, ds, campos, titulos] {
+        for (const auto& [c, t] : titulos)
+            if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
+        MostraSomenteColunas(g, campos);
+    };
+    QObject::connect(ds, &TClientDataSet::structureChanged, g, mostra);
+    mostra();
+}
+
+QLineEdit* caixaPainel(QWidget* pai, const char* nome, bool somenteLeitura, int largura = 80)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    e->setMaximumWidth(largura);
+    return e;
+}
+
+// The rows of the items grid whose item is a revision (TIPOITEM 2), on a red background.
+class TDelegateRevisao : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        auto* m = qobject_cast<const TDataSetTableModel*>(index.model());
+        TClientDataSet* ds = m ? m->DataSet() : nullptr;
+        TField* tipo = ds ? ds->FindField(QStringLiteral("TIPOITEM")) : nullptr;
+        if (tipo && ds->ValueAt(index.row(), tipo->Index()).toInt() == 2) option->backgroundBrush = QColor(Qt::red);
+    }
+};
+
+void poeCaixa(QLineEdit* e, const Money& v) { e->setText(FormatCurr(QStringLiteral("0.00"), v)); }
+
+// A notice of the form with the product title and a module line.
+void painelOS(QWidget* dono, const QString& texto, const QString& modulo)
+{
+    TfrmMensagem janela(dono);
+    janela.lblMensagem->setText(texto);
+    janela.sLabelVias->setText(QGuiApplication::applicationDisplayName());
+    janela.sLabel009Mens->setText(modulo);
+    janela.ShowModal();
+}
+
+}  // namespace
+
+// ====================================================================== creation
+
+TfCadOrdemServico::TfCadOrdemServico(QWidget* parent) : TfFormBase(parent)
+{
+    setObjectName(QStringLiteral("fCadOrdemServico"));
+    setWindowTitle(QStringLiteral("Ordem de Serviço"));
+    SetDsPrinc(DMClient2->cdsOrdemServico);
+    montaConsulta();
+    montaCadastro();
+    montaAbas();
+    // Today's orders of the company.
+    const QDate hoje = Clock::Today();
+    dtpInicio->setDate(hoje);
+    dtpFinal->setDate(hoje);
+    DMClient2->RelOrdemServico(hoje, hoje, daEmpresa("OS."), true);
+    CalcularRegistrosTela();
+    DMClient2->SelecionaOrdemServicoDia(hoje, hoje, daEmpresa(""));
+    ac_exportacao->setVisible(false);
+    liberaEdicao(false);
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+}
+
+void TfCadOrdemServico::montaConsulta()
+{
+    auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());
+    auto l = pesquisa_vendas::CriaLinha(pagConsulta, QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado"));
+    rbPeriodo = l.rbPeriodo;
+    rbCampos = l.rbCampos;
+    dtpInicio = l.dtpInicio;
+    dtpFinal = l.dtpFinal;
+    cboxFiltro = l.cboxFiltro;
+    cboxFiltroVendedor = l.cboxFiltroVendedor;
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    ListarCampoVendedor.assign(1, 0);
+    l.linha->addStretch();
+    pesquisa_vendas::ConcluiBusca(con, pagConsulta, l.topo, cbxCampos, cboxTipoConsulta, edtPesquisa);
+    connect(rbPeriodo, &QRadioButton::toggled, this, [this] { rgTipoPesquisaClick(); });
+
+    Grid->setVisible(false);
+    GridOS = new QTableView(pagConsulta);
+    GridOS->setObjectName(QStringLiteral("GridOS"));
+    GridOS->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridOS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridOS->verticalHeader()->setDefaultSectionSize(22);
+    BindGrid(GridOS, &listaOS());
+    colunasOS(GridOS, &listaOS(),
+              {"ID", "DATA", "TOTALBRUTO", "TAXAACRESCIMO", "TOTALLIQUIDO", "xFechado", "NOMEDIZIMISTA", "FORMAPAGAMENTO",
+               "COMISSAO", "NOMEUSUARIO"},
+              {{"ID", "ID OS"}, {"xFechado", "Fechado"}, {"NOMEDIZIMISTA", "Cliente"}, {"FORMAPAGAMENTO", "Forma de Pagamento"}});
+    con->insertWidget(con->indexOf(Grid), GridOS, 1);
+    GridExportacao = GridOS;
+    connect(GridOS, &QTableView::doubleClicked, this, [this] {
+        QPointer<TfCadOrdemServico> self(this);
+        RunHandler([this] { GridDblClick(); });
+        if (self) AtualizaAcoes();
+    });
+
+    auto* totais = new QFrame(pagConsulta);
+    auto* tl = new QGridLayout(totais);
+    tl->setContentsMargins(0, 0, 0, 0);
+    auto rotulo = [&](QLabel*& r, const char* nome, const QString& titulo, int linha, int col) {
+        tl->addWidget(new QLabel(titulo, totais), linha, col);
+        r = new QLabel(totais);
+        r->setObjectName(QString::fromLatin1(nome));
+        tl->addWidget(r, linha, col + 1);
+    };
+    rotulo(lblQtdOS, "lblQtdOS", QStringLiteral("Quantidade de Ordem de Serviço :"), 0, 0);
+    rotulo(lblTotalBruto, "lblTotalBruto", QStringLiteral("Total Geral Bruto :"), 0, 2);
+    rotulo(lblTotalLiquido, "lblTotalLiquido", QStringLiteral("Total Geral Liquido :"), 0, 4);
+    rotulo(lblQtdNaoFechados, "lblQtdNaoFechados", QStringLiteral("Quantidade de Ordem de Serviço Não Fechados :"), 1, 0);
+    rotulo(lblTotalBrutoNaoFechados, "lblTotalBrutoNaoFechados", QStringLiteral("Total Geral Bruto Não Fechados :"), 1, 2);
+    rotulo(lblTotalLiquidoNaoFechados, "lblTotalLiquidoNaoFechados", QStringLiteral("Total Geral Liquido Não Fechados :"), 1, 4);
+    sbRelResumoPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), totais);
+    sbRelResumoPeriodo->setObjectName(QStringLiteral("sbRelResumoPeriodo"));
+    tl->addWidget(sbRelResumoPeriodo, 0, 6, 2, 1);
+    connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { RunHandler([this] { sbRelResumoPeriodoClick(); }); });
+    con->addWidget(totais);
+
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { bbLocalizarClick(); }); });
+    disconnect(edtFiltroID, &QLineEdit::returnPressed, this, nullptr);
+    connect(edtFiltroID, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { FiltroRapidoOS(); }); });
+    rgTipoPesquisaClick();
+}
+
+void TfCadOrdemServico::montaCadastro()
+{
+    GroupBox1->setVisible(false);
+    PaginaExtra->setVisible(true);
+    PaginaExtra->setTabText(0, QStringLiteral("Dados da Ordem de Serviço"));
+    TClientDataSet* ds = &ordemOS();
+    auto* dados = new QVBoxLayout(tshCadastroExtra);
+    dados->setContentsMargins(4, 4, 4, 4);
+
+    gbCabecalho = new QGroupBox(tshCadastroExtra);
+    gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
+    auto* gl = new QVBoxLayout(gbCabecalho);
+    gl->setContentsMargins(2, 2, 2, 2);
+    pnlCabecalho = new QFrame(gbCabecalho);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    gl->addWidget(pnlCabecalho);
+    auto* cab = new QGridLayout(pnlCabecalho);
+    cab->setContentsMargins(0, 0, 0, 0);
+    auto rot = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, pnlCabecalho), l, c); };
+    auto edita = [&](TDBEdit*& e, const char* campo, const char* nome, bool leitura, int l, int c) {
+        e = new TDBEdit(ds, QString::fromLatin1(campo), pnlCabecalho);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(leitura);
+        cab->addWidget(e, l, c);
+    };
+    rot(QStringLiteral("ID OS"), 0, 0);
+    edita(DBEditID, "ID", "DBEditID", true, 0, 1);
+    rot(QStringLiteral("Data Emissão"), 0, 2);
+    edita(DBEditData, "DATA", "DBEditData", true, 0, 3);
+    rot(QStringLiteral("Comissão"), 0, 4);
+    edita(DBEditComissao, "COMISSAO", "DBEditComissao", false, 0, 5);
+    rot(QStringLiteral("Nº Orçamento"), 0, 6);
+    edita(DBEditNum_Orcamento, "NUM_ORCAMENTO", "DBEditNum_Orcamento", false, 0, 7);
+
+    rot(QStringLiteral("Cliente"), 1, 0);
+    edita(DBEditIDCliente, "ID_CLIENTE", "DBEditIDCliente", false, 1, 1);
+    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), pnlCabecalho);
+    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
+    bbLocalizaCliente->setMaximumWidth(32);
+    EditNomeCliente = new QLineEdit(pnlCabecalho);
+    EditNomeCliente->setObjectName(QStringLiteral("EditNomeCliente"));
+    EditNomeCliente->setReadOnly(true);
+    auto* cli = new QHBoxLayout;
+    cli->addWidget(bbLocalizaCliente);
+    cli->addWidget(EditNomeCliente, 1);
+    cab->addLayout(cli, 1, 2, 1, 3);
+    rot(QStringLiteral("CPF/CNPJ"), 1, 5);
+    editCpfCnpj = new QLineEdit(pnlCabecalho);
+    editCpfCnpj->setObjectName(QStringLiteral("editCpfCnpj"));
+    editCpfCnpj->setReadOnly(true);
+    cab->addWidget(editCpfCnpj, 1, 6);
+    lblClienteVIP = new QLabel(QStringLiteral("Atenção: Cliente VIP"), pnlCabecalho);
+    lblClienteVIP->setObjectName(QStringLiteral("lblClienteVIP"));
+    lblClienteVIP->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lblClienteVIP->setVisible(false);
+    cab->addWidget(lblClienteVIP, 1, 7);
+
+    rot(QStringLiteral("Vendedor"), 2, 0);
+    dblID_Vendedor = new TDBComboLookup(ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor, QStringLiteral("ID"),
+                                        QStringLiteral("NOME"), pnlCabecalho);
+    dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
+    cab->addWidget(dblID_Vendedor, 2, 1, 1, 2);
+    rot(QStringLiteral("Forma de Pagamento"), 2, 3);
+    dblID_FormaPagamento = new TDBComboLookup(ds, QStringLiteral("ID_FORMAPAGAMENTO"), DMClient->cdsFormaPagamento,
+                                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"), pnlCabecalho);
+    dblID_FormaPagamento->setObjectName(QStringLiteral("dblID_FormaPagamento"));
+    cab->addWidget(dblID_FormaPagamento, 2, 4, 1, 2);
+    lblDescontoFP = new QLabel(QStringLiteral("Desconto :%"), pnlCabecalho);
+    lblAcrescimoFP = new QLabel(QStringLiteral("Acréscimo :%"), pnlCabecalho);
+    cab->addWidget(lblDescontoFP, 2, 6);
+    cab->addWidget(lblAcrescimoFP, 2, 7);
+    dados->addWidget(gbCabecalho);
+
+    auto* meio = new QHBoxLayout;
+    pnlItens = new QFrame(tshCadastroExtra);
+    pnlItens->setObjectName(QStringLiteral("pnlItens"));
+    auto* il = new QVBoxLayout(pnlItens);
+    il->setContentsMargins(0, 0, 0, 0);
+    montaPainelItem(pnlItens);
+    auto* gItens = new QGroupBox(
+        QStringLiteral("  Serviços Lançados :   (para excluir um serviço já lançado, selecione o registro e aperte DELETE no teclado)"),
+        tshCadastroExtra);
+    auto* gil = new QVBoxLayout(gItens);
+    GridItens = new QTableView(gItens);
+    GridItens->setObjectName(QStringLiteral("GridItens"));
+    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BindGrid(GridItens, &itensOS());
+    colunasOS(GridItens, &itensOS(),
+              {"ID", "CODBAR", "DESCRICAOECF", "DESCRICAOSERVICO", "QUANTIDADE", "PRECO", "TAXADESCONTO", "TAXAACRESCIMO",
+               "xSubTotal"},
+              {{"DESCRICAOSERVICO", "Descrição do Serviço"}, {"PRECO", "Preço"}, {"TAXADESCONTO", "% Desconto"},
+               {"TAXAACRESCIMO", "% Acréscimo"}, {"xSubTotal", "Sub-Total"}});
+    // Revisions are painted red.
+    GridItens->setItemDelegate(new TDelegateRevisao(GridItens));
+    gil->addWidget(GridItens);
+    lblQtdPecas = new QLabel(gItens);
+    lblQtdPecas->setObjectName(QStringLiteral("lblQtdPecas"));
+    gil->addWidget(lblQtdPecas);
+    il->addWidget(gItens, 1);
+    acRevisao = new QAction(QStringLiteral("Definir Item como 'Revisão'"), GridItens);
+    acRevisao->setObjectName(QStringLiteral("acRevisao"));
+    acServico = new QAction(QStringLiteral("Definir Item Como 'Serviço'"), GridItens);
+    acServico->setObjectName(QStringLiteral("acServico"));
+    GridItens->addAction(acRevisao);
+    GridItens->addAction(acServico);
+    GridItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(acRevisao, &QAction::triggered, this, [this] { RunHandler([this] { acRevisaoExecute(); }); });
+    connect(acServico, &QAction::triggered, this, [this] { RunHandler([this] { acServicoExecute(); }); });
+    meio->addWidget(pnlItens, 3);
+
+    auto* resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), tshCadastroExtra);
+    auto* rl = new QVBoxLayout(resumo);
+    auto* imagens = new QHBoxLayout;
+    ImageValidadorOK = new QLabel(QStringLiteral("FECHADO"), resumo);
+    ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
+    ImageValidadorNao = new QLabel(QStringLiteral("ABERTO"), resumo);
+    ImageValidadorNao->setObjectName(QStringLiteral("ImageValidadorNao"));
+    imagens->addWidget(ImageValidadorOK);
+    imagens->addWidget(ImageValidadorNao);
+    rl->addLayout(imagens);
+    auto* tot = new QGridLayout;
+    auto valor = [&](QLabel*& r, const char* nome) {
+        r = new QLabel(resumo);
+        r->setObjectName(QString::fromLatin1(nome));
+    };
+    valor(lblSubTotal, "lblSubTotal");
+    valor(lblDesconto, "lblDesconto");
+    valor(lblAcrescimo, "lblAcrescimo");
+    valor(lblTotal, "lblTotal");
+    valor(lblTroco, "lblTroco");
+    valor(lblTroca, "lblTroca");
+    valor(lblMargem, "lblMargem");
+    tot->addWidget(new QLabel(QStringLiteral("Sub-Total:"), resumo), 0, 0);
+    tot->addWidget(lblSubTotal, 0, 1);
+    tot->addWidget(lblDesconto, 1, 0);
+    tot->addWidget(lblAcrescimo, 1, 1);
+    tot->addWidget(new QLabel(QStringLiteral("Valor Total:"), resumo), 2, 0);
+    tot->addWidget(lblTotal, 2, 1);
+    tot->addWidget(new QLabel(QStringLiteral("Troco :"), resumo), 0, 2);
+    tot->addWidget(lblTroco, 0, 3);
+    tot->addWidget(new QLabel(QStringLiteral("Troca :"), resumo), 1, 2);
+    tot->addWidget(lblTroca, 1, 3);
+    tot->addWidget(new QLabel(QStringLiteral("Margem%"), resumo), 2, 2);
+    tot->addWidget(lblMargem, 2, 3);
+    rl->addLayout(tot);
+    auto botao = [&](const QString& t, const char* nome) {
+        auto* b = new QPushButton(t, resumo);
+        b->setObjectName(QString::fromLatin1(nome));
+        return b;
+    };
+    sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc");
+    sbFecharCupom = botao(QStringLiteral("Fechar Ordem de Serviço - F12"), "sbFecharCupom");
+    sbReabrirCupom = botao(QStringLiteral("Reabrir Ordem de Serviço - F12"), "sbReabrirCupom");
+    auto* botoes = new QGridLayout;
+    botoes->addWidget(sbDescAcresc, 0, 0);
+    botoes->addWidget(sbFecharCupom, 1, 0);
+    botoes->addWidget(sbReabrirCupom, 1, 0);
+    rl->addLayout(botoes);
+    GridPagamentos = new QTableView(resumo);
+    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
+    GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPagamentos->setMaximumHeight(110);
+    BindGrid(GridPagamentos, &pagamentosOS());
+    colunasOS(GridPagamentos, &pagamentosOS(), {"lookTipoPagamento", "VALOR"}, {{"lookTipoPagamento", "Tipo de Pagamento"}});
+    rl->addWidget(GridPagamentos);
+    meio->addWidget(resumo, 1);
+    dados->addLayout(meio, 1);
+
+    auto liga = [this](QAbstractButton* b, void (TfCadOrdemServico::*h)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, h] {
+            QPointer<TfCadOrdemServico> self(this);
+            RunHandler([this, h] { (this->*h)(); });
+            if (self) AtualizaAcoes();
+        });
+    };
+    liga(sbDescAcresc, &TfCadOrdemServico::sbDescAcrescClick);
+    liga(sbFecharCupom, &TfCadOrdemServico::sbFecharCupomClick);
+    liga(sbReabrirCupom, &TfCadOrdemServico::sbReabrirCupomClick);
+    liga(bbLocalizaCliente, &TfCadOrdemServico::bbLocalizaClienteClick);
+    auto* apaga = new QShortcut(QKeySequence(Qt::Key_Delete), GridItens);
+    apaga->setContext(Qt::WidgetShortcut);
+    connect(apaga, &QShortcut::activated, this, [this] { RunHandler([this] { GridItensKeyDown(Qt::Key_Delete); }); });
+    connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { DBEditIDClienteKeyPress(); }); });
+    // The focus chain of the header.
+    connect(dblID_FormaPagamento, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        mostraTaxasForma();
+        if (pnlCabecalho->isEnabled()) DBEditComissao->setFocus();
+    });
+    connect(DBEditComissao, &QLineEdit::editingFinished, this, [this] {
+        if (pnlCabecalho->isEnabled() && DBEditComissao->hasFocus()) DBEditNum_Orcamento->setFocus();
+    });
+    connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] {
+        if (pnlCabecalho->isEnabled() && DBEditNum_Orcamento->hasFocus()) EdtCodigoBarra->setFocus();
+    });
+}
+
+void TfCadOrdemServico::montaPainelItem(QFrame* pai)
+{
+    auto* il = qobject_cast<QVBoxLayout*>(pai->layout());
+    auto* cod = new QHBoxLayout;
+    cod->addWidget(new QLabel(QStringLiteral("Código de Barra"), pai));
+    EdtCodigoBarra = new QLineEdit(pai);
+    EdtCodigoBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
+    EdtCodigoBarra->setMaxLength(14);
+    EdtCodigoBarra->setToolTip(QStringLiteral("Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
+    // Letters, digits and "-" only.
+    EdtCodigoBarra->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), EdtCodigoBarra));
+    cod->addWidget(EdtCodigoBarra);
+    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), pai);
+    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    bbLocalizaProduto->setMaximumWidth(32);
+    cod->addWidget(bbLocalizaProduto);
+    labelDescricaoFornecedor = new QLabel(pai);
+    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    cod->addWidget(labelDescricaoFornecedor, 1);
+    il->addLayout(cod);
+
+    auto* grupo = new QFrame(pai);
+    auto* g = new QGridLayout(grupo);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(1);
+    editItemQuantidade = caixaPainel(grupo, "editItemQuantidade", false, 55);
+    editItemValorItem = caixaPainel(grupo, "editItemValorItem", true, 80);
+    editValorDesconto = caixaPainel(grupo, "editValorDesconto", false, 80);
+    editValorAcrescimo = caixaPainel(grupo, "editValorAcrescimo", false, 80);
+    editItemValorTotal = caixaPainel(grupo, "editItemValorTotal", true, 90);
+    edtDescricaoServico = caixaPainel(grupo, "edtDescricaoServico", false, 16777215);
+    edtDescricaoServico->setMaxLength(244);
+    editItemAliqICMS = caixaPainel(grupo, "editItemAliqICMS", true);
+    editItemAliqIPI = caixaPainel(grupo, "editItemAliqIPI", true);
+    editItemAliqICMS_ST = caixaPainel(grupo, "editItemAliqICMS_ST", true);
+    editItemValorIPI = caixaPainel(grupo, "editItemValorIPI", true);
+    editItemNCM = caixaPainel(grupo, "editItemNCM", true);
+    editItemNCM->setMaxLength(8);
+    editItemCST = caixaPainel(grupo, "editItemCST", true);
+    editItemCST->setMaxLength(3);
+    for (QLineEdit* e : {editItemAliqICMS, editItemAliqIPI, editItemAliqICMS_ST, editItemValorIPI, editItemNCM, editItemCST})
+        e->setVisible(false);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), grupo);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+    const struct {
+        const char* rotulo;
+        QWidget* w;
+    } campos[] = {{"Quantidade", editItemQuantidade},   {"Preço", editItemValorItem},
+                  {"Vl.Desconto", editValorDesconto},   {"Vl.Acréscimo", editValorAcrescimo},
+                  {"Valor Total", editItemValorTotal}};
+    int col = 0;
+    for (const auto& c : campos) {
+        g->addWidget(new QLabel(QString::fromUtf8(c.rotulo), grupo), 0, col);
+        g->addWidget(c.w, 1, col);
+        ++col;
+    }
+    g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), grupo), 0, col);
+    g->addWidget(edtDescricaoServico, 1, col);
+    g->setColumnStretch(col, 1);
+    g->addWidget(btGravarItem, 1, col + 1);
+    il->addWidget(grupo);
+    limpaPainelItem();
+
+    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { EdtCodigoBarraKeyPress(); }); });
+    connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { RunHandler([this] { bbLocalizaProdutoClick(); }); });
+    connect(btGravarItem, &QPushButton::clicked, this, [this] { RunHandler([this] { btGravarItemClick(); }); });
+    for (QLineEdit* e : {editItemQuantidade, editValorDesconto, editValorAcrescimo, editItemValorItem, editItemValorTotal,
+                         edtDescricaoServico})
+        e->installEventFilter(this);
+}
+
+void TfCadOrdemServico::montaAbas()
+{
+    // "Contas à Receber": the order's receivables and their payments.
+    PaginaExtra->setTabText(PaginaExtra->indexOf(tshHistorio), QStringLiteral("Contas à Receber"));
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshHistorio), true);
+    auto* aba = tshHistorio->layout() ? qobject_cast<QVBoxLayout*>(tshHistorio->layout()) : new QVBoxLayout(tshHistorio);
+    if (!aba) aba = new QVBoxLayout;
+    TClientDataSet* rec = DMClient2->cdsLancamento_A_Receber;
+    auto* meio = new QHBoxLayout;
+    GridVencimentos = new QTableView(tshHistorio);
+    GridVencimentos->setObjectName(QStringLiteral("GridVencimentos"));
+    GridVencimentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridVencimentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BindGrid(GridVencimentos, rec);
+    meio->addWidget(GridVencimentos, 3);
+    auto* altera = new QGroupBox(QStringLiteral("Alterar lançamento a receber selecionado"), tshHistorio);
+    auto* fl = new QGridLayout(altera);
+    const struct {
+        const char* rotulo;
+        const char* campo;
+    } editaveis[] = {{"Vencimento", "DT_VENCIMENTO"}, {"Nº Documento", "NUM_DOCUMENTO"}, {"Tipo do Documento", "ID_TIPO_DOCUMENTO"},
+                     {"Valor Parcela", "VALOR"}};
+    int linha = 0;
+    for (const auto& e : editaveis) {
+        fl->addWidget(new QLabel(QString::fromUtf8(e.rotulo), altera), linha, 0);
+        fl->addWidget(new TDBEdit(rec, QString::fromLatin1(e.campo), altera), linha++, 1);
+    }
+    sbSalvarAlteacaoVencimentos = new QPushButton(QStringLiteral("Salvar Alterações"), altera);
+    sbSalvarAlteacaoVencimentos->setObjectName(QStringLiteral("sbSalvarAlteacaoVencimentos"));
+    fl->addWidget(sbSalvarAlteacaoVencimentos, linha, 0, 1, 2);
+    meio->addWidget(altera, 1);
+    aba->addLayout(meio, 3);
+    GridPagamentosVenc = new QTableView(tshHistorio);
+    GridPagamentosVenc->setObjectName(QStringLiteral("GridPagamentosVenc"));
+    GridPagamentosVenc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BindGrid(GridPagamentosVenc, DMClient2->cdsLancamento_A_Receber_PG);
+    aba->addWidget(GridPagamentosVenc, 1);
+    connect(GridVencimentos->model(), &QAbstractItemModel::modelReset, this, [this] {
+        SaldoBancario::MostraColunas(
+            GridVencimentos,
+            {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
+             QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"), QStringLiteral("DT_ULT_PAGTO"),
+             QStringLiteral("TOTAL_PAGO"), QStringLiteral("QTD_PAGTOS"), QStringLiteral("xAntecipado")},
+            {{"DT_VENCIMENTO", "Vencimento"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"}, {"VALOR", "Valor"},
+             {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"}, {"DT_ULT_PAGTO", "Últ. Pagto"},
+             {"TOTAL_PAGO", "Total Pago"}, {"QTD_PAGTOS", "Qtd. Pagtos"}, {"xAntecipado", "Antecipado"}});
+    });
+    connect(GridPagamentosVenc->model(), &QAbstractItemModel::modelReset, this,
+            [this] { nfcupom_parcelas::colunasPagamentos(GridPagamentosVenc); });
+    if (tshHistorio->layout() != aba) tshHistorio->setLayout(aba);
+    connect(GridVencimentos, &QTableView::clicked, this, [this] { RunHandler([this] { JvDBUltimGrid2CellClick(); }); });
+    connect(sbSalvarAlteacaoVencimentos, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { sbSalvarAlteacaoVencimentosClick(); }); });
+
+    // The client cheques registered for the order.
+    tshChequeCadastrados = new QWidget(PaginaExtra);
+    tshChequeCadastrados->setObjectName(QStringLiteral("tshChequeCadastrados"));
+    auto* cl = new QVBoxLayout(tshChequeCadastrados);
+    GridCheques = new QTableView(tshChequeCadastrados);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BindGrid(GridCheques, DMClient->cdsCheque_Externo);
+    cl->addWidget(GridCheques);
+    PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrasdos na Ordem de Serviço"));
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {
+        QWidget* w = PaginaExtra->widget(i);
+        RunHandler([this, w] {
+            if (w == tshHistorio) tshHistorioShow();
+            else if (w == tshChequeCadastrados) tshChequeCadastradosShow();
+        });
+    });
+}
+
+void TfCadOrdemServico::liberaEdicao(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlItens, gbCabecalho, pnlCabecalho, sbDescAcresc}) w->setEnabled(on);
+    tshCadastroExtra->setEnabled(true);
+    editItemValorItem->setReadOnly(!(on && ConfigGerais::Texto(QStringLiteral("PERMITE_EDITAR_PRECO_OS")).trimmed() == QLatin1String("S")));
+}
+
+// ====================================================================== show and close
+
+void TfCadOrdemServico::FormShow()
+{
+    ini_ID_ICMS = LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("CupomVenda"),
+                              QStringLiteral("ID_ICMS"));
+    ini_ID_CFOP = LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("CupomVenda"),
+                              QStringLiteral("ID_CFOP"));
+    TfFormBase::FormShow();
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Nº do Orçamento")});
+    cbxCampos->setCurrentIndex(1);
+    for (TClientDataSet* d : {DMClient->DataSet(QStringLiteral("cdsICMS")), DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+        if (!d) continue;
+        try {
+            d->Close();
+            d->Open();
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(d->Name(), e.message());
+        }
+    }
+    // The active payment forms that are not of note type "S"; those of every company when the setting is "N".
+    DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
+                                               {QStringLiteral("S"), QStringLiteral("S")}),
+                                   ConfigGerais::Texto(QStringLiteral("VER_FORMPAGTO_EMPRESA")).trimmed() == QLatin1String("N"));
+    DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
+                                           {DMClient->idEmpresa_DM, QStringLiteral("S")}));
+    cboxFiltroVendedor->clear();
+    ListarCampoVendedor.assign(1, 0);
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    TClientDataSet& vend = *DMClient->cdsConsVendedor;
+    if (vend.Active()) {
+        for (vend.First(); !vend.Eof(); vend.Next()) {
+            cboxFiltroVendedor->addItem(vend.FieldByName(QStringLiteral("NOME")).AsString());
+            ListarCampoVendedor.push_back(vend.FieldByName(QStringLiteral("ID")).AsInteger());
+        }
+        vend.First();
+    }
+    cboxFiltroVendedor->setCurrentIndex(0);
+    dblID_Vendedor->ReloadList();
+    dblID_FormaPagamento->ReloadList();
+    BringApplicationToFront();
+}
+
+void TfCadOrdemServico::FormClose()
+{
+    TfFormBase::FormClose();
+    if (DMClient && DMClient->cdsConsCliente) DMClient->cdsConsCliente->Close();
+}
+
+void TfCadOrdemServico::FormKeyDown(int key)
+{
+    TfFormBase::FormKeyDown(key);
+    if (!editandoOS(ordemOS())) return;
+    if (key == Qt::Key_F11) sbDescAcrescClick();
+    else if (key == Qt::Key_F12) sbFecharCupomClick();
+}
+
+// ====================================================================== state and client
+
+void TfCadOrdemServico::ImagemValidada()
+{
+    const bool f = fechadoOS(ordemOS());
+    ImageValidadorOK->setVisible(f);
+    ImageValidadorNao->setVisible(!f);
+    sbFecharCupom->setVisible(!f);
+    sbReabrirCupom->setVisible(f);
+}
+
+void TfCadOrdemServico::mostraTaxasForma()
+{
+    TClientDataSet& f = *DMClient->cdsFormaPagamento;
+    const QVariant id = dblID_FormaPagamento->Chave();
+    QString d, a;
+    if (id.isValid() && f.Active() && f.Locate(QStringLiteral("ID"), id)) {
+        d = FormatFloat(QStringLiteral("0.00"), valorOS(f, "DESCONTO").toDouble());
+        a = FormatFloat(QStringLiteral("0.00"), valorOS(f, "ACRESCIMO").toDouble());
+    }
+    lblDescontoFP->setText(QStringLiteral("Desconto :%") + d);
+    lblAcrescimoFP->setText(QStringLiteral("Acréscimo :%") + a);
+}
+
+// The client typed is looked up by its number alone, bound; anything that is not a number
+// finds nothing.
+static bool localizaClienteOS(const QString& codigo)
+{
+    bool ok = false;
+    const int id = codigo.trimmed().toInt(&ok);
+    return ok && DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}))
+           && !DMClient->cdsConsCliente->IsEmpty();
+}
+
+static QString documentoCliente(TClientDataSet& c)
+{
+    const QString cpf = textoOS(c, "CPF");
+    return cpf.trimmed() == QLatin1String("000.000.000-00") ? textoOS(c, "CNPJ") : cpf;
+}
+
+void TfCadOrdemServico::DadosClienteTela()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty() || !localizaClienteOS(codigo)) {
+        EditNomeCliente->clear();
+        editCpfCnpj->clear();
+        lblClienteVIP->setVisible(false);
+        return;
+    }
+    TClientDataSet& c = *DMClient->cdsConsCliente;
+    clienteAtivo_ = textoOS(c, "ATIVO").trimmed() == QLatin1String("S");
+    EditNomeCliente->setText(textoOS(c, "NOME"));
+    editCpfCnpj->setText(documentoCliente(c));
+    lblClienteVIP->setVisible(textoOS(c, "VIP").trimmed() == QLatin1String("S"));
+}
+
+void TfCadOrdemServico::aplicaCliente(TClientDataSet& c)
+{
+    clienteAtivo_ = textoOS(c, "ATIVO").trimmed() == QLatin1String("S");
+    if (!clienteAtivo_) ShowMessage(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    TClientDataSet& o = ordemOS();
+    if (editandoOS(o)) {
+        defineOS(o, "ID_CLIENTE", textoOS(c, "ID").toInt());
+        const int vendedor = textoOS(c, "ID_VENDEDOR").toInt();
+        if (o.State() == TDataSetState::dsInsert && vendedor > 0) defineOS(o, "ID_VENDEDOR", vendedor);
+    }
+    EditNomeCliente->setText(textoOS(c, "NOME"));
+    editCpfCnpj->setText(documentoCliente(c));
+    lblClienteVIP->setVisible(textoOS(c, "VIP").trimmed() == QLatin1String("S"));
+    if (pnlCabecalho->isEnabled()) dblID_Vendedor->setFocus();
+}
+
+// A client code as typed: a whole number or nothing.
+static bool codigoClienteValido(const QString& texto)
+{
+    bool ok = false;
+    texto.trimmed().toInt(&ok);
+    return ok;
+}
+
+void TfCadOrdemServico::DBEditIDClienteKeyPress()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (!codigo.isEmpty() && !codigoClienteValido(codigo)) {
+        ShowMessage(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
+        EditNomeCliente->clear();
+        editCpfCnpj->clear();
+        if (pnlCabecalho->isEnabled()) DBEditIDCliente->setFocus();
+        return;
+    }
+    if (editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
+    if (codigo.isEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar o Código do Cliente."));
+        return;
+    }
+    if (!localizaClienteOS(codigo)) {
+        ShowMessage(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
+        if (pnlCabecalho->isEnabled()) DBEditIDCliente->setFocus();
+        return;
+    }
+    aplicaCliente(*DMClient->cdsConsCliente);
+}
+
+void TfCadOrdemServico::bbLocalizaClienteClick()
+{
+    TfConsultaCliente consulta(this);
+    consulta.Confirmou = false;
+    Dialogs().ShowModal(&consulta);
+    TClientDataSet& c = *DMClient->cdsConsCliente;
+    if (!consulta.Confirmou) {
+        DBEditIDCliente->setFocus();
+        return;
+    }
+    if (!c.Active() || c.IsEmpty()) {
+        ShowMessage(QStringLiteral("Nenhum registro encontrado."));
+        return;
+    }
+    aplicaCliente(c);
+}
+
+bool TfCadOrdemServico::VerificarCamposObrigatorios()
+{
+    const bool codigoValido = codigoClienteValido(DBEditIDCliente->text()) || DBEditIDCliente->text().trimmed().isEmpty();
+    if (codigoValido && editandoOS(ordemOS())) UpdateRecordOf(this, &ordemOS());
+    auto recusa = [](const QString& m, QWidget* foco) {
+        BringApplicationToFront();
+        ShowMessage(m);
+        if (foco) foco->setFocus();
+        return false;
+    };
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    const QString semCliente = QStringLiteral("Atenção... é necessário informar o ID do Cliente.");
+    if (codigo.isEmpty()) return recusa(semCliente, DBEditIDCliente);
+    if (!clienteAtivo_)
+        return recusa(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."), DBEditIDCliente);
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (!ok || !DMClient->LocalizaCliente_SDS(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}))
+        || DMClient->sds_Con_2Camadas->IsEmpty())
+        return recusa(QStringLiteral("Atenção.. código do Cliente não localizado."), DBEditIDCliente);
+    if (id < 0) return recusa(semCliente, DBEditIDCliente);
+    TClientDataSet& ds = ordemOS();
+    auto vazio = [&](const char* campo) {
+        TField* f = ds.FindField(QString::fromLatin1(campo));
+        return !f || f->IsNull() || f->AsInteger() <= 0;
+    };
+    if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção... é necessário informar o Vendedor(a)."), dblID_Vendedor);
+    if (vazio("ID_FORMAPAGAMENTO"))
+        return recusa(QStringLiteral("Atenção... é necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
+    TField* orc = ds.FindField(QStringLiteral("NUM_ORCAMENTO"));
+    if (!orc || orc->IsNull())
+        return recusa(QStringLiteral("Atenção... é necessário informar no minimo Zero para o Numero do Orçamento."),
+                      DBEditNum_Orcamento);
+    return true;
+}
+
+// ====================================================================== search and list
+
+void TfCadOrdemServico::rgTipoPesquisaClick()
+{
+    const bool periodo = rbPeriodo->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpInicio, dtpFinal}) w->setVisible(periodo);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbxCampos, cboxTipoConsulta, edtPesquisa}) w->setVisible(!periodo);
+}
+
+SqlFragment TfCadOrdemServico::filtros() const
+{
+    SqlFragment s = daEmpresa("OS.");
+    if (cboxFiltro->currentIndex() == 1)
+        s.append(SqlFragment(QStringLiteral(" and upper(coalesce(OS.VALIDADO, '')) <> ?"), {QStringLiteral("S")}));
+    else if (cboxFiltro->currentIndex() == 2)
+        s.append(SqlFragment(QStringLiteral(" and upper(OS.VALIDADO) = ?"), {QStringLiteral("S")}));
+    const int v = cboxFiltroVendedor->currentIndex();
+    if (v > 0 && v < int(ListarCampoVendedor.size()))
+        s.append(SqlFragment(QStringLiteral(" and OS.ID_VENDEDOR = ?"), {ListarCampoVendedor[size_t(v)]}));
+    return s;
+}
+
+void TfCadOrdemServico::bbLocalizarClick()
+{
+    if (rbPeriodo->isChecked()) {
+        if (dtpFinal->date() < dtpInicio->date()) {
+            ShowMessage(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+            dtpInicio->setFocus();
+            return;
+        }
+        DMClient2->RelOrdemServico(dtpInicio->date(), dtpFinal->date(), filtros(), true);
+    } else {
+        const QString coluna = colunaDoCampoOS(cbxCampos->currentText());
+        SqlFragment campo;
+        if (!coluna.isEmpty())
+            campo = rotc::CondicaoCampo(coluna, rotc::TipoConsulta(qBound(0, cboxTipoConsulta->currentIndex(), 2)),
+                                       edtPesquisa->text());
+        DMClient2->RelOrdemServico(QDate(), QDate(), campo + filtros(), false);
+    }
+    CalcularRegistrosTela();
+}
+
+void TfCadOrdemServico::CalcularRegistrosTela()
+{
+    TClientDataSet& l = listaOS();
+    historico_cliente::TotaisDocumentos t;
+    if (l.Active()) {
+        TBookmark b = l.GetBookmark();
+        t = historico_cliente::Totaliza(&l);
+        if (l.BookmarkValid(b)) l.GotoBookmark(b);
+        else l.First();
+    }
+    historico_cliente::MostraTotais(t, lblQtdOS, lblTotalBruto, lblTotalLiquido, lblQtdNaoFechados, lblTotalBrutoNaoFechados,
+                                    lblTotalLiquidoNaoFechados);
+}
+
+void TfCadOrdemServico::FiltroRapidoOS()
+{
+    bool ok = false;
+    const int id = edtFiltroID->text().trimmed().toInt(&ok);
+    if (!ok || !listaOS().Active() || !listaOS().Locate(QStringLiteral("ID"), id)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+    }
+}
+
+void TfCadOrdemServico::sbFiltraIDClick() { FiltroRapidoOS(); }
+
+int TfCadOrdemServico::NumeroListaAtual() const
+{
+    TClientDataSet& l = listaOS();
+    return l.Active() && !l.IsEmpty() ? l.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+}
+
+// ====================================================================== totals
+
+void TfCadOrdemServico::SubTotalizaCupomAtual()
+{
+    TClientDataSet& it = itensOS();
+    Money subTotal, pecas, custo, troca;
+    bool temItens = false;
+    if (it.Active()) {
+        struct Controles {
+            TClientDataSet& d;
+            ~Controles() { d.EnableControls(); }
+        } controles{it};
+        it.DisableControls();
+        for (it.First(); !it.Eof(); it.Next()) {
+            temItens = true;
+            const Money q = valorOS(it, "QUANTIDADE"), preco = valorOS(it, "PRECO");
+            pecas += q;
+            const Money acrescimo = valorOS(it, "VALORACRESCIMO");
+            subTotal += q.mul(preco) + (acrescimo > Money() ? acrescimo : -valorOS(it, "VALORDESCONTO"));
+            custo += q.mul(valorOS(it, "PRECOCUSTO"));
+            if (q < Money()) {
+                const Money taxaA = valorOS(it, "TAXAACRESCIMO");
+                const Money unit = taxaA > Money() ? preco + VendaValores::R2(preco.percent(taxaA))
+                                                   : preco - VendaValores::R2(preco.percent(valorOS(it, "TAXADESCONTO")));
+                troca += q.mul(unit);
+            }
+        }
+        it.First();
+    }
+    troca = -troca;
+    subTotal = VendaValores::R2(subTotal);
+    custo = VendaValores::R2(custo);
+    TClientDataSet& o = ordemOS();
+    const Money desconto = valorOS(o, "DESCONTO"), acrescimo = valorOS(o, "ACRESCIMO");
+    const Money liquido = subTotal - desconto + acrescimo;
+    lblQtdPecas->setText(QStringLiteral("  Total quantidade peças : ") + FormatCurr(QStringLiteral("0.0"), pecas));
+    lblSubTotal->setText(reaisOS(subTotal));
+    lblTotal->setText(reaisOS(liquido));
+    if (acrescimo > Money()) {
+        lblDesconto->setText(QStringLiteral("Acréscimo : ") + FormatFloat(QStringLiteral("0.00%"), valorOS(o, "TAXAACRESCIMO").toDouble()));
+        lblAcrescimo->setText(reaisOS(acrescimo));
+    } else if (desconto > Money()) {
+        lblDesconto->setText(QStringLiteral("Desconto : ") + FormatFloat(QStringLiteral("0.00%"), valorOS(o, "TAXADESCONTO").toDouble()));
+        lblAcrescimo->setText(reaisOS(desconto));
+    } else {
+        lblDesconto->clear();
+        lblAcrescimo->clear();
+    }
+    lblTroco->setText(reaisOS(valorOS(o, "TROCO")));
+    lblTroca->setText(reaisOS(troca));
+    brutoM_ = subTotal;
+    liquidoM_ = liquido;
+    trocaM_ = troca;
+    vValorBruto = subTotal.toDouble();
+    vValorLiquido = liquido.toDouble();
+    vValorTroca = troca.toDouble();
+    Money margem;
+    if (custo > Money()) margem = VendaValores::R2((liquido.div(custo) - Money(1)).mul(Money(100)));
+    lblMargem->setText(FormatCurr(QStringLiteral("0.00 %"), margem));
+    DMClient2->SelecionaOSPagamentos(temItens && o.Active() && !o.IsEmpty() ? o.FieldByName(QStringLiteral("ID")).AsInteger() : -1);
+}
+
+void TfCadOrdemServico::GravarTotais()
+{
+    TClientDataSet& o = ordemOS();
+    if (!o.Active() || o.IsEmpty() || fechadoOS(o)) return;
+    if (!editandoOS(o)) o.Edit();
+    o.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
+    o.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
+    o.Post();
+    o.ApplyUpdates(0);
+    o.Edit();
+}
+
+// ====================================================================== loading and navigation
+
+void TfCadOrdemServico::carregaOS(int id)
+{
+    DMClient2->SelecionaOrdemServicoID(id);
+    ordemOS().Locate(QStringLiteral("ID"), id);
+    ImagemValidada();
+    DadosClienteTela();
+    DMClient2->SelecionaOrdemServicoItem(id);
+    SubTotalizaCupomAtual();
+    mostraTaxasForma();
+}
+
+void TfCadOrdemServico::recarregaDia(const QDate& data, int id)
+{
+    DMClient2->RelOrdemServico(data, data, daEmpresa("OS."), true);
+    listaOS().Locate(QStringLiteral("ID"), id);
+    DMClient2->SelecionaOrdemServicoDia(data, data, daEmpresa(""));
+    ordemOS().Locate(QStringLiteral("ID"), id);
+}
+
+void TfCadOrdemServico::atualizaAbaVisivel()
+{
+    QWidget* aba = PaginaExtra->currentWidget();
+    if (aba == tshHistorio) tshHistorioShow();
+    else if (aba == tshChequeCadastrados) tshChequeCadastradosShow();
+    else carregaOS(NumeroListaAtual());
+}
+
+void TfCadOrdemServico::navega(void (TClientDataSet::*mover)())
+{
+    TClientDataSet& l = listaOS();
+    if (!l.Active()) return;
+    (l.*mover)();
+    if (!NaPaginaCadastro()) return;
+    carregaOS(NumeroListaAtual());
+    atualizaAbaVisivel();
+}
+
+void TfCadOrdemServico::ac_nav_primeiroExecute() { navega(&TClientDataSet::First); }
+void TfCadOrdemServico::ac_nav_anteriorExecute() { navega(&TClientDataSet::Prior); }
+void TfCadOrdemServico::ac_nav_proximoExecute() { navega(&TClientDataSet::Next); }
+void TfCadOrdemServico::ac_nav_ultimoExecute() { navega(&TClientDataSet::Last); }
+
+void TfCadOrdemServico::GridDblClick()
+{
+    if (!listaOS().Active() || listaOS().IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        return;
+    }
+    TfFormBase::GridDblClick();
+    carregaOS(NumeroListaAtual());
+}
+
+void TfCadOrdemServico::ac_visualizarExecute()
+{
+    if (!NaPaginaCadastro() && (!listaOS().Active() || listaOS().IsEmpty())) {
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        return;
+    }
+    TfFormBase::ac_visualizarExecute();
+    PaginaExtra->setTabEnabled(0, true);
+    if (NaPaginaCadastro()) carregaOS(NumeroListaAtual());
+    else ImagemValidada();
+}
+
+// ====================================================================== new, edit, cancel, save, delete
+
+void TfCadOrdemServico::ac_incluirExecute()
+{
+    TClientDataSet& ds = ordemOS();
+    if (!ds.Active()) DMClient2->SelecionaOrdemServicoID(-1);
+    TfFormBase::ac_incluirExecute();
+    if (ds.State() != TDataSetState::dsInsert) return;
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    liberaEdicao(true);
+    lblClienteVIP->setVisible(false);
+    ImageValidadorOK->setVisible(false);
+    ImageValidadorNao->setVisible(true);
+    sbFecharCupom->setVisible(true);
+    sbReabrirCupom->setVisible(false);
+    const QDateTime agora = Clock::Now();
+    defineOS(ds, "DATA", agora.date());
+    defineOS(ds, "HORA", agora.time());
+    defineOS(ds, "DATA_ALT", agora.date());
+    defineOS(ds, "ID_USUARIO", IDUsuario);
+    for (const char* c : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "TAXADESCONTO",
+                          "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO", "NUM_ORCAMENTO", "ID_ORCAMENTO_TRANSFERIDO"})
+        defineOS(ds, c, 0);
+    defineOS(ds, "VALIDADO", QStringLiteral("N"));
+    defineOS(ds, "ID_CFOP", ini_ID_CFOP);
+    defineOS(ds, "ID_EMPRESA", DMClient->idEmpresa_DM);
+    clienteAtivo_ = true;
+    EditNomeCliente->clear();
+    editCpfCnpj->clear();
+    DMClient2->SelecionaOrdemServicoItem(ds.FieldByName(QStringLiteral("ID")).AsInteger());
+    SubTotalizaCupomAtual();
+    mostraTaxasForma();
+    DBEditIDCliente->setFocus();
+}
+
+void TfCadOrdemServico::ac_alterarExecute()
+{
+    if (!NaPaginaCadastro() && (!listaOS().Active() || listaOS().IsEmpty())) {
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
+        return;
+    }
+    const int id = NaPaginaCadastro() && ordemOS().Active() && !ordemOS().IsEmpty()
+                       ? ordemOS().FieldByName(QStringLiteral("ID")).AsInteger()
+                       : NumeroListaAtual();
+    DMClient2->SelecionaOrdemServicoID(id);
+    if (fechadoOS(ordemOS())) {
+        ShowMessage(kValidadoAlterar);
+        return;
+    }
+    carregaOS(id);
+    TfFormBase::ac_alterarExecute();
+    if (!editandoOS(ordemOS())) return;
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    liberaEdicao(true);
+    DBEditIDCliente->setFocus();
+}
+
+void TfCadOrdemServico::ac_cancelarExecute()
+{
+    const int mostrado = DBEditID->text().toInt();
+    const QDate data = ordemOS().Active() && !ordemOS().IsEmpty() ? ordemOS().FieldByName(QStringLiteral("DATA")).AsDate() : QDate();
+    const bool temItens = itensOS().Active() && !itensOS().IsEmpty();
+    TfFormBase::ac_cancelarExecute();
+    liberaEdicao(false);
+    labelDescricaoFornecedor->clear();
+    if (temItens && data.isValid()) {
+        DMClient2->SelecionaOrdemServicoDia(data, data, daEmpresa(""));
+        ordemOS().Locate(QStringLiteral("ID"), mostrado);
+    }
+    ImagemValidada();
+}
+
+void TfCadOrdemServico::ac_salvarExecute()
+{
+    TClientDataSet& ds = ordemOS();
+    if (!VerificarCamposObrigatorios()) return;
+    SubTotalizaCupomAtual();
+    if (!fechadoOS(ds)) {
+        ds.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
+        ds.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
+    }
+    const QString titulo = QStringLiteral("Aguarde... salvando ordem de serviço.");
+    Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));
+    struct Fecha {
+        QString t;
+        ~Fecha() { Dialogs().ProgressClosed(t); }
+    } fecha{titulo};
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
+    TfFormBase::ac_salvarExecute();
+    if (editandoOS(ds)) return;  // refused: the order stays as typed
+    liberaEdicao(false);
+    Dialogs().ProgressShown(titulo, QStringLiteral("Atualizando Dados..."));
+    ImagemValidada();
+    recarregaDia(data, id);
+    Dialogs().ProgressShown(titulo, QStringLiteral("Calcula registro tela..."));
+    CalcularRegistrosTela();
+    listaOS().Locate(QStringLiteral("ID"), id);
+    labelDescricaoFornecedor->clear();
+}
+
+void TfCadOrdemServico::ac_excluirExecute()
+{
+    if (!listaOS().Active() || listaOS().IsEmpty()) {
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser Excluido."));
+        return;
+    }
+    if (fechadoOS(listaOS())) {
+        ShowMessage(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
+        return;
+    }
+    carregaOS(NumeroListaAtual());
+    TfFormBase::ac_excluirExecute();
+    bbLocalizarClick();
+}
+
+// ====================================================================== items
+
+bool TfCadOrdemServico::recusaFechado(const QString& mensagem)
+{
+    if (!fechadoOS(ordemOS())) return false;
+    BringApplicationToFront();
+    ShowMessage(mensagem);
+    return true;
+}
+
+Money TfCadOrdemServico::taxaForma(const char* campo)
+{
+    TClientDataSet& f = *DMClient->cdsFormaPagamento;
+    const QVariant id = ordemOS().Active() ? ordemOS().FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).Value() : QVariant();
+    if (!id.isValid() || id.isNull() || !f.Active() || !f.Locate(QStringLiteral("ID"), id)) return Money();
+    return valorOS(f, campo);
+}
+
+Money TfCadOrdemServico::caixa(QLineEdit* e) const
+{
+    bool ok = false;
+    const Money v = Money::parse(e->text().trimmed(), &ok);
+    return ok ? v : Money();
+}
+
+Money TfCadOrdemServico::totalDoPainel() const
+{
+    bool ok = false;
+    const int q = editItemQuantidade->text().trimmed().toInt(&ok);
+    return Money(ok ? q : 0).mul(caixa(editItemValorItem) - caixa(editValorDesconto) + caixa(editValorAcrescimo));
+}
+
+void TfCadOrdemServico::limpaPainelItem()
+{
+    EdtCodigoBarra->clear();
+    editItemQuantidade->setText(QStringLiteral("1"));
+    edtDescricaoServico->clear();
+    for (QLineEdit* e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal, editItemValorIPI})
+        poeCaixa(e, Money());
+    editItemNCM->setText(QStringLiteral("00000000"));
+    editItemCST->setText(QStringLiteral("000"));
+}
+
+void TfCadOrdemServico::normalizaNCM()
+{
+    QString n = editItemNCM->text().trimmed();
+    if (n.isEmpty()) n = QStringLiteral("0");
+    bool ok = false;
+    const qlonglong v = n.toLongLong(&ok);
+    editItemNCM->setText(ok ? QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0')) : n);
+}
+
+// The product of the current company with that bar code, in cdsConsProduto (bound values).
+bool TfCadOrdemServico::localizaServico(const QString& barra)
+{
+    SqlFragment f;
+    f.andWhere(QStringLiteral("PE.ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
+    f.andWhere(QStringLiteral("P.CODBAR = ?"), barra);
+    return DMClient->LocalizaProdutoEmpresa(f) && !DMClient->cdsConsProduto->IsEmpty();
+}
+
+bool TfCadOrdemServico::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut && isVisible()) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason) {
+            if (o == editItemQuantidade || o == editValorDesconto || o == editValorAcrescimo || o == editItemValorItem)
+                RunHandler([this] { editItemQuantidadeExit(); });
+            else if (o == editItemValorTotal) RunHandler([this] { editItemValorTotalExit(); });
+            else if (o == edtDescricaoServico) btGravarItem->setFocus();
+        }
+    }
+    return TfFormBase::eventFilter(o, e);
+}
+
+void TfCadOrdemServico::EdtCodigoBarraKeyPress()
+{
+    const QString barra = EdtCodigoBarra->text().trimmed();
+    if (barra.isEmpty()) return;
+    if (!VerificarCamposObrigatorios()) return;
+    if (!localizaServico(barra)) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... código de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (textoOS(p, "SERVICO").trimmed().toUpper() != QLatin1String("S")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... código de barra está definido como \"PRODUTO\"."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    labelDescricaoFornecedor->setText(QStringLiteral("Serviço: ") + textoOS(p, "DESCRICAOECF").trimmed());
+    const Money preco = valorOS(p, "PRVENDA");
+    // The payment form's discount and surcharge on the sale price; a VIP client's class
+    // discount of the product in place of the form's.
+    Money desconto = preco.percent(taxaForma("DESCONTO"));
+    TClientDataSet& cli = *DMClient->cdsConsCliente;
+    if (localizaClienteOS(DBEditIDCliente->text()) && textoOS(cli, "VIP").trimmed() == QLatin1String("S")) {
+        desconto = Money();
+        const int classe = textoOS(cli, "ID_DESCONTO_VIP").toInt();
+        if (DMClient2->SelecionarDescontoVIPProdDescontoID(textoOS(p, "ID").toInt(), classe)
+            && !DMClient2->cdsConsProdutoDescontoVIP->IsEmpty())
+            desconto = preco.div(Money(100)).mul(valorOS(*DMClient2->cdsConsProdutoDescontoVIP, "DESCONTO"));
+    }
+    poeCaixa(editValorDesconto, desconto);
+    poeCaixa(editValorAcrescimo, preco.percent(taxaForma("ACRESCIMO")));
+    poeCaixa(editItemValorItem, preco);
+    poeCaixa(editItemAliqICMS, valorOS(p, "PORCICMS"));
+    QString ncm = textoOS(p, "NCM_SH_1");
+    if (ncm.isEmpty()) ncm = textoOS(p, "NCM_SH");
+    editItemNCM->setText(ncm.remove(QLatin1Char('.')));
+    editItemCST->setText(textoOS(p, "CST"));
+    poeCaixa(editItemAliqIPI, valorOS(p, "TAXA_IPI"));
+    poeCaixa(editItemAliqICMS_ST, valorOS(p, "TAXA_ICMS_ST"));
+    editItemQuantidade->setText(QStringLiteral("1"));
+    poeCaixa(editItemValorTotal, totalDoPainel());
+    editItemQuantidade->setFocus();
+}
+
+void TfCadOrdemServico::bbLocalizaProdutoClick()
+{
+    if (recusaFechado(QStringLiteral("Atenção...\rOrdem de Serviço válidado, não pode ser alterado."))) return;
+    bool confirmou = false;
+    {
+        TfConsultaProduto consulta(this);
+        consulta.bSomenteServicos = true;
+        Dialogs().ShowModal(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (confirmou && p.Active() && !p.IsEmpty()) {
+        labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + textoOS(p, "NOMEFANTASIA"));
+        EdtCodigoBarra->setText(textoOS(p, "CODBAR"));
+        EdtCodigoBarra->setFocus();
+    } else if (confirmou) {
+        EdtCodigoBarra->clear();
+        ShowMessage(QStringLiteral("Nenhum registro encontrado."));
+    } else {
+        EdtCodigoBarra->setFocus();
+    }
+}
+
+bool TfCadOrdemServico::editItemQuantidadeExit()
+{
+    normalizaNCM();
+    const Money total = totalDoPainel();
+    poeCaixa(editItemValorTotal, total);
+    if (caixa(editValorDesconto) >= total || total <= Money()) {
+        ShowMessage(QStringLiteral("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        editItemQuantidade->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfCadOrdemServico::editItemValorTotalExit() { edtDescricaoServico->setFocus(); }
+
+void TfCadOrdemServico::btGravarItemClick()
+{
+    btGravarItem->setEnabled(false);
+    struct Reabilita {
+        QPushButton* b;
+        ~Reabilita() { b->setEnabled(true); }
+    } reabilita{btGravarItem};
+    if (recusaFechado(QStringLiteral("Atenção... Cupom válidado, não pode ser alterado."))) return;
+    IncluirItem();
+}
+
+void TfCadOrdemServico::IncluirItem()
+{
+    const QString barra = EdtCodigoBarra->text().trimmed();
+    if (barra.isEmpty()) return;
+    if (!VerificarCamposObrigatorios()) return;
+    if (!localizaServico(barra)) {
+        ShowMessage(QStringLiteral("Atenção... código de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    // Only services are items of an order.
+    if (textoOS(p, "SERVICO").trimmed().toUpper() != QLatin1String("S")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... código de barra está definido como \"PRODUTO\"."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + textoOS(p, "NOMEFANTASIA"));
+    if (valorOS(p, "PRVENDA") <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... o Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
+        editItemQuantidade->setText(QStringLiteral("1"));
+        return;
+    }
+    bool ok = false;
+    const int quantidade = editItemQuantidade->text().trimmed().toInt(&ok);
+    if (!ok || quantidade == 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNão é permitido Quantidade zero (0) ou uma Letra."));
+        editItemQuantidade->setFocus();
+        return;
+    }
+    TClientDataSet& o = ordemOS();
+    const int idOS = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int n = DMClient2->SelecionaOrdemServicoItemMax(idOS);
+    // The order exists in the database before its first item.
+    if (n == 0 && editandoOS(o)) {
+        UpdateRecordOf(this, &o);
+        o.Post();
+        const bool falhou = o.ApplyUpdates(0) > 0;
+        o.Edit();
+        if (falhou) return;
+    }
+    const Money preco = caixa(editItemValorItem), desconto = caixa(editValorDesconto), acrescimo = caixa(editValorAcrescimo);
+    const Money q(quantidade);
+    const Money total = caixa(editItemValorTotal);
+    auto taxa = [&](const Money& v) { return preco.isZero() ? Money() : VendaValores::R2(q.mul(v).div(q.mul(preco)).mul(Money(100))); };
+    DMClient2->SelecionaOrdemServicoItemID_OS(idOS);
+    TClientDataSet& item = *DMClient2->cdsOrdemServicoItem;
+    const TClientDataSet::ChangeLogState antes = item.SaveChangeLog();
+    item.Append();
+    auto poe = [&](const char* c, const QVariant& v) { item.FieldByName(QString::fromLatin1(c)).SetValue(v); };
+    auto poeM = [&](const char* c, const Money& v) { item.FieldByName(QString::fromLatin1(c)).SetAsMoney(v); };
+    poe("ID", n + 1);
+    poe("ID_EMPRESA", DMClient->idEmpresa_DM);
+    poe("IDOS", idOS);
+    poe("ID_PRODUTO", textoOS(p, "ID").toInt());
+    poeM("PRECO", preco);
+    poeM("PRECOCUSTO", valorOS(p, "PRCUSTO"));
+    poe("QUANTIDADE", quantidade);
+    poeM("TAXADESCONTO", taxa(desconto));
+    poeM("VALORDESCONTO", q.mul(desconto));
+    poeM("TAXAACRESCIMO", taxa(acrescimo));
+    poeM("VALORACRESCIMO", q.mul(acrescimo));
+    poeM("VALORTOTAL", total);
+    poeM("ICMS", caixa(editItemAliqICMS));
+    poeM("IPI", caixa(editItemAliqIPI));
+    poeM("TAXA_ICMS_ST", caixa(editItemAliqICMS_ST));
+    poe("CST", editItemCST->text().trimmed());
+    poe("NCM", editItemNCM->text().trimmed());
+    poeM("BASE_ICMS", total);
+    poeM("VALOR_ICMS", total.mul(caixa(editItemAliqICMS)).div(Money(100)));
+    poeM("VALOR_IPI", caixa(editItemValorIPI));
+    for (const char* c : {"ISS", "PIS", "COFINS", "VALOR_ISS", "VALOR_PIS", "VALOR_COFINS", "VALOR_ICMS_ST"}) poeM(c, Money());
+    poe("DESCRICAOSERVICO", edtDescricaoServico->text());
+    poe("TIPOITEM", 1);
+    item.Post();
+    if (item.ApplyUpdates(0) > 0) {
+        item.RestoreChangeLog(antes);
+        return;
+    }
+    DMClient2->SelecionaOrdemServicoItem(idOS);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    limpaPainelItem();
+    EdtCodigoBarra->setFocus();
+}
+
+void TfCadOrdemServico::GridItensKeyDown(int key)
+{
+    if (key != Qt::Key_Delete) return;
+    if (!pnlCabecalho->isEnabled()) return;
+    if (recusaFechado(kValidadoAlterar)) return;
+    TClientDataSet& it = itensOS();
+    if (!it.Active() || it.IsEmpty()) return;
+    if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    const int idOS = textoOS(it, "IDOS").toInt();
+    DMClient2->ExcluirRegOrdemServicoItem(textoOS(it, "ID").toInt(), idOS, IDUsuario);
+    DMClient2->SelecionaOrdemServicoItem(idOS);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    labelDescricaoFornecedor->clear();
+}
+
+void TfCadOrdemServico::defineTipoItem(int tipo)
+{
+    const int id = NaPaginaCadastro() && ordemOS().Active() && !ordemOS().IsEmpty()
+                       ? ordemOS().FieldByName(QStringLiteral("ID")).AsInteger()
+                       : NumeroListaAtual();
+    DMClient2->SelecionaOrdemServicoID(id);
+    if (fechadoOS(ordemOS())) {
+        ShowMessage(kValidadoAlterar);
+        return;
+    }
+    if (editandoOS(ordemOS()) || pnlCabecalho->isEnabled()) ordemOS().Edit();
+    TClientDataSet& it = itensOS();
+    if (!it.Active() || it.IsEmpty()) return;
+    const int item = textoOS(it, "ID").toInt(), os = textoOS(it, "IDOS").toInt(), produto = textoOS(it, "ID_PRODUTO").toInt();
+    const int empresa = textoOS(it, "ID_EMPRESA").toInt();
+    const bool ok = tipo == 2 ? DMClient2->DefinirItemComoRevisao(item, os, empresa, produto)
+                              : DMClient2->DefinirItemComoServico(item, os, empresa, produto);
+    if (!ok) {
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro foi alterado."));
+        return;
+    }
+    DMClient2->SelecionaOrdemServicoItem(os);
+    it.Locate(QStringLiteral("ID"), item);
+    ShowMessage(tipo == 2 ? QStringLiteral("Item definido como Revisão com sucesso!")
+                          : QStringLiteral("Item definido como Serviço com sucesso!"));
+}
+
+void TfCadOrdemServico::acRevisaoExecute() { defineTipoItem(2); }
+void TfCadOrdemServico::acServicoExecute() { defineTipoItem(1); }
+
+// ====================================================================== order discount or surcharge
+
+void TfCadOrdemServico::sbDescAcrescClick()
+{
+    if (recusaFechado(kValidadoAlterar)) return;
+    if (!VerificarCamposObrigatorios()) return;
+    if (brutoM_ <= Money()) {
+        ShowMessage(QStringLiteral("Atenção... sub-total da Ordem de Serviço menor ou igual a Zero (0) ."));
+        return;
+    }
+    TFDescontoAcrescimo dialogo(this);
+    Dialogs().ShowModal(&dialogo);
+    if (!dialogo.confirmou) return;
+    DescontoAcrescimo(dialogo.ComboOperacao->currentIndex(), dialogo.Valor());
+}
+
+void TfCadOrdemServico::DescontoAcrescimo(int operacao, const Money& v)
+{
+    const Money base = brutoM_;
+    const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
+    auto recusa = [](const QString& m) {
+        VendaValores::Informa(m);
+        return false;
+    };
+    Money desconto, acrescimo, taxaDesconto, taxaAcrescimo;
+    bool aceito = true;
+    switch (operacao) {
+    case opDescontoDinheiro:
+        if (v >= base) aceito = recusa(QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
+        else if (v <= Money()) aceito = recusa(zerado);
+        else {
+            desconto = v;
+            taxaDesconto = VendaValores::PercentualCortado(v, base);
+        }
+        break;
+    case opDescontoPercentual:
+        if (v > Money(99)) aceito = recusa(QStringLiteral("Desconto não pode ser superior a 100%."));
+        else if (v <= Money()) aceito = recusa(zerado);
+        else {
+            taxaDesconto = v;
+            desconto = VendaValores::ValorDoPercentualCortado(v, base);
+        }
+        break;
+    case opAcrescimoDinheiro:
+        if (v <= Money()) aceito = recusa(zerado);
+        else {
+            acrescimo = v;
+            taxaAcrescimo = VendaValores::PercentualCortado(v, base);
+        }
+        break;
+    case opAcrescimoPercentual:
+        if (v <= Money()) aceito = recusa(zerado);
+        else {
+            taxaAcrescimo = v;
+            acrescimo = VendaValores::ValorDoPercentualCortado(v, base);
+        }
+        break;
+    default: break;  // cancelling clears both
+    }
+    // A refused value keeps the discount or surcharge the order had.
+    if (!aceito) return;
+    vDesconto = desconto.toDouble();
+    vAcrescimo = acrescimo.toDouble();
+    porcDesconto = taxaDesconto.toDouble();
+    porcAcrescimo = taxaAcrescimo.toDouble();
+    TClientDataSet& o = ordemOS();
+    if (!editandoOS(o)) o.Edit();
+    o.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(VendaValores::R2(taxaDesconto));
+    o.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(VendaValores::R2(taxaAcrescimo));
+    o.FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(VendaValores::R2(desconto));
+    o.FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(VendaValores::R2(acrescimo));
+    o.Post();
+    o.ApplyUpdates(0);
+    o.Edit();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+}
+
+// ====================================================================== closing
+
+namespace {
+
+FechamentoOS::Auditoria auditoriaOS(int usuario)
+{
+    return [usuario](const QString& acao, const QString& tabela, const QString& texto) {
+        if (ConfigGerais::Texto(QStringLiteral("SALVAR_LOG")).trimmed() != QLatin1String("S")) return true;
+        return DMClient->ExecutaSQLLog(usuario, acao, tabela, Clock::Now(), texto);
+    };
+}
+
+const QString kCaixaFechadoOS = QStringLiteral(
+    "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para efetuar este procedimento o mesmo tem que ser "
+    "aberto ou reaberto.)");
+
+}  // namespace
+
+void TfCadOrdemServico::sbFecharCupomClick()
+{
+    TClientDataSet& o = ordemOS();
+    if (!o.Active() || o.IsEmpty()) return;
+    const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
+    // 1. The user's cash day of the order's date.
+    if (!DMClient2->CaixaFechadoData(IDUsuario, DMClient->idEmpresa_DM, QDateTime(data, QTime(0, 0)))) {
+        painelOS(this, kCaixaFechadoOS, QStringLiteral("Modulo - CAIXA TESOURARIA"));
+        return;
+    }
+    // 2.
+    if (recusaFechado(kValidadoAlterar)) return;
+    // 3.
+    if (!VerificarCamposObrigatorios()) return;
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int idCliente = o.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    const int idVendedor = o.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
+    const int idForma = o.FieldByName(QStringLiteral("ID_FORMAPAGAMENTO")).AsInteger();
+    FechamentoCupom::FormaPagamento forma;
+    try {
+        forma = FechamentoCupom::LeFormaPagamento(DMServer->Conexao(), idForma);
+    } catch (const EKorva& e) {
+        ShowMessage(e.message());
+        return;
+    }
+
+    // Everything that can refuse the closing is checked before the payment step.
+    FechamentoOS::Fechamento f;
+    f.planoContaOS = DMClient->RetornaIDFixoPlanoConta_OS();             // says why and stops when missing
+    f.planoContaPrazo = DMClient2->RetornaIDFixoPlanoConta_OS_A_Prazo();
+    if (forma.geraCrediario && forma.qtdParcelas > 0) {
+        QList<ParcelasVenda::Parcela> prova;
+        QString erro;
+        if (!ParcelasVenda::Gera(Money(forma.qtdParcelas), forma.qtdParcelas, forma.formaCalculo, data, prova, erro)) {
+            BringApplicationToFront();
+            ShowMessage(erro);
+            return;
+        }
+    }
+
+    // 4. The payment lines, collected only.
+    {
+        TfNFCupomEfetuaPagamento pagamento(this);
+        pagamento.bSomenteColetar = true;
+        pagamento.dsTabMaster = &o;
+        pagamento.dsTabPagamentos = &pagamentosOS();
+        pagamento.iID_FormaPagamento = idForma;
+        pagamento.bTodos_TipoPagamento = forma.todosTipos;
+        pagamento.IdVenda = id;
+        pagamento.sID = QStringLiteral("IDOS");
+        pagamento.TotalVenda = valorOS(o, "TOTALBRUTO");
+        pagamento.Acrescimo = valorOS(o, "ACRESCIMO");
+        pagamento.Desconto = valorOS(o, "DESCONTO");
+        pagamento.bFormaPagto_GerarContasReceber = forma.geraCrediario;
+        Dialogs().ShowModal(&pagamento);
+        if (pagamento.CupomCancelado) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... Operação de Fechamento Cancelada."));
+            return;
+        }
+        for (const auto& l : pagamento.LinhasColetadas) f.pagamentos << FechamentoCupom::LeLinha(DMServer->Conexao(), l.idTipo, l.valor);
+        f.troco = pagamento.Troco();
+    }
+    f.idOS = id;
+    f.idEmpresa = DMClient->idEmpresa_DM;
+    f.idUsuario = IDUsuario;
+    f.idCliente = idCliente;
+    f.idVendedor = idVendedor;
+    f.data = data;
+    f.agora = Clock::Now();
+    f.geraCrediario = forma.geraCrediario;
+    f.qtdParcelas = forma.qtdParcelas;
+    f.formaCalculo = forma.formaCalculo;
+    f.abrirCaixaAutomatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
+    f.audita = auditoriaOS(IDUsuario);
+    if (ConfigGerais::Texto(QStringLiteral("SALVAR_DESCR_OS_CAIXA")).trimmed() == QLatin1String("S")) {
+        QString d;
+        TClientDataSet& it = itensOS();
+        if (it.Active())
+            for (it.First(); !it.Eof(); it.Next())
+                d = QLatin1Char(' ') + d + textoOS(it, "DESCRICAOECF").trimmed() + QStringLiteral(" - ") + textoOS(it, "DESCRICAOSERVICO");
+        f.descricao = d;
+    } else {
+        f.descricao = QStringLiteral("ORDEM DE SERVIÇO");
+    }
+
+    // The client cheques, collected.
+    const FechamentoCupom::Somas somas = FechamentoCupom::SomaPagamentos(f.pagamentos);
+    if (somas.cheques > Money()) {
+        TfCadCheque_Externo_Venda cheques(this);
+        cheques.bSomenteColetar = true;
+        cheques.iNum_Nota = 0;
+        cheques.iNum_OS = id;
+        cheques.iID_Cliente = idCliente;
+        cheques.iID_Vendedor = idVendedor;
+        cheques.iID_Usuario = IDUsuario;
+        cheques.sNomeCorrentista = EditNomeCliente->text();
+        if (DMClient->LocalizaCliente_SDS(SqlFragment(QStringLiteral(" and C.ID = ? and C.ID_EMPRESA = ?"), {idCliente, DMClient->idEmpresa_DM}))) {
+            TClientDataSet& c = *DMClient->sds_Con_2Camadas;
+            if (TField* cpf = c.FindField(QStringLiteral("CPF"))) cheques.sCPF = cpf->AsString();
+            if (TField* cnpj = c.FindField(QStringLiteral("CNPJ"))) cheques.sCNPJ = cnpj->AsString();
+        }
+        const QString valor = FormatCurr(QStringLiteral("#,##0.00"), somas.cheques);
+        for (QLineEdit* e : {cheques.editValorTotalCheques, cheques.editValorDivididoCheques, cheques.editSaldoACadastrar})
+            e->setText(valor);
+        Dialogs().ShowModal(&cheques);
+        f.cheques = cheques.ChequesColetados();
+        Money soma;
+        for (const FechamentoOS::Cheque& ch : f.cheques)
+            for (const auto& [coluna, v] : ch)
+                if (coluna == QLatin1String("VALOR"))
+                    soma += v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : Money::parse(v.toString());
+        if (DMClient->cdsCheque_Externo && DMClient->cdsCheque_Externo->Active()) DMClient->cdsCheque_Externo->CancelUpdates();
+        if (soma < somas.cheques) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... Operação de Fechamento Cancelada."));
+            return;
+        }
+    }
+
+    // The order's pending edits first, then the whole closing in one unit.
+    if (editandoOS(o)) {
+        UpdateRecordOf(this, &o);
+        o.Post();
+        if (o.ApplyUpdates(0) > 0) {
+            o.Edit();
+            return;
+        }
+    }
+    QString erro;
+    try {
+        FechamentoOS::Fecha(DMServer->Conexao(), f);
+    } catch (const FechamentoOS::ERecusa& e) {
+        erro = e.message();
+    } catch (const EKorva& e) {
+        erro = QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada: nada foi gravado.\r") + e.message();
+    }
+    liberaEdicao(false);
+    recarregaDia(data, id);
+    if (!erro.isEmpty()) {
+        // Back to editing the order as the database holds it.
+        carregaOS(id);
+        if (!fechadoOS(ordemOS())) {
+            ordemOS().Edit();
+            liberaEdicao(true);
+        }
+        BringApplicationToFront();
+        ShowMessage(erro);
+        return;
+    }
+    carregaOS(id);
+    CalcularRegistrosTela();
+    AtualizaAcoes();
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Ordem de Serviço Gravado e Fechado com sucesso."));
+}
+
+// ====================================================================== reopening
+
+bool TfCadOrdemServico::DesvalidarOS()
+{
+    const TClientDataSet& o = ordemOS();
+    if (!o.Active() || o.IsEmpty() || textoOS(ordemOS(), "VALIDADO").trimmed().toUpper() == QLatin1String("N")) return false;
+    try {
+        FechamentoOS::Reabertura r;
+        r.idOS = ordemOS().FieldByName(QStringLiteral("ID")).AsInteger();
+        r.idEmpresa = DMClient->idEmpresa_DM;
+        r.idUsuario = IDUsuario;
+        r.abrirCaixaAutomatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
+        r.audita = auditoriaOS(IDUsuario);
+        r.textoAuditoria = TextoLogExclusao(ordemOS());
+        r.tabelaAuditoria = TabelaLog(ordemOS()).left(30);
+        return FechamentoOS::Reabre(DMServer->Conexao(), r);
+    } catch (const FechamentoOS::ERecusa& e) {
+        BringApplicationToFront();
+        ShowMessage(e.message());
+    } catch (const EKorva& e) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\r") + e.message());
+    }
+    return false;
+}
+
+void TfCadOrdemServico::sbReabrirCupomClick()
+{
+    TClientDataSet& o = ordemOS();
+    if (!o.Active() || o.IsEmpty()) return;
+    TfSenhaMaster senha(this);
+    senha.ShowModal();
+    if (!senha.bOKConfirmado) return;
+    const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
+    // The password first, then the refusals and the whole reopening in one unit.
+    const QString motivo = FechamentoOS::MotivoRecusaReabertura(
+        DMServer->Conexao(), id, DMClient->idEmpresa_DM, IDUsuario,
+        ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N"));
+    if (!motivo.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(motivo);
+        return;
+    }
+    if (!DesvalidarOS()) return;
+    const QString titulo = QStringLiteral("Aguarde... atualizando tela.");
+    Dialogs().ProgressShown(titulo, titulo);
+    Clock::Pausa(1000);
+    recarregaDia(data, id);
+    carregaOS(id);
+    CalcularRegistrosTela();
+    Dialogs().ProgressClosed(titulo);
+    BringApplicationToFront();
+    painelOS(this, QStringLiteral("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"), QStringLiteral("Modulo - CUPOM DE VENDA"));
+}
+
+// ====================================================================== receivables and cheques tabs
+
+void TfCadOrdemServico::tshHistorioShow()
+{
+    const int id = DBEditID->text().trimmed().toInt();
+    if (DBEditID->text().trimmed().isEmpty()) return;
+    DMClient2->SelecionarLancamento_Receber_OS(id, DMClient->idEmpresa_DM);
+    JvDBUltimGrid2CellClick();
+}
+
+void TfCadOrdemServico::JvDBUltimGrid2CellClick()
+{
+    TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+    const int id = r.Active() && !r.IsEmpty() ? r.FieldByName(QStringLiteral("ID")).AsInteger() : -1;
+    DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, DMClient->idEmpresa_DM);
+}
+
+void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
+{
+    TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+    if (!r.Active()) return;
+    UpdateRecordOf(this, &r);
+    if (editandoOS(r)) r.Post();
+    if (!r.HasChanges()) return;
+    try {
+        TTransacao t(DMServer);
+        if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QString());
+        t.Commit();
+    } catch (const EKorva& e) {
+        ShowMessage(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + e.message());
+    }
+}
+
+void TfCadOrdemServico::tshChequeCadastradosShow()
+{
+    const int id = DBEditID->text().trimmed().toInt();
+    // The order's cheques: NUM_OS and the current company (the routine adds the company).
+    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and NUM_OS = ?"), {id > 0 ? id : -1}),
+                                      SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
+}
+
+// ====================================================================== printing
+
+QStringList TfCadOrdemServico::MemoPagamentos() const
+{
+    QStringList l{QStringLiteral("Tipo de Pagamento :")};
+    TClientDataSet& pg = pagamentosOS();
+    if (pg.Active()) {
+        for (pg.First(); !pg.Eof(); pg.Next())
+            l << textoOS(pg, "lookTipoPagamento") + QStringLiteral(" -- ") + FormatCurr(QStringLiteral("#,##0.00"), valorOS(pg, "VALOR"));
+        pg.First();
+    }
+    return l;
+}
+
+QStringList TfCadOrdemServico::MemoFatura() const
+{
+    QStringList l{QStringLiteral("Vencimento  Parcela   Valor  ")};
+    TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+    if (r.Active()) {
+        for (r.First(); !r.Eof(); r.Next())
+            l << r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" | ")
+                     + QStringLiteral("%1").arg(textoOS(r, "PARCELA").toInt(), 2, 10, QLatin1Char('0')) + QLatin1Char('/')
+                     + QStringLiteral("%1").arg(textoOS(r, "PARCELA_DE").toInt(), 2, 10, QLatin1Char('0')) + QStringLiteral(" | ")
+                     + reaisOS(valorOS(r, "VALOR"));
+        r.First();
+    }
+    return l;
+}
+
+void TfCadOrdemServico::ac_imprimirExecute()
+{
+    // 1. Which order.
+    int id = -1;
+    QDate data = Clock::Today();
+    if (!NaPaginaCadastro()) {
+        if (listaOS().Active() && !listaOS().IsEmpty()) {
+            id = NumeroListaAtual();
+            data = listaOS().FieldByName(QStringLiteral("DATA")).AsDate();
+        }
+    } else if (!DBEditID->text().trimmed().isEmpty() && ordemOS().Active() && !ordemOS().IsEmpty()) {
+        id = DBEditID->text().trimmed().toInt();
+        data = ordemOS().FieldByName(QStringLiteral("DATA")).AsDate();
+    }
+    // 2. Its rows, of the current company.
+    TDMRelClient& rel = RelClient();
+    if (!rel.SelecionaRelOSItem(SqlFragment(QStringLiteral(" and O.ID = ? and O.ID_EMPRESA = ? "), {id, DMClient->idEmpresa_DM}),
+                                data, data)
+        || !rel.cdsRelOSItem->Active() || rel.cdsRelOSItem->IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Nenhum registro foi localizado para o relatório."));
+        return;
+    }
+    // 3. Its items, totals, payment lines and receivables.
+    DMClient2->SelecionaOrdemServicoID(id);
+    DMClient2->SelecionaOrdemServicoItem(id);
+    SubTotalizaCupomAtual();
+    DMClient2->SelecionaOSPagamentos(id);
+    DMClient2->SelecionarLancamento_Receber_OS(id, DMClient->idEmpresa_DM);
+    // 4. Which layout.
+    const int escolha = TfParamRelDinamico::Escolhe(
+        this, {QStringLiteral("Impressão Comercial modelo 1"), QStringLiteral("Impressão Comercial modelo 2"),
+               QStringLiteral("Impressão Administrativa"), QStringLiteral("Impressão de Recibo")});
+    if (escolha < 0 || escolha > 3) return;
+    // 5. The company's header and the two memos of the chosen layout, then the preview.
+    TfRelOrdemServico relatorio(this);
+    relatorio.PreencheEmpresa();
+    Report* layouts[] = {&relatorio.RLReport(), &relatorio.RelImpAdminXX(), &relatorio.RLReportAdmin(),
+                         &relatorio.RLReportRecibo()};
+    Report& r = *layouts[escolha];
+    r.control(QStringLiteral("RLMemoPagamentos")).lines = MemoPagamentos();
+    r.control(QStringLiteral("rlMemoFatura")).lines = MemoFatura();
+    relatorio.Preview(r, this);
+}
+
+void TfCadOrdemServico::sbRelResumoPeriodoClick()
+{
+    if (rbCampos->isChecked()) {
+        ShowMessage(QStringLiteral("Atenção... Relatório para consulta do tipo Período e não Campos."));
+        return;
+    }
+    if (!listaOS().Active() || listaOS().IsEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        return;
+    }
+    TRelOSCupomResumidoPeriodo resumo(this);
+    TClientDataSet& l = listaOS();
+    resumo.dsRel.SetDataSet(&l);
+    Report& r = resumo.RLReport();
+    r.control(QStringLiteral("RLPeriodo")).caption = QStringLiteral("Período da OS : ")
+                                                     + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+                                                     + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+    // The totals of the listed orders.
+    Money acrescimo, desconto, troco, custo, somaMargem;
+    int margens = 0;
+    for (l.First(); !l.Eof(); l.Next()) {
+        acrescimo += valorOS(l, "ACRESCIMO");
+        desconto += valorOS(l, "DESCONTO");
+        troco += valorOS(l, "TROCO");
+        custo += valorOS(l, "xTotalCusto");
+        somaMargem += valorOS(l, "xMargemOS");
+        ++margens;
+    }
+    l.First();
+    const historico_cliente::TotaisDocumentos t = historico_cliente::Totaliza(&l);
+    const QString m = QStringLiteral("#,##0.00");
+    r.control(QStringLiteral("rlTotalBruto")).caption = FormatCurr(m, t.bruto);
+    r.control(QStringLiteral("rlTotalAcrescimo")).caption = FormatCurr(m, acrescimo);
+    r.control(QStringLiteral("rlTotalDesconto")).caption = FormatCurr(m, desconto);
+    r.control(QStringLiteral("rlTotalLiquido")).caption = FormatCurr(m, t.liquido);
+    r.control(QStringLiteral("rlTotalTroco")).caption = FormatCurr(m, troco);
+    r.control(QStringLiteral("rlTotalCusto")).caption = FormatCurr(m, custo);
+    r.control(QStringLiteral("rlMargemMedia")).caption = FormatCurr(m, margens > 0 ? somaMargem.div(Money(margens)) : Money());
+    r.control(QStringLiteral("rlQuantidade")).caption = QString::number(t.quantidade);
+    // The sums of the items per payment form of the company's orders of the period.
+    QStringList tipos, valores;
+    const bool achou = DMClient2->SelecionaOSPagamentosPeriodo(dtpInicio->date(), dtpFinal->date(), daEmpresa("OS."), true);
+    historico_cliente::LinhasPagamento(achou ? DMClient->sds_Con_2Camadas : nullptr, tipos, valores, 18);
+    r.control(QStringLiteral("RLMemo")).lines = tipos;
+    r.control(QStringLiteral("RLMemoValor")).lines = valores;
+    resumo.Preview(r, this);
+}
