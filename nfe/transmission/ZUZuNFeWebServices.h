@@ -21,6 +21,7 @@
 #include "nfe/model/pcnConversaoNFe.h"
 #include "nfe/transmission/ZUZuDFeWebService.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/pcnEventoNFe.h"
 #include "nfe/transmission/pcnMensagensNFe.h"
 
 // The reply text with its entities decoded in one pass.
@@ -247,6 +248,145 @@ private:
     std::unique_ptr<TRetConsReciNFe> FNFeRetorno;
 };
 
+// The situation of one note by its access key; the reply is attached to the loaded note of
+// that key (its protocol, and the authorised XML rebuilt or refreshed).
+class TNFeConsulta : public TNFeWebService {
+public:
+    TNFeConsulta(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais);
+
+    QString ClassName() const override { return QStringLiteral("TNFeConsulta"); }
+    void Clear() override;
+
+    QString NFeChave() const { return FNFeChave; }
+    // The digits of a valid access key; ZEDArEZoRadavuvir "Chave "<valor>" inválida." else
+    // (the old key stays).
+    void SetNFeChave(const QString& AValue);
+
+    QString Protocolo() const { return FProtocolo; }
+    TDateTime DhRecbto() const { return FDhRecbto; }
+    QString XMotivo() const { return FXMotivo; }
+    QString versao() const { return Fversao; }
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    int cUF() const { return FcUF; }
+    QString RetNFeDFe() const { return FRetNFeDFe; }
+    const TProcNFe& protNFe() const { return *FprotNFe; }
+    const TRetCancNFe& retCancNFe() const { return *FretCancNFe; }
+    // The events the reply carried, each read by the event reply reader.
+    const std::vector<std::unique_ptr<TRetEventoNFe>>& procEventoNFe() const { return FprocEventoNFe; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    QString MontarUFSoap() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    TNotasFiscais& FNotasFiscais;
+    QString FNFeChave, FProtocolo, FXMotivo, Fversao, FverAplic, FRetNFeDFe;
+    TDateTime FDhRecbto;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    int FcStat = 0, FcUF = 0;
+    std::unique_ptr<TProcNFe> FprotNFe;
+    std::unique_ptr<TRetCancNFe> FretCancNFe;
+    std::vector<std::unique_ptr<TRetEventoNFe>> FprocEventoNFe;
+};
+
+// Voids a range of numbers that will never be used; the signed request and the reply are
+// joined into the procInutNFe file.
+class TNFeInutilizacao : public TNFeWebService {
+public:
+    explicit TNFeInutilizacao(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeInutilizacao"); }
+    void Clear() override;
+
+    QString ID;
+    QString Protocolo;
+    int Modelo = 0;
+    int Serie = 0;
+    QString CNPJ;
+    int Ano = 0;
+    int NumeroInicial = 0;
+    int NumeroFinal = 0;
+    QString NomeArquivo;
+
+    QString Justificativa() const { return FJustificativa; }
+    // Trimmed; empty or shorter than 15 characters goes to GerarException.
+    void SetJustificativa(const QString& AValue);
+
+    QString versao() const { return Fversao; }
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    int cUF() const { return FcUF; }
+    TDateTime dhRecbto() const { return FdhRecbto; }
+    QString XML_ProcInutNFe() const { return FXML_ProcInutNFe; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    void GravarMsgEnvio() override;
+    void GravarMsgRetorno() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    QString PastaInutilizacao() const;
+
+    QString FJustificativa, Fversao, FverAplic, FxMotivo, FXML_ProcInutNFe;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    int FcStat = 0, FcUF = 0;
+    TDateTime FdhRecbto;
+};
+
+// Sends the component's event batch: each event signed on its own, the batch checked against
+// its schema (a violation is sent anyway, its text left in Msg), and each registered event
+// filed as "<Id digits>-procEventoNFe.xml". The request and its files live in the event folder.
+class TNFeEnvEvento : public TNFeWebService {
+public:
+    TNFeEnvEvento(REVAzAZa& AOwner, TEventoNFe& AEvento);
+
+    QString ClassName() const override { return QStringLiteral("TNFeEnvEvento"); }
+    void Clear() override;
+
+    int idLote = 0;
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    const TRetEventoNFe& EventoRetorno() const { return *FEventoRetorno; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void MontarDadosIntegrador() override;
+    void DefinirDadosMsg() override;
+    void GravarMsgEnvio() override;
+    bool TratarResposta() override;
+    void GravarMsgRetorno() override;
+    QString MontarMsgLog() override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    QString PastaEvento(const QString& cnpj) const;
+    void Gravar(const QString& sufixo, const QString& dados, const QString& envelope);
+
+    TEventoNFe& FEvento;
+    int FcStat = 0;
+    QString FxMotivo, FCNPJ;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    std::unique_ptr<TRetEventoNFe> FEventoRetorno;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(REVAzAZa& AOwner);
@@ -255,11 +395,18 @@ public:
     TNFeRecepcao& Enviar() { return FEnviar; }
     TNFeRetRecepcao& Retorno() { return FRetorno; }
     TNFeRecibo& Recibo() { return FRecibo; }
+    TNFeConsulta& Consulta() { return FConsulta; }
+    TNFeInutilizacao& Inutilizacao() { return FInutilizacao; }
+    TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
 
     // Sends the batch and, unless the synchronous answer settled it, polls its receipt; a
     // failure of either raises with the service's Msg.
     bool Envia(const QString& ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
+    // Voids the range; "CNPJ: <digits>, inválido." for a CNPJ that is none, the service's Msg
+    // when it fails (both through GerarException).
+    void Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
 
 private:
     REVAzAZa& FOwner;
@@ -267,4 +414,7 @@ private:
     TNFeRecepcao FEnviar;
     TNFeRetRecepcao FRetorno;
     TNFeRecibo FRecibo;
+    TNFeConsulta FConsulta;
+    TNFeInutilizacao FInutilizacao;
+    TNFeEnvEvento FEnvEvento;
 };

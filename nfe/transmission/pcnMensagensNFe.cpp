@@ -226,6 +226,7 @@ bool TRetConsSitNFe::LerXml()
         if (std::find(std::begin(comProtocolo), std::end(comProtocolo), cStat) != std::end(comProtocolo) &&
             !l.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
             XMLprotNFe = l.Grupo;
+            protNFe.Versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("protNFe"));
             l.rExtrai(2, QStringLiteral("infProt"));
             protNFe.tpAmb = Ambiente(l);
             protNFe.verAplic = Texto(l, QStringLiteral("verAplic"));
@@ -490,4 +491,165 @@ bool TRetAdmCSCNFCe::LerXml()
             dadosCsc.emplace_back();
         return true;
     });
+}
+
+// ==== Number voiding
+
+namespace pcnMensagensNFe_cpp {
+
+QString Zeros(qint64 v, int largura) { return QString::number(v).rightJustified(largura, QLatin1Char('0')); }
+
+void LerAssinatura(TLeitor& l, TSignature& s)
+{
+    if (l.rExtrai(1, QStringLiteral("Signature")).isEmpty())
+        return;
+    s.URI = l.rAtributo(QStringLiteral("URI="), QStringLiteral("Reference"));
+    s.DigestValue = Texto(l, QStringLiteral("DigestValue"));
+    s.SignatureValue = Texto(l, QStringLiteral("SignatureValue"));
+    s.X509Certificate = Texto(l, QStringLiteral("X509Certificate"));
+}
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+bool TinutNFe::GerarXML()
+{
+    if (ano > 2000)
+        ano -= 2000;
+    const QString cnpj = ApenasDigitos(CNPJ);
+    ID = QStringLiteral("ID") + Zeros(cUF, 2) + Zeros(ano, 4).right(2) + cnpj + Zeros(modelo, 2) + Zeros(serie, 3) +
+         Zeros(nNFIni, 9) + Zeros(nNFFin, 9);
+
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("inutNFe"), Versao));
+    Gerador.wGrupo(QStringLiteral("infInut Id=\"") + ID + QLatin1Char('"'));
+    if (ID.size() < 43)
+        Gerador.wAlerta(QStringLiteral("DP04"), QStringLiteral("ID"), QString(), QStringLiteral("ID de inutilização inválido"));
+    Gerador.wCampo(tcStr, QStringLiteral("DP05"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("DP06"), QStringLiteral("xServ"), 10, 10, 1, QStringLiteral("INUTILIZAR"), DescricaoServico);
+    Gerador.wCampo(tcInt, QStringLiteral("DP07"), QStringLiteral("cUF"), 2, 2, 1, cUF, QStringLiteral("Código do UF (Unidade da Federação)"));
+    if (!ValidarCodigoUF(cUF))
+        Gerador.wAlerta(QStringLiteral("DP07"), QStringLiteral("cUF"), QStringLiteral("Código do UF (Unidade da Federação)"),
+                        QStringLiteral("Conteúdo inválido"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP08"), QStringLiteral("ano"), 2, 2, 1, ano, QStringLiteral("Ano"));
+    Gerador.wCampo(tcStr, QStringLiteral("DP09"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj, QStringLiteral("CNPJ(MF)"));
+    if (!ValidarCNPJDFe(cnpj))
+        Gerador.wAlerta(QStringLiteral("DP09"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP10"), QStringLiteral("mod"), 2, 2, 1, modelo, QStringLiteral("Modelo"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP11"), QStringLiteral("serie"), 1, 3, 1, serie, QStringLiteral("Série do Documento Fiscal"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP12"), QStringLiteral("nNFIni"), 1, 9, 1, nNFIni, QStringLiteral("Numero inicial"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP13"), QStringLiteral("nNFFin"), 1, 9, 1, nNFFin, QStringLiteral("Numero final"));
+    if (nNFFin < nNFIni)
+        Gerador.wAlerta(QStringLiteral("DP13"), QStringLiteral("nNFFin"), QStringLiteral("Numero final"),
+                        QStringLiteral("O numero final não pode ser menor que o inicial"));
+    Gerador.wCampo(tcStr, QStringLiteral("CP14"), QStringLiteral("xJust"), 15, 255, 1, xJust, QStringLiteral("Justificativa"));
+    Gerador.wGrupo(QStringLiteral("/infInut"));
+    if (!signature.URI.isEmpty()) {
+        signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        signature.GerarXML();
+        Gerador.wTexto(signature.Gerador.ArquivoFormatoXML);
+    }
+    Gerador.wGrupo(QStringLiteral("/inutNFe"));
+    return SemAlertas(Gerador);
+}
+
+QString TinutNFe::ObterNomeArquivo() const { return ApenasDigitos(ID) + QStringLiteral("-ped-inu.xml"); }
+
+bool TinutNFe::LerXML(const QString& CaminhoArquivo)
+{
+    TLeitor l;
+    if (!l.CarregarArquivo(CaminhoArquivo))
+        return false;
+    return LerXMLFromString(l.Arquivo);
+}
+
+bool TinutNFe::LerXMLFromString(const QString& AXML)
+{
+    Lendo([&] {
+        TLeitor& l = Leitor;
+        l.Arquivo = AXML;
+        if (!l.rExtrai(1, QStringLiteral("infInut")).isEmpty()) {
+            ID = l.rAtributo(QStringLiteral("Id="), QStringLiteral("infInut"));
+            Versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("infInut"));
+            if (Versao.isEmpty()) {
+                l.rExtrai(1, QStringLiteral("inutNFe"));
+                Versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("inutNFe"));
+                l.rExtrai(1, QStringLiteral("infInut"));
+            }
+            tpAmb = Ambiente(l);
+            cUF = Inteiro(l, QStringLiteral("cUF"));
+            ano = Inteiro(l, QStringLiteral("ano"));
+            CNPJ = Texto(l, QStringLiteral("CNPJ"));
+            modelo = Inteiro(l, QStringLiteral("mod"));
+            serie = Inteiro(l, QStringLiteral("serie"));
+            nNFIni = Inteiro(l, QStringLiteral("nNFIni"));
+            nNFFin = Inteiro(l, QStringLiteral("nNFFin"));
+            xJust = Texto(l, QStringLiteral("xJust"));
+        }
+        LerAssinatura(l, signature);
+        return true;
+    });
+    TRetInutNFe r;
+    r.Leitor.Arquivo = AXML;
+    const bool ok = r.LerXml();
+    if (ID.isEmpty()) {
+        ID = r.Id;
+        tpAmb = r.tpAmb;
+    }
+    r.CopiarPara(RetInutNFe);
+    return ok;
+}
+
+bool TRetInutNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (!l.rExtrai(1, QStringLiteral("inutNFe")).isEmpty())
+            Id = l.rAtributo(QStringLiteral("Id="), QStringLiteral("infInut"));
+        QString raiz = QStringLiteral("retInutNFe");
+        if (l.rExtrai(1, raiz).isEmpty()) {
+            raiz = QStringLiteral("infInut");
+            if (l.rExtrai(1, raiz).isEmpty())
+                return false;
+        }
+        versao = l.rAtributo(QStringLiteral("versao="), raiz);
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        ano = Inteiro(l, QStringLiteral("ano"));
+        CNPJ = Texto(l, QStringLiteral("CNPJ"));
+        Modelo = Inteiro(l, QStringLiteral("mod"));
+        Serie = Inteiro(l, QStringLiteral("serie"));
+        nNFIni = Inteiro(l, QStringLiteral("nNFIni"));
+        nNFFin = Inteiro(l, QStringLiteral("nNFFin"));
+        dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+        nProt = Texto(l, QStringLiteral("nProt"));
+        if (!l.rExtrai(1, QStringLiteral("infInut")).isEmpty()) {
+            const QString j = Texto(l, QStringLiteral("xJust"));
+            if (!j.isEmpty())
+                xJust = j;
+        }
+        return true;
+    });
+}
+
+void TRetInutNFe::CopiarPara(TRetInutNFe& d) const
+{
+    d.Id = Id;
+    d.tpAmb = tpAmb;
+    d.verAplic = verAplic;
+    d.cStat = cStat;
+    d.xMotivo = xMotivo;
+    d.xJust = xJust;
+    d.cUF = cUF;
+    d.ano = ano;
+    d.CNPJ = CNPJ;
+    d.Modelo = Modelo;
+    d.Serie = Serie;
+    d.nNFIni = nNFIni;
+    d.nNFFin = nNFFin;
+    d.dhRecbto = dhRecbto;
+    d.nProt = nProt;
 }
