@@ -16,6 +16,8 @@ REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner)
     FCartaCorrecao = std::make_unique<TCartaCorrecao>();
     FEventoNFe = std::make_unique<TEventoNFe>();
     FInutNFe = std::make_unique<TinutNFe>();
+    FDownloadNFe = std::make_unique<TDownload>();
+    FRetDownloadNFe = std::make_unique<TRetDownloadNFe>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 

@@ -33,6 +33,12 @@ public:
     TCCeNFe CCe;
 };
 
+// The holder of the download request.
+class TDownload {
+public:
+    TDownloadNFe Download;
+};
+
 class REVAzAZa : public TZUZuDFe {
 public:
     explicit REVAzAZa(QObject* AOwner = nullptr);
@@ -46,6 +52,8 @@ public:
     TEventoNFe& EventoNFe() { return *FEventoNFe; }
     const TEventoNFe& EventoNFe() const { return *FEventoNFe; }
     TinutNFe& InutNFe() { return *FInutNFe; }
+    TDownload& DownloadNFe() { return *FDownloadNFe; }
+    TRetDownloadNFe& RetDownloadNFe() { return *FRetDownloadNFe; }
     const TinutNFe& InutNFe() const { return *FInutNFe; }
 
     // ---- Situation, voiding and events
@@ -152,6 +160,8 @@ private:
     std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
     std::unique_ptr<TEventoNFe> FEventoNFe;
     std::unique_ptr<TinutNFe> FInutNFe;
+    std::unique_ptr<TDownload> FDownloadNFe;
+    std::unique_ptr<TRetDownloadNFe> FRetDownloadNFe;
     std::unique_ptr<TWebServices> FWebServices;
     QPointer<REVAzAZaDANFEClass> FDANFE;
     TStatusZUZuNFe FStatus = stIdle;

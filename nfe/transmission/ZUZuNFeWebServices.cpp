@@ -1559,12 +1559,314 @@ QString TNFeEnvEvento::MontarMsgLog()
     return log;
 }
 
+// ==== Registry, recipient notes and download
+
+namespace ZUZuNFeWebServices_cpp {
+
+const QRegularExpression Chave44(QStringLiteral("^[0-9]{44}$"));
+
+} // namespace ZUZuNFeWebServices_cpp
+
+TNFeConsultaCadastro::TNFeConsultaCadastro(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TNFeConsultaCadastro::Clear(); }
+
+void TNFeConsultaCadastro::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stNFeCadastro;
+    FPLayout = LayNfeCadastro;
+    ArqEnv = QStringLiteral("ped-cad");
+    ArqResp = QStringLiteral("cad");
+    FverAplic.clear();
+    FxMotivo.clear();
+    Fversao.clear();
+    FcStat = 0;
+    FdhCons = TDateTime();
+    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    FRetConsCad = std::make_unique<TRetConsCad>();
+}
+
+void TNFeConsultaCadastro::SetIE(const QString& v)
+{
+    FIE = v;
+    if (!v.isEmpty()) {
+        FCNPJ.clear();
+        FCPF.clear();
+    }
+}
+
+void TNFeConsultaCadastro::SetCNPJ(const QString& v)
+{
+    FCNPJ = v;
+    if (!v.isEmpty()) {
+        FIE.clear();
+        FCPF.clear();
+    }
+}
+
+void TNFeConsultaCadastro::SetCPF(const QString& v)
+{
+    FCPF = v;
+    if (!v.isEmpty()) {
+        FIE.clear();
+        FCNPJ.clear();
+    }
+}
+
+bool TNFeConsultaCadastro::MatoGrosso4() const
+{
+    return FPConfiguracoesNFe.Geral().VersaoDF == ve400 && UF.toUpper() == QStringLiteral("MT");
+}
+
+void TNFeConsultaCadastro::PrepararServico()
+{
+    TNFeWebService::PrepararServico();
+    FOldBodyElement = BodyElement;
+    if (MatoGrosso4())
+        BodyElement = QStringLiteral("consultaCadastro");
+}
+
+void TNFeConsultaCadastro::ConcluirServico()
+{
+    TNFeWebService::ConcluirServico();
+    BodyElement = FOldBodyElement;
+}
+
+void TNFeConsultaCadastro::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    if (UF.isEmpty())
+        UF = c.WebServices().UF();
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), UF.toUpper(), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction()
+{
+    NomearServico(FPConfiguracoesNFe.Geral().VersaoDF, QStringLiteral("CadConsultaCadastro2"),
+                  QStringLiteral("CadConsultaCadastro4"), QStringLiteral("consultaCadastro"));
+}
+
+QString TNFeConsultaCadastro::MontarUFSoap()
+{
+    return QStringLiteral("<cUF>") + QString::number(UFparaCodigo(UF.toUpper())) + QStringLiteral("</cUF>");
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg()
+{
+    TConsCad m;
+    m.UF = UF;
+    m.IE = FIE;
+    m.CNPJ = FCNPJ;
+    m.CPF = FCPF;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    if (MatoGrosso4())
+        DadosMsg = QStringLiteral("<nfeDadosMsg>") + DadosMsg + QStringLiteral("</nfeDadosMsg>");
+}
+
+void TNFeConsultaCadastro::MontarDadosIntegrador()
+{
+    TNFeWebService::MontarDadosIntegrador();
+    MetodoIntegrador(QStringLiteral("CadConsultaCadastro2Soap12"));
+}
+
+bool TNFeConsultaCadastro::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("consultaCadastro2Result"), QStringLiteral("nfeResultMsg")});
+    TRetConsCad& r = *FRetConsCad;
+    r.Leitor.Arquivo = texto;
+    r.LerXML();
+    Fversao = r.versao;
+    FverAplic = r.verAplic;
+    FcStat = r.cStat;
+    FxMotivo = r.xMotivo;
+    FdhCons = r.dhCons;
+    FcUF = r.cUF;
+    Msg = FxMotivo;
+    return FcStat == 111 || FcStat == 112;
+}
+
+QString TNFeConsultaCadastro::MontarMsgLog()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nVersão Aplicativo: %2 \r\nStatus Código: %3 \r\nStatus Descrição: %4 \r\n"
+                          "UF: %5 \r\nConsulta: %6 \r\n")
+        .arg(Fversao, FverAplic, QString::number(FcStat), FxMotivo, UFLog(FcUF),
+             FdhCons.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+TNFeConsNFeDest::TNFeConsNFeDest(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TNFeConsNFeDest::Clear(); }
+
+void TNFeConsNFeDest::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stConsNFeDest;
+    FPLayout = LayNFeConsNFeDest;
+    ArqEnv = QStringLiteral("con-nfe-dest");
+    ArqResp = QStringLiteral("nfe-dest");
+    FretConsNFeDest = std::make_unique<TRetConsNFeDest>();
+}
+
+void TNFeConsNFeDest::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeConsNFeDest::DefinirServicoEAction()
+{
+    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeConsultaDest");
+    SoapAction = Servico + QStringLiteral("/nfeConsultaNFDest");
+}
+
+void TNFeConsNFeDest::DefinirDadosMsg()
+{
+    TConsNFeDest m;
+    m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    m.CNPJ = CNPJ;
+    m.indNFe = indNFe;
+    m.indEmi = indEmi;
+    m.ultNSU = ultNSU;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeConsNFeDest::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("nfeConsultaNFDestResult"), QStringLiteral("nfeResultMsg")});
+    TRetConsNFeDest& r = *FretConsNFeDest;
+    r.Leitor.Arquivo = texto;
+    r.LerXml();
+    Msg = r.xMotivo;
+    return r.cStat == 137 || r.cStat == 138;
+}
+
+QString TNFeConsNFeDest::MontarMsgLog()
+{
+    const TRetConsNFeDest& r = *FretConsNFeDest;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\nRecebimento: %6 \r\nInd. Continuação: %7 \r\nÚltimo NSU: %8 \r\n")
+        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
+             IndicadorContinuacaoToStr(r.indCont), r.ultNSU);
+}
+
+QString TNFeConsNFeDest::MontarMsgErro(const std::exception&)
+{
+    return QStringLiteral("WebService Consulta NF-e Destinadas:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+TNFeDownloadNFe::TNFeDownloadNFe(REVAzAZa& AOwner, TDownloadNFe& ADownload) : TNFeWebService(AOwner), FDownload(ADownload)
+{
+    TNFeDownloadNFe::Clear();
+}
+
+void TNFeDownloadNFe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stDownloadNFe;
+    FPLayout = LayNFeDownloadNFe;
+    ArqEnv = QStringLiteral("ped-down-nfe");
+    ArqResp = QStringLiteral("down-nfe");
+    FretDownloadNFe = std::make_unique<TRetDownloadNFe>();
+}
+
+void TNFeDownloadNFe::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeDownloadNFe::DefinirServicoEAction()
+{
+    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeDownloadNF");
+    SoapAction = Servico + QStringLiteral("/nfeDownloadNF");
+}
+
+void TNFeDownloadNFe::DefinirDadosMsg()
+{
+    TDownloadNFe m;
+    m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    m.CNPJ = FDownload.CNPJ;
+    m.Chaves = FDownload.Chaves;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    // Alerts (no key, more than ten) do not stop the request.
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeDownloadNFe::TratarResposta()
+{
+    const QString decodificado = ExtrairRetorno({QStringLiteral("nfeDownloadNFResult"), QStringLiteral("nfeResultMsg")});
+    TRetDownloadNFe& bruto = *FretDownloadNFe;
+    bruto.Leitor.Arquivo = RetWS;
+    bruto.LerXml();
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    QStringList recusadas;
+    for (const TRetNFeCollectionItem& item : bruto.retNFe) {
+        if (item.cStat != 140)
+            continue;
+        // The key names the file: only 44 digits may do that.
+        if (!Chave44.match(item.chNFe).hasMatch()) {
+            recusadas << item.chNFe;
+            continue;
+        }
+        const TDateTime data = a.EmissaoPathNFe ? item.dhEmi : TDateTime(Clock::Now());
+        FPOwnerNFe.Gravar(item.chNFe + QStringLiteral("-nfe.xml"), QString::fromUtf8(item.procNFe),
+                          a.GetPathDownload(QString(), item.chNFe.mid(6, 14), data), true);
+    }
+    FretDownloadNFe = std::make_unique<TRetDownloadNFe>();
+    FretDownloadNFe->Leitor.Arquivo = decodificado;
+    FretDownloadNFe->LerXml();
+    Msg = FretDownloadNFe->xMotivo;
+    if (!recusadas.isEmpty())
+        Msg += QStringLiteral("\r\nDocumento não gravado, chave inválida: ") + recusadas.join(QStringLiteral(", "));
+    return FretDownloadNFe->cStat == 139;
+}
+
+QString TNFeDownloadNFe::MontarMsgLog()
+{
+    const TRetDownloadNFe& r = *FretDownloadNFe;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\nRecebimento: %6 \r\n")
+        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp));
+}
+
+QString TNFeDownloadNFe::MontarMsgErro(const std::exception&)
+{
+    return QStringLiteral("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ==== TWebServices
 
 TWebServices::TWebServices(REVAzAZa& AOwner)
     : FOwner(AOwner), FStatusServico(AOwner), FEnviar(AOwner, AOwner.NotasFiscais()),
       FRetorno(AOwner, AOwner.NotasFiscais()), FRecibo(AOwner, AOwner.NotasFiscais()),
-      FConsulta(AOwner, AOwner.NotasFiscais()), FInutilizacao(AOwner), FEnvEvento(AOwner, AOwner.EventoNFe())
+      FConsulta(AOwner, AOwner.NotasFiscais()), FInutilizacao(AOwner), FEnvEvento(AOwner, AOwner.EventoNFe()),
+      FConsultaCadastro(AOwner), FConsNFeDest(AOwner), FDownloadNFe(AOwner, AOwner.DownloadNFe().Download)
 {
 }
 

@@ -387,6 +387,102 @@ private:
     std::unique_ptr<TRetEventoNFe> FEventoRetorno;
 };
 
+// The taxpayer registry of a state, by CNPJ, CPF or state registration (one of them).
+class TNFeConsultaCadastro : public TNFeWebService {
+public:
+    explicit TNFeConsultaCadastro(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeConsultaCadastro"); }
+    void Clear() override;
+
+    QString versao() const { return Fversao; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    TDateTime DhCons() const { return FdhCons; }
+    int cUF() const { return FcUF; }
+    const TRetConsCad& RetConsCad() const { return *FRetConsCad; }
+
+    QString UF;
+    QString IE() const { return FIE; }
+    QString CNPJ() const { return FCNPJ; }
+    QString CPF() const { return FCPF; }
+    // A non-empty value empties the other two identifications.
+    void SetIE(const QString& v);
+    void SetCNPJ(const QString& v);
+    void SetCPF(const QString& v);
+
+protected:
+    void PrepararServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    QString MontarUFSoap() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    void ConcluirServico() override;
+
+private:
+    bool MatoGrosso4() const;
+
+    QString FOldBodyElement, Fversao, FverAplic, FxMotivo, FIE, FCNPJ, FCPF;
+    int FcStat = 0, FcUF = 0;
+    TDateTime FdhCons;
+    std::unique_ptr<TRetConsCad> FRetConsCad;
+};
+
+class TNFeConsNFeDest : public TNFeWebService {
+public:
+    explicit TNFeConsNFeDest(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeConsNFeDest"); }
+    void Clear() override;
+
+    QString CNPJ;
+    TfisIndicadorNFe indNFe = inTodas;
+    TfisIndicadorEmissor indEmi = ieTodos;
+    QString ultNSU;
+    const TRetConsNFeDest& retConsNFeDest() const { return *FretConsNFeDest; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    std::unique_ptr<TRetConsNFeDest> FretConsNFeDest;
+};
+
+// Downloads up to ten notes addressed to the company; every document that comes back with
+// 140 is saved as "<key>-nfe.xml" in the download folder. A key that is not 44 digits never
+// names a file: the document stays unsaved and Msg names the key.
+class TNFeDownloadNFe : public TNFeWebService {
+public:
+    TNFeDownloadNFe(REVAzAZa& AOwner, TDownloadNFe& ADownload);
+
+    QString ClassName() const override { return QStringLiteral("TNFeDownloadNFe"); }
+    void Clear() override;
+
+    QString CNPJ;
+    const TRetDownloadNFe& retDownloadNFe() const { return *FretDownloadNFe; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    TDownloadNFe& FDownload;
+    std::unique_ptr<TRetDownloadNFe> FretDownloadNFe;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(REVAzAZa& AOwner);
@@ -398,6 +494,9 @@ public:
     TNFeConsulta& Consulta() { return FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return FInutilizacao; }
     TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
+    TNFeConsNFeDest& ConsNFeDest() { return FConsNFeDest; }
+    TNFeDownloadNFe& DownloadNFe() { return FDownloadNFe; }
 
     // Sends the batch and, unless the synchronous answer settled it, polls its receipt; a
     // failure of either raises with the service's Msg.
@@ -417,4 +516,7 @@ private:
     TNFeConsulta FConsulta;
     TNFeInutilizacao FInutilizacao;
     TNFeEnvEvento FEnvEvento;
+    TNFeConsultaCadastro FConsultaCadastro;
+    TNFeConsNFeDest FConsNFeDest;
+    TNFeDownloadNFe FDownloadNFe;
 };

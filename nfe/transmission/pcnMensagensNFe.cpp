@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <zlib.h>
+
+#include "platform/Exceptions.h"
 
 namespace pcnMensagensNFe_cpp {
 
@@ -652,4 +655,146 @@ void TRetInutNFe::CopiarPara(TRetInutNFe& d) const
     d.nNFFin = nNFFin;
     d.dhRecbto = dhRecbto;
     d.nProt = nProt;
+}
+
+// ==== Download
+
+namespace pcnMensagensNFe_cpp {
+
+// The text between `abre` and `fecha` (exclusive), from `de`; empty when absent.
+QString Entre(const QString& t, const QString& abre, const QString& fecha)
+{
+    const qsizetype a = t.indexOf(abre);
+    if (a < 0)
+        return QString();
+    const qsizetype f = t.indexOf(fecha, a + abre.size());
+    return f < 0 ? QString() : t.mid(a + abre.size(), f - a - abre.size());
+}
+
+TDateTime DataPorPosicao(const QString& t)
+{
+    const QString s = t.trimmed();
+    if (s.size() < 19)
+        return TDateTime();
+    const QDateTime d(QDate(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt()),
+                      QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt()));
+    return d.isValid() ? TDateTime(d) : TDateTime();
+}
+
+QString SemDeclaracaoUTF8(QString t)
+{
+    t.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    return t;
+}
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+QString DescompactarDocumento(const QString& base64)
+{
+    const QByteArray dados = QByteArray::fromBase64(base64.trimmed().toLatin1());
+    z_stream z{};
+    // 15 + 32: gzip or zlib, told apart by the header.
+    if (inflateInit2(&z, 15 + 32) != Z_OK)
+        throw EKorva(QStringLiteral("Documento compactado inválido"));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+    z.avail_in = uInt(dados.size());
+    QByteArray saida;
+    char bloco[16384];
+    int r = Z_OK;
+    while (r != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(bloco);
+        z.avail_out = sizeof bloco;
+        r = inflate(&z, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documento compactado inválido"));
+        }
+        const qsizetype n = qsizetype(sizeof bloco - z.avail_out);
+        if (saida.size() + n > TamanhoMaximoDocumentoDescompactado) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documento compactado excede o tamanho permitido"));
+        }
+        saida.append(bloco, n);
+        if (r == Z_OK && n == 0 && z.avail_in == 0) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documento compactado inválido"));
+        }
+    }
+    inflateEnd(&z);
+    return QString::fromUtf8(saida);
+}
+
+bool TDownloadNFe::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("downloadNFe"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("JP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("JP04"), QStringLiteral("xServ"), 12, 12, 1, QStringLiteral("DOWNLOAD NFE"), DescricaoServico);
+    const QString cnpj = ApenasDigitos(CNPJ);
+    Gerador.wCampo(tcStr, QStringLiteral("JP05"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj, QStringLiteral("CNPJ(MF)"));
+    if (!ValidarCNPJDFe(cnpj))
+        Gerador.wAlerta(QStringLiteral("JP05"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    for (const TChaveDownload& c : Chaves)
+        Gerador.wCampo(tcStr, QStringLiteral("JP06"), QStringLiteral("chNFe"), 44, 44, 1, c.chNFe);
+    if (Chaves.size() > 10)
+        Gerador.wAlerta(QStringLiteral("JP06"), QStringLiteral("chNFe"), QStringLiteral("Numero do item"),
+                        QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo 10"));
+    if (Chaves.empty())
+        Gerador.wAlerta(QStringLiteral("JP06"), QStringLiteral("chNFe"), QStringLiteral("Numero do item"),
+                        QStringLiteral("Número de ocorrências menor que o mínimo permitido - Mínimo 1"));
+    Gerador.wGrupo(QStringLiteral("/downloadNFe"));
+    return SemAlertas(Gerador);
+}
+
+QString TDownloadNFe::ObterNomeArquivo() const { return CarimboDeTempoArquivo() + QStringLiteral("-ped-down-nfe.xml"); }
+
+bool TRetDownloadNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        XML = l.Arquivo.toUtf8();
+        if (l.rExtrai(1, QStringLiteral("retDownloadNFe")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retDownloadNFe"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        dhResp = DataHora(l, QStringLiteral("dhResp"));
+        static const QRegularExpression procNFe(QStringLiteral("<procNFe[\\s>]"));
+        for (int i = 1; !l.rExtrai(1, QStringLiteral("retNFe"), QString(), i).isEmpty(); ++i) {
+            const QString g = l.Grupo;
+            retNFe.emplace_back();
+            TRetNFeCollectionItem& item = retNFe.back();
+            item.chNFe = Texto(l, QStringLiteral("chNFe"));
+            item.cStat = Inteiro(l, QStringLiteral("cStat"));
+            item.xMotivo = Texto(l, QStringLiteral("xMotivo"));
+            if (g.contains(QStringLiteral("procNFeZip"))) {
+                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")));
+                item.dhEmi = DataPorPosicao(Entre(item.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                item.procNFe = SemDeclaracaoUTF8(item.NFeZip).toUtf8();
+            } else if (g.contains(QStringLiteral("procNFeGrupoZip"))) {
+                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<NFeZip>"), QStringLiteral("</NFeZip")));
+                item.dhEmi = DataPorPosicao(Entre(item.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                item.ProtNFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<protNFeZip>"), QStringLiteral("</protNFeZip")));
+                const QString versao = Entre(item.NFeZip, QStringLiteral("versao=\""), QStringLiteral("\"")).left(4);
+                const qsizetype a = item.ProtNFeZip.indexOf(QStringLiteral("<protNFe"));
+                const qsizetype f = item.ProtNFeZip.indexOf(QStringLiteral("</protNFe>"));
+                const QString prot = a >= 0 && f > a ? item.ProtNFeZip.mid(a, f + 10 - a) : QString();
+                item.procNFe = (QStringLiteral("<nfeProc versao=\"") + versao + QStringLiteral("\" xmlns=\"") +
+                                pcnProcNFe::NameSpaceNFe + QStringLiteral("\">") + SemDeclaracaoUTF8(item.NFeZip) + prot +
+                                QStringLiteral("</nfeProc>"))
+                                   .toUtf8();
+            } else if (procNFe.match(g).hasMatch()) {
+                item.dhEmi = DataPorPosicao(Entre(g, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                const QRegularExpressionMatch m = procNFe.match(g);
+                const qsizetype a = g.indexOf(QLatin1Char('>'), m.capturedStart());
+                const qsizetype f = g.lastIndexOf(QStringLiteral("</procNFe>"));
+                if (a >= 0 && f > a)
+                    item.procNFe = SemDeclaracaoUTF8(g.mid(a + 1, f - a - 1)).trimmed().toUtf8();
+            }
+        }
+        return true;
+    });
 }

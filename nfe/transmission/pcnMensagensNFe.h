@@ -249,6 +249,59 @@ public:
     bool LerXMLFromString(const QString& AXML);
 };
 
+// ==== Download of notes addressed to the company
+
+// The largest document a compressed part of a reply may inflate to. Beyond it the reading
+// stops with "Documento compactado excede o tamanho permitido".
+constexpr qsizetype TamanhoMaximoDocumentoDescompactado = 16 * 1024 * 1024;
+// Base64 text of a gzip or zlib stream, inflated within that limit; EKorva when it is too
+// big or no such stream.
+QString DescompactarDocumento(const QString& base64);
+
+struct TChaveDownload {
+    QString chNFe;
+};
+
+class TDownloadNFe {
+public:
+    TGerador Gerador;
+    TfisTipoAmbiente tpAmb = taHomologacao;
+    QString CNPJ;
+    std::vector<TChaveDownload> Chaves;
+    QString Versao;
+
+    // Alerts (but writes) with no key or more than 10.
+    bool GerarXML();
+    // Time stamp + "-ped-down-nfe.xml".
+    QString ObterNomeArquivo() const;
+};
+
+struct TRetNFeCollectionItem {
+    QString chNFe;
+    int cStat = 0;
+    QString xMotivo;
+    QByteArray procNFe;
+    TDateTime dhEmi;
+    QString NFeZip;
+    QString ProtNFeZip;
+};
+
+class TRetDownloadNFe {
+public:
+    TLeitor Leitor;
+    QString versao;
+    TfisTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    TDateTime dhResp;
+    std::vector<TRetNFeCollectionItem> retNFe;
+    QByteArray XML;
+
+    // A document that cannot be read stops the reading; the items read so far stay.
+    bool LerXml();
+};
+
 // ==== Registry, recipient, CSC and distribution
 
 class TConsCad {
