@@ -1660,7 +1660,8 @@ QString TNFeConsultaCadastro::MontarUFSoap()
 void TNFeConsultaCadastro::DefinirDadosMsg()
 {
     TConsCad m;
-    m.UF = UF;
+    // The layout knows the states in capitals only.
+    m.UF = UF.toUpper();
     m.IE = FIE;
     m.CNPJ = FCNPJ;
     m.CPF = FCPF;

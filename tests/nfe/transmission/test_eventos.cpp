@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <zlib.h>
 
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
@@ -575,6 +576,137 @@ TEST_F(Eventos, CancellationQueriesFirstAndUsesItsProtocol)
     EXPECT_EQ(Mensagem([&] { nfe.Cancelamento(Justificativa, 6); }), QStringLiteral("Rejeicao: CNPJ"));
     stub.respondeCaminho(QStringLiteral("/ws/SP/RecepcaoEvento4"), "", 500);
     EXPECT_FALSE(Mensagem([&] { nfe.Cancelamento(Justificativa, 7); }).isEmpty());
+}
+
+} // namespace test_eventos
+
+namespace test_eventos {
+
+// ==== Registry and download
+
+QString Compacta(const QByteArray& dados, bool gzip)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray saida(int(deflateBound(&z, uLong(dados.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+    z.avail_in = uInt(dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = uInt(saida.size());
+    deflate(&z, Z_FINISH);
+    saida.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return QString::fromLatin1(saida.toBase64());
+}
+
+const QString Chave1 = QStringLiteral("35180311222333000181550010000000011123456784");
+const QString Chave2 = QStringLiteral("35180311222333000181550010000000021123456780");
+const QString Chave3 = QStringLiteral("35180311222333000181550010000000031123456787");
+
+QString NFeTexto(const QString& chave)
+{
+    return QStringLiteral("<NFe xmlns=\"%1\"><infNFe versao=\"4.00\" Id=\"NFe%2\"><ide><dhEmi>2018-02-10T08:30:00-03:00</dhEmi></ide>"
+                          "</infNFe></NFe>")
+        .arg(Ns, chave);
+}
+
+QString RetNFe(const QString& chave, int cStat, const QString& corpo)
+{
+    return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>Motivo %2</xMotivo>%3</retNFe>").arg(chave).arg(cStat).arg(corpo);
+}
+
+QString RetDownload(const QString& itens)
+{
+    return QStringLiteral("<retDownloadNFe versao=\"1.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
+                          "<xMotivo>Pedido de Download processado</xMotivo><dhResp>2018-03-25T13:10:00-03:00</dhResp>%2"
+                          "</retDownloadNFe>")
+        .arg(Ns, itens);
+}
+
+TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    stub.usaEsquema(QStringLiteral("ConsCad"), QStringLiteral("consCad_v2.00.xsd"));
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_MT_P]"),
+                                                QStringLiteral("NfeConsultaCadastro_2.00=") + stub.url(QStringLiteral("/ws/cad"))};
+    TNFeConsultaCadastro& c = nfe.WebServices().ConsultaCadastro();
+    c.SetIE(QStringLiteral("123456789"));
+    c.SetCNPJ(DocumentoBase::CNPJEmitente);
+    EXPECT_TRUE(c.IE().isEmpty());
+    c.SetCPF(QString());
+    EXPECT_EQ(c.CNPJ(), DocumentoBase::CNPJEmitente);
+    c.UF = QStringLiteral("mt");
+    const QString antes = c.BodyElement;
+    stub.responde(Soap(QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"%1\"><infCons><verAplic>MT</verAplic><cStat>111</cStat>"
+                                      "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>MT</UF><CNPJ>%2</CNPJ>"
+                                      "<dhCons>2018-03-25T13:10:00-04:00</dhCons><cUF>51</cUF></infCons></retConsCad>")
+                           .arg(Ns, DocumentoBase::CNPJEmitente)));
+    EXPECT_TRUE(c.Executar()) << c.Msg.toStdString();
+    EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(pedido.contains(QStringLiteral("<consultaCadastro xmlns=\"") + Wsdl + QStringLiteral("CadConsultaCadastro4\"><nfeDadosMsg><ConsCad")))
+        << pedido.toStdString();
+    EXPECT_EQ(c.BodyElement, antes);
+    EXPECT_EQ(c.cStat(), 111);
+    EXPECT_EQ(c.cUF(), 51);
+}
+
+TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_AN_P]"),
+                                                QStringLiteral("NfeDownloadNF_4.00=") + stub.url(QStringLiteral("/ws/down"))};
+    TDownloadNFe& pedido = nfe.DownloadNFe().Download;
+    pedido.CNPJ = DocumentoBase::CNPJEmitente;
+    for (const QString& k : {Chave1, Chave2, Chave3})
+        pedido.Chaves.push_back({k});
+
+    const QString proc1 = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(Ns) + NFeTexto(Chave1) +
+                          QStringLiteral("<protNFe versao=\"4.00\"><infProt><nProt>1</nProt></infProt></protNFe></nfeProc>");
+    const QString itens =
+        RetNFe(Chave1, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")) +
+        RetNFe(Chave2, 140, QStringLiteral("<procNFeZip>") +
+                                Compacta((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + proc1).toUtf8(), true) +
+                                QStringLiteral("</procNFeZip>")) +
+        RetNFe(Chave3, 140, QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(NFeTexto(Chave3).toUtf8(), false) +
+                                QStringLiteral("</NFeZip><protNFeZip>") +
+                                Compacta("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>", true) +
+                                QStringLiteral("</protNFeZip></procNFeGrupoZip>")) +
+        RetNFe(QStringLiteral("35180311222333000181550010000000041123456785"), 632, QString()) +
+        RetNFe(QStringLiteral("../../../../tmp/x"), 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>"));
+    stub.responde(Soap(RetDownload(itens)));
+    TNFeDownloadNFe& d = nfe.WebServices().DownloadNFe();
+    EXPECT_TRUE(d.Executar()) << d.Msg.toStdString();
+    EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
+    EXPECT_TRUE(d.Msg.contains(QStringLiteral("../../../../tmp/x"))) << d.Msg.toStdString();
+    ASSERT_EQ(d.retDownloadNFe().retNFe.size(), 5u);
+    EXPECT_EQ(d.retDownloadNFe().retNFe[1].dhEmi.toQDateTime(), QDateTime(QDate(2018, 2, 10), QTime(8, 30)));
+
+    const QStringList salvos = Arquivos(QStringLiteral("salvar"));
+    for (const QString& k : {Chave1, Chave2, Chave3})
+        EXPECT_TRUE(salvos.contains(k + QStringLiteral("-nfe.xml"))) << k.toStdString() << " " << salvos.join(' ').toStdString();
+    EXPECT_FALSE(salvos.join(' ').contains(QStringLiteral("0000000041")));
+    EXPECT_FALSE(salvos.contains(QStringLiteral("x-nfe.xml")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/x-nfe.xml")));
+    const QString terceiro = Le(Caminho(QStringLiteral("salvar"), Chave3 + QStringLiteral("-nfe.xml")));
+    EXPECT_TRUE(terceiro.contains(QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\"><NFe").arg(Ns))) << terceiro.toStdString();
+    EXPECT_TRUE(terceiro.contains(QStringLiteral("<nProt>3</nProt></infProt></protNFe></nfeProc>")));
+    EXPECT_FALSE(Le(Caminho(QStringLiteral("salvar"), Chave2 + QStringLiteral("-nfe.xml"))).contains(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml")));
+
+    // Eleven keys are alerted; a document beyond the limit stops the reading.
+    TDownloadNFe onze;
+    onze.CNPJ = DocumentoBase::CNPJEmitente;
+    for (int i = 0; i < 11; ++i)
+        onze.Chaves.push_back({Chave1});
+    EXPECT_FALSE(onze.GerarXML());
+    EXPECT_TRUE(onze.Gerador.ListaDeAlertas.join('\n').contains(QStringLiteral("Máximo 10")));
+    const QString grande = Compacta(QByteArray(TamanhoMaximoDocumentoDescompactado + 1, 'a'), true);
+    EXPECT_EQ(Mensagem([&] { DescompactarDocumento(grande); }), QStringLiteral("Documento compactado excede o tamanho permitido"));
+    TRetDownloadNFe r;
+    r.Leitor.Arquivo = RetDownload(RetNFe(Chave1, 140, QStringLiteral("<procNFeZip>") + grande + QStringLiteral("</procNFeZip>")));
+    EXPECT_FALSE(r.LerXml());
 }
 
 } // namespace test_eventos
