@@ -378,9 +378,8 @@ QString REVAzAZa::IdPrimeiroEvento() const
     return FEventoNFe->Evento.Count() > 0 ? FEventoNFe->Evento.Items(0).InfEvento.id : QString();
 }
 
-bool REVAzAZa::Consultar(const QString& AChave, bool AExtrairEventos)
+bool REVAzAZa::Consultar(const QString& AChave)
 {
-    Q_UNUSED(AExtrairEventos);
     TNFeConsulta& c = FWebServices->Consulta();
     if (FNotasFiscais->Count() == 0 && AChave.trimmed().isEmpty()) {
         GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"));
@@ -402,10 +401,12 @@ bool REVAzAZa::Consultar(const QString& AChave, bool AExtrairEventos)
     return todas;
 }
 
-void REVAzAZa::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
-                          int NumeroInicial, int NumeroFinal)
+bool REVAzAZa::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                          int ANumFinal)
 {
-    FWebServices->Inutiliza(ACNPJ, AJustificativa, Ano, Modelo, Serie, NumeroInicial, NumeroFinal);
+    FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                            ANumFinal);
+    return true;
 }
 
 bool REVAzAZa::EnviarEvento(int idLote)

@@ -60,10 +60,11 @@ public:
     // With a key: the loaded notes are dropped and that key is queried; without one, every
     // loaded note is queried by its key. True only when every query answered a processed or
     // cancelled note. "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!" with neither.
-    bool Consultar(const QString& AChave = QString(), bool AExtrairEventos = false);
-    // Voids the numbers NumeroInicial to NumeroFinal of the series (see TWebServices::Inutiliza).
-    void Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
-                    int NumeroInicial, int NumeroFinal);
+    bool Consultar(const QString& AChave = QString());
+    // Voids the numbers ANumInicial to ANumFinal of the series in the configured model (see
+    // TWebServices::Inutiliza); failures surface from the service.
+    bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
     // Sends EventoNFe (1 to 20 events) as batch idLote. With notes loaded, each event is tied
     // to the note of its key ("Não existe NFe com a chave [..] carregada" when none is): an
     // empty author, key or cancellation protocol is taken from the note.

@@ -277,7 +277,7 @@ TEST_F(Eventos, TheVoidingRequestItsIdentifierAndItsChecks)
               QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"));
     EXPECT_EQ(Mensagem([&] { s.SetJustificativa(QStringLiteral(" 123456789012345 ")); }), QString());
     EXPECT_EQ(s.Justificativa(), QStringLiteral("123456789012345"));
-    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(QStringLiteral("11222333000180"), Justificativa, 18, 55, 1, 1, 2); }),
+    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(QStringLiteral("11222333000180"), Justificativa, 18, 1, 1, 2); }),
               QStringLiteral("CNPJ: 11222333000180, inválido."));
 }
 
@@ -295,7 +295,7 @@ TEST_F(Eventos, VoidingSignsSendsAndFilesTheAnswer)
     int pedido = 0;
     for (const Caso& c : casos) {
         stub.responde(Soap(RetInut(c.cStat, QStringLiteral("Motivo"))));
-        const QString erro = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 55, 1, 100, 105); });
+        const QString erro = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); });
         ++pedido;
         EXPECT_EQ(erro.isEmpty(), c.sucesso) << c.cStat << erro.toStdString();
         EXPECT_EQ(stub.esquema(pedido), QStringLiteral("ok")) << c.cStat;
@@ -314,7 +314,7 @@ TEST_F(Eventos, VoidingSignsSendsAndFilesTheAnswer)
 
     // The range backwards goes out all the same.
     stub.responde(Soap(RetInut(102, QStringLiteral("Inutilizado"))));
-    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 55, 1, 105, 100); }), QString());
+    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 105, 100); }), QString());
     EXPECT_EQ(stub.pedidos(), 3);
     EXPECT_TRUE(Mensagem(stub.pedido(3)).contains(QStringLiteral("<nNFIni>105</nNFIni><nNFFin>100</nNFFin>")));
 
