@@ -710,3 +710,55 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
 }
 
 } // namespace test_eventos
+
+namespace test_eventos {
+
+TEST_F(Eventos, TheReplyReaderAndTheOlderLetterWriter)
+{
+    TRetEventoNFe r;
+    r.Leitor.Arquivo = RetEnvEvento({{Chave1, 135}, {Chave2, 136}, {Chave3, 573}})
+                           .replace(QStringLiteral("<nProt>135180000001002</nProt>"),
+                                    QStringLiteral("<CPFDest>52998224725</CPFDest><nProt>135180000001002</nProt>"));
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(r.idLote, 42);
+    EXPECT_EQ(r.cStat, 128);
+    ASSERT_EQ(r.retEvento.size(), 3u);
+    EXPECT_EQ(r.retEvento[1].CNPJDest, QStringLiteral("52998224725"));
+    EXPECT_EQ(r.retEvento[2].chNFe, Chave3);
+    EXPECT_EQ(r.retEvento[2].cStat, 573);
+    EXPECT_TRUE(QString::fromUtf8(r.retEvento[0].XML).startsWith(QStringLiteral("<infEvento>")));
+
+    TCCeNFe cce;
+    cce.idLote = 3;
+    cce.Versao = QStringLiteral("1.00");
+    cce.Evento.resize(2);
+    cce.Evento[0].InfEvento.chNFe = Chave1;
+    cce.Evento[0].InfEvento.CNPJ = DocumentoBase::CNPJEmitente;
+    cce.Evento[0].InfEvento.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
+    cce.Evento[1] = cce.Evento[0];
+    cce.Evento[1].InfEvento.chNFe = Chave1.left(43);
+    EXPECT_FALSE(cce.GerarXML());
+    EXPECT_EQ(cce.Evento[0].InfEvento.id, QStringLiteral("ID110110") + Chave1 + QStringLiteral("01"));
+    EXPECT_TRUE(cce.Gerador.ListaDeAlertas.join('\n').contains(QStringLiteral("ID de carta de correção inválido")));
+    EXPECT_EQ(cce.ObterNomeArquivo(), QStringLiteral("3-cce.xml"));
+}
+
+TEST_F(Eventos, ABatchBreakingItsSchemaIsSentAnyway)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    TInfEvento& e = nfe.EventoNFe().Evento.Add().InfEvento;
+    e.tpEvento = teCCe;
+    e.dhEvento = TDateTime(Clock::Now());
+    e.detEvento.xCorrecao = QStringLiteral("curta");  // below the 15 characters of the layout
+    stub.responde(Soap(RetEnvEvento({{nota.NumID(), 136}})));
+    EXPECT_TRUE(nfe.EnviarEvento(9));
+    EXPECT_EQ(stub.pedidos(), 1);
+    EXPECT_TRUE(Mensagem(stub.pedido(1)).contains(QStringLiteral("<xCorrecao>curta</xCorrecao>")));
+    // 136 is registered too: the event is filed.
+    EXPECT_TRUE(nfe.EventoNFe().Evento.Items(0).RetInfEvento.NomeArquivo.endsWith(QStringLiteral("-procEventoNFe.xml")));
+}
+
+} // namespace test_eventos
