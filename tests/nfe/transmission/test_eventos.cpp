@@ -629,7 +629,9 @@ TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
     ASSERT_GT(stub.port(), 0) << stub.erro();
     stub.usaEsquema(QStringLiteral("ConsCad"), QStringLiteral("consCad_v2.00.xsd"));
     nfe.Configuracoes().WebServices().Params = {QStringLiteral("[NFe_MT_P]"),
-                                                QStringLiteral("NfeConsultaCadastro_2.00=") + stub.url(QStringLiteral("/ws/cad"))};
+                                                QStringLiteral("NfeConsultaCadastro_2.00=") + stub.url(QStringLiteral("/ws/cad")),
+                                                QStringLiteral("[NFe_AN_P]"),
+                                                QStringLiteral("NfeConsultaDest_1.01=") + stub.url(QStringLiteral("/ws/dest"))};
     TNFeConsultaCadastro& c = nfe.WebServices().ConsultaCadastro();
     c.SetIE(QStringLiteral("123456789"));
     c.SetCNPJ(DocumentoBase::CNPJEmitente);
@@ -650,6 +652,20 @@ TEST_F(Eventos, TheRegistryQueryOfMatoGrossoAt400)
     EXPECT_EQ(c.BodyElement, antes);
     EXPECT_EQ(c.cStat(), 111);
     EXPECT_EQ(c.cUF(), 51);
+
+    // The notes addressed to the company, from the national environment.
+    TNFeConsNFeDest& d = nfe.WebServices().ConsNFeDest();
+    d.CNPJ = DocumentoBase::CNPJEmitente;
+    d.ultNSU = QStringLiteral("0");
+    stub.responde(Soap(QStringLiteral("<retConsNFeDest versao=\"1.01\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>AN</verAplic>"
+                                      "<cStat>137</cStat><xMotivo>Nenhum documento localizado</xMotivo>"
+                                      "<dhResp>2018-03-25T13:10:00-03:00</dhResp><indCont>0</indCont><ultNSU>0</ultNSU>"
+                                      "</retConsNFeDest>")
+                           .arg(Ns)));
+    EXPECT_TRUE(d.Executar()) << d.Msg.toStdString();
+    EXPECT_EQ(stub.esquema(2), QStringLiteral("ok"));
+    EXPECT_TRUE(stub.log().value(1).startsWith(QStringLiteral("POST /ws/dest \"%1NfeConsultaDest/nfeConsultaNFDest\"").arg(Wsdl)))
+        << stub.log().value(1).toStdString();
 }
 
 TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
