@@ -13,6 +13,11 @@
 REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner)
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FCartaCorrecao = std::make_unique<TCartaCorrecao>();
+    FEventoNFe = std::make_unique<TEventoNFe>();
+    FInutNFe = std::make_unique<TinutNFe>();
+    FDownloadNFe = std::make_unique<TDownload>();
+    FRetDownloadNFe = std::make_unique<TRetDownloadNFe>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 
@@ -366,4 +371,160 @@ bool REVAzAZa::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
             if (FNotasFiscais->Items(i).Confirmada())
                 FNotasFiscais->Items(i).Imprimir();
     return resultado;
+}
+
+QString REVAzAZa::IdPrimeiroEvento() const
+{
+    return FEventoNFe->Evento.Count() > 0 ? FEventoNFe->Evento.Items(0).InfEvento.id : QString();
+}
+
+bool REVAzAZa::Consultar(const QString& AChave)
+{
+    TNFeConsulta& c = FWebServices->Consulta();
+    if (FNotasFiscais->Count() == 0 && AChave.trimmed().isEmpty()) {
+        GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"));
+        return false;
+    }
+    auto respondida = [&] { return CstatProcessado(c.cStat()) || CstatCancelada(c.cStat()); };
+    if (!AChave.trimmed().isEmpty()) {
+        FNotasFiscais->Clear();
+        c.SetNFeChave(AChave);
+        c.Executar();
+        return respondida();
+    }
+    bool todas = true;
+    for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+        c.SetNFeChave(FNotasFiscais->Items(i).NumID());
+        c.Executar();
+        todas = respondida() && todas;
+    }
+    return todas;
+}
+
+bool REVAzAZa::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                          int ANumFinal)
+{
+    FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                            ANumFinal);
+    return true;
+}
+
+bool REVAzAZa::EnviarEvento(int idLote)
+{
+    TInfEventoCollection& eventos = FEventoNFe->Evento;
+    if (eventos.Count() <= 0) {
+        GerarException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+        return false;
+    }
+    if (eventos.Count() > 20) {
+        GerarException(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: ") +
+                       QString::number(eventos.Count()));
+        return false;
+    }
+    TNFeEnvEvento& envio = FWebServices->EnvEvento();
+    envio.idLote = idLote;
+    for (int i = 0; i < eventos.Count(); ++i) {
+        TInfEvento& e = eventos.Items(i).InfEvento;
+        if (e.nSeqEvento == 0)
+            e.nSeqEvento = 1;
+        e.tpAmb = Configuracoes().WebServices().Ambiente;
+        if (FNotasFiscais->Count() == 0)
+            continue;
+        const QString digitos = ApenasDigitos(e.chNFe);
+        NotaFiscal* nota = nullptr;
+        if (digitos.isEmpty())
+            nota = &FNotasFiscais->Items(0);
+        else {
+            for (int k = 0; k < FNotasFiscais->Count() && !nota; ++k)
+                if (FNotasFiscais->Items(k).NumID() == digitos)
+                    nota = &FNotasFiscais->Items(k);
+            if (!nota) {
+                GerarException(QStringLiteral("Não existe NFe com a chave [") + digitos + QStringLiteral("] carregada"));
+                return false;
+            }
+        }
+        if (e.CNPJ.trimmed().isEmpty())
+            e.CNPJ = nota->NFe.Emit.CNPJCPF;
+        if (digitos.isEmpty())
+            e.chNFe = nota->NumID();
+        if (e.tpEvento == teCancelamento && e.detEvento.nProt.trimmed().isEmpty()) {
+            QString protocolo = nota->NFe.procNFe.nProt.trimmed();
+            if (protocolo.isEmpty()) {
+                TNFeConsulta& c = FWebServices->Consulta();
+                c.SetNFeChave(e.chNFe);
+                if (!c.Executar()) {
+                    GerarException(c.Msg);
+                    return false;
+                }
+                protocolo = c.Protocolo();
+            }
+            e.detEvento.nProt = protocolo;
+        }
+    }
+    const bool resultado = envio.Executar();
+    if (!resultado)
+        GerarException(envio.Msg);
+    return resultado;
+}
+
+bool REVAzAZa::EnviarCartaCorrecao(int idLote)
+{
+    FEventoNFe->Evento.Clear();
+    for (const pcnCCeNFe::TInfEventoCollectionItem& item : FCartaCorrecao->CCe.Evento) {
+        const pcnCCeNFe::TInfEvento& o = item.InfEvento;
+        TInfEvento& e = FEventoNFe->Evento.Add().InfEvento;
+        e.id = o.id;
+        e.SetcOrgao(o.cOrgao);
+        e.tpAmb = o.tpAmb;
+        e.CNPJ = o.CNPJ;
+        e.chNFe = o.chNFe;
+        e.dhEvento = o.dhEvento;
+        e.nSeqEvento = o.nSeqEvento;
+        e.versaoEvento = o.versaoEvento;
+        e.detEvento.versao = o.detEvento.versao;
+        e.detEvento.descEvento = o.detEvento.descEvento;
+        e.detEvento.SetxCondUso(o.detEvento.xCondUso());
+        e.detEvento.xCorrecao = o.detEvento.xCorrecao;
+        e.tpEvento = teCCe;
+    }
+    return EnviarEvento(idLote);
+}
+
+bool REVAzAZa::Cancelamento(const QString& AJustificativa, int ALote)
+{
+    if (FNotasFiscais->Count() == 0) {
+        GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!"));
+        return false;
+    }
+    TNFeConsulta& c = FWebServices->Consulta();
+    for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+        c.SetNFeChave(FNotasFiscais->Items(i).NumID());
+        if (!c.Executar()) {
+            GerarException(c.Msg);
+            return false;
+        }
+        const QString chave = c.NFeChave();
+        FEventoNFe->Evento.Clear();
+        TInfEvento& e = FEventoNFe->Evento.Add().InfEvento;
+        e.CNPJ = ApenasDigitos(chave).mid(6, 14);
+        bool ok = false;
+        const int orgao = chave.left(2).toInt(&ok);
+        e.SetcOrgao(ok ? orgao : 0);
+        e.dhEvento = TDateTime(Clock::Now());
+        e.tpEvento = teCancelamento;
+        e.chNFe = chave;
+        e.detEvento.nProt = c.Protocolo();
+        e.detEvento.xJust = AJustificativa;
+        try {
+            if (!EnviarEvento(ALote))
+                return false;
+        } catch (const std::exception& erro) {
+            // The event reply's reason when there is one; a transport failure keeps its own.
+            const QString motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+            const auto* k = dynamic_cast<const EKorva*>(&erro);
+            GerarException(!motivo.isEmpty() ? motivo : k ? k->message() : QString::fromLocal8Bit(erro.what()));
+            return false;
+        }
+    }
+    return true;
 }

@@ -14,6 +14,8 @@
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
 #include "nfe/transmission/ZUZuDFe.h"
 #include "nfe/transmission/ZUZuNFeConfiguracoes.h"
+#include "nfe/transmission/pcnEventoNFe.h"
+#include "nfe/transmission/pcnMensagensNFe.h"
 #include "platform/Money.h"
 
 class REVAzAZaDANFEClass;
@@ -25,6 +27,18 @@ public:
     using EZUZuDFeException::EZUZuDFeException;
 };
 
+// The holder of the correction-letter request.
+class TCartaCorrecao {
+public:
+    TCCeNFe CCe;
+};
+
+// The holder of the download request.
+class TDownload {
+public:
+    TDownloadNFe Download;
+};
+
 class REVAzAZa : public TZUZuDFe {
 public:
     explicit REVAzAZa(QObject* AOwner = nullptr);
@@ -34,6 +48,32 @@ public:
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     const TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
     TWebServices& WebServices() { return *FWebServices; }
+    TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
+    TEventoNFe& EventoNFe() { return *FEventoNFe; }
+    const TEventoNFe& EventoNFe() const { return *FEventoNFe; }
+    TinutNFe& InutNFe() { return *FInutNFe; }
+    TDownload& DownloadNFe() { return *FDownloadNFe; }
+    TRetDownloadNFe& RetDownloadNFe() { return *FRetDownloadNFe; }
+    const TinutNFe& InutNFe() const { return *FInutNFe; }
+
+    // ---- Situation, voiding and events
+    // With a key: the loaded notes are dropped and that key is queried; without one, every
+    // loaded note is queried by its key. True only when every query answered a processed or
+    // cancelled note. "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!" with neither.
+    bool Consultar(const QString& AChave = QString());
+    // Voids the numbers ANumInicial to ANumFinal of the series in the configured model (see
+    // TWebServices::Inutiliza); failures surface from the service.
+    bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
+    // Sends EventoNFe (1 to 20 events) as batch idLote. With notes loaded, each event is tied
+    // to the note of its key ("Não existe NFe com a chave [..] carregada" when none is): an
+    // empty author, key or cancellation protocol is taken from the note.
+    bool EnviarEvento(int idLote);
+    // The correction letters of CartaCorrecao sent as events.
+    bool EnviarCartaCorrecao(int idLote);
+    // Cancels every loaded note: queried first, then one cancellation event each with the
+    // protocol the query found.
+    bool Cancelamento(const QString& AJustificativa, int ALote = 0);
 
     // ---- Batch sending
     // Signs and validates every note, sends the batch (at most 50 notes) and polls its
@@ -110,15 +150,19 @@ public:
 protected:
     QString GetAbout() const override { return QStringLiteral("ZUZuNFe Ver: 2.0.0a"); }
     std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
-    // The Id of the first event of the event request (the request arrives with the event
-    // services; until then there is none).
-    virtual QString IdPrimeiroEvento() const { return QString(); }
+    // The Id of the first event of the event request; empty without events.
+    virtual QString IdPrimeiroEvento() const;
 
 private:
     // The linked printer; none (after GerarException) when the log handler took care of it.
     REVAzAZaDANFEClass* ExigirDANFE();
 
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
+    std::unique_ptr<TinutNFe> FInutNFe;
+    std::unique_ptr<TDownload> FDownloadNFe;
+    std::unique_ptr<TRetDownloadNFe> FRetDownloadNFe;
     std::unique_ptr<TWebServices> FWebServices;
     QPointer<REVAzAZaDANFEClass> FDANFE;
     TStatusZUZuNFe FStatus = stIdle;

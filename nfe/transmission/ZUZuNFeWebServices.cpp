@@ -1,5 +1,6 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -867,12 +868,1025 @@ QString TNFeRecibo::MontarMsgLog()
 
 QString TNFeRecibo::MontarMsgErro(const std::exception&) { return QString(); }
 
+// ==== TNFeConsulta
+
+namespace ZUZuNFeWebServices_cpp {
+
+
+QString ChaveUF(TfisTipoEmissao forma, int cUF)
+{
+    switch (forma) {
+    case teSVCAN: return QStringLiteral("SVC-AN");
+    case teSVCRS: return QStringLiteral("SVC-RS");
+    default: return CodigoParaUF(cUF);
+    }
+}
+
+TfisModeloDF ModeloDaChave(const QString& chave)
+{
+    return ExtrairModeloChave(chave) == QStringLiteral("65") ? moNFCe : moNFe;
+}
+
+// The text without its XML declarations.
+QString SemDeclaracoesXml(QString xml)
+{
+    for (qsizetype d = xml.indexOf(QStringLiteral("<?xml")); d >= 0; d = xml.indexOf(QStringLiteral("<?xml"))) {
+        const qsizetype f = xml.indexOf(QStringLiteral("?>"), d);
+        if (f < 0)
+            break;
+        xml.remove(d, f + 2 - d);
+    }
+    return xml.trimmed();
+}
+
+// The content of the first `nome` element of the text (its tags excluded).
+QString ConteudoElemento(const QString& xml, const QString& nome)
+{
+    const QRegularExpression abre(QStringLiteral("<") + nome + QStringLiteral("(\\s[^>]*)?>"));
+    const QRegularExpressionMatch a = abre.match(xml);
+    if (!a.hasMatch())
+        return QString();
+    const qsizetype f = xml.indexOf(QStringLiteral("</") + nome + QLatin1Char('>'), a.capturedEnd());
+    return f < 0 ? QString() : xml.mid(a.capturedEnd(), f - a.capturedEnd());
+}
+
+} // namespace ZUZuNFeWebServices_cpp
+
+TNFeConsulta::TNFeConsulta(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFeWebService(AOwner), FNotasFiscais(ANotasFiscais)
+{
+    TNFeConsulta::Clear();
+}
+
+void TNFeConsulta::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stNFeConsulta;
+    FPLayout = LayNfeConsulta;
+    ArqEnv = QStringLiteral("ped-sit");
+    ArqResp = QStringLiteral("sit");
+    FverAplic.clear();
+    FcStat = 0;
+    FcUF = 0;
+    FXMotivo.clear();
+    Fversao.clear();
+    FProtocolo.clear();
+    FDhRecbto = TDateTime();
+    FRetNFeDFe.clear();
+    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    FprotNFe = std::make_unique<TProcNFe>();
+    FretCancNFe = std::make_unique<TRetCancNFe>();
+    FprocEventoNFe.clear();
+}
+
+void TNFeConsulta::SetNFeChave(const QString& AValue)
+{
+    if (AValue == FNFeChave)
+        return;
+    const QString digitos = ApenasDigitos(AValue);
+    if (!ValidarChave(digitos))
+        throw ZEDArEZoRadavuvir(QStringLiteral("Chave \"") + AValue + QStringLiteral("\" inválida."));
+    FNFeChave = digitos;
+}
+
+void TNFeConsulta::DefinirURL()
+{
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    const TfisModeloDF modelo = ModeloDaChave(FNFeChave);
+    FcUF = FNFeChave.left(2).toInt();
+    FTpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe.Ide.tpAmb : c.WebServices().Ambiente;
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(modelo), ChaveUF(c.Geral().FormaEmissao, FcUF), FTpAmb,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeConsulta::DefinirServicoEAction()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    if (c.Geral().VersaoDF == ve310 && c.WebServices().UFCodigo() == 29 && c.Geral().ModeloDF() == moNFe &&
+        c.Geral().FormaEmissao == teNormal) {
+        Servico = ObterEnderecoWsdl() + QStringLiteral("NfeConsulta");
+        SoapAction = Servico;
+        return;
+    }
+    NomearServico(c.Geral().VersaoDF, QStringLiteral("NfeConsulta2"), QStringLiteral("NFeConsultaProtocolo4"),
+                  QStringLiteral("nfeConsultaNF"));
+}
+
+QString TNFeConsulta::MontarUFSoap()
+{
+    return QStringLiteral("<cUF>") + FNFeChave.left(2) + QStringLiteral("</cUF>");
+}
+
+void TNFeConsulta::DefinirDadosMsg()
+{
+    TConsSitNFe m;
+    m.tpAmb = FTpAmb;
+    m.chNFe = FNFeChave;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+void TNFeConsulta::MontarDadosIntegrador()
+{
+    TNFeWebService::MontarDadosIntegrador();
+    MetodoIntegrador(QStringLiteral("NfeConsulta2Soap12"));
+}
+
+QString TNFeConsulta::MontarPrefixoArquivo() { return FNFeChave.trimmed(); }
+
+bool TNFeConsulta::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult"),
+                                          QStringLiteral("nfeResultMsg")});
+    TRetConsSitNFe r;
+    r.Leitor.Arquivo = texto;
+    r.LerXml();
+    Fversao = r.versao;
+    FTpAmb = r.tpAmb;
+    FverAplic = r.verAplic;
+    FcStat = r.cStat;
+    FXMotivo = r.xMotivo;
+    FcUF = r.cUF;
+    Msg = FXMotivo;
+
+    bool achou = false;
+    if (r.retCancNFe.cStat > 0) {
+        TRetCancNFe& c = *FretCancNFe;
+        c.versao = r.retCancNFe.versao;
+        c.tpAmb = r.retCancNFe.tpAmb;
+        c.verAplic = r.retCancNFe.verAplic;
+        c.cStat = r.retCancNFe.cStat;
+        c.xMotivo = r.retCancNFe.xMotivo;
+        c.cUF = r.retCancNFe.cUF;
+        c.chNFE = r.retCancNFe.chNFE;
+        c.dhRecbto = r.retCancNFe.dhRecbto;
+        c.nProt = r.retCancNFe.nProt;
+        FProtocolo = c.nProt;
+        FDhRecbto = c.dhRecbto;
+        Msg = r.xMotivo;
+        achou = true;
+    }
+
+    TProcNFe& p = *FprotNFe;
+    p.PathNFe = r.protNFe.PathNFe;
+    p.PathRetConsReciNFe = r.protNFe.PathRetConsReciNFe;
+    p.PathRetConsSitNFe = r.protNFe.PathRetConsSitNFe;
+    p.tpAmb = r.protNFe.tpAmb;
+    p.verAplic = r.protNFe.verAplic;
+    p.chNFe = r.protNFe.chNFe;
+    p.dhRecbto = r.protNFe.dhRecbto;
+    p.nProt = r.protNFe.nProt;
+    p.digVal = r.protNFe.digVal;
+    p.cStat = r.protNFe.cStat;
+    p.xMotivo = r.protNFe.xMotivo;
+    p.Versao = r.protNFe.Versao;
+
+    if (!r.procEventoNFe.empty()) {
+        FprocEventoNFe.clear();
+        for (const TRetEventoNFeCollectionItem& item : r.procEventoNFe) {
+            auto ev = std::make_unique<TRetEventoNFe>();
+            ev->Leitor.Arquivo = item.XML;
+            ev->LerXml();
+            for (const TRetInfEvento& ret : ev->retEvento)
+                if (ret.tpEvento == teCancelamento) {
+                    FProtocolo = ret.nProt;
+                    FDhRecbto = ret.dhRegEvento;
+                    Msg = ret.xMotivo;
+                    achou = true;
+                }
+            FprocEventoNFe.push_back(std::move(ev));
+        }
+    }
+
+    if (!achou && !p.nProt.isEmpty()) {
+        FProtocolo = p.nProt;
+        FDhRecbto = p.dhRecbto;
+        Msg = p.xMotivo;
+    }
+
+    const bool resultado = REVAzAZa::CstatProcessado(FcStat) || REVAzAZa::CstatCancelada(FcStat);
+    for (int i = 0; i < FNotasFiscais.Count(); ++i) {
+        NotaFiscal& nota = FNotasFiscais.Items(i);
+        if (nota.NumID() != ApenasDigitos(FNFeChave))
+            continue;
+        FRetNFeDFe.clear();
+        const bool cancelado = REVAzAZa::CstatCancelada(FcStat);
+        const bool atualiza = !r.XMLprotNFe.isEmpty() && !(cancelado && !FPConfiguracoesNFe.Geral().AtualizarXMLCancelado);
+        const QString assinado = nota.NFe.signature.DigestValue;
+        if (FPConfiguracoesNFe.Geral().ValidarDigest && !p.digVal.isEmpty() && !assinado.isEmpty() &&
+            assinado.toUpper() != p.digVal.toUpper())
+            throw ZEDArEZoRadavuvir(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
+        TProcNFe& proc = nota.NFe.procNFe;
+        proc.cStat = FcStat;
+        if (atualiza) {
+            proc.tpAmb = FTpAmb;
+            proc.verAplic = FverAplic;
+            proc.chNFe = r.chNfe;
+            proc.dhRecbto = FDhRecbto;
+            proc.nProt = FProtocolo;
+            proc.digVal = p.digVal;
+            proc.xMotivo = FXMotivo;
+            proc.Versao = p.Versao;
+            if (cancelado && FPConfiguracoesNFe.Geral().AtualizarXMLCancelado)
+                nota.GerarXML();
+            else {
+                TProcNFe autorizada;
+                autorizada.XML_NFe = SemDeclaracoesXml(nota.XMLOriginal());
+                autorizada.XML_prot = r.XMLprotNFe;
+                autorizada.Versao = p.Versao.isEmpty() ? VersaoServico : p.Versao;
+                AplicarOpcoes(autorizada.Gerador.Opcoes);
+                autorizada.GerarXML();
+                nota.SetXMLOriginal(autorizada.Gerador.ArquivoFormatoXML);
+            }
+        }
+        if (RetWS.contains(QStringLiteral("<procEventoNFe"))) {
+            const qsizetype de = RetWS.indexOf(QStringLiteral("<procEventoNFe"));
+            qsizetype ate = RetWS.indexOf(QStringLiteral("</retConsSitNFe"), de);
+            if (ate < 0)
+                ate = RetWS.size();
+            FRetNFeDFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"") + Fversao +
+                         QStringLiteral("\">") + ConteudoElemento(nota.XMLOriginal(), QStringLiteral("nfeProc")) +
+                         QStringLiteral("</procNFe><procEventoNFe versao=\"") + Fversao + QStringLiteral("\">") +
+                         RetWS.mid(de, ate - de) + QStringLiteral("</procEventoNFe></NFeDFe>");
+        }
+        if (resultado && FPConfiguracoesNFe.Arquivos().Salvar && atualiza) {
+            TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+            const TDateTime data = a.EmissaoPathNFe ? nota.NFe.Ide.dEmi : TDateTime(Clock::Now());
+            const QString pasta = a.GetPathNFe(data, nota.NFe.Emit.CNPJCPF, nota.NFe.Ide.modelo) + QLatin1Char('/');
+            if (!FRetNFeDFe.isEmpty())
+                FPOwnerNFe.Gravar(FNFeChave + QStringLiteral("-NFeDFe.xml"), FRetNFeDFe, pasta);
+            QString gravado;
+            if (!nota.NomeArq().isEmpty() && QFile::exists(nota.NomeArq())) {
+                FPOwnerNFe.Gravar(nota.NomeArq(), nota.XMLOriginal());
+                gravado = nota.NomeArq();
+            }
+            if (nota.CalcularNomeArquivoCompleto() != gravado)
+                nota.GravarXML();
+        }
+        break;
+    }
+    return resultado;
+}
+
+QString TNFeConsulta::MontarMsgLog()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nIdentificador: %2 \r\nAmbiente: %3 \r\nVersão Aplicativo: %4 \r\n"
+                          "Status Código: %5 \r\nStatus Descrição: %6 \r\nUF: %7 \r\nChave Acesso: %8 \r\n"
+                          "Recebimento: %9 \r\nProtocolo: %10 \r\nDigest Value: %11 \r\n")
+        .arg(Fversao, FNFeChave, TipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat), FXMotivo, UFLog(FcUF),
+             FNFeChave, FDhRecbto.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+        .arg(FProtocolo, FprotNFe->digVal);
+}
+
+// ==== TNFeInutilizacao
+
+TNFeInutilizacao::TNFeInutilizacao(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TNFeInutilizacao::Clear(); }
+
+void TNFeInutilizacao::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stNFeInutilizacao;
+    FPLayout = LayNfeInutilizacao;
+    ArqEnv = QStringLiteral("ped-inu");
+    ArqResp = QStringLiteral("inu");
+    Fversao.clear();
+    FverAplic.clear();
+    FxMotivo.clear();
+    FcStat = 0;
+    FcUF = 0;
+    FdhRecbto = TDateTime();
+    Protocolo.clear();
+    FXML_ProcInutNFe.clear();
+    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+}
+
+void TNFeInutilizacao::SetJustificativa(const QString& AValue)
+{
+    const QString t = AValue.trimmed();
+    if (t.isEmpty())
+        GerarException(QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"));
+    else if (t.size() < 15)
+        GerarException(QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+                                      "minimo 15 caracteres"));
+    FJustificativa = t;
+}
+
+void TNFeInutilizacao::DefinirURL()
+{
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    if (Modelo != 55 && Modelo != 65)
+        throw ZEDArEZoRadavuvir(QStringLiteral("Modelo Inválido: ") + QString::number(Modelo));
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(Modelo == 65 ? moNFCe : moNFe), c.WebServices().UF(),
+                                            c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico,
+                                            SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeInutilizacao::DefinirServicoEAction()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    if (c.Geral().VersaoDF >= ve400) {
+        NomearServico(c.Geral().VersaoDF, QString(), QStringLiteral("NFeInutilizacao4"), QStringLiteral("nfeInutilizacaoNF"));
+        return;
+    }
+    if (c.WebServices().UFCodigo() == 29 && Modelo == 55 && c.Geral().VersaoDF == ve310 &&
+        c.Geral().FormaEmissao == teNormal) {
+        if (Servico.isEmpty())
+            Servico = ObterEnderecoWsdl() + QStringLiteral("NfeInutilizacao");
+        SoapAction = Servico + QStringLiteral("/NfeInutilizacao");
+        return;
+    }
+    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeInutilizacao2");
+    SoapAction = Servico;
+}
+
+void TNFeInutilizacao::DefinirDadosMsg()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    TinutNFe m;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.tpAmb = c.WebServices().Ambiente;
+    m.cUF = c.WebServices().UFCodigo();
+    m.ano = Ano;
+    m.CNPJ = CNPJ;
+    m.modelo = Modelo;
+    m.serie = Serie;
+    m.nNFIni = NumeroInicial;
+    m.nNFFin = NumeroFinal;
+    m.xJust = FJustificativa;
+    m.Versao = VersaoServico;
+    // Alerts do not stop the request: what was written is sent.
+    m.GerarXML();
+    // No XML declaration: the message travels inside the SOAP body.
+    AssinarMensagem(m.Gerador.ArquivoFormatoXML, QStringLiteral("inutNFe"), QStringLiteral("infInut"),
+                    QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
+    DadosMsg = SemDeclaracoesXml(DadosMsg);
+    ID = m.ID;
+}
+
+void TNFeInutilizacao::MontarDadosIntegrador()
+{
+    TNFeWebService::MontarDadosIntegrador();
+    MetodoIntegrador(QStringLiteral("NfeInutilizacao2Soap12"));
+}
+
+QString TNFeInutilizacao::MontarPrefixoArquivo() { return ApenasDigitos(ID).trimmed(); }
+
+QString TNFeInutilizacao::PastaInutilizacao() const
+{
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    return a.SepararPorCNPJ ? a.GetPathInu(CNPJ) : a.GetPathInu();
+}
+
+void TNFeInutilizacao::GravarMsgEnvio()
+{
+    TNFeWebService::GravarMsgEnvio();
+    if (FPConfiguracoesNFe.Geral().Salvar)
+        FPOwnerNFe.Gravar(MontarPrefixoArquivo() + QStringLiteral("-ped-inu.xml"), DadosMsg, PastaInutilizacao(), true);
+}
+
+void TNFeInutilizacao::GravarMsgRetorno()
+{
+    TNFeWebService::GravarMsgRetorno();
+    if (FPConfiguracoesNFe.Geral().Salvar)
+        FPOwnerNFe.Gravar(MontarPrefixoArquivo() + QStringLiteral("-inu.xml"), RetWS, PastaInutilizacao(), true);
+}
+
+bool TNFeInutilizacao::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("nfeInutilizacaoNF2Result"),
+                                          QStringLiteral("nfeInutilizacaoNFResult"), QStringLiteral("nfeResultMsg")});
+    TRetInutNFe r;
+    r.Leitor.Arquivo = texto;
+    r.LerXml();
+    Fversao = r.versao;
+    FTpAmb = r.tpAmb;
+    FverAplic = r.verAplic;
+    FcStat = r.cStat;
+    FxMotivo = r.xMotivo;
+    FcUF = r.cUF;
+    FdhRecbto = r.dhRecbto;
+    Protocolo = r.nProt;
+    Msg = FxMotivo;
+    if (FcStat == 102 || FcStat == 563) {
+        FXML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"") + VersaoServico +
+                           QStringLiteral("\" xmlns=\"") + FPOwnerNFe.GetNameSpaceURI() + QStringLiteral("\">") +
+                           SemDeclaracoesXml(DadosMsg) + SemDeclaracoesXml(RetWS) + QStringLiteral("</ProcInutNFe>");
+        const QString pasta = PastaInutilizacao();
+        NomeArquivo = pasta + QLatin1Char('/') + MontarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
+        if (FPConfiguracoesNFe.Arquivos().Salvar)
+            FPOwnerNFe.Gravar(MontarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml"), FXML_ProcInutNFe, pasta, true);
+    }
+    return FcStat == 102;
+}
+
+QString TNFeInutilizacao::MontarMsgLog()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\nUF: %6 \r\nRecebimento: %7 \r\n")
+        .arg(Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat), FxMotivo, UFLog(FcUF),
+             DataLog(FdhRecbto));
+}
+
+// ==== TNFeEnvEvento
+
+namespace ZUZuNFeWebServices_cpp {
+
+// The n-th (from 1) `nome` element of the text, its tags included; empty when there is none.
+QString ElementoN(const QString& xml, const QString& nome, int n)
+{
+    const QRegularExpression abre(QStringLiteral("<") + nome + QStringLiteral("[\\s>]"));
+    qsizetype de = 0;
+    for (int i = 1;; ++i) {
+        const QRegularExpressionMatch a = abre.match(xml, de);
+        if (!a.hasMatch())
+            return QString();
+        const QString fecha = QStringLiteral("</") + nome + QLatin1Char('>');
+        const qsizetype f = xml.indexOf(fecha, a.capturedStart());
+        if (f < 0)
+            return QString();
+        if (i == n)
+            return xml.mid(a.capturedStart(), f + fecha.size() - a.capturedStart());
+        de = f + fecha.size();
+    }
+}
+
+bool EventoRegistrado(int c) { return c == 135 || c == 136 || c == 155; }
+
+void DefinirParametroIntegrador(QStringList& parametros, const QString& nome, const QString& valor)
+{
+    const QString prefixo = nome + QLatin1Char('=');
+    for (int k = int(parametros.size()) - 1; k >= 0; --k)
+        if (parametros[k].startsWith(prefixo))
+            parametros.removeAt(k);
+    parametros << prefixo + valor;
+}
+
+} // namespace ZUZuNFeWebServices_cpp
+
+TNFeEnvEvento::TNFeEnvEvento(REVAzAZa& AOwner, TEventoNFe& AEvento) : TNFeWebService(AOwner), FEvento(AEvento)
+{
+    TNFeEnvEvento::Clear();
+}
+
+void TNFeEnvEvento::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stNFeEvento;
+    FPLayout = LayNFeEvento;
+    ArqEnv = QStringLiteral("ped-eve");
+    ArqResp = QStringLiteral("eve");
+    FcStat = 0;
+    FxMotivo.clear();
+    FCNPJ.clear();
+    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    FEventoRetorno = std::make_unique<TRetEventoNFe>();
+}
+
+QString TNFeEnvEvento::MontarPrefixoArquivo() { return QString::number(idLote); }
+
+QString TNFeEnvEvento::PastaEvento(const QString& cnpj) const
+{
+    const TfisTpEvento tipo = FEvento.Evento.Count() > 0 ? FEvento.Evento.Items(0).InfEvento.tpEvento : teCCe;
+    return FPConfiguracoesNFe.Arquivos().GetPathEvento(tipo, cnpj);
+}
+
+void TNFeEnvEvento::DefinirURL()
+{
+    if (FEvento.Evento.Count() == 0)
+        throw ZEDArEZoRadavuvir(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    const TInfEvento& e = FEvento.Evento.Items(0).InfEvento;
+    FPLayout = LayNFeEvento;
+    FCNPJ = e.CNPJ;
+    FTpAmb = e.tpAmb;
+    const TfisModeloDF modelo = ModeloDaChave(ApenasDigitos(e.chNFe));
+    QString uf = ChaveUF(c.Geral().FormaEmissao, ApenasDigitos(e.chNFe).left(2).toInt());
+    static const TfisTpEvento doAutorizador[] = {teCCe, teCancelamento, tePedProrrog1, tePedProrrog2, teCanPedProrrog1,
+                                                 teCanPedProrrog2};
+    if (e.tpEvento == teEPECNFe && c.WebServices().UFCodigo() == 35 && c.Geral().ModeloDF() == moNFCe)
+        FPLayout = LayNFCeEPEC;
+    else if (std::find(std::begin(doAutorizador), std::end(doAutorizador), e.tpEvento) == std::end(doAutorizador)) {
+        FPLayout = LayNFeEventoAN;
+        uf = QStringLiteral("AN");
+    }
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(modelo), uf, FTpAmb, LayOutToServico(FPLayout), versao, URL,
+                                            Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeEnvEvento::DefinirServicoEAction()
+{
+    NomearServico(FPConfiguracoesNFe.Geral().VersaoDF, QStringLiteral("RecepcaoEvento"),
+                  QStringLiteral("NFeRecepcaoEvento4"), QStringLiteral("nfeRecepcaoEvento"));
+}
+
+void TNFeEnvEvento::MontarDadosIntegrador()
+{
+    TNFeWebService::MontarDadosIntegrador();
+    TZUZuIntegrador* i = FPOwnerNFe.Integrador();
+    if (!i)
+        return;
+    TNotasFiscais& notas = FPOwnerNFe.NotasFiscais();
+    if (FEvento.Evento.Count() > 0 && FEvento.Evento.Items(0).InfEvento.tpEvento == teCancelamento && notas.Count() > 0) {
+        const TNFe& n = notas.Items(0).NFe;
+        DefinirParametroIntegrador(i->Parametros, QStringLiteral("NumeroNFCe"), ApenasDigitos(n.infNFe.ID));
+        DefinirParametroIntegrador(i->Parametros, QStringLiteral("DataHoraNFCeGerado"),
+                         n.Ide.dEmi.toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        DefinirParametroIntegrador(i->Parametros, QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toSqlText(2));
+    }
+    MetodoIntegrador(QStringLiteral("RecepcaoEvento"));
+}
+
+void TNFeEnvEvento::DefinirDadosMsg()
+{
+    TEventoNFe lote;
+    lote.idLote = idLote;
+    for (int k = 0; k < FEvento.Evento.Count(); ++k) {
+        const TInfEvento& o = FEvento.Evento.Items(k).InfEvento;
+        TInfEvento& e = lote.Evento.Add().InfEvento;
+        e.tpAmb = FTpAmb;
+        e.CNPJ = o.CNPJ;
+        e.SetcOrgao(o.cOrgao());
+        e.chNFe = o.chNFe;
+        e.dhEvento = o.dhEvento;
+        e.tpEvento = o.tpEvento;
+        e.nSeqEvento = o.nSeqEvento;
+        e.versaoEvento = o.versaoEvento;
+        e.detEvento = o.detEvento;
+    }
+    lote.Versao = VersaoServico;
+    AplicarOpcoes(lote.Gerador.Opcoes);
+    lote.GerarXML();
+
+    const QString xml = lote.Gerador.ArquivoFormatoXML;
+    const qsizetype inicio = xml.indexOf(QStringLiteral("<evento "));
+    const QString cabecalho = inicio < 0 ? xml : xml.left(inicio);
+    QString eventos = inicio < 0 ? QString() : xml.mid(inicio);
+    const qsizetype fim = eventos.lastIndexOf(QStringLiteral("</envEvento>"));
+    if (fim >= 0)
+        eventos.truncate(fim);
+
+    QString assinados;
+    for (qsizetype f = eventos.indexOf(QStringLiteral("</evento>")); !eventos.isEmpty() && f >= 0;
+         f = eventos.indexOf(QStringLiteral("</evento>"))) {
+        const QString um = eventos.left(f + 9);
+        eventos.remove(0, f + 9);
+        AssinarMensagem(um, QStringLiteral("evento"), QStringLiteral("infEvento"),
+                        QStringLiteral("Falha ao assinar o Envio de Evento "));
+        assinados += DadosMsg;
+    }
+    const qsizetype decl = assinados.indexOf(QStringLiteral("?>"));
+    if (decl >= 0) {
+        // One declaration, at the head of the batch; the events' own are dropped.
+        QString resto = assinados.mid(decl + 2);
+        resto = SemDeclaracoesXml(resto);
+        DadosMsg = assinados.left(decl + 2) + cabecalho + resto + QStringLiteral("</envEvento>");
+    } else
+        DadosMsg = cabecalho + assinados + QStringLiteral("</envEvento>");
+
+    // A batch breaking its schema is still sent; the reason stays in Msg until the reply.
+    QString erro;
+    if (!FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, VersaoServico.toDouble()), erro))
+        Msg = erro;
+
+    for (int k = 0; k < FEvento.Evento.Count() && k < lote.Evento.Count(); ++k)
+        FEvento.Evento.Items(k).InfEvento.id = lote.Evento.Items(k).InfEvento.id;
+}
+
+void TNFeEnvEvento::Gravar(const QString& sufixo, const QString& dados, const QString& envelope)
+{
+    if (sufixo.isEmpty())
+        return;
+    const QString prefixo = MontarPrefixoArquivo();
+    const QString pasta = PastaEvento(FCNPJ);
+    if (FPConfiguracoesNFe.Geral().Salvar)
+        FPOwnerNFe.Gravar(prefixo + QLatin1Char('-') + sufixo + QStringLiteral(".xml"), dados, pasta, true);
+    if (FPConfiguracoesNFe.WebServices().Salvar)
+        FPOwnerNFe.Gravar(prefixo + QLatin1Char('-') + sufixo + QStringLiteral("-soap.xml"), envelope, pasta, true);
+}
+
+void TNFeEnvEvento::GravarMsgEnvio() { Gravar(ArqEnv, DadosMsg, EnvelopeSoap); }
+
+void TNFeEnvEvento::GravarMsgRetorno() { Gravar(ArqResp, RetWS, RetornoWS); }
+
+bool TNFeEnvEvento::TratarResposta()
+{
+    FEvento.idLote = idLote;
+    const QString texto = ExtrairRetorno({QStringLiteral("nfeRecepcaoEventoResult"),
+                                          QStringLiteral("nfeRecepcaoEventoNFResult"), QStringLiteral("nfeResultMsg")});
+    TRetEventoNFe& r = *FEventoRetorno;
+    r.Leitor.Arquivo = texto;
+    r.LerXml();
+    FcStat = r.cStat;
+    FxMotivo = r.xMotivo;
+    Msg = FxMotivo;
+    FTpAmb = r.tpAmb;
+    if (FcStat != 128)
+        return false;
+
+    const QString v = FPOwnerNFe.LerVersaoDeParams(LayNFeEvento);
+    const QString ns = FPOwnerNFe.GetNameSpaceURI();
+    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+        TInfEventoCollectionItem& ev = FEvento.Evento.Items(i);
+        for (std::size_t j = 0; j < r.retEvento.size(); ++j) {
+            TRetInfEvento& ret = r.retEvento[j];
+            if (ret.chNFe != ev.InfEvento.chNFe)
+                continue;
+            TRetInfEvento& meu = ev.RetInfEvento;
+            meu.tpAmb = ret.tpAmb;
+            meu.nProt = ret.nProt;
+            meu.dhRegEvento = ret.dhRegEvento;
+            meu.cStat = ret.cStat;
+            meu.xMotivo = ret.xMotivo;
+            QString proc;
+            if (EventoRegistrado(ret.cStat)) {
+                const int n = i + 1;
+                proc = QStringLiteral("<procEventoNFe versao=\"") + v + QStringLiteral("\" xmlns=\"") + ns +
+                       QStringLiteral("\"><evento versao=\"") + v + QStringLiteral("\">") +
+                       ElementoN(DadosMsg, QStringLiteral("infEvento"), n) + QStringLiteral("<Signature xmlns=\"") +
+                       pcnSignature::NameSpaceDSig + QStringLiteral("\">") +
+                       ElementoN(DadosMsg, QStringLiteral("SignedInfo"), n) +
+                       ElementoN(DadosMsg, QStringLiteral("SignatureValue"), n) +
+                       ElementoN(DadosMsg, QStringLiteral("KeyInfo"), n) + QStringLiteral("</Signature></evento>") +
+                       QStringLiteral("<retEvento versao=\"") + v + QStringLiteral("\">") +
+                       ElementoN(RetWS.contains(QStringLiteral("<infEvento")) ? RetWS : texto, QStringLiteral("infEvento"),
+                                 int(j) + 1) +
+                       QStringLiteral("</retEvento></procEventoNFe>");
+                if (FPConfiguracoesNFe.Arquivos().Salvar) {
+                    const QString pasta = PastaEvento(ev.InfEvento.CNPJ) + QLatin1Char('/');
+                    const QString nome = ApenasDigitos(ev.InfEvento.id) + QStringLiteral("-procEventoNFe.xml");
+                    FPOwnerNFe.Gravar(nome, proc, pasta, true);
+                    ret.NomeArquivo = QDir::cleanPath(pasta + nome);
+                    meu.NomeArquivo = ret.NomeArquivo;
+                }
+            }
+            const QByteArray xml = DecodificarRetornoWS(proc).toUtf8();
+            ret.XML = xml;
+            meu.XML = xml;
+            break;
+        }
+    }
+    return true;
+}
+
+QString TNFeEnvEvento::MontarMsgLog()
+{
+    const TRetEventoNFe& r = *FEventoRetorno;
+    QString log = QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                                 "Status Descrição: %5 \r\n")
+                      .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo);
+    if (!r.retEvento.empty())
+        log += QStringLiteral("Recebimento: %1 \r\n").arg(DataLog(r.retEvento.front().dhRegEvento));
+    return log;
+}
+
+// ==== Registry, recipient notes and download
+
+namespace ZUZuNFeWebServices_cpp {
+
+const QRegularExpression Chave44(QStringLiteral("^[0-9]{44}$"));
+
+} // namespace ZUZuNFeWebServices_cpp
+
+TNFeConsultaCadastro::TNFeConsultaCadastro(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TNFeConsultaCadastro::Clear(); }
+
+void TNFeConsultaCadastro::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stNFeCadastro;
+    FPLayout = LayNfeCadastro;
+    ArqEnv = QStringLiteral("ped-cad");
+    ArqResp = QStringLiteral("cad");
+    FverAplic.clear();
+    FxMotivo.clear();
+    Fversao.clear();
+    FcStat = 0;
+    FdhCons = TDateTime();
+    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    FRetConsCad = std::make_unique<TRetConsCad>();
+}
+
+void TNFeConsultaCadastro::SetIE(const QString& v)
+{
+    FIE = v;
+    if (!v.isEmpty()) {
+        FCNPJ.clear();
+        FCPF.clear();
+    }
+}
+
+void TNFeConsultaCadastro::SetCNPJ(const QString& v)
+{
+    FCNPJ = v;
+    if (!v.isEmpty()) {
+        FIE.clear();
+        FCPF.clear();
+    }
+}
+
+void TNFeConsultaCadastro::SetCPF(const QString& v)
+{
+    FCPF = v;
+    if (!v.isEmpty()) {
+        FIE.clear();
+        FCNPJ.clear();
+    }
+}
+
+bool TNFeConsultaCadastro::MatoGrosso4() const
+{
+    return FPConfiguracoesNFe.Geral().VersaoDF == ve400 && UF.toUpper() == QStringLiteral("MT");
+}
+
+void TNFeConsultaCadastro::PrepararServico()
+{
+    TNFeWebService::PrepararServico();
+    FOldBodyElement = BodyElement;
+    if (MatoGrosso4())
+        BodyElement = QStringLiteral("consultaCadastro");
+}
+
+void TNFeConsultaCadastro::ConcluirServico()
+{
+    TNFeWebService::ConcluirServico();
+    BodyElement = FOldBodyElement;
+}
+
+void TNFeConsultaCadastro::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    if (UF.isEmpty())
+        UF = c.WebServices().UF();
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), UF.toUpper(), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction()
+{
+    NomearServico(FPConfiguracoesNFe.Geral().VersaoDF, QStringLiteral("CadConsultaCadastro2"),
+                  QStringLiteral("CadConsultaCadastro4"), QStringLiteral("consultaCadastro"));
+}
+
+QString TNFeConsultaCadastro::MontarUFSoap()
+{
+    return QStringLiteral("<cUF>") + QString::number(UFparaCodigo(UF.toUpper())) + QStringLiteral("</cUF>");
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg()
+{
+    TConsCad m;
+    // The layout knows the states in capitals only.
+    m.UF = UF.toUpper();
+    m.IE = FIE;
+    m.CNPJ = FCNPJ;
+    m.CPF = FCPF;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    if (MatoGrosso4())
+        DadosMsg = QStringLiteral("<nfeDadosMsg>") + DadosMsg + QStringLiteral("</nfeDadosMsg>");
+}
+
+void TNFeConsultaCadastro::MontarDadosIntegrador()
+{
+    TNFeWebService::MontarDadosIntegrador();
+    MetodoIntegrador(QStringLiteral("CadConsultaCadastro2Soap12"));
+}
+
+bool TNFeConsultaCadastro::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("consultaCadastro2Result"), QStringLiteral("nfeResultMsg")});
+    TRetConsCad& r = *FRetConsCad;
+    r.Leitor.Arquivo = texto;
+    r.LerXML();
+    Fversao = r.versao;
+    FverAplic = r.verAplic;
+    FcStat = r.cStat;
+    FxMotivo = r.xMotivo;
+    FdhCons = r.dhCons;
+    FcUF = r.cUF;
+    Msg = FxMotivo;
+    return FcStat == 111 || FcStat == 112;
+}
+
+QString TNFeConsultaCadastro::MontarMsgLog()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nVersão Aplicativo: %2 \r\nStatus Código: %3 \r\nStatus Descrição: %4 \r\n"
+                          "UF: %5 \r\nConsulta: %6 \r\n")
+        .arg(Fversao, FverAplic, QString::number(FcStat), FxMotivo, UFLog(FcUF),
+             FdhCons.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+TNFeConsNFeDest::TNFeConsNFeDest(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TNFeConsNFeDest::Clear(); }
+
+void TNFeConsNFeDest::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stConsNFeDest;
+    FPLayout = LayNFeConsNFeDest;
+    ArqEnv = QStringLiteral("con-nfe-dest");
+    ArqResp = QStringLiteral("nfe-dest");
+    FretConsNFeDest = std::make_unique<TRetConsNFeDest>();
+}
+
+void TNFeConsNFeDest::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeConsNFeDest::DefinirServicoEAction()
+{
+    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeConsultaDest");
+    SoapAction = Servico + QStringLiteral("/nfeConsultaNFDest");
+}
+
+void TNFeConsNFeDest::DefinirDadosMsg()
+{
+    TConsNFeDest m;
+    m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    m.CNPJ = CNPJ;
+    m.indNFe = indNFe;
+    m.indEmi = indEmi;
+    m.ultNSU = ultNSU;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeConsNFeDest::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("nfeConsultaNFDestResult"), QStringLiteral("nfeResultMsg")});
+    TRetConsNFeDest& r = *FretConsNFeDest;
+    r.Leitor.Arquivo = texto;
+    r.LerXml();
+    Msg = r.xMotivo;
+    return r.cStat == 137 || r.cStat == 138;
+}
+
+QString TNFeConsNFeDest::MontarMsgLog()
+{
+    const TRetConsNFeDest& r = *FretConsNFeDest;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\nRecebimento: %6 \r\nInd. Continuação: %7 \r\nÚltimo NSU: %8 \r\n")
+        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
+             IndicadorContinuacaoToStr(r.indCont), r.ultNSU);
+}
+
+QString TNFeConsNFeDest::MontarMsgErro(const std::exception&)
+{
+    return QStringLiteral("WebService Consulta NF-e Destinadas:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+TNFeDownloadNFe::TNFeDownloadNFe(REVAzAZa& AOwner, TDownloadNFe& ADownload) : TNFeWebService(AOwner), FDownload(ADownload)
+{
+    TNFeDownloadNFe::Clear();
+}
+
+void TNFeDownloadNFe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stDownloadNFe;
+    FPLayout = LayNFeDownloadNFe;
+    ArqEnv = QStringLiteral("ped-down-nfe");
+    ArqResp = QStringLiteral("down-nfe");
+    FretDownloadNFe = std::make_unique<TRetDownloadNFe>();
+}
+
+void TNFeDownloadNFe::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeDownloadNFe::DefinirServicoEAction()
+{
+    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeDownloadNF");
+    SoapAction = Servico + QStringLiteral("/nfeDownloadNF");
+}
+
+void TNFeDownloadNFe::DefinirDadosMsg()
+{
+    TDownloadNFe m;
+    m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    m.CNPJ = FDownload.CNPJ;
+    m.Chaves = FDownload.Chaves;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    // Alerts (no key, more than ten) do not stop the request.
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeDownloadNFe::TratarResposta()
+{
+    const QString decodificado = ExtrairRetorno({QStringLiteral("nfeDownloadNFResult"), QStringLiteral("nfeResultMsg")});
+    TRetDownloadNFe& bruto = *FretDownloadNFe;
+    bruto.Leitor.Arquivo = RetWS;
+    bruto.LerXml();
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    QStringList recusadas;
+    for (const TRetNFeCollectionItem& item : bruto.retNFe) {
+        if (item.cStat != 140)
+            continue;
+        // The key names the file: only 44 digits may do that.
+        if (!Chave44.match(item.chNFe).hasMatch()) {
+            recusadas << item.chNFe;
+            continue;
+        }
+        const TDateTime data = a.EmissaoPathNFe ? item.dhEmi : TDateTime(Clock::Now());
+        FPOwnerNFe.Gravar(item.chNFe + QStringLiteral("-nfe.xml"), QString::fromUtf8(item.procNFe),
+                          a.GetPathDownload(QString(), item.chNFe.mid(6, 14), data), true);
+    }
+    FretDownloadNFe = std::make_unique<TRetDownloadNFe>();
+    FretDownloadNFe->Leitor.Arquivo = decodificado;
+    FretDownloadNFe->LerXml();
+    Msg = FretDownloadNFe->xMotivo;
+    if (!recusadas.isEmpty())
+        Msg += QStringLiteral("\r\nDocumento não gravado, chave inválida: ") + recusadas.join(QStringLiteral(", "));
+    return FretDownloadNFe->cStat == 139;
+}
+
+QString TNFeDownloadNFe::MontarMsgLog()
+{
+    const TRetDownloadNFe& r = *FretDownloadNFe;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\nRecebimento: %6 \r\n")
+        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp));
+}
+
+QString TNFeDownloadNFe::MontarMsgErro(const std::exception&)
+{
+    return QStringLiteral("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ==== TWebServices
 
 TWebServices::TWebServices(REVAzAZa& AOwner)
     : FOwner(AOwner), FStatusServico(AOwner), FEnviar(AOwner, AOwner.NotasFiscais()),
-      FRetorno(AOwner, AOwner.NotasFiscais()), FRecibo(AOwner, AOwner.NotasFiscais())
+      FRetorno(AOwner, AOwner.NotasFiscais()), FRecibo(AOwner, AOwner.NotasFiscais()),
+      FConsulta(AOwner, AOwner.NotasFiscais()), FInutilizacao(AOwner), FEnvEvento(AOwner, AOwner.EventoNFe()),
+      FConsultaCadastro(AOwner), FConsNFeDest(AOwner), FDownloadNFe(AOwner, AOwner.DownloadNFe().Download)
 {
+}
+
+void TWebServices::Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
+                             int NumeroInicial, int NumeroFinal)
+{
+    const QString cnpj = ApenasDigitos(ACNPJ);
+    if (!ValidarCNPJDFe(cnpj))
+        throw ZEDArEZoRadavuvir(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
+    TNFeInutilizacao& s = FInutilizacao;
+    s.CNPJ = cnpj;
+    s.Modelo = Modelo;
+    s.Serie = Serie;
+    s.Ano = Ano;
+    s.NumeroInicial = NumeroInicial;
+    s.NumeroFinal = NumeroFinal;
+    s.SetJustificativa(AJustificativa);
+    if (!s.Executar())
+        FOwner.GerarException(s.Msg);
 }
 
 bool TWebServices::Envia(qint64 ALote, bool ASincrono, bool AZipado)

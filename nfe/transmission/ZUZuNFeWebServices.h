@@ -21,6 +21,7 @@
 #include "nfe/model/pcnConversaoNFe.h"
 #include "nfe/transmission/ZUZuDFeWebService.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/pcnEventoNFe.h"
 #include "nfe/transmission/pcnMensagensNFe.h"
 
 // The reply text with its entities decoded in one pass.
@@ -247,6 +248,241 @@ private:
     std::unique_ptr<TRetConsReciNFe> FNFeRetorno;
 };
 
+// The situation of one note by its access key; the reply is attached to the loaded note of
+// that key (its protocol, and the authorised XML rebuilt or refreshed).
+class TNFeConsulta : public TNFeWebService {
+public:
+    TNFeConsulta(REVAzAZa& AOwner, TNotasFiscais& ANotasFiscais);
+
+    QString ClassName() const override { return QStringLiteral("TNFeConsulta"); }
+    void Clear() override;
+
+    QString NFeChave() const { return FNFeChave; }
+    // The digits of a valid access key; ZEDArEZoRadavuvir "Chave "<valor>" inválida." else
+    // (the old key stays).
+    void SetNFeChave(const QString& AValue);
+
+    QString Protocolo() const { return FProtocolo; }
+    TDateTime DhRecbto() const { return FDhRecbto; }
+    QString XMotivo() const { return FXMotivo; }
+    QString versao() const { return Fversao; }
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    int cUF() const { return FcUF; }
+    QString RetNFeDFe() const { return FRetNFeDFe; }
+    const TProcNFe& protNFe() const { return *FprotNFe; }
+    const TRetCancNFe& retCancNFe() const { return *FretCancNFe; }
+    // The events the reply carried, each read by the event reply reader.
+    const std::vector<std::unique_ptr<TRetEventoNFe>>& procEventoNFe() const { return FprocEventoNFe; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    QString MontarUFSoap() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    TNotasFiscais& FNotasFiscais;
+    QString FNFeChave, FProtocolo, FXMotivo, Fversao, FverAplic, FRetNFeDFe;
+    TDateTime FDhRecbto;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    int FcStat = 0, FcUF = 0;
+    std::unique_ptr<TProcNFe> FprotNFe;
+    std::unique_ptr<TRetCancNFe> FretCancNFe;
+    std::vector<std::unique_ptr<TRetEventoNFe>> FprocEventoNFe;
+};
+
+// Voids a range of numbers that will never be used; the signed request and the reply are
+// joined into the procInutNFe file.
+class TNFeInutilizacao : public TNFeWebService {
+public:
+    explicit TNFeInutilizacao(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeInutilizacao"); }
+    void Clear() override;
+
+    QString ID;
+    QString Protocolo;
+    int Modelo = 0;
+    int Serie = 0;
+    QString CNPJ;
+    int Ano = 0;
+    int NumeroInicial = 0;
+    int NumeroFinal = 0;
+    QString NomeArquivo;
+
+    QString Justificativa() const { return FJustificativa; }
+    // Trimmed; empty or shorter than 15 characters goes to GerarException.
+    void SetJustificativa(const QString& AValue);
+
+    QString versao() const { return Fversao; }
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    int cUF() const { return FcUF; }
+    TDateTime dhRecbto() const { return FdhRecbto; }
+    QString XML_ProcInutNFe() const { return FXML_ProcInutNFe; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    void GravarMsgEnvio() override;
+    void GravarMsgRetorno() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    QString PastaInutilizacao() const;
+
+    QString FJustificativa, Fversao, FverAplic, FxMotivo, FXML_ProcInutNFe;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    int FcStat = 0, FcUF = 0;
+    TDateTime FdhRecbto;
+};
+
+// Sends the component's event batch: each event signed on its own, the batch checked against
+// its schema (a violation is sent anyway, its text left in Msg), and each registered event
+// filed as "<Id digits>-procEventoNFe.xml". The request and its files live in the event folder.
+class TNFeEnvEvento : public TNFeWebService {
+public:
+    TNFeEnvEvento(REVAzAZa& AOwner, TEventoNFe& AEvento);
+
+    QString ClassName() const override { return QStringLiteral("TNFeEnvEvento"); }
+    void Clear() override;
+
+    int idLote = 0;
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    TfisTipoAmbiente TpAmb() const { return FTpAmb; }
+    const TRetEventoNFe& EventoRetorno() const { return *FEventoRetorno; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void MontarDadosIntegrador() override;
+    void DefinirDadosMsg() override;
+    void GravarMsgEnvio() override;
+    bool TratarResposta() override;
+    void GravarMsgRetorno() override;
+    QString MontarMsgLog() override;
+    QString MontarPrefixoArquivo() override;
+
+private:
+    QString PastaEvento(const QString& cnpj) const;
+    void Gravar(const QString& sufixo, const QString& dados, const QString& envelope);
+
+    TEventoNFe& FEvento;
+    int FcStat = 0;
+    QString FxMotivo, FCNPJ;
+    TfisTipoAmbiente FTpAmb = taHomologacao;
+    std::unique_ptr<TRetEventoNFe> FEventoRetorno;
+};
+
+// The taxpayer registry of a state, by CNPJ, CPF or state registration (one of them).
+class TNFeConsultaCadastro : public TNFeWebService {
+public:
+    explicit TNFeConsultaCadastro(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeConsultaCadastro"); }
+    void Clear() override;
+
+    QString versao() const { return Fversao; }
+    QString verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    QString xMotivo() const { return FxMotivo; }
+    TDateTime DhCons() const { return FdhCons; }
+    int cUF() const { return FcUF; }
+    const TRetConsCad& RetConsCad() const { return *FRetConsCad; }
+
+    QString UF;
+    QString IE() const { return FIE; }
+    QString CNPJ() const { return FCNPJ; }
+    QString CPF() const { return FCPF; }
+    // A non-empty value empties the other two identifications.
+    void SetIE(const QString& v);
+    void SetCNPJ(const QString& v);
+    void SetCPF(const QString& v);
+
+protected:
+    void PrepararServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    QString MontarUFSoap() override;
+    void DefinirDadosMsg() override;
+    void MontarDadosIntegrador() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    void ConcluirServico() override;
+
+private:
+    bool MatoGrosso4() const;
+
+    QString FOldBodyElement, Fversao, FverAplic, FxMotivo, FIE, FCNPJ, FCPF;
+    int FcStat = 0, FcUF = 0;
+    TDateTime FdhCons;
+    std::unique_ptr<TRetConsCad> FRetConsCad;
+};
+
+class TNFeConsNFeDest : public TNFeWebService {
+public:
+    explicit TNFeConsNFeDest(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeConsNFeDest"); }
+    void Clear() override;
+
+    QString CNPJ;
+    TfisIndicadorNFe indNFe = inTodas;
+    TfisIndicadorEmissor indEmi = ieTodos;
+    QString ultNSU;
+    const TRetConsNFeDest& retConsNFeDest() const { return *FretConsNFeDest; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    std::unique_ptr<TRetConsNFeDest> FretConsNFeDest;
+};
+
+// Downloads up to ten notes addressed to the company; every document that comes back with
+// 140 is saved as "<key>-nfe.xml" in the download folder. A key that is not 44 digits never
+// names a file: the document stays unsaved and Msg names the key.
+class TNFeDownloadNFe : public TNFeWebService {
+public:
+    TNFeDownloadNFe(REVAzAZa& AOwner, TDownloadNFe& ADownload);
+
+    QString ClassName() const override { return QStringLiteral("TNFeDownloadNFe"); }
+    void Clear() override;
+
+    QString CNPJ;
+    const TRetDownloadNFe& retDownloadNFe() const { return *FretDownloadNFe; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    TDownloadNFe& FDownload;
+    std::unique_ptr<TRetDownloadNFe> FretDownloadNFe;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(REVAzAZa& AOwner);
@@ -255,11 +491,21 @@ public:
     TNFeRecepcao& Enviar() { return FEnviar; }
     TNFeRetRecepcao& Retorno() { return FRetorno; }
     TNFeRecibo& Recibo() { return FRecibo; }
+    TNFeConsulta& Consulta() { return FConsulta; }
+    TNFeInutilizacao& Inutilizacao() { return FInutilizacao; }
+    TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
+    TNFeConsNFeDest& ConsNFeDest() { return FConsNFeDest; }
+    TNFeDownloadNFe& DownloadNFe() { return FDownloadNFe; }
 
     // Sends the batch and, unless the synchronous answer settled it, polls its receipt; a
     // failure of either raises with the service's Msg.
     bool Envia(const QString& ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
+    // Voids the range; "CNPJ: <digits>, inválido." for a CNPJ that is none, the service's Msg
+    // when it fails (both through GerarException).
+    void Inutiliza(const QString& ACNPJ, const QString& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
 
 private:
     REVAzAZa& FOwner;
@@ -267,4 +513,10 @@ private:
     TNFeRecepcao FEnviar;
     TNFeRetRecepcao FRetorno;
     TNFeRecibo FRecibo;
+    TNFeConsulta FConsulta;
+    TNFeInutilizacao FInutilizacao;
+    TNFeEnvEvento FEnvEvento;
+    TNFeConsultaCadastro FConsultaCadastro;
+    TNFeConsNFeDest FConsNFeDest;
+    TNFeDownloadNFe FDownloadNFe;
 };

@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <zlib.h>
+
+#include "platform/Exceptions.h"
 
 namespace pcnMensagensNFe_cpp {
 
@@ -226,6 +229,7 @@ bool TRetConsSitNFe::LerXml()
         if (std::find(std::begin(comProtocolo), std::end(comProtocolo), cStat) != std::end(comProtocolo) &&
             !l.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
             XMLprotNFe = l.Grupo;
+            protNFe.Versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("protNFe"));
             l.rExtrai(2, QStringLiteral("infProt"));
             protNFe.tpAmb = Ambiente(l);
             protNFe.verAplic = Texto(l, QStringLiteral("verAplic"));
@@ -488,6 +492,309 @@ bool TRetAdmCSCNFCe::LerXml()
             dadosCsc.push_back({Inteiro(l, QStringLiteral("idCsc")), Texto(l, QStringLiteral("codigoCsc"))});
         if (dadosCsc.empty())
             dadosCsc.emplace_back();
+        return true;
+    });
+}
+
+// ==== Number voiding
+
+namespace pcnMensagensNFe_cpp {
+
+QString Zeros(qint64 v, int largura) { return QString::number(v).rightJustified(largura, QLatin1Char('0')); }
+
+void LerAssinatura(TLeitor& l, TSignature& s)
+{
+    if (l.rExtrai(1, QStringLiteral("Signature")).isEmpty())
+        return;
+    s.URI = l.rAtributo(QStringLiteral("URI="), QStringLiteral("Reference"));
+    s.DigestValue = Texto(l, QStringLiteral("DigestValue"));
+    s.SignatureValue = Texto(l, QStringLiteral("SignatureValue"));
+    s.X509Certificate = Texto(l, QStringLiteral("X509Certificate"));
+}
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+bool TinutNFe::GerarXML()
+{
+    if (ano > 2000)
+        ano -= 2000;
+    const QString cnpj = ApenasDigitos(CNPJ);
+    ID = QStringLiteral("ID") + Zeros(cUF, 2) + Zeros(ano, 4).right(2) + cnpj + Zeros(modelo, 2) + Zeros(serie, 3) +
+         Zeros(nNFIni, 9) + Zeros(nNFFin, 9);
+
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("inutNFe"), Versao));
+    Gerador.wGrupo(QStringLiteral("infInut Id=\"") + ID + QLatin1Char('"'));
+    if (ID.size() < 43)
+        Gerador.wAlerta(QStringLiteral("DP04"), QStringLiteral("ID"), QString(), QStringLiteral("ID de inutilização inválido"));
+    Gerador.wCampo(tcStr, QStringLiteral("DP05"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("DP06"), QStringLiteral("xServ"), 10, 10, 1, QStringLiteral("INUTILIZAR"), DescricaoServico);
+    Gerador.wCampo(tcInt, QStringLiteral("DP07"), QStringLiteral("cUF"), 2, 2, 1, cUF, QStringLiteral("Código do UF (Unidade da Federação)"));
+    if (!ValidarCodigoUF(cUF))
+        Gerador.wAlerta(QStringLiteral("DP07"), QStringLiteral("cUF"), QStringLiteral("Código do UF (Unidade da Federação)"),
+                        QStringLiteral("Conteúdo inválido"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP08"), QStringLiteral("ano"), 2, 2, 1, ano, QStringLiteral("Ano"));
+    Gerador.wCampo(tcStr, QStringLiteral("DP09"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj, QStringLiteral("CNPJ(MF)"));
+    if (!ValidarCNPJDFe(cnpj))
+        Gerador.wAlerta(QStringLiteral("DP09"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP10"), QStringLiteral("mod"), 2, 2, 1, modelo, QStringLiteral("Modelo"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP11"), QStringLiteral("serie"), 1, 3, 1, serie, QStringLiteral("Série do Documento Fiscal"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP12"), QStringLiteral("nNFIni"), 1, 9, 1, nNFIni, QStringLiteral("Numero inicial"));
+    Gerador.wCampo(tcInt, QStringLiteral("DP13"), QStringLiteral("nNFFin"), 1, 9, 1, nNFFin, QStringLiteral("Numero final"));
+    if (nNFFin < nNFIni)
+        Gerador.wAlerta(QStringLiteral("DP13"), QStringLiteral("nNFFin"), QStringLiteral("Numero final"),
+                        QStringLiteral("O numero final não pode ser menor que o inicial"));
+    Gerador.wCampo(tcStr, QStringLiteral("CP14"), QStringLiteral("xJust"), 15, 255, 1, xJust, QStringLiteral("Justificativa"));
+    Gerador.wGrupo(QStringLiteral("/infInut"));
+    if (!signature.URI.isEmpty()) {
+        signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        signature.GerarXML();
+        Gerador.wTexto(signature.Gerador.ArquivoFormatoXML);
+    }
+    Gerador.wGrupo(QStringLiteral("/inutNFe"));
+    return SemAlertas(Gerador);
+}
+
+QString TinutNFe::ObterNomeArquivo() const { return ApenasDigitos(ID) + QStringLiteral("-ped-inu.xml"); }
+
+bool TinutNFe::LerXML(const QString& CaminhoArquivo)
+{
+    TLeitor l;
+    if (!l.CarregarArquivo(CaminhoArquivo))
+        return false;
+    return LerXMLFromString(l.Arquivo);
+}
+
+bool TinutNFe::LerXMLFromString(const QString& AXML)
+{
+    Lendo([&] {
+        TLeitor& l = Leitor;
+        l.Arquivo = AXML;
+        if (!l.rExtrai(1, QStringLiteral("infInut")).isEmpty()) {
+            ID = l.rAtributo(QStringLiteral("Id="), QStringLiteral("infInut"));
+            Versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("infInut"));
+            if (Versao.isEmpty()) {
+                l.rExtrai(1, QStringLiteral("inutNFe"));
+                Versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("inutNFe"));
+                l.rExtrai(1, QStringLiteral("infInut"));
+            }
+            tpAmb = Ambiente(l);
+            cUF = Inteiro(l, QStringLiteral("cUF"));
+            ano = Inteiro(l, QStringLiteral("ano"));
+            CNPJ = Texto(l, QStringLiteral("CNPJ"));
+            modelo = Inteiro(l, QStringLiteral("mod"));
+            serie = Inteiro(l, QStringLiteral("serie"));
+            nNFIni = Inteiro(l, QStringLiteral("nNFIni"));
+            nNFFin = Inteiro(l, QStringLiteral("nNFFin"));
+            xJust = Texto(l, QStringLiteral("xJust"));
+        }
+        LerAssinatura(l, signature);
+        return true;
+    });
+    TRetInutNFe r;
+    r.Leitor.Arquivo = AXML;
+    const bool ok = r.LerXml();
+    if (ID.isEmpty()) {
+        ID = r.Id;
+        tpAmb = r.tpAmb;
+    }
+    r.CopiarPara(RetInutNFe);
+    return ok;
+}
+
+bool TRetInutNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        if (!l.rExtrai(1, QStringLiteral("inutNFe")).isEmpty())
+            Id = l.rAtributo(QStringLiteral("Id="), QStringLiteral("infInut"));
+        QString raiz = QStringLiteral("retInutNFe");
+        if (l.rExtrai(1, raiz).isEmpty()) {
+            raiz = QStringLiteral("infInut");
+            if (l.rExtrai(1, raiz).isEmpty())
+                return false;
+        }
+        versao = l.rAtributo(QStringLiteral("versao="), raiz);
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        cUF = Inteiro(l, QStringLiteral("cUF"));
+        ano = Inteiro(l, QStringLiteral("ano"));
+        CNPJ = Texto(l, QStringLiteral("CNPJ"));
+        Modelo = Inteiro(l, QStringLiteral("mod"));
+        Serie = Inteiro(l, QStringLiteral("serie"));
+        nNFIni = Inteiro(l, QStringLiteral("nNFIni"));
+        nNFFin = Inteiro(l, QStringLiteral("nNFFin"));
+        dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
+        nProt = Texto(l, QStringLiteral("nProt"));
+        if (!l.rExtrai(1, QStringLiteral("infInut")).isEmpty()) {
+            const QString j = Texto(l, QStringLiteral("xJust"));
+            if (!j.isEmpty())
+                xJust = j;
+        }
+        return true;
+    });
+}
+
+void TRetInutNFe::CopiarPara(TRetInutNFe& d) const
+{
+    d.Id = Id;
+    d.tpAmb = tpAmb;
+    d.verAplic = verAplic;
+    d.cStat = cStat;
+    d.xMotivo = xMotivo;
+    d.xJust = xJust;
+    d.cUF = cUF;
+    d.ano = ano;
+    d.CNPJ = CNPJ;
+    d.Modelo = Modelo;
+    d.Serie = Serie;
+    d.nNFIni = nNFIni;
+    d.nNFFin = nNFFin;
+    d.dhRecbto = dhRecbto;
+    d.nProt = nProt;
+}
+
+// ==== Download
+
+namespace pcnMensagensNFe_cpp {
+
+// The text between `abre` and `fecha` (exclusive), from `de`; empty when absent.
+QString Entre(const QString& t, const QString& abre, const QString& fecha)
+{
+    const qsizetype a = t.indexOf(abre);
+    if (a < 0)
+        return QString();
+    const qsizetype f = t.indexOf(fecha, a + abre.size());
+    return f < 0 ? QString() : t.mid(a + abre.size(), f - a - abre.size());
+}
+
+TDateTime DataPorPosicao(const QString& t)
+{
+    const QString s = t.trimmed();
+    if (s.size() < 19)
+        return TDateTime();
+    const QDateTime d(QDate(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt()),
+                      QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt()));
+    return d.isValid() ? TDateTime(d) : TDateTime();
+}
+
+QString SemDeclaracaoUTF8(QString t)
+{
+    t.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    return t;
+}
+
+} // namespace pcnMensagensNFe_cpp
+using namespace pcnMensagensNFe_cpp;
+
+QString DescompactarDocumento(const QString& base64)
+{
+    const QByteArray dados = QByteArray::fromBase64(base64.trimmed().toLatin1());
+    z_stream z{};
+    // 15 + 32: gzip or zlib, told apart by the header.
+    if (inflateInit2(&z, 15 + 32) != Z_OK)
+        throw EKorva(QStringLiteral("Documento compactado inválido"));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+    z.avail_in = uInt(dados.size());
+    QByteArray saida;
+    char bloco[16384];
+    int r = Z_OK;
+    while (r != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(bloco);
+        z.avail_out = sizeof bloco;
+        r = inflate(&z, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documento compactado inválido"));
+        }
+        const qsizetype n = qsizetype(sizeof bloco - z.avail_out);
+        if (saida.size() + n > TamanhoMaximoDocumentoDescompactado) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documento compactado excede o tamanho permitido"));
+        }
+        saida.append(bloco, n);
+        if (r == Z_OK && n == 0 && z.avail_in == 0) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documento compactado inválido"));
+        }
+    }
+    inflateEnd(&z);
+    return QString::fromUtf8(saida);
+}
+
+bool TDownloadNFe::GerarXML()
+{
+    Inicia(Gerador);
+    Gerador.wGrupo(Raiz(QStringLiteral("downloadNFe"), Versao));
+    Gerador.wCampo(tcStr, QStringLiteral("JP03"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteToStr(tpAmb), Identificacao);
+    Gerador.wCampo(tcStr, QStringLiteral("JP04"), QStringLiteral("xServ"), 12, 12, 1, QStringLiteral("DOWNLOAD NFE"), DescricaoServico);
+    const QString cnpj = ApenasDigitos(CNPJ);
+    Gerador.wCampo(tcStr, QStringLiteral("JP05"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj, QStringLiteral("CNPJ(MF)"));
+    if (!ValidarCNPJDFe(cnpj))
+        Gerador.wAlerta(QStringLiteral("JP05"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    for (const TChaveDownload& c : Chaves)
+        Gerador.wCampo(tcStr, QStringLiteral("JP06"), QStringLiteral("chNFe"), 44, 44, 1, c.chNFe);
+    if (Chaves.size() > 10)
+        Gerador.wAlerta(QStringLiteral("JP06"), QStringLiteral("chNFe"), QStringLiteral("Numero do item"),
+                        QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo 10"));
+    if (Chaves.empty())
+        Gerador.wAlerta(QStringLiteral("JP06"), QStringLiteral("chNFe"), QStringLiteral("Numero do item"),
+                        QStringLiteral("Número de ocorrências menor que o mínimo permitido - Mínimo 1"));
+    Gerador.wGrupo(QStringLiteral("/downloadNFe"));
+    return SemAlertas(Gerador);
+}
+
+QString TDownloadNFe::ObterNomeArquivo() const { return CarimboDeTempoArquivo() + QStringLiteral("-ped-down-nfe.xml"); }
+
+bool TRetDownloadNFe::LerXml()
+{
+    return Lendo([this] {
+        TLeitor& l = Leitor;
+        XML = l.Arquivo.toUtf8();
+        if (l.rExtrai(1, QStringLiteral("retDownloadNFe")).isEmpty())
+            return false;
+        versao = l.rAtributo(QStringLiteral("versao="), QStringLiteral("retDownloadNFe"));
+        tpAmb = Ambiente(l);
+        verAplic = Texto(l, QStringLiteral("verAplic"));
+        cStat = Inteiro(l, QStringLiteral("cStat"));
+        xMotivo = Texto(l, QStringLiteral("xMotivo"));
+        dhResp = DataHora(l, QStringLiteral("dhResp"));
+        static const QRegularExpression procNFe(QStringLiteral("<procNFe[\\s>]"));
+        for (int i = 1; !l.rExtrai(1, QStringLiteral("retNFe"), QString(), i).isEmpty(); ++i) {
+            const QString g = l.Grupo;
+            retNFe.emplace_back();
+            TRetNFeCollectionItem& item = retNFe.back();
+            item.chNFe = Texto(l, QStringLiteral("chNFe"));
+            item.cStat = Inteiro(l, QStringLiteral("cStat"));
+            item.xMotivo = Texto(l, QStringLiteral("xMotivo"));
+            if (g.contains(QStringLiteral("procNFeZip"))) {
+                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")));
+                item.dhEmi = DataPorPosicao(Entre(item.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                item.procNFe = SemDeclaracaoUTF8(item.NFeZip).toUtf8();
+            } else if (g.contains(QStringLiteral("procNFeGrupoZip"))) {
+                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<NFeZip>"), QStringLiteral("</NFeZip")));
+                item.dhEmi = DataPorPosicao(Entre(item.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                item.ProtNFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<protNFeZip>"), QStringLiteral("</protNFeZip")));
+                const QString versao = Entre(item.NFeZip, QStringLiteral("versao=\""), QStringLiteral("\"")).left(4);
+                const qsizetype a = item.ProtNFeZip.indexOf(QStringLiteral("<protNFe"));
+                const qsizetype f = item.ProtNFeZip.indexOf(QStringLiteral("</protNFe>"));
+                const QString prot = a >= 0 && f > a ? item.ProtNFeZip.mid(a, f + 10 - a) : QString();
+                item.procNFe = (QStringLiteral("<nfeProc versao=\"") + versao + QStringLiteral("\" xmlns=\"") +
+                                pcnProcNFe::NameSpaceNFe + QStringLiteral("\">") + SemDeclaracaoUTF8(item.NFeZip) + prot +
+                                QStringLiteral("</nfeProc>"))
+                                   .toUtf8();
+            } else if (procNFe.match(g).hasMatch()) {
+                item.dhEmi = DataPorPosicao(Entre(g, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                const QRegularExpressionMatch m = procNFe.match(g);
+                const qsizetype a = g.indexOf(QLatin1Char('>'), m.capturedStart());
+                const qsizetype f = g.lastIndexOf(QStringLiteral("</procNFe>"));
+                if (a >= 0 && f > a)
+                    item.procNFe = SemDeclaracaoUTF8(g.mid(a + 1, f - a - 1)).trimmed().toUtf8();
+            }
+        }
         return true;
     });
 }

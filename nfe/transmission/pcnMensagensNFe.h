@@ -20,6 +20,7 @@
 #include "nfe/model/pcnGerador.h"
 #include "nfe/model/pcnLeitor.h"
 #include "nfe/model/pcnProcNFe.h"
+#include "nfe/model/pcnSignature.h"
 #include "platform/DateTime.h"
 
 // The current moment as "yyyymmddhhnnss", the stem of the time-stamped file names.
@@ -187,6 +188,117 @@ public:
     QString nRec;
     QString XMLprotNFe;
 
+    bool LerXml();
+};
+
+// ==== Number voiding
+
+class TRetInutNFe {
+public:
+    TLeitor Leitor;
+    QString versao;
+    QString Id;
+    TfisTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    QString xJust;
+    int cUF = 0;
+    int ano = 0;
+    QString CNPJ;
+    int Modelo = 0;
+    int Serie = 0;
+    int nNFIni = 0;
+    int nNFFin = 0;
+    TDateTime dhRecbto;
+    QString nProt;
+
+    // The retInutNFe group (or, in a stored request, the infInut group); the Id of the
+    // inutNFe it answers when the text holds one.
+    bool LerXml();
+    // Every field but versao (and the reader).
+    void CopiarPara(TRetInutNFe& destino) const;
+};
+
+class TinutNFe {
+public:
+    TGerador Gerador;
+    TLeitor Leitor;
+    TfisTipoAmbiente tpAmb = taHomologacao;
+    int cUF = 0;
+    int ano = 0;
+    QString CNPJ;
+    int modelo = 0;
+    int serie = 0;
+    int nNFIni = 0;
+    int nNFFin = 0;
+    QString xJust;
+    QString ID;
+    QString Versao;
+    TRetInutNFe RetInutNFe;
+    TSignature signature;
+
+    // Builds ID ("ID" + cUF + year + CNPJ + model + series + first and last numbers) and the
+    // inutNFe request; an ano above 2000 becomes its last two digits. True without alerts;
+    // the text is written either way.
+    bool GerarXML();
+    // The digits of ID + "-ped-inu.xml".
+    QString ObterNomeArquivo() const;
+    bool LerXML(const QString& CaminhoArquivo);
+    // A stored request (with its reply, when the text holds one): the result is the reply's.
+    bool LerXMLFromString(const QString& AXML);
+};
+
+// ==== Download of notes addressed to the company
+
+// The largest document a compressed part of a reply may inflate to. Beyond it the reading
+// stops with "Documento compactado excede o tamanho permitido".
+constexpr qsizetype TamanhoMaximoDocumentoDescompactado = 16 * 1024 * 1024;
+// Base64 text of a gzip or zlib stream, inflated within that limit; EKorva when it is too
+// big or no such stream.
+QString DescompactarDocumento(const QString& base64);
+
+struct TChaveDownload {
+    QString chNFe;
+};
+
+class TDownloadNFe {
+public:
+    TGerador Gerador;
+    TfisTipoAmbiente tpAmb = taHomologacao;
+    QString CNPJ;
+    std::vector<TChaveDownload> Chaves;
+    QString Versao;
+
+    // Alerts (but writes) with no key or more than 10.
+    bool GerarXML();
+    // Time stamp + "-ped-down-nfe.xml".
+    QString ObterNomeArquivo() const;
+};
+
+struct TRetNFeCollectionItem {
+    QString chNFe;
+    int cStat = 0;
+    QString xMotivo;
+    QByteArray procNFe;
+    TDateTime dhEmi;
+    QString NFeZip;
+    QString ProtNFeZip;
+};
+
+class TRetDownloadNFe {
+public:
+    TLeitor Leitor;
+    QString versao;
+    TfisTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    TDateTime dhResp;
+    std::vector<TRetNFeCollectionItem> retNFe;
+    QByteArray XML;
+
+    // A document that cannot be read stops the reading; the items read so far stay.
     bool LerXml();
 };
 

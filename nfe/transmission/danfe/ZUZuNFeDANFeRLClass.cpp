@@ -1,5 +1,7 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 
+#include "nfe/transmission/ZUZuNFeWebServices.h"
+
 #include <map>
 
 #include "nfe/model/pcnNFe.h"
@@ -206,6 +208,80 @@ const TNFe* REVAzAZaDANFeRL::NotaDoEvento(const TEventoDANFE& AEvento) const
             return &nota;
     }
     return nullptr;
+}
+
+std::vector<TEventoDANFE> REVAzAZaDANFeRL::EventosDoComponente() const
+{
+    std::vector<TEventoDANFE> r;
+    REVAzAZa* nfe = ZUZuNFe();
+    if (!nfe)
+        return r;
+    const TInfEventoCollection& eventos = nfe->EventoNFe().Evento;
+    for (int i = 0; i < eventos.Count(); ++i) {
+        const TInfEvento& o = eventos.Items(i).InfEvento;
+        const TRetInfEvento& ret = eventos.Items(i).RetInfEvento;
+        TEventoDANFE e;
+        e.InfEvento.id = o.id;
+        e.InfEvento.tpAmb = o.tpAmb;
+        e.InfEvento.CNPJ = o.CNPJ;
+        e.InfEvento.cOrgao = o.cOrgao();
+        e.InfEvento.chNFe = o.chNFe;
+        e.InfEvento.dhEvento = o.dhEvento;
+        e.InfEvento.tpEvento = o.tpEvento;
+        e.InfEvento.nSeqEvento = o.nSeqEvento;
+        e.InfEvento.versaoEvento = o.versaoEvento;
+        e.InfEvento.detEvento = {o.detEvento.versao, o.detEvento.descEvento, o.detEvento.xCorrecao,
+                                 o.detEvento.xCondUso(), o.detEvento.nProt, o.detEvento.xJust};
+        e.RetInfEvento.tpAmb = ret.tpAmb;
+        e.RetInfEvento.cStat = ret.cStat;
+        e.RetInfEvento.xMotivo = ret.xMotivo;
+        e.RetInfEvento.nProt = ret.nProt;
+        e.RetInfEvento.dhRegEvento = ret.dhRegEvento;
+        r.push_back(std::move(e));
+    }
+    return r;
+}
+
+TInutilizacaoDANFE REVAzAZaDANFeRL::InutilizacaoDoComponente() const
+{
+    TInutilizacaoDANFE r;
+    REVAzAZa* nfe = ZUZuNFe();
+    if (!nfe)
+        return r;
+    const TinutNFe& lido = nfe->InutNFe();
+    TRetInutDANFE& d = r.RetInutNFe;
+    if (!lido.ID.isEmpty()) {
+        const TRetInutNFe& o = lido.RetInutNFe;
+        r.ID = lido.ID;
+        d.tpAmb = o.tpAmb;
+        d.cStat = o.cStat;
+        d.xMotivo = o.xMotivo;
+        d.cUF = o.cUF;
+        d.ano = o.ano;
+        d.Modelo = o.Modelo;
+        d.Serie = o.Serie;
+        d.nNFIni = o.nNFIni;
+        d.nNFFin = o.nNFFin;
+        d.xJust = o.xJust.isEmpty() ? lido.xJust : o.xJust;
+        d.dhRecbto = o.dhRecbto;
+        d.nProt = o.nProt;
+        return r;
+    }
+    const TNFeInutilizacao& s = nfe->WebServices().Inutilizacao();
+    r.ID = s.ID;
+    d.tpAmb = s.TpAmb();
+    d.cStat = s.cStat();
+    d.xMotivo = s.xMotivo();
+    d.cUF = s.cUF();
+    d.ano = s.Ano > 2000 ? s.Ano - 2000 : s.Ano;
+    d.Modelo = s.Modelo;
+    d.Serie = s.Serie;
+    d.nNFIni = s.NumeroInicial;
+    d.nNFFin = s.NumeroFinal;
+    d.xJust = s.Justificativa();
+    d.dhRecbto = s.dhRecbto();
+    d.nProt = s.Protocolo;
+    return r;
 }
 
 void REVAzAZaDANFeRL::ImprimirEVENTO(const TNFe*)

@@ -79,11 +79,11 @@ public:
     QString NomeArquivoPDFInutilizacao(const TInutilizacaoDANFE& AInut) const;
 
 protected:
-    // The events of the component's event request with their replies, and its voiding
-    // request with the reply. The component's request objects feed these; without them there
-    // is nothing to print.
-    virtual std::vector<TEventoDANFE> EventosDoComponente() const { return {}; }
-    virtual TInutilizacaoDANFE InutilizacaoDoComponente() const { return {}; }
+    // The events of the component's event request with their replies, and its voiding: the
+    // voiding request it holds when one was read (InutNFe), else the last voiding sent.
+    // Without a linked component there is nothing to print.
+    virtual std::vector<TEventoDANFE> EventosDoComponente() const;
+    virtual TInutilizacaoDANFE InutilizacaoDoComponente() const;
 
 private:
     // The loaded note whose key is the event's, or none.

@@ -297,4 +297,41 @@ TEST(DanfeEvento, ThePrinterMatchesEachEventWithItsLoadedNote)
     EXPECT_EQ(Texto(previas[2], QStringLiteral("rllNumeracao")), QStringLiteral("100 a 105"));
 }
 
+TEST(DanfeEvento, TheReportPrinterReadsTheComponentsEventsAndVoiding)
+{
+    REVAzAZa nfe;
+    REVAzAZaDANFeRL danfe;
+    danfe.SetZUZuNFe(&nfe);
+    QTemporaryDir pasta;
+    danfe.SetPathPDF(pasta.path());
+    PreencherNota(nfe.NotasFiscais().Add().NFe, 1);
+    TInfEventoCollectionItem& item = nfe.EventoNFe().Evento.Add();
+    item.InfEvento.id = QStringLiteral("ID110110") + kChave + QStringLiteral("01");
+    item.InfEvento.chNFe = kChave;
+    item.InfEvento.tpEvento = teCCe;
+    item.InfEvento.nSeqEvento = 1;
+    item.InfEvento.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
+    item.RetInfEvento.cStat = 135;
+    item.RetInfEvento.nProt = QStringLiteral("135180000000001");
+    danfe.ImprimirEVENTOPDF();
+    EXPECT_EQ(danfe.ArquivoPDF(), pasta.filePath(QStringLiteral("110110") + kChave + QStringLiteral("01-procEventoNFe.pdf")));
+    EXPECT_TRUE(QFile::exists(danfe.ArquivoPDF()));
+
+    // A stored voiding read into the component names the voiding PDF.
+    const QString id = QStringLiteral("ID35181234567800019555001000000100000000105");
+    ASSERT_TRUE(nfe.InutNFe().LerXMLFromString(
+        QStringLiteral("<ProcInutNFe versao=\"4.00\"><inutNFe versao=\"4.00\"><infInut Id=\"%1\"><tpAmb>1</tpAmb>"
+                       "<xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>18</ano><CNPJ>12345678000195</CNPJ><mod>55</mod><serie>1</serie>"
+                       "<nNFIni>100</nNFIni><nNFFin>105</nNFFin><xJust>Numeracao pulada por erro</xJust></infInut></inutNFe>"
+                       "<retInutNFe versao=\"4.00\"><infInut><tpAmb>1</tpAmb><verAplic>SP</verAplic><cStat>102</cStat>"
+                       "<xMotivo>Inutilizacao homologada</xMotivo><cUF>35</cUF><ano>18</ano><CNPJ>12345678000195</CNPJ>"
+                       "<mod>55</mod><serie>1</serie><nNFIni>100</nNFIni><nNFFin>105</nNFFin>"
+                       "<dhRecbto>2018-06-15T10:00:00-03:00</dhRecbto><nProt>135180000000009</nProt></infInut></retInutNFe>"
+                       "</ProcInutNFe>")
+            .arg(id)));
+    danfe.ImprimirINUTILIZACAOPDF();
+    EXPECT_EQ(danfe.ArquivoPDF(), pasta.filePath(id.mid(2) + QStringLiteral("-procInutNFe.pdf")));
+    EXPECT_TRUE(QFile::exists(danfe.ArquivoPDF()));
+}
+
 }  // namespace
