@@ -194,7 +194,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     LinhaRet(emitente, QStringLiteral("rlsLinhaChave1"), 429, 48, 311);
     LinhaRet(emitente, QStringLiteral("rlsLinhaChave2"), 429, 78, 311);
     centro("rllXmotivo", QString(), {429, 16, 311, 19}, ArialRet(15, true));
-    emitente.addBarcode(QStringLiteral("rlbCodigoBarras"), {520, 5, 132, 40}, BarcodeKind::Code128);
+    emitente.addBarcode(QStringLiteral("rlbCodigoBarras"), {450, 5, 270, 40}, BarcodeKind::Code128);
     TituloRet(emitente, QStringLiteral("rllTituloChave"), QStringLiteral("CHAVE DE ACESSO"), 433, 50, 200);
     auto& chave = centro("rllChave", QString(), {429, 61, 311, 15}, ArialRet(11, true));
     chave.tag = mkValor;
@@ -204,7 +204,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
                                     QStringLiteral("ou no site da Sefaz Autorizadora")};
     for (int i = 0; i < 3; ++i)
         centro(portal[i], textosPortal[i], {429, qreal(81 + 11 * i), 311, 11}, ArialRet(9)).tag = mkPortal;
-    auto& fs = emitente.addBarcode(QStringLiteral("rlbCodigoBarrasFS"), {512, 81, 144, 33}, BarcodeKind::Code128);
+    auto& fs = emitente.addBarcode(QStringLiteral("rlbCodigoBarrasFS"), {460, 81, 250, 33}, BarcodeKind::Code128);
     fs.visible = false;
 
     // ---- Title bands
@@ -361,8 +361,9 @@ void TfrlDANFeRLRetrato::FormCreate()
 
 // ==== The boxed blocks, rebuilt for the common line height
 
-void TfrlDANFeRLRetrato::MontarBlocos(int h)
+void TfrlDANFeRLRetrato::MontarBlocos(int h, bool apenasTransporte)
 {
+    if (!apenasTransporte) {
     // Issuer band, lower part.
     {
         auto& b = RLNFe.band(QStringLiteral("rlbEmitente"));
@@ -492,6 +493,7 @@ void TfrlDANFeRLRetrato::MontarBlocos(int h)
             ValorRet(b, QString::fromLatin1(linha2[i].valor), x0 + 7, wv, topo + 2 * h, Qt::AlignRight);
         }
         b.height = topo + (2 * h + 1) + 2;
+    }
     }
     // Transport.
     {
@@ -1089,7 +1091,7 @@ void TfrlDANFeRLRetrato::PreencherTransportador()
             copia->caption = t[i];
         }
     }
-    MontarBlocos(fAltLinhaComun);  // the frame grows with the extra rows
+    MontarBlocos(fAltLinhaComun, true);  // the frame grows with the extra rows
 }
 
 void TfrlDANFeRLRetrato::PreencherISSQN()

@@ -61,7 +61,7 @@ private:
     void AjustarMolduraContinuacao();
 
     // The layout of the boxed blocks for the common line height h (created on the first call).
-    void MontarBlocos(int h);
+    void MontarBlocos(int h, bool apenasTransporte = false);
 
     ReportControl& C(const QString& nome) { return RLNFe.control(nome); }
 

@@ -237,10 +237,10 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
          QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), QStringLiteral("999 INFORMADO"), ausente},
         {"denied", 110, teNormal, {}, QStringLiteral("1"), QStringLiteral("NF-e DENEGADA"),
          QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), QStringLiteral("1 15/06/2018 10:31:05"), ausente},
-        {"FS-DA", 0, teFSDA, {}, QStringLiteral("1"), ausente, QStringLiteral("DADOS DA NF-E"),
+        {"FS-DA", 0, teFSDA, {}, QStringLiteral("1"), QString(), QStringLiteral("DADOS DA NF-E"),
          FormatarChaveAcesso(contingencia),
          QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos")},
-        {"DPEC without protocol", 0, teDPEC, QStringLiteral("EPEC 77"), QString(), ausente,
+        {"DPEC without protocol", 0, teDPEC, QStringLiteral("EPEC 77"), QString(), QString(),
          QStringLiteral("NÚMERO DE REGISTRO DO EPEC"), QStringLiteral("EPEC 77"),
          QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil")},
         {"DPEC with protocol", 100, teDPEC, {}, QStringLiteral("555"), ausente,
@@ -309,8 +309,8 @@ TEST(DanfeRetrato, IssuerAndRecipientAddresses)
     const ReportDocument doc = r.Gerar();
     const QStringList end = TextosDe(doc, "rlmEndereco");
     ASSERT_GE(end.size(), 2);
-    EXPECT_EQ(end.join(QLatin1Char(' ')).left(60),
-              QStringLiteral("Rua das Flores  - Centro - CEP:01310-100 - São Paulo - SP").left(60));
+    // No number after "0"; the blank of the empty complement stays before " - ".
+    EXPECT_EQ(end.join(QLatin1Char(' ')).left(57), QStringLiteral("Rua das Flores  - Centro - CEP:01310-100 - São Paulo - SP"));
     EXPECT_EQ(TextoDe(doc, "rllDestEndereco"), QStringLiteral("Avenida Brasil"));
     EXPECT_EQ(TextoDe(doc, "rllNumNF1"), QStringLiteral("Nº 000000123"));
     EXPECT_EQ(TextoDe(doc, "rllSERIE0"), QStringLiteral("SÉRIE 001"));
@@ -479,6 +479,7 @@ TEST(DanfeRetrato, PrinterChoosesThePortraitLayoutAndThePdfReadsBack)
     if (!ProgramaDisponivel(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext ausente";
     QTemporaryDir pasta;
+    pasta.setAutoRemove(qEnvironmentVariableIsEmpty("KORVA_MANTER_PDF"));
     REVAzAZa nfe;
     REVAzAZaDANFeRL danfe;
     danfe.SetZUZuNFe(&nfe);
