@@ -497,3 +497,37 @@ TEST(DanfeRetrato, PrinterChoosesThePortraitLayoutAndThePdfReadsBack)
         EXPECT_TRUE(CodigoDeBarrasPdf(p.Arquivo, pasta.path()).contains(kChave));
     EXPECT_NO_THROW(REVAzAZaDANFeRL::FabricaLayout(ldRetrato));
 }
+
+TEST(DanfeRetrato, FsdaPdfCarriesTheContingencyBarCode)
+{
+    if (!ProgramaDisponivel(QStringLiteral("zbarimg")) || !ProgramaDisponivel(QStringLiteral("pdftoppm")))
+        GTEST_SKIP() << "zbarimg ou pdftoppm ausente";
+    QTemporaryDir pasta;
+    REVAzAZaDANFeRL danfe;
+    TNFe n;
+    PreencherNota(n, 1);
+    n.infNFe.SetVersao(4.0);
+    n.Ide.tpEmis = teFSDA;
+    TDANFeRLParametros p = danfe.Parametros(&n);
+    p.Arquivo = pasta.path() + QStringLiteral("/fsda.pdf");
+    TfrlDANFeRLRetrato::SavePDF(p);
+    const QString lidos = CodigoDeBarrasPdf(p.Arquivo, pasta.path());
+    EXPECT_TRUE(lidos.contains(kChave)) << lidos.toStdString();
+    EXPECT_TRUE(lidos.contains(REVAzAZa::GerarChaveContingencia(n))) << lidos.toStdString();
+}
+
+TEST(DanfeRetrato, ReceiptAtTheFootPrintsBelowTheAdditionalData)
+{
+    Retrato r;
+    r.f->FPosCanhoto = prRodape;
+    const ReportDocument doc = r.Gerar();
+    const ReportItem* adic = doc.pages[0].findControl(QStringLiteral("rlsQuadroDadosAdicionais"));
+    const ReportItem* corte = doc.pages[0].findControl(QStringLiteral("rlsDivisaoRecibo"));
+    const ReportItem* recibo = doc.pages[0].findControl(QStringLiteral("rlsRecibo"));
+    ASSERT_TRUE(adic && corte && recibo);
+    EXPECT_LT(adic->rect.bottom(), corte->rect.top());
+    EXPECT_LT(corte->rect.top(), recibo->rect.top());
+    const ReportItem* emitente = doc.pages[0].findControl(QStringLiteral("rlsQuadroEmitente"));
+    ASSERT_TRUE(emitente);
+    EXPECT_LT(emitente->rect.top(), adic->rect.top());
+}
