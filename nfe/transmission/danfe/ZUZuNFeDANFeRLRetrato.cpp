@@ -719,7 +719,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
         // Code and description: the header's divider follows the code width; the item line's
         // stays at 54.
         VerticalRet(cab, QStringLiteral("rlsCabDescricao"), larguraCod + 2, 11, 19);
-        auto& tCod = titulo(QStringLiteral("rllCabCodigo"), QString(), {1, 14, larguraCod, 14});
+        auto& tCod = titulo(QStringLiteral("rllCabCodigo"), QString(), {1, 12, larguraCod, 17});
         tCod.wordWrap = true;
         if (larguraCod > 90) {
             tCod.rect = QRectF(1, 18, larguraCod, 8);
@@ -727,7 +727,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
         }
         tCod.caption = larguraCod > 113 ? QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO") : QStringLiteral("CÓDIGO DO PROD. / SERV.");
         const qreal xDesc = larguraCod + 2 + 2, wDesc = 243 - 1 - xDesc;
-        auto& tDesc = titulo(QStringLiteral("rllCabDescricao"), QString(), {xDesc, 14, wDesc, 14});
+        auto& tDesc = titulo(QStringLiteral("rllCabDescricao"), QString(), {xDesc, 12, wDesc, 17});
         tDesc.wordWrap = true;
         if (wDesc > 128) {
             tDesc.rect = QRectF(xDesc, 18, wDesc, 8);

@@ -531,3 +531,118 @@ TEST(DanfeRetrato, ReceiptAtTheFootPrintsBelowTheAdditionalData)
     ASSERT_TRUE(emitente);
     EXPECT_LT(emitente->rect.top(), adic->rect.top());
 }
+
+TEST(DanfeRetrato, RowsFollowTheCommonLineHeight)
+{
+    for (int h : {30, 40}) {
+        Retrato r;
+        r.f->fAltLinhaComun = h;
+        const ReportDocument doc = r.Gerar();
+        EXPECT_EQ(r.f->RLNFe.band(QStringLiteral("rlbEmitente")).height, 2 * h + 1 + 117 + 2) << h;
+        EXPECT_EQ(r.f->RLNFe.band(QStringLiteral("rlbDestinatario")).height, 11 + 3 * h + 2 + 2) << h;
+        EXPECT_EQ(r.f->RLNFe.band(QStringLiteral("rlbImposto")).height, 11 + 2 * h + 1 + 2) << h;
+        EXPECT_EQ(r.f->RLNFe.band(QStringLiteral("rlbTransp")).height, 11 + 3 * h + 1 + 2) << h;
+        // Values end on their row's bottom line, titles sit one unit below its top.
+        const ReportControl& nome = r.f->RLNFe.control(QStringLiteral("rllDestNome"));
+        const ReportControl& titulo = r.f->RLNFe.control(QStringLiteral("rllTitDestNome"));
+        EXPECT_EQ(nome.rect.bottom(), 12 + h) << h;
+        EXPECT_EQ(titulo.rect.top(), 13) << h;
+        const ReportControl& natOp = r.f->RLNFe.control(QStringLiteral("rllNatOperacao"));
+        EXPECT_EQ(natOp.rect.bottom(), 116 + h) << h;
+    }
+}
+
+TEST(DanfeRetrato, ItemHeaderTitlesFollowTheCodeWidth)
+{
+    struct Caso { int largura; QString codigo, descricao; };
+    const Caso casos[] = {
+        {54, QStringLiteral("CÓDIGO DO PROD. / SERV."), QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO")},
+        {120, QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"), QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO")},
+        {170, QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"), QStringLiteral("DESCR. PROD. / SERV.")},
+    };
+    for (const Caso& c : casos) {
+        Retrato r;
+        r.f->FLarguraCodProd = c.largura;
+        const ReportDocument doc = r.Gerar();
+        EXPECT_EQ(TextosDe(doc, "rllCabCodigo").join(QLatin1Char(' ')).simplified().remove(QLatin1Char(' ')),
+                  QString(c.codigo).remove(QLatin1Char(' ')))
+            << c.largura;
+        EXPECT_EQ(TextosDe(doc, "rllCabDescricao").join(QLatin1Char(' ')).simplified().remove(QLatin1Char(' ')),
+                  QString(c.descricao).remove(QLatin1Char(' ')))
+            << c.largura;
+        // The header's divider follows the width; the item line's stays at 54.
+        EXPECT_EQ(r.f->RLNFe.control(QStringLiteral("rlsCabDescricao")).rect.left(), c.largura + 2);
+        EXPECT_EQ(r.f->RLNFe.control(QStringLiteral("rlsItemDescricao")).rect.left(), 54);
+    }
+}
+
+TEST(DanfeRetrato, FontRulesByRoleMark)
+{
+    struct Caso { TNomeFonte nome; bool negrito; QString valor, infAd; };
+    const Caso casos[] = {
+        {nfArial, true, QStringLiteral("Arial"), QStringLiteral("Courier New")},
+        {nfTimesNewRoman, false, QStringLiteral("Times New Roman"), QStringLiteral("Courier New")},
+        {nfCourierNew, false, QStringLiteral("Courier New"), QStringLiteral("Courier New")},
+    };
+    for (const Caso& c : casos) {
+        Retrato r;
+        r.f->FNomeFonte = c.nome;
+        r.f->FNegrito = c.negrito;
+        r.danfe.TamanhoFonte_DemaisCampos = 10;
+        r.nota.InfAdic.infCpl = QStringLiteral("texto");
+        const ReportDocument doc = r.Gerar();
+        const ReportItem* valor = doc.pages[0].findControl(QStringLiteral("rllDestNome"));
+        const ReportItem* adic = doc.pages[0].findControl(QStringLiteral("rlmDadosAdicionais"));
+        ASSERT_TRUE(valor && adic);
+        EXPECT_EQ(valor->font.family(), c.valor);
+        EXPECT_EQ(valor->font.bold(), c.negrito);
+        EXPECT_EQ(valor->font.pointSize(), c.nome == nfCourierNew ? 9 : 10);
+        EXPECT_EQ(adic->font.family(), c.infAd);
+    }
+}
+
+TEST(DanfeRetrato, AlternatingItemBackground)
+{
+    for (bool alterna : {false, true}) {
+        Retrato r(4);
+        r.f->fAlternaCoresProdutos = alterna;
+        r.f->fCorDestaqueProdutos = QColor(0xEE, 0xEE, 0xFF);
+        const ReportDocument doc = r.Gerar();
+        const auto fundos = doc.itemsOf(QStringLiteral("FundoItem"));
+        EXPECT_EQ(int(fundos.size()), alterna ? 2 : 0);
+        if (alterna) {
+            EXPECT_EQ(fundos[0]->brush, QColor(0xEE, 0xEE, 0xFF));
+            // Items 2 and 4 carry the colour.
+            const auto descricoes = doc.itemsOf(QStringLiteral("rlmDescricao"));
+            EXPECT_EQ(fundos[0]->rect.top(), descricoes[1]->rect.top() - 1);
+        }
+    }
+}
+
+TEST(DanfeRetrato, InvoiceIssqnAndPlacesPrintWhenTheyHaveData)
+{
+    Retrato r;
+    r.f->fExibeCampoFatura = true;
+    r.nota.Cobr.Fat.nFat = QStringLiteral("F-1");
+    r.nota.Cobr.Fat.vOrig = Money::fromDouble(100);
+    r.nota.Emit.IM = QStringLiteral("12345");
+    r.nota.Total.ISSQNtot.vServ = Money::fromDouble(50);
+    r.nota.Entrega.xLgr = QStringLiteral("Rua A");
+    r.nota.Entrega.nro = QStringLiteral("0");
+    r.nota.Entrega.xBairro = QStringLiteral("B");
+    r.nota.Entrega.xMun = QStringLiteral("C");
+    r.nota.Entrega.UF = QStringLiteral("SP");
+    const ReportDocument doc = r.Gerar();
+    EXPECT_EQ(TextoDe(doc, "rllFatura"), QStringLiteral("DADOS DA FATURA"));
+    EXPECT_EQ(TextoDe(doc, "rllFatNum"), QStringLiteral("F-1"));
+    EXPECT_EQ(TextoDe(doc, "rllFatVOrig"), QStringLiteral("100,00"));
+    EXPECT_EQ(TextoDe(doc, "rllISSQNValorServicos"), QStringLiteral("50,00"));
+    EXPECT_EQ(TextoDe(doc, "rllEnderecoEntrega"), QStringLiteral("Rua A - B - C-SP"));
+    EXPECT_FALSE(BandaNaPagina(doc.pages[0], QStringLiteral("rlbRetirada")));
+
+    Retrato vazio;
+    vazio.f->fExibeCampoFatura = true;
+    const ReportDocument d2 = vazio.Gerar();
+    for (const char* b : {"rlbFaturaReal", "rlbISSQN", "rlbEntrega"})
+        EXPECT_FALSE(BandaNaPagina(d2.pages[0], QString::fromLatin1(b))) << b;
+}
