@@ -646,3 +646,36 @@ TEST(DanfeRetrato, InvoiceIssqnAndPlacesPrintWhenTheyHaveData)
     for (const char* b : {"rlbFaturaReal", "rlbISSQN", "rlbEntrega"})
         EXPECT_FALSE(BandaNaPagina(d2.pages[0], QString::fromLatin1(b))) << b;
 }
+
+TEST(DanfeRetrato, LogoFromAFileExpandedOrUnreadable)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + QStringLiteral("/logo.png");
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(arquivo));
+
+    Retrato expandido;
+    expandido.f->FLogo = arquivo;
+    expandido.f->FExpandirLogoMarca = true;
+    const ReportDocument doc = expandido.Gerar();
+    const ReportItem* logo = doc.pages[0].findControl(QStringLiteral("rliLogo"));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->rect.size(), QSizeF(268, 101));
+    EXPECT_TRUE(logo->stretch);
+    EXPECT_FALSE(Impresso(doc, "rlmEmitente"));
+    EXPECT_FALSE(Impresso(doc, "rlmEndereco"));
+
+    // Neither a file nor picture data: no logo, the DANFE still prints.
+    Retrato ilegivel;
+    ilegivel.f->FLogo = QStringLiteral("não é uma imagem");
+    const ReportDocument d2 = ilegivel.Gerar();
+    EXPECT_FALSE(Impresso(d2, "rliLogo"));
+    EXPECT_TRUE(Impresso(d2, "rlmEmitente"));
+
+    // No logo: the address takes the name's left position and width.
+    Retrato semLogo;
+    semLogo.Gerar();
+    EXPECT_EQ(semLogo.f->RLNFe.control(QStringLiteral("rlmEndereco")).rect.left(), 8);
+    EXPECT_EQ(semLogo.f->RLNFe.control(QStringLiteral("rlmEndereco")).rect.width(), 255);
+}
