@@ -8,7 +8,9 @@
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"
+#include "platform/report/ReportPreview.h"
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
@@ -678,4 +680,29 @@ TEST(DanfeRetrato, LogoFromAFileExpandedOrUnreadable)
     semLogo.Gerar();
     EXPECT_EQ(semLogo.f->RLNFe.control(QStringLiteral("rlmEndereco")).rect.left(), 8);
     EXPECT_EQ(semLogo.f->RLNFe.control(QStringLiteral("rlmEndereco")).rect.width(), 255);
+}
+
+TEST(DanfeRetrato, ThePrinterPreviewsEveryNoteOnThePortraitLayout)
+{
+    ScopedScriptedDialogs dialogs;
+    std::vector<ReportDocument> documentos;
+    dialogs->onShowModal = [&documentos](QDialog* d) {
+        if (auto* w = dynamic_cast<ReportPreviewWindow*>(d))
+            documentos.push_back(w->document());
+        return 1;
+    };
+    REVAzAZa nfe;
+    REVAzAZaDANFeRL danfe;
+    danfe.SetZUZuNFe(&nfe);
+    danfe.SetTipoDANFE(tiRetrato);
+    for (int i = 0; i < 2; ++i) {
+        TNFe& n = nfe.NotasFiscais().Add().NFe;
+        PreencherNota(n, 2, kChave, 200 + i);
+    }
+    danfe.ImprimirDANFE();
+    ASSERT_EQ(documentos.size(), 1u);
+    const ReportDocument& doc = documentos[0];
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(TextosDe(doc, "rllNumNF1"), (QStringList{QStringLiteral("Nº 000000200"), QStringLiteral("Nº 000000201")}));
+    EXPECT_EQ(TextosDe(doc, "rliPagina"), (QStringList{QStringLiteral("FL. 1/1"), QStringLiteral("FL. 1/1")}));
 }
