@@ -481,7 +481,6 @@ TEST(DanfeRetrato, PrinterChoosesThePortraitLayoutAndThePdfReadsBack)
     if (!ProgramaDisponivel(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext ausente";
     QTemporaryDir pasta;
-    pasta.setAutoRemove(qEnvironmentVariableIsEmpty("KORVA_MANTER_PDF"));
     REVAzAZa nfe;
     REVAzAZaDANFeRL danfe;
     danfe.SetZUZuNFe(&nfe);
@@ -705,4 +704,28 @@ TEST(DanfeRetrato, ThePrinterPreviewsEveryNoteOnThePortraitLayout)
     EXPECT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(TextosDe(doc, "rllNumNF1"), (QStringList{QStringLiteral("Nº 000000200"), QStringLiteral("Nº 000000201")}));
     EXPECT_EQ(TextosDe(doc, "rliPagina"), (QStringList{QStringLiteral("FL. 1/1"), QStringLiteral("FL. 1/1")}));
+}
+
+TEST(DanfeRetrato, WatermarkCentredOnTheFirstPageAndAt300After)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + QStringLiteral("/marca.png");
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    ASSERT_TRUE(img.save(arquivo));
+    Retrato r(60);
+    r.f->FMarcaDagua = arquivo;
+    const ReportDocument doc = r.Gerar();
+    ASSERT_GE(doc.pageCount(), 2);
+    const ReportItem* m1 = doc.pages[0].findControl(QStringLiteral("rliMarcaDagua1"));
+    const ReportItem* m2 = doc.pages[1].findControl(QStringLiteral("rliMarcaDagua1"));
+    const ReportItem* cab = doc.pages[0].findControl(QStringLiteral("rllTituloItens"));
+    const ReportItem* adic = doc.pages[0].findControl(QStringLiteral("rllTituloDadosAdicionais"));
+    ASSERT_TRUE(m1 && m2 && cab && adic);
+    const qreal meio = cab->rect.top() + (adic->rect.top() - cab->rect.top()) / 2;
+    EXPECT_NEAR(m1->rect.center().y(), meio, 2);
+    EXPECT_NEAR(m2->rect.top(), 300 + r.f->RLNFe.marginTop * 96 / 25.4, 1);
+    Retrato semArquivo;
+    semArquivo.f->FMarcaDagua = pasta.path() + QStringLiteral("/nao-existe.png");
+    EXPECT_FALSE(Impresso(semArquivo.Gerar(), "rliMarcaDagua1"));
 }
