@@ -1292,6 +1292,9 @@ void TfrlDANFeRLRetrato::rlbEmitenteBeforePrint(bool&)
             break;
         }
     if (RLNFe.pageNumber() > 1) {
+        // The stub prints on page 1 only: at the foot it leaves its room to the items too.
+        RLNFe.band(QStringLiteral("rlbReciboHeader")).visible = false;
+        RLNFe.band(QStringLiteral("rlbDivisaoRecibo")).visible = false;
         RLNFe.band(QStringLiteral("rlbISSQN")).visible = false;
         RLNFe.band(QStringLiteral("rlbDadosAdicionais")).visible = false;
         auto& cab = RLNFe.band(QStringLiteral("rlbCabecalhoItens"));

@@ -519,9 +519,12 @@ TEST(DanfeRetrato, FsdaPdfCarriesTheContingencyBarCode)
 
 TEST(DanfeRetrato, ReceiptAtTheFootPrintsBelowTheAdditionalData)
 {
-    Retrato r;
+    Retrato r(120);
     r.f->FPosCanhoto = prRodape;
     const ReportDocument doc = r.Gerar();
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_FALSE(doc.pages[1].findControl(QStringLiteral("rlsRecibo")));
+    EXPECT_FALSE(doc.pages[1].findControl(QStringLiteral("rlsDivisaoRecibo")));
     const ReportItem* adic = doc.pages[0].findControl(QStringLiteral("rlsQuadroDadosAdicionais"));
     const ReportItem* corte = doc.pages[0].findControl(QStringLiteral("rlsDivisaoRecibo"));
     const ReportItem* recibo = doc.pages[0].findControl(QStringLiteral("rlsRecibo"));
