@@ -428,6 +428,16 @@ TEST(DanfeRetrato, DiscountColumnsAndUnits)
     EXPECT_EQ(TextosDe(doc, "rllItemUnidade"), QStringList{QStringLiteral("UN")});
     EXPECT_EQ(TextosDe(doc, "rllItemQuantidade").size(), 1);
 
+    Retrato duas;
+    duas.danfe.ImprimirUnQtVlComercial = iuComercialETributavel;
+    duas.nota.Det.Items(0).Prod.uTrib = QStringLiteral("KG");
+    duas.nota.Det.Items(0).Prod.qTrib = Money::fromDouble(5);
+    duas.nota.Det.Items(0).Prod.vUnTrib = 3;
+    const ReportDocument d3 = duas.Gerar();
+    EXPECT_EQ(TextosDe(d3, "rllItemUnidade").size(), 2);
+    EXPECT_EQ(TextosDe(d3, "rllItemQuantidade").size(), 2);
+    EXPECT_EQ(TextosDe(d3, "rllItemValorUnitario").size(), 2);
+
     Retrato liquido;
     liquido.nota.Det.Items(0).Prod.vDesc = Money::fromDouble(1);
     const ReportDocument d2 = liquido.Gerar();
