@@ -364,136 +364,136 @@ void TfrlDANFeRLRetrato::FormCreate()
 void TfrlDANFeRLRetrato::MontarBlocos(int h, bool apenasTransporte)
 {
     if (!apenasTransporte) {
-    // Issuer band, lower part.
-    {
-        auto& b = RLNFe.band(QStringLiteral("rlbEmitente"));
-        const qreal t = 116;
-        CaixaRet(b, QStringLiteral("rlsQuadroDadosEmitente"), {0, t, 740, qreal(2 * h + 1)});
-        LinhaRet(b, QStringLiteral("rlsLinhaDadosEmitente"), 0, t + h, 740);
-        VerticalRet(b, QStringLiteral("rlsDivisorProtocolo"), 429, t, h + 1);
-        VerticalRet(b, QStringLiteral("rlsDivisorIE"), 247, t + h, h + 1);
-        VerticalRet(b, QStringLiteral("rlsDivisorCNPJ"), 493, t + h, h + 1);
-        TituloRet(b, QStringLiteral("rllTituloNatOp"), QStringLiteral("NATUREZA DE OPERAÇÃO"), 3, t + 1, 300);
-        ValorRet(b, QStringLiteral("rllNatOperacao"), 3, 423, t + h);
-        TituloRet(b, QStringLiteral("rllTituloProtocolo"), QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), 432, t + 1, 300);
-        ValorRet(b, QStringLiteral("rllProtocolo"), 432, 305, t + h, Qt::AlignHCenter);
-        TituloRet(b, QStringLiteral("rllTituloIE"), QStringLiteral("INSCRIÇÃO ESTADUAL"), 3, t + h + 1, 240);
-        ValorRet(b, QStringLiteral("rllInscricaoEstadual"), 3, 240, t + 2 * h);
-        TituloRet(b, QStringLiteral("rllTituloIEST"), QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), 250, t + h + 1,
-               240);
-        ValorRet(b, QStringLiteral("rllInscrEstSubst"), 250, 240, t + 2 * h);
-        TituloRet(b, QStringLiteral("rllTituloCNPJ"), QStringLiteral("CNPJ"), 496, t + h + 1, 240);
-        ValorRet(b, QStringLiteral("rllCNPJ"), 496, 240, t + 2 * h);
-        b.height = (2 * h + 1) + 117 + 2;
-    }
-    // Recipient.
-    {
-        auto& b = RLNFe.band(QStringLiteral("rlbDestinatario"));
-        const qreal topo = 11, a = topo + 1;
-        CaixaRet(b, QStringLiteral("rlsQuadroDestinatario"), {0, topo, 740, qreal(3 * h + 2)});
-        LinhaRet(b, QStringLiteral("rlsLinhaDest1"), 0, a + h, 740);
-        LinhaRet(b, QStringLiteral("rlsLinhaDest2"), 0, a + 2 * h, 740);
-        VerticalRet(b, QStringLiteral("rlsDivisorDatas"), 647, topo, 3 * h + 1);
-        struct Campo { const char* titulo; const char* tituloNome; const char* valor; qreal x0, x1; int linha;
-                       Qt::Alignment a; };
-        static const Campo campos[] = {
-            {"NOME / RAZÃO SOCIAL", "rllTitDestNome", "rllDestNome", 0, 522, 0, Qt::AlignLeft},
-            {"CNPJ / CPF", "rllTitDestCNPJ", "rllDestCNPJ", 522, 647, 0, Qt::AlignHCenter},
-            {"DATA DA EMISSÃO", "rllTitEmissao", "rllEmissao", 647, 740, 0, Qt::AlignHCenter},
-            {"ENDEREÇO", "rllTitDestEndereco", "rllDestEndereco", 0, 410, 1, Qt::AlignLeft},
-            {"BAIRRO / DISTRITO", "rllTitDestBairro", "rllDestBairro", 410, 574, 1, Qt::AlignLeft},
-            {"CEP", "rllTitDestCEP", "rllDestCEP", 574, 647, 1, Qt::AlignHCenter},
-            {"DATA SAÍDA / ENTRADA", "rllTitSaida", "rllSaida", 647, 740, 1, Qt::AlignHCenter},
-            {"MUNICÍPIO", "rllTitDestCidade", "rllDestCidade", 0, 316, 2, Qt::AlignLeft},
-            {"FONE / FAX", "rllTitDestFone", "rllDestFone", 316, 473, 2, Qt::AlignLeft},
-            {"UF", "rllTitDestUF", "rllDestUF", 473, 522, 2, Qt::AlignHCenter},
-            {"INSCRIÇÃO ESTADUAL", "rllTitDestIE", "rllDestIE", 522, 647, 2, Qt::AlignLeft},
-            {"HORA DA SAÍDA", "rllTitHoraSaida", "rllHoraSaida", 647, 740, 2, Qt::AlignHCenter},
-        };
-        for (const Campo& c : campos) {
-            const qreal linhaTopo = a + c.linha * h;
-            if (c.x0 > 0 && c.x0 != 647)
-                VerticalRet(b, QStringLiteral("rlsDiv_") + QString::fromLatin1(c.valor), c.x0, linhaTopo, h + 1);
-            TituloRet(b, QString::fromLatin1(c.tituloNome), QString::fromUtf8(c.titulo), c.x0 + 3, linhaTopo + 1,
-                   c.x1 - c.x0 - 6);
-            ValorRet(b, QString::fromLatin1(c.valor), c.x0 + 3, c.x1 - c.x0 - 6, linhaTopo + h, c.a);
+        // Issuer band, lower part.
+        {
+            auto& b = RLNFe.band(QStringLiteral("rlbEmitente"));
+            const qreal t = 116;
+            CaixaRet(b, QStringLiteral("rlsQuadroDadosEmitente"), {0, t, 740, qreal(2 * h + 1)});
+            LinhaRet(b, QStringLiteral("rlsLinhaDadosEmitente"), 0, t + h, 740);
+            VerticalRet(b, QStringLiteral("rlsDivisorProtocolo"), 429, t, h + 1);
+            VerticalRet(b, QStringLiteral("rlsDivisorIE"), 247, t + h, h + 1);
+            VerticalRet(b, QStringLiteral("rlsDivisorCNPJ"), 493, t + h, h + 1);
+            TituloRet(b, QStringLiteral("rllTituloNatOp"), QStringLiteral("NATUREZA DE OPERAÇÃO"), 3, t + 1, 300);
+            ValorRet(b, QStringLiteral("rllNatOperacao"), 3, 423, t + h);
+            TituloRet(b, QStringLiteral("rllTituloProtocolo"), QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), 432, t + 1, 300);
+            ValorRet(b, QStringLiteral("rllProtocolo"), 432, 305, t + h, Qt::AlignHCenter);
+            TituloRet(b, QStringLiteral("rllTituloIE"), QStringLiteral("INSCRIÇÃO ESTADUAL"), 3, t + h + 1, 240);
+            ValorRet(b, QStringLiteral("rllInscricaoEstadual"), 3, 240, t + 2 * h);
+            TituloRet(b, QStringLiteral("rllTituloIEST"), QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), 250, t + h + 1,
+                   240);
+            ValorRet(b, QStringLiteral("rllInscrEstSubst"), 250, 240, t + 2 * h);
+            TituloRet(b, QStringLiteral("rllTituloCNPJ"), QStringLiteral("CNPJ"), 496, t + h + 1, 240);
+            ValorRet(b, QStringLiteral("rllCNPJ"), 496, 240, t + 2 * h);
+            b.height = (2 * h + 1) + 117 + 2;
         }
-        b.height = topo + (3 * h + 2) + 2;
-    }
-    // Invoice.
-    {
-        auto& b = RLNFe.band(QStringLiteral("rlbFaturaReal"));
-        const qreal topo = 11;
-        CaixaRet(b, QStringLiteral("rlsQuadroFatura"), {0, topo, 740, qreal(h + 1)});
-        const qreal linha = topo + 1 + 8 + 1;
-        auto& faixa = CaixaRet(b, QStringLiteral("rlsFaixaFatura"), {0, topo, 740, linha - 2 - topo});
-        faixa.brush = kCinzaRet;
-        faixa.penWidth = 0;
-        LinhaRet(b, QStringLiteral("rlsLinhaFatura"), 0, linha, 740);
-        struct Campo { const char* titulo; const char* tituloNome; const char* valor; qreal x; };
-        static const Campo campos[] = {
-            {"PAGAMENTO", "rllTitFatPagto", "rllFatura", 3},
-            {"NÚMERO", "rllTitFatNum", "rllFatNum", 264},
-            {"VALOR ORIGINAL", "rllTitFatVOrig", "rllFatVOrig", 439},
-            {"VALOR DESCONTO", "rllTitFatVDesc", "rllFatVDesc", 541},
-            {"VALOR LÍQUIDO", "rllTitFatVLiq", "rllFatVLiq", 652},
-        };
-        for (const Campo& c : campos) {
-            TituloRet(b, QString::fromLatin1(c.tituloNome), QString::fromUtf8(c.titulo), c.x, topo + 1, 95);
-            auto& v = ValorRet(b, QString::fromLatin1(c.valor), c.x, c.x == 3 ? 255 : 95, topo + h);
-            if (v.font && v.font->pixelSize() == 11) {
-                v.font = ArialRet(9);
+        // Recipient.
+        {
+            auto& b = RLNFe.band(QStringLiteral("rlbDestinatario"));
+            const qreal topo = 11, a = topo + 1;
+            CaixaRet(b, QStringLiteral("rlsQuadroDestinatario"), {0, topo, 740, qreal(3 * h + 2)});
+            LinhaRet(b, QStringLiteral("rlsLinhaDest1"), 0, a + h, 740);
+            LinhaRet(b, QStringLiteral("rlsLinhaDest2"), 0, a + 2 * h, 740);
+            VerticalRet(b, QStringLiteral("rlsDivisorDatas"), 647, topo, 3 * h + 1);
+            struct Campo { const char* titulo; const char* tituloNome; const char* valor; qreal x0, x1; int linha;
+                           Qt::Alignment a; };
+            static const Campo campos[] = {
+                {"NOME / RAZÃO SOCIAL", "rllTitDestNome", "rllDestNome", 0, 522, 0, Qt::AlignLeft},
+                {"CNPJ / CPF", "rllTitDestCNPJ", "rllDestCNPJ", 522, 647, 0, Qt::AlignHCenter},
+                {"DATA DA EMISSÃO", "rllTitEmissao", "rllEmissao", 647, 740, 0, Qt::AlignHCenter},
+                {"ENDEREÇO", "rllTitDestEndereco", "rllDestEndereco", 0, 410, 1, Qt::AlignLeft},
+                {"BAIRRO / DISTRITO", "rllTitDestBairro", "rllDestBairro", 410, 574, 1, Qt::AlignLeft},
+                {"CEP", "rllTitDestCEP", "rllDestCEP", 574, 647, 1, Qt::AlignHCenter},
+                {"DATA SAÍDA / ENTRADA", "rllTitSaida", "rllSaida", 647, 740, 1, Qt::AlignHCenter},
+                {"MUNICÍPIO", "rllTitDestCidade", "rllDestCidade", 0, 316, 2, Qt::AlignLeft},
+                {"FONE / FAX", "rllTitDestFone", "rllDestFone", 316, 473, 2, Qt::AlignLeft},
+                {"UF", "rllTitDestUF", "rllDestUF", 473, 522, 2, Qt::AlignHCenter},
+                {"INSCRIÇÃO ESTADUAL", "rllTitDestIE", "rllDestIE", 522, 647, 2, Qt::AlignLeft},
+                {"HORA DA SAÍDA", "rllTitHoraSaida", "rllHoraSaida", 647, 740, 2, Qt::AlignHCenter},
+            };
+            for (const Campo& c : campos) {
+                const qreal linhaTopo = a + c.linha * h;
+                if (c.x0 > 0 && c.x0 != 647)
+                    VerticalRet(b, QStringLiteral("rlsDiv_") + QString::fromLatin1(c.valor), c.x0, linhaTopo, h + 1);
+                TituloRet(b, QString::fromLatin1(c.tituloNome), QString::fromUtf8(c.titulo), c.x0 + 3, linhaTopo + 1,
+                       c.x1 - c.x0 - 6);
+                ValorRet(b, QString::fromLatin1(c.valor), c.x0 + 3, c.x1 - c.x0 - 6, linhaTopo + h, c.a);
             }
-            if (v.rect.top() < linha + 1)
-                v.rect.moveTop(linha + 1);
+            b.height = topo + (3 * h + 2) + 2;
         }
-        b.height = topo + (h + 1) + 2;
-    }
-    // Taxes: the cells of row 1 are placed by PreencherTotais.
-    {
-        auto& b = RLNFe.band(QStringLiteral("rlbImposto"));
-        const qreal topo = 11;
-        CaixaRet(b, QStringLiteral("rlsQuadroImposto"), {0, topo, 740, qreal(2 * h + 1)});
-        LinhaRet(b, QStringLiteral("rlsLinhaImposto"), 0, topo + h, 740);
-        struct Campo { const char* titulo; const char* tituloNome; const char* valor; };
-        static const Campo linha1[] = {
-            {"BASE DE CÁLCULO DO ICMS", "rllTitBaseICMS", "rllBaseICMS"},
-            {"VALOR DO ICMS", "rllTitValorICMS", "rllValorICMS"},
-            {"BASE CÁLC. ICMS SUBST.", "rllTitBaseICMSST", "rllBaseICMSST"},
-            {"VALOR DO ICMS SUBST.", "rllTitValorICMSST", "rllValorICMSST"},
-            {"VALOR APROX. DOS TRIBUTOS", "rllTitTotalTributos", "rllTotalTributos"},
-            {"VALOR TOTAL DOS PRODUTOS", "rllTitTotalProdutos", "rllTotalProdutos"},
-        };
-        static const Campo linha2[] = {
-            {"VALOR DO FRETE", "rllTitFrete", "rllFrete"},
-            {"VALOR DO SEGURO", "rllTitSeguro", "rllSeguro"},
-            {"DESCONTO", "rllTitDescontos", "rllDescontos"},
-            {"OUTRAS DESP. ACESS.", "rllTitAcessorias", "rllAcessorias"},
-            {"VALOR DO IPI", "rllTitValorIPI", "rllValorIPI"},
-            {"VALOR TOTAL DA NOTA", "rllTitTotalNota", "rllTotalNota"},
-        };
-        static const qreal div[] = {0, 112, 228, 344, 460, 573, 740};
-        for (int i = 0; i < 6; ++i) {
-            const qreal x0 = div[i], x1 = div[i + 1];
-            const qreal wv = i == 0 ? x1 - 10 : x1 - x0 - 10;
-            if (i > 0) {
-                VerticalRet(b, QStringLiteral("rlsDivImp1_%1").arg(i), x0, topo, h);
-                VerticalRet(b, QStringLiteral("rlsDivImp2_%1").arg(i), x0, topo + h, h);
+        // Invoice.
+        {
+            auto& b = RLNFe.band(QStringLiteral("rlbFaturaReal"));
+            const qreal topo = 11;
+            CaixaRet(b, QStringLiteral("rlsQuadroFatura"), {0, topo, 740, qreal(h + 1)});
+            const qreal linha = topo + 1 + 8 + 1;
+            auto& faixa = CaixaRet(b, QStringLiteral("rlsFaixaFatura"), {0, topo, 740, linha - 2 - topo});
+            faixa.brush = kCinzaRet;
+            faixa.penWidth = 0;
+            LinhaRet(b, QStringLiteral("rlsLinhaFatura"), 0, linha, 740);
+            struct Campo { const char* titulo; const char* tituloNome; const char* valor; qreal x; };
+            static const Campo campos[] = {
+                {"PAGAMENTO", "rllTitFatPagto", "rllFatura", 3},
+                {"NÚMERO", "rllTitFatNum", "rllFatNum", 264},
+                {"VALOR ORIGINAL", "rllTitFatVOrig", "rllFatVOrig", 439},
+                {"VALOR DESCONTO", "rllTitFatVDesc", "rllFatVDesc", 541},
+                {"VALOR LÍQUIDO", "rllTitFatVLiq", "rllFatVLiq", 652},
+            };
+            for (const Campo& c : campos) {
+                TituloRet(b, QString::fromLatin1(c.tituloNome), QString::fromUtf8(c.titulo), c.x, topo + 1, 95);
+                auto& v = ValorRet(b, QString::fromLatin1(c.valor), c.x, c.x == 3 ? 255 : 95, topo + h);
+                if (v.font && v.font->pixelSize() == 11) {
+                    v.font = ArialRet(9);
+                }
+                if (v.rect.top() < linha + 1)
+                    v.rect.moveTop(linha + 1);
             }
-            TituloRet(b, QString::fromLatin1(linha1[i].tituloNome), QString::fromUtf8(linha1[i].titulo), x0 + 3, topo + 1,
-                   x1 - x0 - 6);
-            ValorRet(b, QString::fromLatin1(linha1[i].valor), x0 + 7, wv, topo + h, Qt::AlignRight);
-            if (i == 5) {
-                auto& fundo = CaixaRet(b, QStringLiteral("rlsFundoTotalNota"), {x0 + 1, topo + h, x1 - x0 - 1, qreal(h - 1)});
-                fundo.brush = kCinzaRet;
-                fundo.penWidth = 0;
-            }
-            TituloRet(b, QString::fromLatin1(linha2[i].tituloNome), QString::fromUtf8(linha2[i].titulo), x0 + 3,
-                   topo + h + 1, x1 - x0 - 6);
-            ValorRet(b, QString::fromLatin1(linha2[i].valor), x0 + 7, wv, topo + 2 * h, Qt::AlignRight);
+            b.height = topo + (h + 1) + 2;
         }
-        b.height = topo + (2 * h + 1) + 2;
-    }
+        // Taxes: the cells of row 1 are placed by PreencherTotais.
+        {
+            auto& b = RLNFe.band(QStringLiteral("rlbImposto"));
+            const qreal topo = 11;
+            CaixaRet(b, QStringLiteral("rlsQuadroImposto"), {0, topo, 740, qreal(2 * h + 1)});
+            LinhaRet(b, QStringLiteral("rlsLinhaImposto"), 0, topo + h, 740);
+            struct Campo { const char* titulo; const char* tituloNome; const char* valor; };
+            static const Campo linha1[] = {
+                {"BASE DE CÁLCULO DO ICMS", "rllTitBaseICMS", "rllBaseICMS"},
+                {"VALOR DO ICMS", "rllTitValorICMS", "rllValorICMS"},
+                {"BASE CÁLC. ICMS SUBST.", "rllTitBaseICMSST", "rllBaseICMSST"},
+                {"VALOR DO ICMS SUBST.", "rllTitValorICMSST", "rllValorICMSST"},
+                {"VALOR APROX. DOS TRIBUTOS", "rllTitTotalTributos", "rllTotalTributos"},
+                {"VALOR TOTAL DOS PRODUTOS", "rllTitTotalProdutos", "rllTotalProdutos"},
+            };
+            static const Campo linha2[] = {
+                {"VALOR DO FRETE", "rllTitFrete", "rllFrete"},
+                {"VALOR DO SEGURO", "rllTitSeguro", "rllSeguro"},
+                {"DESCONTO", "rllTitDescontos", "rllDescontos"},
+                {"OUTRAS DESP. ACESS.", "rllTitAcessorias", "rllAcessorias"},
+                {"VALOR DO IPI", "rllTitValorIPI", "rllValorIPI"},
+                {"VALOR TOTAL DA NOTA", "rllTitTotalNota", "rllTotalNota"},
+            };
+            static const qreal div[] = {0, 112, 228, 344, 460, 573, 740};
+            for (int i = 0; i < 6; ++i) {
+                const qreal x0 = div[i], x1 = div[i + 1];
+                const qreal wv = i == 0 ? x1 - 10 : x1 - x0 - 10;
+                if (i > 0) {
+                    VerticalRet(b, QStringLiteral("rlsDivImp1_%1").arg(i), x0, topo, h);
+                    VerticalRet(b, QStringLiteral("rlsDivImp2_%1").arg(i), x0, topo + h, h);
+                }
+                TituloRet(b, QString::fromLatin1(linha1[i].tituloNome), QString::fromUtf8(linha1[i].titulo), x0 + 3, topo + 1,
+                       x1 - x0 - 6);
+                ValorRet(b, QString::fromLatin1(linha1[i].valor), x0 + 7, wv, topo + h, Qt::AlignRight);
+                if (i == 5) {
+                    auto& fundo = CaixaRet(b, QStringLiteral("rlsFundoTotalNota"), {x0 + 1, topo + h, x1 - x0 - 1, qreal(h - 1)});
+                    fundo.brush = kCinzaRet;
+                    fundo.penWidth = 0;
+                }
+                TituloRet(b, QString::fromLatin1(linha2[i].tituloNome), QString::fromUtf8(linha2[i].titulo), x0 + 3,
+                       topo + h + 1, x1 - x0 - 6);
+                ValorRet(b, QString::fromLatin1(linha2[i].valor), x0 + 7, wv, topo + 2 * h, Qt::AlignRight);
+            }
+            b.height = topo + (2 * h + 1) + 2;
+        }
     }
     // Transport.
     {
