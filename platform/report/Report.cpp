@@ -84,6 +84,57 @@ ReportControl& ReportBand::addControl(ControlKind kind, const QString& name, con
     return *controls.back();
 }
 
+ReportControl& ReportBand::addCopy(const ReportControl& source, const QString& name)
+{
+    auto c = std::make_unique<ReportControl>(source);
+    c->name = name;
+    c->report_ = report_;
+    c->resetResult();
+    controls.push_back(std::move(c));
+    return *controls.back();
+}
+
+namespace {
+const QImage& MeasureDevice()
+{
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(qRound(96 / 0.0254));
+        i.setDotsPerMeterY(qRound(96 / 0.0254));
+        return i;
+    }();
+    return device;
+}
+}  // namespace
+
+qreal ReportTextWidth(const QFont& font, const QString& text)
+{
+    return QFontMetricsF(font, const_cast<QImage*>(&MeasureDevice())).horizontalAdvance(text);
+}
+
+qreal ReportLineHeight(const QFont& font)
+{
+    return QFontMetricsF(font, const_cast<QImage*>(&MeasureDevice())).height();
+}
+
+void ReportFitHeightToFont(ReportControl& control, const QFont& fallback)
+{
+    control.rect.setHeight(std::ceil(ReportLineHeight(control.font.value_or(fallback))));
+}
+
+qreal ReportShrinkFontToWidth(ReportControl& control, const QFont& fallback, qreal maxWidth, qreal minimumPoints)
+{
+    QFont f = control.font.value_or(fallback);
+    qreal pt = f.pointSizeF() > 0 ? f.pointSizeF() : (f.pixelSize() > 0 ? f.pixelSize() * 0.75 : 8);
+    f.setPointSizeF(pt);
+    while (pt - 1 >= minimumPoints && ReportTextWidth(f, control.caption) > maxWidth) {
+        pt -= 1;
+        f.setPointSizeF(pt);
+    }
+    control.font = f;
+    return pt;
+}
+
 ReportControl& ReportBand::addLabel(const QString& name, const QRectF& rect, const QString& caption)
 {
     auto& c = addControl(ControlKind::Label, name, rect);
@@ -512,6 +563,7 @@ void ReportRenderer::emitBand(ReportBand& b, const ReportBand* outer, qreal x, q
         if (!printIt[i]) continue;
         ReportControl& c = *b.controls[i];
         QRectF rc = c.rect.translated(x, y);
+        if (c.followBandHeight && c.kind == ControlKind::Shape) rc.setBottom(y + height);
         ReportItem it;
         it.name = c.name;
         it.band = b.name;
@@ -706,13 +758,14 @@ void ReportRenderer::startPage()
         y_ = top_;
     }
     inFooter_ = false;
+    for (Result& res : results_)
+        if (res.group == kPageScope) res.control->resetResult();
+    for (ReportBand* b : ofKind(BandKind::PageHeader)) printBand(*b);
+    // After the page headers: their handlers may hide footers for this page on.
     for (ReportBand* f : ofKind(BandKind::PageFooter))
         if (f->visible && !f->keepOnPageEnd) footerReserve_ += f->height;
     for (ReportBand* f : ofKind(BandKind::ColumnFooter))
         if (f->visible) footerReserve_ += f->height;
-    for (Result& res : results_)
-        if (res.group == kPageScope) res.control->resetResult();
-    for (ReportBand* b : ofKind(BandKind::PageHeader)) printBand(*b);
     if (firstPage_) {
         firstPage_ = false;
         for (ReportBand* b : ofKind(BandKind::Title)) printBand(*b);

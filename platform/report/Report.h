@@ -98,6 +98,8 @@ public:
     bool autoStretch = false;  // Memo: grows (and grows its band) to hold every line
     int angle = 0;           // 0, 90, 180, 270
     ReportBorders borders;
+    int tag = 0;             // free mark for the layouts (roles, groups of controls)
+    bool followBandHeight = false;  // Shape: a vertical line or box as tall as its band as printed
 
     // Image
     QImage image;
@@ -163,6 +165,8 @@ public:
     bool pageBreakBefore = false;  // start a new page before the band prints (not on an empty page)
     bool keepOnPageEnd = false;    // PageFooter: printed right below the last band instead of at the bottom
     bool repeatOnNewPage = false;  // GroupHeader: printed again at the top of every page its group continues on
+    // Page footers hidden by a page header's handler are left out of that page's room already:
+    // the room they take is counted once the page headers have printed.
     ReportBorders borders;
     QColor background;
     std::optional<QFont> font;
@@ -189,6 +193,9 @@ public:
     ReportControl& addChart(const QString& name, const QRectF& rect, ReportChartKind kind);
     // SubDetail: a band of its own data walk (ColumnHeader, Detail or Summary).
     ReportBand& addBand(const QString& name, BandKind kind, qreal height);
+    // A copy of another control (its text, font, alignment, sizing, size and place) made at run
+    // time under a new name, in this band; handlers, results and borders come along as well.
+    ReportControl& addCopy(const ReportControl& source, const QString& name);
 
     std::vector<std::unique_ptr<ReportControl>> controls;
 
@@ -275,3 +282,13 @@ void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr
 
 // The font families the layouts name, mapped to installed metric-compatible ones.
 void EnsureReportFonts();
+
+// Text measures at the engine's resolution (1/96 inch), as the engine lays the texts out.
+qreal ReportTextWidth(const QFont& font, const QString& text);
+qreal ReportLineHeight(const QFont& font);
+// The control's height refitted to one line of its font (labels sized to their font).
+void ReportFitHeightToFont(ReportControl& control, const QFont& fallback);
+// Takes one point off the control's font at a time, down to `minimumPoints`, until its text is
+// no wider than `maxWidth`; returns the point size kept.
+qreal ReportShrinkFontToWidth(ReportControl& control, const QFont& fallback, qreal maxWidth,
+                              qreal minimumPoints = 4);

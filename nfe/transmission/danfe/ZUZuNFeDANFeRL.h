@@ -197,6 +197,24 @@ public:
     QString FormatQuantidadeDe(double dValor, bool dForcarDecimais = true) const;
     QString FormatValorUnitarioDe(double dValor) const;
 
+    // ---- Item description of the full-page layouts (ZUZuNFeDANFeRLDescricao.cpp)
+    // The description cell of item i: xProd, the item information when it has no line of its
+    // own, and (when asked for) the vehicle, medicine, batch, arms and fuel details; every
+    // entry is followed by the separator sQuebraLinha, set anew for each item.
+    QString MontarDescricaoItem(const QString& sXProd, int i);
+    // The item information of item i for the description: empty when it prints on its own line.
+    QString InfAdProdNaDescricao(int i) const;
+    // The text of the item-information line; AFaixaVisivel tells whether that line prints.
+    QString InfAdProdNaFaixa(const QString& sInfAdProd, bool* AFaixaVisivel = nullptr) const;
+    QString DetalheVeiculo(int i) const;
+    QString DetalheMedicamento(int i) const;
+    QString DetalheRastro(int i) const;
+    QString DetalheArma(int i) const;
+    QString DetalheCombustivel(int i) const;
+    // The owner printer's switch that gives the item information a line of its own.
+    bool ExibirBandInforAdicProdutoDoDono() const;
+    QString sQuebraLinha;
+
     // ---- Settings of the note being printed
     const TNFe* FNFe = nullptr;
     QString FLogo, FMarcaDagua;

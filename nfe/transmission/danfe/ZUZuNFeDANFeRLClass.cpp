@@ -6,6 +6,7 @@
 
 #include "nfe/model/pcnNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLSimplificado.h"
 
 namespace {
@@ -69,6 +70,8 @@ TFabricaDANFeRL REVAzAZaDANFeRL::FabricaLayout(TLayoutDANFeRL ALayout)
         return it->second;
     if (ALayout == ldSimplificado)
         return TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>();
+    if (ALayout == ldRetrato)
+        return TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>();
     throw ZEDArEZoRadavuvir(QStringLiteral("Layout de DANFE não disponível: ")
                             + (ALayout == ldPaisagem ? QStringLiteral("Paisagem") : QStringLiteral("Retrato")));
 }
