@@ -45,9 +45,8 @@ public:
     void Texto(const QString& t, qreal px = 9, bool negrito = false, Qt::Alignment a = Qt::AlignHCenter)
     {
         const QFont f = Fonte(px, negrito);
-        const int colunas = TZUZuSATExtratoFortesFr::LarguraEmCaracteres(f, w_) + 2;
         const qreal h = std::ceil(QFontMetricsF(f).height()) + 1;
-        for (const QString& l : ZUZuTexto::QuebrarLinhas(t, colunas).split(QLatin1Char('\n'))) {
+        for (const QString& l : Quebra(t, f)) {
             ReportControl& c = b_.addLabel(Nome(), {0, y_, w_, h}, l);
             c.font = f;
             c.alignment = a | Qt::AlignTop;
@@ -98,6 +97,30 @@ public:
     }
 
 private:
+    // Lines that fit the area's width in the font: broken at blanks, a longer word cut.
+    QStringList Quebra(const QString& t, const QFont& f) const
+    {
+        const QFontMetricsF fm(f);
+        QStringList saida;
+        for (const QString& original : t.split(QLatin1Char('\n'))) {
+            if (fm.horizontalAdvance(original) <= w_) {
+                saida << original;
+                continue;
+            }
+            QString linha;
+            for (const QString& palavra : original.split(QLatin1Char(' '))) {
+                const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+                if (linha.isEmpty() || fm.horizontalAdvance(tentativa) <= w_) {
+                    linha = tentativa;
+                } else {
+                    saida << linha;
+                    linha = palavra;
+                }
+            }
+            saida << linha;
+        }
+        return saida;
+    }
     QString Nome() { return b_.name + QLatin1Char('_') + QString::number(n_++); }
     ReportBand& b_;
     qreal w_;
