@@ -78,4 +78,58 @@ QString QuebrarLinhas(const QString& texto, int colunas)
     return saida.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+QString Digitos(const QString& texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    return d;
+}
+
+QString ZerosAEsquerda(const QString& digitos, int largura)
+{
+    if (digitos.size() >= largura)
+        return digitos.left(largura);
+    return QString(largura - digitos.size(), QLatin1Char('0')) + digitos;
+}
+
+}  // namespace
+
+QString FormatarCNPJ(const QString& texto)
+{
+    const QString d = ZerosAEsquerda(Digitos(texto), 14);
+    return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/')
+           + d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
+}
+
+QString FormatarCPF(const QString& texto)
+{
+    const QString d = ZerosAEsquerda(Digitos(texto), 11);
+    return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-')
+           + d.mid(9, 2);
+}
+
+QString FormatarCNPJouCPF(const QString& texto)
+{
+    const QString d = Digitos(texto);
+    if (d.isEmpty())
+        return QString();
+    return d.size() == 14 ? FormatarCNPJ(d) : FormatarCPF(d);
+}
+
+QString FormatarCEP(const QString& texto)
+{
+    QString d = Digitos(texto);
+    if (d.size() < 5)
+        d = ZerosAEsquerda(d, 5);
+    if (d.size() == 5)
+        d += QStringLiteral("000");
+    else
+        d = ZerosAEsquerda(d, 8);
+    return d.left(5) + QLatin1Char('-') + d.mid(5, 3);
+}
+
 }  // namespace ZUZuTexto

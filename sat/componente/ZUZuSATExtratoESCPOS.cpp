@@ -4,8 +4,6 @@
 
 #include "nfe/model/pcnConversao.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
-#include "nfe/transmission/ZUZuNFe.h"
-#include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/ZUZuTexto.h"
@@ -74,9 +72,9 @@ void TZUZuSATExtratoESCPOS::GerarCabecalho(bool cancelamento)
     const auto& e = c.Emit.EnderEmit;
     FLinhas << ZUZuTexto::QuebrarLinhas(e.xLgr.trimmed() + QLatin1Char(' ') + e.nro.trimmed() + QLatin1Char(' ')
                                             + e.xCpl.trimmed() + QLatin1Char(' ') + e.xBairro.trimmed() + QLatin1Char('-')
-                                            + e.xMun.trimmed() + QLatin1Char('-') + FormatarCEPDANFE(QString::number(e.CEP)),
+                                            + e.xMun.trimmed() + QLatin1Char('-') + ZUZuTexto::FormatarCEP(QString::number(e.CEP)),
                                         Colunas(kCondensada));
-    QString cnpj = QStringLiteral("</ce><c>CNPJ:") + FormatarCNPJDANFE(c.Emit.CNPJ) + QStringLiteral(" IE:") + c.Emit.IE.trimmed();
+    QString cnpj = QStringLiteral("</ce><c>CNPJ:") + ZUZuTexto::FormatarCNPJ(c.Emit.CNPJ) + QStringLiteral(" IE:") + c.Emit.IE.trimmed();
     if (!c.Emit.IM.trimmed().isEmpty() && c.Emit.IM.trimmed() != QLatin1String("0"))
         cnpj += QStringLiteral(" IM:") + c.Emit.IM.trimmed();
     FLinhas << cnpj;
@@ -95,7 +93,7 @@ void TZUZuSATExtratoESCPOS::GerarCabecalho(bool cancelamento)
     if (!doc.isEmpty() || ImprimeCPFNaoInformado) {
         FLinhas << QStringLiteral("</linha_simples>");
         FLinhas << QStringLiteral("</ae><c>CPF/CNPJ do Consumidor: ")
-                       + (doc.isEmpty() ? QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO") : FormatarCNPJouCPFDANFE(doc));
+                       + (doc.isEmpty() ? QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO") : ZUZuTexto::FormatarCNPJouCPF(doc));
     }
     if (!c.Dest.xNome.trimmed().isEmpty())
         FLinhas << QStringLiteral("Razão Social/Nome: ") + c.Dest.xNome;

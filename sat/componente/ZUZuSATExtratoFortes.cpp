@@ -7,7 +7,6 @@
 #include "nfe/model/pcnConversao.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
-#include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRL.h"
 #include "platform/Formats.h"
 #include "platform/ZUZuTexto.h"
@@ -146,7 +145,7 @@ QString TextoEndereco(const pcnCFe::TenderEmit& e)
     if (!e.xMun.isEmpty())
         t += QStringLiteral(" - ") + e.xMun;
     if (e.CEP != 0)
-        t += QStringLiteral(" - ") + FormatarCEPDANFE(QString::number(e.CEP));
+        t += QStringLiteral(" - ") + ZUZuTexto::FormatarCEP(QString::number(e.CEP));
     return t;
 }
 
@@ -296,7 +295,7 @@ void TZUZuSATExtratoFortesFr::PrepararVenda()
         Pilha p(r.addBand(QStringLiteral("rlbConsumidor"), BandKind::Title, 0), w);
         p.Linha();
         p.Texto(QStringLiteral("CPF/CNPJ Consumidor: ")
-                + (doc.isEmpty() ? QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO") : FormatarCNPJouCPFDANFE(doc)));
+                + (doc.isEmpty() ? QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO") : ZUZuTexto::FormatarCNPJouCPF(doc)));
         if (!c.Dest.xNome.trimmed().isEmpty())
             p.Texto(QStringLiteral("Razão Social/Nome: ") + c.Dest.xNome);
     }
@@ -477,7 +476,7 @@ void TZUZuSATExtratoFortesFr::PrepararCancelamento()
         p.Linha();
         p.Texto(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"), 9, true);
         if (!c.Dest.CNPJCPF.trimmed().isEmpty() || e.ImprimeCPFNaoInformado)
-            p.Texto(QStringLiteral("CPF/CNPJ Consumidor: ") + FormatarCNPJouCPFDANFE(c.Dest.CNPJCPF));
+            p.Texto(QStringLiteral("CPF/CNPJ Consumidor: ") + ZUZuTexto::FormatarCNPJouCPF(c.Dest.CNPJCPF));
         if (!c.Dest.xNome.trimmed().isEmpty())
             p.Texto(QStringLiteral("Razão Social/Nome: ") + c.Dest.xNome);
         p.Par(QStringLiteral("TOTAL R$   "), ValorBR(c.Total.vCFe), 9, false, 0.5, Qt::AlignRight, true, Qt::AlignLeft);

@@ -139,6 +139,17 @@ TEST(SATExtrato, TextSpreadAndWordWrap)
     for (const auto& q : quebra)
         EXPECT_EQ(ZUZuTexto::QuebrarLinhas(QString::fromLatin1(q.texto), q.largura), QString::fromLatin1(q.esperado))
             << q.texto;
+    const std::pair<QString, QString> mascaras[] = {
+        {ZUZuTexto::FormatarCNPJouCPF(u"12.345.678/0001-95"_s), u"12.345.678/0001-95"_s},
+        {ZUZuTexto::FormatarCNPJouCPF(u"1114447773"_s), u"011.144.477-73"_s},
+        {ZUZuTexto::FormatarCNPJouCPF(u" - "_s), QString()},
+        {ZUZuTexto::FormatarCEP(u"1001000"_s), u"01001-000"_s},
+        {ZUZuTexto::FormatarCEP(u"12345"_s), u"12345-000"_s},
+        {ZUZuTexto::FormatarCEP(u"123"_s), u"00123-000"_s},
+        {ZUZuTexto::FormatarCEP(u"123456789"_s), u"12345-678"_s},
+    };
+    for (const auto& [obtido, esperado] : mascaras)
+        EXPECT_EQ(obtido, esperado);
 }
 
 // A receipt printer on a file port, and the sale of the shared model with a surcharge, an
@@ -196,6 +207,7 @@ protected:
 
 TEST_F(ExtratoESCPOS, CompleteSaleLines)
 {
+    OutroLocal local;
     extrato.ImprimirExtrato(&venda);
     const QString qr = u"<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>"_s
                        + u"35150811222333000181599000040190001681234561|20150811134512|129.44|111.444.777-35|"_s
