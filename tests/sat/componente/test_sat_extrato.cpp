@@ -436,3 +436,61 @@ TEST_F(ExtratoESCPOS, ThroughTheSATComponent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtratoESCPOS, SummarisedLinesAt42Columns)
+{
+    impressora.SetColunas(42);
+    impressora.CortaPapel = true;
+    extrato.ImprimirExtratoResumido(&venda);
+    const QString qr = u"<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>"_s
+                       + u"35150811222333000181599000040190001681234561|20150811134512|129.44|111.444.777-35|"_s
+                       + QString(344, u'Q') + u"</qrcode>"_s;
+    // 56 condensed columns: the grouped key fits; the bar code goes in halves; the paper is cut.
+    const QStringList esperado = {
+        u"</zera></ce></logo>"_s,
+        u"<n>ALEGRIA</n>"_s,
+        u"<c>BUFFET ALEGRIA LTDA"_s,
+        u"RUA DAS FLORES 7  CENTRO-SAO PAULO-01001-000"_s,
+        u"</ce><c>CNPJ:12.345.678/0001-95 IE:111.111.111.111 IM:123123"_s,
+        u"</linha_simples>"_s,
+        u"</fn></ce><n>Extrato No. 000168"_s,
+        u"CUPOM FISCAL ELETRÔNICO - SAT</n>"_s,
+        u"</linha_simples>"_s,
+        u"</ae><c>CPF/CNPJ do Consumidor: 111.444.777-35"_s,
+        u"Razão Social/Nome: MARIA DA SILVA"_s,
+        u"</ae></fn><e>TOTAL R$       129,44</e>"_s,
+        u"<c>Dinheiro                                           50,00"_s,
+        u"<c>Cartão de Crédito                                  81,44"_s,
+        u"<c>Troco R$                                            2,00"_s,
+        u"<c> "_s,
+        u"<c>ICMS a ser recolhido conforme LC 123/2006 - Simples Nacional"_s,
+        u"<c>xCampo1-texto1"_s,
+        u"</fn></linha_simples>"_s,
+        u"DADOS PARA ENTREGA"_s,
+        u"<c>RUA B 10  VILA SAO PAULO"_s,
+        u"MARIA DA SILVA"_s,
+        u"</fn></linha_simples>"_s,
+        u"OBSERVAÇÕES DO CONTRIBUINTE"_s,
+        u"<c>Obrigado  pela preferencia\nvolte sempre"_s,
+        u"<c>Valor aproximado dos tributos deste cupom R$     <n>5,00"_s,
+        u"</n>(conforme Lei Fed. 12.741/2012)"_s,
+        u"</fn></linha_simples>"_s,
+        u"</ce>SAT No. <n>900004019</n>"_s,
+        u"11/08/2015 13:45:12"_s,
+        u"<c>3515 0811 2223 3300 0181 5990 0004 0190 0016 8123 4561</fn>"_s,
+        u"<code128c>3515081122233300018159</code128c>"_s,
+        u"<code128c>9000040190001681234561</code128c>"_s,
+        qr,
+        u"</ce><c>Consulte o QR Code pelo aplicativo  \"De olho na nota\",\ndisponível na AppStore (Apple) e PlayStore (Android)"_s,
+        u"</linha_simples>"_s,
+        u"</ce><c>Projeto ZUZu"_s,
+        u"</ce><c>korva.com.br"_s,
+        u"</zera>"_s,
+        u"</corte_total>"_s,
+    };
+    EXPECT_EQ(impressora.UltimasLinhas(), esperado);
+}
+
+}  // namespace
