@@ -34,6 +34,31 @@ QString DataHoraBR(TDateTime v)
     return FormatDateTime(QStringLiteral("DD/MM/YYYY hh:nn:ss"), v, FormatSettings::ptBR());
 }
 
+// Lines that fit a width in the font: broken at blanks, a text that fits kept as it is.
+QStringList QuebraPorLargura(const QString& t, const QFont& f, qreal largura)
+{
+    const QFontMetricsF fm(f);
+    QStringList saida;
+    for (const QString& original : t.split(QLatin1Char('\n'))) {
+        if (fm.horizontalAdvance(original) <= largura) {
+            saida << original;
+            continue;
+        }
+        QString linha;
+        for (const QString& palavra : original.split(QLatin1Char(' '))) {
+            const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+            if (linha.isEmpty() || fm.horizontalAdvance(tentativa) <= largura) {
+                linha = tentativa;
+            } else {
+                saida << linha.trimmed();
+                linha = palavra;
+            }
+        }
+        saida << linha.trimmed();
+    }
+    return saida;
+}
+
 // Controls stacked down a band; the band's height follows them.
 class Pilha {
 public:
@@ -45,7 +70,7 @@ public:
     {
         const QFont f = Fonte(px, negrito);
         const qreal h = std::ceil(QFontMetricsF(f).height()) + 1;
-        for (const QString& l : Quebra(t, f)) {
+        for (const QString& l : QuebraPorLargura(t, f, w_)) {
             ReportControl& c = b_.addLabel(Nome(), {0, y_, w_, h}, l);
             c.font = f;
             c.alignment = a | Qt::AlignTop;
@@ -96,30 +121,6 @@ public:
     }
 
 private:
-    // Lines that fit the area's width in the font: broken at blanks, a longer word cut.
-    QStringList Quebra(const QString& t, const QFont& f) const
-    {
-        const QFontMetricsF fm(f);
-        QStringList saida;
-        for (const QString& original : t.split(QLatin1Char('\n'))) {
-            if (fm.horizontalAdvance(original) <= w_) {
-                saida << original;
-                continue;
-            }
-            QString linha;
-            for (const QString& palavra : original.split(QLatin1Char(' '))) {
-                const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-                if (linha.isEmpty() || fm.horizontalAdvance(tentativa) <= w_) {
-                    linha = tentativa;
-                } else {
-                    saida << linha;
-                    linha = palavra;
-                }
-            }
-            saida << linha;
-        }
-        return saida;
-    }
     QString Nome() { return b_.name + QLatin1Char('_') + QString::number(n_++); }
     ReportBand& b_;
     qreal w_;
@@ -320,7 +321,8 @@ void TZUZuSATExtratoFortesFr::PrepararVenda()
             const qreal esq = 24, dir = 60;
             const QFont f = Fonte(9);
             const int largura = LarguraEmCaracteres(f, w - esq - dir);
-            const QStringList linhas = TextoItem(i, largura).split(QLatin1Char('\n'));
+            // The item band grows: a text wider than its area goes on to further lines.
+            const QStringList linhas = QuebraPorLargura(TextoItem(i, largura), f, w - esq - dir);
             const qreal h = std::ceil(QFontMetricsF(f).height()) + 1;
             b.addLabel(QStringLiteral("rlItemNum%1").arg(i + 1), {0, 0, esq, h}, QString::number(d.nItem).rightJustified(3, QLatin1Char('0'))).font = f;
             ReportControl& v = b.addLabel(QStringLiteral("rlItemValor%1").arg(i + 1), {w - dir, 0, dir, h}, ValorBR(d.Prod.vProd));

@@ -87,9 +87,14 @@ TEST_F(ExtratoFortes, SaleBandsCompleteAndSummarised)
     for (const QString& s : completo)
         EXPECT_TRUE(Tem(t, s)) << qPrintable(s);
     // One-line items: the description fills what the fixed parts leave; fuel with 3 decimals.
-    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const QString& x) {
-        return x.startsWith(u"GAS01 GASOLINA COMUM"_s) && x.endsWith(u" 10,5000 L X 5,899"_s);
-    }));
+    // The item band grows: what does not fit its area goes on to the next line.
+    QStringList item2;
+    for (const ReportItem* it : doc.itemsOf(u"rlItemTexto2_0"_s))
+        item2 << it->text;
+    for (const ReportItem* it : doc.itemsOf(u"rlItemTexto2_1"_s))
+        item2 << it->text;
+    const QString juntos = item2.join(u' ');
+    EXPECT_TRUE(juntos.startsWith(u"GAS01 GASOLINA COMUM"_s) && juntos.endsWith(u" 10,5000 L X 5,899"_s)) << qPrintable(juntos);
 
     doc = Venda(lResumido);
     t = doc.texts();
