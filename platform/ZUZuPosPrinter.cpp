@@ -296,6 +296,10 @@ void TZUZuPosPrinter::Imprimir(const QString& AString, bool PulaLinha, bool Deco
         Ativar();
     QStringList linhas = AString.isEmpty() ? Buffer : QStringList{AString};
     FUltimasLinhas = linhas;
+    // The buffer is taken whether or not the port takes the bytes: a failed receipt must
+    // not come out again in front of the next one.
+    if (AString.isEmpty())
+        Buffer.clear();
     QByteArray bytes = Traduzir(linhas, DecodificarTags, CodificarPagina);
     if (PulaLinha)
         bytes += '\n';
@@ -310,6 +314,4 @@ void TZUZuPosPrinter::Imprimir(const QString& AString, bool PulaLinha, bool Deco
     const bool fechou = porta->Fechar();
     if (!escreveu || !fechou)
         throw EKorva(QStringLiteral("Erro ao enviar dados para a porta %1").arg(Porta.trimmed()));
-    if (AString.isEmpty())
-        Buffer.clear();
 }

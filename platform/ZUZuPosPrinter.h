@@ -75,7 +75,8 @@ public:
     void Desativar() { FAtivo = false; }
 
     // Prints `AString` (its lines), or the whole `Buffer` when it is empty, `Copias` times
-    // (at least once), then empties the buffer. `PulaLinha` ends the text with a line feed;
+    // (at least once); the buffer is emptied, also when the port fails. `PulaLinha` ends the
+    // text with a line feed;
     // without `DecodificarTags` the tags go out as text; `CodificarPagina` writes the texts in
     // Windows-1252 (else UTF-8). Activates the printer when needed. Raises EKorva when the port
     // does not open or refuses the bytes.

@@ -108,6 +108,7 @@ public:
 
     int LarguraBobina = 302;  // report pixels at 96 per inch
     TZUZuSATExtratoMargem& Margens() { return FMargens; }
+    const TZUZuSATExtratoMargem& Margens() const { return FMargens; }
     int EspacoFinal = 0;
     int LogoWidth = 77;
     int LogoHeigth = 50;

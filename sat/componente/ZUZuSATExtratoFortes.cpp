@@ -185,7 +185,7 @@ TZUZuSATExtratoFortesFr::~TZUZuSATExtratoFortesFr() = default;
 void TZUZuSATExtratoFortesFr::Base(Report& r)
 {
     const TZUZuSATExtratoFortes& e = *ZUZuSATExtrato;
-    TZUZuSATExtratoMargem m = const_cast<TZUZuSATExtratoFortes&>(e).Margens();
+    const TZUZuSATExtratoMargem& m = e.Margens();
     r.pageSize = QSizeF(e.LarguraBobina, 1123);
     r.pageHeightUnlimited = true;
     r.marginLeft = m.Esquerda;

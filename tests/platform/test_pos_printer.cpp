@@ -91,6 +91,13 @@ TEST(PosPrinter, PlainTextModelAndThePort)
     EXPECT_TRUE(p.Buffer.isEmpty());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("um\ndois\n\num\ndois\n\n"));
+    f.close();
+
+    // A port that is gone: the error reaches the caller and the lines do not stay behind.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    p.Buffer << u"perdida"_s;
+    EXPECT_THROW(p.Imprimir(), EKorva);
+    EXPECT_TRUE(p.Buffer.isEmpty());
 }
 
 }  // namespace
