@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeRL.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
 #include "sat/componente/ZUZuSAT.h"
 #include "sat/componente/ZUZuSATExtratoFortes.h"
 #include "tests/sat/CFeModelo.h"
+#include "tests/support/ScriptedDialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +174,42 @@ TEST_F(ExtratoFortes, ExportsThroughTheSATComponent)
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(u"BUFFET ALEGRIA LTDA"_s));
+}
+
+// Printing: the preview through the dialog service, or the named printer with the copies.
+TEST_F(ExtratoFortes, PreviewAndPrinter)
+{
+    ScopedScriptedDialogs dialogs;
+    std::vector<ReportDocument> previas;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* w = dynamic_cast<ReportPreviewWindow*>(d))
+            previas.push_back(w->document());
+        return 1;
+    };
+    extrato.MostrarPreview = true;
+    extrato.ImprimirExtratoCancelamento(&venda, &canc);
+    ASSERT_EQ(previas.size(), 1u);
+    EXPECT_TRUE(previas[0].texts().contains(u"CANCELAMENTO"_s));
+
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(u"impresso.pdf"_s);
+    QString nome;
+    int copias = 0;
+    TfrlDANFeRL::DefinirGanchoImpressora([&](QPrinter& p, const QString& pedida) {
+        nome = pedida;
+        copias = p.copyCount();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(saida);
+    });
+    extrato.MostrarPreview = false;
+    extrato.SetPrinterName(u"Caixa"_s);
+    extrato.NumCopias = 2;
+    extrato.ImprimirExtrato(&venda);
+    TfrlDANFeRL::DefinirGanchoImpressora(nullptr);
+    EXPECT_EQ(nome, u"Caixa"_s);
+    EXPECT_EQ(copias, 2);
+    EXPECT_TRUE(QFile::exists(saida));
+    EXPECT_EQ(previas.size(), 1u);
 }
 
 }  // namespace
