@@ -34,23 +34,6 @@ QString TextoLog(const QByteArray& xml)
 
 }  // namespace
 
-// ---- the receipt's back link ---------------------------------------------------------------
-
-// Both sides hold guarded pointers: a side that is destroyed empties the other's link.
-TZUZuSATExtratoClass::~TZUZuSATExtratoClass() = default;
-
-void TZUZuSATExtratoClass::SetZUZuSAT(TZUZuSAT* AValue)
-{
-    if (AValue == FZUZuSAT)
-        return;
-    TZUZuSAT* antigo = FZUZuSAT.data();
-    FZUZuSAT = AValue;
-    if (antigo && antigo->Extrato() == this)
-        antigo->SetExtrato(nullptr);
-    if (AValue && AValue->Extrato() != this)
-        AValue->SetExtrato(this);
-}
-
 // ---- creation and settings -----------------------------------------------------------------
 
 TZUZuSAT::TZUZuSAT(QObject* parent) : QObject(parent), FSSL(std::make_unique<TDFeSSL>())

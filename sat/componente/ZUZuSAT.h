@@ -32,6 +32,7 @@
 #include "sat/pcnCFe.h"
 #include "sat/pcnCFeCanc.h"
 #include "sat/pcnRede.h"
+#include "sat/componente/ZUZuSATExtratoClass.h"
 
 class TDFeSSL;
 class TZUZuSAT;
@@ -43,26 +44,6 @@ using TZUZuSATEventoDados = std::function<void(const QString& ADados, QString& A
 using TZUZuSATMensagem = std::function<void(int ACod, const QString& AMensagem)>;
 using TZUZuSATCalcPathEvent = std::function<void(QString& APath, const QString& ACNPJ, TDateTime AData)>;
 using TNotifyEvent = std::function<void()>;
-
-// The receipt printer the component prints through; the receipts derive from it. Linking it to
-// a component (either side) links the other side too.
-class TZUZuSATExtratoClass : public QObject {
-public:
-    explicit TZUZuSATExtratoClass(QObject* parent = nullptr) : QObject(parent) {}
-    ~TZUZuSATExtratoClass() override;
-
-    TZUZuSAT* ZUZuSAT() const { return FZUZuSAT.data(); }
-    void SetZUZuSAT(TZUZuSAT* AValue);
-
-    // Without a CF-e the receipt prints the component's.
-    virtual void ImprimirExtrato(TCFe* ACFe = nullptr) = 0;
-    virtual void ImprimirExtratoResumido(TCFe* ACFe = nullptr) = 0;
-    virtual void ImprimirExtratoCancelamento(TCFe* ACFe = nullptr, TCFeCanc* ACFeCanc = nullptr) = 0;
-
-private:
-    friend class TZUZuSAT;
-    QPointer<TZUZuSAT> FZUZuSAT;
-};
 
 class TZUZuSAT : public QObject, public IZUZuSATDono {
 public:

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
+#include "platform/ZUZuTexto.h"
 
 // ==== TCasasDecimais
 
@@ -57,49 +58,25 @@ QString FormatarValorUnitarioDANFE(double valor, TDetFormato formato, int decima
     return FormatarNumeroBR(valor, formato == tdetMascara ? mascara : MascaraDecimais(decimais));
 }
 
-namespace {
-
-QString ZerosAEsquerda(const QString& digitos, int largura)
-{
-    if (digitos.size() >= largura)
-        return digitos.left(largura);
-    return QString(largura - digitos.size(), QLatin1Char('0')) + digitos;
-}
-
-}  // namespace
-
+// The masks are the platform's, shared with the CF-e receipts.
 QString FormatarCNPJDANFE(const QString& texto)
 {
-    const QString d = ZerosAEsquerda(ApenasDigitos(texto), 14);
-    return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/')
-           + d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
+    return ZUZuTexto::FormatarCNPJ(texto);
 }
 
 QString FormatarCPFDANFE(const QString& texto)
 {
-    const QString d = ZerosAEsquerda(ApenasDigitos(texto), 11);
-    return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-')
-           + d.mid(9, 2);
+    return ZUZuTexto::FormatarCPF(texto);
 }
 
 QString FormatarCNPJouCPFDANFE(const QString& texto)
 {
-    const QString d = ApenasDigitos(texto);
-    if (d.isEmpty())
-        return QString();
-    return d.size() == 14 ? FormatarCNPJDANFE(d) : FormatarCPFDANFE(d);
+    return ZUZuTexto::FormatarCNPJouCPF(texto);
 }
 
 QString FormatarCEPDANFE(const QString& texto)
 {
-    QString d = ApenasDigitos(texto);
-    if (d.size() < 5)
-        d = ZerosAEsquerda(d, 5);
-    if (d.size() == 5)
-        d += QStringLiteral("000");
-    else
-        d = ZerosAEsquerda(d, 8);
-    return d.left(5) + QLatin1Char('-') + d.mid(5, 3);
+    return ZUZuTexto::FormatarCEP(texto);
 }
 
 QString FormatarFoneDANFE(const QString& texto)
