@@ -19,6 +19,8 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/HttpsStub.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -33,12 +35,14 @@ public:
     bool statusFalha = false;
     int consultas = 0;
     bool certificadoReal = false;
+    bool statusReal = false;
     QStringList passos;
 
 protected:
     bool ExecutarStatusServico() override
     {
         ++consultas;
+        if (statusReal) return TfProgresso_NFe_NFCe::ExecutarStatusServico();
         if (statusFalha) throw EKorva(QStringLiteral("tempo esgotado"));
         TNFeStatusServico& s = ZUZuNFe().WebServices().StatusServico();
         s.tpAmb = taProducao;
@@ -402,6 +406,56 @@ TEST_F(ProgressoNFe, TheCloseButtonsTellTheCallerHowTheWindowClosed)
     // The declaration fields keep their trailing blank.
     EXPECT_TRUE(janela->cdsDecImportacao.FindField(QStringLiteral("nDI ")));
     EXPECT_TRUE(janela->cdsDecImportacao.FindField(QStringLiteral("cExportador ")));
+}
+
+// The component itself: the operator picks the company's PFX file and its certificate, and the
+// status page shows what the tests' HTTPS server (the authority's stand-in) answered.
+TEST_F(ProgressoNFe, TheRealComponentPicksThePfxCertificateAndAsksTheServer)
+{
+    const CertificadosTeste& cert = CertificadosTeste::Get();
+    ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    const QString ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+    const QString ret = QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+                                       "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                       "<dhRecbto>2024-03-01T10:20:30-03:00</dhRecbto><tMed>1</tMed></retConsStatServ>").arg(ns);
+    stub.responde(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                 "<soap:Body><nfeResultMsg xmlns=\"%1/wsdl/X\">%2</nfeResultMsg></soap:Body></soap:Envelope>")
+                      .arg(ns, ret)
+                      .toUtf8());
+    // The serial number of the company's certificate.
+    REVAzAZa leitor;
+    leitor.Configuracoes().Geral().SetSSLLib(libOpenSSL);
+    leitor.Configuracoes().Certificados().SetArquivoPFX(cert.pfxEmpresa);
+    leitor.Configuracoes().Certificados().SetSenha(cert.senhaPfx.toUtf8());
+    const QString serie = leitor.SSL().CertNumeroSerie();
+    ASSERT_FALSE(serie.isEmpty());
+
+    TConfiguracao_NFe_NFCe& cfg = *TConfiguracao_NFe_NFCe::GetInstance();
+    cfg.Certificado_Digital_Senha = cert.senhaPfx;
+    cfg.WebService_UF = QStringLiteral("SP");
+    cfg.Caminho_SCHEMAS = HttpsStub::PastaEsquemas();
+    cfg.WebService_Visualizar = QStringLiteral("N");
+    janela->certificadoReal = true;
+    janela->statusReal = true;
+    dialogs->files = {cert.pfxEmpresa};
+    dialogs->inputs = {serie};
+    TConfiguracoesNFe& c = janela->ZUZuNFe().Configuracoes();
+    c.Certificados().VerificarValidade = false;
+    c.WebServices().SetArquivoCA(cert.ca);
+    c.WebServices().SetTimeOut(20000);
+    c.WebServices().Params = {QStringLiteral("[NFe_SP_P]"),
+                              QStringLiteral("NfeStatusServico_4.00=") + stub.url(QStringLiteral("/ws/NFeStatusServico4"))};
+    Executa(P::obStatusWService);
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join('|').toStdString();
+    EXPECT_EQ(c.Certificados().NumeroSerie(), serie);
+    EXPECT_EQ(janela->WS_cStat, 107);
+    EXPECT_EQ(janela->lblStatus2->text(), "Serviço em Operação");
+    EXPECT_FALSE(janela->img_Status_WS_OK->isHidden());
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains("Status código: 107"));
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains(cert.senhaPfx));
+    EXPECT_EQ(stub.log().size(), 1);
 }
 
 }  // namespace
