@@ -3,6 +3,7 @@
 // and first use and loads from two threads.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <thread>
@@ -139,6 +140,19 @@ TEST_F(ConfiguracaoNFe, ARowThatCannotBeReadShowsItsMessageAndLeavesTheGroupEmpt
     EXPECT_FALSE(dialogs->shown[0].text.contains(QStringLiteral("senhaestragada")));
     EXPECT_TRUE(cfg().Caminho_Salvar_XML.isEmpty());
     EXPECT_EQ(cfg().Emit_CNPJ, "11222333000181");
+}
+
+// A load on another thread leaves its message to the main thread.
+TEST_F(ConfiguracaoNFe, TheMessageOfALoadOnAnotherThreadIsShownOnTheMainThread)
+{
+    base->Exec(QStringLiteral("update NFE_CONFIGURACAO set EMAIL_SENHA = '%1AAAAestragadaAAAA' where ID_EMPRESA = 1")
+                   .arg(QString::fromLatin1(kSecretMarker)));
+    std::thread t([] { TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1); });
+    t.join();
+    EXPECT_TRUE(dialogs->shown.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith(QStringLiteral(" Problema ao carregar dados da configurações NFe.")));
 }
 
 TEST_F(ConfiguracaoNFe, ConnectionFailuresRaiseTheIssuerText)
