@@ -206,6 +206,16 @@ TEST_F(ProgressoNFe, TheConfigurationTakesTheSettingsAndMakesTheFolders)
     for (const char* pasta : {"Logs", "Cancelado", "CCe", "Inutilizado", "DPEC", "Evento_Log", "Autorizada"})
         EXPECT_TRUE(QDir(xml + "/" + pasta).exists()) << pasta;
 
+    // An attached DANFE takes the print format and the logo.
+    REVAzAZaDANFEClass danfe;
+    TConfiguracao_NFe_NFCe::GetInstance()->Formato_Impressao_Danfe = 2;
+    TConfiguracao_NFe_NFCe::GetInstance()->Caminho_Logomarca = QStringLiteral("/fotos/logo.png");
+    janela = std::make_unique<Janela>();
+    janela->ZUZuNFe().SetDANFE(&danfe);
+    Executa(P::obArquivoTxt);
+    EXPECT_EQ(danfe.TipoDANFE, tiPaisagem);
+    EXPECT_EQ(danfe.Logo, "/fotos/logo.png");
+
     // Any environment other than 1 is homologation; an "N" keeps the files unsaved.
     TConfiguracao_NFe_NFCe::GetInstance()->WebService_AMBIENTE = 2;
     TConfiguracao_NFe_NFCe::GetInstance()->Salvar_XML = QStringLiteral("N");
