@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QSqlDatabase>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -178,6 +180,18 @@ TEST_F(ConfiguracaoNFe, ConnectionFailuresRaiseTheIssuerText)
 TEST_F(ConfiguracaoNFe, TwoThreadsGetOneInstanceAndTheirLoadsNeverMix)
 {
     std::vector<TConfiguracao_NFe_NFCe*> vistas(2, nullptr);
+    // Each read holds a connection of its own while it runs: two at once would be two
+    // loads side by side.
+    std::atomic<bool> fim{false};
+    std::atomic<int> maximo{0};
+    std::thread observador([&] {
+        while (!fim) {
+            int n = 0;
+            for (const QString& c : QSqlDatabase::connectionNames())
+                if (c.startsWith(QLatin1String("korva_configuracao_nfe_"))) ++n;
+            if (n > maximo) maximo = n;
+        }
+    });
     std::vector<std::thread> t;
     for (int i = 0; i < 2; ++i)
         t.emplace_back([&vistas, i] {
@@ -185,7 +199,10 @@ TEST_F(ConfiguracaoNFe, TwoThreadsGetOneInstanceAndTheirLoadsNeverMix)
             for (int n = 0; n < 4; ++n) vistas[i]->Configura_Emissor_Empresa(i + 1);
         });
     for (auto& x : t) x.join();
+    fim = true;
+    observador.join();
     EXPECT_EQ(vistas[0], vistas[1]);
+    EXPECT_EQ(maximo, 1);
     // Whichever load ran last, its groups belong to one company.
     if (cfg().IdEmpresa == 1) {
         EXPECT_EQ(cfg().Emit_CNPJ, "11222333000181");
