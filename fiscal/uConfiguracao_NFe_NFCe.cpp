@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 #include <QVector>
 #include <atomic>
@@ -303,4 +304,17 @@ void TConfiguracao_NFe_NFCe::Configura_Emissor_Empresa(int iID_Empresa)
         }
     }
     static_cast<TConfiguracaoSAT&>(*this) = novo;
+}
+
+void CarregarConfiguracaoNFeEmSegundoPlano(int iID_Empresa)
+{
+    QThreadPool::globalInstance()->start([iID_Empresa] {
+        try {
+            TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(iID_Empresa);
+        } catch (const EKorva& e) {
+            mostrarErro(e.message());
+        } catch (const std::exception& e) {
+            mostrarErro(QString::fromLocal8Bit(e.what()));
+        }
+    });
 }

@@ -81,3 +81,7 @@ public:
 private:
     TConfiguracao_NFe_NFCe() = default;
 };
+
+// The start-up's load: Configura_Emissor_Empresa on a thread of its own while the main window
+// is already usable; a failure's text is shown on the main thread.
+void CarregarConfiguracaoNFeEmSegundoPlano(int iID_Empresa);

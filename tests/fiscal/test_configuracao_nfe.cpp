@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <QTextStream>
 #include <QSqlDatabase>
 #include <atomic>
@@ -155,6 +156,15 @@ TEST_F(ConfiguracaoNFe, TheMessageOfALoadOnAnotherThreadIsShownOnTheMainThread)
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(dialogs->shown[0].text.startsWith(QStringLiteral(" Problema ao carregar dados da configurações NFe.")));
+}
+
+TEST_F(ConfiguracaoNFe, TheStartUpLoadRunsInTheBackground)
+{
+    cfg().TConfiguracaoNFe::operator=(TConfiguracaoNFe());
+    CarregarConfiguracaoNFeEmSegundoPlano(1);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(cfg().Caminho_Salvar_XML, "/tmp/xml1");
+    EXPECT_EQ(cfg().IdEmpresa, 1);
 }
 
 TEST_F(ConfiguracaoNFe, ConnectionFailuresRaiseTheIssuerText)
