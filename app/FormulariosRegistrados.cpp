@@ -52,6 +52,7 @@
 #include "messaging/uSMSMassa.h"
 #include "messaging/uCadEmpresas_SMS.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
+#include "fiscal/uProgresso_NFe_NFCe.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
@@ -188,5 +189,6 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfConfigMP20"), [](QWidget* o) { return new TfConfigMP20(o); });
     FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
     // The client listings and client analysis ("Clientes" of the basic reports).
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) { return new TfProgresso_NFe_NFCe(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

@@ -10,6 +10,7 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "lots/WS_IGPM.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "lots/uDM_Client_Clinica.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     InstalaGanchosShell();
     // The new-version check of the start-up.
     StartupHooks().VerificaVersao = VerificarNovaVersao;
+    // The NF-e settings of the company, loaded once in the background after the start-up.
+    StartupHooks().ConfiguraEmissorEmpresa = CarregarConfiguracaoNFeEmSegundoPlano;
 
     int code = 0;
     {

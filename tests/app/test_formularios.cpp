@@ -166,7 +166,9 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
                                "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes",
                                // the client listings and client analysis
-                               "TfParamRelClientes"}) {
+                               "TfParamRelClientes",
+                               // the fiscal-pack processing window
+                               "TfProgresso_NFe_NFCe"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

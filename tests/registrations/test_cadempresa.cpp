@@ -164,8 +164,8 @@ TEST_F(CadEmpresa, ThePasswordsAreStoredProtectedNeverLoggedAndReadBack)
     // The settings of the current company are reloaded, in clear for the issuer.
     TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
     EXPECT_EQ(cfg->IdEmpresa, 1);
-    EXPECT_EQ(cfg->CertificadoSenha, "cert-segredo");
-    EXPECT_EQ(cfg->EmailSenha, "email-segredo");
+    EXPECT_EQ(cfg->Certificado_Digital_Senha, "cert-segredo");
+    EXPECT_EQ(cfg->Email_SENHA, "email-segredo");
     // Altered again, the boxes show the clear passwords and an untouched one keeps its stored form.
     f->ac_alterar->trigger();
     EXPECT_EQ(f->edtSenhaProxy->text(), "proxy-segredo");

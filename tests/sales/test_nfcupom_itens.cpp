@@ -82,6 +82,8 @@ protected:
         exec("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, PF_PJ, ID_RAMO_ATIVIDADE, "
              "ID_RAMO_ATUACAO, ID_PAIS, ID_PLANO_CONTA) values (50, 0, 'DOCES FINOS', 'DOCES FINOS LTDA', 9001, 'J', 0, 0, 1, 0)");
         produto(1, "A-1", "50", "30", "10");
+        // The receipt form reloads the issuer's settings when it is shown.
+        exec("update EMPRESA set TIPO_REGIME = 'S', ALIQUOTA_ICMS = 18, ALIQUOTA_PIS = 0, ALIQUOTA_COFINS = 0 where ID = 1");
         TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
         cfg->Emit_TipoRegime = "S";
         cfg->Emit_ICMS = 18;
@@ -303,6 +305,7 @@ TEST_F(NFCupomItens, TaxFieldsByRegime)
         SCOPED_TRACE(std::string(c.regime) + (c.estrangeiro ? " estrangeiro" : ""));
         exec(QStringLiteral("update PRODUTO set RED_BASE_CALC_ICMS = %1 where ID = 1").arg(QString::fromLatin1(c.reducao)));
         cfg->Emit_TipoRegime = QString::fromLatin1(c.regime);
+        exec(QStringLiteral("update EMPRESA set TIPO_REGIME = '%1' where ID = 1").arg(QString::fromLatin1(c.regime)));
         TfNFCupom& f = novo();
         f.bClienteEstrangeiro = c.estrangeiro;
         entra(f, "A-1");

@@ -1,0 +1,12 @@
+// The texts of the status codes (cStat) the NF-e web services answer, as the processing
+// windows show them. The codes the program knows and their texts are data: the official
+// texts of the taxpayer's manual (resource StatusNFe.tsv) in the program's form, a
+// rejection prefixed "Rejeição: ", with the program's own wording for the common answers.
+#pragma once
+
+#include <QString>
+
+// Whether the code is one of the table's.
+bool StatusNFeCatalogado(int cStat);
+// The code's text; "Código:" + code + " - consultar tabela." for a code outside the table.
+QString TextoStatusNFe(int cStat);

@@ -1,0 +1,212 @@
+// The fiscal-pack processing window ("Processo NF-e"): one instance performs one process of
+// the program's own NF-e component, chosen by the caller in NFe_Executar. The caller creates
+// it into fProgresso_NFe_NFCe, sets the public fields and fills the four datasets, shows it
+// modally, reads the result fields after it closes, frees it and clears the variable.
+//
+// The process starts when the window is first activated: the component is configured from
+// the NF-e settings (TConfiguracao_NFe_NFCe), the web service is checked before the
+// processes that talk to it, and the process runs. The processes themselves (filling the
+// note, transmission, cancellation, correction letter, voiding, SAT) are the virtual steps
+// named below, which the fiscal processes fill in.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <memory>
+
+#include "platform/ClientDataSet.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+class REVAzAZa;
+
+class TfProgresso_NFe_NFCe : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int NFe_Executar READ propExecutar WRITE setPropExecutar)
+    Q_PROPERTY(bool bSAT MEMBER bSAT)
+public:
+    enum TExecutar {
+        obTransmitir = 0, obArquivoTxt, obImprimirDANFE, obCancelaNFe, obStatusWService, obPreVisualizarDANFE,
+        obVerificarNFe_a, obCartaCorrecaoNFe, obInutilizarNFe, obInutilizarFaixaNfe, obTestar_SAT, obConsultarStatus,
+        obEnviarSAT, obReimprimirSAT, obCancelar_SAT, obImprimirDANFECancel, obImprimirCCe
+    };
+    enum TModuloEmissao { mVendaCupom = 0, mNotaSaida };
+    enum TTipoGeracao { obNFe = 0, obNFCe };
+    enum TTipoOperacao { obEntrada = 0, obSaida };
+    enum TIndicadorPagamento { obVista = 0, obPrazo, obOutras };
+    enum TReferencia { obSemReferencia = 0, obOutraNFe, obModelo1A, obECF_COO, obProd_Rural };
+    enum TTipoEmissao { obteNormal = 0, obteContingencia, obteSCAN, obteDPEC, obteFSDA, obteSVCAN, obteSVCRS, obteSVCSP, obteOffLine };
+    enum TFinalidade { obNormal = 0, obContingencia, obDevolucao, obAjuste, obComplementar };
+
+    explicit TfProgresso_NFe_NFCe(QWidget* owner = nullptr);
+    ~TfProgresso_NFe_NFCe() override;
+
+    // ---- the contract with callers
+    TExecutar NFe_Executar = obTransmitir;
+    bool bExecutar_OnActivate_Form = true;
+    bool bProcesso_Geracao_OK = false;
+    QString sSituacao_NFe;
+    QString SerieCertificado;
+    bool bUsarVinco_DLL = false;
+    QString sID_NumeroNF_Vinco;
+    int iID_Destinatario = 0;
+    QString sNumNF;
+    int iID_Nota_ou_Cupom = 0;
+    int iSerie = 0;
+    QString sCFOP, sCFOPCompleta;
+    bool bCreditoICMS = false;
+    QDateTime dtDataEntrada, dtDataSaida;
+    TModuloEmissao Modulo_Emissao_Sistema = mVendaCupom;
+    TTipoGeracao Tipo_Geracao_NF = obNFe;
+    TTipoOperacao Tipo_Operacao_NF = obSaida;
+    TIndicadorPagamento Indicador_Pagamento = obVista;
+    TReferencia NFe_Referencia = obSemReferencia;
+    TTipoEmissao NFe_TipoEmissao = obteNormal;
+    TFinalidade NFe_Finalidade = obNormal;
+    QString sCaminho_integracao_nfe;
+    QString sNomeArquivoTxtGerado;
+    QString sNomeCaminhoArquivoXML;
+    QString sChaveAcessoNFe;
+    int WS_cStat = 0;
+    QString sRespostaSEFAZ;
+    QString sWS_Protocolo;
+    int nIDCarta = 0;
+    QString sIDCarta;
+    QString sCNPJ;
+    QString sIncide_PIS_Confins;
+    QString Dest_CNPJCPF, Dest_IE, Dest_ISUF, Dest_xNome, Dest_EnderDest_Fone, Dest_EnderDest_CEP, Dest_EnderDest_xLgr,
+        Dest_EnderDest_nro, Dest_EnderDest_xCpl, Dest_EnderDest_xBairro, Dest_EnderDest_cMun, Dest_EnderDest_xMun,
+        Dest_EnderDest_UF, Dest_EnderDest_cPais, Dest_EnderDest_xPais, Dest_email, Dest_PessaoFJ;
+    QString Total_ICMSTot_vBC, Total_ICMSTot_vICMS, Total_ICMSTot_vBCST, Total_ICMSTot_vST, Total_ICMSTot_vProd,
+        Total_ICMSTot_vFrete, Total_ICMSTot_vSeg, Total_ICMSTot_vDesc, Total_ICMSTot_vII, Total_ICMSTot_vIPI,
+        Total_ICMSTot_vPIS, Total_ICMSTot_vCOFINS, Total_ICMSTot_vOutro, Total_ICMSTot_vNF;
+    double Total_Desc_Geral = 0, Total_Acresc_Geral = 0, Total_Desc_Global = 0, Total_Acresc_Global = 0;
+    QString Transp_Possui_Transp;
+    QString Transp_Transporta_CNPJCPF, Transp_Transporta_xNome, Transp_Transporta_IE, Transp_Transporta_xEnder,
+        Transp_Transporta_xMun, Transp_Transporta_UF, Transp_veicTransp_placa, Transp_veicTransp_UF, Transp_veicTransp_RNTC;
+    int Volume_Quantidade = 0;
+    QString Volume_Especie, Volume_Marca, Volume_Numeracao;
+    double Volume_Peso_Bruto = 0, Volume_Peso_Liquido = 0;
+    int Modalidade_Frete = 9;
+    QString InfAdic_infCpl, InfAdic_infAdFisco;
+    QString exporta_UFembarq, exporta_xLocEmbarq;
+    bool bAbortarLote = false;
+    int nNFInicial = 0, nInicialFinal = 0;
+    bool bSAT = false;
+    QString RefUF, RefAAMM, RefCNPJ, Refmodelo, Refserie, RefnNF, RefnNFe;
+
+    // ---- what the caller fills (the window empties each after reading it)
+    TClientDataSet cdsCobranca;
+    TClientDataSet cdsDecImportacao;
+    TClientDataSet cdsAdicao;
+    TClientDataSet cdsPagamentos;
+
+    // ---- the component
+    REVAzAZa& ZUZuNFe() { return *FZUZuNFe; }
+
+    // ---- controls
+    QStackedWidget* pcPaginas = nullptr;
+    QWidget* tbsProcessos = nullptr;
+    QWidget* tbsStatus = nullptr;
+    QLabel *lbl_validar = nullptr, *lbl_assinar = nullptr, *lbl_transmitir = nullptr, *lbl_RespostaSEFAZ = nullptr, *lbl_ok = nullptr;
+    QLabel *img_validando = nullptr, *img_validado = nullptr, *img_validando_nao = nullptr;
+    QLabel *img_assinando = nullptr, *img_assinado = nullptr, *img_assinar_nao = nullptr;
+    QLabel *img_transmitindo = nullptr, *img_transmitido = nullptr, *img_transmitir_nao = nullptr;
+    QLabel *img_Resposta = nullptr, *img_resposta_ok = nullptr, *img_resposta_nao = nullptr;
+    QLabel *img_ok = nullptr, *img_ok_nao = nullptr;
+    QLabel* JvGIFAnimatorProgresso = nullptr;
+    QLabel *ImageNFe = nullptr, *ImageNFe_Danfe = nullptr, *ImageNFe_txt = nullptr, *ImageNFCe = nullptr, *imageNFCe_Danfe = nullptr;
+    QPlainTextEdit* MemoInfo = nullptr;
+    QLabel* lbl_ChaveAcesso = nullptr;
+    QLineEdit* EditChave = nullptr;
+    QWidget* pDadosCancelamento = nullptr;
+    QLineEdit* EditJustificativa = nullptr;
+    QLabel* lblCaminhoSaldoTxt = nullptr;
+    QWidget* PanelStatusWS = nullptr;
+    QLabel *lbl_Ambiente = nullptr, *lbl_Status_Servico = nullptr, *lblStatus = nullptr;
+    QPushButton *bbFechar = nullptr, *bbDANFE = nullptr, *bbEnviarEmail = nullptr, *bbCancelarNFe = nullptr;
+    QPushButton *btnAbortar = nullptr, *btnInutilizar = nullptr;
+    QLabel *verAplic = nullptr, *cStat = nullptr, *xMotivo = nullptr, *cUF = nullptr, *dhRecbto = nullptr, *tMed = nullptr, *dhRetorno = nullptr;
+    QPlainTextEdit* MemoRetornoWSObs = nullptr;
+    QLabel *lbl_Ambiente2 = nullptr, *lbl_Status_Servico2 = nullptr, *lblStatus2 = nullptr;
+    QLabel *img_Status_WS_OK = nullptr, *img_Status_WS_Nao = nullptr, *JvGIFAnimatorProgressoStatusWS = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPlainTextEdit* mmEmailMsg = nullptr;
+
+    // ---- events
+    // The dispatch: runs the process once (a second activation does nothing).
+    void FormActivate();
+    void bbFecharClick();
+    void btnAbortarClick();
+    void bbEnviarEmailClick();
+    virtual void bbDANFEClick() {}
+    virtual void bbCancelarNFeClick() {}
+    virtual void btnInutilizarClick() {}
+    void ZUZuNFeStatusChange() { MostrarStatusComponente(); }
+    void ZUZuNFeGerarLog(const QString& mensagem);
+
+    // ---- the window's own operations
+    // The component from the NF-e settings; the operator picks the signing certificate.
+    void ConfigurarNFe();
+    // Asks the web service for its status; shows the answer.
+    bool ConsultarStatusServico();
+    // Process 4: the status page.
+    void ConsultarStatusWebService();
+    void MostrarMensagemStatus(int codigo);
+    void MostrarStatusComponente();
+
+    // The root folder of the fiscal files (from the NF-e settings, at configuration).
+    QString CaminhoXML() const { return sCaminhoXML; }
+    // A folder under the root, in the platform's form.
+    static QString CaminhoFiscal(const QString& raiz, const QString& subpasta);
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    // ---- the component's calls that a test may replace
+    // The web service's status query (true when it answered "in operation").
+    virtual bool ExecutarStatusServico();
+    // The signing certificate: a PFX file chosen through the dialog service and its serial;
+    // empty when the operator gave up.
+    virtual QString SelecionarCertificado();
+
+    // ---- the processes (filled in by the fiscal processes)
+    virtual void TransmitirNFe() {}
+    virtual void GerarNFCe() {}
+    virtual void GerarArquivoTxtNFe() {}
+    virtual void PrepararReimpressao() {}
+    virtual void PreVisualizarDANFE() {}
+    virtual void VerificarNFe() {}
+    virtual void EnviarEmailNFe(const QString& /*chave*/) {}
+    virtual void PrepararCancelamento() {}
+    virtual void EmitirCartaCorrecao() {}
+    virtual void EnviarEmailCartaCorrecao(const QString& /*chave*/) {}
+    virtual void PrepararInutilizacao() {}
+    virtual void InutilizarFaixa() {}
+    virtual void ConfigurarSAT() {}
+    virtual void InicializarSAT() {}
+    virtual void ConsultarStatusSAT() {}
+    virtual void TransmitirSAT() {}
+    virtual void ReimprimirSAT() {}
+    virtual void CancelarCFe() {}
+
+private:
+    int propExecutar() const { return int(NFe_Executar); }
+    void setPropExecutar(int v) { NFe_Executar = TExecutar(v); }
+    void montarTela();
+    void criarDatasets();
+    void executarProcesso();
+    bool preVerificacao();
+    void processarMensagens();
+
+    std::unique_ptr<REVAzAZa> FZUZuNFe;
+    QString sCaminhoXML;
+};
+
+// The window of the current process (the caller's shared variable).
+extern TfProgresso_NFe_NFCe* fProgresso_NFe_NFCe;
