@@ -163,7 +163,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelAniversariantes", "TfParamRelCheque_Externo", "TfParamRelCobranca",
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
-                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes", "TfParamRelVendasAdm",
+                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes", "TfParamRelVendasAdm", "TfParamRelOrcamentoVenda",
                                // the client listings and client analysis
                                "TfParamRelClientes"}) {
         SCOPED_TRACE(classe);
