@@ -93,7 +93,7 @@ void TFiltrosCodigoRel::LocalizaFornecedor()
 
 void TFiltrosCodigoRel::LocalizaSetor()
 {
-    LocalizaSetorSubSetor(form_, Setor.codigo, Setor.descricao, SubSetor.codigo, SubSetor.descricao);
+    LocalizaSetorSubSetor(form_, Setor.codigo, Setor.descricao, SubSetor.codigo, SubSetor.descricao, SetorSempreArvore);
 }
 
 QString TFiltrosCodigoRel::TextoParametros() const

@@ -33,6 +33,8 @@ public:
         void Limpa() const;
     };
     TLinha Cliente, Vendedor, Produto, Fornecedor, Setor, SubSetor;
+    // The sector button opens the tree lookup whatever the general setting says.
+    bool SetorSempreArvore = false;
 
     // The whole-number code of an active row (a row never holds anything else).
     static std::optional<int> Codigo(const TLinha& l);

@@ -32,6 +32,7 @@ TfParamRelOrcamentoVenda::TfParamRelOrcamentoVenda(QWidget* owner) : TfFormBaseP
     auto* grade = new QGridLayout;
     layFiltros->addLayout(grade);
     filtros = new TFiltrosCodigoRel(this, grade, 0);
+    filtros->SetorSempreArvore = true;
     lblFiltro = new QLabel(QStringLiteral("Filtro Status Orçamento:"), pnlFiltros);
     grade->addWidget(lblFiltro, 6, 0);
     cboxFiltro = new QComboBox(pnlFiltros);

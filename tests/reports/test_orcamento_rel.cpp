@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
 #include "reports/FiltrosCodigoRel.h"
 #include "reports/TRadioGroup.h"
+#include "registrations/uConsultaSetorSubSetor.h"
 #include "reports/uParamRelOrcamentoVenda.h"
 
 namespace {
@@ -206,7 +208,21 @@ TEST_F(OrcamentoRel, ProductFilterLimitsSectorSumsOnlyAndExportShowsEachDataset)
     TClientDataSet& setor = *RelClient().cdsOrcamentoVendaSetorResumo;
     ASSERT_EQ(setor.RecordCount(), 1);
     EXPECT_EQ(setor.FieldByName("DESCR_SETOR").AsString(), "DOCES");
-    // A listing ignores the product left over from the sector report.
+    // The sector button opens the tree whatever the general setting says.
+    dialogs->onShowModal = [](QDialog* d) {
+        auto* t = qobject_cast<TfConsultaSetorSubSetor*>(d);
+        EXPECT_TRUE(t);
+        if (!t) return 0;
+        t->MontaArvore();
+        for (QTreeWidgetItem* i = t->TreeView->topLevelItem(0); i; i = t->TreeView->itemBelow(i))
+            if (i->text(0).contains("DOCES")) t->TreeView->setCurrentItem(i);
+        t->bbOKClick();
+        return 1;
+    };
+    f->filtros->Setor.localiza->click();
+    EXPECT_EQ(f->filtros->Setor.codigo->text(), "6");
+    CapturaPreview();
+    // A listing ignores the product and sector left over from the sector report.
     ASSERT_NE(Visualiza(TfParamRelOrcamentoVenda::kListagemDetalhada), nullptr);
     EXPECT_TRUE(f->filtros->Produto.codigo->isHidden());
     EXPECT_EQ(RelClient().cdsOrcamentoVendaDetalhado->RecordCount(), 3);
