@@ -9,8 +9,8 @@ const QString kMascaraOrc = QStringLiteral("#,##0.00");
 std::vector<TColunaRel> Colunas(bool vendedor)
 {
     std::vector<TColunaRel> c = {{QStringLiteral("Data"), QStringLiteral("DATA"), 70},
-                                 {QStringLiteral("Nº Orçamento"), QStringLiteral("ID"), 65, QString(), Qt::AlignRight},
-                                 {QStringLiteral("Forma de Pagamento"), QStringLiteral("FORMAPAGAMENTO"), 110},
+                                 {QStringLiteral("Nº Orçamento"), QStringLiteral("ID"), 80, QString(), Qt::AlignRight},
+                                 {QStringLiteral("Forma de Pagamento"), QStringLiteral("FORMAPAGAMENTO"), 120},
                                  {QStringLiteral("Cliente "), QStringLiteral("NOMEDIZIMISTA"), 170}};
     if (vendedor) c.push_back({QStringLiteral("Vendedor(a)"), QStringLiteral("NOMEVENDEDOR"), 110});
     for (const TColunaRel& v : std::initializer_list<TColunaRel>{

@@ -90,27 +90,27 @@ void LayoutAnalise(TfRelProdutosGiro& f, Report& a, TRLDataSource& fonte)
     }
     const QString m = QStringLiteral("#,##0.00");
     const std::vector<TColunaRel> colunas = {
-        {QStringLiteral("Código de Barra"), QStringLiteral("CodigoBarra"), 80},
-        {QStringLiteral("Descrição Curta"), QStringLiteral("Descricao"), 150},
-        {QStringLiteral("Ref.Fabricante"), QStringLiteral("RefFabricante"), 65},
-        {QStringLiteral("Pr.Custo"), QStringLiteral("PrCusto"), 50, m, Qt::AlignRight},
-        {QStringLiteral("Pr.Venda"), QStringLiteral("PrVenda"), 50, m, Qt::AlignRight},
-        {QStringLiteral("Mark-UP"), QStringLiteral("Mark_Up"), 45, m, Qt::AlignRight},
-        {QStringLiteral("Estoque"), QStringLiteral("Estoque"), 45, m, Qt::AlignRight},
-        {QStringLiteral("Margem Vendida"), QStringLiteral("MargemVendida"), 50, m, Qt::AlignRight},
-        {QStringLiteral("Qtd."), QStringLiteral("Entrada_Qtd"), 40, m, Qt::AlignRight},
-        {QStringLiteral("Valor"), QStringLiteral("Entrada_PrCusto"), 55, m, Qt::AlignRight},
-        {QStringLiteral("Qtd."), QStringLiteral("Saida_Qtd"), 40, m, Qt::AlignRight},
-        {QStringLiteral("Vl.Custo"), QStringLiteral("Saida_PrCusto"), 55, m, Qt::AlignRight},
-        {QStringLiteral("Vl.Venda"), QStringLiteral("Saida_PrVenda"), 55, m, Qt::AlignRight},
-        {QStringLiteral("Qtd."), QStringLiteral("xGiro_Qtd"), 50, QStringLiteral("0.00 %"), Qt::AlignRight}};
+        {QStringLiteral("Código de Barra"), QStringLiteral("CodigoBarra"), 90},
+        {QStringLiteral("Descrição Curta"), QStringLiteral("Descricao"), 170},
+        {QStringLiteral("Ref.Fabricante"), QStringLiteral("RefFabricante"), 85},
+        {QStringLiteral("Pr.Custo"), QStringLiteral("PrCusto"), 60, m, Qt::AlignRight},
+        {QStringLiteral("Pr.Venda"), QStringLiteral("PrVenda"), 60, m, Qt::AlignRight},
+        {QStringLiteral("Mark-UP"), QStringLiteral("Mark_Up"), 60, m, Qt::AlignRight},
+        {QStringLiteral("Estoque"), QStringLiteral("Estoque"), 55, m, Qt::AlignRight},
+        {QStringLiteral("Margem Vendida"), QStringLiteral("MargemVendida"), 60, m, Qt::AlignRight},
+        {QStringLiteral("Qtd."), QStringLiteral("Entrada_Qtd"), 50, m, Qt::AlignRight},
+        {QStringLiteral("Valor"), QStringLiteral("Entrada_PrCusto"), 65, m, Qt::AlignRight},
+        {QStringLiteral("Qtd."), QStringLiteral("Saida_Qtd"), 50, m, Qt::AlignRight},
+        {QStringLiteral("Vl.Custo"), QStringLiteral("Saida_PrCusto"), 65, m, Qt::AlignRight},
+        {QStringLiteral("Vl.Venda"), QStringLiteral("Saida_PrVenda"), 65, m, Qt::AlignRight},
+        {QStringLiteral("Qtd."), QStringLiteral("xGiro_Qtd"), 60, QStringLiteral("0.00 %"), Qt::AlignRight}};
     f.AddColunas(a, QStringLiteral("Analise"), colunas);
     ReportBand* h = &a.band(QStringLiteral("RLBandColunasAnalise"));
     qreal x = 0;
     for (const TColunaRel& c : colunas) {
         if (h) {
-            if (c.field == QLatin1String("Entrada_Qtd")) h->addLabel(QStringLiteral("rlEntradasAnalise"), {x, 1, 95, 13}, QStringLiteral("ENTRADAS")).setBold();
-            if (c.field == QLatin1String("Saida_Qtd")) h->addLabel(QStringLiteral("rlSaidasAnalise"), {x, 1, 150, 13}, QStringLiteral("SAIDAS")).setBold();
+            if (c.field == QLatin1String("Entrada_Qtd")) h->addLabel(QStringLiteral("rlEntradasAnalise"), {x, 1, 115, 13}, QStringLiteral("ENTRADAS")).setBold();
+            if (c.field == QLatin1String("Saida_Qtd")) h->addLabel(QStringLiteral("rlSaidasAnalise"), {x, 1, 180, 13}, QStringLiteral("SAIDAS")).setBold();
             if (c.field == QLatin1String("xGiro_Qtd")) h->addLabel(QStringLiteral("rlGiroAnalise"), {x, 1, 50, 13}, QStringLiteral("Giro")).setBold();
         }
         x += c.width;

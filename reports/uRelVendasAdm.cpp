@@ -112,18 +112,18 @@ TfRelCurvaABCVenda::TfRelCurvaABCVenda(QObject* owner) : TfFormBaseRelatorio(own
     t.height += 16;
     const QString m = QStringLiteral("#,##0.00");
     const std::vector<TColunaRel> colunas = {{QStringLiteral("ID"), QStringLiteral("ID"), 40, QString(), Qt::AlignRight},
-                                             {QStringLiteral("Descrição"), QStringLiteral("DESCRICAOLONGA"), 170},
-                                             {QStringLiteral("Qtde. Vendido"), QStringLiteral("xQuantidade"), 60, m, Qt::AlignRight},
-                                             {QStringLiteral("Vl. Médio Venda"), QStringLiteral("xMedia"), 65, m, Qt::AlignRight},
-                                             {QStringLiteral("Total Venda"), QStringLiteral("xValor_Ttoal"), 70, m, Qt::AlignRight}};
+                                             {QStringLiteral("Descrição"), QStringLiteral("DESCRICAOLONGA"), 200},
+                                             {QStringLiteral("Qtde. Vendido"), QStringLiteral("xQuantidade"), 75, m, Qt::AlignRight},
+                                             {QStringLiteral("Vl. Médio Venda"), QStringLiteral("xMedia"), 85, m, Qt::AlignRight},
+                                             {QStringLiteral("Total Venda"), QStringLiteral("xValor_Ttoal"), 85, m, Qt::AlignRight}};
     AddColunas(r, QString(), colunas);
     ReportBand& h = r.band(QStringLiteral("RLBandColunas"));
     ReportBand& d = r.band(QStringLiteral("RLBandDetalhe"));
     d.background = QColor(255, 251, 240);
     d.borders.bottom = true;
-    qreal x = 405;
+    qreal x = 485;
     for (const auto& [nome, titulo, w] : std::initializer_list<std::tuple<const char*, const char*, qreal>>{
-             {"rlParticipacao", "% Participação", 65}, {"rlAcumulado", "% Acumulado", 65}, {"rlClasse", "Classe", 40}}) {
+             {"rlParticipacao", "% Participação", 80}, {"rlAcumulado", "% Acumulado", 80}, {"rlClasse", "Classe", 50}}) {
         h.addLabel(QStringLiteral("rlCab") + QString::fromLatin1(nome), {x, 2, w - 4, 13}, QString::fromUtf8(titulo)).setBold();
         ReportControl& c = d.addLabel(QString::fromLatin1(nome), {x, 1, w - 4, 13}, QString());
         c.alignment = Qt::AlignRight | Qt::AlignTop;
@@ -149,9 +149,9 @@ TfRelCurvaABCVenda::TfRelCurvaABCVenda(QObject* owner) : TfFormBaseRelatorio(own
     };
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
     s.borders.top = true;
-    x = 210;
+    x = 240;
     for (const char* c : {"xQuantidade", "xMedia", "xValor_Ttoal"}) {
-        const qreal w = QLatin1String(c) == QLatin1String("xQuantidade") ? 60 : (QLatin1String(c) == QLatin1String("xMedia") ? 65 : 70);
+        const qreal w = QLatin1String(c) == QLatin1String("xQuantidade") ? 75 : 85;
         s.addDBResult(QStringLiteral("rlSoma") + QString::fromLatin1(c), {x, 4, w - 4, 14}, QString::fromLatin1(c), ResultKind::Sum, m)
             .alignment = Qt::AlignRight | Qt::AlignTop;
         x += w;
