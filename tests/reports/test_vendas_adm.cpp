@@ -221,9 +221,12 @@ TEST_F(VendasAdm, AbcSharesRunningSharesClassesAndColours)
         const char* classe;
     } limites[] = {{69.99, "A"}, {70.0, "A"}, {70.01, "B"}, {90.0, "B"}, {90.01, "C"}};
     for (const auto& l : limites) EXPECT_EQ(TDMRelClient::ClasseABC(l.acumulado), l.classe) << l.acumulado;
-    EXPECT_EQ(TfRelCurvaABCVenda::CorClasse("A"), QColor(166, 202, 240));
-    EXPECT_EQ(TfRelCurvaABCVenda::CorClasse("B"), QColor(255, 251, 240));
-    EXPECT_EQ(TfRelCurvaABCVenda::CorClasse("C"), QColor(192, 192, 192));
+    // Each row's band on its class's colour: sky blue, cream, silver.
+    QList<QColor> cores;
+    for (const ReportPage& p : doc->pages)
+        for (const ReportItem& it : p.items)
+            if (it.band == "RLBandDetalhe" && it.kind == ReportItem::Kind::Rect && it.brush.isValid()) cores << it.brush;
+    EXPECT_EQ(cores, (QList<QColor>{QColor(166, 202, 240), QColor(255, 251, 240), QColor(192, 192, 192)}));
 }
 
 TEST_F(VendasAdm, ProfitPrintsTheProductWithoutCost)
@@ -288,6 +291,34 @@ TEST_F(VendasAdm, ExportShowsTheDatasetEachReportPrints)
         ASSERT_TRUE(mostrado);
         EXPECT_FALSE(mostrado->IsEmpty());
     }
+}
+
+TEST_F(VendasAdm, FilterRowsTextsAndTheirAllLinks)
+{
+    auto poe = [](const TFiltrosCodigoRel::TLinha& l, const char* codigo, const char* nome) {
+        l.codigo->setText(QString::fromLatin1(codigo));
+        l.descricao->setText(QString::fromLatin1(nome));
+    };
+    TFiltrosCodigoRel& r = *f->filtros;
+    EXPECT_TRUE(r.Cliente.codigo->isReadOnly());
+    EXPECT_TRUE(r.Fornecedor.codigo->isHidden());
+    poe(r.Cliente, "100", "CLIENTE SP");
+    poe(r.Produto, "1", "BALAO");
+    poe(r.Setor, "5", "FESTA");
+    poe(r.SubSetor, "51", "DECORACAO");
+    EXPECT_EQ(f->TextoParametros(), "|Cliente = 100-CLIENTE SP |Produto = 1-BALAO |Setor = 5-FESTA |Sub-Setor = 51-DECORACAO");
+    EXPECT_EQ(f->TextoOutros(), " | Cliente = 100");
+    ASSERT_NE(Visualiza(TfParamRelVendasAdm::kMaisVendidos), nullptr);
+    EXPECT_EQ(Coluna(*RelClient().cdsItensMaisVendido, "DESCRICAOECF"), QStringList{"BALAO"});
+    // The turnover resets the client; the sector's "( * ) Para Todos" clears the sub-sector too.
+    f->rgModeloRelatorio->SetItemIndex(TfParamRelVendasAdm::kGiro);
+    f->rgModeloRelatorioClick();
+    EXPECT_EQ(r.Cliente.codigo->text(), "*");
+    r.Setor.paraTodos->click();
+    EXPECT_EQ(r.Setor.codigo->text(), "*");
+    EXPECT_EQ(r.SubSetor.codigo->text(), "*");
+    EXPECT_EQ(r.SubSetor.descricao->text(), TfFormBaseParamRelatorio::DescricaoVazia());
+    EXPECT_EQ(r.Produto.codigo->text(), "1");
 }
 
 TEST_F(VendasAdm, AnEmptyPeriodPreviewsBestSellersButStopsTheAbcCurve)
