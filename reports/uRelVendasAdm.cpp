@@ -147,6 +147,13 @@ TfRelCurvaABCVenda::TfRelCurvaABCVenda(QObject* owner) : TfFormBaseRelatorio(own
         classe->caption = TDMRelClient::ClasseABC(dAcumulado);
         banda->background = CorClasse(classe->caption);
     };
+    // Every run of the layout (preview, print, export) starts the running share again.
+    auto anterior = r.beforePrint;
+    r.beforePrint = [this, anterior](bool& print) {
+        if (anterior) anterior(print);
+        dParticipacao = 0;
+        dAcumulado = 0;
+    };
     ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
     s.borders.top = true;
     x = 240;

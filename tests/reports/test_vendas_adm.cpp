@@ -213,6 +213,13 @@ TEST_F(VendasAdm, AbcSharesRunningSharesClassesAndColours)
     EXPECT_EQ(TextsOf(*doc, "rlParticipacao"), (QStringList{"60,000 %", "25,000 %", "15,000 %"}));
     EXPECT_EQ(TextsOf(*doc, "rlAcumulado"), (QStringList{"60,000 %", "85,000 %", "100,000 %"}));
     EXPECT_EQ(TextsOf(*doc, "rlClasse"), (QStringList{"A", "B", "C"}));
+    // A second run of the same layout starts the running share again.
+    {
+        TfRelCurvaABCVenda rel;
+        const ReportDocument um = rel.RLReport().render();
+        const ReportDocument dois = rel.RLReport().render();
+        EXPECT_EQ(TextsOf(dois, "rlAcumulado"), TextsOf(um, "rlAcumulado"));
+    }
     const QString t = Pdf(*doc);
     EXPECT_TRUE(t.contains("Curva ABC - Produtos com maior margem lucrativa")) << t.toStdString();
     EXPECT_TRUE(t.contains("1.000,00")) << t.toStdString();
