@@ -84,6 +84,8 @@
 #include "reports/uParamRelAnaliticoCreditoDebito_Buffet.h"
 #include "reports/uParamRelPlanoContasAdmin.h"
 #include "reports/uParamRelComissoes.h"
+#include "reports/uParamRelOrcamentoVenda.h"
+#include "reports/uParamRelVendasAdm.h"
 #include "reports/uParamRel_Pedido_Venda_Buffet.h"
 #include "reports/uParamRel_Pedido_Venda_Buffet_Comissao.h"
 // The client listings and client analysis.
@@ -174,6 +176,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelAnaliticoCreditoDebito_Buffet"), [](QWidget* o) { return new TfParamRelAnaliticoCreditoDebito_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelPlanoContasAdmin"), [](QWidget* o) { return new TfParamRelPlanoContasAdmin(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelComissoes"), [](QWidget* o) { return new TfParamRelComissoes(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelVendasAdm"), [](QWidget* o) { return new TfParamRelVendasAdm(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelOrcamentoVenda"), [](QWidget* o) { return new TfParamRelOrcamentoVenda(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet_Comissao"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet_Comissao(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelProdutos"), [](QWidget* o) { return new TfParamRelProdutos(o); });

@@ -4,10 +4,10 @@
 #include "registrations/uConsSetorSubSetor.h"
 #include "registrations/uConsultaSetorSubSetor.h"
 
-TEscolhaSetorSubSetor EscolheSetorSubSetor(QWidget* owner)
+TEscolhaSetorSubSetor EscolheSetorSubSetor(QWidget* owner, bool arvore)
 {
     TEscolhaSetorSubSetor e;
-    if (ConfigGerais::Flag(QStringLiteral("CONSULTA_SETOR_ARVORE"))) {
+    if (arvore || ConfigGerais::Flag(QStringLiteral("CONSULTA_SETOR_ARVORE"))) {
         TfConsultaSetorSubSetor d(owner);
         d.ID_Setor = -1;
         Dialogs().ShowModal(&d);

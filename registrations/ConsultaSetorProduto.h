@@ -16,4 +16,5 @@ struct TEscolhaSetorSubSetor {
     QString NomeSubSetor;
 };
 
-TEscolhaSetorSubSetor EscolheSetorSubSetor(QWidget* owner);
+// `arvore` opens the tree lookup whatever the setting says.
+TEscolhaSetorSubSetor EscolheSetorSubSetor(QWidget* owner, bool arvore = false);

@@ -108,9 +108,10 @@ void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoVal
 }
 
 
-bool LocalizaSetorSubSetor(QWidget* owner, QLineEdit* setor, QLabel* descSetor, QLineEdit* subSetor, QLabel* descSubSetor)
+bool LocalizaSetorSubSetor(QWidget* owner, QLineEdit* setor, QLabel* descSetor, QLineEdit* subSetor, QLabel* descSubSetor,
+                           bool arvore)
 {
-    const TEscolhaSetorSubSetor e = EscolheSetorSubSetor(owner);
+    const TEscolhaSetorSubSetor e = EscolheSetorSubSetor(owner, arvore);
     if (!e.Confirmou) return false;
     TClientDataSet* linhas = DMClient ? (e.Arvore ? DMClient->sdsProdutoSetor : DMClient->cdsProdutoSetor) : nullptr;
     if (!linhas || !linhas->Active() || linhas->IsEmpty() || e.ID_Setor <= 0) {

@@ -70,4 +70,5 @@ void PreencheMemosTipoPagamento(ReportControl& memoTexto, ReportControl& memoVal
 class QWidget;
 class QLineEdit;
 class QLabel;
-bool LocalizaSetorSubSetor(QWidget* owner, QLineEdit* setor, QLabel* descSetor, QLineEdit* subSetor, QLabel* descSubSetor);
+bool LocalizaSetorSubSetor(QWidget* owner, QLineEdit* setor, QLabel* descSetor, QLineEdit* subSetor, QLabel* descSubSetor,
+                           bool arvore = false);

@@ -100,6 +100,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     criaDataSetsGiro();
     criaDataSetsMarketing();
     criaDataSetsAdministrativo();
+    criaDataSetsVendasAdm();
     // Service orders and purchase orders.
     criaDataSetsOrdemServico();
     criaDataSetsProdutos();

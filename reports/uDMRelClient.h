@@ -230,6 +230,64 @@ public:
     TClientDataSet* cdsRelOrcamentoItem = nullptr;
     // (end of quotes)
 
+    // ==== sales administration and quote reports (reports/uDMRelClient_VendasAdm.cpp)
+    // Every routine takes the caller's where fragment (aliases CU receipt, CUI item, P product,
+    // PE its stock row of the receipt's company, PS sector, PSS sub-sector; O quote for the quote
+    // routines) after its own conditions and the period, both dates inclusive.
+    // The items of the period's receipts summed per product: DESCR_SETOR, ID_SETOR, ID_PRODUTO,
+    // CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCUSTO, PRCOMPRA, PRVENDA (stock row),
+    // SOMAPRVENDIDO (quantity x price - discount + surcharge), SOMAPRCUSTOVENDIDO, SOMAQUANTIDADE,
+    // ESTOQUE, ESTOQUEMIN; into cdsItensMaisVendido in the caller's order.
+    bool SelecionaRelCupomItemMaisVendidos(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio,
+                                           const QDate& pDtFim);
+    // The closed receipts' items per product (SAIDA_PRVENDA, SAIDA_PRCUSTO, SAIDA_QTD) into
+    // cdsItemVendaParaGiro; the validated incoming notes' items per product (ENTRADA_PRCUSTO,
+    // ENTRADA_QTD) into cdsItemCompraParaGiro.
+    bool SelecionaGiroVenda(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaGiroCompra(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio, const QDate& pDtFim);
+    // The turnover table cdsGiroProdutos: one row per sold product, then the bought ones merged
+    // in (or added with exits 0). Its order is the index in force (one of kIndicesGiro).
+    void MontarGiroProduto(TClientDataSet* xCDSItemVenda, TClientDataSet* xCDSItemCompra);
+    static const QStringList& IndicesGiro();  // idxSaida_Qtd, idxSaida_PrVenda, ...
+    void SetIndiceGiro(const QString& indice);
+    QString IndiceGiro() const { return indiceGiro_; }
+    // The ABC curve: the total of the items' values into cdsAuxiliar (TOTALGERAL), and per
+    // product ID, DESCRICAOLONGA, QUANTIDADE, MEDIA_VENDA, VALORTOTAL, largest value first, into
+    // cdsCupomVendaCurvaABC. No condition on the receipt's validation.
+    bool SelecionarTotalRelCupomCurvaABC(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFinal);
+    bool SelecionarRelCupomCurvaABC(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFinal);
+    // The ABC class of a running share (per cent): up to 70 "A", up to 90 "B", above "C".
+    static QString ClasseABC(double acumulado);
+    // The products in stock sold in the period with their profit (a product without cost or
+    // stock leaves its divided columns empty), into cdsLucroProduto.
+    bool SelecionarRelLucroProduto(const SqlFragment& sSqlCompl, const QDate& dInicio, const QDate& dFinal);
+    // Quotes: items (cdsOrcamentoVendaDetalhado), payments per salesperson and payment type
+    // (cdsResumoOrcamentoVendedorTPagto), net per salesperson and payment form
+    // (cdsResumoOrcamentoVendedorFPagto), sums per sector / sector and product / sub-sector /
+    // sub-sector and product (cdsOrcamentoVendaSetorResumo ... SubSetorDetalhe).
+    bool SelecionaRelOrcamentoItemDetalhado(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOrcamentoResumoVendedor(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOrcamentoResumoVendedorFPagto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOrcamentoResumoSetorProduto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOrcamentoDetalheSetorProduto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOrcamentoResumoSubSetorProduto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    bool SelecionaRelOrcamentoDetalheSubSetorProduto(const SqlFragment& pSqlComp, const QDate& pDtInicio, const QDate& pDtFim);
+    void criaDataSetsVendasAdm();
+    TClientDataSet* cdsItensMaisVendido = nullptr;
+    TClientDataSet* cdsItemVendaParaGiro = nullptr;
+    TClientDataSet* cdsItemCompraParaGiro = nullptr;
+    TClientDataSet* cdsGiroProdutos = nullptr;
+    TClientDataSet* cdsCupomVendaCurvaABC = nullptr;
+    TClientDataSet* cdsLucroProduto = nullptr;
+    TClientDataSet* cdsOrcamentoVendaDetalhado = nullptr;
+    TClientDataSet* cdsResumoOrcamentoVendedorTPagto = nullptr;
+    TClientDataSet* cdsResumoOrcamentoVendedorFPagto = nullptr;
+    TClientDataSet* cdsOrcamentoVendaSetorResumo = nullptr;
+    TClientDataSet* cdsOrcamentoVendaSetorDetalhe = nullptr;
+    TClientDataSet* cdsOrcamentoVendaSubSetorResumo = nullptr;
+    TClientDataSet* cdsOrcamentoVendaSubSetorDetalhe = nullptr;
+    // (end of sales administration and quote reports)
+
     // ==== service orders and purchase orders (reports/uDMRelClient_OrdemServico.cpp)
     // One row per item of the service orders dated in the period that pass the caller's
     // condition (" and ..." on O the order, I the item): the order's and the item's columns (the
@@ -510,6 +568,7 @@ public:
 private:
     bool selecionaChave(TClientDataSet* ds, const QString& sql, const QVariant& key, const QString& label);
     TDMRelServer* relServer_;
+    QString indiceGiro_;
 };
 
 extern TDMRelClient* DMRelClient;

@@ -42,10 +42,8 @@ void TDMRelClient::cdsRelOrcamentoItemCalcFields(TClientDataSet& ds)
     const Money custo = rco::dinheiro(ds, "PRECOCUSTO");
     const Money desconto = rco::dinheiro(ds, "TAXADESCONTO_1");
     const Money acrescimo = rco::dinheiro(ds, "TAXAACRESCIMO_1");
-    Money unitario = preco;
-    if (desconto > Money()) unitario = preco - preco.percent(desconto);
-    else if (acrescimo > Money()) unitario = preco + preco.percent(acrescimo);
-    const Money subTotal = q.mul(unitario).roundedHalfUp(2);
+    // The rate's amount is rounded to cents (half away from zero) before it changes the price.
+    const Money subTotal = TDMRelClient::SubTotalItemCupom(preco, q, desconto, acrescimo);
     const Money totalCusto = custo.mul(q);
     rco::define(ds, "xSubTotal", subTotal);
     rco::define(ds, "xTotalPrCusto", totalCusto);

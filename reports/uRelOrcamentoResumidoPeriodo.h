@@ -10,4 +10,7 @@ class TfRelOrcamentoResumidoPeriodo : public TfFormBaseRelatorio {
     Q_OBJECT
 public:
     explicit TfRelOrcamentoResumidoPeriodo(QObject* owner = nullptr);
+    // The same quotes in a group per salesperson (RLPeriodoAgrupaVendedor, RLMemoAgrupaVendedor,
+    // RLMemoValorAgrupaVendedor), each group and the report with their sums.
+    Report& RLReportAgrupaVendedor() { return Layout(QStringLiteral("RLReportAgrupaVendedor")); }
 };

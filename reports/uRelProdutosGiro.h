@@ -11,4 +11,7 @@ class TfRelProdutosGiro : public TfFormBaseRelatorio {
 public:
     explicit TfRelProdutosGiro(QObject* owner = nullptr);
     void SetPeriodo(const QString& periodo, const QString& fornecedor);
+    // The turnover analysis of the sales administration (landscape, over
+    // TDMRelClient.cdsGiroProdutos): rlPeriodoAnalise, rlParametrosAnalise, rlOutrosAnalise.
+    Report& RLReportAnaliseAdministrativa() { return Layout(QStringLiteral("RLReportAnaliseAdministrativa")); }
 };

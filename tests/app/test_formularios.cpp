@@ -164,7 +164,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelAniversariantes", "TfParamRelProdutos", "TfParamRelCheque_Externo", "TfParamRelCobranca",
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
-                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes",
+                               "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes", "TfParamRelVendasAdm", "TfParamRelOrcamentoVenda",
                                // the client listings and client analysis
                                "TfParamRelClientes",
                                // the fiscal-pack processing window
