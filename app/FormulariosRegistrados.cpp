@@ -60,6 +60,8 @@
 #include "sales/uGerarEtiquetaLaserComCodigo.h"
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
+#include "fiscal/uNotaFiscal.h"
+#include "fiscal/uCadSequencialNFe.h"
 #include "sales/uOrcamento.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
@@ -109,6 +111,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfNFCupom"), [](QWidget* o) { return new TfNFCupom(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfNotaFiscal"), [](QWidget* o) { return new TfNotaFiscal(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadSequencialNFe"), [](QWidget* o) { return new TfCadSequencialNFe(o); });
     FormFactory::RegisterForm(QStringLiteral("TfOrcamento"), [](QWidget* o) { return new TfOrcamento(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });
     FormFactory::RegisterForm(QStringLiteral("TfSobreSistema"), [](QWidget* o) { return new TfSobreSistema(o); });
