@@ -220,11 +220,13 @@ void TfNotaFiscal::montaCadastro()
     aba(TabDifal, "TabDifal", QStringLiteral("Difal - Diferença de Alíquota"));
 
     auto* dados = new QVBoxLayout(tshCadastroExtra);
-    dados->setContentsMargins(4, 4, 4, 4);
+    dados->setContentsMargins(2, 2, 2, 2);
+    dados->setSpacing(2);
     PanelDados = new QGroupBox(tshCadastroExtra);
     PanelDados->setObjectName(QStringLiteral("PanelDados"));
     auto* cab = new QGridLayout(PanelDados);
-    cab->setContentsMargins(4, 4, 4, 4);
+    cab->setContentsMargins(4, 2, 4, 2);
+    cab->setVerticalSpacing(2);
     const auto rot_ = [&](const QString& t, int l, int c) { cab->addWidget(new QLabel(t, PanelDados), l, c); };
     const auto campo = [&](const char* coluna, const char* nome, int l, int c, int span = 1) {
         auto* e = new TDBEdit(ds, QString::fromLatin1(coluna), PanelDados);
@@ -232,81 +234,68 @@ void TfNotaFiscal::montaCadastro()
         cab->addWidget(e, l, c, 1, span);
         return e;
     };
-    pEntradaSaida = new QLabel(PanelDados);
-    pEntradaSaida->setObjectName(QStringLiteral("pEntradaSaida"));
-    cab->addWidget(pEntradaSaida, 0, 0);
-    LRemetenteDestinatarioSuperior = new QLabel(PanelDados);
-    cab->addWidget(LRemetenteDestinatarioSuperior, 0, 1);
-    LEmpresaCorrente = new QLabel(PanelDados);
-    LEmpresaCorrente->setObjectName(QStringLiteral("LEmpresaCorrente"));
-    cab->addWidget(LEmpresaCorrente, 0, 2, 1, 4);
-    ImageValidadorOK = new QLabel(QStringLiteral("Nota Validada"), PanelDados);
-    ImageValidadorNao = new QLabel(QStringLiteral("Nota não Validada"), PanelDados);
-    cab->addWidget(ImageValidadorOK, 0, 6);
-    cab->addWidget(ImageValidadorNao, 0, 7);
-
     LRemetenteDestinatarioInferior = new QLabel(PanelDados);
-    cab->addWidget(LRemetenteDestinatarioInferior, 1, 0);
-    rot_(QStringLiteral("Có&digo Fornecedor:"), 1, 1);
-    DBEditIDFornecedor = campo("ID_FORNECEDOR", "DBEditIDFornecedor", 1, 2);
+    cab->addWidget(LRemetenteDestinatarioInferior, 0, 0);
+    rot_(QStringLiteral("Có&digo Fornecedor:"), 0, 1);
+    DBEditIDFornecedor = campo("ID_FORNECEDOR", "DBEditIDFornecedor", 0, 2);
     bbLocalizaFornecedor = botao(QStringLiteral("..."), "bbLocalizaFornecedor", PanelDados);
     bbLocalizaFornecedor->setMaximumWidth(32);
-    cab->addWidget(bbLocalizaFornecedor, 1, 3);
-    rot_(QStringLiteral("Nome do Fornecedor (Razão Social):"), 1, 4);
+    cab->addWidget(bbLocalizaFornecedor, 0, 3);
+    rot_(QStringLiteral("Nome do Fornecedor (Razão Social):"), 0, 4);
     EditNomeFornecedor = new QLineEdit(PanelDados);
     EditNomeFornecedor->setObjectName(QStringLiteral("EditNomeFornecedor"));
     EditNomeFornecedor->setReadOnly(true);
-    cab->addWidget(EditNomeFornecedor, 1, 5, 1, 3);
-    rot_(QStringLiteral("CPF/CNPJ:"), 1, 8);
+    cab->addWidget(EditNomeFornecedor, 0, 5, 1, 3);
+    rot_(QStringLiteral("CPF/CNPJ:"), 0, 8);
     editCpfCnpj = new QLineEdit(PanelDados);
     editCpfCnpj->setObjectName(QStringLiteral("editCpfCnpj"));
     editCpfCnpj->setReadOnly(true);
-    cab->addWidget(editCpfCnpj, 1, 9);
+    cab->addWidget(editCpfCnpj, 0, 9);
 
-    rot_(QStringLiteral("CFOP:"), 2, 0);
+    rot_(QStringLiteral("CFOP:"), 1, 0);
     dblID_CFOP = new TDBComboLookup(ds, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP, QStringLiteral("ID"), QStringLiteral("ID"),
                                     PanelDados);
     dblID_CFOP->setObjectName(QStringLiteral("dblID_CFOP"));
-    cab->addWidget(dblID_CFOP, 2, 1);
-    rot_(QStringLiteral("Data Emissão:"), 2, 2);
-    EditDataEmissao = campo("DATA_EMISSAO", "EditDataEmissao", 2, 3);
-    rot_(QStringLiteral("Data Entrada/Saída:"), 2, 4);
-    EditDataEntradaSaida = campo("DATA_ENTRADA_SAIDA", "EditDataEntradaSaida", 2, 5);
-    rot_(QStringLiteral("Hora:"), 2, 6);
-    DBEditHora = campo("HORA_ENTRADA_SAIDA", "DBEditHora", 2, 7);
-    rot_(QStringLiteral("ID:"), 2, 8);
-    DBEditID = campo("ID", "DBEditID", 2, 9);
+    cab->addWidget(dblID_CFOP, 1, 1);
+    rot_(QStringLiteral("Data Emissão:"), 1, 2);
+    EditDataEmissao = campo("DATA_EMISSAO", "EditDataEmissao", 1, 3);
+    rot_(QStringLiteral("Data Entrada/Saída:"), 1, 4);
+    EditDataEntradaSaida = campo("DATA_ENTRADA_SAIDA", "EditDataEntradaSaida", 1, 5);
+    rot_(QStringLiteral("Hora:"), 1, 6);
+    DBEditHora = campo("HORA_ENTRADA_SAIDA", "DBEditHora", 1, 7);
+    rot_(QStringLiteral("ID:"), 1, 8);
+    DBEditID = campo("ID", "DBEditID", 1, 9);
     DBEditID->setReadOnly(true);
 
-    rot_(QStringLiteral("Numero:"), 3, 0);
-    DBEditNumero = campo("NUMERO", "DBEditNumero", 3, 1);
-    rot_(QStringLiteral("Série:"), 3, 2);
-    DBEditSerie = campo("SERIE", "DBEditSerie", 3, 3);
-    rot_(QStringLiteral("Transportadora:"), 3, 4);
+    rot_(QStringLiteral("Numero:"), 2, 0);
+    DBEditNumero = campo("NUMERO", "DBEditNumero", 2, 1);
+    rot_(QStringLiteral("Série:"), 2, 2);
+    DBEditSerie = campo("SERIE", "DBEditSerie", 2, 3);
+    rot_(QStringLiteral("Transportadora:"), 2, 4);
     DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral("  ")));
     dblID_Transportadora = new TDBComboLookup(ds, QStringLiteral("ID_TRANSPORTADORA"), DMClient->cdsTransportadora,
                                               QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"), PanelDados);
     dblID_Transportadora->setObjectName(QStringLiteral("dblID_Transportadora"));
-    cab->addWidget(dblID_Transportadora, 3, 5, 1, 3);
-    rot_(QStringLiteral("Forma Pagamento:"), 3, 8);
+    cab->addWidget(dblID_Transportadora, 2, 5, 1, 3);
+    rot_(QStringLiteral("Forma Pagamento:"), 2, 8);
     cBoxTipoFormaPagamento = new QComboBox(PanelDados);
     cBoxTipoFormaPagamento->setObjectName(QStringLiteral("cBoxTipoFormaPagamento"));
     cBoxTipoFormaPagamento->addItems({QStringLiteral("A Vista"), QStringLiteral("A Prazo"), QStringLiteral("Outros")});
-    cab->addWidget(cBoxTipoFormaPagamento, 3, 9);
+    cab->addWidget(cBoxTipoFormaPagamento, 2, 9);
 
-    rot_(QStringLiteral("Frete:"), 4, 0);
+    rot_(QStringLiteral("Frete:"), 3, 0);
     cBoxModelFrete = new QComboBox(PanelDados);
     cBoxModelFrete->setObjectName(QStringLiteral("cBoxModelFrete"));
     cBoxModelFrete->addItems({QStringLiteral("Por Conta do Emitente"), QStringLiteral("Por Conta do Destinatário/Remetente"),
                               QStringLiteral("Por Conta de Terceiros"), QStringLiteral("Sem Frete")});
-    cab->addWidget(cBoxModelFrete, 4, 1, 1, 2);
-    rot_(QStringLiteral("Fornecedor Optante Simples"), 4, 3);
+    cab->addWidget(cBoxModelFrete, 3, 1, 1, 2);
+    rot_(QStringLiteral("Fornecedor Optante Simples"), 3, 3);
     dbOpSimples = new TDBComboValores(ds, QStringLiteral("REGIME_SIMPLES"),
                                       {{QStringLiteral("S"), QStringLiteral("Sim")}, {QStringLiteral("N"), QStringLiteral("Não")}},
                                       PanelDados);
     dbOpSimples->setObjectName(QStringLiteral("dbOpSimples"));
-    cab->addWidget(dbOpSimples, 4, 4);
-    rot_(QStringLiteral("Finalidade:"), 4, 5);
+    cab->addWidget(dbOpSimples, 3, 4);
+    rot_(QStringLiteral("Finalidade:"), 3, 5);
     dbFinalidade = new TDBComboValores(ds, QStringLiteral("TIPO_NOTA"),
                                        {{QStringLiteral("1"), QStringLiteral("Emissão Normal")},
                                         {QStringLiteral("2"), QStringLiteral("NF-e Complementar")},
@@ -314,15 +303,15 @@ void TfNotaFiscal::montaCadastro()
                                         {QStringLiteral("4"), QStringLiteral("NF-e de Devolução")}},
                                        PanelDados);
     dbFinalidade->setObjectName(QStringLiteral("dbFinalidade"));
-    cab->addWidget(dbFinalidade, 4, 6);
+    cab->addWidget(dbFinalidade, 3, 6);
     lblTipoCompl = new QLabel(QStringLiteral("Tipo Complemento:"), PanelDados);
-    cab->addWidget(lblTipoCompl, 4, 7);
+    cab->addWidget(lblTipoCompl, 3, 7);
     dbTipoComplemento = new TDBComboValores(ds, QStringLiteral("TIPO_COMPLEMENTO"),
                                             {{QStringLiteral("1"), QStringLiteral("Complemento de preço")},
                                              {QStringLiteral("2"), QStringLiteral("Complemento de ICMS")}},
                                             PanelDados);
     dbTipoComplemento->setObjectName(QStringLiteral("dbTipoComplemento"));
-    cab->addWidget(dbTipoComplemento, 4, 8, 1, 2);
+    cab->addWidget(dbTipoComplemento, 3, 8, 1, 2);
     dados->addWidget(PanelDados);
 
     // Items.
@@ -335,6 +324,9 @@ void TfNotaFiscal::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, &itens());
+    GridItens->setMinimumHeight(60);
+    il->setContentsMargins(4, 2, 4, 2);
+    il->setSpacing(2);
     il->addWidget(GridItens, 1);
     LSomaPecas = new QLabel(gbItens);
     LSomaPecas->setObjectName(QStringLiteral("LSomaPecas"));
@@ -354,11 +346,17 @@ void TfNotaFiscal::montaCadastro()
     abaInfo(tbsTiposPagamentos, "tbsTiposPagamentos", QStringLiteral("Tipo de Pagamento"));
     abaInfo(TabImposto_Import, "TabImposto_Import", QStringLiteral("Imposto de Impostação"));
     PanelItem = tshInseirItens;
-    auto* calc = new QFormLayout(tshCalculoImposto);
-    const auto valorEdit = [&](const char* coluna, const char* nome, const QString& t, QFormLayout* f, QWidget* pai) {
+    auto* calc = new QGridLayout(tshCalculoImposto);
+    calc->setContentsMargins(4, 2, 4, 2);
+    calc->setVerticalSpacing(2);
+    int posicao = 0;
+    const auto valorEdit = [&](const char* coluna, const char* nome, const QString& t, QGridLayout* f, QWidget* pai) {
         auto* e = new TDBEdit(ds, QString::fromLatin1(coluna), pai);
         e->setObjectName(QString::fromLatin1(nome));
-        f->addRow(t, e);
+        const int l = posicao / 3, c = posicao % 3;
+        ++posicao;
+        f->addWidget(new QLabel(t, pai), l, 2 * c);
+        f->addWidget(e, l, 2 * c + 1);
         return e;
     };
     DBEditBaseCalcICMS = valorEdit("BASE_CALC_ICMS", "DBEditBaseCalcICMS", QStringLiteral("Base Cálculo ICMS:"), calc, tshCalculoImposto);
@@ -369,7 +367,8 @@ void TfNotaFiscal::montaCadastro()
     DBEditOutrasDespAc =
         valorEdit("OUTRAS_DESPESAS_ACESSORIAS", "DBEditOutrasDespAc", QStringLiteral("Outras Despesas:"), calc, tshCalculoImposto);
     for (TDBEdit* e : {DBEditBaseCalcICMS, DBEditValorICMS, DBEditValorIPI}) e->setReadOnly(true);
-    auto* imp = new QFormLayout(TabImposto_Import);
+    auto* imp = new QGridLayout(TabImposto_Import);
+    posicao = 0;
     dbEditBaseImport = valorEdit("TOTAL_BASE_IMPOSTO_IMPORT", "dbEditBaseImport", QStringLiteral("Base Imposto Importação:"), imp,
                                  TabImposto_Import);
     dbEditTotalImport =
@@ -384,25 +383,40 @@ void TfNotaFiscal::montaCadastro()
         r->setObjectName(QString::fromLatin1(nome));
         return r;
     };
+    pEntradaSaida = lbl("pEntradaSaida");
+    LRemetenteDestinatarioSuperior = lbl("LRemetenteDestinatarioSuperior");
+    LEmpresaCorrente = lbl("LEmpresaCorrente");
+    ImageValidadorOK = new QLabel(QStringLiteral("Nota Validada"), gBoxTotais);
+    ImageValidadorNao = new QLabel(QStringLiteral("Nota não Validada"), gBoxTotais);
     tg->addWidget(new QLabel(QStringLiteral("Valor Total Produtos"), gBoxTotais), 0, 0);
     lblSubTotal = lbl("lblSubTotal");
     tg->addWidget(lblSubTotal, 0, 1);
+    tg->addWidget(pEntradaSaida, 0, 2);
+    tg->addWidget(LRemetenteDestinatarioSuperior, 0, 3);
     lblDescAcrescDescricao = lbl("lblDescAcrescDescricao");
     tg->addWidget(lblDescAcrescDescricao, 1, 0);
     lblDescontoAcrescimo = lbl("lblDescontoAcrescimo");
     tg->addWidget(lblDescontoAcrescimo, 1, 1);
+    tg->addWidget(LEmpresaCorrente, 1, 2, 1, 2);
     tg->addWidget(new QLabel(QStringLiteral("Valor Total da Nota"), gBoxTotais), 2, 0);
     lblValorTotal = lbl("lblValorTotal");
     tg->addWidget(lblValorTotal, 2, 1);
+    tg->addWidget(ImageValidadorOK, 2, 2);
+    tg->addWidget(ImageValidadorNao, 2, 3);
     sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc", gBoxTotais);
     sbFecharNota = botao(QStringLiteral("Fechar Nota - F12"), "sbFecharNota", gBoxTotais);
     sbReabrirNota = botao(QStringLiteral("Reabrir Nota - F12"), "sbReabrirNota", gBoxTotais);
     sbEmitirNFe = botao(QStringLiteral("Emitir NF-e"), "sbEmitirNFe", gBoxTotais);
     sbReplicarNota = botao(QStringLiteral("Replicar esta Nota Fiscal"), "sbReplicarNota", gBoxTotais);
-    int linha = 3;
-    for (QPushButton* b : {sbDescAcresc, sbFecharNota, sbReabrirNota, sbEmitirNFe, sbReplicarNota}) tg->addWidget(b, linha++, 0, 1, 2);
+    tg->addWidget(sbDescAcresc, 3, 0, 1, 2);
+    tg->addWidget(sbFecharNota, 3, 2);
+    tg->addWidget(sbReabrirNota, 3, 3);
+    tg->addWidget(sbEmitirNFe, 4, 0, 1, 2);
+    tg->addWidget(sbReplicarNota, 4, 2, 1, 2);
     lblDescricaoProduto = new QLabel(gBoxTotais);
-    tg->addWidget(lblDescricaoProduto, linha, 0, 1, 2);
+    tg->addWidget(lblDescricaoProduto, 5, 0, 1, 4);
+    tg->setVerticalSpacing(2);
+    tg->setContentsMargins(4, 2, 4, 2);
     baixo->addWidget(gBoxTotais);
     dados->addLayout(baixo);
     connect(sbDescAcresc, &QPushButton::clicked, this, [this] { RunHandler([this] { sbDescAcrescClick(); }); });
