@@ -317,3 +317,86 @@ TEST_F(NotaFiscal, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreWritt
 }
 
 }  // namespace
+
+#include "fiscal/uConsNotasFiscaisEntrada.h"
+#include "fiscal/uVisualizaItensNota.h"
+
+#include <QLabel>
+
+namespace {
+
+class NotaFiscalItens : public NotaFiscalTest {
+protected:
+    void item(int nota, int id, const char* qtd, const char* unitario, const char* total, const char* desconto = "0",
+              const char* acrescimo = "0", const char* taxaDesconto = "0")
+    {
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+             "VALOR_DESCONTO, VALOR_ACRESCIMO, TAXA_DESCONTO) values (?, ?, 0, '5.102', ?, ?, ?, ?, ?, ?)",
+             {id, nota, qtd, unitario, total, desconto, acrescimo, taxaDesconto});
+    }
+};
+
+TEST_F(NotaFiscalItens, TheLoadedNoteIsTotalledFromItsItemsAndTheSaveWritesTheTotals)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    exec("update NOTAFISCAL set VALOR_DESCONTO = 16, TAXA_DESCONTO = 10 where ID = 1");
+    item(1, 1, "1", "100", "100");
+    item(1, 2, "1", "60", "50", "10");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(f.vValorBruto, Money(160));
+    EXPECT_EQ(f.vValorLiquido, Money(134));
+    EXPECT_EQ(f.lblSubTotal->text(), "R$ 160,00");
+    EXPECT_EQ(f.lblValorTotal->text(), "R$ 134,00");
+    EXPECT_EQ(f.lblDescAcrescDescricao->text(), "Desconto : 10,00%");
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(value("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1").toString().toDouble(), 160.0)
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 1").toString().toDouble(), 134.0);
+}
+
+TEST_F(NotaFiscalItens, TheItemViewSumsUnitValuesWithTheirRatesAndShowsTheNotesTotal)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    exec("update NOTAFISCAL set VALOR_FRETE = 5 where ID = 1");
+    item(1, 1, "2", "10", "18", "2", "0", "10");
+    TfVisualizaItensNota v;
+    v.ID_Nota = 1;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 18,00");
+    // 20 - 2 + 2 (discount back, then off) + freight 5.
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 23,00");
+    EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 2,0");
+    EXPECT_EQ(count("NOTAFISCAL where ID = 1 and VALOR_TOTAL_NOTA = 0"), 1);
+}
+
+TEST_F(NotaFiscalItens, TheIncomingNotesLookupReadsItsOwnList)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010");
+    notaRow(2, "E", "E", QVariant(), kHoje, 52, "000000020");
+    notaRow(3, "S", "E", QVariant(), kHoje, 50, "000000030");
+    notaRow(4, "E", "E", QVariant(), kHoje, 50, "000000040", "1", "1", 2);
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    const QList<int> pagina = ids();
+    TfConsNotasFiscaisEntrada c;
+    const struct { const char* campo; int tipo; const char* texto; QList<int> esperado; } casos[] = {
+        {"Fornecedor", 1, "doces", {1}}, {"Número", 0, "000000020", {2}}, {"Número", 2, "00000001", {1}}, {"CNPJ", 1, "%", {}}};
+    for (const auto& k : casos) {
+        c.cbxCampos->setCurrentText(QString::fromUtf8(k.campo));
+        c.cboxTipoConsulta->setCurrentIndex(k.tipo);
+        c.edtPesquisa->setText(QString::fromUtf8(k.texto));
+        c.bbLocalizarClick();
+        QList<int> achados;
+        TClientDataSet& l = *TfConsNotasFiscaisEntrada::Lista();
+        for (l.First(); !l.Eof(); l.Next()) achados << l.FieldByName("ID").AsInteger();
+        EXPECT_EQ(achados, k.esperado) << k.campo << " " << k.texto;
+    }
+    EXPECT_EQ(ids(), pagina);
+}
+
+}  // namespace
