@@ -12,6 +12,10 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
+#include "reports/uDMRelClient.h"
+#include "reports/uParamRelDinamico.h"
+#include "reports/uRelNotaFiscal.h"
+#include "reports/uRelNotaFiscalResumidoPeriodo.h"
 #include "registrations/uConsultaFornecedor.h"
 #include "sales/PesquisaVendas.h"
 #include "sales/UDescontoAcrescimo.h"
@@ -38,6 +42,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -1181,6 +1186,80 @@ void TfNotaFiscal::CalcularIBPTNota(int idNota)
 
 // ====================================================================== printing
 
-void TfNotaFiscal::ac_imprimirExecute() {}
+void TfNotaFiscal::ac_imprimirExecute()
+{
+    // 1. The note of the search row, or of the register page's edits.
+    int id = -1;
+    QDate data;
+    if (!NaPaginaCadastro()) {
+        if (idPesquisa() > 0) {
+            id = idPesquisa();
+            data = lista().FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
+        }
+    } else if (!DBEditID->text().trimmed().isEmpty()) {
+        id = DBEditID->text().trimmed().toInt();
+        data = nota().FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
+    }
+    // 2.
+    const int escolha = TfParamRelDinamico::Escolhe(this, {QStringLiteral("Impressão \"Espelho da Nota\""),
+                                                           QStringLiteral("Impressão \"Dados para Conferência\""),
+                                                           QStringLiteral("Impressão \"Listagem Simples\"")});
+    if (escolha < 0) return;
+    // 3.
+    std::optional<TProgressGuard> janela;
+    janela.emplace(TProgressGuard::Janela::Informar, QStringLiteral("Selecionando Itens..."), this);
+    TDMRelClient& rel = RelClient();
+    if (!rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and N.ID = ? and N.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+                                        data, data)) {
+        janela.reset();
+        mensagem(QStringLiteral("Nenhum registro foi localizado para o relatório."));
+        return;
+    }
+    // 4.
+    if (NaPaginaCadastro()) TotalizarNota();
+    TfRelNotaFiscal relatorio(this);
+    relatorio.dsRel.SetDataSet(rel.cdsRelNotaFiscalItem);
+    TClientDataSet& r = *rel.cdsRelNotaFiscalItem;
+    r.First();
+    QStringList faturas;
+    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"), texto(r, "ID_FORNECEDOR").toInt(),
+                                                    DMClient->idEmpresa_DM)) {
+        TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
+        for (p.First(); !p.Eof(); p.Next())
+            faturas << QStringLiteral("Vencimento: ") + p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))
+                           + QStringLiteral("    -   Valor: R$ ") + FormatFloat(QStringLiteral("#,##0.00"), valor(p, "VALOR").toDouble());
+    }
+    relatorio.SetFaturas(faturas);
+    r.First();
+    // 5.
+    janela.reset();
+    Report* layouts[] = {&relatorio.RLReport(), &relatorio.RLReportConferencia(), &relatorio.RLListagemSimples()};
+    relatorio.Preview(*layouts[qBound(0, escolha, 2)], this);
+}
 
-void TfNotaFiscal::sbRelResumoPeriodoClick() {}
+void TfNotaFiscal::sbRelResumoPeriodoClick()
+{
+    Espera espera(200);
+    if (rbCampos->isChecked()) {
+        mensagem(QStringLiteral("Atenção... Relatório para consulta do tipo Período e não Campos."));
+        return;
+    }
+    if (dtpFinal->date() < dtpInicio->date()) {
+        mensagem(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+        dtpInicio->setFocus();
+        return;
+    }
+    // The filters of the last search, even when the combos changed since.
+    const SqlFragment filtros = filtrosUltimaPesquisa_.sql.isEmpty() ? rot::CondicaoFiltros({0, QString(), DMClient->idEmpresa_DM})
+                                                                    : filtrosUltimaPesquisa_;
+    TClientDataSet& rel = *DMClient->cdsNotaFiscalRel;
+    if (!DMClient->RelNotaFiscal(dtpInicio->date(), dtpFinal->date(), filtros, vTipo_Operacao, true) || rel.IsEmpty()) {
+        mensagem(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    TfRelNotaFiscalResumidoPeriodo relatorio(this);
+    relatorio.dsRel.SetDataSet(&rel);
+    relatorio.SetPeriodo(QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+                         + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
+    relatorio.Preview(relatorio.RLReport(), this);
+}
