@@ -430,7 +430,7 @@ void TfNotaFiscal::montaCadastro()
     connect(sbEmitirNFe, &QPushButton::clicked, this, [this] { RunHandler([this] { EmitirNFe(); }); });
 
     // The fiscal buttons of the NF-e tab.
-    auto* nfe = new QHBoxLayout(tbsInfoNFe);
+    auto* nfe = new QHBoxLayout;
     bbVisualizarDANFE = botao(QStringLiteral("Visualizar DANFE"), "bbVisualizarDANFE", tbsInfoNFe);
     bbCancelarNFe = botao(QStringLiteral("Cancelar NF-e"), "bbCancelarNFe", tbsInfoNFe);
     bbInutilizarNFe = botao(QStringLiteral("Inutilizar NF-e"), "bbInutilizarNFe", tbsInfoNFe);
@@ -440,6 +440,44 @@ void TfNotaFiscal::montaCadastro()
     for (QPushButton* b : {bbVisualizarDANFE, bbCancelarNFe, bbInutilizarNFe, bbPreVisualizarNFe, bbVerificarNFe, bbEmitirContingencia})
         nfe->addWidget(b);
     nfe->addStretch();
+
+    // The grids of the further tabs, loaded when the tab shows.
+    const auto grade = [](QWidget* pai, const char* nome, TClientDataSet* ds) {
+        auto* g = new QTableView(pai);
+        g->setObjectName(QString::fromLatin1(nome));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setMinimumHeight(40);
+        if (ds) BindGrid(g, ds);
+        return g;
+    };
+    auto* infoV = new QVBoxLayout(tbsInfoNFe);
+    infoV->setContentsMargins(2, 2, 2, 2);
+    infoV->addLayout(nfe);
+    GridNotasRef = grade(tbsInfoNFe, "GridNotasRef", DMClient2->cdsConsNotaFiscal_Ref);
+    infoV->addWidget(GridNotasRef, 1);
+    auto* pag = new QVBoxLayout(tbsTiposPagamentos);
+    pag->setContentsMargins(2, 2, 2, 2);
+    GridPagamentos = grade(tbsTiposPagamentos, "GridPagamentos", DMClient->cdsNOTAFISCALPAGAMENTO);
+    pag->addWidget(GridPagamentos);
+    auto* dif = new QVBoxLayout(TabDifal);
+    GridDifal = grade(TabDifal, "GridDifal", DMClient2->cdsNotaFiscal_Item_Difal);
+    dif->addWidget(GridDifal);
+    auto* hist = tshHistorio->layout() ? qobject_cast<QBoxLayout*>(tshHistorio->layout()) : new QVBoxLayout(tshHistorio);
+    GridPagar = grade(tshHistorio, "GridPagar", DMClient2->cdsLancamento_A_Pagar);
+    GridPagarPG = grade(tshHistorio, "GridPagarPG", DMClient2->cdsLancamento_A_Pagar_PG);
+    if (hist) {
+        hist->addWidget(GridPagar, 1);
+        hist->addWidget(GridPagarPG, 1);
+    }
+    connect(GridPagar, &QTableView::clicked, this, [this] {
+        TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
+        if (p.Active() && !p.IsEmpty()) DMClient2->SelecionarLancamento_Pagar_Notas_PG(p.FieldByName(QStringLiteral("ID")).AsInteger());
+    });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) { RunHandler([this, i] { abaExtraMostrada(i); }); });
+    connect(pcInformacoes, &QTabWidget::currentChanged, this, [this](int i) {
+        if (pcInformacoes->widget(i) == tbsTiposPagamentos) RunHandler([this] { tbsTiposPagamentosShow(); });
+    });
 
     // Header field exits and choices.
     connect(DBEditIDFornecedor, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { DBEditIDFornecedorKeyPress(); }); });
@@ -484,6 +522,38 @@ void TfNotaFiscal::FormKeyDown(int key)
         return;
     }
     TfFormBase::FormKeyDown(key);
+}
+
+// ====================================================================== the further tabs
+
+void TfNotaFiscal::abaExtraMostrada(int indice)
+{
+    QWidget* w = PaginaExtra->widget(indice);
+    if (w == tbsInfoNFe) tbsInfoNFeShow();
+    else if (w == TabDifal) TabDifalShow();
+    else if (w == tshHistorio) tshHistorioShow();
+}
+
+void TfNotaFiscal::tbsInfoNFeShow()
+{
+    DMClient2->SelecionaNotasFiscaisRefPorID(texto(nota(), "ID").toInt(), DMClient->idEmpresa_DM);
+    AtualizarSituacaoTela();
+}
+
+void TfNotaFiscal::tbsTiposPagamentosShow() { DMClient->SelecionaNotaFiscaPagamento(texto(nota(), "ID").toInt()); }
+
+void TfNotaFiscal::TabDifalShow() { DMClient2->SelecionaNotaItemDifal(texto(nota(), "ID").toInt()); }
+
+void TfNotaFiscal::tshHistorioShow()
+{
+    Espera espera(200);
+    TClientDataSet& n = nota();
+    if (!bExec_OnShow_Historico || editando(n) || texto(n, "ID").toInt() <= 0) return;
+    TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
+    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto(n, "NUMERO"), texto(n, "SERIE"), texto(n, "ID_FORNECEDOR").toInt(),
+                                                    DMClient->idEmpresa_DM)
+        && !p.IsEmpty())
+        DMClient2->SelecionarLancamento_Pagar_Notas_PG(p.FieldByName(QStringLiteral("ID")).AsInteger());
 }
 
 // ====================================================================== helpers

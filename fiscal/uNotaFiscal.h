@@ -108,6 +108,14 @@ public:
             *DBEditOutrasDespAc = nullptr, *dbEditBaseImport = nullptr, *dbEditTotalImport = nullptr,
             *DBEditValorFrete = nullptr, *DBEditValorSeguro = nullptr;
 
+    QTableView *GridNotasRef = nullptr, *GridPagamentos = nullptr, *GridDifal = nullptr, *GridPagar = nullptr,
+               *GridPagarPG = nullptr;
+    // The tabs' loads when they show.
+    void tbsInfoNFeShow();
+    void tbsTiposPagamentosShow();
+    void TabDifalShow();
+    void tshHistorioShow();
+
     // ---- routines the form's parts share
     void ValidarCabecalho();          // aborts after its message
     void CarregarDadosFornecedor();
@@ -156,6 +164,7 @@ public Q_SLOTS:
 
 private:
     void montaConsulta();
+    void abaExtraMostrada(int indice);
     void montaCadastro();
     void listaNotas(const QDate& inicio, const QDate& fim, const SqlFragment& condicao, bool usarPeriodo);
     void carregaNota(int id);

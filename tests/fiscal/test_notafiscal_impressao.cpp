@@ -10,6 +10,8 @@
 #include "reports/uParamRelDinamico.h"
 #include "shell/base/DBControls.h"
 
+#include <QTabWidget>
+
 using namespace nota_teste;
 
 namespace {
@@ -90,6 +92,26 @@ TEST_F(NotaFiscalImpressao, ThePeriodSummaryUsesTheLastSearchsFilters)
     f.dtpFinal->setDate(kHoje.addDays(-8));
     f.sbRelResumoPeriodoClick();
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\rNenhum registro a ser visualizado.")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotaFiscalImpressao, ThePayablesTabLoadsTheNotesPayablesAndTheirPayments)
+{
+    notaRow(1);
+    pagar(700, "2026-04-10", "100");
+    pagar(701, "2026-05-10", "10");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    f.GridDblClick();
+    f.MostraPaginaCadastro();
+    f.PaginaExtra->setCurrentWidget(f.tshHistorio);
+    QApplication::processEvents();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->RecordCount(), 2) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(DMClient2->cdsLancamento_A_Pagar_PG->Active());
 }
 
 }  // namespace
