@@ -1147,7 +1147,9 @@ void TfNotaFiscal::TotalizarNota()
     TClientDataSet& n = nota();
     const rot::CabecalhoNota cab{valor(n, "VALOR_DESCONTO"), valor(n, "VALOR_ACRESCIMO"), valor(n, "VALOR_ICMS_ST"),
                                  valor(n, "VALOR_FRETE"), valor(n, "VALOR_SEGURO")};
-    const Money outras = Money::parse(DBEditOutrasDespAc->text().remove(QLatin1Char('.')));
+    // The other expenses the bound edit holds (the sum the last totalling left there).
+    DBEditOutrasDespAc->UpdateRecord();
+    const Money outras = valor(n, "OUTRAS_DESPESAS_ACESSORIAS");
     const rot::TotaisNota t = rot::Totaliza(lst, cab, outras);
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + FormatFloat(QStringLiteral("0.0"), t.quantidade.toDouble())
                         + QStringLiteral("  | quantidade de Itens: ") + QString::number(t.itens));

@@ -400,3 +400,33 @@ TEST_F(NotaFiscalItens, TheIncomingNotesLookupReadsItsOwnList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NotaFiscal, AlterRefusesAValidatedNoteAndLoadsAnOpenOneWithItsFreight)
+{
+    notaRow(1, "E", "V");
+    notaRow(2, "E", "E", QVariant(), kHoje, 51, "000000020");
+    exec("update NOTAFISCAL set FRETE_POR_CONTA = '5' where ID = 2");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado.")));
+    EXPECT_NE(nota().State(), TDataSetState::dsEdit);
+    ASSERT_TRUE(lista().Locate("ID", 2));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(nota().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(campo("ID"), "2");
+    EXPECT_EQ(f.cBoxModelFrete->currentIndex(), 3);
+    // The foreign supplier of the loaded incoming note shows the import tabs.
+    EXPECT_TRUE(f.bFornecedorExterior);
+    EXPECT_TRUE(f.PaginaExtra->isTabVisible(4));
+    f.ac_cancelar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL"), 2);
+}
+
+}  // namespace
