@@ -430,3 +430,31 @@ TEST_F(NotaFiscal, AlterRefusesAValidatedNoteAndLoadsAnOpenOneWithItsFreight)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NotaFiscal, DeletingAnOutgoingNoteGivesItsNumberBackOnlyWhileItIsTheLast)
+{
+    const struct { bool outraEstacao; int restantes42; } casos[] = {{false, 0}, {true, 1}};
+    for (const auto& c : casos) {
+        exec("delete from NOTAFISCAL");
+        exec("delete from SEQUENCIAL_NFE");
+        exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000042', '1', 1)");
+        if (c.outraEstacao) exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000043', '1', 1)");
+        exec("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, STATUS_NOTA, "
+             "NFE_SITUACAO, TIPO_OPERACAO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) values (9, 1, 50, '6.102', 5, 1, "
+             "'000000042', '1', 'E', 'E', 'S', ?, ?, '10:00:00')",
+             {kHoje, kHoje});
+        TfNotaFiscal& f = abre("Saida");
+        f.bbLocalizarClick();
+        ASSERT_TRUE(lista().Locate("ID", 9));
+        dialogs->answers.push_back(IDYES);
+        f.ac_excluirExecute();
+        QApplication::processEvents();
+        EXPECT_EQ(count("NOTAFISCAL"), 0) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 42"), c.restantes42) << c.outraEstacao;
+        form.reset();
+    }
+}
+
+}  // namespace
