@@ -1,6 +1,7 @@
 #include "fiscal/uNotaFiscal.h"
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
@@ -984,14 +985,18 @@ void TfNotaFiscal::ac_excluirExecute()
     const int id = idPesquisa();
     DMClient->SelecionaNotaFiscalID(id);
     const QString numero = texto(nota(), "NUMERO"), serie = texto(nota(), "SERIE");
-    TfFormBase::ac_excluirExecute();
-    // Deleted: the number goes back while it is still the series' last.
-    if (Saida() && (!nota().Active() || !nota().Locate(QStringLiteral("ID"), id))) {
-        try {
+    // The note, its audit row and the number given back go in one transaction.
+    try {
+        TTransacao transacao(DMServer);
+        TfFormBase::ac_excluirExecute();
+        // Deleted: the number goes back while it is still the series' last.
+        if (Saida() && (!nota().Active() || !nota().Locate(QStringLiteral("ID"), id)))
             rot::DevolveNumero(DMServer->Conexao(), DMClient->idEmpresa_DM, serie, numero);
-        } catch (const EKorva& e) {
-            TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
-        }
+        transacao.Commit();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Excluir Nota Fiscal"), e.message());
     }
     vModoItem = QStringLiteral("I");
     bbLocalizarClick();
