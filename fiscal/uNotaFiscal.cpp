@@ -515,6 +515,12 @@ void TfNotaFiscal::FormShow()
     PaginaExtra->setTabVisible(6, false);
 }
 
+void TfNotaFiscal::FormClose()
+{
+    TfFormBase::FormClose();
+    if (DMClient->cdsConsCliente) DMClient->cdsConsCliente->Close();
+}
+
 void TfNotaFiscal::FormKeyDown(int key)
 {
     if ((key == Qt::Key_F11 || key == Qt::Key_F12) && editando(nota())) {

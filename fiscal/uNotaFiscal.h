@@ -146,6 +146,7 @@ public:
 
 public Q_SLOTS:
     void FormShow() override;
+    void FormClose() override;
     void FormKeyDown(int key) override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
