@@ -242,8 +242,10 @@ void TfNotaFiscal::montaCadastro()
     };
     LRemetenteDestinatarioInferior = new QLabel(PanelDados);
     cab->addWidget(LRemetenteDestinatarioInferior, 0, 0);
-    rot_(QStringLiteral("Có&digo Fornecedor:"), 0, 1);
+    auto* lblCodigo = new QLabel(QStringLiteral("Có&digo Fornecedor:"), PanelDados);
+    cab->addWidget(lblCodigo, 0, 1);
     DBEditIDFornecedor = campo("ID_FORNECEDOR", "DBEditIDFornecedor", 0, 2);
+    lblCodigo->setBuddy(DBEditIDFornecedor);
     bbLocalizaFornecedor = botao(QStringLiteral("..."), "bbLocalizaFornecedor", PanelDados);
     bbLocalizaFornecedor->setMaximumWidth(32);
     cab->addWidget(bbLocalizaFornecedor, 0, 3);
@@ -379,10 +381,12 @@ void TfNotaFiscal::montaCadastro()
                                  TabImposto_Import);
     dbEditTotalImport =
         valorEdit("TOTAL_IMPOSTO_IMPORT", "dbEditTotalImport", QStringLiteral("Total Imposto Importação:"), imp, TabImposto_Import);
+    pcInformacoes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     baixo->addWidget(pcInformacoes, 1);
 
     gBoxTotais = new QGroupBox(QStringLiteral("  Funções :"), tshCadastroExtra);
     gBoxTotais->setObjectName(QStringLiteral("gBoxTotais"));
+    gBoxTotais->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* tg = new QGridLayout(gBoxTotais);
     const auto lbl = [this](const char* nome) {
         auto* r = new QLabel(gBoxTotais);
@@ -808,6 +812,7 @@ void TfNotaFiscal::ac_incluirExecute()
     sbReabrirNota->setVisible(false);
     ImageValidadorNao->setVisible(true);
     ImageValidadorOK->setVisible(false);
+    pcInformacoes->setTabVisible(2, false);
     const QDateTime agora = Clock::Now();
     define(n, "TIPO_OPERACAO", vTipo_Operacao);
     define(n, "ID_EMPRESA", DMClient->idEmpresa_DM);
