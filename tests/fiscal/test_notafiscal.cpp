@@ -286,9 +286,7 @@ TEST_F(NotaFiscal, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreWritt
     TfNotaFiscal& f = abre("Entrada");
     inclui(f);
     preencheCabecalho(f);
-    // Items as the item entry leaves them: 100, and 50 net of a discount of 10.
-    TClientDataSet& it = *DMClient->cdsNotaFiscalItemRel;
-    exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'M')");
+    // The totals of the last totalling.
     f.vValorBruto = Money(200);
     f.vValorLiquido = Money(200);
     f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoValor, Money(20));
@@ -300,7 +298,6 @@ TEST_F(NotaFiscal, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreWritt
     f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoPercentual, Money::parse("99.01"));
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Desconto não pode ser superior a 100%.")));
     EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money(20));
-    (void)it;
     // "Sem Frete" writes "9".
     f.cBoxModelFrete->setCurrentIndex(3);
     f.GravarTotaisNota();
