@@ -62,6 +62,8 @@
 #include "sales/uConsignadoVendedor.h"
 #include "sales/uNFCupom.h"
 #include "sales/uCadOrdemServico.h"
+#include "fiscal/uNotaFiscal.h"
+#include "fiscal/uCadSequencialNFe.h"
 #include "sales/uOrcamento.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
@@ -114,6 +116,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfCalendario"), [](QWidget* o) { return new TfCalendario(o); });
     FormFactory::RegisterForm(QStringLiteral("TfLog"), [](QWidget* o) { return new TfLog(o); });
     FormFactory::RegisterForm(QStringLiteral("TfNFCupom"), [](QWidget* o) { return new TfNFCupom(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfNotaFiscal"), [](QWidget* o) { return new TfNotaFiscal(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfCadSequencialNFe"), [](QWidget* o) { return new TfCadSequencialNFe(o); });
     FormFactory::RegisterForm(QStringLiteral("TfOrcamento"), [](QWidget* o) { return new TfOrcamento(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadOrdemServico"), [](QWidget* o) { return new TfCadOrdemServico(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });

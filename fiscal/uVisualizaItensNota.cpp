@@ -1,9 +1,24 @@
 #include "fiscal/uVisualizaItensNota.h"
 #include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "fiscal/NotaFiscalRotinas.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
+#include "platform/Formats.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QSqlQuery>
 #include <QTableView>
+
+namespace {
+Money campoMoney(TClientDataSet& ds, const char* nome)
+{
+    TField* f = ds.FindField(QString::fromLatin1(nome));
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+QString reaisItens(Money m) { return FormatFloat(QStringLiteral("R$ #,##0.00"), m.toDouble()); }
+}  // namespace
 
 TClientDataSet* TfVisualizaItensNota::cdsItens()
 {
@@ -15,19 +30,65 @@ TfVisualizaItensNota::TfVisualizaItensNota(QWidget* owner) : TfVisualizaItensCup
 {
     setObjectName(QStringLiteral("fVisualizaItensNota"));
     setWindowTitle(QStringLiteral("Itens da Nota Fiscal"));
+    gbResumo->setTitle(QStringLiteral("Resumo Operações : "));
     if (TClientDataSet* ds = cdsItens()) BindGrid(GridItens, ds);
 }
 
 void TfVisualizaItensNota::CarregaItens()
 {
+    namespace rot = NotaFiscalRotinas;
     TClientDataSet* ds = cdsItens();
     if (!ds) return;
     const bool achou = DMClient->Seleciona(
         *ds,
-        QStringLiteral("select I.ID, P.CODBAR, P.DESCRICAOLONGA, I.ID_CFOP, I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_DESCONTO, "
-                       "I.VALOR_ACRESCIMO, I.VALOR_TOTAL, I.VALOR_ICMS, I.VALOR_ICMS_ST, I.VALOR_IPI "
+        QStringLiteral("select I.ID, P.CODBAR, P.DESCRICAOLONGA, I.ID_CFOP, I.QUANTIDADE, I.VALOR_UNITARIO, I.TAXA_DESCONTO, "
+                       "I.TAXA_ACRESCIMO, I.VALOR_DESCONTO, I.VALOR_ACRESCIMO, I.VALOR_TOTAL, I.VALOR_OUTRO, I.BASE_ICMS, I.VALOR_ICMS, "
+                       "I.VALOR_ICMS_ST, I.VALOR_IPI, I.VALOR_IMPOSTO_IMPORT "
                        "from NOTAFISCAL_ITEM I inner join NOTAFISCAL N on N.ID = I.ID_NOTAFISCAL "
-                       "inner join PRODUTO P on P.ID = I.ID_PRODUTO where I.ID_NOTAFISCAL = ? and N.ID_EMPRESA = ? order by I.ID"),
+                       "left join PRODUTO P on P.ID = I.ID_PRODUTO where I.ID_NOTAFISCAL = ? and N.ID_EMPRESA = ? order by I.ID"),
         {ID_Nota, DMClient->idEmpresa_DM}, QStringLiteral("Itens da Nota Fiscal"));
-    MostraSomas(achou ? ds : nullptr, QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_TOTAL"));
+    QList<rot::ItemVisualizado> vistos;
+    QList<rot::ItemNota> itens;
+    if (achou) {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            vistos.append({campoMoney(*ds, "QUANTIDADE"), campoMoney(*ds, "VALOR_UNITARIO"), campoMoney(*ds, "TAXA_ACRESCIMO"),
+                           campoMoney(*ds, "TAXA_DESCONTO")});
+            itens.append({campoMoney(*ds, "QUANTIDADE"), campoMoney(*ds, "VALOR_TOTAL"), campoMoney(*ds, "VALOR_DESCONTO"),
+                          campoMoney(*ds, "VALOR_ACRESCIMO"), campoMoney(*ds, "VALOR_OUTRO"), campoMoney(*ds, "BASE_ICMS"),
+                          campoMoney(*ds, "VALOR_ICMS"), campoMoney(*ds, "VALOR_IPI"), campoMoney(*ds, "VALOR_IMPOSTO_IMPORT")});
+        }
+        ds->First();
+    }
+    // The header's amounts, read by the note's own identifier and company.
+    rot::CabecalhoNota cab;
+    Money outras, taxaDesconto, taxaAcrescimo;
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_ICMS_ST, VALOR_FRETE, VALOR_SEGURO, "
+                             "OUTRAS_DESPESAS_ACESSORIAS, TAXA_DESCONTO, TAXA_ACRESCIMO from NOTAFISCAL where ID = ? and ID_EMPRESA = ?"));
+    q.addBindValue(ID_Nota);
+    q.addBindValue(DMClient->idEmpresa_DM);
+    if (q.exec() && q.next()) {
+        const auto m = [&q](int i) { return q.value(i).isNull() ? Money() : Money::parse(q.value(i).toString()); };
+        cab = {m(0), m(1), m(2), m(3), m(4)};
+        outras = m(5);
+        taxaDesconto = m(6);
+        taxaAcrescimo = m(7);
+    }
+    const rot::TotaisNota t = rot::Totaliza(itens, cab, outras);
+    lblQuantidade->setText(QStringLiteral("  Total quantidade peças : ") + FormatFloat(QStringLiteral("0.0"), t.quantidade.toDouble()));
+    // The subtotal of the unit values with their rates; the total is the note's own.
+    lblSubTotal->setText(reaisItens(rot::SubtotalItensVisualizados(vistos)));
+    lblValorTotal->setText(reaisItens(t.total));
+    if (cab.acrescimo > Money()) {
+        lblDescAcrescDescricao->setText(QStringLiteral("Acréscimo : ") + FormatFloat(QStringLiteral("0.00%"), taxaAcrescimo.toDouble()));
+        lblDescontoAcrescimo->setText(reaisItens(cab.acrescimo));
+    } else if (cab.desconto > Money()) {
+        lblDescAcrescDescricao->setText(QStringLiteral("Desconto : ") + FormatFloat(QStringLiteral("0.00%"), taxaDesconto.toDouble()));
+        lblDescontoAcrescimo->setText(reaisItens(cab.desconto));
+    } else {
+        lblDescAcrescDescricao->clear();
+        lblDescontoAcrescimo->clear();
+    }
+    if (lblTroco) lblTroco->setVisible(false);
+    if (GridPagamentos) GridPagamentos->setVisible(false);
 }

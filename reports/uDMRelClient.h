@@ -556,6 +556,11 @@ public:
     TClientDataSet* cdsRelRegiaoVendedor = nullptr;
     TClientDataSet* cdsRelProdFornecedores = nullptr;
     TClientDataSet* cdsNotaEntradaDetalhado = nullptr;
+    // The printed invoice (reports/uDMRelClient_NotaFiscal.cpp): the notes of the condition
+    // (N the note, F its other party) issued in the period, one row per item (a note without
+    // items once), with the other party, the operator and the CFOP text; true when rows came.
+    bool SelecionaRelNotaFiscalItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    TClientDataSet* cdsRelNotaFiscalItem = nullptr;
     TClientDataSet* cdsExecSQL = nullptr;
     TClientDataSet* cdsAuxiliar = nullptr;
 

@@ -1,0 +1,457 @@
+// The invoice form driven by its actions on a fresh database: defaults, numbering, the
+// other party, the header checks, the state of the buttons, deletion, search and totals.
+#include "tests/fiscal/NotaFiscalFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "fiscal/NotaFiscalRotinas.h"
+#include "platform/Exceptions.h"
+#include "shell/base/DBControls.h"
+
+using namespace nota_teste;
+
+namespace {
+
+class NotaFiscalForm : public NotaFiscalTest {
+protected:
+    void inclui(TfNotaFiscal& f)
+    {
+        f.ac_incluir->trigger();
+        QApplication::processEvents();
+    }
+    void escolheFornecedor(TfNotaFiscal& f, int id)
+    {
+        f.DBEditIDFornecedor->setText(QString::number(id));
+        f.DBEditIDFornecedorKeyPress();
+    }
+    void preencheCabecalho(TfNotaFiscal& f, int fornecedor = 50)
+    {
+        escolheFornecedor(f, fornecedor);
+        nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(NotaFiscalForm, IncomingAndOutgoingNotesStartWithTheirDefaults)
+{
+    exec("update or insert into NFE_CONFIGURACAO (ID, ID_EMPRESA, PROCESSO_EMISSAO) values (1, 1, '3') matching (ID)");
+    const struct { const char* tipo; const char* cfop; const char* numero; const char* serie; const char* situacao; } casos[] = {
+        {"Entrada", "5.102", "0", "0", ""},
+        {"Saida", "6.102", "000000001", "1", "E"},
+    };
+    for (const auto& c : casos) {
+        TfNotaFiscal& f = abre(c.tipo);
+        inclui(f);
+        EXPECT_EQ(campo("TIPO_OPERACAO"), QString(c.tipo).left(1)) << c.tipo;
+        EXPECT_EQ(campo("ID_CFOP"), c.cfop) << c.tipo;
+        EXPECT_EQ(campo("NUMERO"), c.numero) << c.tipo;
+        EXPECT_EQ(campo("SERIE").trimmed(), c.serie) << c.tipo;
+        EXPECT_EQ(campo("NFE_SITUACAO").trimmed(), c.situacao) << c.tipo;
+        EXPECT_EQ(nota().FieldByName("DATA_EMISSAO").AsDate(), kHoje);
+        EXPECT_EQ(nota().FieldByName("DATA_ENTRADA_SAIDA").AsDate(), kHoje);
+        EXPECT_EQ(campo("STATUS_NOTA"), "E");
+        EXPECT_EQ(campo("FRETE_POR_CONTA"), "9");
+        EXPECT_EQ(nota().FieldByName("TIPO_NOTA").AsInteger(), 3);
+        EXPECT_EQ(campo("REGIME_SIMPLES"), "N");
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nota Fiscal de \"%1\"").arg(c.tipo));
+        f.ac_cancelar->trigger();
+        form.reset();
+    }
+}
+
+TEST_F(NotaFiscalForm, AnOutgoingNoteTakesTheNextNumberAtIncludeAndSaveDoesNotRecordItAgain)
+{
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '1', 1)");
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000900', '1', 2)");
+    TfNotaFiscal& f = abre("Saida");
+    inclui(f);
+    EXPECT_EQ(campo("NUMERO"), "000000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where ID_EMPRESA = 1 and cast(NUM_NOTA as integer) = 42 and trim(SERIE) = '1'"), 1);
+    preencheCabecalho(f);
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000042' and TIPO_OPERACAO = 'S' and ID_FORNECEDOR = 50"), 1)
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("SEQUENCIAL_NFE where ID_EMPRESA = 1 and cast(NUM_NOTA as integer) = 42"), 1);
+    EXPECT_EQ(ids().size(), 1);
+}
+
+TEST_F(NotaFiscalForm, CancelGivesTheNumberBackWhateverTheSettingButOnlyWhileItIsTheLast)
+{
+    const struct { const char* incluirComNumero; bool outraEstacao; int restantes42; } casos[] = {
+        {"S", false, 0}, {"N", false, 0}, {"S", true, 1}};
+    for (const auto& c : casos) {
+        exec("delete from SEQUENCIAL_NFE");
+        exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '1', 1)");
+        exec("update CONFIGURACOES_GERAIS set INCLUIR_NF_JA_COM_NUMERO = ? where ID_EMPRESA = 1", {c.incluirComNumero});
+        ConfigGerais::Carrega(1);
+        TfNotaFiscal& f = abre("Saida");
+        inclui(f);
+        ASSERT_EQ(campo("NUMERO"), "000000042");
+        if (c.outraEstacao) exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000043', '1', 1)");
+        f.ac_cancelar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 42"), c.restantes42) << c.incluirComNumero << c.outraEstacao;
+        EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 41"), 1);
+        EXPECT_EQ(count("NOTAFISCAL"), 0);
+        form.reset();
+    }
+}
+
+TEST_F(NotaFiscalForm, AForeignSupplierSwitchesToImportAndADomesticOneSwitchesBack)
+{
+    TfNotaFiscal& f = abre("Entrada");
+    inclui(f);
+    escolheFornecedor(f, 51);
+    EXPECT_TRUE(f.bFornecedorExterior);
+    EXPECT_EQ(campo("ID_CFOP"), "7.102");
+    EXPECT_TRUE(f.PaginaExtra->isTabVisible(4));
+    EXPECT_TRUE(f.pcInformacoes->isTabVisible(3));
+    EXPECT_FALSE(f.DBEditValorICMS->isReadOnly());
+    escolheFornecedor(f, 50);
+    EXPECT_FALSE(f.bFornecedorExterior);
+    EXPECT_FALSE(f.PaginaExtra->isTabVisible(4));
+    EXPECT_FALSE(f.pcInformacoes->isTabVisible(3));
+    EXPECT_EQ(campo("ID_FORNECEDOR"), "50");
+    EXPECT_EQ(f.EditNomeFornecedor->text(), "DOCES FINOS SA");
+}
+
+TEST_F(NotaFiscalForm, DifalIsOnForACompanyOfAnotherStateWithoutStateRegistrationOnly)
+{
+    const struct { int fornecedor; bool difal; } casos[] = {{52, true}, {53, false}, {50, false}};
+    TfNotaFiscal& f = abre("Entrada");
+    inclui(f);
+    for (const auto& c : casos) {
+        escolheFornecedor(f, c.fornecedor);
+        EXPECT_EQ(f.bCalcularDifal, c.difal) << c.fornecedor;
+        EXPECT_EQ(f.PaginaExtra->isTabVisible(6), c.difal) << c.fornecedor;
+    }
+    f.DBEditIDFornecedor->setText("999");
+    EXPECT_THROW(f.DBEditIDFornecedorKeyPress(), EAbort);
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção.. \rCódigo do Fornecedor não localizado.")));
+}
+
+TEST_F(NotaFiscalForm, TheHeaderChecksComeInTheirOrderAndAUsedNumberIsRefused)
+{
+    notaRow(7, "E", "E", QVariant(), kHoje, 50, "000000010");
+    TfNotaFiscal& f = abre("Entrada");
+    inclui(f);
+    const struct { std::function<void()> prepara; const char* mensagem; } casos[] = {
+        {[&] { nota().FieldByName("ID_FORNECEDOR").SetValue(-1); }, "Atenção...\rÉ necessário informar o ID do Fornecedor."},
+        {[&] { preencheCabecalho(f); nota().FieldByName("ID_TRANSPORTADORA").Clear(); }, "Atenção...\rÉ necessário informar a Transportadora."},
+        {[&] { nota().FieldByName("ID_TRANSPORTADORA").SetValue(5); nota().FieldByName("ID_CFOP").Clear(); },
+         "Atenção...\rÉ necessário informar a CFOP."},
+        {[&] {
+             nota().FieldByName("ID_CFOP").SetValue("5.102");
+             nota().FieldByName("NUMERO").SetValue("000000010");
+             nota().FieldByName("SERIE").SetValue("001");
+         },
+         "Atenção...\rNota Fiscal Numero : 000000010 e Série : 001 já cadastrada."},
+    };
+    for (const auto& c : casos) {
+        c.prepara();
+        QApplication::processEvents();
+        dialogs->shown.clear();
+        f.ac_salvar->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.mensagem))) << c.mensagem << " | " << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("NOTAFISCAL"), 1);
+    }
+    // Another series passes.
+    nota().FieldByName("SERIE").SetValue("002");
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL"), 2) << mensagens().join('|').toStdString();
+}
+
+TEST_F(NotaFiscalForm, TheStateOfTheNoteDecidesTheButtons)
+{
+    const struct { const char* status; const char* situacao; bool danfe, emitir, inutilizar; } casos[] = {
+        {"V", "A", true, false, false}, {"V", "E", false, true, true}, {"V", "R", false, true, false}, {"V", "C", false, false, false}};
+    TfNotaFiscal& f = abre("Saida");
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
+    int id = 1;
+    for (const auto& c : casos) {
+        notaRow(id, "S", c.status, c.situacao);
+        DMClient->SelecionaNotaFiscalID(id++);
+        f.AtualizarSituacaoTela();
+        EXPECT_EQ(f.bbVisualizarDANFE->isEnabled(), c.danfe) << c.situacao;
+        EXPECT_EQ(f.bbCancelarNFe->isEnabled(), c.danfe) << c.situacao;
+        EXPECT_EQ(f.sbEmitirNFe->isEnabledTo(f.gBoxTotais), c.emitir) << c.situacao;
+        EXPECT_EQ(f.bbInutilizarNFe->isEnabled(), c.inutilizar) << c.situacao;
+        EXPECT_FALSE(f.sbReabrirNota->isHidden());
+        EXPECT_TRUE(f.sbFecharNota->isHidden());
+    }
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto.clear();
+    f.AtualizarSituacaoTela();
+    EXPECT_TRUE(f.sbEmitirNFe->isHidden());
+}
+
+TEST_F(NotaFiscalForm, DeleteRefusesValidatedAndAuthorisedNotesAndAllowsEditionOrEmpty)
+{
+    const struct { int id; const char* status; QVariant situacao; bool apaga; } casos[] = {
+        {1, "V", QVariant(), false}, {2, "E", "A", false}, {3, "E", "E", true}, {4, "E", QVariant(), true}};
+    for (const auto& c : casos) notaRow(c.id, "E", c.status, c.situacao, kHoje, 50, qPrintable(QString::number(c.id)));
+    TfNotaFiscal& f = abre("Entrada");
+    for (const auto& c : casos) {
+        f.bbLocalizarClick();
+        ASSERT_TRUE(lista().Locate("ID", c.id));
+        dialogs->answers.push_back(IDYES);
+        f.ac_excluirExecute();
+        QApplication::processEvents();
+        EXPECT_EQ(count("NOTAFISCAL where ID = ?", {c.id}), c.apaga ? 0 : 1) << c.id << mensagens().join('|').toStdString();
+    }
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção... Nota válidado, não pode ser excluido.")));
+    EXPECT_TRUE(mensagens().contains(
+        QStringLiteral("Atenção... Nota com status do SEFAZ diferente de \"Em Digitação\", não pode ser excluido.")));
+}
+
+TEST_F(NotaFiscalForm, TheThreeComparisonsFindTheTextLiterallyAndAlwaysBound)
+{
+    exec("update FORNECEDOR set NOMEFANTASIA = 'D''OURO 50%' where ID = 52");
+    notaRow(1, "E", "E", QVariant(), kHoje, 50);
+    notaRow(2, "E", "E", QVariant(), kHoje, 52, "000000020");
+    notaRow(3, "E", "E", QVariant(), kHoje, 53, "000000030");
+    notaRow(4, "S", "E", QVariant(), kHoje, 50, "000000040");
+    TfNotaFiscal& f = abre("Entrada");
+    f.rbCampos->setChecked(true);
+    const struct { const char* campo; int tipo; const char* texto; QList<int> esperado; } casos[] = {
+        {"Nome Fantasia", 0, "doces finos", {1}},
+        {"Nome Fantasia", 0, "doces", {}},
+        {"Nome Fantasia", 1, "o 50%", {2}},
+        {"Nome Fantasia", 1, "%", {2}},
+        {"Nome Fantasia", 2, "d'ouro", {2}},
+        {"Nome Fantasia", 2, "ouro", {}},
+        {"Nome Fantasia", 1, "o", {1, 2, 3}},
+        {"Numero", 0, "000000030", {3}},
+        {"Numero", 2, "0000000", {1, 2, 3}},
+    };
+    for (const auto& c : casos) {
+        f.cbxCampos->setCurrentText(QString::fromUtf8(c.campo));
+        f.cboxTipoConsulta->setCurrentIndex(c.tipo);
+        f.edtPesquisa->setText(QString::fromUtf8(c.texto));
+        f.bbLocalizarClick();
+        EXPECT_EQ(ids(), c.esperado) << c.campo << " " << c.tipo << " " << c.texto;
+    }
+}
+
+TEST_F(NotaFiscalForm, FiltersAndTheSummaryCountEmptyStatusAsNotClosed)
+{
+    notaRow(1, "E", "E", "A", kHoje, 50, "1", "100", "90");
+    notaRow(2, "E", "V", "E", kHoje, 50, "2", "200", "180");
+    notaRow(3, "E", QVariant(), QVariant(), kHoje, 50, "3", "50", "40");
+    notaRow(4, "E", "E", QVariant(), kHoje, 50, "4", "10", "10", 2);
+    notaRow(5, "E", "E", QVariant(), kHoje.addDays(-3), 50, "5", "10", "10");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(f.LQuantidade->text(), "3");
+    EXPECT_EQ(f.LQuantidadeNaoFechado->text(), "2");
+    EXPECT_EQ(f.LTotalValorBrutoNaoFechado->text(), "R$ 150,00");
+    EXPECT_EQ(f.LTotalValorLiquido->text(), "R$ 310,00");
+    const struct { int status; const char* sefaz; QList<int> esperado; } casos[] = {
+        {1, "Nenhum", {1}}, {2, "Nenhum", {2}}, {0, "Autorizada", {1}}, {0, "Em Digitação", {2}}, {2, "Autorizada", {}}};
+    for (const auto& c : casos) {
+        f.cboxFiltro->setCurrentIndex(c.status);
+        f.cboxFiltroSEFAZ->setCurrentText(QString::fromUtf8(c.sefaz));
+        f.bbLocalizarClick();
+        EXPECT_EQ(ids(), c.esperado) << c.status << c.sefaz;
+    }
+    f.cboxFiltro->setCurrentIndex(0);
+    f.cboxFiltroSEFAZ->setCurrentIndex(0);
+    f.dtpInicio->setDate(kHoje.addDays(-5));
+    f.bbLocalizarClick();
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3, 5}));
+    f.dtpFinal->setDate(kHoje.addDays(-6));
+    f.bbLocalizarClick();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("A data inicial deve ser menor ou igual a data final.")));
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3, 5}));
+    // The quick ID filter.
+    ASSERT_TRUE(lista().Locate("ID", 2));
+    f.edtFiltroID->setText("77");
+    f.FiltrarPorID();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Nenhum registro encontrado para o Filtro !")));
+    EXPECT_EQ(lista().FieldByName("ID").AsInteger(), 2);
+    f.edtFiltroID->setText("3");
+    f.FiltrarPorID();
+    EXPECT_EQ(lista().FieldByName("ID").AsInteger(), 3);
+}
+
+TEST_F(NotaFiscalForm, DiscountDialogRefusalKeepsTheEarlierDiscountAndTotalsAreWritten)
+{
+    TfNotaFiscal& f = abre("Entrada");
+    inclui(f);
+    preencheCabecalho(f);
+    // The totals of the last totalling.
+    f.vValorBruto = Money(200);
+    f.vValorLiquido = Money(200);
+    f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoValor, Money(20));
+    EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money(20));
+    EXPECT_EQ(nota().FieldByName("TAXA_DESCONTO").AsMoney(), Money(10));
+    // A refused value: the box, and the discount stays.
+    f.vValorBruto = Money(200);
+    f.vValorLiquido = Money(200);
+    f.AplicarDescontoAcrescimo(NotaFiscalRotinas::OperacaoDesconto::DescontoPercentual, Money::parse("99.01"));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Desconto não pode ser superior a 100%.")));
+    EXPECT_EQ(nota().FieldByName("VALOR_DESCONTO").AsMoney(), Money(20));
+    // "Sem Frete" writes "9".
+    f.cBoxModelFrete->setCurrentIndex(3);
+    f.GravarTotaisNota();
+    EXPECT_EQ(campo("FRETE_POR_CONTA"), "9");
+    f.cBoxModelFrete->setCurrentIndex(1);
+    f.GravarTotaisNota();
+    EXPECT_EQ(campo("FRETE_POR_CONTA"), "1");
+    // F11 while only browsing does nothing.
+    f.ac_cancelar->trigger();
+    QApplication::processEvents();
+    dialogs->shown.clear();
+    f.FormKeyDown(Qt::Key_F11);
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
+}  // namespace
+
+#include "fiscal/uConsNotasFiscaisEntrada.h"
+#include "fiscal/uVisualizaItensNota.h"
+
+#include <QLabel>
+
+namespace {
+
+class NotaFiscalItens : public NotaFiscalTest {
+protected:
+    void item(int nota, int id, const char* qtd, const char* unitario, const char* total, const char* desconto = "0",
+              const char* acrescimo = "0", const char* taxaDesconto = "0")
+    {
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+             "VALOR_DESCONTO, VALOR_ACRESCIMO, TAXA_DESCONTO) values (?, ?, 0, '5.102', ?, ?, ?, ?, ?, ?)",
+             {id, nota, qtd, unitario, total, desconto, acrescimo, taxaDesconto});
+    }
+};
+
+TEST_F(NotaFiscalItens, TheLoadedNoteIsTotalledFromItsItemsAndTheSaveWritesTheTotals)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    exec("update NOTAFISCAL set VALOR_DESCONTO = 16, TAXA_DESCONTO = 10 where ID = 1");
+    item(1, 1, "1", "100", "100");
+    item(1, 2, "1", "60", "50", "10");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(f.vValorBruto, Money(160));
+    EXPECT_EQ(f.vValorLiquido, Money(134));
+    EXPECT_EQ(f.lblSubTotal->text(), "R$ 160,00");
+    EXPECT_EQ(f.lblValorTotal->text(), "R$ 134,00");
+    EXPECT_EQ(f.lblDescAcrescDescricao->text(), "Desconto : 10,00%");
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(value("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1").toString().toDouble(), 160.0)
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 1").toString().toDouble(), 134.0);
+}
+
+TEST_F(NotaFiscalItens, TheItemViewSumsUnitValuesWithTheirRatesAndShowsTheNotesTotal)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    exec("update NOTAFISCAL set VALOR_FRETE = 5 where ID = 1");
+    item(1, 1, "2", "10", "18", "2", "0", "10");
+    TfVisualizaItensNota v;
+    v.ID_Nota = 1;
+    v.CarregaItens();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 18,00");
+    // 20 - 2 + 2 (discount back, then off) + freight 5.
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 23,00");
+    EXPECT_EQ(v.lblQuantidade->text(), "  Total quantidade peças : 2,0");
+    EXPECT_EQ(count("NOTAFISCAL where ID = 1 and VALOR_TOTAL_NOTA = 0"), 1);
+}
+
+TEST_F(NotaFiscalItens, TheIncomingNotesLookupReadsItsOwnList)
+{
+    notaRow(1, "E", "E", QVariant(), kHoje, 50, "000000010");
+    notaRow(2, "E", "E", QVariant(), kHoje, 52, "000000020");
+    notaRow(3, "S", "E", QVariant(), kHoje, 50, "000000030");
+    notaRow(4, "E", "E", QVariant(), kHoje, 50, "000000040", "1", "1", 2);
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    const QList<int> pagina = ids();
+    TfConsNotasFiscaisEntrada c;
+    const struct { const char* campo; int tipo; const char* texto; QList<int> esperado; } casos[] = {
+        {"Fornecedor", 1, "doces", {1}}, {"Número", 0, "000000020", {2}}, {"Número", 2, "00000001", {1}}, {"CNPJ", 1, "%", {}}};
+    for (const auto& k : casos) {
+        c.cbxCampos->setCurrentText(QString::fromUtf8(k.campo));
+        c.cboxTipoConsulta->setCurrentIndex(k.tipo);
+        c.edtPesquisa->setText(QString::fromUtf8(k.texto));
+        c.bbLocalizarClick();
+        QList<int> achados;
+        TClientDataSet& l = *TfConsNotasFiscaisEntrada::Lista();
+        for (l.First(); !l.Eof(); l.Next()) achados << l.FieldByName("ID").AsInteger();
+        EXPECT_EQ(achados, k.esperado) << k.campo << " " << k.texto;
+    }
+    EXPECT_EQ(ids(), pagina);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotaFiscalForm, AlterRefusesAValidatedNoteAndLoadsAnOpenOneWithItsFreight)
+{
+    notaRow(1, "E", "V");
+    notaRow(2, "E", "E", QVariant(), kHoje, 51, "000000020");
+    exec("update NOTAFISCAL set FRETE_POR_CONTA = '5' where ID = 2");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado.")));
+    EXPECT_NE(nota().State(), TDataSetState::dsEdit);
+    ASSERT_TRUE(lista().Locate("ID", 2));
+    f.ac_alterar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(nota().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(campo("ID"), "2");
+    EXPECT_EQ(f.cBoxModelFrete->currentIndex(), 3);
+    // The foreign supplier of the loaded incoming note shows the import tabs.
+    EXPECT_TRUE(f.bFornecedorExterior);
+    EXPECT_TRUE(f.PaginaExtra->isTabVisible(4));
+    f.ac_cancelar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotaFiscalForm, DeletingAnOutgoingNoteGivesItsNumberBackOnlyWhileItIsTheLast)
+{
+    const struct { bool outraEstacao; int restantes42; } casos[] = {{false, 0}, {true, 1}};
+    for (const auto& c : casos) {
+        exec("delete from NOTAFISCAL");
+        exec("delete from SEQUENCIAL_NFE");
+        exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000042', '1', 1)");
+        if (c.outraEstacao) exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000043', '1', 1)");
+        exec("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, SERIE, STATUS_NOTA, "
+             "NFE_SITUACAO, TIPO_OPERACAO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) values (9, 1, 50, '6.102', 5, 1, "
+             "'000000042', '1', 'E', 'E', 'S', ?, ?, '10:00:00')",
+             {kHoje, kHoje});
+        TfNotaFiscal& f = abre("Saida");
+        f.bbLocalizarClick();
+        ASSERT_TRUE(lista().Locate("ID", 9));
+        dialogs->answers.push_back(IDYES);
+        f.ac_excluirExecute();
+        QApplication::processEvents();
+        EXPECT_EQ(count("NOTAFISCAL"), 0) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("SEQUENCIAL_NFE where cast(NUM_NOTA as integer) = 42"), c.restantes42) << c.outraEstacao;
+        form.reset();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Two stations including outgoing notes at the same moment, each on its own connection and
+// thread: each takes its own number with its own row, and only the series' last goes back.
+// Embedded, and on the local Firebird test server.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <future>
+#include <set>
+#include <thread>
+
+#include "data/DatabaseFile.h"
+#include "fiscal/NotaFiscalRotinas.h"
+#include "platform/Exceptions.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+class NotaFiscalEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
+            GTEST_SKIP() << "no Firebird test server configured";
+        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
+        db->Exec({
+            "CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), ID_EMPRESA INTEGER NOT NULL, "
+            "CONSTRAINT PK_SEQUENCIAL_NFE_EMPRESA PRIMARY KEY (ID))",
+            "CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
+            "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END",
+            "CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, DATA_ALT TIMESTAMP, "
+            "CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))",
+        });
+        db->Exec("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('00000041', '1', 1)");
+    }
+    QStringList numeros()
+    {
+        QSqlDatabase c = db->OpenSecondConnection("conferencia_" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        QSqlQuery q(c);
+        EXPECT_TRUE(q.exec("select NUM_NOTA from SEQUENCIAL_NFE where ID_EMPRESA = 1 and trim(SERIE) = '1'"));
+        QStringList l;
+        while (q.next()) l << QString::number(q.value(0).toString().toInt());
+        l.sort();
+        return l;
+    }
+
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TestDatabase> db;
+};
+
+TEST_P(NotaFiscalEstacoes, TwoStationsIncludingAtOnceGet42And43AndOnlyTheLastGoesBack)
+{
+    std::promise<void> largada;
+    std::shared_future<void> sinal = largada.get_future().share();
+    struct Estacao {
+        std::thread thread;
+        QString numero, erro;
+    } a, b;
+    const QString location = db->location(), user = db->user(), password = db->password();
+    auto inicia = [&](Estacao& e) {
+        e.thread = std::thread([&e, sinal, location, user, password] {
+            const QString nome = "estacao_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            {
+                QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
+                if (!c.open()) {
+                    e.erro = c.lastError().text();
+                } else {
+                    sinal.wait();
+                    try {
+                        e.numero = NotaFiscalRotinas::ReservaNumero(c, 1, "1").numero;
+                    } catch (const EKorva& x) {
+                        e.erro = x.message();
+                    }
+                    c.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    };
+    inicia(a);
+    inicia(b);
+    largada.set_value();
+    a.thread.join();
+    b.thread.join();
+    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
+    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+    EXPECT_EQ((std::set<QString>{a.numero, b.numero}), (std::set<QString>{"000000042", "000000043"}));
+    EXPECT_EQ(numeros(), (QStringList{"41", "42", "43"}));
+
+    QSqlDatabase c = db->OpenSecondConnection("devolucao");
+    EXPECT_FALSE(NotaFiscalRotinas::DevolveNumero(c, 1, "1", "000000042"));
+    EXPECT_EQ(numeros(), (QStringList{"41", "42", "43"}));
+    EXPECT_TRUE(NotaFiscalRotinas::DevolveNumero(c, 1, "1", "000000043"));
+    EXPECT_EQ(numeros(), (QStringList{"41", "42"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Estacoes, NotaFiscalEstacoes,
+                         ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
+                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+
+}  // namespace
