@@ -352,13 +352,13 @@ TEST_F(Distribuicao, TheEnvelopeSendsTheCallersMessageAsItIs)
     EXPECT_TRUE(ArquivosSob(pasta.path()).isEmpty());
 
     struct Caso {
-        QString url, acao;
+        QString url, acao, erro;
     };
-    for (const Caso& c : {Caso{QString(), QStringLiteral("urn:a")}, Caso{stub.url(QStringLiteral("/x")), QString()}}) {
+    for (const Caso& c : {Caso{QString(), QStringLiteral("urn:a"), QStringLiteral("URL não definida para: TNFeEnvioWebService")},
+                          Caso{stub.url(QStringLiteral("/x")), QString(), QStringLiteral("Servico não definido para: TNFeEnvioWebService")}}) {
         s.URLEnvio = c.url;
         s.SoapActionEnvio = c.acao;
-        const QString erro = Mensagem([&] { s.Executar(); });
-        EXPECT_FALSE(erro.isEmpty()) << c.url.toStdString();
+        EXPECT_EQ(Mensagem([&] { s.Executar(); }), c.erro);
     }
     EXPECT_EQ(stub.pedidos(), 1);
 }
