@@ -14,6 +14,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"
+#include "tests/nfe/model/ComparaModelo.h"
 #include "tests/nfe/model/DocumentoBase.h"
 
 namespace test_nfe_ini {
@@ -439,6 +440,334 @@ TEST_F(NFeIni, TheWritersDocumentsComeBackAsTheirXml)
             nfe.NotasFiscais().Clear();
         }
     }
+}
+
+// ==== Reader
+
+QString Texto(const char* t) { return QString::fromUtf8(t); }
+
+const char* const IniNomesDoLeiaute = R"([infNFe]
+versao=4.00
+[Identificacao]
+cNF=7
+natOp=VENDA
+nNF=5
+dhEmi=25/03/2018 13:05:09
+[Emitente]
+CNPJCPF=11222333000181
+xNome=BUFFET ALEGRIA LTDA
+xFant=ALEGRIA
+xLgr=RUA DAS FLORES
+nro=100
+xCpl=SALA 2
+xBairro=CENTRO
+cMun=3550308
+xMun=SAO PAULO
+UF=SP
+cPais=1058
+xPais=BRASIL
+[Destinatario]
+CNPJCPF=52998224725
+xNome=MARIA
+[Produto001]
+cProd=A1
+cEAN=SEM GTIN
+xProd=BOLO
+uCom=UN
+qCom=2
+vUnCom=1,5
+vProd=3
+vDesc=0,1
+[ICMS001]
+CST=00
+orig=0
+vBC=3
+pICMS=18
+vICMS=0,54
+[PIS001]
+CST=01
+vBC=3
+pPIS=1,65
+vPIS=0,05
+[Total]
+vBC=3
+vICMS=0,54
+vProd=3
+vNF=2,9
+[Transportador]
+modFrete=9
+xNome=TRANSPORTES RAPIDOS
+[Volume001]
+qVol=2
+esp=CAIXA
+[Fatura]
+nFat=123
+vOrig=3
+[Duplicata001]
+nDup=001
+dVenc=25/04/2018
+vDup=2,9
+[DadosAdicionais]
+infCpl=OBRIGADO
+[obsCont001]
+xCampo=FESTA
+xTexto=ANIVERSARIO
+)";
+
+const char* const IniNomesAntigos = R"([infNFe]
+versao=4.00
+[Identificacao]
+Codigo=7
+NaturezaOperacao=VENDA
+Numero=5
+Emissao=25/03/2018 13:05:09
+[Emitente]
+CNPJ=11222333000181
+Razao=BUFFET ALEGRIA LTDA
+Fantasia=ALEGRIA
+Logradouro=RUA DAS FLORES
+Numero=100
+Complemento=SALA 2
+Bairro=CENTRO
+CidadeCod=3550308
+Cidade=SAO PAULO
+UF=SP
+PaisCod=1058
+Pais=BRASIL
+[Destinatario]
+CNPJ=52998224725
+NomeRazao=MARIA
+[Produto001]
+Codigo=A1
+EAN=SEM GTIN
+Descricao=BOLO
+Unidade=UN
+Quantidade=2
+ValorUnitario=1,5
+ValorTotal=3
+ValorDesconto=0,1
+[ICMS001]
+CST=00
+Origem=0
+ValorBase=3
+Aliquota=18
+Valor=0,54
+[PIS001]
+CST=01
+ValorBase=3
+Aliquota=1,65
+Valor=0,05
+[Total]
+BaseICMS=3
+ValorICMS=0,54
+ValorProduto=3
+ValorNota=2,9
+[Transportador]
+FretePorConta=9
+NomeRazao=TRANSPORTES RAPIDOS
+[Volume001]
+Quantidade=2
+Especie=CAIXA
+[Fatura]
+Numero=123
+ValorOriginal=3
+[Duplicata001]
+Numero=001
+DataVencimento=25/04/2018
+Valor=2,9
+[DadosAdicionais]
+Complemento=OBRIGADO
+[InfAdic001]
+Campo=FESTA
+Texto=ANIVERSARIO
+)";
+
+TEST_F(NFeIni, OlderNamesLoadTheSameModelAndWinOverTheLayoutNames)
+{
+    const NotaFiscal& novos = Lida(Texto(IniNomesDoLeiaute));
+    const NotaFiscal& antigos = Lida(Texto(IniNomesAntigos));
+    EXPECT_EQ(DiferencasModelo(novos.NFe, antigos.NFe), QStringList());
+    EXPECT_EQ(novos.NFe.Ide.nNF, 5);
+    EXPECT_EQ(novos.NFe.Ide.dEmi, EncodeDateTime(2018, 3, 25, 13, 5, 9));
+    EXPECT_EQ(novos.NFe.Emit.EnderEmit.nro, QStringLiteral("100"));
+    EXPECT_EQ(novos.NFe.Det.Items(0).Prod.vDesc, m("0.1"));
+    EXPECT_EQ(novos.NFe.Det.Items(0).Imposto.ICMS.vICMS, m("0.54"));
+    EXPECT_EQ(novos.NFe.Transp.modFrete, mfSemFrete);
+    EXPECT_EQ(novos.NFe.Cobr.Dup.Items(0).dVenc, EncodeDate(2018, 4, 25));
+    EXPECT_EQ(novos.NFe.InfAdic.obsCont.Items(0).xTexto, QStringLiteral("ANIVERSARIO"));
+    // The generation at the end computed the key from what was read.
+    EXPECT_TRUE(ValidarChave(novos.NFe.infNFe.ID)) << novos.NFe.infNFe.ID.toStdString();
+    EXPECT_FALSE(novos.XMLOriginal().isEmpty());
+
+    // With both names present, the older one's value is taken.
+    const NotaFiscal& ambos = Lida(QStringLiteral("[Identificacao]\nnNF=5\nNumero=9\n[Emitente]\nxNome=NOVO\nRazao=ANTIGO\n"
+                                                  "UF=SP\n[Produto001]\ncProd=A\nvProd=3\nValorTotal=4\n"));
+    EXPECT_EQ(ambos.NFe.Ide.nNF, 9);
+    EXPECT_EQ(ambos.NFe.Emit.xNome, QStringLiteral("ANTIGO"));
+    EXPECT_EQ(ambos.NFe.Det.Items(0).Prod.vProd, Money(4));
+}
+
+TEST_F(NFeIni, SectionsNumbersAndDefaultsOfTheReader)
+{
+    struct Caso {
+        const char* nome;
+        const char* ini;
+        std::function<void(const TNFe&)> confere;
+    };
+    const Caso casos[] = {
+        {"no mod gives 65 whatever the configured model, and the issuer gives cUF and cMunFG",
+         "[Identificacao]\ncUF=41\ncMunFG=1\n[Emitente]\nUF=RJ\ncMun=3304557\n",
+         [](const TNFe& n) {
+             EXPECT_EQ(n.Ide.modelo, 65);
+             EXPECT_EQ(n.Ide.cUF, 33);
+             EXPECT_EQ(n.Ide.cMunFG, 3304557);
+             EXPECT_EQ(n.Ide.tpAmb, taProducao);
+             EXPECT_EQ(n.Ide.verProc, QStringLiteral("ZUZuNFe"));
+             EXPECT_EQ(n.Emit.CRT, crtRegimeNormal);
+             EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 4.00);
+         }},
+        {"the issuer's own cUF wins over its UF", "[Emitente]\nUF=RJ\ncUF=35\n",
+         [](const TNFe& n) { EXPECT_EQ(n.Ide.cUF, 35); }},
+        {"Produto 001 and det 002 are two items", "[Produto001]\ncProd=A\n[det002]\ncProd=B\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.Det.Count(), 2);
+             EXPECT_EQ(n.Det.Items(1).Prod.cProd, QStringLiteral("B"));
+             EXPECT_EQ(n.Det.Items(1).Prod.nItem, 2);
+         }},
+        {"Produto 001 and 003 is one item", "[Produto001]\ncProd=A\n[Produto003]\ncProd=C\n",
+         [](const TNFe& n) { EXPECT_EQ(n.Det.Count(), 1); }},
+        {"a reference with only refNFe is an NF-e reference",
+         "[NFref001]\nrefNFe=35180311222333000181550010000001231123456780\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.Ide.NFref.Count(), 1);
+             EXPECT_EQ(n.Ide.NFref.Items(0).refNFe, QStringLiteral("35180311222333000181550010000001231123456780"));
+         }},
+        {"Tipo NFe alone gives an empty reference and the reading goes on",
+         "[NFref001]\nTipo=NFe\n[NFref002]\nTipo=cte\nrefCTe=123\n[NFref003]\nmod=2D\nnECF=1\nnCOO=9\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.Ide.NFref.Count(), 3);
+             EXPECT_TRUE(n.Ide.NFref.Items(0).refNFe.isEmpty());
+             EXPECT_EQ(n.Ide.NFref.Items(1).refCTe, QStringLiteral("123"));
+             EXPECT_EQ(n.Ide.NFref.Items(2).RefECF.modelo, ECFModRef2D);
+             EXPECT_EQ(n.Ide.NFref.Items(2).RefECF.nCOO, QStringLiteral("9"));
+         }},
+        {"a producer's note: the last of CNPJCPF, CPF and CNPJ wins",
+         "[NFref001]\nTipo=NFP\nCNPJCPF=1\nCPF=2\nIE=ISENTO\nModelo=04\n",
+         [](const TNFe& n) {
+             EXPECT_EQ(n.Ide.NFref.Items(0).RefNFP.CNPJCPF, QStringLiteral("2"));
+             EXPECT_EQ(n.Ide.NFref.Items(0).RefNFP.modelo, QStringLiteral("04"));
+         }},
+        {"an issuer number left empty keeps SEM NUMERO", "[Emitente]\nnro=\nxLgr=RUA\n",
+         [](const TNFe& n) { EXPECT_EQ(n.Emit.EnderEmit.nro, QStringLiteral("SEM NUMERO")); }},
+        {"an issuer without number keeps SEM NUMERO", "[emit]\nxLgr=RUA\n",
+         [](const TNFe& n) {
+             EXPECT_EQ(n.Emit.EnderEmit.nro, QStringLiteral("SEM NUMERO"));
+             EXPECT_EQ(n.Emit.EnderEmit.xLgr, QStringLiteral("RUA"));
+         }},
+        {"the change of the last payment section is the document's",
+         "[pag001]\ntPag=01\nvPag=10\nvTroco=5\n[pag002]\ntPag=03\nvPag=1\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.pag.Count(), 2);
+             EXPECT_EQ(n.pag.vTroco, Money());
+             EXPECT_EQ(n.pag.Items(1).tPag, fpCartaoCredito);
+             EXPECT_EQ(n.pag.Items(1).tBand, bcOutros);
+         }},
+        {"an ISSQN with a zero base is not read", "[Produto001]\ncProd=A\n[ISSQN001]\nvBC=0\nvAliq=5\ncListServ=17.11\n",
+         [](const TNFe& n) {
+             EXPECT_EQ(n.Det.Items(0).Imposto.ISSQN.vAliq, Money());
+             EXPECT_TRUE(n.Det.Items(0).Imposto.ISSQN.cListServ.isEmpty());
+         }},
+        {"a medicine without nLote has an empty lot; FIM ends a group",
+         "[Produto001]\ncProd=A\n[med001001]\ncProdANVISA=123\nvPMC=9,9\n[Medicamento001002]\ncProdANVISA=FIM\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.Det.Items(0).Prod.med.Count(), 1);
+             EXPECT_TRUE(n.Det.Items(0).Prod.med.Items(0).nLote.isEmpty());
+             EXPECT_EQ(n.Det.Items(0).Prod.med.Items(0).vPMC, m("9.9"));
+         }},
+        {"letters in CEP give 0; a point is also a decimal separator; the taxes' defaults",
+         "[Emitente]\nCEP=ABC\n[Produto001]\ncProd=A\nqCom= 2.5 \nvUnCom=1.25\n[PIS001]\nCST=\n[ICMS001]\nCSOSN=102\n",
+         [](const TNFe& n) {
+             EXPECT_EQ(n.Emit.EnderEmit.CEP, 0);
+             EXPECT_EQ(n.Det.Items(0).Prod.qCom, m("2.5"));
+             EXPECT_EQ(n.Det.Items(0).Prod.qTrib, m("2.5"));
+             EXPECT_DOUBLE_EQ(n.Det.Items(0).Prod.vUnTrib, 1.25);
+             EXPECT_EQ(n.Det.Items(0).Prod.uTrib, QString());
+             EXPECT_EQ(n.Det.Items(0).Imposto.ICMS.CSOSN, csosn102);
+             EXPECT_EQ(n.Det.Items(0).Imposto.ICMS.CST, cst00);
+         }},
+        {"import declarations, additions and export details end at their presence keys",
+         "[Produto001]\ncProd=A\n[DI001001]\nnDi=D1\ndDi=20/03/2018\n[adi001001001]\nnAdicao=1\n[LADI001001002]\n"
+         "NumeroAdicao=2\nnSeqAdi=\n[detExport001001]\nnDraw=1\nnRe=R1\n[detExport001002]\nnDraw=2\n",
+         [](const TNFe& n) {
+             const TProd& p = n.Det.Items(0).Prod;
+             ASSERT_EQ(p.DI.Count(), 1);
+             EXPECT_EQ(p.DI.Items(0).dDi, EncodeDate(2018, 3, 20));
+             ASSERT_EQ(p.DI.Items(0).adi.Count(), 2);
+             EXPECT_EQ(p.DI.Items(0).adi.Items(1).nAdicao, 2);
+             EXPECT_EQ(p.DI.Items(0).adi.Items(1).nSeqAdi, 2);
+             ASSERT_EQ(p.detExport.Count(), 1);
+             EXPECT_EQ(p.detExport.Items(0).nRE, QStringLiteral("R1"));
+         }},
+        {"escapes stand for their characters", "[Emitente]\nxNome=A\\xE7\\xE3o \\x41\\xZZ\n",
+         [](const TNFe& n) { EXPECT_EQ(n.Emit.xNome, QStringLiteral("Ação A\\xZZ")); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe.Configuracoes().Geral().SetModeloDF(moNFe);
+        c.confere(Lida(Texto(c.ini)).NFe);
+        nfe.NotasFiscais().Clear();
+    }
+}
+
+TEST_F(NFeIni, ConversionErrorsStopTheReadingWithWhatWasReadSoFar)
+{
+    struct Caso {
+        const char* nome;
+        const char* ini;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"letters in qVol", "[Volume001]\nqVol=2a\n", "'2a' não é um valor inteiro válido"},
+        {"letters in nAdicao", "[Produto001]\ncProd=A\n[DI001001]\nnDi=1\n[LADI001001001]\nnAdicao=x\n",
+         "'x' não é um valor inteiro válido"},
+        {"letters in dia", "[forDia001]\ndia=dez\n", "'dez' não é um valor inteiro válido"},
+        {"an ISSQN cMunFG that is no number", "[Produto001]\ncProd=A\n[ISSQN001]\nvBC=1\ncMunFG=\n",
+         "'' não é um valor inteiro válido"},
+        {"a date that does not convert", "[Identificacao]\ndhEmi=31/02/2018\n", "'31/02/2018' não é uma data e hora válida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ini = QStringLiteral("[Emitente]\nxNome=LIDO\n") + Texto(c.ini);
+        EXPECT_EQ(Mensagem([&] { nfe.NotasFiscais().LoadFromIni(ini); }), Texto(c.erro));
+        // The document stays in the collection, partly filled, without XML.
+        ASSERT_EQ(nfe.NotasFiscais().Count(), 1);
+        const NotaFiscal& n = nfe.NotasFiscais().Items(0);
+        EXPECT_TRUE(n.XMLOriginal().isEmpty());
+        nfe.NotasFiscais().Clear();
+    }
+    EXPECT_TRUE(nfe.NotasFiscais().LoadFromIni(QStringLiteral("[Emitente]\nxNome=LIDO\n")));
+    EXPECT_EQ(nfe.NotasFiscais().Items(0).NFe.Emit.xNome, QStringLiteral("LIDO"));
+}
+
+TEST_F(NFeIni, TheTextIsNeverTakenAsAFileName)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("nota.ini"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Windows-1252, as older producers wrote it; the file's text is taken as it is.
+        f.write("[Emitente]\r\nxNome=A\xE7\xE3o \\x41\r\n");
+    }
+    // The name of an existing file, with no line feed, is only a text without sections.
+    NotaFiscal& n = Lida(arquivo);
+    EXPECT_TRUE(n.NFe.Emit.xNome.isEmpty());
+    NotaFiscal& lida = nfe.NotasFiscais().Add();
+    EXPECT_TRUE(lida.LerArqIniArquivo(arquivo));
+    EXPECT_EQ(lida.NFe.Emit.xNome, QStringLiteral("Ação \\x41"));
+    EXPECT_TRUE(nfe.NotasFiscais().LoadFromIniArquivo(arquivo));
+    EXPECT_EQ(nfe.NotasFiscais().Items(2).NFe.Emit.xNome, QStringLiteral("Ação \\x41"));
+    EXPECT_FALSE(Mensagem([&] { lida.LerArqIniArquivo(pasta.filePath(QStringLiteral("nada.ini"))); }).isEmpty());
 }
 
 }  // namespace test_nfe_ini
