@@ -770,4 +770,174 @@ TEST_F(NFeIni, TheTextIsNeverTakenAsAFileName)
     EXPECT_FALSE(Mensagem([&] { lida.LerArqIniArquivo(pasta.filePath(QStringLiteral("nada.ini"))); }).isEmpty());
 }
 
+// ==== Writer
+
+TEST_F(NFeIni, TheWritersFormsUnderAnyProcessLocale)
+{
+    for (const char* locale : {"", "C", "en_US.UTF-8"}) {
+        SCOPED_TRACE(std::string("locale ") + locale);
+        std::unique_ptr<LocaleDoProcesso> l;
+        if (*locale)
+            l = std::make_unique<LocaleDoProcesso>(locale);
+        NotaFiscal& n = Nota([](TNFe& d) {
+            d.Det.Items(0).Prod.vFrete = m("12.50");
+            d.Ide.dSaiEnt = EncodeDateTime(2018, 3, 25, 0, 0, 0);
+            d.Ide.dhCont = EncodeDateTime(2018, 3, 25, 10, 0, 0);
+        });
+        const QString ini = n.GerarNFeIni();
+        EXPECT_TRUE(ini.endsWith(QStringLiteral("xMotivo=\r\n")));
+        EXPECT_FALSE(ini.endsWith(QStringLiteral("\r\n\r\n")));
+        EXPECT_FALSE(ini.contains(QStringLiteral("\r\n\r\n")));
+        EXPECT_EQ(ini.count(u'\n'), ini.count(QStringLiteral("\r\n")));
+        EXPECT_TRUE(ini.startsWith(QStringLiteral("[infNFe]\r\nID=") + n.NFe.infNFe.ID + QStringLiteral("\r\nVersao=4\r\n[Identificacao]\r\n")));
+        const QStringList ide = Secao(ini, QStringLiteral("Identificacao"));
+        EXPECT_TRUE(ide.contains(QStringLiteral("dEmi=25/03/2018 13:05:09")));
+        EXPECT_TRUE(ide.contains(QStringLiteral("dSaiEnt=25/03/2018")));
+        EXPECT_TRUE(ide.contains(QStringLiteral("dhCont=25/03/2018")));
+        EXPECT_TRUE(ide.contains(QStringLiteral("tpemis=1")));
+        const QStringList prod = Secao(ini, QStringLiteral("Produto001"));
+        EXPECT_TRUE(prod.contains(QStringLiteral("vFrete=12,5")));
+        EXPECT_TRUE(prod.contains(QStringLiteral("vSeg=0")));
+        EXPECT_TRUE(prod.contains(QStringLiteral("vUnCom=1,5")));
+        EXPECT_TRUE(Secao(ini, QStringLiteral("Emitente")).contains(QStringLiteral("xCpl=")));
+        EXPECT_TRUE(Secao(ini, QStringLiteral("procNFe")).contains(QStringLiteral("dhRecbto=30/12/1899")));
+        nfe.NotasFiscais().Clear();
+    }
+    // Version 3.10 in the general form.
+    NotaFiscal& n = Nota([](TNFe& d) { d.infNFe.SetVersao(3.10); });
+    EXPECT_TRUE(Secao(n.GerarNFeIni(), QStringLiteral("infNFe")).contains(QStringLiteral("Versao=3,1")));
+}
+
+TEST_F(NFeIni, SectionsAndKeysWrittenByCondition)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TNFe&)> ajuste;
+        QStringList presentes, ausentes;  // section names
+        std::function<void(const QString&)> confere;
+    };
+    const auto L = [](std::initializer_list<const char*> nomes) {
+        QStringList r;
+        for (const char* n : nomes)
+            r << QString::fromLatin1(n);
+        return r;
+    };
+    const Caso casos[] = {
+        {"NVE up to the first empty code",
+         [](TNFe& n) {
+             TProd& p = n.Det.Items(0).Prod;
+             p.NVE.Add().NVE = QStringLiteral("AA0001");
+             p.NVE.Add();
+             p.NVE.Add().NVE = QStringLiteral("AB0002");
+         },
+         L({"NVE001001"}), L({"NVE001002", "NVE001003"}), {}},
+        {"only the export detail with nDraw, under its own number",
+         [](TNFe& n) {
+             TProd& p = n.Det.Items(0).Prod;
+             p.detExport.Add().nRE = QStringLiteral("R1");
+             p.detExport.Add().nDraw = QStringLiteral("D2");
+             p.detExport.Add().nRE = QStringLiteral("R3");
+         },
+         L({"detExport001002"}), L({"detExport001001", "detExport001003"}), {}},
+        {"an IPI of zeros with cEnq 999 is written", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("999"); },
+         L({"IPI001"}), {}, {}},
+        {"an IPI of zeros with another cEnq is not", [](TNFe& n) { n.Det.Items(0).Imposto.IPI.cEnq = QStringLiteral("301"); },
+         {}, L({"IPI001", "II001", "PISST001", "COFINSST001", "ISSQN001", "impostoDevol001", "Veiculo001", "Combustivel001"}),
+         {}},
+        {"PIS 50 with its CST alone",
+         [](TNFe& n) {
+             n.Det.Items(0).Imposto.PIS.CST = pis50;
+             n.Det.Items(0).Imposto.PIS.vPIS = Money(1);
+         },
+         L({"PIS001"}), {}, [](const QString& ini) { EXPECT_EQ(Secao(ini, QStringLiteral("PIS001")), QStringList{QStringLiteral("CST=50")}); }},
+        {"fuel without bases of the interstate and consumption groups",
+         [](TNFe& n) { n.Det.Items(0).Prod.comb.cProdANP = 210203001; },
+         L({"Combustivel001", "CIDE001", "encerrante001", "ICMSComb001"}), L({"ICMSInter001", "ICMSCons001"}), {}},
+        {"fuel with both bases",
+         [](TNFe& n) {
+             TComb& c = n.Det.Items(0).Prod.comb;
+             c.cProdANP = 210203001;
+             c.ICMSInter.vBCICMSSTDest = Money(1);
+             c.ICMSCons.vBCICMSSTCons = Money(1);
+             c.ICMSCons.UFcons = QStringLiteral("RJ");
+         },
+         L({"Combustivel001", "CIDE001", "encerrante001", "ICMSComb001", "ICMSInter001", "ICMSCons001"}), {},
+         [](const QString& ini) { EXPECT_TRUE(Secao(ini, QStringLiteral("ICMSCons001")).contains(QStringLiteral("UFCons=RJ"))); }},
+        {"the change only in the last of two payments",
+         [](TNFe& n) {
+             n.pag.Add().tPag = fpCheque;
+             n.pag.vTroco = Money(5);
+         },
+         L({"pag001", "pag002"}), {},
+         [](const QString& ini) {
+             EXPECT_FALSE(Secao(ini, QStringLiteral("pag001")).join(u'|').contains(QStringLiteral("vTroco")));
+             EXPECT_EQ(Secao(ini, QStringLiteral("pag002")).last(), QStringLiteral("vTroco=5"));
+         }},
+        {"no payment, no change",
+         [](TNFe& n) {
+             n.pag.Clear();
+             n.pag.vTroco = Money(5);
+         },
+         {}, L({"pag001"}), [](const QString& ini) { EXPECT_FALSE(ini.contains(QStringLiteral("vTroco"))); }},
+        {"a reference that matches no type is skipped with its number; refCTe alone is a CT-e",
+         [](TNFe& n) {
+             n.Ide.NFref.Add().refNFe = QStringLiteral("   ");
+             n.Ide.NFref.Add().refCTe = QStringLiteral("35180311222333000181570010000000011000000015");
+         },
+         L({"NFRef002"}), L({"NFRef001"}),
+         [](const QString& ini) {
+             EXPECT_EQ(Secao(ini, QStringLiteral("NFRef002")),
+                       (QStringList{QStringLiteral("Tipo=CTe"), QStringLiteral("refCTe=35180311222333000181570010000000011000000015")}));
+         }},
+        {"the places, the separate note, export and purchase only with their keys", {}, {},
+         L({"Avulsa", "Retirada", "Entrega", "Exporta", "Compra", "Reboque001", "Volume001", "Duplicata001"}),
+         [](const QString& ini) {
+             EXPECT_FALSE(Secao(ini, QStringLiteral("Destinatario")).join(u'|').contains(QStringLiteral("idEstrangeiro")));
+         }},
+        {"an item's sub-sections come before the next item",
+         [](TNFe& n) {
+             DocumentoBase::AdicionaItem(n);
+             n.Det.Items(0).Prod.NVE.Add().NVE = QStringLiteral("AA0001");
+         },
+         L({"Produto002"}), {},
+         [](const QString& ini) {
+             const QStringList s = Secoes(ini);
+             EXPECT_LT(s.indexOf(QStringLiteral("COFINS001")), s.indexOf(QStringLiteral("Produto002")));
+             EXPECT_EQ(s.indexOf(QStringLiteral("NVE001001")), s.indexOf(QStringLiteral("Produto001")) + 1);
+             EXPECT_EQ(s.last(), QStringLiteral("procNFe"));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ini = Nota(c.ajuste).GerarNFeIni();
+        const QStringList secoes = Secoes(ini);
+        for (const QString& s : c.presentes)
+            EXPECT_TRUE(secoes.contains(s)) << s.toStdString();
+        for (const QString& s : c.ausentes)
+            EXPECT_FALSE(secoes.contains(s, Qt::CaseInsensitive)) << s.toStdString();
+        if (c.confere)
+            c.confere(ini);
+        nfe.NotasFiscais().Clear();
+    }
+}
+
+TEST_F(NFeIni, AnInvalidKeyWritesNothing)
+{
+    const QString erro = QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida.");
+    // A document whose XML was never generated has no key.
+    NotaFiscal& novo = nfe.NotasFiscais().Add();
+    DocumentoBase::PreencheComItem(novo.NFe);
+    EXPECT_EQ(Mensagem([&] { novo.GerarNFeIni(); }), erro);
+    EXPECT_EQ(Mensagem([&] { nfe.NotasFiscais().GerarIni(); }), erro);
+    NotaFiscal& errado = Nota();
+    errado.NFe.infNFe.ID = QStringLiteral("NFe35180311222333000181550010000001231123456788");
+    EXPECT_EQ(Mensagem([&] { errado.GerarNFeIni(); }), erro);
+    EXPECT_EQ(errado.NFe.infNFe.ID, QStringLiteral("NFe35180311222333000181550010000001231123456788"));
+
+    nfe.NotasFiscais().Clear();
+    EXPECT_EQ(nfe.NotasFiscais().GerarIni(), QString());
+    NotaFiscal& certo = Nota();
+    EXPECT_EQ(nfe.NotasFiscais().GerarIni(), certo.GerarNFeIni());
+}
+
 }  // namespace test_nfe_ini
