@@ -101,6 +101,8 @@ public:
 
     TfisTipoAmbiente TpAmb() const { return FTpAmb; }
     TfisVersaoDF VersaoDF() const { return FVersaoDF; }
+    // The documents the service works on.
+    TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
 
 protected:
     void PrepararServico() override;
@@ -259,6 +261,8 @@ public:
     void Clear() override;
 
     QString NFeChave() const { return FNFeChave; }
+    // The documents the reply is attached to.
+    TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
     // The digits of a valid access key; ZEDArEZoRadavuvir "Chave "<valor>" inválida." else
     // (the old key stays).
     void SetNFeChave(const QString& AValue);
@@ -365,6 +369,8 @@ public:
     QString xMotivo() const { return FxMotivo; }
     TfisTipoAmbiente TpAmb() const { return FTpAmb; }
     const TRetEventoNFe& EventoRetorno() const { return *FEventoRetorno; }
+    // The request the service sends.
+    TEventoNFe& Evento() const { return FEvento; }
 
 protected:
     void DefinirURL() override;
@@ -470,6 +476,8 @@ public:
 
     QString CNPJ;
     const TRetDownloadNFe& retDownloadNFe() const { return *FretDownloadNFe; }
+    // The request the service sends.
+    TDownloadNFe& Download() const { return FDownload; }
 
 protected:
     void DefinirURL() override;

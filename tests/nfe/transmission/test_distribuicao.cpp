@@ -374,6 +374,16 @@ TEST_F(Distribuicao, TheRetiredServicesFailAtOnce)
     EXPECT_EQ(&nfe.WebServices().VIVaVEd(), &nfe);
     EXPECT_EQ(nfe.WebServices().DistribuicaoDFe().ClassName(), QStringLiteral("TDistribuicaoDFe"));
     EXPECT_EQ(nfe.WebServices().AdministrarCSCNFCe().ClassName(), QStringLiteral("TAdministrarCSCNFCe"));
+    // The batch and query services work on the component's collection, the event and
+    // download services on the component's requests.
+    TWebServices& ws = nfe.WebServices();
+    EXPECT_EQ(&ws.Enviar().NotasFiscais(), &nfe.NotasFiscais());
+    EXPECT_EQ(&ws.Retorno().NotasFiscais(), &nfe.NotasFiscais());
+    EXPECT_EQ(&ws.Recibo().NotasFiscais(), &nfe.NotasFiscais());
+    EXPECT_EQ(&ws.Consulta().NotasFiscais(), &nfe.NotasFiscais());
+    EXPECT_EQ(&ws.EnvEvento().Evento(), &nfe.EventoNFe());
+    EXPECT_EQ(&ws.DownloadNFe().Download(), &nfe.DownloadNFe().Download);
+    EXPECT_EQ(ws.EnvioWebService().ClassName(), QStringLiteral("TNFeEnvioWebService"));
 }
 
 } // namespace test_distribuicao
