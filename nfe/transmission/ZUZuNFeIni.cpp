@@ -3,6 +3,8 @@
 // XML; NotaFiscal::GerarNFeIni writes the model, with its protocol, in the same layout.
 // Numbers, dates and times follow the program's regional settings (platform/Formats),
 // never the process locale.
+#include <cctype>
+
 #include <QFile>
 
 #include "nfe/model/pcnAuxiliar.h"
@@ -25,7 +27,8 @@ QString Sec(const QString& nome, int a, int b = -1, int c = -1)
     return s;
 }
 
-// Every "\x" followed by two hexadecimal digits becomes the character of that code.
+// Every "\x" followed by two hexadecimal digits becomes the character of that code in the
+// Windows code page that the INI texts of other programs are written in.
 QString TrocarEscapesHex(const QString& texto)
 {
     if (!texto.contains(u'\\'))
@@ -33,11 +36,11 @@ QString TrocarEscapesHex(const QString& texto)
     QString out;
     out.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto.at(i) == u'\\' && i + 3 < texto.size() + 0 && (texto.at(i + 1) == u'x' || texto.at(i + 1) == u'X')) {
+        if (texto.at(i) == u'\\' && i + 3 < texto.size() && (texto.at(i + 1) == u'x' || texto.at(i + 1) == u'X')) {
             bool ok = false;
             const int codigo = texto.mid(i + 2, 2).toInt(&ok, 16);
             if (ok && isxdigit(texto.at(i + 2).unicode()) && isxdigit(texto.at(i + 3).unicode())) {
-                out += QChar(codigo);
+                out += Cp1252ToQString(QByteArray(1, char(codigo)));
                 i += 3;
                 continue;
             }

@@ -708,8 +708,9 @@ TEST_F(NFeIni, SectionsNumbersAndDefaultsOfTheReader)
              ASSERT_EQ(p.detExport.Count(), 1);
              EXPECT_EQ(p.detExport.Items(0).nRE, QStringLiteral("R1"));
          }},
-        {"escapes stand for their characters", "[Emitente]\nxNome=A\\xE7\\xE3o \\x41\\xZZ\n",
-         [](const TNFe& n) { EXPECT_EQ(n.Emit.xNome, QStringLiteral("Ação A\\xZZ")); }},
+        {"escapes stand for their characters of the Windows code page",
+         "[Emitente]\nxNome=A\\xE7\\xE3o \\x41\\xZZ \\x80\n",
+         [](const TNFe& n) { EXPECT_EQ(n.Emit.xNome, QStringLiteral("Ação A\\xZZ €")); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
