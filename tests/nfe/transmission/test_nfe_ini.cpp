@@ -435,6 +435,12 @@ TEST_F(NFeIni, TheWritersDocumentsComeBackAsTheirXml)
             const QString ini = original.GerarNFeIni();
             NotaFiscal& lida = Lida(ini);
             EXPECT_TRUE(lida.XMLOriginal() == xml) << Diferenca(xml, lida.XMLOriginal());
+            // The model comes back whole, but for what the layout does not carry.
+            QStringList diferencas;
+            for (const QString& d : DiferencasModelo(original.NFe, lida.NFe))
+                if (!d.startsWith(QStringLiteral("procNFe.")) && !d.startsWith(QStringLiteral("signature.")))
+                    diferencas << d;
+            EXPECT_EQ(diferencas, QStringList());
             const QString denovo = lida.GerarNFeIni();
             EXPECT_TRUE(denovo == ini) << Diferenca(ini, denovo);
             nfe.NotasFiscais().Clear();
