@@ -61,6 +61,21 @@ public:
     }
 };
 
+// Bold cells (navy when asked), for the net total and the NF-e state.
+class DestaqueDelegate : public QStyledItemDelegate {
+public:
+    DestaqueDelegate(bool azul, QObject* parent) : QStyledItemDelegate(parent), azul_(azul) {}
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setBold(true);
+        if (azul_) option->palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    }
+
+private:
+    bool azul_;
+};
+
 QPushButton* botaoTXT(QWidget* pai, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);
@@ -92,6 +107,7 @@ Money taxaExata(double v) { return Money::fromDouble(v); }
 
 using gerar_txt::kMarca;
 using gerar_txt::MarcaDelegate;
+using gerar_txt::DestaqueDelegate;
 using gerar_txt::listaCupons;
 using gerar_txt::campoTexto;
 using gerar_txt::campoValor;
@@ -263,8 +279,14 @@ void TfrmGerarTXTVariasNotas::mostraColunas()
     for (int c = 0; c < m->columnCount(); ++c) {
         const int f = m->FieldIndexOfColumn(c);
         const bool marca = f >= 0 && listaCupons().Fields(f).FieldName().compare(kMarca, Qt::CaseInsensitive) == 0;
+        const QString nome = f >= 0 ? listaCupons().Fields(f).FieldName().toUpper() : QString();
+        if (QAbstractItemDelegate* antigo = Grid->itemDelegateForColumn(c)) {
+            Grid->setItemDelegateForColumn(c, nullptr);
+            antigo->deleteLater();
+        }
         if (marca) Grid->setItemDelegateForColumn(c, new MarcaDelegate(Grid));
-        else if (Grid->itemDelegateForColumn(c) != Grid->itemDelegate()) Grid->setItemDelegateForColumn(c, nullptr);
+        else if (nome == QLatin1String("TOTALLIQUIDO")) Grid->setItemDelegateForColumn(c, new DestaqueDelegate(true, Grid));
+        else if (nome == QLatin1String("XSTATUSNFE")) Grid->setItemDelegateForColumn(c, new DestaqueDelegate(false, Grid));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "fiscal/uGerarTXTVariasNotas.h"
 #include "platform/IniFile.h"
+#include "platform/Screenshot.h"
 #include "tests/fiscal/txt/LeitorTXTNFe.h"
 
 using namespace nota_teste;
@@ -198,6 +199,8 @@ TEST_F(GerarTXTVariasNotas, TheMarksFollowTheButtonsAndTheMarkColumn)
     EXPECT_EQ(marcas(), "-S-");
     f.sbInverter->click();
     EXPECT_EQ(marcas(), "S-S");
+    f.resize(1007, 506);
+    SaveScreenshot(&f, "janela_TfrmGerarTXTVariasNotas_marcada");
     // A new search starts unmarked.
     f.bbLocalizar->click();
     EXPECT_EQ(marcas(), "---");
@@ -328,4 +331,30 @@ TEST_F(GerarTXTVariasNotas, AFailureAtTheMarkingLeavesNoReceiptChangedNoFileAndT
     f.bbGravar->click();
     EXPECT_EQ(situacao(11), "00000001/1/I");
     EXPECT_TRUE(leUnico().ok());
+}
+
+TEST_F(GerarTXTVariasNotas, AFileThatCannotBeStoredIsNamedAndTheExportStands)
+{
+    cupom(10, 300, "100");
+    item(10, 1, 1, "2", "50");
+    {
+        QSqlQuery q(DMServer->ConexaoDBNFe());
+        ASSERT_TRUE(q.exec("create exception E_TESTE_ARQ 'arquivo recusado'"));
+        ASSERT_TRUE(q.exec("create trigger T_TESTE_ARQ for ARQUIVOSNFE active before insert position 0 as begin "
+                           "exception E_TESTE_ARQ; end"));
+    }
+    TfrmGerarTXTVariasNotas& f = abre(300);
+    f.sbMTodos->click();
+    dialogs->clear();
+    f.bbGravar->click();
+    const QString caminho = pasta + "/NFE000000011" + kHoje.toString("ddMMyyyy") + ".TXT";
+    const QStringList m = mensagens();
+    ASSERT_EQ(m.size(), 3) << m.join('|').toStdString();
+    EXPECT_TRUE(m[0].contains("arquivo recusado")) << m[0].toStdString();
+    EXPECT_EQ(m[1], "Atenção...\rO arquivo \"" + caminho + "\" foi gerado, mas não pôde ser guardado no banco de dados dos "
+                    "arquivos fiscais.");
+    EXPECT_TRUE(m[2].startsWith("Arquivo gerado com sucesso em: "));
+    EXPECT_TRUE(QFile::exists(caminho));
+    EXPECT_EQ(situacao(10), "00000001/1/I");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
 }
