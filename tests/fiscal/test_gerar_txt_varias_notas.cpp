@@ -282,6 +282,7 @@ TEST_F(GerarTXTVariasNotas, TheReceiptDiscountIsSharedAndAForeignClientGetsTheEx
     item(20, 1, 1, "1", "50");
     item(20, 2, 2, "1", "50");
     item(20, 3, 1, "1", "50");
+    exec("update CUPOMFISCAL set INFORMACOES_ADD_COMPLEMENTARES = ? where IDCUPOM = 20", {QString("Entrega às 15h | portão 2")});
     TfrmGerarTXTVariasNotas& f = abre(301);
     f.sbMTodos->click();
     f.bbGravar->click();
@@ -289,6 +290,8 @@ TEST_F(GerarTXTVariasNotas, TheReceiptDiscountIsSharedAndAForeignClientGetsTheEx
     ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
     for (const leitor_txt::Registro& i : r.todos("I")) EXPECT_EQ(i.campos[16], "3.00");
     EXPECT_EQ(r.primeiro("W02").campos[8], "9.00");
+    // Simples: the receipt's complementary text, folded and with its pipe made a blank.
+    EXPECT_EQ(r.primeiro("Z").campos[1], QString("ENTREGA AS 15H   PORTAO 2").leftJustified(5000));
     const leitor_txt::Registro b = r.primeiro("B");
     EXPECT_EQ(b.campos[3], "1");  // not a cash payment form
     EXPECT_EQ(b.campos[10], "3");

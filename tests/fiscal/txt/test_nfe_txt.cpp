@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -392,4 +393,25 @@ TEST(NFeTXTGerar, WritesTheFileIntoItsFolderAndKeepsTheOldOneOnFailure)
     const leitor_txt::Resultado r = leitor_txt::LeArquivo(caminho);
     EXPECT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
     EXPECT_EQ(r.todos("H").size(), 2);
+}
+
+TEST(NFeTXTGerar, NumbersAndDatesDoNotFollowTheLocaleOrTheProgramsFormats)
+{
+    const QLocale antes;
+    const FormatSettings formatos = CurrentFormatSettings();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    FormatSettings outro = formatos;
+    outro.DecimalSeparator = QLatin1Char(',');
+    outro.ShortDateFormat = QStringLiteral("mm/dd/yyyy");
+    SetCurrentFormatSettings(outro);
+    TNFe n;
+    preenche(n);
+    n.ListaProdutoServico[0].vProd = 1234.5;
+    const QStringList l = n.GerarLinhas();
+    QLocale::setDefault(antes);
+    SetCurrentFormatSettings(formatos);
+    const leitor_txt::Resultado r = leitor_txt::Le(arquivo(l));
+    EXPECT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+    EXPECT_EQ(r.primeiro("I").campos[9], QStringLiteral("1234.50"));
+    EXPECT_EQ(r.primeiro("B").campos[7], QStringLiteral("2026-11-26T00:00:00-03:00"));
 }
