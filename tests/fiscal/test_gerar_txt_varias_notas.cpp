@@ -11,6 +11,7 @@
 #include "fiscal/uGerarTXTVariasNotas.h"
 #include "platform/IniFile.h"
 #include "platform/Screenshot.h"
+#include "registrations/uConsultaCliente.h"
 #include "tests/fiscal/txt/LeitorTXTNFe.h"
 
 using namespace nota_teste;
@@ -360,4 +361,39 @@ TEST_F(GerarTXTVariasNotas, AFileThatCannotBeStoredIsNamedAndTheExportStands)
     EXPECT_TRUE(QFile::exists(caminho));
     EXPECT_EQ(situacao(10), "00000001/1/I");
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+}
+
+TEST_F(GerarTXTVariasNotas, TheClientLookupFillsTheCodeAndName)
+{
+    DMClient->bModuloEventos = true;  // the buffet edition lists clients without salesperson regions
+    int escolhido = 300;
+    bool confirma = false;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* c = qobject_cast<TfConsultaCliente*>(d)) {
+            DMClient->LocalizaCliente(SqlFragment(" and C.ID = ? and C.ID_EMPRESA = 1", {escolhido}));
+            c->Confirmou = confirma;
+        }
+        return 1;
+    };
+    TfrmGerarTXTVariasNotas& f = abre(0);
+    dialogs->clear();
+    f.bbLocalizaCliente->click();
+    EXPECT_EQ(f.edtCodigoCliente->text(), "*");
+    auto avisos = [this] {
+        QStringList l;
+        for (const auto& m : dialogs->shown)
+            if (m.kind == "message") l << m.text;
+        return l;
+    };
+    EXPECT_TRUE(avisos().isEmpty());
+    confirma = true;
+    escolhido = 999;
+    f.bbLocalizaCliente->click();
+    EXPECT_EQ(avisos(), QStringList({"Nenhum registro encontrado."}));
+    EXPECT_EQ(f.edtCodigoCliente->text(), "*");
+    escolhido = 300;
+    f.bbLocalizaCliente->click();
+    EXPECT_EQ(f.edtCodigoCliente->text(), "300");
+    EXPECT_EQ(f.LClienteDescricao->text(), "MARIA DA FESTA");
+    EXPECT_FALSE(DMClient->cdsConsCliente->Active());
 }
