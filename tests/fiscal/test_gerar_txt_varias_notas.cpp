@@ -397,3 +397,22 @@ TEST_F(GerarTXTVariasNotas, TheClientLookupFillsTheCodeAndName)
     EXPECT_EQ(f.LClienteDescricao->text(), "MARIA DA FESTA");
     EXPECT_FALSE(DMClient->cdsConsCliente->Active());
 }
+
+TEST_F(GerarTXTVariasNotas, AReceiptExportedElsewhereAfterTheSearchStopsTheExport)
+{
+    cupom(10, 300, "100");
+    item(10, 1, 1, "2", "50");
+    cupom(11, 300, "50");
+    item(11, 1, 1, "1", "50");
+    TfrmGerarTXTVariasNotas& f = abre(300);
+    f.sbMTodos->click();
+    // Another station integrates receipt 11 while this list still shows it.
+    exec("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '1', NFE_SITUACAO = 'I' where IDCUPOM = 11");
+    dialogs->clear();
+    f.bbGravar->click();
+    EXPECT_EQ(mensagens(), QStringList({"Ocorreu um erro ao gerar o arquivo da NF-e. Erro: a venda 11 não está mais em digitação."}));
+    EXPECT_EQ(situacao(10), "10/9/E");
+    EXPECT_EQ(situacao(11), "00000007/1/I");
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+}
