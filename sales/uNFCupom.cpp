@@ -469,7 +469,12 @@ void TfNFCupom::montaCadastro()
     dados->addLayout(nfe);
     PopupSeqNFE = new QMenu(this);
     PopupSeqNFE->setObjectName(QStringLiteral("PopupSeqNFE"));
-    PopupSeqNFE->addAction(QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)"));
+    connect(PopupSeqNFE->addAction(QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)")),
+            &QAction::triggered, this, [this] { RunHandler([this] { AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); }); });
+    PopupMenuExplicacao = new QMenu(this);
+    PopupMenuExplicacao->setObjectName(QStringLiteral("PopupMenuExplicacao"));
+    connect(PopupMenuExplicacao->addAction(QStringLiteral("Importar Explicação da CFOP")), &QAction::triggered, this,
+            [this] { RunHandler([this] { ImportarExplicaodaCFOP1Click(); }); });
     connect(bbFuncoesAdmin, &QPushButton::clicked, this, [this] { PopupSeqNFE->popup(QCursor::pos()); });
 
     // "Contas à Receber": the instalments, their edit panel and payments (montaAbaParcelas)
@@ -529,6 +534,10 @@ void TfNFCupom::montaCadastro()
     liga(sbImportaConsignado, &TfNFCupom::ImportarConsignado);
     liga(sbEmitirNFCe, &TfNFCupom::EmitirNFCe);
     liga(sbEmitirNFe, &TfNFCupom::EmitirNFe);
+    liga(bbEmitirContingencia, &TfNFCupom::EmitirNFeContingencia);
+    liga(bbCancelarNFe, &TfNFCupom::CancelarNFe);
+    liga(bbVerificarNFe, &TfNFCupom::VerificarNFe);
+    liga(bbInutilizarNFe, &TfNFCupom::InutilizarNFe);
     liga(bbLocalizaCliente, &TfNFCupom::bbLocalizaClienteClick);
     liga(sbAnaliseCliente, &TfNFCupom::sbAnaliseClienteClick);
     connect(ac_reimpressao, &QAction::triggered, this, [this] { RunHandler([this] { Reimprimir(); }); });

@@ -38,6 +38,7 @@ class TDBComboLookup;
 class TDBComboValores;
 class TDBEdit;
 class TfrmMensagem;
+class TfProgresso_NFe_NFCe;
 
 class TfNFCupom : public TfFormBase {
     Q_OBJECT
@@ -176,6 +177,9 @@ public:
     void MostrarAnaliseDoCliente();
 
     // ---- the receipt's totals (worked out by Totais(), shown here)
+    void EmitirIntegrador(int processo, int tipoEmissao, bool nfce);
+    void EmitirNFeJanela(bool contingencia, bool consulta);
+    void PrepararJanelaNFe(TfProgresso_NFe_NFCe& j);
     virtual void SubTotalizaCupomAtual();               // totals of the data page
     virtual void AtualizarTotaisCupom();                // totals and taxes of the receipt, stored
     virtual void CalcularTributosCupom();               // the tax model's totals (AtualizarTotaisCupom runs it)
@@ -190,8 +194,8 @@ public:
     virtual void Funcao_da_Troca_Devolucao();            // exchange credit of the client
     virtual bool VerificarCamposObrigatorios();          // receipt checks before saving
     virtual void ImportarConsignado();                  // F9: consigned items
-    virtual void EmitirNFCe() {}                        // F8
-    virtual void EmitirNFe() {}                         // F10
+    virtual void EmitirNFCe();                          // F8: always the integrator window
+    virtual void EmitirNFe();                           // F10: the window FORMA_EMITIR_NFE picks
     virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt
     virtual void ReabrirCupom() { sbReabrirCupomClick(); }   // reopen a closed receipt
     virtual void EntrarItemCodBarra();                  // Enter in the bar-code field (EdtCodigoBarraKeyPress)
@@ -231,6 +235,42 @@ public:
     virtual void ImprimirEtiquetaCliente(int idCliente);
     // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
     QLabel* labelDescricaoFornecedor = nullptr;
+
+    // ---- fiscal documents (uNFCupom_NFe.cpp)
+    // "Emitir NF-e Contingência": the window FORMA_VISUALIZAR_PREDANFE picks.
+    void EmitirNFeContingencia();
+    // Gives a receipt still being typed the next number of its series.
+    void AjustarnmerodessaNFeSeroprximovalordasequencia1Click();
+    // Replaces the additional information of an open receipt with its CFOP's explanation.
+    void ImportarExplicaodaCFOP1Click();
+    QMenu* PopupMenuExplicacao = nullptr;
+    // "Verificar NF-e": the query of a sent note, recorded as an emission.
+    void VerificarNFe();
+    // The cancellation; a cancelled note reopens the sale behind the supervisor password.
+    void CancelarNFe();
+    // The voiding of the receipt's number.
+    void InutilizarNFe();
+    // NFE_SITUACAO for a return code of the tax authority.
+    static QString SituacaoPorCStat(int cStat);
+    struct NumeroNota {
+        bool ok = false;     // false: stop (after its message)
+        bool novo = false;   // a new number was taken (recorded in the sequence already)
+        QString numero, serie;
+    };
+    // Settles the note number before a window: the kept number after "Nota já com nº" Yes
+    // (refused when that number and series were authorised already), or a new number of
+    // the series SERIE_NFE_PRINCIPAL_EMPRESA, taken under the sequence's lock and written
+    // into the receipt at once. With `naoTomaNovo` the answer No stops.
+    NumeroNota DefinirNumeroNota(bool naoTomaNovo, bool envia);
+    struct ResultadoNFe {
+        bool ok = false;
+        QString chave, resposta, protocolo, arquivoXML;
+        int cStat = 0;
+    };
+    // Records a window's result in the receipt and stores its XML.
+    void GravarResultadoNFe(const ResultadoNFe& res, bool integrador);
+    // The XML in the stored-XML database; on failure a message with the file's name.
+    bool GuardarXMLNFe(const QString& situacao, const QString& protocolo, int cStat, const QString& arquivo);
 
     // ---- the instalments tab (uNFCupom_Parcelas.cpp)
     QTableView* GridVencimentos = nullptr;        // dsVencimento: the receipt's instalments
