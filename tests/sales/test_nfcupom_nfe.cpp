@@ -125,12 +125,12 @@ TEST_F(NFCupomNFe, EachButtonOpensTheWindowItsSettingPicks)
     using P = TfProgresso_NFe_NFCe;
     using V = TfProgresso_NFe_NFCe_Vinco;
     const Caso casos[] = {
-        {1, 1, &TfNFCupom::EmitirNFe, "NFe", P::obTransmitir, false, P::obteNormal},
-        {0, 1, &TfNFCupom::EmitirNFe, "Vinco", V::obTransmitir_v, false, 1},
-        {0, 1, &TfNFCupom::EmitirNFeContingencia, "NFe", P::obTransmitir, true, P::obteContingencia},
-        {1, 0, &TfNFCupom::EmitirNFeContingencia, "Vinco", V::obTransmitir_v, false, 6},
-        {1, 1, &TfNFCupom::EmitirNFCe, "Vinco", V::obTransmitir_v, false, 1},
-        {0, 0, &TfNFCupom::EmitirNFCe, "Vinco", V::obTransmitir_v, false, 1},
+        {1, 1, &TfNFCupom::sbEmitirNFeClick, "NFe", P::obTransmitir, false, P::obteNormal},
+        {0, 1, &TfNFCupom::sbEmitirNFeClick, "Vinco", V::obTransmitir_v, false, 1},
+        {0, 1, &TfNFCupom::btnEmitirNFeContigenciaClick, "NFe", P::obTransmitir, true, P::obteContingencia},
+        {1, 0, &TfNFCupom::btnEmitirNFeContigenciaClick, "Vinco", V::obTransmitir_v, false, 6},
+        {1, 1, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v, false, 1},
+        {0, 0, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v, false, 1},
     };
     TfNFCupom& f = carregado();
     ok = false;  // the window fails: nothing is written back
@@ -186,7 +186,7 @@ TEST_F(NFCupomNFe, TheResultIsRecordedByReturnCodeAndWindow)
         cfg->Emit_Usar_NFe_Direto = QString::fromLatin1(c.direto);
         cStat = c.cStat;
         chave = c.chave;
-        roda(f, c.nfe ? &TfNFCupom::EmitirNFe : &TfNFCupom::EmitirNFCe);
+        roda(f, c.nfe ? &TfNFCupom::sbEmitirNFeClick : &TfNFCupom::sbEmitirNFCeClick);
         EXPECT_EQ(campo("NUMERO"), "00000001");
         EXPECT_EQ(campo("SERIE"), "1");
         EXPECT_EQ(campo("CHAVE_ACESSO"), c.chaveGuardada);
@@ -208,7 +208,7 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     TfNFCupom& f = carregado("00000041");
     // Yes keeps the number: no new sequence row.
     ok = false;
-    roda(f, &TfNFCupom::EmitirNFe);
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
     ASSERT_EQ(janelas.size(), 1);
     EXPECT_EQ(janelas[0].numero, "00000041");
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
@@ -217,7 +217,7 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
         << mensagens().join(" | ").toStdString();
     // No takes the next, recorded and written into the receipt at once (before the window).
     dialogs.service->answers.push_back(int(ModalResult::No));
-    roda(f, &TfNFCupom::EmitirNFe);
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
     ASSERT_EQ(janelas.size(), 2);
     EXPECT_EQ(janelas[1].numero, "00000042");
     EXPECT_EQ(campo("NUMERO"), "00000042");
@@ -225,7 +225,7 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     // Through the integrator No stops.
     configura(0, 0);
     dialogs.service->answers.push_back(int(ModalResult::No));
-    roda(f, &TfNFCupom::EmitirNFe);
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
     EXPECT_EQ(janelas.size(), 2);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 2);
 }
@@ -235,8 +235,8 @@ TEST_F(NFCupomNFe, AnAuthorisedNumberStopsEverySendingRoute)
     cupomRow(800, "C", "S", "A", kHoje, 300, 1, "N", "00000041");
     exec("update CUPOMFISCAL set CHAVE_ACESSO = ? where IDCUPOM = 800", {kChave.left(43)});
     TfNFCupom& f = carregado("00000041");
-    for (auto [emitir, rotina] : {std::pair{1, &TfNFCupom::EmitirNFe}, std::pair{0, &TfNFCupom::EmitirNFe},
-                                  std::pair{1, &TfNFCupom::EmitirNFeContingencia}, std::pair{1, &TfNFCupom::EmitirNFCe}}) {
+    for (auto [emitir, rotina] : {std::pair{1, &TfNFCupom::sbEmitirNFeClick}, std::pair{0, &TfNFCupom::sbEmitirNFeClick},
+                                  std::pair{1, &TfNFCupom::btnEmitirNFeContigenciaClick}, std::pair{1, &TfNFCupom::sbEmitirNFCeClick}}) {
         configura(emitir, emitir);
         dialogs.service->shown.clear();
         roda(f, rotina);
@@ -250,7 +250,7 @@ TEST_F(NFCupomNFe, AnXmlThatCannotBeStoredLeavesTheAuthorisationAndNamesTheFile)
 {
     TfNFCupom& f = carregado();
     xml = db->folder() + "/nenhum-procNFe.xml";
-    roda(f, &TfNFCupom::EmitirNFe);
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
     EXPECT_EQ(campo("NFE_SITUACAO"), "A");
     EXPECT_EQ(xmlGuardados(), 0);
     EXPECT_TRUE(mensagens().contains("Atenção...\rO XML da NF-e não foi guardado: " + xml)) << mensagens().join(" | ").toStdString();
@@ -260,7 +260,7 @@ TEST_F(NFCupomNFe, AnXmlThatCannotBeStoredLeavesTheAuthorisationAndNamesTheFile)
         configura(emitir, 1);
         xml = db->folder() + "/nota-procNFe.xml";
         janelas.clear();
-        roda(f, &TfNFCupom::VerificarNFe);
+        roda(f, &TfNFCupom::btnLoteProcClick);
         ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
         EXPECT_EQ(janelas[0].processo, emitir ? int(TfProgresso_NFe_NFCe::obVerificarNFe_a)
                                               : int(TfProgresso_NFe_NFCe_Vinco::obVerificarNFe));
@@ -300,7 +300,7 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         dialogs.service->shown.clear();
         janelas.clear();
         cStat = c.cStat;
-        roda(f, c.cancela ? &TfNFCupom::CancelarNFe : &TfNFCupom::InutilizarNFe);
+        roda(f, c.cancela ? &TfNFCupom::bbCancelarNFeClick : &TfNFCupom::btnInutilizarClick);
         ASSERT_EQ(janelas.size(), 1);
         EXPECT_EQ(janelas[0].processo, c.cancela ? TfProgresso_NFe_NFCe::obCancelaNFe : TfProgresso_NFe_NFCe::obInutilizarNFe);
         if (c.cancela) EXPECT_EQ(janelas[0].chave, kChave);
