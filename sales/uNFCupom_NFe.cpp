@@ -726,7 +726,7 @@ void TfNFCupom::bbCancelarNFeClick()
     if (!temCupom()) return;
     // Only a cancelled note reopens the sale (behind the supervisor password); a refused
     // cancellation leaves the sale as it is.
-    if (CancelarNFe() && SenhaMasterConfirmada(this)) DesvalidarCupom();
+    if (CancelarNFe() && SenhaMasterConfirmada(this)) DesvalidarCupom(true);
 }
 
 bool TfNFCupom::CancelarNFe()

@@ -4,9 +4,12 @@
 #include "tests/sales/NFCupomFixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "shell/FormFactory.h"
 #include "shell/base/FormBaseHooks.h"
 
 using namespace cupom_teste;
@@ -23,6 +26,11 @@ struct Janela {
     int tipoEmissao = 0;
     int tipoGeracao = -1;
     QString numero, chave, vProd;
+    QStringList cobranca;   // NumeroDoc of the instalments handed over
+    int pagamentos = 0;     // payment lines handed over
+    bool abortar = true;    // the abort button enabled
+    QString justificativa, carta, botaoDanfe;
+    bool sat = false;
 };
 
 class NFCupomNFe : public NFCupomTest {
@@ -37,6 +45,9 @@ protected:
         QFile f(xml);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<nfeProc/>");
+        QFile t(db->folder() + "/nota.txt");
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("NOTAFISCAL|1|");
         dialogs.service->onShowModal = [this](QDialog* d) {
             Janela j;
             if (auto* w = qobject_cast<TfProgresso_NFe_NFCe*>(d)) {
@@ -47,18 +58,31 @@ protected:
                 j.numero = w->sNumNF;
                 j.chave = w->sChaveAcessoNFe;
                 j.vProd = w->Total_ICMSTot_vProd;
+                if (w->cdsCobranca.Active())
+                    for (w->cdsCobranca.First(); !w->cdsCobranca.Eof(); w->cdsCobranca.Next())
+                        j.cobranca << w->cdsCobranca.FieldByName("NumeroDoc").AsString();
+                j.pagamentos = w->cdsPagamentos.Active() ? w->cdsPagamentos.RecordCount() : 0;
+                j.abortar = !w->btnAbortar || w->btnAbortar->isEnabled();
+                j.justificativa = w->EditJustificativa ? w->EditJustificativa->text() : QString();
+                j.carta = QString::number(w->nIDCarta);
+                j.botaoDanfe = w->bbDANFE ? w->bbDANFE->text() : QString();
                 w->bProcesso_Geracao_OK = ok;
                 w->sChaveAcessoNFe = chave;
                 w->WS_cStat = cStat;
                 w->sRespostaSEFAZ = "Autorizado o uso da NF-e";
                 w->sWS_Protocolo = "135260000000001";
                 w->sNomeCaminhoArquivoXML = xml;
+                w->sCaminho_integracao_nfe = db->folder();
+                w->sNomeArquivoTxtGerado = "nota.txt";
             } else if (auto* v = qobject_cast<TfProgresso_NFe_NFCe_Vinco*>(d)) {
                 j.tipo = "Vinco";
                 j.processo = int(v->NFe_Executar);
                 j.tipoEmissao = v->iTipoEmissao;
                 j.tipoGeracao = int(v->Tipo_Geracao_NF);
                 j.chave = v->sChaveAcessoNFe;
+                j.sat = v->bSAT;
+                j.justificativa = v->EditJustificativa ? v->EditJustificativa->text() : QString();
+                j.carta = v->nIDCarta;
                 v->bProcesso_Geracao_OK = ok;
                 v->sChaveAcessoNFe = chave;
                 v->WS_cStat = cStat;
@@ -103,7 +127,14 @@ protected:
         q.exec("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = 900");
         return q.next() ? q.value(0).toInt() : -1;
     }
+    TClientDataSet& cupomCartas() { return *DMClient->cdsCupomFiscalCCE; }
     void roda(TfNFCupom& f, void (TfNFCupom::*rotina)()) { RunHandler([&] { (f.*rotina)(); }); }
+    int arquivosGuardados()
+    {
+        QSqlQuery q(DMServer->ConexaoDBNFe());
+        q.exec("select count(*) from ARQUIVOSNFE");
+        return q.next() ? q.value(0).toInt() : -1;
+    }
 
     bool ok = true;
     int cStat = 100;
@@ -349,6 +380,254 @@ TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenRec
     RunHandler([&] { f.ImportarExplicaodaCFOP1Click(); });
     EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), "FECHADO");
     EXPECT_TRUE(mensagens().contains("Atenção...\rCupom válidado, não pode ser alterado."));
+}
+
+
+TEST_F(NFCupomNFe, PreviewQueryDanfeAndTxtGoToTheirWindows)
+{
+    struct Caso {
+        int emitir, predanfe;
+        void (TfNFCupom::*rotina)();
+        const char* janela;
+        int processo;
+        bool abortar;
+    };
+    using P = TfProgresso_NFe_NFCe;
+    using V = TfProgresso_NFe_NFCe_Vinco;
+    const Caso casos[] = {
+        {0, 1, &TfNFCupom::btnPreVisualizarClick, "NFe", P::obPreVisualizarDANFE, false},
+        {1, 0, &TfNFCupom::btnPreVisualizarClick, "Vinco", V::obPreVisualizar_v, true},
+        {1, 0, &TfNFCupom::btnLoteProcClick, "NFe", P::obVerificarNFe_a, true},
+        {0, 1, &TfNFCupom::btnLoteProcClick, "Vinco", V::obVerificarNFe, true},
+        {0, 0, &TfNFCupom::bbReimprimirDANFEClick, "NFe", P::obImprimirDANFE, true},
+        {0, 0, &TfNFCupom::GerarArquivoTXTNFe, "NFe", P::obArquivoTxt, false},
+    };
+    TfNFCupom& f = carregado("00000041");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    DMClient->SelecionaCupomID(900);
+    ok = false;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.emitir << "/" << c.predanfe << " " << c.janela << " " << c.processo);
+        configura(c.emitir, c.predanfe);
+        janelas.clear();
+        roda(f, c.rotina);
+        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].tipo, c.janela);
+        EXPECT_EQ(janelas[0].processo, c.processo);
+        if (janelas[0].tipo == "NFe") {
+            EXPECT_EQ(janelas[0].abortar, c.abortar);
+            if (c.processo != P::obArquivoTxt) EXPECT_EQ(janelas[0].chave, c.processo == P::obPreVisualizarDANFE ? "" : kChave);
+            EXPECT_FALSE(janelas[0].usarVinco);
+        }
+    }
+    EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);  // every route kept the receipt's number
+}
+
+TEST_F(NFCupomNFe, TheTxtRecordsItsFileAndNumberAndGivesBackANumberItCouldNotUse)
+{
+    // The checks before the question, in their order.
+    TfNFCupom& f = abre();
+    RunHandler([&] { f.ac_GerarNFeExecute(); });
+    EXPECT_TRUE(mensagens().contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."))
+        << mensagens().join(" | ").toStdString();
+    form.reset();
+    dialogs.service->shown.clear();
+    TfNFCupom& aberto = carregado("", "E", "N");
+    aberto.MostraPaginaCadastro();
+    RunHandler([&] { aberto.ac_GerarNFeExecute(); });
+    EXPECT_TRUE(mensagens().contains("Atenção...\rVenda deve ser validada para Gerar a NF-e.")) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(janelas.isEmpty());
+
+    // A window that fails gives back the number it took; a later one takes it again.
+    exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    sequencia(41);
+    ok = false;
+    roda(aberto, &TfNFCupom::ac_GerarNFeExecute);
+    ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(janelas[0].numero, "00000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_EQ(campo("NUMERO"), "");
+    // Success: the receipt gets the number, the key and "I"; the TXT is stored.
+    ok = true;
+    const int antes = arquivosGuardados();
+    roda(aberto, &TfNFCupom::ac_GerarNFeExecute);
+    ASSERT_EQ(janelas.size(), 2);
+    EXPECT_EQ(janelas[1].numero, "00000042");
+    EXPECT_EQ(campo("NUMERO"), "00000042");
+    EXPECT_EQ(campo("NFE_SITUACAO"), "I");
+    EXPECT_EQ(campo("CHAVE_ACESSO"), kChave.left(43));
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 42"), 1);
+    EXPECT_EQ(arquivosGuardados(), antes + 1) << mensagens().join(" | ").toStdString();
+    // A kept number is not recorded twice.
+    roda(aberto, &TfNFCupom::ac_GerarNFeExecute);
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 42"), 1);
+}
+
+TEST_F(NFCupomNFe, TheNFeWindowGetsTheInstalmentsAndPayments)
+{
+    exec("update FORMAPAGAMENTO set GERACREDIARIO = 'S', TIPOAVISTA = 'N' where ID = 1 and ID_EMPRESA = 1");
+    for (int p = 1; p <= 3; ++p)
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
+             "values (?, 1, 300, 1, 0, 1, 'C', 900, ?, 3, ?, ?, ?, 'N')",
+             {700 + p, p, kHoje, kHoje.addMonths(p), p == 2 ? 0 : 30});
+    TfNFCupom& f = carregado("00000041");
+    ok = false;
+    const struct {
+        void (TfNFCupom::*rotina)();
+        QStringList documentos;
+    } casos[] = {
+        {&TfNFCupom::EmitirNFe, {"001", "003"}},
+        {&TfNFCupom::EmitirNFeContingencia, {"00000041-001", "00000041-003"}},
+        {&TfNFCupom::VerificarNFe, {"00000900-001", "00000900-003"}},
+    };
+    for (const auto& c : casos) {
+        janelas.clear();
+        roda(f, c.rotina);
+        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].cobranca, c.documentos);
+    }
+}
+
+TEST_F(NFCupomNFe, TheQueryThroughTheIntegratorNumbersTheReceivables)
+{
+    exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
+         "values (701, 1, 300, 1, 0, 1, 'C', 900, 1, 1, ?, ?, 90, 'N')",
+         {kHoje, kHoje.addMonths(1)});
+    TfNFCupom& f = carregado("00000041", "L");
+    configura(0, 0);
+    roda(f, &TfNFCupom::btnLoteProcClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = 701").toString().trimmed(), "00000041");
+    EXPECT_FALSE(mensagens().contains("Nota já com nº \"00000041\" NF-e informado.\rSelecione \"SIM\" para continuar com o "
+                                      "mesmo numero."));
+}
+
+TEST_F(NFCupomNFe, AnAcceptedCancellationReopensTheSaleWithTheSupervisorPassword)
+{
+    TfNFCupom& f = carregado("00000041", "A");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
+         {ConfigGerais::DigestSenhaMaster("1234")});
+    ConfigGerais::Carrega(1);
+    DMClient->SelecionaCupomID(900);
+    dialogs.service->supervisorPasswords.push_back("1234");
+    cStat = 135;
+    roda(f, &TfNFCupom::bbCancelarNFeClick);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "C");
+    EXPECT_EQ(xmlGuardados(), 1);
+    EXPECT_EQ(campo("VALIDADO"), "N") << mensagens().join(" | ").toStdString();
+}
+
+TEST_F(NFCupomNFe, CorrectionLettersAreNumberedSentAndThenKept)
+{
+    TfNFCupom& f = carregado("00000041", "A");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    DMClient->SelecionaCupomID(900);
+    f.CarregarCartasCorrecao();
+    // Without letters "Alterar", "Excluir" and "Enviar CC-e" only say so.
+    for (auto [rotina, texto] : {std::pair{&TfNFCupom::btnAlterarCCeClick, "Não existe nenhum registro para ser alterado!"},
+                                 std::pair{&TfNFCupom::btnExcluirCCeClick, "Não existe nenhum registro para ser excluido!"},
+                                 std::pair{&TfNFCupom::ebEnviarCCeClick, "Não existe nenhum registro para ser enviado para o Sefaz!"}}) {
+        roda(f, rotina);
+        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(texto))) << texto;
+    }
+    EXPECT_TRUE(janelas.isEmpty());
+    // The first letter is 1, the next 2.
+    for (const char* texto : {"ONDE SE LE CFOP 5.102 LEIA-SE 5.405", "PESO BRUTO 12,5 KG"}) {
+        roda(f, &TfNFCupom::BtnInserirCCeClick);
+        EXPECT_TRUE(f.sbSalvarCCe->isEnabled());
+        EXPECT_FALSE(f.edtCCe->isReadOnly());
+        f.edtCCe->setPlainText(QString::fromLatin1(texto));
+        roda(f, &TfNFCupom::sbSalvarCCeClick);
+    }
+    EXPECT_EQ(value("select CARTA_CORRECAO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 1").toString(),
+              "ONDE SE LE CFOP 5.102 LEIA-SE 5.405")
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(value("select CARTA_CORRECAO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 2").toString(), "PESO BRUTO 12,5 KG");
+    EXPECT_TRUE(f.bbVisualizarCCe->isEnabled());
+
+    // Letter 2 sent through the NF-e window: marked with its protocol and answer.
+    configura(1, 1);
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 2));
+    cStat = 135;
+    roda(f, &TfNFCupom::ebEnviarCCeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe::obCartaCorrecaoNFe);
+    EXPECT_EQ(janelas[0].chave, kChave);
+    EXPECT_EQ(janelas[0].justificativa, "PESO BRUTO 12,5 KG");
+    EXPECT_EQ(janelas[0].carta, "2");
+    EXPECT_EQ(value("select PROTOCOLO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 2").toString().trimmed(),
+              "135260000000001");
+    EXPECT_EQ(value("select RESPOSTA_SEFAZ from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 2").toString().trimmed(),
+              "Autorizado o uso da NF-e");
+    // A sent letter is neither altered nor deleted.
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 2));
+    for (auto rotina : {&TfNFCupom::btnAlterarCCeClick, &TfNFCupom::btnExcluirCCeClick}) {
+        dialogs.service->shown.clear();
+        roda(f, rotina);
+        EXPECT_TRUE(mensagens().contains(
+            "Atenção...\rEssa Carta de Correção já foi enviada a Sefaz, não pode ser alterada nem excluída."));
+        EXPECT_FALSE(f.sbSalvarCCe->isEnabled());
+    }
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 2);
+    // An unsent letter is deleted; numbering goes on from the highest letter.
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 1));
+    roda(f, &TfNFCupom::btnExcluirCCeClick);
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 1);
+    roda(f, &TfNFCupom::BtnInserirCCeClick);
+    EXPECT_EQ(cupomCartas().FieldByName("NUMERO").AsInteger(), 3);
+    roda(f, &TfNFCupom::sbCancelarCCeClick);
+
+    // Through the integrator a CF-e SAT sends CHAVE_ACESSO alone, as stored.
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ? where IDCUPOM = 900", {kChave});
+    DMClient->SelecionaCupomID(900);
+    f.CarregarCartasCorrecao();
+    f.bSAT = true;
+    configura(0, 0);
+    janelas.clear();
+    roda(f, &TfNFCupom::ebEnviarCCeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].tipo, "Vinco");
+    EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe_Vinco::obCartaCorrecaoNFe_v);
+    EXPECT_EQ(janelas[0].chave, kChave);
+    EXPECT_TRUE(janelas[0].sat);
+    // The letter is printed by the NF-e window.
+    janelas.clear();
+    roda(f, &TfNFCupom::spbVisualizarCCEClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe::obImprimirCCe);
+    EXPECT_EQ(janelas[0].botaoDanfe, "Visualizar CCe");
+}
+
+TEST_F(NFCupomNFe, TheFiscalWindowsOpenByClassName)
+{
+    QString tipo;
+    int abertas = 0;
+    FormFactory::RegisterForm("TfrmImportaXMLNfe", [](QWidget* o) {
+        auto* d = new QDialog(o);
+        d->setProperty("sTipoNota", QString());
+        return d;
+    });
+    FormFactory::RegisterForm("TfrmGerarTXTVariasNotas", [](QWidget* o) { return new QDialog(o); });
+    auto anterior = dialogs.service->onShowModal;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        ++abertas;
+        tipo = d->property("sTipoNota").toString();
+        return 1;
+    };
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.ImportarXMLNFe1Click(); });
+    EXPECT_EQ(tipo, "C");
+    RunHandler([&] { f.GerartextoNFeVriasNotas1Click(); });
+    EXPECT_EQ(abertas, 2);
+    FormFactory::UnregisterForm("TfrmImportaXMLNfe");
+    FormFactory::UnregisterForm("TfrmGerarTXTVariasNotas");
+    dialogs.service->onShowModal = anterior;
 }
 
 }  // namespace
