@@ -946,7 +946,13 @@ void TfNFCupom::sbSalvarCCeClick()
 {
     guardado([this] {
         TClientDataSet& c = cartas();
-        const QString texto = edtCCe->toPlainText().left(500);
+        const QString texto = edtCCe->toPlainText();
+        // Nothing typed is cut off: the operator shortens it.
+        if (texto.size() > 500) {
+            ShowMessage(QStringLiteral("Atenção...\rO texto da correção pode ter no máximo 500 caracteres (digitados: %1).")
+                            .arg(texto.size()));
+            return;
+        }
         modoEdicaoCCe(false);
         if (c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert) {
             defineNFe(c, "CARTA_CORRECAO", texto);

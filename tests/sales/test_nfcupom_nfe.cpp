@@ -267,7 +267,8 @@ TEST_F(NFCupomNFe, AnAuthorisedNumberStopsEverySendingRoute)
     exec("update CUPOMFISCAL set CHAVE_ACESSO = ? where IDCUPOM = 800", {kChave.left(43)});
     TfNFCupom& f = carregado("00000041");
     for (auto [emitir, rotina] : {std::pair{1, &TfNFCupom::sbEmitirNFeClick}, std::pair{0, &TfNFCupom::sbEmitirNFeClick},
-                                  std::pair{1, &TfNFCupom::btnEmitirNFeContigenciaClick}, std::pair{1, &TfNFCupom::sbEmitirNFCeClick}}) {
+                                  std::pair{1, &TfNFCupom::btnEmitirNFeContigenciaClick},
+                                  std::pair{0, &TfNFCupom::btnEmitirNFeContigenciaClick}, std::pair{1, &TfNFCupom::sbEmitirNFCeClick}}) {
         configura(emitir, emitir);
         dialogs.service->shown.clear();
         roda(f, rotina);
@@ -473,21 +474,27 @@ TEST_F(NFCupomNFe, TheNFeWindowGetsTheInstalmentsAndPayments)
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
              "values (?, 1, 300, 1, 0, 1, 'C', 900, ?, 3, ?, ?, ?, 'N')",
              {700 + p, p, kHoje, kHoje.addMonths(p), p == 2 ? 0 : 30});
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) values (61, 'CARTAO', 3, 1) "
+         "matching (ID)");
+    for (int p = 1; p <= 2; ++p)
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (?, 900, 1, 61, 45)", {80 + p});
     TfNFCupom& f = carregado("00000041");
     ok = false;
     const struct {
         void (TfNFCupom::*rotina)();
         QStringList documentos;
+        int pagamentos;
     } casos[] = {
-        {&TfNFCupom::EmitirNFe, {"001", "003"}},
-        {&TfNFCupom::EmitirNFeContingencia, {"00000041-001", "00000041-003"}},
-        {&TfNFCupom::VerificarNFe, {"00000900-001", "00000900-003"}},
+        {&TfNFCupom::EmitirNFe, {"001", "003"}, 2},
+        {&TfNFCupom::EmitirNFeContingencia, {"00000041-001", "00000041-003"}, 0},
+        {&TfNFCupom::VerificarNFe, {"00000900-001", "00000900-003"}, 0},
     };
     for (const auto& c : casos) {
         janelas.clear();
         roda(f, c.rotina);
         ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
         EXPECT_EQ(janelas[0].cobranca, c.documentos);
+        EXPECT_EQ(janelas[0].pagamentos, c.pagamentos);
     }
 }
 
@@ -537,6 +544,15 @@ TEST_F(NFCupomNFe, CorrectionLettersAreNumberedSentAndThenKept)
         EXPECT_TRUE(mensagens().contains(QString::fromUtf8(texto))) << texto;
     }
     EXPECT_TRUE(janelas.isEmpty());
+    // A text longer than the field is refused and kept for the operator to shorten.
+    roda(f, &TfNFCupom::BtnInserirCCeClick);
+    f.edtCCe->setPlainText(QString(501, 'X'));
+    roda(f, &TfNFCupom::sbSalvarCCeClick);
+    EXPECT_TRUE(mensagens().contains("Atenção...\rO texto da correção pode ter no máximo 500 caracteres (digitados: 501)."));
+    EXPECT_TRUE(f.sbSalvarCCe->isEnabled());
+    EXPECT_EQ(f.edtCCe->toPlainText().size(), 501);
+    roda(f, &TfNFCupom::sbCancelarCCeClick);
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 0);
     // The first letter is 1, the next 2.
     for (const char* texto : {"ONDE SE LE CFOP 5.102 LEIA-SE 5.405", "PESO BRUTO 12,5 KG"}) {
         roda(f, &TfNFCupom::BtnInserirCCeClick);
