@@ -809,6 +809,8 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
     GridCCe->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridCCe->setSelectionMode(QAbstractItemView::SingleSelection);
     GridCCe->horizontalHeader()->setStretchLastSection(true);
+    for (const char* oculto : {"IDCUPOM", "ID_EMPRESA"})
+        if (TField* f = DMClient->cdsCupomFiscalCCE->FindField(QString::fromLatin1(oculto))) f->SetVisible(false);
     BindGrid(GridCCe, DMClient->cdsCupomFiscalCCE);
     l->addWidget(GridCCe, 1);
     l->addWidget(new QLabel(QStringLiteral("Texto da correção"), gbCartaCorrecao));
@@ -856,6 +858,14 @@ void TfNFCupom::modoEdicaoCCe(bool editando)
 void TfNFCupom::CarregarCartasCorrecao()
 {
     const bool ha = DMClient->SelecionaCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM);
+    // The grid's captions (the receipt and company columns are hidden).
+    const std::pair<const char*, const char*> rotulos[] = {{"CARTA_CORRECAO", "Texto da correção"},
+                                                           {"PROTOCOLO", "Protocolo"},
+                                                           {"RESPOSTA_SEFAZ", "Resposta SEFAZ"},
+                                                           {"DATA_ENVIO", "Enviada em"}};
+    for (const auto& [campo, rotulo] : rotulos)
+        if (TField* f = cartas().FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
+    GridCCe->horizontalHeader()->viewport()->update();
     bbVisualizarCCe->setEnabled(ha);
     edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
 }
