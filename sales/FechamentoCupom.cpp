@@ -277,7 +277,8 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
 
 // ---------------------------------------------------------------- reopening
 
-QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico)
+QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int idUsuario, bool abrirCaixaAutomatico,
+                               bool canceladoPermitido)
 {
     QSqlQuery q(db);
     executa(q, QStringLiteral("select NFE_SITUACAO, TIPO_OPERACAO, DATA, ID_CLIENTE from CUPOMFISCAL where IDCUPOM = ? and ID_EMPRESA = ?"),
@@ -288,7 +289,8 @@ QString MotivoRecusaReabertura(QSqlDatabase db, int idCupom, int idEmpresa, int 
     const QDate data = q.value(2).toDate();
     const int cliente = q.value(3).toInt();
     q.finish();
-    if (situacao == QLatin1String("C")) return QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado.");
+    if (situacao == QLatin1String("C") && !canceladoPermitido)
+        return QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado.");
     if (situacao == QLatin1String("A") || situacao == QLatin1String("L"))
         return QStringLiteral("Atenção...\rO documento fiscal deste Cupom está %1 na SEFAZ: cancele-o antes de reabrir o Cupom.")
             .arg(situacao == QLatin1String("A") ? QStringLiteral("AUTORIZADO") : QStringLiteral("em processamento (lote)"));
@@ -323,7 +325,7 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
         ResultadoReabertura res;
         const Cupom c = bloqueiaCupom(db, r.idCupom, r.idEmpresa);
         if (c.validado != QLatin1String("S")) return res;
-        const QString motivo = MotivoRecusaReabertura(db, r.idCupom, r.idEmpresa, r.idUsuario, true);
+        const QString motivo = MotivoRecusaReabertura(db, r.idCupom, r.idEmpresa, r.idUsuario, true, r.aposCancelamento);
         if (!motivo.isEmpty() && motivo != QLatin1String("Atenção o Caixa precisa ser aberto para este Dia e Usuário."))
             throw ERecusa(motivo);
         const bool venda = c.tipo != QLatin1String("T");

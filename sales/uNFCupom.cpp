@@ -469,7 +469,12 @@ void TfNFCupom::montaCadastro()
     dados->addLayout(nfe);
     PopupSeqNFE = new QMenu(this);
     PopupSeqNFE->setObjectName(QStringLiteral("PopupSeqNFE"));
-    PopupSeqNFE->addAction(QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)"));
+    connect(PopupSeqNFE->addAction(QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)")),
+            &QAction::triggered, this, [this] { RunHandler([this] { AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); }); });
+    PopupMenuExplicacao = new QMenu(this);
+    PopupMenuExplicacao->setObjectName(QStringLiteral("PopupMenuExplicacao"));
+    connect(PopupMenuExplicacao->addAction(QStringLiteral("Importar Explicação da CFOP")), &QAction::triggered, this,
+            [this] { RunHandler([this] { ImportarExplicaodaCFOP1Click(); }); });
     connect(bbFuncoesAdmin, &QPushButton::clicked, this, [this] { PopupSeqNFE->popup(QCursor::pos()); });
 
     // "Contas à Receber": the instalments, their edit panel and payments (montaAbaParcelas)
@@ -500,11 +505,7 @@ void TfNFCupom::montaCadastro()
         if (editando(cupom()) && i >= 0) define(cupom(), "TIPO_FRETE", cBoxModelFrete->itemData(i));
     });
     auto* tot = new QHBoxLayout(tshTotais);
-    bbVisualizarCCe = new QPushButton(QStringLiteral("Visualizar CC-e"), tshTotais);
-    bbVisualizarCCe->setObjectName(QStringLiteral("bbVisualizarCCe"));
-    bbVisualizarCCe->setEnabled(false);
-    tot->addWidget(bbVisualizarCCe);
-    tot->addStretch();
+    montaCartaCorrecao(tot);
     montaReferenciados();
 
     // The form's own actions and keys.
@@ -527,8 +528,30 @@ void TfNFCupom::montaCadastro()
     liga(sbReabrirCupom, &TfNFCupom::ReabrirCupom);
     liga(sbDescAcresc, &TfNFCupom::sbDescAcrescClick);
     liga(sbImportaConsignado, &TfNFCupom::ImportarConsignado);
-    liga(sbEmitirNFCe, &TfNFCupom::EmitirNFCe);
-    liga(sbEmitirNFe, &TfNFCupom::EmitirNFe);
+    liga(sbEmitirNFCe, &TfNFCupom::sbEmitirNFCeClick);
+    liga(sbEmitirNFe, &TfNFCupom::sbEmitirNFeClick);
+    liga(bbEmitirContingencia, &TfNFCupom::btnEmitirNFeContigenciaClick);
+    liga(bbPreVisualizarNFe, &TfNFCupom::btnPreVisualizarClick);
+    liga(bbVerificarNFe, &TfNFCupom::btnLoteProcClick);
+    liga(bbReimprimirDANFE, &TfNFCupom::bbReimprimirDANFEClick);
+    liga(bbCancelarNFe, &TfNFCupom::bbCancelarNFeClick);
+    liga(bbInutilizarNFe, &TfNFCupom::btnInutilizarClick);
+    liga(BtnInserirCCe, &TfNFCupom::BtnInserirCCeClick);
+    liga(btnAlterarCCe, &TfNFCupom::btnAlterarCCeClick);
+    liga(btnExcluirCCe, &TfNFCupom::btnExcluirCCeClick);
+    liga(sbSalvarCCe, &TfNFCupom::sbSalvarCCeClick);
+    liga(sbCancelarCCe, &TfNFCupom::sbCancelarCCeClick);
+    liga(ebEnviarCCe, &TfNFCupom::ebEnviarCCeClick);
+    liga(bbVisualizarCCe, &TfNFCupom::spbVisualizarCCEClick);
+    connect(ac_GerarNFe, &QAction::triggered, this, [this] { RunHandler([this] { ac_GerarNFeExecute(); }); });
+    if (PopupMenuExportar) {
+        connect(PopupMenuExportar->addAction(QStringLiteral("Gerar NF-e em texto Integração")), &QAction::triggered, this,
+                [this] { RunHandler([this] { ac_GerarNFeExecute(); }); });
+        ac_GerarTextoVariasNotas = PopupMenuExportar->addAction(QStringLiteral("Gerar NF-e em texto Várias Notas"));
+        connect(ac_GerarTextoVariasNotas, &QAction::triggered, this, [this] { RunHandler([this] { GerartextoNFeVriasNotas1Click(); }); });
+        ac_ImportarXMLNFe = PopupMenuExportar->addAction(QStringLiteral("Importar XML/TXT NF-e"));
+        connect(ac_ImportarXMLNFe, &QAction::triggered, this, [this] { RunHandler([this] { ImportarXMLNFe1Click(); }); });
+    }
     liga(bbLocalizaCliente, &TfNFCupom::bbLocalizaClienteClick);
     liga(sbAnaliseCliente, &TfNFCupom::sbAnaliseClienteClick);
     connect(ac_reimpressao, &QAction::triggered, this, [this] { RunHandler([this] { Reimprimir(); }); });
@@ -708,9 +731,9 @@ void TfNFCupom::FormKeyDown(int key)
     // F8 to F12 act only while the receipt is being entered or edited.
     if (key < Qt::Key_F8 || key > Qt::Key_F12 || !editando(cupom())) return;
     switch (key) {
-    case Qt::Key_F8: EmitirNFCe(); break;
+    case Qt::Key_F8: sbEmitirNFCeClick(); break;
     case Qt::Key_F9: ImportarConsignado(); break;
-    case Qt::Key_F10: EmitirNFe(); break;
+    case Qt::Key_F10: sbEmitirNFeClick(); break;
     case Qt::Key_F11: sbDescAcrescClick(); break;
     case Qt::Key_F12: FecharCupom(); break;
     default: break;
@@ -1181,8 +1204,7 @@ void TfNFCupom::abaMudou(int index)
     } else if (aba == tshTotais) {
         const int id = DBEditIDCupom->text().toInt();
         DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
-        const bool carta = DMClient->SelecionaCartaCorrecaoNFe(id, DMClient->idEmpresa_DM);
-        bbVisualizarCCe->setEnabled(carta);
+        CarregarCartasCorrecao();
     } else if (aba == tshDifal) {
         DMClient2->SelecionaCupomItemDifal(DBEditIDCupom->text().toInt(), DMClient->idEmpresa_DM);
     }

@@ -38,6 +38,8 @@ class TDBComboLookup;
 class TDBComboValores;
 class TDBEdit;
 class TfrmMensagem;
+class TfProgresso_NFe_NFCe;
+class QPlainTextEdit;
 
 class TfNFCupom : public TfFormBase {
     Q_OBJECT
@@ -190,8 +192,8 @@ public:
     virtual void Funcao_da_Troca_Devolucao();            // exchange credit of the client
     virtual bool VerificarCamposObrigatorios();          // receipt checks before saving
     virtual void ImportarConsignado();                  // F9: consigned items
-    virtual void EmitirNFCe() {}                        // F8
-    virtual void EmitirNFe() {}                         // F10
+    virtual void sbEmitirNFCeClick();                   // F8: always the integrator window
+    virtual void sbEmitirNFeClick();                    // F10: the window FORMA_EMITIR_NFE picks
     virtual void FecharCupom() { sbFecharCupomClick(); }     // F12: close the receipt
     virtual void ReabrirCupom() { sbReabrirCupomClick(); }   // reopen a closed receipt
     virtual void EntrarItemCodBarra();                  // Enter in the bar-code field (EdtCodigoBarraKeyPress)
@@ -223,7 +225,8 @@ public:
     // Behind the supervisor password, after the checks of a reopening, undoes the closing
     // in one transaction.
     void sbReabrirCupomClick();
-    bool DesvalidarCupom();
+    // `aposCancelamento`: the receipt's note was just cancelled, which does not stop the reopening.
+    bool DesvalidarCupom(bool aposCancelamento = false);
     // The thermal print of the closed receipt, copy `via` (1 or 2): true when it was sent.
     // Raises EKorva when it cannot print; the receipt-printer module provides it.
     virtual bool EnviarCupomParaTermica(int via);
@@ -231,6 +234,98 @@ public:
     virtual void ImprimirEtiquetaCliente(int idCliente);
     // The available exchange credit of the client (Funcao_da_Troca_Devolucao).
     QLabel* labelDescricaoFornecedor = nullptr;
+
+    // ---- fiscal documents (uNFCupom_NFe.cpp)
+    // The buttons and the TXT action, each by the window its setting picks.
+    void btnEmitirNFeContigenciaClick();   // FORMA_VISUALIZAR_PREDANFE
+    void btnPreVisualizarClick();          // FORMA_VISUALIZAR_PREDANFE
+    void btnLoteProcClick();               // "Verificar NF-e": FORMA_EMITIR_NFE
+    void bbReimprimirDANFEClick();         // always the NF-e processing window
+    void ac_GerarNFeExecute();             // checks, question, then GerarArquivoTXTNFe
+    // Through the integrator window.
+    void EmitirNFCeIntegrador();
+    void EmitirNFeIntegrador();
+    void EmitirNFeContingenciaIntegrador();
+    void PreVisualizarNFeIntegrador();
+    void VerificarNFeIntegrador();
+    // Through the NF-e processing window.
+    void EmitirNFe();
+    void EmitirNFeContingencia();
+    void PreVisualizarNFe();
+    void VerificarNFe();
+    void GerarArquivoTXTNFe();
+    void VisualizarDANFE();
+    // "Cancelar NF-e": the cancellation, then the reopening behind the supervisor password
+    // when the tax authority accepted it.
+    void bbCancelarNFeClick();
+    // True when the tax authority accepted the cancellation (the receipt is then "C").
+    bool CancelarNFe();
+    // "Inutilizar NF-e": the voiding of the receipt's number.
+    void btnInutilizarClick() { InutilizarNFe(); }
+    void InutilizarNFe();
+    // Gives a receipt still being typed the next number of its series.
+    void AjustarnmerodessaNFeSeroprximovalordasequencia1Click();
+    // Replaces the additional information of an open receipt with its CFOP's explanation.
+    void ImportarExplicaodaCFOP1Click();
+    // The fiscal subsystem's several-notes TXT writer and XML/TXT import, by class name.
+    void GerartextoNFeVriasNotas1Click();
+    void ImportarXMLNFe1Click();
+    QMenu* PopupMenuExplicacao = nullptr;
+    QAction* ac_GerarTextoVariasNotas = nullptr;
+    QAction* ac_ImportarXMLNFe = nullptr;
+    // NFE_SITUACAO for a return code of the tax authority.
+    static QString SituacaoPorCStat(int cStat);
+    // How a routine settles the note number before its window.
+    enum class PassoNumero {
+        Envio,       // EmitirNFe, EmitirNFeContingencia, VerificarNFe: No takes the next
+        Txt,         // GerarArquivoTXTNFe: No takes the next, the receipt written after success
+        Previa,      // PreVisualizarNFe: No stops
+        Integrador,  // the integrator's emissions and preview: No stops
+    };
+    struct NumeroNota {
+        bool ok = false;     // false: stop (after its message)
+        bool novo = false;   // a new number was taken (recorded in the sequence already)
+        QString numero, serie;
+    };
+    // The kept number after "Nota já com nº" Yes (refused when `envia` and that number and
+    // series were authorised already), or a new number of the series
+    // SERIE_NFE_PRINCIPAL_EMPRESA, taken, recorded and (but for the TXT) written into the
+    // receipt in one step.
+    NumeroNota DefinirNumeroNota(PassoNumero passo, bool envia);
+    struct ResultadoNFe {
+        bool ok = false;
+        QString chave, resposta, protocolo, arquivoXML, arquivoTxt;
+        int cStat = 0;
+    };
+    // Records a window's result in the receipt and stores its XML.
+    void GravarResultadoNFe(const ResultadoNFe& res, bool integrador, bool consultaIntegrador = false);
+    // The XML in the stored-XML database; on failure a message with the file's name.
+    bool GuardarXMLNFe(const QString& situacao, const QString& protocolo, int cStat, const QString& arquivo);
+
+    // ---- correction letters (uNFCupom_NFe.cpp), page "Totais / Tributação / NF Referênciada / CC-e"
+    QGroupBox* gbCartaCorrecao = nullptr;     // "Carta de Correção da NF-e"
+    QTableView* GridCCe = nullptr;            // NUMERO, CARTA_CORRECAO
+    QPlainTextEdit* edtCCe = nullptr;         // "Texto da correção"
+    QPushButton* BtnInserirCCe = nullptr;
+    QPushButton* btnAlterarCCe = nullptr;
+    QPushButton* btnExcluirCCe = nullptr;
+    QPushButton* sbSalvarCCe = nullptr;
+    QPushButton* sbCancelarCCe = nullptr;
+    QPushButton* ebEnviarCCe = nullptr;
+    void BtnInserirCCeClick();
+    void btnAlterarCCeClick();
+    void btnExcluirCCeClick();
+    void sbSalvarCCeClick();
+    void sbCancelarCCeClick();
+    void ebEnviarCCeClick();
+    void spbVisualizarCCEClick() { VisualizarCCe(); }
+    void EnviarCCe();
+    void EnviarCCeIntegrador();
+    void VisualizarCCe();
+    // The letters of the loaded receipt (and "Visualizar CC-e" when there is one).
+    void CarregarCartasCorrecao();
+    void montaCartaCorrecao(QHBoxLayout* pagina);
+    void modoEdicaoCCe(bool editando);
 
     // ---- the instalments tab (uNFCupom_Parcelas.cpp)
     QTableView* GridVencimentos = nullptr;        // dsVencimento: the receipt's instalments

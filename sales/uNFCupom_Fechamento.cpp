@@ -424,7 +424,7 @@ void TfNFCupom::sbReabrirCupomClick()
     DesvalidarCupom();
 }
 
-bool TfNFCupom::DesvalidarCupom()
+bool TfNFCupom::DesvalidarCupom(bool aposCancelamento)
 {
     TClientDataSet& ds = cupomFechamento();
     const int idCupom = ds.FieldByName(QStringLiteral("IDCUPOM")).AsInteger();
@@ -435,7 +435,8 @@ bool TfNFCupom::DesvalidarCupom()
     const bool automatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
     QString motivo;
     try {
-        motivo = fc::MotivoRecusaReabertura(DMServer->Conexao(), idCupom, DMClient->idEmpresa_DM, IDUsuario, automatico);
+        motivo = fc::MotivoRecusaReabertura(DMServer->Conexao(), idCupom, DMClient->idEmpresa_DM, IDUsuario, automatico,
+                                            aposCancelamento);
     } catch (const EKorva& e) {
         motivo = e.message();
     }
@@ -448,6 +449,7 @@ bool TfNFCupom::DesvalidarCupom()
     r.idCupom = idCupom;
     r.idEmpresa = DMClient->idEmpresa_DM;
     r.idUsuario = IDUsuario;
+    r.aposCancelamento = aposCancelamento;
     r.agora = Clock::Now();
     r.audita = auditoria(IDUsuario);
     r.tabelaAuditoria = TabelaLog(ds);

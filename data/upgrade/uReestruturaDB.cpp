@@ -375,6 +375,7 @@ void TReestruturaDB::ReestruturarLoteamentoCadastros() { runStepFile("62_Reestru
 void TReestruturaDB::ReestruturarEventosVendas() { runStepFile("66_ReestruturarEventosVendas.sql"); }
 void TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8() { runStepFile("72_ReestruturarObsBackupRefinanciamentoUtf8.sql"); }
 void TReestruturaDB::ReestruturarOSCaixaMovimento() { runStepFile("78_ReestruturarOSCaixaMovimento.sql"); }
+void TReestruturaDB::ReestruturarCupomCartaCorrecao() { runStepFile("94_ReestruturarCupomCartaCorrecao.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -554,6 +555,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {66, "ReestruturarEventosVendas", &TReestruturaDB::ReestruturarEventosVendas, true},
         {72, "ReestruturarObsBackupRefinanciamentoUtf8", &TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8, true},
         {78, "ReestruturarOSCaixaMovimento", &TReestruturaDB::ReestruturarOSCaixaMovimento, true},
+        {94, "ReestruturarCupomCartaCorrecao", &TReestruturaDB::ReestruturarCupomCartaCorrecao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

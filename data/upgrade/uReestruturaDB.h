@@ -171,6 +171,7 @@ public:
     void ReestruturarCupomCaixaMovimento();
     void ReestruturarObsBackupRefinanciamentoUtf8();
     void ReestruturarOSCaixaMovimento();
+    void ReestruturarCupomCartaCorrecao();
 
     const UpgradeReport& report() const { return m_report; }
 

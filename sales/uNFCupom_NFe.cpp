@@ -1,0 +1,1197 @@
+// The receipt's fiscal documents: emission, preview, query, DANFE and TXT through the NF-e
+// processing window or the integrator window, cancellation, voiding, correction letters, the
+// number adjustment and the fiscal side actions. The form never speaks to the tax authority:
+// it fills a window, shows it, reads its results and records them.
+#include <QAbstractItemView>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/fiscal/SequenciaNFe.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DataSetTableModel.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+#include "platform/Money.h"
+#include "sales/NFCupomFiscal.h"
+#include "sales/NFCupomRotinas.h"
+#include "sales/uNFCupom.h"
+#include "shell/FormFactory.h"
+#include "shell/uSenhaMaster.h"
+
+namespace {
+
+namespace nf = NFCupomFiscal;
+using P = TfProgresso_NFe_NFCe;
+using V = TfProgresso_NFe_NFCe_Vinco;
+
+TClientDataSet& cupomNFe() { return *DMClient->cdsCupomFiscal; }
+TClientDataSet& cartas() { return *DMClient->cdsCupomFiscalCCE; }
+
+bool temCupom()
+{
+    TClientDataSet& ds = cupomNFe();
+    return ds.Active() && !ds.IsEmpty();
+}
+
+QString campoDe(TClientDataSet& ds, const char* nome)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(nome)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+QString campoNFe(const char* nome) { return campoDe(cupomNFe(), nome); }
+int inteiroNFe(const char* nome) { return campoNFe(nome).trimmed().toInt(); }
+
+Money dinheiroNFe(const char* nome)
+{
+    TField* f = temCupom() ? cupomNFe().FindField(QString::fromLatin1(nome)) : nullptr;
+    return f ? f->AsMoney() : Money();
+}
+
+QString valorNFe(const char* nome) { return dinheiroNFe(nome).toSqlText(2); }
+
+QDate dataNFe()
+{
+    TField* f = temCupom() ? cupomNFe().FindField(QStringLiteral("DATA")) : nullptr;
+    return f ? f->AsDate() : QDate();
+}
+
+// The access key as the windows take it: the key and its check digit.
+QString chaveCompleta() { return campoNFe("CHAVE_ACESSO").trimmed() + campoNFe("DIGITO_CHAVE_ACESSO").trimmed(); }
+
+// Puts the receipt in edit state, lets `alterar` set its fields, posts and applies.
+template <typename F>
+void gravarCupomNFe(F alterar)
+{
+    TClientDataSet& ds = cupomNFe();
+    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
+    alterar(ds);
+    ds.Post();
+    ds.ApplyUpdates(0);
+}
+
+void defineNFe(TClientDataSet& ds, const char* nome, const QVariant& v)
+{
+    if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
+}
+
+QString diretorioNFe()
+{
+    return LerValorIni(QDir(ProgramFolder()).filePath(QStringLiteral("ConfigCaminhos.ini")), QStringLiteral("NFe"),
+                       QStringLiteral("DiretorioNFe"));
+}
+
+int formaEmitir() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_EMITIR_NFE")); }
+int formaPreDanfe() { return ConfigGerais::Inteiro(QStringLiteral("FORMA_VISUALIZAR_PREDANFE")); }
+
+bool sim(const QString& v) { return v.trimmed() == QLatin1String("S"); }
+
+const QString kJaTransmitido =
+    QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!");
+
+// Shows a processing window modally and keeps it in its shared variable meanwhile.
+template <typename J>
+void mostrarJanelaNFe(J* janela, J*& global)
+{
+    global = janela;
+    struct Limpa {
+        J*& g;
+        ~Limpa() { g = nullptr; }
+    } limpa{global};
+    Dialogs().ShowModal(janela);
+}
+
+template <typename J>
+TfNFCupom::ResultadoNFe resultadoDe(const J& j)
+{
+    TfNFCupom::ResultadoNFe r;
+    r.ok = j.bProcesso_Geracao_OK;
+    r.chave = j.sChaveAcessoNFe;
+    r.cStat = j.WS_cStat;
+    r.resposta = j.sRespostaSEFAZ;
+    r.protocolo = j.sWS_Protocolo;
+    r.arquivoXML = j.sNomeCaminhoArquivoXML;
+    r.arquivoTxt = j.sNomeArquivoTxtGerado;
+    return r;
+}
+
+// The routines of the NF-e processing window that hand it the note's data.
+enum class RotinaNFe { Emissao, Contingencia, Previa, Consulta, Txt };
+
+void esvazia(TClientDataSet& ds)
+{
+    if (!ds.Active()) ds.CreateDataSet();
+    ds.First();
+    while (!ds.IsEmpty()) ds.Delete();
+}
+
+void defineCampo(TClientDataSet& ds, const char* nome, const QVariant& v)
+{
+    if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
+}
+
+// The receipt's instalments in the window's cdsCobranca, by due date; none but those with a value.
+void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
+{
+    const int idCupom = inteiroNFe("IDCUPOM");
+    if (idCupom <= 0) return;
+    const nf::DadosFormaPagamento forma =
+        nf::LeFormaPagamento(DMServer->Conexao(), inteiroNFe("ID_FORMAPAGAMENTO"), inteiroNFe("ID_EMPRESA"));
+    if (!sim(forma.geraCrediario)) return;
+    esvazia(j.cdsCobranca);
+    if (!DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom)) return;
+    TClientDataSet& r = *DMClient2->sdsLancamentos_A_Receber;
+    QString prefixo;
+    if (rotina == RotinaNFe::Contingencia || rotina == RotinaNFe::Previa)
+        prefixo = QStringLiteral("%1").arg(numero.trimmed().toLongLong(), 8, 10, QLatin1Char('0'));
+    else if (rotina == RotinaNFe::Consulta || rotina == RotinaNFe::Txt)
+        prefixo = QStringLiteral("%1").arg(idCupom, 8, 10, QLatin1Char('0'));
+    for (r.First(); !r.Eof(); r.Next()) {
+        const Money valor = r.FieldByName(QStringLiteral("VALOR")).AsMoney();
+        if (!(valor > Money())) continue;
+        const int parcela = r.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+        const QString nParcela = QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0'));
+        j.cdsCobranca.Append();
+        defineCampo(j.cdsCobranca, "id", parcela);
+        defineCampo(j.cdsCobranca, "Vencimento", r.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate());
+        if (TField* f = j.cdsCobranca.FindField(QStringLiteral("Valor"))) f->SetAsMoney(valor);
+        defineCampo(j.cdsCobranca, "NumeroDoc", prefixo.isEmpty() ? nParcela : prefixo + QStringLiteral("-") + nParcela);
+        j.cdsCobranca.Post();
+    }
+}
+
+// The receipt's payment lines with their NFC-e payment codes, in their order.
+void preenchePagamentos(P& j)
+{
+    esvazia(j.cdsPagamentos);
+    if (!DMClient->SelecionaCupomPagamentosNFCe(inteiroNFe("IDCUPOM"))) return;
+    TClientDataSet& p = *DMClient->cdsAuxiliar__;
+    for (p.First(); !p.Eof(); p.Next()) {
+        j.cdsPagamentos.Append();
+        defineCampo(j.cdsPagamentos, "tPag", p.FieldByName(QStringLiteral("tPag")).AsInteger());
+        if (TField* f = j.cdsPagamentos.FindField(QStringLiteral("vPag")))
+            f->SetAsMoney(p.FieldByName(QStringLiteral("valor")).AsMoney());
+        j.cdsPagamentos.Post();
+    }
+}
+
+}  // namespace
+
+// ====================================================================== routing
+
+void TfNFCupom::sbEmitirNFCeClick() { EmitirNFCeIntegrador(); }
+
+void TfNFCupom::sbEmitirNFeClick()
+{
+    if (formaEmitir() != 0) EmitirNFe();
+    else EmitirNFeIntegrador();
+}
+
+void TfNFCupom::btnEmitirNFeContigenciaClick()
+{
+    if (formaPreDanfe() != 0) EmitirNFeContingencia();
+    else EmitirNFeContingenciaIntegrador();
+}
+
+void TfNFCupom::btnPreVisualizarClick()
+{
+    if (formaPreDanfe() != 0) PreVisualizarNFe();
+    else PreVisualizarNFeIntegrador();
+}
+
+void TfNFCupom::btnLoteProcClick()
+{
+    if (formaEmitir() != 0) VerificarNFe();
+    else VerificarNFeIntegrador();
+}
+
+void TfNFCupom::bbReimprimirDANFEClick() { VisualizarDANFE(); }
+
+void TfNFCupom::ac_GerarNFeExecute()
+{
+    const bool venda = ModoVenda();
+    if (!NaPaginaCadastro()) {
+        BringApplicationToFront();
+        ShowMessage(venda ? QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente.")
+                          : QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Trocas/Devoluções de Cliente."));
+        return;
+    }
+    if (!temCupom()) {
+        ShowMessage(venda ? QStringLiteral("Atenção...\rNão existe nenhum cupom fiscal para gerar o arquivo da NF-e")
+                          : QStringLiteral("Atenção...\rNão existe nenhuma Troca/Devolução para gerar o arquivo da NF-e"));
+        return;
+    }
+    if (campoNFe("VALIDADO").trimmed() == QLatin1String("N")) {
+        BringApplicationToFront();
+        ShowMessage(venda ? QStringLiteral("Atenção...\rVenda deve ser validada para Gerar a NF-e.")
+                          : QStringLiteral("Atenção...\rTroca/Devolução deve ser validada para Gerar a NF-e."));
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Deseja realmente gerar o arquivo de Texto(.txt) da NF-e ?"), MsgType::Confirmation, mbYesNo,
+                   mbNo) != ModalResult::Yes)
+        return;
+    GerarArquivoTXTNFe();
+}
+
+// ====================================================================== number and result
+
+QString TfNFCupom::SituacaoPorCStat(int cStat)
+{
+    switch (cStat) {
+    case 100: return QStringLiteral("A");
+    case 101: return QStringLiteral("C");
+    case 104: return QStringLiteral("L");
+    case 110: return QStringLiteral("D");
+    default: return QStringLiteral("R");
+    }
+}
+
+TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia)
+{
+    NumeroNota r;
+    const QString numero = campoNFe("NUMERO").trimmed();
+    const QString serie = campoNFe("SERIE").trimmed();
+    const auto serieInvalida = [] {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
+    };
+    if (!numero.isEmpty()) {
+        const QString pergunta = QStringLiteral("Nota já com nº \"") + numero + QStringLiteral("\" NF-e informado.\r") +
+                                 QStringLiteral("Selecione \"SIM\" para continuar com o mesmo numero.");
+        if (MessageDlg(pergunta, MsgType::Confirmation, mbYesNo, mbNo) == ModalResult::Yes) {
+            // A kept number is sent again only when it was not authorised already.
+            if (envia && DMClient->VerificaNumeroSerieJaTransmitidos(numero, serie)) {
+                ShowMessage(kJaTransmitido);
+                return r;
+            }
+            r.ok = true;
+            r.numero = numero;
+            r.serie = serie;
+            return r;
+        }
+        if (passo == PassoNumero::Previa || passo == PassoNumero::Integrador) {
+            if (serie.isEmpty()) serieInvalida();
+            return r;
+        }
+    } else if (passo == PassoNumero::Envio && serie.isEmpty()) {
+        serieInvalida();
+        return r;
+    }
+    // A new number is taken and recorded at once under the series' lock and, but for the TXT,
+    // written into the receipt in the same transaction, so no two receipts take one number.
+    const QString serieSeq = ConfigGerais::Texto(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA")).trimmed();
+    try {
+        NFCupomRotinas::NumeroReservado n;
+        if (passo == PassoNumero::Txt) {
+            n = NFCupomRotinas::ReservaNumero(DMServer->Conexao(), DMClient->idEmpresa_DM, serieSeq);
+        } else {
+            TClientDataSet& ds = cupomNFe();
+            // Pending changes go first, so that the receipt is in the database as shown.
+            if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
+            if (ds.HasChanges()) ds.ApplyUpdates(0);
+            n = nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), serieSeq);
+            // The receipt's dataset shows what the database now holds.
+            gravarCupomNFe([&](TClientDataSet& c) {
+                defineNFe(c, "NUMERO", n.numero);
+                defineNFe(c, "SERIE", n.serie);
+            });
+        }
+        r.numero = n.numero;
+        r.serie = n.serie;
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        return r;
+    }
+    r.novo = true;
+    r.ok = true;
+    return r;
+}
+
+namespace {
+
+// The key as the receipt keeps it, without its check digit (for a CF-e SAT through the
+// integrator the digit stays on), and the digit.
+QPair<QString, QString> divideChave(const QString& chave, bool integrador, bool sat)
+{
+    QString chaveAcesso;
+    if (integrador && sat) {
+        chaveAcesso = chave.mid(3);
+    } else {
+        // The key's prefix ("NFe") is not part of it.
+        QString k = chave.trimmed();
+        while (!k.isEmpty() && !k.at(0).isDigit()) k.remove(0, 1);
+        chaveAcesso = k.left(k.size() - 1);
+    }
+    return {chaveAcesso, chave.trimmed().right(1)};
+}
+
+}  // namespace
+
+void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, bool consultaIntegrador)
+{
+    if (!res.ok) return;
+    const auto [chaveAcesso, digito] = divideChave(res.chave, integrador, bSAT);
+    const QString situacao = SituacaoPorCStat(res.cStat);
+    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    gravarCupomNFe([&](TClientDataSet& ds) {
+        defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
+        defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
+        defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
+        defineNFe(ds, "XMLNFEENVIADO", QStringLiteral("S"));
+        defineNFe(ds, "RESPOSTA_SEFAZ", res.resposta + QStringLiteral(" |Protocolo: ") + res.protocolo);
+        defineNFe(ds, "NFE_SITUACAO", situacao);
+        if (integrador && cfg) {
+            if (sim(cfg->Emit_Usar_NFe_Direto))
+                defineNFe(ds, "MODELO_NF", 55);
+            else if (sim(cfg->Emit_Usar_NFCe))
+                defineNFe(ds, "MODELO_NF", 65);
+        }
+    });
+    AtualizarBotoesCupom();
+    if (consultaIntegrador) {
+        // The receipt's receivables carry the note's number.
+        if (DMClient2->SelecionarLancamento_Receber_Cupom(inteiroNFe("IDCUPOM"), inteiroNFe("ID_CLIENTE"))) {
+            TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
+            const QString numero = campoNFe("NUMERO");
+            for (r.First(); !r.Eof(); r.Next()) {
+                r.Edit();
+                defineNFe(r, "NUM_DOCUMENTO", numero);
+                defineNFe(r, "DATA_ALT", Clock::Now());
+                r.Post();
+            }
+            r.ApplyUpdates(0);
+        }
+    }
+    GuardarXMLNFe(situacao, res.protocolo, res.cStat, res.arquivoXML);
+}
+
+bool TfNFCupom::GuardarXMLNFe(const QString& situacao, const QString& protocolo, int cStat, const QString& arquivo)
+{
+    const int empresa = inteiroNFe("ID_EMPRESA");
+    const bool ok = DMClient->SalvarArquivoBancoDados_XML_Validado(
+        empresa, empresa, campoNFe("NUMERO").trimmed(), campoNFe("SERIE").trimmed(), situacao,
+        ModoVenda() ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, inteiroNFe("IDCUPOM"), dataNFe(),
+        arquivo);
+    if (!ok) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rO XML da NF-e não foi guardado: ") + arquivo);
+    }
+    return ok;
+}
+
+// ====================================================================== the integrator window
+
+namespace {
+
+enum class RotinaVinco { EmissaoNFCe, EmissaoNFe, Contingencia, Previa, Consulta };
+
+}  // namespace
+
+static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina);
+
+void TfNFCupom::EmitirNFCeIntegrador() { rodaIntegrador(*this, RotinaVinco::EmissaoNFCe); }
+void TfNFCupom::EmitirNFeIntegrador() { rodaIntegrador(*this, RotinaVinco::EmissaoNFe); }
+void TfNFCupom::EmitirNFeContingenciaIntegrador() { rodaIntegrador(*this, RotinaVinco::Contingencia); }
+void TfNFCupom::PreVisualizarNFeIntegrador() { rodaIntegrador(*this, RotinaVinco::Previa); }
+void TfNFCupom::VerificarNFeIntegrador() { rodaIntegrador(*this, RotinaVinco::Consulta); }
+
+static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
+{
+    if (!temCupom()) return;
+    const bool emissao = rotina == RotinaVinco::EmissaoNFCe || rotina == RotinaVinco::EmissaoNFe ||
+                         rotina == RotinaVinco::Contingencia;
+    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    if (emissao) {
+        // The receipt is saved with its pending changes first, before any question.
+        gravarCupomNFe([](TClientDataSet&) {});
+    }
+    if (rotina != RotinaVinco::Consulta && !f.DefinirNumeroNota(TfNFCupom::PassoNumero::Integrador, emissao).ok) return;
+    if (cfg && (emissao || rotina == RotinaVinco::Consulta)) {
+        int finalidade = inteiroNFe("FINALIDADE");
+        if (emissao) {
+            const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), campoNFe("ID_CFOP"));
+            if (cfop.achou && cfop.operacao == QLatin1String("D")) finalidade = 4;
+        }
+        cfg->FinalidadeEmissaoNFe(finalidade);
+    }
+
+    std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(&f));
+    j->NFe_Executar = rotina == RotinaVinco::Previa     ? V::obPreVisualizar_v
+                      : rotina == RotinaVinco::Consulta ? V::obVerificarNFe
+                                                        : V::obTransmitir_v;
+    if (rotina == RotinaVinco::EmissaoNFCe) {
+        if (cfg && sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = V::obNFCe_v;
+    } else if (rotina == RotinaVinco::Previa || rotina == RotinaVinco::Consulta) {
+        if (cfg && sim(cfg->Emit_Usar_NFe_Direto)) j->Tipo_Geracao_NF = V::obNFe_v;
+        if (cfg && sim(cfg->Emit_Usar_NFCe)) j->Tipo_Geracao_NF = V::obNFCe_v;
+    } else {
+        j->Tipo_Geracao_NF = V::obNFe_v;
+    }
+    j->iTipoEmissao = rotina == RotinaVinco::Contingencia ? 6 : 1;
+    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
+    j->Modulo_Emissao_Sistema = V::mVendaCupom_v;
+    j->Tipo_Operacao_NF = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
+    j->bSAT = f.bSAT;
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe_Vinco);
+    } catch (...) {
+        j.reset();
+        f.AtualizarBotoesCupom();
+        throw;
+    }
+    const TfNFCupom::ResultadoNFe res = resultadoDe(*j);
+    j.reset();
+    // The preview records nothing.
+    if (rotina == RotinaVinco::Previa) return;
+    f.GravarResultadoNFe(res, true, rotina == RotinaVinco::Consulta);
+}
+
+// ====================================================================== the NF-e processing window
+
+namespace {
+
+// Step 3 of every routine of the NF-e window that names the receipt.
+void preparaJanelaNFe(TfNFCupom& f, P& j)
+{
+    j.sCaminho_integracao_nfe = diretorioNFe();
+    j.sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
+    j.Modulo_Emissao_Sistema = P::mVendaCupom;
+    j.NFe_Referencia = P::obSemReferencia;
+    j.iID_Destinatario = inteiroNFe("ID_CLIENTE");
+    j.iID_Nota_ou_Cupom = inteiroNFe("IDCUPOM");
+    j.Tipo_Operacao_NF = f.ModoVenda() ? P::obSaida : P::obEntrada;
+}
+
+// The note's data the NF-e window is given by each routine.
+void preencheDadosNFe(TfNFCupom& f, P& j, RotinaNFe rotina, const QString& numero)
+{
+    const bool venda = f.ModoVenda();
+    const bool emissao = rotina == RotinaNFe::Emissao;
+    const QString idCfop = campoNFe("ID_CFOP").trimmed();
+    const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), idCfop);
+    j.sCFOP = idCfop;
+    j.sCFOPCompleta = rotina == RotinaNFe::Txt ? idCfop + QStringLiteral(" - ") + cfop.descricao
+                                               : idCfop + QStringLiteral("-") + cfop.descricao.left(45);
+    if (emissao || rotina == RotinaNFe::Previa || rotina == RotinaNFe::Consulta) j.sIncide_PIS_Confins = cfop.incidePisCofins;
+    if (rotina == RotinaNFe::Previa) j.bCreditoICMS = cfop.creditoAtivoImob == QLatin1String("S");
+    j.Tipo_Geracao_NF = P::obNFe;
+    const int fin = inteiroNFe("FINALIDADE");
+    j.NFe_Finalidade = !venda || fin == 4 ? P::obDevolucao
+                       : fin == 2        ? P::obComplementar
+                       : fin == 3        ? P::obAjuste
+                                         : P::obNormal;
+    const nf::DadosFormaPagamento forma =
+        nf::LeFormaPagamento(DMServer->Conexao(), inteiroNFe("ID_FORMAPAGAMENTO"), inteiroNFe("ID_EMPRESA"));
+    j.Indicador_Pagamento = !venda                                   ? P::obOutras
+                            : forma.tipoAVista == QLatin1String("N") ? P::obPrazo
+                                                                     : P::obVista;
+    const QDateTime emissaoData(dataNFe(), QTime(0, 0));
+    j.dtDataEntrada = emissaoData;
+    j.dtDataSaida = emissaoData;
+    j.Total_ICMSTot_vBC = valorNFe("BASE_CALC_ICMS");
+    j.Total_ICMSTot_vICMS = valorNFe("TOTICMS");
+    j.Total_ICMSTot_vBCST = valorNFe("BASE_CALC_ICMS_ST");
+    j.Total_ICMSTot_vST = QStringLiteral("0");
+    j.Total_ICMSTot_vII = QStringLiteral("0");
+    // The products' total is the gross total on every route.
+    j.Total_ICMSTot_vProd = valorNFe("TOTALBRUTO");
+    j.Total_ICMSTot_vFrete = valorNFe("TOTAL_FRETE");
+    j.Total_ICMSTot_vSeg = valorNFe("TOTAL_SEGURO");
+    j.Total_ICMSTot_vOutro = valorNFe("OUTRAS_DESPESAS_ACESSORIAS");
+    j.Total_ICMSTot_vDesc = valorNFe("DESCONTO");
+    j.Total_ICMSTot_vIPI = valorNFe("TOTIPI");
+    j.Total_ICMSTot_vPIS = valorNFe("TOTPIS");
+    j.Total_ICMSTot_vCOFINS = valorNFe("TOTCOFINS");
+    j.Total_ICMSTot_vNF = valorNFe("TOTALLIQUIDO");
+    // The window takes these as floating point; they are summed exactly first.
+    j.Total_Desc_Geral = (dinheiroNFe("DESCONTO") + dinheiroNFe("DESCONTO_NO_ITEM")).toSqlText(2).toDouble();
+    j.Total_Acresc_Geral = (dinheiroNFe("ACRESCIMO") + dinheiroNFe("ACRESCIMO_NO_ITEM")).toSqlText(2).toDouble();
+    if (rotina != RotinaNFe::Txt) {
+        j.Total_Desc_Global = dinheiroNFe("DESCONTO").toSqlText(2).toDouble();
+        j.Total_Acresc_Global = dinheiroNFe("ACRESCIMO").toSqlText(2).toDouble();
+    }
+    if (emissao || rotina == RotinaNFe::Contingencia || rotina == RotinaNFe::Previa) {
+        const int frete = inteiroNFe("TIPO_FRETE");
+        j.Modalidade_Frete = frete >= 0 && frete <= 2 ? frete : 9;
+    }
+    // The receipt's own carrier.
+    const nf::DadosTransportadora t = nf::LeTransportadora(DMServer->Conexao(), inteiroNFe("ID_TRANSPORTADORA"));
+    j.Transp_Possui_Transp = t.mostrarDanfe;
+    j.Transp_Transporta_CNPJCPF = t.cnpj;
+    j.Transp_Transporta_xNome = t.razaoSocial;
+    j.Transp_Transporta_IE = t.inscricaoEstadual;
+    j.Transp_Transporta_xEnder = t.endereco;
+    j.Transp_Transporta_UF = t.uf;
+    j.Transp_Transporta_xMun = t.municipio;
+    j.Transp_veicTransp_placa = campoNFe("PLACAVEICULO").trimmed();
+    j.Transp_veicTransp_UF = campoNFe("UFVEICULO").trimmed();
+    j.Transp_veicTransp_RNTC = campoNFe("TRANSP_RNTC").trimmed();
+    if (emissao || rotina == RotinaNFe::Previa) {
+        j.Volume_Quantidade = inteiroNFe("QTDEVOLUME");
+        j.Volume_Especie = campoNFe("ESPECIEVOLUME").trimmed();
+        j.Volume_Marca = campoNFe("MARCAVOLUME").trimmed();
+        j.Volume_Numeracao = campoNFe("NUMERACAOVOLUME").trimmed();
+        j.Volume_Peso_Liquido = dinheiroNFe("PESOLIQUIDO").toSqlText(3).toDouble();
+        j.Volume_Peso_Bruto = dinheiroNFe("PESOBRUTO").toSqlText(3).toDouble();
+    }
+    j.InfAdic_infCpl = campoNFe("INFORMACOES_ADD_COMPLEMENTARES");
+    j.InfAdic_infAdFisco.clear();
+    j.exporta_UFembarq = campoNFe("UF_EMBARQUE").trimmed();
+    j.exporta_xLocEmbarq = campoNFe("LOCAL_EMBARQUE").trimmed();
+    if (emissao || rotina == RotinaNFe::Contingencia) {
+        if (DMClient2->SelecionaCupomFiscaisRefPorID(inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM)) {
+            TClientDataSet& ref = *DMClient2->cdsConsCupomFiscal_Ref;
+            if (ref.Active() && !ref.IsEmpty()) {
+                ref.First();
+                j.NFe_Referencia = P::obOutraNFe;
+                j.RefnNFe = ref.FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString();
+            }
+        }
+    }
+    preencheCobranca(j, rotina, numero);
+    if (emissao) preenchePagamentos(j);
+}
+
+}  // namespace
+
+static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina);
+
+void TfNFCupom::EmitirNFe() { rodaJanelaNFe(*this, RotinaNFe::Emissao); }
+void TfNFCupom::EmitirNFeContingencia() { rodaJanelaNFe(*this, RotinaNFe::Contingencia); }
+void TfNFCupom::PreVisualizarNFe() { rodaJanelaNFe(*this, RotinaNFe::Previa); }
+void TfNFCupom::VerificarNFe() { rodaJanelaNFe(*this, RotinaNFe::Consulta); }
+void TfNFCupom::GerarArquivoTXTNFe() { rodaJanelaNFe(*this, RotinaNFe::Txt); }
+
+static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
+{
+    if (!temCupom()) return;
+    const bool envia = rotina == RotinaNFe::Emissao || rotina == RotinaNFe::Contingencia;
+    const TfNFCupom::PassoNumero passo = rotina == RotinaNFe::Txt     ? TfNFCupom::PassoNumero::Txt
+                                         : rotina == RotinaNFe::Previa ? TfNFCupom::PassoNumero::Previa
+                                                                       : TfNFCupom::PassoNumero::Envio;
+    const TfNFCupom::NumeroNota num = f.DefinirNumeroNota(passo, envia);
+    if (!num.ok) return;
+    // A number the TXT took goes back to the sequence when its window fails (if still the last).
+    const auto devolve = [&] {
+        if (rotina != RotinaNFe::Txt || !num.novo) return;
+        try {
+            nf::DevolveNumeroSeUltimo(DMServer->Conexao(), DMClient->idEmpresa_DM, num.serie, num.numero);
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        }
+    };
+
+    std::unique_ptr<P> j;
+    TfNFCupom::ResultadoNFe res;
+    try {
+        j.reset(JanelasFiscais::NovaProgressoNFe(&f));
+        preparaJanelaNFe(f, *j);
+        switch (rotina) {
+        case RotinaNFe::Emissao:
+        case RotinaNFe::Contingencia:
+            j->NFe_Executar = P::obTransmitir;
+            j->NFe_TipoEmissao = rotina == RotinaNFe::Contingencia ? P::obteContingencia : P::obteNormal;
+            j->bUsarVinco_DLL = formaEmitir() == 0;
+            break;
+        case RotinaNFe::Previa:
+            j->NFe_Executar = P::obPreVisualizarDANFE;
+            j->bUsarVinco_DLL = false;
+            if (j->btnAbortar) j->btnAbortar->setEnabled(false);
+            break;
+        case RotinaNFe::Consulta:
+            j->NFe_Executar = P::obVerificarNFe_a;
+            j->bUsarVinco_DLL = formaEmitir() == 0;
+            j->sChaveAcessoNFe = chaveCompleta();
+            break;
+        case RotinaNFe::Txt:
+            j->NFe_Executar = P::obArquivoTxt;
+            if (j->btnAbortar) j->btnAbortar->setEnabled(false);
+            break;
+        }
+        j->sNumNF = num.numero;
+        j->iSerie = num.serie.toInt();
+        preencheDadosNFe(f, *j, rotina, num.numero);
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
+        res = resultadoDe(*j);
+        res.arquivoTxt = j->sNomeArquivoTxtGerado;
+        const QString pasta = j->sCaminho_integracao_nfe;
+        j.reset();
+        if (rotina == RotinaNFe::Txt && res.ok) res.arquivoTxt = QDir(pasta).filePath(res.arquivoTxt);
+    } catch (...) {
+        j.reset();
+        devolve();
+        f.AtualizarBotoesCupom();
+        throw;
+    }
+    if (rotina == RotinaNFe::Previa) return;  // a new number was recorded when it was taken
+    if (rotina != RotinaNFe::Txt) {
+        f.GravarResultadoNFe(res, false);
+        return;
+    }
+    if (!res.ok) {
+        devolve();
+        return;
+    }
+    const auto [chaveAcesso, digito] = divideChave(res.chave, true, f.bSAT);
+    gravarCupomNFe([&](TClientDataSet& ds) {
+        if (num.novo) {
+            defineNFe(ds, "NUMERO", num.numero);
+            defineNFe(ds, "SERIE", num.serie);
+        }
+        defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
+        defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
+        defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
+        defineNFe(ds, "XMLNFEENVIADO", QStringLiteral("S"));
+        defineNFe(ds, "NFE_SITUACAO", QStringLiteral("I"));
+    });
+    const int empresa = inteiroNFe("ID_EMPRESA");
+    DMClient->SalvarArquivoBancoDados(empresa, empresa, campoNFe("NUMERO").trimmed(), campoNFe("SERIE").trimmed(), dataNFe(),
+                                      res.arquivoTxt);
+    if (!num.novo) {
+        // A kept number is recorded too, once.
+        try {
+            SequenciaNFe::RegistraComRepeticao(DMServer->Conexao(), DMClient->idEmpresa_DM, num.serie,
+                                               num.numero.toLongLong());
+        } catch (const EKorva& e) {
+            TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        }
+    }
+}
+
+void TfNFCupom::VisualizarDANFE()
+{
+    if (!temCupom()) return;
+    std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
+    preparaJanelaNFe(*this, *j);
+    j->NFe_Executar = P::obImprimirDANFE;
+    j->sNumNF = campoNFe("NUMERO").trimmed();
+    j->iSerie = inteiroNFe("SERIE");
+    j->sChaveAcessoNFe = chaveCompleta();
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
+    } catch (...) {
+        j.reset();
+        AtualizarBotoesCupom();
+        throw;
+    }
+    j.reset();
+    AtualizarBotoesCupom();
+}
+
+// ====================================================================== cancellation and voiding
+
+namespace {
+
+QString cnpjEmpresa()
+{
+    if (DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM) && DMClient->sdsEmpresaCompleta->Active())
+        if (TField* f = DMClient->sdsEmpresaCompleta->FindField(QStringLiteral("CNPJ"))) return f->AsString();
+    return QString();
+}
+
+void finalidadeDoCupom()
+{
+    if (auto* cfg = TConfiguracao_NFe_NFCe::GetInstance()) cfg->FinalidadeEmissaoNFe(inteiroNFe("FINALIDADE"));
+}
+
+QString aviso(const char* titulo, const TfNFCupom::ResultadoNFe& r)
+{
+    return QString::fromUtf8(titulo) + QStringLiteral("\rProtocolo:") + r.protocolo + QStringLiteral("\r") +
+           QStringLiteral("Código: ") + QString::number(r.cStat) + QStringLiteral("-") + r.resposta;
+}
+
+}  // namespace
+
+void TfNFCupom::bbCancelarNFeClick()
+{
+    if (!temCupom()) return;
+    // Only a cancelled note reopens the sale (behind the supervisor password); a refused
+    // cancellation leaves the sale as it is.
+    if (CancelarNFe() && SenhaMasterConfirmada(this)) DesvalidarCupom(true);
+}
+
+bool TfNFCupom::CancelarNFe()
+{
+    if (!temCupom()) return false;
+    finalidadeDoCupom();
+    std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
+    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->NFe_Executar = P::obCancelaNFe;
+    j->Tipo_Operacao_NF = ModoVenda() ? P::obSaida : P::obEntrada;
+    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
+    j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
+    j->sNumNF = campoNFe("NUMERO").trimmed();
+    j->iSerie = inteiroNFe("SERIE");
+    j->Modulo_Emissao_Sistema = P::mVendaCupom;
+    j->sChaveAcessoNFe = chaveCompleta();
+    j->sCNPJ = cnpjEmpresa();
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
+    } catch (...) {
+        j.reset();
+        AtualizarBotoesCupom();
+        throw;
+    }
+    const ResultadoNFe r = resultadoDe(*j);
+    j.reset();
+    const bool cancelada = r.cStat == 135 || r.cStat == 101 || r.cStat == 128;
+    if (cancelada) {
+        gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("C")); });
+        GuardarXMLNFe(QStringLiteral("C"), r.protocolo, r.cStat, r.arquivoXML);
+    } else if (r.cStat > 0) {
+        BringApplicationToFront();
+        ShowMessage(aviso("Aviso:\rNF-e não foi cancelada", r));
+    }
+    AtualizarBotoesCupom();
+    return cancelada;
+}
+
+void TfNFCupom::InutilizarNFe()
+{
+    if (!temCupom()) return;
+    finalidadeDoCupom();
+    std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
+    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->NFe_Executar = P::obInutilizarNFe;
+    j->Tipo_Operacao_NF = ModoVenda() ? P::obSaida : P::obEntrada;
+    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
+    j->sNumNF = campoNFe("NUMERO").trimmed();
+    j->iSerie = inteiroNFe("SERIE");
+    j->dtDataEntrada = QDateTime(dataNFe(), QTime(0, 0));
+    j->Modulo_Emissao_Sistema = P::mVendaCupom;
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
+    } catch (...) {
+        j.reset();
+        AtualizarBotoesCupom();
+        throw;
+    }
+    const ResultadoNFe r = resultadoDe(*j);
+    j.reset();
+    if (r.cStat == 102) {
+        gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("N")); });
+    } else if (r.cStat > 0) {
+        BringApplicationToFront();
+        ShowMessage(aviso("Aviso:\rNF-e não foi inutilizada", r));
+    }
+    AtualizarBotoesCupom();
+}
+
+// ====================================================================== correction letters
+
+void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
+{
+    gbCartaCorrecao = new QGroupBox(QStringLiteral("Carta de Correção da NF-e"), tshTotais);
+    gbCartaCorrecao->setObjectName(QStringLiteral("gbCartaCorrecao"));
+    auto* l = new QVBoxLayout(gbCartaCorrecao);
+    GridCCe = new QTableView(gbCartaCorrecao);
+    GridCCe->setObjectName(QStringLiteral("GridCCe"));
+    GridCCe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridCCe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridCCe->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridCCe->horizontalHeader()->setStretchLastSection(true);
+    for (const char* oculto : {"IDCUPOM", "ID_EMPRESA"})
+        if (TField* f = DMClient->cdsCupomFiscalCCE->FindField(QString::fromLatin1(oculto))) f->SetVisible(false);
+    BindGrid(GridCCe, DMClient->cdsCupomFiscalCCE);
+    l->addWidget(GridCCe, 1);
+    l->addWidget(new QLabel(QStringLiteral("Texto da correção"), gbCartaCorrecao));
+    edtCCe = new QPlainTextEdit(gbCartaCorrecao);
+    edtCCe->setObjectName(QStringLiteral("edtCCe"));
+    edtCCe->setReadOnly(true);
+    edtCCe->setMaximumHeight(90);
+    l->addWidget(edtCCe);
+    auto* botoes = new QHBoxLayout;
+    const auto botao = [&](QPushButton*& b, const QString& texto, const char* nome) {
+        b = new QPushButton(texto, gbCartaCorrecao);
+        b->setObjectName(QString::fromLatin1(nome));
+        botoes->addWidget(b);
+    };
+    botao(BtnInserirCCe, QStringLiteral("Inserir"), "BtnInserirCCe");
+    botao(btnAlterarCCe, QStringLiteral("Alterar"), "btnAlterarCCe");
+    botao(btnExcluirCCe, QStringLiteral("Excluir"), "btnExcluirCCe");
+    botao(sbSalvarCCe, QStringLiteral("Salvar"), "sbSalvarCCe");
+    botao(sbCancelarCCe, QStringLiteral("Cancelar"), "sbCancelarCCe");
+    botao(ebEnviarCCe, QStringLiteral("Enviar CC-e"), "ebEnviarCCe");
+    botao(bbVisualizarCCe, QStringLiteral("Visualizar CC-e"), "bbVisualizarCCe");
+    bbVisualizarCCe->setEnabled(false);
+    botoes->addStretch();
+    l->addLayout(botoes);
+    pagina->addWidget(gbCartaCorrecao, 1);
+    modoEdicaoCCe(false);
+    // The text edit shows the selected letter.
+    TClientDataSet* ds = DMClient->cdsCupomFiscalCCE;
+    const auto mostra = [this] {
+        if (!edtCCe || !edtCCe->isReadOnly()) return;
+        edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
+    };
+    connect(ds, &TClientDataSet::currentChanged, this, mostra);
+    connect(ds, &TClientDataSet::structureChanged, this, mostra);
+}
+
+void TfNFCupom::modoEdicaoCCe(bool editando)
+{
+    for (QPushButton* b : {BtnInserirCCe, btnAlterarCCe, btnExcluirCCe, ebEnviarCCe}) b->setEnabled(!editando);
+    for (QPushButton* b : {sbSalvarCCe, sbCancelarCCe}) b->setEnabled(editando);
+    edtCCe->setReadOnly(!editando);
+    if (editando) edtCCe->setFocus();
+}
+
+void TfNFCupom::CarregarCartasCorrecao()
+{
+    const bool ha = DMClient->SelecionaCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM);
+    // The grid's captions (the receipt and company columns are hidden).
+    const std::pair<const char*, const char*> rotulos[] = {{"CARTA_CORRECAO", "Texto da correção"},
+                                                           {"PROTOCOLO", "Protocolo"},
+                                                           {"RESPOSTA_SEFAZ", "Resposta SEFAZ"},
+                                                           {"DATA_ENVIO", "Enviada em"}};
+    for (const auto& [campo, rotulo] : rotulos)
+        if (TField* f = cartas().FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
+    GridCCe->horizontalHeader()->viewport()->update();
+    bbVisualizarCCe->setEnabled(ha);
+    edtCCe->setPlainText(campoDe(cartas(), "CARTA_CORRECAO"));
+}
+
+namespace {
+
+bool semCartas()
+{
+    TClientDataSet& c = cartas();
+    return !c.Active() || c.IsEmpty();
+}
+
+// The selected letter was registered by the tax authority: it stays as it was sent.
+bool cartaEnviadaSelecionada()
+{
+    TField* p = cartas().FindField(QStringLiteral("PROTOCOLO"));
+    if (p && !p->AsString().trimmed().isEmpty()) return true;
+    // Another station may have sent it meanwhile.
+    return nf::CartaEnviada(DMServer->Conexao(), campoDe(cartas(), "IDCUPOM").toInt(), campoDe(cartas(), "ID_EMPRESA").toInt(),
+                            campoDe(cartas(), "NUMERO").toInt());
+}
+
+const QString kCartaEnviada =
+    QStringLiteral("Atenção...\rEssa Carta de Correção já foi enviada a Sefaz, não pode ser alterada nem excluída.");
+
+template <typename F>
+void guardado(F passo)
+{
+    try {
+        passo();
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace
+
+void TfNFCupom::BtnInserirCCeClick()
+{
+    guardado([this] {
+        if (!temCupom()) return;
+        TClientDataSet& c = cartas();
+        if (!c.Active()) DMClient->SelecionaCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM);
+        const int numero = DMClient->SelecionaMaxCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM) + 1;
+        modoEdicaoCCe(true);
+        edtCCe->clear();
+        c.Append();
+        defineNFe(c, "IDCUPOM", inteiroNFe("IDCUPOM"));
+        defineNFe(c, "ID_EMPRESA", DMClient->idEmpresa_DM);
+        defineNFe(c, "NUMERO", numero);
+    });
+}
+
+void TfNFCupom::btnAlterarCCeClick()
+{
+    guardado([this] {
+        if (semCartas()) {
+            ShowMessage(QStringLiteral("Não existe nenhum registro para ser alterado!"));
+            return;
+        }
+        if (cartaEnviadaSelecionada()) {
+            ShowMessage(kCartaEnviada);
+            return;
+        }
+        modoEdicaoCCe(true);
+        cartas().Edit();
+    });
+}
+
+void TfNFCupom::btnExcluirCCeClick()
+{
+    guardado([this] {
+        if (semCartas()) {
+            ShowMessage(QStringLiteral("Não existe nenhum registro para ser excluido!"));
+            return;
+        }
+        if (cartaEnviadaSelecionada()) {
+            ShowMessage(kCartaEnviada);
+            return;
+        }
+        cartas().Delete();
+        cartas().ApplyUpdates(0);
+        CarregarCartasCorrecao();
+    });
+}
+
+void TfNFCupom::sbSalvarCCeClick()
+{
+    guardado([this] {
+        TClientDataSet& c = cartas();
+        const QString texto = edtCCe->toPlainText();
+        // Nothing typed is cut off: the operator shortens it.
+        if (texto.size() > 500) {
+            ShowMessage(QStringLiteral("Atenção...\rO texto da correção pode ter no máximo 500 caracteres (digitados: %1).")
+                            .arg(texto.size()));
+            return;
+        }
+        modoEdicaoCCe(false);
+        if (c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert) {
+            defineNFe(c, "CARTA_CORRECAO", texto);
+            c.Post();
+        }
+        c.ApplyUpdates(0);
+        bbVisualizarCCe->setEnabled(!semCartas());
+    });
+}
+
+void TfNFCupom::sbCancelarCCeClick()
+{
+    guardado([this] {
+        modoEdicaoCCe(false);
+        TClientDataSet& c = cartas();
+        if (c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert) c.Cancel();
+        edtCCe->setPlainText(campoDe(c, "CARTA_CORRECAO"));
+    });
+}
+
+void TfNFCupom::ebEnviarCCeClick()
+{
+    guardado([this] {
+        if (semCartas()) {
+            ShowMessage(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
+            return;
+        }
+        if (formaEmitir() == 0) EnviarCCeIntegrador();
+        else EnviarCCe();
+    });
+}
+
+namespace {
+
+// A letter the window reports as registered keeps the tax authority's protocol and answer.
+void registraEnvio(bool ok, const QString& protocolo, const QString& resposta, int numero)
+{
+    if (!ok || protocolo.trimmed().isEmpty()) return;
+    try {
+        nf::MarcaCartaEnviada(DMServer->Conexao(), inteiroNFe("IDCUPOM"), DMClient->idEmpresa_DM, numero, protocolo.trimmed(),
+                              resposta.trimmed());
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Carta de Correção"), e.message());
+    }
+}
+
+}  // namespace
+
+void TfNFCupom::EnviarCCe()
+{
+    if (!temCupom() || semCartas()) return;
+    finalidadeDoCupom();
+    const int numero = campoDe(cartas(), "NUMERO").toInt();
+    std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
+    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->NFe_Executar = P::obCartaCorrecaoNFe;
+    j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
+    j->sChaveAcessoNFe = chaveCompleta();
+    if (j->EditChave) j->EditChave->setText(j->sChaveAcessoNFe);
+    if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
+    j->nIDCarta = numero;
+    j->sCNPJ = cnpjEmpresa();
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
+    } catch (...) {
+        j.reset();
+        AtualizarBotoesCupom();
+        throw;
+    }
+    const ResultadoNFe r = resultadoDe(*j);
+    j.reset();
+    registraEnvio(r.ok, r.protocolo, r.resposta, numero);
+    AtualizarBotoesCupom();
+    CarregarCartasCorrecao();
+    cartas().Locate(QStringLiteral("NUMERO"), numero);
+}
+
+void TfNFCupom::EnviarCCeIntegrador()
+{
+    if (!temCupom() || semCartas()) return;
+    finalidadeDoCupom();
+    const int numero = campoDe(cartas(), "NUMERO").toInt();
+    std::unique_ptr<V> j(JanelasFiscais::NovaProgressoVinco(this));
+    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->NFe_Executar = V::obCartaCorrecaoNFe_v;
+    j->Tipo_Operacao_NF = V::obCCe_V;
+    j->Modulo_Emissao_Sistema = V::mCartaCorrecao_v;
+    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
+    j->iTipoEmissao = 1;
+    j->bSAT = bSAT;
+    // A CF-e SAT keeps its check digit inside CHAVE_ACESSO.
+    j->sChaveAcessoNFe = bSAT ? campoNFe("CHAVE_ACESSO").trimmed() : chaveCompleta();
+    if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
+    j->nIDCarta = QString::number(numero);
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe_Vinco);
+    } catch (...) {
+        j.reset();
+        AtualizarBotoesCupom();
+        throw;
+    }
+    const ResultadoNFe r = resultadoDe(*j);
+    j.reset();
+    registraEnvio(r.ok, r.protocolo, r.resposta, numero);
+    AtualizarBotoesCupom();
+    CarregarCartasCorrecao();
+    cartas().Locate(QStringLiteral("NUMERO"), numero);
+}
+
+void TfNFCupom::VisualizarCCe()
+{
+    if (!temCupom() || semCartas()) return;
+    std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
+    j->sCaminho_integracao_nfe = diretorioNFe();
+    j->NFe_Executar = P::obImprimirCCe;
+    j->sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
+    j->iID_Destinatario = inteiroNFe("ID_CLIENTE");
+    j->NFe_Referencia = P::obSemReferencia;
+    j->Modulo_Emissao_Sistema = P::mVendaCupom;
+    j->iID_Nota_ou_Cupom = inteiroNFe("IDCUPOM");
+    j->sNumNF = campoNFe("NUMERO").trimmed();
+    j->iSerie = inteiroNFe("SERIE");
+    j->sChaveAcessoNFe = chaveCompleta();
+    j->nIDCarta = campoDe(cartas(), "NUMERO").toInt();
+    if (j->bbDANFE) j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
+    try {
+        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
+    } catch (...) {
+        j.reset();
+        AtualizarBotoesCupom();
+        throw;
+    }
+    j.reset();
+    AtualizarBotoesCupom();
+}
+
+// ====================================================================== number adjustment and side actions
+
+void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
+{
+    if (!temCupom()) return;
+    if (MessageDlg(QStringLiteral("Deseja realmente alterar o número desse cupom fiscal, esse processo é irreversivel!"),
+                   MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
+    // The loaded receipt decides, not the search row, which may be stale.
+    if (campoNFe("NFE_SITUACAO").trimmed() != QLatin1String("E")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
+        return;
+    }
+    // Taken, recorded and written into the receipt in one step under the series' lock.
+    try {
+        TClientDataSet& ds = cupomNFe();
+        if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
+        if (ds.HasChanges()) ds.ApplyUpdates(0);
+        const NFCupomRotinas::NumeroReservado n =
+            nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), campoNFe("SERIE").trimmed());
+        gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "NUMERO", n.numero); });
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        return;
+    }
+    // The search list shows the new number.
+    TClientDataSet& rel = *DMClient->cdsCupomRel;
+    if (rel.Active() && rel.Locate(QStringLiteral("IDCUPOM"), inteiroNFe("IDCUPOM"))) {
+        const bool log = rel.ChangeCount() == 0;
+        rel.Edit();
+        defineNFe(rel, "NUMERO", campoNFe("NUMERO"));
+        rel.Post();
+        if (log) rel.MergeChangeLog();
+    }
+}
+
+void TfNFCupom::ImportarExplicaodaCFOP1Click()
+{
+    if (!temCupom()) return;
+    // The loaded receipt decides, not the search row.
+    if (campoNFe("VALIDADO").trimmed() == QLatin1String("S")) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        return;
+    }
+    nf::DadosCFOP cfop;
+    try {
+        cfop = nf::LeCFOP(DMServer->Conexao(), campoNFe("ID_CFOP"));
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Seleciona CFOP ID"), e.message());
+        return;
+    }
+    if (!cfop.achou) return;
+    gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "INFORMACOES_ADD_COMPLEMENTARES", cfop.explicacao); });
+}
+
+namespace {
+
+void abreJanelaFiscal(QWidget* dono, const char* classe, const QString& titulo, const char* propriedade = nullptr,
+                      const QVariant& valor = QVariant())
+{
+    const QString nome = QString::fromLatin1(classe);
+    std::unique_ptr<QWidget> w(FormFactory::HasForm(nome) ? FormFactory::Create(nome, dono) : nullptr);
+    if (!w) {
+        ShowMessage(FormFactory::MensagemIndisponivel(titulo));
+        return;
+    }
+    if (propriedade) w->setProperty(propriedade, valor);
+    if (auto* d = qobject_cast<QDialog*>(w.get())) {
+        Dialogs().ShowModal(d);
+        return;
+    }
+    // A window that is not a dialog is shown inside one.
+    QDialog moldura(dono);
+    moldura.setWindowTitle(w->windowTitle());
+    auto* lay = new QVBoxLayout(&moldura);
+    lay->setContentsMargins(0, 0, 0, 0);
+    w->setParent(&moldura);
+    w->setWindowFlags(Qt::Widget);
+    lay->addWidget(w.release());
+    Dialogs().ShowModal(&moldura);
+}
+
+}  // namespace
+
+void TfNFCupom::GerartextoNFeVriasNotas1Click()
+{
+    abreJanelaFiscal(this, "TfrmGerarTXTVariasNotas",
+                     QStringLiteral("Gerar Arquivo txt de Integração com o Sefaz de várias notas fiscais"));
+}
+
+void TfNFCupom::ImportarXMLNFe1Click()
+{
+    abreJanelaFiscal(this, "TfrmImportaXMLNfe", QStringLiteral("Importa XML NF-e"), "sTipoNota", QStringLiteral("C"));
+}

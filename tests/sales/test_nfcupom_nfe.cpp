@@ -1,0 +1,649 @@
+// The receipt's fiscal documents with scripted processing windows: which window each button
+// opens, the note number, what the form records of the window's result, cancellation and
+// voiding.
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "shell/FormFactory.h"
+#include "shell/base/FormBaseHooks.h"
+
+using namespace cupom_teste;
+
+namespace {
+
+const QString kChave = QStringLiteral("35261212345678000190550010000000421000000427");  // 44 digits
+
+// What the scripted window saw and what it leaves.
+struct Janela {
+    QString tipo;   // "NFe" or "Vinco"
+    int processo = -1;
+    bool usarVinco = false;
+    int tipoEmissao = 0;
+    int tipoGeracao = -1;
+    QString numero, chave, vProd;
+    QStringList cobranca;   // NumeroDoc of the instalments handed over
+    int pagamentos = 0;     // payment lines handed over
+    bool abortar = true;    // the abort button enabled
+    QString justificativa, carta, botaoDanfe;
+    bool sat = false;
+};
+
+class NFCupomNFe : public NFCupomTest {
+protected:
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        exec("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '1', FORMA_EMITIR_NFE = 1, "
+             "FORMA_VISUALIZAR_PREDANFE = 1 where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        xml = db->folder() + "/nota-procNFe.xml";
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<nfeProc/>");
+        QFile t(db->folder() + "/nota.txt");
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("NOTAFISCAL|1|");
+        dialogs.service->onShowModal = [this](QDialog* d) {
+            Janela j;
+            if (auto* w = qobject_cast<TfProgresso_NFe_NFCe*>(d)) {
+                j.tipo = "NFe";
+                j.processo = int(w->NFe_Executar);
+                j.usarVinco = w->bUsarVinco_DLL;
+                j.tipoEmissao = int(w->NFe_TipoEmissao);
+                j.numero = w->sNumNF;
+                j.chave = w->sChaveAcessoNFe;
+                j.vProd = w->Total_ICMSTot_vProd;
+                if (w->cdsCobranca.Active())
+                    for (w->cdsCobranca.First(); !w->cdsCobranca.Eof(); w->cdsCobranca.Next())
+                        j.cobranca << w->cdsCobranca.FieldByName("NumeroDoc").AsString();
+                j.pagamentos = w->cdsPagamentos.Active() ? w->cdsPagamentos.RecordCount() : 0;
+                j.abortar = !w->btnAbortar || w->btnAbortar->isEnabled();
+                j.justificativa = w->EditJustificativa ? w->EditJustificativa->text() : QString();
+                j.carta = QString::number(w->nIDCarta);
+                j.botaoDanfe = w->bbDANFE ? w->bbDANFE->text() : QString();
+                w->bProcesso_Geracao_OK = ok;
+                w->sChaveAcessoNFe = chave;
+                w->WS_cStat = cStat;
+                w->sRespostaSEFAZ = "Autorizado o uso da NF-e";
+                w->sWS_Protocolo = "135260000000001";
+                w->sNomeCaminhoArquivoXML = xml;
+                w->sCaminho_integracao_nfe = db->folder();
+                w->sNomeArquivoTxtGerado = "nota.txt";
+            } else if (auto* v = qobject_cast<TfProgresso_NFe_NFCe_Vinco*>(d)) {
+                j.tipo = "Vinco";
+                j.processo = int(v->NFe_Executar);
+                j.tipoEmissao = v->iTipoEmissao;
+                j.tipoGeracao = int(v->Tipo_Geracao_NF);
+                j.chave = v->sChaveAcessoNFe;
+                j.sat = v->bSAT;
+                j.justificativa = v->EditJustificativa ? v->EditJustificativa->text() : QString();
+                j.carta = v->nIDCarta;
+                v->bProcesso_Geracao_OK = ok;
+                v->sChaveAcessoNFe = chave;
+                v->WS_cStat = cStat;
+                v->sRespostaSEFAZ = "Autorizado o uso da NF-e";
+                v->sWS_Protocolo = "135260000000001";
+                v->sNomeCaminhoArquivoXML = xml;
+            }
+            janelas.push_back(j);
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+        cfg->Emit_Usar_NFCe.clear();
+        cfg->Emit_Usar_NFe_Direto.clear();
+        NFCupomTest::TearDown();
+    }
+
+    TfNFCupom& carregado(const char* numero = "", const char* situacao = "E", const char* validado = "S")
+    {
+        cupomRow(900, "C", validado, situacao, kHoje, 300, 1, "N", numero);
+        TfNFCupom& f = abre();
+        lista().Locate("IDCUPOM", 900);
+        DMClient->SelecionaCupomID(900);
+        return f;
+    }
+    void sequencia(int numero) { exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (?, '1', 1)", {numero}); }
+    void configura(int emitir, int predanfe)
+    {
+        exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = ?, FORMA_VISUALIZAR_PREDANFE = ? where ID_EMPRESA = 1",
+             {emitir, predanfe});
+        ConfigGerais::Carrega(1);
+    }
+    QString campo(const char* c)
+    {
+        return value(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = 900").arg(QString::fromLatin1(c))).toString().trimmed();
+    }
+    int xmlGuardados()
+    {
+        QSqlQuery q(DMServer->ConexaoDBNFe());
+        q.exec("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = 900");
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    TClientDataSet& cupomCartas() { return *DMClient->cdsCupomFiscalCCE; }
+    void roda(TfNFCupom& f, void (TfNFCupom::*rotina)()) { RunHandler([&] { (f.*rotina)(); }); }
+    int arquivosGuardados()
+    {
+        QSqlQuery q(DMServer->ConexaoDBNFe());
+        q.exec("select count(*) from ARQUIVOSNFE");
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    bool ok = true;
+    int cStat = 100;
+    QString chave = "NFe" + kChave;
+    QString xml;
+    QList<Janela> janelas;
+};
+
+TEST_F(NFCupomNFe, EachButtonOpensTheWindowItsSettingPicks)
+{
+    struct Caso {
+        int emitir, predanfe;
+        void (TfNFCupom::*rotina)();
+        const char* janela;
+        int processo;
+        bool usarVinco;
+        int tipoEmissao;
+    };
+    using P = TfProgresso_NFe_NFCe;
+    using V = TfProgresso_NFe_NFCe_Vinco;
+    const Caso casos[] = {
+        {1, 1, &TfNFCupom::sbEmitirNFeClick, "NFe", P::obTransmitir, false, P::obteNormal},
+        {0, 1, &TfNFCupom::sbEmitirNFeClick, "Vinco", V::obTransmitir_v, false, 1},
+        {0, 1, &TfNFCupom::btnEmitirNFeContigenciaClick, "NFe", P::obTransmitir, true, P::obteContingencia},
+        {1, 0, &TfNFCupom::btnEmitirNFeContigenciaClick, "Vinco", V::obTransmitir_v, false, 6},
+        {1, 1, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v, false, 1},
+        {0, 0, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v, false, 1},
+    };
+    TfNFCupom& f = carregado();
+    ok = false;  // the window fails: nothing is written back
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.emitir << "/" << c.predanfe << " " << c.janela << " " << c.tipoEmissao);
+        configura(c.emitir, c.predanfe);
+        janelas.clear();
+        roda(f, c.rotina);
+        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].tipo, c.janela);
+        EXPECT_EQ(janelas[0].processo, c.processo);
+        EXPECT_EQ(janelas[0].tipoEmissao, c.tipoEmissao);
+        if (janelas[0].tipo == "NFe") {
+            EXPECT_EQ(janelas[0].usarVinco, c.usarVinco);
+            EXPECT_EQ(janelas[0].vProd, "100.00");  // the gross total on every route
+        }
+        EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+    }
+}
+
+TEST_F(NFCupomNFe, TheResultIsRecordedByReturnCodeAndWindow)
+{
+    struct Caso {
+        bool nfe;     // EmitirNFe through the NF-e window, else the NFC-e button
+        bool sat;
+        const char* direto;  // Emit_Usar_NFe_Direto
+        int cStat;
+        QString chave;
+        QString chaveGuardada, digito;
+        const char* situacao;
+        int modelo;
+    };
+    const Caso casos[] = {
+        {true, false, "", 100, "NFe" + kChave, kChave.left(43), "7", "A", 0},
+        {true, false, "", 101, "NFe" + kChave, kChave.left(43), "7", "C", 0},
+        {true, false, "", 104, "NFe" + kChave, kChave.left(43), "7", "L", 0},
+        {true, false, "", 110, "NFe" + kChave, kChave.left(43), "7", "D", 0},
+        {true, false, "", 999, "NFe" + kChave, kChave.left(43), "7", "R", 0},
+        {false, false, "N", 100, kChave, kChave.left(43), "7", "A", 65},
+        {false, false, "S", 100, kChave, kChave.left(43), "7", "A", 55},
+        {false, true, "N", 100, "CFe" + kChave, kChave, "7", "A", 65},
+    };
+    auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    int id = 900;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.cStat << " " << c.chave.toStdString() << " sat " << c.sat);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        exec("delete from SEQUENCIAL_NFE");
+        TfNFCupom& f = carregado();
+        f.bSAT = c.sat;
+        cfg->Emit_Usar_NFCe = "S";
+        cfg->Emit_Usar_NFe_Direto = QString::fromLatin1(c.direto);
+        cStat = c.cStat;
+        chave = c.chave;
+        roda(f, c.nfe ? &TfNFCupom::sbEmitirNFeClick : &TfNFCupom::sbEmitirNFCeClick);
+        EXPECT_EQ(campo("NUMERO"), "00000001");
+        EXPECT_EQ(campo("SERIE"), "1");
+        EXPECT_EQ(campo("CHAVE_ACESSO"), c.chaveGuardada);
+        EXPECT_EQ(campo("DIGITO_CHAVE_ACESSO"), c.digito);
+        EXPECT_EQ(campo("NFE_SITUACAO"), c.situacao);
+        EXPECT_EQ(campo("XMLNFEENVIADO"), "S");
+        EXPECT_EQ(campo("RESPOSTA_SEFAZ"), "Autorizado o uso da NF-e |Protocolo: 135260000000001");
+        EXPECT_EQ(value("select MODELO_NF from CUPOMFISCAL where IDCUPOM = 900").toInt(), c.modelo);
+        EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 1 and ID_EMPRESA = 1"), 1);
+        EXPECT_EQ(xmlGuardados(), id - 899) << mensagens().join(" | ").toStdString();
+        if (!c.nfe && janelas.size()) EXPECT_EQ(janelas.back().tipoGeracao, TfProgresso_NFe_NFCe_Vinco::obNFCe_v);
+        ++id;
+    }
+}
+
+TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
+{
+    sequencia(41);
+    TfNFCupom& f = carregado("00000041");
+    // Yes keeps the number: no new sequence row.
+    ok = false;
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].numero, "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_TRUE(mensagens().contains("Nota já com nº \"00000041\" NF-e informado.\rSelecione \"SIM\" para continuar com o "
+                                     "mesmo numero."))
+        << mensagens().join(" | ").toStdString();
+    // No takes the next, recorded and written into the receipt at once (before the window).
+    dialogs.service->answers.push_back(int(ModalResult::No));
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    ASSERT_EQ(janelas.size(), 2);
+    EXPECT_EQ(janelas[1].numero, "00000042");
+    EXPECT_EQ(campo("NUMERO"), "00000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 42"), 1);
+    // Through the integrator No stops.
+    configura(0, 0);
+    dialogs.service->answers.push_back(int(ModalResult::No));
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    EXPECT_EQ(janelas.size(), 2);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 2);
+}
+
+TEST_F(NFCupomNFe, AnAuthorisedNumberStopsEverySendingRoute)
+{
+    cupomRow(800, "C", "S", "A", kHoje, 300, 1, "N", "00000041");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ? where IDCUPOM = 800", {kChave.left(43)});
+    TfNFCupom& f = carregado("00000041");
+    for (auto [emitir, rotina] : {std::pair{1, &TfNFCupom::sbEmitirNFeClick}, std::pair{0, &TfNFCupom::sbEmitirNFeClick},
+                                  std::pair{1, &TfNFCupom::btnEmitirNFeContigenciaClick},
+                                  std::pair{0, &TfNFCupom::btnEmitirNFeContigenciaClick}, std::pair{1, &TfNFCupom::sbEmitirNFCeClick}}) {
+        configura(emitir, emitir);
+        dialogs.service->shown.clear();
+        roda(f, rotina);
+        EXPECT_TRUE(janelas.isEmpty());
+        EXPECT_TRUE(mensagens().contains("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"))
+            << mensagens().join(" | ").toStdString();
+    }
+}
+
+TEST_F(NFCupomNFe, AnXmlThatCannotBeStoredLeavesTheAuthorisationAndNamesTheFile)
+{
+    TfNFCupom& f = carregado();
+    xml = db->folder() + "/nenhum-procNFe.xml";
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(xmlGuardados(), 0);
+    EXPECT_TRUE(mensagens().contains("Atenção...\rO XML da NF-e não foi guardado: " + xml)) << mensagens().join(" | ").toStdString();
+    // "Verificar NF-e" of the receipt (its number kept, not refused as already sent) stores it.
+    for (int emitir : {1, 0}) {
+        SCOPED_TRACE(emitir);
+        configura(emitir, 1);
+        xml = db->folder() + "/nota-procNFe.xml";
+        janelas.clear();
+        roda(f, &TfNFCupom::btnLoteProcClick);
+        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].processo, emitir ? int(TfProgresso_NFe_NFCe::obVerificarNFe_a)
+                                              : int(TfProgresso_NFe_NFCe_Vinco::obVerificarNFe));
+        EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+        EXPECT_EQ(campo("NUMERO"), "00000001");
+    }
+    EXPECT_EQ(xmlGuardados(), 2);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+}
+
+TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
+{
+    struct Caso {
+        bool cancela;
+        int cStat;
+        const char* situacao;
+        int xml;
+        bool senhaPedida;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {true, 135, "C", 1, true, nullptr},
+        {true, 101, "C", 1, true, nullptr},
+        {true, 573, "A", 0, false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 573-Autorizado o uso da NF-e"},
+        {true, 0, "A", 0, false, nullptr},
+        {false, 102, "N", 0, false, nullptr},
+        {false, 241, "A", 0, false, "Aviso:\rNF-e não foi inutilizada\rProtocolo:135260000000001\rCódigo: 241-Autorizado o uso da NF-e"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.cStat);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        { QSqlQuery q(DMServer->ConexaoDBNFe()); q.exec("delete from ARQUIVOSNFE"); }
+        TfNFCupom& f = carregado("00000041", "A");
+        exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+        DMClient->SelecionaCupomID(900);
+        dialogs.service->shown.clear();
+        janelas.clear();
+        cStat = c.cStat;
+        roda(f, c.cancela ? &TfNFCupom::bbCancelarNFeClick : &TfNFCupom::btnInutilizarClick);
+        ASSERT_EQ(janelas.size(), 1);
+        EXPECT_EQ(janelas[0].processo, c.cancela ? TfProgresso_NFe_NFCe::obCancelaNFe : TfProgresso_NFe_NFCe::obInutilizarNFe);
+        if (c.cancela) EXPECT_EQ(janelas[0].chave, kChave);
+        EXPECT_EQ(campo("NFE_SITUACAO"), c.situacao);
+        EXPECT_EQ(xmlGuardados(), c.xml);
+        bool senha = false;
+        for (const auto& s : dialogs.service->shown) senha = senha || s.kind == "supervisor";
+        EXPECT_EQ(senha, c.senhaPedida);  // declined here: the sale stays closed
+        EXPECT_EQ(campo("VALIDADO"), "S");
+        if (c.aviso) EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.aviso))) << mensagens().join(" | ").toStdString();
+    }
+}
+
+TEST_F(NFCupomNFe, TheNumberAdjustmentTakesTheNextNumberOnlyForAReceiptBeingTyped)
+{
+    sequencia(41);
+    // The search row says "E" but the loaded receipt was sent meanwhile: refused.
+    TfNFCupom& f = carregado("00000041");
+    exec("update CUPOMFISCAL set NFE_SITUACAO = 'A' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    RunHandler([&] { f.AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); });
+    EXPECT_TRUE(mensagens().contains("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
+    EXPECT_EQ(campo("NUMERO"), "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    // Two adjustments of a receipt being typed: two consecutive numbers, both recorded.
+    exec("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    for (const char* esperado : {"00000042", "00000043"}) {
+        RunHandler([&] { f.AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); });
+        EXPECT_EQ(campo("NUMERO"), esperado) << mensagens().join(" | ").toStdString();
+    }
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA in (42, 43)"), 2);
+}
+
+TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenReceipt)
+{
+    exec("update or insert into CFOP (ID, DESCRICAO, EXPLICACAO) values ('5.102', 'VENDA', 'VENDA DE MERCADORIA') matching (ID)");
+    TfNFCupom& f = carregado("", "E", "N");
+    exec("update CUPOMFISCAL set INFORMACOES_ADD_COMPLEMENTARES = 'TEXTO ANTIGO' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    RunHandler([&] { f.ImportarExplicaodaCFOP1Click(); });
+    EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), "VENDA DE MERCADORIA") << mensagens().join(" | ").toStdString();
+    // A closed receipt is left as it is.
+    exec("update CUPOMFISCAL set VALIDADO = 'S', INFORMACOES_ADD_COMPLEMENTARES = 'FECHADO' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    RunHandler([&] { f.ImportarExplicaodaCFOP1Click(); });
+    EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), "FECHADO");
+    EXPECT_TRUE(mensagens().contains("Atenção...\rCupom válidado, não pode ser alterado."));
+}
+
+
+TEST_F(NFCupomNFe, PreviewQueryDanfeAndTxtGoToTheirWindows)
+{
+    struct Caso {
+        int emitir, predanfe;
+        void (TfNFCupom::*rotina)();
+        const char* janela;
+        int processo;
+        bool abortar;
+    };
+    using P = TfProgresso_NFe_NFCe;
+    using V = TfProgresso_NFe_NFCe_Vinco;
+    const Caso casos[] = {
+        {0, 1, &TfNFCupom::btnPreVisualizarClick, "NFe", P::obPreVisualizarDANFE, false},
+        {1, 0, &TfNFCupom::btnPreVisualizarClick, "Vinco", V::obPreVisualizar_v, true},
+        {1, 0, &TfNFCupom::btnLoteProcClick, "NFe", P::obVerificarNFe_a, true},
+        {0, 1, &TfNFCupom::btnLoteProcClick, "Vinco", V::obVerificarNFe, true},
+        {0, 0, &TfNFCupom::bbReimprimirDANFEClick, "NFe", P::obImprimirDANFE, true},
+        {0, 0, &TfNFCupom::GerarArquivoTXTNFe, "NFe", P::obArquivoTxt, false},
+    };
+    TfNFCupom& f = carregado("00000041");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    DMClient->SelecionaCupomID(900);
+    ok = false;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.emitir << "/" << c.predanfe << " " << c.janela << " " << c.processo);
+        configura(c.emitir, c.predanfe);
+        janelas.clear();
+        roda(f, c.rotina);
+        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].tipo, c.janela);
+        EXPECT_EQ(janelas[0].processo, c.processo);
+        if (janelas[0].tipo == "NFe") {
+            EXPECT_EQ(janelas[0].abortar, c.abortar);
+            if (c.processo != P::obArquivoTxt) EXPECT_EQ(janelas[0].chave, c.processo == P::obPreVisualizarDANFE ? "" : kChave);
+            EXPECT_FALSE(janelas[0].usarVinco);
+        }
+    }
+    EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);  // every route kept the receipt's number
+}
+
+TEST_F(NFCupomNFe, TheTxtRecordsItsFileAndNumberAndGivesBackANumberItCouldNotUse)
+{
+    // The checks before the question, in their order.
+    TfNFCupom& f = abre();
+    RunHandler([&] { f.ac_GerarNFeExecute(); });
+    EXPECT_TRUE(mensagens().contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."))
+        << mensagens().join(" | ").toStdString();
+    form.reset();
+    dialogs.service->shown.clear();
+    TfNFCupom& aberto = carregado("", "E", "N");
+    aberto.MostraPaginaCadastro();
+    RunHandler([&] { aberto.ac_GerarNFeExecute(); });
+    EXPECT_TRUE(mensagens().contains("Atenção...\rVenda deve ser validada para Gerar a NF-e.")) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(janelas.isEmpty());
+
+    // A window that fails gives back the number it took; a later one takes it again.
+    exec("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = 900");
+    DMClient->SelecionaCupomID(900);
+    sequencia(41);
+    ok = false;
+    roda(aberto, &TfNFCupom::ac_GerarNFeExecute);
+    ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(janelas[0].numero, "00000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_EQ(campo("NUMERO"), "");
+    // Success: the receipt gets the number, the key and "I"; the TXT is stored.
+    ok = true;
+    const int antes = arquivosGuardados();
+    roda(aberto, &TfNFCupom::ac_GerarNFeExecute);
+    ASSERT_EQ(janelas.size(), 2);
+    EXPECT_EQ(janelas[1].numero, "00000042");
+    EXPECT_EQ(campo("NUMERO"), "00000042");
+    EXPECT_EQ(campo("NFE_SITUACAO"), "I");
+    EXPECT_EQ(campo("CHAVE_ACESSO"), kChave.left(43));
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 42"), 1);
+    EXPECT_EQ(arquivosGuardados(), antes + 1) << mensagens().join(" | ").toStdString();
+    // A kept number is not recorded twice.
+    roda(aberto, &TfNFCupom::ac_GerarNFeExecute);
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 42"), 1);
+}
+
+TEST_F(NFCupomNFe, TheNFeWindowGetsTheInstalmentsAndPayments)
+{
+    exec("update FORMAPAGAMENTO set GERACREDIARIO = 'S', TIPOAVISTA = 'N' where ID = 1 and ID_EMPRESA = 1");
+    for (int p = 1; p <= 3; ++p)
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
+             "values (?, 1, 300, 1, 0, 1, 'C', 900, ?, 3, ?, ?, ?, 'N')",
+             {700 + p, p, kHoje, kHoje.addMonths(p), p == 2 ? 0 : 30});
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) values (61, 'CARTAO', 3, 1) "
+         "matching (ID)");
+    for (int p = 1; p <= 2; ++p)
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (?, 900, 1, 61, 45)", {80 + p});
+    TfNFCupom& f = carregado("00000041");
+    ok = false;
+    const struct {
+        void (TfNFCupom::*rotina)();
+        QStringList documentos;
+        int pagamentos;
+    } casos[] = {
+        {&TfNFCupom::EmitirNFe, {"001", "003"}, 2},
+        {&TfNFCupom::EmitirNFeContingencia, {"00000041-001", "00000041-003"}, 0},
+        {&TfNFCupom::VerificarNFe, {"00000900-001", "00000900-003"}, 0},
+    };
+    for (const auto& c : casos) {
+        janelas.clear();
+        roda(f, c.rotina);
+        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].cobranca, c.documentos);
+        EXPECT_EQ(janelas[0].pagamentos, c.pagamentos);
+    }
+}
+
+TEST_F(NFCupomNFe, TheQueryThroughTheIntegratorNumbersTheReceivables)
+{
+    exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
+         "values (701, 1, 300, 1, 0, 1, 'C', 900, 1, 1, ?, ?, 90, 'N')",
+         {kHoje, kHoje.addMonths(1)});
+    TfNFCupom& f = carregado("00000041", "L");
+    configura(0, 0);
+    roda(f, &TfNFCupom::btnLoteProcClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(value("select NUM_DOCUMENTO from LANCAMENTO_A_RECEBER where ID = 701").toString().trimmed(), "00000041");
+    EXPECT_FALSE(mensagens().contains("Nota já com nº \"00000041\" NF-e informado.\rSelecione \"SIM\" para continuar com o "
+                                      "mesmo numero."));
+}
+
+TEST_F(NFCupomNFe, AnAcceptedCancellationReopensTheSaleWithTheSupervisorPassword)
+{
+    TfNFCupom& f = carregado("00000041", "A");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
+         {ConfigGerais::DigestSenhaMaster("1234")});
+    ConfigGerais::Carrega(1);
+    DMClient->SelecionaCupomID(900);
+    dialogs.service->supervisorPasswords.push_back("1234");
+    cStat = 135;
+    roda(f, &TfNFCupom::bbCancelarNFeClick);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "C");
+    EXPECT_EQ(xmlGuardados(), 1);
+    EXPECT_EQ(campo("VALIDADO"), "N") << mensagens().join(" | ").toStdString();
+}
+
+TEST_F(NFCupomNFe, CorrectionLettersAreNumberedSentAndThenKept)
+{
+    TfNFCupom& f = carregado("00000041", "A");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    DMClient->SelecionaCupomID(900);
+    f.CarregarCartasCorrecao();
+    // Without letters "Alterar", "Excluir" and "Enviar CC-e" only say so.
+    for (auto [rotina, texto] : {std::pair{&TfNFCupom::btnAlterarCCeClick, "Não existe nenhum registro para ser alterado!"},
+                                 std::pair{&TfNFCupom::btnExcluirCCeClick, "Não existe nenhum registro para ser excluido!"},
+                                 std::pair{&TfNFCupom::ebEnviarCCeClick, "Não existe nenhum registro para ser enviado para o Sefaz!"}}) {
+        roda(f, rotina);
+        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(texto))) << texto;
+    }
+    EXPECT_TRUE(janelas.isEmpty());
+    // A text longer than the field is refused and kept for the operator to shorten.
+    roda(f, &TfNFCupom::BtnInserirCCeClick);
+    f.edtCCe->setPlainText(QString(501, 'X'));
+    roda(f, &TfNFCupom::sbSalvarCCeClick);
+    EXPECT_TRUE(mensagens().contains("Atenção...\rO texto da correção pode ter no máximo 500 caracteres (digitados: 501)."));
+    EXPECT_TRUE(f.sbSalvarCCe->isEnabled());
+    EXPECT_EQ(f.edtCCe->toPlainText().size(), 501);
+    roda(f, &TfNFCupom::sbCancelarCCeClick);
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 0);
+    // The first letter is 1, the next 2.
+    for (const char* texto : {"ONDE SE LE CFOP 5.102 LEIA-SE 5.405", "PESO BRUTO 12,5 KG"}) {
+        roda(f, &TfNFCupom::BtnInserirCCeClick);
+        EXPECT_TRUE(f.sbSalvarCCe->isEnabled());
+        EXPECT_FALSE(f.edtCCe->isReadOnly());
+        f.edtCCe->setPlainText(QString::fromLatin1(texto));
+        roda(f, &TfNFCupom::sbSalvarCCeClick);
+    }
+    EXPECT_EQ(value("select CARTA_CORRECAO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 1").toString(),
+              "ONDE SE LE CFOP 5.102 LEIA-SE 5.405")
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(value("select CARTA_CORRECAO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 2").toString(), "PESO BRUTO 12,5 KG");
+    EXPECT_TRUE(f.bbVisualizarCCe->isEnabled());
+
+    // Letter 2 sent through the NF-e window: marked with its protocol and answer.
+    configura(1, 1);
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 2));
+    cStat = 135;
+    roda(f, &TfNFCupom::ebEnviarCCeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe::obCartaCorrecaoNFe);
+    EXPECT_EQ(janelas[0].chave, kChave);
+    EXPECT_EQ(janelas[0].justificativa, "PESO BRUTO 12,5 KG");
+    EXPECT_EQ(janelas[0].carta, "2");
+    EXPECT_EQ(value("select PROTOCOLO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 2").toString().trimmed(),
+              "135260000000001");
+    EXPECT_EQ(value("select RESPOSTA_SEFAZ from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 2").toString().trimmed(),
+              "Autorizado o uso da NF-e");
+    // A sent letter is neither altered nor deleted.
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 2));
+    for (auto rotina : {&TfNFCupom::btnAlterarCCeClick, &TfNFCupom::btnExcluirCCeClick}) {
+        dialogs.service->shown.clear();
+        roda(f, rotina);
+        EXPECT_TRUE(mensagens().contains(
+            "Atenção...\rEssa Carta de Correção já foi enviada a Sefaz, não pode ser alterada nem excluída."));
+        EXPECT_FALSE(f.sbSalvarCCe->isEnabled());
+    }
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 2);
+    // An unsent letter is deleted; numbering goes on from the highest letter.
+    ASSERT_TRUE(cupomCartas().Locate("NUMERO", 1));
+    roda(f, &TfNFCupom::btnExcluirCCeClick);
+    EXPECT_EQ(count("CUPOMFISCAL_CCE where IDCUPOM = 900"), 1);
+    roda(f, &TfNFCupom::BtnInserirCCeClick);
+    EXPECT_EQ(cupomCartas().FieldByName("NUMERO").AsInteger(), 3);
+    roda(f, &TfNFCupom::sbCancelarCCeClick);
+
+    // Through the integrator a CF-e SAT sends CHAVE_ACESSO alone, as stored.
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ? where IDCUPOM = 900", {kChave});
+    DMClient->SelecionaCupomID(900);
+    f.CarregarCartasCorrecao();
+    f.bSAT = true;
+    configura(0, 0);
+    janelas.clear();
+    roda(f, &TfNFCupom::ebEnviarCCeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].tipo, "Vinco");
+    EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe_Vinco::obCartaCorrecaoNFe_v);
+    EXPECT_EQ(janelas[0].chave, kChave);
+    EXPECT_TRUE(janelas[0].sat);
+    // The letter is printed by the NF-e window.
+    janelas.clear();
+    roda(f, &TfNFCupom::spbVisualizarCCEClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].processo, TfProgresso_NFe_NFCe::obImprimirCCe);
+    EXPECT_EQ(janelas[0].botaoDanfe, "Visualizar CCe");
+}
+
+TEST_F(NFCupomNFe, TheFiscalWindowsOpenByClassName)
+{
+    QString tipo;
+    int abertas = 0;
+    FormFactory::RegisterForm("TfrmImportaXMLNfe", [](QWidget* o) {
+        auto* d = new QDialog(o);
+        d->setProperty("sTipoNota", QString());
+        return d;
+    });
+    FormFactory::RegisterForm("TfrmGerarTXTVariasNotas", [](QWidget* o) { return new QDialog(o); });
+    auto anterior = dialogs.service->onShowModal;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        ++abertas;
+        tipo = d->property("sTipoNota").toString();
+        return 1;
+    };
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.ImportarXMLNFe1Click(); });
+    EXPECT_EQ(tipo, "C");
+    RunHandler([&] { f.GerartextoNFeVriasNotas1Click(); });
+    EXPECT_EQ(abertas, 2);
+    FormFactory::UnregisterForm("TfrmImportaXMLNfe");
+    FormFactory::UnregisterForm("TfrmGerarTXTVariasNotas");
+    dialogs.service->onShowModal = anterior;
+}
+
+}  // namespace
