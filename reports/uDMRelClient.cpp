@@ -104,6 +104,7 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     // Service orders and purchase orders.
     criaDataSetsOrdemServico();
     criaDataSetsProdutos();
+    criaDataSetsCompras();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 

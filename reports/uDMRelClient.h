@@ -230,6 +230,22 @@ public:
     TClientDataSet* cdsRelOrcamentoItem = nullptr;
     // (end of quotes)
 
+    // ==== purchase reports (reports/uDMRelClient_Compras.cpp)
+    // The products bought on incoming notes of the period (every company), summed per supplier
+    // registered for the product, product, sector and sub-sector of the note company's stock
+    // row; aliases nf, nfi, p, pf, f, ps, pss, pe. xQtdeCompra, xValorTotal copy the sums.
+    bool SelecionaRelNotaItemMaisComprado(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio,
+                                          const QDate& pDtFim);
+    // The active goods with a minimum stock (aliases p, pe), their stock, the quantity out on
+    // consignment, the local stock and the bound percentage ACRESCENTAR; the suggestions below
+    // the minimum against the general (xSugestao, xAcrescimo, xSomaAcresSugestao) and the local
+    // stock (xSugestaoEstLocal, xAcrescimoEstLocal, xSomaAcresSugestaoEstLocal), xMarkup.
+    bool SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const Money& pAcrescentar);
+    static void cdsRelSugestaoCompraCalcFields(TClientDataSet& ds);
+    void criaDataSetsCompras();
+    TClientDataSet* cdsRelItensComprados = nullptr;
+    TClientDataSet* cdsRelSugestaoCompra = nullptr;
+
     // ==== sales administration and quote reports (reports/uDMRelClient_VendasAdm.cpp)
     // Every routine takes the caller's where fragment (aliases CU receipt, CUI item, P product,
     // PE its stock row of the receipt's company, PS sector, PSS sub-sector; O quote for the quote
