@@ -130,7 +130,7 @@ bool TDMRelClient::SelecionaRelNotaItemMaisComprado(const SqlFragment& pSqlComp,
                        "inner join fornecedor f on pf.id_fornecedor = f.id "
                        "inner join produtoestoque pe on p.id = pe.id_produto and pe.id_empresa = nf.id_empresa "
                        "inner join produtosetor ps on pe.id_produtosetor = ps.idsetor "
-                       "inner join produtosubsetor pss on pe.id_produtosubsetor = pss.idsubsetor "
+                       "inner join produtosubsetor pss on pss.idsetor = pe.id_produtosetor and pss.idsubsetor = pe.id_produtosubsetor "
                        "where nf.tipo_operacao = 'E' and nf.data_emissao between ? and ? "),
         {pDtInicio, pDtFim});
     return Seleciona(*cdsRelItensComprados,

@@ -168,7 +168,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
                                "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes", "TfParamRelVendasAdm", "TfParamRelOrcamentoVenda",
-                               "TfParamRelComprasAdm", "TfParamRelSusgestaoCompra",
+                               "TfParamRelComprasAdm", "TfParamRelSusgestaoCompra", "TfParamRelNotasEntrada",
                                // the client listings and client analysis
                                "TfParamRelClientes",
                                // the fiscal-pack processing window
