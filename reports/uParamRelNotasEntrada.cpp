@@ -41,6 +41,8 @@ TfParamRelNotasEntrada::TfParamRelNotasEntrada(const QString& tipoNota, QWidget*
     : TfFormBaseParamRelatorio(owner), tipoNota_(tipoNota)
 {
     setObjectName(QStringLiteral("fParamRelNotasEntrada"));
+    // One page of the main window per note type.
+    setProperty("ModoNota", tipoNota_);
     setWindowTitle(QStringLiteral("Parâmetros Relatório - Notas Fiscais de \"%1\"").arg(tipoNota_));
     criaControles();
 }
