@@ -593,10 +593,15 @@ public:
     TClientDataSet* cdsRelRegiaoVendedor = nullptr;
     TClientDataSet* cdsRelProdFornecedores = nullptr;
     TClientDataSet* cdsNotaEntradaDetalhado = nullptr;
-    // The printed invoice (reports/uDMRelClient_NotaFiscal.cpp): the notes of the condition
-    // (N the note, F its other party) issued in the period, one row per item (a note without
-    // items once), with the other party, the operator and the CFOP text; true when rows came.
+    // The printed invoice (reports/uDMRelClient_NotaFiscal.cpp): the items of the notes of the
+    // condition (NF the note, I the item) issued in the period, one row per item in item order,
+    // with every note and supplier column, the company, user, CFOP texts, carrier and product
+    // (ITEM_... the item's values); true when rows came. Calculated: xStatusNota ("Edição",
+    // "Validada"), xTipoOperacao ("Entrada", "Saida"), xFormaPagamento ("A Vista", "A Prazo",
+    // "Outros"), xItem_Quantidade.
     bool SelecionaRelNotaFiscalItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelNotaFiscalItemCalcFields(TClientDataSet& ds);
+    void criaDataSetNotaFiscalItem();
     TClientDataSet* cdsRelNotaFiscalItem = nullptr;
     TClientDataSet* cdsExecSQL = nullptr;
     TClientDataSet* cdsAuxiliar = nullptr;

@@ -119,6 +119,7 @@ void TDMRelClient::criaDataSetsNotas()
     cdsNotaEntradaSubSetorDetalhe =
         rcn::criaSetor(*this, QStringLiteral("cdsNotaEntradaSubSetorDetalhe"), QStringLiteral("xSomaPr"), QStringLiteral("xSomaPrCusto"));
 
+    criaDataSetNotaFiscalItem();
     cdsRelResumoCFOP = AddRelDataSet(QStringLiteral("cdsRelResumoCFOP"));
     rcn::campoDecimal(cdsRelResumoCFOP, QStringLiteral("QUANTIDADE"), QStringLiteral("0.0"));
     rcn::campoDecimal(cdsRelResumoCFOP, QStringLiteral("VALOR_TOTAL"), QStringLiteral("#,##0.00"));
