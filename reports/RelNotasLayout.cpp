@@ -35,4 +35,17 @@ ReportControl& Rotulo(ReportBand& b, const QString& nome, qreal xFim, qreal y, q
     return c;
 }
 
+void MemosResumo(Report& r, ReportBand& b, qreal y)
+{
+    QFont f = r.font;
+    f.setFamily(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    ReportControl& texto = b.addMemo(QStringLiteral("RLMemo"), {0, y, 300, 14});
+    texto.autoStretch = true;
+    texto.font = f;
+    ReportControl& valor = b.addMemo(QStringLiteral("RLMemoValor"), {300, y, 130, 14});
+    valor.autoStretch = true;
+    valor.font = f;
+}
+
 }  // namespace rel_notas

@@ -21,4 +21,8 @@ ReportControl& SomaColuna(Report& r, ReportBand& b, const QString& nome, const Q
 // A bold caption right-aligned before x.
 ReportControl& Rotulo(ReportBand& b, const QString& nome, qreal xFim, qreal y, qreal largura, const QString& texto);
 
+// The two memos of the payment and CFOP summaries (RLMemo, RLMemoValor) at y of the band,
+// in a fixed-width font so that the fitted lines line up.
+void MemosResumo(Report& r, ReportBand& b, qreal y);
+
 }  // namespace rel_notas

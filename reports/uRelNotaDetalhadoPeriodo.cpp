@@ -66,7 +66,9 @@ TfRelNotaDetalhadoPeriodo::TfRelNotaDetalhadoPeriodo(QObject* owner) : TfFormBas
                                    {"rlTotalLiquido", "Total Líquido"}};
         qreal y = 4;
         for (const auto& t : totais) {
-            s.addLabel(QString::fromLatin1(t[0]), {470, y, 250, 14}, QString::fromUtf8(t[1])).setBold().setColor(rn::kNavy).alignment =
+            // The caption stays beside the value the opener writes over the design text.
+            rn::Rotulo(s, QString::fromLatin1(t[0]) + QStringLiteral("Tit"), 560, y, 110, QString::fromUtf8(t[1]) + QStringLiteral(" :"));
+            s.addLabel(QString::fromLatin1(t[0]), {570, y, 150, 14}, QString::fromUtf8(t[1])).setBold().setColor(rn::kNavy).alignment =
                 Qt::AlignRight | Qt::AlignTop;
             y += 16;
         }
@@ -75,8 +77,7 @@ TfRelNotaDetalhadoPeriodo::TfRelNotaDetalhadoPeriodo(QObject* owner) : TfFormBas
                       QStringLiteral("0.0"))
                 .setBold()
                 .alignment = Qt::AlignRight | Qt::AlignTop;
-        s.addMemo(QStringLiteral("RLMemo"), {0, 4, 300, 14}).autoStretch = true;
-        s.addMemo(QStringLiteral("RLMemoValor"), {305, 4, 130, 14}).autoStretch = true;
+        rn::MemosResumo(r, s, 4);
     }
     {
         Report& r = AddLayout(QStringLiteral("RLReportItemCompra"), QStringLiteral("rlSistema1"), true);

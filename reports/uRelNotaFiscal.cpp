@@ -38,15 +38,15 @@ void Pares(Report& r, ReportBand& b, const QString& sufixo, const std::vector<TP
 ReportBand& BlocoNota(Report& r, const QString& sufixo, const QString& titulo, bool completo)
 {
     const qreal largura = TfFormBaseRelatorio::LarguraUtil(r);
-    ReportBand& b = r.addBand(QStringLiteral("RLBandNota") + sufixo, BandKind::ColumnHeader, completo ? 96 : 66);
+    ReportBand& b = r.addBand(QStringLiteral("RLBandNota") + sufixo, BandKind::ColumnHeader, completo ? 112 : 72);
     b.borders.bottom = true;
     QFont f = r.font;
     f.setPointSizeF(10);
     f.setBold(true);
-    ReportControl& t = b.addLabel(QStringLiteral("rlTituloNota") + sufixo, {0, 0, largura, 16}, titulo);
+    ReportControl& t = b.addLabel(QStringLiteral("rlTituloNota") + sufixo, {0, 2, largura, 16}, titulo);
     t.font = f;
     t.color = rel_notas::kNavy;
-    const qreal meio = 170, direita = largura - 200;
+    const qreal meio = 170, direita = largura - 215;
     std::vector<TPar> pares = {
         {"Numero :", "NUMERO", 0, 0, 60, 95},
         {"Série :", "SERIE", 0, 15, 60, 95},
@@ -57,23 +57,23 @@ ReportBand& BlocoNota(Report& r, const QString& sufixo, const QString& titulo, b
         {"", "NOMEFANTASIA", meio + 105, 15, 0, direita - meio - 110},
         {"CPF:", "CPF", meio, 30, 30, 110},
         {"CNPJ :", "CNPJ", meio + 150, 30, 40, 130},
-        {"Data Emissão", "DATA_EMISSAO", direita, 0, 110, 85},
+        {"Data Emissão", "DATA_EMISSAO", direita, 0, 122, 85},
     };
     if (completo) {
         const std::vector<TPar> mais = {
             {"Status -", "xStatusNota", 0, 45, 45, 110},
-            {"Forma Pagto.", "xFormaPagamento", 0, 60, 65, 90},
-            {"Transportadora :", "ID_TRANSPORTADORA", meio, 45, 85, 30},
-            {"", "NOMETRANSPORTADORA", meio + 120, 45, 0, direita - meio - 125},
-            {"Natureza da Operação", "ID_CFOP", meio, 60, 110, 50},
+            {"Forma Pagto.", "xFormaPagamento", 0, 60, 72, 90},
+            {"Transportadora :", "ID_TRANSPORTADORA", meio, 45, 92, 30},
+            {"", "NOMETRANSPORTADORA", meio + 127, 45, 0, direita - meio - 132},
+            {"Natureza da Operação", "ID_CFOP", meio, 60, 118, 50},
             {"", "CFOPCURTA", meio, 75, 0, direita - meio - 5},
-            {"Data de Saida/Entrada", "DATA_ENTRADA_SAIDA", direita, 15, 110, 85},
-            {"Horas da Saida", "HORA_ENTRADA_SAIDA", direita, 30, 110, 85},
+            {"Data de Saida/Entrada", "DATA_ENTRADA_SAIDA", direita, 15, 122, 85},
+            {"Horas da Saida", "HORA_ENTRADA_SAIDA", direita, 30, 122, 85},
         };
         pares.insert(pares.end(), mais.begin(), mais.end());
     } else {
-        pares.push_back({"Valor Total dos Produtos", "VALOR_TOTAL_PRODUTOS", direita, 15, 110, 85, "#,##0.00", true});
-        pares.push_back({"Valor Total da Nota", "VALOR_TOTAL_NOTA", direita, 30, 110, 85, "#,##0.00", true});
+        pares.push_back({"Valor Total dos Produtos", "VALOR_TOTAL_PRODUTOS", direita, 15, 122, 85, "#,##0.00", true});
+        pares.push_back({"Valor Total da Nota", "VALOR_TOTAL_NOTA", direita, 30, 122, 85, "#,##0.00", true});
     }
     Pares(r, b, sufixo, pares, 20);
     return b;
@@ -96,7 +96,11 @@ ReportBand& BlocoImposto(Report& r, const QString& sufixo)
         for (int c = 0; c < 6 && linhas[l][c][0]; ++c) {
             const QString campo = QString::fromLatin1(linhas[l][c][1]);
             const qreal y = 20 + l * 31;
-            b.addLabel(QStringLiteral("rlTit") + campo + sufixo, {c * w + 3, y, w - 6, 12}, QString::fromUtf8(linhas[l][c][0])).setBold();
+            QFont pequena = r.font;
+            pequena.setPointSizeF(r.font.pointSizeF() - 1);
+            pequena.setBold(true);
+            b.addLabel(QStringLiteral("rlTit") + campo + sufixo, {c * w + 3, y, w - 6, 12}, QString::fromUtf8(linhas[l][c][0])).font =
+                pequena;
             ReportControl& v = b.addDBText(QStringLiteral("rl") + campo + sufixo, {c * w + 3, y + 13, w - 6, 13}, campo, kDinheiro);
             v.alignment = Qt::AlignRight | Qt::AlignTop;
             if (campo.startsWith(QLatin1String("VALOR_TOTAL"))) v.setBold().setColor(rel_notas::kNavy);
@@ -149,14 +153,16 @@ TfRelNotaFiscal::TfRelNotaFiscal(QObject* owner) : TfFormBaseRelatorio(owner)
     {
         Report& r = RLReport();
         r.setDataSource(&dsRel);
+        // Thirteen item columns on a portrait page.
+        r.font.setPointSizeF(7);
         rnf::BlocoNota(r, QString(), QStringLiteral("Espelho - Nota Fiscal ( simples conferencia )"), true);
         rnf::BlocoImposto(r, QString());
         AddColunas(r, QStringLiteral("Item"),
-                   rnf::Colunas({{"Cód.Produto", "CODIGOBARRA", "", 72}, {"Descrição Produto/Serviços", "DESCRICAOECF", "", 150},
+                   rnf::Colunas({{"Cód.Produto", "CODIGOBARRA", "", 72}, {"Descrição Produto/Serviços", "DESCRICAOECF", "", 144},
                                  {"NCM/SH", "ITEM_NCM", "", 50}, {"CST", "ITEM_CST", "", 28}, {"CFOP", "ITEM_CFOP", "", 34},
                                  {"Quant.", "ITEM_QUANTIDADE", q, 42}, {"Valor Unit.", "ITEM_VALORUNITARIO", unit, 52},
                                  {"Valor Total", "ITEM_VALORTOTAL", q, 54}, {"B.C. ICMS", "ITEM_BASEICMS", q, 50},
-                                 {"Valor ICMS", "ITEM_VALORICMS", q, 48}, {"Valor IPI", "ITEM_VALORIPI", q, 44},
+                                 {"Valor ICMS", "ITEM_VALORICMS", q, 54}, {"Valor IPI", "ITEM_VALORIPI", q, 44},
                                  {"ICMS", "ITEM_TAXAICMS", taxa, 38}, {"IPI", "ITEM_TAXAIPI", taxa, 36}}));
         rnf::Sumario(r, QString(), QStringLiteral("rlFaturas"));
     }

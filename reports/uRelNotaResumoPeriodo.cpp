@@ -47,8 +47,7 @@ TfRelNotaResumoPeriodo::TfRelNotaResumoPeriodo(QObject* owner) : TfFormBaseRelat
                 .setBold()
                 .setColor(rn::kNavy)
                 .alignment = Qt::AlignRight | Qt::AlignTop;
-        s.addMemo(QStringLiteral("RLMemo"), {0, 40, 300, 14}).autoStretch = true;
-        s.addMemo(QStringLiteral("RLMemoValor"), {305, 40, 130, 14}).autoStretch = true;
+        rn::MemosResumo(r, s, 40);
     }
     {
         Report& r = AddLayout(QStringLiteral("RLReport1"), QStringLiteral("rlSistema1"));

@@ -8,6 +8,7 @@
 #include "platform/report/ReportPreview.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"
+#include "tests/reports/PdfTexto.h"
 #include "reports/uParamRelDinamico.h"
 #include "shell/base/DBControls.h"
 
@@ -188,6 +189,14 @@ TEST_F(NotaFiscalImpressao, ThreeInstalmentsPrintInDueDateOrderInBothMemosWithTh
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << t.join('|').toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("Soma Quantidade  : "))) << t.join('|').toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("BOLO")));
+        if (c.escolha == 0) {
+            bool semPdftotext = false;
+            const QString pdf = Simplificado(PdfTexto(d, &semPdftotext));
+            if (semPdftotext) GTEST_SKIP() << "pdftotext not installed";
+            EXPECT_TRUE(pdf.contains(QStringLiteral("Vencimento: 10/04/2026 - Valor: R$ 1.234,56"))) << pdf.toStdString();
+            EXPECT_TRUE(pdf.contains(QStringLiteral("Soma Quantidade : 6,50"))) << pdf.toStdString();
+            EXPECT_TRUE(pdf.contains(QStringLiteral("CALCULO DO IMPOSTO :"))) << pdf.toStdString();
+        }
     }
 }
 

@@ -228,6 +228,12 @@ TEST_F(ComprasRel, SuggestionAgainstGeneralAndLocalStock)
     // Only the two goods below their minimum; service, inactive, no minimum and full stock left out.
     EXPECT_EQ(Linhas(*RelClient().cdsRelSugestaoCompra, {"ESTOQUE", "ESTCONSIGNADO", "ESTLOCAL", "xMarkup"}),
               (QStringList{"7890001: 4,0 1,0 3,0 100,00 %", "7890002: 2,0 0,0 2,0 0,00 %"}));
+    // Exportar Office shows the suggestion's dataset.
+    TClientDataSet* mostrado = nullptr;
+    GradeExportacaoOffice() = [&](QWidget*, TClientDataSet* ds) { mostrado = ds; };
+    f.bbGradeExportacao->click();
+    EXPECT_EQ(mostrado, RelClient().cdsRelSugestaoCompra);
+    EXPECT_EQ(mostrado ? mostrado->RecordCount() : -1, 2);
 }
 
 TEST_F(ComprasRel, SuggestionAboveMinimumAndBoundPercentage)
