@@ -289,6 +289,8 @@ TEST_F(NotasRel, TheNfeStagesAndTheFiltersOfTheListings)
         ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
         EXPECT_EQ(DMClient->cdsNotaFiscalRel->RecordCount(), c.notas);
         EXPECT_TRUE(Pdf(*doc).contains(QString::fromUtf8(c.texto))) << Pdf(*doc).toStdString();
+        EXPECT_TRUE(Pdf(*doc).contains(QString::fromUtf8("Relatório de Nota Fiscal Resumido")));
+        EXPECT_EQ(TextsOf(*doc, "rlSomaxValorTotalNota"), QStringList{c.modelo == 6 ? "45,00" : "112,00"});
     }
     // The note's supplier for the note listings.
     f.filtros->Fornecedor.codigo->setText("20");
