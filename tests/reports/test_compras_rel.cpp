@@ -11,6 +11,7 @@
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
+#include "reports/FiltrosCodigoRel.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uParamRelComprasAdm.h"
 #include "reports/uParamRelSugestaoCompra.h"
@@ -192,6 +193,19 @@ TEST_F(ComprasRel, ClosedNotesOnlyWithNoneInThePeriodPreviewZeroTotals)
     f.cboxFiltro->setCurrentIndex(1);
     f.bbGradeExportacao->click();
     EXPECT_EQ(linhas, 1);  // Bombom under its one supplier
+}
+
+TEST_F(ComprasRel, TheSupplierFilterSelectsTheNotesAndRowsKeepTheRegisteredSuppliers)
+{
+    TfParamRelComprasAdm& f = Compras();
+    f.filtros->Fornecedor.codigo->setText("10");
+    ASSERT_NE(Visualiza(f.bbVisualizar), nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& ds = *RelClient().cdsRelItensComprados;
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas << ds.FieldByName("RAZAOSOCIAL").AsString().trimmed() + " " + ds.FieldByName("DESCRICAOLONGA").AsString().trimmed();
+    // The note of ALFA bought Balão, which both suppliers are registered for.
+    EXPECT_EQ(linhas, (QStringList{"ALFA FESTAS LTDA BALAO", "BETA DOCES LTDA BALAO"}));
 }
 
 TEST_F(ComprasRel, SuggestionAgainstGeneralAndLocalStock)
