@@ -1304,12 +1304,14 @@ void TfNotaFiscal::ac_imprimirExecute()
         return;
     }
     // 4.
+    janela->SetTexto(QStringLiteral("Totalizar..."));
     if (NaPaginaCadastro()) TotalizarNota();
     TfRelNotaFiscal relatorio(this);
     relatorio.dsRel.SetDataSet(rel.cdsRelNotaFiscalItem);
     TClientDataSet& r = *rel.cdsRelNotaFiscalItem;
     r.First();
     QStringList faturas;
+    janela->SetTexto(QStringLiteral("Selecionando Faturas..."));
     // The payables of the printed note (its own number, series and supplier), in due-date order.
     const bool comParcelas = DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
                                                                          texto(r, "ID_FORNECEDOR").toInt(), DMClient->idEmpresa_DM);
