@@ -88,6 +88,9 @@
 #include "reports/uParamRelPlanoContasAdmin.h"
 #include "reports/uParamRelComissoes.h"
 #include "reports/uParamRelOrcamentoVenda.h"
+#include "reports/uParamRelComprasAdm.h"
+#include "reports/uParamRelNotasEntrada.h"
+#include "reports/uParamRelSugestaoCompra.h"
 #include "reports/uParamRelVendasAdm.h"
 #include "reports/uParamRel_Pedido_Venda_Buffet.h"
 #include "reports/uParamRel_Pedido_Venda_Buffet_Comissao.h"
@@ -185,6 +188,9 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfParamRelComissoes"), [](QWidget* o) { return new TfParamRelComissoes(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelVendasAdm"), [](QWidget* o) { return new TfParamRelVendasAdm(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelOrcamentoVenda"), [](QWidget* o) { return new TfParamRelOrcamentoVenda(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelComprasAdm"), [](QWidget* o) { return new TfParamRelComprasAdm(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelSusgestaoCompra"), [](QWidget* o) { return new TfParamRelSusgestaoCompra(o); });
+    FormFactory::RegisterForm(QStringLiteral("TfParamRelNotasEntrada"), [](QWidget* o) { return new TfParamRelNotasEntrada(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRel_Pedido_Venda_Buffet_Comissao"), [](QWidget* o) { return new TfParamRel_Pedido_Venda_Buffet_Comissao(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelProdutos"), [](QWidget* o) { return new TfParamRelProdutos(o); });

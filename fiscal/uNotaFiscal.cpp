@@ -1297,21 +1297,27 @@ void TfNotaFiscal::ac_imprimirExecute()
     std::optional<TProgressGuard> janela;
     janela.emplace(TProgressGuard::Janela::Informar, QStringLiteral("Selecionando Itens..."), this);
     TDMRelClient& rel = RelClient();
-    if (!rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and N.ID = ? and N.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
+    if (!rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and NF.ID = ? and NF.ID_EMPRESA = ?"), {id, DMClient->idEmpresa_DM}),
                                         data, data)) {
         janela.reset();
         mensagem(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }
     // 4.
+    janela->SetTexto(QStringLiteral("Totalizar..."));
     if (NaPaginaCadastro()) TotalizarNota();
     TfRelNotaFiscal relatorio(this);
     relatorio.dsRel.SetDataSet(rel.cdsRelNotaFiscalItem);
     TClientDataSet& r = *rel.cdsRelNotaFiscalItem;
     r.First();
     QStringList faturas;
-    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"), texto(r, "ID_FORNECEDOR").toInt(),
-                                                    DMClient->idEmpresa_DM)) {
+    janela->SetTexto(QStringLiteral("Selecionando Faturas..."));
+    // The payables of the printed note (its own number, series and supplier), in due-date order.
+    const bool comParcelas = DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
+                                                                         texto(r, "ID_FORNECEDOR").toInt(), DMClient->idEmpresa_DM);
+    // A database error (shown by the data module) leaves the list closed: no preview.
+    if (!comParcelas && !DMClient2->cdsLancamento_A_Pagar->Active()) return;
+    if (comParcelas) {
         TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
         for (p.First(); !p.Eof(); p.Next())
             faturas << QStringLiteral("Vencimento: ") + p.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))

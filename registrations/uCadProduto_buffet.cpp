@@ -369,13 +369,13 @@ void TfCadProduto_buffet::buildNotaFiscal()
     BindGrid(GridNotas, notas);
     connect(notas, &TClientDataSet::structureChanged, this, [this, notas] {
         MostraSomenteColunas(GridNotas, {QStringLiteral("NOMEFANTASIA"), QStringLiteral("NUMERO"), QStringLiteral("SERIE"),
-                                         QStringLiteral("ID_CFOP"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_ENTRADA_SAIDA"),
+                                         QStringLiteral("ITEMCFOP"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_ENTRADA_SAIDA"),
                                          QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"), QStringLiteral("ITEMTAXADESCONTO"),
                                          QStringLiteral("ITEMTAXAACRESCIMO"), QStringLiteral("xSubTotal"), QStringLiteral("PRECO_CUSTO"),
                                          QStringLiteral("ITEMTAXAICMS"), QStringLiteral("ITEMTAXAIPI"), QStringLiteral("ITEMTAXAPIS"),
                                          QStringLiteral("ITEMTAXACOFINS"), QStringLiteral("xFechado"), QStringLiteral("xTipo_Operacao")});
         produtos_comum::RotulaCampos(notas,
-                                     {{"NOMEFANTASIA", "Fornecedor"}, {"NUMERO", "Nota"}, {"SERIE", "Série"}, {"ID_CFOP", "CFOP"},
+                                     {{"NOMEFANTASIA", "Fornecedor"}, {"NUMERO", "Nota"}, {"SERIE", "Série"}, {"ITEMCFOP", "CFOP"},
                                       {"DATA_EMISSAO", "Dt.Emissão"}, {"DATA_ENTRADA_SAIDA", "Dt.Entrada/Saida"}, {"QUANTIDADE", "Quant."},
                                       {"VALOR_UNITARIO", "Vl.Unitário"}, {"ITEMTAXADESCONTO", "% Desc."}, {"ITEMTAXAACRESCIMO", "% Acresc."},
                                       {"xSubTotal", "Sub-Total"}, {"PRECO_CUSTO", "Pr.Custo"}, {"ITEMTAXAICMS", "% ICMS"},
@@ -973,7 +973,7 @@ void TfCadProduto_buffet::CalculaTotaisNotas()
         TPosicaoPreservada posicao(n);
         for (n.First(); !n.Eof(); n.Next()) {
             const QString tipo = n.FieldByName(QStringLiteral("TIPO_OPERACAO")).AsString().trimmed().toUpper();
-            const bool troca = n.FieldByName(QStringLiteral("ID_CFOP")).AsString().trimmed() == devolucao;
+            const bool troca = n.FieldByName(QStringLiteral("ITEMCFOP")).AsString().trimmed() == devolucao;
             const Money q = n.FieldByName(QStringLiteral("QUANTIDADE")).AsMoney();
             const Money s = n.FieldByName(QStringLiteral("xSubTotal")).AsMoney();
             if (tipo == QLatin1String("E") && !troca) {

@@ -78,3 +78,17 @@ bool TRadioGroup::ItemEnabled(int index) const
     const QAbstractButton* b = group_->button(index);
     return b && b->isEnabled();
 }
+
+void TRadioGroup::SetItemVisible(int index, bool visible)
+{
+    if (QAbstractButton* b = group_->button(index)) {
+        if (!visible && b->isChecked()) SetItemIndex(-1);
+        b->setVisible(visible);
+    }
+}
+
+bool TRadioGroup::ItemVisible(int index) const
+{
+    const QAbstractButton* b = group_->button(index);
+    return b && !b->isHidden();
+}

@@ -26,6 +26,9 @@ public:
     // One item's button enabled or greyed out.
     void SetItemEnabled(int index, bool enabled);
     bool ItemEnabled(int index) const;
+    // One item's button shown or hidden (a hidden item cannot be chosen).
+    void SetItemVisible(int index, bool visible);
+    bool ItemVisible(int index) const;
 
 Q_SIGNALS:
     void Click();                 // the operator chose an item

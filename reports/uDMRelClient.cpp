@@ -75,20 +75,6 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     cdsRelRegiaoVendedor->OnCalcFields = cdsRelRegiaoVendedorCalcFields;
 
     cdsRelProdFornecedores = AddRelDataSet(QStringLiteral("cdsRelProdFornecedores"));
-    cdsNotaEntradaDetalhado = AddRelDataSet(QStringLiteral("cdsNotaEntradaDetalhado"));
-    {
-        TFieldDef sub;
-        sub.name = QStringLiteral("xSubTotal");
-        sub.type = TFieldType::ftBCD;
-        sub.kind = TFieldKind::fkCalculated;
-        sub.precision = 2;
-        sub.displayFormat = QStringLiteral("#,##0.00");
-        cdsNotaEntradaDetalhado->AddField(sub);
-    }
-    cdsNotaEntradaDetalhado->AddCalcField(QStringLiteral("xFechado"), TFieldType::ftString, 3);
-    cdsNotaEntradaDetalhado->AddCalcField(QStringLiteral("xTipo_Operacao"), TFieldType::ftString, 10);
-    cdsNotaEntradaDetalhado->OnCalcFields = cdsNotaEntradaDetalhadoCalcFields;
-
     cdsExecSQL = AddRelDataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = AddRelDataSet(QStringLiteral("cdsAuxiliar"));
     criaDataSetsContas();
@@ -104,6 +90,8 @@ TDMRelClient::TDMRelClient(TDMRelServer* relServer, QObject* parent)
     // Service orders and purchase orders.
     criaDataSetsOrdemServico();
     criaDataSetsProdutos();
+    criaDataSetsCompras();
+    criaDataSetsNotas();
     // No WireHandlers: the module gives its datasets neither handler.
 }
 
@@ -142,46 +130,6 @@ bool TDMRelClient::SelecionaRelProdFornecedores(const SqlFragment& sWhere)
                                    "inner join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR where 1=1")),
         sWhere, SqlFragment(QStringLiteral(" order by F.NOMEFANTASIA, PF.ID_FORNECEDOR")));
     return Seleciona(*cdsRelProdFornecedores, sql, QStringLiteral("Relatório Produto Fornecedores"));
-}
-
-bool TDMRelClient::SelecionaRelNotaItemDetalhado(const SqlFragment& sWhere, const QDate& dtInicio, const QDate& dtFim)
-{
-    SqlFragment fixo(QStringLiteral(
-        "select NF.ID as ID_NOTAFISCAL, NF.NUMERO, NF.SERIE, NF.DATA_EMISSAO, NF.DATA_ENTRADA_SAIDA, NF.STATUS_NOTA, "
-        "NF.TIPO_OPERACAO, F.NOMEFANTASIA, NI.ID_PRODUTO, P.CODBAR, P.DESCRICAOLONGA, NI.ID_CFOP, NI.QUANTIDADE, "
-        "NI.VALOR_UNITARIO, NI.VALOR_DESCONTO, NI.VALOR_ACRESCIMO, NI.VALOR_TOTAL, NI.PRECO_CUSTO, "
-        "NI.TAXA_DESCONTO as ITEMTAXADESCONTO, NI.TAXA_ACRESCIMO as ITEMTAXAACRESCIMO, NI.TAXA_ICMS as ITEMTAXAICMS, "
-        "NI.TAXA_IPI as ITEMTAXAIPI, NI.TAXA_PIS as ITEMTAXAPIS, NI.TAXA_COFINS as ITEMTAXACOFINS "
-        "from NOTAFISCAL NF "
-        "inner join NOTAFISCAL_ITEM NI on NI.ID_NOTAFISCAL = NF.ID "
-        "inner join PRODUTO P on P.ID = NI.ID_PRODUTO "
-        "left join FORNECEDOR F on F.ID = NF.ID_FORNECEDOR "
-        "where NF.DATA_EMISSAO between ? and ?"),
-        {dtInicio, dtFim});
-    const SqlFragment sql =
-        MontaSQL(fixo, sWhere, SqlFragment(QStringLiteral(" order by NF.DATA_EMISSAO, NF.NUMERO, P.DESCRICAOLONGA")));
-    return Seleciona(*cdsNotaEntradaDetalhado, sql, QStringLiteral("Relatório Nota Item Detalhado"));
-}
-
-void TDMRelClient::cdsNotaEntradaDetalhadoCalcFields(TClientDataSet& ds)
-{
-    auto dinheiro = [&ds](const char* c) {
-        TField* f = ds.FindField(QString::fromLatin1(c));
-        return f ? f->AsMoney() : Money();
-    };
-    auto texto = [&ds](const char* c) {
-        TField* f = ds.FindField(QString::fromLatin1(c));
-        return f ? f->AsString().trimmed().toUpper() : QString();
-    };
-    ds.FieldByName(QStringLiteral("xSubTotal"))
-        .SetAsMoney((dinheiro("QUANTIDADE").mul(dinheiro("VALOR_UNITARIO")) - dinheiro("VALOR_DESCONTO")
-                     + dinheiro("VALOR_ACRESCIMO")).roundedHalfUp(2));
-    ds.FieldByName(QStringLiteral("xFechado")).SetAsString(texto("STATUS_NOTA") == QLatin1String("V") ? QStringLiteral("Sim")
-                                                                                                      : QStringLiteral("Não"));
-    const QString tipo = texto("TIPO_OPERACAO");
-    ds.FieldByName(QStringLiteral("xTipo_Operacao"))
-        .SetAsString(tipo == QLatin1String("E") ? QStringLiteral("Entrada")
-                                                : tipo == QLatin1String("S") ? QStringLiteral("Saida") : QString());
 }
 
 // ------------------------------------------------------------------ record prints

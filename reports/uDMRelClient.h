@@ -66,12 +66,33 @@ public:
     // ID_FORNECEDOR, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CPF, FONE1, FONE2, CELULAR1, CELULAR2) narrowed by the
     // caller's condition (" and PF.ID_PRODUTO = ?"), ordered by trade name.
     bool SelecionaRelProdFornecedores(const SqlFragment& sWhere);
-    // Items of invoices (NF the note, NI its item, P the product, F the supplier) of notes
-    // issued between the two dates, narrowed by the caller's condition; ordered by issue
-    // date, note and product description. Calculated: xSubTotal (quantity x unit value -
-    // discount + surcharge), xFechado ("Sim" for a closed note), xTipo_Operacao.
+    // ==== note reports (reports/uDMRelClient_Notas.cpp)
+    // Items of notes issued between the two dates (NF the note, NI its item, P the product, F
+    // the note's supplier, U its user, PE the product's stock row of the note's company, PS and
+    // PSS its sector and sub-sector), narrowed by the caller's condition; ordered by issue date,
+    // note and product. Every note column, ITEMCFOP (the item's CFOP), the item's values and
+    // rates. Calculated: xSubTotal (quantity x unit value net of the item's discount rate, or
+    // plus its addition rate, to the cent), xFechado ("Fechada."/"Aberta."), xTipo_Operacao
+    // ("Entrada", "Saida", "Troca" for an incoming item of CFOP 5.202).
     bool SelecionaRelNotaItemDetalhado(const SqlFragment& sWhere, const QDate& dtInicio, const QDate& dtFim);
     static void cdsNotaEntradaDetalhadoCalcFields(TClientDataSet& ds);
+    // The items of the period's notes summed per sector (and sub-sector, and product) of the
+    // stock row of the note's company: SOMAPR (item totals), SOMAPRCUSTO (quantity x cost),
+    // SOMAQUANTIDADE; a product counts once per supplier link (P_F, Forn), one without a link
+    // not at all. Aliases NF, NFI, P, PE, PS, PSS, U, P_F, Forn.
+    bool SelecionaRelNotaResumoSetorProduto(const SqlFragment& pSqlComp, const QDate& pa0, const QDate& pa1);
+    bool SelecionaRelNotaDetalheSetorProduto(const SqlFragment& pSqlComp, const QDate& pa0, const QDate& pa1);
+    bool SelecionaRelNotaResumoSubSetorProduto(const SqlFragment& pSqlComp, const QDate& pa0, const QDate& pa1);
+    bool SelecionaRelNotaDetalheSubSetorProduto(const SqlFragment& pSqlComp, const QDate& pa0, const QDate& pa1);
+    // Per item CFOP (NF the note, NFI the item, CF the CFOP): ID, DESCRICAO and the summed
+    // QUANTIDADE, VALOR_UNITARIO, TAXA_DESCONTO, VALOR_TOTAL, into cdsRelResumoCFOP.
+    bool SelecionaResumoCFOPPeriodo(const SqlFragment& pSqlCompl, bool bUsarData, const QDate& dInicio, const QDate& dFim);
+    void criaDataSetsNotas();
+    TClientDataSet* cdsNotaEntradaSetorResumo = nullptr;
+    TClientDataSet* cdsNotaEntradaSetorDetalhe = nullptr;
+    TClientDataSet* cdsNotaEntradaSubSetorResumo = nullptr;
+    TClientDataSet* cdsNotaEntradaSubSetorDetalhe = nullptr;
+    TClientDataSet* cdsRelResumoCFOP = nullptr;
 
     // ==== product turnover (reports/uDMRelClient_Giro.cpp)
     // The products (P, with unit UN, sector ST, sub-sector SS, ICMS rate I and the stock row PE
@@ -229,6 +250,22 @@ public:
     void criaDataSetsOrcamento();
     TClientDataSet* cdsRelOrcamentoItem = nullptr;
     // (end of quotes)
+
+    // ==== purchase reports (reports/uDMRelClient_Compras.cpp)
+    // The products bought on incoming notes of the period (every company), summed per supplier
+    // registered for the product, product, sector and sub-sector of the note company's stock
+    // row; aliases nf, nfi, p, pf, f, ps, pss, pe. xQtdeCompra, xValorTotal copy the sums.
+    bool SelecionaRelNotaItemMaisComprado(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio,
+                                          const QDate& pDtFim);
+    // The active goods with a minimum stock (aliases p, pe), their stock, the quantity out on
+    // consignment, the local stock and the bound percentage ACRESCENTAR; the suggestions below
+    // the minimum against the general (xSugestao, xAcrescimo, xSomaAcresSugestao) and the local
+    // stock (xSugestaoEstLocal, xAcrescimoEstLocal, xSomaAcresSugestaoEstLocal), xMarkup.
+    bool SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const Money& pAcrescentar);
+    static void cdsRelSugestaoCompraCalcFields(TClientDataSet& ds);
+    void criaDataSetsCompras();
+    TClientDataSet* cdsRelItensComprados = nullptr;
+    TClientDataSet* cdsRelSugestaoCompra = nullptr;
 
     // ==== sales administration and quote reports (reports/uDMRelClient_VendasAdm.cpp)
     // Every routine takes the caller's where fragment (aliases CU receipt, CUI item, P product,
@@ -556,10 +593,15 @@ public:
     TClientDataSet* cdsRelRegiaoVendedor = nullptr;
     TClientDataSet* cdsRelProdFornecedores = nullptr;
     TClientDataSet* cdsNotaEntradaDetalhado = nullptr;
-    // The printed invoice (reports/uDMRelClient_NotaFiscal.cpp): the notes of the condition
-    // (N the note, F its other party) issued in the period, one row per item (a note without
-    // items once), with the other party, the operator and the CFOP text; true when rows came.
+    // The printed invoice (reports/uDMRelClient_NotaFiscal.cpp): the items of the notes of the
+    // condition (NF the note, I the item) issued in the period, one row per item in item order,
+    // with every note and supplier column, the company, user, CFOP texts, carrier and product
+    // (ITEM_... the item's values); true when rows came. Calculated: xStatusNota ("Edição",
+    // "Validada"), xTipoOperacao ("Entrada", "Saida"), xFormaPagamento ("A Vista", "A Prazo",
+    // "Outros"), xItem_Quantidade.
     bool SelecionaRelNotaFiscalItem(const SqlFragment& pSqlCompl, const QDate& pDtInicio, const QDate& pDtFim);
+    static void cdsRelNotaFiscalItemCalcFields(TClientDataSet& ds);
+    void criaDataSetNotaFiscalItem();
     TClientDataSet* cdsRelNotaFiscalItem = nullptr;
     TClientDataSet* cdsExecSQL = nullptr;
     TClientDataSet* cdsAuxiliar = nullptr;

@@ -1,5 +1,8 @@
-// Invoice items of a period: RLReportItemCompra over cdsNotaEntradaDetalhado of the report
-// data module, with the period line rlPeriodoItemCompra that the caller fills.
+// Note items of a period over cdsNotaEntradaDetalhado of the report data module: RLReport
+// (the notes' listing in detail, grouped per note, with rlCaption, RLPeriodo, the payment and
+// CFOP summaries in RLMemo / RLMemoValor and the totals rlTotalBruto, rlTotalAcrescimo,
+// rlTotalDesconto, rlTotalLiquido the caller fills) and RLReportItemCompra (one product's
+// purchases, for the product form, with the period line rlPeriodoItemCompra).
 #pragma once
 
 #include "reports/uFormBaseRelatorio.h"

@@ -1,49 +1,143 @@
 #include "reports/uRelNotaFiscal.h"
 
+#include "reports/RelNotasLayout.h"
+
 namespace rel_nota_fiscal {
 
-const std::vector<TCampoFicha>& camposCabecalho()
-{
-    static const std::vector<TCampoFicha> c = {
-        {QStringLiteral("ID"), QStringLiteral("ID"), 0, 0, 90},
-        {QStringLiteral("Numero"), QStringLiteral("NUMERO"), 0, 100, 120},
-        {QStringLiteral("Série"), QStringLiteral("SERIE"), 0, 230, 70},
-        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 0, 310, 130},
-        {QStringLiteral("CFOP"), QStringLiteral("ID_CFOP"), 0, 450, 90},
-        {QStringLiteral("Fornecedor"), QStringLiteral("NOMEFANTASIA"), 1, 0, 300},
-        {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 1, 310, 180},
-        {QStringLiteral("Total Produtos"), QStringLiteral("VALOR_TOTAL_PRODUTOS"), 2, 0, 160},
-        {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 2, 170, 130},
-        {QStringLiteral("Acréscimo"), QStringLiteral("VALOR_ACRESCIMO"), 2, 310, 130},
-        {QStringLiteral("Total da Nota"), QStringLiteral("VALOR_TOTAL_NOTA"), 2, 450, 160},
-    };
-    return c;
-}
+const QString kDinheiro = QStringLiteral("#,##0.00");
 
-std::vector<TColunaRel> colunasItens(bool impostos)
+struct TPar {
+    const char* rotulo;
+    const char* campo;
+    qreal x, y, wRotulo, wValor;
+    const char* mascara = "";
+    bool destaque = false;  // navy bold value
+};
+
+// Bold captions and plain values (navy bold when highlighted); names rl + field + suffix.
+void Pares(Report& r, ReportBand& b, const QString& sufixo, const std::vector<TPar>& pares, qreal y0)
 {
-    std::vector<TColunaRel> c = {
-        {QStringLiteral("Produto"), QStringLiteral("ID_PRODUTO"), 50},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), 200},
-        {QStringLiteral("CFOP"), QStringLiteral("CFOP_ITEM"), 45},
-        {QStringLiteral("Qtd."), QStringLiteral("QUANTIDADE"), 50, QStringLiteral("#,##0.00"), Qt::AlignRight},
-        {QStringLiteral("Unitário"), QStringLiteral("VALOR_UNITARIO"), 60, QStringLiteral("#,##0.00"), Qt::AlignRight},
-        {QStringLiteral("Desconto"), QStringLiteral("DESCONTO_ITEM"), 55, QStringLiteral("#,##0.00"), Qt::AlignRight},
-        {QStringLiteral("Total"), QStringLiteral("TOTAL_ITEM"), 60, QStringLiteral("#,##0.00"), Qt::AlignRight},
-    };
-    if (impostos) {
-        c.push_back({QStringLiteral("ICMS"), QStringLiteral("ICMS_ITEM"), 50, QStringLiteral("#,##0.00"), Qt::AlignRight});
-        c.push_back({QStringLiteral("IPI"), QStringLiteral("IPI_ITEM"), 50, QStringLiteral("#,##0.00"), Qt::AlignRight});
+    QFont negrito = r.font;
+    negrito.setBold(true);
+    for (const TPar& p : pares) {
+        const QString campo = QString::fromLatin1(p.campo);
+        if (*p.rotulo)
+            b.addLabel(QStringLiteral("rlTit") + campo + sufixo, {p.x, y0 + p.y, p.wRotulo, 13}, QString::fromUtf8(p.rotulo)).font = negrito;
+        ReportControl& v = b.addDBText(QStringLiteral("rl") + campo + sufixo, {p.x + p.wRotulo + 2, y0 + p.y, p.wValor, 13}, campo,
+                                       QString::fromLatin1(p.mascara));
+        if (p.destaque) {
+            v.font = negrito;
+            v.color = rel_notas::kNavy;
+        }
     }
-    return c;
 }
 
-void faturas(Report& r, const QString& banda)
+// The note block: title, number, series and type (with status and payment form in the full
+// block), the company and supplier lines, the documents, carrier and nature of the operation,
+// the dates; the simple block ends with the totals on the right.
+ReportBand& BlocoNota(Report& r, const QString& sufixo, const QString& titulo, bool completo)
 {
-    ReportBand& b = r.addBand(banda, BandKind::Summary, 40);
-    b.borders.top = true;
-    b.addLabel(QStringLiteral("rlTituloFaturas"), {0, 2, 200, 14}, QStringLiteral("Faturas :")).setBold();
-    b.addMemo(QStringLiteral("rlFaturas"), {0, 18, TfFormBaseRelatorio::LarguraUtil(r), 14}).autoStretch = true;
+    const qreal largura = TfFormBaseRelatorio::LarguraUtil(r);
+    ReportBand& b = r.addBand(QStringLiteral("RLBandNota") + sufixo, BandKind::ColumnHeader, completo ? 112 : 72);
+    b.borders.bottom = true;
+    QFont f = r.font;
+    f.setPointSizeF(10);
+    f.setBold(true);
+    ReportControl& t = b.addLabel(QStringLiteral("rlTituloNota") + sufixo, {0, 2, largura, 16}, titulo);
+    t.font = f;
+    t.color = rel_notas::kNavy;
+    const qreal meio = 170, direita = largura - 215;
+    std::vector<TPar> pares = {
+        {"Numero :", "NUMERO", 0, 0, 60, 95},
+        {"Série :", "SERIE", 0, 15, 60, 95},
+        {"Tipo Operação :", "xTipoOperacao", 0, 30, 80, 75},
+        {"Empresa :", "ID_EMPRESA", meio, 0, 70, 30},
+        {"", "NOMEFANTASIA_EMP", meio + 105, 0, 0, direita - meio - 110},
+        {"Fornecedor:", "ID_FORNECEDOR", meio, 15, 70, 30},
+        {"", "NOMEFANTASIA", meio + 105, 15, 0, direita - meio - 110},
+        {"CPF:", "CPF", meio, 30, 30, 110},
+        {"CNPJ :", "CNPJ", meio + 150, 30, 40, 130},
+        {"Data Emissão", "DATA_EMISSAO", direita, 0, 122, 85},
+    };
+    if (completo) {
+        const std::vector<TPar> mais = {
+            {"Status -", "xStatusNota", 0, 45, 45, 110},
+            {"Forma Pagto.", "xFormaPagamento", 0, 60, 72, 90},
+            {"Transportadora :", "ID_TRANSPORTADORA", meio, 45, 92, 30},
+            {"", "NOMETRANSPORTADORA", meio + 127, 45, 0, direita - meio - 132},
+            {"Natureza da Operação", "ID_CFOP", meio, 60, 118, 50},
+            {"", "CFOPCURTA", meio, 75, 0, direita - meio - 5},
+            {"Data de Saida/Entrada", "DATA_ENTRADA_SAIDA", direita, 15, 122, 85},
+            {"Horas da Saida", "HORA_ENTRADA_SAIDA", direita, 30, 122, 85},
+        };
+        pares.insert(pares.end(), mais.begin(), mais.end());
+    } else {
+        pares.push_back({"Valor Total dos Produtos", "VALOR_TOTAL_PRODUTOS", direita, 15, 122, 85, "#,##0.00", true});
+        pares.push_back({"Valor Total da Nota", "VALOR_TOTAL_NOTA", direita, 30, 122, 85, "#,##0.00", true});
+    }
+    Pares(r, b, sufixo, pares, 20);
+    return b;
+}
+
+// "CALCULO DO IMPOSTO :" over the framed box of two rows of captions and values.
+ReportBand& BlocoImposto(Report& r, const QString& sufixo)
+{
+    const qreal largura = TfFormBaseRelatorio::LarguraUtil(r);
+    ReportBand& b = r.addBand(QStringLiteral("RLBandImposto") + sufixo, BandKind::ColumnHeader, 84);
+    b.addLabel(QStringLiteral("rlCalculoImposto") + sufixo, {0, 2, 200, 13}, QStringLiteral("CALCULO DO IMPOSTO :")).setBold();
+    b.addShape(QStringLiteral("rlCaixaImposto") + sufixo, {0, 17, largura, 64}, ShapeKind::Rectangle);
+    const char* const linhas[2][6][2] = {
+        {{"Base de Calculo ICMS", "BASE_CALC_ICMS"}, {"Valor do ICMS", "VALOR_ICMS"}, {"Base de Calculo ICMS ST", "BASE_CALC_ICMS_ST"},
+         {"Valor ICMS ST", "VALOR_ICMS_ST"}, {"Valor Total dos Produtos", "VALOR_TOTAL_PRODUTOS"}, {nullptr, nullptr}},
+        {{"Valor do Frete", "VALOR_FRETE"}, {"Valor do Seguro", "VALOR_SEGURO"}, {"Desconto", "VALOR_DESCONTO"},
+         {"Outras Desp.Acessórias", "OUTRAS_DESPESAS_ACESSORIAS"}, {"Valor do IPI", "VALOR_IPI"}, {"Valor Total da Nota", "VALOR_TOTAL_NOTA"}}};
+    const qreal w = largura / 6;
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 6 && linhas[l][c][0]; ++c) {
+            const QString campo = QString::fromLatin1(linhas[l][c][1]);
+            const qreal y = 20 + l * 31;
+            QFont pequena = r.font;
+            pequena.setPointSizeF(r.font.pointSizeF() - 1);
+            pequena.setBold(true);
+            b.addLabel(QStringLiteral("rlTit") + campo + sufixo, {c * w + 3, y, w - 6, 12}, QString::fromUtf8(linhas[l][c][0])).font =
+                pequena;
+            ReportControl& v = b.addDBText(QStringLiteral("rl") + campo + sufixo, {c * w + 3, y + 13, w - 6, 13}, campo, kDinheiro);
+            v.alignment = Qt::AlignRight | Qt::AlignTop;
+            if (campo.startsWith(QLatin1String("VALOR_TOTAL"))) v.setBold().setColor(rel_notas::kNavy);
+        }
+    return b;
+}
+
+// "Soma Quantidade  : " with the quantity sum, and "FATURA :" over the invoice memo when named.
+void Sumario(Report& r, const QString& sufixo, const QString& memo)
+{
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario") + sufixo, BandKind::Summary, memo.isEmpty() ? 22 : 56);
+    s.borders.top = true;
+    s.addLabel(QStringLiteral("rlSomaQuantidadeTit") + sufixo, {0, 4, 110, 14}, QStringLiteral("Soma Quantidade  : ")).setBold();
+    s.addDBResult(QStringLiteral("rlSomaQuantidade") + sufixo, {112, 4, 90, 14}, QStringLiteral("xItem_Quantidade"), ResultKind::Sum,
+                  QStringLiteral("#,##0.00"))
+        .setBold();
+    if (memo.isEmpty()) return;
+    s.addLabel(QStringLiteral("rlFaturaTit") + sufixo, {0, 22, 120, 14}, QStringLiteral("FATURA :")).setBold();
+    s.addMemo(memo, {0, 38, TfFormBaseRelatorio::LarguraUtil(r), 14}).autoStretch = true;
+}
+
+struct TCol {
+    const char* titulo;
+    const char* campo;
+    const char* mascara;
+    qreal largura;
+};
+
+std::vector<TColunaRel> Colunas(const std::vector<TCol>& c)
+{
+    std::vector<TColunaRel> l;
+    for (const TCol& k : c) {
+        const QString mask = QString::fromLatin1(k.mascara);
+        l.push_back({QString::fromUtf8(k.titulo), QString::fromLatin1(k.campo), k.largura, mask,
+                     mask.isEmpty() ? Qt::AlignLeft : Qt::AlignRight});
+    }
+    return l;
 }
 
 }  // namespace rel_nota_fiscal
@@ -52,36 +146,59 @@ TfRelNotaFiscal::TfRelNotaFiscal(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     namespace rnf = rel_nota_fiscal;
     setObjectName(QStringLiteral("fRelNotaFiscal"));
-    const struct { Report* r; const char* titulo; bool impostos; bool ficha; } layouts[] = {
-        {&RLReport(), "Espelho da Nota", true, true},
-        {&AddLayout(QStringLiteral("RLReportConferencia"), QStringLiteral("rlSistema1")), "Dados para Conferência", true, true},
-        {&AddLayout(QStringLiteral("RLListagemSimples"), QStringLiteral("rlSistema2")), "Listagem Simples", false, false},
-    };
-    int n = 0;
-    for (const auto& l : layouts) {
-        Report& r = *l.r;
+    dsRel.SetDataSet(DataSetRelatorio(QStringLiteral("cdsRelNotaFiscalItem")));
+    const char* q = "#,##0.00";
+    const char* unit = "#,##0.000";
+    const char* taxa = "0.00%";
+    {
+        Report& r = RLReport();
         r.setDataSource(&dsRel);
-        const QString sufixo = n ? QString::number(n) : QString();
-        ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo") + sufixo, QStringLiteral("rlTitulo") + sufixo,
-                                  QString::fromUtf8(l.titulo));
-        if (l.ficha) {
-            // The note's header once, under the title.
-            qreal y = t.height;
-            for (const TCampoFicha& c : rnf::camposCabecalho()) {
-                ReportControl& v = t.addDBText(QStringLiteral("rl") + c.field + sufixo, {c.x, y + c.linha * 16, c.largura, 14}, c.field);
-                v.caption = c.caption + QStringLiteral(" : ");
-            }
-            t.height = y + 3 * 16 + 4;
-        }
-        AddColunas(r, sufixo, rnf::colunasItens(l.impostos));
-        if (l.ficha) rnf::faturas(r, QStringLiteral("RLBandFaturas") + sufixo);
-        ++n;
+        // Thirteen item columns on a portrait page.
+        r.font.setPointSizeF(7);
+        rnf::BlocoNota(r, QString(), QStringLiteral("Espelho - Nota Fiscal ( simples conferencia )"), true);
+        rnf::BlocoImposto(r, QString());
+        AddColunas(r, QStringLiteral("Item"),
+                   rnf::Colunas({{"Cód.Produto", "CODIGOBARRA", "", 72}, {"Descrição Produto/Serviços", "DESCRICAOECF", "", 144},
+                                 {"NCM/SH", "ITEM_NCM", "", 50}, {"CST", "ITEM_CST", "", 28}, {"CFOP", "ITEM_CFOP", "", 34},
+                                 {"Quant.", "ITEM_QUANTIDADE", q, 42}, {"Valor Unit.", "ITEM_VALORUNITARIO", unit, 52},
+                                 {"Valor Total", "ITEM_VALORTOTAL", q, 54}, {"B.C. ICMS", "ITEM_BASEICMS", q, 50},
+                                 {"Valor ICMS", "ITEM_VALORICMS", q, 54}, {"Valor IPI", "ITEM_VALORIPI", q, 44},
+                                 {"ICMS", "ITEM_TAXAICMS", taxa, 38}, {"IPI", "ITEM_TAXAIPI", taxa, 36}}));
+        rnf::Sumario(r, QString(), QStringLiteral("rlFaturas"));
+    }
+    {
+        Report& r = AddLayout(QStringLiteral("RLReportConferencia"), QStringLiteral("rlSistema1"), true);
+        r.setLandscape();
+        r.setDataSource(&dsRel);
+        if (ReportBand* h = r.findBand(QStringLiteral("RLBandHeaderReportConferencia"))) h->visible = false;
+        rnf::BlocoNota(r, QStringLiteral("1"), QStringLiteral("Espelho - Nota Fiscal ( simples conferencia detalhada dos produtos )"),
+                       true);
+        rnf::BlocoImposto(r, QStringLiteral("1"));
+        AddColunas(r, QStringLiteral("Item1"),
+                   rnf::Colunas({{"ID.Produto", "ITEM_ID_PRODUTO", "", 52}, {"Cód.Produto", "CODIGOBARRA", "", 80},
+                                 {"Ref. Fabricante", "REFFABRICANTE", "", 80}, {"Descrição Produto/Serviços", "DESCRICAOLONGA", "", 230},
+                                 {"Quant.", "ITEM_QUANTIDADE", q, 50}, {"Valor Unit.", "ITEM_VALORUNITARIO", unit, 60},
+                                 {"Valor Total", "ITEM_VALORTOTAL", q, 62}, {"B.C. ICMS", "ITEM_BASEICMS", q, 60},
+                                 {"Valor ICMS", "ITEM_VALORICMS", q, 56}, {"Valor IPI", "ITEM_VALORIPI", q, 52},
+                                 {"ICMS", "ITEM_TAXAICMS", taxa, 42}, {"IPI", "ITEM_TAXAIPI", taxa, 40}, {"NCM/SH", "ITEM_NCM", "", 60},
+                                 {"CST", "ITEM_CST", "", 32}, {"CFOP", "ITEM_CFOP", "", 40}}));
+        rnf::Sumario(r, QStringLiteral("1"), QStringLiteral("RLMemo1"));
+    }
+    {
+        Report& r = AddLayout(QStringLiteral("RLListagemSimples"), QStringLiteral("rlSistema2"));
+        r.setDataSource(&dsRel);
+        rnf::BlocoNota(r, QStringLiteral("2"), QStringLiteral("Nota Fiscal ( Listagem simples )"), false);
+        AddColunas(r, QStringLiteral("Item2"),
+                   rnf::Colunas({{"Cód.Produto", "CODIGOBARRA", "", 110}, {"Descrição Produto/Serviços", "DESCRICAOECF", "", 340},
+                                 {"Quant.", "ITEM_QUANTIDADE", q, 80}, {"Valor Unit.", "ITEM_VALORUNITARIO", unit, 90},
+                                 {"Valor Total", "ITEM_VALORTOTAL", q, 90}}));
+        rnf::Sumario(r, QStringLiteral("2"), QString());
     }
 }
 
 void TfRelNotaFiscal::SetFaturas(const QStringList& linhas)
 {
     faturas_ = linhas;
-    for (Report* r : {&RLReport(), &RLReportConferencia()})
-        if (ReportControl* c = r->findControl(QStringLiteral("rlFaturas"))) c->lines = linhas;
+    RLReport().control(QStringLiteral("rlFaturas")).lines = linhas;
+    RLReportConferencia().control(QStringLiteral("RLMemo1")).lines = linhas;
 }

@@ -1,8 +1,8 @@
-// The printed invoice in three layouts over dsRel (the rows of
-// TDMRelClient.cdsRelNotaFiscalItem, one per item): RLReport "Espelho da Nota" (the
-// note's mirror), RLReportConferencia "Dados para Conferência" and RLListagemSimples
-// "Listagem Simples". The caller fills the memo rlFaturas (one line per payable) and
-// previews one layout modally.
+// The printed invoice over dsRel (TDMRelClient.cdsRelNotaFiscalItem, one row per item of the
+// note) in three layouts: RLReport, the note's mirror with its tax block; RLReportConferencia,
+// the detailed conference version (landscape); RLListagemSimples, a simple listing. The note
+// block heads every page. The opener writes the instalment lines into the invoice memos
+// (rlFaturas of the mirror, RLMemo1 of the conference layout) and previews one layout.
 #pragma once
 
 #include <QStringList>
@@ -16,7 +16,7 @@ public:
 
     Report& RLReportConferencia() { return Layout(QStringLiteral("RLReportConferencia")); }
     Report& RLListagemSimples() { return Layout(QStringLiteral("RLListagemSimples")); }
-    // The lines of rlFaturas (in every layout that shows it).
+    // The lines of both invoice memos.
     void SetFaturas(const QStringList& linhas);
     QStringList Faturas() const { return faturas_; }
 

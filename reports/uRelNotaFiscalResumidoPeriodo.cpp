@@ -1,23 +1,8 @@
 #include "reports/uRelNotaFiscalResumidoPeriodo.h"
 
-namespace rel_nota_resumido {
+#include "reports/RelNotasLayout.h"
 
-// Summary sums: caption and the column summed, one line each.
-void somas(Report& r, const QString& banda, const std::vector<std::pair<QString, QString>>& linhas, qreal x = 0)
-{
-    ReportBand& s = r.addBand(banda, BandKind::Summary, 8 + qreal(linhas.size()) * 15);
-    s.borders.top = true;
-    qreal y = 4;
-    for (const auto& [rotulo, campo] : linhas) {
-        ReportControl& c = s.addDBResult(QStringLiteral("rlSoma") + campo, {x, y, 360, 14}, campo, ResultKind::Sum,
-                                         QStringLiteral("#,##0.00"));
-        c.caption = rotulo + QStringLiteral(" : ");
-        c.setBold();
-        y += 15;
-    }
-}
-
-}  // namespace rel_nota_resumido
+namespace rn = rel_notas;
 
 TfRelNotaFiscalResumidoPeriodo::TfRelNotaFiscalResumidoPeriodo(QObject* owner) : TfFormBaseRelatorio(owner)
 {
@@ -25,30 +10,44 @@ TfRelNotaFiscalResumidoPeriodo::TfRelNotaFiscalResumidoPeriodo(QObject* owner) :
     Report& r = RLReport();
     r.setLandscape();
     r.setDataSource(&dsRel);
-    ReportBand& t = AddTitulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relatório de Nota Fiscal Resumido"));
-    t.addLabel(QStringLiteral("rlPeriodo"), {0, t.height, 800, 14}, QString());
-    t.height += 16;
+    rn::Titulo(r, QStringLiteral("RLBandTitulo"), QStringLiteral("rlTitulo"), QStringLiteral("Relatório de Nota Fiscal Resumido"),
+               QStringLiteral("rlPeriodo"));
+    const QString m = QStringLiteral("#,##0.00");
     AddColunas(r, QString(),
-               {{QStringLiteral("Data"), QStringLiteral("DATA_EMISSAO"), 65},
-                {QStringLiteral("Numero"), QStringLiteral("NUMERO"), 60},
-                {QStringLiteral("Série"), QStringLiteral("SERIE"), 35},
+               {{QStringLiteral("Data"), QStringLiteral("DATA_EMISSAO"), 62},
+                {QStringLiteral("Operação"), QStringLiteral("xTipo_Operacao"), 55},
+                {QStringLiteral("Numero"), QStringLiteral("NUMERO"), 65},
+                {QStringLiteral("Série"), QStringLiteral("SERIE"), 32},
                 {QStringLiteral("Status"), QStringLiteral("xStatus_Nota"), 60},
                 {QStringLiteral("Fornecedor"), QStringLiteral("NOMEFANTASIA"), 150},
                 {QStringLiteral("CNPJ"), QStringLiteral("CNPJ_EMPRESA"), 105},
-                {QStringLiteral("Total Produtos"), QStringLiteral("VALOR_TOTAL_PRODUTOS"), 75, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Acréscimo"), QStringLiteral("VALOR_ACRESCIMO"), 60, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 60, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Total da Nota"), QStringLiteral("VALOR_TOTAL_NOTA"), 75, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Operação"), QStringLiteral("xTipo_Operacao"), 55},
-                {QStringLiteral("Total ICMS"), QStringLiteral("VALOR_ICMS"), 65, QStringLiteral("#,##0.00"), Qt::AlignRight},
-                {QStringLiteral("Total ICMS ST"), QStringLiteral("VALOR_ICMS_ST"), 70, QStringLiteral("#,##0.00"), Qt::AlignRight}});
-    rel_nota_resumido::somas(r, QStringLiteral("RLBandSumario"),
-                             {{QStringLiteral("Valor Total dos Produtos"), QStringLiteral("VALOR_TOTAL_PRODUTOS")},
-                              {QStringLiteral("Total Acréscimo"), QStringLiteral("VALOR_ACRESCIMO")},
-                              {QStringLiteral("Total Desconto"), QStringLiteral("VALOR_DESCONTO")},
-                              {QStringLiteral("Valor Total da Nota"), QStringLiteral("VALOR_TOTAL_NOTA")},
-                              {QStringLiteral("Total ICMS"), QStringLiteral("VALOR_ICMS")},
-                              {QStringLiteral("Total ICMS Substituição "), QStringLiteral("VALOR_ICMS_ST")}});
+                {QStringLiteral("Total ICMS"), QStringLiteral("VALOR_ICMS"), 65, m, Qt::AlignRight},
+                {QStringLiteral("Total ICMS ST"), QStringLiteral("VALOR_ICMS_ST"), 70, m, Qt::AlignRight},
+                {QStringLiteral("Total Produtos"), QStringLiteral("VALOR_TOTAL_PRODUTOS"), 80, m, Qt::AlignRight},
+                {QStringLiteral("Acréscimo"), QStringLiteral("VALOR_ACRESCIMO"), 65, m, Qt::AlignRight},
+                {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 65, m, Qt::AlignRight},
+                {QStringLiteral("Total da Nota"), QStringLiteral("VALOR_TOTAL_NOTA"), 80, m, Qt::AlignRight}});
+    ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 72);
+    s.borders.top = true;
+    // Two columns of caption and sum: the taxes, then the values of the notes.
+    const struct {
+        const char *rotulo, *campo;
+        qreal x, y;
+    } somas[] = {{"Total ICMS", "xTotalICMS", 0, 4},
+                 {"Total ICMS Substituição ", "xTotalICMS_ST", 0, 20},
+                 {"Total IPI", "xTotalIPI", 0, 36},
+                 {"Valor Total dos Produtos", "xValorTotalProdutos", 420, 4},
+                 {"Total Acréscimo", "xTotalAcrescimo", 420, 20},
+                 {"Total Desconto", "xTotalDesconto", 420, 36},
+                 {"Valor Total da Nota", "xValorTotalNota", 420, 52}};
+    for (const auto& c : somas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        s.addLabel(QStringLiteral("rlTit") + campo, {c.x, c.y, 160, 14}, QString::fromUtf8(c.rotulo) + QStringLiteral(" : ")).setBold();
+        s.addDBResult(QStringLiteral("rlSoma") + campo, {c.x + 165, c.y, 120, 14}, campo, ResultKind::Sum, m)
+                .setBold()
+                .setColor(rn::kNavy)
+                .alignment = Qt::AlignRight | Qt::AlignTop;
+    }
 }
 
 void TfRelNotaFiscalResumidoPeriodo::SetPeriodo(const QString& texto)

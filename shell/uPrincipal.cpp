@@ -817,8 +817,11 @@ void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& n
     for (size_t i = 0; i < pages_.size(); ++i) {
         const Pagina& p = pages_[i];
         // A form that keeps a mode (the receipt form: sale or exchange) is one page per mode.
+        // The same for the note reports: one page per note type.
         const QVariant modo = p.form ? p.form->property("ModoCupom") : QVariant();
-        const bool mesmoModo = !modo.isValid() || modo.toString() == vTipoCupomCouT;
+        const QVariant nota = p.form ? p.form->property("ModoNota") : QVariant();
+        const bool mesmoModo = (!modo.isValid() || modo.toString() == vTipoCupomCouT)
+                               && (!nota.isValid() || nota.toString() == vTipoNotaFiscalEouS);
         if (p.classe == classe && p.form && p.form->property("Tag").toInt() != 0 && classe != QLatin1String("TfNotaFiscal")
             && mesmoModo) {
             if (p.separada) Dialogs().BringToFront();

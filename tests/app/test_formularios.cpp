@@ -152,6 +152,37 @@ TEST_F(FormulariosDoPrograma, TheReceiptFormHasOnePagePerMode)
     EXPECT_TRUE(p.FecharPaginas());
 }
 
+// The note reports open as pages carrying the note type of their action; the purchase
+// suggestion opens as a page too.
+TEST_F(FormulariosDoPrograma, TheNoteReportPagesCarryTheirNoteType)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    const struct {
+        const char* acao;
+        const char* titulo;
+    } casos[] = {{"ac_rel_NotasEntrada", "Parâmetros Relatório - Notas Fiscais de \"Entrada\""},
+                 {"ac_rel_NotasSaida", "Parâmetros Relatório - Notas Fiscais de \"Saida\""},
+                 {"ac_rel_Sugestao", "Relatório de Sugestão de Compra"}};
+    int paginas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        p.ExecutaAcao(QString::fromLatin1(c.acao));
+        QApplication::processEvents();
+        ASSERT_EQ(p.PageCount(), ++paginas) << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+        QWidget* w = p.PageForm(p.ActivePage());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.titulo));
+    }
+    // Each type's page is brought forward again.
+    p.ExecutaAcao(QStringLiteral("ac_rel_NotasEntrada"));
+    EXPECT_EQ(p.PageCount(), 3);
+    EXPECT_EQ(p.PageForm(p.ActivePage())->windowTitle(), QString::fromUtf8("Parâmetros Relatório - Notas Fiscais de \"Entrada\""));
+    EXPECT_TRUE(p.FecharPaginas());
+}
+
 // The modal windows opened by buttons of the list forms (and the municipality download of
 // the registration forms): registered under the names the forms open them by, and fitting
 // the screen.
@@ -168,6 +199,7 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TFCabecalhoImpressoraTermica", "TfConfigurarImpDR700", "TfConfigMP20",
                                "TfParamRelAnaliticoCreditoDebito_Buffet", "TfParamRelPlanoContasAdmin", "TfParamRel_Pedido_Venda_Buffet",
                                "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes", "TfParamRelVendasAdm", "TfParamRelOrcamentoVenda",
+                               "TfParamRelComprasAdm", "TfParamRelSusgestaoCompra", "TfParamRelNotasEntrada",
                                // the client listings and client analysis
                                "TfParamRelClientes",
                                // the fiscal-pack processing window

@@ -7,6 +7,8 @@
 
 #include "platform/report/ReportPreview.h"
 #include "reports/TRadioGroup.h"
+#include "reports/uDMRelClient.h"
+#include "tests/reports/PdfTexto.h"
 #include "reports/uParamRelDinamico.h"
 #include "shell/base/DBControls.h"
 
@@ -38,6 +40,34 @@ protected:
              "IND_AUTORIZACAO) values (?, 1, 50, 2, 0, 0, 1, 'D', '000000010', '001', 1, 2, '2026-03-10', ?, ?, 'S')",
              {id, vencimento, valor});
     }
+    // A product (with the rows it refers to) and an item of a note.
+    void produto(int id, const char* nome)
+    {
+        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
+                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
+                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') matching (ID)",
+                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
+                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (900, 'FESTA') matching (IDSETOR)"})
+            exec(QString::fromLatin1(sql));
+        exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, ID_NCM_SH, "
+             "CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, SERVICO, ID_CFOP, ID_TIPOPRODUTO, "
+             "ID_ESTACAO) values (?, 900, 0, 900, 900, 900, 900, ?, ?, ?, 'REF-1', 5, 5, 10, 'S', 'N', '5.102', 1, 0)",
+             {id, QStringLiteral("789%1").arg(id), QString::fromLatin1(nome), QString::fromLatin1(nome)});
+    }
+    void item(int id, int nota, int prod, const char* qtd, const char* unitario)
+    {
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CST, NCM) "
+             "values (?, ?, ?, '5.102', ?, ?, ?, '000', '95059000')",
+             {id, nota, prod, QString::fromLatin1(qtd), QString::fromLatin1(unitario),
+              QString::number(QString::fromLatin1(qtd).toDouble() * QString::fromLatin1(unitario).toDouble(), 'f', 2)});
+    }
+    // The lines of a memo as printed.
+    static QStringList linhas(const ReportDocument& d, const char* memo)
+    {
+        QStringList l;
+        for (const ReportItem* it : d.itemsOf(QString::fromLatin1(memo))) l << it->text.split(QLatin1Char('\n'));
+        return l;
+    }
     int escolha = 0;
     std::vector<ReportDocument> docs;
 };
@@ -55,6 +85,8 @@ TEST_F(NotaFiscalImpressao, AnEmptyRegisterPageAsksForNoteMinusOneAndFindsNothin
 TEST_F(NotaFiscalImpressao, EachLayoutOfTheSearchRowShowsThePayablesInFaturas)
 {
     notaRow(1);
+    produto(7, "BOLO");
+    item(1, 1, 7, "1", "90");
     pagar(700, "2026-04-10", "1234.5");
     pagar(701, "2026-05-10", "10");
     TfNotaFiscal& f = abre("Entrada");
@@ -112,6 +144,110 @@ TEST_F(NotaFiscalImpressao, ThePayablesTabLoadsTheNotesPayablesAndTheirPayments)
     QApplication::processEvents();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->RecordCount(), 2) << mensagens().join('|').toStdString();
     EXPECT_TRUE(DMClient2->cdsLancamento_A_Pagar_PG->Active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotaFiscalImpressao, ThreeInstalmentsPrintInDueDateOrderInBothMemosWithTheQuantitySum)
+{
+    notaRow(1);
+    produto(7, "BOLO");
+    item(1, 1, 7, "2.5", "10");
+    item(2, 1, 7, "4", "3");
+    pagar(700, "2026-05-10", "10");
+    pagar(701, "2026-04-10", "1234.56");
+    pagar(702, "2026-06-10", "20000");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    const QStringList esperadas{"Vencimento: 10/04/2026    -   Valor: R$ 1.234,56", "Vencimento: 10/05/2026    -   Valor: R$ 10,00",
+                                "Vencimento: 10/06/2026    -   Valor: R$ 20.000,00"};
+    const struct {
+        int escolha;
+        const char* memo;
+        const char* titulo;
+        const char* soma;
+    } casos[] = {{0, "rlFaturas", "Espelho - Nota Fiscal ( simples conferencia )", "rlSomaQuantidade"},
+                 {1, "RLMemo1", "Espelho - Nota Fiscal ( simples conferencia detalhada dos produtos )", "rlSomaQuantidade1"},
+                 {2, "", "Nota Fiscal ( Listagem simples )", "rlSomaQuantidade2"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escolha);
+        escolha = c.escolha;
+        docs.clear();
+        f.ac_imprimirExecute();
+        ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+        const ReportDocument& d = docs[0];
+        if (*c.memo) EXPECT_EQ(linhas(d, c.memo), esperadas);
+        EXPECT_EQ(d.itemsOf(QStringLiteral("rlFaturaTit") + (c.escolha ? QString::number(c.escolha) : QString())).size(),
+                  *c.memo ? 1u : 0u);
+        QStringList soma;
+        for (const ReportItem* it : d.itemsOf(QString::fromLatin1(c.soma))) soma << it->text;
+        EXPECT_EQ(soma, QStringList{"6,50"});
+        const QStringList t = d.texts();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << t.join('|').toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Soma Quantidade  : "))) << t.join('|').toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("BOLO")));
+        if (c.escolha == 0) {
+            bool semPdftotext = false;
+            const QString pdf = Simplificado(PdfTexto(d, &semPdftotext));
+            if (semPdftotext) GTEST_SKIP() << "pdftotext not installed";
+            EXPECT_TRUE(pdf.contains(QStringLiteral("Vencimento: 10/04/2026 - Valor: R$ 1.234,56"))) << pdf.toStdString();
+            EXPECT_TRUE(pdf.contains(QStringLiteral("Soma Quantidade : 6,50"))) << pdf.toStdString();
+            EXPECT_TRUE(pdf.contains(QStringLiteral("CALCULO DO IMPOSTO :"))) << pdf.toStdString();
+        }
+    }
+}
+
+TEST_F(NotaFiscalImpressao, WithoutInstalmentsTheInvoiceMemoIsEmptyAndALongNoteRepeatsItsBlock)
+{
+    notaRow(1);
+    produto(7, "BOLO");
+    for (int i = 1; i <= 70; ++i) item(i, 1, 7, "1", "2");
+    TfNotaFiscal& f = abre("Entrada");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 1));
+    escolha = 0;
+    f.ac_imprimirExecute();
+    ASSERT_EQ(docs.size(), 1u) << mensagens().join('|').toStdString();
+    const ReportDocument& d = docs[0];
+    EXPECT_TRUE(d.texts().contains(QStringLiteral("FATURA :")));
+    EXPECT_EQ(linhas(d, "rlFaturas").join(QString()).trimmed(), QString());
+    ASSERT_GE(d.pageCount(), 2);
+    // The note block and the tax block head every page.
+    EXPECT_EQ(int(d.itemsOf(QStringLiteral("rlTituloNota")).size()), d.pageCount());
+    EXPECT_EQ(int(d.itemsOf(QStringLiteral("rlNUMERO")).size()), d.pageCount());
+    EXPECT_EQ(int(d.itemsOf(QStringLiteral("rlCalculoImposto")).size()), d.pageCount());
+    EXPECT_EQ(d.itemsOf(QStringLiteral("rlSomaQuantidade")).front()->text, "70,00");
+}
+
+TEST_F(NotaFiscalImpressao, StatusTypeAndPaymentCodesOutsideTheListsPrintEmptyOrSaida)
+{
+    notaRow(1);
+    produto(7, "BOLO");
+    item(1, 1, 7, "1", "2");
+    const struct {
+        const char *status, *tipo;
+        QVariant forma;
+        const char *xStatus, *xTipo, *xForma;
+    } casos[] = {{"E", "E", "0", "Edição", "Entrada", "A Vista"}, {"V", "S", "1", "Validada", "Saida", "A Prazo"},
+                 {"X", "X", "2", "", "Saida", "Outros"},           {"E", "E", "7", "Edição", "Entrada", ""},
+                 {"E", "E", QVariant(), "Edição", "Entrada", ""}};
+    TDMRelClient& rel = RelClient();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.xForma);
+        exec("update NOTAFISCAL set STATUS_NOTA = ?, TIPO_OPERACAO = ?, INDICADOR_FORMA_PAGAMENTO = ? where ID = 1",
+             {QString::fromLatin1(c.status), QString::fromLatin1(c.tipo), c.forma});
+        ASSERT_TRUE(rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and NF.ID = ?"), {1}), kHoje, kHoje));
+        TClientDataSet& r = *rel.cdsRelNotaFiscalItem;
+        EXPECT_EQ(r.FieldByName("xStatusNota").AsString(), QString::fromUtf8(c.xStatus));
+        EXPECT_EQ(r.FieldByName("xTipoOperacao").AsString(), QString::fromUtf8(c.xTipo));
+        EXPECT_EQ(r.FieldByName("xFormaPagamento").AsString(), QString::fromUtf8(c.xForma));
+    }
+    // A missing carrier row leaves the note without rows.
+    exec("update NOTAFISCAL set ID_TRANSPORTADORA = 999 where ID = 1");
+    EXPECT_FALSE(rel.SelecionaRelNotaFiscalItem(SqlFragment(QStringLiteral(" and NF.ID = ?"), {1}), kHoje, kHoje));
 }
 
 }  // namespace

@@ -1,0 +1,277 @@
+// The purchase reports and the purchase suggestion. Balão (two registered suppliers) bought
+// once for 10 units on an incoming note, Bombom (one supplier) on an open note, an outgoing
+// note that adds nothing; goods with minimum stocks, one with a consigned unit, a service, an
+// inactive product and one without a minimum (never suggested).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "PdfTexto.h"
+#include "ReportsFixture.h"
+#include "platform/ClientDataSet.h"
+#include "reports/FiltrosCodigoRel.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uParamRelComprasAdm.h"
+#include "reports/uParamRelSugestaoCompra.h"
+
+namespace {
+
+class ComprasRel : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* s :
+             {"UPDATE OR INSERT INTO FORNECEDORTIPO (ID, DESCRICAO) VALUES (1, 'MATERIAL') MATCHING (ID)",
+              "UPDATE OR INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.102', 'D', 'Venda') MATCHING (ID)",
+              "UPDATE OR INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('1.102', 'E', 'Compra') MATCHING (ID)",
+              "UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) "
+              "VALUES (1, 1, 'OPERADOR', 'OPERADOR', 'x', CURRENT_DATE) MATCHING (PKIDUSUARIO)",
+              "UPDATE OR INSERT INTO ICMS (ID, PORCICMS) VALUES (900, 18) MATCHING (ID)",
+              "UPDATE OR INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (900, 'UN') MATCHING (ID)",
+              "UPDATE OR INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) VALUES (900, '95059000', 'Festa') MATCHING (ID)",
+              "UPDATE OR INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (900, 'Marca') MATCHING (ID)",
+              "UPDATE OR INSERT INTO PRODUTOSETOR (IDSETOR, DESCRICAO) VALUES (5, 'FESTA') MATCHING (IDSETOR)",
+              "INSERT INTO PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) VALUES (51, 5, 'DECORACAO')"})
+            Exec(QString::fromUtf8(s));
+        Fornecedor(10, "ALFA", "ALFA FESTAS LTDA", 3550308);
+        Fornecedor(20, "BETA", "BETA DOCES LTDA", 3550308);
+        //       id  codbar      nome         custo  venda ativo servico estoque minimo
+        Produto(1, "7890001", "BALAO", "5", "10", "S", "N", "4", "10");
+        Produto(2, "7890002", "BOMBOM", "0", "3", "S", "N", "2", "5");
+        Produto(3, "7890003", "SERVICO MONTAGEM", "5", "10", "S", "S", "0", "10");
+        Produto(4, "7890004", "INATIVO", "5", "10", "N", "N", "0", "10");
+        Produto(5, "7890005", "SEM MINIMO", "5", "10", "S", "N", "0", "0");
+        Produto(6, "7890006", "CHEIO", "5", "10", "S", "N", "20", "10");
+        Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (1, 10)");
+        Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (1, 20)");
+        Exec("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (2, 20)");
+        // 3 consigned, 1 back, 1 settled: 1 still out; a returned item counts nothing.
+        Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+             "QTD_ACERTADO) VALUES (1, 1, 1, 'C', 3, 1, 1)");
+        Exec("INSERT INTO VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, QUANT_DEVOLVIDA, "
+             "QTD_ACERTADO) VALUES (2, 1, 1, 'D', 5, 0, 0)");
+        Nota(1, 10, "E", "V", "2026-03-05");
+        Item(1, 1, 1, "10", "100");
+        Nota(2, 20, "E", "E", "2026-03-06");
+        Item(2, 2, 2, "4", "12");
+        Nota(3, 10, "S", "V", "2026-03-07");  // outgoing: never a purchase
+        Item(3, 3, 1, "7", "70");
+    }
+    void TearDown() override
+    {
+        compras.reset();
+        sugestao.reset();
+        GradeExportacaoOffice() = nullptr;
+        ReportsTest::TearDown();
+    }
+    void Produto(int id, const char* codbar, const char* nome, const char* custo, const char* venda, const char* ativo,
+                 const char* servico, const char* estoque, const char* minimo)
+    {
+        Exec(QStringLiteral("INSERT INTO PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
+                            "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, "
+                            "ATIVO, SERVICO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO) VALUES (%1, 5, 51, 900, 900, 900, 900, '%2', '%3', "
+                            "'%3', %4, %4, %5, '%6', '%7', '5.102', 1, 0)")
+                 .arg(id)
+                 .arg(QString::fromLatin1(codbar), QString::fromLatin1(nome), QString::fromLatin1(custo), QString::fromLatin1(venda),
+                      QString::fromLatin1(ativo), QString::fromLatin1(servico)));
+        Exec(QStringLiteral("INSERT INTO PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ESTOQUEMIN, PRCOMPRA, PRCUSTO, PRVENDA, "
+                            "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) VALUES (1, %1, %2, %3, 5, 5, 10, 5, 51, 'S')")
+                 .arg(id)
+                 .arg(QString::fromLatin1(estoque), QString::fromLatin1(minimo)));
+    }
+    void Nota(int id, int fornecedor, const char* tipo, const char* status, const char* data)
+    {
+        Exec(QStringLiteral("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, NUMERO, "
+                            "SERIE, STATUS_NOTA, TIPO_OPERACAO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) VALUES "
+                            "(%1, 1, %2, '1.102', 0, 1, '%1', '1', '%3', '%4', '%5', '%5', '10:00:00')")
+                 .arg(id)
+                 .arg(fornecedor)
+                 .arg(QString::fromLatin1(status), QString::fromLatin1(tipo), QString::fromLatin1(data)));
+    }
+    void Item(int id, int nota, int produto, const char* qtd, const char* total)
+    {
+        Exec(QStringLiteral("INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, "
+                            "VALOR_TOTAL, PRECO_CUSTO) VALUES (%1, %2, %3, '1.102', %4, 10, %5, 5)")
+                 .arg(id)
+                 .arg(nota)
+                 .arg(produto)
+                 .arg(QString::fromLatin1(qtd), QString::fromLatin1(total)));
+    }
+    TfParamRelComprasAdm& Compras()
+    {
+        compras = std::make_unique<TfParamRelComprasAdm>();
+        compras->EsperaVelarimMs = 0;
+        compras->show();
+        compras->dtpInicio->setDate(QDate(2026, 3, 1));
+        compras->dtpFim->setDate(QDate(2026, 3, 31));
+        CapturaPreview();
+        return *compras;
+    }
+    TfParamRelSusgestaoCompra& Sugestao()
+    {
+        sugestao = std::make_unique<TfParamRelSusgestaoCompra>();
+        sugestao->EsperaVelarimMs = 0;
+        sugestao->show();
+        CapturaPreview();
+        return *sugestao;
+    }
+    const ReportDocument* Visualiza(QPushButton* b)
+    {
+        const int antes = previewCount;
+        b->click();
+        if (previewCount != antes + 1) return nullptr;
+        return &previews.back();
+    }
+    QString Pdf(const ReportDocument& doc)
+    {
+        bool sem = false;
+        const QString t = Simplificado(PdfTexto(doc, &sem));
+        if (sem) ADD_FAILURE() << "pdftotext not installed";
+        return t;
+    }
+    // "CODBAR: field=text ..." of the suggestion rows.
+    static QStringList Linhas(TClientDataSet& ds, const std::vector<const char*>& campos)
+    {
+        QStringList l;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            QString s = ds.FieldByName("CODBAR").AsString().trimmed() + ":";
+            for (const char* c : campos) s += " " + ds.FieldByName(c).DisplayText();
+            l << s;
+        }
+        return l;
+    }
+    std::unique_ptr<TfParamRelComprasAdm> compras;
+    std::unique_ptr<TfParamRelSusgestaoCompra> sugestao;
+};
+
+TEST_F(ComprasRel, AProductIsListedUnderEachRegisteredSupplierAndOutgoingNotesAddNothing)
+{
+    TfParamRelComprasAdm& f = Compras();
+    const ReportDocument* doc = Visualiza(f.bbVisualizar);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& ds = *RelClient().cdsRelItensComprados;
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas << ds.FieldByName("RAZAOSOCIAL").AsString().trimmed() + " " + ds.FieldByName("DESCRICAOLONGA").AsString().trimmed() + " "
+                      + ds.FieldByName("QTDECOMPRA").DisplayText() + " " + ds.FieldByName("VALORTOTAL").DisplayText();
+    EXPECT_EQ(linhas, (QStringList{"ALFA FESTAS LTDA BALAO 10,0 100,00", "BETA DOCES LTDA BALAO 10,0 100,00",
+                                   "BETA DOCES LTDA BOMBOM 4,0 12,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalValorGeral"), QStringList{"212,00"});  // Balão counted twice
+    EXPECT_EQ(TextsOf(*doc, "rlTotalQtdeGeral"), QStringList{"24,0"});
+    const QString t = Pdf(*doc);
+    EXPECT_TRUE(t.contains("Listegem de Produtos Comprados Por Fornecedor - Resumido")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Período de : 01/03/2026 à 31/03/2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains("Status Nota Fiscal de Entrada = Aberto e Fechado")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total Geral Fornecedor")) << t.toStdString();
+
+    f.rgModeloRelatorio->SetItemIndex(1);
+    const ReportDocument* item = Visualiza(f.bbVisualizar);
+    ASSERT_NE(item, nullptr);
+    const QString ti = Pdf(*item);
+    EXPECT_TRUE(ti.contains("Listegem de Produtos Comprados Por Produto - Resumido")) << ti.toStdString();
+    EXPECT_TRUE(ti.contains("DECORACAO")) << ti.toStdString();
+    EXPECT_EQ(TextsOf(*item, "rlTotalValorItem"), QStringList{"212,00"});
+}
+
+TEST_F(ComprasRel, ClosedNotesOnlyWithNoneInThePeriodPreviewZeroTotals)
+{
+    TfParamRelComprasAdm& f = Compras();
+    f.dtpInicio->setDate(QDate(2026, 3, 6));  // only the open note and the outgoing one
+    f.cboxFiltro->setCurrentIndex(2);
+    const ReportDocument* doc = Visualiza(f.bbVisualizar);
+    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(RelClient().cdsRelItensComprados->RecordCount(), 0);
+    EXPECT_EQ(TextsOf(*doc, "rlTotalValorGeral"), QStringList{"0,00"});
+    EXPECT_TRUE(Pdf(*doc).contains("Status Nota Fiscal de Entrada = Fechado"));
+
+    int linhas = -1;
+    GradeExportacaoOffice() = [&](QWidget*, TClientDataSet* ds) { linhas = ds ? ds->RecordCount() : -2; };
+    f.cboxFiltro->setCurrentIndex(1);
+    f.bbGradeExportacao->click();
+    EXPECT_EQ(linhas, 1);  // Bombom under its one supplier
+}
+
+TEST_F(ComprasRel, TheSupplierFilterSelectsTheNotesAndRowsKeepTheRegisteredSuppliers)
+{
+    TfParamRelComprasAdm& f = Compras();
+    f.filtros->Fornecedor.codigo->setText("10");
+    ASSERT_NE(Visualiza(f.bbVisualizar), nullptr) << Juntos(dialogs->texts()).toStdString();
+    TClientDataSet& ds = *RelClient().cdsRelItensComprados;
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas << ds.FieldByName("RAZAOSOCIAL").AsString().trimmed() + " " + ds.FieldByName("DESCRICAOLONGA").AsString().trimmed();
+    // The note of ALFA bought Balão, which both suppliers are registered for.
+    EXPECT_EQ(linhas, (QStringList{"ALFA FESTAS LTDA BALAO", "BETA DOCES LTDA BALAO"}));
+}
+
+TEST_F(ComprasRel, SuggestionAgainstGeneralAndLocalStock)
+{
+    TfParamRelSusgestaoCompra& f = Sugestao();
+    f.editValorAcres->setText("10");
+    const struct {
+        bool geral;
+        const char* modo;
+        QStringList linhas;  // suggestion, increase, sum as printed
+        const char *totalSugestao, *totalSoma;
+    } casos[] = {
+        {true, "GERAL", {"6,0", "0,6", "6,6", "3,0", "0,3", "3,3"}, "9,0", "9,9"},
+        {false, "LOCAL", {"7,0", "0,7", "7,7", "3,0", "0,3", "3,3"}, "10,0", "11,0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        if (f.cboxCalcularSugestaoEstGeral->isChecked() != c.geral) f.cboxCalcularSugestaoEstGeral->click();
+        EXPECT_NE(f.cboxCalcularSugestaoEstGeral->isChecked(), f.cboxCalcularSugestaoEstLocal->isChecked());
+        const ReportDocument* doc = Visualiza(f.bbVisualizar);
+        ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+        QStringList impressos;
+        for (int i = 0; i < 2; ++i)
+            for (const char* col : {"rlSugestaoXXX", "rlAcrescimoXXX", "rlSugestaoAcrescimoXXX"})
+                impressos << TextsOf(*doc, col).value(i);
+        EXPECT_EQ(impressos, c.linhas);
+        EXPECT_EQ(TextsOf(*doc, "rlTotalSugestao"), QStringList{c.totalSugestao});
+        EXPECT_EQ(TextsOf(*doc, "rlTotalSomaAcresSugestao"), QStringList{c.totalSoma});
+        const QString t = Pdf(*doc);
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Relatório de Sugestão de Compra - Detalhado"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QString::fromUtf8("( \"Atenção... Sugestão calculada pelo Estoque %1\" )").arg(c.modo))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Acréscimo por item de (%) : 10,00%"))) << t.toStdString();
+    }
+    // Only the two goods below their minimum; service, inactive, no minimum and full stock left out.
+    EXPECT_EQ(Linhas(*RelClient().cdsRelSugestaoCompra, {"ESTOQUE", "ESTCONSIGNADO", "ESTLOCAL", "xMarkup"}),
+              (QStringList{"7890001: 4,0 1,0 3,0 100,00 %", "7890002: 2,0 0,0 2,0 0,00 %"}));
+    // Exportar Office shows the suggestion's dataset.
+    TClientDataSet* mostrado = nullptr;
+    GradeExportacaoOffice() = [&](QWidget*, TClientDataSet* ds) { mostrado = ds; };
+    f.bbGradeExportacao->click();
+    EXPECT_EQ(mostrado, RelClient().cdsRelSugestaoCompra);
+    EXPECT_EQ(mostrado ? mostrado->RecordCount() : -1, 2);
+}
+
+TEST_F(ComprasRel, SuggestionAboveMinimumAndBoundPercentage)
+{
+    TfParamRelSusgestaoCompra& f = Sugestao();
+    f.editValorAcres->setText("12,5");
+    f.editValorAcresExit();
+    EXPECT_EQ(f.editValorAcres->text(), "12,50");
+    f.cboxMostrarAcimaMinimo->setChecked(true);
+    f.cboxCalcularSugestaoEstGeral->click();
+    ASSERT_NE(Visualiza(f.bbVisualizar), nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_FALSE(f.cboxCalcularSugestaoEstLocal->isChecked());
+    // The full product: suggestion 0 and empty increase; 12.5 % of Balão's 6 is 0.75.
+    EXPECT_EQ(Linhas(*RelClient().cdsRelSugestaoCompra, {"ACRESCENTAR", "xSugestao", "xAcrescimo", "xSomaAcresSugestao"}),
+              (QStringList{"7890001: 12,5 6,0 0,8 6,8", "7890002: 12,5 3,0 0,4 3,4", "7890006: 12,5 0,0  "}));
+    EXPECT_EQ(RelClient().cdsRelSugestaoCompra->FieldByName("ACRESCENTAR").AsMoney(), Money::fromRaw(125000));
+
+    // A product filter that matches nothing: the message and no preview.
+    f.cboxMostrarAcimaMinimo->setChecked(false);
+    f.editValorAcres->setText("abc");
+    Exec("UPDATE PRODUTOESTOQUE SET ESTOQUE = 50");
+    EXPECT_EQ(Visualiza(f.bbVisualizar), nullptr);
+    EXPECT_TRUE(Juntos(dialogs->texts()).contains(QString::fromUtf8("Nenhum registro a ser visualizado para os parâmetros.")))
+        << Juntos(dialogs->texts()).toStdString();
+}
+
+}  // namespace
