@@ -255,8 +255,9 @@ void TZUZuPosPrinter::SetColunas(int normal)
 QStringList TZUZuPosPrinter::TagsNaoSuportadas() const
 {
     if (FModelo != ppTexto)
-        return {};
+        return {QStringLiteral("<mp>")};
     QStringList todas = kTagsSimples;
+    todas << QStringLiteral("<mp>");
     for (const QString& n : kTagsComConteudo)
         todas << QStringLiteral("<") + n + QLatin1Char('>');
     return todas;

@@ -45,6 +45,7 @@ struct TZUZuConfigQRCode {
 class TZUZuPosPrinter : public QObject {
 public:
     explicit TZUZuPosPrinter(QObject* parent = nullptr) : QObject(parent) {}
+    ~TZUZuPosPrinter() override = default;
 
     TZUZuPosPrinterModelo Modelo() const { return FModelo; }
     // Changing the model deactivates the printer.
@@ -58,13 +59,19 @@ public:
     int ColunasFonteExpandida = 24;
     void SetColunas(int normal);
 
+    // The normal font's column count.
+    int Colunas() const { return ColunasFonteNormal; }
+    // The line spacing in dots, by which receipts size their page-mode regions.
+    int EspacoEntreLinhas = 0;
+
     TZUZuConfigBarras ConfigBarras;
     TZUZuConfigQRCode ConfigQRCode;
     bool CortaPapel = true;
     int LinhasEntreCupons = 0;
 
-    // The tags the model has no command for (every tag for the plain-text model).
-    QStringList TagsNaoSuportadas() const;
+    // The tags the model has no command for (every tag for the plain-text model). Page mode
+    // ("<mp>") has no back end here, so every model lists it.
+    virtual QStringList TagsNaoSuportadas() const;
 
     QStringList Buffer;
 
