@@ -9,6 +9,7 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeESCPOS.h"
 #include "nfe/transmission/pcnEventoNFe.h"
 #include "platform/Exceptions.h"
+#include "platform/report/ReportReciboPos.h"
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
 
 using namespace Qt::StringLiterals;
@@ -301,6 +302,27 @@ TEST_F(DanfeEscPos, FreeTextReport)
         danfe.ImprimirRelatorio({u"linha 1"_s, u"linha 2"_s}, 2, c.corta, c.logo);
         EXPECT_EQ(Linhas(), c.esperadas);
     }
+}
+
+TEST_F(DanfeEscPos, ReceiptPageInPdf)
+{
+    if (!ProgramaDisponivel(u"pdftotext"_s) || !ProgramaDisponivel(u"zbarimg"_s))
+        GTEST_SKIP() << "pdftotext and zbarimg are needed";
+    nota.Ide.tpAmb = taHomologacao;
+    danfe.ImprimirDANFE(&nota);
+    Report r(u"RLRecibo"_s);
+    MontarReciboPos(r, Linhas(), {impressora.ColunasFonteNormal, impressora.ColunasFonteCondensada,
+                                  impressora.ColunasFonteExpandida, 280});
+    const QString pdf = pasta.path() + u"/recibo.pdf"_s;
+    r.savePdf(pdf);
+    const QString texto = TextoPdf(pdf);
+    for (const QString& esperado :
+         {u"CNPJ: 12.345.678/0001-95 Festa Alegre Buffet Ltda"_s, u"Documento Auxiliar da Nota Fiscal de Consumidor"_s,
+          u"EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR"_s, u"Consulte pela Chave de Acesso em"_s,
+          u"3518 0612 3456 7800 0195 5500 1000 0001 2310 0000 1234"_s, u"CONSUMIDOR - CPF 529.982.247-25"_s})
+        EXPECT_TRUE(texto.contains(esperado)) << qPrintable(esperado) << "\n" << qPrintable(texto);
+    EXPECT_FALSE(texto.contains(u"<c>"_s));
+    EXPECT_EQ(CodigoDeBarrasPdf(pdf, pasta.path()), nota.infNFeSupl.qrCode);
 }
 
 }  // namespace
