@@ -175,3 +175,19 @@ void MontarReciboPos(Report& r, const QStringList& linhas, const TReciboPosMedid
     for (const QString& l : linhas)
         montador.Linha(l);
 }
+
+void TReciboPosRelatorio::Receber(const TZUZuPosPrinter& impressora, const QStringList& linhas, int copias)
+{
+    Report r(QStringLiteral("RLReciboPos"));
+    r.title = Titulo;
+    QStringList todas;
+    for (int i = 0; i < std::max(1, copias); ++i)
+        todas += linhas;
+    MontarReciboPos(r, todas,
+                    {impressora.ColunasFonteNormal, impressora.ColunasFonteCondensada, impressora.ColunasFonteExpandida,
+                     Largura});
+    if (ArquivoPDF.isEmpty())
+        r.preview(Pai);
+    else
+        r.savePdf(ArquivoPDF);
+}

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "platform/ZUZuPosPrinter.h"
 #include "platform/report/Report.h"
 
 struct TReciboPosMedidas {
@@ -18,3 +19,16 @@ struct TReciboPosMedidas {
 
 // Adds to the report one band per printed line.
 void MontarReciboPos(Report& r, const QStringList& linhas, const TReciboPosMedidas& m);
+
+// The receipt printer's second back end: set as the printer's `Destino`, each print becomes a
+// receipt page (the copies one after the other) that is saved as a PDF file when `ArquivoPDF`
+// is set, and shown in the preview window otherwise.
+class TReciboPosRelatorio : public TZUZuPosPrinterDestino {
+public:
+    QString ArquivoPDF;
+    qreal Largura = 280;  // printable width, 1/96 inch (about 74 mm)
+    QString Titulo = QStringLiteral("Recibo");
+    QWidget* Pai = nullptr;
+
+    void Receber(const TZUZuPosPrinter& impressora, const QStringList& linhas, int copias) override;
+};

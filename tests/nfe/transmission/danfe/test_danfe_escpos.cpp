@@ -16,12 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A printer model that offers page mode, so that the side layouts are chosen.
-class ImpressoraComModoPagina : public TZUZuPosPrinter {
-public:
-    QStringList TagsNaoSuportadas() const override { return {}; }
-};
-
 void PreencherNFCe(TNFe& n, int itens = 1)
 {
     PreencherNota(n, itens);
@@ -47,6 +41,7 @@ protected:
         f.close();
         Preparar(impressora, 48);
         Preparar(comModoPagina, 48);
+        comModoPagina.SetModelo(ppEscBematech);  // an ESC/POS model offers page mode
         danfe.SetPosPrinter(&impressora);
         PreencherNFCe(nota);
     }
@@ -68,7 +63,7 @@ protected:
     QTemporaryDir pasta;
     QString porta;
     TZUZuPosPrinter impressora;
-    ImpressoraComModoPagina comModoPagina;
+    TZUZuPosPrinter comModoPagina;
     REVAzAZaDANFeESCPOS danfe;
     TNFe nota;
 };
@@ -309,12 +304,14 @@ TEST_F(DanfeEscPos, ReceiptPageInPdf)
     if (!ProgramaDisponivel(u"pdftotext"_s) || !ProgramaDisponivel(u"zbarimg"_s))
         GTEST_SKIP() << "pdftotext and zbarimg are needed";
     nota.Ide.tpAmb = taHomologacao;
-    danfe.ImprimirDANFE(&nota);
-    Report r(u"RLRecibo"_s);
-    MontarReciboPos(r, Linhas(), {impressora.ColunasFonteNormal, impressora.ColunasFonteCondensada,
-                                  impressora.ColunasFonteExpandida, 280});
+    // The printer's report back end: no port, the receipt goes to a PDF file.
+    TReciboPosRelatorio pagina;
     const QString pdf = pasta.path() + u"/recibo.pdf"_s;
-    r.savePdf(pdf);
+    pagina.ArquivoPDF = pdf;
+    impressora.Porta.clear();
+    impressora.Destino = &pagina;
+    danfe.ImprimirDANFE(&nota);
+    ASSERT_TRUE(QFile::exists(pdf));
     const QString texto = TextoPdf(pdf);
     for (const QString& esperado :
          {u"CNPJ: 12.345.678/0001-95 Festa Alegre Buffet Ltda"_s, u"Documento Auxiliar da Nota Fiscal de Consumidor"_s,
