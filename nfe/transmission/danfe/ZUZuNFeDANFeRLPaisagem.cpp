@@ -376,6 +376,7 @@ void TfrlDANFeRLPaisagem::MontarItens()
     const qreal dx = FDesloc;
     const qreal alturaItem = FNomeFonte == nfCourierNew ? 10 : 11;
     item.height = alturaItem;
+    item.borders = ReportBorders();  // the item frame is a shape inside the bands' width
     cab.height = 35;
     FDireita.clear();
 
