@@ -276,3 +276,33 @@ TEST(DanfePaisagem, ThePrinterChoosesTheLandscapeLayoutAndThePdfReadsBack)
     if (ProgramaDisponivel(QStringLiteral("zbarimg")) && ProgramaDisponivel(QStringLiteral("pdftoppm")))
         EXPECT_TRUE(CodigoDeBarrasPdf(p.Arquivo, pasta.path()).contains(kChave));
 }
+
+TEST(DanfePaisagem, FontRulesForMarksThreeAndSeventy)
+{
+    struct Caso {
+        TNomeFonte fonte;
+        QString familia;
+    };
+    const Caso casos[] = {{nfArial, QStringLiteral("Arial")}, {nfCourierNew, QStringLiteral("Courier New")},
+                          {nfTimesNewRoman, QStringLiteral("Times New Roman")}};
+    for (const Caso& c : casos) {
+        Paisagem p;
+        p.danfe.TamanhoFonte_DemaisCampos = 10;
+        p.f->FNegrito = false;
+        p.f->FNomeFonte = c.fonte;
+        const ReportDocument doc = p.Gerar();
+        const ReportItem* valor = Item(doc.pages[0], "rllInscricaoEstadual");
+        const ReportItem* endereco = Item(doc.pages[0], "rlmEndereco");
+        ASSERT_TRUE(valor && endereco);
+        EXPECT_EQ(valor->font.pointSizeF(), 11) << int(c.fonte);
+        EXPECT_FALSE(valor->font.bold());
+        EXPECT_EQ(valor->font.family(), c.familia);
+        // The address (mark 3) takes the family; its size is the address size setting, applied after.
+        EXPECT_EQ(endereco->font.pointSizeF(), 7) << int(c.fonte);
+        EXPECT_EQ(endereco->font.family(), c.familia);
+        EXPECT_EQ(p.f->RLNFe.control(QStringLiteral("rllInscricaoEstadual")).tag, TfrlDANFeRLPaisagem::mkValorPaisagem);
+    }
+    Paisagem negrito;
+    negrito.f->FNegrito = true;
+    EXPECT_TRUE(Item(negrito.Gerar().pages[0], "rllInscricaoEstadual")->font.bold());
+}
