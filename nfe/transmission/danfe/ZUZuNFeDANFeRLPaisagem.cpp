@@ -198,6 +198,9 @@ void TfrlDANFeRLPaisagem::ConcluirLayout()
     if (!FNFe)
         return;
     Transpor();
+    MontarEmitente();
+    MontarImposto();
+    MontarDadosAdicionais();
     MontarPaineis();
     MontarItens();
     MontarDuplicatas();
@@ -312,6 +315,126 @@ void TfrlDANFeRLPaisagem::Transpor()
             Rotulo90(b, titulo2, {dx + 2 + w, q.top() + 1, w, q.height() - 3}, QString::fromUtf8(bl.linha2), fonte,
                      mkTituloBloco);
     }
+}
+
+// ==== Issuer, taxes and additional data at their landscape places
+
+void TfrlDANFeRLPaisagem::MontarEmitente()
+{
+    auto& b = RLNFe.band(QStringLiteral("rlbEmitente"));
+    const qreal dx = FDesloc;
+    const qreal h = fAltLinhaComun;
+    // Upper part: the boxes are 105 high.
+    constexpr qreal kTopo = 104, kRetrato = 116;
+    for (auto& c : b.controls) {
+        if (c->rect.top() >= kRetrato)
+            continue;
+        QRectF r = c->rect;
+        if (c->kind == ControlKind::Shape) {
+            const qreal topo = r.top() * kTopo / kRetrato, fundo = r.bottom() * kTopo / kRetrato;
+            r = QRectF(r.left(), topo, r.width(), c->shape == ShapeKind::HorizontalLine ? 1 : std::max<qreal>(1, fundo - topo));
+        } else {
+            r.moveTop(r.top() * kTopo / kRetrato);
+        }
+        c->rect = r;
+    }
+    C(QStringLiteral("rllDANFE")).rect.setHeight(16);
+    // The issuer's name and address right of the logo (89 by 81 at 8, 16).
+    ReportControl& logo = C(QStringLiteral("rliLogo"));
+    ReportControl& nome = C(QStringLiteral("rlmEmitente"));
+    ReportControl& endereco = C(QStringLiteral("rlmEndereco"));
+    logo.rect = QRectF(dx + 8, 16, 89, 81);
+    nome.rect = QRectF(dx + 116, 14, 465 - 116 - 6, 30);
+    endereco.rect = QRectF(dx + 116, 44, 465 - 116 - 6, 56);
+    if (FExpandirLogoMarca) {
+        nome.visible = endereco.visible = false;
+        logo.rect.setWidth(450);
+        logo.scaled = false;
+        logo.stretch = true;
+    }
+
+    // Lower part: nature of operation and protocol, then the three registrations.
+    CaixaPai(b, QStringLiteral("rlsQuadroDadosEmitente"), {dx, kTopo, kLarguraPai, 2 * h + 1});
+    HorizontalPai(b, QStringLiteral("rlsLinhaDadosEmitente"), dx, kTopo + h, kLarguraPai);
+    VerticalPai(b, QStringLiteral("rlsDivisorProtocolo"), dx + 636, kTopo, h + 1);
+    VerticalPai(b, QStringLiteral("rlsDivisorIE"), dx + 332, kTopo + h, h + 1);
+    VerticalPai(b, QStringLiteral("rlsDivisorCNPJ"), dx + 664, kTopo + h, h + 1);
+    struct Campo { const char* titulo; const char* valor; qreal x0, x1; int linha; };
+    const Campo campos[] = {{"rllTituloNatOp", "rllNatOperacao", 0, 636, 0},
+                            {"rllTituloProtocolo", "rllProtocolo", 636, kLarguraPai, 0},
+                            {"rllTituloIE", "rllInscricaoEstadual", 0, 332, 1},
+                            {"rllTituloIEST", "rllInscrEstSubst", 332, 664, 1},
+                            {"rllTituloCNPJ", "rllCNPJ", 664, kLarguraPai, 1}};
+    for (const Campo& c : campos) {
+        const qreal topo = kTopo + c.linha * h;
+        ReportControl& t = C(QString::fromLatin1(c.titulo));
+        t.rect = QRectF(dx + c.x0 + 3, topo + 1, c.x1 - c.x0 - 6, t.rect.height());
+        ReportControl& v = C(QString::fromLatin1(c.valor));
+        const qreal hv = v.rect.height();
+        v.rect = QRectF(dx + c.x0 + 3, topo + h - hv, c.x1 - c.x0 - 6, hv);
+    }
+    FAlturas.emplace(&b, b.height);
+    b.height = (2 * h + 1) + 105 + 2;
+}
+
+void TfrlDANFeRLPaisagem::MontarImposto()
+{
+    auto& b = RLNFe.band(QStringLiteral("rlbImposto"));
+    const qreal dx = FDesloc;
+    const qreal h = fAltLinhaComun;
+    CaixaPai(b, QStringLiteral("rlsQuadroImposto"), {dx, 0, kLarguraPai, 2 * h + 1});
+    HorizontalPai(b, QStringLiteral("rlsLinhaImposto"), dx + kFaixaPai, h, kLarguraPai - kFaixaPai);
+    VerticalPai(b, QStringLiteral("rlsFaixa_rlbImposto"), dx + kFaixaPai, 0, 2 * h + 1);
+    const bool tributos = FNFe->Total.ICMSTot.vTotTrib.toDouble() > 0;
+    // Row 1: the total products always from 789; the tributes cell only when there are any.
+    const qreal comTrib[] = {kFaixaPai, 182, 334, 486, 638, 789, kLarguraPai};
+    const qreal semTrib[] = {kFaixaPai, 219, 409, 599, 789, 789, kLarguraPai};
+    const qreal linha2[] = {kFaixaPai, 182, 334, 486, 638, 789, kLarguraPai};
+    const qreal* div1 = tributos ? comTrib : semTrib;
+    const char* titulos1[] = {"rllTitBaseICMS", "rllTitValorICMS", "rllTitBaseICMSST", "rllTitValorICMSST",
+                              "rllTitTotalTributos", "rllTitTotalProdutos"};
+    const char* valores1[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos",
+                              "rllTotalProdutos"};
+    const char* titulos2[] = {"rllTitFrete", "rllTitSeguro", "rllTitDescontos", "rllTitAcessorias", "rllTitValorIPI",
+                              "rllTitTotalNota"};
+    const char* valores2[] = {"rllFrete", "rllSeguro", "rllDescontos", "rllAcessorias", "rllValorIPI", "rllTotalNota"};
+    auto celula = [&](const char* titulo, const char* valor, qreal x0, qreal x1, qreal topo, bool primeira) {
+        ReportControl& t = C(QString::fromLatin1(titulo));
+        t.rect = QRectF(dx + x0 + 3, topo + 1, std::max<qreal>(1, x1 - x0 - 6), t.rect.height());
+        ReportControl& v = C(QString::fromLatin1(valor));
+        const qreal hv = v.rect.height();
+        const qreal xv = x0 + (primeira ? 3 + 4 : 7);
+        const qreal wv = primeira ? x1 - kFaixaPai - 10 : x1 - x0 - 10;
+        v.rect = QRectF(dx + xv, topo + h - hv, std::max<qreal>(1, wv), hv);
+    };
+    for (int i = 0; i < 6; ++i) {
+        celula(titulos1[i], valores1[i], div1[i], div1[i + 1], 0, i == 0);
+        celula(titulos2[i], valores2[i], linha2[i], linha2[i + 1], h, i == 0);
+        if (i > 0) {
+            VerticalPai(b, QStringLiteral("rlsDivImp1_%1").arg(i), dx + div1[i], 0, h);
+            VerticalPai(b, QStringLiteral("rlsDivImp2_%1").arg(i), dx + linha2[i], h, h);
+        }
+    }
+    C(QStringLiteral("rlsDivImp1_4")).visible = tributos;
+    C(QStringLiteral("rllTitTotalTributos")).visible = tributos;
+    C(QStringLiteral("rllTotalTributos")).visible = tributos;
+    CaixaPai(b, QStringLiteral("rlsFundoTotalNota"), {dx + 790, h + 1, kLarguraPai - 791, h - 1});
+    ReportControl& titulo = C(QStringLiteral("rllTituloImposto"));
+    titulo.rect = QRectF(dx + 2, 1, 14, 2 * h + 1 - 3);
+    C(QStringLiteral("rllTituloImposto2")).rect = QRectF(dx + 16, 1, 14, 2 * h + 1 - 3);
+    b.height = 2 * h + 2;
+}
+
+void TfrlDANFeRLPaisagem::MontarDadosAdicionais()
+{
+    // "INFORMAÇÕES COMPLEMENTARES" from the strip to 724, "RESERVADO AO FISCO" to the right edge.
+    const qreal dx = FDesloc;
+    ReportControl& divisor = C(QStringLiteral("rlsDivisorDadosAdicionais"));
+    divisor.rect.moveLeft(dx + 724);
+    C(QStringLiteral("rllTituloInfCompl")).rect.moveLeft(dx + kFaixaPai + 3);
+    ReportControl& fisco = C(QStringLiteral("rllTituloFisco"));
+    fisco.rect.moveLeft(dx + 727);
+    fisco.rect.setWidth(kLarguraPai - 727 - 3);
 }
 
 // ==== The stub and the cutting line

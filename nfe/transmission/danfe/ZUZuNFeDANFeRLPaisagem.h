@@ -59,6 +59,9 @@ private:
     // Moves the portrait geometry of the blocks onto the landscape bands (the titles into
     // their strips), shifted by the panels' width on page 1.
     void Transpor();
+    void MontarEmitente();
+    void MontarImposto();
+    void MontarDadosAdicionais();
     void MontarPaineis();
     void MontarItens();
     void MontarDuplicatas();
