@@ -198,6 +198,7 @@ void TfrlDANFeRLPaisagem::ConcluirLayout()
     if (!FNFe)
         return;
     Transpor();
+    AjustarAlturasBlocos();
     MontarEmitente();
     MontarImposto();
     MontarDadosAdicionais();
@@ -318,6 +319,65 @@ void TfrlDANFeRLPaisagem::Transpor()
 }
 
 // ==== Issuer, taxes and additional data at their landscape places
+
+// The row heights of the recipient, invoice and transport blocks for the common line height.
+void TfrlDANFeRLPaisagem::AjustarAlturasBlocos()
+{
+    const qreal h = fAltLinhaComun;
+    auto titulos = [this](ReportBand& b, const char* titulo, const QRectF& caixa) {
+        for (const QString& n : {QString::fromLatin1(titulo), QString::fromLatin1(titulo) + QStringLiteral("2")})
+            if (ReportControl* t = AcharPai(b, n)) {
+                t->rect.moveTop(caixa.top() + 1);
+                t->rect.setHeight(caixa.height() - 3);
+            }
+    };
+    // Recipient: box 3h + 1, rows at h and 2h from the strip line.
+    {
+        auto& b = RLNFe.band(QStringLiteral("rlbDestinatario"));
+        for (auto& c : b.controls) {
+            const QString& n = c->name;
+            if (n == QLatin1String("rlsQuadroDestinatario") || n.startsWith(QLatin1String("rllTituloDestinatario"))
+                || n == QLatin1String("rlsFaixa_rlbDestinatario"))
+                continue;
+            c->rect.translate(0, -1);
+        }
+        ReportControl& caixa = C(QStringLiteral("rlsQuadroDestinatario"));
+        caixa.rect.setHeight(3 * h + 1);
+        AcharPai(b, QStringLiteral("rlsFaixa_rlbDestinatario"))->rect.setHeight(3 * h + 1);
+        C(QStringLiteral("rlsDivisorDatas")).rect.setHeight(3 * h + 1);
+        titulos(b, "rllTituloDestinatario", caixa.rect);
+        b.height = 3 * h + 1 + 2;
+    }
+    // Invoice: box h + 4, the grey strip from 1.
+    {
+        auto& b = RLNFe.band(QStringLiteral("rlbFaturaReal"));
+        ReportControl& caixa = C(QStringLiteral("rlsQuadroFatura"));
+        caixa.rect.setHeight(h + 4);
+        AcharPai(b, QStringLiteral("rlsFaixa_rlbFaturaReal"))->rect.setHeight(h + 4);
+        ReportControl& cinza = C(QStringLiteral("rlsFaixaFatura"));
+        cinza.rect.setTop(1);
+        cinza.rect.setLeft(caixa.rect.left() + kFaixaPai + 1);
+        titulos(b, "rllTituloFatura", caixa.rect);
+        b.height = caixa.rect.top() + caixa.rect.height() + 2;
+    }
+    // Transport: box 3h + 2 plus a row per extra volume; the strip and the divider before
+    // "CNPJ / CPF" as high as the box; the row-3 dividers down to its bottom.
+    {
+        auto& b = RLNFe.band(QStringLiteral("rlbTransp"));
+        ReportControl& caixa = C(QStringLiteral("rlsQuadroTransp"));
+        const qreal altura = caixa.rect.height() + 1;
+        caixa.rect.setHeight(altura);
+        AcharPai(b, QStringLiteral("rlsFaixa_rlbTransp"))->rect.setHeight(altura);
+        C(QStringLiteral("rlsDiv_rllTransCNPJ")).rect.setHeight(altura);
+        for (const char* n : {"rlsDiv_rllVolEspecie", "rlsDiv_rllVolMarca", "rlsDiv_rllVolNumeracao", "rlsDiv_rllVolPesoB",
+                              "rlsDiv_rllVolPesoL"}) {
+            ReportControl& d = C(QString::fromLatin1(n));
+            d.rect = QRectF(d.rect.left(), 2 * h, d.rect.width(), altura - 2 * h);
+        }
+        titulos(b, "rllTituloTransp", caixa.rect);
+        b.height = altura + 2;
+    }
+}
 
 void TfrlDANFeRLPaisagem::MontarEmitente()
 {

@@ -59,6 +59,7 @@ private:
     // Moves the portrait geometry of the blocks onto the landscape bands (the titles into
     // their strips), shifted by the panels' width on page 1.
     void Transpor();
+    void AjustarAlturasBlocos();
     void MontarEmitente();
     void MontarImposto();
     void MontarDadosAdicionais();

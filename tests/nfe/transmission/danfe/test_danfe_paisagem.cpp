@@ -249,8 +249,67 @@ TEST(DanfePaisagem, BlockTitlesAreWrittenUpwards)
     EXPECT_EQ(Item(p1, "rllSERIE1")->text, QStringLiteral("SÉRIE 1"));
     // A second run lays the page out the same.
     const ReportDocument outra = p.Gerar();
-    EXPECT_EQ(Item(outra.pages[0], "rlsQuadroChave")->rect, Item(p1, "rlsQuadroChave")->rect);
-    EXPECT_EQ(Item(outra.pages[0], "rllTitNumDup1")->rect, Item(p1, "rllTitNumDup1")->rect);
+    ASSERT_EQ(outra.pages[0].items.size(), p1.items.size());
+    for (size_t i = 0; i < p1.items.size(); ++i) {
+        EXPECT_EQ(outra.pages[0].items[i].name, p1.items[i].name);
+        EXPECT_EQ(outra.pages[0].items[i].rect, p1.items[i].rect) << p1.items[i].name.toStdString();
+    }
+}
+
+TEST(DanfePaisagem, RowsFollowTheCommonLineHeight)
+{
+    for (int h : {30, 24}) {
+        Paisagem p;
+        p.Duplicatas(1);
+        p.nota.Cobr.Fat.nFat = QStringLiteral("F1");
+        p.f->fAltLinhaComun = h;
+        const ReportDocument doc = p.Gerar();
+        auto altura = [&](const char* banda) { return p.f->RLNFe.band(QString::fromLatin1(banda)).height; };
+        EXPECT_EQ(altura("rlbEmitente"), (2 * h + 1) + 105 + 2) << h;
+        EXPECT_EQ(altura("rlbDestinatario"), 3 * h + 1 + 2) << h;
+        EXPECT_EQ(altura("rlbFaturaReal"), h + 4 + 2) << h;
+        EXPECT_EQ(altura("rlbImposto"), 2 * h + 2) << h;
+        EXPECT_EQ(altura("rlbTransp"), 3 * h + 2 + 2) << h;
+        const ReportItem* destinatario = Item(doc.pages[0], "rlsQuadroDestinatario");
+        const ReportItem* titulo = Item(doc.pages[0], "rllTituloDestinatario");
+        ASSERT_TRUE(destinatario && titulo);
+        EXPECT_EQ(destinatario->rect.height(), 3 * h + 1);
+        // The rotated title: 1 below the box top, 3 shorter than the box.
+        EXPECT_EQ(titulo->rect.top(), destinatario->rect.top() + 1);
+        EXPECT_EQ(titulo->rect.height(), destinatario->rect.height() - 3);
+    }
+}
+
+TEST(DanfePaisagem, TaxRowByApproximateTributes)
+{
+    for (bool tributos : {true, false}) {
+        Paisagem p;
+        p.nota.Total.ICMSTot.vTotTrib = Money(tributos ? 12 : 0);
+        const ReportDocument doc = p.Gerar();
+        const ReportPage& pg = doc.pages[0];
+        const qreal x0 = Item(pg, "rlsQuadroImposto")->rect.left();
+        QList<int> divisores, linha2;
+        for (int i = 1; i <= 5; ++i) {
+            if (const ReportItem* d = Item(pg, QStringLiteral("rlsDivImp1_%1").arg(i).toLatin1().constData()))
+                divisores << qRound(d->rect.center().x() - x0);
+            linha2 << qRound(Item(pg, QStringLiteral("rlsDivImp2_%1").arg(i).toLatin1().constData())->rect.center().x() - x0);
+        }
+        // Within a unit: a line's page box is centred on it, a frame's on its edge.
+        auto perto = [](const QList<int>& a, const QList<int>& b) {
+            if (a.size() != b.size()) return false;
+            for (int i = 0; i < a.size(); ++i)
+                if (std::abs(a[i] - b[i]) > 1) return false;
+            return true;
+        };
+        EXPECT_TRUE(perto(divisores, tributos ? QList<int>{182, 334, 486, 638, 789} : QList<int>{219, 409, 599, 789}))
+            << tributos;
+        EXPECT_TRUE(perto(linha2, {182, 334, 486, 638, 789}));
+        EXPECT_EQ(bool(Item(pg, "rllTitTotalTributos")), tributos);
+        if (tributos)
+            EXPECT_EQ(Item(pg, "rllTitTotalTributos")->text, QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS"));
+        EXPECT_EQ(Item(pg, "rllTitBaseICMSST")->text, QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"));
+        EXPECT_EQ(Item(pg, "rllTitAcessorias")->text, QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"));
+    }
 }
 
 TEST(DanfePaisagem, ThePrinterChoosesTheLandscapeLayoutAndThePdfReadsBack)
