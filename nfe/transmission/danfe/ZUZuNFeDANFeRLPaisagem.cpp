@@ -542,6 +542,12 @@ void TfrlDANFeRLPaisagem::MontarPaineis()
     auto& data = Rotulo90(b, QStringLiteral("rllCanhotoData"), {xc + sx + 3, 619, 10, std::max<qreal>(10, h - 621)},
                           QStringLiteral("DATA DE RECEBIMENTO"), ArialPai(7), mkTitulo);
     data.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A pre-printed form prints only the variable data: the number and the series.
+    for (const char* n : {"pnlCanhoto", "rlsDivisaoCanhoto", "rllCanhotoNFe", "rlsCanhotoNFe", "rlsCanhotoSeparador",
+                          "rllCanhotoRecebemos", "rlsCanhotoAssinatura", "rllCanhotoIdentificacao", "rllCanhotoData"})
+        C(QString::fromLatin1(n)).visible = !FFormularioContinuo;
+    if (FFormularioContinuo)
+        textoResumo.visible = false;
     for (const char* n : {"rllCanhotoRecebemos", "rllCanhotoResumo", "rllCanhotoIdentificacao", "rllCanhotoData"}) {
         ReportControl& c = C(QString::fromLatin1(n));
         if (FNomeFonte == nfCourierNew) c.font->setFamily(QStringLiteral("Courier New"));
@@ -911,6 +917,15 @@ void TfrlDANFeRLPaisagem::RLMemoInfAdAfterPrint()
         fTamanhoBandInf = int(fundo.rect.width());
         return;
     }
+    AlargarInfAd();
+}
+
+// The information line spans the panels' width too once they are gone.
+void TfrlDANFeRLPaisagem::AlargarInfAd()
+{
+    ReportControl& fundo = C(QStringLiteral("rlsInfAdFundo"));
+    if (fTamanhoBandInf <= 0)
+        fTamanhoBandInf = int(fundo.rect.width());
     fundo.rect.setWidth(kPaineisPai + fTamanhoBandInf);
     C(QStringLiteral("rlsInfAdDireita")).rect.moveLeft(fundo.rect.right() - 1);
     C(QStringLiteral("rlmInfAd")).rect.setWidth(fundo.rect.width() - 6);
@@ -956,4 +971,5 @@ void TfrlDANFeRLPaisagem::LiberarPaineis()
         C(n).rect.translate(w, 0);
     for (const char* n : {"rllMsg1", "rllMsg2", "rlbCodigoBarras", "rllXmotivo"})
         C(QString::fromLatin1(n)).rect.translate(int(w) / 2, 0);
+    AlargarInfAd();
 }

@@ -54,6 +54,7 @@ protected:
 private:
     void rlbCabecalhoItensBeforePrint(bool& PrintIt);
     void RLMemoInfAdAfterPrint();
+    void AlargarInfAd();
     void rlbDadosAdicionaisAfterPrint();
 
     // Moves the portrait geometry of the blocks onto the landscape bands (the titles into

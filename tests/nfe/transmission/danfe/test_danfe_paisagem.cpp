@@ -365,3 +365,44 @@ TEST(DanfePaisagem, FontRulesForMarksThreeAndSeventy)
     negrito.f->FNegrito = true;
     EXPECT_TRUE(Item(negrito.Gerar().pages[0], "rllInscricaoEstadual")->font.bold());
 }
+
+TEST(DanfePaisagem, StubSummarySeparatorAndPrePrintedForm)
+{
+    for (bool resumo : {false, true}) {
+        Paisagem p;
+        p.f->FResumoCanhoto = resumo;
+        const ReportDocument doc = p.Gerar();
+        const ReportPage& pg = doc.pages[0];
+        const ReportItem* painel = Item(pg, "pnlCanhoto");
+        const ReportItem* separador = Item(pg, "rlsCanhotoSeparador");
+        ASSERT_TRUE(painel && separador);
+        EXPECT_NEAR(separador->rect.center().x() - painel->rect.left(), resumo ? 25 : 15, 1) << resumo;
+        EXPECT_EQ(bool(Item(pg, "rllCanhotoResumo")), resumo);
+        if (resumo)
+            EXPECT_TRUE(Item(pg, "rllCanhotoResumo")->text.contains(QStringLiteral("VALOR TOTAL: R$ ")));
+        EXPECT_EQ(Item(pg, "rllCanhotoIdentificacao")->text, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
+        EXPECT_EQ(Item(pg, "rllCanhotoData")->text, QStringLiteral("DATA DE RECEBIMENTO"));
+    }
+    Paisagem continuo;
+    continuo.f->FFormularioContinuo = true;
+    const ReportPage pg = continuo.Gerar().pages[0];
+    EXPECT_FALSE(Item(pg, "rllCanhotoRecebemos"));
+    EXPECT_FALSE(Item(pg, "pnlCanhoto"));
+    ASSERT_TRUE(Item(pg, "rllCanhotoNumero"));
+    EXPECT_EQ(Item(pg, "rllCanhotoNumero")->text, QStringLiteral("Nº 000000123"));
+}
+
+TEST(DanfePaisagem, ItemInformationLineTakesTheFreedWidthAfterPageOne)
+{
+    Paisagem p(90);
+    p.danfe.ExibirBandInforAdicProduto = true;
+    for (int i = 0; i < p.nota.Det.Count(); ++i)
+        p.nota.Det.Items(i).infAdProd = QStringLiteral("lote %1").arg(i);
+    const ReportDocument doc = p.Gerar();
+    ASSERT_GE(doc.pageCount(), 2);
+    const ReportItem* primeira = doc.pages[0].findControl(QStringLiteral("rlsInfAdFundo"));
+    const ReportItem* segunda = doc.pages[1].findControl(QStringLiteral("rlsInfAdFundo"));
+    ASSERT_TRUE(primeira && segunda);
+    EXPECT_EQ(p.f->fTamanhoBandInf, 998);
+    EXPECT_NEAR(segunda->rect.width(), primeira->rect.width() + 73, 0.01);
+}
