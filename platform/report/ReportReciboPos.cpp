@@ -123,11 +123,45 @@ private:
     }
 
     // Prints the runs collected as one band; an empty line prints as a blank line only when
-    // `vazia` is set.
+    // `vazia` is set. A line wider than the paper goes on in the next band, as the printer
+    // goes on in the next line.
     void FecharLinha(bool vazia)
     {
         if (trechos_.empty() && !vazia)
             return;
+        std::vector<Trecho> resto;
+        qreal usado = 0;
+        for (size_t i = 0; i < trechos_.size(); ++i) {
+            const qreal w = LarguraChar(trechos_[i].fonte);
+            const int cabem = int((m_.Largura - usado) / w + 1e-6);
+            if (trechos_[i].texto.size() > cabem) {
+                if (cabem > 0) {
+                    resto.push_back({trechos_[i].texto.mid(cabem), trechos_[i].fonte, trechos_[i].negrito});
+                    trechos_[i].texto.truncate(cabem);
+                    ++i;
+                } else if (i == 0) {
+                    // Not even one character fits: print it alone.
+                    resto.push_back({trechos_[i].texto.mid(1), trechos_[i].fonte, trechos_[i].negrito});
+                    trechos_[i].texto.truncate(1);
+                    ++i;
+                }
+                resto.insert(resto.end(), trechos_.begin() + qsizetype(i), trechos_.end());
+                trechos_.erase(trechos_.begin() + qsizetype(i), trechos_.end());
+                break;
+            }
+            usado += w * trechos_[i].texto.size();
+        }
+        Emitir();
+        while (!resto.empty() && resto.front().texto.isEmpty())
+            resto.erase(resto.begin());
+        if (!resto.empty()) {
+            trechos_ = std::move(resto);
+            FecharLinha(false);
+        }
+    }
+
+    void Emitir()
+    {
         qreal altura = LarguraChar(Fonte::Normal) / 0.6 * 1.15;
         qreal total = 0;
         for (const Trecho& t : trechos_)

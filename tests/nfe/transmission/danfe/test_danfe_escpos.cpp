@@ -310,6 +310,7 @@ TEST_F(DanfeEscPos, ReceiptPageInPdf)
     pagina.ArquivoPDF = pdf;
     impressora.Porta.clear();
     impressora.Destino = &pagina;
+    impressora.SetColunas(48);  // an 80 mm printer: 64 condensed columns
     danfe.ImprimirDANFE(&nota);
     ASSERT_TRUE(QFile::exists(pdf));
     const QString texto = TextoPdf(pdf);
@@ -319,6 +320,12 @@ TEST_F(DanfeEscPos, ReceiptPageInPdf)
           u"3518 0612 3456 7800 0195 5500 1000 0001 2310 0000 1234"_s, u"CONSUMIDOR - CPF 529.982.247-25"_s})
         EXPECT_TRUE(texto.contains(esperado)) << qPrintable(esperado) << "\n" << qPrintable(texto);
     EXPECT_FALSE(texto.contains(u"<c>"_s));
+    // A line longer than the paper goes on in the next line, as on the printer.
+    impressora.SetColunas(32);
+    danfe.ImprimirDANFE(&nota);
+    const QString estreito = TextoPdf(pdf);
+    // 42 condensed columns: the key's first 42 characters, then the rest.
+    EXPECT_TRUE(estreito.contains(u"3518 0612 3456 7800 0195 5500 1000 0001 23\n10 0000 1234"_s)) << qPrintable(estreito);
     EXPECT_EQ(CodigoDeBarrasPdf(pdf, pasta.path()), nota.infNFeSupl.qrCode);
 }
 
