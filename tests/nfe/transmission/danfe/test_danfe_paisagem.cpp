@@ -3,6 +3,7 @@
 // and the PDF.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "nfe/transmission/ZUZuDFeUtil.h"
@@ -405,4 +406,45 @@ TEST(DanfePaisagem, ItemInformationLineTakesTheFreedWidthAfterPageOne)
     ASSERT_TRUE(primeira && segunda);
     EXPECT_EQ(p.f->fTamanhoBandInf, 998);
     EXPECT_NEAR(segunda->rect.width(), primeira->rect.width() + 73, 0.01);
+}
+
+TEST(DanfePaisagem, IssuerBandTextsAndLogo)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    QImage imagem(40, 30, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    ASSERT_TRUE(imagem.save(arquivo));
+    for (bool expandir : {false, true}) {
+        Paisagem p;
+        p.nota.procNFe.cStat = 100;
+        p.f->FLogo = arquivo;
+        p.f->FExpandirLogoMarca = expandir;
+        const ReportDocument doc = p.Gerar();
+        const ReportPage& pg = doc.pages[0];
+        // Page positions from the issuer box's left edge.
+        const qreal x0 = Item(pg, "rlsQuadroEmitente")->rect.left();
+        const ReportItem* logo = Item(pg, "rliLogo");
+        ASSERT_TRUE(logo);
+        EXPECT_NEAR(logo->rect.left() - x0, 8, 0.01);
+        EXPECT_EQ(logo->rect.top() - Item(pg, "rlsQuadroEmitente")->rect.top(), 16);
+        EXPECT_EQ(logo->rect.size(), QSizeF(expandir ? 450 : 89, 81)) << expandir;
+        EXPECT_EQ(logo->stretch, expandir);
+        EXPECT_EQ(bool(Item(pg, "rlmEmitente")), !expandir);
+        if (expandir)
+            continue;
+        EXPECT_NEAR(Item(pg, "rlmEmitente")->rect.left() - x0, 116, 0.01);
+        const QString endereco = Item(pg, "rlmEndereco")->text;
+        EXPECT_TRUE(endereco.contains(QStringLiteral(" CEP:"))) << endereco.toStdString();
+        EXPECT_FALSE(endereco.contains(QStringLiteral(" - CEP:")));
+        EXPECT_EQ(Item(pg, "rllMsg1")->text, QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"));
+        EXPECT_EQ(Item(pg, "rllMsg2")->text,
+                  QStringLiteral("www.nfe.fazenda.gov.br/portal ou no site da Sefaz autorizadora"));
+        EXPECT_FALSE(Item(pg, "rllMsg3"));
+        // The issuer's three boxes: 0-465, 465-636, 636-997.
+        EXPECT_NEAR(Item(pg, "rlsQuadroEmitente")->rect.width(), 465, 1);
+        EXPECT_NEAR(Item(pg, "rlsQuadroTitulo")->rect.left() - x0, 465, 0.01);
+        EXPECT_NEAR(Item(pg, "rlsQuadroChave")->rect.left() - x0, 636, 0.01);
+        EXPECT_NEAR(Item(pg, "rlsQuadroChave")->rect.right() - x0, 997, 0.01);
+    }
 }
