@@ -284,6 +284,14 @@ TEST_F(DanfeEscPos, EventReceipts)
     EXPECT_EQ(c.value(i - 1), u"</linha_simples>"_s);
     EXPECT_EQ(c.value(i + 1), inf + u"Endereço do destinatário corrigido"_s);
     EXPECT_FALSE(c.contains(u"</fn></ce><n>JUSTIFICATIVA</n>"_s));
+    // Line by line: the cancellation's receipt with the letter's event and correction.
+    QStringList carta = esperadas;
+    carta.replace(13, inf + u"Evento:    "_s + ev.InfEvento.TipoEvento());
+    carta.replace(14, inf + u"Descrição: "_s + ev.InfEvento.DescEvento());
+    carta.replace(carta.indexOf(u"</fn></ce><n>JUSTIFICATIVA</n>"_s), u"</fn></ce><n>CORREÇÃO</n>"_s);
+    carta.replace(carta.indexOf(inf + u"Cliente desistiu da compra"_s), inf + u"Endereço do destinatário corrigido"_s);
+    for (int k = 0; k < std::max(c.size(), carta.size()); ++k)
+        EXPECT_EQ(c.value(k), carta.value(k)) << k;
 }
 
 TEST_F(DanfeEscPos, FreeTextReport)
