@@ -233,9 +233,24 @@ void TfrlDANFeRLPaisagem::ConcluirLayout()
     caixa.rect = QRectF(FDesloc + kFaixaPai + 3, caixa.rect.top(), 706 - 6, std::max<qreal>(caixa.rect.height(), 12 * 9.5));
     C(QStringLiteral("rlmContinuacaoDadosAdicionais")).font = FontePai(QStringLiteral("Courier New"), 8);
 
-    // The watermark, centred on the item line.
+    // The watermark, centred on the item line, and between the item header and the
+    // additional data on page 1 as the bands now stand.
     ReportControl& marca = C(QStringLiteral("rliMarcaDagua1"));
     marca.rect.moveLeft(int(FDesloc) + int(kLarguraPai) / 2 - int(marca.rect.width()) / 2);
+    const qreal px = 96.0 / 25.4;
+    qreal topoCab = RLNFe.marginTop * px;
+    for (auto& b : RLNFe.bands) {
+        if (!b->visible) continue;
+        if (b->kind == BandKind::PageHeader || b->kind == BandKind::Title
+            || (b->kind == BandKind::ColumnHeader && b->name != QLatin1String("rlbCabecalhoItens")))
+            topoCab += b->height;
+    }
+    qreal topoRodape = RLNFe.pageSize.height() - RLNFe.marginBottom * px;
+    for (auto& b : RLNFe.bands)
+        if (b->visible && b->kind == BandKind::PageFooter)
+            topoRodape -= b->height;
+    const int topo = int(topoCab) + int(topoRodape - topoCab) / 2 - int(marca.rect.height()) / 2;
+    marca.rect.moveTop(topo - RLNFe.marginTop * px);
 }
 
 // The portrait's block geometry on the landscape bands.

@@ -386,6 +386,7 @@ TEST(DanfePaisagem, StubSummarySeparatorAndPrePrintedForm)
     }
     Paisagem continuo;
     continuo.f->FFormularioContinuo = true;
+    continuo.f->FPosCanhoto = prRodape;
     const ReportPage pg = continuo.Gerar().pages[0];
     EXPECT_FALSE(Item(pg, "rllCanhotoRecebemos"));
     EXPECT_FALSE(Item(pg, "pnlCanhoto"));
