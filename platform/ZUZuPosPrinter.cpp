@@ -146,7 +146,9 @@ private:
             e_.condensado = e_.expandido = e_.negrito = false;
             if (Escpos()) {
                 out_ += Bytes({ESC, '!', 0}) + Bytes({GS, '!', 0}) + Bytes({ESC, 'E', 0}) + Bytes({ESC, 'a', 0});
-                out_ += Bytes({ESC, 't', 16}) + Bytes({ESC, '2'});
+                out_ += Bytes({ESC, 't', 16});
+                // The line spacing set in the component, or the printer's default.
+                out_ += p_.EspacoEntreLinhas > 0 ? Bytes({ESC, '3', qBound(1, p_.EspacoEntreLinhas, 255)}) : Bytes({ESC, '2'});
             }
         } else if (tag == QLatin1String("<n>") || tag == QLatin1String("</n>")) {
             e_.negrito = tag == QLatin1String("<n>");

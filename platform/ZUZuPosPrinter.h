@@ -6,6 +6,7 @@
 // Models: `ppTexto` writes the lines without their tags (plain text); `ppEscBematech` and
 // `ppEscDaruma` write ESC/POS commands. Tags understood:
 //   </zera>            reset: normal font, left alignment, code page, line spacing
+//                      (`EspacoEntreLinhas` dots when set, else the printer's own)
 //   </ce> </ae> </ad>  centre, align left, align right
 //   </logo>            the logo stored in the printer
 //   <n> </n>           bold on / off

@@ -44,6 +44,9 @@ TEST(PosPrinter, TagsBecomeEscPosCommands)
     };
     for (const auto& c : casos)
         EXPECT_EQ(p.Traduzir({c.linha}), c.bytes) << qPrintable(c.linha);
+    // A line spacing set in the component is what the reset restores.
+    p.EspacoEntreLinhas = 40;
+    EXPECT_TRUE(p.Traduzir({u"</zera>"_s}).endsWith(B({0x1B, 't', 16, 0x1B, '3', 40})));
 }
 
 TEST(PosPrinter, QrCodeCarriesUtf8AndItsSettings)
