@@ -979,7 +979,7 @@ void TfrlDANFeRLPaisagem::LiberarPaineis()
     for (const char* n : {"rlsQuadroChave", "rlsLinhaChave1", "rlsLinhaChave2", "rlsQuadroDadosEmitente",
                           "rlsLinhaDadosEmitente", "rlmContinuacaoDadosAdicionais", "rlsContinuacaoTopo",
                           "rlsContinuacaoFundo", "rlsCabecalhoItens", "rllCabDescricao", "rlmDescricao",
-                          "rlsItemMoldura"})
+                          "rlsItemMoldura", "FundoItem"})
         alargar(n);
     C(QStringLiteral("rlsContinuacaoDireita")).rect.translate(w, 0);
     for (const QString& n : FDireita)
