@@ -15,7 +15,9 @@ const char FS = 0x1C;
 // Tags that enclose a content up to their closing form.
 const QStringList kTagsComConteudo = {
     QStringLiteral("code128c"), QStringLiteral("code128"), QStringLiteral("qrcode_tipo"),
-    QStringLiteral("qrcode_largura"), QStringLiteral("qrcode_error"), QStringLiteral("qrcode")};
+    QStringLiteral("qrcode_largura"), QStringLiteral("qrcode_error"), QStringLiteral("qrcode"),
+    QStringLiteral("mp_esquerda"), QStringLiteral("mp_topo"), QStringLiteral("mp_altura"),
+    QStringLiteral("mp_largura"), QStringLiteral("mp_espaco")};
 
 // Tags that stand alone, as they are written.
 const QStringList kTagsSimples = {
@@ -23,7 +25,8 @@ const QStringList kTagsSimples = {
     QStringLiteral("</logo>"), QStringLiteral("<n>"), QStringLiteral("</n>"), QStringLiteral("<c>"),
     QStringLiteral("</c>"), QStringLiteral("<e>"), QStringLiteral("</e>"), QStringLiteral("</fn>"),
     QStringLiteral("</linha_simples>"), QStringLiteral("</corte_total>"), QStringLiteral("</corte_parcial>"),
-    QStringLiteral("</pular_linhas>")};
+    QStringLiteral("</pular_linhas>"), QStringLiteral("<mp>"), QStringLiteral("</mp>"),
+    QStringLiteral("</mp_configurar>")};
 
 QByteArray Bytes(std::initializer_list<int> v)
 {
@@ -39,6 +42,8 @@ struct Estado {
     bool expandido = false;
     bool negrito = false;
     int qrTipo = 2, qrLargura = 4, qrErro = 0;
+    // The page-mode region being configured, in dots.
+    int mpEsquerda = 0, mpTopo = 0, mpAltura = 0, mpLargura = 0, mpEspaco = 0;
 };
 
 class Tradutor {
@@ -80,6 +85,18 @@ public:
                     }
                     if (kTagsSimples.contains(tag)) {
                         descarrega();
+                        if (tag == QLatin1String("</mp>")) {
+                            // The region's last line ends before the page prints; the page
+                            // itself leaves the paper at a fresh line.
+                            if (Escpos()) {
+                                if (texto)
+                                    out_ += '\n';
+                                out_ += '\x0C';
+                                texto = false;
+                            }
+                            i = fim + 1;
+                            continue;
+                        }
                         if (Simples(tag))
                             texto = true;
                         i = fim + 1;
@@ -129,7 +146,9 @@ private:
             e_.condensado = e_.expandido = e_.negrito = false;
             if (Escpos()) {
                 out_ += Bytes({ESC, '!', 0}) + Bytes({GS, '!', 0}) + Bytes({ESC, 'E', 0}) + Bytes({ESC, 'a', 0});
-                out_ += Bytes({ESC, 't', 16}) + Bytes({ESC, '2'});
+                out_ += Bytes({ESC, 't', 16});
+                // The line spacing set in the component, or the printer's default.
+                out_ += p_.EspacoEntreLinhas > 0 ? Bytes({ESC, '3', qBound(1, p_.EspacoEntreLinhas, 255)}) : Bytes({ESC, '2'});
             }
         } else if (tag == QLatin1String("<n>") || tag == QLatin1String("</n>")) {
             e_.negrito = tag == QLatin1String("<n>");
@@ -160,6 +179,18 @@ private:
             out_ += Bytes({GS, 'V', 1});
         } else if (tag == QLatin1String("</pular_linhas>")) {
             out_ += Bytes({ESC, 'd', qBound(0, p_.LinhasEntreCupons, 255)});
+        } else if (tag == QLatin1String("<mp>")) {
+            out_ += Bytes({ESC, 'L'});
+        } else if (tag == QLatin1String("</mp_configurar>")) {
+            // The print area (origin and size, two bytes each, low first); the print
+            // position goes to its top left corner.
+            auto dois = [](int v) {
+                v = qBound(0, v, 0xFFFF);
+                return Bytes({v & 0xFF, (v >> 8) & 0xFF});
+            };
+            out_ += Bytes({ESC, 'W'}) + dois(e_.mpEsquerda) + dois(e_.mpTopo) + dois(e_.mpLargura) + dois(e_.mpAltura);
+            if (e_.mpEspaco > 0)
+                out_ += Bytes({ESC, '3', qBound(0, e_.mpEspaco, 255)});
         }
         return false;
     }
@@ -177,6 +208,22 @@ private:
             const int v = conteudo.trimmed().toInt(&ok);
             if (ok)
                 e_.qrLargura = v;
+            return false;
+        }
+        if (nome.startsWith(QLatin1String("mp_"))) {
+            const int v = conteudo.trimmed().toInt(&ok);
+            if (ok) {
+                if (nome == QLatin1String("mp_esquerda"))
+                    e_.mpEsquerda = v;
+                else if (nome == QLatin1String("mp_topo"))
+                    e_.mpTopo = v;
+                else if (nome == QLatin1String("mp_altura"))
+                    e_.mpAltura = v;
+                else if (nome == QLatin1String("mp_largura"))
+                    e_.mpLargura = v;
+                else
+                    e_.mpEspaco = v;
+            }
             return false;
         }
         if (nome == QLatin1String("qrcode_error")) {
@@ -264,6 +311,10 @@ QStringList TZUZuPosPrinter::TagsNaoSuportadas() const
 
 void TZUZuPosPrinter::Ativar()
 {
+    if (Destino) {
+        FAtivo = true;
+        return;
+    }
     if (Porta.trimmed().isEmpty())
         throw EKorva(QStringLiteral("Porta não definida"));
     if (TPortaDispositivo::Destino(Porta.trimmed()).isEmpty())
@@ -300,6 +351,12 @@ void TZUZuPosPrinter::Imprimir(const QString& AString, bool PulaLinha, bool Deco
     // not come out again in front of the next one.
     if (AString.isEmpty())
         Buffer.clear();
+    if (Destino) {
+        if (PulaLinha)
+            linhas << QString();
+        Destino->Receber(*this, linhas, qMax(1, Copias));
+        return;
+    }
     QByteArray bytes = Traduzir(linhas, DecodificarTags, CodificarPagina);
     if (PulaLinha)
         bytes += '\n';

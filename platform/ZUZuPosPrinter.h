@@ -6,6 +6,7 @@
 // Models: `ppTexto` writes the lines without their tags (plain text); `ppEscBematech` and
 // `ppEscDaruma` write ESC/POS commands. Tags understood:
 //   </zera>            reset: normal font, left alignment, code page, line spacing
+//                      (`EspacoEntreLinhas` dots when set, else the printer's own)
 //   </ce> </ae> </ad>  centre, align left, align right
 //   </logo>            the logo stored in the printer
 //   <n> </n>           bold on / off
@@ -18,6 +19,12 @@
 //   <code128c>digits</code128c>, <code128>text</code128>   Code 128 (subset C, subset B)
 //   <qrcode_tipo>n</qrcode_tipo> <qrcode_largura>n</qrcode_largura>
 //   <qrcode_error>n</qrcode_error> <qrcode>content</qrcode>   the printer's own QR code
+//   <mp> ... </mp>     page mode: the regions configured inside print side by side when the
+//                      page closes
+//   <mp_esquerda>n</mp_esquerda> <mp_topo>n</mp_topo> <mp_altura>n</mp_altura>
+//   <mp_largura>n</mp_largura> <mp_espaco>n</mp_espaco> </mp_configurar>
+//                      a page-mode region (dots) and its line spacing; the following text
+//                      goes into it
 // Any other "<...>" text is printed as it is. Texts go to the printer in Windows-1252 when
 // the page is coded, the QR content always in UTF-8.
 #pragma once
@@ -28,6 +35,16 @@
 #include <QStringList>
 
 enum TZUZuPosPrinterModelo { ppTexto, ppEscBematech, ppEscDaruma };
+
+class TZUZuPosPrinter;
+
+// A destination other than the port (a receipt page for preview or PDF, see
+// platform/report/ReportReciboPos.h): it takes the lines of each print, tags still in them.
+class TZUZuPosPrinterDestino {
+public:
+    virtual ~TZUZuPosPrinterDestino() = default;
+    virtual void Receber(const TZUZuPosPrinter& impressora, const QStringList& linhas, int copias) = 0;
+};
 
 struct TZUZuConfigBarras {
     bool MostrarCodigo = true;
@@ -45,6 +62,7 @@ struct TZUZuConfigQRCode {
 class TZUZuPosPrinter : public QObject {
 public:
     explicit TZUZuPosPrinter(QObject* parent = nullptr) : QObject(parent) {}
+    ~TZUZuPosPrinter() override = default;
 
     TZUZuPosPrinterModelo Modelo() const { return FModelo; }
     // Changing the model deactivates the printer.
@@ -58,15 +76,23 @@ public:
     int ColunasFonteExpandida = 24;
     void SetColunas(int normal);
 
+    // The normal font's column count.
+    int Colunas() const { return ColunasFonteNormal; }
+    // The line spacing in dots, by which receipts size their page-mode regions.
+    int EspacoEntreLinhas = 0;
+
     TZUZuConfigBarras ConfigBarras;
     TZUZuConfigQRCode ConfigQRCode;
     bool CortaPapel = true;
     int LinhasEntreCupons = 0;
 
     // The tags the model has no command for (every tag for the plain-text model).
-    QStringList TagsNaoSuportadas() const;
+    virtual QStringList TagsNaoSuportadas() const;
 
     QStringList Buffer;
+
+    // When set (not owned), `Ativar` needs no port and `Imprimir` hands the lines to it.
+    TZUZuPosPrinterDestino* Destino = nullptr;
 
     bool Ativo() const { return FAtivo; }
     // Checks that the port names a destination; raises EKorva "Porta não definida" or

@@ -44,6 +44,9 @@ TEST(PosPrinter, TagsBecomeEscPosCommands)
     };
     for (const auto& c : casos)
         EXPECT_EQ(p.Traduzir({c.linha}), c.bytes) << qPrintable(c.linha);
+    // A line spacing set in the component is what the reset restores.
+    p.EspacoEntreLinhas = 40;
+    EXPECT_TRUE(p.Traduzir({u"</zera>"_s}).endsWith(B({0x1B, 't', 16, 0x1B, '3', 40})));
 }
 
 TEST(PosPrinter, QrCodeCarriesUtf8AndItsSettings)
@@ -60,6 +63,26 @@ TEST(PosPrinter, QrCodeCarriesUtf8AndItsSettings)
     EXPECT_EQ(p.Traduzir({u"<qrcode_tipo>1</qrcode_tipo><qrcode_largura>6</qrcode_largura><qrcode_error>2</qrcode_error>"
                           "<qrcode>"_s + conteudo + u"</qrcode>"_s}),
               esperado);
+}
+
+TEST(PosPrinter, PageModeRegionsPrintSideBySide)
+{
+    TZUZuPosPrinter p;
+    p.SetModelo(ppEscBematech);
+    EXPECT_TRUE(p.TagsNaoSuportadas().isEmpty());
+    const QStringList linhas = {
+        u"<mp><mp_esquerda>10</mp_esquerda><mp_topo>0</mp_topo><mp_largura>260</mp_largura>"
+        "<mp_altura>300</mp_altura></mp_configurar></logo>"_s,
+        u"<mp_esquerda>270</mp_esquerda><mp_topo>0</mp_topo><mp_largura>325</mp_largura><mp_altura>300</mp_altura>"
+        "<mp_espaco>30</mp_espaco></mp_configurar>A\nB</mp>"_s,
+        u"C"_s};
+    const QByteArray esperado = B({0x1B, 'L', 0x1B, 'W', 10, 0, 0, 0, 4, 1, 44, 1, 0x1C, 'p', 1, 0})
+                                + B({0x1B, 'W', 14, 1, 0, 0, 69, 1, 44, 1, 0x1B, '3', 30}) + "A\nB\n\x0C" + "C\n";
+    EXPECT_EQ(p.Traduzir(linhas), esperado);
+    // The plain-text model keeps only the texts.
+    TZUZuPosPrinter texto;
+    EXPECT_TRUE(texto.TagsNaoSuportadas().contains(u"<mp>"_s));
+    EXPECT_EQ(texto.Traduzir(linhas), QByteArray("A\nB\nC\n"));
 }
 
 TEST(PosPrinter, PlainTextModelAndThePort)

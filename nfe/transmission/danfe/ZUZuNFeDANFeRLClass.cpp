@@ -6,6 +6,7 @@
 
 #include "nfe/model/pcnNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeRLPaisagem.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLSimplificado.h"
 
@@ -72,6 +73,8 @@ TFabricaDANFeRL REVAzAZaDANFeRL::FabricaLayout(TLayoutDANFeRL ALayout)
         return TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>();
     if (ALayout == ldRetrato)
         return TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>();
+    if (ALayout == ldPaisagem)
+        return TfrlDANFeRL::Fabrica<TfrlDANFeRLPaisagem>();
     throw ZEDArEZoRadavuvir(QStringLiteral("Layout de DANFE não disponível: ")
                             + (ALayout == ldPaisagem ? QStringLiteral("Paisagem") : QStringLiteral("Retrato")));
 }

@@ -559,7 +559,8 @@ void TfrlDANFeRLRetrato::PrepararRelatorio()
 void TfrlDANFeRLRetrato::RLNFeBeforePrint(bool&)
 {
     q = 0;
-    DefinirLimitesLinhas(odRetrato);
+    if (FLimitesPorOrientacao)
+        DefinirLimitesLinhas(odRetrato);
     RLNFe.marginTop = FMargemSuperior * 10;
     RLNFe.marginBottom = FMargemInferior * 10;
     RLNFe.marginLeft = FMargemEsquerda * 10;
@@ -827,6 +828,8 @@ void TfrlDANFeRLRetrato::PrepararLayout()
     ReportControl& marca = C(QStringLiteral("rliMarcaDagua1"));
     const int topo = int(topoCab) + int(topoRodape - topoCab) / 2 - int(marca.rect.height()) / 2;
     marca.rect.moveTop(topo - RLNFe.marginTop * 96.0 / 25.4);
+
+    ConcluirLayout();
 }
 
 void TfrlDANFeRLRetrato::AplicarRegrasFonte()

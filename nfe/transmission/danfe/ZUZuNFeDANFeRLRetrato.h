@@ -32,39 +32,46 @@ public:
 protected:
     void PrepararRelatorio() override;
 
-private:
+    // The steps below are shared with the landscape layout, which overrides those it lays out
+    // differently.
     void FormCreate();
-    void RLNFeBeforePrint(bool& PrintIt);
+    virtual void RLNFeBeforePrint(bool& PrintIt);
     void rlbReciboHeaderBeforePrint(bool& PrintIt);
-    void rlbEmitenteBeforePrint(bool& PrintIt);
-    void rlbItensBeforePrint(bool& PrintIt);
-    void rlbItensAfterPrint();
-    void rlbDadosAdicionaisBeforePrint(bool& PrintIt);
+    virtual void rlbEmitenteBeforePrint(bool& PrintIt);
+    virtual void rlbItensBeforePrint(bool& PrintIt);
+    virtual void rlbItensAfterPrint();
+    virtual void rlbDadosAdicionaisBeforePrint(bool& PrintIt);
 
     void PrepararLayout();
-    void AplicarRegrasFonte();
+    // Runs at the end of the layout preparation, after every fill step.
+    virtual void ConcluirLayout() {}
+    virtual void AplicarRegrasFonte();
     void PreencherCabecalho();
     void PreencherEmitente();
     void PreencherDestinatario();
     void PreencherTotais();
     void PreencherTransportador();
-    void MontarInformacoesAdicionais();
+    virtual void MontarInformacoesAdicionais();
     void DistribuirInformacoesAdicionais();
     void PreencherISSQN();
-    void PreencherDuplicatas();
-    void CarregarDuplicatas();
+    virtual void PreencherDuplicatas();
+    virtual void CarregarDuplicatas();
     void PreencherFatura();
     void AjustarAlturaLinhas();
-    void PreencherLocalEntrega();
-    void PreencherLocalRetirada();
+    virtual void PreencherLocalEntrega();
+    virtual void PreencherLocalRetirada();
     void AjustarCabecalhoItens();
-    void AjustarMolduraContinuacao();
+    virtual void AjustarMolduraContinuacao();
 
     // The layout of the boxed blocks for the common line height h (created on the first call).
     void MontarBlocos(int h, bool apenasTransporte = false);
 
+    // Whether the report start sets the line limits by orientation.
+    bool FLimitesPorOrientacao = true;
+
     ReportControl& C(const QString& nome) { return RLNFe.control(nome); }
 
+protected:
     ReportMemoryDataSource FRegistros;
     ReportMemoryDataSource FItens;
     int FVolumesExtras = 0;

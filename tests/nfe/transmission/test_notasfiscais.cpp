@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/model/pcnProcNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeESCPOS.h"
+#include "platform/ZUZuPosPrinter.h"
+#include "platform/report/ReportReciboPos.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/CertificadosTeste.h"
@@ -321,6 +325,62 @@ TEST_F(Documentos, ASignedNFCeCarriesItsQrCodeBeforeTheSignature)
     EXPECT_EQ(ErroXmlSec(xml), QString());
     EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao().toStdString();
     n.Validar();
+}
+
+TEST_F(Documentos, ASignedNFCePrintsOnTheReceiptPrinterWithItsQrCode)
+{
+    ComCertificado(CertificadosTeste::Get().pfxEmpresa);
+    NotaFiscal& n = NotaNFCe();
+    n.Assinar();
+    const TNFe& m = n.NFe;
+    const QString qr = m.infNFeSupl.qrCode;
+    ASSERT_FALSE(qr.isEmpty());
+    REVAzAZaDANFeESCPOS danfe;
+    TZUZuPosPrinter impressora;
+    danfe.SetPosPrinter(&impressora);
+
+    // ESC/POS bytes on a file port: the reset first, the QR content in the store command,
+    // the cut last.
+    impressora.SetModelo(ppEscBematech);
+    impressora.Porta = pasta.filePath(QStringLiteral("porta"));
+    EscreveArquivo(impressora.Porta, QByteArray());
+    impressora.CortaPapel = true;
+    danfe.ImprimirDANFE(&m);
+    QFile porta(impressora.Porta);
+    ASSERT_TRUE(porta.open(QIODevice::ReadOnly));
+    const QByteArray escritos = porta.readAll();
+    EXPECT_TRUE(escritos.startsWith(impressora.Traduzir({QStringLiteral("</zera>")})));
+    const QByteArray dados = qr.toUtf8();
+    const int tam = int(dados.size()) + 3;
+    EXPECT_TRUE(escritos.contains(QByteArray("\x1D(k") + char(tam & 0xFF) + char(tam >> 8) + "1P0" + dados));
+    EXPECT_TRUE(escritos.endsWith(QByteArray("\x1DV\x00", 3)));
+
+    // The report back end: the receipt as a PDF whose QR code reads back as the note's.
+    for (const char* programa : {"pdftotext", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+            GTEST_SKIP() << programa << " ausente";
+    TReciboPosRelatorio pagina;
+    pagina.ArquivoPDF = pasta.filePath(QStringLiteral("recibo.pdf"));
+    impressora.Destino = &pagina;
+    danfe.ImprimirDANFE(&m);
+    auto rodar = [](const QString& programa, const QStringList& args) {
+        QProcess p;
+        p.start(programa, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pagina.ArquivoPDF, QStringLiteral("-")});
+    for (const QString& esperado : {QStringLiteral("Documento Auxiliar da Nota Fiscal de Consumidor"),
+                                    QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR"),
+                                    QStringLiteral("Consulte pela Chave de Acesso em"), m.infNFeSupl.urlChave,
+                                    QStringLiteral("NFC-e nº %1").arg(m.Ide.nNF, 9, 10, QLatin1Char('0'))})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    const QString png = pasta.filePath(QStringLiteral("recibo"));
+    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pagina.ArquivoPDF, png});
+    EXPECT_EQ(rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png + QStringLiteral(".png")})
+                  .trimmed(),
+              qr);
 }
 
 TEST_F(Documentos, AnotherCompanysCertificateStopsBeforeAnythingIsWritten)
