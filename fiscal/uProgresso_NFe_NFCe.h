@@ -143,7 +143,7 @@ public:
     void bbFecharClick();
     void btnAbortarClick();
     void bbEnviarEmailClick();
-    virtual void bbDANFEClick() {}
+    virtual void bbDANFEClick();
     virtual void bbCancelarNFeClick() {}
     virtual void btnInutilizarClick() {}
     void ZUZuNFeStatusChange() { MostrarStatusComponente(); }
@@ -158,6 +158,16 @@ public:
     void ConsultarStatusWebService();
     void MostrarMensagemStatus(int codigo);
     void MostrarStatusComponente();
+
+    // ---- filling the note from the database, the public fields and the datasets
+    // The recipient row into the Dest_ fields; false after its message.
+    bool PreencherDestinatario();
+    // The document's items into the server item dataset; true when there is one.
+    bool SelecionarItens();
+    // The field checks: one line in MemoInfo for each failure; true when all pass.
+    bool ValidarDados();
+    // One new note in the component's model, filled.
+    bool PreencherNFe();
 
     // The root folder of the fiscal files (from the NF-e settings, at configuration).
     QString CaminhoXML() const { return sCaminhoXML; }
@@ -176,13 +186,13 @@ protected:
     virtual QString SelecionarCertificado();
 
     // ---- the processes (filled in by the fiscal processes)
-    virtual void TransmitirNFe() {}
+    virtual void TransmitirNFe();
     virtual void GerarNFCe() {}
-    virtual void GerarArquivoTxtNFe() {}
-    virtual void PrepararReimpressao() {}
-    virtual void PreVisualizarDANFE() {}
-    virtual void VerificarNFe() {}
-    virtual void EnviarEmailNFe(const QString& /*chave*/) {}
+    virtual void GerarArquivoTxtNFe();
+    virtual void PrepararReimpressao();
+    virtual void PreVisualizarDANFE();
+    virtual void VerificarNFe();
+    virtual void EnviarEmailNFe(const QString& chave);
     virtual void PrepararCancelamento() {}
     virtual void EmitirCartaCorrecao() {}
     virtual void EnviarEmailCartaCorrecao(const QString& /*chave*/) {}
@@ -202,6 +212,15 @@ private:
     void criarDatasets();
     void executarProcesso();
     bool preVerificacao();
+    // The opening of processes 0, 5 and 6; false when the checks failed (the display says so).
+    bool validarNota();
+    // Fills, generates and signs the note; false when the signing failed.
+    bool gerarEAssinar();
+    // The batch-receipt answer into WS_cStat, sRespostaSEFAZ and sWS_Protocolo.
+    void lerRetornoLote();
+    void falhaResposta();
+    void exibirSucesso();
+    QString chaveSemPrefixo() const;
     void processarMensagens();
 
     std::unique_ptr<REVAzAZa> FZUZuNFe;
