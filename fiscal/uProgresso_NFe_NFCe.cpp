@@ -20,6 +20,7 @@
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -97,6 +98,19 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
     c.WebServices().QuebradeLinha = QStringLiteral("|");
     c.Geral().VersaoQRCode = veqr000;
     FZUZuNFe->OnStatusChange = [this](QObject*) { ZUZuNFeStatusChange(); };
+    // The DANFE of the window: portrait, previewed, one copy, four decimals for quantities
+    // and unit prices, referenced documents printed, no EAN and no invoice block.
+    FDANFe = std::make_unique<REVAzAZaDANFeRL>();
+    FDANFe->MostrarPreview = true;
+    FDANFe->SetTipoDANFE(tiRetrato);
+    FDANFe->NumCopias = 1;
+    FDANFe->LarguraCodProd = 54;
+    FDANFe->CasasDecimais().Set_qCom(4);
+    FDANFe->CasasDecimais().Set_vUnCom(4);
+    FDANFe->ImprimirDadosDocReferenciados = true;
+    FDANFe->SetExibirEAN(false);
+    FDANFe->ExibeCampoFatura = false;
+    FZUZuNFe->SetDANFE(FDANFe.get());
     // Creation.
     bExecutar_OnActivate_Form = true;
     bProcesso_Geracao_OK = false;

@@ -23,6 +23,7 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class REVAzAZa;
+class REVAzAZaDANFeRL;
 
 class TfProgresso_NFe_NFCe : public QDialog {
     Q_OBJECT
@@ -185,6 +186,28 @@ protected:
     // empty when the operator gave up.
     virtual QString SelecionarCertificado();
 
+    // ---- the web service's part of the NF-e processes (a test plays the answers)
+    // One answer as the processes read it: status, "code - text" of its message, protocol
+    // and the reply text.
+    struct RespostaWS {
+        int cStat = 0;
+        QString mensagem;
+        QString protocolo;
+        QString retWS;
+    };
+    // Signs every note of the model.
+    virtual void AssinarNotas();
+    // Sends the batch (printing the authorised notes) and fetches its receipt.
+    virtual bool EnviarLote(const QString& lote);
+    // The last batch-receipt answer.
+    virtual RespostaWS RespostaLote();
+    // Queries the note of the key (digits only); true when the query answered.
+    virtual bool ConsultarChave(const QString& chave);
+    // The last query's answer.
+    virtual RespostaWS RespostaConsulta();
+    // Queries the batch receipt of that number.
+    virtual void ConsultarRecibo(const QString& recibo);
+
     // ---- the processes (filled in by the fiscal processes)
     virtual void TransmitirNFe();
     virtual void GerarNFCe() {}
@@ -218,12 +241,15 @@ private:
     bool gerarEAssinar();
     // The batch-receipt answer into WS_cStat, sRespostaSEFAZ and sWS_Protocolo.
     void lerRetornoLote();
+    // An authorised (100, 150) or denied (110) note: the answers that settle a note.
+    static bool notaAceita(int cStat);
     void falhaResposta();
     void exibirSucesso();
     QString chaveSemPrefixo() const;
     void processarMensagens();
 
     std::unique_ptr<REVAzAZa> FZUZuNFe;
+    std::unique_ptr<REVAzAZaDANFeRL> FDANFe;
     QString sCaminhoXML;
 };
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "data/SqlFragment.h"
+#include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -311,9 +312,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         // The global discount split in cents, the first item taking the remainder, so that
         // the items' discounts add up to the note's.
         const Money descGlobal = Money::fromDouble(Total_Desc_Global).roundedHalfUp(2);
-        const qint64 centavos = descGlobal.raw() / 100;
-        const qint64 parte = total > 0 ? centavos / total : 0;
-        const qint64 resto = total > 0 ? centavos - parte * total : 0;
+        const QList<Money> partes = descGlobal > Money() ? ParcelasVenda::Divide(descGlobal, total) : QList<Money>();
         const bool longa = (Modulo_Emissao_Sistema == mNotaSaida ? cfg->UsarDescr_Longa_NF : cfg->UsarDescr_Longa_Cupom) == QLatin1String("S");
         const Money vOutroTotal = Total_ICMSTot_vOutro.trimmed().isEmpty() ? Money() : pnNumero(Total_ICMSTot_vOutro);
         int i = 0;
@@ -343,7 +342,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
             p.vFrete = p.vSeg = Money();
             p.vOutro = vOutroTotal > Money() && exterior ? pnDinheiro(it, "VALOR_OUTRO") : Money();
             Money desc = pnDinheiro(it, "VALORDESCONTO");
-            if (descGlobal > Money()) desc += Money::fromRaw((parte + (i == 0 ? resto : 0)) * 100);
+            if (i < partes.size()) desc += partes.at(i);
             p.vDesc = desc;
             descontoItens += desc;
             det.infAdProd = descrLonga.size() >= 120 ? descrLonga : QString();
@@ -614,7 +613,7 @@ bool TfProgresso_NFe_NFCe::gerarEAssinar()
     Clock::Pausa(200);
     QString alertas;
     if (notas.Count() > 0) {
-        notas.Assinar();
+        AssinarNotas();
         notas.Items(0).GravarXML();
         EditChave->setText(notas.Items(0).NFe.infNFe.ID);
         alertas = notas.Items(0).Alertas();
@@ -639,18 +638,50 @@ bool TfProgresso_NFe_NFCe::gerarEAssinar()
 
 void TfProgresso_NFe_NFCe::lerRetornoLote()
 {
-    const TNFeRetRecepcao& r = ZUZuNFe().WebServices().Retorno();
-    sRespostaSEFAZ = QString::number(r.cMsg()) + QStringLiteral(" - ") + r.xMsg();
+    const RespostaWS r = RespostaLote();
+    sRespostaSEFAZ = r.mensagem;
     TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
     // The note's own answer from its protocol; the batch's when the note has none.
     if (notas.Count() > 0 && notas.Items(0).NFe.procNFe.cStat != 0) {
         WS_cStat = notas.Items(0).NFe.procNFe.cStat;
         sWS_Protocolo = notas.Items(0).NFe.procNFe.nProt;
     } else {
-        WS_cStat = r.cStat();
-        sWS_Protocolo = r.Protocolo;
+        WS_cStat = r.cStat;
+        sWS_Protocolo = r.protocolo;
     }
     MostrarMensagemStatus(WS_cStat);
+}
+
+bool TfProgresso_NFe_NFCe::notaAceita(int cStat) { return cStat == 100 || cStat == 150 || cStat == 110; }
+
+void TfProgresso_NFe_NFCe::AssinarNotas() { ZUZuNFe().NotasFiscais().Assinar(); }
+
+bool TfProgresso_NFe_NFCe::EnviarLote(const QString& lote) { return ZUZuNFe().Enviar(lote, true, false, false); }
+
+TfProgresso_NFe_NFCe::RespostaWS TfProgresso_NFe_NFCe::RespostaLote()
+{
+    const TNFeRetRecepcao& r = ZUZuNFe().WebServices().Retorno();
+    return {r.cStat(), QString::number(r.cMsg()) + QStringLiteral(" - ") + r.xMsg(), r.Protocolo, r.RetWS};
+}
+
+bool TfProgresso_NFe_NFCe::ConsultarChave(const QString& chave)
+{
+    TNFeConsulta& c = ZUZuNFe().WebServices().Consulta();
+    c.SetNFeChave(chave);
+    return c.Executar();
+}
+
+TfProgresso_NFe_NFCe::RespostaWS TfProgresso_NFe_NFCe::RespostaConsulta()
+{
+    const TNFeConsulta& c = ZUZuNFe().WebServices().Consulta();
+    return {c.cStat(), QString::number(c.cStat()) + QStringLiteral(" - ") + c.XMotivo(), c.Protocolo(), c.RetWS};
+}
+
+void TfProgresso_NFe_NFCe::ConsultarRecibo(const QString& recibo)
+{
+    TNFeRecibo& r = ZUZuNFe().WebServices().Recibo();
+    r.Recibo = recibo;
+    r.Executar();
 }
 
 void TfProgresso_NFe_NFCe::falhaResposta()
@@ -687,15 +718,23 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     lbl_transmitir->setVisible(true);
     img_transmitindo->setVisible(true);
     const QString lote = QString(sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    const bool r = ZUZuNFe().Enviar(lote, true, false, false);
+    // Nothing counts as done until the answer says so; a refusal that leaves the component as
+    // an error still records what the authority answered.
+    bProcesso_Geracao_OK = false;
+    bool r = false;
+    try {
+        r = EnviarLote(lote);
+    } catch (...) {
+        lerRetornoLote();
+        throw;
+    }
     Clock::Pausa(500);
     MemoInfo->appendPlainText(QStringLiteral("---- Retorno WebService Envio NFe:") + sNumNF + QStringLiteral("----- "));
-    MemoInfo->setPlainText(ZUZuNFe().WebServices().Retorno().RetWS);
+    MemoInfo->setPlainText(RespostaLote().retWS);
     lerRetornoLote();
     TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
     // Only an authorised or denied note counts as processed; a rejected one is a failure.
-    const bool aceita = WS_cStat == 100 || WS_cStat == 150 || WS_cStat == 110;
-    bProcesso_Geracao_OK = r && aceita;
+    bProcesso_Geracao_OK = r && notaAceita(WS_cStat);
     if (!bProcesso_Geracao_OK) {
         lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
         img_transmitindo->setVisible(false);
@@ -715,14 +754,12 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     Clock::Pausa(500);
     EditChave->setText(notas.Items(0).NFe.infNFe.ID);
     sChaveAcessoNFe = EditChave->text();
-    TNFeConsulta& consulta = ZUZuNFe().WebServices().Consulta();
-    consulta.SetNFeChave(sChaveAcessoNFe.mid(3));
-    const bool q = consulta.Executar();
+    const bool q = ConsultarChave(sChaveAcessoNFe.mid(3));
     MemoInfo->appendPlainText(QStringLiteral("--------------- Resposta SEFAZ ----------------"));
-    MemoInfo->setPlainText(consulta.RetWS);
+    MemoInfo->setPlainText(RespostaConsulta().retWS);
     lerRetornoLote();
-    bProcesso_Geracao_OK = q;
-    if (!q) {
+    bProcesso_Geracao_OK = q && notaAceita(WS_cStat);
+    if (!bProcesso_Geracao_OK) {
         falhaResposta();
         return;
     }
@@ -738,7 +775,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pasta);
     if (notas.LoadFromFile(sNomeCaminhoArquivoXML) && ZUZuNFe().DANFE()) notas.ImprimirPDF();
     exibirSucesso();
-    bProcesso_Geracao_OK = q;
+    bProcesso_Geracao_OK = true;
 
     // The e-mail goes by itself; a failed check ends the process here.
     const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
@@ -764,9 +801,13 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
     lbl_transmitir->setText(QStringLiteral("Consultando NF-e..."));
     lbl_transmitir->setVisible(true);
     img_transmitindo->setVisible(true);
+    bProcesso_Geracao_OK = false;
+    const QString lote = QString(sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (sChaveAcessoNFe.trimmed().isEmpty()) ConsultarRecibo(lote);
     Clock::Pausa(500);
     MemoInfo->appendPlainText(QStringLiteral("---- Retorno WebService Envio NFe:") + sNumNF + QStringLiteral("----- "));
-    MemoInfo->setPlainText(ZUZuNFe().WebServices().Retorno().RetWS);
+    MemoInfo->setPlainText(RespostaLote().retWS);
+    lerRetornoLote();
     lbl_transmitir->setText(QStringLiteral("NF-e Transmitida."));
     img_transmitido->setVisible(true);
     lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
@@ -776,21 +817,21 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
     // Without the key there is nothing to check the note against: a failure.
     bool a = false;
     TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
-    TNFeConsulta& consulta = ZUZuNFe().WebServices().Consulta();
     if (!sChaveAcessoNFe.trimmed().isEmpty()) {
         EditChave->setText(notas.Items(0).NFe.infNFe.ID);
         sChaveAcessoNFe = EditChave->text();
-        consulta.SetNFeChave(sChaveAcessoNFe.mid(3));
-        a = consulta.Executar();
+        a = ConsultarChave(sChaveAcessoNFe.mid(3));
     }
+    const RespostaWS consulta = RespostaConsulta();
     MemoInfo->appendPlainText(QStringLiteral("--------------- Resposta SEFAZ ----------------"));
-    MemoInfo->setPlainText(consulta.RetWS);
-    WS_cStat = consulta.cStat();
+    MemoInfo->setPlainText(consulta.retWS);
+    WS_cStat = consulta.cStat;
     MostrarMensagemStatus(WS_cStat);
-    const TNFeRetRecepcao& r = ZUZuNFe().WebServices().Retorno();
-    sRespostaSEFAZ = QString::number(r.cMsg()) + QStringLiteral(" - ") + r.xMsg();
-    sWS_Protocolo = consulta.Protocolo();
-    bProcesso_Geracao_OK = a;
+    sRespostaSEFAZ = RespostaLote().mensagem;
+    sWS_Protocolo = consulta.protocolo;
+    // Only a note the authority authorised (or denied) is kept as such.
+    bProcesso_Geracao_OK = a && notaAceita(WS_cStat);
+    a = bProcesso_Geracao_OK;
     if (!a) {
         falhaResposta();
         return;
