@@ -81,7 +81,8 @@ bool TfProgresso_NFe_NFCe::PreencherDestinatario()
         const bool exterior = campo("UF") == UFExterior;
         if (campo("PF_PJ") == QLatin1String("J")) {
             Dest_xNome = campo("RAZAOSOCIAL");
-            Dest_CNPJCPF = pnSemCaracteres(exterior ? campo("DOC_IDENTIDADE") : campo("CNPJ"), ".-");
+            // The slash of a masked CNPJ goes too: the note takes the digits only.
+            Dest_CNPJCPF = pnSemCaracteres(exterior ? campo("DOC_IDENTIDADE") : campo("CNPJ"), "/.-");
             Dest_IE = pnSemCaracteres(campo("IE"), ".-");
         } else {
             Dest_xNome = campo("NOMEFANTASIA");
@@ -908,6 +909,9 @@ void TfProgresso_NFe_NFCe::GerarArquivoTxtNFe()
     img_transmitindo->setVisible(true);
     Clock::Pausa(500);
 
+    // Nothing is done until the file is written: an error of the writer leaves the process
+    // as a failure.
+    bProcesso_Geracao_OK = false;
     sNomeArquivoTxtGerado = QStringLiteral("IntegracaoNFe_") + sNumNF + QLatin1Char('_') + dtDataSaida.date().toString(QStringLiteral("ddMMyy"));
     const QString base = CaminhoFiscal(sCaminho_integracao_nfe, sNomeArquivoTxtGerado);
     sNomeArquivoTxtGerado += QStringLiteral(".txt");
