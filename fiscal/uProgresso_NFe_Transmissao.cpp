@@ -24,6 +24,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Money.h"
+#include "platform/ZUZuMail.h"
 
 namespace {
 
@@ -1034,6 +1035,19 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe(const QString& chave)
     }
     if (Tipo_Geracao_NF != obNFe) return;
     if (ZUZuNFe().DANFE()) notas.ImprimirPDF();
+    if (TZUZuMail* mail = ZUZuNFe().MAIL()) {
+        TZUZuMailConta& c = mail->Conta;
+        c.host = cfg->Email_Servidor_SMTP;
+        c.porta = QString::number(cfg->Email_PORTA);
+        c.usuario = cfg->Email_USUARIO;
+        c.senha = cfg->Email_SENHA;
+        c.remetente = cfg->Email_USUARIO;
+        c.nomeRemetente = cfg->Email_Assunto;
+        c.ssl = cfg->Email_Autentica_SSL == QLatin1String("S");
+        c.tls = true;
+        c.confirmarLeitura = false;
+        c.usarThread = false;
+    }
     const QStringList copia{Dest_email};
     notas.Items(0).EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, true, &copia, nullptr, nullptr);
     lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));

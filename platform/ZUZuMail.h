@@ -12,9 +12,25 @@ class QIODevice;
 
 enum TZUZuMailDisposicao { adAttachment, adInline };
 
+// The account a message goes out through; the sending implementation reads it.
+struct TZUZuMailConta {
+    QString host;
+    QString porta;
+    QString usuario;
+    QString senha;  // never logged or shown
+    QString remetente;
+    QString nomeRemetente;
+    bool ssl = false;
+    bool tls = false;
+    bool confirmarLeitura = false;
+    bool usarThread = false;
+};
+
 class TZUZuMail : public QObject {
 public:
     using QObject::QObject;
+
+    TZUZuMailConta Conta;
 
     virtual void Clear() = 0;
     virtual void AddAddress(const QString& email, const QString& nome) = 0;

@@ -66,6 +66,8 @@ protected:
     void TearDown() override
     {
         j.reset();
+        TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoNFe::operator=(TConfiguracaoNFe());
+        TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoEmitente::operator=(TConfiguracaoEmitente());
         Clock::SetPausas(true);
     }
     std::vector<QString*> totais()
@@ -95,10 +97,25 @@ TEST_F(PreenchimentoNFe, EachEmptyFieldAddsItsOwnLine)
         {&JanelaPreenchimento::Dest_CNPJCPF, "Validação: Campo CPF/CNPJ Destinatário  inválido. ->"},
         {&JanelaPreenchimento::Dest_xNome, "Validação: Campo Nome Destinatário vazio."},
         {&JanelaPreenchimento::Dest_EnderDest_CEP, "Validação: Campo CEP Destinatário vazio."},
+        {&JanelaPreenchimento::Dest_EnderDest_xLgr, "Validação: Campo Endereço do Destinatário vazio."},
         {&JanelaPreenchimento::Dest_EnderDest_nro, "Validação: Campo Numero Endereço do Destinatário vazio."},
+        {&JanelaPreenchimento::Dest_EnderDest_xBairro, "Validação: Campo Bairro do Destinatário vazio."},
+        {&JanelaPreenchimento::Dest_EnderDest_cMun, "Validação: Campo Código Municipio do Destinatário vazio."},
         {&JanelaPreenchimento::Dest_EnderDest_xMun, "Validação: Campo Código Municipio do Destinatário vazio."},
+        {&JanelaPreenchimento::Dest_EnderDest_UF, "Validação: Campo UF Municipio do Destinatário vazio."},
+        {&JanelaPreenchimento::Dest_EnderDest_cPais, "Validação: Campo Código Pais do Destinatário vazio."},
         {&JanelaPreenchimento::Dest_EnderDest_xPais, "Validação: Campo Pais do Destinatário vazio."},
         {&JanelaPreenchimento::Total_ICMSTot_vBC, "Validação: Campo Base de Calculo ICMS vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vICMS, "Validação: Campo Total ICMS vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vBCST, "Validação: Campo Base Calculo ICMS ST vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vST, "Validação: Campo Total ST vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vProd, "Validação: Campo Total Produto vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vFrete, "Validação: Campo Total Frete vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vSeg, "Validação: Campo Total Seguro vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vDesc, "Validação: Campo Total Desconto vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vIPI, "Validação: Campo Total IPI vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vPIS, "Validação: Campo Total PIS vazio."},
+        {&JanelaPreenchimento::Total_ICMSTot_vCOFINS, "Validação: Campo Total COFINS vazio."},
         {&JanelaPreenchimento::Total_ICMSTot_vOutro, "Validação: Campo Total Outros vazio."},
         {&JanelaPreenchimento::Total_ICMSTot_vNF, "Validação: Campo Total Nota vazio."},
     };

@@ -211,6 +211,9 @@ protected:
     void TearDown() override
     {
         j.reset();
+        // The settings singleton is left as the other tests expect it: empty.
+        TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoNFe::operator=(TConfiguracaoNFe());
+        TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoEmitente::operator=(TConfiguracaoEmitente());
         DefinirSorteioCodigoNumerico({});
         Clock::SetPausas(true);
         NotaFiscalTest::TearDown();
@@ -464,7 +467,17 @@ TEST_F(ProcessosNFe, AnAuthorisedNoteIsSavedPrintedAndMailedWithItsOwnStatus)
     EXPECT_EQ(mail.corpo, (QStringList{QStringLiteral("Segue arquivo XML gerado pela Empresa : Alegria"),
                                        QStringLiteral("Razão Social : Buffet Alegria Ltda"), QStringLiteral("Chave de Acesso : ") + chave,
                                        QStringLiteral("Obrigado pela preferência.")}));
+    const TZUZuMailConta& conta = mail.Conta;
+    EXPECT_EQ(conta.host, QStringLiteral("smtp.exemplo.com.br"));
+    EXPECT_EQ(conta.porta, QStringLiteral("587"));
+    EXPECT_EQ(conta.usuario, QStringLiteral("nfe@alegria.com.br"));
+    EXPECT_EQ(conta.remetente, QStringLiteral("nfe@alegria.com.br"));
+    EXPECT_EQ(conta.senha, QStringLiteral("segredo"));
+    EXPECT_EQ(conta.nomeRemetente, QStringLiteral("NF-e Alegria"));
+    EXPECT_FALSE(conta.ssl);
+    EXPECT_TRUE(conta.tls);
     EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("segredo")));
+    EXPECT_FALSE(j->MemoInfo->toPlainText().contains(QStringLiteral("segredo")));
 }
 
 TEST_F(ProcessosNFe, OnlyAnAuthorisedOrDeniedNoteCountsAsDone)
