@@ -145,8 +145,8 @@ public:
     void btnAbortarClick();
     void bbEnviarEmailClick();
     virtual void bbDANFEClick();
-    virtual void bbCancelarNFeClick() {}
-    virtual void btnInutilizarClick() {}
+    virtual void bbCancelarNFeClick();
+    virtual void btnInutilizarClick();
     void ZUZuNFeStatusChange() { MostrarStatusComponente(); }
     void ZUZuNFeGerarLog(const QString& mensagem);
 
@@ -207,6 +207,20 @@ protected:
     virtual RespostaWS RespostaConsulta();
     // Queries the batch receipt of that number.
     virtual void ConsultarRecibo(const QString& recibo);
+    // The event batch of the component's event list; its answer: the batch's status and
+    // reply text, and the first event's status, reason and protocol.
+    struct RespostaEvento {
+        int cStatLote = 0;
+        QString retWS;
+        int cStat = 0;
+        QString xMotivo;
+        QString nProt;
+    };
+    virtual bool EnviarEventos(int lote);
+    virtual RespostaEvento RespostaEventos();
+    // The voiding request as filled in the component's voiding service; its status and reason.
+    virtual bool ExecutarInutilizacao();
+    virtual RespostaWS RespostaInutilizacao();
 
     // ---- the processes (filled in by the fiscal processes)
     virtual void TransmitirNFe();
@@ -216,11 +230,16 @@ protected:
     virtual void PreVisualizarDANFE();
     virtual void VerificarNFe();
     virtual void EnviarEmailNFe(const QString& chave);
-    virtual void PrepararCancelamento() {}
-    virtual void EmitirCartaCorrecao() {}
-    virtual void EnviarEmailCartaCorrecao(const QString& /*chave*/) {}
-    virtual void PrepararInutilizacao() {}
-    virtual void InutilizarFaixa() {}
+    virtual void PrepararCancelamento();
+    virtual void CancelarNFe();
+    virtual void EnviarEmailCancelamento(const QString& chave);
+    virtual void EmitirCartaCorrecao();
+    // Process 16's "Visualizar DANFE": the stored correction letter printed again.
+    virtual void ImprimirCartaCorrecao();
+    virtual void EnviarEmailCartaCorrecao(const QString& chave);
+    virtual void PrepararInutilizacao();
+    virtual void InutilizarNumero();
+    virtual void InutilizarFaixa();
     virtual void ConfigurarSAT() {}
     virtual void InicializarSAT() {}
     virtual void ConsultarStatusSAT() {}
@@ -246,6 +265,17 @@ private:
     void falhaResposta();
     void exibirSucesso();
     QString chaveSemPrefixo() const;
+    // The internet and the web service before cancellation and voiding; false: the display
+    // says why and the process ends.
+    bool servicoDisponivel(bool cancelamento);
+    // The justification panel of cancellation and voiding.
+    void mostrarPainelJustificativa(const QString& titulo);
+    // Voids nInicial..nFinal with the justification of the panel.
+    void inutilizar(int nInicial, int nFinal);
+    // Copies an event file to the window's folder of kept copies; an existing copy stays.
+    static void copiarEvento(const QString& origem, const QString& destino);
+    // The account of the mail component from the NF-e settings.
+    void configurarEmail();
     void processarMensagens();
 
     std::unique_ptr<REVAzAZa> FZUZuNFe;

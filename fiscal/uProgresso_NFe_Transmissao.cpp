@@ -1004,8 +1004,26 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
             notas.ImprimirPDF();
         }
     } else if (NFe_Executar == obImprimirCCe) {
-        EmitirCartaCorrecao();
+        ImprimirCartaCorrecao();
     }
+}
+
+void TfProgresso_NFe_NFCe::configurarEmail()
+{
+    TZUZuMail* mail = ZUZuNFe().MAIL();
+    if (!mail) return;
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    TZUZuMailConta& c = mail->Conta;
+    c.host = cfg->Email_Servidor_SMTP;
+    c.porta = QString::number(cfg->Email_PORTA);
+    c.usuario = cfg->Email_USUARIO;
+    c.senha = cfg->Email_SENHA;
+    c.remetente = cfg->Email_USUARIO;
+    c.nomeRemetente = cfg->Email_Assunto;
+    c.ssl = cfg->Email_Autentica_SSL == QLatin1String("S");
+    c.tls = true;
+    c.confirmarLeitura = false;
+    c.usarThread = false;
 }
 
 void TfProgresso_NFe_NFCe::EnviarEmailNFe(const QString& chave)
@@ -1035,19 +1053,7 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe(const QString& chave)
     }
     if (Tipo_Geracao_NF != obNFe) return;
     if (ZUZuNFe().DANFE()) notas.ImprimirPDF();
-    if (TZUZuMail* mail = ZUZuNFe().MAIL()) {
-        TZUZuMailConta& c = mail->Conta;
-        c.host = cfg->Email_Servidor_SMTP;
-        c.porta = QString::number(cfg->Email_PORTA);
-        c.usuario = cfg->Email_USUARIO;
-        c.senha = cfg->Email_SENHA;
-        c.remetente = cfg->Email_USUARIO;
-        c.nomeRemetente = cfg->Email_Assunto;
-        c.ssl = cfg->Email_Autentica_SSL == QLatin1String("S");
-        c.tls = true;
-        c.confirmarLeitura = false;
-        c.usarThread = false;
-    }
+    configurarEmail();
     const QStringList copia{Dest_email};
     notas.Items(0).EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, true, &copia, nullptr, nullptr);
     lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
