@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "data/ConexaoRemota.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/model/pcnSignature.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/ZUZuMail.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
@@ -52,7 +54,25 @@ public:
             if (f.open(QIODevice::WriteOnly)) f.write("%PDF");
         }
     }
+    void ImprimirEVENTO(const TNFe*) override { pedidos << QStringLiteral("evento:") + PathPDF(); }
+    void ImprimirEVENTOPDF(const TNFe*) override { pedidos << QStringLiteral("eventopdf:") + PathPDF(); }
 };
+
+// A stored event as the component files it: the request and the authority's answer.
+QString ProcEvento(const QString& tipo, const QString& chave, int seq, int cStat)
+{
+    return QStringLiteral("<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\">"
+                          "<infEvento Id=\"ID%1%2%3\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>33444555000181</CNPJ>"
+                          "<chNFe>%2</chNFe><dhEvento>2024-03-06T10:00:00-03:00</dhEvento><tpEvento>%1</tpEvento>"
+                          "<nSeqEvento>%4</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                          "<descEvento>Evento</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento>"
+                          "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>%5</cStat><xMotivo>registrado</xMotivo>"
+                          "<chNFe>%2</chNFe><tpEvento>%1</tpEvento><nSeqEvento>%4</nSeqEvento><nProt>135240000000777</nProt>"
+                          "</infEvento></retEvento></procEventoNFe>")
+        .arg(tipo, chave, QStringLiteral("%1").arg(seq, 2, 10, QLatin1Char('0')))
+        .arg(seq)
+        .arg(cStat);
+}
 
 // The mail component of the test: records the message.
 class MailGravador : public TZUZuMail {
@@ -86,6 +106,11 @@ public:
     using TfProgresso_NFe_NFCe::PreVisualizarDANFE;
     using TfProgresso_NFe_NFCe::TransmitirNFe;
     using TfProgresso_NFe_NFCe::VerificarNFe;
+    using TfProgresso_NFe_NFCe::PrepararCancelamento;
+    using TfProgresso_NFe_NFCe::CancelarNFe;
+    using TfProgresso_NFe_NFCe::EmitirCartaCorrecao;
+    using TfProgresso_NFe_NFCe::PrepararInutilizacao;
+    using TfProgresso_NFe_NFCe::InutilizarFaixa;
 
     bool enviou = true;
     int cStatNota = 100;
@@ -94,6 +119,10 @@ public:
     QString protocolo = QStringLiteral("131240000012345");
     bool alertaNaAssinatura = false;
     QStringList chamadas;
+    bool servicoNoAr = true;
+    int cStatEvento = 135;
+    QString motivoEvento = QStringLiteral("Evento registrado e vinculado a NF-e");
+    int cStatInutilizacao = 102;
 
 protected:
     QString SelecionarCertificado() override { return QStringLiteral("1A2B3C"); }
@@ -129,6 +158,57 @@ protected:
                 QStringLiteral("<retConsSitNFe><cStat>%1</cStat></retConsSitNFe>").arg(cStatConsulta)};
     }
     void ConsultarRecibo(const QString& recibo) override { chamadas << QStringLiteral("Recibo:") + recibo; }
+    bool ExecutarStatusServico() override
+    {
+        ZUZuNFe().WebServices().StatusServico().xMotivo = servicoNoAr ? QStringLiteral("Serviço em Operação")
+                                                                       : QStringLiteral("Serviço Paralisado sem Previsão");
+        return servicoNoAr;
+    }
+    // The authority files a registered event in the event folder, as the component does.
+    bool EnviarEventos(int lote) override
+    {
+        const TEventoNFe& ev = ZUZuNFe().EventoNFe();
+        const TInfEvento& e = ev.Evento.Items(0).InfEvento;
+        const QString tipo = e.tpEvento == teCancelamento ? QStringLiteral("110111") : QStringLiteral("110110");
+        const int seq = e.nSeqEvento == 0 ? 1 : e.nSeqEvento;
+        chamadas << QStringLiteral("Evento:%1:%2:%3:%4").arg(lote).arg(tipo, e.chNFe).arg(seq);
+        justificativaEnviada = e.tpEvento == teCancelamento ? e.detEvento.xJust : e.detEvento.xCorrecao;
+        if (cStatEvento == 135 || cStatEvento == 136) {
+            const QString chave = QString(e.chNFe).remove(QStringLiteral("NFe"));
+            const QString pasta = QDir(CaminhoXML()).filePath(QStringLiteral("NFe/Evento_Log"));
+            QDir().mkpath(pasta);
+            QFile f(pasta + QStringLiteral("/%1%2%3-procEventoNFe.xml").arg(tipo, chave).arg(seq, 2, 10, QLatin1Char('0')));
+            if (f.open(QIODevice::WriteOnly)) f.write(ProcEvento(tipo, chave, seq, cStatEvento).toUtf8());
+        }
+        return true;
+    }
+    RespostaEvento RespostaEventos() override
+    {
+        RespostaEvento r;
+        r.cStatLote = 128;
+        r.retWS = QStringLiteral("<retEnvEvento><cStat>128</cStat></retEnvEvento>");
+        r.cStat = cStatEvento;
+        r.xMotivo = motivoEvento;
+        r.nProt = cStatEvento == 135 || cStatEvento == 136 ? QStringLiteral("135240000000777") : QString();
+        return r;
+    }
+    bool ExecutarInutilizacao() override
+    {
+        const TNFeInutilizacao& i = ZUZuNFe().WebServices().Inutilizacao();
+        chamadas << QStringLiteral("Inutilizar:%1:%2:%3:%4:%5:%6").arg(i.CNPJ).arg(i.Ano).arg(i.Serie).arg(i.NumeroInicial).arg(i.NumeroFinal)
+                        .arg(i.Justificativa());
+        return cStatInutilizacao == 102;
+    }
+    RespostaWS RespostaInutilizacao() override
+    {
+        return {cStatInutilizacao, cStatInutilizacao == 102 ? QStringLiteral("Inutilização de número homologado")
+                                                           : QStringLiteral("Rejeição: Numeração já inutilizada")};
+    }
+
+public:
+    QString justificativaEnviada;
+
+private:
 
 private:
     void protocolar(int cStat)
@@ -154,6 +234,7 @@ protected:
     {
         NotaFiscalTest::SetUp();
         Clock::SetPausas(false);
+        ConexaoRemotaServicos().VerificarConexaoInternet = [this] { return internet; };
         DefinirSorteioCodigoNumerico([] { return 4242; });
         exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 9001");
         exec("update FORNECEDOR set ENDERECO = 'Rua das Flores', ENDERECONUM = '12', BAIRRO = 'Centro', CEP = '01.234-567', "
@@ -215,6 +296,7 @@ protected:
         TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoNFe::operator=(TConfiguracaoNFe());
         TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoEmitente::operator=(TConfiguracaoEmitente());
         DefinirSorteioCodigoNumerico({});
+        RestaurarConexaoRemotaServicos();
         Clock::SetPausas(true);
         NotaFiscalTest::TearDown();
     }
@@ -284,6 +366,25 @@ protected:
     }
     QStringList Autorizadas() const { return QDir(pastas.filePath(QStringLiteral("xml/NFe/Autorizada"))).entryList(QDir::Files); }
 
+    // An authorised note (transmitted in this test); its key, and a fresh window for the
+    // next process on it.
+    QString Autoriza()
+    {
+        Transmite();
+        EXPECT_TRUE(j->bProcesso_Geracao_OK);
+        const QString chave = j->sChaveAcessoNFe;
+        novaJanela();
+        mail.enviados = 0;
+        danfe.pedidos.clear();
+        dialogs.service->shown.clear();
+        j->sChaveAcessoNFe = chave;
+        j->EditChave->setText(chave);
+        j->sCNPJ = QStringLiteral("33444555000181");
+        return chave;
+    }
+    QString Pasta(const QString& sub) const { return QDir(pastas.filePath(QStringLiteral("xml"))).filePath(sub); }
+
+    bool internet = true;
     QTemporaryDir pastas;
     DanfeGravador danfe;
     MailGravador mail;
@@ -629,6 +730,195 @@ TEST_F(ProcessosNFe, TheReprintOfAMissingFileSaysSoAndAnExistingOneIsPrinted)
     r->PrepararReimpressao();
     r->bbDANFEClick();
     EXPECT_EQ(danfe.pedidos, (QStringList{QStringLiteral("imprimir:") + gerada, QStringLiteral("pdf:") + gerada}));
+}
+
+// ---------------------------------------------------------------- events
+
+TEST_F(ProcessosNFe, ACancellationNeedsAJustificationAndReportsItsEventsAnswer)
+{
+    const QString chave = Autoriza();
+    const QString digitos = chave.mid(3);
+    j->NFe_Executar = P::obCancelaNFe;
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    EXPECT_FALSE(j->pDadosCancelamento->isHidden());
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Cancelamento"));
+    EXPECT_TRUE(j->bbCancelarNFe->isEnabled());
+
+    j->bbCancelarNFeClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    EXPECT_FALSE(j->pDadosCancelamento->isHidden());
+
+    // A copy kept from before stays as it is.
+    const QString copia = Pasta(QStringLiteral("NFe/Cancelado/110111") + digitos + QStringLiteral("01-procEventoNFe.xml"));
+    QDir().mkpath(QFileInfo(copia).absolutePath());
+    {
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("primeira");
+    }
+    j->EditJustificativa->setText(QStringLiteral("  Nota emitida em duplicidade  "));
+    j->bbCancelarNFeClick();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Evento:123:110111:") + chave + QStringLiteral(":1")});
+    EXPECT_EQ(j->justificativaEnviada, QStringLiteral("Nota emitida em duplicidade"));
+    EXPECT_TRUE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->WS_cStat, 135);
+    EXPECT_EQ(j->sRespostaSEFAZ, QStringLiteral("Evento registrado e vinculado a NF-e"));
+    EXPECT_EQ(j->sWS_Protocolo, QStringLiteral("135240000000777"));
+    EXPECT_EQ(QDir::cleanPath(j->sNomeCaminhoArquivoXML), QDir::cleanPath(copia));
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Processo concluído com sucesso!"));
+    EXPECT_FALSE(j->bbCancelarNFe->isEnabled());
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("primeira"));
+    EXPECT_TRUE(danfe.pedidos.filter(QStringLiteral("evento:")).size() == 1) << danfe.pedidos.join(' ').toStdString();
+    ASSERT_EQ(mail.enviados, 1);
+    EXPECT_EQ(mail.para, QStringList{QStringLiteral("compras@doces.com.br")});
+    EXPECT_EQ(mail.corpo.value(0), QStringLiteral("Cancelamento de NF-e"));
+    EXPECT_EQ(mail.anexos, (QStringList{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))}));
+}
+
+TEST_F(ProcessosNFe, ARefusedCancellationShowsCodeAndReasonAndCanBeTriedAgain)
+{
+    Autoriza();
+    j->cStatEvento = 573;
+    j->motivoEvento = QStringLiteral("Rejeição: Duplicidade de Evento");
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    j->EditJustificativa->setText(QStringLiteral("Nota emitida em duplicidade"));
+    j->bbCancelarNFeClick();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->WS_cStat, 573);
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível cancelar a NF-e"));
+    EXPECT_TRUE(j->bbCancelarNFe->isEnabled());
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:573\r\n"
+                                                   "Motivo: Rejeição: Duplicidade de Evento"));
+    EXPECT_EQ(mail.enviados, 0);
+}
+
+TEST_F(ProcessosNFe, ACancellationWithoutServiceOrWithoutTheAuthorisedFileSendsNothing)
+{
+    const QString chave = Autoriza();
+    internet = false;
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Sem Internet."));
+    EXPECT_TRUE(j->pDadosCancelamento->isHidden());
+
+    internet = true;
+    j->servicoNoAr = false;
+    j->PrepararCancelamento();
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Sem comunicação"));
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Serviço Paralisado sem Previsão"));
+    EXPECT_TRUE(j->pDadosCancelamento->isHidden());
+
+    dialogs.service->shown.clear();
+    QFile::remove(Pasta(QStringLiteral("NFe/Autorizada/") + chave.mid(3) + QStringLiteral("-procNFe.xml")));
+    j->EditJustificativa->setText(QStringLiteral("Nota emitida em duplicidade"));
+    j->CancelarNFe();
+    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Não foi possível carregar o XML da Nota Fiscal Eletrônica correspondente!"),
+                                        QStringLiteral("Atenção...\rNão foi possível abrir o XML para enviar o Cancelamento.")}));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+}
+
+TEST_F(ProcessosNFe, TheCorrectionLetterUsesItsTwoDigitSequenceAndTakes136)
+{
+    const QString chave = Autoriza();
+    const QString digitos = chave.mid(3);
+    j->cStatEvento = 136;
+    j->motivoEvento = QStringLiteral("Evento registrado, mas não vinculado a NF-e");
+    j->nIDCarta = 3;
+    j->EditJustificativa->setText(QStringLiteral("Onde se lê rua A leia-se rua B"));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Evento:3:110110:") + chave + QStringLiteral(":3")});
+    EXPECT_EQ(j->justificativaEnviada, QStringLiteral("Onde se lê rua A leia-se rua B"));
+    EXPECT_TRUE(j->bProcesso_Geracao_OK) << mensagens().join('|').toStdString();
+    EXPECT_EQ(j->sIDCarta, QStringLiteral("03"));
+    EXPECT_EQ(j->WS_cStat, 0);
+    const QString copia = Pasta(QStringLiteral("NFe/CCe/110110") + digitos + QStringLiteral("03-procEventoNFe.xml"));
+    EXPECT_TRUE(QFile::exists(copia));
+    ASSERT_EQ(mail.enviados, 1);
+    EXPECT_EQ(mail.corpo.value(0), QStringLiteral("Carta de Correção de NF-e"));
+    EXPECT_EQ(mail.anexos, (QStringList{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))}));
+
+    // Process 16 prints that letter again from the kept copy.
+    novaJanela();
+    j->ZUZuNFe().SetDANFE(&danfe);
+    danfe.pedidos.clear();
+    j->NFe_Executar = P::obImprimirCCe;
+    j->nIDCarta = 3;
+    j->sChaveAcessoNFe = chave;
+    j->PrepararReimpressao();
+    j->bbDANFEClick();
+    EXPECT_EQ(danfe.pedidos.filter(QStringLiteral("evento:")).size(), 1) << danfe.pedidos.join(' ').toStdString();
+    EXPECT_EQ(j->ZUZuNFe().EventoNFe().Evento.Count(), 1);
+}
+
+TEST_F(ProcessosNFe, ARefusedCorrectionLetterShowsItsLinesAndTheErrorDisplay)
+{
+    Autoriza();
+    j->cStatEvento = 573;
+    j->motivoEvento = QStringLiteral("Rejeição: Duplicidade de Evento");
+    j->nIDCarta = 1;
+    j->EditJustificativa->setText(QStringLiteral("Onde se lê rua A leia-se rua B"));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Problemas na carta de correção"));
+    EXPECT_EQ(j->MemoInfo->toPlainText(), QStringLiteral("Alerta : analisar os erros apontados abaixo. NFe:00000123\n"
+                                                         "Alertas: Rejeição: Duplicidade de Evento"));
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Erro...Exception."));
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().value(0).startsWith(QStringLiteral("Resposta SEFAZ:\rRetorno cStat:0\rRetorno sWS_Protocolo:\rMensagem: ")));
+    EXPECT_EQ(mail.enviados, 0);
+}
+
+TEST_F(ProcessosNFe, VoidingAsksForFifteenCharactersAndReportsTheAnswer)
+{
+    j->NFe_Executar = P::obInutilizarNFe;
+    j->ConfigurarNFe();
+    j->PrepararInutilizacao();
+    EXPECT_TRUE(j->btnInutilizar->isEnabled());
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Inutilizar NF-e"));
+
+    j->EditJustificativa->setText(QStringLiteral("  quatorze letra  "));
+    ASSERT_EQ(j->EditJustificativa->text().trimmed().size(), 14);
+    j->btnInutilizarClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+
+    j->EditJustificativa->setText(QStringLiteral("quinze letras!!"));
+    j->btnInutilizarClick();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Inutilizar:33444555000181:2024:1:123:123:quinze letras!!")});
+    EXPECT_EQ(j->WS_cStat, 102);
+    EXPECT_EQ(j->sRespostaSEFAZ, QStringLiteral("Inutilização de número homologado"));
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NF-e inutilizada com sucesso!!!"));
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_TRUE(j->btnInutilizar->isEnabled());
+
+    j->cStatInutilizacao = 206;
+    dialogs.service->shown.clear();
+    j->btnInutilizarClick();
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível inutilizar a NF-e"));
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Resposta SEFAZ:Rejeição: Numeração já inutilizada\rRetorno cStat:206"));
+
+    // The range is refused with the same message when its justification is short.
+    novaJanela();
+    j->nNFInicial = 10;
+    j->nInicialFinal = 20;
+    j->EditJustificativa->setText(QStringLiteral("curta"));
+    dialogs.service->shown.clear();
+    j->ConfigurarNFe();
+    j->InutilizarFaixa();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    j->EditJustificativa->setText(QStringLiteral("numeros pulados na emissao"));
+    j->InutilizarFaixa();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Inutilizar:33444555000181:2024:1:10:20:numeros pulados na emissao")});
 }
 
 }  // namespace
