@@ -21,6 +21,10 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
+#include "platform/ZUZuPosPrinter.h"
+#include "sat/componente/ZUZuSAT.h"
+#include "sat/componente/ZUZuSATExtratoESCPOS.h"
+#include "sat/componente/ZUZuSATExtratoFortes.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -111,6 +115,29 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
     FDANFe->SetExibirEAN(false);
     FDANFe->ExibeCampoFatura = false;
     FZUZuNFe->SetDANFE(FDANFe.get());
+    // The SAT component with its two receipt layouts and the receipt printer.
+    FZUZuSAT = std::make_unique<TZUZuSAT>();
+    FExtratoFortes = std::make_unique<TZUZuSATExtratoFortes>();
+    FExtratoESCPOS = std::make_unique<TZUZuSATExtratoESCPOS>();
+    FPosPrinter = std::make_unique<TZUZuPosPrinter>();
+    FExtratoESCPOS->SetPosPrinter(FPosPrinter.get());
+    for (TZUZuSATExtratoClass* e : std::initializer_list<TZUZuSATExtratoClass*>{FExtratoFortes.get(), FExtratoESCPOS.get()}) {
+        e->Mask_qCom = QStringLiteral("0.0000");
+        e->Mask_vUnCom = QStringLiteral("0.000");
+        e->SoftwareHouse = QStringLiteral("Projeto ZUZu");
+    }
+    FZUZuSAT->SetExtrato(FExtratoFortes.get());
+    FZUZuSAT->SetModelo(satDinamico_stdcall);
+    FZUZuSAT->Config().ide_numeroCaixa = 0;
+    FZUZuSAT->Config().ide_tpAmb = taHomologacao;
+    FZUZuSAT->Config().emit_cRegTrib = RTSimplesNacional;
+    FZUZuSAT->Config().emit_cRegTribISSQN = RTISSMicroempresaMunicipal;
+    FZUZuSAT->Config().emit_indRatISSQN = irSim;
+    FZUZuSAT->Config().PaginaDeCodigo = 0;
+    FZUZuSAT->ConfigArquivos().PrefixoArqCFe = QStringLiteral("AD");
+    FZUZuSAT->ConfigArquivos().PrefixoArqCFeCanc = QStringLiteral("ADC");
+    FZUZuSAT->OnGetcodigoDeAtivacao = [this](QByteArray& c) { ZUZuSATGetcodigoDeAtivacao(c); };
+    FZUZuSAT->OnGetsignAC = [this](QByteArray& c) { ZUZuSATGetsignAC(c); };
     // Creation.
     bExecutar_OnActivate_Form = true;
     bProcesso_Geracao_OK = false;
@@ -120,6 +147,8 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
 TfProgresso_NFe_NFCe::~TfProgresso_NFe_NFCe()
 {
     FZUZuNFe->OnStatusChange = nullptr;
+    FZUZuSAT->OnGetcodigoDeAtivacao = nullptr;
+    FZUZuSAT->OnGetsignAC = nullptr;
 }
 
 void TfProgresso_NFe_NFCe::criarDatasets()

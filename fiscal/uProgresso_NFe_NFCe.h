@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDate>
+#include <QMap>
 #include <QDialog>
 #include <memory>
 
@@ -24,6 +25,10 @@ class QStackedWidget;
 class QWidget;
 class REVAzAZa;
 class REVAzAZaDANFeRL;
+class TZUZuSAT;
+class TZUZuSATExtratoFortes;
+class TZUZuSATExtratoESCPOS;
+class TZUZuPosPrinter;
 
 class TfProgresso_NFe_NFCe : public QDialog {
     Q_OBJECT
@@ -106,8 +111,18 @@ public:
     TClientDataSet cdsAdicao;
     TClientDataSet cdsPagamentos;
 
-    // ---- the component
+    // ---- the components
     REVAzAZa& ZUZuNFe() { return *FZUZuNFe; }
+    TZUZuSAT& ZUZuSAT() { return *FZUZuSAT; }
+    TZUZuSATExtratoFortes& ZUZuSATExtratoFortes1() { return *FExtratoFortes; }
+    TZUZuSATExtratoESCPOS& ZUZuSATExtratoESCPOS1() { return *FExtratoESCPOS; }
+    TZUZuPosPrinter& ZUZuPosPrinter1() { return *FPosPrinter; }
+    // The callbacks through which the SAT component asks for its secrets.
+    void ZUZuSATGetcodigoDeAtivacao(QByteArray& Chave);
+    void ZUZuSATGetsignAC(QByteArray& Chave);
+    // The CF-e sale file of an access key (its "CFe" dropped): the sale folder, the key's own
+    // year and month, "AD" + key + ".xml".
+    QString ArquivoVendaCFe(const QString& chave);
 
     // ---- controls
     QStackedWidget* pcPaginas = nullptr;
@@ -240,12 +255,21 @@ protected:
     virtual void PrepararInutilizacao();
     virtual void InutilizarNumero();
     virtual void InutilizarFaixa();
-    virtual void ConfigurarSAT() {}
-    virtual void InicializarSAT() {}
-    virtual void ConsultarStatusSAT() {}
-    virtual void TransmitirSAT() {}
-    virtual void ReimprimirSAT() {}
-    virtual void CancelarCFe() {}
+    virtual void ConfigurarSAT();
+    // Switches the SAT library on (off when it was on); true when it is on afterwards.
+    virtual bool InicializarSAT();
+    virtual void ConsultarStatusSAT();
+    virtual void TransmitirSAT();
+    virtual void EnviarCFe();
+    virtual void ConfigurarExtratoSAT();
+    virtual void ReimprimirSAT();
+    virtual void CancelarCFe();
+
+    // ---- the SAT device's part (a test plays the device)
+    virtual bool SATInicializado();
+    virtual void DefinirSATInicializado(bool ligado);
+    virtual void ConsultarStatusOperacionalSAT();
+    virtual void ImprimirExtratoSAT();
 
 private:
     int propExecutar() const { return int(NFe_Executar); }
@@ -280,6 +304,12 @@ private:
 
     std::unique_ptr<REVAzAZa> FZUZuNFe;
     std::unique_ptr<REVAzAZaDANFeRL> FDANFe;
+    std::unique_ptr<TZUZuSAT> FZUZuSAT;
+    std::unique_ptr<TZUZuSATExtratoFortes> FExtratoFortes;
+    std::unique_ptr<TZUZuSATExtratoESCPOS> FExtratoESCPOS;
+    std::unique_ptr<TZUZuPosPrinter> FPosPrinter;
+    // The sale service's pairs into the result fields.
+    void lerRespostaCFe(const QMap<QString, QString>& pares);
     QString sCaminhoXML;
 };
 
