@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
+#include "fiscal/ServicoCFeRemoto.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/model/pcnSignature.h"
@@ -20,7 +21,9 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
+#include "platform/IniFile.h"
 #include "platform/ZUZuMail.h"
+#include "sat/componente/ZUZuSAT.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 #include "tests/nfe/model/ComparaModelo.h"
 
@@ -111,6 +114,12 @@ public:
     using TfProgresso_NFe_NFCe::EmitirCartaCorrecao;
     using TfProgresso_NFe_NFCe::PrepararInutilizacao;
     using TfProgresso_NFe_NFCe::InutilizarFaixa;
+    using TfProgresso_NFe_NFCe::CancelarCFe;
+    using TfProgresso_NFe_NFCe::ConfigurarSAT;
+    using TfProgresso_NFe_NFCe::ConsultarStatusSAT;
+    using TfProgresso_NFe_NFCe::InicializarSAT;
+    using TfProgresso_NFe_NFCe::ReimprimirSAT;
+    using TfProgresso_NFe_NFCe::TransmitirSAT;
 
     bool enviou = true;
     int cStatNota = 100;
@@ -205,8 +214,35 @@ protected:
                                                            : QStringLiteral("Rejeição: Numeração já inutilizada")};
     }
 
+    // The SAT device: the library's state, the status answer and the receipts printed.
+    bool SATInicializado() override { return satLigado; }
+    void DefinirSATInicializado(bool ligado) override
+    {
+        chamadas << QStringLiteral("SAT:") + (ligado ? QStringLiteral("ligar") : QStringLiteral("desligar"));
+        satLigado = ligado;
+    }
+    void ConsultarStatusOperacionalSAT() override
+    {
+        chamadas << QStringLiteral("StatusSAT");
+        if (codigoStatusSAT != 10000) return;
+        TZUZuSATStatus& st = ZUZuSAT().Status();
+        st.NSERIE = QStringLiteral("900004019");
+        st.LAN_MAC = QStringLiteral("00:11:22:33:44:55");
+        st.STATUS_LAN = lanCONECTADO;
+        st.NIVEL_BATERIA = batMEDIO;
+        st.MT_TOTAL = QStringLiteral("4 GB");
+        st.MT_USADA = QStringLiteral("1 GB");
+        st.VER_SB = QStringLiteral("01.00.00");
+        st.VER_LAYOUT = QStringLiteral("00.07");
+        st.ULTIMO_CFe = QStringLiteral("35240311222333000181599000040190000123456789");
+        st.ESTADO_OPERACAO = opBLOQUEIO_SEFAZ;
+    }
+    void ImprimirExtratoSAT() override { chamadas << QStringLiteral("Extrato:") + ZUZuSAT().CFe().infCFe.ID; }
+
 public:
     QString justificativaEnviada;
+    bool satLigado = false;
+    int codigoStatusSAT = 10000;
 
 private:
 
@@ -297,6 +333,8 @@ protected:
         TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoEmitente::operator=(TConfiguracaoEmitente());
         DefinirSorteioCodigoNumerico({});
         RestaurarConexaoRemotaServicos();
+        RestaurarServicoCFeRemoto();
+        SetProgramFolderForTests(QString());
         Clock::SetPausas(true);
         NotaFiscalTest::TearDown();
     }
@@ -919,6 +957,199 @@ TEST_F(ProcessosNFe, VoidingAsksForFifteenCharactersAndReportsTheAnswer)
     j->EditJustificativa->setText(QStringLiteral("numeros pulados na emissao"));
     j->InutilizarFaixa();
     EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Inutilizar:33444555000181:2024:1:10:20:numeros pulados na emissao")});
+}
+
+// ---------------------------------------------------------------- CF-e SAT
+
+TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
+{
+    QDir().mkpath(pastas.filePath(QStringLiteral("programa")));
+    SetProgramFolderForTests(pastas.filePath(QStringLiteral("programa")));
+    {
+        QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SAT]\r\nCAMINHO_DLL=/opt/sat/libsat.so\r\n");
+    }
+    TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+    c.Numero_Caixa = 3;
+    c.Versao_Dados = QStringLiteral("0,07");
+    c.CNPJ_Software_House = QStringLiteral("16716114000172");
+    const struct {
+        const char* regime;
+        TfisRegTrib esperado;
+    } casos[] = {{"S", RTSimplesNacional}, {"P", RTSimplesNacional}, {"R", RTRegimeNormal}, {"", RTRegimeNormal}};
+    for (const auto& caso : casos) {
+        c.Emit_TipoRegime = QString::fromLatin1(caso.regime);
+        j->ConfigurarSAT();
+        EXPECT_EQ(j->ZUZuSAT().Config().emit_cRegTrib, caso.esperado) << caso.regime;
+    }
+    TZUZuSAT& sat = j->ZUZuSAT();
+    EXPECT_EQ(sat.Modelo(), satDinamico_stdcall);
+    EXPECT_EQ(sat.NomeDLL(), QStringLiteral("/opt/sat/libsat.so"));
+    EXPECT_EQ(sat.ArqLOG, QStringLiteral("ZuzuSat.log"));
+    EXPECT_DOUBLE_EQ(sat.Config().infCFe_versaoDadosEnt, 0.07);
+    EXPECT_EQ(sat.Config().ide_numeroCaixa, 3);
+    EXPECT_EQ(sat.Config().ide_CNPJ, QStringLiteral("16716114000172"));
+    EXPECT_EQ(sat.Config().emit_indRatISSQN, irNao);
+    EXPECT_TRUE(sat.ConfigArquivos().SepararPorMes());
+    EXPECT_EQ(QDir::cleanPath(sat.ConfigArquivos().PastaCFeVenda()), QDir::cleanPath(Pasta(QStringLiteral("CFe"))));
+
+    // The secrets go to the component's callbacks only.
+    c.Codigo_Ativacao = QStringLiteral("codigo-123");
+    c.Assinatura_AC = QStringLiteral("assinatura");
+    QByteArray chave;
+    sat.OnGetcodigoDeAtivacao(chave);
+    EXPECT_EQ(chave, QByteArray("codigo-123"));
+    sat.OnGetsignAC(chave);
+    EXPECT_EQ(chave, QByteArray("assinatura"));
+    EXPECT_FALSE(j->MemoInfo->toPlainText().contains(QStringLiteral("codigo-123")));
+}
+
+TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenLines)
+{
+    EXPECT_TRUE(j->InicializarSAT());
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Inicializado com sucesso!"));
+    EXPECT_FALSE(j->InicializarSAT());
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("NÃO Inicializado!"));
+
+    j->ConsultarStatusSAT();
+    QStringList linhas = j->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 17);
+    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: 900004019"));
+    EXPECT_EQ(linhas.value(3), QStringLiteral("NIVEL_BATERIA..: MEDIO"));
+    EXPECT_EQ(linhas.value(16), QStringLiteral("ESTADO_OPERACAO: BLOQUEIO_SEFAZ"));
+
+    novaJanela();
+    j->codigoStatusSAT = 6002;
+    j->ConsultarStatusSAT();
+    linhas = j->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 17);
+    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: "));
+    EXPECT_EQ(linhas.value(9), QStringLiteral("ULTIMO_CFe.....: "));
+}
+
+TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
+{
+    exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (903, 'Quilo', 'KG') matching (ID)");
+    produto(7, 903, "", "DOCE");
+    notaRow(501, "S", "V", QVariant(), nota_teste::kHoje, 50, "000000124");
+    exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+         "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (11, 501, 7, '5.102', 3, 10, 0.5, 0, 29.5, '0102', '17049020')");
+    j->iID_Nota_ou_Cupom = 501;
+    j->sCFOP = QStringLiteral("5102");
+    auto cobranca = [this](int id, double valor) {
+        j->cdsCobranca.Append();
+        j->cdsCobranca.FieldByName(QStringLiteral("id")).SetAsInteger(id);
+        j->cdsCobranca.FieldByName(QStringLiteral("Valor")).SetAsFloat(valor);
+        j->cdsCobranca.Post();
+    };
+    cobranca(2, 20);
+    cobranca(10, 9.5);
+    QString enviado;
+    const QString chave = QStringLiteral("CFe35240311222333000181590000040190000123456");
+    ServicoCFeRemoto().EnviarVenda = [&](const QString& xml) {
+        enviado = xml;
+        return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("6000")},
+                                  {QStringLiteral("sRespostaSEFAZ"), QStringLiteral("Emitido com sucesso")},
+                                  {QStringLiteral("sWSProtocolo"), QStringLiteral("P1")},
+                                  {QStringLiteral("sChave"), chave},
+                                  {QStringLiteral("outro"), QStringLiteral("x")}};
+    };
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK) << j->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(j->WS_cStat, 6000);
+    EXPECT_EQ(j->sRespostaSEFAZ, QStringLiteral("Emitido com sucesso"));
+    EXPECT_EQ(j->sChaveAcessoNFe, chave);
+    EXPECT_EQ(QDir::cleanPath(j->sNomeCaminhoArquivoXML),
+              QDir::cleanPath(Pasta(QStringLiteral("CFe/202403/AD") + chave.mid(3) + QStringLiteral(".xml"))));
+    EXPECT_TRUE(j->chamadas.contains(QStringLiteral("Extrato:") + chave));
+    // The CF-e the service got is the one the memo shows.
+    EXPECT_TRUE(enviado.contains(QStringLiteral("<cProd>0007</cProd>"))) << enviado.toStdString();
+    EXPECT_TRUE(j->MemoInfo->toPlainText().contains(QStringLiteral("<cProd>0007</cProd>")));
+
+    const TCFe& cfe = j->ZUZuSAT().CFe();
+    ASSERT_EQ(cfe.Det.Count(), 1);
+    const auto& d = cfe.Det.Items(0);
+    EXPECT_EQ(d.Prod.cProd, QStringLiteral("0007"));
+    EXPECT_EQ(d.Prod.uCom, QStringLiteral("KGx"));
+    EXPECT_EQ(d.Prod.CFOP, QStringLiteral("5102"));
+    EXPECT_EQ(d.Prod.vDesc, Money::parse(QStringLiteral("0.5")));
+    EXPECT_EQ(d.Imposto.vItem12741, Money::parse(QStringLiteral("3.60")));
+    EXPECT_EQ(d.Imposto.ICMS.CSOSN, csosn102);
+    EXPECT_EQ(cfe.Total.vCFeLei12741, Money::parse(QStringLiteral("3.60")));
+    ASSERT_EQ(cfe.Pagto.Count(), 2);
+    EXPECT_EQ(cfe.Pagto.Items(0).cMP, mpCartaodeCredito);
+    pcnCFe::TMPCollection novos;
+    EXPECT_EQ(cfe.Pagto.Items(1).cMP, novos.Add().cMP);
+    EXPECT_EQ(j->cdsCobranca.RecordCount(), 0);
+
+    // Under the normal regime the items carry CST 00 at 18 %.
+    novaJanela();
+    j->iID_Nota_ou_Cupom = 501;
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime.clear();
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    const auto& n = j->ZUZuSAT().CFe().Det.Items(0);
+    EXPECT_EQ(n.Imposto.ICMS.CST, cst00);
+    EXPECT_EQ(n.Imposto.ICMS.pICMS, Money(18));
+}
+
+TEST_F(ProcessosNFe, ARefusedSaleListsTheDevicesAnswerAndWithoutAServiceNothingIsAccepted)
+{
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    EXPECT_EQ(j->WS_cStat, 0);
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_transmitir->text(), QStringLiteral("Problemas ao Transmitir."));
+
+    novaJanela();
+    ServicoCFeRemoto().EnviarVenda = [](const QString&) {
+        return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("6001")}};
+    };
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    EXPECT_EQ(j->WS_cStat, 6001);
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    const QString memo = j->MemoInfo->toPlainText();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nAlerta NFe:00000123: \n"))) << memo.toStdString();
+}
+
+TEST_F(ProcessosNFe, ReprintAndCancellationFindTheSaleInItsOwnMonthsFolder)
+{
+    // A sale of March 2024, the program running in March 2026.
+    const QString chave = QStringLiteral("35240311222333000181590000040190000123456");
+    j->ConfigurarSAT();
+    {
+        TCFe venda;
+        venda.infCFe.ID = QStringLiteral("CFe") + chave;
+        venda.ide.cUF = 35;
+        venda.ide.numeroCaixa = 1;
+        venda.Dest.CNPJCPF = QStringLiteral("52998224725");
+        const QString arquivo = Pasta(QStringLiteral("CFe/202403/AD") + chave + QStringLiteral(".xml"));
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(venda.GerarXML(false));
+    }
+    j->EditChave->setText(QStringLiteral("CFe") + chave);
+    j->ReimprimirSAT();
+    EXPECT_TRUE(QFile::exists(j->sNomeCaminhoArquivoXML)) << j->sNomeCaminhoArquivoXML.toStdString();
+    EXPECT_TRUE(j->chamadas.contains(QStringLiteral("Extrato:") + chave)) << j->chamadas.join(' ').toStdString();
+
+    QString cancelado;
+    ServicoCFeRemoto().EnviarCancelamento = [&](const QString& xml) {
+        cancelado = xml;
+        return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("7000")}};
+    };
+    novaJanela();
+    j->EditChave->setText(chave);
+    j->ConfigurarSAT();
+    j->CancelarCFe();
+    EXPECT_EQ(j->WS_cStat, 7000);
+    EXPECT_FALSE(cancelado.isEmpty());
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NFC-e cancelada com sucesso!"));
+    EXPECT_TRUE(j->MemoInfo->toPlainText().contains(QStringLiteral("Chave de Cancelamento: CFe"))) << j->MemoInfo->toPlainText().toStdString();
 }
 
 }  // namespace
