@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
+#include "data/ConfiguracoesGerais.h"
 #include "fiscal/ServicoCFeRemoto.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -24,6 +25,8 @@
 #include "platform/IniFile.h"
 #include "platform/ZUZuMail.h"
 #include "sat/componente/ZUZuSAT.h"
+#include "shell/FormFactory.h"
+#include "shell/uConfiguracoesLocais.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 #include "tests/nfe/model/ComparaModelo.h"
 
@@ -1150,6 +1153,33 @@ TEST_F(ProcessosNFe, ReprintAndCancellationFindTheSaleInItsOwnMonthsFolder)
     EXPECT_FALSE(cancelado.isEmpty());
     EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NFC-e cancelada com sucesso!"));
     EXPECT_TRUE(j->MemoInfo->toPlainText().contains(QStringLiteral("Chave de Cancelamento: CFe"))) << j->MemoInfo->toPlainText().toStdString();
+}
+
+TEST_F(ProcessosNFe, TheLocalSettingsSatTestShowsTheDevicesStatus)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) {
+        auto* w = new JanelaDupla();
+        w->setParent(o, w->windowFlags());
+        return w;
+    });
+    QStringList linhas;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        auto* w = qobject_cast<TfProgresso_NFe_NFCe*>(d);
+        if (!w) return int(QDialog::Rejected);
+        w->FormActivate();
+        linhas = w->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+        return int(QDialog::Accepted);
+    };
+    {
+        TfConfiguracoesLocais f;
+        f.btnTestarSATClick();
+    }
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) { return new TfProgresso_NFe_NFCe(o); });
+    ASSERT_EQ(linhas.size(), 17) << linhas.join('|').toStdString();
+    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: 900004019"));
+    EXPECT_EQ(linhas.value(2), QStringLiteral("STATUS_LAN.....: CONECTADO"));
 }
 
 }  // namespace
