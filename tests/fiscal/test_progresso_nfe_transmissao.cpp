@@ -23,8 +23,11 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/IniFile.h"
+#include "platform/ZUZuPosPrinter.h"
 #include "platform/ZUZuMail.h"
 #include "sat/componente/ZUZuSAT.h"
+#include "sat/componente/ZUZuSATExtratoESCPOS.h"
+#include "sat/componente/ZUZuSATExtratoFortes.h"
 #include "shell/FormFactory.h"
 #include "shell/uConfiguracoesLocais.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
@@ -118,6 +121,7 @@ public:
     using TfProgresso_NFe_NFCe::PrepararInutilizacao;
     using TfProgresso_NFe_NFCe::InutilizarFaixa;
     using TfProgresso_NFe_NFCe::CancelarCFe;
+    using TfProgresso_NFe_NFCe::ConfigurarExtratoSAT;
     using TfProgresso_NFe_NFCe::ConfigurarSAT;
     using TfProgresso_NFe_NFCe::ConsultarStatusSAT;
     using TfProgresso_NFe_NFCe::InicializarSAT;
@@ -971,7 +975,7 @@ TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
     {
         QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[SAT]\r\nCAMINHO_DLL=/opt/sat/libsat.so\r\n");
+        ini.write("[SAT]\r\nCAMINHO_DLL=/opt/sat/libsat.so\r\n[ConfiguracaoImpressoras]\r\nMODELO_ID=3\r\nPORTA=/dev/usb/lp0\r\n");
     }
     TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
     c.Numero_Caixa = 3;
@@ -1006,10 +1010,27 @@ TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
     sat.OnGetsignAC(chave);
     EXPECT_EQ(chave, QByteArray("assinatura"));
     EXPECT_FALSE(j->MemoInfo->toPlainText().contains(QStringLiteral("codigo-123")));
+
+    // The report layout only previews; the receipt-printer layout takes model and port.
+    j->ConfigurarExtratoSAT();
+    EXPECT_TRUE(j->ZUZuSATExtratoFortes1().MostrarPreview);
+    sat.SetExtrato(&j->ZUZuSATExtratoESCPOS1());
+    j->ConfigurarExtratoSAT();
+    EXPECT_EQ(j->ZUZuPosPrinter1().Modelo(), ppEscDaruma);
+    EXPECT_EQ(j->ZUZuPosPrinter1().Porta, QStringLiteral("/dev/usb/lp0"));
+    EXPECT_TRUE(j->ZUZuSATExtratoESCPOS1().ImprimeQRCode);
 }
 
 TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenLines)
 {
+    // Process 10 in a fresh window.
+    j->bSAT = true;
+    j->NFe_Executar = P::obTestar_SAT;
+    j->FormActivate();
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Inicializado com sucesso!"));
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("SAT:ligar")});
+
+    novaJanela();
     EXPECT_TRUE(j->InicializarSAT());
     EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Inicializado com sucesso!"));
     EXPECT_FALSE(j->InicializarSAT());
