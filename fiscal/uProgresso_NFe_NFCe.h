@@ -270,6 +270,8 @@ protected:
     virtual void DefinirSATInicializado(bool ligado);
     virtual void ConsultarStatusOperacionalSAT();
     virtual void ImprimirExtratoSAT();
+    // The cancellation of the loaded sale and its XML.
+    virtual QString GerarCancelamentoCFe();
 
 private:
     int propExecutar() const { return int(NFe_Executar); }

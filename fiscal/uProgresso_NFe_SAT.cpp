@@ -364,6 +364,12 @@ void TfProgresso_NFe_NFCe::EnviarCFe()
 
 // ---------------------------------------------------------------- reprint and cancellation
 
+QString TfProgresso_NFe_NFCe::GerarCancelamentoCFe()
+{
+    ZUZuSAT().CFe2CFeCanc();
+    return QString::fromUtf8(ZUZuSAT().CFeCanc().GerarXML(true));
+}
+
 void TfProgresso_NFe_NFCe::ReimprimirSAT()
 {
     ConfigurarSAT();
@@ -380,9 +386,8 @@ void TfProgresso_NFe_NFCe::CancelarCFe()
     sNomeCaminhoArquivoXML = ArquivoVendaCFe(EditChave->text());
     TZUZuSAT& sat = ZUZuSAT();
     sat.CFe().LoadFromFile(sNomeCaminhoArquivoXML);
-    sat.CFe2CFeCanc();
     MemoInfo->clear();
-    const QString xml = QString::fromUtf8(sat.CFeCanc().GerarXML(true));
+    const QString xml = GerarCancelamentoCFe();
     MemoInfo->setPlainText(xml);
     EditChave->setText(sat.CFeCanc().infCFe.chCanc);
     bProcesso_Geracao_OK = false;

@@ -245,10 +245,16 @@ protected:
         st.ESTADO_OPERACAO = opBLOQUEIO_SEFAZ;
     }
     void ImprimirExtratoSAT() override { chamadas << QStringLiteral("Extrato:") + ZUZuSAT().CFe().infCFe.ID; }
+    QString GerarCancelamentoCFe() override
+    {
+        const QString xml = TfProgresso_NFe_NFCe::GerarCancelamentoCFe();
+        return cancelamentoVazio ? QString() : xml;
+    }
 
 public:
     QString justificativaEnviada;
     bool satLigado = false;
+    bool cancelamentoVazio = false;
     int codigoStatusSAT = 10000;
 
 private:
@@ -1174,6 +1180,18 @@ TEST_F(ProcessosNFe, ReprintAndCancellationFindTheSaleInItsOwnMonthsFolder)
     EXPECT_FALSE(cancelado.isEmpty());
     EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NFC-e cancelada com sucesso!"));
     EXPECT_TRUE(j->MemoInfo->toPlainText().contains(QStringLiteral("Chave de Cancelamento: CFe"))) << j->MemoInfo->toPlainText().toStdString();
+
+    // An empty cancellation is refused: nothing goes to the device or to the service.
+    cancelado.clear();
+    novaJanela();
+    j->cancelamentoVazio = true;
+    j->EditChave->setText(chave);
+    j->ConfigurarSAT();
+    j->CancelarCFe();
+    EXPECT_EQ(j->WS_cStat, 0);
+    EXPECT_TRUE(cancelado.isEmpty());
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Problemas no cancelamento da NFC-e"));
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("SAT:ligar")});
 }
 
 TEST_F(ProcessosNFe, TheLocalSettingsSatTestShowsTheDevicesStatus)
