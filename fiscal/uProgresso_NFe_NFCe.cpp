@@ -21,6 +21,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
+#include "platform/ZUZuMail.h"
 #include "platform/ZUZuPosPrinter.h"
 #include "sat/componente/ZUZuSAT.h"
 #include "sat/componente/ZUZuSATExtratoESCPOS.h"
@@ -138,6 +139,12 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
     FZUZuSAT->ConfigArquivos().PrefixoArqCFeCanc = QStringLiteral("ADC");
     FZUZuSAT->OnGetcodigoDeAtivacao = [this](QByteArray& c) { ZUZuSATGetcodigoDeAtivacao(c); };
     FZUZuSAT->OnGetsignAC = [this](QByteArray& c) { ZUZuSATGetsignAC(c); };
+    // The program's mail component, shared by both components.
+    if (const TFabricaZUZuMail& fabrica = FabricaZUZuMail()) {
+        FMail = fabrica();
+        FZUZuNFe->SetMAIL(FMail.get());
+        FZUZuSAT->SetMAIL(FMail.get());
+    }
     // Creation.
     bExecutar_OnActivate_Form = true;
     bProcesso_Geracao_OK = false;

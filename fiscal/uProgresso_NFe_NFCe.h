@@ -29,6 +29,7 @@ class TZUZuSAT;
 class TZUZuSATExtratoFortes;
 class TZUZuSATExtratoESCPOS;
 class TZUZuPosPrinter;
+class TZUZuMail;
 
 class TfProgresso_NFe_NFCe : public QDialog {
     Q_OBJECT
@@ -310,6 +311,7 @@ private:
     std::unique_ptr<TZUZuSATExtratoFortes> FExtratoFortes;
     std::unique_ptr<TZUZuSATExtratoESCPOS> FExtratoESCPOS;
     std::unique_ptr<TZUZuPosPrinter> FPosPrinter;
+    std::unique_ptr<TZUZuMail> FMail;
     // The sale service's pairs into the result fields.
     void lerRespostaCFe(const QMap<QString, QString>& pares);
     QString sCaminhoXML;

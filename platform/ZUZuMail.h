@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -49,6 +51,11 @@ public:
                                      TZUZuMailDisposicao disposicao = adAttachment) = 0;
     virtual void Send() = 0;
 };
+
+// Makes the program's mail component (the e-mail subsystem installs its SMTP one at start-up);
+// empty: no mail component, and the components that mail say so.
+using TFabricaZUZuMail = std::function<std::unique_ptr<TZUZuMail>()>;
+TFabricaZUZuMail& FabricaZUZuMail();
 
 // The text with everything between "<" and ">" removed: the plain body of a marked-up one.
 QString TextoSemMarcacao(const QString& texto);
