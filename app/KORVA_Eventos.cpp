@@ -12,6 +12,7 @@
 #include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "lots/WS_IGPM.h"
+#include "messaging/ZUZuMailSMTP.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "lots/uDM_Client_Clinica.h"
 #include "lots/uDM_Imob_Client.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     CreateEventosClientModule();
 
     RegistraFormularios();
+    // The mail component of the NF-e and CF-e e-mails.
+    InstalarZUZuMailSMTP();
     // The receipt printers behind the local settings' test buttons.
     TImpTermica::Registrar();
     InstalaGanchosShell();

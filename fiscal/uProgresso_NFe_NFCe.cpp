@@ -20,6 +20,12 @@
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
+#include "platform/ZUZuMail.h"
+#include "platform/ZUZuPosPrinter.h"
+#include "sat/componente/ZUZuSAT.h"
+#include "sat/componente/ZUZuSATExtratoESCPOS.h"
+#include "sat/componente/ZUZuSATExtratoFortes.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -97,6 +103,48 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
     c.WebServices().QuebradeLinha = QStringLiteral("|");
     c.Geral().VersaoQRCode = veqr000;
     FZUZuNFe->OnStatusChange = [this](QObject*) { ZUZuNFeStatusChange(); };
+    // The DANFE of the window: portrait, previewed, one copy, four decimals for quantities
+    // and unit prices, referenced documents printed, no EAN and no invoice block.
+    FDANFe = std::make_unique<REVAzAZaDANFeRL>();
+    FDANFe->MostrarPreview = true;
+    FDANFe->SetTipoDANFE(tiRetrato);
+    FDANFe->NumCopias = 1;
+    FDANFe->LarguraCodProd = 54;
+    FDANFe->CasasDecimais().Set_qCom(4);
+    FDANFe->CasasDecimais().Set_vUnCom(4);
+    FDANFe->ImprimirDadosDocReferenciados = true;
+    FDANFe->SetExibirEAN(false);
+    FDANFe->ExibeCampoFatura = false;
+    FZUZuNFe->SetDANFE(FDANFe.get());
+    // The SAT component with its two receipt layouts and the receipt printer.
+    FZUZuSAT = std::make_unique<TZUZuSAT>();
+    FExtratoFortes = std::make_unique<TZUZuSATExtratoFortes>();
+    FExtratoESCPOS = std::make_unique<TZUZuSATExtratoESCPOS>();
+    FPosPrinter = std::make_unique<TZUZuPosPrinter>();
+    FExtratoESCPOS->SetPosPrinter(FPosPrinter.get());
+    for (TZUZuSATExtratoClass* e : std::initializer_list<TZUZuSATExtratoClass*>{FExtratoFortes.get(), FExtratoESCPOS.get()}) {
+        e->Mask_qCom = QStringLiteral("0.0000");
+        e->Mask_vUnCom = QStringLiteral("0.000");
+        e->SoftwareHouse = QStringLiteral("Projeto ZUZu");
+    }
+    FZUZuSAT->SetExtrato(FExtratoFortes.get());
+    FZUZuSAT->SetModelo(satDinamico_stdcall);
+    FZUZuSAT->Config().ide_numeroCaixa = 0;
+    FZUZuSAT->Config().ide_tpAmb = taHomologacao;
+    FZUZuSAT->Config().emit_cRegTrib = RTSimplesNacional;
+    FZUZuSAT->Config().emit_cRegTribISSQN = RTISSMicroempresaMunicipal;
+    FZUZuSAT->Config().emit_indRatISSQN = irSim;
+    FZUZuSAT->Config().PaginaDeCodigo = 0;
+    FZUZuSAT->ConfigArquivos().PrefixoArqCFe = QStringLiteral("AD");
+    FZUZuSAT->ConfigArquivos().PrefixoArqCFeCanc = QStringLiteral("ADC");
+    FZUZuSAT->OnGetcodigoDeAtivacao = [this](QByteArray& c) { ZUZuSATGetcodigoDeAtivacao(c); };
+    FZUZuSAT->OnGetsignAC = [this](QByteArray& c) { ZUZuSATGetsignAC(c); };
+    // The program's mail component, shared by both components.
+    if (const TFabricaZUZuMail& fabrica = FabricaZUZuMail()) {
+        FMail = fabrica();
+        FZUZuNFe->SetMAIL(FMail.get());
+        FZUZuSAT->SetMAIL(FMail.get());
+    }
     // Creation.
     bExecutar_OnActivate_Form = true;
     bProcesso_Geracao_OK = false;
@@ -106,6 +154,8 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
 TfProgresso_NFe_NFCe::~TfProgresso_NFe_NFCe()
 {
     FZUZuNFe->OnStatusChange = nullptr;
+    FZUZuSAT->OnGetcodigoDeAtivacao = nullptr;
+    FZUZuSAT->OnGetsignAC = nullptr;
 }
 
 void TfProgresso_NFe_NFCe::criarDatasets()

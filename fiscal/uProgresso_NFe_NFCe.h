@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDate>
+#include <QMap>
 #include <QDialog>
 #include <memory>
 
@@ -23,6 +24,12 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class REVAzAZa;
+class REVAzAZaDANFeRL;
+class TZUZuSAT;
+class TZUZuSATExtratoFortes;
+class TZUZuSATExtratoESCPOS;
+class TZUZuPosPrinter;
+class TZUZuMail;
 
 class TfProgresso_NFe_NFCe : public QDialog {
     Q_OBJECT
@@ -105,8 +112,18 @@ public:
     TClientDataSet cdsAdicao;
     TClientDataSet cdsPagamentos;
 
-    // ---- the component
+    // ---- the components
     REVAzAZa& ZUZuNFe() { return *FZUZuNFe; }
+    TZUZuSAT& ZUZuSAT() { return *FZUZuSAT; }
+    TZUZuSATExtratoFortes& ZUZuSATExtratoFortes1() { return *FExtratoFortes; }
+    TZUZuSATExtratoESCPOS& ZUZuSATExtratoESCPOS1() { return *FExtratoESCPOS; }
+    TZUZuPosPrinter& ZUZuPosPrinter1() { return *FPosPrinter; }
+    // The callbacks through which the SAT component asks for its secrets.
+    void ZUZuSATGetcodigoDeAtivacao(QByteArray& Chave);
+    void ZUZuSATGetsignAC(QByteArray& Chave);
+    // The CF-e sale file of an access key (its "CFe" dropped): the sale folder, the key's own
+    // year and month, "AD" + key + ".xml".
+    QString ArquivoVendaCFe(const QString& chave);
 
     // ---- controls
     QStackedWidget* pcPaginas = nullptr;
@@ -143,9 +160,9 @@ public:
     void bbFecharClick();
     void btnAbortarClick();
     void bbEnviarEmailClick();
-    virtual void bbDANFEClick() {}
-    virtual void bbCancelarNFeClick() {}
-    virtual void btnInutilizarClick() {}
+    virtual void bbDANFEClick();
+    virtual void bbCancelarNFeClick();
+    virtual void btnInutilizarClick();
     void ZUZuNFeStatusChange() { MostrarStatusComponente(); }
     void ZUZuNFeGerarLog(const QString& mensagem);
 
@@ -158,6 +175,16 @@ public:
     void ConsultarStatusWebService();
     void MostrarMensagemStatus(int codigo);
     void MostrarStatusComponente();
+
+    // ---- filling the note from the database, the public fields and the datasets
+    // The recipient row into the Dest_ fields; false after its message.
+    bool PreencherDestinatario();
+    // The document's items into the server item dataset; true when there is one.
+    bool SelecionarItens();
+    // The field checks: one line in MemoInfo for each failure; true when all pass.
+    bool ValidarDados();
+    // One new note in the component's model, filled.
+    bool PreencherNFe();
 
     // The root folder of the fiscal files (from the NF-e settings, at configuration).
     QString CaminhoXML() const { return sCaminhoXML; }
@@ -175,25 +202,77 @@ protected:
     // empty when the operator gave up.
     virtual QString SelecionarCertificado();
 
+    // ---- the web service's part of the NF-e processes (a test plays the answers)
+    // One answer as the processes read it: status, "code - text" of its message, protocol
+    // and the reply text.
+    struct RespostaWS {
+        int cStat = 0;
+        QString mensagem;
+        QString protocolo;
+        QString retWS;
+    };
+    // Signs every note of the model.
+    virtual void AssinarNotas();
+    // Sends the batch (printing the authorised notes) and fetches its receipt.
+    virtual bool EnviarLote(const QString& lote);
+    // The last batch-receipt answer.
+    virtual RespostaWS RespostaLote();
+    // Queries the note of the key (digits only); true when the query answered.
+    virtual bool ConsultarChave(const QString& chave);
+    // The last query's answer.
+    virtual RespostaWS RespostaConsulta();
+    // Queries the batch receipt of that number.
+    virtual void ConsultarRecibo(const QString& recibo);
+    // The event batch of the component's event list; its answer: the batch's status and
+    // reply text, and the first event's status, reason and protocol.
+    struct RespostaEvento {
+        int cStatLote = 0;
+        QString retWS;
+        int cStat = 0;
+        QString xMotivo;
+        QString nProt;
+    };
+    virtual bool EnviarEventos(int lote);
+    virtual RespostaEvento RespostaEventos();
+    // The voiding request as filled in the component's voiding service; its status and reason.
+    virtual bool ExecutarInutilizacao();
+    virtual RespostaWS RespostaInutilizacao();
+
     // ---- the processes (filled in by the fiscal processes)
-    virtual void TransmitirNFe() {}
+    virtual void TransmitirNFe();
     virtual void GerarNFCe() {}
-    virtual void GerarArquivoTxtNFe() {}
-    virtual void PrepararReimpressao() {}
-    virtual void PreVisualizarDANFE() {}
-    virtual void VerificarNFe() {}
-    virtual void EnviarEmailNFe(const QString& /*chave*/) {}
-    virtual void PrepararCancelamento() {}
-    virtual void EmitirCartaCorrecao() {}
-    virtual void EnviarEmailCartaCorrecao(const QString& /*chave*/) {}
-    virtual void PrepararInutilizacao() {}
-    virtual void InutilizarFaixa() {}
-    virtual void ConfigurarSAT() {}
-    virtual void InicializarSAT() {}
-    virtual void ConsultarStatusSAT() {}
-    virtual void TransmitirSAT() {}
-    virtual void ReimprimirSAT() {}
-    virtual void CancelarCFe() {}
+    virtual void GerarArquivoTxtNFe();
+    virtual void PrepararReimpressao();
+    virtual void PreVisualizarDANFE();
+    virtual void VerificarNFe();
+    virtual void EnviarEmailNFe(const QString& chave);
+    virtual void PrepararCancelamento();
+    virtual void CancelarNFe();
+    virtual void EnviarEmailCancelamento(const QString& chave);
+    virtual void EmitirCartaCorrecao();
+    // Process 16's "Visualizar DANFE": the stored correction letter printed again.
+    virtual void ImprimirCartaCorrecao();
+    virtual void EnviarEmailCartaCorrecao(const QString& chave);
+    virtual void PrepararInutilizacao();
+    virtual void InutilizarNumero();
+    virtual void InutilizarFaixa();
+    virtual void ConfigurarSAT();
+    // Switches the SAT library on (off when it was on); true when it is on afterwards.
+    virtual bool InicializarSAT();
+    virtual void ConsultarStatusSAT();
+    virtual void TransmitirSAT();
+    virtual void EnviarCFe();
+    virtual void ConfigurarExtratoSAT();
+    virtual void ReimprimirSAT();
+    virtual void CancelarCFe();
+
+    // ---- the SAT device's part (a test plays the device)
+    virtual bool SATInicializado();
+    virtual void DefinirSATInicializado(bool ligado);
+    virtual void ConsultarStatusOperacionalSAT();
+    virtual void ImprimirExtratoSAT();
+    // The cancellation of the loaded sale and its XML.
+    virtual QString GerarCancelamentoCFe();
 
 private:
     int propExecutar() const { return int(NFe_Executar); }
@@ -202,9 +281,39 @@ private:
     void criarDatasets();
     void executarProcesso();
     bool preVerificacao();
+    // The opening of processes 0, 5 and 6; false when the checks failed (the display says so).
+    bool validarNota();
+    // Fills, generates and signs the note; false when the signing failed.
+    bool gerarEAssinar();
+    // The batch-receipt answer into WS_cStat, sRespostaSEFAZ and sWS_Protocolo.
+    void lerRetornoLote();
+    // An authorised (100, 150) or denied (110) note: the answers that settle a note.
+    static bool notaAceita(int cStat);
+    void falhaResposta();
+    void exibirSucesso();
+    QString chaveSemPrefixo() const;
+    // The internet and the web service before cancellation and voiding; false: the display
+    // says why and the process ends.
+    bool servicoDisponivel(bool cancelamento);
+    // The justification panel of cancellation and voiding.
+    void mostrarPainelJustificativa(const QString& titulo);
+    // Voids nInicial..nFinal with the justification of the panel.
+    void inutilizar(int nInicial, int nFinal);
+    // Copies an event file to the window's folder of kept copies; an existing copy stays.
+    static void copiarEvento(const QString& origem, const QString& destino);
+    // The account of the mail component from the NF-e settings.
+    void configurarEmail();
     void processarMensagens();
 
     std::unique_ptr<REVAzAZa> FZUZuNFe;
+    std::unique_ptr<REVAzAZaDANFeRL> FDANFe;
+    std::unique_ptr<TZUZuSAT> FZUZuSAT;
+    std::unique_ptr<TZUZuSATExtratoFortes> FExtratoFortes;
+    std::unique_ptr<TZUZuSATExtratoESCPOS> FExtratoESCPOS;
+    std::unique_ptr<TZUZuPosPrinter> FPosPrinter;
+    std::unique_ptr<TZUZuMail> FMail;
+    // The sale service's pairs into the result fields.
+    void lerRespostaCFe(const QMap<QString, QString>& pares);
     QString sCaminhoXML;
 };
 

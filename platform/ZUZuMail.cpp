@@ -29,3 +29,9 @@ QByteArray LerStreamInteiro(QIODevice* dados)
     dados->seek(posicao);
     return bytes;
 }
+
+TFabricaZUZuMail& FabricaZUZuMail()
+{
+    static TFabricaZUZuMail f;
+    return f;
+}

@@ -7,14 +7,32 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class QIODevice;
 
 enum TZUZuMailDisposicao { adAttachment, adInline };
 
+// The account a message goes out through; the sending implementation reads it.
+struct TZUZuMailConta {
+    QString host;
+    QString porta;
+    QString usuario;
+    QString senha;  // never logged or shown
+    QString remetente;
+    QString nomeRemetente;
+    bool ssl = false;
+    bool tls = false;
+    bool confirmarLeitura = false;
+    bool usarThread = false;
+};
+
 class TZUZuMail : public QObject {
 public:
     using QObject::QObject;
+
+    TZUZuMailConta Conta;
 
     virtual void Clear() = 0;
     virtual void AddAddress(const QString& email, const QString& nome) = 0;
@@ -33,6 +51,11 @@ public:
                                      TZUZuMailDisposicao disposicao = adAttachment) = 0;
     virtual void Send() = 0;
 };
+
+// Makes the program's mail component (the e-mail subsystem installs its SMTP one at start-up);
+// empty: no mail component, and the components that mail say so.
+using TFabricaZUZuMail = std::function<std::unique_ptr<TZUZuMail>()>;
+TFabricaZUZuMail& FabricaZUZuMail();
 
 // The text with everything between "<" and ">" removed: the plain body of a marked-up one.
 QString TextoSemMarcacao(const QString& texto);

@@ -73,7 +73,11 @@ protected:
     void PrepararInutilizacao() override { passos << QStringLiteral("PrepararInutilizacao"); }
     void InutilizarFaixa() override { passos << QStringLiteral("InutilizarFaixa"); }
     void ConfigurarSAT() override { passos << QStringLiteral("ConfigurarSAT"); }
-    void InicializarSAT() override { passos << QStringLiteral("InicializarSAT"); }
+    bool InicializarSAT() override
+    {
+        passos << QStringLiteral("InicializarSAT");
+        return true;
+    }
     void ConsultarStatusSAT() override { passos << QStringLiteral("ConsultarStatusSAT"); }
     void TransmitirSAT() override { passos << QStringLiteral("TransmitirSAT"); }
     void ReimprimirSAT() override { passos << QStringLiteral("ReimprimirSAT"); }

@@ -1,0 +1,518 @@
+// The fiscal-pack window's NF-e events: cancellation of an authorised note, the correction
+// letter and its reprint, and the voiding of one number or of a range, with their e-mails.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "data/ConexaoRemota.h"
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "platform/Clock.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+const QString kEvCancelamento = QStringLiteral("110111");
+const QString kEvCartaCorrecao = QStringLiteral("110110");
+
+bool evInternet()
+{
+    const auto& sondar = ConexaoRemotaServicos().VerificarConexaoInternet;
+    return sondar && sondar();
+}
+
+int evInteiro(const QString& texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok) throw EKorva(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
+    return v;
+}
+
+QString evSemPrefixo(const QString& chave)
+{
+    return chave.contains(QLatin1String("NFe")) ? chave.mid(3) : chave;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the component's part
+
+bool TfProgresso_NFe_NFCe::EnviarEventos(int lote) { return ZUZuNFe().EnviarEvento(lote); }
+
+TfProgresso_NFe_NFCe::RespostaEvento TfProgresso_NFe_NFCe::RespostaEventos()
+{
+    const TNFeEnvEvento& e = ZUZuNFe().WebServices().EnvEvento();
+    RespostaEvento r;
+    r.cStatLote = e.cStat();
+    r.retWS = e.RetWS;
+    const TRetEventoNFe& ret = e.EventoRetorno();
+    if (!ret.retEvento.empty()) {
+        r.cStat = ret.retEvento.front().cStat;
+        r.xMotivo = ret.retEvento.front().xMotivo;
+        r.nProt = ret.retEvento.front().nProt;
+    }
+    return r;
+}
+
+bool TfProgresso_NFe_NFCe::ExecutarInutilizacao() { return ZUZuNFe().WebServices().Inutilizacao().Executar(); }
+
+TfProgresso_NFe_NFCe::RespostaWS TfProgresso_NFe_NFCe::RespostaInutilizacao()
+{
+    const TNFeInutilizacao& i = ZUZuNFe().WebServices().Inutilizacao();
+    return {i.cStat(), i.xMotivo(), i.Protocolo, i.RetWS};
+}
+
+// ---------------------------------------------------------------- shared steps
+
+bool TfProgresso_NFe_NFCe::servicoDisponivel(bool cancelamento)
+{
+    if (!evInternet()) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(cancelamento ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
+                                           : QStringLiteral("Sem conexão com a Internt.\r"));
+        img_assinar_nao->setVisible(true);
+        img_resposta_nao->setVisible(true);
+        ImageNFe->setVisible(true);
+        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+        lbl_assinar->setVisible(true);
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
+        lbl_RespostaSEFAZ->setVisible(true);
+        JvGIFAnimatorProgresso->setVisible(false);
+        for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe}) b->setEnabled(false);
+        return false;
+    }
+    if (ConsultarStatusServico()) return true;
+    JvGIFAnimatorProgresso->setVisible(false);
+    img_validando_nao->setVisible(true);
+    lbl_assinar->setText(QStringLiteral("Sem comunicação com Web Service."));
+    lbl_assinar->setVisible(true);
+    lblStatus->setText(QStringLiteral("Sem comunicação"));
+    lbl_RespostaSEFAZ->setText(ZUZuNFe().WebServices().StatusServico().xMotivo);
+    lbl_RespostaSEFAZ->setVisible(true);
+    return false;
+}
+
+void TfProgresso_NFe_NFCe::mostrarPainelJustificativa(const QString& titulo)
+{
+    JvGIFAnimatorProgresso->setVisible(false);
+    MemoInfo->setVisible(false);
+    ImageNFe->setVisible(true);
+    pDadosCancelamento->setVisible(true);
+    EditJustificativa->setFocus();
+    ImageNFe_Danfe->setVisible(true);
+    ImageNFe_Danfe->move(255, 120);
+    ImageNFCe->setVisible(false);
+    imageNFCe_Danfe->setVisible(false);
+    lbl_validar->setText(titulo);
+    lbl_validar->setVisible(true);
+}
+
+void TfProgresso_NFe_NFCe::copiarEvento(const QString& origem, const QString& destino)
+{
+    // QFile::copy refuses an existing target: the first copy is the one kept.
+    if (QFile::exists(destino)) return;
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    QFile::copy(origem, destino);
+}
+
+// ---------------------------------------------------------------- cancellation
+
+void TfProgresso_NFe_NFCe::PrepararCancelamento()
+{
+    if (!servicoDisponivel(true)) return;
+    mostrarPainelJustificativa(QStringLiteral("Cancelamento"));
+    EditChave->setText(sChaveAcessoNFe);
+    EditChave->setReadOnly(true);
+    EditChave->setVisible(true);
+    lbl_ChaveAcesso->setVisible(true);
+    lblStatus->clear();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::bbCancelarNFeClick()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
+        EditJustificativa->setFocus();
+        return;
+    }
+    CancelarNFe();
+}
+
+void TfProgresso_NFe_NFCe::CancelarNFe()
+{
+    const QString justificativa = EditJustificativa->text().trimmed();
+    if (justificativa.isEmpty()) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
+        EditJustificativa->setFocus();
+        return;
+    }
+    const QString raiz = CaminhoXML().isEmpty() ? TConfiguracao_NFe_NFCe::GetInstance()->Caminho_Salvar_XML : CaminhoXML();
+    const QString chave = chaveSemPrefixo();
+    const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
+    TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+    notas.Clear();
+    bool carregou = false;
+    try {
+        carregou = QFile::exists(autorizada) && notas.LoadFromFile(autorizada);
+    } catch (const EKorva&) {
+        carregou = false;
+    }
+    if (!carregou) Dialogs().ShowMessage(QStringLiteral("Não foi possível carregar o XML da Nota Fiscal Eletrônica correspondente!"));
+    if (notas.Count() == 0) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rNão foi possível abrir o XML para enviar o Cancelamento."));
+        return;
+    }
+    if (Tipo_Geracao_NF != obNFe) return;
+
+    TEventoNFe& ev = ZUZuNFe().EventoNFe();
+    const int lote = evInteiro(sNumNF);
+    ev.idLote = lote;
+    ev.Evento.Clear();
+    TInfEvento& e = ev.Evento.Add().InfEvento;
+    e.dhEvento = TDateTime(Clock::Now());
+    e.tpEvento = teCancelamento;
+    e.chNFe = EditChave->text();
+    e.CNPJ = sCNPJ;
+    e.detEvento.xJust = justificativa;
+    EnviarEventos(lote);
+
+    // The outcome is the event's own answer, not the batch's.
+    const RespostaEvento r = RespostaEventos();
+    MemoInfo->setPlainText(r.retWS);
+    MemoInfo->setVisible(true);
+    WS_cStat = r.cStat;
+    MostrarMensagemStatus(WS_cStat);
+    sRespostaSEFAZ = r.xMotivo;
+    sWS_Protocolo = r.nProt;
+    bProcesso_Geracao_OK = r.cStat == 135;
+    if (!bProcesso_Geracao_OK) {
+        lbl_ok->setText(QStringLiteral("Não foi possível cancelar a NF-e"));
+        lbl_ok->setVisible(true);
+        img_ok->setVisible(false);
+        img_ok_nao->setVisible(true);
+        bbCancelarNFe->setEnabled(true);
+        Dialogs().ShowMessage(QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:") +
+                              QString::number(r.cStat) + QStringLiteral("\r\nMotivo: ") + r.xMotivo);
+        return;
+    }
+    lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
+    lbl_ok->setVisible(true);
+    img_ok->setVisible(true);
+    img_ok_nao->setVisible(false);
+    bbCancelarNFe->setEnabled(false);
+    const QString nomeEvento = kEvCancelamento + chave + QStringLiteral("01-procEventoNFe.xml");
+    const QString pastaCancelado = CaminhoFiscal(raiz, QStringLiteral("NFe/Cancelado"));
+    sNomeCaminhoArquivoXML = pastaCancelado + QLatin1Char('/') + nomeEvento;
+    notas.Clear();
+    if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pastaCancelado);
+    notas.LoadFromFile(autorizada);
+    ev.Evento.Clear();
+    const QString doLog = CaminhoFiscal(raiz, QStringLiteral("NFe/Evento_Log/") + nomeEvento);
+    ev.LerXML(doLog);
+    ZUZuNFe().ImprimirEvento();
+    Clock::Pausa(500);
+    ZUZuNFe().ImprimirEventoPDF();
+    Clock::Pausa(500);
+    copiarEvento(doLog, sNomeCaminhoArquivoXML);
+    Clock::Pausa(500);
+    PreencherDestinatario();
+    EnviarEmailCancelamento(chave);
+}
+
+void TfProgresso_NFe_NFCe::EnviarEmailCancelamento(const QString& chave)
+{
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    const QString raiz = CaminhoXML().isEmpty() ? cfg->Caminho_Salvar_XML : CaminhoXML();
+    lbl_ok->setVisible(true);
+    lbl_RespostaSEFAZ->clear();
+    lbl_ok->setText(QStringLiteral("Aguarde... Enviando Email ao destinatário"));
+    QCoreApplication::processEvents();
+    const QString pasta = CaminhoFiscal(raiz, QStringLiteral("NFe/Cancelado"));
+    ZUZuNFe().Configuracoes().Arquivos().SetPathSalvar(pasta);
+    const QStringList corpo{QStringLiteral("Cancelamento de NF-e"),
+                            QStringLiteral("Segue arquivo XML gerado pela Empresa : ") + cfg->Emit_Fantsia,
+                            QStringLiteral("Razão Social : ") + cfg->Emit_Razao, QStringLiteral("Chave de Acesso : ") + chave,
+                            cfg->Email_Texto};
+    mmEmailMsg->clear();
+    for (const QString& l : corpo) mmEmailMsg->appendPlainText(l);
+    TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+    notas.Clear();
+    if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pasta);
+    const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
+    if (QFile::exists(autorizada)) notas.LoadFromFile(autorizada);
+    TEventoNFe& ev = ZUZuNFe().EventoNFe();
+    ev.Evento.Clear();
+    const QString copia = pasta + QLatin1Char('/') + kEvCancelamento + chave + QStringLiteral("01-procEventoNFe.xml");
+    ev.LerXML(copia);
+    ZUZuNFe().ImprimirEventoPDF();
+    configurarEmail();
+    const QStringList cc{Dest_email};
+    const QStringList anexos{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))};
+    ZUZuNFe().EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, &cc, &anexos);
+    lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+    lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
+}
+
+// ---------------------------------------------------------------- correction letter
+
+void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
+{
+    const QString raiz = CaminhoXML().isEmpty() ? TConfiguracao_NFe_NFCe::GetInstance()->Caminho_Salvar_XML : CaminhoXML();
+    JvGIFAnimatorProgresso->setVisible(true);
+    img_Resposta->setVisible(true);
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
+    lbl_RespostaSEFAZ->setVisible(true);
+    if (auto* l = pDadosCancelamento->findChild<QLabel*>(QStringLiteral("Label2"))) l->setText(QStringLiteral("Texto da carta de correção:"));
+    pDadosCancelamento->setVisible(true);
+    Clock::Pausa(200);
+    QCoreApplication::processEvents();
+    try {
+        TEventoNFe& ev = ZUZuNFe().EventoNFe();
+        ev.Evento.Clear();
+        TInfEvento& e = ev.Evento.Add().InfEvento;
+        e.chNFe = EditChave->text();
+        e.CNPJ = sCNPJ;
+        e.dhEvento = TDateTime(Clock::Now());
+        e.tpEvento = teCCe;
+        e.nSeqEvento = nIDCarta;
+        e.detEvento.xCorrecao = EditJustificativa->text();
+        EnviarEventos(nIDCarta);
+        const RespostaEvento r = RespostaEventos();
+        if (r.cStat != 128 && r.cStat != 135 && r.cStat != 136) {
+            MemoInfo->clear();
+            lbl_validar->setText(QStringLiteral("Problemas na carta de correção"));
+            lbl_validar->setVisible(true);
+            img_validando->setVisible(false);
+            img_validado->setVisible(false);
+            img_validando_nao->setVisible(true);
+            img_validando_nao->raise();
+            MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados abaixo. NFe:") + sNumNF);
+            MemoInfo->appendPlainText(QStringLiteral("Alertas: ") + r.xMotivo);
+            MemoInfo->setVisible(true);
+            JvGIFAnimatorProgresso->setVisible(false);
+            throw EKorva(QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo);
+        }
+        JvGIFAnimatorProgresso->setVisible(false);
+        img_ok->setVisible(true);
+        lbl_ok->setText(r.xMotivo);
+        lbl_ok->setVisible(true);
+        bbDANFE->setVisible(true);
+        bProcesso_Geracao_OK = true;
+        EditChave->setVisible(true);
+        EditChave->setReadOnly(true);
+        lbl_ChaveAcesso->setVisible(true);
+        bbDANFE->setEnabled(true);
+        bbEnviarEmail->setEnabled(true);
+        bbCancelarNFe->setEnabled(false);
+        PreencherDestinatario();
+
+        const QString chave = chaveSemPrefixo();
+        TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+        notas.Clear();
+        const QString pastaCCe = CaminhoFiscal(raiz, QStringLiteral("NFe/CCe"));
+        if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pastaCCe);
+        const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
+        if (!notas.LoadFromFile(autorizada)) throw EKorva(QStringLiteral("Arquivo não encontrado: ") + autorizada);
+        sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+        ev.Evento.Clear();
+        const QString nome = kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml");
+        const QString doLog = CaminhoFiscal(raiz, QStringLiteral("NFe/Evento_Log/") + nome);
+        if (!ev.LerXML(doLog)) throw EKorva(QStringLiteral("Arquivo não encontrado: ") + doLog);
+        ZUZuNFe().ImprimirEvento();
+        Clock::Pausa(500);
+        ZUZuNFe().ImprimirEventoPDF();
+        Clock::Pausa(500);
+        copiarEvento(doLog, pastaCCe + QLatin1Char('/') + nome);
+        Clock::Pausa(500);
+        EnviarEmailCartaCorrecao(chave);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& ex) {
+        const EKorva* k = dynamic_cast<const EKorva*>(&ex);
+        const QString texto = k ? k->message() : QString::fromLocal8Bit(ex.what());
+        JvGIFAnimatorProgresso->setVisible(false);
+        img_Resposta->setVisible(false);
+        img_resposta_nao->setVisible(true);
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Erro...Exception."));
+        bProcesso_Geracao_OK = false;
+        WS_cStat = 0;
+        sRespostaSEFAZ.clear();
+        sWS_Protocolo.clear();
+        lbl_ok->setText(QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+        lbl_ok->setVisible(true);
+        img_ok->setVisible(false);
+        img_ok_nao->setVisible(true);
+        bbCancelarNFe->setEnabled(false);
+        QCoreApplication::processEvents();
+        repaint();
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Resposta SEFAZ:") + sRespostaSEFAZ + QStringLiteral("\r") + QStringLiteral("Retorno cStat:") +
+                              QString::number(WS_cStat) + QStringLiteral("\r") + QStringLiteral("Retorno sWS_Protocolo:") + sWS_Protocolo +
+                              QStringLiteral("\r") + QStringLiteral("Mensagem: ") + texto);
+    }
+    Dialogs().BringToFront();
+}
+
+void TfProgresso_NFe_NFCe::EnviarEmailCartaCorrecao(const QString& chave)
+{
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    const QString raiz = CaminhoXML().isEmpty() ? cfg->Caminho_Salvar_XML : CaminhoXML();
+    lbl_ok->setVisible(true);
+    lbl_RespostaSEFAZ->clear();
+    lbl_ok->setText(QStringLiteral("Aguarde... Enviando Email ao destinatário"));
+    QCoreApplication::processEvents();
+    const QString pasta = CaminhoFiscal(raiz, QStringLiteral("NFe/CCe"));
+    ZUZuNFe().Configuracoes().Arquivos().SetPathSalvar(pasta);
+    const QStringList corpo{QStringLiteral("Carta de Correção de NF-e"),
+                            QStringLiteral("Segue arquivo XML gerado pela Empresa : ") + cfg->Emit_Fantsia,
+                            QStringLiteral("Razão Social : ") + cfg->Emit_Razao, QStringLiteral("Chave de Acesso : ") + chave,
+                            cfg->Email_Texto};
+    mmEmailMsg->clear();
+    for (const QString& l : corpo) mmEmailMsg->appendPlainText(l);
+    TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+    notas.Clear();
+    if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pasta);
+    const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
+    if (QFile::exists(autorizada)) notas.LoadFromFile(autorizada);
+    sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+    TEventoNFe& ev = ZUZuNFe().EventoNFe();
+    ev.Evento.Clear();
+    const QString copia = pasta + QLatin1Char('/') + kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml");
+    ev.LerXML(copia);
+    ZUZuNFe().ImprimirEventoPDF();
+    configurarEmail();
+    const QStringList cc{Dest_email};
+    const QStringList anexos{copia, QString(copia).replace(QStringLiteral("-procEventoNFe.xml"), QStringLiteral("-procEventoNFe.pdf"))};
+    ZUZuNFe().EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, &cc, &anexos);
+    lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+    lblStatus->setVisible(true);
+    lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
+}
+
+void TfProgresso_NFe_NFCe::ImprimirCartaCorrecao()
+{
+    const QString chave = chaveSemPrefixo();
+    TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+    notas.Clear();
+    const QString raiz = CaminhoXML().isEmpty() ? TConfiguracao_NFe_NFCe::GetInstance()->Caminho_Salvar_XML : CaminhoXML();
+    ZUZuNFe().Configuracoes().Arquivos().SetPathSalvar(raiz);
+    const QString pasta = ZUZuNFe().Configuracoes().Arquivos().PathSalvar();
+    const QString autorizada = CaminhoFiscal(pasta, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
+    if (!QFile::exists(autorizada) || !notas.LoadFromFile(autorizada)) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rNão foi possível abrir o XML para imprimir o DANFE."));
+        return;
+    }
+    sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+    TEventoNFe& ev = ZUZuNFe().EventoNFe();
+    ev.Evento.Clear();
+    ev.LerXML(CaminhoFiscal(pasta, QStringLiteral("NFe/CCe/") + kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml")));
+    ZUZuNFe().ImprimirEvento();
+}
+
+// ---------------------------------------------------------------- voiding
+
+void TfProgresso_NFe_NFCe::PrepararInutilizacao()
+{
+    if (!servicoDisponivel(false)) return;
+    mostrarPainelJustificativa(QStringLiteral("Inutilizar NF-e"));
+    EditChave->setVisible(false);
+    lbl_ChaveAcesso->setVisible(false);
+    lblStatus->setVisible(false);
+    for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe, btnAbortar}) b->setEnabled(false);
+    btnInutilizar->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::btnInutilizarClick()
+{
+    const QString j = EditJustificativa->text().trimmed();
+    QString aviso;
+    if (j.isEmpty())
+        aviso = QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para Inutilização da NF-e");
+    else if (j.size() < 15)
+        aviso = QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa.");
+    if (!aviso.isEmpty()) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(aviso);
+        EditJustificativa->setFocus();
+        return;
+    }
+    InutilizarNumero();
+}
+
+void TfProgresso_NFe_NFCe::InutilizarNumero()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para a Inutilização da NF-e"));
+        return;
+    }
+    const int n = evInteiro(sNumNF);
+    inutilizar(n, n);
+}
+
+void TfProgresso_NFe_NFCe::InutilizarFaixa()
+{
+    if (!servicoDisponivel(false)) return;
+    mostrarPainelJustificativa(QStringLiteral("Inutilizar NF-e"));
+    EditChave->setVisible(false);
+    lbl_ChaveAcesso->setVisible(false);
+    lblStatus->setVisible(false);
+    for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe, btnAbortar, btnInutilizar}) b->setEnabled(false);
+    pDadosCancelamento->setEnabled(false);
+    MemoInfo->clear();
+    // The authority refuses a justification under 15 characters: the range is checked here
+    // as the single number is.
+    if (EditJustificativa->text().trimmed().size() < 15) {
+        Dialogs().BringToFront();
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+        return;
+    }
+    inutilizar(nNFInicial, nInicialFinal);
+}
+
+void TfProgresso_NFe_NFCe::inutilizar(int nInicial, int nFinal)
+{
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    TNFeInutilizacao& i = ZUZuNFe().WebServices().Inutilizacao();
+    i.CNPJ = cfg->Emit_CNPJ;
+    i.SetJustificativa(EditJustificativa->text());
+    i.Ano = dtDataEntrada.date().year();
+    i.Modelo = 55;
+    i.Serie = iSerie;
+    i.NumeroInicial = nInicial;
+    i.NumeroFinal = nFinal;
+    ExecutarInutilizacao();
+    const RespostaWS r = RespostaInutilizacao();
+    MemoInfo->setPlainText(r.mensagem);
+    MemoInfo->setVisible(true);
+    WS_cStat = r.cStat;
+    MostrarMensagemStatus(WS_cStat);
+    sRespostaSEFAZ = r.mensagem;
+    if (WS_cStat == 102) {
+        lbl_ok->setText(QStringLiteral("NF-e inutilizada com sucesso!!!"));
+        img_ok->setVisible(true);
+        img_ok_nao->setVisible(false);
+    } else {
+        lbl_ok->setText(QStringLiteral("Não foi possível inutilizar a NF-e"));
+        img_ok->setVisible(false);
+        img_ok_nao->setVisible(true);
+        Dialogs().ShowMessage(QStringLiteral("Resposta SEFAZ:") + sRespostaSEFAZ + QStringLiteral("\r") + QStringLiteral("Retorno cStat:") +
+                              QString::number(WS_cStat));
+    }
+    lbl_ok->setVisible(true);
+    bbCancelarNFe->setEnabled(false);
+}

@@ -1,0 +1,1224 @@
+// The fiscal-pack window's NF-e processes on the fixture database: the note filled from the
+// recipient and item rows, the caller's fields and datasets; then transmission,
+// re-verification, preview, reprint and e-mail with the web service's answers played by the
+// test (the real component generates, writes and reads the notes).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "data/ConexaoRemota.h"
+#include "data/ConfiguracoesGerais.h"
+#include "fiscal/ServicoCFeRemoto.h"
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe.h"
+#include "nfe/model/pcnSignature.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
+#include "platform/IniFile.h"
+#include "platform/ZUZuPosPrinter.h"
+#include "platform/ZUZuMail.h"
+#include "sat/componente/ZUZuSAT.h"
+#include "sat/componente/ZUZuSATExtratoESCPOS.h"
+#include "sat/componente/ZUZuSATExtratoFortes.h"
+#include "shell/FormFactory.h"
+#include "shell/uConfiguracoesLocais.h"
+#include "tests/fiscal/NotaFiscalFixture.h"
+#include "tests/nfe/model/ComparaModelo.h"
+
+namespace {
+
+using P = TfProgresso_NFe_NFCe;
+
+// The DANFE printer of the test: records what it was asked.
+class DanfeGravador : public REVAzAZaDANFEClass {
+public:
+    QStringList pedidos;
+    // Without a note: the component's first one.
+    const TNFe* nota(const TNFe* n) const
+    {
+        if (!n && ZUZuNFe() && ZUZuNFe()->NotasFiscais().Count() > 0) n = &ZUZuNFe()->NotasFiscais().Items(0).NFe;
+        return n;
+    }
+    void ImprimirDANFE(const TNFe* n) override
+    {
+        n = nota(n);
+        pedidos << QStringLiteral("imprimir:") + (n ? n->infNFe.ID : QString());
+    }
+    void ImprimirDANFEPDF(const TNFe* n) override
+    {
+        n = nota(n);
+        pedidos << QStringLiteral("pdf:") + (n ? n->infNFe.ID : QString());
+        // The file the real printer writes, so that the window finds it.
+        if (n) {
+            QDir().mkpath(PathPDF());
+            QFile f(QDir(PathPDF()).filePath(n->infNFe.ID.mid(3) + QStringLiteral("-nfe.pdf")));
+            if (f.open(QIODevice::WriteOnly)) f.write("%PDF");
+        }
+    }
+    void ImprimirEVENTO(const TNFe*) override { pedidos << QStringLiteral("evento:") + PathPDF(); }
+    void ImprimirEVENTOPDF(const TNFe*) override { pedidos << QStringLiteral("eventopdf:") + PathPDF(); }
+};
+
+// A stored event as the component files it: the request and the authority's answer.
+QString ProcEvento(const QString& tipo, const QString& chave, int seq, int cStat)
+{
+    return QStringLiteral("<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\">"
+                          "<infEvento Id=\"ID%1%2%3\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>33444555000181</CNPJ>"
+                          "<chNFe>%2</chNFe><dhEvento>2024-03-06T10:00:00-03:00</dhEvento><tpEvento>%1</tpEvento>"
+                          "<nSeqEvento>%4</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                          "<descEvento>Evento</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento>"
+                          "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>%5</cStat><xMotivo>registrado</xMotivo>"
+                          "<chNFe>%2</chNFe><tpEvento>%1</tpEvento><nSeqEvento>%4</nSeqEvento><nProt>135240000000777</nProt>"
+                          "</infEvento></retEvento></procEventoNFe>")
+        .arg(tipo, chave, QStringLiteral("%1").arg(seq, 2, 10, QLatin1Char('0')))
+        .arg(seq)
+        .arg(cStat);
+}
+
+// The mail component of the test: records the message.
+class MailGravador : public TZUZuMail {
+public:
+    QStringList para, copia, corpo, anexos;
+    QString assunto;
+    int enviados = 0;
+    void Clear() override
+    {
+        para.clear();
+        copia.clear();
+    }
+    void AddAddress(const QString& e, const QString&) override { para << e; }
+    void AddCC(const QString& e, const QString&) override { copia << e; }
+    void AddReplyTo(const QString&, const QString&) override {}
+    void setSubject(const QString& s) override { assunto = s; }
+    void setBody(const QStringList& l) override { corpo = l; }
+    void setAltBody(const QString&) override {}
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QString& a, const QString&, TZUZuMailDisposicao) override { anexos << a; }
+    void AddAttachmentStream(QIODevice*, const QString& n, TZUZuMailDisposicao) override { anexos << n; }
+    void Send() override { ++enviados; }
+};
+
+// The window with the certificate pick, the signing and the web service played: the batch
+// answers 104 and attaches the scripted protocol to the note; the query answers by key.
+class JanelaDupla : public TfProgresso_NFe_NFCe {
+public:
+    using TfProgresso_NFe_NFCe::GerarArquivoTxtNFe;
+    using TfProgresso_NFe_NFCe::PrepararReimpressao;
+    using TfProgresso_NFe_NFCe::PreVisualizarDANFE;
+    using TfProgresso_NFe_NFCe::TransmitirNFe;
+    using TfProgresso_NFe_NFCe::VerificarNFe;
+    using TfProgresso_NFe_NFCe::PrepararCancelamento;
+    using TfProgresso_NFe_NFCe::CancelarNFe;
+    using TfProgresso_NFe_NFCe::EmitirCartaCorrecao;
+    using TfProgresso_NFe_NFCe::PrepararInutilizacao;
+    using TfProgresso_NFe_NFCe::InutilizarFaixa;
+    using TfProgresso_NFe_NFCe::CancelarCFe;
+    using TfProgresso_NFe_NFCe::ConfigurarExtratoSAT;
+    using TfProgresso_NFe_NFCe::ConfigurarSAT;
+    using TfProgresso_NFe_NFCe::ConsultarStatusSAT;
+    using TfProgresso_NFe_NFCe::InicializarSAT;
+    using TfProgresso_NFe_NFCe::ReimprimirSAT;
+    using TfProgresso_NFe_NFCe::TransmitirSAT;
+
+    bool enviou = true;
+    int cStatNota = 100;
+    bool consultou = true;
+    int cStatConsulta = 100;
+    QString protocolo = QStringLiteral("131240000012345");
+    bool alertaNaAssinatura = false;
+    QStringList chamadas;
+    bool servicoNoAr = true;
+    int cStatEvento = 135;
+    QString motivoEvento = QStringLiteral("Evento registrado e vinculado a NF-e");
+    int cStatInutilizacao = 102;
+
+protected:
+    QString SelecionarCertificado() override { return QStringLiteral("1A2B3C"); }
+    void AssinarNotas() override
+    {
+        chamadas << QStringLiteral("Assinar");
+        TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+        // A CNPJ that is none makes the writer alert, as the real signing would report.
+        if (alertaNaAssinatura) notas.Items(0).NFe.Dest.CNPJCPF = QStringLiteral("11111111111111");
+        for (int i = 0; i < notas.Count(); ++i) notas.Items(i).GerarXML();
+    }
+    bool EnviarLote(const QString& lote) override
+    {
+        chamadas << QStringLiteral("Enviar:") + lote;
+        protocolar(cStatNota);
+        return enviou;
+    }
+    RespostaWS RespostaLote() override
+    {
+        return {104, QStringLiteral("0 - "), QString(), QStringLiteral("<retConsReciNFe><cStat>104</cStat></retConsReciNFe>")};
+    }
+    bool ConsultarChave(const QString& chave) override
+    {
+        chamadas << QStringLiteral("Consultar:") + chave;
+        consultada = true;
+        protocolar(cStatConsulta);
+        return consultou;
+    }
+    RespostaWS RespostaConsulta() override
+    {
+        if (!consultada) return {};
+        return {cStatConsulta, QString::number(cStatConsulta) + QStringLiteral(" - resposta"), protocolo,
+                QStringLiteral("<retConsSitNFe><cStat>%1</cStat></retConsSitNFe>").arg(cStatConsulta)};
+    }
+    void ConsultarRecibo(const QString& recibo) override { chamadas << QStringLiteral("Recibo:") + recibo; }
+    bool ExecutarStatusServico() override
+    {
+        ZUZuNFe().WebServices().StatusServico().xMotivo = servicoNoAr ? QStringLiteral("Serviço em Operação")
+                                                                       : QStringLiteral("Serviço Paralisado sem Previsão");
+        return servicoNoAr;
+    }
+    // The authority files a registered event in the event folder, as the component does.
+    bool EnviarEventos(int lote) override
+    {
+        const TEventoNFe& ev = ZUZuNFe().EventoNFe();
+        const TInfEvento& e = ev.Evento.Items(0).InfEvento;
+        const QString tipo = e.tpEvento == teCancelamento ? QStringLiteral("110111") : QStringLiteral("110110");
+        const int seq = e.nSeqEvento == 0 ? 1 : e.nSeqEvento;
+        chamadas << QStringLiteral("Evento:%1:%2:%3:%4").arg(lote).arg(tipo, e.chNFe).arg(seq);
+        justificativaEnviada = e.tpEvento == teCancelamento ? e.detEvento.xJust : e.detEvento.xCorrecao;
+        if (cStatEvento == 135 || cStatEvento == 136) {
+            const QString chave = QString(e.chNFe).remove(QStringLiteral("NFe"));
+            const QString pasta = QDir(CaminhoXML()).filePath(QStringLiteral("NFe/Evento_Log"));
+            QDir().mkpath(pasta);
+            QFile f(pasta + QStringLiteral("/%1%2%3-procEventoNFe.xml").arg(tipo, chave).arg(seq, 2, 10, QLatin1Char('0')));
+            if (f.open(QIODevice::WriteOnly)) f.write(ProcEvento(tipo, chave, seq, cStatEvento).toUtf8());
+        }
+        return true;
+    }
+    RespostaEvento RespostaEventos() override
+    {
+        RespostaEvento r;
+        r.cStatLote = 128;
+        r.retWS = QStringLiteral("<retEnvEvento><cStat>128</cStat></retEnvEvento>");
+        r.cStat = cStatEvento;
+        r.xMotivo = motivoEvento;
+        r.nProt = cStatEvento == 135 || cStatEvento == 136 ? QStringLiteral("135240000000777") : QString();
+        return r;
+    }
+    bool ExecutarInutilizacao() override
+    {
+        const TNFeInutilizacao& i = ZUZuNFe().WebServices().Inutilizacao();
+        chamadas << QStringLiteral("Inutilizar:%1:%2:%3:%4:%5:%6").arg(i.CNPJ).arg(i.Ano).arg(i.Serie).arg(i.NumeroInicial).arg(i.NumeroFinal)
+                        .arg(i.Justificativa());
+        return cStatInutilizacao == 102;
+    }
+    RespostaWS RespostaInutilizacao() override
+    {
+        return {cStatInutilizacao, cStatInutilizacao == 102 ? QStringLiteral("Inutilização de número homologado")
+                                                           : QStringLiteral("Rejeição: Numeração já inutilizada")};
+    }
+
+    // The SAT device: the library's state, the status answer and the receipts printed.
+    bool SATInicializado() override { return satLigado; }
+    void DefinirSATInicializado(bool ligado) override
+    {
+        chamadas << QStringLiteral("SAT:") + (ligado ? QStringLiteral("ligar") : QStringLiteral("desligar"));
+        satLigado = ligado;
+    }
+    void ConsultarStatusOperacionalSAT() override
+    {
+        chamadas << QStringLiteral("StatusSAT");
+        if (codigoStatusSAT != 10000) return;
+        TZUZuSATStatus& st = ZUZuSAT().Status();
+        st.NSERIE = QStringLiteral("900004019");
+        st.LAN_MAC = QStringLiteral("00:11:22:33:44:55");
+        st.STATUS_LAN = lanCONECTADO;
+        st.NIVEL_BATERIA = batMEDIO;
+        st.MT_TOTAL = QStringLiteral("4 GB");
+        st.MT_USADA = QStringLiteral("1 GB");
+        st.VER_SB = QStringLiteral("01.00.00");
+        st.VER_LAYOUT = QStringLiteral("00.07");
+        st.ULTIMO_CFe = QStringLiteral("35240311222333000181599000040190000123456789");
+        st.ESTADO_OPERACAO = opBLOQUEIO_SEFAZ;
+    }
+    void ImprimirExtratoSAT() override { chamadas << QStringLiteral("Extrato:") + ZUZuSAT().CFe().infCFe.ID; }
+    QString GerarCancelamentoCFe() override
+    {
+        const QString xml = TfProgresso_NFe_NFCe::GerarCancelamentoCFe();
+        return cancelamentoVazio ? QString() : xml;
+    }
+
+public:
+    QString justificativaEnviada;
+    bool satLigado = false;
+    bool cancelamentoVazio = false;
+    int codigoStatusSAT = 10000;
+
+private:
+
+private:
+    void protocolar(int cStat)
+    {
+        TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
+        if (notas.Count() == 0) return;
+        NotaFiscal& n = notas.Items(0);
+        n.NFe.procNFe.cStat = cStat;
+        n.NFe.procNFe.chNFe = n.NumID();
+        n.NFe.procNFe.xMotivo = QStringLiteral("motivo");
+        n.NFe.procNFe.tpAmb = taHomologacao;
+        n.NFe.procNFe.verAplic = QStringLiteral("SP_NFE_PL_009");
+        n.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
+        n.NFe.procNFe.nProt = cStat == 100 || cStat == 150 || cStat == 110 ? protocolo : QString();
+        n.GerarXML();
+    }
+    bool consultada = false;
+};
+
+class ProcessosNFe : public nota_teste::NotaFiscalTest {
+protected:
+    void SetUp() override
+    {
+        NotaFiscalTest::SetUp();
+        Clock::SetPausas(false);
+        ConexaoRemotaServicos().VerificarConexaoInternet = [this] { return internet; };
+        DefinirSorteioCodigoNumerico([] { return 4242; });
+        exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 9001");
+        exec("update FORNECEDOR set ENDERECO = 'Rua das Flores', ENDERECONUM = '12', BAIRRO = 'Centro', CEP = '01.234-567', "
+             "FONE1 = '(11) 3456-7890', EMAIL1 = 'compras@doces.com.br'");
+        exec("update FORNECEDOR set CNPJ = '11.222.333/0001-81' where ID = 50");
+        exec("update FORNECEDOR set CNPJ = 'P-998877', ID_PAIS = 2 where ID = 51");
+        exec("update FORNECEDOR set CNPJ = '22.333.444/0001-81' where ID = 52");
+        exec("update FORNECEDOR set CNPJ = '', CPF = '529.982.247-25' where ID = 53");
+        exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (901, 'Unidade', 'UN') matching (ID)");
+        exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (902, 'Caixa', 'CX1') matching (ID)");
+        exec("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') matching (ID)");
+        exec("update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)");
+        exec("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)");
+        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+        produto(21, 901, "REF-21", "BALAO");
+        produto(22, 902, "", "VELA", QString(150, QLatin1Char('L')));
+        produto(23, 901, "", "CHAPEU");
+        notaRow(500, "S", "V", QVariant(), nota_teste::kHoje, 50, "000000123");
+        item(1, 21, 2, "10", "0", "5", "25", "0102");
+        item(2, 22, 1, "30", "1", "0", "29", "0102");
+        item(3, 23, 4, "10", "0", "0", "40", "0102");
+
+        TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+        c.Caminho_Salvar_XML = pastas.filePath(QStringLiteral("xml"));
+        c.Caminho_SCHEMAS = PastaEsquemas();
+        c.Versao_Processo_Emissao = QStringLiteral("4.00");
+        c.WebService_UF = QStringLiteral("SP");
+        c.WebService_AMBIENTE = 2;
+        c.Salvar_XML = QStringLiteral("S");
+        c.Emit_CNPJ = QStringLiteral("33444555000181");
+        c.Emit_IE = QStringLiteral("110042490114");
+        c.Emit_Razao = QStringLiteral("Buffet Alegria Ltda");
+        c.Emit_Fantsia = QStringLiteral("Alegria");
+        c.Emit_Telefone = QStringLiteral("1133334444");
+        c.Emit_CEP = QStringLiteral("01001000");
+        c.Emit_UF = QStringLiteral("SP");
+        c.Emit_Logradouro = QStringLiteral("Rua A");
+        c.Emit_Logra_numero = QStringLiteral("10");
+        c.Emit_Bairro = QStringLiteral("Se");
+        c.Emit_CodigoCidade = 3550308;
+        c.Emit_Cidade = QStringLiteral("Sao Paulo");
+        c.Emit_CodigoPais = 1058;
+        c.Emit_Pais = QStringLiteral("BRASIL");
+        c.Emit_TipoRegime = QStringLiteral("S");
+        c.UsarDescr_Longa_NF = QStringLiteral("S");
+        c.Email_Servidor_SMTP = QStringLiteral("smtp.exemplo.com.br");
+        c.Email_PORTA = 587;
+        c.Email_USUARIO = QStringLiteral("nfe@alegria.com.br");
+        c.Email_SENHA = QStringLiteral("segredo");
+        c.Email_Assunto = QStringLiteral("NF-e Alegria");
+        c.Email_Texto = QStringLiteral("Obrigado pela preferência.");
+
+        novaJanela();
+    }
+    void TearDown() override
+    {
+        j.reset();
+        // The settings singleton is left as the other tests expect it: empty.
+        TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoNFe::operator=(TConfiguracaoNFe());
+        TConfiguracao_NFe_NFCe::GetInstance()->TConfiguracaoEmitente::operator=(TConfiguracaoEmitente());
+        DefinirSorteioCodigoNumerico({});
+        RestaurarConexaoRemotaServicos();
+        RestaurarServicoCFeRemoto();
+        SetProgramFolderForTests(QString());
+        Clock::SetPausas(true);
+        NotaFiscalTest::TearDown();
+    }
+    // A new window with the caller's fields of note 500 to supplier 50.
+    void novaJanela()
+    {
+        j = std::make_unique<JanelaDupla>();
+        j->ZUZuNFe().SetDANFE(&danfe);
+        j->ZUZuNFe().SetMAIL(&mail);
+        j->Modulo_Emissao_Sistema = P::mNotaSaida;
+        j->iID_Destinatario = 50;
+        j->iID_Nota_ou_Cupom = 500;
+        j->sNumNF = QStringLiteral("00000123");
+        j->iSerie = 1;
+        j->sCFOPCompleta = QStringLiteral("VENDA");
+        j->dtDataEntrada = j->dtDataSaida = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+        for (QString* t : {&j->Total_ICMSTot_vBC, &j->Total_ICMSTot_vICMS, &j->Total_ICMSTot_vBCST, &j->Total_ICMSTot_vST,
+                           &j->Total_ICMSTot_vFrete, &j->Total_ICMSTot_vSeg, &j->Total_ICMSTot_vIPI, &j->Total_ICMSTot_vPIS,
+                           &j->Total_ICMSTot_vCOFINS, &j->Total_ICMSTot_vOutro, &j->Total_ICMSTot_vII})
+            *t = QStringLiteral("0.00");
+        j->Total_ICMSTot_vProd = QStringLiteral("95.00");
+        j->Total_ICMSTot_vDesc = QStringLiteral("1.00");
+        j->Total_ICMSTot_vNF = QStringLiteral("94.00");
+        j->Total_Desc_Geral = 1;
+    }
+    static QString PastaEsquemas()
+    {
+        const QString raiz = qEnvironmentVariable("KORVA_SOURCE_DIR");
+        const QString topo = raiz.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..") : raiz;
+        return QDir(topo + QStringLiteral("/nfe/schemas/PL_009_V4")).absolutePath();
+    }
+    void produto(int id, int unidade, const char* ref, const char* descricao, const QString& longa = QString())
+    {
+        exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+                            "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, "
+                            "ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO, CST) values (?, 0, 1, 900, ?, 900, 900, '', ?, ?, ?, 1, 1, 1, "
+                            "'S', '5.102', 1, 0, 'N', '0102')"),
+             {id, unidade, QString::fromLatin1(descricao),
+              longa.isEmpty() ? QString::fromLatin1(descricao) + QStringLiteral(" LONGO") : longa, QString::fromLatin1(ref)});
+    }
+    void item(int id, int produto, int qtd, const char* unitario, const char* desconto, const char* acrescimo, const char* total,
+              const char* cst)
+    {
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+             "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (?, 500, ?, '5.102', ?, ?, ?, ?, ?, ?, '95059000')",
+             {id, produto, qtd, QString::fromLatin1(unitario), QString::fromLatin1(desconto), QString::fromLatin1(acrescimo),
+              QString::fromLatin1(total), QString::fromLatin1(cst)});
+    }
+    // The three reading steps and the filling, as the processes run them.
+    TNFe& Preenche()
+    {
+        j->ZUZuNFe().NotasFiscais().Clear();
+        j->PreencherDestinatario();
+        EXPECT_TRUE(j->SelecionarItens());
+        EXPECT_TRUE(j->ValidarDados()) << j->MemoInfo->toPlainText().toStdString();
+        EXPECT_TRUE(j->PreencherNFe());
+        return j->ZUZuNFe().NotasFiscais().Items(0).NFe;
+    }
+    void Transmite()
+    {
+        j->ConfigurarNFe();
+        j->TransmitirNFe();
+    }
+    QString Autorizada(const QString& nome) const
+    {
+        return QDir(pastas.filePath(QStringLiteral("xml/NFe/Autorizada"))).filePath(nome);
+    }
+    QStringList Autorizadas() const { return QDir(pastas.filePath(QStringLiteral("xml/NFe/Autorizada"))).entryList(QDir::Files); }
+
+    // An authorised note (transmitted in this test); its key, and a fresh window for the
+    // next process on it.
+    QString Autoriza()
+    {
+        Transmite();
+        EXPECT_TRUE(j->bProcesso_Geracao_OK);
+        const QString chave = j->sChaveAcessoNFe;
+        novaJanela();
+        mail.enviados = 0;
+        danfe.pedidos.clear();
+        dialogs.service->shown.clear();
+        j->sChaveAcessoNFe = chave;
+        j->EditChave->setText(chave);
+        j->sCNPJ = QStringLiteral("33444555000181");
+        return chave;
+    }
+    QString Pasta(const QString& sub) const { return QDir(pastas.filePath(QStringLiteral("xml"))).filePath(sub); }
+
+    bool internet = true;
+    QTemporaryDir pastas;
+    DanfeGravador danfe;
+    MailGravador mail;
+    std::unique_ptr<JanelaDupla> j;
+};
+
+// ---------------------------------------------------------------- filling
+
+TEST_F(ProcessosNFe, TheRecipientRowDecidesDocumentContributorDestinationAndExport)
+{
+    const struct {
+        int id;
+        const char* doc;
+        const char* ie;
+        TfisindIEDest ind;
+        TfisDestinoOperacao dest;
+    } casos[] = {
+        {50, "11222333000181", "123", inContribuinte, doInterna},
+        {52, "22333444000181", "", inIsento, doInterestadual},
+        {53, "52998224725", "", inNaoContribuinte, doInterestadual},
+        {51, "P998877", "", inNaoContribuinte, doExterior},
+    };
+    j->exporta_UFembarq = QStringLiteral("SP");
+    j->exporta_xLocEmbarq = QStringLiteral("Porto de Santos");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        j->iID_Destinatario = c.id;
+        const TNFe& n = Preenche();
+        const bool exterior = c.dest == doExterior;
+        EXPECT_EQ(j->Dest_CNPJCPF, QString::fromLatin1(c.doc));
+        EXPECT_EQ(j->Dest_EnderDest_CEP, QStringLiteral("01234567"));
+        EXPECT_EQ(j->Dest_EnderDest_Fone, QStringLiteral("11 34567890"));
+        EXPECT_EQ(j->Dest_EnderDest_cMun, QStringLiteral("3550308"));
+        EXPECT_EQ(n.Dest.indIEDest, c.ind);
+        EXPECT_EQ(n.Dest.IE, QString::fromLatin1(c.ie));
+        EXPECT_EQ(n.Ide.idDest, c.dest);
+        EXPECT_EQ(n.Dest.CNPJCPF, exterior ? QString() : QString::fromLatin1(c.doc));
+        EXPECT_EQ(n.Dest.idEstrangeiro, exterior ? QString::fromLatin1(c.doc) : QString());
+        EXPECT_EQ(n.Det.Items(0).Imposto.ICMS.orig, exterior ? oeEstrangeiraImportacaoDireta : oeNacional);
+        EXPECT_EQ(n.Det.Items(0).Imposto.ICMS.CSOSN, exterior ? csosn300 : csosn102);
+        EXPECT_EQ(n.exporta.UFembarq, exterior ? QStringLiteral("SP") : QString());
+        EXPECT_EQ(n.exporta.xLocDespacho, exterior ? QStringLiteral("Rua A 10") : QString());
+    }
+}
+
+TEST_F(ProcessosNFe, TheItemRowsGiveUnitsPricesDescriptionsAndDiscounts)
+{
+    j->Total_Desc_Global = 10;
+    j->Total_Desc_Geral = 11;
+    const TNFe& n = Preenche();
+    ASSERT_EQ(n.Det.Count(), 3);
+
+    // The first item as a whole: its own code, a taxable unit "UNx", the surcharge of 5.00 on
+    // 2 units in the unit price, the first share of the global discount.
+    TNFe esperada;
+    TProd& p = esperada.Det.Add().Prod;
+    p.nItem = 1;
+    p.cProd = QStringLiteral("REF-21");
+    p.cEAN = p.cEANTrib = QStringLiteral("SEM GTIN");
+    p.xProd = QStringLiteral("BALAO LONGO");
+    p.NCM = QStringLiteral("95059000");
+    p.CFOP = QStringLiteral("5.102");
+    p.uCom = QStringLiteral("UN");
+    p.uTrib = QStringLiteral("UNx");
+    p.qCom = p.qTrib = Money(2);
+    p.vUnCom = p.vUnTrib = 12.5;
+    p.vProd = Money(25);
+    p.vDesc = Money::parse(QStringLiteral("3.34"));
+    EXPECT_EQ(DiferencasModelo(n.Det.Items(0).Prod, p), QStringList());
+
+    const TProd& caixa = n.Det.Items(1).Prod;
+    EXPECT_EQ(caixa.cProd, QStringLiteral("0022"));
+    EXPECT_EQ(caixa.uTrib, QStringLiteral("CX1"));
+    EXPECT_EQ(caixa.xProd, QString(119, QLatin1Char('L')));
+    EXPECT_EQ(n.Det.Items(1).infAdProd, QString(150, QLatin1Char('L')));
+    EXPECT_EQ(n.Det.Items(0).infAdProd, QString());
+    // 10.00 over three items in cents, the first taking the remainder; the second keeps its own 1.00.
+    EXPECT_EQ(caixa.vDesc, Money::parse(QStringLiteral("4.33")));
+    EXPECT_EQ(n.Det.Items(2).Prod.vDesc, Money::parse(QStringLiteral("3.33")));
+    EXPECT_EQ(n.Total.ICMSTot.vDesc, Money(11));
+    EXPECT_EQ(n.Ide.nNF, 123);
+}
+
+TEST_F(ProcessosNFe, DeclarationsAndAdditionsGoToTheirOwnItem)
+{
+    auto declaracao = [this](int id, int nota, int item, const char* numero) {
+        TClientDataSet& d = j->cdsDecImportacao;
+        d.Append();
+        d.FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        d.FieldByName(QStringLiteral("ID_NF_CUP")).SetAsInteger(nota);
+        d.FieldByName(QStringLiteral("ID_ITEM_NF_CUP")).SetAsInteger(item);
+        d.FieldByName(QStringLiteral("nDI ")).SetAsString(QString::fromLatin1(numero));
+        d.FieldByName(QStringLiteral("dDesemb ")).SetAsString(QStringLiteral("04/03/2024"));
+        d.FieldByName(QStringLiteral("tpViaTransp ")).SetAsInteger(1);
+        d.FieldByName(QStringLiteral("tpIntermedio ")).SetAsInteger(1);
+        d.Post();
+    };
+    auto adicao = [this](int di, int numero) {
+        TClientDataSet& a = j->cdsAdicao;
+        a.Append();
+        a.FieldByName(QStringLiteral("ID_DI")).SetAsInteger(di);
+        a.FieldByName(QStringLiteral("nAdicao ")).SetAsInteger(numero);
+        a.FieldByName(QStringLiteral("nSeqAdic ")).SetAsInteger(1);
+        a.Post();
+    };
+    declaracao(7, 500, 1, "24/0001-1");
+    declaracao(8, 500, 2, "24/0002-2");
+    declaracao(9, 999, 1, "24/0003-3");
+    adicao(7, 1);
+    adicao(7, 2);
+    adicao(8, 3);
+    adicao(9, 4);
+    const TNFe& n = Preenche();
+    const TDICollection& d1 = n.Det.Items(0).Prod.DI;
+    ASSERT_EQ(d1.Count(), 1);
+    EXPECT_EQ(d1.Items(0).nDi, QStringLiteral("22400011"));
+    EXPECT_EQ(d1.Items(0).dDesemb.toQDateTime().date(), QDate(2024, 3, 4));
+    ASSERT_EQ(d1.Items(0).adi.Count(), 2);
+    EXPECT_EQ(d1.Items(0).adi.Items(1).nAdicao, 2);
+    ASSERT_EQ(n.Det.Items(1).Prod.DI.Count(), 1);
+    EXPECT_EQ(n.Det.Items(1).Prod.DI.Items(0).adi.Count(), 1);
+    EXPECT_EQ(n.Det.Items(2).Prod.DI.Count(), 0);
+    EXPECT_EQ(j->cdsDecImportacao.RecordCount(), 0);
+    EXPECT_EQ(j->cdsAdicao.RecordCount(), 0);
+}
+
+TEST_F(ProcessosNFe, TheWrittenNoteHasTheDrawnCodeAndPassesTheSchema)
+{
+    // Layout 4.00 asks for the payment group; the caller gives one line.
+    j->cdsPagamentos.Append();
+    j->cdsPagamentos.FieldByName(QStringLiteral("tPag")).SetAsInteger(1);
+    j->cdsPagamentos.FieldByName(QStringLiteral("vPag")).SetAsFloat(94);
+    j->cdsPagamentos.Post();
+    TNFe& n = Preenche();
+    NotaFiscal& nota = j->ZUZuNFe().NotasFiscais().Items(0);
+    j->ZUZuNFe().Configuracoes().Arquivos().SetPathSchemas(PastaEsquemas());
+    const QString xml = nota.GerarXML();
+    EXPECT_EQ(n.Ide.cNF, 4242);
+    EXPECT_NE(n.Ide.cNF, n.Ide.nNF);
+    EXPECT_EQ(n.infNFe.ID.mid(38, 8), QStringLiteral("00004242")) << n.infNFe.ID.toStdString();
+    EXPECT_EQ(nota.Alertas(), QString());
+    // A signature block of dummy values, which the schema requires, in front of "</NFe>".
+    TSignature s;
+    s.URI = n.infNFe.ID.mid(3);
+    s.DigestValue = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    s.SignatureValue = QStringLiteral("AAAA");
+    s.X509Certificate = QStringLiteral("AAAA");
+    s.GerarXML();
+    QString assinada = xml;
+    assinada.insert(assinada.indexOf(QStringLiteral("</NFe>")), s.Gerador.ArquivoFormatoXML);
+    nota.SetXMLOriginal(assinada);
+    EXPECT_NO_THROW(nota.Validar()) << nota.ErroValidacaoCompleto().toStdString();
+}
+
+// ---------------------------------------------------------------- transmission
+
+TEST_F(ProcessosNFe, AnAuthorisedNoteIsSavedPrintedAndMailedWithItsOwnStatus)
+{
+    Transmite();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK) << j->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(j->WS_cStat, 100);
+    EXPECT_EQ(j->sWS_Protocolo, j->protocolo);
+    const QString chave = j->ZUZuNFe().NotasFiscais().Items(0).NumID();
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(j->sChaveAcessoNFe, QStringLiteral("NFe") + chave);
+    EXPECT_EQ(j->chamadas, (QStringList{QStringLiteral("Assinar"), QStringLiteral("Enviar:00000123"), QStringLiteral("Consultar:") + chave}));
+    const QString arquivo = Autorizada(chave + QStringLiteral("-procNFe.xml"));
+    EXPECT_EQ(QDir::cleanPath(j->sNomeCaminhoArquivoXML), QDir::cleanPath(arquivo));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<nProt>131240000012345</nProt>"));
+    EXPECT_TRUE(danfe.pedidos.contains(QStringLiteral("pdf:NFe") + chave)) << danfe.pedidos.join(' ').toStdString();
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Processo concluído com sucesso!"));
+    EXPECT_TRUE(j->bbDANFE->isEnabled());
+    EXPECT_FALSE(j->bbCancelarNFe->isEnabled());
+
+    ASSERT_EQ(mail.enviados, 1);
+    EXPECT_EQ(mail.para, QStringList{QStringLiteral("compras@doces.com.br")});
+    EXPECT_EQ(mail.copia, QStringList{QStringLiteral("compras@doces.com.br")});
+    EXPECT_EQ(mail.assunto, QStringLiteral("NF-e Alegria"));
+    EXPECT_EQ(mail.corpo, (QStringList{QStringLiteral("Segue arquivo XML gerado pela Empresa : Alegria"),
+                                       QStringLiteral("Razão Social : Buffet Alegria Ltda"), QStringLiteral("Chave de Acesso : ") + chave,
+                                       QStringLiteral("Obrigado pela preferência.")}));
+    const TZUZuMailConta& conta = mail.Conta;
+    EXPECT_EQ(conta.host, QStringLiteral("smtp.exemplo.com.br"));
+    EXPECT_EQ(conta.porta, QStringLiteral("587"));
+    EXPECT_EQ(conta.usuario, QStringLiteral("nfe@alegria.com.br"));
+    EXPECT_EQ(conta.remetente, QStringLiteral("nfe@alegria.com.br"));
+    EXPECT_EQ(conta.senha, QStringLiteral("segredo"));
+    EXPECT_EQ(conta.nomeRemetente, QStringLiteral("NF-e Alegria"));
+    EXPECT_FALSE(conta.ssl);
+    EXPECT_TRUE(conta.tls);
+    EXPECT_FALSE(mensagens().join('|').contains(QStringLiteral("segredo")));
+    EXPECT_FALSE(j->MemoInfo->toPlainText().contains(QStringLiteral("segredo")));
+}
+
+TEST_F(ProcessosNFe, OnlyAnAuthorisedOrDeniedNoteCountsAsDone)
+{
+    const struct {
+        int cStat;
+        bool ok;
+    } casos[] = {{204, false}, {110, true}, {150, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        novaJanela();
+        j->cStatNota = j->cStatConsulta = c.cStat;
+        QDir(pastas.filePath(QStringLiteral("xml/NFe/Autorizada"))).removeRecursively();
+        Transmite();
+        EXPECT_EQ(j->bProcesso_Geracao_OK, c.ok);
+        EXPECT_EQ(j->WS_cStat, c.cStat);
+        EXPECT_EQ(!Autorizadas().filter(QStringLiteral("-procNFe.xml")).isEmpty(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(j->lbl_transmitir->text(), QStringLiteral("Problemas ao Transmitir."));
+            EXPECT_FALSE(j->chamadas.join(' ').contains(QStringLiteral("Consultar")));
+        }
+    }
+}
+
+TEST_F(ProcessosNFe, WithoutTheRecipientsAddressTheMailIsRefusedAndTheFileChecksSkipped)
+{
+    exec("update FORNECEDOR set EMAIL1 = '' where ID = 50");
+    Transmite();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rNenhum E-mail cadastrado para o destinatário."));
+    EXPECT_EQ(mail.enviados, 0);
+    // One PDF only: the final checks did not run again.
+    EXPECT_EQ(danfe.pedidos.filter(QStringLiteral("pdf:")).size(), 1);
+}
+
+TEST_F(ProcessosNFe, FailedChecksAndASigningAlertStopBeforeTheComponent)
+{
+    j->Total_ICMSTot_vNF.clear();
+    j->ConfigurarNFe();
+    j->TransmitirNFe();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    const QStringList linhas = j->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Validação: Campo Total Nota vazio.")));
+    EXPECT_EQ(linhas.mid(linhas.size() - 2), (QStringList{QStringLiteral("Alerta : analisar os erros apontados acima. NFe:00000123"),
+                                                          QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")}));
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Problemas na validação dos \"Dados\"."));
+
+    j->Total_ICMSTot_vNF = QStringLiteral("94.00");
+    j->alertaNaAssinatura = true;
+    j->TransmitirNFe();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Assinar")});
+    EXPECT_EQ(j->lbl_assinar->text(), QStringLiteral("Problemas na assinatura."));
+    const QString memo = j->MemoInfo->toPlainText();
+    EXPECT_TRUE(memo.contains(QStringLiteral("Alerta : Erro ao Validar Assinatura NFe:00000123\nErro: \nAlertas: "))) << memo.toStdString();
+    EXPECT_TRUE(Autorizadas().isEmpty());
+}
+
+// ---------------------------------------------------------------- verification, TXT, preview, reprint
+
+TEST_F(ProcessosNFe, VerificationRegeneratesTheKeyItWasGivenAndFailsWithoutOne)
+{
+    // The key the note was sent with, drawn with another code.
+    DefinirSorteioCodigoNumerico([] { return 5151; });
+    Preenche();
+    j->ZUZuNFe().NotasFiscais().Items(0).GerarXML();
+    const QString enviada = j->ZUZuNFe().NotasFiscais().Items(0).NFe.infNFe.ID;
+    DefinirSorteioCodigoNumerico([] { return 4242; });
+
+    j->sChaveAcessoNFe = enviada;
+    j->ConfigurarNFe();
+    j->VerificarNFe();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK) << j->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(j->sChaveAcessoNFe, enviada);
+    EXPECT_EQ(j->WS_cStat, 100);
+    EXPECT_EQ(j->sWS_Protocolo, j->protocolo);
+    EXPECT_TRUE(QFile::exists(j->sNomeCaminhoArquivoXML));
+    EXPECT_TRUE(j->sNomeCaminhoArquivoXML.endsWith(QStringLiteral("/NFe/Autorizada/") + enviada.mid(3) + QStringLiteral("-procNFe.xml")));
+    EXPECT_EQ(mail.enviados, 0);
+
+    novaJanela();
+    j->ConfigurarNFe();
+    j->VerificarNFe();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Problemas NF-e."));
+    EXPECT_EQ(j->chamadas, (QStringList{QStringLiteral("Assinar"), QStringLiteral("Recibo:00000123")}));
+}
+
+TEST_F(ProcessosNFe, TheTxtProcessReturnsWhatTheWriterReturned)
+{
+    const QString pasta = pastas.filePath(QStringLiteral("integracao"));
+    QDir().mkpath(pasta);
+    j->sCaminho_integracao_nfe = pasta;
+    j->ConfigurarNFe();
+    j->GerarArquivoTxtNFe();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->sNomeArquivoTxtGerado, QStringLiteral("IntegracaoNFe_00000123_050324.txt"));
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(j->sNomeArquivoTxtGerado)));
+    EXPECT_TRUE(j->EditChave->text().startsWith(QStringLiteral("NFe35")));
+
+    // A name that cannot be written (a folder holds it): the writer's error leaves the
+    // process, which is no success.
+    novaJanela();
+    const QString outra = pastas.filePath(QStringLiteral("bloqueada"));
+    QDir().mkpath(outra + QStringLiteral("/IntegracaoNFe_00000123_050324.txt/dentro"));
+    j->sCaminho_integracao_nfe = outra;
+    j->ConfigurarNFe();
+    EXPECT_ANY_THROW(j->GerarArquivoTxtNFe());
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_transmitir->text(), QStringLiteral("Salvar Txt - NF-e..."));
+}
+
+TEST_F(ProcessosNFe, ThePreviewShowsTheUnsignedNoteAndNeverSucceeds)
+{
+    j->ConfigurarNFe();
+    j->PreVisualizarDANFE();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    ASSERT_EQ(danfe.pedidos.size(), 1);
+    EXPECT_EQ(danfe.pedidos.value(0), QStringLiteral("imprimir:"));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+}
+
+TEST_F(ProcessosNFe, TheReprintOfAMissingFileSaysSoAndAnExistingOneIsPrinted)
+{
+    const QString chave = QStringLiteral("35240333444555000181550010000001231000042427");
+    j->NFe_Executar = P::obImprimirDANFE;
+    j->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
+    j->PrepararReimpressao();
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Reimpressão do DANFE"));
+    EXPECT_EQ(j->EditChave->text(), QStringLiteral("NFe") + chave);
+    EXPECT_TRUE(j->bbDANFE->isEnabled());
+    j->bbDANFEClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rNão foi possível abrir o XML para imprimir o DANFE."));
+    EXPECT_TRUE(danfe.pedidos.isEmpty());
+
+    // The authorised file of a transmission is found again by its key.
+    Transmite();
+    const QString gerada = j->sChaveAcessoNFe;
+    ASSERT_TRUE(j->bProcesso_Geracao_OK);
+    auto r = std::make_unique<JanelaDupla>();
+    r->ZUZuNFe().SetDANFE(&danfe);
+    r->NFe_Executar = P::obImprimirDANFE;
+    r->Modulo_Emissao_Sistema = P::mNotaSaida;
+    r->iID_Destinatario = 50;
+    r->iID_Nota_ou_Cupom = 500;
+    r->sChaveAcessoNFe = gerada;
+    danfe.pedidos.clear();
+    r->PrepararReimpressao();
+    r->bbDANFEClick();
+    EXPECT_EQ(danfe.pedidos, (QStringList{QStringLiteral("imprimir:") + gerada, QStringLiteral("pdf:") + gerada}));
+}
+
+// ---------------------------------------------------------------- events
+
+TEST_F(ProcessosNFe, ACancellationNeedsAJustificationAndReportsItsEventsAnswer)
+{
+    const QString chave = Autoriza();
+    const QString digitos = chave.mid(3);
+    j->NFe_Executar = P::obCancelaNFe;
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    EXPECT_FALSE(j->pDadosCancelamento->isHidden());
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Cancelamento"));
+    EXPECT_TRUE(j->bbCancelarNFe->isEnabled());
+
+    j->bbCancelarNFeClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para o Cancelamento da NF-e"));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    EXPECT_FALSE(j->pDadosCancelamento->isHidden());
+
+    // A copy kept from before stays as it is.
+    const QString copia = Pasta(QStringLiteral("NFe/Cancelado/110111") + digitos + QStringLiteral("01-procEventoNFe.xml"));
+    QDir().mkpath(QFileInfo(copia).absolutePath());
+    {
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("primeira");
+    }
+    j->EditJustificativa->setText(QStringLiteral("  Nota emitida em duplicidade  "));
+    j->bbCancelarNFeClick();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Evento:123:110111:") + chave + QStringLiteral(":1")});
+    EXPECT_EQ(j->justificativaEnviada, QStringLiteral("Nota emitida em duplicidade"));
+    EXPECT_TRUE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->WS_cStat, 135);
+    EXPECT_EQ(j->sRespostaSEFAZ, QStringLiteral("Evento registrado e vinculado a NF-e"));
+    EXPECT_EQ(j->sWS_Protocolo, QStringLiteral("135240000000777"));
+    EXPECT_EQ(QDir::cleanPath(j->sNomeCaminhoArquivoXML), QDir::cleanPath(copia));
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Processo concluído com sucesso!"));
+    EXPECT_FALSE(j->bbCancelarNFe->isEnabled());
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("primeira"));
+    EXPECT_TRUE(danfe.pedidos.filter(QStringLiteral("evento:")).size() == 1) << danfe.pedidos.join(' ').toStdString();
+    ASSERT_EQ(mail.enviados, 1);
+    EXPECT_EQ(mail.para, QStringList{QStringLiteral("compras@doces.com.br")});
+    EXPECT_EQ(mail.corpo.value(0), QStringLiteral("Cancelamento de NF-e"));
+    EXPECT_EQ(mail.anexos, (QStringList{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))}));
+}
+
+TEST_F(ProcessosNFe, ARefusedCancellationShowsCodeAndReasonAndCanBeTriedAgain)
+{
+    Autoriza();
+    j->cStatEvento = 573;
+    j->motivoEvento = QStringLiteral("Rejeição: Duplicidade de Evento");
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    j->EditJustificativa->setText(QStringLiteral("Nota emitida em duplicidade"));
+    j->bbCancelarNFeClick();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->WS_cStat, 573);
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível cancelar a NF-e"));
+    EXPECT_TRUE(j->bbCancelarNFe->isEnabled());
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:573\r\n"
+                                                   "Motivo: Rejeição: Duplicidade de Evento"));
+    EXPECT_EQ(mail.enviados, 0);
+}
+
+TEST_F(ProcessosNFe, ACancellationWithoutServiceOrWithoutTheAuthorisedFileSendsNothing)
+{
+    const QString chave = Autoriza();
+    internet = false;
+    j->ConfigurarNFe();
+    j->PrepararCancelamento();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Sem Internet."));
+    EXPECT_TRUE(j->pDadosCancelamento->isHidden());
+
+    internet = true;
+    j->servicoNoAr = false;
+    j->PrepararCancelamento();
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Sem comunicação"));
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Serviço Paralisado sem Previsão"));
+    EXPECT_TRUE(j->pDadosCancelamento->isHidden());
+
+    dialogs.service->shown.clear();
+    QFile::remove(Pasta(QStringLiteral("NFe/Autorizada/") + chave.mid(3) + QStringLiteral("-procNFe.xml")));
+    j->EditJustificativa->setText(QStringLiteral("Nota emitida em duplicidade"));
+    j->CancelarNFe();
+    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Não foi possível carregar o XML da Nota Fiscal Eletrônica correspondente!"),
+                                        QStringLiteral("Atenção...\rNão foi possível abrir o XML para enviar o Cancelamento.")}));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+}
+
+TEST_F(ProcessosNFe, TheCorrectionLetterUsesItsTwoDigitSequenceAndTakes136)
+{
+    const QString chave = Autoriza();
+    const QString digitos = chave.mid(3);
+    j->cStatEvento = 136;
+    j->motivoEvento = QStringLiteral("Evento registrado, mas não vinculado a NF-e");
+    j->nIDCarta = 3;
+    j->EditJustificativa->setText(QStringLiteral("Onde se lê rua A leia-se rua B"));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Evento:3:110110:") + chave + QStringLiteral(":3")});
+    EXPECT_EQ(j->justificativaEnviada, QStringLiteral("Onde se lê rua A leia-se rua B"));
+    EXPECT_TRUE(j->bProcesso_Geracao_OK) << mensagens().join('|').toStdString();
+    EXPECT_EQ(j->sIDCarta, QStringLiteral("03"));
+    EXPECT_EQ(j->WS_cStat, 0);
+    const QString copia = Pasta(QStringLiteral("NFe/CCe/110110") + digitos + QStringLiteral("03-procEventoNFe.xml"));
+    EXPECT_TRUE(QFile::exists(copia));
+    ASSERT_EQ(mail.enviados, 1);
+    EXPECT_EQ(mail.corpo.value(0), QStringLiteral("Carta de Correção de NF-e"));
+    EXPECT_EQ(mail.anexos, (QStringList{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))}));
+
+    // Process 16 prints that letter again from the kept copy.
+    novaJanela();
+    j->ZUZuNFe().SetDANFE(&danfe);
+    danfe.pedidos.clear();
+    j->NFe_Executar = P::obImprimirCCe;
+    j->nIDCarta = 3;
+    j->sChaveAcessoNFe = chave;
+    j->PrepararReimpressao();
+    j->bbDANFEClick();
+    EXPECT_EQ(danfe.pedidos.filter(QStringLiteral("evento:")).size(), 1) << danfe.pedidos.join(' ').toStdString();
+    EXPECT_EQ(j->ZUZuNFe().EventoNFe().Evento.Count(), 1);
+}
+
+TEST_F(ProcessosNFe, ARefusedCorrectionLetterShowsItsLinesAndTheErrorDisplay)
+{
+    Autoriza();
+    j->cStatEvento = 573;
+    j->motivoEvento = QStringLiteral("Rejeição: Duplicidade de Evento");
+    j->nIDCarta = 1;
+    j->EditJustificativa->setText(QStringLiteral("Onde se lê rua A leia-se rua B"));
+    j->ConfigurarNFe();
+    j->EmitirCartaCorrecao();
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Problemas na carta de correção"));
+    EXPECT_EQ(j->MemoInfo->toPlainText(), QStringLiteral("Alerta : analisar os erros apontados abaixo. NFe:00000123\n"
+                                                         "Alertas: Rejeição: Duplicidade de Evento"));
+    EXPECT_EQ(j->lbl_RespostaSEFAZ->text(), QStringLiteral("Erro...Exception."));
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().value(0).startsWith(QStringLiteral("Resposta SEFAZ:\rRetorno cStat:0\rRetorno sWS_Protocolo:\rMensagem: ")));
+    EXPECT_EQ(mail.enviados, 0);
+}
+
+TEST_F(ProcessosNFe, VoidingAsksForFifteenCharactersAndReportsTheAnswer)
+{
+    j->NFe_Executar = P::obInutilizarNFe;
+    j->ConfigurarNFe();
+    j->PrepararInutilizacao();
+    EXPECT_TRUE(j->btnInutilizar->isEnabled());
+    EXPECT_EQ(j->lbl_validar->text(), QStringLiteral("Inutilizar NF-e"));
+
+    j->EditJustificativa->setText(QStringLiteral("  quatorze letra  "));
+    ASSERT_EQ(j->EditJustificativa->text().trimmed().size(), 14);
+    j->btnInutilizarClick();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+
+    j->EditJustificativa->setText(QStringLiteral("quinze letras!!"));
+    j->btnInutilizarClick();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Inutilizar:33444555000181:2024:1:123:123:quinze letras!!")});
+    EXPECT_EQ(j->WS_cStat, 102);
+    EXPECT_EQ(j->sRespostaSEFAZ, QStringLiteral("Inutilização de número homologado"));
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NF-e inutilizada com sucesso!!!"));
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_TRUE(j->btnInutilizar->isEnabled());
+
+    j->cStatInutilizacao = 206;
+    dialogs.service->shown.clear();
+    j->btnInutilizarClick();
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Não foi possível inutilizar a NF-e"));
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Resposta SEFAZ:Rejeição: Numeração já inutilizada\rRetorno cStat:206"));
+
+    // The range is refused with the same message when its justification is short.
+    novaJanela();
+    j->nNFInicial = 10;
+    j->nInicialFinal = 20;
+    j->EditJustificativa->setText(QStringLiteral("curta"));
+    dialogs.service->shown.clear();
+    j->ConfigurarNFe();
+    j->InutilizarFaixa();
+    EXPECT_EQ(mensagens().value(0), QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(j->chamadas.isEmpty());
+    j->EditJustificativa->setText(QStringLiteral("numeros pulados na emissao"));
+    j->InutilizarFaixa();
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("Inutilizar:33444555000181:2024:1:10:20:numeros pulados na emissao")});
+}
+
+// ---------------------------------------------------------------- CF-e SAT
+
+TEST_F(ProcessosNFe, TheSatComponentTakesTheSettingsAndTheIniLibrary)
+{
+    QDir().mkpath(pastas.filePath(QStringLiteral("programa")));
+    SetProgramFolderForTests(pastas.filePath(QStringLiteral("programa")));
+    {
+        QFile ini(pastas.filePath(QStringLiteral("programa/ConfigCaminhos.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SAT]\r\nCAMINHO_DLL=/opt/sat/libsat.so\r\n[ConfiguracaoImpressoras]\r\nMODELO_ID=3\r\nPORTA=/dev/usb/lp0\r\n");
+    }
+    TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+    c.Numero_Caixa = 3;
+    c.Versao_Dados = QStringLiteral("0,07");
+    c.CNPJ_Software_House = QStringLiteral("16716114000172");
+    const struct {
+        const char* regime;
+        TfisRegTrib esperado;
+    } casos[] = {{"S", RTSimplesNacional}, {"P", RTSimplesNacional}, {"R", RTRegimeNormal}, {"", RTRegimeNormal}};
+    for (const auto& caso : casos) {
+        c.Emit_TipoRegime = QString::fromLatin1(caso.regime);
+        j->ConfigurarSAT();
+        EXPECT_EQ(j->ZUZuSAT().Config().emit_cRegTrib, caso.esperado) << caso.regime;
+    }
+    TZUZuSAT& sat = j->ZUZuSAT();
+    EXPECT_EQ(sat.Modelo(), satDinamico_stdcall);
+    EXPECT_EQ(sat.NomeDLL(), QStringLiteral("/opt/sat/libsat.so"));
+    EXPECT_EQ(sat.ArqLOG, QStringLiteral("ZuzuSat.log"));
+    EXPECT_DOUBLE_EQ(sat.Config().infCFe_versaoDadosEnt, 0.07);
+    EXPECT_EQ(sat.Config().ide_numeroCaixa, 3);
+    EXPECT_EQ(sat.Config().ide_CNPJ, QStringLiteral("16716114000172"));
+    EXPECT_EQ(sat.Config().emit_indRatISSQN, irNao);
+    EXPECT_TRUE(sat.ConfigArquivos().SepararPorMes());
+    EXPECT_EQ(QDir::cleanPath(sat.ConfigArquivos().PastaCFeVenda()), QDir::cleanPath(Pasta(QStringLiteral("CFe"))));
+
+    // The secrets go to the component's callbacks only.
+    c.Codigo_Ativacao = QStringLiteral("codigo-123");
+    c.Assinatura_AC = QStringLiteral("assinatura");
+    QByteArray chave;
+    sat.OnGetcodigoDeAtivacao(chave);
+    EXPECT_EQ(chave, QByteArray("codigo-123"));
+    sat.OnGetsignAC(chave);
+    EXPECT_EQ(chave, QByteArray("assinatura"));
+    EXPECT_FALSE(j->MemoInfo->toPlainText().contains(QStringLiteral("codigo-123")));
+
+    // The report layout only previews; the receipt-printer layout takes model and port.
+    j->ConfigurarExtratoSAT();
+    EXPECT_TRUE(j->ZUZuSATExtratoFortes1().MostrarPreview);
+    sat.SetExtrato(&j->ZUZuSATExtratoESCPOS1());
+    j->ConfigurarExtratoSAT();
+    EXPECT_EQ(j->ZUZuPosPrinter1().Modelo(), ppEscDaruma);
+    EXPECT_EQ(j->ZUZuPosPrinter1().Porta, QStringLiteral("/dev/usb/lp0"));
+    EXPECT_TRUE(j->ZUZuSATExtratoESCPOS1().ImprimeQRCode);
+}
+
+TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenLines)
+{
+    // Process 10 in a fresh window.
+    j->bSAT = true;
+    j->NFe_Executar = P::obTestar_SAT;
+    j->FormActivate();
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Inicializado com sucesso!"));
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("SAT:ligar")});
+
+    novaJanela();
+    EXPECT_TRUE(j->InicializarSAT());
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("Inicializado com sucesso!"));
+    EXPECT_FALSE(j->InicializarSAT());
+    EXPECT_EQ(j->lblStatus->text(), QStringLiteral("NÃO Inicializado!"));
+
+    j->ConsultarStatusSAT();
+    QStringList linhas = j->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 17);
+    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: 900004019"));
+    EXPECT_EQ(linhas.value(3), QStringLiteral("NIVEL_BATERIA..: MEDIO"));
+    EXPECT_EQ(linhas.value(16), QStringLiteral("ESTADO_OPERACAO: BLOQUEIO_SEFAZ"));
+
+    novaJanela();
+    j->codigoStatusSAT = 6002;
+    j->ConsultarStatusSAT();
+    linhas = j->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 17);
+    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: "));
+    EXPECT_EQ(linhas.value(9), QStringLiteral("ULTIMO_CFe.....: "));
+}
+
+TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
+{
+    exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (903, 'Quilo', 'KG') matching (ID)");
+    produto(7, 903, "", "DOCE");
+    notaRow(501, "S", "V", QVariant(), nota_teste::kHoje, 50, "000000124");
+    exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+         "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (11, 501, 7, '5.102', 3, 10, 0.5, 0, 29.5, '0102', '17049020')");
+    j->iID_Nota_ou_Cupom = 501;
+    j->sCFOP = QStringLiteral("5102");
+    auto cobranca = [this](int id, double valor) {
+        j->cdsCobranca.Append();
+        j->cdsCobranca.FieldByName(QStringLiteral("id")).SetAsInteger(id);
+        j->cdsCobranca.FieldByName(QStringLiteral("Valor")).SetAsFloat(valor);
+        j->cdsCobranca.Post();
+    };
+    cobranca(2, 20);
+    cobranca(10, 9.5);
+    QString enviado;
+    const QString chave = QStringLiteral("CFe35240311222333000181590000040190000123456");
+    ServicoCFeRemoto().EnviarVenda = [&](const QString& xml) {
+        enviado = xml;
+        return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("6000")},
+                                  {QStringLiteral("sRespostaSEFAZ"), QStringLiteral("Emitido com sucesso")},
+                                  {QStringLiteral("sWSProtocolo"), QStringLiteral("P1")},
+                                  {QStringLiteral("sChave"), chave},
+                                  {QStringLiteral("outro"), QStringLiteral("x")}};
+    };
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    EXPECT_TRUE(j->bProcesso_Geracao_OK) << j->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(j->WS_cStat, 6000);
+    EXPECT_EQ(j->sRespostaSEFAZ, QStringLiteral("Emitido com sucesso"));
+    EXPECT_EQ(j->sChaveAcessoNFe, chave);
+    EXPECT_EQ(QDir::cleanPath(j->sNomeCaminhoArquivoXML),
+              QDir::cleanPath(Pasta(QStringLiteral("CFe/202403/AD") + chave.mid(3) + QStringLiteral(".xml"))));
+    EXPECT_TRUE(j->chamadas.contains(QStringLiteral("Extrato:") + chave));
+    // The CF-e the service got is the one the memo shows.
+    EXPECT_TRUE(enviado.contains(QStringLiteral("<cProd>0007</cProd>"))) << enviado.toStdString();
+    EXPECT_TRUE(j->MemoInfo->toPlainText().contains(QStringLiteral("<cProd>0007</cProd>")));
+
+    const TCFe& cfe = j->ZUZuSAT().CFe();
+    ASSERT_EQ(cfe.Det.Count(), 1);
+    const auto& d = cfe.Det.Items(0);
+    EXPECT_EQ(d.Prod.cProd, QStringLiteral("0007"));
+    EXPECT_EQ(d.Prod.uCom, QStringLiteral("KGx"));
+    EXPECT_EQ(d.Prod.CFOP, QStringLiteral("5102"));
+    EXPECT_EQ(d.Prod.vDesc, Money::parse(QStringLiteral("0.5")));
+    EXPECT_EQ(d.Imposto.vItem12741, Money::parse(QStringLiteral("3.60")));
+    EXPECT_EQ(d.Imposto.ICMS.CSOSN, csosn102);
+    EXPECT_EQ(cfe.Total.vCFeLei12741, Money::parse(QStringLiteral("3.60")));
+    ASSERT_EQ(cfe.Pagto.Count(), 2);
+    EXPECT_EQ(cfe.Pagto.Items(0).cMP, mpCartaodeCredito);
+    pcnCFe::TMPCollection novos;
+    EXPECT_EQ(cfe.Pagto.Items(1).cMP, novos.Add().cMP);
+    EXPECT_EQ(j->cdsCobranca.RecordCount(), 0);
+
+    // Under the normal regime the items carry CST 00 at 18 %.
+    novaJanela();
+    j->iID_Nota_ou_Cupom = 501;
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime.clear();
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    const auto& n = j->ZUZuSAT().CFe().Det.Items(0);
+    EXPECT_EQ(n.Imposto.ICMS.CST, cst00);
+    EXPECT_EQ(n.Imposto.ICMS.pICMS, Money(18));
+}
+
+TEST_F(ProcessosNFe, ARefusedSaleListsTheDevicesAnswerAndWithoutAServiceNothingIsAccepted)
+{
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    EXPECT_EQ(j->WS_cStat, 0);
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    EXPECT_EQ(j->lbl_transmitir->text(), QStringLiteral("Problemas ao Transmitir."));
+
+    novaJanela();
+    ServicoCFeRemoto().EnviarVenda = [](const QString&) {
+        return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("6001")}};
+    };
+    j->ConfigurarSAT();
+    j->TransmitirSAT();
+    EXPECT_EQ(j->WS_cStat, 6001);
+    EXPECT_FALSE(j->bProcesso_Geracao_OK);
+    const QString memo = j->MemoInfo->toPlainText();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nAlerta NFe:00000123: \n"))) << memo.toStdString();
+}
+
+TEST_F(ProcessosNFe, ReprintAndCancellationFindTheSaleInItsOwnMonthsFolder)
+{
+    // A sale of March 2024, the program running in March 2026.
+    const QString chave = QStringLiteral("35240311222333000181590000040190000123456");
+    j->ConfigurarSAT();
+    {
+        TCFe venda;
+        venda.infCFe.ID = QStringLiteral("CFe") + chave;
+        venda.ide.cUF = 35;
+        venda.ide.numeroCaixa = 1;
+        venda.Dest.CNPJCPF = QStringLiteral("52998224725");
+        const QString arquivo = Pasta(QStringLiteral("CFe/202403/AD") + chave + QStringLiteral(".xml"));
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(venda.GerarXML(false));
+    }
+    j->EditChave->setText(QStringLiteral("CFe") + chave);
+    j->ReimprimirSAT();
+    EXPECT_TRUE(QFile::exists(j->sNomeCaminhoArquivoXML)) << j->sNomeCaminhoArquivoXML.toStdString();
+    EXPECT_TRUE(j->chamadas.contains(QStringLiteral("Extrato:") + chave)) << j->chamadas.join(' ').toStdString();
+
+    QString cancelado;
+    ServicoCFeRemoto().EnviarCancelamento = [&](const QString& xml) {
+        cancelado = xml;
+        return TRespostaCFeRemoto{{QStringLiteral("WScStat"), QStringLiteral("7000")}};
+    };
+    novaJanela();
+    j->EditChave->setText(chave);
+    j->ConfigurarSAT();
+    j->CancelarCFe();
+    EXPECT_EQ(j->WS_cStat, 7000);
+    EXPECT_FALSE(cancelado.isEmpty());
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("NFC-e cancelada com sucesso!"));
+    EXPECT_TRUE(j->MemoInfo->toPlainText().contains(QStringLiteral("Chave de Cancelamento: CFe"))) << j->MemoInfo->toPlainText().toStdString();
+
+    // An empty cancellation is refused: nothing goes to the device or to the service.
+    cancelado.clear();
+    novaJanela();
+    j->cancelamentoVazio = true;
+    j->EditChave->setText(chave);
+    j->ConfigurarSAT();
+    j->CancelarCFe();
+    EXPECT_EQ(j->WS_cStat, 0);
+    EXPECT_TRUE(cancelado.isEmpty());
+    EXPECT_EQ(j->lbl_ok->text(), QStringLiteral("Problemas no cancelamento da NFC-e"));
+    EXPECT_EQ(j->chamadas, QStringList{QStringLiteral("SAT:ligar")});
+}
+
+TEST_F(ProcessosNFe, TheLocalSettingsSatTestShowsTheDevicesStatus)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) {
+        auto* w = new JanelaDupla();
+        w->setParent(o, w->windowFlags());
+        return w;
+    });
+    QStringList linhas;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        auto* w = qobject_cast<TfProgresso_NFe_NFCe*>(d);
+        if (!w) return int(QDialog::Rejected);
+        w->FormActivate();
+        linhas = w->MemoInfo->toPlainText().split(QLatin1Char('\n'));
+        return int(QDialog::Accepted);
+    };
+    {
+        TfConfiguracoesLocais f;
+        f.btnTestarSATClick();
+    }
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) { return new TfProgresso_NFe_NFCe(o); });
+    ASSERT_EQ(linhas.size(), 17) << linhas.join('|').toStdString();
+    EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: 900004019"));
+    EXPECT_EQ(linhas.value(2), QStringLiteral("STATUS_LAN.....: CONECTADO"));
+}
+
+}  // namespace
