@@ -117,6 +117,7 @@ TfNotaFiscal::TfNotaFiscal(const QString& entradaSaida, QWidget* parent) : TfFor
     SetDsPrinc(DMClient->cdsNotaFiscal);
     montaConsulta();
     montaCadastro();
+    montaAbaItens();
     pEntradaSaida->setText(QStringLiteral("N.F. ") + vEntradaSaida);
     if (Saida()) {
         LRemetenteDestinatarioSuperior->setText(QStringLiteral("Remetente :"));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "fiscal/NotaFiscalRotinas.h"
 #include "platform/Money.h"
@@ -139,6 +140,34 @@ public:
     // The other party's UF applied to the note (foreign party, import tabs, DIFAL).
     void AplicarFornecedor(bool regraExterior);
 
+    // ---- the "Incluir Item" tab (uNotaFiscalItens.cpp)
+    QLineEdit* EdtCodigoBarra = nullptr;
+    QPushButton* bbLocalizaProduto = nullptr;
+    QLabel* labelDescricaoFornecedor = nullptr;
+    QLineEdit *editItemQuantidade = nullptr, *editItemValorItem = nullptr, *editItemDesconto = nullptr,
+              *editItemValorOutros = nullptr, *editItemValorTotal = nullptr, *editItemAliqICMS = nullptr,
+              *editItemAliqICMS_ST = nullptr, *edtRedBaseCalcICMS = nullptr, *editItemAliqIPI = nullptr,
+              *editItemValorIPI = nullptr, *edtTaxaII = nullptr, *edtBaseII = nullptr, *edtValorII = nullptr,
+              *editItemNCM = nullptr, *editItemCST = nullptr;
+    QComboBox* cBoxItemCFOP = nullptr;
+    QPushButton* btGravarItem = nullptr;
+    // Test seam: run inside the item's transaction after its DIFAL row.
+    std::function<void()> aposDifalItem;
+
+    void EdtCodigoBarraKeyPress();  // Enter in the code
+    void PreencherItemProduto();
+    void AvisarEstoqueNegativo();
+    void editItemQuantidadeExit();
+    void editItemValorItemExit();   // also the discount and other-expenses exits
+    void editItemAliqIPIExit();
+    void editItemCSTExit();
+    void editItemNCMExit();
+    void edtTaxaIIExit();
+    void btGravarItemClick();
+    void AlterarItem1Click();
+    // The Delete key in `grid`: only the item grid removes an item.
+    void GridItensKeyDown(int key, QTableView* grid);
+
     // ---- hooks of the item, closing and emission parts
     virtual void FecharNota() {}
     virtual void ReabrirNota() {}
@@ -167,6 +196,11 @@ private:
     void montaConsulta();
     void abaExtraMostrada(int indice);
     void montaCadastro();
+    void montaAbaItens();
+    void limpaItem();
+    bool localizaProdutoItem(const QString& codigo, bool restringe);
+    bool recalculaTotalItem();  // false after the discount message
+    Money num(QLineEdit* e) const;
     void listaNotas(const QDate& inicio, const QDate& fim, const SqlFragment& condicao, bool usarPeriodo);
     void carregaNota(int id);
     void habilitaEdicaoNota(bool on);
