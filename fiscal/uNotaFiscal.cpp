@@ -118,6 +118,7 @@ TfNotaFiscal::TfNotaFiscal(const QString& entradaSaida, QWidget* parent) : TfFor
     montaConsulta();
     montaCadastro();
     montaAbaItens();
+    montaOpcoes();
     pEntradaSaida->setText(QStringLiteral("N.F. ") + vEntradaSaida);
     if (Saida()) {
         LRemetenteDestinatarioSuperior->setText(QStringLiteral("Remetente :"));
