@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 
 #include "data/ConfiguracoesGerais.h"
@@ -18,6 +19,8 @@
 #include "fiscal/NotaFiscalItemCalculo.h"
 #include "fiscal/NotaFiscalItemGravacao.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "registrations/uConsultaProduto.h"
+#include "reports/uDMRelClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -47,7 +50,7 @@ bool dsEmEdicao(TClientDataSet& ds)
 {
     return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
 }
-QString mostra(Money v, int casas) { return v.toSqlText(casas); }
+QString mostra(Money v, int casas) { return v.toSqlText(casas).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 // Opens and closes the short progress window of a step.
 struct Progresso {
@@ -67,6 +70,12 @@ public:
     TeclaGrade(TfNotaFiscal* f, QTableView* g) : QObject(g), form_(f), grade_(g) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (o == grade_ && e->type() == QEvent::KeyRelease && grade_ == form_->GridItens) {
+            try {
+                form_->CarregarItemImportacao();
+            } catch (const EAbort&) {
+            }
+        }
         if (o == grade_ && e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Delete) {
@@ -92,9 +101,12 @@ const QString kValidada = QStringLiteral("Atenção...\rNota válidada, não pod
 
 Money TfNotaFiscal::num(QLineEdit* e) const
 {
+    // "1.234,56" as the edits show it, or a plain "1234.56".
     QString t = e->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     bool ok = false;
     const Money v = Money::parse(t, &ok);
     return ok ? v : Money();
@@ -149,15 +161,17 @@ void TfNotaFiscal::montaAbaItens()
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
     g->addWidget(btGravarItem, 5, col, 1, 2);
     // The import-tax tab's base and value.
-    auto* gi = new QGridLayout(TabImposto_Import);
+    auto* gi = qobject_cast<QGridLayout*>(TabImposto_Import->layout());
+    if (!gi) gi = new QGridLayout(TabImposto_Import);
+    const int li = gi->rowCount();
     edtBaseII = new QLineEdit(QStringLiteral("0"), TabImposto_Import);
     edtBaseII->setObjectName(QStringLiteral("edtBaseII"));
     edtValorII = new QLineEdit(QStringLiteral("0"), TabImposto_Import);
     edtValorII->setObjectName(QStringLiteral("edtValorII"));
-    gi->addWidget(new QLabel(QStringLiteral("Base II"), TabImposto_Import), 0, 0);
-    gi->addWidget(edtBaseII, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral("Valor II"), TabImposto_Import), 0, 2);
-    gi->addWidget(edtValorII, 0, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Valor de Base de Cálculo"), TabImposto_Import), li, 0);
+    gi->addWidget(edtBaseII, li, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Valor imposto de importação"), TabImposto_Import), li, 2);
+    gi->addWidget(edtValorII, li, 3);
 
     const auto seguro = [](auto&& f) {
         return [f] {
@@ -167,7 +181,16 @@ void TfNotaFiscal::montaAbaItens()
             }
         };
     };
+    // The code takes letters, digits and "-"; the CST digits and "-".
+    EdtCodigoBarra->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9A-Za-z]*")), EdtCodigoBarra));
+    editItemCST->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), editItemCST));
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, seguro([this] { EdtCodigoBarraKeyPress(); }));
+    connect(bbLocalizaProduto, &QPushButton::clicked, this, seguro([this] { bbLocalizaProdutoClick(); }));
+    connect(editItemValorTotal, &QLineEdit::editingFinished, this, seguro([this] { editItemValorTotalExit(); }));
+    connect(edtRedBaseCalcICMS, &QLineEdit::editingFinished, this, [this] { btGravarItem->setFocus(); });
+    if (QLineEdit* cfop = cBoxItemCFOP->lineEdit())
+        connect(cfop, &QLineEdit::editingFinished, this, [this] { edtRedBaseCalcICMS->setFocus(); });
     connect(editItemQuantidade, &QLineEdit::editingFinished, this, seguro([this] { editItemQuantidadeExit(); }));
     for (QLineEdit* e : {editItemValorItem, editItemDesconto, editItemValorOutros})
         connect(e, &QLineEdit::editingFinished, this, seguro([this] { editItemValorItemExit(); }));
@@ -197,7 +220,10 @@ void TfNotaFiscal::PreencherItemProduto()
     const bool devolucao = txt(notaDs(), "ID_CFOP").trimmed() == ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")).trimmed();
     editItemValorItem->setText(mostra(val(p, devolucao ? "PRVENDA" : "PRCOMPRA"), 6));
     editItemAliqICMS->setText(mostra(val(p, "PORCICMS"), 2));
-    editItemNCM->setText(txt(p, "NCM_SH").remove(QLatin1Char('.')).trimmed());
+    // The NCM of the product's NCM row (the second NCM_SH column of the lookup).
+    QString ncm = txt(p, "NCM_SH_1");
+    if (ncm.trimmed().isEmpty()) ncm = txt(p, "NCM_SH");
+    editItemNCM->setText(ncm.remove(QLatin1Char('.')).trimmed());
     editItemCST->setText(txt(p, "CST").trimmed());
     editItemAliqIPI->setText(mostra(val(p, "TAXA_IPI"), 2));
     editItemAliqICMS_ST->setText(mostra(val(p, "TAXA_ICMS_ST"), 2));
@@ -220,6 +246,7 @@ void TfNotaFiscal::EdtCodigoBarraKeyPress()
     }
     const QString codigo = EdtCodigoBarra->text().trimmed();
     if (codigo.isEmpty()) {
+        bbLocalizaProdutoClick();
         EdtCodigoBarra->setFocus();
         return;
     }
@@ -456,6 +483,20 @@ void TfNotaFiscal::AlterarItem1Click()
         ShowMessage(kNaoEncontrado);
         Abort();
     }
+    if (!Saida()) {
+        // The product's supplier list must name the note's supplier.
+        const int fornecedor = txt(notaDs(), "ID_FORNECEDOR").toInt();
+        bool pertence = false;
+        if (RelClient().SelecionaRelProdFornecedores(
+                SqlFragment(QStringLiteral(" and PF.ID_PRODUTO = ?"), {txt(produtoDs(), "ID").toInt()}))) {
+            TClientDataSet& f = *RelClient().cdsRelProdFornecedores;
+            for (f.First(); !f.Eof() && !pertence; f.Next()) pertence = txt(f, "ID_FORNECEDOR").toInt() == fornecedor;
+        }
+        if (!pertence) {
+            ShowMessage(QStringLiteral("Atenção...\rO produto não pertence ao fornecedor da Nota Fiscal."));
+            Abort();
+        }
+    }
     if (txt(produtoDs(), "SERVICO").trimmed() == QLatin1String("S")) {
         ShowMessage(QStringLiteral("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."));
         Abort();
@@ -492,4 +533,55 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
     TotalizarNota();
     GravarTotaisNota();
     lblDescricaoProduto->clear();
+}
+
+void TfNotaFiscal::bbLocalizaProdutoClick()
+{
+    if (txt(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+        ShowMessage(kValidada);
+        Abort();
+    }
+    TfConsultaProduto consulta(this);
+    consulta.cbxCampos->setCurrentIndex(5);
+    consulta.cbxCamposChange();
+    consulta.cboxTipoConsulta->setCurrentIndex(0);
+    if (!Saida()) {
+        consulta.edtPesquisa->setText(txt(notaDs(), "ID_FORNECEDOR").trimmed());
+        consulta.LocalizarInformacoes();
+        consulta.bNotaEntrada = true;
+    }
+    consulta.Confirmou = false;
+    Dialogs().ShowModal(&consulta);
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (consulta.Confirmou) {
+        if (p.Active() && !p.IsEmpty()) {
+            const bool longa = ConfigGerais::Texto(QStringLiteral("USAR_DESCRICAO_LONGA_NF")).trimmed() == QLatin1String("S");
+            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + txt(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
+                                              + QStringLiteral("  Estoque: ") + val(p, "ESTOQUE").toPlainString());
+            EdtCodigoBarra->setText(txt(p, "CODBAR").trimmed());
+            EdtCodigoBarra->setFocus();
+        } else {
+            EdtCodigoBarra->clear();
+            EdtCodigoBarra->setFocus();
+            ShowMessage(QStringLiteral("Nenhum registro encontrado para o Fornecedor."));
+        }
+    } else {
+        EdtCodigoBarra->setFocus();
+    }
+    p.Close();
+}
+
+void TfNotaFiscal::editItemValorTotalExit()
+{
+    if (Saida()) return;
+    if (ConfigGerais::Texto(QStringLiteral("NF_ENTRADA_CALC_VL_UNIT")).trimmed() != QLatin1String("S")) return;
+    if (!num(editItemValorItem).isZero()) return;
+    if (Dialogs().MessageDlg(QStringLiteral("Deseja calcular o valor unitário do item atraves do valor total?"),
+                             MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes) {
+        editItemAliqICMS->setFocus();
+        Abort();
+    }
+    const auto u = calc::UnitarioDoTotal(num(editItemValorTotal), num(editItemQuantidade), num(editItemDesconto));
+    if (u) editItemValorItem->setText(mostra(*u, 6));
 }

@@ -751,7 +751,9 @@ void TfNotaFiscal::BitBtn1Click()
     r.Append();
     op::define(r, "ID_NOTA", op::idNota());
     op::define(r, "ID_NOTA_REF", op::texto(l, "ID").toInt());
-    op::define(r, "ID_EMPRESA", op::texto(l, "ID_EMPRESA").toInt());
+    // The lookup lists the current company's notes only.
+    const int empresa = op::texto(l, "ID_EMPRESA").toInt();
+    op::define(r, "ID_EMPRESA", empresa > 0 ? empresa : DMClient->idEmpresa_DM);
     r.Post();
     if (r.ApplyUpdates(0) > 0) r.CancelUpdates();
     DMClient2->SelecionaNotasFiscaisRefPorID(op::idNota(), DMClient->idEmpresa_DM);
