@@ -1,8 +1,11 @@
 // The invoice form's item tab driven like the operator does, the bulk item corrections, the
 // product cost correction, the import declarations and the smaller note options, on the
 // fixture database.
+#include <stdexcept>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +84,7 @@ protected:
     TfNotaFiscal& edita(int id, const char* tipo = "Entrada")
     {
         TfNotaFiscal& f = abre(tipo);
+        f.dtpInicio->setDate(QDate(2019, 1, 1));
         f.bbLocalizarClick();
         QApplication::processEvents();
         EXPECT_TRUE(lista().Locate("ID", id));
@@ -492,4 +496,58 @@ TEST(NotaFiscalQtdParcelas, ConfirmsOnlyThroughOk)
     d.bbtOK->click();
     EXPECT_TRUE(d.bConfirmado);
     EXPECT_EQ(d.Quantidade(), 3);
+}
+
+TEST_F(NotaFiscalOpcoes, DifalThroughTheTabIsRewrittenOnAlterAndAFailureAtItsRowWritesNothing)
+{
+    produto(1, "10", 52);
+    const auto uf = [&](int id, const char* sigla) {
+        exec("update or insert into UF (ID, ID_UF_REGIAO, UF_ESTADO, ESTADO) values (?, 3, ?, ?) matching (ID)", {id, sigla, sigla});
+    };
+    exec("delete from TRIB_DIFAL_ORI_DES");
+    exec("delete from TRIB_DIFAL_FCP");
+    exec("delete from UF where UF_ESTADO in ('SP', 'RJ')");
+    uf(35, "SP");
+    uf(33, "RJ");
+    exec("insert into TRIB_DIFAL_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, ALIQUOTA_INTERNA, ALIQUOTA_INTERESTADUAL) values (35, 33, 18, 12)");
+    exec("insert into TRIB_DIFAL_FCP (ID, ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, 900, 33, 2)");
+    notaRow(1, "S", "E", QVariant(), QDate(2019, 5, 2), 52, "000000010", "0", "0");
+    TfNotaFiscal& f = edita(1, "Saida");
+    ASSERT_TRUE(f.bCalcularDifal);
+    const auto lanca = [&](const char* qtd) {
+        digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+        digita(f.editItemQuantidade, qtd);
+        digita(f.editItemValorItem, "1000", &TfNotaFiscal::editItemValorItemExit);
+        roda([&] { f.btGravarItemClick(); });
+    };
+    lanca("1");
+    ASSERT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1 and IDNOTAITEM = 1 and ID_PRODUTO = 1"), 1)
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(col("select ALIQUOTA_ICMS_PART from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), m("100"));
+    EXPECT_EQ(col("select VALOR_FCP from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), m("20"));
+    EXPECT_EQ(col("select VALOR_ICMS_DEST from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), m("60"));
+    EXPECT_EQ(col("select VALOR_ICMS_REMET from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), Money());
+
+    // Altering the item writes its row again.
+    ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->Locate("ID", 1));
+    roda([&] { f.AlterarItem1Click(); });
+    EXPECT_EQ(f.vModoItem, QStringLiteral("A"));
+    digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), 1);
+    EXPECT_EQ(col("select ICMS_BC from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), m("2000"));
+    const Money total = col("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1");
+    EXPECT_EQ(total, m("2000"));
+
+    // A failure after the DIFAL row leaves no item and the totals as they were.
+    dialogs->shown.clear();
+    f.aposDifalItem = [] { throw std::runtime_error("falha simulada"); };
+    lanca("1");
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Ocorreu um erro ao inserir o Difal do produto. Erro: falha simulada")))
+        << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 1"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), 1);
+    EXPECT_EQ(col("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1"), total);
+    EXPECT_TRUE(f.btGravarItem->isEnabled());
 }
