@@ -94,6 +94,28 @@ private:
     QTableView* grade_;
 };
 
+// A first item's header went with the item's transaction; when that rolled back, the
+// header is written again on its own, so that the typed note is not lost.
+void repoeCabecalho(TClientDataSet& n)
+{
+    try {
+        if (dsEmEdicao(n)) n.Post();
+        QList<std::pair<QString, QVariant>> valores;
+        for (int i = 0; i < n.FieldCount(); ++i)
+            if (!n.Fields(i).Calculated()) valores.append({n.Fields(i).FieldName(), n.Fields(i).Value()});
+        n.MergeChangeLog();
+        n.SetLogChanges(false);
+        n.Delete();
+        n.SetLogChanges(true);
+        n.Append();
+        for (const auto& v : valores) n.FieldByName(v.first).SetValue(v.second);
+        n.Post();
+        if (n.ApplyUpdates(0) == 0) n.Edit();
+    } catch (const std::exception&) {
+        n.SetLogChanges(true);
+    }
+}
+
 const QString kNaoEncontrado = QStringLiteral("Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor.");
 const QString kValidada = QStringLiteral("Atenção...\rNota válidada, não pode ser alterado.");
 
@@ -452,6 +474,7 @@ void TfNotaFiscal::btGravarItemClick()
         throw;
     } catch (const std::exception& ex) {
         prog.fecha();
+        if (primeiro) repoeCabecalho(n);
         const QString erro = QString::fromUtf8(ex.what());
         if (g.difal)
             ShowMessage(QStringLiteral("Ocorreu um erro ao inserir o Difal do produto. Erro: ") + erro);

@@ -327,8 +327,12 @@ void TfNotaFiscal::montaOpcoes()
     connect(sbReplicarNota, &QPushButton::clicked, this, [this] { RunHandler([this] { spImportaXMLClick(); }); });
     ImportarXMLNFe1 = op::acao(this, QStringLiteral("Importar XML/TXT NF-e"), "ImportarXMLNFe1");
     ImportarXMLNFe1->setVisible(!Saida());
+    // On the export popup, incoming notes only.
+    if (PopupMenuExportar) {
+        PopupMenuExportar->addSeparator();
+        PopupMenuExportar->addAction(ImportarXMLNFe1);
+    }
     liga(ImportarXMLNFe1, &TfNotaFiscal::ImportarXMLNFe1Click);
-    addAction(ImportarXMLNFe1);
 }
 
 // ====================================================================== item adjustments

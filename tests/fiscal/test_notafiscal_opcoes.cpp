@@ -54,10 +54,23 @@ protected:
         exec("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S' where ID = '1.551'");
         ConfigGerais::Carrega(1);
         TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+        regime_ = cfg->Emit_TipoRegime;
+        pis_ = cfg->Emit_PIS;
+        cofins_ = cfg->Emit_COFINS;
         cfg->Emit_TipoRegime = QStringLiteral("R");
         cfg->Emit_PIS = 1.65;
         cfg->Emit_COFINS = 7.6;
     }
+    void TearDown() override
+    {
+        NotaFiscalTest::TearDown();
+        TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+        cfg->Emit_TipoRegime = regime_;
+        cfg->Emit_PIS = pis_;
+        cfg->Emit_COFINS = cofins_;
+    }
+    QString regime_;
+    double pis_ = 0, cofins_ = 0;
     void produto(int id, const char* estoque = "10", int fornecedor = 50, const char* reducao = "0")
     {
         exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
@@ -550,4 +563,33 @@ TEST_F(NotaFiscalOpcoes, DifalThroughTheTabIsRewrittenOnAlterAndAFailureAtItsRow
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 1"), 1);
     EXPECT_EQ(col("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 1"), total);
     EXPECT_TRUE(f.btGravarItem->isEnabled());
+}
+
+TEST_F(NotaFiscalOpcoes, AFailedFirstItemLeavesNoItemAndKeepsTheTypedHeader)
+{
+    produto(1);
+    TfNotaFiscal& f = abre("Entrada");
+    roda([&] { f.ac_incluir->trigger(); });
+    f.DBEditIDFornecedor->setText(QStringLiteral("50"));
+    roda([&] { f.DBEditIDFornecedorKeyPress(); });
+    nota().FieldByName("ID_TRANSPORTADORA").SetValue(5);
+    nota().FieldByName("NUMERO").SetValue("000000077");
+    nota().FieldByName("SERIE").SetValue("1");
+    QApplication::processEvents();
+    f.aposDifalItem = [] { throw std::runtime_error("falha simulada"); };
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
+    roda([&] { f.btGravarItemClick(); });
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 1) << mensagens().join('|').toStdString();
+    // The operator tries again and then saves the note.
+    f.aposDifalItem = nullptr;
+    digita(f.EdtCodigoBarra, "B-1", &TfNotaFiscal::EdtCodigoBarraKeyPress);
+    digita(f.editItemQuantidade, "2", &TfNotaFiscal::editItemQuantidadeExit);
+    roda([&] { f.btGravarItemClick(); });
+    f.ac_salvar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID = 1"), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(col("select VALOR_TOTAL_NOTA from NOTAFISCAL where NUMERO = '000000077'"), m("20"));
 }
