@@ -1018,6 +1018,8 @@ void TfNotaFiscal::ac_excluirExecute()
 void TfNotaFiscal::ac_salvarExecute()
 {
     TClientDataSet& n = nota();
+    // The additional information typed in its memo goes with the header.
+    if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(n)) memo->UpdateRecord();
     {
         TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Validando dados da Nota Fiscal..."), this);
         Clock::Pausa(200);

@@ -324,6 +324,8 @@ void TfNotaFiscal::montaOpcoes()
             m.exec(DBMemoInfAdic->mapToGlobal(p));
         });
     }
+    // Replication is for outgoing notes opened from the list.
+    if (!Saida()) sbReplicarNota->setVisible(false);
     connect(sbReplicarNota, &QPushButton::clicked, this, [this] { RunHandler([this] { spImportaXMLClick(); }); });
     ImportarXMLNFe1 = op::acao(this, QStringLiteral("Importar XML/TXT NF-e"), "ImportarXMLNFe1");
     ImportarXMLNFe1->setVisible(!Saida());

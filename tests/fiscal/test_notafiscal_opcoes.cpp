@@ -491,10 +491,12 @@ TEST_F(NotaFiscalOpcoes, ReferencedNotesAndTheCfopExplanation)
 
     roda([&] { f.ImportarExplicaodaCFOP1Click(); });
     EXPECT_EQ(campo("INFORMACOES_ADD_COMPLEMENTARES"), QStringLiteral("Venda de mercadoria"));
+    EXPECT_EQ(f.DBMemoInfAdic->toPlainText(), QStringLiteral("Venda de mercadoria"));
+    f.DBMemoInfAdic->appendPlainText(QStringLiteral("Pedido 12"));
     f.ac_salvar->trigger();
     QApplication::processEvents();
     EXPECT_EQ(value("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 1").toString(),
-              QStringLiteral("Venda de mercadoria"))
+              QStringLiteral("Venda de mercadoria\nPedido 12"))
         << mensagens().join('|').toStdString();
 }
 
