@@ -259,6 +259,7 @@ private:
     void montaAbaItens();
     void montaOpcoes();
     bool checaAjuste(const QString& pergunta);
+    bool posicionaCFOP(const QString& cfop);
     void limpaItem();
     bool localizaProdutoItem(const QString& codigo, bool restringe);
     bool recalculaTotalItem();  // false after the discount message

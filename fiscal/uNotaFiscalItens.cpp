@@ -400,9 +400,9 @@ void TfNotaFiscal::btGravarItemClick()
         return recusa(QStringLiteral("Atenção...\rO CFOP do Item deve ser preenchida."), cBoxItemCFOP);
     if (t <= Money()) return recusa(QStringLiteral("Atenção...\rO Valor Total deve ser maior que zero."), editItemValorTotal);
 
-    DMClient->SelecionaCFOP(txt(n, "ID_CFOP").trimmed());
+    const bool achouCfop = posicionaCFOP(txt(n, "ID_CFOP"));
     TClientDataSet& cfop = *DMClient->cdsCFOP;
-    const bool ativo = txt(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
+    const bool ativo = achouCfop && txt(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
     const QString ncm = editItemNCM->text().trimmed();
     if (!ativo && (ncm.isEmpty() || ncm == QLatin1String("00000000"))) {
         recusa(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."), nullptr);
@@ -430,7 +430,7 @@ void TfNotaFiscal::btGravarItemClick()
     e.optanteSimples = txt(n, "REGIME_SIMPLES").trimmed() == QLatin1String("S");
     e.fornecedorExterior = bFornecedorExterior;
     e.cfopAtivoImobilizado = ativo;
-    e.incidePisCofins = txt(cfop, "INCIDE_PIS_CONFIS").trimmed() == QLatin1String("S");
+    e.incidePisCofins = achouCfop && txt(cfop, "INCIDE_PIS_CONFIS").trimmed() == QLatin1String("S");
     e.complementoICMS = complemento && txt(n, "TIPO_COMPLEMENTO").trimmed() == QLatin1String("2");
     e.regime = cfg->Emit_TipoRegime;
     e.emitPIS = Money::fromDouble(cfg->Emit_PIS);

@@ -337,6 +337,19 @@ void TfNotaFiscal::montaOpcoes()
     liga(ImportarXMLNFe1, &TfNotaFiscal::ImportarXMLNFe1Click);
 }
 
+// The header CFOP's row made current in the CFOP list (which the header's CFOP choice
+// lists), reading the list again only when the row is not in it.
+bool TfNotaFiscal::posicionaCFOP(const QString& cfop)
+{
+    TClientDataSet& c = *DMClient->cdsCFOP;
+    const QString id = cfop.trimmed();
+    if (id.isEmpty()) return false;
+    if (c.Active() && c.Locate(QStringLiteral("ID"), id)) return true;
+    DMClient->SelecionaListaCFOP();
+    dblID_CFOP->ReloadList();
+    return c.Active() && c.Locate(QStringLiteral("ID"), id);
+}
+
 // ====================================================================== item adjustments
 
 bool TfNotaFiscal::checaAjuste(const QString& pergunta)
@@ -481,8 +494,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
         c.serie = op::texto(n, "SERIE");
         c.emissao = n.Active() && !n.IsEmpty() ? n.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate() : QDate();
         const QString cfop = op::texto(n, "ID_CFOP").trimmed();
-        DMClient->SelecionaCFOP(cfop);
-        c.ativoImobilizado = op::texto(*DMClient->cdsCFOP, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
+        c.ativoImobilizado = posicionaCFOP(cfop) && op::texto(*DMClient->cdsCFOP, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
         c.devolucao = cfop == ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")).trimmed();
         // The note as loaded on the form, never the search page's row.
         c.nota.totalProdutos = op::valor(n, "VALOR_TOTAL_PRODUTOS");
@@ -727,7 +739,11 @@ void TfNotaFiscal::BitBtn4Click()
     TClientDataSet& it = *DMClient->cdsNotaFiscalItem;
     if (!it.Active() || it.IsEmpty()) return;
     try {
+        // What the operator typed while the row was only shown is written into it.
+        const QString aduaneiras = dbEditAduaneiras->text(), iof = dbEditIOF->text();
         if (!op::editando(it)) it.Edit();
+        dbEditAduaneiras->setText(aduaneiras);
+        dbEditIOF->setText(iof);
         UpdateRecordOf(TabImposto_Import, &it);
         it.Post();
         if (it.ApplyUpdates(0) > 0) {
@@ -798,7 +814,7 @@ void TfNotaFiscal::ImportarExplicaodaCFOP1Click()
         Abort();
     }
     TClientDataSet& n = op::nota();
-    if (!DMClient->SelecionaCFOP(op::texto(n, "ID_CFOP").trimmed()) || DMClient->cdsCFOP->IsEmpty()) return;
+    if (!posicionaCFOP(op::texto(n, "ID_CFOP"))) return;
     const bool jaEditava = op::editando(n);
     if (!jaEditava) n.Edit();
     op::define(n, "INFORMACOES_ADD_COMPLEMENTARES", op::texto(*DMClient->cdsCFOP, "EXPLICACAO"));

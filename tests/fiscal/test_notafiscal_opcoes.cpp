@@ -241,6 +241,8 @@ TEST_F(NotaFiscalOpcoes, TheTabWritesTheFirstItemWithItsHeaderAndNumbersTheNext)
     EXPECT_EQ(col("select VALOR_PIS from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? and ID = 1", {id}), Money());
     EXPECT_EQ(f.vModoItem, QStringLiteral("I"));
     EXPECT_TRUE(f.EdtCodigoBarra->text().isEmpty());
+    // The header's CFOP choice still lists every CFOP.
+    EXPECT_GT(f.dblID_CFOP->count(), 1);
 
     digita(f.EdtCodigoBarra, "B-2", &TfNotaFiscal::EdtCodigoBarraKeyPress);
     digita(f.editItemQuantidade, "1", &TfNotaFiscal::editItemQuantidadeExit);
@@ -594,4 +596,36 @@ TEST_F(NotaFiscalOpcoes, AFailedFirstItemLeavesNoItemAndKeepsTheTypedHeader)
     EXPECT_EQ(count("NOTAFISCAL where NUMERO = '000000077'"), 1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID = 1"), 1) << mensagens().join('|').toStdString();
     EXPECT_EQ(col("select VALOR_TOTAL_NOTA from NOTAFISCAL where NUMERO = '000000077'"), m("20"));
+}
+
+TEST_F(NotaFiscalOpcoes, TheItemsImportTaxIsSavedAndReplicationCopiesTheNote)
+{
+    produto(1, "10", 51);
+    notaRow(101, "E", "E", QVariant(), kHoje, 51, "000000010", "100", "100");
+    item(101, 1, 1, "1", "100", "100");
+    TfNotaFiscal& f = edita(101);
+    f.pcInformacoes->setCurrentWidget(f.TabImposto_Import);
+    QApplication::processEvents();
+    ASSERT_TRUE(DMClient->cdsNotaFiscalItem->Active());
+    ASSERT_FALSE(DMClient->cdsNotaFiscalItem->IsEmpty());
+    f.dbEditAduaneiras->setText(QStringLiteral("12,5"));
+    f.dbEditIOF->setText(QStringLiteral("3"));
+    roda([&] { f.BitBtn4Click(); });
+    EXPECT_EQ(col("select VALOR_ADUANEIRAS from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 101"), m("12.5")) << mensagens().join('|').toStdString();
+    EXPECT_EQ(col("select VALOR_IOF_IMPOSTO_IMPORT from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 101"), m("3"));
+    fecha();
+
+    notaRow(102, "S", "E", QVariant(), kHoje, 50, "000000020", "100", "100");
+    item(102, 1, 1, "1", "100", "100");
+    TfNotaFiscal& s = abre("Saida");
+    s.bbLocalizarClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(lista().Locate("ID", 102));
+    dialogs->answers.push_back(IDNO);
+    roda([&] { s.spImportaXMLClick(); });
+    EXPECT_EQ(count("NOTAFISCAL where TIPO_OPERACAO = 'S'"), 1);
+    ASSERT_TRUE(lista().Locate("ID", 102));
+    roda([&] { s.spImportaXMLClick(); });
+    EXPECT_EQ(count("NOTAFISCAL where TIPO_OPERACAO = 'S'"), 2) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL <> 102 and ID_NOTAFISCAL <> 101"), 1);
 }
