@@ -527,12 +527,9 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
             }
         ok = aj::CorrigeCusto(c);
     }
-    if (c.ativoImobilizado) {
-        DMClient->SelecionaNotaFiscalID(id);
-        DMClient->SelecionaNotaFiscalItem(id);
-    } else {
-        DMClient->SelecionaNotaFiscalItem(id);
-    }
+    // The items show their new cost; a header being edited keeps what was typed.
+    if (c.ativoImobilizado && !op::editando(n)) DMClient->SelecionaNotaFiscalID(id);
+    DMClient->SelecionaNotaFiscalItem(id);
     if (ok)
         Dialogs().MessagePanel(QStringLiteral("PREÇO DE CUSTO DA NOTA RECALCULADO COM SUCESSO !!!"), QStringLiteral("Nota Fiscal"),
                                QStringLiteral("Modulo - Nota Fiscal"), 0x00FFFF);

@@ -502,6 +502,20 @@ TEST_F(NotaFiscalOpcoes, ReferencedNotesAndTheCfopExplanation)
         << mensagens().join('|').toStdString();
 }
 
+TEST_F(NotaFiscalOpcoes, TheXmlImportOpensAsAnIncomingInvoiceNote)
+{
+    QStringList pedidos;
+    TfNotaFiscal::AbreImportacaoXML() = [&](QWidget*, const QString& tipo) { pedidos << tipo; };
+    TfNotaFiscal& f = abre("Entrada");
+    EXPECT_TRUE(f.ImportarXMLNFe1->isVisible());
+    f.ImportarXMLNFe1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("N")});
+    TfNotaFiscal::AbreImportacaoXML() = nullptr;
+    fecha();
+    EXPECT_FALSE(abre("Saida").ImportarXMLNFe1->isVisible());
+}
+
 TEST(NotaFiscalQtdParcelas, ConfirmsOnlyThroughOk)
 {
     TfNotaFiscal_QtdParcelasFatura d;
