@@ -64,6 +64,7 @@
 #include "sales/uCadOrdemServico.h"
 #include "fiscal/uNotaFiscal.h"
 #include "fiscal/uCadSequencialNFe.h"
+#include "fiscal/uGerarTXTVariasNotas.h"
 #include "sales/uOrcamento.h"
 #include "shell/FormsSeguranca.h"
 #include "shell/uCalendario.h"
@@ -118,6 +119,8 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfNFCupom"), [](QWidget* o) { return new TfNFCupom(o); });
     FormFactory::RegisterForm(QStringLiteral("TfNotaFiscal"), [](QWidget* o) { return new TfNotaFiscal(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadSequencialNFe"), [](QWidget* o) { return new TfCadSequencialNFe(o); });
+    // The export of several receipts as one NF-e in the TXT layout, opened by the receipt form.
+    FormFactory::RegisterForm(QStringLiteral("TfrmGerarTXTVariasNotas"), [](QWidget* o) { return new TfrmGerarTXTVariasNotas(o); });
     FormFactory::RegisterForm(QStringLiteral("TfOrcamento"), [](QWidget* o) { return new TfOrcamento(o); });
     FormFactory::RegisterForm(QStringLiteral("TfCadOrdemServico"), [](QWidget* o) { return new TfCadOrdemServico(o); });
     FormFactory::RegisterForm(QStringLiteral("TfrmUpdate"), [](QWidget* o) { return new TfrmUpdate(o); });

@@ -202,16 +202,19 @@ void TListadeBoletos::Apagador::operator()(TZUZuTitulo* t) const
 TZUZuTitulo* TListadeBoletos::Criar(TZUZuBoleto* dono)
 {
     if (fUsadosNoBloco == kTitulosPorBloco) {
-        void* bloco = ::operator new(sizeof(TZUZuTitulo) * kTitulosPorBloco, std::align_val_t(alignof(TZUZuTitulo)));
-        try {
-            fBlocos.push_back(bloco);
-        } catch (...) {
-            ::operator delete(bloco, std::align_val_t(alignof(TZUZuTitulo)));
-            throw;
+        if (fBloco + 1 == int(fBlocos.size())) {
+            void* bloco = ::operator new(sizeof(TZUZuTitulo) * kTitulosPorBloco, std::align_val_t(alignof(TZUZuTitulo)));
+            try {
+                fBlocos.push_back(bloco);
+            } catch (...) {
+                ::operator delete(bloco, std::align_val_t(alignof(TZUZuTitulo)));
+                throw;
+            }
         }
+        ++fBloco;
         fUsadosNoBloco = 0;
     }
-    void* lugar = static_cast<char*>(fBlocos.back()) + sizeof(TZUZuTitulo) * size_t(fUsadosNoBloco);
+    void* lugar = static_cast<char*>(fBlocos[size_t(fBloco)]) + sizeof(TZUZuTitulo) * size_t(fUsadosNoBloco);
     auto* titulo = new (lugar) TZUZuTitulo(dono);  // a throwing constructor leaves the place free
     ++fUsadosNoBloco;
     try {
@@ -227,10 +230,15 @@ TZUZuTitulo* TListadeBoletos::Criar(TZUZuBoleto* dono)
 void TListadeBoletos::Clear()
 {
     fItens.clear();
+    fBloco = -1;
+    fUsadosNoBloco = kTitulosPorBloco;
+}
+
+TListadeBoletos::~TListadeBoletos()
+{
+    Clear();
     for (void* bloco : fBlocos)
         ::operator delete(bloco, std::align_val_t(alignof(TZUZuTitulo)));
-    fBlocos.clear();
-    fUsadosNoBloco = kTitulosPorBloco;
 }
 
 TZUZuTitulo* TListadeBoletos::GetTitulo(int index) const
@@ -457,9 +465,35 @@ static QStringList LinhasDoRetorno(const QByteArray& bytes)
     }
     for (; i < tamanho && !diferentes; ++i)
         diferentes = (static_cast<unsigned char>(dados[i]) & 0xE0) == 0x80;
-    auto corta = [&linhas, dados, diferentes](qsizetype inicio, qsizetype fim) {
-        linhas.append(diferentes ? FromCp1252(QByteArray(dados + inicio, fim - inicio))
-                                 : QString::fromLatin1(dados + inicio, fim - inicio));
+    // The file is decoded in pieces of some 32 KB (one character per byte in both code
+    // pages) and the lines of a piece share its text: a line holds a reference to it, not a
+    // copy, and its end in the text is overwritten with a null so that each line ends as a
+    // string ends. Anything that changes a line gets a copy of its own.
+    constexpr qsizetype kPedaco = 32 * 1024;
+    QString pedaco;
+    qsizetype pedacoInicio = 0, pedacoFim = -1;
+    auto decodifica = [dados, diferentes](qsizetype inicio, qsizetype fim) {
+        return diferentes ? FromCp1252(QByteArray(dados + inicio, fim - inicio))
+                          : QString::fromLatin1(dados + inicio, fim - inicio);
+    };
+    auto corta = [&](qsizetype inicio, qsizetype fim) {
+        if (inicio < pedacoInicio || fim > pedacoFim) {
+            pedacoInicio = inicio;
+            pedacoFim = qMin(tamanho, qMax(fim + 1, inicio + kPedaco));
+            pedaco = decodifica(pedacoInicio, pedacoFim);
+            if (pedaco.size() != pedacoFim - pedacoInicio)
+                pedacoFim = -1;  // not one character per byte: lines of their own
+        }
+        if (pedacoFim < 0) {
+            linhas.append(decodifica(inicio, fim));
+            return;
+        }
+        QStringPrivate& dono = pedaco.data_ptr();
+        char16_t* const texto = dono.data();
+        if (fim < pedacoFim)
+            texto[fim - pedacoInicio] = u'\0';
+        dono.d_ptr()->ref();
+        linhas.append(QString(QStringPrivate(dono.d_ptr(), texto + (inicio - pedacoInicio), fim - inicio)));
     };
     // The next CR and the next LF, each found by a search of its own.
     auto proximo = [dados, tamanho](char c, qsizetype de) {

@@ -162,7 +162,7 @@ public:
     TListadeBoletos() = default;
     TListadeBoletos(const TListadeBoletos&) = delete;
     TListadeBoletos& operator=(const TListadeBoletos&) = delete;
-    ~TListadeBoletos() { Clear(); }
+    ~TListadeBoletos();
 
     int Add(TZUZuTitulo* titulo);  // takes ownership of a title made with new; returns the index
     TZUZuTitulo* Criar(TZUZuBoleto* dono);  // a new title at the end of the list
@@ -170,7 +170,7 @@ public:
     TZUZuTitulo* GetTitulo(int index) const;
     TZUZuTitulo* operator[](int index) const { return GetTitulo(index); }
     int Count() const { return int(fItens.size()); }
-    void Clear();
+    void Clear();  // keeps the blocks for the next reading
 
     auto begin() const { return fItens.begin(); }
     auto end() const { return fItens.end(); }
@@ -183,7 +183,8 @@ private:
     };
     static constexpr int kTitulosPorBloco = 32;
     std::vector<void*> fBlocos;
-    int fUsadosNoBloco = kTitulosPorBloco;  // of the last block
+    int fBloco = -1;                        // the block in use
+    int fUsadosNoBloco = kTitulosPorBloco;  // of the block in use
     std::vector<std::unique_ptr<TZUZuTitulo, Apagador>> fItens;
 };
 

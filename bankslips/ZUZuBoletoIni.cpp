@@ -8,70 +8,31 @@
 
 #include "bankslips/ZUZuBoleto.h"
 #include "bankslips/ZUZuBoletoFC.h"
+#include "platform/IniFile.h"
 
 using namespace ZUZu;
 
 namespace {
 
-// An INI text in memory: sections and keys keep their order and spelling, and are
-// found without regard to case.
+// The INI text in memory (platform's TMemIniFile) with the few questions the bank-slip
+// reader asks: a section counts as present from its header on, even without keys.
 class IniMemoria {
 public:
-    struct Secao {
-        QString nome;
-        QList<QPair<QString, QString>> chaves;
-    };
+    void carregar(const QString& texto) { ini_.SetText(texto); }
 
-    void carregar(const QString& texto)
+    bool existeSecao(const QString& nome) const
     {
-        secoes_.clear();
-        Secao* atual = nullptr;
-        QString t = texto;
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        for (const QString& bruta : t.split(QLatin1Char('\n'))) {
-            const QString linha = bruta.trimmed();
-            if (linha.isEmpty() || linha.startsWith(QLatin1Char(';')))
-                continue;
-            if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
-                const QString nome = linha.mid(1, linha.size() - 2).trimmed();
-                atual = secao(nome);
-                if (!atual) {
-                    secoes_.append(Secao{nome, {}});
-                    atual = &secoes_.last();
-                }
-                continue;
-            }
-            if (!atual)
-                continue;
-            const qsizetype igual = linha.indexOf(QLatin1Char('='));
-            if (igual <= 0)
-                continue;
-            definir(atual, linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed());
-        }
-    }
-
-    bool existeSecao(const QString& nome) const { return secao(nome) != nullptr; }
-
-    bool existeChave(const QString& sec, const QString& chave) const
-    {
-        const Secao* s = secao(sec);
-        if (!s)
-            return false;
-        for (const auto& kv : s->chaves)
-            if (kv.first.compare(chave, Qt::CaseInsensitive) == 0)
+        for (const QString& s : ini_.ReadSections())
+            if (s.compare(nome, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     }
 
+    bool existeChave(const QString& sec, const QString& chave) const { return ini_.ValueExists(sec, chave); }
+
     QString ler(const QString& sec, const QString& chave, const QString& padrao) const
     {
-        const Secao* s = secao(sec);
-        if (s)
-            for (const auto& kv : s->chaves)
-                if (kv.first.compare(chave, Qt::CaseInsensitive) == 0)
-                    return kv.second;
-        return padrao;
+        return ini_.ReadString(sec, chave, padrao);
     }
 
     int lerInteiro(const QString& sec, const QString& chave, int padrao) const
@@ -81,49 +42,12 @@ public:
         return StrToIntDef(ler(sec, chave, QString()), padrao);
     }
 
-    void escrever(const QString& sec, const QString& chave, const QString& valor)
-    {
-        Secao* s = secao(sec);
-        if (!s) {
-            secoes_.append(Secao{sec, {}});
-            s = &secoes_.last();
-        }
-        definir(s, chave, valor);
-    }
+    void escrever(const QString& sec, const QString& chave, const QString& valor) { ini_.WriteString(sec, chave, valor); }
 
-    QString texto() const
-    {
-        QString out;
-        for (const Secao& s : secoes_) {
-            out += QLatin1Char('[') + s.nome + QStringLiteral("]\r\n");
-            for (const auto& kv : s.chaves)
-                out += kv.first + QLatin1Char('=') + kv.second + QStringLiteral("\r\n");
-            out += QStringLiteral("\r\n");
-        }
-        return out;
-    }
+    QString texto() const { return ini_.Text(); }
 
 private:
-    Secao* secao(const QString& nome)
-    {
-        for (Secao& s : secoes_)
-            if (s.nome.compare(nome, Qt::CaseInsensitive) == 0)
-                return &s;
-        return nullptr;
-    }
-    const Secao* secao(const QString& nome) const { return const_cast<IniMemoria*>(this)->secao(nome); }
-
-    static void definir(Secao* s, const QString& chave, const QString& valor)
-    {
-        for (auto& kv : s->chaves)
-            if (kv.first.compare(chave, Qt::CaseInsensitive) == 0) {
-                kv.second = valor;
-                return;
-            }
-        s->chaves.append({chave, valor});
-    }
-
-    QList<Secao> secoes_;
+    TMemIniFile ini_;
 };
 
 // Every \x followed by two hexadecimal digits becomes the character of that code.

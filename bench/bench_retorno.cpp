@@ -217,13 +217,13 @@ int main(int argc, char** argv)
     c->CodigoCedente = QStringLiteral("123456");
     boleto.NomeArqRetorno = QStringLiteral("retorno.ret");
 
-    const double modelo = MelhorTempoMs(5, [&] {
+    const double modelo = MelhorTempoMs(15, [&] {
         QByteArray copia = bytes;
         QBuffer buffer(&copia);
         boleto.LerRetorno(&buffer);
     });
     std::vector<TituloPlano> planos;
-    const double piso = MelhorTempoMs(5, [&] { planos = LePiso(bytes); });
+    const double piso = MelhorTempoMs(15, [&] { planos = LePiso(bytes); });
 
     Conferencia m, p;
     for (const auto& t : boleto.ListadeBoletos()) {

@@ -853,6 +853,18 @@ public:
                                               const QString& Protocolo, int CodigoRetorno, int Id_NF_Cupom,
                                               const QDate& DataNf, const QString& CaminhoArquivo);
 
+    // -- the export of several receipts as one NF-e in the TXT layout (data/fiscal/uDMClient_Fiscal_TXT.cpp)
+    // The receipt of the current company with TIPOAVISTA of its own payment form, into
+    // sds_Exec_2Camadas; true when found.
+    bool SelecionaCupomIntegraTXT(int pIDCupom);
+    // The country of that ID (ID, CODIGO, NOME_PTBR) into sds_Con_2Camadas; true when found.
+    bool SelecionaPaisID(int pID);
+    // Gives the receipt of the current company the NF-e number and series and marks it as
+    // integrated by TXT (XMLNFEGERADO and XMLNFEENVIADO "S", NFE_SITUACAO "I"), only while it
+    // is still in edition ("E"). Runs in the caller's transaction. False with the reason in
+    // sErro and no message.
+    bool MarcarCupomIntegraTXT(int pIDCupom, const QString& sNumero, const QString& sSerie, QString& sErro);
+
     TClientDataSet* cdsNFE_Configuracao = nullptr;
     TClientDataSet* sdsNFE_Configuracao = nullptr;
     TClientDataSet* cdsArquivosNFe = nullptr;   // on the stored-XML connection

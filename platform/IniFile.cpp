@@ -394,3 +394,95 @@ void SetProgramFolderForTests(const QString& folder)
 {
     g_programFolderForTests = folder;
 }
+
+// ---- TMemIniFile
+
+void TMemIniFile::SetText(const QString& text)
+{
+    secoes_.clear();
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString atual;
+    bool dentro = false;
+    for (const QString& linha : t.split(QLatin1Char('\n'))) {
+        if (isBlankText(linha)) continue;
+        QString nome, chave, valor;
+        if (sectionName(linha, nome)) {
+            atual = nome;
+            dentro = true;
+            if (!secao(nome)) secoes_.append(Secao{nome, {}});
+            continue;
+        }
+        if (dentro && keyValue(linha, chave, valor) && !chave.isEmpty()) WriteString(atual, chave, valor);
+    }
+}
+
+QString TMemIniFile::Text() const
+{
+    QString out;
+    for (const Secao& s : secoes_) {
+        out += QLatin1Char('[') + s.nome + QStringLiteral("]\r\n");
+        for (const auto& kv : s.chaves) out += kv.first + QLatin1Char('=') + kv.second + QStringLiteral("\r\n");
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+const TMemIniFile::Secao* TMemIniFile::secao(const QString& nome) const
+{
+    const QString procurado = Trim(nome);
+    for (const Secao& s : secoes_)
+        if (sameName(s.nome, procurado)) return &s;
+    return nullptr;
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    if (const Secao* s = secao(section)) {
+        const QString procurada = Trim(key);
+        for (const auto& kv : s->chaves)
+            if (sameName(kv.first, procurada)) return kv.second;
+    }
+    return def;
+}
+
+bool TMemIniFile::SectionExists(const QString& section) const
+{
+    const Secao* s = secao(section);
+    return s && !s->chaves.isEmpty();
+}
+
+bool TMemIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    if (const Secao* s = secao(section)) {
+        const QString procurada = Trim(key);
+        for (const auto& kv : s->chaves)
+            if (sameName(kv.first, procurada)) return true;
+    }
+    return false;
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    Secao* s = const_cast<Secao*>(secao(section));
+    if (!s) {
+        secoes_.append(Secao{Trim(section), {}});
+        s = &secoes_.last();
+    }
+    const QString chave = Trim(key);
+    const QString valor = oneLine(value);
+    for (auto& kv : s->chaves)
+        if (sameName(kv.first, chave)) {
+            kv.second = valor;
+            return;
+        }
+    s->chaves.append({chave, valor});
+}
+
+QStringList TMemIniFile::ReadSections() const
+{
+    QStringList r;
+    for (const Secao& s : secoes_) r << s.nome;
+    return r;
+}

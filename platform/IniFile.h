@@ -14,6 +14,8 @@
 // CR LF line ends.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -87,3 +89,33 @@ QString ProgramFolder();
 QString ProgramFile(const QString& fileName);
 // Makes ProgramFolder() answer `folder` (an empty text restores the real folder).
 void SetProgramFolderForTests(const QString& folder);
+
+// An INI text held in memory (exchange texts such as an NF-e or a bank slip in the INI
+// layout): the same "[section]" / "key=value" lines, names found without regard to case,
+// keys and values trimmed. Sections and keys keep the order in which they were first
+// read or written; a section that appears twice is one section.
+class TMemIniFile {
+public:
+    TMemIniFile() = default;
+    // Replaces the contents with the text's sections; any line end is accepted.
+    void SetText(const QString& text);
+    // Each section as "[name]" and its "key=value" lines, every line ended by CR LF and a
+    // blank line (CR LF) after each section.
+    QString Text() const;
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    // The key's value replaced in place, or the key added at the end of its section (the
+    // section added at the end when new). Line breaks in the value become blanks.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    QStringList ReadSections() const;
+
+private:
+    struct Secao {
+        QString nome;
+        QList<QPair<QString, QString>> chaves;
+    };
+    const Secao* secao(const QString& nome) const;
+    QList<Secao> secoes_;
+};

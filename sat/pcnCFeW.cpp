@@ -35,6 +35,8 @@ bool TCFeW::GerarXml(bool ApenasTagsAplicacao)
 {
     FApenasTagsAplicacao = ApenasTagsAplicacao;
     Gerador.ArquivoFormatoXML.clear();
+    // Some five hundred characters an item: the text is not copied over as it grows.
+    Gerador.ArquivoFormatoXML.reserve(4096 + 512 * qsizetype(CFe->Det.Count()));
     Gerador.ArquivoFormatoTXT.clear();
     Gerador.wGrupo(QStringLiteral("CFe"));
     GerarInfCFe();

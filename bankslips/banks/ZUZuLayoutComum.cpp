@@ -290,19 +290,31 @@ namespace ZUZuLayout {
 
 bool NumeroNoCampo(const QString& linha, int pos, int len, int64_t& valor)
 {
-    QStringView v = QStringView(linha).mid(pos - 1, len).trimmed();
+    // Read in place: every amount and date of a return passes here.
+    const qsizetype tamanho = linha.size();
+    qsizetype a = qMax<qsizetype>(0, pos - 1);
+    qsizetype b = qMin<qsizetype>(tamanho, qsizetype(pos - 1) + len);
+    if (len <= 0 || a >= b)
+        return false;
+    const char16_t* const c = QStringView(linha).utf16();
+    const auto branco = [](char16_t u) { return u == u' ' || (u >= u'\t' && u <= u'\r') || (u >= 0x80 && QChar(u).isSpace()); };
+    while (a < b && branco(c[a]))
+        ++a;
+    while (b > a && branco(c[b - 1]))
+        --b;
     bool negativo = false;
-    if (!v.isEmpty() && (v.front() == QLatin1Char('-') || v.front() == QLatin1Char('+'))) {
-        negativo = v.front() == QLatin1Char('-');
-        v = v.mid(1);
+    if (a < b && (c[a] == u'-' || c[a] == u'+')) {
+        negativo = c[a] == u'-';
+        ++a;
     }
-    if (v.isEmpty() || v.size() > 18)
+    if (a >= b || b - a > 18)
         return false;
     int64_t n = 0;
-    for (QChar c : v) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    for (qsizetype i = a; i < b; ++i) {
+        const unsigned d = unsigned(c[i]) - u'0';
+        if (d > 9)
             return false;
-        n = n * 10 + (c.unicode() - '0');
+        n = n * 10 + d;
     }
     valor = negativo ? -n : n;
     return true;

@@ -231,6 +231,9 @@ void TDMClient::criaDataSetsVendas()
     cdsCupomRel->AddCalcField(QStringLiteral("xStatusNFe"), TFieldType::ftString, 20);
     cdsCupomRel->AddCalcField(QStringLiteral("xExpedicao"), TFieldType::ftString, 10);
     cdsCupomRel->OnCalcFields = &TDMClient::cdsCupomRelCalcFields;
+    // The selection mark of the TXT export's grid: held with the row, never written, empty
+    // after every search; hidden from the other grids over the list.
+    cdsCupomRel->AddField(QStringLiteral("xCheck"), TFieldType::ftString, 1).SetVisible(false);
     criaDataSetsConsignado();
     criaDataSetsPedidoCompra();
 }

@@ -1,6 +1,8 @@
 // Auxiliary fiscal routines: state codes, key fields, code checks, time zones, text filters.
 #include "nfe/model/pcnAuxiliar.h"
 
+#include <algorithm>
+
 #include <ctime>
 #include <memory>
 
@@ -626,15 +628,23 @@ QString AjustarNumeroEndereco(bool ajustar, const QString& numero)
 bool IniciaComItemLista(const QString& texto, const QString& lista)
 {
     // The items stand between bars: the text before the first bar and after the last one is
-    // not an item. Read in place, since the builder asks this for every group.
-    const qsizetype primeiro = lista.indexOf(QLatin1Char('|'));
-    if (primeiro < 0)
-        return false;
-    const QStringView t(texto);
-    qsizetype inicio = primeiro + 1;
-    for (qsizetype fim = lista.indexOf(QLatin1Char('|'), inicio); fim >= 0; fim = lista.indexOf(QLatin1Char('|'), inicio)) {
-        const QStringView item = QStringView(lista).mid(inicio, fim - inicio);
-        if (!item.isEmpty() && t.startsWith(item))
+    // not an item. Read in place, character by character, since the builder asks this
+    // twice for every group and the lists are short.
+    const char16_t* const l = QStringView(lista).utf16();
+    const qsizetype n = lista.size();
+    const char16_t* const t = QStringView(texto).utf16();
+    const qsizetype tamanho = texto.size();
+    qsizetype i = 0;
+    while (i < n && l[i] != u'|')
+        ++i;
+    for (qsizetype inicio = i + 1; inicio < n; ) {
+        qsizetype fim = inicio;
+        while (fim < n && l[fim] != u'|')
+            ++fim;
+        if (fim == n)
+            break;  // after the last bar
+        const qsizetype largura = fim - inicio;
+        if (largura > 0 && largura <= tamanho && t[0] == l[inicio] && std::equal(l + inicio, l + fim, t))
             return true;
         inicio = fim + 1;
     }
@@ -647,4 +657,26 @@ int PosicaoAPartirDe(const QString& sub, const QString& texto, int inicio)
         inicio = 1;
     const qsizetype p = texto.indexOf(sub, inicio - 1);
     return p < 0 ? 0 : int(p) + 1;
+}
+
+// The first place of `agulha` in `texto` from `de` on, or -1. Tags are looked for all the
+// time and most of them begin with "<" or "</", which stand everywhere in a document: the
+// search runs on the first letter after them (a fast search for one character) and
+// compares the whole tag only where that letter stands.
+qsizetype AchaTag(QStringView texto, QStringView agulha, qsizetype de)
+{
+    const qsizetype n = agulha.size();
+    if (n == 0)
+        return de <= texto.size() ? de : -1;
+    qsizetype k = 0;
+    while (k + 1 < n && (agulha[k] == u'<' || agulha[k] == u'/'))
+        ++k;
+    const QChar ancora = agulha[k];
+    const qsizetype ultimo = texto.size() - n;  // last place the whole tag fits
+    for (qsizetype p = texto.indexOf(ancora, de + k); p >= 0 && p - k <= ultimo; p = texto.indexOf(ancora, p + 1)) {
+        const qsizetype inicio = p - k;
+        if (std::equal(agulha.begin(), agulha.end(), texto.begin() + inicio))
+            return inicio;
+    }
+    return -1;
 }

@@ -36,6 +36,10 @@ bool ValidarItemListaServicos(int codigo);
 // A model of a referenced document: 1 or 2 from layout 4 on, only 1 before.
 bool ValidarModeloReferenciado(int modelo, double versao);
 // The document validator of the platform on a CNPJ, CPF or GTIN (see platform/Documentos.h).
+// The first place of `agulha` in `texto` from `de` on, or -1 (as QStringView::indexOf),
+// quicker for tags: see the definition.
+qsizetype AchaTag(QStringView texto, QStringView agulha, qsizetype de = 0);
+
 bool ValidarCNPJDFe(const QString& CNPJ);
 bool ValidarCPFDFe(const QString& CPF);
 bool ValidarGTINDFe(const QString& GTIN);

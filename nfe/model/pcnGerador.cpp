@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 
 #include "nfe/model/pcnAuxiliar.h"
@@ -484,13 +485,13 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
                 TagNivel.truncate(p);
         }
         // The first "<" + the tag without its first character + ">" leaves the path.
-        for (qsizetype p = TagNivel.indexOf(nome); p >= 0; p = TagNivel.indexOf(nome, p + 1)) {
-            const qsizetype depois = p + nome.size();
-            if (p >= 1 && TagNivel.at(p - 1) == u'<' && depois < TagNivel.size() && TagNivel.at(depois) == u'>') {
-                TagNivel.remove(p - 1, nome.size() + 2);
-                break;
-            }
-        }
+        QVarLengthArray<char16_t, 64> marca;
+        marca.append(u'<');
+        marca.append(nome.utf16(), nome.size());
+        marca.append(u'>');
+        const qsizetype p = AchaTag(TagNivel, QStringView(marca.data(), marca.size()));
+        if (p >= 0)
+            TagNivel.remove(p, marca.size());
     }
 
     // 3-5. The indentation and the tag.

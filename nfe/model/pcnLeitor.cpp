@@ -76,11 +76,11 @@ TDateTime hora(const QString& s, int posHora, int posMinuto, int posSegundo)
 qsizetype fimDaTagFinal(QStringView t, const QString& tagFim)
 {
     const QString fim1 = QStringLiteral("</") + tagFim + u'>';
-    qsizetype p = t.indexOf(fim1);
+    qsizetype p = AchaTag(t, fim1);
     if (p >= 0)
         return p + fim1.size();
     const QString fim2 = QStringLiteral("</") + tagFim + u':';
-    p = t.indexOf(fim2);
+    p = AchaTag(t, fim2);
     return p >= 0 ? p + fim2.size() : -1;
 }
 
@@ -222,12 +222,12 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
     Grupo.clear();
     // A group whose start tag is nowhere in the level above is not there: one look settles it.
     QString abre = u'<' + TagInicio + u'>';
-    if (!t.contains(QStringView(abre).chopped(1)))
+    if (AchaTag(t, QStringView(abre).chopped(1)) < 0)
         return QString();
 
     const QString fim = QStringLiteral("</") + TagFim + u'>';
     for (int i = 1; i < item; ++i) {
-        const qsizetype p = t.indexOf(fim);
+        const qsizetype p = AchaTag(t, fim);
         if (p < 0) {
             t = QStringView();
             break;
@@ -239,14 +239,14 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
     if (corte >= 0)
         t = t.left(corte);
 
-    qsizetype inicio = t.indexOf(abre);
+    qsizetype inicio = AchaTag(t, abre);
     if (inicio < 0) {
         abre.back() = u' ';
-        inicio = t.indexOf(abre);
+        inicio = AchaTag(t, abre);
     }
     if (inicio < 0) {
         abre.back() = u':';
-        inicio = t.indexOf(abre);
+        inicio = AchaTag(t, abre);
     }
     if (inicio < 0)
         return QString();
@@ -277,18 +277,18 @@ TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QStrin
     abreTag.append(u'<');
     abreTag.append(fechaTag.data() + 2, fechaTag.size() - 2);
     const QStringView inicioTag(abreTag.data(), abreTag.size());
-    const qsizetype b = grupo.indexOf(inicioTag);
+    const qsizetype b = AchaTag(grupo, inicioTag);
     qsizetype c = b;
     if (!TAGparada_.trimmed().isEmpty()) {
         const QString TAGparada = pcnLeitor_cpp::maiusculas(TAGparada_.trimmed());
-        const qsizetype p = grupo.indexOf(u'<' + TAGparada + u'>');
+        const qsizetype p = AchaTag(grupo, QString(u'<' + TAGparada + u'>'));
         if (p >= 0)
             c = p;
     }
     QString conteudo;
     if (b >= 0 && c >= b) {
         const qsizetype de = b + inicioTag.size();
-        const qsizetype ate = grupo.indexOf(QStringView(fechaTag.data(), fechaTag.size()), de);
+        const qsizetype ate = AchaTag(grupo, QStringView(fechaTag.data(), fechaTag.size()), de);
         if (ate >= 0)
             conteudo = QStringView(Grupo).mid(de, ate - de).trimmed().toString();
     }

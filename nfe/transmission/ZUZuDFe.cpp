@@ -265,7 +265,7 @@ void TZUZuDFe::LerServicoChaveDeParams(const QString& NomeSessao, const QString&
     } else {
         const QString prefixo = NomeServico + QLatin1Char('_');
         for (const QString& k : FParamsIni.ReadSection(NomeSessao)) {
-            if (!k.startsWith(prefixo, Qt::CaseSensitive))
+            if (!k.startsWith(prefixo, Qt::CaseInsensitive))
                 continue;
             bool ok = false;
             const double v = k.mid(prefixo.size()).toDouble(&ok);

@@ -18,6 +18,7 @@ REVAzAZa::REVAzAZa(QObject* AOwner) : TZUZuDFe(AOwner)
     FInutNFe = std::make_unique<TinutNFe>();
     FDownloadNFe = std::make_unique<TDownload>();
     FRetDownloadNFe = std::make_unique<TRetDownloadNFe>();
+    FRetDistDFeInt = std::make_unique<TRetDistDFeInt>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 
@@ -407,6 +408,63 @@ bool REVAzAZa::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, i
     FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
                             ANumFinal);
     return true;
+}
+
+bool REVAzAZa::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU, const QString& ANSU,
+                               const QString& AchNFe)
+{
+    TDistribuicaoDFe& s = FWebServices->DistribuicaoDFe();
+    s.cUFAutor = AcUFAutor;
+    s.CNPJCPF = ACNPJCPF;
+    s.ultNSU = AultNSU;
+    s.NSU = ANSU;
+    s.chNFe = AchNFe;
+    const bool ok = s.Executar();
+    if (!ok)
+        GerarException(s.Msg);
+    return ok;
+}
+
+bool REVAzAZa::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, QString(), QString());
+}
+
+bool REVAzAZa::DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, QString(), ANSU, QString());
+}
+
+bool REVAzAZa::DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AchNFe)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, QString(), QString(), AchNFe);
+}
+
+bool REVAzAZa::AdministrarCSC(const QString& ARaizCNPJ, TfisIndOperacao AIndOP, int AIdCSC, const QString& ACodigoCSC)
+{
+    TAdministrarCSCNFCe& s = FWebServices->AdministrarCSCNFCe();
+    s.RaizCNPJ = ARaizCNPJ;
+    s.indOP = AIndOP;
+    s.idCsc = AIdCSC;
+    s.codigoCsc = ACodigoCSC;
+    const bool ok = s.Executar();
+    if (!ok)
+        GerarException(s.Msg);
+    return ok;
+}
+
+bool REVAzAZa::ConsultaNFeDest(const QString&, TfisIndicadorNFe, TfisIndicadorEmissor, const QString&)
+{
+    GerarException(QStringLiteral("Após 02/05/2017 o Web Service ConsultaNFeDest foi desativado pela SEFAZ.\r"
+                                  "Favor utilizar o método DistribuicaoDFe."));
+    return false;
+}
+
+bool REVAzAZa::Download()
+{
+    GerarException(QStringLiteral("Após 02/05/2017 o Web Service DownloadNFe foi desativado pela SEFAZ.\r"
+                                  "Favor utilizar o método DistribuicaoDFe."));
+    return false;
 }
 
 bool REVAzAZa::EnviarEvento(int idLote)

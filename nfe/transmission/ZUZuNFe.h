@@ -16,6 +16,7 @@
 #include "nfe/transmission/ZUZuNFeConfiguracoes.h"
 #include "nfe/transmission/pcnEventoNFe.h"
 #include "nfe/transmission/pcnMensagensNFe.h"
+#include "nfe/transmission/pcnRetDistDFeInt.h"
 #include "platform/Money.h"
 
 class REVAzAZaDANFEClass;
@@ -55,6 +56,7 @@ public:
     TDownload& DownloadNFe() { return *FDownloadNFe; }
     TRetDownloadNFe& RetDownloadNFe() { return *FRetDownloadNFe; }
     const TinutNFe& InutNFe() const { return *FInutNFe; }
+    TRetDistDFeInt& RetDistDFeInt() { return *FRetDistDFeInt; }
 
     // ---- Situation, voiding and events
     // With a key: the loaded notes are dropped and that key is queried; without one, every
@@ -74,6 +76,20 @@ public:
     // Cancels every loaded note: queried first, then one cancellation event each with the
     // protocol the query found.
     bool Cancelamento(const QString& AJustificativa, int ALote = 0);
+
+    // ---- Documents addressed to the company and the consumer security code
+    // Asks the national environment for the documents after AultNSU, of ANSU or of AchNFe
+    // (one of them); a failure raises the service's Msg (through GerarException).
+    bool DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU, const QString& ANSU,
+                         const QString& AchNFe);
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AchNFe);
+    // Consults, creates or revokes the CSC; a failure raises the service's Msg.
+    bool AdministrarCSC(const QString& ARaizCNPJ, TfisIndOperacao AIndOP, int AIdCSC, const QString& ACodigoCSC);
+    // Retired services: both fail at once, pointing to DistribuicaoDFe.
+    bool ConsultaNFeDest(const QString& CNPJ, TfisIndicadorNFe IndNFe, TfisIndicadorEmissor IndEmi, const QString& ultNSU);
+    bool Download();
 
     // ---- Batch sending
     // Signs and validates every note, sends the batch (at most 50 notes) and polls its
@@ -163,6 +179,7 @@ private:
     std::unique_ptr<TinutNFe> FInutNFe;
     std::unique_ptr<TDownload> FDownloadNFe;
     std::unique_ptr<TRetDownloadNFe> FRetDownloadNFe;
+    std::unique_ptr<TRetDistDFeInt> FRetDistDFeInt;
     std::unique_ptr<TWebServices> FWebServices;
     QPointer<REVAzAZaDANFEClass> FDANFE;
     TStatusZUZuNFe FStatus = stIdle;

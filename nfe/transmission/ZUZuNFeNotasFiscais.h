@@ -66,6 +66,17 @@ public:
     // Fills the model from the text (signature and protocol included); true, or the
     // reader's exception.
     bool LerXML(const QString& AXML);
+    // Fills the model from an INI text of the NF-e INI layout ("\x" and two hexadecimal
+    // digits stand for that character) and generates the XML; true, or EConvertError for a
+    // date or a strict integer that does not convert (the values read so far stay). The
+    // argument is always the text itself, never a file name.
+    bool LerArqIni(const QString& AIniString);
+    // The same from the named file (UTF-8 or Windows-1252), taken as it is.
+    bool LerArqIniArquivo(const QString& NomeArquivo);
+    // The model and its protocol in the INI layout, every line ended by CR LF, no blank line;
+    // ZEDArEZoRadavuvir "NFe Inconsistente para gerar INI. Chave Inválida." when infNFe.ID
+    // is not a valid access key (the XML has not been generated yet).
+    QString GerarNFeIni() const;
 
     // ---- Signing and checks
     // Checks the issuer's CNPJ against the certificate (unless a before-signing handler
@@ -106,6 +117,7 @@ private:
     // The text validation and the signature check look at: XMLAssinado or XMLOriginal, cut
     // down to its bare NFe.
     QString XMLDaNFe() const;
+    bool LerIni(const QString& texto);
 
     REVAzAZa& FZUZuNFe;
     std::unique_ptr<TNFeW> FNFeW;
@@ -155,6 +167,12 @@ public:
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
     // Also sets NomeArq of the documents this call added.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
+    // One document added, then LerArqIni (or LerArqIniArquivo) on it: a failed read leaves
+    // it partly filled in the collection. True when the collection is not empty.
+    bool LoadFromIni(const QString& AIniString);
+    bool LoadFromIniArquivo(const QString& NomeArquivo);
+    // GerarNFeIni of the first document; empty without documents.
+    QString GerarIni() const;
 
     // Every document under the name and folder of the argument (its default ones when empty);
     // false at the first failed save.

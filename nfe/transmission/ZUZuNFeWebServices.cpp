@@ -1861,13 +1861,302 @@ QString TNFeDownloadNFe::MontarMsgErro(const std::exception&)
     return QStringLiteral("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// ==== CSC administration
+
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TAdministrarCSCNFCe::Clear(); }
+
+void TAdministrarCSCNFCe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stAdmCSCNFCe;
+    FPLayout = LayAdministrarCSCNFCe;
+    ArqEnv = QStringLiteral("ped-csc");
+    ArqResp = QStringLiteral("csc");
+    FretAdmCSCNFCe = std::make_unique<TRetAdmCSCNFCe>();
+}
+
+QString TAdministrarCSCNFCe::OcultarCodigoCsc(const QString& texto)
+{
+    static const QRegularExpression codigo(
+        QStringLiteral("(<codigoCsc>|&lt;codigoCsc&gt;)(.*?)(</codigoCsc>|&lt;/codigoCsc&gt;)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString r = texto;
+    r.replace(codigo, QStringLiteral("\\1********\\3"));
+    return r;
+}
+
+void TAdministrarCSCNFCe::DefinirServicoEAction()
+{
+    Servico = ObterEnderecoWsdl() + QStringLiteral("CscNFCe");
+    SoapAction = Servico + QStringLiteral("/admCscNFCe");
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg()
+{
+    TAdmCSCNFCe m;
+    m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    m.raizCNPJ = RaizCNPJ;
+    m.indOP = indOP;
+    m.idCsc = idCsc;
+    m.codigoCsc = codigoCsc;
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+void TAdministrarCSCNFCe::GravarMsgEnvio()
+{
+    const QString dados = DadosMsg, envelope = EnvelopeSoap;
+    DadosMsg = OcultarCodigoCsc(dados);
+    EnvelopeSoap = OcultarCodigoCsc(envelope);
+    try {
+        TNFeWebService::GravarMsgEnvio();
+    } catch (...) {
+        DadosMsg = dados;
+        EnvelopeSoap = envelope;
+        throw;
+    }
+    DadosMsg = dados;
+    EnvelopeSoap = envelope;
+}
+
+void TAdministrarCSCNFCe::GravarMsgRetorno()
+{
+    const QString ret = RetWS, bruto = RetornoWS;
+    RetWS = OcultarCodigoCsc(ret);
+    RetornoWS = OcultarCodigoCsc(bruto);
+    try {
+        TNFeWebService::GravarMsgRetorno();
+    } catch (...) {
+        RetWS = ret;
+        RetornoWS = bruto;
+        throw;
+    }
+    RetWS = ret;
+    RetornoWS = bruto;
+}
+
+bool TAdministrarCSCNFCe::TratarResposta()
+{
+    const QString texto = ExtrairRetorno({QStringLiteral("cscNFCeResult"), QStringLiteral("nfeResultMsg")});
+    TRetAdmCSCNFCe& r = *FretAdmCSCNFCe;
+    r.Leitor.Arquivo = texto;
+    r.LerXml();
+    Msg = r.xMotivo;
+    return r.cStat >= 150 && r.cStat <= 153;
+}
+
+QString TAdministrarCSCNFCe::MontarMsgLog()
+{
+    const TRetAdmCSCNFCe& r = *FretAdmCSCNFCe;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nStatus Código: %3 \r\nStatus Descrição: %4 \r\n")
+        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), QString::number(r.cStat), r.xMotivo);
+}
+
+QString TAdministrarCSCNFCe::MontarMsgErro(const std::exception&)
+{
+    return QStringLiteral("WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ==== DF-e distribution
+
+TDistribuicaoDFe::TDistribuicaoDFe(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TDistribuicaoDFe::Clear(); }
+
+void TDistribuicaoDFe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stDistDFeInt;
+    FPLayout = LayDistDFeInt;
+    ArqEnv = QStringLiteral("con-dist-dfe");
+    ArqResp = QStringLiteral("dist-dfe");
+    BodyElement = QStringLiteral("nfeDistDFeInteresse");
+    HeaderElement.clear();
+    FretDistDFeInt = std::make_unique<TRetDistDFeInt>();
+    FlistaArqs.clear();
+    FNomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL()
+{
+    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
+                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction()
+{
+    Servico = ObterEnderecoWsdl() + QStringLiteral("NFeDistribuicaoDFe");
+    SoapAction = Servico + QStringLiteral("/nfeDistDFeInteresse");
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg()
+{
+    TDistDFeInt m;
+    m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    m.cUFAutor = cUFAutor;
+    m.CNPJCPF = CNPJCPF;
+    m.ultNSU = ultNSU.trimmed();
+    m.NSU = NSU.trimmed();
+    m.chNFe = chNFe.trimmed();
+    m.Versao = VersaoServico;
+    AplicarOpcoes(m.Gerador.Opcoes);
+    m.GerarXML();
+    DadosMsg = m.Gerador.ArquivoFormatoXML;
+}
+
+QString TDistribuicaoDFe::NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectionItem& item, QString* recusada)
+{
+    auto chave = [&](const QString& k, const QString& sufixo) {
+        if (Chave44.match(k).hasMatch())
+            return k + sufixo;
+        if (recusada)
+            *recusada = k;
+        return QString();
+    };
+    if (!item.schemaConhecido)
+        return QString();
+    switch (item.schema) {
+    case schresNFe:
+        return chave(item.resNFe.chNFe, QStringLiteral("-resNFe.xml"));
+    case schresEvento: {
+        const pcnRetDistDFeInt::TresEvento& e = item.resEvento;
+        if (!Chave44.match(e.chNFe).hasMatch()) {
+            if (recusada)
+                *recusada = e.chNFe;
+            return QString();
+        }
+        return ApenasDigitos(TpEventoToStr(e.tpEvento) + e.chNFe +
+                             QString::number(int(e.nSeqEvento)).rightJustified(2, QLatin1Char('0'))) +
+               QStringLiteral("-resEventoNFe.xml");
+    }
+    case schprocNFe:
+        return chave(item.resNFe.chNFe, QStringLiteral("-nfe.xml"));
+    case schprocEventoNFe: {
+        const QString d = ApenasDigitos(item.procEvento.Id);
+        if (d.isEmpty()) {
+            if (recusada)
+                *recusada = item.procEvento.Id;
+            return QString();
+        }
+        return d + QStringLiteral("-procEventoNFe.xml");
+    }
+    default:
+        return QString();
+    }
+}
+
+bool TDistribuicaoDFe::TratarResposta()
+{
+    const QString decodificado =
+        ExtrairRetorno({QStringLiteral("nfeDistDFeInteresseResult"), QStringLiteral("nfeResultMsg")});
+    TRetDistDFeInt& bruto = *FretDistDFeInt;
+    bruto.Leitor.Arquivo = RetWS;
+    bruto.LerXml();
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    QStringList recusadas;
+    for (const pcnRetDistDFeInt::TdocZipCollectionItem& item : bruto.docZip) {
+        FNomeArq.clear();
+        if (item.XML.isEmpty())
+            continue;
+        QString recusada;
+        FNomeArq = NomeDocumento(item, &recusada);
+        if (FNomeArq.isEmpty()) {
+            if (!recusada.isNull())
+                recusadas << recusada;
+            continue;
+        }
+        FlistaArqs << FNomeArq;
+        if (!a.Salvar)
+            continue;
+        const bool evento = item.schema == schresEvento || item.schema == schprocEventoNFe;
+        if (evento && !a.SalvarEvento)
+            continue;
+        const TDateTime data = a.EmissaoPathNFe ? item.resNFe.dhEmi : TDateTime(Clock::Now());
+        QString pasta;
+        if (item.schema == schresEvento)
+            pasta = a.GetPathEvento(item.resEvento.tpEvento, item.resEvento.CNPJCPF, data);
+        else if (item.schema == schprocEventoNFe)
+            pasta = a.GetPathEvento(item.procEvento.tpEvento, item.procEvento.CNPJ, data);
+        else
+            pasta = a.GetPathDownload(item.resNFe.xNome, item.resNFe.CNPJCPF, data);
+        FPOwnerNFe.Gravar(FNomeArq, item.XML, pasta, true);
+    }
+    FretDistDFeInt = std::make_unique<TRetDistDFeInt>();
+    FretDistDFeInt->Leitor.Arquivo = decodificado;
+    FretDistDFeInt->LerXml();
+    Msg = FretDistDFeInt->xMotivo;
+    if (!recusadas.isEmpty())
+        Msg += QStringLiteral("\r\nDocumento não gravado, chave inválida: ") + recusadas.join(QStringLiteral(", "));
+    return FretDistDFeInt->cStat == 137 || FretDistDFeInt->cStat == 138;
+}
+
+QString TDistribuicaoDFe::MontarMsgLog()
+{
+    const TRetDistDFeInt& r = *FretDistDFeInt;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\nResposta: %6 \r\nÚltimo NSU: %7 \r\nMáximo NSU: %8 \r\n")
+        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
+             r.ultNSU, r.maxNSU);
+}
+
+QString TDistribuicaoDFe::MontarMsgErro(const std::exception&)
+{
+    return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ==== Generic envelope
+
+TNFeEnvioWebService::TNFeEnvioWebService(REVAzAZa& AOwner) : TNFeWebService(AOwner) { TNFeEnvioWebService::Clear(); }
+
+void TNFeEnvioWebService::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stEnvioWebService;
+    FVersao.clear();
+}
+
+void TNFeEnvioWebService::DefinirURL() { URL = URLEnvio; }
+
+void TNFeEnvioWebService::DefinirServicoEAction()
+{
+    SoapAction = SoapActionEnvio;
+    Servico = SoapAction;
+}
+
+void TNFeEnvioWebService::DefinirDadosMsg()
+{
+    static const QRegularExpression versao(QStringLiteral("\\sversao\\s*=\\s*[\"']([^\"']*)[\"']"));
+    FVersao = versao.match(XMLEnvio).captured(1);
+    DadosMsg = XMLEnvio;
+}
+
+QString TNFeEnvioWebService::GerarVersaoDadosSoap()
+{
+    return QStringLiteral("<versaoDados>") + FVersao + QStringLiteral("</versaoDados>");
+}
+
+bool TNFeEnvioWebService::TratarResposta()
+{
+    RetWS = ExtrairElementoRetorno(RetornoWS, {QStringLiteral("soap:Body")});
+    ChecarRetornoVazio();
+    return true;
+}
+
 // ==== TWebServices
 
 TWebServices::TWebServices(REVAzAZa& AOwner)
     : FOwner(AOwner), FStatusServico(AOwner), FEnviar(AOwner, AOwner.NotasFiscais()),
       FRetorno(AOwner, AOwner.NotasFiscais()), FRecibo(AOwner, AOwner.NotasFiscais()),
-      FConsulta(AOwner, AOwner.NotasFiscais()), FInutilizacao(AOwner), FEnvEvento(AOwner, AOwner.EventoNFe()),
-      FConsultaCadastro(AOwner), FConsNFeDest(AOwner), FDownloadNFe(AOwner, AOwner.DownloadNFe().Download)
+      FConsulta(AOwner, AOwner.NotasFiscais()), FInutilizacao(AOwner), FConsultaCadastro(AOwner),
+      FEnvEvento(AOwner, AOwner.EventoNFe()), FConsNFeDest(AOwner), FDownloadNFe(AOwner, AOwner.DownloadNFe().Download),
+      FAdministrarCSCNFCe(AOwner), FDistribuicaoDFe(AOwner), FEnvioWebService(AOwner)
 {
 }
 

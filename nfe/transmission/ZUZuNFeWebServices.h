@@ -23,6 +23,7 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/pcnEventoNFe.h"
 #include "nfe/transmission/pcnMensagensNFe.h"
+#include "nfe/transmission/pcnRetDistDFeInt.h"
 
 // The reply text with its entities decoded in one pass.
 QString DecodificarRetornoWS(const QString& texto);
@@ -100,6 +101,8 @@ public:
 
     TfisTipoAmbiente TpAmb() const { return FTpAmb; }
     TfisVersaoDF VersaoDF() const { return FVersaoDF; }
+    // The documents the service works on.
+    TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
 
 protected:
     void PrepararServico() override;
@@ -258,6 +261,8 @@ public:
     void Clear() override;
 
     QString NFeChave() const { return FNFeChave; }
+    // The documents the reply is attached to.
+    TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
     // The digits of a valid access key; ZEDArEZoRadavuvir "Chave "<valor>" inválida." else
     // (the old key stays).
     void SetNFeChave(const QString& AValue);
@@ -364,6 +369,8 @@ public:
     QString xMotivo() const { return FxMotivo; }
     TfisTipoAmbiente TpAmb() const { return FTpAmb; }
     const TRetEventoNFe& EventoRetorno() const { return *FEventoRetorno; }
+    // The request the service sends.
+    TEventoNFe& Evento() const { return FEvento; }
 
 protected:
     void DefinirURL() override;
@@ -469,6 +476,8 @@ public:
 
     QString CNPJ;
     const TRetDownloadNFe& retDownloadNFe() const { return *FretDownloadNFe; }
+    // The request the service sends.
+    TDownloadNFe& Download() const { return FDownload; }
 
 protected:
     void DefinirURL() override;
@@ -483,6 +492,102 @@ private:
     std::unique_ptr<TRetDownloadNFe> FretDownloadNFe;
 };
 
+// Consults, creates or revokes the consumer security code (CSC) of NFC-e. The code is a
+// secret shared with the tax authority: the saved copies of the request and the reply carry
+// it as asterisks.
+class TAdministrarCSCNFCe : public TNFeWebService {
+public:
+    explicit TAdministrarCSCNFCe(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TAdministrarCSCNFCe"); }
+    void Clear() override;
+
+    QString RaizCNPJ;
+    TfisIndOperacao indOP = ioConsultaCSC;
+    int idCsc = 0;
+    QString codigoCsc;
+    const TRetAdmCSCNFCe& retAdmCSCNFCe() const { return *FretAdmCSCNFCe; }
+
+    // The text with every codigoCsc value (plain or entity-escaped) as asterisks.
+    static QString OcultarCodigoCsc(const QString& texto);
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void GravarMsgEnvio() override;
+    void GravarMsgRetorno() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    std::unique_ptr<TRetAdmCSCNFCe> FretAdmCSCNFCe;
+};
+
+// The documents addressed to the company from the national environment: after an NSU, one
+// NSU or one access key. Each document of the reply is named and, as the settings ask, saved
+// before the reply's status is looked at. Names come only from 44-digit keys and digits; a
+// document whose key is anything else is listed in Msg and not saved.
+class TDistribuicaoDFe : public TNFeWebService {
+public:
+    explicit TDistribuicaoDFe(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TDistribuicaoDFe"); }
+    void Clear() override;
+
+    int cUFAutor = 0;
+    QString CNPJCPF, ultNSU, NSU, chNFe;
+    QString NomeArq() const { return FNomeArq; }
+    const QStringList& ListaArqs() const { return FlistaArqs; }
+    const TRetDistDFeInt& retDistDFeInt() const { return *FretDistDFeInt; }
+
+    // The file name of a document ("" for a schema without one, or a key that is not 44
+    // digits, which `recusada` then holds).
+    static QString NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectionItem& item, QString* recusada = nullptr);
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString MontarMsgLog() override;
+    QString MontarMsgErro(const std::exception& E) override;
+
+private:
+    QString FNomeArq;
+    QStringList FlistaArqs;
+    std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
+};
+
+// Sends a message the caller prepared to the URL and action the caller gives; RetWS holds
+// the content of the reply's SOAP body. Nothing is saved.
+class TNFeEnvioWebService : public TNFeWebService {
+public:
+    explicit TNFeEnvioWebService(REVAzAZa& AOwner);
+
+    QString ClassName() const override { return QStringLiteral("TNFeEnvioWebService"); }
+    void Clear() override;
+
+    QString XMLEnvio, URLEnvio, SoapActionEnvio;
+    QString Versao() const { return FVersao; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    QString GerarVersaoDadosSoap() override;
+    bool TratarResposta() override;
+    void GravarMsgEnvio() override {}
+    void GravarMsgRetorno() override {}
+
+private:
+    QString FVersao;
+};
+
+// Holds one object of every service for the component's lifetime, created in this order:
+// status, sending, receipt polling, receipt and query on the component's notes; voiding,
+// registry; events on the component's event request; recipient notes; download on the
+// download holder's request; CSC, distribution and the generic envelope.
 class TWebServices {
 public:
     explicit TWebServices(REVAzAZa& AOwner);
@@ -497,6 +602,10 @@ public:
     TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
     TNFeConsNFeDest& ConsNFeDest() { return FConsNFeDest; }
     TNFeDownloadNFe& DownloadNFe() { return FDownloadNFe; }
+    TAdministrarCSCNFCe& AdministrarCSCNFCe() { return FAdministrarCSCNFCe; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return FDistribuicaoDFe; }
+    TNFeEnvioWebService& EnvioWebService() { return FEnvioWebService; }
+    REVAzAZa& VIVaVEd() const { return FOwner; }
 
     // Sends the batch and, unless the synchronous answer settled it, polls its receipt; a
     // failure of either raises with the service's Msg.
@@ -515,8 +624,11 @@ private:
     TNFeRecibo FRecibo;
     TNFeConsulta FConsulta;
     TNFeInutilizacao FInutilizacao;
-    TNFeEnvEvento FEnvEvento;
     TNFeConsultaCadastro FConsultaCadastro;
+    TNFeEnvEvento FEnvEvento;
     TNFeConsNFeDest FConsNFeDest;
     TNFeDownloadNFe FDownloadNFe;
+    TAdministrarCSCNFCe FAdministrarCSCNFCe;
+    TDistribuicaoDFe FDistribuicaoDFe;
+    TNFeEnvioWebService FEnvioWebService;
 };

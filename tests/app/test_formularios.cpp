@@ -171,7 +171,9 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                // the client listings and client analysis
                                "TfParamRelClientes",
                                // the fiscal-pack processing window
-                               "TfProgresso_NFe_NFCe"}) {
+                               "TfProgresso_NFe_NFCe",
+                               // the TXT export of several receipts, opened by the receipt form
+                               "TfrmGerarTXTVariasNotas"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

@@ -32,6 +32,7 @@ public:
     }
     int largura240 = 240;
     int lidos400 = 0;
+    QStringList lidas;  // the lines the last reading handed over
 
     QString registro(int largura, const QString& tipo, const QString& texto)
     {
@@ -62,7 +63,11 @@ public:
     {
         AdicionarRegistro(l, registro(400, QStringLiteral("d"), t->Sacado.NomeSacado));
     }
-    void LerRetorno400(QStringList& l) override { lidos400 = int(l.size()); }
+    void LerRetorno400(QStringList& l) override
+    {
+        lidos400 = int(l.size());
+        lidas = l;
+    }
     void LerRetorno240(QStringList& l) override { lidos400 = -int(l.size()); }
 };
 
@@ -276,6 +281,41 @@ TEST(Retorno, TellsTheLayoutByTheFirstLine)
             EXPECT_EQ(r.boleto.LayoutRemessa, c.layout);
             EXPECT_EQ(qAbs(r.layout->lidos400), 2);
         }
+    }
+}
+
+// A long file, in both code pages and with every kind of line end, reads back line by
+// line as it was written; the lines stay whole after the reading and each ends as a
+// string ends.
+TEST(Retorno, ALongFileReadsBackLineByLineInBothCodePages)
+{
+    for (const bool cp1252 : {false, true}) {
+        Remessa r;
+        QStringList esperadas;
+        QByteArray bytes;
+        const char* fins[] = {"\r\n", "\n", "\r"};
+        for (int i = 0; i < 300; ++i) {
+            QString l = i == 0 ? QStringLiteral("02RETORNO") : QStringLiteral("1%1 João").arg(i, 6, 10, QLatin1Char('0'));
+            if (cp1252 && i % 7 == 3)
+                l += QStringLiteral(" € “aspas”");
+            l = l.leftJustified(400, QLatin1Char(i % 5 == 0 ? '.' : ' '));
+            if (i == 0)
+                l.replace(76, 3, QStringLiteral("237"));
+            esperadas << l;
+            bytes += ZUZu::ToCp1252(l) + fins[i % 3];
+        }
+        bytes.chop(1);  // the last line ends without a line end ("\r" of 299 % 3 == 2)
+        QBuffer buf(&bytes);
+        r.boleto.LerRetorno(&buf);
+        ASSERT_EQ(r.layout->lidas.size(), esperadas.size()) << cp1252;
+        for (int i = 0; i < esperadas.size(); ++i) {
+            const QString& l = r.layout->lidas[i];
+            EXPECT_EQ(l, esperadas[i]) << cp1252 << " " << i;
+            EXPECT_EQ(QString::fromUtf16(l.utf16()), esperadas[i]) << cp1252 << " " << i;
+        }
+        QString alterada = r.layout->lidas[1];
+        alterada[0] = QLatin1Char('X');
+        EXPECT_EQ(r.layout->lidas[1], esperadas[1]);
     }
 }
 

@@ -622,3 +622,22 @@ TEST(Caixa, DatesOfTheReadersAreTheDateHelpersDates)
         EXPECT_EQ(datas.DDMMAAAA(l, 1), ZUZuLayout::DataDDMMAAAA(l, 1)) << texto;
     }
 }
+
+// Numbers read in place from a line: blanks around them and a sign allowed; anything
+// else, an empty field, more than 18 digits or a field outside the line is no number.
+TEST(LayoutComum, NumeroNoCampoReadsTheFieldInPlace)
+{
+    const QString linha = QStringLiteral("  123  -45+6 12a\t7\t000000000000000000001234567890123456789");
+    struct Caso { int pos, len; bool ok; qint64 valor; } casos[] = {
+        {1, 7, true, 123},   {8, 3, true, -45},  {11, 2, true, 6},   {14, 3, false, 0},
+        {17, 3, true, 7},    {1, 2, false, 0},   {0, 5, true, 12},   {200, 3, false, 0},
+        {20, 18, true, 0},   {20, 19, false, 0}, {38, 18, true, 1234567890123456LL},
+        {50, 40, true, 123456789},  {1, 0, false, 0},  // the field cut at the line's end
+    };
+    for (const Caso& c : casos) {
+        int64_t v = -1;
+        EXPECT_EQ(ZUZuLayout::NumeroNoCampo(linha, c.pos, c.len, v), c.ok) << c.pos << "," << c.len;
+        if (c.ok)
+            EXPECT_EQ(v, c.valor) << c.pos << "," << c.len;
+    }
+}

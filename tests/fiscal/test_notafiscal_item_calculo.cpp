@@ -25,9 +25,6 @@ calc::TEntradaItem itemBase()
     return e;
 }
 
-}  // namespace item_calculo_teste
-
-using namespace item_calculo_teste;
 
 TEST(NotaFiscalItemCalculo, TotalDiscountAndRateOfTheEdits)
 {
@@ -252,3 +249,5 @@ TEST(NotaFiscalItemCalculo, StockWarningOfOutgoingNotes)
         }
     }
 }
+
+}  // namespace item_calculo_teste

@@ -15,6 +15,7 @@
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
 #include "fiscal/uConsNotasFiscaisEntrada.h"
 #include "platform/Exceptions.h"
+#include "registrations/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 
@@ -134,9 +135,7 @@ protected:
     }
 };
 
-}  // namespace opcoes_teste
-
-using namespace opcoes_teste;
+// The tests stay in the namespace: their helpers are not seen by the other test files.
 
 // ---------------------------------------------------------------- figures
 
@@ -643,3 +642,5 @@ TEST_F(NotaFiscalOpcoes, TheItemsImportTaxIsSavedAndReplicationCopiesTheNote)
     EXPECT_EQ(count("NOTAFISCAL where TIPO_OPERACAO = 'S'"), 2) << mensagens().join('|').toStdString();
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL <> 102 and ID_NOTAFISCAL <> 101"), 1);
 }
+
+}  // namespace opcoes_teste

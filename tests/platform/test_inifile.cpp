@@ -251,3 +251,22 @@ TEST_F(IniFileTest, AWindows1252FileStaysWindows1252WhenAWriteLeavesItLookingLik
     outro.WriteString("Empresa", "Nome", QStringLiteral("José"));
     EXPECT_EQ(fileBytes(cp), QByteArray("[Empresa]\r\nNome=Jos\xE9\r\n[Pre\xC3\xA7os]\r\nTabela=1\r\n"));
 }
+
+TEST(MemIniFile, ReadsAnyLineEndAndWritesSectionsInTheirFirstOrder)
+{
+    TMemIniFile ini;
+    ini.SetText(QStringLiteral("; comment\r\nsolta=1\r\n[Um]\r\nA = 1 \nb=\r[dois]\r\n\r\nx=y=z\n[UM]\nC=3\na=9\n[vazia]\n"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Um"), QStringLiteral("dois"), QStringLiteral("vazia")}));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("um"), QStringLiteral("a"), QStringLiteral("-")), QStringLiteral("9"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Um"), QStringLiteral("B"), QStringLiteral("-")), QString());
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Um"), QStringLiteral("b")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("dois"), QStringLiteral("x"), QString()), QStringLiteral("y=z"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Um"), QStringLiteral("solta"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("vazia")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("DOIS")));
+
+    ini.WriteString(QStringLiteral("um"), QStringLiteral("B"), QStringLiteral("linha\r\nquebrada"));
+    ini.WriteString(QStringLiteral("Tres"), QStringLiteral("k"), QString());
+    EXPECT_EQ(ini.Text(), QStringLiteral("[Um]\r\nA=9\r\nb=linha quebrada\r\nC=3\r\n\r\n[dois]\r\nx=y=z\r\n\r\n[vazia]\r\n\r\n"
+                                         "[Tres]\r\nk=\r\n\r\n"));
+}

@@ -123,9 +123,27 @@ TEST(Auxiliar, DataHoraENumeros)
     EXPECT_FALSE(IniciaComItemLista(QStringLiteral("abc"), QStringLiteral("abc")));
     EXPECT_FALSE(IniciaComItemLista(QStringLiteral("abc"), QString()));
     EXPECT_FALSE(IniciaComItemLista(QStringLiteral("abc"), QStringLiteral("||")));
+    EXPECT_TRUE(IniciaComItemLista(QStringLiteral("obsFisco xCampo"), QStringLiteral("x|CFe xmlns|obsCont|obsFisco|y")));
+    EXPECT_FALSE(IniciaComItemLista(QStringLiteral("y"), QStringLiteral("|obsCont|y")));  // after the last bar
+    EXPECT_FALSE(IniciaComItemLista(QStringLiteral("obs"), QStringLiteral("|obsCont|")));
+    EXPECT_FALSE(IniciaComItemLista(QString(), QStringLiteral("|obsCont|")));
     EXPECT_EQ(PosicaoAPartirDe(QStringLiteral("a"), QStringLiteral("banana"), 1), 2);
     EXPECT_EQ(PosicaoAPartirDe(QStringLiteral("a"), QStringLiteral("banana"), 3), 4);
     EXPECT_EQ(PosicaoAPartirDe(QStringLiteral("x"), QStringLiteral("banana"), 1), 0);
+}
+
+// The tag search finds what QStringView::indexOf finds, tags or not.
+TEST(Auxiliar, AchaTagFindsWhatIndexOfFinds)
+{
+    const QString texto = QStringLiteral("<det nItem=\"1\"><prod><<vProd>1.00</vProd></prod></det><vProd/>x</");
+    const char* agulhas[] = {"<vProd>", "</vProd>", "</det>", "<det ", "<", "</", "x</", "vProd", "<vProd/>",
+                             "</prod></det><vProd/>x</", "<nada>", "</det>x", ""};
+    for (const char* a : agulhas) {
+        const QString agulha = QString::fromLatin1(a);
+        for (qsizetype de : {qsizetype(0), qsizetype(1), qsizetype(20), texto.size() - 3, texto.size(), texto.size() + 1})
+            EXPECT_EQ(AchaTag(texto, agulha, de), QStringView(texto).indexOf(agulha, de)) << a << " de " << de;
+    }
+    EXPECT_EQ(AchaTag(QStringView(), QStringLiteral("<a>")), -1);
 }
 
 class FusoHorario : public ::testing::Test {
