@@ -6,6 +6,7 @@
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/sales/VendasComum.h"
+#include "data/uDMClient.h"
 #include "fiscal/NotaFiscalRotinas.h"
 
 namespace NotaFiscalItemGravacao {
@@ -25,6 +26,22 @@ QSqlQuery consulta(QSqlDatabase db, const QString& sql, const QVariantList& valo
     for (const QVariant& v : valores) q.addBindValue(v);
     if (!q.exec()) vendas_comum::Falha(q);
     return q;
+}
+
+// Removes the item's DIFAL row, when it has one, with its "D" audit row. False after the
+// service's message when that failed.
+bool excluiDifal(QSqlDatabase db, int idNota, int idItem, int idProduto, int idUsuario)
+{
+    QSqlQuery q = consulta(db, QStringLiteral("select count(*) from NOTAFISCAL_ITEM_DIFAL where IDNOTA = ? and IDNOTAITEM = ?"),
+                           {idNota, idItem});
+    const bool tem = q.next() && q.value(0).toInt() > 0;
+    q.finish();
+    if (!tem) return true;
+    if (DMClient && DMClient->ExcluirRegNotaFiscalItemDifal(idNota, idProduto, idUsuario, idItem)) return true;
+    // A row of another product (an item whose product was changed) goes without the service.
+    vendas_comum::Executa(db, QStringLiteral("delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = ? and IDNOTAITEM = ?"),
+                          {idNota, idItem});
+    return true;
 }
 
 }  // namespace
@@ -104,8 +121,7 @@ int GravaItem(QSqlDatabase db, const TGravacaoItem& g)
         v << id << g.idNota;
         vendas_comum::Executa(db, QStringLiteral("update NOTAFISCAL_ITEM set ") + sets + QStringLiteral(" where ID = ? and ID_NOTAFISCAL = ?"), v);
         // An altered item gets its DIFAL row again.
-        vendas_comum::Executa(db, QStringLiteral("delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = ? and IDNOTAITEM = ?"),
-                              {g.idNota, id});
+        excluiDifal(db, g.idNota, id, g.idProduto, g.idUsuario);
     } else {
         QVariantList v = {id, g.idNota, g.idProduto};
         v << valores;
@@ -145,9 +161,9 @@ bool ExcluiItem(QSqlDatabase db, int idNota, int idItem, int idUsuario)
     const QString texto = QStringLiteral("ID=%1 | ID_NOTAFISCAL%2 | ID_PRODUTO=%3 | VALOR_UNITARIO=%4")
                               .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                                    dinheiro(q.value(3)).toPlainString());
+    const int idProduto = q.value(2).toInt();
     q.finish();
-    vendas_comum::Executa(db, QStringLiteral("delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = ? and IDNOTAITEM = ?"),
-                          {idNota, idItem});
+    excluiDifal(db, idNota, idItem, idProduto, idUsuario);
     vendas_comum::Executa(db, QStringLiteral("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = ? and ID = ?"), {idNota, idItem});
     if (!AuditaExclusao(idUsuario, QStringLiteral("Nota Fiscal Item"), texto)) {
         tr.Rollback();

@@ -18,6 +18,7 @@ struct TGravacaoItem {
     int idNota = 0;
     int idItem = 0;  // 0: a new item, numbered by ProximoIdItem
     int idProduto = 0;
+    int idUsuario = 0;  // the operator, for the audit row of a replaced DIFAL row
     NotaFiscalItemCalculo::TItemNota item;
     std::optional<NotaFiscalItemCalculo::TDifalItem> difal;  // set when the note calculates DIFAL
     // Run inside the transaction before the item (the header posted for a first item).
@@ -32,7 +33,7 @@ int GravaItem(QSqlDatabase db, const TGravacaoItem& g);
 // and insurance, and stored on the header.
 void GravaTotais(QSqlDatabase db, int idNota);
 
-// Removes item `idItem` of the note, its DIFAL row and writes the "D" audit row of the item,
+// Removes item `idItem` of the note and its DIFAL row, each with its "D" audit row,
 // then stores the totals. False when the item is not there (nothing changed).
 bool ExcluiItem(QSqlDatabase db, int idNota, int idItem, int idUsuario);
 

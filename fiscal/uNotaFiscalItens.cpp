@@ -440,6 +440,7 @@ void TfNotaFiscal::btGravarItemClick()
     g.idNota = txt(n, "ID").toInt();
     g.idItem = vModoItem == QLatin1String("A") ? vIDItemAlterar : 0;
     g.idProduto = txt(produtoDs(), "ID").toInt();
+    g.idUsuario = DMClient->IDUsuario;
     g.item = calc::CalculaItem(e);
     if (bCalcularDifal) {
         calc::TEntradaDifal de;

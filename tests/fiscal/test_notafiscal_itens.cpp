@@ -125,7 +125,8 @@ TEST_F(NotaFiscalItensGravacao, DeleteRemovesTheSelectedItemOfTwoOfTheSameProduc
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), 1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10 and IDNOTAITEM = 1"), 1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), 1);
-    EXPECT_EQ(count("LOG"), antes + 1);
+    // The audit rows of the item and of its DIFAL row.
+    EXPECT_EQ(count("LOG"), antes + 2);
     EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("10"));
     EXPECT_FALSE(grav::ExcluiItem(DMServer->Conexao(), 10, segundo, 1));
 }
