@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "fiscal/NotaFiscalItemCalculo.h"
 #include "fiscal/NotaFiscalRotinas.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
@@ -160,6 +161,7 @@ public:
     void EdtCodigoBarraKeyPress();  // Enter in the code
     void PreencherItemProduto();
     void AvisarEstoqueNegativo();
+    NotaFiscalItemCalculo::TDifalItem InserirDifalItem(Money base);
     void editItemQuantidadeExit();
     void editItemValorItemExit();   // also the discount and other-expenses exits
     void editItemAliqIPIExit();

@@ -442,22 +442,7 @@ void TfNotaFiscal::btGravarItemClick()
     g.idProduto = txt(produtoDs(), "ID").toInt();
     g.idUsuario = DMClient->IDUsuario;
     g.item = calc::CalculaItem(e);
-    if (bCalcularDifal) {
-        calc::TEntradaDifal de;
-        de.base = g.item.base;
-        de.emissao = n.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
-        const int idNcm = txt(produtoDs(), "ID_NCM_SH").toInt();
-        QString ufDestino = vUFFornecedor;
-        const int destino = DMClient2->SelecionaUF(ufDestino.trimmed()) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
-        if (DMClient2->LocalizaDifalFCPNCM(idNcm, destino)) de.aliquotaFCP = val(*DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
-        const QString ufEmpresa = txt(*DMClient->cdsEmpresa, "UF").trimmed();
-        const int origem = DMClient2->SelecionaUF(ufEmpresa) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
-        if (DMClient2->LocalizaDifalUFOrigem_Destino(origem, destino)) {
-            de.aliquotaInterna = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
-            de.aliquotaInterestadual = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
-        }
-        g.difal = calc::CalculaDifal(de);
-    }
+    if (bCalcularDifal) g.difal = InserirDifalItem(g.item.base);
     const bool primeiro = g.idItem == 0 && grav::ProximoIdItem(DMServer->Conexao(), g.idNota) == 1;
     g.antes = [&n, primeiro] {
         // The note exists in the database before its first item.
@@ -608,4 +593,25 @@ void TfNotaFiscal::editItemValorTotalExit()
     }
     const auto u = calc::UnitarioDoTotal(num(editItemValorTotal), num(editItemQuantidade), num(editItemDesconto));
     if (u) editItemValorItem->setText(mostra(*u, 6));
+}
+
+// The DIFAL row of an item of base `base`: the FCP of the product's NCM in the other party's
+// state, the rates between the company's state and that one, the destination's share by the
+// year of issue. "Gravar Item" writes it with the item, in the item's transaction.
+NotaFiscalItemCalculo::TDifalItem TfNotaFiscal::InserirDifalItem(Money base)
+{
+    calc::TEntradaDifal de;
+    de.base = base;
+    de.emissao = notaDs().FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
+    const int idNcm = txt(produtoDs(), "ID_NCM_SH").toInt();
+    QString ufDestino = vUFFornecedor;
+    const int destino = DMClient2->SelecionaUF(ufDestino.trimmed()) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
+    if (DMClient2->LocalizaDifalFCPNCM(idNcm, destino)) de.aliquotaFCP = val(*DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
+    const QString ufEmpresa = txt(*DMClient->cdsEmpresa, "UF").trimmed();
+    const int origem = DMClient2->SelecionaUF(ufEmpresa) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
+    if (DMClient2->LocalizaDifalUFOrigem_Destino(origem, destino)) {
+        de.aliquotaInterna = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
+        de.aliquotaInterestadual = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+    }
+    return calc::CalculaDifal(de);
 }
