@@ -257,7 +257,9 @@ void TfNotaFiscal::AvisarEstoqueNegativo()
     if (!p.Active() || p.IsEmpty()) return;
     const auto aviso = calc::AvisoEstoque(Saida(), txt(notaDs(), "ID_CFOP"), txt(p, "CODBAR").trimmed(), val(p, "ESTOQUE"),
                                           num(editItemQuantidade));
-    if (aviso) ShowMessage(*aviso);
+    // The message window: product title line, module line, yellow panel; it only warns.
+    if (aviso)
+        Dialogs().MessagePanel(*aviso, txt(p, "DESCRICAOECF").trimmed(), QStringLiteral("Modulo - Nota Fiscal"), 0x00FFFF);
 }
 
 void TfNotaFiscal::EdtCodigoBarraKeyPress()

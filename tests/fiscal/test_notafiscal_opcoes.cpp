@@ -296,6 +296,9 @@ TEST_F(NotaFiscalOpcoes, TheStockWarningOfAnOutgoingNote)
         if (c.esperado) {
             ASSERT_FALSE(avisos.isEmpty()) << c.estoque << " " << mensagens().join('|').toStdString();
             EXPECT_TRUE(avisos.first().contains(QString::fromUtf8(c.esperado))) << avisos.first().toStdString();
+            const auto& painel = dialogs->shown.back();
+            EXPECT_EQ(painel.kind, QStringLiteral("panel"));
+            EXPECT_TRUE(painel.caption.endsWith(QStringLiteral("|Modulo - Nota Fiscal"))) << painel.caption.toStdString();
         } else {
             EXPECT_TRUE(avisos.isEmpty()) << c.estoque << " " << c.cfop;
         }
