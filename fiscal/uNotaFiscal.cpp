@@ -117,6 +117,8 @@ TfNotaFiscal::TfNotaFiscal(const QString& entradaSaida, QWidget* parent) : TfFor
     SetDsPrinc(DMClient->cdsNotaFiscal);
     montaConsulta();
     montaCadastro();
+    montaAbaItens();
+    montaOpcoes();
     pEntradaSaida->setText(QStringLiteral("N.F. ") + vEntradaSaida);
     if (Saida()) {
         LRemetenteDestinatarioSuperior->setText(QStringLiteral("Remetente :"));
@@ -1016,6 +1018,8 @@ void TfNotaFiscal::ac_excluirExecute()
 void TfNotaFiscal::ac_salvarExecute()
 {
     TClientDataSet& n = nota();
+    // The additional information typed in its memo goes with the header.
+    if (auto* memo = qobject_cast<TDBMemo*>(DBMemoInfAdic); memo && editando(n)) memo->UpdateRecord();
     {
         TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Validando dados da Nota Fiscal..."), this);
         Clock::Pausa(200);

@@ -6,13 +6,18 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+#include "fiscal/NotaFiscalItemCalculo.h"
 #include "fiscal/NotaFiscalRotinas.h"
 #include "platform/Money.h"
 #include "shell/base/uFormBase.h"
 
+class QAction;
 class QComboBox;
 class QDateEdit;
+class QMenu;
+class QPlainTextEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -139,6 +144,92 @@ public:
     // The other party's UF applied to the note (foreign party, import tabs, DIFAL).
     void AplicarFornecedor(bool regraExterior);
 
+    // ---- the "Incluir Item" tab (uNotaFiscalItens.cpp)
+    QLineEdit* EdtCodigoBarra = nullptr;
+    QPushButton* bbLocalizaProduto = nullptr;
+    QLabel* labelDescricaoFornecedor = nullptr;
+    QLineEdit *editItemQuantidade = nullptr, *editItemValorItem = nullptr, *editItemDesconto = nullptr,
+              *editItemValorOutros = nullptr, *editItemValorTotal = nullptr, *editItemAliqICMS = nullptr,
+              *editItemAliqICMS_ST = nullptr, *edtRedBaseCalcICMS = nullptr, *editItemAliqIPI = nullptr,
+              *editItemValorIPI = nullptr, *edtTaxaII = nullptr, *edtBaseII = nullptr, *edtValorII = nullptr,
+              *editItemNCM = nullptr, *editItemCST = nullptr;
+    QComboBox* cBoxItemCFOP = nullptr;
+    QPushButton* btGravarItem = nullptr;
+    // Test seam: run inside the item's transaction after its DIFAL row.
+    std::function<void()> aposDifalItem;
+
+    void EdtCodigoBarraKeyPress();  // Enter in the code
+    void PreencherItemProduto();
+    void AvisarEstoqueNegativo();
+    NotaFiscalItemCalculo::TDifalItem InserirDifalItem(Money base);
+    void editItemQuantidadeExit();
+    void editItemValorItemExit();   // also the discount and other-expenses exits
+    void editItemAliqIPIExit();
+    void editItemCSTExit();
+    void editItemNCMExit();
+    void edtTaxaIIExit();
+    void btGravarItemClick();
+    void AlterarItem1Click();
+    // The Delete key in `grid`: only the item grid removes an item.
+    void GridItensKeyDown(int key, QTableView* grid);
+
+    void bbLocalizaProdutoClick();
+    void editItemValorTotalExit();
+
+    // ---- item adjustments, cost correction, import declarations, note options
+    //      (uNotaFiscalOpcoes.cpp)
+    QMenu* PopupMenuItens = nullptr;
+    QAction *AlterarItem1 = nullptr, *AjustarNCMdosItens1 = nullptr, *AjustarCSTdosItens1 = nullptr,
+            *AjustarICMSnosItens1 = nullptr, *RecalcularTotodosItensRedBaseCalc = nullptr, *AjustarBaseICMS1 = nullptr;
+    QPushButton* sbCorrigirCustoNF = nullptr;
+    // The declaration tab: item selector, declaration and addition grids and edits, actions.
+    QComboBox* dbLookItemNota = nullptr;
+    QTableView *GridDI = nullptr, *GridAdicao = nullptr;
+    TDBEdit *dbEditNumDI = nullptr, *dbEditValorAFRMM = nullptr, *dbEditNumAdicao = nullptr;
+    TDBComboValores* dbViaTransp = nullptr;
+    QAction *ac_subIncluir = nullptr, *ac_subalterar = nullptr, *ac_subexcluir = nullptr, *ac_subsalvar = nullptr,
+            *ac_subcancelar = nullptr;
+    QAction *ac_Adic_Incluir = nullptr, *ac_adic_Alterar = nullptr, *ac_adic_excluir = nullptr, *ac_adic_Save = nullptr,
+            *ac_adic_cancel = nullptr;
+    TDBEdit *dbEditAduaneiras = nullptr, *dbEditIOF = nullptr;
+    QPushButton* BitBtn4 = nullptr;  // "Salvar Imposto de Importação no item"
+    // Referenced notes and the additional information.
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+    QPlainTextEdit* DBMemoInfAdic = nullptr;
+    QAction* ImportarExplicaodaCFOP1 = nullptr;
+    QAction* ImportarXMLNFe1 = nullptr;
+    // Opens the supplier NF-e import window (its module sets it) for a document kind ("N":
+    // the imported document becomes an incoming invoice note).
+    static std::function<void(QWidget* owner, const QString& sTipoNota)>& AbreImportacaoXML();
+
+    void AjustarNCMdosItens1Click();
+    void AjustarCSTdosItens1Click();
+    void AjustarICMSnosItens1Click();
+    void RecalcularTotodosItensRedBaseCalcClick();
+    void AjustarBaseICMS1Click();
+    void sbCorrigirCustoNFClick();
+    void TabDIShow();
+    void GridDICellClick();
+    void ac_subIncluirExecute();
+    void ac_subalterarExecute();
+    void ac_subexcluirExecute();
+    void ac_subsalvarExecute();
+    void ac_subcancelarExecute();
+    void ac_Adic_IncluirExecute();
+    void ac_adic_AlterarExecute();
+    void ac_adic_excluirExecute();
+    void ac_adic_SaveExecute();
+    void ac_adic_cancelExecute();
+    void AtualizarAcoesDI();  // the two action lists' update handlers
+    void TabImposto_ImportShow();
+    void BitBtn4Click();
+    void CarregarItemImportacao();  // the selected item's editable row, for a foreign supplier
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void ImportarExplicaodaCFOP1Click();
+    void spImportaXMLClick();
+    void ImportarXMLNFe1Click();
+
     // ---- hooks of the item, closing and emission parts
     virtual void FecharNota() {}
     virtual void ReabrirNota() {}
@@ -167,6 +258,14 @@ private:
     void montaConsulta();
     void abaExtraMostrada(int indice);
     void montaCadastro();
+    void montaAbaItens();
+    void montaOpcoes();
+    bool checaAjuste(const QString& pergunta);
+    bool posicionaCFOP(const QString& cfop);
+    void limpaItem();
+    bool localizaProdutoItem(const QString& codigo, bool restringe);
+    bool recalculaTotalItem();  // false after the discount message
+    Money num(QLineEdit* e) const;
     void listaNotas(const QDate& inicio, const QDate& fim, const SqlFragment& condicao, bool usarPeriodo);
     void carregaNota(int id);
     void habilitaEdicaoNota(bool on);

@@ -1,0 +1,619 @@
+// The "Incluir Item" tab of the invoice form: a product found by its bar code, its prices
+// and rates proposed, the edits' totals, and "Gravar Item" writing the item, its DIFAL row
+// and the note's totals in one transaction; altering and removing an item of the grid.
+#include "fiscal/uNotaFiscal.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+
+#include "data/ConfiguracoesGerais.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "fiscal/NotaFiscalItemCalculo.h"
+#include "fiscal/NotaFiscalItemGravacao.h"
+#include "fiscal/uConfiguracao_NFe_NFCe.h"
+#include "registrations/uConsultaProduto.h"
+#include "reports/uDMRelClient.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "sales/NFCupomItemCalculo.h"
+#include "shell/base/FormBaseHooks.h"
+
+namespace {
+
+namespace calc = NotaFiscalItemCalculo;
+namespace grav = NotaFiscalItemGravacao;
+
+TClientDataSet& notaDs() { return *DMClient->cdsNotaFiscal; }
+TClientDataSet& produtoDs() { return *DMClient->sdsConsProduto; }
+
+QString txt(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+Money val(TClientDataSet& ds, const char* campo)
+{
+    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsMoney() : Money();
+}
+bool dsEmEdicao(TClientDataSet& ds)
+{
+    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
+}
+QString mostra(Money v, int casas) { return v.toSqlText(casas).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// Opens and closes the short progress window of a step.
+struct Progresso {
+    explicit Progresso(const QString& t) : titulo(t) { Dialogs().ProgressShown(titulo, QString()); }
+    ~Progresso() { fecha(); }
+    void fecha()
+    {
+        if (aberto) Dialogs().ProgressClosed(titulo);
+        aberto = false;
+    }
+    QString titulo;
+    bool aberto = true;
+};
+
+class TeclaGrade : public QObject {
+public:
+    TeclaGrade(TfNotaFiscal* f, QTableView* g) : QObject(g), form_(f), grade_(g) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == grade_ && e->type() == QEvent::KeyRelease && grade_ == form_->GridItens) {
+            try {
+                form_->CarregarItemImportacao();
+            } catch (const EAbort&) {
+            }
+        }
+        if (o == grade_ && e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Delete) {
+                try {
+                    form_->GridItensKeyDown(k, grade_);
+                } catch (const EAbort&) {
+                }
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    TfNotaFiscal* form_;
+    QTableView* grade_;
+};
+
+// A first item's header went with the item's transaction; when that rolled back, the
+// header is written again on its own, so that the typed note is not lost.
+void repoeCabecalho(TClientDataSet& n)
+{
+    try {
+        if (dsEmEdicao(n)) n.Post();
+        QList<std::pair<QString, QVariant>> valores;
+        for (int i = 0; i < n.FieldCount(); ++i)
+            if (!n.Fields(i).Calculated()) valores.append({n.Fields(i).FieldName(), n.Fields(i).Value()});
+        n.MergeChangeLog();
+        n.SetLogChanges(false);
+        n.Delete();
+        n.SetLogChanges(true);
+        n.Append();
+        for (const auto& v : valores) n.FieldByName(v.first).SetValue(v.second);
+        n.Post();
+        if (n.ApplyUpdates(0) == 0) n.Edit();
+    } catch (const std::exception&) {
+        n.SetLogChanges(true);
+    }
+}
+
+const QString kNaoEncontrado = QStringLiteral("Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor.");
+const QString kValidada = QStringLiteral("Atenção...\rNota válidada, não pode ser alterado.");
+
+}  // namespace
+
+Money TfNotaFiscal::num(QLineEdit* e) const
+{
+    // "1.234,56" as the edits show it, or a plain "1234.56".
+    QString t = e->text().trimmed();
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const Money v = Money::parse(t, &ok);
+    return ok ? v : Money();
+}
+
+void TfNotaFiscal::montaAbaItens()
+{
+    auto* g = new QGridLayout(tshInseirItens);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->setVerticalSpacing(2);
+    const auto edit = [this](QLineEdit*& e, const char* nome, const QString& texto) {
+        e = new QLineEdit(texto, tshInseirItens);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    int col = 0;
+    const auto par = [&](const QString& rotulo, QWidget* w, int linha) {
+        g->addWidget(new QLabel(rotulo, tshInseirItens), linha * 2, col);
+        g->addWidget(w, linha * 2 + 1, col);
+        ++col;
+    };
+    edit(EdtCodigoBarra, "EdtCodigoBarra", QString());
+    EdtCodigoBarra->setToolTip(QStringLiteral("Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
+    par(QStringLiteral("Código de Barra"), EdtCodigoBarra, 0);
+    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), tshInseirItens);
+    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    g->addWidget(bbLocalizaProduto, 1, col++);
+    labelDescricaoFornecedor = new QLabel(tshInseirItens);
+    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    g->addWidget(labelDescricaoFornecedor, 1, col, 1, 6);
+    col = 0;
+    par(QStringLiteral("Quantidade"), edit(editItemQuantidade, "editItemQuantidade", QStringLiteral("0")), 1);
+    par(QStringLiteral("Preço"), edit(editItemValorItem, "editItemValorItem", QStringLiteral("0")), 1);
+    par(QStringLiteral("Vl.Desconto"), edit(editItemDesconto, "editItemDesconto", QStringLiteral("0")), 1);
+    par(QStringLiteral("Vl.Outros"), edit(editItemValorOutros, "editItemValorOutros", QStringLiteral("0")), 1);
+    par(QStringLiteral("Valor Total"), edit(editItemValorTotal, "editItemValorTotal", QStringLiteral("0")), 1);
+    par(QStringLiteral("(%)-ICMS"), edit(editItemAliqICMS, "editItemAliqICMS", QStringLiteral("0")), 1);
+    par(QStringLiteral("(%)-ICMS ST"), edit(editItemAliqICMS_ST, "editItemAliqICMS_ST", QStringLiteral("0")), 1);
+    par(QStringLiteral("(%)-R.B.C.ICMS"), edit(edtRedBaseCalcICMS, "edtRedBaseCalcICMS", QStringLiteral("0")), 1);
+    col = 0;
+    par(QStringLiteral("(%)-IPI"), edit(editItemAliqIPI, "editItemAliqIPI", QStringLiteral("0")), 2);
+    par(QStringLiteral("Vl. IPI"), edit(editItemValorIPI, "editItemValorIPI", QStringLiteral("0")), 2);
+    editItemValorIPI->setReadOnly(true);
+    par(QStringLiteral("(%)-II"), edit(edtTaxaII, "edtTaxaII", QStringLiteral("0")), 2);
+    par(QStringLiteral("NCM"), edit(editItemNCM, "editItemNCM", QStringLiteral("00000000")), 2);
+    par(QStringLiteral("CST"), edit(editItemCST, "editItemCST", QStringLiteral("0000")), 2);
+    cBoxItemCFOP = new QComboBox(tshInseirItens);
+    cBoxItemCFOP->setObjectName(QStringLiteral("cBoxItemCFOP"));
+    cBoxItemCFOP->setEditable(true);
+    par(QStringLiteral("CFOP"), cBoxItemCFOP, 2);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), tshInseirItens);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+    g->addWidget(btGravarItem, 5, col, 1, 2);
+    // The import-tax tab's base and value.
+    auto* gi = qobject_cast<QGridLayout*>(TabImposto_Import->layout());
+    if (!gi) gi = new QGridLayout(TabImposto_Import);
+    const int li = gi->rowCount();
+    edtBaseII = new QLineEdit(QStringLiteral("0"), TabImposto_Import);
+    edtBaseII->setObjectName(QStringLiteral("edtBaseII"));
+    edtValorII = new QLineEdit(QStringLiteral("0"), TabImposto_Import);
+    edtValorII->setObjectName(QStringLiteral("edtValorII"));
+    gi->addWidget(new QLabel(QStringLiteral("Valor de Base de Cálculo"), TabImposto_Import), li, 0);
+    gi->addWidget(edtBaseII, li, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Valor imposto de importação"), TabImposto_Import), li, 2);
+    gi->addWidget(edtValorII, li, 3);
+
+    const auto seguro = [](auto&& f) {
+        return [f] {
+            try {
+                f();
+            } catch (const EAbort&) {
+            }
+        };
+    };
+    // The code takes letters, digits and "-"; the CST digits and "-".
+    EdtCodigoBarra->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9A-Za-z]*")), EdtCodigoBarra));
+    editItemCST->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), editItemCST));
+    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, seguro([this] { EdtCodigoBarraKeyPress(); }));
+    connect(bbLocalizaProduto, &QPushButton::clicked, this, seguro([this] { bbLocalizaProdutoClick(); }));
+    connect(editItemValorTotal, &QLineEdit::editingFinished, this, seguro([this] { editItemValorTotalExit(); }));
+    connect(edtRedBaseCalcICMS, &QLineEdit::editingFinished, this, [this] { btGravarItem->setFocus(); });
+    if (QLineEdit* cfop = cBoxItemCFOP->lineEdit())
+        connect(cfop, &QLineEdit::editingFinished, this, [this] { edtRedBaseCalcICMS->setFocus(); });
+    connect(editItemQuantidade, &QLineEdit::editingFinished, this, seguro([this] { editItemQuantidadeExit(); }));
+    for (QLineEdit* e : {editItemValorItem, editItemDesconto, editItemValorOutros})
+        connect(e, &QLineEdit::editingFinished, this, seguro([this] { editItemValorItemExit(); }));
+    connect(editItemAliqIPI, &QLineEdit::editingFinished, this, seguro([this] { editItemAliqIPIExit(); }));
+    connect(editItemCST, &QLineEdit::editingFinished, this, seguro([this] { editItemCSTExit(); }));
+    connect(editItemNCM, &QLineEdit::editingFinished, this, seguro([this] { editItemNCMExit(); }));
+    connect(edtTaxaII, &QLineEdit::editingFinished, this, seguro([this] { edtTaxaIIExit(); }));
+    connect(btGravarItem, &QPushButton::clicked, this, seguro([this] { btGravarItemClick(); }));
+    for (QTableView* grade : {GridItens, GridDifal, GridPagamentos, GridNotasRef, GridPagar, GridPagarPG})
+        if (grade) grade->installEventFilter(new TeclaGrade(this, grade));
+}
+
+bool TfNotaFiscal::localizaProdutoItem(const QString& codigo, bool restringe)
+{
+    const QString devolucao = ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO"));
+    const QString cfopItem = restringe ? cBoxItemCFOP->currentText() : devolucao;
+    return DMClient->LocalizaProdutoEmpresa_SDS(calc::CondicaoProduto(DMClient->idEmpresa_DM, codigo, !Saida(), cfopItem,
+                                                                      devolucao, txt(notaDs(), "ID_FORNECEDOR").toInt()));
+}
+
+void TfNotaFiscal::PreencherItemProduto()
+{
+    TClientDataSet& p = produtoDs();
+    const bool longa = ConfigGerais::Texto(QStringLiteral("USAR_DESCRICAO_LONGA_NF")).trimmed() == QLatin1String("S");
+    labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + txt(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
+                                      + QStringLiteral("  Estoque: ") + val(p, "ESTOQUE").toPlainString());
+    const bool devolucao = txt(notaDs(), "ID_CFOP").trimmed() == ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")).trimmed();
+    editItemValorItem->setText(mostra(val(p, devolucao ? "PRVENDA" : "PRCOMPRA"), 6));
+    editItemAliqICMS->setText(mostra(val(p, "PORCICMS"), 2));
+    // The NCM of the product's NCM row (the second NCM_SH column of the lookup).
+    QString ncm = txt(p, "NCM_SH_1");
+    if (ncm.trimmed().isEmpty()) ncm = txt(p, "NCM_SH");
+    editItemNCM->setText(ncm.remove(QLatin1Char('.')).trimmed());
+    editItemCST->setText(txt(p, "CST").trimmed());
+    editItemAliqIPI->setText(mostra(val(p, "TAXA_IPI"), 2));
+    editItemAliqICMS_ST->setText(mostra(val(p, "TAXA_ICMS_ST"), 2));
+}
+
+void TfNotaFiscal::AvisarEstoqueNegativo()
+{
+    TClientDataSet& p = produtoDs();
+    if (!p.Active() || p.IsEmpty()) return;
+    const auto aviso = calc::AvisoEstoque(Saida(), txt(notaDs(), "ID_CFOP"), txt(p, "CODBAR").trimmed(), val(p, "ESTOQUE"),
+                                          num(editItemQuantidade));
+    // The message window: product title line, module line, yellow panel; it only warns.
+    if (aviso)
+        Dialogs().MessagePanel(*aviso, txt(p, "DESCRICAOECF").trimmed(), QStringLiteral("Modulo - Nota Fiscal"), 0x00FFFF);
+}
+
+void TfNotaFiscal::EdtCodigoBarraKeyPress()
+{
+    if (txt(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+        ShowMessage(kValidada);
+        Abort();
+    }
+    const QString codigo = EdtCodigoBarra->text().trimmed();
+    if (codigo.isEmpty()) {
+        bbLocalizaProdutoClick();
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    Progresso prog(QStringLiteral("Pesquisando código de barra..."));
+    if (!localizaProdutoItem(codigo, true)) {
+        prog.fecha();
+        ShowMessage(kNaoEncontrado);
+        EdtCodigoBarra->setFocus();
+        Abort();
+    }
+    TClientDataSet& p = produtoDs();
+    if (calc::RestringeFornecedor(!Saida(), cBoxItemCFOP->currentText(), ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")))
+        && txt(p, "ID_FORNECEDOR").toInt() != txt(notaDs(), "ID_FORNECEDOR").toInt()) {
+        prog.fecha();
+        ShowMessage(QStringLiteral("Atenção...\rO produto não pertence ao fornecedor da Nota Fiscal."));
+        Abort();
+    }
+    if (txt(p, "SERVICO").trimmed() == QLatin1String("S")) {
+        prog.fecha();
+        ShowMessage(QStringLiteral("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."));
+        EdtCodigoBarra->setFocus();
+        Abort();
+    }
+    if (txt(p, "ATIVO").trimmed() == QLatin1String("N")) {
+        prog.fecha();
+        ShowMessage(QStringLiteral("Atenção...\rO código de barra está \"INATIVO\"."));
+        EdtCodigoBarra->setFocus();
+        Abort();
+    }
+    PreencherItemProduto();
+    AvisarEstoqueNegativo();
+    if (cBoxItemCFOP->currentText().trimmed().isEmpty()) cBoxItemCFOP->setEditText(txt(notaDs(), "ID_CFOP").trimmed());
+    editItemQuantidade->setText(QStringLiteral("1"));
+    editItemQuantidade->setFocus();
+    editItemQuantidade->selectAll();
+}
+
+bool TfNotaFiscal::recalculaTotalItem()
+{
+    const Money d = num(editItemDesconto);
+    const Money t = calc::TotalItem(num(editItemQuantidade), num(editItemValorItem), d);
+    editItemValorTotal->setText(mostra(t, 4));
+    editItemAliqIPIExit();
+    if (cBoxItemCFOP->currentText().trimmed().isEmpty()) cBoxItemCFOP->setEditText(txt(notaDs(), "ID_CFOP").trimmed());
+    if (t <= d || t <= Money()) {
+        ShowMessage(QStringLiteral("Atenção...\r O valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        editItemDesconto->setText(QStringLiteral("0"));
+        return false;
+    }
+    return true;
+}
+
+void TfNotaFiscal::editItemQuantidadeExit()
+{
+    if (recalculaTotalItem()) AvisarEstoqueNegativo();
+}
+
+void TfNotaFiscal::editItemValorItemExit() { recalculaTotalItem(); }
+
+void TfNotaFiscal::editItemAliqIPIExit()
+{
+    editItemValorIPI->setText(mostra(calc::ValorIPI(num(editItemValorTotal), num(editItemAliqIPI), num(edtTaxaII), num(edtValorII)), 2));
+}
+
+void TfNotaFiscal::editItemCSTExit()
+{
+    editItemCST->setText(NFCupomItemCalculo::CSTComZeros(editItemCST->text(), txt(*DMClient->cdsEmpresa, "TIPO_REGIME")));
+}
+
+void TfNotaFiscal::editItemNCMExit() { editItemNCM->setText(NFCupomItemCalculo::NCMOitoDigitos(editItemNCM->text())); }
+
+void TfNotaFiscal::edtTaxaIIExit()
+{
+    const Money t = num(editItemValorTotal);
+    edtBaseII->setText(FormatFloat(QStringLiteral("#,##0.00"), t.toDouble()));
+    edtValorII->setText(FormatFloat(QStringLiteral("#,##0.00"), calc::ValorII(t, num(edtTaxaII)).toDouble()));
+}
+
+void TfNotaFiscal::limpaItem()
+{
+    EdtCodigoBarra->clear();
+    editItemNCM->clear();
+    for (QLineEdit* e : {editItemQuantidade, editItemValorItem, editItemValorTotal, editItemDesconto, editItemAliqIPI,
+                         editItemValorIPI, editItemValorOutros, edtTaxaII, edtBaseII, edtValorII})
+        e->setText(QStringLiteral("0"));
+    vModoItem = QStringLiteral("I");
+    EdtCodigoBarra->setEnabled(true);
+    EdtCodigoBarra->setFocus();
+}
+
+void TfNotaFiscal::btGravarItemClick()
+{
+    Progresso prog(QStringLiteral("Validando registro inserido..."));
+    ValidarCabecalho();
+    AvisarEstoqueNegativo();
+    const QString codigo = EdtCodigoBarra->text().trimmed();
+    if (!Saida() && !localizaProdutoItem(codigo, true)) {
+        prog.fecha();
+        ShowMessage(kNaoEncontrado);
+        EdtCodigoBarra->setFocus();
+        Abort();
+    }
+    btGravarItem->setEnabled(false);
+    struct Reabilita {
+        QPushButton* b;
+        ~Reabilita() { b->setEnabled(true); }
+    } reabilita{btGravarItem};
+
+    TClientDataSet& n = notaDs();
+    const Money q = num(editItemQuantidade), u = num(editItemValorItem), d = num(editItemDesconto), o = num(editItemValorOutros);
+    const Money t = num(editItemValorTotal);
+    const auto recusa = [&](const QString& m, QWidget* foco) {
+        prog.fecha();
+        ShowMessage(m);
+        if (foco) foco->setFocus();
+    };
+    if (t <= d || t <= Money()) {
+        recusa(QStringLiteral("Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total."), editItemQuantidade);
+        editItemDesconto->setText(QStringLiteral("0"));
+        Abort();
+    }
+    if (codigo.isEmpty()) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o código de barra."), EdtCodigoBarra);
+    if (Saida() && !localizaProdutoItem(codigo, false))
+        return recusa(QStringLiteral("Atenção...\rO Produto não encotrado para o Código de barra informado : ") + codigo, EdtCodigoBarra);
+    const bool complemento = txt(n, "TIPO_NOTA").trimmed() == QLatin1String("2");
+    if (!complemento && q <= Money())
+        return recusa(QStringLiteral("Atenção...\rA Quantidade deve ser maior que zero."), editItemQuantidade);
+    if (cBoxItemCFOP->currentText().trimmed().isEmpty())
+        return recusa(QStringLiteral("Atenção...\rO CFOP do Item deve ser preenchida."), cBoxItemCFOP);
+    if (t <= Money()) return recusa(QStringLiteral("Atenção...\rO Valor Total deve ser maior que zero."), editItemValorTotal);
+
+    const bool achouCfop = posicionaCFOP(txt(n, "ID_CFOP"));
+    TClientDataSet& cfop = *DMClient->cdsCFOP;
+    const bool ativo = achouCfop && txt(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
+    const QString ncm = editItemNCM->text().trimmed();
+    if (!ativo && (ncm.isEmpty() || ncm == QLatin1String("00000000"))) {
+        recusa(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."), nullptr);
+        Abort();
+    }
+
+    TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    calc::TEntradaItem e;
+    e.quantidade = q;
+    e.unitario = u;
+    e.descontoUnitario = d;
+    e.outros = o;
+    e.total = t;
+    e.aliquotaICMS = num(editItemAliqICMS);
+    e.aliquotaST = num(editItemAliqICMS_ST);
+    e.reducao = num(edtRedBaseCalcICMS);
+    e.taxaIPI = num(editItemAliqIPI);
+    e.valorIPI = num(editItemValorIPI);
+    e.baseII = num(edtBaseII);
+    e.valorII = num(edtValorII);
+    e.precoCusto = val(produtoDs(), "PRCUSTO");
+    e.cst = editItemCST->text().trimmed();
+    e.ncm = ncm;
+    e.cfop = cBoxItemCFOP->currentText().trimmed();
+    e.optanteSimples = txt(n, "REGIME_SIMPLES").trimmed() == QLatin1String("S");
+    e.fornecedorExterior = bFornecedorExterior;
+    e.cfopAtivoImobilizado = ativo;
+    e.incidePisCofins = achouCfop && txt(cfop, "INCIDE_PIS_CONFIS").trimmed() == QLatin1String("S");
+    e.complementoICMS = complemento && txt(n, "TIPO_COMPLEMENTO").trimmed() == QLatin1String("2");
+    e.regime = cfg->Emit_TipoRegime;
+    e.emitPIS = Money::fromDouble(cfg->Emit_PIS);
+    e.emitCOFINS = Money::fromDouble(cfg->Emit_COFINS);
+
+    grav::TGravacaoItem g;
+    g.idNota = txt(n, "ID").toInt();
+    g.idItem = vModoItem == QLatin1String("A") ? vIDItemAlterar : 0;
+    g.idProduto = txt(produtoDs(), "ID").toInt();
+    g.idUsuario = DMClient->IDUsuario;
+    g.item = calc::CalculaItem(e);
+    if (bCalcularDifal) g.difal = InserirDifalItem(g.item.base);
+    const bool primeiro = g.idItem == 0 && grav::ProximoIdItem(DMServer->Conexao(), g.idNota) == 1;
+    g.antes = [&n, primeiro] {
+        // The note exists in the database before its first item.
+        if (!primeiro) return;
+        if (!dsEmEdicao(n)) n.Edit();
+        n.Post();
+        if (n.ApplyUpdates(0) > 0) throw EKorva(QStringLiteral("Nota Fiscal"));
+        n.Edit();
+    };
+    g.depoisDifal = aposDifalItem;
+    int id = 0;
+    try {
+        id = grav::GravaItem(DMServer->Conexao(), g);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& ex) {
+        prog.fecha();
+        if (primeiro) repoeCabecalho(n);
+        const QString erro = QString::fromUtf8(ex.what());
+        if (g.difal)
+            ShowMessage(QStringLiteral("Ocorreu um erro ao inserir o Difal do produto. Erro: ") + erro);
+        else
+            TDMClientBase::MostraErroSQL(QStringLiteral("Nota Fiscal Item"), erro);
+        Abort();
+    }
+    if (Saida() && ConfigGerais::Texto(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO")).trimmed() == QLatin1String("S"))
+        ac_cancelar->setEnabled(false);
+    DMClient->SelecionaNotaFiscalItem(g.idNota);
+    TotalizarNota();
+    GravarTotaisNota();
+    limpaItem();
+    DMClient->cdsNotaFiscalItemRel->Locate(QStringLiteral("ID"), id);
+}
+
+void TfNotaFiscal::AlterarItem1Click()
+{
+    if (!ac_salvar->isEnabled()) {
+        ShowMessage(QStringLiteral("Atenção...\rÉ necessário que a Nota Fiscal esteja em mode de Edição."));
+        Abort();
+    }
+    TClientDataSet& it = *DMClient->cdsNotaFiscalItemRel;
+    if (!it.Active() || it.IsEmpty()) return;
+    pcInformacoes->setCurrentWidget(tshInseirItens);
+    EdtCodigoBarra->setEnabled(false);
+    EdtCodigoBarra->setText(txt(it, "CODBAR").trimmed());
+    if (!localizaProdutoItem(EdtCodigoBarra->text(), true)) {
+        ShowMessage(kNaoEncontrado);
+        Abort();
+    }
+    if (!Saida()) {
+        // The product's supplier list must name the note's supplier.
+        const int fornecedor = txt(notaDs(), "ID_FORNECEDOR").toInt();
+        bool pertence = false;
+        if (RelClient().SelecionaRelProdFornecedores(
+                SqlFragment(QStringLiteral(" and PF.ID_PRODUTO = ?"), {txt(produtoDs(), "ID").toInt()}))) {
+            TClientDataSet& f = *RelClient().cdsRelProdFornecedores;
+            for (f.First(); !f.Eof() && !pertence; f.Next()) pertence = txt(f, "ID_FORNECEDOR").toInt() == fornecedor;
+        }
+        if (!pertence) {
+            ShowMessage(QStringLiteral("Atenção...\rO produto não pertence ao fornecedor da Nota Fiscal."));
+            Abort();
+        }
+    }
+    if (txt(produtoDs(), "SERVICO").trimmed() == QLatin1String("S")) {
+        ShowMessage(QStringLiteral("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."));
+        Abort();
+    }
+    PreencherItemProduto();
+    AvisarEstoqueNegativo();
+    vIDItemAlterar = txt(it, "ID").toInt();
+    const Money q = val(it, "QUANTIDADE");
+    editItemQuantidade->setText(mostra(q, 4));
+    editItemValorItem->setText(mostra(val(it, "VALOR_UNITARIO"), 6));
+    editItemDesconto->setText(mostra(calc::DescontoUnitario(val(it, "VALOR_DESCONTO"), q), 2));
+    vModoItem = QStringLiteral("A");
+    editItemQuantidade->setFocus();
+}
+
+void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
+{
+    if (key != Qt::Key_Delete || !ac_salvar->isEnabled()) return;
+    // Only the item grid removes an item; the other grids bound here remove nothing.
+    if (grid != GridItens) return;
+    TClientDataSet& n = notaDs();
+    if (txt(n, "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+        ShowMessage(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
+        Abort();
+    }
+    TClientDataSet& it = *DMClient->cdsNotaFiscalItemRel;
+    if (!it.Active() || it.IsEmpty()) return;
+    if (Dialogs().MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes)
+        return;
+    const int idNota = txt(n, "ID").toInt();
+    grav::ExcluiItem(DMServer->Conexao(), idNota, txt(it, "ID").toInt(), DMClient->IDUsuario);
+    DMClient->SelecionaNotaFiscalItem(idNota);
+    TotalizarNota();
+    GravarTotaisNota();
+    lblDescricaoProduto->clear();
+}
+
+void TfNotaFiscal::bbLocalizaProdutoClick()
+{
+    if (txt(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+        ShowMessage(kValidada);
+        Abort();
+    }
+    TfConsultaProduto consulta(this);
+    consulta.cbxCampos->setCurrentIndex(5);
+    consulta.cbxCamposChange();
+    consulta.cboxTipoConsulta->setCurrentIndex(0);
+    if (!Saida()) {
+        consulta.edtPesquisa->setText(txt(notaDs(), "ID_FORNECEDOR").trimmed());
+        consulta.LocalizarInformacoes();
+        consulta.bNotaEntrada = true;
+    }
+    consulta.Confirmou = false;
+    Dialogs().ShowModal(&consulta);
+    TClientDataSet& p = *DMClient->cdsConsProduto;
+    if (consulta.Confirmou) {
+        if (p.Active() && !p.IsEmpty()) {
+            const bool longa = ConfigGerais::Texto(QStringLiteral("USAR_DESCRICAO_LONGA_NF")).trimmed() == QLatin1String("S");
+            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + txt(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
+                                              + QStringLiteral("  Estoque: ") + val(p, "ESTOQUE").toPlainString());
+            EdtCodigoBarra->setText(txt(p, "CODBAR").trimmed());
+            EdtCodigoBarra->setFocus();
+        } else {
+            EdtCodigoBarra->clear();
+            EdtCodigoBarra->setFocus();
+            ShowMessage(QStringLiteral("Nenhum registro encontrado para o Fornecedor."));
+        }
+    } else {
+        EdtCodigoBarra->setFocus();
+    }
+    p.Close();
+}
+
+void TfNotaFiscal::editItemValorTotalExit()
+{
+    if (Saida()) return;
+    if (ConfigGerais::Texto(QStringLiteral("NF_ENTRADA_CALC_VL_UNIT")).trimmed() != QLatin1String("S")) return;
+    if (!num(editItemValorItem).isZero()) return;
+    if (Dialogs().MessageDlg(QStringLiteral("Deseja calcular o valor unitário do item atraves do valor total?"),
+                             MsgType::Confirmation, mbYesNo, mbNo)
+        != ModalResult::Yes) {
+        editItemAliqICMS->setFocus();
+        Abort();
+    }
+    const auto u = calc::UnitarioDoTotal(num(editItemValorTotal), num(editItemQuantidade), num(editItemDesconto));
+    if (u) editItemValorItem->setText(mostra(*u, 6));
+}
+
+// The DIFAL row of an item of base `base`: the FCP of the product's NCM in the other party's
+// state, the rates between the company's state and that one, the destination's share by the
+// year of issue. "Gravar Item" writes it with the item, in the item's transaction.
+NotaFiscalItemCalculo::TDifalItem TfNotaFiscal::InserirDifalItem(Money base)
+{
+    calc::TEntradaDifal de;
+    de.base = base;
+    de.emissao = notaDs().FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
+    const int idNcm = txt(produtoDs(), "ID_NCM_SH").toInt();
+    QString ufDestino = vUFFornecedor;
+    const int destino = DMClient2->SelecionaUF(ufDestino.trimmed()) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
+    if (DMClient2->LocalizaDifalFCPNCM(idNcm, destino)) de.aliquotaFCP = val(*DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
+    const QString ufEmpresa = txt(*DMClient->cdsEmpresa, "UF").trimmed();
+    const int origem = DMClient2->SelecionaUF(ufEmpresa) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
+    if (DMClient2->LocalizaDifalUFOrigem_Destino(origem, destino)) {
+        de.aliquotaInterna = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
+        de.aliquotaInterestadual = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+    }
+    return calc::CalculaDifal(de);
+}

@@ -1,0 +1,132 @@
+// Writing and removing invoice items on the fixture database: one transaction for the item,
+// its DIFAL row and the header totals; item numbering per note; the selected item removed
+// with its audit row.
+#include <stdexcept>
+
+#include "fiscal/NotaFiscalItemGravacao.h"
+#include "tests/fiscal/NotaFiscalFixture.h"
+
+using namespace nota_teste;
+namespace calc = NotaFiscalItemCalculo;
+namespace grav = NotaFiscalItemGravacao;
+
+namespace gravacao_itens_teste {
+
+class NotaFiscalItensGravacao : public NotaFiscalTest {
+protected:
+    static Money m(const char* s) { return Money::parse(QString::fromLatin1(s)); }
+    void SetUp() override
+    {
+        NotaFiscalTest::SetUp();
+        exec("insert into ICMS (ID, PORCICMS) values (900, 18)");
+        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
+        exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '9505.90.00', 'Artigos de festa')");
+        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca Teste')");
+        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+        for (int id : {1, 2})
+            exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
+                                "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, "
+                                "ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO, CST) values (%1, 0, 1, 900, 900, 900, 900, "
+                                "'B-%1', 'PRODUTO %1', 'PRODUTO %1 LONGO', 10, 8, 20, 'S', '5.102', 1, 0, 'N', '0102')")
+                     .arg(id));
+        notaRow(10, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
+    }
+
+    calc::TItemNota item(const char* q, const char* u, const char* d = "0")
+    {
+        calc::TEntradaItem e;
+        e.quantidade = m(q);
+        e.unitario = m(u);
+        e.descontoUnitario = m(d);
+        e.total = calc::TotalItem(e.quantidade, e.unitario, e.descontoUnitario);
+        e.aliquotaICMS = m("18");
+        e.cst = QStringLiteral("000");
+        e.ncm = QStringLiteral("95059000");
+        e.cfop = QStringLiteral("1.102");
+        e.regime = QStringLiteral("R");
+        return calc::CalculaItem(e);
+    }
+    int grava(int produto, const calc::TItemNota& i, int idItem = 0, bool difal = false)
+    {
+        grav::TGravacaoItem g;
+        g.idNota = 10;
+        g.idItem = idItem;
+        g.idProduto = produto;
+        g.item = i;
+        if (difal) {
+            calc::TEntradaDifal e;
+            e.base = i.base;
+            e.aliquotaFCP = m("2");
+            e.aliquotaInterna = m("18");
+            e.aliquotaInterestadual = m("12");
+            e.emissao = QDate(2019, 5, 2);
+            g.difal = calc::CalculaDifal(e);
+        }
+        return grav::GravaItem(DMServer->Conexao(), g);
+    }
+    Money coluna(const char* sql, const QVariantList& v = {}) { return Money::parse(value(QString::fromLatin1(sql), v).toString()); }
+};
+
+}  // namespace gravacao_itens_teste
+
+using gravacao_itens_teste::NotaFiscalItensGravacao;
+
+TEST_F(NotaFiscalItensGravacao, ItemsAreNumberedPerNoteAndTheHeaderTotalsFollow)
+{
+    EXPECT_EQ(grav::ProximoIdItem(DMServer->Conexao(), 10), 1);
+    EXPECT_EQ(grava(1, item("3", "10", "1")), 1);
+    EXPECT_EQ(grava(2, item("1", "50")), 2);
+    EXPECT_EQ(coluna("select VALOR_TOTAL from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("27"));
+    EXPECT_EQ(coluna("select VALOR_DESCONTO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("3"));
+    EXPECT_EQ(coluna("select TAXA_DESCONTO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), m("10"));
+    // Subtotal adds the discount back: 27 + 3 + 50; the note total takes it off.
+    EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("80"));
+    EXPECT_EQ(coluna("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = 10"), m("77"));
+    EXPECT_EQ(coluna("select VALOR_ICMS from NOTAFISCAL where ID = 10"), m("13.86"));
+}
+
+TEST_F(NotaFiscalItensGravacao, DifalRowIsWrittenAndRewrittenWhenTheItemIsAltered)
+{
+    const int id = grava(1, item("1", "1000"), 0, true);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10 and IDNOTAITEM = ?", {id}), 1);
+    EXPECT_EQ(coluna("select ALIQUOTA_ICMS_PART from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), m("100"));
+    EXPECT_EQ(coluna("select VALOR_ICMS_DEST from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), m("60"));
+    EXPECT_EQ(coluna("select VALOR_FCP from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), m("20"));
+
+    grava(1, item("2", "1000"), id, true);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), 1);
+    EXPECT_EQ(coluna("select ICMS_BC from NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), m("2000"));
+    EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("2000"));
+}
+
+TEST_F(NotaFiscalItensGravacao, AFailureAfterTheDifalRowLeavesNoItemAndTheTotalsUnchanged)
+{
+    grava(1, item("1", "50"));
+    grav::TGravacaoItem g;
+    g.idNota = 10;
+    g.idProduto = 2;
+    g.item = item("1", "70");
+    g.difal = calc::TDifalItem{};
+    g.depoisDifal = [] { throw std::runtime_error("falha simulada"); };
+    EXPECT_THROW(grav::GravaItem(DMServer->Conexao(), g), std::runtime_error);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), 0);
+    EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("50"));
+}
+
+TEST_F(NotaFiscalItensGravacao, DeleteRemovesTheSelectedItemOfTwoOfTheSameProduct)
+{
+    grava(1, item("1", "10"), 0, true);
+    const int segundo = grava(1, item("2", "10"), 0, true);
+    const int antes = count("LOG");
+    ASSERT_TRUE(grav::ExcluiItem(DMServer->Conexao(), 10, segundo, 1));
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10 and ID = 1"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = 10"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10 and IDNOTAITEM = 1"), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL where IDNOTA = 10"), 1);
+    // The audit rows of the item and of its DIFAL row.
+    EXPECT_EQ(count("LOG"), antes + 2);
+    EXPECT_EQ(coluna("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = 10"), m("10"));
+    EXPECT_FALSE(grav::ExcluiItem(DMServer->Conexao(), 10, segundo, 1));
+}
