@@ -477,6 +477,7 @@ void TfNotaFiscal::montaCadastro()
         hist->addWidget(GridPagar, 1);
         hist->addWidget(GridPagarPG, 1);
     }
+    montaFaturas();
     connect(GridPagar, &QTableView::clicked, this, [this] {
         TClientDataSet& p = *DMClient2->cdsLancamento_A_Pagar;
         if (p.Active() && !p.IsEmpty()) DMClient2->SelecionarLancamento_Pagar_Notas_PG(p.FieldByName(QStringLiteral("ID")).AsInteger());

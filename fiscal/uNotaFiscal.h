@@ -230,9 +230,22 @@ public:
     void spImportaXMLClick();
     void ImportarXMLNFe1Click();
 
+    // ---- closing and reopening, and the payables tab (uNotaFiscalFechamento.cpp)
+    TDBEdit *JvDBDateEditVencimento = nullptr, *DBEdtValorVencimento = nullptr, *DBEdtNumeroDocumento = nullptr,
+            *dblTipoDeDocumento = nullptr;
+    QPushButton *sbPagarContasAPagar = nullptr, *sbSalvarAlteacaoVencimentos = nullptr;
+    // Test seam: runs inside the closing's unit, after stock and costs, before the payables.
+    std::function<void()> aposCustosFechamento;
+    void sbFecharNotaClick();
+    void sbReabrirNotaClick();
+    // The reopening; the NF-e cancellation reopens without the cancelled-note check.
+    void ReabrirNota(bool verificaCancelada);
+    void sbPagarContasAPagarClick();
+    void sbSalvarAlteacaoVencimentosClick();
+
     // ---- hooks of the item, closing and emission parts
-    virtual void FecharNota() {}
-    virtual void ReabrirNota() {}
+    virtual void FecharNota() { sbFecharNotaClick(); }
+    virtual void ReabrirNota() { sbReabrirNotaClick(); }
     virtual void EmitirNFe() {}
 
 public Q_SLOTS:
@@ -255,6 +268,7 @@ public Q_SLOTS:
     void sbFiltraIDClick() override;
 
 private:
+    void montaFaturas();
     void montaConsulta();
     void abaExtraMostrada(int indice);
     void montaCadastro();

@@ -25,6 +25,13 @@ int Executa(QSqlQuery& q, const QString& sql, const QVariantList& valores)
 
 int Executa(QSqlDatabase db, const QString& sql, const QVariantList& valores)
 {
+    // Inside a transaction the statement is prepared once for it: a unit runs the same
+    // statements for every item.
+    if (QSqlQuery* p = TTransacao::Preparada(db, sql)) {
+        for (int i = 0; i < valores.size(); ++i) p->bindValue(i, valores[i]);
+        if (!p->exec()) Falha(*p);
+        return p->numRowsAffected();
+    }
     QSqlQuery q(db);
     return Executa(q, sql, valores);
 }

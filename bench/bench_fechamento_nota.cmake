@@ -1,0 +1,1 @@
+korva_executable(bench_fechamento_nota SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_fechamento_nota.cpp DEPENDS korva_fiscal korva_data)

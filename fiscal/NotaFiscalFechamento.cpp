@@ -1,0 +1,256 @@
+// The writes of an invoice note's closing and reopening, each in one unit.
+#include "fiscal/NotaFiscalFechamento.h"
+
+#include <QSqlQuery>
+
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
+#include "sales/UnidadeVenda.h"
+
+namespace NotaFiscalFechamento {
+
+namespace aj = NotaFiscalAjustes;
+
+namespace {
+
+QSqlDatabase conexao() { return DMServer->Conexao(); }
+int executa(const QString& sql, const QVariantList& v) { return UnidadeVenda::Executa(conexao(), sql, v); }
+Money dinheiro(const QVariant& v) { return UnidadeVenda::Dinheiro(v); }
+QString sql2(Money m) { return m.toSqlText(2); }
+Money duasCasas(Money m) { return m.roundedHalfUp(2); }
+
+template <class F>
+auto emUnidade(F&& trabalho) -> decltype(trabalho())
+{
+    return UnidadeVenda::EmUnidade(conexao(), QStringLiteral("desta nota"), std::forward<F>(trabalho));
+}
+
+
+QString avisoEstoque(int idProduto)
+{
+    return QStringLiteral("Atenção... \rO Estoque do ID :") + QString::number(idProduto)
+           + QStringLiteral(" , não foi acrescentado ao estoque.");
+}
+
+// The stock of every item moved by `sinal`; a product without a stock row in the company is
+// a notice, not a failure.
+void moveEstoque(const TNota& n, const QString& sinal, TResultado& r)
+{
+    const QString sql = sinal == QLatin1String("+")
+                            ? QStringLiteral("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE + ? where ID_PRODUTO = ? and ID_EMPRESA = ?")
+                            : QStringLiteral("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE - ? where ID_PRODUTO = ? and ID_EMPRESA = ?");
+    for (const aj::TCustoItem& i : n.itens)
+        if (executa(sql, {i.quantidade.toSqlText(4), i.idProduto, n.idEmpresa}) == 0) r.avisos << avisoEstoque(i.idProduto);
+}
+
+// The order item of a product and the multiplier of its unit (1 when it has none).
+struct ItemPedido {
+    int id = 0;
+    Money multiplicador;
+};
+QList<ItemPedido> itensDoPedido(int idPedido, int idProduto)
+{
+    QSqlQuery q(conexao());
+    QList<ItemPedido> l;
+    UnidadeVenda::Executa(q,
+                          QStringLiteral("select I.ID, U.MULTIPLICADOR from PEDIDO_COMPRA_ITEM I "
+                                         "left join UNIDADEMEDIDA U on U.ID = I.ID_UNIDADE_MEDIDA "
+                                         "where I.ID_PEDIDO_COMPRA = ? and I.ID_PRODUTO = ? order by I.ID"),
+                          {idPedido, idProduto});
+    while (q.next()) {
+        Money m = dinheiro(q.value(1));
+        if (m <= Money()) m = Money(1);
+        l << ItemPedido{q.value(0).toInt(), m};
+    }
+    return l;
+}
+
+// Delivered quantities and balances of the note's order, and its billing forecast: `sinal`
+// +1 on closing (the delivery added), -1 on reopening (taken off).
+void atualizaPedido(const TNota& n, int sinal)
+{
+    if (!n.entrada || n.idPedido < 1) return;
+    for (const aj::TCustoItem& i : n.itens)
+        for (const ItemPedido& p : itensDoPedido(n.idPedido, i.idProduto)) {
+            const Money q = i.quantidade.div(p.multiplicador);
+            const Money delta = sinal > 0 ? q : Money() - q;
+            executa(QStringLiteral("update PEDIDO_COMPRA_ITEM set QUANTIDADE_ENTREGUE = coalesce(QUANTIDADE_ENTREGUE, 0) + ?, "
+                                   "SALDO_RECEBER = coalesce(SALDO_RECEBER, 0) - ? where ID = ?"),
+                    {delta.toSqlText(4), delta.toSqlText(4), p.id});
+        }
+    QSqlQuery q(conexao());
+    UnidadeVenda::Executa(q,
+                          QStringLiteral("select P.VALOR_TOTAL_NOTA, (select first 1 F.PARCELA_DE from PEDIDO_COMPRA_PREV_FAT F "
+                                         "where F.ID_PEDIDO_COMPRA = P.ID order by F.ID) from PEDIDO_COMPRA P where P.ID = ?"),
+                          {n.idPedido});
+    if (!q.next() || q.value(1).isNull() || q.value(1).toInt() <= 0) return;
+    const Money parte = dinheiro(q.value(0)).div(Money(q.value(1).toInt()));
+    if (sinal > 0)
+        executa(QStringLiteral("update PEDIDO_COMPRA_PREV_FAT set VALOR_FATURADO = ? where ID_PEDIDO_COMPRA = ?"),
+                {sql2(parte), n.idPedido});
+    else
+        executa(QStringLiteral("update PEDIDO_COMPRA_PREV_FAT set VALOR_FATURADO = VALOR_FATURADO - ? where ID_PEDIDO_COMPRA = ?"),
+                {sql2(parte), n.idPedido});
+}
+
+void inserePagar(const TFechamento& f, int parcela, int de, const QDate& vencimento, Money valor)
+{
+    const TNota& n = f.nota;
+    const int id = DMServer->GenID(QStringLiteral("LANCAMENTO_A_PAGAR"));
+    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de LANCAMENTO_A_PAGAR"));
+    executa(QStringLiteral("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_INT, ID_CHEQUE_EXT, "
+                           "ID_FORNECEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                           "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, "
+                           "TOTAL_OUTROS, QTD_PAGTOS, SERIE_NOTA, ID_PLANO_CONTA) "
+                           "values (?, ?, 1, 0, 0, ?, ?, 'F', ?, ?, ?, ?, ?, ?, '', 0, 0, 0, 0, 0, 0, ?, ?)"),
+            {id, n.idEmpresa, n.idFornecedor, n.idUsuario, n.numero, parcela, de, n.emissao, vencimento, sql2(valor), n.serie,
+             f.idPlanoConta});
+}
+
+// The payables: n for the amount to finance, or n for each plan-account group of the items'
+// product types; the due date runs on by 30 days for every payable made.
+int geraContas(const TFechamento& f)
+{
+    const TNota& n = f.nota;
+    QDate vencimento = n.emissao;
+    int criadas = 0;
+    auto lote = [&](Money valor) {
+        const QList<Money> partes = Parcelas(valor, f.parcelas);
+        for (int k = 0; k < partes.size(); ++k) {
+            vencimento = vencimento.addDays(30);
+            inserePagar(f, k + 1, f.parcelas, vencimento, partes[k]);
+            ++criadas;
+        }
+    };
+    if (f.separarPorPlano) {
+        QSqlQuery q(conexao());
+        UnidadeVenda::Executa(q,
+                              QStringLiteral("select TP.ID_PLANO_CONTAS, sum(NI.VALOR_TOTAL) from NOTAFISCAL_ITEM NI "
+                                             "join PRODUTO P on P.ID = NI.ID_PRODUTO join TIPOPRODUTO TP on TP.ID = P.ID_TIPOPRODUTO "
+                                             "where NI.ID_NOTAFISCAL = ? group by TP.ID_PLANO_CONTAS order by TP.ID_PLANO_CONTAS"),
+                              {n.id});
+        QList<Money> grupos;
+        while (q.next()) grupos << dinheiro(q.value(1));
+        for (const Money total : grupos)
+            lote(total - n.taxaDesconto.div(Money(100)).mul(total) + n.taxaAcrescimo.div(Money(100)).mul(total));
+    } else {
+        lote(ValorAFinanciar(f.pagamentos));
+    }
+    return criadas;
+}
+
+}  // namespace
+
+Money ValorAFinanciar(const QList<TLinhaPagamento>& linhas)
+{
+    Money soma;
+    QSqlQuery q(conexao());
+    for (const TLinhaPagamento& l : linhas) {
+        UnidadeVenda::Executa(q, QStringLiteral("select GERAR_A_RECEBER from TIPOPAGAMENTO where ID = ?"), {l.idTipo});
+        if (q.next() && q.value(0).toString().trimmed() == QLatin1String("S")) soma += duasCasas(l.valor);
+    }
+    return soma;
+}
+
+QList<Money> Parcelas(Money valor, int n)
+{
+    QList<Money> l;
+    if (n <= 0) return l;
+    const Money parte = duasCasas(valor.div(Money(n)));
+    const Money resto = valor - parte.mul(Money(n));
+    for (int k = 1; k <= n; ++k) l << (k == 1 ? parte + resto : parte);
+    return l;
+}
+
+TResultado Fecha(const TFechamento& f)
+{
+    return emUnidade([&] {
+        TResultado r;
+        const TNota& n = f.nota;
+        // 1. The mark, only on a note still in edition.
+        if (executa(QStringLiteral("update NOTAFISCAL set STATUS_NOTA = 'V', DATA_ALT = ? where ID = ? "
+                                   "and coalesce(trim(STATUS_NOTA), 'E') <> 'V'"),
+                    {f.agora, n.id})
+            == 0)
+            throw ERecusa{QStringLiteral("Atenção... \rNota válidada, não pode ser alterado.")};
+        // 2. The payment lines of the payment step replace what the note had.
+        if (n.entrada) {
+            executa(QStringLiteral("delete from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = ?"), {n.id});
+            for (const TLinhaPagamento& l : f.pagamentos)
+                executa(QStringLiteral("insert into NOTAFISCALPAGAMENTO (ID_NOTAFISCAL, ID_TIPOPAGAMENTO, DATA, VALOR) "
+                                       "values (?, ?, ?, ?)"),
+                        {n.id, l.idTipo, f.agora.date(), sql2(l.valor)});
+        }
+        // 3. Stock and costs.
+        if (f.regras.movimentaEstoque) moveEstoque(n, n.entrada ? QStringLiteral("+") : QStringLiteral("-"), r);
+        if (n.entrada) {
+            const Money pe = aj::PercentualDespesas(n.custo);
+            const Money pst = aj::PercentualST(n.custo, n.itens);
+            const bool refazer = f.regras.refazerCusto && !f.regras.ativoImobilizado;
+            for (const aj::TCustoItem& i : n.itens) {
+                const aj::TCustoCalculado k = aj::CustoItem(n.custo, pe, pst, i);
+                if (!f.regras.devolucao && refazer) {
+                    if (DMClient->AlteraPrecoProduto(i.idProduto, i.unitario, k.custo, i.reducao.toDouble(), i.cst, i.cfop)) {
+                        if (!DMClient->InserirRateioProduto(n.id, i.idProduto, n.numero, n.serie, n.emissao, i.unitario, k.despesas,
+                                                            k.ipi, k.icms, k.frete, k.custo, k.st, k.descGlobal, k.descItem))
+                            throw EKorva(QStringLiteral("Não foi possível gravar o rateio de custo do produto ID : %1.")
+                                             .arg(i.idProduto));
+                    } else {
+                        r.avisos << QStringLiteral("Atenção... o Produto ID :") + QString::number(i.idProduto)
+                                        + QStringLiteral(" , não foi alterado o Preço de Compra.");
+                    }
+                }
+                if (!f.regras.ativoImobilizado && !DMClient->AlteraValorRateio(pe, k.custo, i.id, n.id, i.idProduto))
+                    r.avisos << QStringLiteral("Atenção... o Produto ID :") + QString::number(i.idProduto)
+                                    + QStringLiteral(" , não foi alterado o Valor do Rateio.");
+            }
+        }
+        // 4. Payables and the purchase order of an incoming note.
+        if (f.antesDasContas) f.antesDasContas();
+        if (n.entrada && !f.regras.devolucao && f.parcelas > 0) r.contasCriadas = geraContas(f);
+        atualizaPedido(n, +1);
+        return r;
+    });
+}
+
+QString MotivoRecusaReabertura(const TNota& n, const QString& situacaoNFe)
+{
+    const QString s = situacaoNFe.trimmed();
+    if (s == QLatin1String("A") || s == QLatin1String("L"))
+        return QStringLiteral("Atenção... \rA NF-e desta nota já foi enviada (autorizada ou em processamento), "
+                              "não pode ser reaberta.\rCancele a NF-e antes.");
+    if (!n.entrada) return QString();
+    QSqlQuery q(conexao());
+    UnidadeVenda::Executa(q,
+                          QStringLiteral("select count(*) from LANCAMENTO_A_PAGAR where NUM_NOTA = ? and SERIE_NOTA = ? "
+                                         "and ID_FORNECEDOR = ? and ID_EMPRESA = ? "
+                                         "and (coalesce(QTD_PAGTOS, 0) > 0 or coalesce(TOTAL_PAGO, 0) > 0)"),
+                          {n.numero, n.serie, n.idFornecedor, n.idEmpresa});
+    if (q.next() && q.value(0).toInt() > 0)
+        return QStringLiteral("Atenção... \rA nota tem contas a pagar com pagamentos, não pode ser reaberta.\r"
+                              "Estorne os pagamentos antes.");
+    return QString();
+}
+
+TResultado Reabre(const TReabertura& rb)
+{
+    return emUnidade([&] {
+        TResultado r;
+        const TNota& n = rb.nota;
+        if (executa(QStringLiteral("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = ? and trim(STATUS_NOTA) = 'V'"), {n.id}) == 0)
+            throw ERecusa{QString()};
+        if (rb.movimentaEstoque) moveEstoque(n, n.entrada ? QStringLiteral("-") : QStringLiteral("+"), r);
+        if (n.entrada) {
+            if (!DMClient->ExcluirRegNotaFiscalPagamentos(n.id, n.idUsuario)
+                || !DMClient->ExcluirRegNotaFiscalAPagar(n.numero, n.serie, n.idUsuario, n.idFornecedor)
+                || !DMClient->RemoverRateioProduto(n.id))
+                throw EKorva(QStringLiteral("Não foi possível apagar as faturas da nota."));
+        }
+        if (!DMClient->ExecutaSQLLog(n.idUsuario, QStringLiteral("R"), rb.tabelaAuditoria, rb.agora, rb.textoAuditoria))
+            throw EKorva(QStringLiteral("Não foi possível gravar o registro de auditoria da reabertura."));
+        atualizaPedido(n, -1);
+        return r;
+    });
+}
+
+}  // namespace NotaFiscalFechamento
