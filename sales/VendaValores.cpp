@@ -1,6 +1,8 @@
 #include "sales/VendaValores.h"
 
+#include "platform/ClientDataSet.h"
 #include "platform/DialogService.h"
+#include "sales/uNFCupomTotais.h"
 
 namespace VendaValores {
 
@@ -51,6 +53,56 @@ void Informa(const QString& texto)
 bool Pergunta(const QString& texto, const QString& titulo)
 {
     return Dialogs().MessageBox(texto, titulo, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcrescimo& r)
+{
+    const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
+    const auto recusa = [](const QString& m) {
+        Informa(m);
+        return false;
+    };
+    TDescontoAcrescimo n;
+    switch (operacao) {
+    case opDescontoDinheiro:
+        if (v >= base) return recusa(QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
+        if (v <= Money()) return recusa(zerado);
+        n.desconto = v;
+        n.taxaDesconto = PercentualCortado(v, base);
+        break;
+    case opDescontoPercentual:
+        if (v > Money(99)) return recusa(QStringLiteral("Desconto não pode ser superior a 100%."));
+        if (v <= Money()) return recusa(zerado);
+        n.taxaDesconto = v;
+        n.desconto = ValorDoPercentualCortado(v, base);
+        break;
+    case opAcrescimoDinheiro:
+        if (v <= Money()) return recusa(zerado);
+        n.acrescimo = v;
+        n.taxaAcrescimo = PercentualCortado(v, base);
+        break;
+    case opAcrescimoPercentual:
+        if (v <= Money()) return recusa(zerado);
+        n.taxaAcrescimo = v;
+        n.acrescimo = ValorDoPercentualCortado(v, base);
+        break;
+    default:
+        break;  // the empty line and the cancelling clear both
+    }
+    r = n;
+    return true;
+}
+
+void GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r)
+{
+    if (ds.State() != TDataSetState::dsInsert && ds.State() != TDataSetState::dsEdit) ds.Edit();
+    ds.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(R2(r.taxaDesconto));
+    ds.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(R2(r.taxaAcrescimo));
+    ds.FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(R2(r.desconto));
+    ds.FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(R2(r.acrescimo));
+    ds.Post();
+    ds.ApplyUpdates(0);
+    ds.Edit();
 }
 
 }  // namespace VendaValores

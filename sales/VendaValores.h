@@ -6,6 +6,8 @@
 
 #include "platform/Money.h"
 
+class TClientDataSet;
+
 namespace VendaValores {
 
 // The amount of a typed text ("12,345", "1.234,56", "33.339") cut to two decimals from its
@@ -24,6 +26,19 @@ Money ValorDoPercentualCortado(Money taxa, Money base);
 void Informa(const QString& texto);
 // A yes/no question with its caption; true for yes.
 bool Pergunta(const QString& texto, const QString& titulo);
+
+// A discount or surcharge on a document's whole subtotal, amounts and rates.
+struct TDescontoAcrescimo {
+    Money desconto, acrescimo, taxaDesconto, taxaAcrescimo;
+};
+// The choice of the discount/surcharge dialog (the operation by its place in the list, the
+// value typed) over the subtotal `base`: the amount's rate or the rate's amount, both cut to
+// two decimals; the empty line and the cancelling clear both. False after the refusal's
+// message, `r` untouched, so the document keeps what it had.
+bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcrescimo& r);
+// TAXADESCONTO, TAXAACRESCIMO, DESCONTO and ACRESCIMO of the header `ds`, rounded to cents,
+// posted and applied; the header is left in edit.
+void GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r);
 
 // R2: rounded to two decimals, halves away from zero.
 inline Money R2(Money v) { return v.roundedHalfUp(2); }

@@ -1187,61 +1187,14 @@ void TfOrcamento::AplicarDescontoAcrescimo()
     if (!dialogo.confirmou) return;
     const Money v = dialogo.Valor();
     const Money base = brutoM_;
-    const QString zerado = QStringLiteral("Valor zerado ou negativo. Operação não realizada.");
-    auto recusa = [](const QString& m) {
-        VendaValores::Informa(m);
-        return false;
-    };
-    Money desconto, acrescimo, taxaDesconto, taxaAcrescimo;
-    bool aceito = true;
-    switch (dialogo.ComboOperacao->currentIndex()) {
-    case opDescontoDinheiro:
-        if (v >= base) aceito = recusa(QStringLiteral("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
-        else if (v <= Money()) aceito = recusa(zerado);
-        else {
-            desconto = v;
-            taxaDesconto = VendaValores::PercentualCortado(v, base);
-        }
-        break;
-    case opDescontoPercentual:
-        if (v > Money(99)) aceito = recusa(QStringLiteral("Desconto não pode ser superior a 100%."));
-        else if (v <= Money()) aceito = recusa(zerado);
-        else {
-            taxaDesconto = v;
-            desconto = VendaValores::ValorDoPercentualCortado(v, base);
-        }
-        break;
-    case opAcrescimoDinheiro:
-        if (v <= Money()) aceito = recusa(zerado);
-        else {
-            acrescimo = v;
-            taxaAcrescimo = VendaValores::PercentualCortado(v, base);
-        }
-        break;
-    case opAcrescimoPercentual:
-        if (v <= Money()) aceito = recusa(zerado);
-        else {
-            taxaAcrescimo = v;
-            acrescimo = VendaValores::ValorDoPercentualCortado(v, base);
-        }
-        break;
-    default: break;  // the empty line and the cancelling clear both
-    }
-    // A refused value keeps the discount or surcharge the quote had.
-    if (!aceito) return;
-    vDesconto = desconto.toDouble();
-    vAcrescimo = acrescimo.toDouble();
-    porcDesconto = taxaDesconto.toDouble();
-    porcAcrescimo = taxaAcrescimo.toDouble();
-    TClientDataSet& o = orcamentoOrc();
-    if (!editandoOrc(o)) o.Edit();
-    o.FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(VendaValores::R2(taxaDesconto));
-    o.FieldByName(QStringLiteral("TAXAACRESCIMO")).SetAsMoney(VendaValores::R2(taxaAcrescimo));
-    o.FieldByName(QStringLiteral("DESCONTO")).SetAsMoney(VendaValores::R2(desconto));
-    o.FieldByName(QStringLiteral("ACRESCIMO")).SetAsMoney(VendaValores::R2(acrescimo));
-    o.Post();
-    o.ApplyUpdates(0);
-    o.Edit();
+    VendaValores::TDescontoAcrescimo r;
+    // A refused value keeps the discount or surcharge the document had.
+    if (!VendaValores::DescontoAcrescimoDoSubTotal(dialogo.ComboOperacao->currentIndex(), v, base, r)) return;
+    vDesconto = r.desconto.toDouble();
+    vAcrescimo = r.acrescimo.toDouble();
+    porcDesconto = r.taxaDesconto.toDouble();
+    porcAcrescimo = r.taxaAcrescimo.toDouble();
+    VendaValores::GravaDescontoAcrescimo(orcamentoOrc(), r);
     SubTotalizaCupomAtual();
     GravarTotais();
 }

@@ -34,6 +34,19 @@ void executaSequencia(QSqlQuery& q, const QString& sql, const QVariantList& valo
     if (!q.exec()) falhaSequencia(q);
 }
 
+// The series of a row as the numbering reads it: the same text, or the same number when both
+// are numbers (a series kept as "001" is series "1").
+QString condicaoSerie()
+{
+    return QStringLiteral("(trim(SERIE) = ? or %1 = ?)").arg(fiscal_comum::InteiroDaColuna(QStringLiteral("SERIE")));
+}
+
+QVariant numeroDaSerie(const QString& serie)
+{
+    qint64 n = 0;
+    return fiscal_comum::Inteiro(serie.trimmed(), n) ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
 }  // namespace sequencia_nfe
 
 namespace SequenciaNFe {
@@ -70,9 +83,9 @@ qint64 Ultimo(QSqlDatabase db, int idEmpresa, const QString& serie)
     QSqlQuery q(db);
     sequencia_nfe::executaSequencia(
         q,
-        QStringLiteral("select coalesce(max(%1), 0) from SEQUENCIAL_NFE where ID_EMPRESA = ? and trim(SERIE) = ?")
-            .arg(fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA"))),
-        {idEmpresa, Serie(serie)});
+        QStringLiteral("select coalesce(max(%1), 0) from SEQUENCIAL_NFE where ID_EMPRESA = ? and %2")
+            .arg(fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA")), sequencia_nfe::condicaoSerie()),
+        {idEmpresa, Serie(serie), sequencia_nfe::numeroDaSerie(serie)});
     if (!q.next()) {
         if (q.lastError().isValid()) sequencia_nfe::falhaSequencia(q);
         return 0;
@@ -85,9 +98,9 @@ bool Existe(QSqlDatabase db, int idEmpresa, const QString& serie, qint64 numero)
     QSqlQuery q(db);
     sequencia_nfe::executaSequencia(
         q,
-        QStringLiteral("select first 1 ID from SEQUENCIAL_NFE where ID_EMPRESA = ? and trim(SERIE) = ? and %1 = ?")
-            .arg(fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA"))),
-        {idEmpresa, Serie(serie), numero});
+        QStringLiteral("select first 1 ID from SEQUENCIAL_NFE where ID_EMPRESA = ? and %2 and %1 = ?")
+            .arg(fiscal_comum::InteiroDaColuna(QStringLiteral("NUM_NOTA")), sequencia_nfe::condicaoSerie()),
+        {idEmpresa, Serie(serie), sequencia_nfe::numeroDaSerie(serie), numero});
     if (q.next()) return true;
     if (q.lastError().isValid()) sequencia_nfe::falhaSequencia(q);
     return false;

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "data/fiscal/SequenciaNFe.h"
+#include "data/uDMServer.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -23,6 +25,18 @@ protected:
         return path;
     }
 };
+
+TEST_F(NFe, TheNumberingReadsASeriesKeptWithLeadingZerosAsTheSameSeries)
+{
+    // The sequence form keeps its series as "001"; the numbering of series "1" goes on from it.
+    sequencia(1, "00000123", "001");
+    sequencia(1, "00000900", "002");
+    EXPECT_EQ(SequenciaNFe::Ultimo(DMServer->Conexao(), 1, "1"), 123);
+    EXPECT_TRUE(SequenciaNFe::Existe(DMServer->Conexao(), 1, "1", 123));
+    EXPECT_FALSE(SequenciaNFe::Existe(DMServer->Conexao(), 1, "A1", 123));
+    EXPECT_EQ(SequenciaNFe::TomaProximo(DMServer->Conexao(), 1, "1"), 124);
+    EXPECT_EQ(SequenciaNFe::Ultimo(DMServer->Conexao(), 1, "2"), 900);
+}
 
 TEST_F(NFe, AnEmptySeriesStartsAtOneAndCompaniesKeepTheirOwnSequences)
 {
