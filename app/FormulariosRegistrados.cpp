@@ -53,6 +53,7 @@
 #include "messaging/uCadEmpresas_SMS.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
@@ -198,5 +199,7 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
     // The client listings and client analysis ("Clientes" of the basic reports).
     FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) { return new TfProgresso_NFe_NFCe(o); });
+    // The integrator processing window.
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe_Vinco"), [](QWidget* o) { return JanelasFiscais::NovaProgressoVinco(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

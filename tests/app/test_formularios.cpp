@@ -170,8 +170,8 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRel_Pedido_Venda_Buffet_Comissao", "TfParamRelComissoes", "TfParamRelVendasAdm", "TfParamRelOrcamentoVenda",
                                // the client listings and client analysis
                                "TfParamRelClientes",
-                               // the fiscal-pack processing window
-                               "TfProgresso_NFe_NFCe"}) {
+                               // the fiscal-pack and integrator processing windows
+                               "TfProgresso_NFe_NFCe", "TfProgresso_NFe_NFCe_Vinco"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
