@@ -171,7 +171,9 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                // the client listings and client analysis
                                "TfParamRelClientes",
                                // the fiscal-pack and integrator processing windows
-                               "TfProgresso_NFe_NFCe", "TfProgresso_NFe_NFCe_Vinco"}) {
+                               "TfProgresso_NFe_NFCe", "TfProgresso_NFe_NFCe_Vinco",
+                               // the import of supplier NF-e files
+                               "TfrmImportaXMLNfe"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));
