@@ -620,6 +620,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                                                       p.cProd, preco, marca, p.NCM.left(8), &id) ||
                         id <= 0)
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi incluído."));
+                    ProdutoIncluido(id);
                     if (!DMClient->Executa(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (?, ?)"),
                                            {id, fornecedor}, QStringLiteral("Inserir Produto/Fornecedor")))
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi ligado ao fornecedor."));

@@ -89,6 +89,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // After each product "Incluir Produtos Novos" inserted (a test watches the run here).
+    virtual void ProdutoIncluido(int /*idProduto*/) {}
 
 private:
     void montarTela();

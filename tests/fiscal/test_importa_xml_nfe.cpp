@@ -318,3 +318,54 @@ TEST_F(ImportaXML, TheImportGoesToTheInvoiceOrTheReceiptRoutineWithTheChosenBran
 }
 
 }  // namespace
+
+namespace {
+
+// Another station inserts a product after each product of the run: every supplier link and
+// stock row of the run hangs on the run's own product.
+class JanelaImportaComEstacao : public TfrmImportaXMLNfe {
+public:
+    std::function<void()> aoIncluir;
+
+protected:
+    void ProdutoIncluido(int) override
+    {
+        if (aoIncluir) aoIncluir();
+    }
+};
+
+class ImportaXMLServidor : public ImportaXML {
+protected:
+    TestDatabase::Where onde() const override { return TestDatabase::Where::Server; }
+};
+
+TEST_F(ImportaXMLServidor, AnotherStationInsertingProductsNeverTakesTheRunsLinksOrStock)
+{
+    auto janela2 = std::make_unique<JanelaImportaComEstacao>();
+    janela2->FormShow();
+    janela2->EscolherMarca(900);
+    QSqlDatabase outra = db->OpenSecondConnection("estacao2");
+    int inseridos = 0;
+    janela2->aoIncluir = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString("insert into PRODUTO (ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
+                                   "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, "
+                                   "PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO) values (0, 1, 900, 900, 900, 900, "
+                                   "'OUTRA%1', 'OUTRA', 'OUTRA ESTACAO', 'OUTRA%1', 1, 1, 1, 'S', '5.102', 1, 0)")
+                               .arg(inseridos)))
+            << q.lastError().text().toStdString();
+        ++inseridos;
+    };
+    dialogs->files.push_back(escreve());
+    janela2->ac_abrirExecute();
+    janela2->ac_inlcuirnovosExecute();
+    EXPECT_EQ(inseridos, 3);
+    EXPECT_EQ(mensagens().last(), "Produtos incluidos com sucesso!");
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR"), 3);
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'P')"), 3);
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'OUTRA')"), 0);
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'P')"), 3);
+    janela2.reset();
+}
+
+}  // namespace
