@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -549,13 +552,28 @@ QString TfrmImportaXMLNfe::CSTProduto(int cst)
 }
 
 // The product of the current company with the supplier's code as manufacturer reference and
-// the brand; 0 when there is none.
+// the brand; 0 when there is none. Inside a transaction the product lookup's own statement
+// (the same joins, the identifier only) is prepared once for the whole run.
 int TfrmImportaXMLNfe::localizarProduto(const QString& cProd, int marca)
 {
-    const SqlFragment f{QStringLiteral(" and P.REFFABRICANTE = ? and P.ID_PRODUTO_MARCA = ? and PE.ID_EMPRESA = ?"),
-                        {cProd.left(49), marca, DMClient->idEmpresa_DM}};
-    if (!DMClient->LocalizaProdutoEmpresa(f)) return 0;
-    return campoInteiro(DMClient->cdsConsProduto, "ID");
+    static const QString sql = QStringLiteral(
+        "select first 1 P.ID from PRODUTO P"
+        " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
+        " inner join ICMS I on I.ID = P.ID_ICMS"
+        " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
+        " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
+        " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR"
+        " where P.REFFABRICANTE = ? and P.ID_PRODUTO_MARCA = ? and PE.ID_EMPRESA = ? order by P.ID");
+    const QVariantList valores{cProd.left(49), marca, DMClient->idEmpresa_DM};
+    if (QSqlQuery* q = TTransacao::Preparada(DMServer->Conexao(), sql)) {
+        for (int i = 0; i < valores.size(); ++i) q->bindValue(i, valores[i]);
+        if (!q->exec()) throw EDatabaseError(q->lastError().text());
+        const int id = q->next() ? q->value(0).toInt() : 0;
+        q->finish();
+        return id;
+    }
+    const QVariant v = DMClient->ConsultaValor(sql, valores, QStringLiteral("Localiza Produto"));
+    return v.isValid() && !v.isNull() ? v.toInt() : 0;
 }
 
 namespace {
@@ -589,6 +607,10 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
     const int marca = MarcaEscolhida();
     const int empresa = DMClient->idEmpresa_DM;
     QList<int> novos;
+    // Within one run an NCM, a unit text or a rate always gives the same row.
+    QHash<QString, int> ncms, unidades;
+    QHash<QString, int> aliquotas;
+    HourglassCursor ampulheta;
     try {
         TTransacao t(DMServer);
         const TListaNotasFiscais& notas = NotasFiscais();
@@ -606,13 +628,21 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                 if (!localizarProduto(p.cProd, marca)) {
                     // NCM row, created when missing.
                     const QString ncm = TDMClient::MascaraNCM(p.NCM.left(8));
-                    if (!DMClient->SelecionaNcmProdutoPorNcm(ncm)) {
-                        DMClient->InserirNovoNCM(ncm);
-                        DMClient->SelecionaNcmProdutoPorNcm(ncm);
+                    if (!ncms.contains(ncm)) {
+                        if (!DMClient->SelecionaNcmProdutoPorNcm(ncm)) {
+                            DMClient->InserirNovoNCM(ncm);
+                            DMClient->SelecionaNcmProdutoPorNcm(ncm);
+                        }
+                        ncms.insert(ncm, campoInteiro(DMClient->sdsProduto_ncm_sh, "ID"));
                     }
-                    const int idNcm = campoInteiro(DMClient->sdsProduto_ncm_sh, "ID");
-                    const int unidade = DMClient->LocalizaUnidadeMedida(p.uCom) ? campoInteiro(DMClient->sdsUnidadeMedida, "ID") : 1;
-                    const int icms = DMClient->LocalizaICMS(item.Imposto.ICMS.pICMS.toDouble()) ? campoInteiro(DMClient->sdsICMS, "ID") : 0;
+                    const int idNcm = ncms.value(ncm);
+                    if (!unidades.contains(p.uCom))
+                        unidades.insert(p.uCom, DMClient->LocalizaUnidadeMedida(p.uCom) ? campoInteiro(DMClient->sdsUnidadeMedida, "ID") : 1);
+                    const int unidade = unidades.value(p.uCom);
+                    const QString taxa = item.Imposto.ICMS.pICMS.toSqlText(2);
+                    if (!aliquotas.contains(taxa))
+                        aliquotas.insert(taxa, DMClient->LocalizaICMS(item.Imposto.ICMS.pICMS.toDouble()) ? campoInteiro(DMClient->sdsICMS, "ID") : 0);
+                    const int icms = aliquotas.value(taxa);
                     const QString ean = semGtin(p.cEAN) ? QString() : p.cEAN.trimmed().left(20);
                     const Money preco = Money::fromDouble(p.vUnCom);
                     int id = 0;
@@ -634,6 +664,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
         }
         t.Commit();
     } catch (const std::exception& e) {
+        ampulheta.restore();
         BringApplicationToFront();
         painel.hide();
         ShowMessage(kErroAtualizar + importaTextoExcecao(e));
@@ -645,6 +676,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
         cdsNovosProdutosCad.Post();
         criados_ << QString::number(id);
     }
+    ampulheta.restore();
     ListaProdutosCriados() = criados_.join(QStringLiteral(", "));
     ac_Atualizar->setEnabled(true);
     painel.hide();
