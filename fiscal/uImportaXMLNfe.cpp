@@ -32,6 +32,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "shell/FormFactory.h"
 #include "shell/pasMensagem.h"
 
 namespace {
@@ -776,4 +777,15 @@ void TfrmImportaXMLNfe::ac_importarNfeExecute()
         DMClient->ImportaNotaFiscalVIVAVEd(NotasFiscais(), MarcaEscolhida());
     else
         DMClient->ImportaCupomFiscalVIVAVEd(NotasFiscais(), MarcaEscolhida(), sTipoNota);
+}
+
+void AbrirImportaXMLNfe(QWidget* owner, const QString& sTipoNota)
+{
+    std::unique_ptr<QWidget> w(FormFactory::HasForm(QStringLiteral("TfrmImportaXMLNfe"))
+                                   ? FormFactory::Create(QStringLiteral("TfrmImportaXMLNfe"), owner)
+                                   : new TfrmImportaXMLNfe(owner));
+    auto* janela = qobject_cast<QDialog*>(w.get());
+    if (!janela) return;
+    janela->setProperty("sTipoNota", sTipoNota);
+    Dialogs().ShowModal(janela);
 }

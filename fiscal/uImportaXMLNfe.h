@@ -106,3 +106,8 @@ private:
     std::unique_ptr<REVAzAZa> ZUZuNFe;
     QStringList criados_;
 };
+
+// What the invoice ("N") and receipt ("C") forms do for "Importar XML/TXT NF-e": the window
+// created by its class name (the form factory's, this class when none is registered), its
+// sTipoNota set, shown modally and freed.
+void AbrirImportaXMLNfe(QWidget* owner, const QString& sTipoNota);

@@ -1,4 +1,5 @@
 #include "fiscal/uNotaFiscal.h"
+#include "fiscal/uImportaXMLNfe.h"
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
@@ -126,6 +127,7 @@ TfNotaFiscal::TfNotaFiscal(const QString& entradaSaida, QWidget* parent) : TfFor
         LRemetenteDestinatarioInferior->setText(QStringLiteral("Remetente :"));
     }
     sbEmitirNFe->setVisible(Saida());
+    ImportarXMLNFe1->setVisible(!Saida());
     dtpInicio->setDate(Clock::Today());
     dtpFinal->setDate(Clock::Today());
     listaNotas(Clock::Today(), Clock::Today(), rot::CondicaoFiltros({0, QString(), DMClient->idEmpresa_DM}), true);
@@ -423,6 +425,8 @@ void TfNotaFiscal::montaCadastro()
     tg->addWidget(sbReabrirNota, 3, 3);
     tg->addWidget(sbEmitirNFe, 4, 0, 1, 2);
     tg->addWidget(sbReplicarNota, 4, 2, 1, 2);
+    ImportarXMLNFe1 = botao(QStringLiteral("Importar XML/TXT NF-e"), "ImportarXMLNFe1", gBoxTotais);
+    tg->addWidget(ImportarXMLNFe1, 4, 0, 1, 2);
     lblDescricaoProduto = new QLabel(gBoxTotais);
     tg->addWidget(lblDescricaoProduto, 5, 0, 1, 4);
     tg->setVerticalSpacing(2);
@@ -433,6 +437,7 @@ void TfNotaFiscal::montaCadastro()
     connect(sbFecharNota, &QPushButton::clicked, this, [this] { RunHandler([this] { FecharNota(); }); });
     connect(sbReabrirNota, &QPushButton::clicked, this, [this] { RunHandler([this] { ReabrirNota(); }); });
     connect(sbEmitirNFe, &QPushButton::clicked, this, [this] { RunHandler([this] { EmitirNFe(); }); });
+    connect(ImportarXMLNFe1, &QPushButton::clicked, this, [this] { RunHandler([this] { AbrirImportaXMLNfe(this, QStringLiteral("N")); }); });
 
     // The fiscal buttons of the NF-e tab.
     auto* nfe = new QHBoxLayout;

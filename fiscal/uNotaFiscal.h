@@ -94,6 +94,7 @@ public:
     QPushButton* sbReabrirNota = nullptr;
     QPushButton* sbEmitirNFe = nullptr;
     QPushButton* sbReplicarNota = nullptr;
+    QPushButton* ImportarXMLNFe1 = nullptr;  // "Importar XML/TXT NF-e", incoming notes only
     QPushButton* bbVisualizarDANFE = nullptr;
     QPushButton* bbCancelarNFe = nullptr;
     QPushButton* bbInutilizarNFe = nullptr;

@@ -317,6 +317,40 @@ TEST_F(ImportaXML, TheImportGoesToTheInvoiceOrTheReceiptRoutineWithTheChosenBran
     EXPECT_EQ(count("NOTAFISCAL"), 1);
 }
 
+TEST_F(ImportaXML, TheSectorAndSubSectorGoToTheCreatedProductsOnly)
+{
+    exec("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (2, 'Festas')");
+    exec("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (7, 2, 'Velas')");
+    exec("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (8, 1, 'Outro')");
+    janela->FormShow();
+    janela->SpeedButton1Click();
+    EXPECT_EQ(mensagens(), QStringList({"Nenhum novo produto foi inserido!"}));
+    abre(escreve());
+    incluir();
+    janela->cbSetor->setCurrentIndex(janela->cbSetor->findData(2));
+    janela->SpeedButton1Click();
+    EXPECT_EQ(count("PRODUTO where ID_PRODUTOSETOR = 2"), 3);
+    EXPECT_TRUE(janela->SpeedButton2->isEnabled());
+    ASSERT_EQ(janela->cbSubSetor->count(), 1);  // the picked sector's only
+    janela->cbSubSetor->setCurrentIndex(0);
+    janela->SpeedButton2Click();
+    EXPECT_EQ(count("PRODUTO where ID_PRODUTOSUBSETOR = 7"), 3);
+    EXPECT_EQ(DMClient->cdsProduto->RecordCount(), 3);
+}
+
+TEST_F(ImportaXML, TheFormsOpenTheWindowByItsClassNameWithTheirNoteType)
+{
+    QString classe, tipo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        classe = d->metaObject()->className();
+        tipo = d->property("sTipoNota").toString();
+        return 0;
+    };
+    AbrirImportaXMLNfe(nullptr, "C");
+    EXPECT_EQ(classe, "TfrmImportaXMLNfe");
+    EXPECT_EQ(tipo, "C");
+}
+
 }  // namespace
 
 namespace {
