@@ -64,6 +64,11 @@ protected:
     void TearDown() override
     {
         janela.reset();
+        // The settings object lives for the whole run: it is left as the test found it.
+        TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+        c.TConfiguracaoNFe::operator=(TConfiguracaoNFe());
+        c.IDKeyEmpresa.clear();
+        c.FinalidadeEmissaoNFe(0);
         IntegradorFiscalRoteirizado::Remover();
         ShellOpenHook() = nullptr;
         RestaurarConexaoRemotaServicos();
