@@ -125,23 +125,24 @@ TListaNotasFiscais& TfrmImportaXMLNfe::NotasFiscais() { return ZUZuNFe->NotasFis
 void TfrmImportaXMLNfe::criarDatasets()
 {
     using T = TFieldType;
+    // Fields in the order the grids show them.
     auto& e = cdsNotasFiscaisEmitentes;
+    e.AddField(QStringLiteral("nNF"), T::ftString, 9);
     e.AddField(QStringLiteral("serie"), T::ftString, 3);
     e.AddField(QStringLiteral("dEmi"), T::ftDate);
-    e.AddField(QStringLiteral("CNPJ"), T::ftString, 14);
     e.AddField(QStringLiteral("xNome"), T::ftString, 60);
-    e.AddField(QStringLiteral("IE"), T::ftString, 14);
     e.AddField(QStringLiteral("xFant"), T::ftString, 60);
-    e.AddField(QStringLiteral("nNF"), T::ftString, 9);
+    e.AddField(QStringLiteral("CNPJ"), T::ftString, 14);
+    e.AddField(QStringLiteral("IE"), T::ftString, 14);
     e.CreateDataSet();
     auto& d = cdsNotasFiscaisDestinatatios;
-    d.AddField(QStringLiteral("serie"), T::ftString, 3);
-    d.AddField(QStringLiteral("CNPJ"), T::ftString, 14);
-    d.AddField(QStringLiteral("IE"), T::ftString, 14);
     d.AddField(QStringLiteral("xNome"), T::ftString, 60);
-    d.AddField(QStringLiteral("xFant"), T::ftString, 60);
+    d.AddField(QStringLiteral("CNPJ"), T::ftString, 14);
     d.AddField(QStringLiteral("vProd"), T::ftBCD);
     d.AddField(QStringLiteral("vNF"), T::ftBCD);
+    d.AddField(QStringLiteral("IE"), T::ftString, 14);
+    d.AddField(QStringLiteral("xFant"), T::ftString, 60);
+    d.AddField(QStringLiteral("serie"), T::ftString, 3);
     d.AddField(QStringLiteral("nNF"), T::ftString, 9);
     d.CreateDataSet();
     auto& i = cdsNFeItens;
@@ -172,7 +173,7 @@ void TfrmImportaXMLNfe::criarDatasets()
         {&i, "xProd", "Descrição"}, {&i, "uCom", "Unidade"}, {&i, "vUnCom", "Valor Unitário"}, {&i, "ID", "Código Marca"},
     };
     for (const auto& r : rotulos) r.ds->FieldByName(QString::fromLatin1(r.campo)).SetDisplayLabel(QString::fromUtf8(r.rotulo));
-    for (const char* c : {"serie", "nNF", "xFant"}) d.FieldByName(QString::fromLatin1(c)).SetVisible(false);
+    for (const char* c : {"IE", "serie", "nNF", "xFant"}) d.FieldByName(QString::fromLatin1(c)).SetVisible(false);
     for (const char* c : {"cEAN", "Marca", "serie", "nNF"}) i.FieldByName(QString::fromLatin1(c)).SetVisible(false);
 }
 

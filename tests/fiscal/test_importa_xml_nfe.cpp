@@ -161,7 +161,8 @@ TEST_F(ImportaXML, TheXmlAndTheTxtOfOneNoteFillTheSameRowsAndABadFileChangesNoth
     abre(xml);  // "NOTA.XML": the extension in any case
     const QStringList doXml = linhas();
     ASSERT_EQ(doXml.size(), 5) << dialogs->texts().join(" | ").toStdString();
-    EXPECT_EQ(doXml[0], "1|25/03/2018|11222333000181|BUFFET ALEGRIA LTDA|111222333444|BUFFET ALEGRIA|123");
+    EXPECT_EQ(doXml[0], "123|1|25/03/2018|BUFFET ALEGRIA LTDA|BUFFET ALEGRIA|11222333000181|111222333444");
+    EXPECT_EQ(doXml[1], "MARIA DA SILVA|52998224725|8.2|8.2|||1|123");
     EXPECT_EQ(doXml[2], "P1|BOLO DE CHOCOLATE|UN|1.5|7891000100103||0|1|123");
     EXPECT_EQ(janela->edtQtdeNotas->text(), "1");
     EXPECT_EQ(janela->edtQtItens->text(), "3");
