@@ -53,6 +53,8 @@
 #include "messaging/uCadEmpresas_SMS.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "fiscal/uImportaXMLNfe.h"
 #include "sales/uAjustaEstoque.h"
 #include "sales/uBalanco.h"
 #include "sales/uCabecalhoImpressoraTermica.h"
@@ -207,5 +209,9 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfGerarEtiquetaLaserComCodigo"), [](QWidget* o) { return new TfGerarEtiquetaLaserComCodigo(o); });
     // The client listings and client analysis ("Clientes" of the basic reports).
     FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) { return new TfProgresso_NFe_NFCe(o); });
+    // The integrator processing window.
+    FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe_Vinco"), [](QWidget* o) { return JanelasFiscais::NovaProgressoVinco(o); });
+    // The import of supplier NF-e files, opened from the invoice and receipt forms.
+    FormFactory::RegisterForm(QStringLiteral("TfrmImportaXMLNfe"), [](QWidget* o) { return new TfrmImportaXMLNfe(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
 }

@@ -27,6 +27,7 @@
 #include "fiscal/NotaFiscalAjustes.h"
 #include "fiscal/UNotaFiscal_Ajustar_RedBCICMS.h"
 #include "fiscal/uConsNotasFiscaisEntrada.h"
+#include "fiscal/uImportaXMLNfe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
@@ -107,7 +108,7 @@ namespace aj = NotaFiscalAjustes;
 
 std::function<void(QWidget*, const QString&)>& TfNotaFiscal::AbreImportacaoXML()
 {
-    static std::function<void(QWidget*, const QString&)> abre;
+    static std::function<void(QWidget*, const QString&)> abre = AbrirImportaXMLNfe;
     return abre;
 }
 

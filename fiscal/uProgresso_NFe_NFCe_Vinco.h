@@ -1,28 +1,48 @@
-// The integrator processing window: drives the outside fiscal-integrator component for one
-// process of one document, chosen by the caller in NFe_Executar. Same life cycle as the NF-e
-// processing window: created with an owner, public fields set, shown modally, results read,
-// freed by the caller. The component takes nothing but the document identifier.
+// The integrator processing window ("Processo - NF-e"): hands one fiscal document to the
+// outside fiscal-integrator component (platform/IntegradorFiscal.h) for one process chosen
+// by the caller in NFe_Executar: authorise, show the key for a DANFE reprint, cancel by
+// event, preview, re-check an authorisation or send a correction letter. The window never
+// builds the document: it gives the component the keys, the environment and the folders and
+// the document's identifier, calls one operation, shows the steps, and returns the outcome
+// in the result fields.
 //
-// Until the integrator is configured on this computer the window refuses its process with
-// "Operação abortada.\rAntes faça as configurações necessárias." and ends with
-// bProcesso_Geracao_OK False.
+// The caller creates it (JanelasFiscais::NovaProgressoVinco) into fProgresso_NFe_NFCe_Vinco,
+// sets the public fields, shows it modally, reads the result fields after it closes and frees
+// it. The process runs once, when the window is first activated. Failures never leave the
+// window: they are shown in messages and on the step rows, and the result fields keep their
+// creation values (False, 0, empty) when the process ended before the component answered.
+//
+// A key the component returns is used in a file name only when it is an access key
+// (44 digits, after three letters for a CF-e); any other answer fails the run with
+// "Mensagem: Chave de acesso inválida: " + the key.
 #pragma once
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
+class IIntegradorFiscal;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
 class TfProgresso_NFe_NFCe;
+class TRetornoIntegrador;
 
 class TfProgresso_NFe_NFCe_Vinco : public QDialog {
     Q_OBJECT
 public:
-    enum TExecutar_v { obTransmitir_v = 0, obPreVisualizar_v, obVerificarNFe, obCartaCorrecaoNFe_v };
+    enum TExecutar_v {
+        obTransmitir_v = 0, obImprimirDANFE_v, obCancelaNFe_v, obPreVisualizar_v, obVerificarNFe, obCartaCorrecaoNFe_v
+    };
     enum TTipoGeracao_v { obNFe_v = 0, obNFCe_v };
     enum TTipoOperacao_v { obEntrada_v = 0, obSaida_v, obCCe_V, obCCe_Saida_V };
     enum TModuloEmissao_v { mVendaCupom_v = 0, mNotaSaida_v, mCartaCorrecao_v };
 
     explicit TfProgresso_NFe_NFCe_Vinco(QWidget* owner = nullptr);
+    ~TfProgresso_NFe_NFCe_Vinco() override;
 
     // ---- fields the caller sets
     TExecutar_v NFe_Executar = obTransmitir_v;
@@ -30,28 +50,87 @@ public:
     TTipoOperacao_v Tipo_Operacao_NF = obSaida_v;
     TModuloEmissao_v Modulo_Emissao_Sistema = mVendaCupom_v;
     QString sID_NumeroNF_Vinco;
-    QString sCaminho_integracao_nfe;
+    QString nIDCarta;
     int iTipoEmissao = 1;
     bool bSAT = false;
-    QString nIDCarta;
-    QLineEdit* EditJustificativa = nullptr;
+    QString sCaminho_integracao_nfe;  // carried for the caller
 
-    // ---- results (sChaveAcessoNFe also as the caller's key of an existing document)
+    // ---- results (sChaveAcessoNFe also in: the key of an existing document)
+    bool bExecutar_OnActivate_Form = true;
     bool bProcesso_Geracao_OK = false;
     QString sChaveAcessoNFe;
     int WS_cStat = 0;
     QString sRespostaSEFAZ;
     QString sWS_Protocolo;
     QString sNomeCaminhoArquivoXML;
-    QString sNomeArquivoTxtGerado;
+    QString sSituacao_NFe, sNomeArquivoTxtGerado;  // never filled
+
+    // ---- controls
+    QTabWidget* pcPaginas = nullptr;
+    QWidget* tbsProcessos = nullptr;
+    QWidget* tbsStatus = nullptr;
+    QLabel *lbl_validar = nullptr, *lbl_assinar = nullptr, *lbl_transmitir = nullptr, *lbl_RespostaSEFAZ = nullptr, *lbl_ok = nullptr;
+    QLabel *img_validando = nullptr, *img_validado = nullptr, *img_validando_nao = nullptr;
+    QLabel *img_assinando = nullptr, *img_assinado = nullptr, *img_assinar_nao = nullptr;
+    QLabel *img_transmitindo = nullptr, *img_transmitido = nullptr, *img_transmitir_nao = nullptr;
+    QLabel *img_Resposta = nullptr, *img_resposta_ok = nullptr, *img_resposta_nao = nullptr;
+    QLabel *img_ok = nullptr, *img_ok_nao = nullptr;
+    QLabel *ImageNFe = nullptr, *ImageNFe_Danfe = nullptr, *ImageNFCe = nullptr, *imageNFCe_Danfe = nullptr;
+    QLabel* lbl_ChaveAcesso = nullptr;
+    QLineEdit* EditChave = nullptr;
+    QWidget* pDadosCancelamento = nullptr;
+    QLineEdit* EditJustificativa = nullptr;
+    QWidget* PanelStatusWS = nullptr;
+    QLabel *lbl_Ambiente = nullptr, *lbl_Status_Servico = nullptr, *lblStatus = nullptr;
+    QLabel* JvGIFAnimatorProgresso = nullptr;
+    QPushButton *bbFechar = nullptr, *bbDANFE = nullptr, *bbEnviarEmail = nullptr, *bbCancelarNFe = nullptr;
+    QLabel *lbl_Ambiente2 = nullptr, *lbl_Status_Servico2 = nullptr, *lblStatus2 = nullptr;
+    QPlainTextEdit* MemoRetornoWSObs = nullptr;
+
+    // ---- events
+    // Runs the process once (a second activation does nothing).
+    void FormActivate();
+    void bbFecharClick();
+    void bbDANFEClick();
+    void bbEnviarEmailClick();
+    void bbCancelarNFeClick();
+
+    // The text of a status code: the NF-e status table's, "Status (" + code + ")-Desconhecido."
+    // outside it.
+    static QString TextoStatus(int cStat);
+    // Whether a key may name a file: 44 digits, after three letters for a CF-e.
+    static bool ChaveValida(const QString& chave, bool cfe);
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    // The process, run once when the window is first shown.
-    virtual void Processar();
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
-    bool executado_ = false;
+    void montarTela();
+    void executarProcesso();
+    void mostrarTipo();
+    void semInternet();
+    bool configuracaoValida(bool todas);
+    IIntegradorFiscal& componente();
+    bool configurarComponente();
+    QString chaveSistema() const;
+    void parametros(bool comCarta);
+    bool preparacao();
+    void autorizar(bool verificar);
+    void preVisualizar();
+    void falhaTransmissao(const QString& mensagem);
+    void telaReimpressao();
+    void prepararCancelamento();
+    void evento(bool cancelamento);
+    void mostrarStatus(int cStat);
+    QString documento() const;
+    QString raiz() const;
+    QString pastaTipo() const;
+    QString arquivoAutorizado(const QString& chave, const QString& extensao) const;
+    void frente();
+    void repintar();
+
+    std::unique_ptr<IIntegradorFiscal> NFeIntegrator;
 };
 
 // Where the fiscal callers get their processing windows: the product's windows by default;

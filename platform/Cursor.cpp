@@ -1,6 +1,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -14,7 +15,9 @@ bool guiThread()
 
 HourglassCursor::HourglassCursor()
 {
-    if (guiThread()) {
+    // Inside a wait already shown (a long loop calling routines that show it too) nothing
+    // changes: the outer one restores the cursor.
+    if (guiThread() && !(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         active_ = true;
     }

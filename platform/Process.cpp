@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -290,4 +292,19 @@ bool ProcessIsRunning(const QString& exeFileName)
             return true;
     }
     return false;
+}
+
+std::function<bool(const QString&)>& ShellOpenHook()
+{
+    static std::function<bool(const QString&)> hook = [](const QString& fileName) {
+        if (!QFileInfo::exists(fileName)) return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    };
+    return hook;
+}
+
+bool ShellOpen(const QString& fileName)
+{
+    auto& hook = ShellOpenHook();
+    return hook ? hook(fileName) : false;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Starts a program by its file name, detached and without arguments. A bare name is
 // looked up in the folder of the running program first, then along PATH; a name with
@@ -23,3 +24,9 @@ int KillTask(const QString& exeFileName);
 // Whether at least one running process of the current user has that name, matched as
 // KillTask matches it (the calling process included).
 bool ProcessIsRunning(const QString& exeFileName);
+
+// Opens a file with the desktop's program for it (the shell's "open" verb). Returns whether
+// the desktop took it; a missing file is not opened and gives false. Tests replace the
+// opener through ShellOpenHook().
+bool ShellOpen(const QString& fileName);
+std::function<bool(const QString& fileName)>& ShellOpenHook();

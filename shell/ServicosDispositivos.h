@@ -1,7 +1,8 @@
-// The devices the local settings test: the thermal-printer routines (DR-700, MP-20),
-// the Bematech library (MP-2500) and the outside fiscal integrator that asks the SAT
-// for its status. The modules that drive them register their implementation here;
-// until one is registered, the test says in a message that it is not available.
+// The devices the local settings test: the thermal-printer routines (DR-700, MP-20) and
+// the Bematech library (MP-2500). The modules that drive them register their
+// implementation here; until one is registered, the test says in a message that it is
+// not available. The outside fiscal integrator, which the SAT test also drives, is
+// registered in platform/IntegradorFiscal.h.
 //
 // The SAT status window of the program's own fiscal route is the form
 // "TfProgresso_NFe_NFCe" of the form factory: the local settings create it, set its
@@ -24,25 +25,6 @@ public:
     virtual int FechaPorta() = 0;
 };
 
-// The outside fiscal-integrator component, as the SAT test drives it.
-class IIntegradorFiscal {
-public:
-    virtual ~IIntegradorFiscal() = default;
-    virtual void SetChaveEmpresa(const QString& chave) = 0;
-    virtual void SetContingencia(bool ligada) = 0;
-    virtual void SetPastaCache(const QString& pasta) = 0;
-    virtual void SetLogDepuracao(bool ligado) = 0;
-    virtual void SetLancarErros(bool ligado) = 0;
-    virtual void SetResumoInterno(bool ligado) = 0;
-    virtual void Iniciar() = 0;
-    virtual void SetChaveSistema(const QString& chave) = 0;
-    virtual void SetAmbiente(int a, int b, int c, int d) = 0;
-    virtual void SetTipoNota(int tipo) = 0;
-    virtual void SetNumeroVias(int vias) = 0;
-    // Asks the SAT for its status; the component shows the answer itself.
-    virtual void ConsultarSAT() = 0;
-};
-
 struct TServicosDispositivos {
     // The thermal-printer routines (TImpTermica): status, one line, one text file.
     std::function<bool(const QString& porta)> StatusImpressora;
@@ -50,9 +32,11 @@ struct TServicosDispositivos {
     std::function<void(const QString& porta, const QString& arquivo, bool guilhotina)> ImprimirArquivo;
     // A new connection to the Bematech library (null: not available).
     std::function<std::unique_ptr<IBematech>()> Bematech;
-    // A new integrator component (null: not available).
-    std::function<std::unique_ptr<IIntegradorFiscal>()> IntegradorFiscal;
 };
 
 // The registered implementations (empty members: not available yet).
 TServicosDispositivos& ServicosDispositivos();
+
+// Tells the operator that a device or component is not available in this version:
+// "Atenção...\n" + what + " ainda não está disponível nesta versão do sistema."
+void AvisoNaoDisponivel(const QString& oque);

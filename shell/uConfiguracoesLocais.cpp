@@ -6,6 +6,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
+#include "platform/IntegradorFiscal.h"
 #include "platform/PrivateFile.h"
 #include "platform/Process.h"
 #include "platform/SecretBox.h"
@@ -109,11 +110,7 @@ void posicionaPorta(QComboBox* c, const QString& valor)
     c->setCurrentIndex(i);
 }
 
-void naoDisponivel(const QString& oque)
-{
-    BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção...\n%1 ainda não está disponível nesta versão do sistema.").arg(oque));
-}
+void naoDisponivel(const QString& oque) { AvisoNaoDisponivel(oque); }
 
 QString revela(const QString& secao, const QString& chave)
 {
@@ -676,19 +673,18 @@ void TfConfiguracoesLocais::btnTestarSATClick()
         Dialogs().ShowModal(&moldura);
         return;
     }
-    auto& fabrica = ServicosDispositivos().IntegradorFiscal;
-    std::unique_ptr<IIntegradorFiscal> c = fabrica ? fabrica() : nullptr;
+    std::unique_ptr<IIntegradorFiscal> c = NovoIntegradorFiscal();
     if (!c) return naoDisponivel(QStringLiteral("A consulta ao S@T pelo integrador fiscal"));
-    c->SetChaveEmpresa(ChaveIntegradorEmpresa());
-    c->SetContingencia(false);
-    c->SetPastaCache(ProgramFolder());
-    c->SetLogDepuracao(true);
-    c->SetLancarErros(true);
-    c->SetResumoInterno(true);
-    c->Iniciar();
-    c->SetChaveSistema(ChaveIntegradorSistema());
-    c->SetAmbiente(2, 1, 1, 1);
-    c->SetTipoNota(1);
-    c->SetNumeroVias(1);
+    c->IdKeyEmpresa(ChaveIntegradorEmpresa());
+    c->Contingencia(false);
+    c->CacheFolder(ProgramFolder());
+    c->DebugLog(true);
+    c->Throwable(true);
+    c->ResumoInterno(true);
+    c->Start();
+    c->SetIdKeySistema(ChaveIntegradorSistema());
+    c->SetEnvironment(2, 1, 1, 1);
+    c->SetTipoNota(true);
+    c->SetNumeroCopias(1);
     c->ConsultarSAT();
 }

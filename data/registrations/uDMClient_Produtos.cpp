@@ -403,12 +403,16 @@ bool TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm
                                    semCodigo ? QStringLiteral("-") : codbar, descricao.left(29), descricao.left(99),
                                    reffabricante.left(49), precoTexto, precoTexto, precoTexto, Clock::Today(),
                                    QDateTime(Clock::Today(), QTime(0, 0))};
-        if (!q.prepare(sql)) dmprod::erroDaConsulta(q);
-        for (const QVariant& v : valores) q.addBindValue(v);
-        if (!q.exec()) dmprod::erroDaConsulta(q);
+        // Prepared once for a caller's transaction that inserts many products.
+        QSqlQuery* preparada = TTransacao::Preparada(server_->Conexao(), sql);
+        QSqlQuery& ins = preparada ? *preparada : q;
+        if (!preparada && !q.prepare(sql)) dmprod::erroDaConsulta(q);
+        for (int i = 0; i < valores.size(); ++i) ins.bindValue(i, valores[i]);
+        if (!ins.exec()) dmprod::erroDaConsulta(ins);
         int id = 0;
-        if (q.next()) id = q.value(0).toInt();
+        if (ins.next()) id = ins.value(0).toInt();
         else throw EDatabaseError(QStringLiteral("O banco de dados não devolveu o identificador do novo produto."));
+        ins.finish();
         if (semCodigo)
             dmprod::executaProdutos(server_->Conexao(), QStringLiteral("update PRODUTO set CODBAR = ? where ID = ?"),
                             {CodigoInternoProduto(id), id});

@@ -202,10 +202,12 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
                                "TfParamRelComprasAdm", "TfParamRelSusgestaoCompra", "TfParamRelNotasEntrada",
                                // the client listings and client analysis
                                "TfParamRelClientes",
-                               // the fiscal-pack processing window
-                               "TfProgresso_NFe_NFCe",
+                               // the fiscal-pack and integrator processing windows
+                               "TfProgresso_NFe_NFCe", "TfProgresso_NFe_NFCe_Vinco",
                                // the TXT export of several receipts, opened by the receipt form
-                               "TfrmGerarTXTVariasNotas"}) {
+                               "TfrmGerarTXTVariasNotas",
+                               // the import of supplier NF-e files
+                               "TfrmImportaXMLNfe"}) {
         SCOPED_TRACE(classe);
         ASSERT_TRUE(FormFactory::HasForm(QString::fromLatin1(classe)));
         std::unique_ptr<QWidget> w(FormFactory::Create(QString::fromLatin1(classe), &p));

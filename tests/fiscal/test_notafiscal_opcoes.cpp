@@ -507,13 +507,15 @@ TEST_F(NotaFiscalOpcoes, ReferencedNotesAndTheCfopExplanation)
 TEST_F(NotaFiscalOpcoes, TheXmlImportOpensAsAnIncomingInvoiceNote)
 {
     QStringList pedidos;
+    const auto abreDeFato = TfNotaFiscal::AbreImportacaoXML();
+    EXPECT_TRUE(bool(abreDeFato));  // the import window's own opener
     TfNotaFiscal::AbreImportacaoXML() = [&](QWidget*, const QString& tipo) { pedidos << tipo; };
     TfNotaFiscal& f = abre("Entrada");
     EXPECT_TRUE(f.ImportarXMLNFe1->isVisible());
     f.ImportarXMLNFe1->trigger();
     QApplication::processEvents();
     EXPECT_EQ(pedidos, QStringList{QStringLiteral("N")});
-    TfNotaFiscal::AbreImportacaoXML() = nullptr;
+    TfNotaFiscal::AbreImportacaoXML() = abreDeFato;
     fecha();
     EXPECT_FALSE(abre("Saida").ImportarXMLNFe1->isVisible());
 }

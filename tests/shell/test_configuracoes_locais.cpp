@@ -14,6 +14,7 @@
 #include "platform/Screenshot.h"
 #include "shell/ServicosDispositivos.h"
 #include "shell/uConfiguracoesLocais.h"
+#include "tests/support/IntegradorFiscalRoteirizado.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ protected:
     void TearDown() override
     {
         ServicosDispositivos() = TServicosDispositivos();
+        IntegradorFiscalRoteirizado::Remover();
         FormFactory::UnregisterForm("TfProgresso_NFe_NFCe");
         SettingsTest::TearDown();
     }
@@ -71,22 +73,6 @@ struct FakeBematech : IBematech {
     int FechaPorta() override { *calls << "fecha"; return code("fecha"); }
 };
 
-struct FakeIntegrador : IIntegradorFiscal {
-    QStringList* calls;
-    explicit FakeIntegrador(QStringList* c) : calls(c) {}
-    void SetChaveEmpresa(const QString& k) override { *calls << "empresa " + k; }
-    void SetContingencia(bool on) override { *calls << QString("contingencia %1").arg(on); }
-    void SetPastaCache(const QString& p) override { *calls << "cache " + p; }
-    void SetLogDepuracao(bool on) override { *calls << QString("log %1").arg(on); }
-    void SetLancarErros(bool on) override { *calls << QString("erros %1").arg(on); }
-    void SetResumoInterno(bool on) override { *calls << QString("resumo %1").arg(on); }
-    void Iniciar() override { *calls << "iniciar"; }
-    void SetChaveSistema(const QString& k) override { *calls << "sistema " + k; }
-    void SetAmbiente(int a, int b, int c, int d) override { *calls << QString("ambiente %1,%2,%3,%4").arg(a).arg(b).arg(c).arg(d); }
-    void SetTipoNota(int t) override { *calls << QString("nota %1").arg(t); }
-    void SetNumeroVias(int v) override { *calls << QString("vias %1").arg(v); }
-    void ConsultarSAT() override { *calls << "consultar"; }
-};
 
 } // namespace
 
@@ -370,15 +356,15 @@ TEST_F(ConfigLocaisTest, TheSatTestTakesTheRouteOfTheGeneralSetting)
     // Integrator route (FORMA_EMITIR_NFE 0): the component gets the keys in clear.
     TIniFile(IniPath()).WriteString("SAT", "ID_KEY_EMPRESA", ProtectSecret("CHAVE-EMPRESA"));
     TIniFile(IniPath()).WriteString("SAT", "ID_KEY_SISTEMA", ProtectSecret("CHAVE-SISTEMA"));
-    QStringList calls;
-    ServicosDispositivos().IntegradorFiscal = [&] { return std::unique_ptr<IIntegradorFiscal>(new FakeIntegrador(&calls)); };
+    auto integrador = IntegradorFiscalRoteirizado::Registrar();
     exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0 where ID_EMPRESA = 1");
     DMClient->cdsConfiguracoesGerais->Close();
     auto f = Open();
     f->btnTestarSATClick();
-    EXPECT_EQ(calls, QStringList({"empresa CHAVE-EMPRESA", "contingencia 0", "cache " + ProgramFolder(), "log 1", "erros 1",
-                                  "resumo 1", "iniciar", "sistema CHAVE-SISTEMA", "ambiente 2,1,1,1", "nota 1", "vias 1",
-                                  "consultar"}));
+    QStringList& calls = integrador->chamadas;
+    EXPECT_EQ(calls, QStringList({"IdKeyEmpresa CHAVE-EMPRESA", "Contingencia 0", "CacheFolder " + ProgramFolder(), "DebugLog 1",
+                                  "Throwable 1", "ResumoInterno 1", "Start", "SetIdKeySistema CHAVE-SISTEMA",
+                                  "SetEnvironment 2,1,1,1", "SetTipoNota 1", "SetNumeroCopias 1", "ConsultarSAT"}));
 
     // The program's own route: the processing window with its SAT switch and process 11.
     exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1 where ID_EMPRESA = 1");

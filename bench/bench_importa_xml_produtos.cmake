@@ -1,0 +1,2 @@
+korva_executable(bench_importa_xml_produtos SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_importa_xml_produtos.cpp
+  DEPENDS korva_fiscal korva_data korva_data_upgrade korva_fbclient korva_nfe_model)

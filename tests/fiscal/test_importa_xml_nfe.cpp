@@ -1,0 +1,406 @@
+// The import of supplier NF-e files on a new database: an NF-e written in the test (checked
+// against the layout's schema) and the same note in the TXT layout fill the same rows; the
+// registration of new suppliers and products in one run; the bar-code update; the final
+// import's route; and a run with another connection inserting products at the same time.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "fiscal/uImportaXMLNfe.h"
+#include "nfe/transmission/ZUZuDFeSSL.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "nfe/transmission/ZUZuNFeNotasFiscais.h"
+#include "tests/data/fiscal/FiscalFixture.h"
+#include "tests/nfe/model/DocumentoBase.h"
+#include "tests/support/HttpsStub.h"
+
+namespace {
+
+const QString kCNPJEmitenteImporta = DocumentoBase::CNPJEmitente;  // 11222333000181
+
+// The window with a note of the test after each item of the product registration.
+class JanelaImportaXML : public TfrmImportaXMLNfe {
+public:
+    using TfrmImportaXMLNfe::TfrmImportaXMLNfe;
+};
+
+class ImportaXML : public FiscalTest {
+protected:
+    void SetUp() override
+    {
+        FiscalTest::SetUp();
+        if (IsSkipped()) return;
+        exec("update UNIDADEMEDIDA set DESCRICAO = 'UNIDADE' where ID = 900");
+        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (901, 'CAIXA')");
+        exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (1, 'PADRAO') matching (ID)");
+        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (901, 'Outra Marca')");
+        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'Setor 1') matching (IDSETOR)");
+        exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = ?", {kMunicipio});
+        janela = std::make_unique<JanelaImportaXML>();
+        janela->FormShow();
+        marca(900);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        FiscalTest::TearDown();
+    }
+    void marca(int id) { janela->EscolherMarca(id); }
+
+    // The note of the test: three items of the same supplier.
+    void preenche(TNFe& n, const QString& emitente = kCNPJEmitenteImporta)
+    {
+        DocumentoBase::Preenche(n);
+        n.Emit.CNPJCPF = emitente;
+        n.Emit.CRT = crtRegimeNormal;
+        struct Item {
+            const char *cProd, *ean, *xProd, *ncm, *uCom;
+            double vUnCom;
+            TfisCSTIcms cst;
+        };
+        const Item itens[] = {
+            {"P1", "7891000100103", "BOLO DE CHOCOLATE", "19059090", "UN", 1.5, cst00},
+            {"P2", "SEM GTIN", "VELA DE ANIVERSARIO", "96020000", "CX", 2.25, cst60},
+            {"P3", "78912344", "BALAO COLORIDO", "39269090", "XYZ", 0.35, cst41},
+        };
+        Money total;
+        for (const Item& i : itens) {
+            TDetCollectionItem& d = DocumentoBase::AdicionaItem(n);
+            d.Prod.cProd = i.cProd;
+            d.Prod.cEAN = i.ean;
+            d.Prod.cEANTrib = i.ean;
+            d.Prod.xProd = i.xProd;
+            d.Prod.NCM = i.ncm;
+            d.Prod.uCom = i.uCom;
+            d.Prod.uTrib = i.uCom;
+            d.Prod.qCom = Money(2);
+            d.Prod.qTrib = Money(2);
+            d.Prod.vUnCom = i.vUnCom;
+            d.Prod.vUnTrib = i.vUnCom;
+            d.Prod.vProd = Money::fromDouble(i.vUnCom * 2);
+            d.Imposto.ICMS.CST = i.cst;
+            d.Imposto.ICMS.modBC = dbiValorOperacao;
+            if (i.cst == cst00) {
+                d.Imposto.ICMS.vBC = d.Prod.vProd;
+                d.Imposto.ICMS.pICMS = Money(18);
+                d.Imposto.ICMS.vICMS = Money::parse("0.54");
+            }
+            total = total + d.Prod.vProd;
+        }
+        n.Total.ICMSTot.vProd = total;
+        n.Total.ICMSTot.vNF = total;
+        n.Total.ICMSTot.vBC = Money(3);
+        n.Total.ICMSTot.vICMS = Money::parse("0.54");
+        n.pag.Items(0).vPag = total;
+    }
+    // The note written as XML (validated) and as TXT in the folder; returns the XML path.
+    QString escreve(const QString& nomeXml = QStringLiteral("NOTA.XML"), const QString& emitente = kCNPJEmitenteImporta)
+    {
+        REVAzAZa c;
+        NotaFiscal& n = c.NotasFiscais().Add();
+        preenche(n.NFe, emitente);
+        const QString xml = n.GerarXML();
+        TDFeSSL ssl;
+        ssl.SetSSLXmlSignLib(xsXmlSec);
+        QString erro;
+        EXPECT_TRUE(ssl.Validar(DocumentoBase::ComAssinatura(xml, n.NFe.infNFe.ID),
+                                HttpsStub::PastaEsquemas() + QStringLiteral("/nfe_v4.00.xsd"), erro))
+            << erro.toStdString();
+        QFile f(pasta.filePath(nomeXml));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml.toUtf8());
+        f.close();
+        EXPECT_TRUE(n.GravarTXT(QStringLiteral("nota.txt"), pasta.path()));
+        return f.fileName();
+    }
+    void abre(const QString& arquivo)
+    {
+        dialogs->files.push_back(arquivo);
+        janela->ac_abrirExecute();
+    }
+    // Every row of the three views, one text per row.
+    QStringList linhas()
+    {
+        QStringList r;
+        for (TClientDataSet* ds : {&janela->cdsNotasFiscaisEmitentes, &janela->cdsNotasFiscaisDestinatatios, &janela->cdsNFeItens}) {
+            const bool filtrado = ds->Filtered();
+            ds->SetFiltered(false);
+            for (ds->First(); !ds->Eof(); ds->Next()) {
+                QStringList campos;
+                for (int i = 0; i < ds->FieldCount(); ++i) campos << ds->Fields(i).AsString();
+                r << campos.join('|');
+            }
+            ds->SetFiltered(filtrado);
+        }
+        return r;
+    }
+    QString texto(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toString().trimmed(); }
+    // The messages shown (questions and file choosers left out).
+    QStringList mensagens() const
+    {
+        QStringList r;
+        for (const auto& m : dialogs.service->shown)
+            if (m.kind == QLatin1String("message")) r << m.text;
+        return r;
+    }
+    int fornecedores() { return count(QStringLiteral("FORNECEDOR where CNPJ = '11.222.333/0001-81'")); }
+    void incluir()
+    {
+        dialogs->clear();
+        janela->ac_inlcuirnovosExecute();
+    }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<JanelaImportaXML> janela;
+};
+
+TEST_F(ImportaXML, TheXmlAndTheTxtOfOneNoteFillTheSameRowsAndABadFileChangesNothing)
+{
+    const QString xml = escreve();
+    abre(xml);  // "NOTA.XML": the extension in any case
+    const QStringList doXml = linhas();
+    ASSERT_EQ(doXml.size(), 5) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(doXml[0], "123|1|25/03/2018|BUFFET ALEGRIA LTDA|BUFFET ALEGRIA|11222333000181|111222333444");
+    EXPECT_EQ(doXml[1], "MARIA DA SILVA|52998224725|8.2|8.2|||1|123");
+    EXPECT_EQ(doXml[2], "P1|BOLO DE CHOCOLATE|UN|1.5|7891000100103||0|1|123");
+    EXPECT_EQ(janela->edtQtdeNotas->text(), "1");
+    EXPECT_EQ(janela->edtQtItens->text(), "3");
+    EXPECT_EQ(janela->edtTotalNotas->text(), "8,20");
+    EXPECT_TRUE(janela->ac_inlcuirnovos->isEnabled());
+
+    janela = std::make_unique<JanelaImportaXML>();
+    janela->FormShow();
+    abre(pasta.filePath("nota.txt"));
+    EXPECT_EQ(linhas(), doXml) << dialogs->texts().join(" | ").toStdString();
+
+    // Unreadable files: the message, and the notes, rows and counters as they were.
+    QFile ruim(pasta.filePath("ruim.txt"));
+    ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
+    ruim.write("isto nao e uma nota\r\n");
+    ruim.close();
+    QFile ruimXml(pasta.filePath("ruim.xml"));
+    ASSERT_TRUE(ruimXml.open(QIODevice::WriteOnly));
+    ruimXml.write("<nada/>");
+    ruimXml.close();
+    for (const char* arquivo : {"ruim.txt", "ruim.xml"}) {
+        SCOPED_TRACE(arquivo);
+        dialogs->clear();
+        abre(pasta.filePath(arquivo));
+        EXPECT_EQ(mensagens(), QStringList({"Arquivo não pode ser lido!"}));
+        EXPECT_EQ(linhas(), doXml);
+        EXPECT_EQ(janela->NotasFiscais().Count(), 1);
+        EXPECT_EQ(janela->NotasFiscais().Items(0).NFe.Det.Count(), 3);
+        EXPECT_EQ(janela->edtQtItens->text(), "3");
+    }
+}
+
+TEST_F(ImportaXML, NewProductsGetTheirSupplierUnitCstBarCodeLinkAndStockOnceForTheChosenBrand)
+{
+    abre(escreve());
+    const int produtosAntes = count("PRODUTO");
+    incluir();
+    EXPECT_EQ(dialogs->lastText(), "Produtos incluidos com sucesso!") << dialogs->texts().join(" | ").toStdString();
+    EXPECT_TRUE(janela->ac_Atualizar->isEnabled());
+    EXPECT_EQ(fornecedores(), 1);
+    const int fornecedor = scalar("select ID from FORNECEDOR where CNPJ = '11.222.333/0001-81'").toInt();
+    ASSERT_EQ(count("PRODUTO") - produtosAntes, 3);
+    const int p1 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P1'").toInt();
+    const int p2 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P2'").toInt();
+    EXPECT_EQ(texto("select list(REFFABRICANTE || ':' || ID_UNIDADEMEDIDA || ':' || CST || ':' || CODBAR || ':' || ID_PRODUTO_MARCA "
+                    "|| ':' || NCM_SH || ':' || PRCOMPRA, ' ') from (select * from PRODUTO where REFFABRICANTE starting with 'P' order by ID)"),
+              QString("P1:900:000:7891000100103:900:19059090:1.50 P2:1:600:%1:900:96020000:2.25 "
+                      "P3:1:410:78912344:900:39269090:0.35")
+                  .arg(TDMClient::CodigoInternoProduto(p2)));
+    EXPECT_EQ(texto("select ID_ICMS from PRODUTO where ID = ?", {p1}), "900");
+    EXPECT_EQ(count("PRODUTO_NCM_SH where NCM_SH in ('1905.90.90', '9602.00.00', '3926.90.90')"), 3);
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR where ID_FORNECEDOR = ? and ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'P')",
+                    {fornecedor}),
+              3);
+    EXPECT_EQ(texto("select ID_EMPRESA || ':' || PRCOMPRA || ':' || PRCUSTO || ':' || PRVENDA || ':' || PRVIAGEM || ':' || "
+                    "ID_PRODUTOSETOR || ':' || ID_PRODUTOSUBSETOR || ':' || ATIVO || ':' || MOSTRAR_APP from PRODUTOESTOQUE where ID_PRODUTO = ?",
+                    {p1}),
+              "1:1.500000:1.500000:1.500000:0.000000:1:1:S:S");
+    EXPECT_EQ(janela->cdsNovosProdutosCad.RecordCount(), 3);
+    EXPECT_EQ(TfrmImportaXMLNfe::ListaProdutosCriados(), QString("%1, %2, %3").arg(p1).arg(p2).arg(p2 + 1));
+    EXPECT_EQ(DMClient->cdsProduto->RecordCount(), 3);
+
+    // A second run adds nothing; another brand makes new products of the same supplier.
+    incluir();
+    EXPECT_EQ(dialogs->lastText(), "Produtos incluidos com sucesso!");
+    EXPECT_EQ(count("PRODUTO") - produtosAntes, 3);
+    EXPECT_EQ(fornecedores(), 1);
+    EXPECT_EQ(janela->cdsNovosProdutosCad.RecordCount(), 0);
+    marca(901);
+    incluir();
+    EXPECT_EQ(count("PRODUTO") - produtosAntes, 6);
+    EXPECT_EQ(count("PRODUTO where ID_PRODUTO_MARCA = 901"), 3);
+    EXPECT_EQ(fornecedores(), 1);
+}
+
+TEST_F(ImportaXML, AnIssuerWithACpfIsFoundByItsMaskedCpf)
+{
+    abre(escreve());
+    ASSERT_EQ(janela->NotasFiscais().Count(), 1) << mensagens().join(" | ").toStdString();
+    janela->NotasFiscais().Items(0).NFe.Emit.CNPJCPF = "52998224725";
+    incluir();
+    EXPECT_EQ(mensagens().join(" | "), "Produtos incluidos com sucesso!");
+    incluir();
+    EXPECT_EQ(count("FORNECEDOR where CPF = '529.982.247-25'"), 1);
+    EXPECT_EQ(count("PRODUTO where REFFABRICANTE starting with 'P'"), 3);
+}
+
+TEST_F(ImportaXML, TheCstTableAndSemGtinInAnyCase)
+{
+    const struct {
+        TfisCSTIcms cst;
+        const char* texto;
+    } casos[] = {
+        {cst00, "000"}, {cst10, "100"}, {cst20, "200"}, {cst30, "300"}, {cst40, "400"}, {cst41, "410"}, {cst45, "450"},
+        {cst50, "500"}, {cst51, "510"}, {cst60, "600"}, {cst70, "700"}, {cst80, "800"}, {cst81, "810"}, {cst90, "900"},
+        {cstPart10, "100"}, {cstPart90, "900"}, {cstRep41, "410"}, {cstRep60, "600"}, {cstVazio, "101"},
+        {cstICMSOutraUF, "102"}, {cstICMSSN, "103"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TfrmImportaXMLNfe::CSTProduto(c.cst), c.texto) << c.texto;
+
+    abre(escreve());
+    janela->NotasFiscais().Items(0).NFe.Det.Items(2).Prod.cEAN = "  sem gtin ";
+    incluir();
+    const int p3 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P3'").toInt();
+    EXPECT_EQ(texto("select CODBAR from PRODUTO where ID = ?", {p3}), TDMClient::CodigoInternoProduto(p3));
+}
+
+TEST_F(ImportaXML, AFailureAtTheThirdItemLeavesNoneOfTheRunsRows)
+{
+    abre(escreve());
+    exec("create exception E_TESTE 'falha do teste'");
+    exec("create trigger TR_TESTE_FALHA for PRODUTO before insert as begin if (new.REFFABRICANTE = 'P3') then exception E_TESTE; end");
+    const QStringList tabelas = {"PRODUTO", "FORNECEDOR", "PRODUTO_NCM_SH", "PRODUTO_FORNECEDOR", "PRODUTOESTOQUE"};
+    QList<int> antes;
+    for (const QString& t : tabelas) antes << count(t);
+    incluir();
+    for (int i = 0; i < tabelas.size(); ++i) EXPECT_EQ(count(tabelas[i]), antes[i]) << tabelas[i].toStdString();
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro SQL \"Atualizar Itens NF\":\r")) << dialogs->lastText().toStdString();
+    EXPECT_FALSE(janela->ac_Atualizar->isEnabled());
+    EXPECT_EQ(janela->cdsNovosProdutosCad.RecordCount(), 0);
+    EXPECT_TRUE(TfrmImportaXMLNfe::ListaProdutosCriados().isEmpty());
+}
+
+TEST_F(ImportaXML, BarCodesAreUpdatedAndAMissingProductIsNamed)
+{
+    abre(escreve());
+    incluir();
+    const int p1 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P1'").toInt();
+    const int p3 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P3'").toInt();
+    exec("update PRODUTO set CODBAR = 'VELHO' where ID in (?, ?)", {p1, p3});
+    exec("delete from PRODUTOESTOQUE where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE = 'P2')");
+    dialogs->clear();
+    janela->ac_AtualizarExecute();
+    EXPECT_EQ(mensagens(), QStringList({"O item VELA DE ANIVERSARIO não está cadastrado!", "Produtos atualizados com sucesso!"}));
+    EXPECT_EQ(texto("select CODBAR from PRODUTO where ID = ?", {p1}), "7891000100103");
+    EXPECT_EQ(texto("select CODBAR from PRODUTO where ID = ?", {p3}), "78912344");
+    EXPECT_TRUE(janela->ac_importarNfe->isEnabled());
+}
+
+TEST_F(ImportaXML, TheImportGoesToTheInvoiceOrTheReceiptRoutineWithTheChosenBrand)
+{
+    abre(escreve());
+    incluir();
+    janela->ac_AtualizarExecute();
+    janela->sTipoNota = "N";
+    janela->ac_importarNfeExecute();
+    EXPECT_EQ(count("NOTAFISCAL"), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_PRODUTO in (select ID from PRODUTO where ID_PRODUTO_MARCA = 900)"), 3);
+    const int cupons = count("CUPOMFISCAL");
+    janela->setProperty("sTipoNota", "C");
+    janela->ac_importarNfeExecute();
+    EXPECT_EQ(count("CUPOMFISCAL"), cupons + 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+}
+
+TEST_F(ImportaXML, TheSectorAndSubSectorGoToTheCreatedProductsOnly)
+{
+    exec("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (2, 'Festas')");
+    exec("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (7, 2, 'Velas')");
+    exec("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (8, 1, 'Outro')");
+    janela->FormShow();
+    janela->SpeedButton1Click();
+    EXPECT_EQ(mensagens(), QStringList({"Nenhum novo produto foi inserido!"}));
+    abre(escreve());
+    incluir();
+    janela->cbSetor->setCurrentIndex(janela->cbSetor->findData(2));
+    janela->SpeedButton1Click();
+    EXPECT_EQ(count("PRODUTO where ID_PRODUTOSETOR = 2"), 3);
+    EXPECT_TRUE(janela->SpeedButton2->isEnabled());
+    ASSERT_EQ(janela->cbSubSetor->count(), 1);  // the picked sector's only
+    janela->cbSubSetor->setCurrentIndex(0);
+    janela->SpeedButton2Click();
+    EXPECT_EQ(count("PRODUTO where ID_PRODUTOSUBSETOR = 7"), 3);
+    EXPECT_EQ(DMClient->cdsProduto->RecordCount(), 3);
+}
+
+TEST_F(ImportaXML, TheFormsOpenTheWindowByItsClassNameWithTheirNoteType)
+{
+    QString classe, tipo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        classe = d->metaObject()->className();
+        tipo = d->property("sTipoNota").toString();
+        return 0;
+    };
+    AbrirImportaXMLNfe(nullptr, "C");
+    EXPECT_EQ(classe, "TfrmImportaXMLNfe");
+    EXPECT_EQ(tipo, "C");
+}
+
+}  // namespace
+
+namespace {
+
+// Another station inserts a product after each product of the run: every supplier link and
+// stock row of the run hangs on the run's own product.
+class JanelaImportaComEstacao : public TfrmImportaXMLNfe {
+public:
+    std::function<void()> aoIncluir;
+
+protected:
+    void ProdutoIncluido(int) override
+    {
+        if (aoIncluir) aoIncluir();
+    }
+};
+
+class ImportaXMLServidor : public ImportaXML {
+protected:
+    TestDatabase::Where onde() const override { return TestDatabase::Where::Server; }
+};
+
+TEST_F(ImportaXMLServidor, AnotherStationInsertingProductsNeverTakesTheRunsLinksOrStock)
+{
+    auto janela2 = std::make_unique<JanelaImportaComEstacao>();
+    janela2->FormShow();
+    janela2->EscolherMarca(900);
+    QSqlDatabase outra = db->OpenSecondConnection("estacao2");
+    int inseridos = 0;
+    janela2->aoIncluir = [&] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QString("insert into PRODUTO (ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
+                                   "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, "
+                                   "PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO) values (0, 1, 900, 900, 900, 900, "
+                                   "'OUTRA%1', 'OUTRA', 'OUTRA ESTACAO', 'OUTRA%1', 1, 1, 1, 'S', '5.102', 1, 0)")
+                               .arg(inseridos)))
+            << q.lastError().text().toStdString();
+        ++inseridos;
+    };
+    dialogs->files.push_back(escreve());
+    janela2->ac_abrirExecute();
+    janela2->ac_inlcuirnovosExecute();
+    EXPECT_EQ(inseridos, 3);
+    EXPECT_EQ(mensagens().last(), "Produtos incluidos com sucesso!");
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR"), 3);
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'P')"), 3);
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'OUTRA')"), 0);
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTO in (select ID from PRODUTO where REFFABRICANTE starting with 'P')"), 3);
+    janela2.reset();
+}
+
+}  // namespace
