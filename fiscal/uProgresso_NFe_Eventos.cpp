@@ -235,15 +235,22 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
 
 void TfProgresso_NFe_NFCe::EnviarEmailCancelamento(const QString& chave)
 {
+    enviarEmailEvento(chave, QStringLiteral("NFe/Cancelado"), QStringLiteral("Cancelamento de NF-e"),
+                      kEvCancelamento + chave + QStringLiteral("01-procEventoNFe.xml"), QStringLiteral(".xml"), false);
+}
+
+void TfProgresso_NFe_NFCe::enviarEmailEvento(const QString& chave, const QString& subpasta, const QString& titulo,
+                                             const QString& arquivoEvento, const QString& extensaoXml, bool mostrarStatus)
+{
     const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
     const QString raiz = CaminhoXML().isEmpty() ? cfg->Caminho_Salvar_XML : CaminhoXML();
     lbl_ok->setVisible(true);
     lbl_RespostaSEFAZ->clear();
     lbl_ok->setText(QStringLiteral("Aguarde... Enviando Email ao destinatário"));
     QCoreApplication::processEvents();
-    const QString pasta = CaminhoFiscal(raiz, QStringLiteral("NFe/Cancelado"));
+    const QString pasta = CaminhoFiscal(raiz, subpasta);
     ZUZuNFe().Configuracoes().Arquivos().SetPathSalvar(pasta);
-    const QStringList corpo{QStringLiteral("Cancelamento de NF-e"),
+    const QStringList corpo{titulo,
                             QStringLiteral("Segue arquivo XML gerado pela Empresa : ") + cfg->Emit_Fantsia,
                             QStringLiteral("Razão Social : ") + cfg->Emit_Razao, QStringLiteral("Chave de Acesso : ") + chave,
                             cfg->Email_Texto};
@@ -256,14 +263,17 @@ void TfProgresso_NFe_NFCe::EnviarEmailCancelamento(const QString& chave)
     if (QFile::exists(autorizada)) notas.LoadFromFile(autorizada);
     TEventoNFe& ev = ZUZuNFe().EventoNFe();
     ev.Evento.Clear();
-    const QString copia = pasta + QLatin1Char('/') + kEvCancelamento + chave + QStringLiteral("01-procEventoNFe.xml");
+    const QString copia = pasta + QLatin1Char('/') + arquivoEvento;
     ev.LerXML(copia);
     ZUZuNFe().ImprimirEventoPDF();
     configurarEmail();
     const QStringList cc{Dest_email};
-    const QStringList anexos{copia, QString(copia).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"))};
+    QString pdf = extensaoXml;
+    pdf.replace(QStringLiteral(".xml"), QStringLiteral(".pdf"));
+    const QStringList anexos{copia, QString(copia).replace(extensaoXml, pdf)};
     ZUZuNFe().EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, &cc, &anexos);
     lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+    if (mostrarStatus) lblStatus->setVisible(true);
     lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
 }
 
@@ -294,30 +304,16 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
         const RespostaEvento r = RespostaEventos();
         if (r.cStat != 128 && r.cStat != 135 && r.cStat != 136) {
             MemoInfo->clear();
-            lbl_validar->setText(QStringLiteral("Problemas na carta de correção"));
+            falhaValidacao(QStringLiteral("Problemas na carta de correção"));
             lbl_validar->setVisible(true);
-            img_validando->setVisible(false);
-            img_validado->setVisible(false);
-            img_validando_nao->setVisible(true);
-            img_validando_nao->raise();
             MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados abaixo. NFe:") + sNumNF);
             MemoInfo->appendPlainText(QStringLiteral("Alertas: ") + r.xMotivo);
             MemoInfo->setVisible(true);
             JvGIFAnimatorProgresso->setVisible(false);
             throw EKorva(QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo);
         }
-        JvGIFAnimatorProgresso->setVisible(false);
-        img_ok->setVisible(true);
-        lbl_ok->setText(r.xMotivo);
-        lbl_ok->setVisible(true);
-        bbDANFE->setVisible(true);
         bProcesso_Geracao_OK = true;
-        EditChave->setVisible(true);
-        EditChave->setReadOnly(true);
-        lbl_ChaveAcesso->setVisible(true);
-        bbDANFE->setEnabled(true);
-        bbEnviarEmail->setEnabled(true);
-        bbCancelarNFe->setEnabled(false);
+        exibirSucesso(r.xMotivo);
         PreencherDestinatario();
 
         const QString chave = chaveSemPrefixo();
@@ -369,38 +365,9 @@ void TfProgresso_NFe_NFCe::EmitirCartaCorrecao()
 
 void TfProgresso_NFe_NFCe::EnviarEmailCartaCorrecao(const QString& chave)
 {
-    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const QString raiz = CaminhoXML().isEmpty() ? cfg->Caminho_Salvar_XML : CaminhoXML();
-    lbl_ok->setVisible(true);
-    lbl_RespostaSEFAZ->clear();
-    lbl_ok->setText(QStringLiteral("Aguarde... Enviando Email ao destinatário"));
-    QCoreApplication::processEvents();
-    const QString pasta = CaminhoFiscal(raiz, QStringLiteral("NFe/CCe"));
-    ZUZuNFe().Configuracoes().Arquivos().SetPathSalvar(pasta);
-    const QStringList corpo{QStringLiteral("Carta de Correção de NF-e"),
-                            QStringLiteral("Segue arquivo XML gerado pela Empresa : ") + cfg->Emit_Fantsia,
-                            QStringLiteral("Razão Social : ") + cfg->Emit_Razao, QStringLiteral("Chave de Acesso : ") + chave,
-                            cfg->Email_Texto};
-    mmEmailMsg->clear();
-    for (const QString& l : corpo) mmEmailMsg->appendPlainText(l);
-    TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
-    notas.Clear();
-    if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) d->SetPathPDF(pasta);
-    const QString autorizada = CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada/") + chave + QStringLiteral("-procNFe.xml"));
-    if (QFile::exists(autorizada)) notas.LoadFromFile(autorizada);
     sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
-    TEventoNFe& ev = ZUZuNFe().EventoNFe();
-    ev.Evento.Clear();
-    const QString copia = pasta + QLatin1Char('/') + kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml");
-    ev.LerXML(copia);
-    ZUZuNFe().ImprimirEventoPDF();
-    configurarEmail();
-    const QStringList cc{Dest_email};
-    const QStringList anexos{copia, QString(copia).replace(QStringLiteral("-procEventoNFe.xml"), QStringLiteral("-procEventoNFe.pdf"))};
-    ZUZuNFe().EnviarEmail(Dest_email, cfg->Email_Assunto, &corpo, &cc, &anexos);
-    lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
-    lblStatus->setVisible(true);
-    lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
+    enviarEmailEvento(chave, QStringLiteral("NFe/CCe"), QStringLiteral("Carta de Correção de NF-e"),
+                      kEvCartaCorrecao + chave + sIDCarta + QStringLiteral("-procEventoNFe.xml"), QStringLiteral("-procEventoNFe.xml"), true);
 }
 
 void TfProgresso_NFe_NFCe::ImprimirCartaCorrecao()

@@ -199,6 +199,43 @@ void TfProgresso_NFe_NFCe::criarDatasets()
     cdsPagamentos.CreateDataSet();
 }
 
+void TPassosProgresso::montarPassos(QWidget* pai, QGridLayout* grade, const QString& textoResposta)
+{
+    struct Passo {
+        QLabel** rotulo;
+        const char* nome;
+        QString texto;
+        QLabel** rodando;
+        const char* nRodando;
+        QLabel** feito;
+        const char* nFeito;
+        QLabel** falhou;
+        const char* nFalhou;
+    };
+    const Passo ps[] = {
+        {&lbl_validar, "lbl_validar", QStringLiteral("Validando NFe"), &img_validando, "img_validando", &img_validado, "img_validado", &img_validando_nao, "img_validando_nao"},
+        {&lbl_assinar, "lbl_assinar", QStringLiteral("Assinando NFe"), &img_assinando, "img_assinando", &img_assinado, "img_assinado", &img_assinar_nao, "img_assinar_nao"},
+        {&lbl_transmitir, "lbl_transmitir", QStringLiteral("Transmitindo NFe"), &img_transmitindo, "img_transmitindo", &img_transmitido, "img_transmitido", &img_transmitir_nao, "img_transmitir_nao"},
+        {&lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", textoResposta, &img_Resposta, "img_Resposta", &img_resposta_ok, "img_resposta_ok", &img_resposta_nao, "img_resposta_nao"},
+        {&lbl_ok, "lbl_ok", QStringLiteral("NFe Gerada com sucesso !!!"), nullptr, nullptr, &img_ok, "img_ok", &img_ok_nao, "img_ok_nao"},
+    };
+    int linha = 0;
+    for (const Passo& p : ps) {
+        if (p.rodando) {
+            *p.rodando = novoRotulo(pai, p.nRodando, QStringLiteral("…"), false);
+            grade->addWidget(*p.rodando, linha, 0);
+        }
+        *p.feito = novoRotulo(pai, p.nFeito, QStringLiteral("✔"), false);
+        grade->addWidget(*p.feito, linha, 0);
+        *p.falhou = novoRotulo(pai, p.nFalhou, QStringLiteral("✘"), false);
+        grade->addWidget(*p.falhou, linha, 0);
+        *p.rotulo = novoRotulo(pai, p.nome, p.texto, false);
+        grade->addWidget(*p.rotulo, linha, 1);
+        ++linha;
+    }
+    grade->setColumnStretch(1, 1);
+}
+
 void TfProgresso_NFe_NFCe::montarTela()
 {
     resize(760, 520);
@@ -212,39 +249,7 @@ void TfProgresso_NFe_NFCe::montarTela()
     auto* lp = new QVBoxLayout(tbsProcessos);
     auto* passos = new QGridLayout;
     lp->addLayout(passos);
-    struct Passo {
-        QLabel** rotulo;
-        const char* nome;
-        const char* texto;
-        QLabel** rodando;
-        const char* nRodando;
-        QLabel** feito;
-        const char* nFeito;
-        QLabel** falhou;
-        const char* nFalhou;
-    };
-    const Passo ps[] = {
-        {&lbl_validar, "lbl_validar", "Validando NFe", &img_validando, "img_validando", &img_validado, "img_validado", &img_validando_nao, "img_validando_nao"},
-        {&lbl_assinar, "lbl_assinar", "Assinando NFe", &img_assinando, "img_assinando", &img_assinado, "img_assinado", &img_assinar_nao, "img_assinar_nao"},
-        {&lbl_transmitir, "lbl_transmitir", "Transmitindo NFe", &img_transmitindo, "img_transmitindo", &img_transmitido, "img_transmitido", &img_transmitir_nao, "img_transmitir_nao"},
-        {&lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", "Resposta SEFAZ", &img_Resposta, "img_Resposta", &img_resposta_ok, "img_resposta_ok", &img_resposta_nao, "img_resposta_nao"},
-        {&lbl_ok, "lbl_ok", "NFe Gerada com sucesso !!!", nullptr, nullptr, &img_ok, "img_ok", &img_ok_nao, "img_ok_nao"},
-    };
-    int linha = 0;
-    for (const Passo& p : ps) {
-        if (p.rodando) {
-            *p.rodando = novoRotulo(tbsProcessos, p.nRodando, QStringLiteral("…"), false);
-            passos->addWidget(*p.rodando, linha, 0);
-        }
-        *p.feito = novoRotulo(tbsProcessos, p.nFeito, QStringLiteral("✔"), false);
-        passos->addWidget(*p.feito, linha, 0);
-        *p.falhou = novoRotulo(tbsProcessos, p.nFalhou, QStringLiteral("✘"), false);
-        passos->addWidget(*p.falhou, linha, 0);
-        *p.rotulo = novoRotulo(tbsProcessos, p.nome, QString::fromUtf8(p.texto), false);
-        passos->addWidget(*p.rotulo, linha, 1);
-        ++linha;
-    }
-    passos->setColumnStretch(1, 1);
+    montarPassos(tbsProcessos, passos, QStringLiteral("Resposta SEFAZ"));
     JvGIFAnimatorProgresso = novoRotulo(tbsProcessos, "JvGIFAnimatorProgresso", QStringLiteral("Processando..."), false);
     lp->addWidget(JvGIFAnimatorProgresso);
     auto* figuras = new QHBoxLayout;

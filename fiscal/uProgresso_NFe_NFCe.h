@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "fiscal/ProgressoPassos.h"
 #include "platform/ClientDataSet.h"
 
 class QLabel;
@@ -31,7 +32,7 @@ class TZUZuSATExtratoESCPOS;
 class TZUZuPosPrinter;
 class TZUZuMail;
 
-class TfProgresso_NFe_NFCe : public QDialog {
+class TfProgresso_NFe_NFCe : public QDialog, public TPassosProgresso {
     Q_OBJECT
     Q_PROPERTY(int NFe_Executar READ propExecutar WRITE setPropExecutar)
     Q_PROPERTY(bool bSAT MEMBER bSAT)
@@ -129,12 +130,7 @@ public:
     QStackedWidget* pcPaginas = nullptr;
     QWidget* tbsProcessos = nullptr;
     QWidget* tbsStatus = nullptr;
-    QLabel *lbl_validar = nullptr, *lbl_assinar = nullptr, *lbl_transmitir = nullptr, *lbl_RespostaSEFAZ = nullptr, *lbl_ok = nullptr;
-    QLabel *img_validando = nullptr, *img_validado = nullptr, *img_validando_nao = nullptr;
-    QLabel *img_assinando = nullptr, *img_assinado = nullptr, *img_assinar_nao = nullptr;
-    QLabel *img_transmitindo = nullptr, *img_transmitido = nullptr, *img_transmitir_nao = nullptr;
-    QLabel *img_Resposta = nullptr, *img_resposta_ok = nullptr, *img_resposta_nao = nullptr;
-    QLabel *img_ok = nullptr, *img_ok_nao = nullptr;
+    // (the rows of steps: TPassosProgresso)
     QLabel* JvGIFAnimatorProgresso = nullptr;
     QLabel *ImageNFe = nullptr, *ImageNFe_Danfe = nullptr, *ImageNFe_txt = nullptr, *ImageNFCe = nullptr, *imageNFCe_Danfe = nullptr;
     QPlainTextEdit* MemoInfo = nullptr;
@@ -290,7 +286,19 @@ private:
     // An authorised (100, 150) or denied (110) note: the answers that settle a note.
     static bool notaAceita(int cStat);
     void falhaResposta();
-    void exibirSucesso();
+    // The end of a process that made its document: the text on the last row, the key, the
+    // DANFE and mail buttons.
+    void exibirSucesso(const QString& texto = QStringLiteral("NF-e gerada com sucesso!!!"));
+    // The opening of a validation: the pictures of the model (NF-e or NFC-e), the cleared
+    // information box and the running first row.
+    void iniciarValidacao(bool nfce);
+    void mostrarValidando();
+    // Reads the recipient and the items, then checks the fields, with a pause before each.
+    bool lerEValidar(int pausa);
+    // The first row failed, with that text.
+    void falhaValidacao(const QString& texto);
+    // The information box's alert that the data of the note have problems; the animation stops.
+    void falhaDados();
     QString chaveSemPrefixo() const;
     // The internet and the web service before cancellation and voiding; false: the display
     // says why and the process ends.
@@ -303,6 +311,10 @@ private:
     static void copiarEvento(const QString& origem, const QString& destino);
     // The account of the mail component from the NF-e settings.
     void configurarEmail();
+    // Mails the event file arquivoEvento of the folder subpasta with the note of the key: the
+    // XML and its PDF (the name with extensaoXml ending in ".pdf" in place of ".xml").
+    void enviarEmailEvento(const QString& chave, const QString& subpasta, const QString& titulo, const QString& arquivoEvento,
+                           const QString& extensaoXml, bool mostrarStatus);
     void processarMensagens();
 
     std::unique_ptr<REVAzAZa> FZUZuNFe;

@@ -104,35 +104,7 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
     figuras->addStretch();
     auto* passos = new QGridLayout;
     lp->addLayout(passos);
-    struct Passo {
-        QLabel** rotulo;
-        const char* nome;
-        const char* texto;
-        QLabel **rodando, **feito, **falhou;
-        const char *nRodando, *nFeito, *nFalhou;
-    };
-    const Passo ps[] = {
-        {&lbl_validar, "lbl_validar", "Validando NFe", &img_validando, &img_validado, &img_validando_nao, "img_validando", "img_validado", "img_validando_nao"},
-        {&lbl_assinar, "lbl_assinar", "Assinando NFe", &img_assinando, &img_assinado, &img_assinar_nao, "img_assinando", "img_assinado", "img_assinar_nao"},
-        {&lbl_transmitir, "lbl_transmitir", "Transmitindo NFe", &img_transmitindo, &img_transmitido, &img_transmitir_nao, "img_transmitindo", "img_transmitido", "img_transmitir_nao"},
-        {&lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", "", &img_Resposta, &img_resposta_ok, &img_resposta_nao, "img_Resposta", "img_resposta_ok", "img_resposta_nao"},
-        {&lbl_ok, "lbl_ok", "NFe Gerada com sucesso !!!", nullptr, &img_ok, &img_ok_nao, nullptr, "img_ok", "img_ok_nao"},
-    };
-    int linha = 0;
-    for (const Passo& p : ps) {
-        if (p.rodando) {
-            *p.rodando = vincoRotulo(tbsProcessos, p.nRodando, QStringLiteral("…"), false);
-            passos->addWidget(*p.rodando, linha, 0);
-        }
-        *p.feito = vincoRotulo(tbsProcessos, p.nFeito, QStringLiteral("✔"), false);
-        passos->addWidget(*p.feito, linha, 0);
-        *p.falhou = vincoRotulo(tbsProcessos, p.nFalhou, QStringLiteral("✘"), false);
-        passos->addWidget(*p.falhou, linha, 0);
-        *p.rotulo = vincoRotulo(tbsProcessos, p.nome, QString::fromUtf8(p.texto), false);
-        passos->addWidget(*p.rotulo, linha, 1);
-        ++linha;
-    }
-    passos->setColumnStretch(1, 1);
+    montarPassos(tbsProcessos, passos, QString());
     lbl_RespostaSEFAZ->setWordWrap(true);
     lbl_RespostaSEFAZ->setStyleSheet(QStringLiteral("color: red;"));
 
@@ -504,43 +476,49 @@ void TfProgresso_NFe_NFCe_Vinco::falhaTransmissao(const QString& mensagem)
     Dialogs().ShowMessage(QStringLiteral("Mensagem: ") + mensagem);
 }
 
+bool TfProgresso_NFe_NFCe_Vinco::validarEEnviar(const QString& doc)
+{
+    lbl_validar->setText(QStringLiteral("Validando ") + doc + QStringLiteral("..."));
+    lbl_validar->setVisible(true);
+    img_validando->setVisible(true);
+    vincoPausa(200);
+    if (!preparacao()) {
+        lbl_validar->setText(QStringLiteral("Problemas na validação dos \"Dados\"."));
+        img_validando->setVisible(false);
+        img_validando_nao->setVisible(true);
+        JvGIFAnimatorProgresso->setVisible(false);
+        return false;
+    }
+    vincoPausa(200);
+    lbl_validar->setText(doc + QStringLiteral(" Validada."));
+    img_validando->setVisible(false);
+    img_validado->setVisible(true);
+    vincoPausa(200);
+    repintar();
+    lbl_assinar->setText(QStringLiteral("Assiando ") + doc + QStringLiteral("..."));
+    lbl_assinar->setVisible(true);
+    img_assinado->setVisible(true);
+    vincoPausa(200);
+    lbl_assinar->setText(doc + QStringLiteral(" Assinada."));
+    QCoreApplication::processEvents();
+    lbl_transmitir->setText(QStringLiteral("Transmitindo ") + doc + QStringLiteral("..."));
+    lbl_transmitir->setVisible(true);
+    img_transmitindo->setVisible(true);
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
+    lbl_RespostaSEFAZ->setVisible(true);
+    img_Resposta->setVisible(true);
+    frente();
+    vincoPausa(200);
+    return true;
+}
+
 void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
 {
     const QString doc = documento();
     mostrarTipo();
     JvGIFAnimatorProgresso->setVisible(true);
     try {
-        lbl_validar->setText(QStringLiteral("Validando ") + doc + QStringLiteral("..."));
-        lbl_validar->setVisible(true);
-        img_validando->setVisible(true);
-        vincoPausa(200);
-        if (!preparacao()) {
-            lbl_validar->setText(QStringLiteral("Problemas na validação dos \"Dados\"."));
-            img_validando->setVisible(false);
-            img_validando_nao->setVisible(true);
-            JvGIFAnimatorProgresso->setVisible(false);
-            return;
-        }
-        vincoPausa(200);
-        lbl_validar->setText(doc + QStringLiteral(" Validada."));
-        img_validando->setVisible(false);
-        img_validado->setVisible(true);
-        vincoPausa(200);
-        repintar();
-        lbl_assinar->setText(QStringLiteral("Assiando ") + doc + QStringLiteral("..."));
-        lbl_assinar->setVisible(true);
-        img_assinado->setVisible(true);
-        vincoPausa(200);
-        lbl_assinar->setText(doc + QStringLiteral(" Assinada."));
-        QCoreApplication::processEvents();
-        lbl_transmitir->setText(QStringLiteral("Transmitindo ") + doc + QStringLiteral("..."));
-        lbl_transmitir->setVisible(true);
-        img_transmitindo->setVisible(true);
-        lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
-        lbl_RespostaSEFAZ->setVisible(true);
-        img_Resposta->setVisible(true);
-        frente();
-        vincoPausa(200);
+        if (!validarEEnviar(doc)) return;
 
         std::unique_ptr<IRetornoAutorizar> r = verificar ? componente().Verificar() : componente().Autorizar();
         frente();
@@ -625,37 +603,7 @@ void TfProgresso_NFe_NFCe_Vinco::preVisualizar()
     mostrarTipo();
     JvGIFAnimatorProgresso->setVisible(true);
     try {
-        lbl_validar->setText(QStringLiteral("Validando ") + doc + QStringLiteral("..."));
-        lbl_validar->setVisible(true);
-        img_validando->setVisible(true);
-        vincoPausa(200);
-        if (!preparacao()) {
-            lbl_validar->setText(QStringLiteral("Problemas na validação dos \"Dados\"."));
-            img_validando->setVisible(false);
-            img_validando_nao->setVisible(true);
-            JvGIFAnimatorProgresso->setVisible(false);
-            return;
-        }
-        vincoPausa(200);
-        lbl_validar->setText(doc + QStringLiteral(" Validada."));
-        img_validando->setVisible(false);
-        img_validado->setVisible(true);
-        vincoPausa(200);
-        repintar();
-        lbl_assinar->setText(QStringLiteral("Assiando ") + doc + QStringLiteral("..."));
-        lbl_assinar->setVisible(true);
-        img_assinado->setVisible(true);
-        vincoPausa(200);
-        lbl_assinar->setText(doc + QStringLiteral(" Assinada."));
-        QCoreApplication::processEvents();
-        lbl_transmitir->setText(QStringLiteral("Transmitindo ") + doc + QStringLiteral("..."));
-        lbl_transmitir->setVisible(true);
-        img_transmitindo->setVisible(true);
-        lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
-        lbl_RespostaSEFAZ->setVisible(true);
-        img_Resposta->setVisible(true);
-        frente();
-        vincoPausa(200);
+        if (!validarEEnviar(doc)) return;
         componente().Visualizar();
         frente();
     } catch (const EAbort&) {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+#include "fiscal/ProgressoPassos.h"
+
 class IIntegradorFiscal;
 class QLabel;
 class QLineEdit;
@@ -31,7 +33,7 @@ class QWidget;
 class TfProgresso_NFe_NFCe;
 class TRetornoIntegrador;
 
-class TfProgresso_NFe_NFCe_Vinco : public QDialog {
+class TfProgresso_NFe_NFCe_Vinco : public QDialog, public TPassosProgresso {
     Q_OBJECT
 public:
     enum TExecutar_v {
@@ -69,12 +71,7 @@ public:
     QTabWidget* pcPaginas = nullptr;
     QWidget* tbsProcessos = nullptr;
     QWidget* tbsStatus = nullptr;
-    QLabel *lbl_validar = nullptr, *lbl_assinar = nullptr, *lbl_transmitir = nullptr, *lbl_RespostaSEFAZ = nullptr, *lbl_ok = nullptr;
-    QLabel *img_validando = nullptr, *img_validado = nullptr, *img_validando_nao = nullptr;
-    QLabel *img_assinando = nullptr, *img_assinado = nullptr, *img_assinar_nao = nullptr;
-    QLabel *img_transmitindo = nullptr, *img_transmitido = nullptr, *img_transmitir_nao = nullptr;
-    QLabel *img_Resposta = nullptr, *img_resposta_ok = nullptr, *img_resposta_nao = nullptr;
-    QLabel *img_ok = nullptr, *img_ok_nao = nullptr;
+    // (the rows of steps: TPassosProgresso)
     QLabel *ImageNFe = nullptr, *ImageNFe_Danfe = nullptr, *ImageNFCe = nullptr, *imageNFCe_Danfe = nullptr;
     QLabel* lbl_ChaveAcesso = nullptr;
     QLineEdit* EditChave = nullptr;
@@ -116,6 +113,9 @@ private:
     QString chaveSistema() const;
     void parametros(bool comCarta);
     bool preparacao();
+    // The steps every process that sends the document shows before the component's call:
+    // validation (false, on the display, when the preparation failed), signing, sending.
+    bool validarEEnviar(const QString& doc);
     void autorizar(bool verificar);
     void preVisualizar();
     void falhaTransmissao(const QString& mensagem);

@@ -190,17 +190,7 @@ void TfProgresso_NFe_NFCe::lerRespostaCFe(const QMap<QString, QString>& pares)
 
 void TfProgresso_NFe_NFCe::TransmitirSAT()
 {
-    ImageNFe->setVisible(false);
-    ImageNFe_Danfe->setVisible(false);
-    ImageNFCe->setVisible(true);
-    imageNFCe_Danfe->setVisible(true);
-    JvGIFAnimatorProgresso->setVisible(true);
-    MemoInfo->clear();
-    MemoInfo->appendPlainText(QStringLiteral("\"Informções para Validação\""));
-    lbl_validar->setText(QStringLiteral("Validando NF-e..."));
-    lbl_validar->setVisible(true);
-    img_validando->setVisible(true);
-    img_validando->raise();
+    iniciarValidacao(true);
     Clock::Pausa(100);
     QCoreApplication::processEvents();
     PreencherDestinatario();
@@ -209,15 +199,8 @@ void TfProgresso_NFe_NFCe::TransmitirSAT()
     const bool itens = SelecionarItens();
     Clock::Pausa(100);
     if (!itens) {
-        lbl_validar->setText(QStringLiteral("Problemas na validação dos \"Dados\"."));
-        img_validando->setVisible(false);
-        img_validado->setVisible(false);
-        img_validando_nao->setVisible(true);
-        img_validando_nao->raise();
-        MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF);
-        MemoInfo->appendPlainText(QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***"));
-        MemoInfo->setVisible(true);
-        JvGIFAnimatorProgresso->setVisible(false);
+        falhaValidacao(QStringLiteral("Problemas na validação dos \"Dados\"."));
+        falhaDados();
         return;
     }
     QCoreApplication::processEvents();
@@ -253,18 +236,8 @@ void TfProgresso_NFe_NFCe::TransmitirSAT()
     lblStatus2->setText(ZUZuSAT().Resposta().mensagemRetorno());
     img_Resposta->setVisible(true);
     sNomeCaminhoArquivoXML = ArquivoVendaCFe(EditChave->text());
-    JvGIFAnimatorProgresso->setVisible(false);
-    img_ok->setVisible(true);
-    lbl_ok->setText(QStringLiteral("NF-e gerada com sucesso!!!"));
-    lbl_ok->setVisible(true);
-    bbDANFE->setVisible(true);
     bProcesso_Geracao_OK = true;
-    EditChave->setVisible(true);
-    EditChave->setReadOnly(true);
-    lbl_ChaveAcesso->setVisible(true);
-    bbDANFE->setEnabled(true);
-    bbEnviarEmail->setEnabled(true);
-    bbCancelarNFe->setEnabled(false);
+    exibirSucesso();
 }
 
 void TfProgresso_NFe_NFCe::EnviarCFe()

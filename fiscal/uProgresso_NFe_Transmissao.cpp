@@ -563,36 +563,61 @@ QString TfProgresso_NFe_NFCe::chaveSemPrefixo() const
     return chave;
 }
 
-bool TfProgresso_NFe_NFCe::validarNota()
+void TfProgresso_NFe_NFCe::iniciarValidacao(bool nfce)
 {
-    ImageNFe->setVisible(true);
-    ImageNFe_Danfe->setVisible(true);
-    ImageNFCe->setVisible(false);
-    imageNFCe_Danfe->setVisible(false);
+    ImageNFe->setVisible(!nfce);
+    ImageNFe_Danfe->setVisible(!nfce);
+    ImageNFCe->setVisible(nfce);
+    imageNFCe_Danfe->setVisible(nfce);
     JvGIFAnimatorProgresso->setVisible(true);
     MemoInfo->clear();
     MemoInfo->appendPlainText(QStringLiteral("\"Informções para Validação\""));
+    mostrarValidando();
+}
+
+void TfProgresso_NFe_NFCe::mostrarValidando()
+{
     lbl_validar->setText(QStringLiteral("Validando NF-e..."));
     lbl_validar->setVisible(true);
     img_validando->setVisible(true);
     img_validando->raise();
+}
+
+bool TfProgresso_NFe_NFCe::lerEValidar(int pausa)
+{
     for (auto passo : {&TfProgresso_NFe_NFCe::PreencherDestinatario, &TfProgresso_NFe_NFCe::SelecionarItens}) {
-        Clock::Pausa(100);
+        Clock::Pausa(pausa);
         QCoreApplication::processEvents();
         (this->*passo)();
     }
-    Clock::Pausa(100);
+    Clock::Pausa(pausa);
     QCoreApplication::processEvents();
-    if (ValidarDados()) return true;
-    lbl_validar->setText(QStringLiteral("Problemas na validação dos \"Dados\"."));
+    return ValidarDados();
+}
+
+void TfProgresso_NFe_NFCe::falhaValidacao(const QString& texto)
+{
+    lbl_validar->setText(texto);
     img_validando->setVisible(false);
     img_validado->setVisible(false);
     img_validando_nao->setVisible(true);
     img_validando_nao->raise();
+}
+
+void TfProgresso_NFe_NFCe::falhaDados()
+{
     MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF);
     MemoInfo->appendPlainText(QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***"));
     MemoInfo->setVisible(true);
     JvGIFAnimatorProgresso->setVisible(false);
+}
+
+bool TfProgresso_NFe_NFCe::validarNota()
+{
+    iniciarValidacao(false);
+    if (lerEValidar(100)) return true;
+    falhaValidacao(QStringLiteral("Problemas na validação dos \"Dados\"."));
+    falhaDados();
     bProcesso_Geracao_OK = false;
     return false;
 }
@@ -698,11 +723,11 @@ void TfProgresso_NFe_NFCe::falhaResposta()
     JvGIFAnimatorProgresso->setVisible(false);
 }
 
-void TfProgresso_NFe_NFCe::exibirSucesso()
+void TfProgresso_NFe_NFCe::exibirSucesso(const QString& texto)
 {
     JvGIFAnimatorProgresso->setVisible(false);
     img_ok->setVisible(true);
-    lbl_ok->setText(QStringLiteral("NF-e gerada com sucesso!!!"));
+    lbl_ok->setText(texto);
     lbl_ok->setVisible(true);
     EditChave->setVisible(true);
     EditChave->setReadOnly(true);
@@ -869,24 +894,10 @@ void TfProgresso_NFe_NFCe::GerarArquivoTxtNFe()
     MemoInfo->clear();
     MemoInfo->appendPlainText(QStringLiteral("\"Informções para Validação\""));
     QCoreApplication::processEvents();
-    lbl_validar->setText(QStringLiteral("Validando NF-e..."));
-    lbl_validar->setVisible(true);
-    img_validando->setVisible(true);
-    img_validando->raise();
-    for (auto passo : {&TfProgresso_NFe_NFCe::PreencherDestinatario, &TfProgresso_NFe_NFCe::SelecionarItens}) {
-        Clock::Pausa(500);
-        QCoreApplication::processEvents();
-        (this->*passo)();
-    }
-    Clock::Pausa(500);
-    QCoreApplication::processEvents();
-    bProcesso_Geracao_OK = ValidarDados();
+    mostrarValidando();
+    bProcesso_Geracao_OK = lerEValidar(500);
     if (!bProcesso_Geracao_OK) {
-        lbl_validar->setText(QStringLiteral("Problemas com dados do emissor."));
-        img_validando->setVisible(false);
-        img_validado->setVisible(false);
-        img_validando_nao->setVisible(true);
-        img_validando_nao->raise();
+        falhaValidacao(QStringLiteral("Problemas com dados do emissor."));
         MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados. NFe:") + sNumNF);
         MemoInfo->setVisible(true);
         return;
@@ -956,10 +967,7 @@ void TfProgresso_NFe_NFCe::PrepararReimpressao()
         lbl_validar->setText(QStringLiteral("Problemas na validação dos \"Dados\"."));
         lbl_validar->setVisible(true);
         img_validando_nao->setVisible(true);
-        MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF);
-        MemoInfo->appendPlainText(QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***"));
-        MemoInfo->setVisible(true);
-        JvGIFAnimatorProgresso->setVisible(false);
+        falhaDados();
         return;
     }
     JvGIFAnimatorProgresso->setVisible(false);
