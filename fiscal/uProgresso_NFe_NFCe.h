@@ -286,6 +286,15 @@ private:
     // An authorised (100, 150) or denied (110) note: the answers that settle a note.
     static bool notaAceita(int cStat);
     void falhaResposta();
+    // The alert of the note in the information box, shown.
+    void alertaNota();
+    // The sending row running, with that text; failed, with that text.
+    void iniciarTransmissao(const QString& texto);
+    void falhaEnvio(const QString& texto);
+    // After a pause, the batch's reply text in the information box and its answer read.
+    void mostrarRetornoLote();
+    // The sending row done and the answer row waiting; then a pause.
+    void aguardarResposta();
     // The end of a process that made its document: the text on the last row, the key, the
     // DANFE and mail buttons.
     void exibirSucesso(const QString& texto = QStringLiteral("NF-e gerada com sucesso!!!"));

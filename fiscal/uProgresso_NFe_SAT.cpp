@@ -204,18 +204,13 @@ void TfProgresso_NFe_NFCe::TransmitirSAT()
         return;
     }
     QCoreApplication::processEvents();
-    lbl_transmitir->setText(QStringLiteral("Transmitindo NF-e..."));
-    lbl_transmitir->setVisible(true);
-    img_transmitindo->setVisible(true);
+    iniciarTransmissao(QStringLiteral("Transmitindo NF-e..."));
     QCoreApplication::processEvents();
     ZUZuSAT().CFe().Clear();
     bProcesso_Geracao_OK = false;
     EnviarCFe();
     if (WS_cStat != 6000) {
-        lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
-        img_transmitindo->setVisible(false);
-        img_transmitido->setVisible(false);
-        img_transmitir_nao->setVisible(true);
+        falhaEnvio(QStringLiteral("Problemas ao Transmitir."));
         const TZUZuSATResposta& r = ZUZuSAT().Resposta();
         MemoInfo->appendPlainText(QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "));
         MemoInfo->appendPlainText(r.mensagemRetorno() + QStringLiteral(" - ") + r.mensagemSEFAZ() + QStringLiteral(" - ") + r.RetornoStr());

@@ -717,10 +717,48 @@ void TfProgresso_NFe_NFCe::falhaResposta()
     img_Resposta->setVisible(false);
     img_resposta_ok->setVisible(false);
     img_resposta_nao->setVisible(true);
+    alertaNota();
+    JvGIFAnimatorProgresso->setVisible(false);
+}
+
+void TfProgresso_NFe_NFCe::alertaNota()
+{
     MemoInfo->appendPlainText(QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "));
     MemoInfo->appendPlainText(QStringLiteral(" "));
     MemoInfo->setVisible(true);
-    JvGIFAnimatorProgresso->setVisible(false);
+}
+
+void TfProgresso_NFe_NFCe::iniciarTransmissao(const QString& texto)
+{
+    lbl_transmitir->setText(texto);
+    lbl_transmitir->setVisible(true);
+    img_transmitindo->setVisible(true);
+}
+
+void TfProgresso_NFe_NFCe::falhaEnvio(const QString& texto)
+{
+    lbl_transmitir->setText(texto);
+    img_transmitindo->setVisible(false);
+    img_transmitido->setVisible(false);
+    img_transmitir_nao->setVisible(true);
+}
+
+void TfProgresso_NFe_NFCe::mostrarRetornoLote()
+{
+    Clock::Pausa(500);
+    MemoInfo->appendPlainText(QStringLiteral("---- Retorno WebService Envio NFe:") + sNumNF + QStringLiteral("----- "));
+    MemoInfo->setPlainText(RespostaLote().retWS);
+    lerRetornoLote();
+}
+
+void TfProgresso_NFe_NFCe::aguardarResposta()
+{
+    lbl_transmitir->setText(QStringLiteral("NF-e Transmitida."));
+    img_transmitido->setVisible(true);
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
+    lbl_RespostaSEFAZ->setVisible(true);
+    img_Resposta->setVisible(true);
+    Clock::Pausa(500);
 }
 
 void TfProgresso_NFe_NFCe::exibirSucesso(const QString& texto)
@@ -741,9 +779,7 @@ void TfProgresso_NFe_NFCe::exibirSucesso(const QString& texto)
 void TfProgresso_NFe_NFCe::TransmitirNFe()
 {
     if (!validarNota() || !gerarEAssinar()) return;
-    lbl_transmitir->setText(QStringLiteral("Transmitindo NF-e..."));
-    lbl_transmitir->setVisible(true);
-    img_transmitindo->setVisible(true);
+    iniciarTransmissao(QStringLiteral("Transmitindo NF-e..."));
     const QString lote = QString(sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
     // Nothing counts as done until the answer says so; a refusal that leaves the component as
     // an error still records what the authority answered.
@@ -755,30 +791,17 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
         lerRetornoLote();
         throw;
     }
-    Clock::Pausa(500);
-    MemoInfo->appendPlainText(QStringLiteral("---- Retorno WebService Envio NFe:") + sNumNF + QStringLiteral("----- "));
-    MemoInfo->setPlainText(RespostaLote().retWS);
-    lerRetornoLote();
+    mostrarRetornoLote();
     TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
     // Only an authorised or denied note counts as processed; a rejected one is a failure.
     bProcesso_Geracao_OK = r && notaAceita(WS_cStat);
     if (!bProcesso_Geracao_OK) {
-        lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
-        img_transmitindo->setVisible(false);
-        img_transmitido->setVisible(false);
-        img_transmitir_nao->setVisible(true);
-        MemoInfo->appendPlainText(QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "));
-        MemoInfo->appendPlainText(QStringLiteral(" "));
-        MemoInfo->setVisible(true);
+        falhaEnvio(QStringLiteral("Problemas ao Transmitir."));
+        alertaNota();
         JvGIFAnimatorProgresso->setVisible(false);
         return;
     }
-    lbl_transmitir->setText(QStringLiteral("NF-e Transmitida."));
-    img_transmitido->setVisible(true);
-    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
-    lbl_RespostaSEFAZ->setVisible(true);
-    img_Resposta->setVisible(true);
-    Clock::Pausa(500);
+    aguardarResposta();
     EditChave->setText(notas.Items(0).NFe.infNFe.ID);
     sChaveAcessoNFe = EditChave->text();
     const bool q = ConsultarChave(sChaveAcessoNFe.mid(3));
@@ -825,22 +848,12 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
 void TfProgresso_NFe_NFCe::VerificarNFe()
 {
     if (!validarNota() || !gerarEAssinar()) return;
-    lbl_transmitir->setText(QStringLiteral("Consultando NF-e..."));
-    lbl_transmitir->setVisible(true);
-    img_transmitindo->setVisible(true);
+    iniciarTransmissao(QStringLiteral("Consultando NF-e..."));
     bProcesso_Geracao_OK = false;
     const QString lote = QString(sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
     if (sChaveAcessoNFe.trimmed().isEmpty()) ConsultarRecibo(lote);
-    Clock::Pausa(500);
-    MemoInfo->appendPlainText(QStringLiteral("---- Retorno WebService Envio NFe:") + sNumNF + QStringLiteral("----- "));
-    MemoInfo->setPlainText(RespostaLote().retWS);
-    lerRetornoLote();
-    lbl_transmitir->setText(QStringLiteral("NF-e Transmitida."));
-    img_transmitido->setVisible(true);
-    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
-    lbl_RespostaSEFAZ->setVisible(true);
-    img_Resposta->setVisible(true);
-    Clock::Pausa(500);
+    mostrarRetornoLote();
+    aguardarResposta();
     // Without the key there is nothing to check the note against: a failure.
     bool a = false;
     TNotasFiscais& notas = ZUZuNFe().NotasFiscais();
@@ -916,9 +929,7 @@ void TfProgresso_NFe_NFCe::GerarArquivoTxtNFe()
     Clock::Pausa(200);
     bProcesso_Geracao_OK = preenchida;
     lbl_assinar->setText(QStringLiteral("NF-e Criada."));
-    lbl_transmitir->setText(QStringLiteral("Salvar Txt - NF-e..."));
-    lbl_transmitir->setVisible(true);
-    img_transmitindo->setVisible(true);
+    iniciarTransmissao(QStringLiteral("Salvar Txt - NF-e..."));
     Clock::Pausa(500);
 
     // Nothing is done until the file is written: an error of the writer leaves the process
@@ -937,13 +948,8 @@ void TfProgresso_NFe_NFCe::GerarArquivoTxtNFe()
     Clock::Pausa(500);
     bProcesso_Geracao_OK = gravou;
     if (!gravou) {
-        lbl_transmitir->setText(QStringLiteral("Problemas ao Salvar txt."));
-        img_transmitindo->setVisible(false);
-        img_transmitido->setVisible(false);
-        img_transmitir_nao->setVisible(true);
-        MemoInfo->appendPlainText(QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "));
-        MemoInfo->appendPlainText(QStringLiteral(" "));
-        MemoInfo->setVisible(true);
+        falhaEnvio(QStringLiteral("Problemas ao Salvar txt."));
+        alertaNota();
         return;
     }
     lbl_transmitir->setText(QStringLiteral("NF-e txt Salvo."));
