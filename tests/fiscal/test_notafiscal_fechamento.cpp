@@ -5,6 +5,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "fiscal/NotaFiscalFechamento.h"
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
+#include "platform/Screenshot.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
@@ -140,6 +141,13 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     // Only the line whose type makes payables is financed: 100.00 in three.
     EXPECT_EQ(contas(), (QStringList{"33.34@30 1/3 p201", "33.33@60 2/3 p201", "33.33@90 3/3 p201"}));
     EXPECT_TRUE(mensagens().contains("NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"));
+    // The search list shows the note closed, and the payables tab lists the payables.
+    EXPECT_EQ(lista().FieldByName("STATUS_NOTA").AsString().trimmed(), "V");
+    f.Paginas->setCurrentWidget(f.pagCadastro);
+    f.PaginaExtra->setCurrentWidget(f.tshHistorio);
+    QApplication::processEvents();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->RecordCount(), 3);
+    SaveScreenshot(&f, QStringLiteral("notafiscal_faturas"));
 
     // Closing it again is refused and changes nothing.
     dialogs.service->shown.clear();
