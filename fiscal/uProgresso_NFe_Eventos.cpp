@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "data/ConexaoRemota.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "nfe/transmission/ZUZuNFe.h"
@@ -21,12 +20,6 @@ namespace {
 
 const QString kEvCancelamento = QStringLiteral("110111");
 const QString kEvCartaCorrecao = QStringLiteral("110110");
-
-bool evInternet()
-{
-    const auto& sondar = ConexaoRemotaServicos().VerificarConexaoInternet;
-    return sondar && sondar();
-}
 
 int evInteiro(const QString& texto)
 {
@@ -74,7 +67,7 @@ TfProgresso_NFe_NFCe::RespostaWS TfProgresso_NFe_NFCe::RespostaInutilizacao()
 
 bool TfProgresso_NFe_NFCe::servicoDisponivel(bool cancelamento)
 {
-    if (!evInternet()) {
+    if (!internetDisponivel()) {
         Dialogs().BringToFront();
         Dialogs().ShowMessage(cancelamento ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
                                            : QStringLiteral("Sem conexão com a Internt.\r"));
@@ -129,14 +122,7 @@ void TfProgresso_NFe_NFCe::PrepararCancelamento()
 {
     if (!servicoDisponivel(true)) return;
     mostrarPainelJustificativa(QStringLiteral("Cancelamento"));
-    EditChave->setText(sChaveAcessoNFe);
-    EditChave->setReadOnly(true);
-    EditChave->setVisible(true);
-    lbl_ChaveAcesso->setVisible(true);
-    lblStatus->clear();
-    bbDANFE->setEnabled(false);
-    bbEnviarEmail->setEnabled(false);
-    bbCancelarNFe->setEnabled(true);
+    mostrarChaveCancelamento(sChaveAcessoNFe);
 }
 
 void TfProgresso_NFe_NFCe::bbCancelarNFeClick()

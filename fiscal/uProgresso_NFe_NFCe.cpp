@@ -62,20 +62,6 @@ void passoProtegido(F&& f)
     }
 }
 
-bool internetDisponivel()
-{
-    const auto& sondar = ConexaoRemotaServicos().VerificarConexaoInternet;
-    return sondar && sondar();
-}
-
-QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& texto = QString(), bool visivel = true)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setVisible(visivel);
-    return l;
-}
-
 QString dataHora(const TDateTime& d)
 {
     const QDateTime q = d.toQDateTime();
@@ -199,43 +185,6 @@ void TfProgresso_NFe_NFCe::criarDatasets()
     cdsPagamentos.CreateDataSet();
 }
 
-void TPassosProgresso::montarPassos(QWidget* pai, QGridLayout* grade, const QString& textoResposta)
-{
-    struct Passo {
-        QLabel** rotulo;
-        const char* nome;
-        QString texto;
-        QLabel** rodando;
-        const char* nRodando;
-        QLabel** feito;
-        const char* nFeito;
-        QLabel** falhou;
-        const char* nFalhou;
-    };
-    const Passo ps[] = {
-        {&lbl_validar, "lbl_validar", QStringLiteral("Validando NFe"), &img_validando, "img_validando", &img_validado, "img_validado", &img_validando_nao, "img_validando_nao"},
-        {&lbl_assinar, "lbl_assinar", QStringLiteral("Assinando NFe"), &img_assinando, "img_assinando", &img_assinado, "img_assinado", &img_assinar_nao, "img_assinar_nao"},
-        {&lbl_transmitir, "lbl_transmitir", QStringLiteral("Transmitindo NFe"), &img_transmitindo, "img_transmitindo", &img_transmitido, "img_transmitido", &img_transmitir_nao, "img_transmitir_nao"},
-        {&lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", textoResposta, &img_Resposta, "img_Resposta", &img_resposta_ok, "img_resposta_ok", &img_resposta_nao, "img_resposta_nao"},
-        {&lbl_ok, "lbl_ok", QStringLiteral("NFe Gerada com sucesso !!!"), nullptr, nullptr, &img_ok, "img_ok", &img_ok_nao, "img_ok_nao"},
-    };
-    int linha = 0;
-    for (const Passo& p : ps) {
-        if (p.rodando) {
-            *p.rodando = novoRotulo(pai, p.nRodando, QStringLiteral("…"), false);
-            grade->addWidget(*p.rodando, linha, 0);
-        }
-        *p.feito = novoRotulo(pai, p.nFeito, QStringLiteral("✔"), false);
-        grade->addWidget(*p.feito, linha, 0);
-        *p.falhou = novoRotulo(pai, p.nFalhou, QStringLiteral("✘"), false);
-        grade->addWidget(*p.falhou, linha, 0);
-        *p.rotulo = novoRotulo(pai, p.nome, p.texto, false);
-        grade->addWidget(*p.rotulo, linha, 1);
-        ++linha;
-    }
-    grade->setColumnStretch(1, 1);
-}
-
 void TfProgresso_NFe_NFCe::montarTela()
 {
     resize(760, 520);
@@ -265,13 +214,7 @@ void TfProgresso_NFe_NFCe::montarTela()
     MemoInfo->setObjectName(QStringLiteral("MemoInfo"));
     MemoInfo->setReadOnly(true);
     lp->addWidget(MemoInfo, 1);
-    auto* chave = new QHBoxLayout;
-    lp->addLayout(chave);
-    lbl_ChaveAcesso = novoRotulo(tbsProcessos, "lbl_ChaveAcesso", QStringLiteral("Chave de Acesso :"));
-    EditChave = new QLineEdit(tbsProcessos);
-    EditChave->setObjectName(QStringLiteral("EditChave"));
-    chave->addWidget(lbl_ChaveAcesso);
-    chave->addWidget(EditChave, 1);
+    montarChave(tbsProcessos, lp, true);
     pDadosCancelamento = new QWidget(tbsProcessos);
     pDadosCancelamento->setObjectName(QStringLiteral("pDadosCancelamento"));
     auto* lc = new QHBoxLayout(pDadosCancelamento);
@@ -298,12 +241,7 @@ void TfProgresso_NFe_NFCe::montarTela()
     lp->addWidget(PanelStatusWS);
     auto* botoes = new QHBoxLayout;
     lp->addLayout(botoes);
-    auto botao = [this](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto botao = [this](const char* nome, const QString& texto) { return novoBotao(this, nome, texto); };
     bbDANFE = botao("bbDANFE", QStringLiteral("Visualizar DANFE"));
     bbEnviarEmail = botao("bbEnviarEmail", QStringLiteral("Enviar e-mail"));
     bbCancelarNFe = botao("bbCancelarNFe", QStringLiteral("Cancelar Nf-e"));

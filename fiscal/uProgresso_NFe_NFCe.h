@@ -32,7 +32,7 @@ class TZUZuSATExtratoESCPOS;
 class TZUZuPosPrinter;
 class TZUZuMail;
 
-class TfProgresso_NFe_NFCe : public QDialog, public TPassosProgresso {
+class TfProgresso_NFe_NFCe : public QDialog, public TTelaProgresso {
     Q_OBJECT
     Q_PROPERTY(int NFe_Executar READ propExecutar WRITE setPropExecutar)
     Q_PROPERTY(bool bSAT MEMBER bSAT)
@@ -130,22 +130,12 @@ public:
     QStackedWidget* pcPaginas = nullptr;
     QWidget* tbsProcessos = nullptr;
     QWidget* tbsStatus = nullptr;
-    // (the rows of steps: TPassosProgresso)
-    QLabel* JvGIFAnimatorProgresso = nullptr;
-    QLabel *ImageNFe = nullptr, *ImageNFe_Danfe = nullptr, *ImageNFe_txt = nullptr, *ImageNFCe = nullptr, *imageNFCe_Danfe = nullptr;
+    // (the rows of steps and the controls both processing windows have: TTelaProgresso)
+    QLabel* ImageNFe_txt = nullptr;
     QPlainTextEdit* MemoInfo = nullptr;
-    QLabel* lbl_ChaveAcesso = nullptr;
-    QLineEdit* EditChave = nullptr;
-    QWidget* pDadosCancelamento = nullptr;
-    QLineEdit* EditJustificativa = nullptr;
     QLabel* lblCaminhoSaldoTxt = nullptr;
-    QWidget* PanelStatusWS = nullptr;
-    QLabel *lbl_Ambiente = nullptr, *lbl_Status_Servico = nullptr, *lblStatus = nullptr;
-    QPushButton *bbFechar = nullptr, *bbDANFE = nullptr, *bbEnviarEmail = nullptr, *bbCancelarNFe = nullptr;
     QPushButton *btnAbortar = nullptr, *btnInutilizar = nullptr;
     QLabel *verAplic = nullptr, *cStat = nullptr, *xMotivo = nullptr, *cUF = nullptr, *dhRecbto = nullptr, *tMed = nullptr, *dhRetorno = nullptr;
-    QPlainTextEdit* MemoRetornoWSObs = nullptr;
-    QLabel *lbl_Ambiente2 = nullptr, *lbl_Status_Servico2 = nullptr, *lblStatus2 = nullptr;
     QLabel *img_Status_WS_OK = nullptr, *img_Status_WS_Nao = nullptr, *JvGIFAnimatorProgressoStatusWS = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPlainTextEdit* mmEmailMsg = nullptr;
@@ -295,9 +285,6 @@ private:
     void mostrarRetornoLote();
     // The sending row done and the answer row waiting; then a pause.
     void aguardarResposta();
-    // The end of a process that made its document: the text on the last row, the key, the
-    // DANFE and mail buttons.
-    void exibirSucesso(const QString& texto = QStringLiteral("NF-e gerada com sucesso!!!"));
     // The opening of a validation: the pictures of the model (NF-e or NFC-e), the cleared
     // information box and the running first row.
     void iniciarValidacao(bool nfce);

@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "data/ConexaoRemota.h"
 #include "fiscal/StatusNFe.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -35,20 +34,6 @@ namespace {
 const QString kVincoErroSchema = QStringLiteral("Erro no Schema XML [XSD]");
 const QString kVincoAbortada = QStringLiteral("Operação abortada.\rAntes faça as configurações necessárias.");
 const QString kVincoMotivoContingencia = QStringLiteral("Entrada em contingencia por instabilidade do Sefaz");
-
-QLabel* vincoRotulo(QWidget* pai, const char* nome, const QString& texto = QString(), bool visivel = true)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setVisible(visivel);
-    return l;
-}
-
-bool vincoInternet()
-{
-    const auto& sondar = ConexaoRemotaServicos().VerificarConexaoInternet;
-    return sondar && sondar();
-}
 
 QString vincoTextoExcecao(const std::exception& e)
 {
@@ -96,10 +81,10 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
     auto* lp = new QVBoxLayout(tbsProcessos);
     auto* figuras = new QHBoxLayout;
     lp->addLayout(figuras);
-    ImageNFe = vincoRotulo(tbsProcessos, "ImageNFe", QStringLiteral("NF-e"), false);
-    ImageNFe_Danfe = vincoRotulo(tbsProcessos, "ImageNFe_Danfe", QStringLiteral("DANFE"), false);
-    ImageNFCe = vincoRotulo(tbsProcessos, "ImageNFCe", QStringLiteral("NFC-e"), false);
-    imageNFCe_Danfe = vincoRotulo(tbsProcessos, "imageNFCe_Danfe", QStringLiteral("DANFE NFC-e"), false);
+    ImageNFe = novoRotulo(tbsProcessos, "ImageNFe", QStringLiteral("NF-e"), false);
+    ImageNFe_Danfe = novoRotulo(tbsProcessos, "ImageNFe_Danfe", QStringLiteral("DANFE"), false);
+    ImageNFCe = novoRotulo(tbsProcessos, "ImageNFCe", QStringLiteral("NFC-e"), false);
+    imageNFCe_Danfe = novoRotulo(tbsProcessos, "imageNFCe_Danfe", QStringLiteral("DANFE NFC-e"), false);
     for (QLabel* f : {ImageNFe, ImageNFe_Danfe, ImageNFCe, imageNFCe_Danfe}) figuras->addWidget(f);
     figuras->addStretch();
     auto* passos = new QGridLayout;
@@ -108,20 +93,13 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
     lbl_RespostaSEFAZ->setWordWrap(true);
     lbl_RespostaSEFAZ->setStyleSheet(QStringLiteral("color: red;"));
 
-    auto* chave = new QHBoxLayout;
-    lp->addLayout(chave);
-    lbl_ChaveAcesso = vincoRotulo(tbsProcessos, "lbl_ChaveAcesso", QStringLiteral("Chave de Acesso :"), false);
-    EditChave = new QLineEdit(tbsProcessos);
-    EditChave->setObjectName(QStringLiteral("EditChave"));
-    EditChave->setVisible(false);
-    chave->addWidget(lbl_ChaveAcesso);
-    chave->addWidget(EditChave, 1);
+    montarChave(tbsProcessos, lp, false);
 
     pDadosCancelamento = new QWidget(tbsProcessos);
     pDadosCancelamento->setObjectName(QStringLiteral("pDadosCancelamento"));
     auto* lc = new QVBoxLayout(pDadosCancelamento);
     lc->setContentsMargins(0, 0, 0, 0);
-    lc->addWidget(vincoRotulo(pDadosCancelamento, "Label2",
+    lc->addWidget(novoRotulo(pDadosCancelamento, "Label2",
                          QStringLiteral("Justificativa para o Cancelamento : ( descrever no minimo 15 caracteres )")));
     EditJustificativa = new QLineEdit(pDadosCancelamento);
     EditJustificativa->setObjectName(QStringLiteral("EditJustificativa"));
@@ -136,10 +114,10 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
         p->setObjectName(QString::fromLatin1(nome));
         auto* l = new QHBoxLayout(p);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(vincoRotulo(p, "lbl_Titulo_Status", QStringLiteral("Status Serviço")));
-        ambiente = vincoRotulo(p, nAmb);
-        status = vincoRotulo(p, nSt, QStringLiteral("Status :"));
-        texto = vincoRotulo(p, nTxt);
+        l->addWidget(novoRotulo(p, "lbl_Titulo_Status", QStringLiteral("Status Serviço")));
+        ambiente = novoRotulo(p, nAmb);
+        status = novoRotulo(p, nSt, QStringLiteral("Status :"));
+        texto = novoRotulo(p, nTxt);
         l->addWidget(ambiente);
         l->addWidget(status);
         l->addWidget(texto, 1);
@@ -147,18 +125,13 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
     };
     PanelStatusWS = painelStatus(tbsProcessos, "PanelStatusWS", lbl_Ambiente, lbl_Status_Servico, lblStatus, "lbl_Ambiente",
                                  "lbl_Status_Servico", "lblStatus");
-    JvGIFAnimatorProgresso = vincoRotulo(PanelStatusWS, "JvGIFAnimatorProgresso", QStringLiteral("Processando..."), false);
+    JvGIFAnimatorProgresso = novoRotulo(PanelStatusWS, "JvGIFAnimatorProgresso", QStringLiteral("Processando..."), false);
     PanelStatusWS->layout()->addWidget(JvGIFAnimatorProgresso);
     lp->addWidget(PanelStatusWS);
 
     auto* botoes = new QHBoxLayout;
     lp->addLayout(botoes);
-    auto botao = [this](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto botao = [this](const char* nome, const QString& texto) { return novoBotao(this, nome, texto); };
     bbDANFE = botao("bbDANFE", QStringLiteral("Visualizar DANFE"));
     bbEnviarEmail = botao("bbEnviarEmail", QStringLiteral("Enviar e-mail"));
     bbCancelarNFe = botao("bbCancelarNFe", QStringLiteral("Cancelar Nf-e"));
@@ -332,7 +305,7 @@ void TfProgresso_NFe_NFCe_Vinco::executarProcesso()
         return;
     }
     JvGIFAnimatorProgresso->setVisible(true);
-    if (!vincoInternet()) {
+    if (!internetDisponivel()) {
         semInternet();
         return;
     }
@@ -575,17 +548,7 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
         sChaveAcessoNFe = EditChave->text();
         sNomeCaminhoArquivoXML = arquivoAutorizado(chave, QStringLiteral("xml"));
         const QString pdf = arquivoAutorizado(chave, QStringLiteral("pdf"));
-        JvGIFAnimatorProgresso->setVisible(false);
-        img_ok->setVisible(true);
-        lbl_ok->setText(doc + QStringLiteral(" gerada com sucesso!!!"));
-        lbl_ok->setVisible(true);
-        bbDANFE->setVisible(true);
-        EditChave->setReadOnly(true);
-        EditChave->setVisible(true);
-        lbl_ChaveAcesso->setVisible(true);
-        bbDANFE->setEnabled(true);
-        bbEnviarEmail->setEnabled(true);
-        bbCancelarNFe->setEnabled(false);
+        exibirSucesso(doc + QStringLiteral(" gerada com sucesso!!!"));
         vincoPausa(700);
         ShellOpen(pdf);
         const QString erroEmail = r->Texto(QStringLiteral("ErroEmail"));
@@ -620,24 +583,13 @@ void TfProgresso_NFe_NFCe_Vinco::telaReimpressao()
     JvGIFAnimatorProgresso->setVisible(false);
     PanelStatusWS->setVisible(false);
     mostrarTipo();
-    ImageNFe_Danfe->move(255, 120);
-    bbEnviarEmail->setVisible(true);
-    bbDANFE->setVisible(true);
-    lbl_validar->setText(QStringLiteral("Reimpressão do DANFE"));
-    lbl_validar->setVisible(true);
-    EditChave->setText(sChaveAcessoNFe);
-    EditChave->setVisible(true);
-    lbl_ChaveAcesso->setVisible(true);
-    lblStatus->clear();
-    bbDANFE->setEnabled(true);
-    bbEnviarEmail->setEnabled(true);
-    bbCancelarNFe->setEnabled(false);
+    mostrarReimpressao(sChaveAcessoNFe);
 }
 
 void TfProgresso_NFe_NFCe_Vinco::prepararCancelamento()
 {
     JvGIFAnimatorProgresso->setVisible(true);
-    if (!vincoInternet()) {
+    if (!internetDisponivel()) {
         semInternet();
         for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe}) b->setEnabled(false);
         return;
@@ -647,14 +599,7 @@ void TfProgresso_NFe_NFCe_Vinco::prepararCancelamento()
     ImageNFe_Danfe->move(270, 42);
     lbl_validar->setText(QStringLiteral("       Cancelamento"));
     lbl_validar->setVisible(true);
-    EditChave->setReadOnly(true);
-    EditChave->setText(sChaveAcessoNFe);
-    EditChave->setVisible(true);
-    lbl_ChaveAcesso->setVisible(true);
-    lblStatus->clear();
-    bbDANFE->setEnabled(false);
-    bbEnviarEmail->setEnabled(false);
-    bbCancelarNFe->setEnabled(true);
+    mostrarChaveCancelamento(sChaveAcessoNFe);
 }
 
 void TfProgresso_NFe_NFCe_Vinco::bbCancelarNFeClick()

@@ -33,7 +33,7 @@ class QWidget;
 class TfProgresso_NFe_NFCe;
 class TRetornoIntegrador;
 
-class TfProgresso_NFe_NFCe_Vinco : public QDialog, public TPassosProgresso {
+class TfProgresso_NFe_NFCe_Vinco : public QDialog, public TTelaProgresso {
     Q_OBJECT
 public:
     enum TExecutar_v {
@@ -71,18 +71,7 @@ public:
     QTabWidget* pcPaginas = nullptr;
     QWidget* tbsProcessos = nullptr;
     QWidget* tbsStatus = nullptr;
-    // (the rows of steps: TPassosProgresso)
-    QLabel *ImageNFe = nullptr, *ImageNFe_Danfe = nullptr, *ImageNFCe = nullptr, *imageNFCe_Danfe = nullptr;
-    QLabel* lbl_ChaveAcesso = nullptr;
-    QLineEdit* EditChave = nullptr;
-    QWidget* pDadosCancelamento = nullptr;
-    QLineEdit* EditJustificativa = nullptr;
-    QWidget* PanelStatusWS = nullptr;
-    QLabel *lbl_Ambiente = nullptr, *lbl_Status_Servico = nullptr, *lblStatus = nullptr;
-    QLabel* JvGIFAnimatorProgresso = nullptr;
-    QPushButton *bbFechar = nullptr, *bbDANFE = nullptr, *bbEnviarEmail = nullptr, *bbCancelarNFe = nullptr;
-    QLabel *lbl_Ambiente2 = nullptr, *lbl_Status_Servico2 = nullptr, *lblStatus2 = nullptr;
-    QPlainTextEdit* MemoRetornoWSObs = nullptr;
+    // (the rows of steps and the controls both processing windows have: TTelaProgresso)
 
     // ---- events
     // Runs the process once (a second activation does nothing).

@@ -761,21 +761,6 @@ void TfProgresso_NFe_NFCe::aguardarResposta()
     Clock::Pausa(500);
 }
 
-void TfProgresso_NFe_NFCe::exibirSucesso(const QString& texto)
-{
-    JvGIFAnimatorProgresso->setVisible(false);
-    img_ok->setVisible(true);
-    lbl_ok->setText(texto);
-    lbl_ok->setVisible(true);
-    EditChave->setVisible(true);
-    EditChave->setReadOnly(true);
-    lbl_ChaveAcesso->setVisible(true);
-    bbDANFE->setVisible(true);
-    bbDANFE->setEnabled(true);
-    bbEnviarEmail->setEnabled(true);
-    bbCancelarNFe->setEnabled(false);
-}
-
 void TfProgresso_NFe_NFCe::TransmitirNFe()
 {
     if (!validarNota() || !gerarEAssinar()) return;
@@ -981,20 +966,9 @@ void TfProgresso_NFe_NFCe::PrepararReimpressao()
     MemoInfo->setVisible(false);
     ImageNFe->setVisible(true);
     ImageNFe_Danfe->setVisible(true);
-    ImageNFe_Danfe->move(255, 120);
-    bbEnviarEmail->setVisible(true);
-    bbDANFE->setVisible(true);
     ImageNFCe->setVisible(false);
     imageNFCe_Danfe->setVisible(false);
-    lbl_validar->setText(QStringLiteral("Reimpressão do DANFE"));
-    lbl_validar->setVisible(true);
-    EditChave->setText(sChaveAcessoNFe);
-    EditChave->setVisible(true);
-    lbl_ChaveAcesso->setVisible(true);
-    lblStatus->clear();
-    bbDANFE->setEnabled(true);
-    bbEnviarEmail->setEnabled(true);
-    bbCancelarNFe->setEnabled(false);
+    mostrarReimpressao(sChaveAcessoNFe);
     if (auto* l = PanelStatusWS->findChild<QLabel*>(QStringLiteral("Label1"))) l->setText(bbDANFE->text());
     lbl_Ambiente->setVisible(false);
     lbl_Status_Servico->setVisible(false);
