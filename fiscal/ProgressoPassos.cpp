@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "data/ConexaoRemota.h"
+#include "platform/DialogService.h"
 
 QLabel* TPassosProgresso::novoRotulo(QWidget* pai, const char* nome, const QString& texto, bool visivel)
 {
@@ -77,6 +78,17 @@ bool TTelaProgresso::internetDisponivel()
 {
     const auto& sondar = ConexaoRemotaServicos().VerificarConexaoInternet;
     return sondar && sondar();
+}
+
+void TTelaProgresso::mostrarSemInternet(const QString& mensagem)
+{
+    Dialogs().ShowMessage(mensagem);
+    img_assinar_nao->setVisible(true);
+    img_resposta_nao->setVisible(true);
+    lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+    lbl_assinar->setVisible(true);
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
+    lbl_RespostaSEFAZ->setVisible(true);
 }
 
 void TTelaProgresso::mostrarChave(const QString& chave)

@@ -52,6 +52,9 @@ protected:
     void montarChave(QWidget* pai, QBoxLayout* linhas, bool visivel);
     // Whether the internet answers (false without a probe).
     static bool internetDisponivel();
+    // The message of a process that found no internet, and the signing and answer rows
+    // failed for it.
+    void mostrarSemInternet(const QString& mensagem);
     // The key in its row, shown; the status text cleared.
     void mostrarChave(const QString& chave);
     // The buttons of a made document (DANFE and mail on, cancellation off), or of a

@@ -69,15 +69,9 @@ bool TfProgresso_NFe_NFCe::servicoDisponivel(bool cancelamento)
 {
     if (!internetDisponivel()) {
         Dialogs().BringToFront();
-        Dialogs().ShowMessage(cancelamento ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
-                                           : QStringLiteral("Sem conexão com a Internt.\r"));
-        img_assinar_nao->setVisible(true);
-        img_resposta_nao->setVisible(true);
+        mostrarSemInternet(cancelamento ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
+                                        : QStringLiteral("Sem conexão com a Internt.\r"));
         ImageNFe->setVisible(true);
-        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
-        lbl_assinar->setVisible(true);
-        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
-        lbl_RespostaSEFAZ->setVisible(true);
         JvGIFAnimatorProgresso->setVisible(false);
         for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe}) b->setEnabled(false);
         return false;
@@ -379,14 +373,20 @@ void TfProgresso_NFe_NFCe::ImprimirCartaCorrecao()
 
 // ---------------------------------------------------------------- voiding
 
-void TfProgresso_NFe_NFCe::PrepararInutilizacao()
+bool TfProgresso_NFe_NFCe::abrirInutilizacao()
 {
-    if (!servicoDisponivel(false)) return;
+    if (!servicoDisponivel(false)) return false;
     mostrarPainelJustificativa(QStringLiteral("Inutilizar NF-e"));
     EditChave->setVisible(false);
     lbl_ChaveAcesso->setVisible(false);
     lblStatus->setVisible(false);
     for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe, btnAbortar}) b->setEnabled(false);
+    return true;
+}
+
+void TfProgresso_NFe_NFCe::PrepararInutilizacao()
+{
+    if (!abrirInutilizacao()) return;
     btnInutilizar->setEnabled(true);
 }
 
@@ -419,12 +419,8 @@ void TfProgresso_NFe_NFCe::InutilizarNumero()
 
 void TfProgresso_NFe_NFCe::InutilizarFaixa()
 {
-    if (!servicoDisponivel(false)) return;
-    mostrarPainelJustificativa(QStringLiteral("Inutilizar NF-e"));
-    EditChave->setVisible(false);
-    lbl_ChaveAcesso->setVisible(false);
-    lblStatus->setVisible(false);
-    for (QPushButton* b : {bbDANFE, bbEnviarEmail, bbCancelarNFe, btnAbortar, btnInutilizar}) b->setEnabled(false);
+    if (!abrirInutilizacao()) return;
+    btnInutilizar->setEnabled(false);
     pDadosCancelamento->setEnabled(false);
     MemoInfo->clear();
     // The authority refuses a justification under 15 characters: the range is checked here

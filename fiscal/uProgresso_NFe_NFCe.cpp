@@ -389,14 +389,8 @@ bool TfProgresso_NFe_NFCe::preVerificacao()
     processarMensagens();
     if (!internetDisponivel()) {
         Dialogs().BringToFront();
-        Dialogs().ShowMessage(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
-        img_assinar_nao->setVisible(true);
-        img_resposta_nao->setVisible(true);
+        mostrarSemInternet(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
         ImageNFe->setVisible(true);
-        lbl_assinar->setText(kSemComunicacaoWS);
-        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
-        lbl_assinar->setVisible(true);
-        lbl_RespostaSEFAZ->setVisible(true);
         Clock::Pausa(1000);
         JvGIFAnimatorProgresso->setVisible(false);
         return true;

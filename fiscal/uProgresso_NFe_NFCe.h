@@ -276,6 +276,9 @@ private:
     // An authorised (100, 150) or denied (110) note: the answers that settle a note.
     static bool notaAceita(int cStat);
     void falhaResposta();
+    // The answer row done; the authorised note's file in pasta (named by the key) into
+    // sNomeCaminhoArquivoXML; its name.
+    QString respostaAutorizada(const QString& pasta);
     // The alert of the note in the information box, shown.
     void alertaNota();
     // The sending row running, with that text; failed, with that text.
@@ -301,6 +304,9 @@ private:
     bool servicoDisponivel(bool cancelamento);
     // The justification panel of cancellation and voiding.
     void mostrarPainelJustificativa(const QString& titulo);
+    // The opening of both voidings: the service checked, the panel without the key and the
+    // document's buttons off; false when the service is not there.
+    bool abrirInutilizacao();
     // Voids nInicial..nFinal with the justification of the panel.
     void inutilizar(int nInicial, int nFinal);
     // Copies an event file to the window's folder of kept copies; an existing copy stays.

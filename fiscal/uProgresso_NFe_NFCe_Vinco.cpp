@@ -321,14 +321,8 @@ void TfProgresso_NFe_NFCe_Vinco::executarProcesso()
 
 void TfProgresso_NFe_NFCe_Vinco::semInternet()
 {
-    Dialogs().ShowMessage(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
-    img_assinar_nao->setVisible(true);
-    img_resposta_nao->setVisible(true);
+    mostrarSemInternet(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
     mostrarTipo();
-    lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
-    lbl_assinar->setVisible(true);
-    lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
-    lbl_RespostaSEFAZ->setVisible(true);
     vincoPausa(1000);
     JvGIFAnimatorProgresso->setVisible(false);
     bProcesso_Geracao_OK = false;
@@ -451,6 +445,8 @@ void TfProgresso_NFe_NFCe_Vinco::falhaTransmissao(const QString& mensagem)
 
 bool TfProgresso_NFe_NFCe_Vinco::validarEEnviar(const QString& doc)
 {
+    mostrarTipo();
+    JvGIFAnimatorProgresso->setVisible(true);
     lbl_validar->setText(QStringLiteral("Validando ") + doc + QStringLiteral("..."));
     lbl_validar->setVisible(true);
     img_validando->setVisible(true);
@@ -488,8 +484,6 @@ bool TfProgresso_NFe_NFCe_Vinco::validarEEnviar(const QString& doc)
 void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
 {
     const QString doc = documento();
-    mostrarTipo();
-    JvGIFAnimatorProgresso->setVisible(true);
     try {
         if (!validarEEnviar(doc)) return;
 
@@ -563,8 +557,6 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
 void TfProgresso_NFe_NFCe_Vinco::preVisualizar()
 {
     const QString doc = documento();
-    mostrarTipo();
-    JvGIFAnimatorProgresso->setVisible(true);
     try {
         if (!validarEEnviar(doc)) return;
         componente().Visualizar();

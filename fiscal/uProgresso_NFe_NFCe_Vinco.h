@@ -103,7 +103,8 @@ private:
     void parametros(bool comCarta);
     bool preparacao();
     // The steps every process that sends the document shows before the component's call:
-    // validation (false, on the display, when the preparation failed), signing, sending.
+    // the document's pictures, validation (false, on the display, when the preparation
+    // failed), signing, sending.
     bool validarEEnviar(const QString& doc);
     void autorizar(bool verificar);
     void preVisualizar();

@@ -721,6 +721,15 @@ void TfProgresso_NFe_NFCe::falhaResposta()
     JvGIFAnimatorProgresso->setVisible(false);
 }
 
+QString TfProgresso_NFe_NFCe::respostaAutorizada(const QString& pasta)
+{
+    img_Resposta->setVisible(false);
+    img_resposta_ok->setVisible(true);
+    const QString arquivo = chaveSemPrefixo() + QStringLiteral("-procNFe.xml");
+    sNomeCaminhoArquivoXML = pasta + QLatin1Char('/') + arquivo;
+    return arquivo;
+}
+
 void TfProgresso_NFe_NFCe::alertaNota()
 {
     MemoInfo->appendPlainText(QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "));
@@ -798,12 +807,9 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
         falhaResposta();
         return;
     }
-    img_Resposta->setVisible(false);
-    img_resposta_ok->setVisible(true);
     const QString chave = chaveSemPrefixo();
     const QString pasta = CaminhoFiscal(CaminhoXML(), kPnAutorizada);
-    const QString arquivo = chave + QStringLiteral("-procNFe.xml");
-    sNomeCaminhoArquivoXML = pasta + QLatin1Char('/') + arquivo;
+    const QString arquivo = respostaAutorizada(pasta);
     if (!notas.Items(0).GravarXML(arquivo, pasta))
         MemoInfo->appendPlainText(QStringLiteral("Atenção: Não foi possível salvar o xml no diretorio: ") + sNomeCaminhoArquivoXML);
     notas.Clear();
@@ -861,13 +867,8 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
         falhaResposta();
         return;
     }
-    img_Resposta->setVisible(false);
-    img_resposta_ok->setVisible(true);
-    const QString chave = chaveSemPrefixo();
     const QString pasta = CaminhoFiscal(ZUZuNFe().Configuracoes().Arquivos().PathSalvar(), kPnAutorizada);
-    const QString arquivo = chave + QStringLiteral("-procNFe.xml");
-    sNomeCaminhoArquivoXML = pasta + QLatin1Char('/') + arquivo;
-    notas.Items(0).GravarXML(arquivo, pasta);
+    notas.Items(0).GravarXML(respostaAutorizada(pasta), pasta);
     exibirSucesso();
 }
 
