@@ -151,12 +151,33 @@ void TNFeWebService::PrepararServico()
     FPOwnerNFe.SetStatus(FPStatus);
 }
 
-void TNFeWebService::DefinirURL()
+void TNFeWebService::LimparServico()
 {
     VersaoServico.clear();
     URL.clear();
     Servico.clear();
     SoapAction.clear();
+}
+
+void TNFeWebService::LerServico(const QString& modelo, const QString& uf, TfisTipoAmbiente ambiente,
+                                TfisVersaoDF versaoDF)
+{
+    LimparServico();
+    double versao = VersaoDFToDbl(versaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(modelo, uf, ambiente, LayOutToServico(FPLayout), versao, URL, Servico,
+                                            SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeWebService::LerServicoNacional()
+{
+    LerServico(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), FPConfiguracoesNFe.WebServices().Ambiente,
+               FPConfiguracoesNFe.Geral().VersaoDF);
+}
+
+void TNFeWebService::DefinirURL()
+{
+    LimparServico();
     double versao = 0;
     FPOwnerNFe.LerServicoDeParams(FPLayout, versao, URL, Servico, SoapAction);
     VersaoServico = Versao2(versao);
@@ -373,14 +394,7 @@ void TNFeServicoLote::DefinirURL()
     case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
     default: uf = CodigoParaUF(FcUFLote); break;
     }
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(FVersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(FModelo), uf, FTpAmb, LayOutToServico(FPLayout), versao,
-                                            URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(FModelo), uf, FTpAmb, FVersaoDF);
 }
 
 void TNFeServicoLote::NomearServicoRetorno()
@@ -951,18 +965,12 @@ void TNFeConsulta::SetNFeChave(const QString& AValue)
 
 void TNFeConsulta::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
+    LimparServico();
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
     const TfisModeloDF modelo = ModeloDaChave(FNFeChave);
     FcUF = FNFeChave.left(2).toInt();
     FTpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe.Ide.tpAmb : c.WebServices().Ambiente;
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(modelo), ChaveUF(c.Geral().FormaEmissao, FcUF), FTpAmb,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(modelo), ChaveUF(c.Geral().FormaEmissao, FcUF), FTpAmb, c.Geral().VersaoDF);
 }
 
 void TNFeConsulta::DefinirServicoEAction()
@@ -1181,18 +1189,12 @@ void TNFeInutilizacao::SetJustificativa(const QString& AValue)
 
 void TNFeInutilizacao::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
+    LimparServico();
     if (Modelo != 55 && Modelo != 65)
         throw ZEDArEZoRadavuvir(QStringLiteral("Modelo Inválido: ") + QString::number(Modelo));
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(Modelo == 65 ? moNFCe : moNFe), c.WebServices().UF(),
-                                            c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico,
-                                            SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(Modelo == 65 ? moNFCe : moNFe), c.WebServices().UF(), c.WebServices().Ambiente,
+               c.Geral().VersaoDF);
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
@@ -1383,14 +1385,7 @@ void TNFeEnvEvento::DefinirURL()
         FPLayout = LayNFeEventoAN;
         uf = QStringLiteral("AN");
     }
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(modelo), uf, FTpAmb, LayOutToServico(FPLayout), versao, URL,
-                                            Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(modelo), uf, FTpAmb, c.Geral().VersaoDF);
 }
 
 void TNFeEnvEvento::DefinirServicoEAction()
@@ -1636,14 +1631,7 @@ void TNFeConsultaCadastro::DefinirURL()
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
     if (UF.isEmpty())
         UF = c.WebServices().UF();
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), UF.toUpper(), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(FPOwnerNFe.GetNomeModeloDFe(), UF.toUpper(), c.WebServices().Ambiente, c.Geral().VersaoDF);
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()
@@ -1715,18 +1703,7 @@ void TNFeConsNFeDest::Clear()
     FretConsNFeDest = std::make_unique<TRetConsNFeDest>();
 }
 
-void TNFeConsNFeDest::DefinirURL()
-{
-    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
-}
+void TNFeConsNFeDest::DefinirURL() { LerServicoNacional(); }
 
 void TNFeConsNFeDest::DefinirServicoEAction()
 {
@@ -1787,18 +1764,7 @@ void TNFeDownloadNFe::Clear()
     FretDownloadNFe = std::make_unique<TRetDownloadNFe>();
 }
 
-void TNFeDownloadNFe::DefinirURL()
-{
-    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
-}
+void TNFeDownloadNFe::DefinirURL() { LerServicoNacional(); }
 
 void TNFeDownloadNFe::DefinirServicoEAction()
 {
@@ -1977,18 +1943,7 @@ void TDistribuicaoDFe::Clear()
     FNomeArq.clear();
 }
 
-void TDistribuicaoDFe::DefinirURL()
-{
-    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
-}
+void TDistribuicaoDFe::DefinirURL() { LerServicoNacional(); }
 
 void TDistribuicaoDFe::DefinirServicoEAction()
 {

@@ -48,6 +48,14 @@ protected:
     void ConcluirServico() override;
     QString GerarVersaoDadosSoap() override;
 
+    // Empties the service's version, URL, service and action.
+    void LimparServico();
+    // The URL, service and action of the layout for the model prefix, state and environment,
+    // and the version the table gives for the layout version.
+    void LerServico(const QString& modelo, const QString& uf, TfisTipoAmbiente ambiente, TfisVersaoDF versaoDF);
+    // The same in the national environment ("AN") for the configured model and environment.
+    void LerServicoNacional();
+
     // Branch 1 (below 4.00) and branch 3 (4.00) of the naming rule.
     void NomearServico(TfisVersaoDF versao, const QString& nomeAntigo, const QString& nome4, const QString& operacao4);
     // RetWS from the reply, checked not empty; returns it decoded.

@@ -17,18 +17,11 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_dfessl {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 // A facade on the portable back ends with the given company certificate.
 void Configura(TDFeSSL& ssl, const QString& pfx)

@@ -13,6 +13,7 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/ProxyStub.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_dfessl_envio {
 
@@ -31,15 +32,7 @@ QString ConsultaStatus()
                                            "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"));
 }
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 void Configura(TDFeSSL& ssl, const QString& pfx = CertificadosTeste::Get().pfxEmpresa)
 {

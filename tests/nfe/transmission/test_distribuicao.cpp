@@ -15,21 +15,15 @@
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_distribuicao {
 
 const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Chave = QStringLiteral("35180311222333000181550010000000011123456784");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 // Base64 of the text deflated as gzip or as a zlib stream.
 QString Compacta(const QString& texto, bool gzip)
@@ -134,14 +128,7 @@ protected:
         ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
         Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(cert.pfxEmpresa);
-        c.Certificados().SetSenha(cert.senhaPfx.toUtf8());
-        c.Certificados().VerificarValidade = false;
-        c.WebServices().SetArquivoCA(cert.ca);
-        c.WebServices().SetTimeOut(20000);
-        c.WebServices().Ambiente = taProducao;
+        ConexaoTeste::Configurar(c, cert);
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("evento"));
         c.Arquivos().DownloadNFe.PathDownload = pasta.filePath(QStringLiteral("down"));

@@ -17,6 +17,8 @@
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_eventos {
 
@@ -24,21 +26,9 @@ const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Wsdl = Ns + QStringLiteral("/wsdl/");
 const QString Justificativa = QStringLiteral("Numeracao pulada por erro");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
-QString Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using ApoioTeste::Le;
 
 QByteArray Soap(const QString& conteudo)
 {
@@ -149,14 +139,7 @@ protected:
         ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
         Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(cert.pfxEmpresa);
-        c.Certificados().SetSenha(cert.senhaPfx.toUtf8());
-        c.Certificados().VerificarValidade = false;
-        c.WebServices().SetArquivoCA(cert.ca);
-        c.WebServices().SetTimeOut(20000);
-        c.WebServices().Ambiente = taProducao;
+        ConexaoTeste::Configurar(c, cert);
         c.WebServices().SetUF(QStringLiteral("SP"));
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));

@@ -10,18 +10,11 @@
 
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_nfe_componente {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 QString Sha1(const QString& texto)
 {

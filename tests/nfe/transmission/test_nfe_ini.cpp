@@ -16,18 +16,11 @@
 #include "platform/Formats.h"
 #include "tests/nfe/model/ComparaModelo.h"
 #include "tests/nfe/model/DocumentoBase.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_nfe_ini {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 Money m(const char* t) { return StrToCurr(QString::fromLatin1(t), FormatSettings::withDecimalPoint()); }
 

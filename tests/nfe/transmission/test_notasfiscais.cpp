@@ -22,20 +22,13 @@
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_notasfiscais {
 
 const QString Declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 QString LeArquivo(const QString& caminho)
 {

@@ -21,6 +21,8 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/IntegradorDeTeste.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_servicos {
 
@@ -28,21 +30,9 @@ const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Wsdl = Ns + QStringLiteral("/wsdl/");
 const QString Recibo = QStringLiteral("351000012345678");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
-QString Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using ApoioTeste::Le;
 
 // A SOAP 1.2 answer whose result element `elemento` holds `conteudo` as given.
 QByteArray Soap(const QString& elemento, const QString& conteudo)
@@ -152,14 +142,7 @@ protected:
         ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
         Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(cert.pfxEmpresa);
-        c.Certificados().SetSenha(cert.senhaPfx.toUtf8());
-        c.Certificados().VerificarValidade = false;
-        c.WebServices().SetArquivoCA(cert.ca);
-        c.WebServices().SetTimeOut(20000);
-        c.WebServices().Ambiente = taProducao;
+        ConexaoTeste::Configurar(c, cert);
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());

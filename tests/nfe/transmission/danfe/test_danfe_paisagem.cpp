@@ -10,22 +10,12 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLPaisagem.h"
-#include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/nfe/transmission/danfe/FormularioDanfe.h"
 
 namespace {
 
-struct Paisagem {
-    REVAzAZaDANFeRL danfe;
-    TNFe nota;
-    std::unique_ptr<TfrlDANFeRLPaisagem> f;
-    explicit Paisagem(int itens = 1)
-    {
-        PreencherNota(nota, itens);
-        nota.infNFe.SetVersao(4.0);
-        f = std::make_unique<TfrlDANFeRLPaisagem>(&danfe);
-        f->FNFe = &nota;
-    }
-    ReportDocument Gerar() { return f->Gerar(); }
+struct Paisagem : FormularioDanfe<TfrlDANFeRLPaisagem> {
+    using FormularioDanfe::FormularioDanfe;
     void Duplicatas(int n)
     {
         for (int i = 0; i < n; ++i) {

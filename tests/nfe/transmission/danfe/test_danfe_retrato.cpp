@@ -9,25 +9,13 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"
 #include "platform/report/ReportPreview.h"
-#include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/nfe/transmission/danfe/FormularioDanfe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
 // A portrait form owned by a report printer, on a note of its own.
-struct Retrato {
-    REVAzAZaDANFeRL danfe;
-    TNFe nota;
-    std::unique_ptr<TfrlDANFeRLRetrato> f;
-    explicit Retrato(int itens = 1)
-    {
-        PreencherNota(nota, itens);
-        nota.infNFe.SetVersao(4.0);
-        f = std::make_unique<TfrlDANFeRLRetrato>(&danfe);
-        f->FNFe = &nota;
-    }
-    ReportDocument Gerar() { return f->Gerar(); }
-};
+using Retrato = FormularioDanfe<TfrlDANFeRLRetrato>;
 
 QStringList TextosDe(const ReportDocument& doc, const char* controle)
 {
