@@ -1,9 +1,11 @@
-// What the transmission tests share: the message of a failure and the text of a written file.
+// What the transmission tests share: the message of a failure, the text of a written file and
+// the compressed documents of the national environment's replies.
 #pragma once
 
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <zlib.h>
 
 #include "platform/Exceptions.h"
 
@@ -26,5 +28,24 @@ inline QString Le(const QString& caminho)
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// Base64 of the bytes deflated as gzip or as a zlib stream.
+inline QString Compacta(const QByteArray& dados, bool gzip)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray saida(int(deflateBound(&z, uLong(dados.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+    z.avail_in = uInt(dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = uInt(saida.size());
+    deflate(&z, Z_FINISH);
+    saida.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return QString::fromLatin1(saida.toBase64());
+}
+
+// The same of the text in UTF-8.
+inline QString Compacta(const QString& texto, bool gzip) { return Compacta(texto.toUtf8(), gzip); }
 
 } // namespace ApoioTeste

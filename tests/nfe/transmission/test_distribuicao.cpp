@@ -25,22 +25,7 @@ const QString Chave = QStringLiteral("351803112223330001815500100000000111234567
 
 using ApoioTeste::Mensagem;
 
-// Base64 of the text deflated as gzip or as a zlib stream.
-QString Compacta(const QString& texto, bool gzip)
-{
-    const QByteArray dados = texto.toUtf8();
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray saida(int(deflateBound(&z, uLong(dados.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    deflate(&z, Z_FINISH);
-    saida.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return QString::fromLatin1(saida.toBase64());
-}
+using ApoioTeste::Compacta;
 
 QString DocZip(int nsu, const QString& schema, const QString& base64)
 {
@@ -119,16 +104,14 @@ QStringList ArquivosSob(const QString& pasta)
     return r;
 }
 
-class Distribuicao : public ::testing::Test {
+class Distribuicao : public ConexaoTeste::ServicosNFe {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const CertificadosTeste& cert = CertificadosTeste::Get();
-        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        ServicosNFe::SetUp();
+        if (HasFatalFailure())
+            return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        ConexaoTeste::Configurar(c, cert);
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("evento"));
         c.Arquivos().DownloadNFe.PathDownload = pasta.filePath(QStringLiteral("down"));
@@ -138,7 +121,6 @@ protected:
         c.Geral().Salvar = false;
         c.WebServices().Salvar = false;
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
     void Parametros(const HttpsStub& stub)
     {
         nfe.Configuracoes().WebServices().Params = {
@@ -146,9 +128,6 @@ protected:
             QStringLiteral("[NFe_SP_P]"), QStringLiteral("AdministrarCSCNFCe_1.00=") + stub.url(QStringLiteral("/ws/csc")),
             QStringLiteral("[NFCe_SP_P]"), QStringLiteral("AdministrarCSCNFCe_1.00=") + stub.url(QStringLiteral("/ws/csc"))};
     }
-
-    QTemporaryDir pasta;
-    REVAzAZa nfe;
 };
 
 TEST_F(Distribuicao, ASummaryIsSavedAndAnEventOnlyListedWhenEventsAreNotSaved)

@@ -130,16 +130,14 @@ QString RetEnvEvento(const QList<std::pair<QString, int>>& entradas, int cStat =
         .arg(r);
 }
 
-class Eventos : public ::testing::Test {
+class Eventos : public ConexaoTeste::ServicosNFe {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const CertificadosTeste& cert = CertificadosTeste::Get();
-        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        ServicosNFe::SetUp();
+        if (HasFatalFailure())
+            return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        ConexaoTeste::Configurar(c, cert);
         c.WebServices().SetUF(QStringLiteral("SP"));
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
@@ -149,8 +147,6 @@ protected:
         c.Arquivos().Salvar = true;
         c.Geral().Salvar = true;
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
-
     void Parametros(const HttpsStub& stub)
     {
         nfe.Configuracoes().WebServices().Params = {
@@ -167,14 +163,6 @@ protected:
             QStringLiteral("EventoEPEC_4.00=") + stub.url(QStringLiteral("/ws/NFCe/EPEC")),
             QStringLiteral("RecepcaoEvento_1.00=") + stub.url(QStringLiteral("/ws/NFCe/RecepcaoEvento4")),
         };
-    }
-    NotaFiscal& Nota(int nNF)
-    {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
-        n.NFe.Ide.nNF = nNF;
-        n.Assinar();
-        return n;
     }
     QStringList Arquivos(const QString& sub) const
     {
@@ -206,9 +194,6 @@ protected:
         desce(QDir(pasta.filePath(sub)));
         return achados.value(0);
     }
-
-    QTemporaryDir pasta;
-    REVAzAZa nfe;
 };
 
 // ==== Voiding
@@ -567,20 +552,7 @@ namespace test_eventos {
 
 // ==== Registry and download
 
-QString Compacta(const QByteArray& dados, bool gzip)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray saida(int(deflateBound(&z, uLong(dados.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    deflate(&z, Z_FINISH);
-    saida.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return QString::fromLatin1(saida.toBase64());
-}
+using ApoioTeste::Compacta;
 
 const QString Chave1 = QStringLiteral("35180311222333000181550010000000011123456784");
 const QString Chave2 = QStringLiteral("35180311222333000181550010000000021123456780");
@@ -671,7 +643,7 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
                                 QStringLiteral("</procNFeZip>")) +
         RetNFe(Chave3, 140, QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(NFeTexto(Chave3).toUtf8(), false) +
                                 QStringLiteral("</NFeZip><protNFeZip>") +
-                                Compacta("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>", true) +
+                                Compacta(QByteArray("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>"), true) +
                                 QStringLiteral("</protNFeZip></procNFeGrupoZip>")) +
         RetNFe(QStringLiteral("35180311222333000181550010000000041123456785"), 632, QString()) +
         RetNFe(QStringLiteral("../../../../tmp/x"), 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>"));

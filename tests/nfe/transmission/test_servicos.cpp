@@ -133,16 +133,14 @@ public:
     void ImprimirDANFE(const TNFe* n) override { impressos << (n ? n->Ide.nNF : -1); }
 };
 
-class Servicos : public ::testing::Test {
+class Servicos : public ConexaoTeste::ServicosNFe {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const CertificadosTeste& cert = CertificadosTeste::Get();
-        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        ServicosNFe::SetUp();
+        if (HasFatalFailure())
+            return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        ConexaoTeste::Configurar(c, cert);
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
@@ -151,7 +149,6 @@ protected:
         nfe.WebServices().Retorno().Aguardar = [this](unsigned ms) { esperas << ms; };
         nfe.OnStatusChange = [this](QObject*) { estados << nfe.Status(); };
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
 
     // The parameter table pointing every service of SP at the server.
     void Parametros(const HttpsStub& stub, const QStringList& extra = {})
@@ -167,15 +164,6 @@ protected:
                          QStringLiteral("NfeStatusServico_4.00=") + stub.url(QStringLiteral("/ws/NFCeStatusServico4"))};
         nfe.Configuracoes().WebServices().Params = p + extra;
     }
-    // The writer tests' document numbered n, signed.
-    NotaFiscal& Nota(int nNF)
-    {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
-        n.NFe.Ide.nNF = nNF;
-        n.Assinar();
-        return n;
-    }
     QStringList Salvos() const
     {
         QStringList a = QDir(pasta.filePath(QStringLiteral("salvar"))).entryList(QDir::Files);
@@ -183,8 +171,6 @@ protected:
         return a;
     }
 
-    QTemporaryDir pasta;
-    REVAzAZa nfe;
     QList<unsigned> esperas;
     QList<TStatusZUZuNFe> estados;
 };
