@@ -1,13 +1,16 @@
-// What the transmission tests share: the message of a failure, the text of a written file and
-// the compressed documents of the national environment's replies.
+// What the transmission tests share: the message of a failure, the text of a written file, the
+// compressed documents of the national environment's replies and the check of a signature.
 #pragma once
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <zlib.h>
 
 #include "platform/Exceptions.h"
+#include "tests/support/CertificadosTeste.h"
 
 namespace ApoioTeste {
 
@@ -47,5 +50,24 @@ inline QString Compacta(const QByteArray& dados, bool gzip)
 
 // The same of the text in UTF-8.
 inline QString Compacta(const QString& texto, bool gzip) { return Compacta(texto.toUtf8(), gzip); }
+
+// xmlsec1 on the text, trusting the tests' authority, with the Id attribute of `elemento`;
+// empty when the signature holds.
+inline QString ErroXmlSec(const QString& xml, const QString& elemento = QStringLiteral("infNFe"))
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("x.xml"));
+    QFile f(arq);
+    if (!f.open(QIODevice::WriteOnly))
+        return QStringLiteral("no file");
+    f.write(xml.toUtf8());
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
+                                        QStringLiteral("--id-attr:Id"), elemento, arq});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("xmlsec1 is not installed");
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
 
 } // namespace ApoioTeste

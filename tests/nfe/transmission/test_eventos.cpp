@@ -26,9 +26,8 @@ const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Wsdl = Ns + QStringLiteral("/wsdl/");
 const QString Justificativa = QStringLiteral("Numeracao pulada por erro");
 
-using ApoioTeste::Mensagem;
-
 using ApoioTeste::Le;
+using ApoioTeste::Mensagem;
 
 QByteArray Soap(const QString& conteudo)
 {
@@ -47,24 +46,7 @@ QString Mensagem(const QByteArray& pedido)
     return a < 0 || f < 0 ? QString() : t.mid(a + 1, f - a - 1);
 }
 
-// xmlsec1 on the text, trusting the tests' authority, with the Id attribute of `elemento`;
-// empty when the signature holds.
-QString ErroXmlSec(const QString& xml, const QString& elemento)
-{
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("x.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("no file");
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
-                                        QStringLiteral("--id-attr:Id"), elemento, arq});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmlsec1 is not installed");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
-}
+using ApoioTeste::ErroXmlSec;
 
 QString RetInut(int cStat, const QString& xMotivo)
 {

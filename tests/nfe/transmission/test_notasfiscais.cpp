@@ -43,23 +43,7 @@ void EscreveArquivo(const QString& caminho, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// xmlsec1 on the text, trusting the tests' authority; empty when the signature holds.
-QString ErroXmlSec(const QString& xml)
-{
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("nfe.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("no file");
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
-                                        QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"), arq});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmlsec1 is not installed");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
-}
+using ApoioTeste::ErroXmlSec;
 
 QString Entre(const QString& xml, const QString& tag)
 {

@@ -30,9 +30,8 @@ const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Wsdl = Ns + QStringLiteral("/wsdl/");
 const QString Recibo = QStringLiteral("351000012345678");
 
-using ApoioTeste::Mensagem;
-
 using ApoioTeste::Le;
+using ApoioTeste::Mensagem;
 
 // A SOAP 1.2 answer whose result element `elemento` holds `conteudo` as given.
 QByteArray Soap(const QString& elemento, const QString& conteudo)
@@ -83,23 +82,7 @@ QString RetRecibo(int cStat, const QString& xMotivo, const QString& protocolos =
 const QString Autorizado = QStringLiteral("Autorizado o uso da NF-e");
 const QString Duplicidade = QStringLiteral("Rejeição: Duplicidade de NF-e");
 
-// xmlsec1 on the text, trusting the tests' authority; empty when the signature holds.
-QString ErroXmlSec(const QString& xml)
-{
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("nfe.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("no file");
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
-                                        QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"), arq});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmlsec1 is not installed");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
-}
+using ApoioTeste::ErroXmlSec;
 
 // Every NFe element of the text.
 QStringList Notas(const QString& xml)
