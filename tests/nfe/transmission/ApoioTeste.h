@@ -1,5 +1,6 @@
 // What the transmission tests share: the message of a failure, the text of a written file, the
-// compressed documents of the national environment's replies and the check of a signature.
+// compressed documents of the national environment's replies, the check of a signature and a
+// mail that only records its attachments.
 #pragma once
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <zlib.h>
 
 #include "platform/Exceptions.h"
+#include "platform/ZUZuMail.h"
 #include "tests/support/CertificadosTeste.h"
 
 namespace ApoioTeste {
@@ -69,5 +71,23 @@ inline QString ErroXmlSec(const QString& xml, const QString& elemento = QStringL
         return QStringLiteral("xmlsec1 is not installed");
     return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
 }
+
+// Sends nothing: keeps the names of the attachments and runs aoEnviar, when set, on Send.
+class MailGravador : public TZUZuMail {
+public:
+    QStringList anexos;
+    std::function<void()> aoEnviar;
+    void Clear() override {}
+    void AddAddress(const QString&, const QString&) override {}
+    void AddCC(const QString&, const QString&) override {}
+    void AddReplyTo(const QString&, const QString&) override {}
+    void setSubject(const QString&) override {}
+    void setBody(const QStringList&) override {}
+    void setAltBody(const QString&) override {}
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QString& a, const QString&, TZUZuMailDisposicao) override { anexos << a; }
+    void AddAttachmentStream(QIODevice*, const QString& n, TZUZuMailDisposicao) override { anexos << n; }
+    void Send() override { if (aoEnviar) aoEnviar(); }
+};
 
 } // namespace ApoioTeste

@@ -63,25 +63,15 @@ public:
     void ImprimirDANFEPDF(const TNFe* n) override { ++pdfs; ultimo = n; }
 };
 
-class MailGravador : public TZUZuMail {
+// The mail fake that also keeps the bytes of the attached stream.
+class MailGravador : public ApoioTeste::MailGravador {
 public:
-    QStringList anexos;
     QByteArray xmlAnexado;
-    void Clear() override {}
-    void AddAddress(const QString&, const QString&) override {}
-    void AddCC(const QString&, const QString&) override {}
-    void AddReplyTo(const QString&, const QString&) override {}
-    void setSubject(const QString&) override {}
-    void setBody(const QStringList&) override {}
-    void setAltBody(const QString&) override {}
-    void ClearAttachments() override { anexos.clear(); }
-    void AddAttachment(const QString& a, const QString&, TZUZuMailDisposicao) override { anexos << a; }
-    void AddAttachmentStream(QIODevice* s, const QString& n, TZUZuMailDisposicao) override
+    void AddAttachmentStream(QIODevice* s, const QString& n, TZUZuMailDisposicao d) override
     {
-        anexos << n;
+        ApoioTeste::MailGravador::AddAttachmentStream(s, n, d);
         xmlAnexado = s->readAll();
     }
-    void Send() override {}
 };
 
 const QStringList Parametros = {
