@@ -978,6 +978,26 @@ private:
     const FormatSettings& fs_;
 };
 
+// The amounts of a PIS or COFINS section: the base and the rate when the tax is on the value,
+// the quantity and the amount per unit when it is on the quantity (both for "99"), and the tax
+// when either.
+template <class Tributo>
+void EscreverContribuicao(EscritorIni& w, const QString& s, const Tributo& p, bool noValor, bool naQuantidade,
+                          const char* chaveAliquota, Money Tributo::*aliquota, const char* chaveValor,
+                          Money Tributo::*valor)
+{
+    if (noValor) {
+        w.Num(s, "vBC", p.vBC);
+        w.Num(s, chaveAliquota, p.*aliquota);
+    }
+    if (naQuantidade) {
+        w.Num(s, "qBCProd", p.qBCProd);
+        w.Num(s, "vAliqProd", p.vAliqProd);
+    }
+    if (noValor || naQuantidade)
+        w.Num(s, chaveValor, p.*valor);
+}
+
 template <class Endereco>
 void EscreverEndereco(EscritorIni& w, const QString& s, const Endereco& e)
 {
@@ -1356,21 +1376,8 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TPIS& p = t.PIS;
         const QString s = Sec(K("PIS"), i);
         w.Str(s, "CST", CstPisToStr(p.CST));
-        if (p.CST == pis01 || p.CST == pis02) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pPIS", p.pPIS);
-            w.Num(s, "vPIS", p.vPIS);
-        } else if (p.CST == pis03) {
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vPIS", p.vPIS);
-        } else if (p.CST == pis99) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pPIS", p.pPIS);
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vPIS", p.vPIS);
-        }
+        EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || p.CST == pis99,
+                             p.CST == pis03 || p.CST == pis99, "pPIS", &TPIS::pPIS, "vPIS", &TPIS::vPIS);
     }
     if (t.PISST.vBc > Money()) {
         const QString s = Sec(K("PISST"), i);
@@ -1384,21 +1391,9 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TCOFINS& p = t.COFINS;
         const QString s = Sec(K("COFINS"), i);
         w.Str(s, "CST", CstCofinsToStr(p.CST));
-        if (p.CST == cof01 || p.CST == cof02) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pCOFINS", p.pCOFINS);
-            w.Num(s, "vCOFINS", p.vCOFINS);
-        } else if (p.CST == cof03) {
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vCOFINS", p.vCOFINS);
-        } else if (p.CST == cof99) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pCOFINS", p.pCOFINS);
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vCOFINS", p.vCOFINS);
-        }
+        EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || p.CST == cof99,
+                             p.CST == cof03 || p.CST == cof99, "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS",
+                             &TCOFINS::vCOFINS);
     }
     if (t.COFINSST.vBC > Money()) {
         const QString s = Sec(K("COFINSST"), i);
