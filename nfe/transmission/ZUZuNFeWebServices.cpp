@@ -236,6 +236,12 @@ void TNFeWebService::NomearServico(TfisVersaoDF versao, const QString& nomeAntig
         SoapAction = Servico + QLatin1Char('/') + operacao4;
 }
 
+void TNFeWebService::DefinirServico(const QString& nome, const QString& operacao)
+{
+    Servico = ObterEnderecoWsdl() + nome;
+    SoapAction = Servico + QLatin1Char('/') + operacao;
+}
+
 QString TNFeWebService::ExtrairRetorno(const QStringList& nomes)
 {
     RetWS = ExtrairElementoRetorno(RetornoWS, nomes);
@@ -286,8 +292,7 @@ void TNFeStatusServico::DefinirServicoEAction()
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
     if (c.WebServices().UFCodigo() == 29 && c.Geral().ModeloDF() == moNFe && c.Geral().VersaoDF == ve310 &&
         c.Geral().FormaEmissao == teNormal) {
-        Servico = ObterEnderecoWsdl() + QStringLiteral("NfeStatusServico");
-        SoapAction = Servico + QStringLiteral("/NfeStatusServicoNF");
+        DefinirServico(QStringLiteral("NfeStatusServico"), QStringLiteral("NfeStatusServicoNF"));
         return;
     }
     NomearServico(c.Geral().VersaoDF, QStringLiteral("NfeStatusServico2"), QStringLiteral("NFeStatusServico4"),
@@ -299,10 +304,7 @@ void TNFeStatusServico::DefinirDadosMsg()
     TConsStatServ m;
     m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
     m.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TNFeStatusServico::MontarDadosIntegrador()
@@ -413,10 +415,7 @@ void TNFeServicoLote::MensagemConsultaRecibo(const QString& recibo)
     TConsReciNFe m;
     m.tpAmb = FTpAmb;
     m.nRec = recibo;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TNFeServicoLote::AplicarProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& p)
@@ -996,10 +995,7 @@ void TNFeConsulta::DefinirDadosMsg()
     TConsSitNFe m;
     m.tpAmb = FTpAmb;
     m.chNFe = FNFeChave;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TNFeConsulta::MontarDadosIntegrador()
@@ -1653,10 +1649,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg()
     m.IE = FIE;
     m.CNPJ = FCNPJ;
     m.CPF = FCPF;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
     if (MatoGrosso4())
         DadosMsg = QStringLiteral("<nfeDadosMsg>") + DadosMsg + QStringLiteral("</nfeDadosMsg>");
 }
@@ -1707,8 +1700,7 @@ void TNFeConsNFeDest::DefinirURL() { LerServicoNacional(); }
 
 void TNFeConsNFeDest::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeConsultaDest");
-    SoapAction = Servico + QStringLiteral("/nfeConsultaNFDest");
+    DefinirServico(QStringLiteral("NfeConsultaDest"), QStringLiteral("nfeConsultaNFDest"));
 }
 
 void TNFeConsNFeDest::DefinirDadosMsg()
@@ -1719,10 +1711,7 @@ void TNFeConsNFeDest::DefinirDadosMsg()
     m.indNFe = indNFe;
     m.indEmi = indEmi;
     m.ultNSU = ultNSU;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 bool TNFeConsNFeDest::TratarResposta()
@@ -1768,8 +1757,7 @@ void TNFeDownloadNFe::DefinirURL() { LerServicoNacional(); }
 
 void TNFeDownloadNFe::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeDownloadNF");
-    SoapAction = Servico + QStringLiteral("/nfeDownloadNF");
+    DefinirServico(QStringLiteral("NfeDownloadNF"), QStringLiteral("nfeDownloadNF"));
 }
 
 void TNFeDownloadNFe::DefinirDadosMsg()
@@ -1778,11 +1766,8 @@ void TNFeDownloadNFe::DefinirDadosMsg()
     m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
     m.CNPJ = FDownload.CNPJ;
     m.Chaves = FDownload.Chaves;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
     // Alerts (no key, more than ten) do not stop the request.
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 bool TNFeDownloadNFe::TratarResposta()
@@ -1853,8 +1838,7 @@ QString TAdministrarCSCNFCe::OcultarCodigoCsc(const QString& texto)
 
 void TAdministrarCSCNFCe::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("CscNFCe");
-    SoapAction = Servico + QStringLiteral("/admCscNFCe");
+    DefinirServico(QStringLiteral("CscNFCe"), QStringLiteral("admCscNFCe"));
 }
 
 void TAdministrarCSCNFCe::DefinirDadosMsg()
@@ -1865,10 +1849,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg()
     m.indOP = indOP;
     m.idCsc = idCsc;
     m.codigoCsc = codigoCsc;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TAdministrarCSCNFCe::GravarMsgEnvio()
@@ -1947,8 +1928,7 @@ void TDistribuicaoDFe::DefinirURL() { LerServicoNacional(); }
 
 void TDistribuicaoDFe::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("NFeDistribuicaoDFe");
-    SoapAction = Servico + QStringLiteral("/nfeDistDFeInteresse");
+    DefinirServico(QStringLiteral("NFeDistribuicaoDFe"), QStringLiteral("nfeDistDFeInteresse"));
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg()
@@ -1960,10 +1940,7 @@ void TDistribuicaoDFe::DefinirDadosMsg()
     m.ultNSU = ultNSU.trimmed();
     m.NSU = NSU.trimmed();
     m.chNFe = chNFe.trimmed();
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 QString TDistribuicaoDFe::NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectionItem& item, QString* recusada)

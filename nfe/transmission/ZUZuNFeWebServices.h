@@ -58,6 +58,17 @@ protected:
 
     // Branch 1 (below 4.00) and branch 3 (4.00) of the naming rule.
     void NomearServico(TfisVersaoDF versao, const QString& nomeAntigo, const QString& nome4, const QString& operacao4);
+    // The service at the WSDL address and its action: the service, "/" and the operation.
+    void DefinirServico(const QString& nome, const QString& operacao);
+    // The message sent: `m` in the service's version with the settings' XML options, generated.
+    template <class Mensagem>
+    void GerarDadosMsg(Mensagem& m)
+    {
+        m.Versao = VersaoServico;
+        AplicarOpcoes(m.Gerador.Opcoes);
+        m.GerarXML();
+        DadosMsg = m.Gerador.ArquivoFormatoXML;
+    }
     // RetWS from the reply, checked not empty; returns it decoded.
     QString ExtrairRetorno(const QStringList& nomes);
     // The integrator's method, when one is attached.
