@@ -242,6 +242,14 @@ void TNFeWebService::DefinirServico(const QString& nome, const QString& operacao
     SoapAction = Servico + QLatin1Char('/') + operacao;
 }
 
+QString TNFeWebService::LogStatus(const QString& versao, TfisTipoAmbiente tpAmb, const QString& verAplic, int cStat,
+                                  const QString& xMotivo)
+{
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\n")
+        .arg(versao, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo);
+}
+
 QString TNFeWebService::ExtrairRetorno(const QStringList& nomes)
 {
     RetWS = ExtrairElementoRetorno(RetornoWS, nomes);
@@ -646,16 +654,14 @@ QString TNFeRecepcao::MontarMsgLog()
 {
     if (LeituraSincrona()) {
         const TRetConsSitNFe& r = *FNFeRetornoSincrono;
-        return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                              "Status Descrição: %5 \r\nUF: %6 \r\ndhRecbto: %7 \r\nchNFe: %8 \r\n")
-            .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.protNFe.cStat), r.protNFe.xMotivo,
-                 UFLog(r.cUF), r.dhRecbto.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), r.chNfe);
+        return LogStatus(r.versao, r.tpAmb, r.verAplic, r.protNFe.cStat, r.protNFe.xMotivo)
+               + QStringLiteral("UF: %1 \r\ndhRecbto: %2 \r\nchNFe: %3 \r\n")
+                     .arg(UFLog(r.cUF), r.dhRecbto.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), r.chNfe);
     }
     const TretEnvNFe& r = *FNFeRetorno;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nUF: %6 \r\nRecibo: %7 \r\nRecebimento: %8 \r\nTempo Médio: %9 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, UFLog(r.cUF),
-             r.infRec.nRec, DataLog(r.infRec.dhRecbto), QString::number(r.infRec.tMed));
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("UF: %1 \r\nRecibo: %2 \r\nRecebimento: %3 \r\nTempo Médio: %4 \r\n")
+                 .arg(UFLog(r.cUF), r.infRec.nRec, DataLog(r.infRec.dhRecbto), QString::number(r.infRec.tMed));
 }
 
 QString TNFeRecepcao::MontarMsgErro(const std::exception&) { return QString(); }
@@ -1293,10 +1299,8 @@ bool TNFeInutilizacao::TratarResposta()
 
 QString TNFeInutilizacao::MontarMsgLog()
 {
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nUF: %6 \r\nRecebimento: %7 \r\n")
-        .arg(Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat), FxMotivo, UFLog(FcUF),
-             DataLog(FdhRecbto));
+    return LogStatus(Fversao, FTpAmb, FverAplic, FcStat, FxMotivo)
+           + QStringLiteral("UF: %1 \r\nRecebimento: %2 \r\n").arg(UFLog(FcUF), DataLog(FdhRecbto));
 }
 
 // ==== TNFeEnvEvento
@@ -1542,9 +1546,7 @@ bool TNFeEnvEvento::TratarResposta()
 QString TNFeEnvEvento::MontarMsgLog()
 {
     const TRetEventoNFe& r = *FEventoRetorno;
-    QString log = QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                                 "Status Descrição: %5 \r\n")
-                      .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo);
+    QString log = LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo);
     if (!r.retEvento.empty())
         log += QStringLiteral("Recebimento: %1 \r\n").arg(DataLog(r.retEvento.front().dhRegEvento));
     return log;
@@ -1727,10 +1729,9 @@ bool TNFeConsNFeDest::TratarResposta()
 QString TNFeConsNFeDest::MontarMsgLog()
 {
     const TRetConsNFeDest& r = *FretConsNFeDest;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nRecebimento: %6 \r\nInd. Continuação: %7 \r\nÚltimo NSU: %8 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
-             IndicadorContinuacaoToStr(r.indCont), r.ultNSU);
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("Recebimento: %1 \r\nInd. Continuação: %2 \r\nÚltimo NSU: %3 \r\n")
+                 .arg(DataLog(r.dhResp), IndicadorContinuacaoToStr(r.indCont), r.ultNSU);
 }
 
 QString TNFeConsNFeDest::MontarMsgErro(const std::exception&)
@@ -1802,9 +1803,8 @@ bool TNFeDownloadNFe::TratarResposta()
 QString TNFeDownloadNFe::MontarMsgLog()
 {
     const TRetDownloadNFe& r = *FretDownloadNFe;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nRecebimento: %6 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp));
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("Recebimento: %1 \r\n").arg(DataLog(r.dhResp));
 }
 
 QString TNFeDownloadNFe::MontarMsgErro(const std::exception&)
@@ -2032,10 +2032,8 @@ bool TDistribuicaoDFe::TratarResposta()
 QString TDistribuicaoDFe::MontarMsgLog()
 {
     const TRetDistDFeInt& r = *FretDistDFeInt;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nResposta: %6 \r\nÚltimo NSU: %7 \r\nMáximo NSU: %8 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
-             r.ultNSU, r.maxNSU);
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("Resposta: %1 \r\nÚltimo NSU: %2 \r\nMáximo NSU: %3 \r\n").arg(DataLog(r.dhResp), r.ultNSU, r.maxNSU);
 }
 
 QString TDistribuicaoDFe::MontarMsgErro(const std::exception&)

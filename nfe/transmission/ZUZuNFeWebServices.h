@@ -76,6 +76,9 @@ protected:
     // "DD/MM/YYYY hh:nn:ss", empty for zero.
     static QString DataLog(TDateTime d);
     static QString UFLog(int cUF);
+    // The first lines of a reply's log: layout and application versions, environment and status.
+    static QString LogStatus(const QString& versao, TfisTipoAmbiente tpAmb, const QString& verAplic, int cStat,
+                             const QString& xMotivo);
 
     REVAzAZa& FPOwnerNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;

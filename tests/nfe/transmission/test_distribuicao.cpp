@@ -189,6 +189,23 @@ TEST_F(Distribuicao, NamesComeOnlyFromKeysAndDigitsAndAFailedStatusComesAfterSav
     EXPECT_EQ(nfe.WebServices().DistribuicaoDFe().ListaArqs(), QStringList({Chave + QStringLiteral("-nfe.xml")}));
 }
 
+TEST_F(Distribuicao, TheDistributionLogLine)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    // A reason that looks like a placeholder stays as it came.
+    stub.responde(Soap(QStringLiteral("nfeDistDFeInteresse"),
+                       RetDist(QString()).replace(QStringLiteral("Documento localizado"), QStringLiteral("Lote %1 localizado"))));
+    QStringList log;
+    nfe.OnGerarLog = [&](const QString& l, bool&) { log << l; };
+    EXPECT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, DocumentoBase::CNPJEmitente, QStringLiteral("0")));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1], QStringLiteral("Versão Layout: 1.01 \r\nAmbiente: 1 \r\nVersão Aplicativo: 1.4.0 \r\nStatus Código: 138 \r\n"
+                                     "Status Descrição: Lote %1 localizado \r\nResposta: 25/03/2018 13:10:00 \r\n"
+                                     "Último NSU: 000000000000201 \r\nMáximo NSU: 000000000000209 \r\n"));
+}
+
 TEST(RetornoDistribuicao, EachKindOfDocumentIsReadAndNamed)
 {
     const QString cce = QStringLiteral("<resEvento versao=\"1.01\" xmlns=\"%1\"><cOrgao>35</cOrgao><CPF>12345678909</CPF>"
