@@ -507,6 +507,18 @@ void LerSubgruposItem(const LeitorIni& l, int i, TDetCollectionItem& det)
     }
 }
 
+// The amounts of a PIS or COFINS section, under the layout's names or the older ones.
+template <class Tributo>
+void LerContribuicao(const LeitorIni& l, const QString& s, Tributo& p, const QString& chaveAliquota,
+                     Money Tributo::*aliquota, const QString& chaveValor, Money Tributo::*valor)
+{
+    p.vBC = l.Num(s, K("vBC"), "ValorBase");
+    p.*aliquota = l.Num(s, chaveAliquota, "Aliquota");
+    p.qBCProd = l.Num(s, K("qBCProd"), "Quantidade");
+    p.vAliqProd = l.Num(s, K("vAliqProd"), "ValorAliquota");
+    p.*valor = l.Num(s, chaveValor, "Valor");
+}
+
 void LerImpostosItem(const LeitorIni& l, int i, TImposto& t)
 {
     {
@@ -604,11 +616,7 @@ void LerImpostosItem(const LeitorIni& l, int i, TImposto& t)
         if (l.Existe(s, K("CST"))) {
             TPIS& p = t.PIS;
             p.CST = Codigo<TfisCstPis>(StrToCstPis, l.Str(s, K("CST"), K("01")));
-            p.vBC = l.Num(s, K("vBC"), "ValorBase");
-            p.pPIS = l.Num(s, K("pPIS"), "Aliquota");
-            p.qBCProd = l.Num(s, K("qBCProd"), "Quantidade");
-            p.vAliqProd = l.Num(s, K("vAliqProd"), "ValorAliquota");
-            p.vPIS = l.Num(s, K("vPIS"), "Valor");
+            LerContribuicao(l, s, p, K("pPIS"), &TPIS::pPIS, K("vPIS"), &TPIS::vPIS);
         }
     }
     const auto substituicao = [&](const QString& s) {
@@ -631,11 +639,7 @@ void LerImpostosItem(const LeitorIni& l, int i, TImposto& t)
         if (l.Existe(s, K("CST"))) {
             TCOFINS& p = t.COFINS;
             p.CST = Codigo<TfisCstCofins>(StrToCstCofins, l.Str(s, K("CST"), K("01")));
-            p.vBC = l.Num(s, K("vBC"), "ValorBase");
-            p.pCOFINS = l.Num(s, K("pCOFINS"), "Aliquota");
-            p.qBCProd = l.Num(s, K("qBCProd"), "Quantidade");
-            p.vAliqProd = l.Num(s, K("vAliqProd"), "ValorAliquota");
-            p.vCOFINS = l.Num(s, K("vCOFINS"), "Valor");
+            LerContribuicao(l, s, p, K("pCOFINS"), &TCOFINS::pCOFINS, K("vCOFINS"), &TCOFINS::vCOFINS);
         }
     }
     {
