@@ -23,6 +23,7 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ComponenteTeste.h"
 
 namespace test_notasfiscais {
 
@@ -80,21 +81,17 @@ const QStringList Parametros = {
     QStringLiteral("URL-ConsultaNFCe_2.00=https://sp-h/consulta2"),
 };
 
-class Documentos : public ::testing::Test {
+class Documentos : public ComponenteTeste::DocumentosNFe {
 protected:
     void SetUp() override
     {
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        DocumentosNFe::SetUp();
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.WebServices().Ambiente = taProducao;
         c.WebServices().Params = Parametros;
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = false;
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
 
     void ComCertificado(const QString& pfx)
     {
@@ -103,13 +100,6 @@ protected:
         nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
         nfe.Configuracoes().Certificados().SetArquivoPFX(pfx);
         nfe.Configuracoes().Certificados().SetSenha(cert.senhaPfx.toUtf8());
-    }
-    // The writer tests' document, in a new document of the collection.
-    NotaFiscal& Nota()
-    {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
-        return n;
     }
     NotaFiscal& NotaNFCe()
     {
@@ -129,7 +119,6 @@ protected:
     }
 
     QTemporaryDir pasta;
-    REVAzAZa nfe;
 };
 
 TEST_F(Documentos, ANewNFCeTakesTheSettingsDefaults)
