@@ -1,7 +1,8 @@
 // The settings with which the web-service tests reach the tests' HTTPS server on 127.0.0.1:
 // layout 4.00, OpenSSL, the test company's certificate (its validity not checked), the tests'
 // authority, a 20-second timeout and the production environment; and the fixture of those
-// tests: a component so set, a temporary folder and the clock fixed at 25/03/2018 13:06.
+// tests: a component so set, saving its documents under a temporary folder and validating
+// against the tests' schemas, with the clock fixed at 25/03/2018 13:06.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/CertificadosTeste.h"
+#include "tests/support/HttpsStub.h"
 
 namespace ConexaoTeste {
 
@@ -39,6 +41,10 @@ protected:
         ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
         Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
         Configurar(nfe.Configuracoes(), cert);
+        TArquivosConfNFe& a = nfe.Configuracoes().Arquivos();
+        a.SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
+        a.SetPathSchemas(HttpsStub::PastaEsquemas());
+        a.Salvar = true;
     }
     void TearDown() override { Clock::SetFixed(QDateTime()); }
 

@@ -112,11 +112,8 @@ protected:
         if (HasFatalFailure())
             return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("evento"));
         c.Arquivos().DownloadNFe.PathDownload = pasta.filePath(QStringLiteral("down"));
-        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = true;
         c.Arquivos().SalvarEvento = false;
         c.Geral().Salvar = false;
         c.WebServices().Salvar = false;

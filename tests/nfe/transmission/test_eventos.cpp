@@ -121,12 +121,9 @@ protected:
             return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
         c.WebServices().SetUF(QStringLiteral("SP"));
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Arquivos().PathInu = pasta.filePath(QStringLiteral("inu"));
         c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("evento"));
-        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = true;
         c.Geral().Salvar = true;
     }
     void Parametros(const HttpsStub& stub)

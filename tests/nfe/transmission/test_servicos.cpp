@@ -124,10 +124,7 @@ protected:
         if (HasFatalFailure())
             return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
-        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = true;
         c.Geral().Salvar = true;
         nfe.WebServices().Retorno().Aguardar = [this](unsigned ms) { esperas << ms; };
         nfe.OnStatusChange = [this](QObject*) { estados << nfe.Status(); };
