@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeConfiguracoes.h"
 #include "platform/Clock.h"
@@ -18,6 +19,17 @@
 #include "tests/support/HttpsStub.h"
 
 namespace ConexaoTeste {
+
+// A facade on the portable back ends (OpenSSL, xmlsec) with the given company certificate.
+inline void ConfigurarSSL(TDFeSSL& ssl, const QString& pfx)
+{
+    const CertificadosTeste& c = CertificadosTeste::Get();
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetSSLHttpLib(httpOpenSSL);
+    ssl.SetSSLXmlSignLib(xsXmlSec);
+    ssl.SetArquivoPFX(pfx);
+    ssl.SetSenha(c.senhaPfx.toUtf8());
+}
 
 inline void Configurar(TConfiguracoesNFe& c, const CertificadosTeste& cert)
 {
