@@ -192,6 +192,21 @@ QString Valor2(Money v)
 
 } // namespace
 
+namespace ZUZuNFe_cpp {
+
+// Runs the service; a failure raises the service's message through the component (false
+// when the log handler took care of it).
+bool ExecutarServico(TZUZuDFe& componente, TDFeWebService& servico)
+{
+    if (servico.Executar())
+        return true;
+    componente.GerarException(servico.Msg);
+    return false;
+}
+
+} // namespace ZUZuNFe_cpp
+using ZUZuNFe_cpp::ExecutarServico;
+
 QString REVAzAZa::GetURLQRCode(int CUF, TfisTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
                                const QString& Destinatario, TDateTime DataHoraEmissao, Money ValorTotalNF,
                                Money ValorTotalICMS, const QString& DigestValue, double Versao)
@@ -419,10 +434,7 @@ bool REVAzAZa::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QSt
     s.ultNSU = AultNSU;
     s.NSU = ANSU;
     s.chNFe = AchNFe;
-    const bool ok = s.Executar();
-    if (!ok)
-        GerarException(s.Msg);
-    return ok;
+    return ExecutarServico(*this, s);
 }
 
 bool REVAzAZa::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU)
@@ -447,10 +459,7 @@ bool REVAzAZa::AdministrarCSC(const QString& ARaizCNPJ, TfisIndOperacao AIndOP, 
     s.indOP = AIndOP;
     s.idCsc = AIdCSC;
     s.codigoCsc = ACodigoCSC;
-    const bool ok = s.Executar();
-    if (!ok)
-        GerarException(s.Msg);
-    return ok;
+    return ExecutarServico(*this, s);
 }
 
 bool REVAzAZa::ConsultaNFeDest(const QString&, TfisIndicadorNFe, TfisIndicadorEmissor, const QString&)
@@ -510,19 +519,14 @@ bool REVAzAZa::EnviarEvento(int idLote)
             if (protocolo.isEmpty()) {
                 TNFeConsulta& c = FWebServices->Consulta();
                 c.SetNFeChave(e.chNFe);
-                if (!c.Executar()) {
-                    GerarException(c.Msg);
+                if (!ExecutarServico(*this, c))
                     return false;
-                }
                 protocolo = c.Protocolo();
             }
             e.detEvento.nProt = protocolo;
         }
     }
-    const bool resultado = envio.Executar();
-    if (!resultado)
-        GerarException(envio.Msg);
-    return resultado;
+    return ExecutarServico(*this, envio);
 }
 
 bool REVAzAZa::EnviarCartaCorrecao(int idLote)
@@ -557,10 +561,8 @@ bool REVAzAZa::Cancelamento(const QString& AJustificativa, int ALote)
     TNFeConsulta& c = FWebServices->Consulta();
     for (int i = 0; i < FNotasFiscais->Count(); ++i) {
         c.SetNFeChave(FNotasFiscais->Items(i).NumID());
-        if (!c.Executar()) {
-            GerarException(c.Msg);
+        if (!ExecutarServico(*this, c))
             return false;
-        }
         const QString chave = c.NFeChave();
         FEventoNFe->Evento.Clear();
         TInfEvento& e = FEventoNFe->Evento.Add().InfEvento;

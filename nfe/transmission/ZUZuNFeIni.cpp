@@ -507,6 +507,18 @@ void LerSubgruposItem(const LeitorIni& l, int i, TDetCollectionItem& det)
     }
 }
 
+// The amounts of a PIS or COFINS section, under the layout's names or the older ones.
+template <class Tributo>
+void LerContribuicao(const LeitorIni& l, const QString& s, Tributo& p, const QString& chaveAliquota,
+                     Money Tributo::*aliquota, const QString& chaveValor, Money Tributo::*valor)
+{
+    p.vBC = l.Num(s, K("vBC"), "ValorBase");
+    p.*aliquota = l.Num(s, chaveAliquota, "Aliquota");
+    p.qBCProd = l.Num(s, K("qBCProd"), "Quantidade");
+    p.vAliqProd = l.Num(s, K("vAliqProd"), "ValorAliquota");
+    p.*valor = l.Num(s, chaveValor, "Valor");
+}
+
 void LerImpostosItem(const LeitorIni& l, int i, TImposto& t)
 {
     {
@@ -604,11 +616,7 @@ void LerImpostosItem(const LeitorIni& l, int i, TImposto& t)
         if (l.Existe(s, K("CST"))) {
             TPIS& p = t.PIS;
             p.CST = Codigo<TfisCstPis>(StrToCstPis, l.Str(s, K("CST"), K("01")));
-            p.vBC = l.Num(s, K("vBC"), "ValorBase");
-            p.pPIS = l.Num(s, K("pPIS"), "Aliquota");
-            p.qBCProd = l.Num(s, K("qBCProd"), "Quantidade");
-            p.vAliqProd = l.Num(s, K("vAliqProd"), "ValorAliquota");
-            p.vPIS = l.Num(s, K("vPIS"), "Valor");
+            LerContribuicao(l, s, p, K("pPIS"), &TPIS::pPIS, K("vPIS"), &TPIS::vPIS);
         }
     }
     const auto substituicao = [&](const QString& s) {
@@ -631,11 +639,7 @@ void LerImpostosItem(const LeitorIni& l, int i, TImposto& t)
         if (l.Existe(s, K("CST"))) {
             TCOFINS& p = t.COFINS;
             p.CST = Codigo<TfisCstCofins>(StrToCstCofins, l.Str(s, K("CST"), K("01")));
-            p.vBC = l.Num(s, K("vBC"), "ValorBase");
-            p.pCOFINS = l.Num(s, K("pCOFINS"), "Aliquota");
-            p.qBCProd = l.Num(s, K("qBCProd"), "Quantidade");
-            p.vAliqProd = l.Num(s, K("vAliqProd"), "ValorAliquota");
-            p.vCOFINS = l.Num(s, K("vCOFINS"), "Valor");
+            LerContribuicao(l, s, p, K("pCOFINS"), &TCOFINS::pCOFINS, K("vCOFINS"), &TCOFINS::vCOFINS);
         }
     }
     {
@@ -977,6 +981,26 @@ private:
     TMemIniFile ini_;
     const FormatSettings& fs_;
 };
+
+// The amounts of a PIS or COFINS section: the base and the rate when the tax is on the value,
+// the quantity and the amount per unit when it is on the quantity (both for "99"), and the tax
+// when either.
+template <class Tributo>
+void EscreverContribuicao(EscritorIni& w, const QString& s, const Tributo& p, bool noValor, bool naQuantidade,
+                          const char* chaveAliquota, Money Tributo::*aliquota, const char* chaveValor,
+                          Money Tributo::*valor)
+{
+    if (noValor) {
+        w.Num(s, "vBC", p.vBC);
+        w.Num(s, chaveAliquota, p.*aliquota);
+    }
+    if (naQuantidade) {
+        w.Num(s, "qBCProd", p.qBCProd);
+        w.Num(s, "vAliqProd", p.vAliqProd);
+    }
+    if (noValor || naQuantidade)
+        w.Num(s, chaveValor, p.*valor);
+}
 
 template <class Endereco>
 void EscreverEndereco(EscritorIni& w, const QString& s, const Endereco& e)
@@ -1356,21 +1380,8 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TPIS& p = t.PIS;
         const QString s = Sec(K("PIS"), i);
         w.Str(s, "CST", CstPisToStr(p.CST));
-        if (p.CST == pis01 || p.CST == pis02) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pPIS", p.pPIS);
-            w.Num(s, "vPIS", p.vPIS);
-        } else if (p.CST == pis03) {
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vPIS", p.vPIS);
-        } else if (p.CST == pis99) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pPIS", p.pPIS);
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vPIS", p.vPIS);
-        }
+        EscreverContribuicao(w, s, p, p.CST == pis01 || p.CST == pis02 || p.CST == pis99,
+                             p.CST == pis03 || p.CST == pis99, "pPIS", &TPIS::pPIS, "vPIS", &TPIS::vPIS);
     }
     if (t.PISST.vBc > Money()) {
         const QString s = Sec(K("PISST"), i);
@@ -1384,21 +1395,9 @@ void EscreverImpostosItem(EscritorIni& w, int i, const TImposto& t)
         const TCOFINS& p = t.COFINS;
         const QString s = Sec(K("COFINS"), i);
         w.Str(s, "CST", CstCofinsToStr(p.CST));
-        if (p.CST == cof01 || p.CST == cof02) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pCOFINS", p.pCOFINS);
-            w.Num(s, "vCOFINS", p.vCOFINS);
-        } else if (p.CST == cof03) {
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vCOFINS", p.vCOFINS);
-        } else if (p.CST == cof99) {
-            w.Num(s, "vBC", p.vBC);
-            w.Num(s, "pCOFINS", p.pCOFINS);
-            w.Num(s, "qBCProd", p.qBCProd);
-            w.Num(s, "vAliqProd", p.vAliqProd);
-            w.Num(s, "vCOFINS", p.vCOFINS);
-        }
+        EscreverContribuicao(w, s, p, p.CST == cof01 || p.CST == cof02 || p.CST == cof99,
+                             p.CST == cof03 || p.CST == cof99, "pCOFINS", &TCOFINS::pCOFINS, "vCOFINS",
+                             &TCOFINS::vCOFINS);
     }
     if (t.COFINSST.vBC > Money()) {
         const QString s = Sec(K("COFINSST"), i);

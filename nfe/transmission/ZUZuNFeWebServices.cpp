@@ -151,12 +151,33 @@ void TNFeWebService::PrepararServico()
     FPOwnerNFe.SetStatus(FPStatus);
 }
 
-void TNFeWebService::DefinirURL()
+void TNFeWebService::LimparServico()
 {
     VersaoServico.clear();
     URL.clear();
     Servico.clear();
     SoapAction.clear();
+}
+
+void TNFeWebService::LerServico(const QString& modelo, const QString& uf, TfisTipoAmbiente ambiente,
+                                TfisVersaoDF versaoDF)
+{
+    LimparServico();
+    double versao = VersaoDFToDbl(versaoDF);
+    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(modelo, uf, ambiente, LayOutToServico(FPLayout), versao, URL, Servico,
+                                            SoapAction);
+    VersaoServico = Versao2(versao);
+}
+
+void TNFeWebService::LerServicoNacional()
+{
+    LerServico(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), FPConfiguracoesNFe.WebServices().Ambiente,
+               FPConfiguracoesNFe.Geral().VersaoDF);
+}
+
+void TNFeWebService::DefinirURL()
+{
+    LimparServico();
     double versao = 0;
     FPOwnerNFe.LerServicoDeParams(FPLayout, versao, URL, Servico, SoapAction);
     VersaoServico = Versao2(versao);
@@ -215,6 +236,20 @@ void TNFeWebService::NomearServico(TfisVersaoDF versao, const QString& nomeAntig
         SoapAction = Servico + QLatin1Char('/') + operacao4;
 }
 
+void TNFeWebService::DefinirServico(const QString& nome, const QString& operacao)
+{
+    Servico = ObterEnderecoWsdl() + nome;
+    SoapAction = Servico + QLatin1Char('/') + operacao;
+}
+
+QString TNFeWebService::LogStatus(const QString& versao, TfisTipoAmbiente tpAmb, const QString& verAplic, int cStat,
+                                  const QString& xMotivo)
+{
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
+                          "Status Descrição: %5 \r\n")
+        .arg(versao, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo);
+}
+
 QString TNFeWebService::ExtrairRetorno(const QStringList& nomes)
 {
     RetWS = ExtrairElementoRetorno(RetornoWS, nomes);
@@ -265,8 +300,7 @@ void TNFeStatusServico::DefinirServicoEAction()
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
     if (c.WebServices().UFCodigo() == 29 && c.Geral().ModeloDF() == moNFe && c.Geral().VersaoDF == ve310 &&
         c.Geral().FormaEmissao == teNormal) {
-        Servico = ObterEnderecoWsdl() + QStringLiteral("NfeStatusServico");
-        SoapAction = Servico + QStringLiteral("/NfeStatusServicoNF");
+        DefinirServico(QStringLiteral("NfeStatusServico"), QStringLiteral("NfeStatusServicoNF"));
         return;
     }
     NomearServico(c.Geral().VersaoDF, QStringLiteral("NfeStatusServico2"), QStringLiteral("NFeStatusServico4"),
@@ -278,10 +312,7 @@ void TNFeStatusServico::DefinirDadosMsg()
     TConsStatServ m;
     m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
     m.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TNFeStatusServico::MontarDadosIntegrador()
@@ -373,14 +404,7 @@ void TNFeServicoLote::DefinirURL()
     case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
     default: uf = CodigoParaUF(FcUFLote); break;
     }
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(FVersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(FModelo), uf, FTpAmb, LayOutToServico(FPLayout), versao,
-                                            URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(FModelo), uf, FTpAmb, FVersaoDF);
 }
 
 void TNFeServicoLote::NomearServicoRetorno()
@@ -399,10 +423,7 @@ void TNFeServicoLote::MensagemConsultaRecibo(const QString& recibo)
     TConsReciNFe m;
     m.tpAmb = FTpAmb;
     m.nRec = recibo;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TNFeServicoLote::AplicarProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& p)
@@ -633,16 +654,14 @@ QString TNFeRecepcao::MontarMsgLog()
 {
     if (LeituraSincrona()) {
         const TRetConsSitNFe& r = *FNFeRetornoSincrono;
-        return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                              "Status Descrição: %5 \r\nUF: %6 \r\ndhRecbto: %7 \r\nchNFe: %8 \r\n")
-            .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.protNFe.cStat), r.protNFe.xMotivo,
-                 UFLog(r.cUF), r.dhRecbto.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), r.chNfe);
+        return LogStatus(r.versao, r.tpAmb, r.verAplic, r.protNFe.cStat, r.protNFe.xMotivo)
+               + QStringLiteral("UF: %1 \r\ndhRecbto: %2 \r\nchNFe: %3 \r\n")
+                     .arg(UFLog(r.cUF), r.dhRecbto.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), r.chNfe);
     }
     const TretEnvNFe& r = *FNFeRetorno;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nUF: %6 \r\nRecibo: %7 \r\nRecebimento: %8 \r\nTempo Médio: %9 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, UFLog(r.cUF),
-             r.infRec.nRec, DataLog(r.infRec.dhRecbto), QString::number(r.infRec.tMed));
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("UF: %1 \r\nRecibo: %2 \r\nRecebimento: %3 \r\nTempo Médio: %4 \r\n")
+                 .arg(UFLog(r.cUF), r.infRec.nRec, DataLog(r.infRec.dhRecbto), QString::number(r.infRec.tMed));
 }
 
 QString TNFeRecepcao::MontarMsgErro(const std::exception&) { return QString(); }
@@ -951,18 +970,12 @@ void TNFeConsulta::SetNFeChave(const QString& AValue)
 
 void TNFeConsulta::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
+    LimparServico();
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
     const TfisModeloDF modelo = ModeloDaChave(FNFeChave);
     FcUF = FNFeChave.left(2).toInt();
     FTpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe.Ide.tpAmb : c.WebServices().Ambiente;
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(modelo), ChaveUF(c.Geral().FormaEmissao, FcUF), FTpAmb,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(modelo), ChaveUF(c.Geral().FormaEmissao, FcUF), FTpAmb, c.Geral().VersaoDF);
 }
 
 void TNFeConsulta::DefinirServicoEAction()
@@ -988,10 +1001,7 @@ void TNFeConsulta::DefinirDadosMsg()
     TConsSitNFe m;
     m.tpAmb = FTpAmb;
     m.chNFe = FNFeChave;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TNFeConsulta::MontarDadosIntegrador()
@@ -1181,18 +1191,12 @@ void TNFeInutilizacao::SetJustificativa(const QString& AValue)
 
 void TNFeInutilizacao::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
+    LimparServico();
     if (Modelo != 55 && Modelo != 65)
         throw ZEDArEZoRadavuvir(QStringLiteral("Modelo Inválido: ") + QString::number(Modelo));
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(Modelo == 65 ? moNFCe : moNFe), c.WebServices().UF(),
-                                            c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico,
-                                            SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(Modelo == 65 ? moNFCe : moNFe), c.WebServices().UF(), c.WebServices().Ambiente,
+               c.Geral().VersaoDF);
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
@@ -1295,10 +1299,8 @@ bool TNFeInutilizacao::TratarResposta()
 
 QString TNFeInutilizacao::MontarMsgLog()
 {
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nUF: %6 \r\nRecebimento: %7 \r\n")
-        .arg(Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat), FxMotivo, UFLog(FcUF),
-             DataLog(FdhRecbto));
+    return LogStatus(Fversao, FTpAmb, FverAplic, FcStat, FxMotivo)
+           + QStringLiteral("UF: %1 \r\nRecebimento: %2 \r\n").arg(UFLog(FcUF), DataLog(FdhRecbto));
 }
 
 // ==== TNFeEnvEvento
@@ -1383,14 +1385,7 @@ void TNFeEnvEvento::DefinirURL()
         FPLayout = LayNFeEventoAN;
         uf = QStringLiteral("AN");
     }
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(ModeloDFToPrefixo(modelo), uf, FTpAmb, LayOutToServico(FPLayout), versao, URL,
-                                            Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(ModeloDFToPrefixo(modelo), uf, FTpAmb, c.Geral().VersaoDF);
 }
 
 void TNFeEnvEvento::DefinirServicoEAction()
@@ -1551,9 +1546,7 @@ bool TNFeEnvEvento::TratarResposta()
 QString TNFeEnvEvento::MontarMsgLog()
 {
     const TRetEventoNFe& r = *FEventoRetorno;
-    QString log = QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                                 "Status Descrição: %5 \r\n")
-                      .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo);
+    QString log = LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo);
     if (!r.retEvento.empty())
         log += QStringLiteral("Recebimento: %1 \r\n").arg(DataLog(r.retEvento.front().dhRegEvento));
     return log;
@@ -1636,14 +1629,7 @@ void TNFeConsultaCadastro::DefinirURL()
     const TConfiguracoesNFe& c = FPConfiguracoesNFe;
     if (UF.isEmpty())
         UF = c.WebServices().UF();
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), UF.toUpper(), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
+    LerServico(FPOwnerNFe.GetNomeModeloDFe(), UF.toUpper(), c.WebServices().Ambiente, c.Geral().VersaoDF);
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()
@@ -1665,10 +1651,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg()
     m.IE = FIE;
     m.CNPJ = FCNPJ;
     m.CPF = FCPF;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
     if (MatoGrosso4())
         DadosMsg = QStringLiteral("<nfeDadosMsg>") + DadosMsg + QStringLiteral("</nfeDadosMsg>");
 }
@@ -1715,23 +1698,11 @@ void TNFeConsNFeDest::Clear()
     FretConsNFeDest = std::make_unique<TRetConsNFeDest>();
 }
 
-void TNFeConsNFeDest::DefinirURL()
-{
-    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
-}
+void TNFeConsNFeDest::DefinirURL() { LerServicoNacional(); }
 
 void TNFeConsNFeDest::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeConsultaDest");
-    SoapAction = Servico + QStringLiteral("/nfeConsultaNFDest");
+    DefinirServico(QStringLiteral("NfeConsultaDest"), QStringLiteral("nfeConsultaNFDest"));
 }
 
 void TNFeConsNFeDest::DefinirDadosMsg()
@@ -1742,10 +1713,7 @@ void TNFeConsNFeDest::DefinirDadosMsg()
     m.indNFe = indNFe;
     m.indEmi = indEmi;
     m.ultNSU = ultNSU;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 bool TNFeConsNFeDest::TratarResposta()
@@ -1761,10 +1729,9 @@ bool TNFeConsNFeDest::TratarResposta()
 QString TNFeConsNFeDest::MontarMsgLog()
 {
     const TRetConsNFeDest& r = *FretConsNFeDest;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nRecebimento: %6 \r\nInd. Continuação: %7 \r\nÚltimo NSU: %8 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
-             IndicadorContinuacaoToStr(r.indCont), r.ultNSU);
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("Recebimento: %1 \r\nInd. Continuação: %2 \r\nÚltimo NSU: %3 \r\n")
+                 .arg(DataLog(r.dhResp), IndicadorContinuacaoToStr(r.indCont), r.ultNSU);
 }
 
 QString TNFeConsNFeDest::MontarMsgErro(const std::exception&)
@@ -1787,23 +1754,11 @@ void TNFeDownloadNFe::Clear()
     FretDownloadNFe = std::make_unique<TRetDownloadNFe>();
 }
 
-void TNFeDownloadNFe::DefinirURL()
-{
-    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
-}
+void TNFeDownloadNFe::DefinirURL() { LerServicoNacional(); }
 
 void TNFeDownloadNFe::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("NfeDownloadNF");
-    SoapAction = Servico + QStringLiteral("/nfeDownloadNF");
+    DefinirServico(QStringLiteral("NfeDownloadNF"), QStringLiteral("nfeDownloadNF"));
 }
 
 void TNFeDownloadNFe::DefinirDadosMsg()
@@ -1812,11 +1767,8 @@ void TNFeDownloadNFe::DefinirDadosMsg()
     m.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
     m.CNPJ = FDownload.CNPJ;
     m.Chaves = FDownload.Chaves;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
     // Alerts (no key, more than ten) do not stop the request.
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 bool TNFeDownloadNFe::TratarResposta()
@@ -1851,9 +1803,8 @@ bool TNFeDownloadNFe::TratarResposta()
 QString TNFeDownloadNFe::MontarMsgLog()
 {
     const TRetDownloadNFe& r = *FretDownloadNFe;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nRecebimento: %6 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp));
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("Recebimento: %1 \r\n").arg(DataLog(r.dhResp));
 }
 
 QString TNFeDownloadNFe::MontarMsgErro(const std::exception&)
@@ -1887,8 +1838,7 @@ QString TAdministrarCSCNFCe::OcultarCodigoCsc(const QString& texto)
 
 void TAdministrarCSCNFCe::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("CscNFCe");
-    SoapAction = Servico + QStringLiteral("/admCscNFCe");
+    DefinirServico(QStringLiteral("CscNFCe"), QStringLiteral("admCscNFCe"));
 }
 
 void TAdministrarCSCNFCe::DefinirDadosMsg()
@@ -1899,10 +1849,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg()
     m.indOP = indOP;
     m.idCsc = idCsc;
     m.codigoCsc = codigoCsc;
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 void TAdministrarCSCNFCe::GravarMsgEnvio()
@@ -1977,23 +1924,11 @@ void TDistribuicaoDFe::Clear()
     FNomeArq.clear();
 }
 
-void TDistribuicaoDFe::DefinirURL()
-{
-    const TConfiguracoesNFe& c = FPConfiguracoesNFe;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-    FPOwnerNFe.TZUZuDFe::LerServicoDeParams(FPOwnerNFe.GetNomeModeloDFe(), QStringLiteral("AN"), c.WebServices().Ambiente,
-                                            LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-    VersaoServico = Versao2(versao);
-}
+void TDistribuicaoDFe::DefinirURL() { LerServicoNacional(); }
 
 void TDistribuicaoDFe::DefinirServicoEAction()
 {
-    Servico = ObterEnderecoWsdl() + QStringLiteral("NFeDistribuicaoDFe");
-    SoapAction = Servico + QStringLiteral("/nfeDistDFeInteresse");
+    DefinirServico(QStringLiteral("NFeDistribuicaoDFe"), QStringLiteral("nfeDistDFeInteresse"));
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg()
@@ -2005,10 +1940,7 @@ void TDistribuicaoDFe::DefinirDadosMsg()
     m.ultNSU = ultNSU.trimmed();
     m.NSU = NSU.trimmed();
     m.chNFe = chNFe.trimmed();
-    m.Versao = VersaoServico;
-    AplicarOpcoes(m.Gerador.Opcoes);
-    m.GerarXML();
-    DadosMsg = m.Gerador.ArquivoFormatoXML;
+    GerarDadosMsg(m);
 }
 
 QString TDistribuicaoDFe::NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectionItem& item, QString* recusada)
@@ -2100,10 +2032,8 @@ bool TDistribuicaoDFe::TratarResposta()
 QString TDistribuicaoDFe::MontarMsgLog()
 {
     const TRetDistDFeInt& r = *FretDistDFeInt;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
-                          "Status Descrição: %5 \r\nResposta: %6 \r\nÚltimo NSU: %7 \r\nMáximo NSU: %8 \r\n")
-        .arg(r.versao, TipoAmbienteToStr(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo, DataLog(r.dhResp),
-             r.ultNSU, r.maxNSU);
+    return LogStatus(r.versao, r.tpAmb, r.verAplic, r.cStat, r.xMotivo)
+           + QStringLiteral("Resposta: %1 \r\nÚltimo NSU: %2 \r\nMáximo NSU: %3 \r\n").arg(DataLog(r.dhResp), r.ultNSU, r.maxNSU);
 }
 
 QString TDistribuicaoDFe::MontarMsgErro(const std::exception&)

@@ -48,8 +48,27 @@ protected:
     void ConcluirServico() override;
     QString GerarVersaoDadosSoap() override;
 
+    // Empties the service's version, URL, service and action.
+    void LimparServico();
+    // The URL, service and action of the layout for the model prefix, state and environment,
+    // and the version the table gives for the layout version.
+    void LerServico(const QString& modelo, const QString& uf, TfisTipoAmbiente ambiente, TfisVersaoDF versaoDF);
+    // The same in the national environment ("AN") for the configured model and environment.
+    void LerServicoNacional();
+
     // Branch 1 (below 4.00) and branch 3 (4.00) of the naming rule.
     void NomearServico(TfisVersaoDF versao, const QString& nomeAntigo, const QString& nome4, const QString& operacao4);
+    // The service at the WSDL address and its action: the service, "/" and the operation.
+    void DefinirServico(const QString& nome, const QString& operacao);
+    // The message sent: `m` in the service's version with the settings' XML options, generated.
+    template <class Mensagem>
+    void GerarDadosMsg(Mensagem& m)
+    {
+        m.Versao = VersaoServico;
+        AplicarOpcoes(m.Gerador.Opcoes);
+        m.GerarXML();
+        DadosMsg = m.Gerador.ArquivoFormatoXML;
+    }
     // RetWS from the reply, checked not empty; returns it decoded.
     QString ExtrairRetorno(const QStringList& nomes);
     // The integrator's method, when one is attached.
@@ -57,6 +76,9 @@ protected:
     // "DD/MM/YYYY hh:nn:ss", empty for zero.
     static QString DataLog(TDateTime d);
     static QString UFLog(int cUF);
+    // The first lines of a reply's log: layout and application versions, environment and status.
+    static QString LogStatus(const QString& versao, TfisTipoAmbiente tpAmb, const QString& verAplic, int cStat,
+                             const QString& xMotivo);
 
     REVAzAZa& FPOwnerNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;

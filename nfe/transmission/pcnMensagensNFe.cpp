@@ -9,6 +9,20 @@
 
 #include "platform/Exceptions.h"
 
+namespace pcnLeituraCampos {
+
+QString Texto(TLeitor& l, const QString& tag) { return l.rCampo(tcStr, tag).AsString(); }
+int Inteiro(TLeitor& l, const QString& tag) { return int(l.rCampo(tcInt, tag).AsInteger()); }
+TDateTime DataHora(TLeitor& l, const QString& tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
+TDateTime Data(TLeitor& l, const QString& tag) { return l.rCampo(tcDat, tag).AsDateTime(); }
+TfisTipoAmbiente Ambiente(TLeitor& l)
+{
+    bool ok = false;
+    return StrToTipoAmbiente(ok, Texto(l, QStringLiteral("tpAmb")));
+}
+
+} // namespace pcnLeituraCampos
+
 namespace pcnMensagensNFe_cpp {
 
 const QString Identificacao = QStringLiteral("Identificação do Ambiente");
@@ -24,15 +38,11 @@ void Inicia(TGerador& g) { g.ArquivoFormatoXML.clear(); }
 
 bool SemAlertas(const TGerador& g) { return g.ListaDeAlertas.isEmpty(); }
 
-QString Texto(TLeitor& l, const QString& tag) { return l.rCampo(tcStr, tag).AsString(); }
-int Inteiro(TLeitor& l, const QString& tag) { return int(l.rCampo(tcInt, tag).AsInteger()); }
-TDateTime DataHora(TLeitor& l, const QString& tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
-TDateTime Data(TLeitor& l, const QString& tag) { return l.rCampo(tcDat, tag).AsDateTime(); }
-TfisTipoAmbiente Ambiente(TLeitor& l)
-{
-    bool ok = false;
-    return StrToTipoAmbiente(ok, Texto(l, QStringLiteral("tpAmb")));
-}
+using pcnLeituraCampos::Ambiente;
+using pcnLeituraCampos::Data;
+using pcnLeituraCampos::DataHora;
+using pcnLeituraCampos::Inteiro;
+using pcnLeituraCampos::Texto;
 
 // Runs the reading; any failure is a false result.
 template <class F>

@@ -26,6 +26,16 @@
 // The current moment as "yyyymmddhhnnss", the stem of the time-stamped file names.
 QString CarimboDeTempoArquivo();
 
+// The field readings the reply readers share: the field of the current group as text, whole
+// number, date and time or date; Ambiente reads its tpAmb.
+namespace pcnLeituraCampos {
+QString Texto(TLeitor& l, const QString& tag);
+int Inteiro(TLeitor& l, const QString& tag);
+TDateTime DataHora(TLeitor& l, const QString& tag);
+TDateTime Data(TLeitor& l, const QString& tag);
+TfisTipoAmbiente Ambiente(TLeitor& l);
+} // namespace pcnLeituraCampos
+
 // ==== Status, sending, receipt and situation
 
 class TConsStatServ {

@@ -6,15 +6,12 @@
 namespace pcnRetDistDFeInt_cpp {
 using namespace pcnRetDistDFeInt;
 
-QString Texto(TLeitor& l, const QString& tag) { return l.rCampo(tcStr, tag).AsString(); }
-int Inteiro(TLeitor& l, const QString& tag) { return int(l.rCampo(tcInt, tag).AsInteger()); }
-TDateTime DataHora(TLeitor& l, const QString& tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
-TDateTime Data(TLeitor& l, const QString& tag) { return l.rCampo(tcDat, tag).AsDateTime(); }
-TfisTipoAmbiente Ambiente(TLeitor& l)
-{
-    bool ok = false;
-    return StrToTipoAmbiente(ok, Texto(l, QStringLiteral("tpAmb")));
-}
+using pcnLeituraCampos::Ambiente;
+using pcnLeituraCampos::Data;
+using pcnLeituraCampos::DataHora;
+using pcnLeituraCampos::Inteiro;
+using pcnLeituraCampos::Texto;
+
 TfisTpEvento TpEvento(TLeitor& l)
 {
     bool ok = false;

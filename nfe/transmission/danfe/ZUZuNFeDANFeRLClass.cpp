@@ -10,6 +10,14 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLSimplificado.h"
 
+QFont FonteDANFeRL(const QString& familia, int altura, bool negrito)
+{
+    QFont f(familia);
+    f.setPixelSize(altura);
+    f.setBold(negrito);
+    return f;
+}
+
 namespace {
 
 std::map<TLayoutDANFeRL, TFabricaDANFeRL>& Layouts()

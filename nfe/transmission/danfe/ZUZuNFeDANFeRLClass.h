@@ -4,11 +4,23 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <vector>
 
 #include "nfe/transmission/danfe/ZUZuNFeDAEventoRL.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRL.h"
+#include "platform/Money.h"
+
+// What the full-page layouts share: the font of the family at a pixel height, Arial at it,
+// and an amount with the mask ",0.00".
+QFont FonteDANFeRL(const QString& familia, int altura, bool negrito = false);
+inline QFont ArialDANFeRL(int altura, bool negrito = false)
+{
+    return FonteDANFeRL(QStringLiteral("Arial"), altura, negrito);
+}
+inline QString DinheiroDANFeRL(double v) { return FormatarNumeroBR(v, QStringLiteral(",0.00")); }
+inline QString DinheiroDANFeRL(const Money& v) { return DinheiroDANFeRL(v.toDouble()); }
 
 class TFonte : public QObject {
 public:

@@ -10,7 +10,6 @@
 
 namespace {
 
-QString DinheiroDesc(double v) { return FormatarNumeroBR(v, QStringLiteral(",0.00")); }
 QString TresCasasDesc(double v) { return FormatarNumeroBR(v, QStringLiteral(",0.000")); }
 QString QuatroCasasDesc(double v) { return FormatarNumeroBR(v, QStringLiteral(",0.0000")); }
 
@@ -124,7 +123,7 @@ QString TfrlDANFeRL::DetalheMedicamento(int i) const
             if (FDetMedicamentos.Contem(dm_dVal)) e << QStringLiteral("VAL: ") + DateToStr(m.dVal);
         }
         if (FDetMedicamentos.Contem(dm_vPMC) && m.vPMC.toDouble() > 0)
-            e << QStringLiteral("PMC: R$") + DinheiroDesc(m.vPMC.toDouble());
+            e << QStringLiteral("PMC: R$") + DinheiroDANFeRL(m.vPMC.toDouble());
     }
     return e.Texto();
 }
@@ -138,7 +137,7 @@ QString TfrlDANFeRL::DetalheRastro(int i) const
     for (int k = 0; k < rastro.Count(); ++k) {
         const auto& r = rastro.Items(k);
         e << QStringLiteral("LOTE: ") + r.nLote;
-        e << QStringLiteral("QTD: ") + DinheiroDesc(r.qLote.toDouble());
+        e << QStringLiteral("QTD: ") + DinheiroDANFeRL(r.qLote.toDouble());
         e << QStringLiteral("FAB: ") + DataMascaraDesc(r.dFab);
         e << QStringLiteral("VAL: ") + DataMascaraDesc(r.dVal);
         e << QStringLiteral("C.AGREGAÇÃO: ") + r.cAgreg;
@@ -179,7 +178,7 @@ QString TfrlDANFeRL::DetalheCombustivel(int i) const
     if (c.CIDE.qBCProd.toDouble() > 0) {
         if (s.Contem(dc_qBCProd)) e << QStringLiteral("BASE DE CÁLCULO CIDE: ") + QuatroCasasDesc(c.CIDE.qBCProd.toDouble());
         if (s.Contem(dc_vAliqProd)) e << QStringLiteral("ALÍQUOTA CIDE: ") + QuatroCasasDesc(c.CIDE.vAliqProd.toDouble());
-        if (s.Contem(dc_vCIDE)) e << QStringLiteral("VALOR CIDE: ") + DinheiroDesc(c.CIDE.vCIDE.toDouble());
+        if (s.Contem(dc_vCIDE)) e << QStringLiteral("VALOR CIDE: ") + DinheiroDANFeRL(c.CIDE.vCIDE.toDouble());
     }
     const Tencerrante& enc = c.encerrante;
     if (enc.nBico > 0) {

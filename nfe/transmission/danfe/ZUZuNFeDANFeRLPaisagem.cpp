@@ -22,18 +22,7 @@ constexpr int kSlotsDupPai = 15;
 constexpr int kSlotsRetPai = 60;
 const QColor kCinzaPai(0xDD, 0xDD, 0xDD);
 
-QFont FontePai(const QString& familia, int altura, bool negrito = false)
-{
-    QFont f(familia);
-    f.setPixelSize(altura);
-    f.setBold(negrito);
-    return f;
-}
-QFont ArialPai(int altura, bool negrito = false) { return FontePai(QStringLiteral("Arial"), altura, negrito); }
-
 qreal PontosPai(const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75; }
-
-QString DinheiroPai(const Money& v) { return FormatarNumeroBR(v.toDouble(), QStringLiteral(",0.00")); }
 
 ReportControl* AcharPai(ReportBand& b, const QString& nome)
 {
@@ -229,9 +218,9 @@ void TfrlDANFeRLPaisagem::ConcluirLayout()
 
     // The additional data box: whole lines of Courier New 8 from the strip to 724.
     ReportControl& caixa = C(QStringLiteral("rlmDadosAdicionais"));
-    caixa.font = FontePai(QStringLiteral("Courier New"), 8);
+    caixa.font = FonteDANFeRL(QStringLiteral("Courier New"), 8);
     caixa.rect = QRectF(FDesloc + kFaixaPai + 3, caixa.rect.top(), 706 - 6, std::max<qreal>(caixa.rect.height(), 12 * 9.5));
-    C(QStringLiteral("rlmContinuacaoDadosAdicionais")).font = FontePai(QStringLiteral("Courier New"), 8);
+    C(QStringLiteral("rlmContinuacaoDadosAdicionais")).font = FonteDANFeRL(QStringLiteral("Courier New"), 8);
 
     // The watermark, centred on the item line, and between the item header and the
     // additional data on page 1 as the bands now stand.
@@ -325,7 +314,7 @@ void TfrlDANFeRLPaisagem::Transpor()
         VerticalPai(b, faixa, dx + kFaixaPai, q.top(), q.height());
         const bool duas = *bl.linha2;
         const qreal w = duas ? 14 : kFaixaPai - 4;
-        const QFont fonte = ArialPai(q.height() < 40 ? 6 : 8, true);
+        const QFont fonte = ArialDANFeRL(q.height() < 40 ? 6 : 8, true);
         Rotulo90(b, titulo, {dx + 2, q.top() + 1, w, q.height() - 3}, QString::fromUtf8(bl.linha1), fonte, mkTituloBloco);
         if (duas)
             Rotulo90(b, titulo2, {dx + 2 + w, q.top() + 1, w, q.height() - 3}, QString::fromUtf8(bl.linha2), fonte,
@@ -529,12 +518,12 @@ void TfrlDANFeRLPaisagem::MontarPaineis()
     VerticalPai(b, QStringLiteral("rlsDivisaoCanhoto"), xd + 8, 0, h);
 
     // Upwards texts: at the top "NF-e", the number and the series above the line at 138.
-    const QFont grande = ArialPai(11, true);
+    const QFont grande = ArialDANFeRL(11, true);
     Rotulo90(b, QStringLiteral("rllCanhotoNFe"), {xc + 2, 2, 16, 134}, QStringLiteral("NF-e"), grande, 0);
     Rotulo90(b, QStringLiteral("rllCanhotoNumero"), {xc + 20, 2, 16, 134}, C(QStringLiteral("rllNumNF0")).caption,
-             ArialPai(10, true), 0);
+             ArialDANFeRL(10, true), 0);
     Rotulo90(b, QStringLiteral("rllCanhotoSerie"), {xc + 38, 2, 16, 134}, C(QStringLiteral("rllSERIE0")).caption,
-             ArialPai(10, true), 0);
+             ArialDANFeRL(10, true), 0);
     HorizontalPai(b, QStringLiteral("rlsCanhotoNFe"), xc, 138, kCanhotoPai);
 
     // Below: the receipt sentence and summary, then the two signature fields.
@@ -544,18 +533,18 @@ void TfrlDANFeRLPaisagem::MontarPaineis()
     if (FRecebemoDe.isEmpty())
         FRecebemoDe = C(QStringLiteral("rllRecebemosDe")).caption;
     auto& frase = Rotulo90(b, QStringLiteral("rllCanhotoRecebemos"), {xc + 1, 140, resumo ? 12.0 : sx - 2, h - 142},
-                           QString(FRecebemoDe).replace(QStringLiteral("%s"), FNFe->Emit.xNome), ArialPai(7), mkRecibo);
+                           QString(FRecebemoDe).replace(QStringLiteral("%s"), FNFe->Emit.xNome), ArialDANFeRL(7), mkRecibo);
     frase.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     auto& textoResumo = Rotulo90(b, QStringLiteral("rllCanhotoResumo"), {xc + 13, 140, 11, h - 142},
-                                 C(QStringLiteral("rllResumo")).caption, ArialPai(7), mkRecibo);
+                                 C(QStringLiteral("rllResumo")).caption, ArialDANFeRL(7), mkRecibo);
     textoResumo.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     textoResumo.visible = resumo;
     HorizontalPai(b, QStringLiteral("rlsCanhotoAssinatura"), xc + sx, 617, kCanhotoPai - sx);
     auto& ident = Rotulo90(b, QStringLiteral("rllCanhotoIdentificacao"), {xc + sx + 3, 140, 10, 617 - 142},
-                           QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), ArialPai(7), mkTitulo);
+                           QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), ArialDANFeRL(7), mkTitulo);
     ident.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     auto& data = Rotulo90(b, QStringLiteral("rllCanhotoData"), {xc + sx + 3, 619, 10, std::max<qreal>(10, h - 621)},
-                          QStringLiteral("DATA DE RECEBIMENTO"), ArialPai(7), mkTitulo);
+                          QStringLiteral("DATA DE RECEBIMENTO"), ArialDANFeRL(7), mkTitulo);
     data.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // A pre-printed form prints only the variable data: the number and the series.
     for (const char* n : {"pnlCanhoto", "rlsDivisaoCanhoto", "rllCanhotoNFe", "rlsCanhotoNFe", "rlsCanhotoSeparador",
@@ -584,10 +573,10 @@ void TfrlDANFeRLPaisagem::MontarItens()
     cab.height = 35;
     FDireita.clear();
 
-    QFont fonteItem = ArialPai(8);
+    QFont fonteItem = ArialDANFeRL(8);
     if (FNomeFonte == nfCourierNew) fonteItem.setFamily(QStringLiteral("Courier New"));
     else if (FNomeFonte == nfTimesNewRoman) fonteItem.setFamily(QStringLiteral("Times New Roman"));
-    QFont fonteTitulo = ArialPai(7);
+    QFont fonteTitulo = ArialDANFeRL(7);
     if (FNomeFonte == nfCourierNew) fonteTitulo.setFamily(QStringLiteral("Courier New"));
     else if (FNomeFonte == nfTimesNewRoman) fonteTitulo.setFamily(QStringLiteral("Times New Roman"));
 
@@ -740,7 +729,7 @@ void TfrlDANFeRLPaisagem::CarregarDuplicatas()
         C(QStringLiteral("rllFatNum") + k).caption = d.nDup;
         C(QStringLiteral("rllFatData") + k).caption =
             double(d.dVenc) == 0 ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), d.dVenc, FormatSettings::ptBR());
-        C(QStringLiteral("rllFatValor") + k).caption = DinheiroPai(d.vDup);
+        C(QStringLiteral("rllFatValor") + k).caption = DinheiroDANFeRL(d.vDup);
     }
 }
 
@@ -772,7 +761,7 @@ void TfrlDANFeRLPaisagem::MontarDuplicatas()
         auto tit = [&](const QString& nome, const QString& texto, qreal px, qreal w) {
             auto& c = EmPai(b, ControlKind::Label, nome, {px, 2, w, 8});
             c.caption = texto;
-            if (!c.font) c.font = ArialPai(7);
+            if (!c.font) c.font = ArialDANFeRL(7);
             c.tag = mkTitulo;
         };
         tit(QStringLiteral("rllTitNumDup%1").arg(col + 1), QStringLiteral("Nº DUPLICATA"), x + 3, 60);
@@ -791,7 +780,7 @@ void TfrlDANFeRLPaisagem::MontarDuplicatas()
     b.height = altura + 1;
     // The rotated title, centred vertically in the band.
     Rotulo90(b, QStringLiteral("rllTituloDuplicatas"), {dx + 2, 0, kFaixaPai - 4, b.height},
-             C(QStringLiteral("rllTituloDuplicatas")).caption, ArialPai(6, true), mkTituloBloco);
+             C(QStringLiteral("rllTituloDuplicatas")).caption, ArialDANFeRL(6, true), mkTituloBloco);
 }
 
 // ==== Places
@@ -912,8 +901,8 @@ void TfrlDANFeRLPaisagem::rlbItensBeforePrint(bool& PrintIt)
     const TICMS& icms = det.Imposto.ICMS;
     C(QStringLiteral("rlmCodProd")).lines = QStringList{det.Prod.cProd};
     C(QStringLiteral("rllItemEAN")).caption = det.Prod.cEAN;
-    C(QStringLiteral("rllItemBaseICMSST")).caption = DinheiroPai(icms.vBCST);
-    C(QStringLiteral("rllItemValorICMSST")).caption = DinheiroPai(icms.vICMSST);
+    C(QStringLiteral("rllItemBaseICMSST")).caption = DinheiroDANFeRL(icms.vBCST);
+    C(QStringLiteral("rllItemValorICMSST")).caption = DinheiroDANFeRL(icms.vICMSST);
 }
 
 void TfrlDANFeRLPaisagem::rlbItensAfterPrint()

@@ -20,18 +20,8 @@ constexpr qreal kAlturaValorRet = 14;  // a field value before it is refitted to
 constexpr int kSlotsDuplicatasRet = 60;
 const QColor kCinzaRet(0xDD, 0xDD, 0xDD);
 
-QFont FonteRet(const QString& familia, int altura, bool negrito = false)
-{
-    QFont f(familia);
-    f.setPixelSize(altura);
-    f.setBold(negrito);
-    return f;
-}
-QFont ArialRet(int altura, bool negrito = false) { return FonteRet(QStringLiteral("Arial"), altura, negrito); }
-QFont CourierRet(int altura) { return FonteRet(QStringLiteral("Courier New"), altura); }
+QFont CourierRet(int altura) { return FonteDANFeRL(QStringLiteral("Courier New"), altura); }
 
-QString DinheiroRet(const Money& v) { return FormatarNumeroBR(v.toDouble(), QStringLiteral(",0.00")); }
-QString DinheiroRet(double v) { return FormatarNumeroBR(v, QStringLiteral(",0.00")); }
 QString DataMascaraRet(TDateTime d)
 {
     return double(d) == 0 ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), d, FormatSettings::ptBR());
@@ -78,14 +68,14 @@ ReportControl& CaixaRet(ReportBand& b, const QString& nome, const QRectF& r)
     c.shape = ShapeKind::Rectangle;
     return c;
 }
-// A field title: ArialRet 7 one unit below its row's top line.
+// A field title: ArialDANFeRL 7 one unit below its row's top line.
 ReportControl& TituloRet(ReportBand& b, const QString& nome, const QString& texto, qreal x, qreal y, qreal w)
 {
     const bool nova = !AcharRet(b, nome);
     auto& c = EmRet(b, ControlKind::Label, nome, {x, y, w, 8});
     if (nova) {
         c.caption = texto;
-        c.font = ArialRet(7);
+        c.font = ArialDANFeRL(7);
         c.tag = TfrlDANFeRLRetrato::mkTitulo;
     }
     return c;
@@ -98,7 +88,7 @@ ReportControl& ValorRet(ReportBand& b, const QString& nome, qreal x, qreal w, qr
     const qreal h = existente ? existente->rect.height() : kAlturaValorRet;
     auto& c = EmRet(b, ControlKind::Label, nome, {x, fundo - h, w, h});
     if (!existente) {
-        c.font = ArialRet(11, true);
+        c.font = ArialDANFeRL(11, true);
         c.tag = TfrlDANFeRLRetrato::mkValor;
         c.alignment = a | Qt::AlignVCenter;
     }
@@ -108,7 +98,7 @@ ReportControl& TituloBlocoRet(ReportBand& b, const QString& nome, const QString&
 {
     auto& c = EmRet(b, ControlKind::Label, nome, {0, 0, 500, 10});
     c.caption = texto;
-    c.font = ArialRet(8, true);
+    c.font = ArialDANFeRL(8, true);
     c.tag = TfrlDANFeRLRetrato::mkTituloBloco;
     return c;
 }
@@ -120,7 +110,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     Report& r = RLNFe;
     r.name = QStringLiteral("RLNFe");
     r.title = QStringLiteral("Danfe Retrato");
-    r.font = ArialRet(8);
+    r.font = ArialDANFeRL(8);
     r.setDataSource(&FRegistros);
     r.beforePrint = [this](bool& p) { RLNFeBeforePrint(p); };
 
@@ -137,11 +127,11 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     auto& frase = recibo.addLabel(QStringLiteral("rllRecebemosDe"), {4, 2, 594, 12},
                                   QStringLiteral("RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL "
                                                  "INDICADO AO LADO"));
-    frase.font = ArialRet(7);
+    frase.font = ArialDANFeRL(7);
     frase.tag = mkRecibo;
     frase.wordWrap = true;
     auto& resumo = recibo.addLabel(QStringLiteral("rllResumo"), {4, 14, 594, 10}, QString());
-    resumo.font = ArialRet(7);
+    resumo.font = ArialDANFeRL(7);
     resumo.tag = mkRecibo;
     LinhaRet(recibo, QStringLiteral("rlsLinhaRecibo"), 0, 15, 602);
     VerticalRet(recibo, QStringLiteral("rlsLinhaAssinatura"), 120, 15, 42);
@@ -150,11 +140,11 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
            18, 470);
     VerticalRet(recibo, QStringLiteral("rlsLinhaNFeRecibo"), 602, 0, 57);
     recibo.addLabel(QStringLiteral("rllNFe"), {602, 4, 138, 14}, QStringLiteral("NF-e"))
-        .setFont(ArialRet(12, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        .setFont(ArialDANFeRL(12, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     recibo.addLabel(QStringLiteral("rllNumNF0"), {602, 21, 138, 14}, QString())
-        .setFont(ArialRet(10, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        .setFont(ArialDANFeRL(10, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     recibo.addLabel(QStringLiteral("rllSERIE0"), {602, 37, 138, 14}, QString())
-        .setFont(ArialRet(10, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        .setFont(ArialDANFeRL(10, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto& divisao = r.addBand(QStringLiteral("rlbDivisaoRecibo"), BandKind::PageHeader, 16);
     divisao.beforePrint = [this](bool& p) { rlbReciboHeaderBeforePrint(p); };
@@ -166,44 +156,44 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     CaixaRet(emitente, QStringLiteral("rlsQuadroEmitente"), {0, 0, 273, 117});
     TituloRet(emitente, QStringLiteral("rllIdentEmitente"), QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), 4, 3, 200);
     auto& nome = emitente.addMemo(QStringLiteral("rlmEmitente"), {8, 18, 255, 30});
-    nome.font = ArialRet(11, true);
+    nome.font = ArialDANFeRL(11, true);
     nome.tag = mkEmitente;
     nome.alignment = Qt::AlignHCenter | Qt::AlignTop;
     auto& logo = emitente.addImage(QStringLiteral("rliLogo"), {8, 48, 67, 63});
     logo.center = true;
     logo.scaled = true;
-    emitente.addMemo(QStringLiteral("rlmEndereco"), {80, 48, 190, 54}).font = ArialRet(9);
+    emitente.addMemo(QStringLiteral("rlmEndereco"), {80, 48, 190, 54}).font = ArialDANFeRL(9);
 
     CaixaRet(emitente, QStringLiteral("rlsQuadroTitulo"), {273, 0, 156, 117});
     auto centro = [&emitente](const char* n, const QString& t, const QRectF& rc, const QFont& f) -> ReportControl& {
         return emitente.addLabel(QString::fromLatin1(n), rc, t).setFont(f).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     };
-    centro("rllDANFE", QStringLiteral("DANFE"), {273, 3, 156, 19}, ArialRet(19, true));
-    centro("rllDocumento1", QStringLiteral("DOCUMENTO AUXILIAR DA"), {273, 24, 156, 10}, ArialRet(8));
-    centro("rllDocumento2", QStringLiteral("NOTA FISCAL ELETRÔNICA"), {273, 34, 156, 10}, ArialRet(8));
-    emitente.addLabel(QStringLiteral("rllTipoEntrada"), {290, 50, 80, 10}, QStringLiteral("0 - ENTRADA")).setFont(ArialRet(8));
-    emitente.addLabel(QStringLiteral("rllTipoSaida"), {290, 62, 80, 10}, QStringLiteral("1 - SAÍDA")).setFont(ArialRet(8));
+    centro("rllDANFE", QStringLiteral("DANFE"), {273, 3, 156, 19}, ArialDANFeRL(19, true));
+    centro("rllDocumento1", QStringLiteral("DOCUMENTO AUXILIAR DA"), {273, 24, 156, 10}, ArialDANFeRL(8));
+    centro("rllDocumento2", QStringLiteral("NOTA FISCAL ELETRÔNICA"), {273, 34, 156, 10}, ArialDANFeRL(8));
+    emitente.addLabel(QStringLiteral("rllTipoEntrada"), {290, 50, 80, 10}, QStringLiteral("0 - ENTRADA")).setFont(ArialDANFeRL(8));
+    emitente.addLabel(QStringLiteral("rllTipoSaida"), {290, 62, 80, 10}, QStringLiteral("1 - SAÍDA")).setFont(ArialDANFeRL(8));
     CaixaRet(emitente, QStringLiteral("rlsEntradaSaida"), {380, 48, 25, 25});
-    centro("rllEntradaSaida", QString(), {380, 51, 25, 20}, ArialRet(16, true));
-    centro("rllNumNF1", QString(), {273, 77, 156, 13}, ArialRet(11, true));
+    centro("rllEntradaSaida", QString(), {380, 51, 25, 20}, ArialDANFeRL(16, true));
+    centro("rllNumNF1", QString(), {273, 77, 156, 13}, ArialDANFeRL(11, true));
     emitente.addSystemInfo(QStringLiteral("rliPagina"), {273, 90, 156, 12}, SystemInfoKind::PageOfLast, QStringLiteral("FL. "))
-        .setFont(ArialRet(9, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    centro("rllSERIE1", QString(), {273, 102, 156, 13}, ArialRet(11, true));
+        .setFont(ArialDANFeRL(9, true)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    centro("rllSERIE1", QString(), {273, 102, 156, 13}, ArialDANFeRL(11, true));
 
     CaixaRet(emitente, QStringLiteral("rlsQuadroChave"), {429, 0, 311, 117});
     LinhaRet(emitente, QStringLiteral("rlsLinhaChave1"), 429, 48, 311);
     LinhaRet(emitente, QStringLiteral("rlsLinhaChave2"), 429, 78, 311);
-    centro("rllXmotivo", QString(), {429, 16, 311, 19}, ArialRet(15, true));
+    centro("rllXmotivo", QString(), {429, 16, 311, 19}, ArialDANFeRL(15, true));
     emitente.addBarcode(QStringLiteral("rlbCodigoBarras"), {450, 5, 270, 40}, BarcodeKind::Code128);
     TituloRet(emitente, QStringLiteral("rllTituloChave"), QStringLiteral("CHAVE DE ACESSO"), 433, 50, 200);
-    auto& chave = centro("rllChave", QString(), {429, 61, 311, 15}, ArialRet(11, true));
+    auto& chave = centro("rllChave", QString(), {429, 61, 311, 15}, ArialDANFeRL(11, true));
     chave.tag = mkValor;
     const char* portal[] = {"rllMsg1", "rllMsg2", "rllMsg3"};
     const QString textosPortal[] = {QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"),
                                     QStringLiteral("www.nfe.fazenda.gov.br/portal"),
                                     QStringLiteral("ou no site da Sefaz Autorizadora")};
     for (int i = 0; i < 3; ++i)
-        centro(portal[i], textosPortal[i], {429, qreal(81 + 11 * i), 311, 11}, ArialRet(9)).tag = mkPortal;
+        centro(portal[i], textosPortal[i], {429, qreal(81 + 11 * i), 311, 11}, ArialDANFeRL(9)).tag = mkPortal;
     auto& fs = emitente.addBarcode(QStringLiteral("rlbCodigoBarrasFS"), {460, 81, 250, 33}, BarcodeKind::Code128);
     fs.visible = false;
 
@@ -243,7 +233,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
         const qreal x = 185 * ((n - 1) % 4), y = 26 + 13 * ((n - 1) / 4);
         auto rotulo = [&](const QString& nome, const QRectF& rc, Qt::Alignment a) {
             auto& c = fatura.addLabel(nome, rc, QString());
-            c.font = ArialRet(9);
+            c.font = ArialDANFeRL(9);
             c.tag = mkValor;
             c.alignment = a | Qt::AlignTop;
         };
@@ -260,15 +250,15 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     auto& cancelada = r.addBand(QStringLiteral("rlbCancelada"), BandKind::ColumnHeader, 30);
     cancelada.visible = false;
     auto& carimbo = cancelada.addLabel(QStringLiteral("rllCancelada"), {0, 4, 740, 22}, QStringLiteral("NF-e CANCELADA"));
-    carimbo.setFont(ArialRet(19, true)).setAlignment(Qt::AlignCenter);
+    carimbo.setFont(ArialDANFeRL(19, true)).setAlignment(Qt::AlignCenter);
     carimbo.color = QColor(0x80, 0x80, 0x80);
     auto& aviso = r.addBand(QStringLiteral("rlbAvisoContingencia"), BandKind::ColumnHeader, 36);
     aviso.visible = false;
     auto& avisoTexto = aviso.addLabel(QStringLiteral("rllAvisoContingencia"), {0, 2, 740, 16}, QString());
-    avisoTexto.setFont(ArialRet(12, true)).setAlignment(Qt::AlignCenter);
+    avisoTexto.setFont(ArialDANFeRL(12, true)).setAlignment(Qt::AlignCenter);
     avisoTexto.background = kCinzaRet;
     aviso.addLabel(QStringLiteral("rllDadosContingencia"), {0, 20, 740, 12}, QString())
-        .setFont(ArialRet(9)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        .setFont(ArialDANFeRL(9)).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto& cab = r.addBand(QStringLiteral("rlbCabecalhoItens"), BandKind::ColumnHeader, 31);
     cab.pageBreakBefore = true;
@@ -289,7 +279,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     auto& infAd = sub.addBand(QStringLiteral("RLBandInfAd"), BandKind::Detail, 14);
     infAd.visible = false;
     auto& memoInfAd = infAd.addMemo(QStringLiteral("rlmInfAd"), {3, 1, 734, 12});
-    memoInfAd.font = ArialRet(8);
+    memoInfAd.font = ArialDANFeRL(8);
     memoInfAd.autoStretch = true;
     infAd.borders = {false, true, true, true};
 
@@ -332,11 +322,11 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     memoAdic.tag = mkInfAd;
     auto& homolog = adic.addLabel(QStringLiteral("rllHomologacao"), {0, 75, 740, 19},
                                   QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"));
-    homolog.setFont(ArialRet(15, true)).setAlignment(Qt::AlignCenter);
+    homolog.setFont(ArialDANFeRL(15, true)).setAlignment(Qt::AlignCenter);
     homolog.visible = false;
-    adic.addLabel(QStringLiteral("rllDataHoraImpressao"), {0, 150, 460, 12}, QString()).setFont(ArialRet(8));
+    adic.addLabel(QStringLiteral("rllDataHoraImpressao"), {0, 150, 460, 12}, QString()).setFont(ArialDANFeRL(8));
     adic.addLabel(QStringLiteral("rllSistema"), {460, 150, 280, 12}, QString())
-        .setFont(ArialRet(8)).setAlignment(Qt::AlignRight | Qt::AlignTop);
+        .setFont(ArialDANFeRL(8)).setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     // The hidden memo that composes the additional information line by line.
     auto& oculto = r.addBand(QStringLiteral("rlbAuxiliar"), BandKind::PageBackground, 0);
@@ -442,7 +432,7 @@ void TfrlDANFeRLRetrato::MontarBlocos(int h, bool apenasTransporte)
                 TituloRet(b, QString::fromLatin1(c.tituloNome), QString::fromUtf8(c.titulo), c.x, topo + 1, 95);
                 auto& v = ValorRet(b, QString::fromLatin1(c.valor), c.x, c.x == 3 ? 255 : 95, topo + h);
                 if (v.font && v.font->pixelSize() == 11) {
-                    v.font = ArialRet(9);
+                    v.font = ArialDANFeRL(9);
                 }
                 if (v.rect.top() < linha + 1)
                     v.rect.moveTop(linha + 1);
@@ -607,7 +597,7 @@ void TfrlDANFeRLRetrato::PrepararLayout()
                              ? FResumoCanhoto_Texto
                              : QStringLiteral("EMISSÃO: ") + DataMascaraRet(FNFe->Ide.dEmi) + QStringLiteral("  -  ")
                                    + QStringLiteral("DEST. / REM.: ") + FNFe->Dest.xNome + QStringLiteral("  -  ")
-                                   + QStringLiteral("VALOR TOTAL: R$ ") + DinheiroRet(FNFe->Total.ICMSTot.vNF);
+                                   + QStringLiteral("VALOR TOTAL: R$ ") + DinheiroDANFeRL(FNFe->Total.ICMSTot.vNF);
         linhaRecibo = 25;
     } else {
         resumo.visible = false;
@@ -679,14 +669,14 @@ void TfrlDANFeRLRetrato::PrepararLayout()
         auto titulo = [&cab](const QString& n, const QString& t, const QRectF& rc) -> ReportControl& {
             auto& c = EmRet(cab, ControlKind::Label, n, rc);
             c.caption = t;
-            c.font = ArialRet(7);
+            c.font = ArialDANFeRL(7);
             c.tag = mkTitulo;
             c.alignment = Qt::AlignHCenter | Qt::AlignTop;
             return c;
         };
         auto celula = [&item](const QString& n, const QRectF& rc, Qt::Alignment a, bool memo) -> ReportControl& {
             auto& c = EmRet(item, memo ? ControlKind::Memo : ControlKind::Label, n, rc);
-            c.font = ArialRet(8);
+            c.font = ArialDANFeRL(8);
             c.tag = mkItem;
             c.alignment = a | Qt::AlignTop;
             c.autoStretch = memo;
@@ -1029,7 +1019,7 @@ void TfrlDANFeRLRetrato::PreencherTotais()
         {"rllTotalTributos", t.vTotTrib}, {"rllTotalProdutos", t.vProd}, {"rllFrete", t.vFrete}, {"rllSeguro", t.vSeg},
         {"rllDescontos", t.vDesc}, {"rllAcessorias", t.vOutro}, {"rllValorIPI", t.vIPI}, {"rllTotalNota", t.vNF}};
     for (const auto& [nome, v] : valores)
-        C(QString::fromLatin1(nome)).caption = DinheiroRet(v);
+        C(QString::fromLatin1(nome)).caption = DinheiroDANFeRL(v);
 
     // Row 1: with the tributes, four cells of 116; without them, four of 144.
     const bool tributos = t.vTotTrib.toDouble() > 0;
@@ -1105,9 +1095,9 @@ void TfrlDANFeRLRetrato::PreencherISSQN()
                  && !FNFe->Emit.IM.isEmpty())
                 || fMostraDadosISSQN;
     C(QStringLiteral("rllISSQNInscricao")).caption = FNFe->Emit.IM;
-    C(QStringLiteral("rllISSQNValorServicos")).caption = DinheiroRet(iss.vServ);
-    C(QStringLiteral("rllISSQNBaseCalculo")).caption = DinheiroRet(iss.vBC);
-    C(QStringLiteral("rllISSQNValor")).caption = DinheiroRet(iss.vISS);
+    C(QStringLiteral("rllISSQNValorServicos")).caption = DinheiroDANFeRL(iss.vServ);
+    C(QStringLiteral("rllISSQNBaseCalculo")).caption = DinheiroDANFeRL(iss.vBC);
+    C(QStringLiteral("rllISSQNValor")).caption = DinheiroDANFeRL(iss.vISS);
 }
 
 void TfrlDANFeRLRetrato::PreencherLocalEntrega()
@@ -1159,7 +1149,7 @@ void TfrlDANFeRLRetrato::PreencherFatura()
     const char* titulos[] = {"rllTitFatNum", "rllTitFatVOrig", "rllTitFatVDesc", "rllTitFatVLiq"};
     const char* valores[] = {"rllFatNum", "rllFatVOrig", "rllFatVDesc", "rllFatVLiq"};
     const qreal xs[] = {264, 439, 541, 652};
-    const QString textos[] = {fat.nFat, DinheiroRet(fat.vOrig), DinheiroRet(fat.vDesc), DinheiroRet(fat.vLiq)};
+    const QString textos[] = {fat.nFat, DinheiroDANFeRL(fat.vOrig), DinheiroDANFeRL(fat.vDesc), DinheiroDANFeRL(fat.vLiq)};
     static const QString titulosTexto[] = {QStringLiteral("NÚMERO"), QStringLiteral("VALOR ORIGINAL"),
                                            QStringLiteral("VALOR DESCONTO"), QStringLiteral("VALOR LÍQUIDO")};
     for (int i = 0; i < 4; ++i) {
@@ -1190,7 +1180,7 @@ void TfrlDANFeRLRetrato::CarregarDuplicatas()
         const QString k = QString::number(i + 1);
         RLNFe.control(QStringLiteral("rllFatNum") + k).caption = d.nDup;
         RLNFe.control(QStringLiteral("rllFatData") + k).caption = DataMascaraRet(d.dVenc);
-        RLNFe.control(QStringLiteral("rllFatValor") + k).caption = DinheiroRet(d.vDup);
+        RLNFe.control(QStringLiteral("rllFatValor") + k).caption = DinheiroDANFeRL(d.vDup);
     }
 }
 
@@ -1361,17 +1351,17 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(bool& PrintIt)
     const double vProd = p.vProd.toDouble(), vDesc = p.vDesc.toDouble();
     const double desPro = ManterDesPro(vProd, vDesc);
     if (fImprimirTotalLiquido) {
-        C(QStringLiteral("rllItemValorTotal")).caption = DinheiroRet(desPro);
-        C(QStringLiteral("rllItemDesconto")).caption = DinheiroRet(vProd - desPro);
+        C(QStringLiteral("rllItemValorTotal")).caption = DinheiroDANFeRL(desPro);
+        C(QStringLiteral("rllItemDesconto")).caption = DinheiroDANFeRL(vProd - desPro);
     } else {
-        C(QStringLiteral("rllItemValorTotal")).caption = DinheiroRet(p.vProd);
-        C(QStringLiteral("rllItemDesconto")).caption = DinheiroRet(desPro);
+        C(QStringLiteral("rllItemValorTotal")).caption = DinheiroDANFeRL(p.vProd);
+        C(QStringLiteral("rllItemDesconto")).caption = DinheiroDANFeRL(desPro);
     }
-    C(QStringLiteral("rllItemBaseICMS")).caption = DinheiroRet(icms.vBC);
-    C(QStringLiteral("rllItemValorICMS")).caption = DinheiroRet(icms.vICMS);
-    C(QStringLiteral("rllItemValorIPI")).caption = DinheiroRet(det.Imposto.IPI.vIPI);
-    C(QStringLiteral("rllItemAliqICMS")).caption = DinheiroRet(icms.pICMS);
-    C(QStringLiteral("rllItemAliqIPI")).caption = DinheiroRet(det.Imposto.IPI.pIPI);
+    C(QStringLiteral("rllItemBaseICMS")).caption = DinheiroDANFeRL(icms.vBC);
+    C(QStringLiteral("rllItemValorICMS")).caption = DinheiroDANFeRL(icms.vICMS);
+    C(QStringLiteral("rllItemValorIPI")).caption = DinheiroDANFeRL(det.Imposto.IPI.vIPI);
+    C(QStringLiteral("rllItemAliqICMS")).caption = DinheiroDANFeRL(icms.pICMS);
+    C(QStringLiteral("rllItemAliqIPI")).caption = DinheiroDANFeRL(det.Imposto.IPI.pIPI);
 }
 
 void TfrlDANFeRLRetrato::rlbItensAfterPrint()

@@ -13,6 +13,7 @@
 #include "platform/SecretBox.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_configuracoes {
 
@@ -24,15 +25,7 @@ public:
     QString modelo = QStringLiteral("NFe");
 };
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 // The settings' folder and key file of secrets in a folder of the test's own.
 class Configuracoes : public ::testing::Test {

@@ -10,18 +10,11 @@
 
 #include "nfe/transmission/ZUZuDFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_dfe {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 const QStringList Parametros = {
     QStringLiteral("[NFe_SP_P]"),

@@ -17,29 +17,14 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_dfessl {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
-// A facade on the portable back ends with the given company certificate.
-void Configura(TDFeSSL& ssl, const QString& pfx)
-{
-    const CertificadosTeste& c = CertificadosTeste::Get();
-    ssl.SetSSLCryptLib(cryOpenSSL);
-    ssl.SetSSLHttpLib(httpOpenSSL);
-    ssl.SetSSLXmlSignLib(xsXmlSec);
-    ssl.SetArquivoPFX(pfx);
-    ssl.SetSenha(c.senhaPfx.toUtf8());
-}
+using ConexaoTeste::ConfigurarSSL;
 
 QString Esquema(const QString& nome) { return HttpsStub::PastaEsquemas() + QLatin1Char('/') + nome; }
 
@@ -61,7 +46,7 @@ protected:
     {
         const CertificadosTeste& c = CertificadosTeste::Get();
         ASSERT_TRUE(c.ok) << c.erro.toStdString();
-        Configura(ssl, c.pfxEmpresa);
+        ConfigurarSSL(ssl, c.pfxEmpresa);
     }
     QString AssinaNota(const QString& xml) { return ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); }
     TDFeSSL ssl;
@@ -82,7 +67,7 @@ TEST_F(DFeSSL, TheCompanysPfxIsReadIntoTheCertificateData)
 
     // The same certificate from the PFX bytes.
     TDFeSSL outro;
-    Configura(outro, QString());
+    ConfigurarSSL(outro, QString());
     QFile f(CertificadosTeste::Get().pfxEmpresa);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     outro.SetDadosPFX(f.readAll());
@@ -98,7 +83,7 @@ TEST_F(DFeSSL, CertificateFailuresSayWhyAndNeverShowThePassword)
     EXPECT_FALSE(ssl.CertificadoLido());
     // A wrong password.
     TDFeSSL errado;
-    Configura(errado, CertificadosTeste::Get().pfxEmpresa);
+    ConfigurarSSL(errado, CertificadosTeste::Get().pfxEmpresa);
     errado.SetSenha("outra-senha");
     const QString m = Mensagem([&] { errado.CarregarCertificado(); });
     EXPECT_TRUE(m.startsWith(QStringLiteral("Erro ao carregar o Certificado Digital"))) << m.toStdString();
@@ -128,7 +113,7 @@ TEST_F(DFeSSL, TheStoreIsThePfxAndTheUserChoosesThroughTheDialogs)
     EXPECT_TRUE(ssl.CertificadoLido());
     // From the PFX bytes: they are the store and stay after the choice.
     TDFeSSL bytes;
-    Configura(bytes, QString());
+    ConfigurarSSL(bytes, QString());
     QFile f(CertificadosTeste::Get().pfxEmpresa);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     bytes.SetDadosPFX(f.readAll());
@@ -272,7 +257,7 @@ TEST_F(DFeSSL, SettingsRules)
     EXPECT_EQ(ssl.SSLHttpClass().ClassName(), QStringLiteral("TDFeSSLHttpClass"));
     // The password reads back; a new one unloads the certificate.
     ssl.SetNumeroSerie(QString());
-    Configura(ssl, CertificadosTeste::Get().pfxEmpresa);
+    ConfigurarSSL(ssl, CertificadosTeste::Get().pfxEmpresa);
     ssl.CarregarCertificado();
     ssl.SetSenha(CertificadosTeste::Get().senhaPfx.toUtf8());
     EXPECT_TRUE(ssl.CertificadoLido());
@@ -308,10 +293,10 @@ TEST(DadosCertificado, NameCompanyAndAuthorityFromTheSubjectAndIssuer)
 TEST(CertificadoVencido, ItsExpiryLiesInThePast)
 {
     TDFeSSL ssl;
-    Configura(ssl, CertificadosTeste::Get().pfxVencido);
+    ConfigurarSSL(ssl, CertificadosTeste::Get().pfxVencido);
     EXPECT_LT(ssl.CertDataVenc().toQDateTime(), QDateTime::currentDateTime());
     TDFeSSL outra;
-    Configura(outra, CertificadosTeste::Get().pfxOutraEmpresa);
+    ConfigurarSSL(outra, CertificadosTeste::Get().pfxOutraEmpresa);
     EXPECT_EQ(outra.CertCNPJ(), QStringLiteral("11444777000161"));
     EXPECT_EQ(Mensagem([&] { outra.ValidarCNPJCertificado(QStringLiteral("11222333000181")); }),
               QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));

@@ -13,6 +13,8 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/ProxyStub.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_dfessl_envio {
 
@@ -31,25 +33,14 @@ QString ConsultaStatus()
                                            "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"));
 }
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
+// A facade on the portable back ends with the company certificate, trusting the tests'
+// authority, with a 20-second timeout.
 void Configura(TDFeSSL& ssl, const QString& pfx = CertificadosTeste::Get().pfxEmpresa)
 {
-    const CertificadosTeste& c = CertificadosTeste::Get();
-    ssl.SetSSLCryptLib(cryOpenSSL);
-    ssl.SetSSLHttpLib(httpOpenSSL);
-    ssl.SetSSLXmlSignLib(xsXmlSec);
-    ssl.SetArquivoPFX(pfx);
-    ssl.SetSenha(c.senhaPfx.toUtf8());
-    ssl.ArquivoCA = c.ca;
+    ConexaoTeste::ConfigurarSSL(ssl, pfx);
+    ssl.ArquivoCA = CertificadosTeste::Get().ca;
     ssl.TimeOut = 20000;
 }
 

@@ -15,38 +15,17 @@
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_distribuicao {
 
 const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Chave = QStringLiteral("35180311222333000181550010000000011123456784");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
-// Base64 of the text deflated as gzip or as a zlib stream.
-QString Compacta(const QString& texto, bool gzip)
-{
-    const QByteArray dados = texto.toUtf8();
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray saida(int(deflateBound(&z, uLong(dados.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    deflate(&z, Z_FINISH);
-    saida.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return QString::fromLatin1(saida.toBase64());
-}
+using ApoioTeste::Compacta;
 
 QString DocZip(int nsu, const QString& schema, const QString& base64)
 {
@@ -125,33 +104,20 @@ QStringList ArquivosSob(const QString& pasta)
     return r;
 }
 
-class Distribuicao : public ::testing::Test {
+class Distribuicao : public ConexaoTeste::ServicosNFe {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const CertificadosTeste& cert = CertificadosTeste::Get();
-        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        ServicosNFe::SetUp();
+        if (HasFatalFailure())
+            return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(cert.pfxEmpresa);
-        c.Certificados().SetSenha(cert.senhaPfx.toUtf8());
-        c.Certificados().VerificarValidade = false;
-        c.WebServices().SetArquivoCA(cert.ca);
-        c.WebServices().SetTimeOut(20000);
-        c.WebServices().Ambiente = taProducao;
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("evento"));
         c.Arquivos().DownloadNFe.PathDownload = pasta.filePath(QStringLiteral("down"));
-        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = true;
         c.Arquivos().SalvarEvento = false;
         c.Geral().Salvar = false;
         c.WebServices().Salvar = false;
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
     void Parametros(const HttpsStub& stub)
     {
         nfe.Configuracoes().WebServices().Params = {
@@ -159,9 +125,6 @@ protected:
             QStringLiteral("[NFe_SP_P]"), QStringLiteral("AdministrarCSCNFCe_1.00=") + stub.url(QStringLiteral("/ws/csc")),
             QStringLiteral("[NFCe_SP_P]"), QStringLiteral("AdministrarCSCNFCe_1.00=") + stub.url(QStringLiteral("/ws/csc"))};
     }
-
-    QTemporaryDir pasta;
-    REVAzAZa nfe;
 };
 
 TEST_F(Distribuicao, ASummaryIsSavedAndAnEventOnlyListedWhenEventsAreNotSaved)
@@ -221,6 +184,23 @@ TEST_F(Distribuicao, NamesComeOnlyFromKeysAndDigitsAndAFailedStatusComesAfterSav
     EXPECT_EQ(ArquivosSob(pasta.path()), QStringList({Chave + QStringLiteral("-nfe.xml")}));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/korva-dist-resNFe.xml")));
     EXPECT_EQ(nfe.WebServices().DistribuicaoDFe().ListaArqs(), QStringList({Chave + QStringLiteral("-nfe.xml")}));
+}
+
+TEST_F(Distribuicao, TheDistributionLogLine)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    // A reason that looks like a placeholder stays as it came.
+    stub.responde(Soap(QStringLiteral("nfeDistDFeInteresse"),
+                       RetDist(QString()).replace(QStringLiteral("Documento localizado"), QStringLiteral("Lote %1 localizado"))));
+    QStringList log;
+    nfe.OnGerarLog = [&](const QString& l, bool&) { log << l; };
+    EXPECT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, DocumentoBase::CNPJEmitente, QStringLiteral("0")));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1], QStringLiteral("Versão Layout: 1.01 \r\nAmbiente: 1 \r\nVersão Aplicativo: 1.4.0 \r\nStatus Código: 138 \r\n"
+                                     "Status Descrição: Lote %1 localizado \r\nResposta: 25/03/2018 13:10:00 \r\n"
+                                     "Último NSU: 000000000000201 \r\nMáximo NSU: 000000000000209 \r\n"));
 }
 
 TEST(RetornoDistribuicao, EachKindOfDocumentIsReadAndNamed)

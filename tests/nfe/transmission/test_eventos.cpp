@@ -17,6 +17,8 @@
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_eventos {
 
@@ -24,21 +26,8 @@ const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Wsdl = Ns + QStringLiteral("/wsdl/");
 const QString Justificativa = QStringLiteral("Numeracao pulada por erro");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-QString Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using ApoioTeste::Le;
+using ApoioTeste::Mensagem;
 
 QByteArray Soap(const QString& conteudo)
 {
@@ -57,24 +46,7 @@ QString Mensagem(const QByteArray& pedido)
     return a < 0 || f < 0 ? QString() : t.mid(a + 1, f - a - 1);
 }
 
-// xmlsec1 on the text, trusting the tests' authority, with the Id attribute of `elemento`;
-// empty when the signature holds.
-QString ErroXmlSec(const QString& xml, const QString& elemento)
-{
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("x.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("no file");
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
-                                        QStringLiteral("--id-attr:Id"), elemento, arq});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmlsec1 is not installed");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
-}
+using ApoioTeste::ErroXmlSec;
 
 QString RetInut(int cStat, const QString& xMotivo)
 {
@@ -140,34 +112,20 @@ QString RetEnvEvento(const QList<std::pair<QString, int>>& entradas, int cStat =
         .arg(r);
 }
 
-class Eventos : public ::testing::Test {
+class Eventos : public ConexaoTeste::ServicosNFe {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const CertificadosTeste& cert = CertificadosTeste::Get();
-        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        ServicosNFe::SetUp();
+        if (HasFatalFailure())
+            return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(cert.pfxEmpresa);
-        c.Certificados().SetSenha(cert.senhaPfx.toUtf8());
-        c.Certificados().VerificarValidade = false;
-        c.WebServices().SetArquivoCA(cert.ca);
-        c.WebServices().SetTimeOut(20000);
-        c.WebServices().Ambiente = taProducao;
         c.WebServices().SetUF(QStringLiteral("SP"));
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Arquivos().PathInu = pasta.filePath(QStringLiteral("inu"));
         c.Arquivos().PathEvento = pasta.filePath(QStringLiteral("evento"));
-        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = true;
         c.Geral().Salvar = true;
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
-
     void Parametros(const HttpsStub& stub)
     {
         nfe.Configuracoes().WebServices().Params = {
@@ -184,14 +142,6 @@ protected:
             QStringLiteral("EventoEPEC_4.00=") + stub.url(QStringLiteral("/ws/NFCe/EPEC")),
             QStringLiteral("RecepcaoEvento_1.00=") + stub.url(QStringLiteral("/ws/NFCe/RecepcaoEvento4")),
         };
-    }
-    NotaFiscal& Nota(int nNF)
-    {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
-        n.NFe.Ide.nNF = nNF;
-        n.Assinar();
-        return n;
     }
     QStringList Arquivos(const QString& sub) const
     {
@@ -223,9 +173,6 @@ protected:
         desce(QDir(pasta.filePath(sub)));
         return achados.value(0);
     }
-
-    QTemporaryDir pasta;
-    REVAzAZa nfe;
 };
 
 // ==== Voiding
@@ -584,20 +531,7 @@ namespace test_eventos {
 
 // ==== Registry and download
 
-QString Compacta(const QByteArray& dados, bool gzip)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray saida(int(deflateBound(&z, uLong(dados.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    deflate(&z, Z_FINISH);
-    saida.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return QString::fromLatin1(saida.toBase64());
-}
+using ApoioTeste::Compacta;
 
 const QString Chave1 = QStringLiteral("35180311222333000181550010000000011123456784");
 const QString Chave2 = QStringLiteral("35180311222333000181550010000000021123456780");
@@ -688,7 +622,7 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
                                 QStringLiteral("</procNFeZip>")) +
         RetNFe(Chave3, 140, QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(NFeTexto(Chave3).toUtf8(), false) +
                                 QStringLiteral("</NFeZip><protNFeZip>") +
-                                Compacta("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>", true) +
+                                Compacta(QByteArray("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>"), true) +
                                 QStringLiteral("</protNFeZip></procNFeGrupoZip>")) +
         RetNFe(QStringLiteral("35180311222333000181550010000000041123456785"), 632, QString()) +
         RetNFe(QStringLiteral("../../../../tmp/x"), 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>"));

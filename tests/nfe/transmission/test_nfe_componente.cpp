@@ -10,18 +10,11 @@
 
 #include "nfe/model/pcnAuxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_nfe_componente {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 QString Sha1(const QString& texto)
 {
@@ -356,22 +349,7 @@ TEST(NFe, PathPDF)
     EXPECT_TRUE(p.endsWith(QLatin1Char('/')));
 }
 
-class MailGravador : public TZUZuMail {
-public:
-    QStringList anexos;
-    std::function<void()> aoEnviar;
-    void Clear() override {}
-    void AddAddress(const QString&, const QString&) override {}
-    void AddCC(const QString&, const QString&) override {}
-    void AddReplyTo(const QString&, const QString&) override {}
-    void setSubject(const QString&) override {}
-    void setBody(const QStringList&) override {}
-    void setAltBody(const QString&) override {}
-    void ClearAttachments() override { anexos.clear(); }
-    void AddAttachment(const QString& a, const QString&, TZUZuMailDisposicao) override { anexos << a; }
-    void AddAttachmentStream(QIODevice*, const QString& n, TZUZuMailDisposicao) override { anexos << n; }
-    void Send() override { if (aoEnviar) aoEnviar(); }
-};
+using ApoioTeste::MailGravador;
 
 TEST(NFe, EnviarEmailRunsInTheEmailStateAndEventMailAttachesThePdf)
 {

@@ -16,18 +16,12 @@
 #include "platform/Formats.h"
 #include "tests/nfe/model/ComparaModelo.h"
 #include "tests/nfe/model/DocumentoBase.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ComponenteTeste.h"
 
 namespace test_nfe_ini {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 Money m(const char* t) { return StrToCurr(QString::fromLatin1(t), FormatSettings::withDecimalPoint()); }
 
@@ -94,23 +88,12 @@ private:
     QString anterior_;
 };
 
-class NFeIni : public ::testing::Test {
+class NFeIni : public ComponenteTeste::DocumentosNFe {
 protected:
-    void SetUp() override
-    {
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
-        TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.WebServices().Ambiente = taProducao;
-        c.Arquivos().Salvar = false;
-    }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
-
     // The writer tests' document with one item, changed by `ajuste`, with its XML generated.
     NotaFiscal& Nota(const std::function<void(TNFe&)>& ajuste = {})
     {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
+        NotaFiscal& n = DocumentosNFe::Nota();
         if (ajuste)
             ajuste(n.NFe);
         n.GerarXML();
@@ -123,8 +106,6 @@ protected:
         EXPECT_TRUE(n.LerArqIni(ini));
         return n;
     }
-
-    REVAzAZa nfe;
 };
 
 // ==== Round trip

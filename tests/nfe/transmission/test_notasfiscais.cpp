@@ -22,20 +22,14 @@
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ComponenteTeste.h"
 
 namespace test_notasfiscais {
 
 const QString Declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 QString LeArquivo(const QString& caminho)
 {
@@ -50,23 +44,7 @@ void EscreveArquivo(const QString& caminho, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// xmlsec1 on the text, trusting the tests' authority; empty when the signature holds.
-QString ErroXmlSec(const QString& xml)
-{
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("nfe.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("no file");
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
-                                        QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"), arq});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmlsec1 is not installed");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
-}
+using ApoioTeste::ErroXmlSec;
 
 QString Entre(const QString& xml, const QString& tag)
 {
@@ -86,25 +64,15 @@ public:
     void ImprimirDANFEPDF(const TNFe* n) override { ++pdfs; ultimo = n; }
 };
 
-class MailGravador : public TZUZuMail {
+// The mail fake that also keeps the bytes of the attached stream.
+class MailGravador : public ApoioTeste::MailGravador {
 public:
-    QStringList anexos;
     QByteArray xmlAnexado;
-    void Clear() override {}
-    void AddAddress(const QString&, const QString&) override {}
-    void AddCC(const QString&, const QString&) override {}
-    void AddReplyTo(const QString&, const QString&) override {}
-    void setSubject(const QString&) override {}
-    void setBody(const QStringList&) override {}
-    void setAltBody(const QString&) override {}
-    void ClearAttachments() override { anexos.clear(); }
-    void AddAttachment(const QString& a, const QString&, TZUZuMailDisposicao) override { anexos << a; }
-    void AddAttachmentStream(QIODevice* s, const QString& n, TZUZuMailDisposicao) override
+    void AddAttachmentStream(QIODevice* s, const QString& n, TZUZuMailDisposicao d) override
     {
-        anexos << n;
+        ApoioTeste::MailGravador::AddAttachmentStream(s, n, d);
         xmlAnexado = s->readAll();
     }
-    void Send() override {}
 };
 
 const QStringList Parametros = {
@@ -113,21 +81,17 @@ const QStringList Parametros = {
     QStringLiteral("URL-ConsultaNFCe_2.00=https://sp-h/consulta2"),
 };
 
-class Documentos : public ::testing::Test {
+class Documentos : public ComponenteTeste::DocumentosNFe {
 protected:
     void SetUp() override
     {
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        DocumentosNFe::SetUp();
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.WebServices().Ambiente = taProducao;
         c.WebServices().Params = Parametros;
         c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = false;
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
 
     void ComCertificado(const QString& pfx)
     {
@@ -136,13 +100,6 @@ protected:
         nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
         nfe.Configuracoes().Certificados().SetArquivoPFX(pfx);
         nfe.Configuracoes().Certificados().SetSenha(cert.senhaPfx.toUtf8());
-    }
-    // The writer tests' document, in a new document of the collection.
-    NotaFiscal& Nota()
-    {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
-        return n;
     }
     NotaFiscal& NotaNFCe()
     {
@@ -162,7 +119,6 @@ protected:
     }
 
     QTemporaryDir pasta;
-    REVAzAZa nfe;
 };
 
 TEST_F(Documentos, ANewNFCeTakesTheSettingsDefaults)

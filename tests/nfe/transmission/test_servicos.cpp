@@ -21,6 +21,8 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/IntegradorDeTeste.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
+#include "tests/nfe/transmission/ConexaoTeste.h"
 
 namespace test_servicos {
 
@@ -28,21 +30,8 @@ const QString Ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString Wsdl = Ns + QStringLiteral("/wsdl/");
 const QString Recibo = QStringLiteral("351000012345678");
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-QString Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using ApoioTeste::Le;
+using ApoioTeste::Mensagem;
 
 // A SOAP 1.2 answer whose result element `elemento` holds `conteudo` as given.
 QByteArray Soap(const QString& elemento, const QString& conteudo)
@@ -93,23 +82,7 @@ QString RetRecibo(int cStat, const QString& xMotivo, const QString& protocolos =
 const QString Autorizado = QStringLiteral("Autorizado o uso da NF-e");
 const QString Duplicidade = QStringLiteral("Rejeição: Duplicidade de NF-e");
 
-// xmlsec1 on the text, trusting the tests' authority; empty when the signature holds.
-QString ErroXmlSec(const QString& xml)
-{
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("nfe.xml"));
-    QFile f(arq);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("no file");
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), CertificadosTeste::Get().ca,
-                                        QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"), arq});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmlsec1 is not installed");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
-}
+using ApoioTeste::ErroXmlSec;
 
 // Every NFe element of the text.
 QStringList Notas(const QString& xml)
@@ -143,32 +116,19 @@ public:
     void ImprimirDANFE(const TNFe* n) override { impressos << (n ? n->Ide.nNF : -1); }
 };
 
-class Servicos : public ::testing::Test {
+class Servicos : public ConexaoTeste::ServicosNFe {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const CertificadosTeste& cert = CertificadosTeste::Get();
-        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
-        Clock::SetFixed(QDateTime(QDate(2018, 3, 25), QTime(13, 6, 0)));
+        ServicosNFe::SetUp();
+        if (HasFatalFailure())
+            return;
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().VersaoDF = ve400;
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(cert.pfxEmpresa);
-        c.Certificados().SetSenha(cert.senhaPfx.toUtf8());
-        c.Certificados().VerificarValidade = false;
-        c.WebServices().SetArquivoCA(cert.ca);
-        c.WebServices().SetTimeOut(20000);
-        c.WebServices().Ambiente = taProducao;
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
-        c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-        c.Arquivos().Salvar = true;
         c.Geral().Salvar = true;
         nfe.WebServices().Retorno().Aguardar = [this](unsigned ms) { esperas << ms; };
         nfe.OnStatusChange = [this](QObject*) { estados << nfe.Status(); };
     }
-    void TearDown() override { Clock::SetFixed(QDateTime()); }
 
     // The parameter table pointing every service of SP at the server.
     void Parametros(const HttpsStub& stub, const QStringList& extra = {})
@@ -184,15 +144,6 @@ protected:
                          QStringLiteral("NfeStatusServico_4.00=") + stub.url(QStringLiteral("/ws/NFCeStatusServico4"))};
         nfe.Configuracoes().WebServices().Params = p + extra;
     }
-    // The writer tests' document numbered n, signed.
-    NotaFiscal& Nota(int nNF)
-    {
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        DocumentoBase::PreencheComItem(n.NFe);
-        n.NFe.Ide.nNF = nNF;
-        n.Assinar();
-        return n;
-    }
     QStringList Salvos() const
     {
         QStringList a = QDir(pasta.filePath(QStringLiteral("salvar"))).entryList(QDir::Files);
@@ -200,8 +151,6 @@ protected:
         return a;
     }
 
-    QTemporaryDir pasta;
-    REVAzAZa nfe;
     QList<unsigned> esperas;
     QList<TStatusZUZuNFe> estados;
 };

@@ -13,6 +13,7 @@
 #include "tests/support/HttpsStub.h"
 #include "tests/support/IntegradorDeTeste.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/nfe/transmission/ApoioTeste.h"
 
 namespace test_webservice {
 
@@ -28,15 +29,7 @@ QString RespostaSoap(const QString& conteudo)
         .arg(Wsdl, conteudo);
 }
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EKorva& e) {
-        return e.message();
-    }
-    return QString();
-}
+using ApoioTeste::Mensagem;
 
 class ServicoTeste : public TDFeWebService {
 public:

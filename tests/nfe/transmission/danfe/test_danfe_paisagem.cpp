@@ -10,22 +10,12 @@
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLPaisagem.h"
-#include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/nfe/transmission/danfe/FormularioDanfe.h"
 
 namespace {
 
-struct Paisagem {
-    REVAzAZaDANFeRL danfe;
-    TNFe nota;
-    std::unique_ptr<TfrlDANFeRLPaisagem> f;
-    explicit Paisagem(int itens = 1)
-    {
-        PreencherNota(nota, itens);
-        nota.infNFe.SetVersao(4.0);
-        f = std::make_unique<TfrlDANFeRLPaisagem>(&danfe);
-        f->FNFe = &nota;
-    }
-    ReportDocument Gerar() { return f->Gerar(); }
+struct Paisagem : FormularioDanfe<TfrlDANFeRLPaisagem> {
+    using FormularioDanfe::FormularioDanfe;
     void Duplicatas(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -319,22 +309,14 @@ TEST(DanfePaisagem, ThePrinterChoosesTheLandscapeLayoutAndThePdfReadsBack)
     if (!ProgramaDisponivel(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext ausente";
     QTemporaryDir pasta;
-    REVAzAZa nfe;
-    REVAzAZaDANFeRL danfe;
-    danfe.SetZUZuNFe(&nfe);
-    danfe.SetTipoDANFE(tiPaisagem);
-    TNFe& n = nfe.NotasFiscais().Add().NFe;
-    PreencherNota(n, 3);
-    n.infNFe.SetVersao(4.0);
-    TDANFeRLParametros p = danfe.Parametros(&n);
-    p.Arquivo = pasta.path() + QStringLiteral("/paisagem.pdf");
-    TfrlDANFeRLPaisagem::SavePDF(p);
-    const QString texto = TextoPdf(p.Arquivo);
+    const QString pdf = PdfDanfe<TfrlDANFeRLPaisagem>(pasta.path() + QStringLiteral("/paisagem.pdf"),
+                                                      [](REVAzAZaDANFeRL& d) { d.SetTipoDANFE(tiPaisagem); });
+    const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(FormatarChaveAcesso(kChave))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("ou no site da Sefaz autorizadora")));
     EXPECT_TRUE(texto.contains(QStringLiteral("DADOS DO PRODUTO / SERVIÇOS")));
     if (ProgramaDisponivel(QStringLiteral("zbarimg")) && ProgramaDisponivel(QStringLiteral("pdftoppm")))
-        EXPECT_TRUE(CodigoDeBarrasPdf(p.Arquivo, pasta.path()).contains(kChave));
+        EXPECT_TRUE(CodigoDeBarrasPdf(pdf, pasta.path()).contains(kChave));
 }
 
 TEST(DanfePaisagem, FontRulesForMarksThreeAndSeventy)

@@ -9,25 +9,13 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"
 #include "platform/report/ReportPreview.h"
-#include "tests/nfe/transmission/danfe/NotaDanfe.h"
+#include "tests/nfe/transmission/danfe/FormularioDanfe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
 // A portrait form owned by a report printer, on a note of its own.
-struct Retrato {
-    REVAzAZaDANFeRL danfe;
-    TNFe nota;
-    std::unique_ptr<TfrlDANFeRLRetrato> f;
-    explicit Retrato(int itens = 1)
-    {
-        PreencherNota(nota, itens);
-        nota.infNFe.SetVersao(4.0);
-        f = std::make_unique<TfrlDANFeRLRetrato>(&danfe);
-        f->FNFe = &nota;
-    }
-    ReportDocument Gerar() { return f->Gerar(); }
-};
+using Retrato = FormularioDanfe<TfrlDANFeRLRetrato>;
 
 QStringList TextosDe(const ReportDocument& doc, const char* controle)
 {
@@ -491,21 +479,13 @@ TEST(DanfeRetrato, PrinterChoosesThePortraitLayoutAndThePdfReadsBack)
     if (!ProgramaDisponivel(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext ausente";
     QTemporaryDir pasta;
-    REVAzAZa nfe;
-    REVAzAZaDANFeRL danfe;
-    danfe.SetZUZuNFe(&nfe);
-    TNFe& n = nfe.NotasFiscais().Add().NFe;
-    PreencherNota(n, 3);
-    n.infNFe.SetVersao(4.0);
-    TDANFeRLParametros p = danfe.Parametros(&n);
-    p.Arquivo = pasta.path() + QStringLiteral("/retrato.pdf");
-    TfrlDANFeRLRetrato::SavePDF(p);
-    const QString texto = TextoPdf(p.Arquivo);
+    const QString pdf = PdfDanfe<TfrlDANFeRLRetrato>(pasta.path() + QStringLiteral("/retrato.pdf"));
+    const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(FormatarChaveAcesso(kChave))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ou no site da Sefaz Autorizadora")));
     if (ProgramaDisponivel(QStringLiteral("zbarimg")) && ProgramaDisponivel(QStringLiteral("pdftoppm")))
-        EXPECT_TRUE(CodigoDeBarrasPdf(p.Arquivo, pasta.path()).contains(kChave));
+        EXPECT_TRUE(CodigoDeBarrasPdf(pdf, pasta.path()).contains(kChave));
     EXPECT_NO_THROW(REVAzAZaDANFeRL::FabricaLayout(ldRetrato));
 }
 
