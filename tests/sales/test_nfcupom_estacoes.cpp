@@ -5,14 +5,11 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
-#include <future>
 #include <set>
-#include <thread>
 
-#include "data/DatabaseFile.h"
 #include "platform/Exceptions.h"
 #include "sales/NFCupomRotinas.h"
+#include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -43,42 +40,17 @@ protected:
 
 TEST_P(NFCupomEstacoes, TwoStationsReservingAtOnceGetTheNextTwoNumbers)
 {
-    std::promise<void> largada;
-    std::shared_future<void> sinal = largada.get_future().share();
     struct Estacao {
-        std::thread thread;
-        QString numero, serie, erro;
+        QString numero, serie;
     } a, b;
-    const QString location = db->location(), user = db->user(), password = db->password();
-    auto inicia = [&](Estacao& e) {
-        e.thread = std::thread([&e, sinal, location, user, password] {
-            const QString nome = "caixa_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            {
-                QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
-                if (!c.open()) {
-                    e.erro = c.lastError().text();
-                } else {
-                    sinal.wait();
-                    try {
-                        const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(c, 1, " 1 ");
-                        e.numero = n.numero;
-                        e.serie = n.serie;
-                    } catch (const EKorva& x) {
-                        e.erro = x.message();
-                    }
-                    c.close();
-                }
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    };
-    inicia(a);
-    inicia(b);
-    largada.set_value();
-    a.thread.join();
-    b.thread.join();
-    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
-    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+    Estacao* estacoes[] = {&a, &b};
+    const auto erros = korva::test::DuasEstacoesAoMesmoTempo(*db, "caixa_", [&](int i, QSqlDatabase& c) {
+        const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(c, 1, " 1 ");
+        estacoes[i]->numero = n.numero;
+        estacoes[i]->serie = n.serie;
+    });
+    ASSERT_TRUE(erros[0].isEmpty()) << erros[0].toStdString();
+    ASSERT_TRUE(erros[1].isEmpty()) << erros[1].toStdString();
     EXPECT_EQ((std::set<QString>{a.numero, b.numero}), (std::set<QString>{"00000124", "00000125"}));
     EXPECT_EQ(a.serie, "1");
     EXPECT_EQ(b.serie, "1");
