@@ -22,15 +22,7 @@ protected:
         if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
             GTEST_SKIP() << "no Firebird test server configured";
         db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
-        db->Exec({
-            "CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), ID_EMPRESA INTEGER NOT NULL, "
-            "CONSTRAINT PK_SEQUENCIAL_NFE_EMPRESA PRIMARY KEY (ID))",
-            "CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
-            "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END",
-            "CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, DATA_ALT TIMESTAMP, "
-            "CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))",
-        });
+        db->Exec(korva::test::TabelasSequenciaNFe());
         db->Exec("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('00000123', '1', 1)");
     }
 

@@ -1,11 +1,13 @@
 // Two stations doing one step at the same moment: each opens its own connection to the test
 // database on its own thread, waits for the common start and runs the step. What a station
 // could not do (its connection refused, or the step's EKorva) comes back as its error text.
+// Also the NF-e numbering tables such a test creates on an empty database.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <array>
 #include <functional>
@@ -17,6 +19,19 @@
 #include "tests/support/TestDatabase.h"
 
 namespace korva::test {
+
+// The NF-e numbering tables alone (the sequence with its id trigger, and the series lock
+// rows), for the station tests on an empty database.
+inline QStringList TabelasSequenciaNFe()
+{
+    return {QStringLiteral("CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), "
+                           "ID_EMPRESA INTEGER NOT NULL, CONSTRAINT PK_SEQUENCIAL_NFE_EMPRESA PRIMARY KEY (ID))"),
+            QStringLiteral("CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID"),
+            QStringLiteral("CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                           "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END"),
+            QStringLiteral("CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, "
+                           "DATA_ALT TIMESTAMP, CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))")};
+}
 
 // `passo` gets the station's index (0 or 1) and its open connection; `prefixo` names the
 // connections. Gives back each station's error text, empty when its step went through.
