@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -76,6 +77,14 @@ inline QString BancoNovoDeBench(const QTemporaryDir& dir)
     CreateNewDatabase({main, nfe, "SYSDBA", "x"}, s);
     bench_banco::Conexao(dir, main, nfe);
     return main;
+}
+
+// Without forced writes: the measure is the engine's and the routine's work, not the waits
+// of a disk shared with other work on the machine.
+inline void SemEscritaForcada(const QString& path)
+{
+    if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
+        std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
 }
 
 // The server and both client modules, set as the program's, company 1.

@@ -27,10 +27,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = BancoVazioDeBench(dir);
-    // Without forced writes: the measure is the engine's and the routine's work, not the
-    // waits of a disk shared with other work on the machine.
-    if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
-        std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
+    SemEscritaForcada(path);
     TDMServer server;
     DMServer = &server;
     TDMClient client(&server);

@@ -114,10 +114,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = BancoNovoDeBench(dir);
-    // Without forced writes: the measure is the engine's and the routine's work, not the
-    // waits of a disk shared with other work on the machine.
-    if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
-        std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
+    SemEscritaForcada(path);
     ModulosDeBench modulos;
     QSqlDatabase db = modulos.server->Conexao();
     executa(db, "UPDATE OR INSERT INTO ICMS (ID, PORCICMS) VALUES (0, 0) MATCHING (ID)");

@@ -39,8 +39,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = BancoNovoDeBench(dir);
-    if (QProcess::execute("gfix", {"-write", "async", path, "-user", "SYSDBA", "-password", "x"}) != 0)
-        std::printf("(gfix not available: the database keeps forced writes, the ratio is noisier)\n");
+    SemEscritaForcada(path);
     ModulosDeBench m;
     DMClient->IDUsuario = 1;
     QSqlDatabase db = DMServer->Conexao();

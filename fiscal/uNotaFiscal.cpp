@@ -14,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelNotaFiscal.h"
@@ -555,6 +556,8 @@ void TfNotaFiscal::tshHistorioShow()
                                                     DMClient->idEmpresa_DM)
         && !p.IsEmpty())
         DMClient2->SelecionarLancamento_Pagar_Notas_PG(p.FieldByName(QStringLiteral("ID")).AsInteger());
+    historico_cliente::Colunas(GridPagar, &p, historico_cliente::ColunasPagar(ConfigGerais::Flag(QStringLiteral("IND_AUTORIZACAO"))));
+    historico_cliente::Colunas(GridPagarPG, DMClient2->cdsLancamento_A_Pagar_PG, historico_cliente::ColunasPagamentosPagar());
 }
 
 // ====================================================================== helpers

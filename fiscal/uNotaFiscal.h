@@ -269,6 +269,7 @@ public Q_SLOTS:
 
 private:
     void montaFaturas();
+    void atualizaListaENota(int id, const QDate& emissao);
     void montaConsulta();
     void abaExtraMostrada(int indice);
     void montaCadastro();

@@ -230,8 +230,7 @@ void TfNotaFiscal::sbFecharNotaClick()
         }
     }
     nff::mostraAvisos(r.avisos);
-    carregaNota(f.nota.id);
-    AtualizarSituacaoTela();
+    atualizaListaENota(f.nota.id, f.nota.emissao);
     // 13.
     nff::painel(QStringLiteral("NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"));
 }
@@ -287,17 +286,24 @@ void TfNotaFiscal::ReabrirNota(bool verificaCancelada)
     // 8.
     {
         nff::Progresso p(QStringLiteral("Aguarde... Atualizando tela."), QStringLiteral("Executando..."));
-        carregaNota(rb.nota.id);
-        lista().Locate(QStringLiteral("ID"), rb.nota.id);
-        AtualizarSituacaoTela();
-        CarregarDadosFornecedor();
-        TotalizarNota();
+        atualizaListaENota(rb.nota.id, rb.nota.emissao);
     }
     // 10.
     nff::painel(QStringLiteral("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
     tshCadastroExtra->setEnabled(true);
     PanelDados->setEnabled(true);
     tshInseirItens->setEnabled(true);
+}
+
+// The note list of the note's emission date, on the note, and the note reloaded.
+void TfNotaFiscal::atualizaListaENota(int id, const QDate& emissao)
+{
+    listaNotas(emissao, emissao,
+               filtrosUltimaPesquisa_.sql.isEmpty() ? NotaFiscalRotinas::CondicaoFiltros({0, QString(), DMClient->idEmpresa_DM})
+                                                    : filtrosUltimaPesquisa_,
+               true);
+    DMClient->cdsNotaFiscalRel_Resumido->Locate(QStringLiteral("ID"), id);
+    carregaNota(id);
 }
 
 // ====================================================================== payables tab

@@ -65,6 +65,24 @@ void Aviso(const QString& texto)
     ShowMessage(texto);
 }
 
+std::vector<std::pair<const char*, const char*>> ColunasPagar(bool comAutorizacao)
+{
+    std::vector<std::pair<const char*, const char*>> campos = {
+        {"DT_VENCIMENTO", "Vencimento"}, {"DT_EMISSAO", "Emissão"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"},
+        {"VALOR", "Valor"},  {"TOTAL_PAGO", "Total Pago"}, {"xSaldo", "Saldo"}, {"NUM_NOTA", "Nº Nota/O.S."},
+        {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"}, {"DT_ULT_PAGTO", "Últ. Pagto."},
+        {"DIAS_PG", "Dias Pg."}, {"QTD_PAGTOS", "Qtd. Pagtos."}, {"ID", "ID"}};
+    if (comAutorizacao) campos.insert(campos.begin(), std::make_pair("xAutorizado", "Autorizado"));
+    return campos;
+}
+
+std::vector<std::pair<const char*, const char*>> ColunasPagamentosPagar()
+{
+    return {{"DT_PAGAMENTO", "Dt.Pagamento"}, {"PARCELA_PG", "Parcela"}, {"VALOR", "Valor"}, {"TAXA_DESCONTO", "% Desc."},
+            {"VALOR_DESCONTO", "Desconto"}, {"TAXA_JUROS", "% Juros"}, {"VALOR_JUROS", "Juros"}, {"TAXA_MULTA", "% Multa"},
+            {"VALOR_MULTA", "Multa"}, {"DIAS_PG", "Dias"}, {"lookupTipoPagamento", "Tipo Pagamento"}, {"lookupPlanoConta", "Plano de Contas"}};
+}
+
 void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
 {
     if (!ds || !grid) return;

@@ -42,6 +42,10 @@ void Painel(const QString& texto, const QString& modulo);
 void Aviso(const QString& texto);
 // Shows only the named fields of the grid's dataset, titled, in this order.
 void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
+// The titled columns of the payables grids (with "Autorizado" first when payables need
+// authorising) and of their payments' grids.
+std::vector<std::pair<const char*, const char*>> ColunasPagar(bool comAutorizacao);
+std::vector<std::pair<const char*, const char*>> ColunasPagamentosPagar();
 QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds);
 QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto);
 QDateEdit* Periodo(QWidget* pai, const char* nome);

@@ -1439,13 +1439,7 @@ void TfCadFornecedor::MostraPagar(VisaoPagar visao)
     if (visao == vpSaldado) filtro.append(SqlFragment(QStringLiteral(" and ") + saldo + QStringLiteral(" <= 0")));
     DMClient2->SelecionarLancamento_Pagar_Notas_IDFornecedor(id, filtro);
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;
-    std::vector<std::pair<const char*, const char*>> campos = {
-        {"DT_VENCIMENTO", "Vencimento"}, {"DT_EMISSAO", "Emissão"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "De"},
-        {"VALOR", "Valor"},  {"TOTAL_PAGO", "Total Pago"}, {"xSaldo", "Saldo"}, {"NUM_NOTA", "Nº Nota/O.S."},
-        {"NUM_DOCUMENTO", "Nº Documento"}, {"loockupTipoDocumento", "Tipo Documento"}, {"DT_ULT_PAGTO", "Últ. Pagto."},
-        {"DIAS_PG", "Dias Pg."}, {"QTD_PAGTOS", "Qtd. Pagtos."}, {"ID", "ID"}};
-    if (ConfigGerais::Flag(QStringLiteral("IND_AUTORIZACAO"))) campos.insert(campos.begin(), std::make_pair("xAutorizado", "Autorizado"));
-    colunas(GridPagar, ds, campos);
+    colunas(GridPagar, ds, historico_cliente::ColunasPagar(ConfigGerais::Flag(QStringLiteral("IND_AUTORIZACAO"))));
     Money valor, pago;
     if (!vazioDs(ds)) {
         TPosicaoPreservada posicao(*ds);
@@ -1464,10 +1458,7 @@ void TfCadFornecedor::CarregaPagamentos()
     TClientDataSet* ds = DMClient2->cdsLancamento_A_Pagar;
     TClientDataSet* pg = DMClient2->cdsLancamento_A_Pagar_PG;
     DMClient2->SelecionarLancamento_Pagar_Notas_PG(vazioDs(ds) ? -1 : ds->FieldByName(QStringLiteral("ID")).AsInteger());
-    colunas(GridPagamentos, pg,
-            {{"DT_PAGAMENTO", "Dt.Pagamento"}, {"PARCELA_PG", "Parcela"}, {"VALOR", "Valor"}, {"TAXA_DESCONTO", "% Desc."},
-             {"VALOR_DESCONTO", "Desconto"}, {"TAXA_JUROS", "% Juros"}, {"VALOR_JUROS", "Juros"}, {"TAXA_MULTA", "% Multa"},
-             {"VALOR_MULTA", "Multa"}, {"DIAS_PG", "Dias"}, {"lookupTipoPagamento", "Tipo Pagamento"}, {"lookupPlanoConta", "Plano de Contas"}});
+    colunas(GridPagamentos, pg, historico_cliente::ColunasPagamentosPagar());
 }
 
 void TfCadFornecedor::reposicionaPagar(int id)

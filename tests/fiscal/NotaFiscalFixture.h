@@ -81,6 +81,27 @@ protected:
               QString::fromLatin1(bruto), QString::fromLatin1(liquido)});
     }
 
+    // The rows every product of these tests refers to: ICMS 900 at 18 %, unit 900, NCM 900,
+    // brand 900 and sector 0.
+    void tabelasDeProduto()
+    {
+        exec("insert into ICMS (ID, PORCICMS) values (900, 18)");
+        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
+        exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '9505.90.00', 'Artigos de festa')");
+        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca Teste')");
+        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+    }
+    // Product `id` ("PRODUTO id", bar code "B-id", purchase 10, cost 8, sale 20) of product type `tipo`.
+    void produtoDeTeste(int id, int tipo = 1)
+    {
+        exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
+                            "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, "
+                            "ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO, CST) values (%1, 0, 1, 900, 900, 900, 900, "
+                            "'B-%1', 'PRODUTO %1', 'PRODUTO %1 LONGO', 10, 8, 20, 'S', '5.102', %2, 0, 'N', '0102')")
+                 .arg(id)
+                 .arg(tipo));
+    }
+
     TfNotaFiscal& abre(const char* tipo = "Entrada")
     {
         form = std::make_unique<TfNotaFiscal>(QString::fromLatin1(tipo), nullptr);

@@ -5,6 +5,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "fiscal/NotaFiscalFechamento.h"
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
+#include "platform/Screenshot.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
@@ -21,19 +22,11 @@ protected:
     void SetUp() override
     {
         NotaFiscalTest::SetUp();
-        exec("insert into ICMS (ID, PORCICMS) values (900, 18)");
-        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
-        exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '9505.90.00', 'Artigos de festa')");
-        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca Teste')");
-        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+        tabelasDeProduto();
         exec("update or insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (1, 'REVENDA', 301) matching (ID)");
         exec("update or insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (2, 'INSUMO', 302) matching (ID)");
         for (int id : {1, 2}) {
-            exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
-                                "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, "
-                                "ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO, CST) values (%1, 0, 1, 900, 900, 900, 900, "
-                                "'B-%1', 'PRODUTO %1', 'PRODUTO %1 LONGO', 10, 8, 20, 'S', '5.102', %1, 0, 'N', '0102')")
-                     .arg(id));
+            produtoDeTeste(id, id);
             exec("update or insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO) values (1, ?, 10, 10, 8) "
                  "matching (ID_EMPRESA, ID_PRODUTO)",
                  {id});
@@ -148,6 +141,13 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     // Only the line whose type makes payables is financed: 100.00 in three.
     EXPECT_EQ(contas(), (QStringList{"33.34@30 1/3 p201", "33.33@60 2/3 p201", "33.33@90 3/3 p201"}));
     EXPECT_TRUE(mensagens().contains("NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"));
+    // The search list shows the note closed, and the payables tab lists the payables.
+    EXPECT_EQ(lista().FieldByName("STATUS_NOTA").AsString().trimmed(), "V");
+    f.Paginas->setCurrentWidget(f.pagCadastro);
+    f.PaginaExtra->setCurrentWidget(f.tshHistorio);
+    QApplication::processEvents();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->RecordCount(), 3);
+    SaveScreenshot(&f, QStringLiteral("notafiscal_faturas"));
 
     // Closing it again is refused and changes nothing.
     dialogs.service->shown.clear();

@@ -18,17 +18,8 @@ protected:
     void SetUp() override
     {
         NotaFiscalTest::SetUp();
-        exec("insert into ICMS (ID, PORCICMS) values (900, 18)");
-        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
-        exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '9505.90.00', 'Artigos de festa')");
-        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca Teste')");
-        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
-        for (int id : {1, 2})
-            exec(QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
-                                "ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, "
-                                "ATIVO, ID_CFOP, ID_TIPOPRODUTO, ID_ESTACAO, SERVICO, CST) values (%1, 0, 1, 900, 900, 900, 900, "
-                                "'B-%1', 'PRODUTO %1', 'PRODUTO %1 LONGO', 10, 8, 20, 'S', '5.102', 1, 0, 'N', '0102')")
-                     .arg(id));
+        tabelasDeProduto();
+        for (int id : {1, 2}) produtoDeTeste(id);
         notaRow(10, "E", "E", QVariant(), kHoje, 50, "000000010", "0", "0");
     }
 

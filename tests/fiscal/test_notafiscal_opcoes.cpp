@@ -43,11 +43,7 @@ protected:
     void SetUp() override
     {
         NotaFiscalTest::SetUp();
-        exec("insert into ICMS (ID, PORCICMS) values (900, 18)");
-        exec("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN')");
-        exec("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '9505.90.00', 'Artigos de festa')");
-        exec("insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca Teste')");
-        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+        tabelasDeProduto();
         exec("update CONFIGURACOES_GERAIS set CFOPDEVOLUCAO = '1.202', SENHA_MASTER = ? where ID_EMPRESA = 1",
              {ConfigGerais::DigestSenhaMaster(kSenha)});
         for (const char* c : {"1.202", "1.551", "5.914"})
