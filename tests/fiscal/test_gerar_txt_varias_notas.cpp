@@ -12,7 +12,7 @@
 #include "fiscal/uGerarTXTVariasNotas.h"
 #include "platform/IniFile.h"
 #include "platform/Screenshot.h"
-#include "registrations/uConsultaCliente.h"
+#include "tests/support/ConsultaClienteRespondida.h"
 #include "tests/fiscal/txt/LeitorTXTNFe.h"
 
 using namespace nota_teste;
@@ -363,13 +363,7 @@ TEST_F(GerarTXTVariasNotas, TheClientLookupFillsTheCodeAndName)
     DMClient->bModuloEventos = true;  // the buffet edition lists clients without salesperson regions
     int escolhido = 300;
     bool confirma = false;
-    dialogs->onShowModal = [&](QDialog* d) {
-        if (auto* c = qobject_cast<TfConsultaCliente*>(d)) {
-            DMClient->LocalizaCliente(SqlFragment(" and C.ID = ? and C.ID_EMPRESA = 1", {escolhido}));
-            c->Confirmou = confirma;
-        }
-        return 1;
-    };
+    dialogs->onShowModal = korva::test::ConsultaClienteRespondida(escolhido, confirma);
     TfrmGerarTXTVariasNotas& f = abre(0);
     dialogs->clear();
     f.bbLocalizaCliente->click();
