@@ -16,15 +16,11 @@
 
 namespace {
 
-class NotaFiscalEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+class NotaFiscalEstacoes : public korva::test::EstacoesTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no Firebird test server configured";
-        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
-        db->Exec(korva::test::TabelasSequenciaNFe());
-        db->Exec("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('00000041', '1', 1)");
+        AbreBancoComSequencia("00000041");
     }
     QStringList numeros()
     {
@@ -36,9 +32,6 @@ protected:
         l.sort();
         return l;
     }
-
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TestDatabase> db;
 };
 
 TEST_P(NotaFiscalEstacoes, TwoStationsIncludingAtOnceGet42And43AndOnlyTheLastGoesBack)
@@ -64,6 +57,6 @@ TEST_P(NotaFiscalEstacoes, TwoStationsIncludingAtOnceGet42And43AndOnlyTheLastGoe
 
 INSTANTIATE_TEST_SUITE_P(Estacoes, NotaFiscalEstacoes,
                          ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
-                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+                         korva::test::NomeDoBanco);
 
 }  // namespace

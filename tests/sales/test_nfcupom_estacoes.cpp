@@ -15,19 +15,12 @@
 
 namespace {
 
-class NFCupomEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+class NFCupomEstacoes : public korva::test::EstacoesTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no Firebird test server configured";
-        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
-        db->Exec(korva::test::TabelasSequenciaNFe());
-        db->Exec("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('00000123', '1', 1)");
+        AbreBancoComSequencia("00000123");
     }
-
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TestDatabase> db;
 };
 
 TEST_P(NFCupomEstacoes, TwoStationsReservingAtOnceGetTheNextTwoNumbers)
@@ -59,6 +52,6 @@ TEST_P(NFCupomEstacoes, TwoStationsReservingAtOnceGetTheNextTwoNumbers)
 
 INSTANTIATE_TEST_SUITE_P(Estacoes, NFCupomEstacoes,
                          ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
-                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+                         korva::test::NomeDoBanco);
 
 }  // namespace

@@ -15,13 +15,12 @@
 
 namespace {
 
-class NFCupomNFeEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+class NFCupomNFeEstacoes : public korva::test::EstacoesTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no Firebird test server configured";
-        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Current);
+        AbreBanco(TestDatabase::Layout::Current);
+        if (!db) return;
         QStringList sql{"insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000300', '1', 1)"};
         for (int id : {901, 902})
             sql << QStringLiteral("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
@@ -31,9 +30,6 @@ protected:
                        .arg(id);
         db->Exec(sql);
     }
-
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TestDatabase> db;
 };
 
 TEST_P(NFCupomNFeEstacoes, TwoReceiptsNumberedAtOnceGetDistinctNumbersEachRecorded)
@@ -89,6 +85,6 @@ TEST_P(NFCupomNFeEstacoes, ANumberIsGivenBackOnlyWhileItIsTheLast)
 
 INSTANTIATE_TEST_SUITE_P(Estacoes, NFCupomNFeEstacoes,
                          ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
-                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+                         korva::test::NomeDoBanco);
 
 }  // namespace

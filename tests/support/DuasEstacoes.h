@@ -1,8 +1,11 @@
 // Two stations doing one step at the same moment: each opens its own connection to the test
 // database on its own thread, waits for the common start and runs the step. What a station
 // could not do (its connection refused, or the step's EKorva) comes back as its error text.
-// Also the NF-e numbering tables such a test creates on an empty database.
+// Also the fixture such a test runs in (an embedded database and the local test server) and
+// the NF-e numbering tables it creates on an empty database.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,10 +15,13 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "data/DatabaseFile.h"
 #include "platform/Exceptions.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
 namespace korva::test {
@@ -31,6 +37,36 @@ inline QStringList TabelasSequenciaNFe()
                            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END"),
             QStringLiteral("CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, "
                            "DATA_ALT TIMESTAMP, CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))")};
+}
+
+// A test run on an embedded database and on the local Firebird test server, the server run
+// skipped where no server is configured.
+class EstacoesTest : public ::testing::TestWithParam<TestDatabase::Where> {
+protected:
+    // The run's database in the given layout (none when the run is skipped).
+    void AbreBanco(TestDatabase::Layout layout)
+    {
+        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
+            GTEST_SKIP() << "no Firebird test server configured";
+        db = std::make_unique<TestDatabase>(GetParam(), layout);
+    }
+    // An empty database with the NF-e numbering tables alone, company 1's series "1" at `ultimo`.
+    void AbreBancoComSequencia(const QString& ultimo)
+    {
+        AbreBanco(TestDatabase::Layout::Empty);
+        if (!db) return;
+        db->Exec(TabelasSequenciaNFe());
+        db->Exec(QStringLiteral("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('%1', '1', 1)").arg(ultimo));
+    }
+
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TestDatabase> db;
+};
+
+// The two runs' names in the test list.
+inline std::string NomeDoBanco(const ::testing::TestParamInfo<TestDatabase::Where>& info)
+{
+    return info.param == TestDatabase::Where::Embedded ? "embedded" : "server";
 }
 
 // `passo` gets the station's index (0 or 1) and its open connection; `prefixo` names the
