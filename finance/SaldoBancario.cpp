@@ -6,9 +6,8 @@
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
-#include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 
-#include <QHeaderView>
 #include <QTableView>
 
 namespace saldo_bancario {
@@ -81,19 +80,7 @@ void MostraColunas(QTableView* grid, const QStringList& campos, const std::vecto
 {
     auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
     if (!m || !m->DataSet() || !m->DataSet()->Active()) return;
-    for (const auto& [c, r] : rotulos)
-        if (TField* f = m->DataSet()->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(r));
-    MostraSomenteColunas(grid, campos);
-    QHeaderView* h = grid->horizontalHeader();
-    int destino = 0;
-    for (const QString& nome : campos)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f >= 0 && m->DataSet()->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
-                h->moveSection(h->visualIndex(c), destino++);
-                break;
-            }
-        }
+    historico_cliente::Colunas(grid, m->DataSet(), campos, rotulos);
     grid->resizeColumnsToContents();
 }
 

@@ -4,6 +4,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "fiscal/NotaFiscalCampos.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -54,24 +55,10 @@ TClientDataSet& nota() { return *DMClient->cdsNotaFiscal; }
 TClientDataSet& lista() { return *DMClient->cdsNotaFiscalRel_Resumido; }
 TClientDataSet& itens() { return *DMClient->cdsNotaFiscalItemRel; }
 
-QString texto(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-Money valor(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-void define(TClientDataSet& ds, const char* campo, const QVariant& v)
-{
-    if (TField* f = ds.FindField(QString::fromLatin1(campo))) f->SetValue(v);
-}
-bool editando(TClientDataSet& ds)
-{
-    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
-}
+using nf_opcoes::define;
+using nf_opcoes::editando;
+using nf_opcoes::texto;
+using nf_opcoes::valor;
 QString reais(Money m) { return FormatFloat(QStringLiteral("R$ #,##0.00"), m.toDouble()); }
 
 // The wait of the separate progress program for the scope.

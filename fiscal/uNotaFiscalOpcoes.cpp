@@ -82,6 +82,48 @@ struct Janela {
     QString titulo;
 };
 
+// A validated note keeps its items: the step stops here.
+void recusaValidada()
+{
+    if (validada()) {
+        ShowMessage(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado."));
+        Abort();
+    }
+}
+
+// Applies a bulk adjustment to the note's items behind a progress window titled `titulo`
+// and shows the items again; true when the adjustment went through.
+bool ajustaItens(const QString& titulo, const NotaFiscalAjustes::TParametrosAjuste& p)
+{
+    const int id = idNota();
+    Janela j(titulo);
+    const bool ok = NotaFiscalAjustes::AjustaItens(id, p);
+    DMClient->SelecionaNotaFiscalItem(id);
+    return ok;
+}
+
+// The rate adjustment the user chooses in the adjustment dialog (with its own title and
+// caption when given), with the note's discount share; a cancelled dialog stops the step.
+NotaFiscalAjustes::TParametrosAjuste ajusteDoDialogo(QWidget* dono, NotaFiscalAjustes::Ajuste ajuste,
+                                                     const QString& titulo = QString(), const QString& rotulo = QString())
+{
+    NotaFiscalAjustes::TParametrosAjuste p;
+    p.ajuste = ajuste;
+    p.percentualDesconto =
+        NotaFiscalAjustes::PercentualDesconto(valor(nota(), "VALOR_DESCONTO"), valor(nota(), "VALOR_TOTAL_PRODUTOS"));
+    TfNotaFiscal_Ajustar_RedBCICMS dialogo(dono);
+    if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
+    if (!rotulo.isEmpty()) dialogo.lblReducao->setText(rotulo);
+    Dialogs().ShowModal(&dialogo);
+    if (!dialogo.bConfirmar) {
+        ShowMessage(QStringLiteral("Processo cancelado pelo usuário."));
+        Abort();
+    }
+    p.opcao = dialogo.TipoAjuste();
+    p.valor = dialogo.Percentual();
+    return p;
+}
+
 QPushButton* botao(const QString& t, const char* nome, QWidget* pai)
 {
     auto* b = new QPushButton(t, pai);
@@ -355,10 +397,7 @@ bool TfNotaFiscal::posicionaCFOP(const QString& cfop)
 
 bool TfNotaFiscal::checaAjuste(const QString& pergunta)
 {
-    if (op::validada()) {
-        ShowMessage(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado."));
-        Abort();
-    }
+    op::recusaValidada();
     if (!op::editando(op::nota())) {
         ShowMessage(QStringLiteral("Atenção...\rPara reajustar a Base de Calculo, a Nota tem que estar e modo de Edição."));
         Abort();
@@ -370,65 +409,31 @@ bool TfNotaFiscal::checaAjuste(const QString& pergunta)
 void TfNotaFiscal::AjustarNCMdosItens1Click()
 {
     // NCM and CST come from the product registrations; a validated note keeps its items.
-    if (op::validada()) {
-        ShowMessage(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado."));
-        Abort();
-    }
+    op::recusaValidada();
     if (!op::sim(QStringLiteral("Deseja ajustar todos os NCM desta Nota ?"))) Abort();
-    const int id = op::idNota();
-    bool ok = false;
-    {
-        op::Janela j(QStringLiteral("Ajustando NCM dos itens..."));
-        aj::TParametrosAjuste p;
-        p.ajuste = aj::Ajuste::NCM;
-        ok = aj::AjustaItens(id, p);
-        DMClient->SelecionaNotaFiscalItem(id);
-    }
+    aj::TParametrosAjuste p;
+    p.ajuste = aj::Ajuste::NCM;
+    const bool ok = op::ajustaItens(QStringLiteral("Ajustando NCM dos itens..."), p);
     if (ok) ShowMessage(QStringLiteral("NCM reajustados com suceeso!"));
 }
 
 void TfNotaFiscal::AjustarCSTdosItens1Click()
 {
-    if (op::validada()) {
-        ShowMessage(QStringLiteral("Atenção...\r Nota válidada, não pode ser alterado."));
-        Abort();
-    }
+    op::recusaValidada();
     if (!op::sim(QStringLiteral("Deseja ajustar todos os CST desta Nota ?"))) Abort();
-    const int id = op::idNota();
-    bool ok = false;
-    {
-        op::Janela j(QStringLiteral("Ajustando CST dos itens..."));
-        aj::TParametrosAjuste p;
-        p.ajuste = aj::Ajuste::CST;
-        ok = aj::AjustaItens(id, p);
-        DMClient->SelecionaNotaFiscalItem(id);
-    }
+    aj::TParametrosAjuste p;
+    p.ajuste = aj::Ajuste::CST;
+    const bool ok = op::ajustaItens(QStringLiteral("Ajustando CST dos itens..."), p);
     if (ok) ShowMessage(QStringLiteral("CST reajustados com suceeso!"));
 }
 
 void TfNotaFiscal::AjustarICMSnosItens1Click()
 {
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com um novo ICMS ?"));
-    aj::TParametrosAjuste p;
-    p.ajuste = aj::Ajuste::ICMS;
-    p.percentualDesconto = aj::PercentualDesconto(op::valor(op::nota(), "VALOR_DESCONTO"), op::valor(op::nota(), "VALOR_TOTAL_PRODUTOS"));
-    TfNotaFiscal_Ajustar_RedBCICMS dialogo(this);
-    dialogo.setWindowTitle(QStringLiteral("Ajustar o ICMS nos Itens da Nota."));
-    dialogo.lblReducao->setText(QStringLiteral("(%)-Taxa de ICMS a ser aplicada nos Itens:"));
-    Dialogs().ShowModal(&dialogo);
-    if (!dialogo.bConfirmar) {
-        ShowMessage(QStringLiteral("Processo cancelado pelo usuário."));
-        Abort();
-    }
-    p.opcao = dialogo.TipoAjuste();
-    p.valor = dialogo.Percentual();
-    const int id = op::idNota();
-    bool ok = false;
-    {
-        op::Janela j(QStringLiteral("Recalculando Valor do ICMS..."));
-        ok = aj::AjustaItens(id, p);
-        DMClient->SelecionaNotaFiscalItem(id);
-    }
+    const aj::TParametrosAjuste p =
+        op::ajusteDoDialogo(this, aj::Ajuste::ICMS, QStringLiteral("Ajustar o ICMS nos Itens da Nota."),
+                            QStringLiteral("(%)-Taxa de ICMS a ser aplicada nos Itens:"));
+    const bool ok = op::ajustaItens(QStringLiteral("Recalculando Valor do ICMS..."), p);
     TotalizarNota();
     GravarTotaisNota();
     if (ok) ShowMessage(QStringLiteral("Base de Calculo iCMS recalculado com suceeso!"));
@@ -437,39 +442,17 @@ void TfNotaFiscal::AjustarICMSnosItens1Click()
 void TfNotaFiscal::RecalcularTotodosItensRedBaseCalcClick()
 {
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com a Redução da Base de Calculo ICMS ?"));
-    aj::TParametrosAjuste p;
-    p.ajuste = aj::Ajuste::Reducao;
-    p.percentualDesconto = aj::PercentualDesconto(op::valor(op::nota(), "VALOR_DESCONTO"), op::valor(op::nota(), "VALOR_TOTAL_PRODUTOS"));
-    TfNotaFiscal_Ajustar_RedBCICMS dialogo(this);
-    Dialogs().ShowModal(&dialogo);
-    if (!dialogo.bConfirmar) {
-        ShowMessage(QStringLiteral("Processo cancelado pelo usuário."));
-        Abort();
-    }
-    p.opcao = dialogo.TipoAjuste();
-    p.valor = dialogo.Percentual();
-    const int id = op::idNota();
-    bool ok = false;
-    {
-        op::Janela j(QStringLiteral("Recalculando a Redução B.C.ICMS..."));
-        ok = aj::AjustaItens(id, p);
-        DMClient->SelecionaNotaFiscalItem(id);
-    }
+    const aj::TParametrosAjuste p = op::ajusteDoDialogo(this, aj::Ajuste::Reducao);
+    const bool ok = op::ajustaItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Redução Base de Calculo iCMS recalculado com suceeso!"));
 }
 
 void TfNotaFiscal::AjustarBaseICMS1Click()
 {
     checaAjuste(QStringLiteral("Deseja ajustar todos os Itens desta Nota com a Base de Calculo ICMS ?"));
-    const int id = op::idNota();
-    bool ok = false;
-    {
-        op::Janela j(QStringLiteral("Recalculando a Redução B.C.ICMS..."));
-        aj::TParametrosAjuste p;
-        p.ajuste = aj::Ajuste::SimplesNacional;
-        ok = aj::AjustaItens(id, p);
-        DMClient->SelecionaNotaFiscalItem(id);
-    }
+    aj::TParametrosAjuste p;
+    p.ajuste = aj::Ajuste::SimplesNacional;
+    const bool ok = op::ajustaItens(QStringLiteral("Recalculando a Redução B.C.ICMS..."), p);
     if (ok) ShowMessage(QStringLiteral("Redução Base de Calculo iCMS recalculado com suceeso!"));
 }
 

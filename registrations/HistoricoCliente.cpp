@@ -85,18 +85,23 @@ std::vector<std::pair<const char*, const char*>> ColunasPagamentosPagar()
 
 void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
 {
-    if (!ds || !grid) return;
     QStringList nomes;
-    for (const auto& [campo, titulo] : campos) {
+    for (const auto& campo : campos) nomes << QString::fromLatin1(campo.first);
+    Colunas(grid, ds, nomes, campos);
+}
+
+void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
+             const std::vector<std::pair<const char*, const char*>>& rotulos)
+{
+    if (!ds || !grid) return;
+    for (const auto& [campo, titulo] : rotulos)
         if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
-        nomes << QString::fromLatin1(campo);
-    }
-    MostraSomenteColunas(grid, nomes);
+    MostraSomenteColunas(grid, campos);
     auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
     if (!m) return;
     QHeaderView* h = grid->horizontalHeader();
     int destino = 0;
-    for (const QString& nome : nomes)
+    for (const QString& nome : campos)
         for (int c = 0; c < m->columnCount(); ++c) {
             const int f = m->FieldIndexOfColumn(c);
             if (f >= 0 && ds->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {

@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -42,6 +43,10 @@ void Painel(const QString& texto, const QString& modulo);
 void Aviso(const QString& texto);
 // Shows only the named fields of the grid's dataset, titled, in this order.
 void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
+// The same with the order and the captions apart: only `campos` shown, in that order, and
+// each (field, caption) of `rotulos` titled.
+void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
+             const std::vector<std::pair<const char*, const char*>>& rotulos);
 // The titled columns of the payables grids (with "Autorizado" first when payables need
 // authorising) and of their payments' grids.
 std::vector<std::pair<const char*, const char*>> ColunasPagar(bool comAutorizacao);

@@ -133,6 +133,32 @@ TfNFCupom::ResultadoNFe resultadoDe(const J& j)
     return r;
 }
 
+}  // namespace
+
+namespace uNFCupom_NFe {
+
+// Runs a processing window of the receipt and hands back what it reported, the window already
+// freed. When the window fails, the receipt's buttons are brought up to date before the failure
+// goes on.
+template <typename J>
+TfNFCupom::ResultadoNFe rodaJanela(TfNFCupom& f, std::unique_ptr<J>& j, J*& global)
+{
+    try {
+        mostrarJanelaNFe(j.get(), global);
+    } catch (...) {
+        j.reset();
+        f.AtualizarBotoesCupom();
+        throw;
+    }
+    const TfNFCupom::ResultadoNFe r = resultadoDe(*j);
+    j.reset();
+    return r;
+}
+
+}  // namespace uNFCupom_NFe
+
+namespace {
+
 // The routines of the NF-e processing window that hand it the note's data.
 enum class RotinaNFe { Emissao, Contingencia, Previa, Consulta, Txt };
 
@@ -451,15 +477,7 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     j->Modulo_Emissao_Sistema = V::mVendaCupom_v;
     j->Tipo_Operacao_NF = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
     j->bSAT = f.bSAT;
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe_Vinco);
-    } catch (...) {
-        j.reset();
-        f.AtualizarBotoesCupom();
-        throw;
-    }
-    const TfNFCupom::ResultadoNFe res = resultadoDe(*j);
-    j.reset();
+    const TfNFCupom::ResultadoNFe res = uNFCupom_NFe::rodaJanela(f, j, fProgresso_NFe_NFCe_Vinco);
     // The preview records nothing.
     if (rotina == RotinaVinco::Previa) return;
     f.GravarResultadoNFe(res, true, rotina == RotinaVinco::Consulta);
@@ -686,14 +704,7 @@ void TfNFCupom::VisualizarDANFE()
     j->sNumNF = campoNFe("NUMERO").trimmed();
     j->iSerie = inteiroNFe("SERIE");
     j->sChaveAcessoNFe = chaveCompleta();
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-    } catch (...) {
-        j.reset();
-        AtualizarBotoesCupom();
-        throw;
-    }
-    j.reset();
+    uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     AtualizarBotoesCupom();
 }
 
@@ -744,15 +755,7 @@ bool TfNFCupom::CancelarNFe()
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     j->sChaveAcessoNFe = chaveCompleta();
     j->sCNPJ = cnpjEmpresa();
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-    } catch (...) {
-        j.reset();
-        AtualizarBotoesCupom();
-        throw;
-    }
-    const ResultadoNFe r = resultadoDe(*j);
-    j.reset();
+    const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     const bool cancelada = r.cStat == 135 || r.cStat == 101 || r.cStat == 128;
     if (cancelada) {
         gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("C")); });
@@ -778,15 +781,7 @@ void TfNFCupom::InutilizarNFe()
     j->iSerie = inteiroNFe("SERIE");
     j->dtDataEntrada = QDateTime(dataNFe(), QTime(0, 0));
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-    } catch (...) {
-        j.reset();
-        AtualizarBotoesCupom();
-        throw;
-    }
-    const ResultadoNFe r = resultadoDe(*j);
-    j.reset();
+    const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     if (r.cStat == 102) {
         gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("N")); });
     } else if (r.cStat > 0) {
@@ -1011,6 +1006,20 @@ void registraEnvio(bool ok, const QString& protocolo, const QString& resposta, i
 
 }  // namespace
 
+namespace uNFCupom_NFe {
+
+// After a letter went to the window: records what it reported and shows the letters again,
+// the sent one selected.
+void fechaEnvioCarta(TfNFCupom& f, const TfNFCupom::ResultadoNFe& r, int numero)
+{
+    registraEnvio(r.ok, r.protocolo, r.resposta, numero);
+    f.AtualizarBotoesCupom();
+    f.CarregarCartasCorrecao();
+    cartas().Locate(QStringLiteral("NUMERO"), numero);
+}
+
+}  // namespace uNFCupom_NFe
+
 void TfNFCupom::EnviarCCe()
 {
     if (!temCupom() || semCartas()) return;
@@ -1025,19 +1034,8 @@ void TfNFCupom::EnviarCCe()
     if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
     j->nIDCarta = numero;
     j->sCNPJ = cnpjEmpresa();
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-    } catch (...) {
-        j.reset();
-        AtualizarBotoesCupom();
-        throw;
-    }
-    const ResultadoNFe r = resultadoDe(*j);
-    j.reset();
-    registraEnvio(r.ok, r.protocolo, r.resposta, numero);
-    AtualizarBotoesCupom();
-    CarregarCartasCorrecao();
-    cartas().Locate(QStringLiteral("NUMERO"), numero);
+    const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
+    uNFCupom_NFe::fechaEnvioCarta(*this, r, numero);
 }
 
 void TfNFCupom::EnviarCCeIntegrador()
@@ -1057,19 +1055,8 @@ void TfNFCupom::EnviarCCeIntegrador()
     j->sChaveAcessoNFe = bSAT ? campoNFe("CHAVE_ACESSO").trimmed() : chaveCompleta();
     if (j->EditJustificativa) j->EditJustificativa->setText(campoDe(cartas(), "CARTA_CORRECAO"));
     j->nIDCarta = QString::number(numero);
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe_Vinco);
-    } catch (...) {
-        j.reset();
-        AtualizarBotoesCupom();
-        throw;
-    }
-    const ResultadoNFe r = resultadoDe(*j);
-    j.reset();
-    registraEnvio(r.ok, r.protocolo, r.resposta, numero);
-    AtualizarBotoesCupom();
-    CarregarCartasCorrecao();
-    cartas().Locate(QStringLiteral("NUMERO"), numero);
+    const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe_Vinco);
+    uNFCupom_NFe::fechaEnvioCarta(*this, r, numero);
 }
 
 void TfNFCupom::VisualizarCCe()
@@ -1088,14 +1075,7 @@ void TfNFCupom::VisualizarCCe()
     j->sChaveAcessoNFe = chaveCompleta();
     j->nIDCarta = campoDe(cartas(), "NUMERO").toInt();
     if (j->bbDANFE) j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
-    try {
-        mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
-    } catch (...) {
-        j.reset();
-        AtualizarBotoesCupom();
-        throw;
-    }
-    j.reset();
+    uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
     AtualizarBotoesCupom();
 }
 

@@ -2,6 +2,7 @@
 // marks, the note gathered from the marked receipts (checked by the independent layout
 // reader), and the export as one unit with the number sequence.
 #include "tests/fiscal/NotaFiscalFixture.h"
+#include "tests/support/CadastrosDeProduto.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 #include "fiscal/uGerarTXTVariasNotas.h"
 #include "platform/IniFile.h"
 #include "platform/Screenshot.h"
-#include "registrations/uConsultaCliente.h"
+#include "tests/support/ConsultaClienteRespondida.h"
 #include "tests/fiscal/txt/LeitorTXTNFe.h"
 
 using namespace nota_teste;
@@ -44,13 +45,7 @@ protected:
         formaPagamento(2, "A PRAZO", "N");
         cliente(300, "MARIA DA FESTA", 9001, 1, "F", "123.456.789-09");
         cliente(301, "JOHN SMITH", 9002, 2, "F", "");
-        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
-                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
-                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
-                                "matching (ID)",
-                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
-                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
-            exec(QString::fromLatin1(sql));
+        for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
         produto(1, "7890001", "BALAO");
         produto(2, "7890002", "VELA");
 
@@ -368,13 +363,7 @@ TEST_F(GerarTXTVariasNotas, TheClientLookupFillsTheCodeAndName)
     DMClient->bModuloEventos = true;  // the buffet edition lists clients without salesperson regions
     int escolhido = 300;
     bool confirma = false;
-    dialogs->onShowModal = [&](QDialog* d) {
-        if (auto* c = qobject_cast<TfConsultaCliente*>(d)) {
-            DMClient->LocalizaCliente(SqlFragment(" and C.ID = ? and C.ID_EMPRESA = 1", {escolhido}));
-            c->Confirmou = confirma;
-        }
-        return 1;
-    };
+    dialogs->onShowModal = korva::test::ConsultaClienteRespondida(escolhido, confirma);
     TfrmGerarTXTVariasNotas& f = abre(0);
     dialogs->clear();
     f.bbLocalizaCliente->click();

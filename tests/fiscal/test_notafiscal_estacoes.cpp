@@ -6,35 +6,21 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <future>
 #include <set>
-#include <thread>
 
-#include "data/DatabaseFile.h"
 #include "fiscal/NotaFiscalRotinas.h"
 #include "platform/Exceptions.h"
+#include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-class NotaFiscalEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+class NotaFiscalEstacoes : public korva::test::EstacoesTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no Firebird test server configured";
-        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
-        db->Exec({
-            "CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), ID_EMPRESA INTEGER NOT NULL, "
-            "CONSTRAINT PK_SEQUENCIAL_NFE_EMPRESA PRIMARY KEY (ID))",
-            "CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
-            "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END",
-            "CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, DATA_ALT TIMESTAMP, "
-            "CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))",
-        });
-        db->Exec("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('00000041', '1', 1)");
+        AbreBancoComSequencia("00000041");
     }
     QStringList numeros()
     {
@@ -46,47 +32,19 @@ protected:
         l.sort();
         return l;
     }
-
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TestDatabase> db;
 };
 
 TEST_P(NotaFiscalEstacoes, TwoStationsIncludingAtOnceGet42And43AndOnlyTheLastGoesBack)
 {
-    std::promise<void> largada;
-    std::shared_future<void> sinal = largada.get_future().share();
     struct Estacao {
-        std::thread thread;
-        QString numero, erro;
+        QString numero;
     } a, b;
-    const QString location = db->location(), user = db->user(), password = db->password();
-    auto inicia = [&](Estacao& e) {
-        e.thread = std::thread([&e, sinal, location, user, password] {
-            const QString nome = "estacao_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            {
-                QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
-                if (!c.open()) {
-                    e.erro = c.lastError().text();
-                } else {
-                    sinal.wait();
-                    try {
-                        e.numero = NotaFiscalRotinas::ReservaNumero(c, 1, "1").numero;
-                    } catch (const EKorva& x) {
-                        e.erro = x.message();
-                    }
-                    c.close();
-                }
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    };
-    inicia(a);
-    inicia(b);
-    largada.set_value();
-    a.thread.join();
-    b.thread.join();
-    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
-    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+    Estacao* estacoes[] = {&a, &b};
+    const auto erros = korva::test::DuasEstacoesAoMesmoTempo(*db, "estacao_", [&](int i, QSqlDatabase& c) {
+        estacoes[i]->numero = NotaFiscalRotinas::ReservaNumero(c, 1, "1").numero;
+    });
+    ASSERT_TRUE(erros[0].isEmpty()) << erros[0].toStdString();
+    ASSERT_TRUE(erros[1].isEmpty()) << erros[1].toStdString();
     EXPECT_EQ((std::set<QString>{a.numero, b.numero}), (std::set<QString>{"000000042", "000000043"}));
     EXPECT_EQ(numeros(), (QStringList{"41", "42", "43"}));
 
@@ -99,6 +57,6 @@ TEST_P(NotaFiscalEstacoes, TwoStationsIncludingAtOnceGet42And43AndOnlyTheLastGoe
 
 INSTANTIATE_TEST_SUITE_P(Estacoes, NotaFiscalEstacoes,
                          ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
-                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+                         korva::test::NomeDoBanco);
 
 }  // namespace

@@ -54,6 +54,18 @@ protected:
     }
 
     void Exec(const QString& sql) { db->Exec(sql); }
+    // The operator and the tax, unit, NCM and brand rows the product writers refer to.
+    void CadastrosDeProduto()
+    {
+        for (const char* s :
+             {"UPDATE OR INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) "
+              "VALUES (1, 1, 'OPERADOR', 'OPERADOR', 'x', CURRENT_DATE) MATCHING (PKIDUSUARIO)",
+              "UPDATE OR INSERT INTO ICMS (ID, PORCICMS) VALUES (900, 18) MATCHING (ID)",
+              "UPDATE OR INSERT INTO UNIDADEMEDIDA (ID, DESCRICAO) VALUES (900, 'UN') MATCHING (ID)",
+              "UPDATE OR INSERT INTO PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) VALUES (900, '95059000', 'Festa') MATCHING (ID)",
+              "UPDATE OR INSERT INTO PRODUTO_MARCA (ID, DESCRICAO) VALUES (900, 'Marca') MATCHING (ID)"})
+            Exec(QString::fromUtf8(s));
+    }
     void Municipio(int id, const QString& nome, const QString& acentuado, const QString& uf, int ibge)
     {
         Exec(QStringLiteral("INSERT INTO MUNICIPIO (ID, CD_FEDERAL, CD_ESTADUAL, CD_PREVIDENCIA, CD_ZONAFRANCA, NOME, UF, "

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "registrations/uConsultaCliente.h"
+#include "tests/support/ConsultaClienteRespondida.h"
 #include "sales/NFCupomRotinas.h"
 #include "shell/base/DBControls.h"
 
@@ -411,13 +411,7 @@ TEST_F(NFCupomCliente, TheLookupTakesTheChosenClient)
     exec("update CLIENTE set VIP = 'S', ID_VENDEDOR = 8 where ID = 300 and ID_EMPRESA = 1");
     int escolhido = 300;
     bool confirma = false;
-    dialogs->onShowModal = [&](QDialog* d) {
-        if (auto* c = qobject_cast<TfConsultaCliente*>(d)) {
-            DMClient->LocalizaCliente(SqlFragment(" and C.ID = ? and C.ID_EMPRESA = 1", {escolhido}));
-            c->Confirmou = confirma;
-        }
-        return 1;
-    };
+    dialogs->onShowModal = korva::test::ConsultaClienteRespondida(escolhido, confirma);
     TfNFCupom& f = novo();
     f.bbLocalizaCliente->click();
     EXPECT_EQ(cupom().FieldByName("ID_CLIENTE").AsInteger(), 0);

@@ -4,6 +4,7 @@
 // anything is written, and what reopening undoes. Receipt items are written straight into
 // the tables.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/CadastrosDeProduto.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -47,13 +48,7 @@ protected:
              {ConfigGerais::DigestSenhaMaster(kSenha)});
         exec("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
         exec("update or insert into CFOP (ID, DESCRICAO, MOV_ESTOQUE) values ('5.949', 'OUTRA', 'N') matching (ID)");
-        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
-                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
-                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
-                                "matching (ID)",
-                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
-                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
-            exec(QString::fromLatin1(sql));
+        for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
         for (int p : {501, 502}) {
             exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
                  "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "

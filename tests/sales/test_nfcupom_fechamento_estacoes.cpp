@@ -16,6 +16,7 @@
 #include "sales/BoletosCupom.h"
 #include "sales/FechamentoCupom.h"
 #include "sales/NFCupomRotinas.h"
+#include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -23,13 +24,12 @@ namespace {
 
 const QDate kDia(2026, 5, 12);
 
-class FechamentoEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+class FechamentoEstacoes : public korva::test::EstacoesTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no Firebird test server configured";
-        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Current);
+        AbreBanco(TestDatabase::Layout::Current);
+        if (!db) return;
         db->Exec({
             "update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'",
             "update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER) values (11, 'DINHEIRO', 'S', 'N') "
@@ -40,9 +40,6 @@ protected:
             "insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000500', '1', 1)",
         });
     }
-
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TestDatabase> db;
 };
 
 struct Estacao {

@@ -129,6 +129,26 @@ protected:
     }
     TClientDataSet& cupomCartas() { return *DMClient->cdsCupomFiscalCCE; }
     void roda(TfNFCupom& f, void (TfNFCupom::*rotina)()) { RunHandler([&] { (f.*rotina)(); }); }
+    // A button under the two settings that pick its window, and the window it must open.
+    struct Rota {
+        int emitir, predanfe;
+        void (TfNFCupom::*rotina)();
+        const char* janela;
+        int processo;
+    };
+    // Runs the route's button under its settings; true when it opened just one window
+    // (janelas[0]), which is then checked for the route's kind and process.
+    bool percorre(TfNFCupom& f, const Rota& r)
+    {
+        configura(r.emitir, r.predanfe);
+        janelas.clear();
+        roda(f, r.rotina);
+        EXPECT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
+        if (janelas.size() != 1) return false;
+        EXPECT_EQ(janelas[0].tipo, r.janela);
+        EXPECT_EQ(janelas[0].processo, r.processo);
+        return true;
+    }
     int arquivosGuardados()
     {
         QSqlQuery q(DMServer->ConexaoDBNFe());
@@ -146,33 +166,26 @@ protected:
 TEST_F(NFCupomNFe, EachButtonOpensTheWindowItsSettingPicks)
 {
     struct Caso {
-        int emitir, predanfe;
-        void (TfNFCupom::*rotina)();
-        const char* janela;
-        int processo;
+        Rota rota;
         bool usarVinco;
         int tipoEmissao;
     };
     using P = TfProgresso_NFe_NFCe;
     using V = TfProgresso_NFe_NFCe_Vinco;
     const Caso casos[] = {
-        {1, 1, &TfNFCupom::sbEmitirNFeClick, "NFe", P::obTransmitir, false, P::obteNormal},
-        {0, 1, &TfNFCupom::sbEmitirNFeClick, "Vinco", V::obTransmitir_v, false, 1},
-        {0, 1, &TfNFCupom::btnEmitirNFeContigenciaClick, "NFe", P::obTransmitir, true, P::obteContingencia},
-        {1, 0, &TfNFCupom::btnEmitirNFeContigenciaClick, "Vinco", V::obTransmitir_v, false, 6},
-        {1, 1, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v, false, 1},
-        {0, 0, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v, false, 1},
+        {{1, 1, &TfNFCupom::sbEmitirNFeClick, "NFe", P::obTransmitir}, false, P::obteNormal},
+        {{0, 1, &TfNFCupom::sbEmitirNFeClick, "Vinco", V::obTransmitir_v}, false, 1},
+        {{0, 1, &TfNFCupom::btnEmitirNFeContigenciaClick, "NFe", P::obTransmitir}, true, P::obteContingencia},
+        {{1, 0, &TfNFCupom::btnEmitirNFeContigenciaClick, "Vinco", V::obTransmitir_v}, false, 6},
+        {{1, 1, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v}, false, 1},
+        {{0, 0, &TfNFCupom::sbEmitirNFCeClick, "Vinco", V::obTransmitir_v}, false, 1},
     };
     TfNFCupom& f = carregado();
     ok = false;  // the window fails: nothing is written back
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.emitir << "/" << c.predanfe << " " << c.janela << " " << c.tipoEmissao);
-        configura(c.emitir, c.predanfe);
-        janelas.clear();
-        roda(f, c.rotina);
-        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
-        EXPECT_EQ(janelas[0].tipo, c.janela);
-        EXPECT_EQ(janelas[0].processo, c.processo);
+        SCOPED_TRACE(testing::Message() << c.rota.emitir << "/" << c.rota.predanfe << " " << c.rota.janela << " "
+                                        << c.tipoEmissao);
+        ASSERT_TRUE(percorre(f, c.rota));
         EXPECT_EQ(janelas[0].tipoEmissao, c.tipoEmissao);
         if (janelas[0].tipo == "NFe") {
             EXPECT_EQ(janelas[0].usarVinco, c.usarVinco);
@@ -387,37 +400,30 @@ TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenRec
 TEST_F(NFCupomNFe, PreviewQueryDanfeAndTxtGoToTheirWindows)
 {
     struct Caso {
-        int emitir, predanfe;
-        void (TfNFCupom::*rotina)();
-        const char* janela;
-        int processo;
+        Rota rota;
         bool abortar;
     };
     using P = TfProgresso_NFe_NFCe;
     using V = TfProgresso_NFe_NFCe_Vinco;
     const Caso casos[] = {
-        {0, 1, &TfNFCupom::btnPreVisualizarClick, "NFe", P::obPreVisualizarDANFE, false},
-        {1, 0, &TfNFCupom::btnPreVisualizarClick, "Vinco", V::obPreVisualizar_v, true},
-        {1, 0, &TfNFCupom::btnLoteProcClick, "NFe", P::obVerificarNFe_a, true},
-        {0, 1, &TfNFCupom::btnLoteProcClick, "Vinco", V::obVerificarNFe, true},
-        {0, 0, &TfNFCupom::bbReimprimirDANFEClick, "NFe", P::obImprimirDANFE, true},
-        {0, 0, &TfNFCupom::GerarArquivoTXTNFe, "NFe", P::obArquivoTxt, false},
+        {{0, 1, &TfNFCupom::btnPreVisualizarClick, "NFe", P::obPreVisualizarDANFE}, false},
+        {{1, 0, &TfNFCupom::btnPreVisualizarClick, "Vinco", V::obPreVisualizar_v}, true},
+        {{1, 0, &TfNFCupom::btnLoteProcClick, "NFe", P::obVerificarNFe_a}, true},
+        {{0, 1, &TfNFCupom::btnLoteProcClick, "Vinco", V::obVerificarNFe}, true},
+        {{0, 0, &TfNFCupom::bbReimprimirDANFEClick, "NFe", P::obImprimirDANFE}, true},
+        {{0, 0, &TfNFCupom::GerarArquivoTXTNFe, "NFe", P::obArquivoTxt}, false},
     };
     TfNFCupom& f = carregado("00000041");
     exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
     DMClient->SelecionaCupomID(900);
     ok = false;
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.emitir << "/" << c.predanfe << " " << c.janela << " " << c.processo);
-        configura(c.emitir, c.predanfe);
-        janelas.clear();
-        roda(f, c.rotina);
-        ASSERT_EQ(janelas.size(), 1) << mensagens().join(" | ").toStdString();
-        EXPECT_EQ(janelas[0].tipo, c.janela);
-        EXPECT_EQ(janelas[0].processo, c.processo);
+        const Rota& r = c.rota;
+        SCOPED_TRACE(testing::Message() << r.emitir << "/" << r.predanfe << " " << r.janela << " " << r.processo);
+        ASSERT_TRUE(percorre(f, r));
         if (janelas[0].tipo == "NFe") {
             EXPECT_EQ(janelas[0].abortar, c.abortar);
-            if (c.processo != P::obArquivoTxt) EXPECT_EQ(janelas[0].chave, c.processo == P::obPreVisualizarDANFE ? "" : kChave);
+            if (r.processo != P::obArquivoTxt) EXPECT_EQ(janelas[0].chave, r.processo == P::obPreVisualizarDANFE ? "" : kChave);
             EXPECT_FALSE(janelas[0].usarVinco);
         }
     }

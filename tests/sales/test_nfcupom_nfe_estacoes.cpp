@@ -5,26 +5,22 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
-#include <future>
 #include <set>
-#include <thread>
 
-#include "data/DatabaseFile.h"
 #include "platform/Exceptions.h"
 #include "sales/NFCupomFiscal.h"
+#include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-class NFCupomNFeEstacoes : public ::testing::TestWithParam<TestDatabase::Where> {
+class NFCupomNFeEstacoes : public korva::test::EstacoesTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no Firebird test server configured";
-        db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Current);
+        AbreBanco(TestDatabase::Layout::Current);
+        if (!db) return;
         QStringList sql{"insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000300', '1', 1)"};
         for (int id : {901, 902})
             sql << QStringLiteral("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
@@ -34,50 +30,22 @@ protected:
                        .arg(id);
         db->Exec(sql);
     }
-
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TestDatabase> db;
 };
 
 TEST_P(NFCupomNFeEstacoes, TwoReceiptsNumberedAtOnceGetDistinctNumbersEachRecorded)
 {
-    std::promise<void> largada;
-    std::shared_future<void> sinal = largada.get_future().share();
     struct Estacao {
         int idCupom = 0;
-        std::thread thread;
-        QString numero, erro;
+        QString numero;
     } a, b;
     a.idCupom = 901;
     b.idCupom = 902;
-    const QString location = db->location(), user = db->user(), password = db->password();
-    auto inicia = [&](Estacao& e) {
-        e.thread = std::thread([&e, sinal, location, user, password] {
-            const QString nome = "estacao_nfe_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            {
-                QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
-                if (!c.open()) {
-                    e.erro = c.lastError().text();
-                } else {
-                    sinal.wait();
-                    try {
-                        e.numero = NFCupomFiscal::NumeraCupom(c, 1, e.idCupom, "1").numero;
-                    } catch (const EKorva& x) {
-                        e.erro = x.message();
-                    }
-                    c.close();
-                }
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    };
-    inicia(a);
-    inicia(b);
-    largada.set_value();
-    a.thread.join();
-    b.thread.join();
-    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
-    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+    Estacao* estacoes[] = {&a, &b};
+    const auto erros = korva::test::DuasEstacoesAoMesmoTempo(*db, "estacao_nfe_", [&](int i, QSqlDatabase& c) {
+        estacoes[i]->numero = NFCupomFiscal::NumeraCupom(c, 1, estacoes[i]->idCupom, "1").numero;
+    });
+    ASSERT_TRUE(erros[0].isEmpty()) << erros[0].toStdString();
+    ASSERT_TRUE(erros[1].isEmpty()) << erros[1].toStdString();
     EXPECT_EQ((std::set<QString>{a.numero, b.numero}), (std::set<QString>{"00000301", "00000302"}));
 
     QSqlDatabase c = db->OpenSecondConnection("conferencia");
@@ -117,6 +85,6 @@ TEST_P(NFCupomNFeEstacoes, ANumberIsGivenBackOnlyWhileItIsTheLast)
 
 INSTANTIATE_TEST_SUITE_P(Estacoes, NFCupomNFeEstacoes,
                          ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
-                         [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
+                         korva::test::NomeDoBanco);
 
 }  // namespace

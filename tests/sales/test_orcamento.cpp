@@ -2,6 +2,7 @@
 // defaults of a saved quote, closed quotes refused, the deletion with its items and
 // payment lines, and the search with its kinds, filters and the company.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/CadastrosDeProduto.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,13 +42,7 @@ protected:
              "9001, 'S')");
         cliente(301, "JOANA INATIVA", "SP", "F", "N");
         cliente(302, "PEDRO DA SILVA", "SP", "F");
-        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
-                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
-                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
-                                "matching (ID)",
-                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
-                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
-            exec(QString::fromLatin1(sql));
+        for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
         exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
              "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
              "ID_ESTACAO) values (1, 0, 1, 900, 900, 900, 900, '7890001', 'BALAO', 'BALAO LONGO', 20, 20, 50, 'S', '5.102', 1, 0)");

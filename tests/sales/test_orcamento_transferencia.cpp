@@ -2,6 +2,7 @@
 // receipt with a new receipt's defaults, the items' totals, numbering, all or nothing) and the
 // replication into a share and a replica in series "900".
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/CadastrosDeProduto.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,13 +20,7 @@ protected:
     void SetUp() override
     {
         NFCupomTest::SetUp();
-        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
-                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
-                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
-                                "matching (ID)",
-                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
-                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
-            exec(QString::fromLatin1(sql));
+        for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
         for (int p = 1; p <= 3; ++p) {
             exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
                  "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "

@@ -3,6 +3,7 @@
 // cash movement and links, all or nothing, no stock), the reopening of this order's rows
 // only, the client code kept out of the statements, and the prints.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/CadastrosDeProduto.h"
 
 #include <QFile>
 #include <QLabel>
@@ -46,13 +47,7 @@ protected:
         exec("update CONFIGURACOES_GERAIS set ORDEMSERVICO_ID_PLANO_CONTA = 201, OS_ID_PLANO_CONTA_A_PRAZO = 202, "
              "UTILIZA_CAIXA_TESOURARIA = 'N', SENHA_MASTER = ? where ID_EMPRESA = 1",
              {ConfigGerais::DigestSenhaMaster(kSenhaOS)});
-        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
-                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
-                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
-                                "matching (ID)",
-                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
-                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
-            exec(QString::fromLatin1(sql));
+        for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
         // 601 a service, 602 a product.
         for (const auto& [p, servico] : {std::pair{601, "S"}, std::pair{602, "N"}}) {
             exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "

@@ -2,6 +2,7 @@
 // row per label, the bar-code symbology of each code, the layouts, and the import of an
 // entry invoice's items.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/support/CadastrosDeProduto.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,13 +37,7 @@ protected:
             }
             return 1;
         };
-        for (const char* sql : {"update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)",
-                                "update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (900, 'UN') matching (ID)",
-                                "update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') "
-                                "matching (ID)",
-                                "update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)",
-                                "update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)"})
-            exec(QString::fromLatin1(sql));
+        for (const QString& sql : korva::test::CadastrosDeProduto()) exec(sql);
     }
     void TearDown() override
     {
