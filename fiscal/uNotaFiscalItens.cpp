@@ -17,6 +17,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "fiscal/NotaFiscalItemCalculo.h"
+#include "fiscal/NotaFiscalCampos.h"
 #include "fiscal/NotaFiscalItemGravacao.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "registrations/uConsultaProduto.h"
@@ -36,20 +37,9 @@ namespace grav = NotaFiscalItemGravacao;
 TClientDataSet& notaDs() { return *DMClient->cdsNotaFiscal; }
 TClientDataSet& produtoDs() { return *DMClient->sdsConsProduto; }
 
-QString txt(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f ? f->AsString() : QString();
-}
-Money val(TClientDataSet& ds, const char* campo)
-{
-    TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsMoney() : Money();
-}
-bool dsEmEdicao(TClientDataSet& ds)
-{
-    return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
-}
+using nf_opcoes::editando;
+using nf_opcoes::texto;
+using nf_opcoes::valor;
 QString mostra(Money v, int casas) { return v.toSqlText(casas).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 // Opens and closes the short progress window of a step.
@@ -99,7 +89,7 @@ private:
 void repoeCabecalho(TClientDataSet& n)
 {
     try {
-        if (dsEmEdicao(n)) n.Post();
+        if (editando(n)) n.Post();
         QList<std::pair<QString, QVariant>> valores;
         for (int i = 0; i < n.FieldCount(); ++i)
             if (!n.Fields(i).Calculated()) valores.append({n.Fields(i).FieldName(), n.Fields(i).Value()});
@@ -230,41 +220,41 @@ bool TfNotaFiscal::localizaProdutoItem(const QString& codigo, bool restringe)
     const QString devolucao = ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO"));
     const QString cfopItem = restringe ? cBoxItemCFOP->currentText() : devolucao;
     return DMClient->LocalizaProdutoEmpresa_SDS(calc::CondicaoProduto(DMClient->idEmpresa_DM, codigo, !Saida(), cfopItem,
-                                                                      devolucao, txt(notaDs(), "ID_FORNECEDOR").toInt()));
+                                                                      devolucao, texto(notaDs(), "ID_FORNECEDOR").toInt()));
 }
 
 void TfNotaFiscal::PreencherItemProduto()
 {
     TClientDataSet& p = produtoDs();
     const bool longa = ConfigGerais::Texto(QStringLiteral("USAR_DESCRICAO_LONGA_NF")).trimmed() == QLatin1String("S");
-    labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + txt(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
-                                      + QStringLiteral("  Estoque: ") + val(p, "ESTOQUE").toPlainString());
-    const bool devolucao = txt(notaDs(), "ID_CFOP").trimmed() == ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")).trimmed();
-    editItemValorItem->setText(mostra(val(p, devolucao ? "PRVENDA" : "PRCOMPRA"), 6));
-    editItemAliqICMS->setText(mostra(val(p, "PORCICMS"), 2));
+    labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
+                                      + QStringLiteral("  Estoque: ") + valor(p, "ESTOQUE").toPlainString());
+    const bool devolucao = texto(notaDs(), "ID_CFOP").trimmed() == ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")).trimmed();
+    editItemValorItem->setText(mostra(valor(p, devolucao ? "PRVENDA" : "PRCOMPRA"), 6));
+    editItemAliqICMS->setText(mostra(valor(p, "PORCICMS"), 2));
     // The NCM of the product's NCM row (the second NCM_SH column of the lookup).
-    QString ncm = txt(p, "NCM_SH_1");
-    if (ncm.trimmed().isEmpty()) ncm = txt(p, "NCM_SH");
+    QString ncm = texto(p, "NCM_SH_1");
+    if (ncm.trimmed().isEmpty()) ncm = texto(p, "NCM_SH");
     editItemNCM->setText(ncm.remove(QLatin1Char('.')).trimmed());
-    editItemCST->setText(txt(p, "CST").trimmed());
-    editItemAliqIPI->setText(mostra(val(p, "TAXA_IPI"), 2));
-    editItemAliqICMS_ST->setText(mostra(val(p, "TAXA_ICMS_ST"), 2));
+    editItemCST->setText(texto(p, "CST").trimmed());
+    editItemAliqIPI->setText(mostra(valor(p, "TAXA_IPI"), 2));
+    editItemAliqICMS_ST->setText(mostra(valor(p, "TAXA_ICMS_ST"), 2));
 }
 
 void TfNotaFiscal::AvisarEstoqueNegativo()
 {
     TClientDataSet& p = produtoDs();
     if (!p.Active() || p.IsEmpty()) return;
-    const auto aviso = calc::AvisoEstoque(Saida(), txt(notaDs(), "ID_CFOP"), txt(p, "CODBAR").trimmed(), val(p, "ESTOQUE"),
+    const auto aviso = calc::AvisoEstoque(Saida(), texto(notaDs(), "ID_CFOP"), texto(p, "CODBAR").trimmed(), valor(p, "ESTOQUE"),
                                           num(editItemQuantidade));
     // The message window: product title line, module line, yellow panel; it only warns.
     if (aviso)
-        Dialogs().MessagePanel(*aviso, txt(p, "DESCRICAOECF").trimmed(), QStringLiteral("Modulo - Nota Fiscal"), 0x00FFFF);
+        Dialogs().MessagePanel(*aviso, texto(p, "DESCRICAOECF").trimmed(), QStringLiteral("Modulo - Nota Fiscal"), 0x00FFFF);
 }
 
 void TfNotaFiscal::EdtCodigoBarraKeyPress()
 {
-    if (txt(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+    if (texto(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
         ShowMessage(kValidada);
         Abort();
     }
@@ -283,18 +273,18 @@ void TfNotaFiscal::EdtCodigoBarraKeyPress()
     }
     TClientDataSet& p = produtoDs();
     if (calc::RestringeFornecedor(!Saida(), cBoxItemCFOP->currentText(), ConfigGerais::Texto(QStringLiteral("CFOPDEVOLUCAO")))
-        && txt(p, "ID_FORNECEDOR").toInt() != txt(notaDs(), "ID_FORNECEDOR").toInt()) {
+        && texto(p, "ID_FORNECEDOR").toInt() != texto(notaDs(), "ID_FORNECEDOR").toInt()) {
         prog.fecha();
         ShowMessage(QStringLiteral("Atenção...\rO produto não pertence ao fornecedor da Nota Fiscal."));
         Abort();
     }
-    if (txt(p, "SERVICO").trimmed() == QLatin1String("S")) {
+    if (texto(p, "SERVICO").trimmed() == QLatin1String("S")) {
         prog.fecha();
         ShowMessage(QStringLiteral("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."));
         EdtCodigoBarra->setFocus();
         Abort();
     }
-    if (txt(p, "ATIVO").trimmed() == QLatin1String("N")) {
+    if (texto(p, "ATIVO").trimmed() == QLatin1String("N")) {
         prog.fecha();
         ShowMessage(QStringLiteral("Atenção...\rO código de barra está \"INATIVO\"."));
         EdtCodigoBarra->setFocus();
@@ -302,7 +292,7 @@ void TfNotaFiscal::EdtCodigoBarraKeyPress()
     }
     PreencherItemProduto();
     AvisarEstoqueNegativo();
-    if (cBoxItemCFOP->currentText().trimmed().isEmpty()) cBoxItemCFOP->setEditText(txt(notaDs(), "ID_CFOP").trimmed());
+    if (cBoxItemCFOP->currentText().trimmed().isEmpty()) cBoxItemCFOP->setEditText(texto(notaDs(), "ID_CFOP").trimmed());
     editItemQuantidade->setText(QStringLiteral("1"));
     editItemQuantidade->setFocus();
     editItemQuantidade->selectAll();
@@ -314,7 +304,7 @@ bool TfNotaFiscal::recalculaTotalItem()
     const Money t = calc::TotalItem(num(editItemQuantidade), num(editItemValorItem), d);
     editItemValorTotal->setText(mostra(t, 4));
     editItemAliqIPIExit();
-    if (cBoxItemCFOP->currentText().trimmed().isEmpty()) cBoxItemCFOP->setEditText(txt(notaDs(), "ID_CFOP").trimmed());
+    if (cBoxItemCFOP->currentText().trimmed().isEmpty()) cBoxItemCFOP->setEditText(texto(notaDs(), "ID_CFOP").trimmed());
     if (t <= d || t <= Money()) {
         ShowMessage(QStringLiteral("Atenção...\r O valor do Desconto não pode ser maior ou igual ao Valor Total."));
         editItemDesconto->setText(QStringLiteral("0"));
@@ -337,7 +327,7 @@ void TfNotaFiscal::editItemAliqIPIExit()
 
 void TfNotaFiscal::editItemCSTExit()
 {
-    editItemCST->setText(NFCupomItemCalculo::CSTComZeros(editItemCST->text(), txt(*DMClient->cdsEmpresa, "TIPO_REGIME")));
+    editItemCST->setText(NFCupomItemCalculo::CSTComZeros(editItemCST->text(), texto(*DMClient->cdsEmpresa, "TIPO_REGIME")));
 }
 
 void TfNotaFiscal::editItemNCMExit() { editItemNCM->setText(NFCupomItemCalculo::NCMOitoDigitos(editItemNCM->text())); }
@@ -395,16 +385,16 @@ void TfNotaFiscal::btGravarItemClick()
     if (codigo.isEmpty()) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o código de barra."), EdtCodigoBarra);
     if (Saida() && !localizaProdutoItem(codigo, false))
         return recusa(QStringLiteral("Atenção...\rO Produto não encotrado para o Código de barra informado : ") + codigo, EdtCodigoBarra);
-    const bool complemento = txt(n, "TIPO_NOTA").trimmed() == QLatin1String("2");
+    const bool complemento = texto(n, "TIPO_NOTA").trimmed() == QLatin1String("2");
     if (!complemento && q <= Money())
         return recusa(QStringLiteral("Atenção...\rA Quantidade deve ser maior que zero."), editItemQuantidade);
     if (cBoxItemCFOP->currentText().trimmed().isEmpty())
         return recusa(QStringLiteral("Atenção...\rO CFOP do Item deve ser preenchida."), cBoxItemCFOP);
     if (t <= Money()) return recusa(QStringLiteral("Atenção...\rO Valor Total deve ser maior que zero."), editItemValorTotal);
 
-    const bool achouCfop = posicionaCFOP(txt(n, "ID_CFOP"));
+    const bool achouCfop = posicionaCFOP(texto(n, "ID_CFOP"));
     TClientDataSet& cfop = *DMClient->cdsCFOP;
-    const bool ativo = achouCfop && txt(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
+    const bool ativo = achouCfop && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
     const QString ncm = editItemNCM->text().trimmed();
     if (!ativo && (ncm.isEmpty() || ncm == QLatin1String("00000000"))) {
         recusa(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."), nullptr);
@@ -425,23 +415,23 @@ void TfNotaFiscal::btGravarItemClick()
     e.valorIPI = num(editItemValorIPI);
     e.baseII = num(edtBaseII);
     e.valorII = num(edtValorII);
-    e.precoCusto = val(produtoDs(), "PRCUSTO");
+    e.precoCusto = valor(produtoDs(), "PRCUSTO");
     e.cst = editItemCST->text().trimmed();
     e.ncm = ncm;
     e.cfop = cBoxItemCFOP->currentText().trimmed();
-    e.optanteSimples = txt(n, "REGIME_SIMPLES").trimmed() == QLatin1String("S");
+    e.optanteSimples = texto(n, "REGIME_SIMPLES").trimmed() == QLatin1String("S");
     e.fornecedorExterior = bFornecedorExterior;
     e.cfopAtivoImobilizado = ativo;
-    e.incidePisCofins = achouCfop && txt(cfop, "INCIDE_PIS_CONFIS").trimmed() == QLatin1String("S");
-    e.complementoICMS = complemento && txt(n, "TIPO_COMPLEMENTO").trimmed() == QLatin1String("2");
+    e.incidePisCofins = achouCfop && texto(cfop, "INCIDE_PIS_CONFIS").trimmed() == QLatin1String("S");
+    e.complementoICMS = complemento && texto(n, "TIPO_COMPLEMENTO").trimmed() == QLatin1String("2");
     e.regime = cfg->Emit_TipoRegime;
     e.emitPIS = Money::fromDouble(cfg->Emit_PIS);
     e.emitCOFINS = Money::fromDouble(cfg->Emit_COFINS);
 
     grav::TGravacaoItem g;
-    g.idNota = txt(n, "ID").toInt();
+    g.idNota = texto(n, "ID").toInt();
     g.idItem = vModoItem == QLatin1String("A") ? vIDItemAlterar : 0;
-    g.idProduto = txt(produtoDs(), "ID").toInt();
+    g.idProduto = texto(produtoDs(), "ID").toInt();
     g.idUsuario = DMClient->IDUsuario;
     g.item = calc::CalculaItem(e);
     if (bCalcularDifal) g.difal = InserirDifalItem(g.item.base);
@@ -449,7 +439,7 @@ void TfNotaFiscal::btGravarItemClick()
     g.antes = [&n, primeiro] {
         // The note exists in the database before its first item.
         if (!primeiro) return;
-        if (!dsEmEdicao(n)) n.Edit();
+        if (!editando(n)) n.Edit();
         n.Post();
         if (n.ApplyUpdates(0) > 0) throw EKorva(QStringLiteral("Nota Fiscal"));
         n.Edit();
@@ -489,36 +479,36 @@ void TfNotaFiscal::AlterarItem1Click()
     if (!it.Active() || it.IsEmpty()) return;
     pcInformacoes->setCurrentWidget(tshInseirItens);
     EdtCodigoBarra->setEnabled(false);
-    EdtCodigoBarra->setText(txt(it, "CODBAR").trimmed());
+    EdtCodigoBarra->setText(texto(it, "CODBAR").trimmed());
     if (!localizaProdutoItem(EdtCodigoBarra->text(), true)) {
         ShowMessage(kNaoEncontrado);
         Abort();
     }
     if (!Saida()) {
         // The product's supplier list must name the note's supplier.
-        const int fornecedor = txt(notaDs(), "ID_FORNECEDOR").toInt();
+        const int fornecedor = texto(notaDs(), "ID_FORNECEDOR").toInt();
         bool pertence = false;
         if (RelClient().SelecionaRelProdFornecedores(
-                SqlFragment(QStringLiteral(" and PF.ID_PRODUTO = ?"), {txt(produtoDs(), "ID").toInt()}))) {
+                SqlFragment(QStringLiteral(" and PF.ID_PRODUTO = ?"), {texto(produtoDs(), "ID").toInt()}))) {
             TClientDataSet& f = *RelClient().cdsRelProdFornecedores;
-            for (f.First(); !f.Eof() && !pertence; f.Next()) pertence = txt(f, "ID_FORNECEDOR").toInt() == fornecedor;
+            for (f.First(); !f.Eof() && !pertence; f.Next()) pertence = texto(f, "ID_FORNECEDOR").toInt() == fornecedor;
         }
         if (!pertence) {
             ShowMessage(QStringLiteral("Atenção...\rO produto não pertence ao fornecedor da Nota Fiscal."));
             Abort();
         }
     }
-    if (txt(produtoDs(), "SERVICO").trimmed() == QLatin1String("S")) {
+    if (texto(produtoDs(), "SERVICO").trimmed() == QLatin1String("S")) {
         ShowMessage(QStringLiteral("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."));
         Abort();
     }
     PreencherItemProduto();
     AvisarEstoqueNegativo();
-    vIDItemAlterar = txt(it, "ID").toInt();
-    const Money q = val(it, "QUANTIDADE");
+    vIDItemAlterar = texto(it, "ID").toInt();
+    const Money q = valor(it, "QUANTIDADE");
     editItemQuantidade->setText(mostra(q, 4));
-    editItemValorItem->setText(mostra(val(it, "VALOR_UNITARIO"), 6));
-    editItemDesconto->setText(mostra(calc::DescontoUnitario(val(it, "VALOR_DESCONTO"), q), 2));
+    editItemValorItem->setText(mostra(valor(it, "VALOR_UNITARIO"), 6));
+    editItemDesconto->setText(mostra(calc::DescontoUnitario(valor(it, "VALOR_DESCONTO"), q), 2));
     vModoItem = QStringLiteral("A");
     editItemQuantidade->setFocus();
 }
@@ -529,7 +519,7 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
     // Only the item grid removes an item; the other grids bound here remove nothing.
     if (grid != GridItens) return;
     TClientDataSet& n = notaDs();
-    if (txt(n, "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+    if (texto(n, "STATUS_NOTA").trimmed() == QLatin1String("V")) {
         ShowMessage(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
         Abort();
     }
@@ -538,8 +528,8 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
     if (Dialogs().MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
-    const int idNota = txt(n, "ID").toInt();
-    grav::ExcluiItem(DMServer->Conexao(), idNota, txt(it, "ID").toInt(), DMClient->IDUsuario);
+    const int idNota = texto(n, "ID").toInt();
+    grav::ExcluiItem(DMServer->Conexao(), idNota, texto(it, "ID").toInt(), DMClient->IDUsuario);
     DMClient->SelecionaNotaFiscalItem(idNota);
     TotalizarNota();
     GravarTotaisNota();
@@ -548,7 +538,7 @@ void TfNotaFiscal::GridItensKeyDown(int key, QTableView* grid)
 
 void TfNotaFiscal::bbLocalizaProdutoClick()
 {
-    if (txt(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
+    if (texto(notaDs(), "STATUS_NOTA").trimmed() == QLatin1String("V")) {
         ShowMessage(kValidada);
         Abort();
     }
@@ -557,7 +547,7 @@ void TfNotaFiscal::bbLocalizaProdutoClick()
     consulta.cbxCamposChange();
     consulta.cboxTipoConsulta->setCurrentIndex(0);
     if (!Saida()) {
-        consulta.edtPesquisa->setText(txt(notaDs(), "ID_FORNECEDOR").trimmed());
+        consulta.edtPesquisa->setText(texto(notaDs(), "ID_FORNECEDOR").trimmed());
         consulta.LocalizarInformacoes();
         consulta.bNotaEntrada = true;
     }
@@ -567,9 +557,9 @@ void TfNotaFiscal::bbLocalizaProdutoClick()
     if (consulta.Confirmou) {
         if (p.Active() && !p.IsEmpty()) {
             const bool longa = ConfigGerais::Texto(QStringLiteral("USAR_DESCRICAO_LONGA_NF")).trimmed() == QLatin1String("S");
-            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + txt(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
-                                              + QStringLiteral("  Estoque: ") + val(p, "ESTOQUE").toPlainString());
-            EdtCodigoBarra->setText(txt(p, "CODBAR").trimmed());
+            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(p, longa ? "DESCRICAOLONGA" : "DESCRICAOECF").trimmed()
+                                              + QStringLiteral("  Estoque: ") + valor(p, "ESTOQUE").toPlainString());
+            EdtCodigoBarra->setText(texto(p, "CODBAR").trimmed());
             EdtCodigoBarra->setFocus();
         } else {
             EdtCodigoBarra->clear();
@@ -605,15 +595,15 @@ NotaFiscalItemCalculo::TDifalItem TfNotaFiscal::InserirDifalItem(Money base)
     calc::TEntradaDifal de;
     de.base = base;
     de.emissao = notaDs().FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
-    const int idNcm = txt(produtoDs(), "ID_NCM_SH").toInt();
+    const int idNcm = texto(produtoDs(), "ID_NCM_SH").toInt();
     QString ufDestino = vUFFornecedor;
-    const int destino = DMClient2->SelecionaUF(ufDestino.trimmed()) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
-    if (DMClient2->LocalizaDifalFCPNCM(idNcm, destino)) de.aliquotaFCP = val(*DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
-    const QString ufEmpresa = txt(*DMClient->cdsEmpresa, "UF").trimmed();
-    const int origem = DMClient2->SelecionaUF(ufEmpresa) ? txt(*DMClient2->cdsUF, "ID").toInt() : 0;
+    const int destino = DMClient2->SelecionaUF(ufDestino.trimmed()) ? texto(*DMClient2->cdsUF, "ID").toInt() : 0;
+    if (DMClient2->LocalizaDifalFCPNCM(idNcm, destino)) de.aliquotaFCP = valor(*DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
+    const QString ufEmpresa = texto(*DMClient->cdsEmpresa, "UF").trimmed();
+    const int origem = DMClient2->SelecionaUF(ufEmpresa) ? texto(*DMClient2->cdsUF, "ID").toInt() : 0;
     if (DMClient2->LocalizaDifalUFOrigem_Destino(origem, destino)) {
-        de.aliquotaInterna = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
-        de.aliquotaInterestadual = val(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+        de.aliquotaInterna = valor(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
+        de.aliquotaInterestadual = valor(*DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
     }
     return calc::CalculaDifal(de);
 }

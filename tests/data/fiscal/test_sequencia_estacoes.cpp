@@ -15,6 +15,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/Exceptions.h"
+#include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -29,16 +30,8 @@ protected:
         // The sequence's tables as the current layout has them (the full layout takes long to
         // build on the server).
         db = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Layout::Empty);
-        db->Exec({
-            "CREATE TABLE EMPRESA (ID INTEGER NOT NULL PRIMARY KEY, NOMEFANTASIA VARCHAR(60))",
-            "CREATE TABLE SEQUENCIAL_NFE (ID INTEGER NOT NULL, NUM_NOTA VARCHAR(9), SERIE VARCHAR(3), ID_EMPRESA INTEGER NOT NULL, "
-            "CONSTRAINT PK_SEQUENCIAL_NFE_EMPRESA PRIMARY KEY (ID))",
-            "CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
-            "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_SEQUENCIAL_NFE_ID; END",
-            "CREATE TABLE SEQUENCIAL_NFE_SERIE (ID_EMPRESA INTEGER NOT NULL, SERIE VARCHAR(3) NOT NULL, DATA_ALT TIMESTAMP, "
-            "CONSTRAINT PK_SEQUENCIAL_NFE_SERIE PRIMARY KEY (ID_EMPRESA, SERIE))",
-        });
+        db->Exec(QStringLiteral("CREATE TABLE EMPRESA (ID INTEGER NOT NULL PRIMARY KEY, NOMEFANTASIA VARCHAR(60))"));
+        db->Exec(korva::test::TabelasSequenciaNFe());
         db->Exec({"INSERT INTO EMPRESA (ID, NOMEFANTASIA) VALUES (1, 'BUFFET')",
                   "INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) VALUES ('000000100', '1', 1)"});
         db->CreateDataModules();
