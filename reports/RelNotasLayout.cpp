@@ -35,6 +35,15 @@ ReportControl& Rotulo(ReportBand& b, const QString& nome, qreal xFim, qreal y, q
     return c;
 }
 
+void SomasSetor(Report& r, ReportBand& b, qreal xRotulo, const QString& sufixo, const QString& prefixo, const QString& rotulo,
+                const QString& xValor, bool navy)
+{
+    Rotulo(b, QStringLiteral("rlTotal") + sufixo, xRotulo, 3, 250, rotulo);
+    SomaColuna(r, b, QStringLiteral("rlSomaQuantidade") + sufixo, prefixo, QStringLiteral("xSomaQuantidade"),
+               QStringLiteral("xSomaQuantidade"), QStringLiteral("0.0"), 3, navy);
+    SomaColuna(r, b, QStringLiteral("rlSomaValor") + sufixo, prefixo, xValor, xValor, QStringLiteral("#,##0.00"), 3, navy);
+}
+
 void MemosResumo(Report& r, ReportBand& b, qreal y)
 {
     QFont f = r.font;

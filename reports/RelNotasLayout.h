@@ -20,6 +20,9 @@ ReportControl& SomaColuna(Report& r, ReportBand& b, const QString& nome, const Q
                           const QString& campo, const QString& mascara, qreal y, bool navy = false);
 // A bold caption right-aligned before x.
 ReportControl& Rotulo(ReportBand& b, const QString& nome, qreal xFim, qreal y, qreal largura, const QString& texto);
+// The caption (ending at xRotulo) and the quantity and value sums of a sector's summary band.
+void SomasSetor(Report& r, ReportBand& b, qreal xRotulo, const QString& sufixo, const QString& prefixo, const QString& rotulo,
+                const QString& xValor, bool navy);
 
 // The two memos of the payment and CFOP summaries (RLMemo, RLMemoValor) at y of the band,
 // in a fixed-width font so that the fitted lines line up.

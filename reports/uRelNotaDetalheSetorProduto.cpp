@@ -6,15 +6,6 @@ namespace rn = rel_notas;
 
 namespace rel_nota_setor_detalhe {
 
-void Somas(Report& r, ReportBand& b, const QString& sufixo, const QString& prefixo, const QString& rotulo, const QString& xValor,
-           bool navy)
-{
-    rn::Rotulo(b, QStringLiteral("rlTotal") + sufixo, 420, 3, 250, rotulo);
-    rn::SomaColuna(r, b, QStringLiteral("rlSomaQuantidade") + sufixo, prefixo, QStringLiteral("xSomaQuantidade"),
-                   QStringLiteral("xSomaQuantidade"), QStringLiteral("0.0"), 3, navy);
-    rn::SomaColuna(r, b, QStringLiteral("rlSomaValor") + sufixo, prefixo, xValor, xValor, QStringLiteral("#,##0.00"), 3, navy);
-}
-
 std::vector<TColunaRel> Colunas(const QString& xValor)
 {
     return {{QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), 120},
@@ -44,11 +35,11 @@ TfRelNotaDetalheSetorProduto::TfRelNotaDetalheSetorProduto(QObject* owner) : TfF
             QStringLiteral("Descrição do Setor: ");
         AddColunas(r, QString(), rnd::Colunas(QStringLiteral("xSomaPrVendido")));
         ReportBand& gf = r.addBand(QStringLiteral("RLBandTotalSetor"), BandKind::GroupFooter, 22, QStringLiteral("RLGroupSetor"));
-        rnd::Somas(r, gf, QStringLiteral("Setor"), QString(), QStringLiteral("Total Geral Setor :  "), QStringLiteral("xSomaPrVendido"),
-                   false);
+        rn::SomasSetor(r, gf, 420, QStringLiteral("Setor"), QString(), QStringLiteral("Total Geral Setor :  "), QStringLiteral("xSomaPrVendido"),
+                       false);
         ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
         s.borders.top = true;
-        rnd::Somas(r, s, QStringLiteral("Geral"), QString(), QStringLiteral("Total Geral  :"), QStringLiteral("xSomaPrVendido"), true);
+        rn::SomasSetor(r, s, 420, QStringLiteral("Geral"), QString(), QStringLiteral("Total Geral  :"), QStringLiteral("xSomaPrVendido"), true);
     }
     {
         Report& r = AddLayout(QStringLiteral("RLReportSubSetor"), QStringLiteral("rlSistema1"));
@@ -67,11 +58,11 @@ TfRelNotaDetalheSetorProduto::TfRelNotaDetalheSetorProduto(QObject* owner) : TfF
                 QString::fromUtf8(c.rotulo);
         AddColunas(r, QStringLiteral("Sub"), rnd::Colunas(QStringLiteral("xSomaPr")));
         ReportBand& gf = r.addBand(QStringLiteral("RLBandTotalSubSetor"), BandKind::GroupFooter, 22, QStringLiteral("RLGroupSubSetor"));
-        rnd::Somas(r, gf, QStringLiteral("SubSetor"), QStringLiteral("Sub"), QStringLiteral("Total Geral Sub-Setor :  "),
-                   QStringLiteral("xSomaPr"), false);
+        rn::SomasSetor(r, gf, 420, QStringLiteral("SubSetor"), QStringLiteral("Sub"), QStringLiteral("Total Geral Sub-Setor :  "),
+                       QStringLiteral("xSomaPr"), false);
         ReportBand& s = r.addBand(QStringLiteral("RLBandSumarioSub"), BandKind::Summary, 22);
         s.borders.top = true;
-        rnd::Somas(r, s, QStringLiteral("GeralSub"), QStringLiteral("Sub"), QStringLiteral("Total Geral  :"), QStringLiteral("xSomaPr"),
-                   true);
+        rn::SomasSetor(r, s, 420, QStringLiteral("GeralSub"), QStringLiteral("Sub"), QStringLiteral("Total Geral  :"), QStringLiteral("xSomaPr"),
+                       true);
     }
 }

@@ -4,20 +4,6 @@
 
 namespace rn = rel_notas;
 
-namespace rel_nota_setor {
-
-// The quantity and value columns and the sums of a summary band.
-void Somas(Report& r, ReportBand& b, const QString& sufixo, const QString& prefixo, const QString& rotulo, const QString& xValor,
-           bool navy)
-{
-    rn::Rotulo(b, QStringLiteral("rlTotal") + sufixo, 380, 3, 250, rotulo);
-    rn::SomaColuna(r, b, QStringLiteral("rlSomaQuantidade") + sufixo, prefixo, QStringLiteral("xSomaQuantidade"),
-                   QStringLiteral("xSomaQuantidade"), QStringLiteral("0.0"), 3, navy);
-    rn::SomaColuna(r, b, QStringLiteral("rlSomaValor") + sufixo, prefixo, xValor, xValor, QStringLiteral("#,##0.00"), 3, navy);
-}
-
-}  // namespace rel_nota_setor
-
 TfRelNotaResumoSetorProduto::TfRelNotaResumoSetorProduto(QObject* owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelNotaResumoSetorProduto"));
@@ -34,8 +20,8 @@ TfRelNotaResumoSetorProduto::TfRelNotaResumoSetorProduto(QObject* owner) : TfFor
                      Qt::AlignRight}});
         ReportBand& s = r.addBand(QStringLiteral("RLBandSumario"), BandKind::Summary, 22);
         s.borders.top = true;
-        rel_nota_setor::Somas(r, s, QStringLiteral("Geral"), QString(), QStringLiteral("Total Geral : "), QStringLiteral("xSomaPrVendido"),
-                              true);
+        rn::SomasSetor(r, s, 380, QStringLiteral("Geral"), QString(), QStringLiteral("Total Geral : "), QStringLiteral("xSomaPrVendido"),
+                       true);
     }
     {
         Report& r = AddLayout(QStringLiteral("RLReportSubSetor"), QStringLiteral("rlSistema1"));
@@ -50,11 +36,11 @@ TfRelNotaResumoSetorProduto::TfRelNotaResumoSetorProduto(QObject* owner) : TfFor
                     {QStringLiteral("Quantidade"), QStringLiteral("xSomaQuantidade"), 100, QStringLiteral("0.0"), Qt::AlignRight},
                     {QStringLiteral("Preço Vendido / Total Setor"), QStringLiteral("xSomaPr"), 170, QStringLiteral("#,##0.00"), Qt::AlignRight}});
         ReportBand& gf = r.addBand(QStringLiteral("RLBandTotalSetor"), BandKind::GroupFooter, 22, QStringLiteral("RLGroupSetor"));
-        rel_nota_setor::Somas(r, gf, QStringLiteral("Setor"), QStringLiteral("Sub"), QStringLiteral("Total Geral Setores: "),
-                              QStringLiteral("xSomaPr"), false);
+        rn::SomasSetor(r, gf, 380, QStringLiteral("Setor"), QStringLiteral("Sub"), QStringLiteral("Total Geral Setores: "),
+                       QStringLiteral("xSomaPr"), false);
         ReportBand& s = r.addBand(QStringLiteral("RLBandSumarioSub"), BandKind::Summary, 22);
         s.borders.top = true;
-        rel_nota_setor::Somas(r, s, QStringLiteral("GeralSub"), QStringLiteral("Sub"), QStringLiteral("Total Geral  :"),
-                              QStringLiteral("xSomaPr"), true);
+        rn::SomasSetor(r, s, 380, QStringLiteral("GeralSub"), QStringLiteral("Sub"), QStringLiteral("Total Geral  :"),
+                       QStringLiteral("xSomaPr"), true);
     }
 }
