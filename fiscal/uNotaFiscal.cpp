@@ -150,6 +150,13 @@ void TfNotaFiscal::montaConsulta()
     GridNotas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridNotas->verticalHeader()->setDefaultSectionSize(22);
     BindGrid(GridNotas, &lista());
+    historico_cliente::ColunasFixas(
+        GridNotas, &lista(),
+        {{"ID", "ID"}, {"xStatus_Nota", "Status N.F."}, {"xNFe_Situacao", "Status Sefaz"}, {"NUMERO", "Número"},
+         {"SERIE", "Série"}, {"DATA_EMISSAO", "Emissão"}, {"NOMEFANTASIA", "Nome Fantasia"}, {"RAZAOSOCIAL", "Razão Social"},
+         {"CNPJ", "CNPJ"}, {"CPF", "CPF"}, {"CFOP", "CFOP"}, {"xValorTotalProdutos", "Total Produtos"},
+         {"xTotalDesconto", "Desconto"}, {"xTotalAcrescimo", "Acréscimo"}, {"xTotalICMS", "ICMS"}, {"xTotalICMS_ST", "ICMS ST"},
+         {"xTotalIPI", "IPI"}, {"xValorTotalNota", "Total Nota"}, {"xTipo_Operacao", "Operação"}, {"NOMEUSUARIO", "Usuário"}});
     con->insertWidget(con->indexOf(Grid), GridNotas, 1);
     GridExportacao = GridNotas;
     connect(GridNotas, &QTableView::doubleClicked, this, [this] {
@@ -322,6 +329,14 @@ void TfNotaFiscal::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, &itens());
+    historico_cliente::ColunasFixas(
+        GridItens, &itens(),
+        {{"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Descrição"}, {"REFFABRICANTE", "Ref. Fabricante"},
+         {"QUANTIDADE", "Quantidade"}, {"VALOR_UNITARIO", "Valor Unitário"}, {"VALOR_DESCONTO", "Desconto"},
+         {"VALOR_ACRESCIMO", "Acréscimo"}, {"VALOR_TOTAL", "Valor Total"}, {"ID_CFOP", "CFOP"}, {"CST", "CST"}, {"NCM", "NCM"},
+         {"BASE_ICMS", "Base ICMS"}, {"TAXA_ICMS", "% ICMS"}, {"VALOR_ICMS", "Valor ICMS"}, {"TAXA_ICMS_ST", "% ICMS ST"},
+         {"VALOR_ICMS_ST", "Valor ICMS ST"}, {"TAXA_IPI", "% IPI"}, {"VALOR_IPI", "Valor IPI"}, {"ID_PRODUTO", "ID Produto"},
+         {"ID", "ID"}});
     GridItens->setMinimumHeight(60);
     il->setContentsMargins(4, 2, 4, 2);
     il->setSpacing(2);

@@ -90,6 +90,13 @@ void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<c
     Colunas(grid, ds, nomes, campos);
 }
 
+void ColunasFixas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
+{
+    if (!grid || !grid->model()) return;
+    Colunas(grid, ds, campos);
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, ds, campos] { Colunas(grid, ds, campos); });
+}
+
 void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
              const std::vector<std::pair<const char*, const char*>>& rotulos)
 {

@@ -49,6 +49,8 @@ void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
              const std::vector<std::pair<const char*, const char*>>& rotulos);
 // The titled columns of the payables grids (with "Autorizado" first when payables need
 // authorising) and of their payments' grids.
+// Colunas now and again each time the grid's dataset is reopened.
+void ColunasFixas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
 std::vector<std::pair<const char*, const char*>> ColunasPagar(bool comAutorizacao);
 std::vector<std::pair<const char*, const char*>> ColunasPagamentosPagar();
 QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds);

@@ -2,6 +2,9 @@
 // payment lines and payables written together or not at all, and undone by the reopening.
 #include <stdexcept>
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include "data/ConfiguracoesGerais.h"
 #include "fiscal/NotaFiscalFechamento.h"
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
@@ -144,6 +147,16 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     // The search list shows the note closed, and the payables tab lists the payables.
     EXPECT_EQ(lista().FieldByName("STATUS_NOTA").AsString().trimmed(), "V");
     f.Paginas->setCurrentWidget(f.pagCadastro);
+    // The items reloaded after closing keep their titled columns.
+    const auto primeiraColuna = [](QTableView* g) {
+        const int logica = g->horizontalHeader()->logicalIndex(0);
+        return g->model()->headerData(logica, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(primeiraColuna(f.GridItens), "Código de Barra");
+    EXPECT_EQ(primeiraColuna(f.GridNotas), "ID");
+    f.PaginaExtra->setCurrentWidget(f.tshCadastroExtra);
+    QApplication::processEvents();
+    SaveScreenshot(&f, QStringLiteral("notafiscal_itens"));
     f.PaginaExtra->setCurrentWidget(f.tshHistorio);
     QApplication::processEvents();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->RecordCount(), 3);
