@@ -120,6 +120,7 @@ TfNotaFiscal::TfNotaFiscal(const QString& entradaSaida, QWidget* parent) : TfFor
     montaCadastro();
     montaAbaItens();
     montaOpcoes();
+    montaNFe();
     pEntradaSaida->setText(QStringLiteral("N.F. ") + vEntradaSaida);
     if (Saida()) {
         LRemetenteDestinatarioSuperior->setText(QStringLiteral("Remetente :"));
@@ -419,7 +420,7 @@ void TfNotaFiscal::montaCadastro()
     sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc", gBoxTotais);
     sbFecharNota = botao(QStringLiteral("Fechar Nota - F12"), "sbFecharNota", gBoxTotais);
     sbReabrirNota = botao(QStringLiteral("Reabrir Nota - F12"), "sbReabrirNota", gBoxTotais);
-    sbEmitirNFe = botao(QStringLiteral("Emitir NF-e"), "sbEmitirNFe", gBoxTotais);
+    sbEmitirNFe = botao(QStringLiteral("Emitir NF-e - F10"), "sbEmitirNFe", gBoxTotais);
     sbReplicarNota = botao(QStringLiteral("Replicar esta Nota Fiscal"), "sbReplicarNota", gBoxTotais);
     tg->addWidget(sbDescAcresc, 3, 0, 1, 2);
     tg->addWidget(sbFecharNota, 3, 2);
@@ -531,6 +532,10 @@ void TfNotaFiscal::FormClose()
 
 void TfNotaFiscal::FormKeyDown(int key)
 {
+    if (key == Qt::Key_F10 && sbEmitirNFe->isVisible() && sbEmitirNFe->isEnabled()) {
+        sbEmitirNFeClick();
+        return;
+    }
     if ((key == Qt::Key_F11 || key == Qt::Key_F12) && editando(nota())) {
         if (key == Qt::Key_F11) sbDescAcrescClick();
         else FecharNota();
