@@ -222,8 +222,10 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
 bool jaTransmitido()
 {
     const QString numero = campo("NUMERO").trimmed();
-    if (numero.isEmpty()) return false;
-    if (!DMClient->VerificaNumeroSerieJaTransmitidos(numero, campo("SERIE").trimmed())) return false;
+    const QString serie = campo("SERIE").trimmed();
+    // Without a number or series the number step stops the route with its own message.
+    if (numero.isEmpty() || serie.isEmpty()) return false;
+    if (!DMClient->VerificaNumeroSerieJaTransmitidos(numero, serie)) return false;
     aviso(kJaTransmitido);
     return true;
 }
