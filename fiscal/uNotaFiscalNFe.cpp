@@ -90,6 +90,26 @@ QString formata(Money m, int decimais)
 }
 double duplo(Money m) { return m.toSqlText(2).toDouble(); }
 
+// The search list's row of the note shows what the note now holds (the list is not written).
+void refleteNaLista()
+{
+    TClientDataSet& l = *DMClient->cdsNotaFiscalRel_Resumido;
+    if (!l.Active() || !temNota() || emEdicao(l)) return;
+    const QVariant id = notaNFe().FieldByName(QStringLiteral("ID")).Value();
+    const QVariant atual = l.IsEmpty() ? QVariant() : l.FieldByName(QStringLiteral("ID")).Value();
+    if (!l.Locate(QStringLiteral("ID"), id)) {
+        if (atual.isValid()) l.Locate(QStringLiteral("ID"), atual);
+        return;
+    }
+    const bool semAlteracoes = l.ChangeCount() == 0;
+    l.Edit();
+    for (const char* c : {"NUMERO", "SERIE", "NFE_SITUACAO", "CHAVE_ACESSO", "DIGITO_CHAVE_ACESSO", "STATUS_NOTA"})
+        if (TField* f = l.FindField(QString::fromLatin1(c)))
+            if (TField* n = notaNFe().FindField(QString::fromLatin1(c))) f->SetValue(n->Value());
+    l.Post();
+    if (semAlteracoes) l.MergeChangeLog();
+}
+
 // Puts the note in edit state, lets `alterar` set its fields, posts and applies.
 template <typename F>
 void gravarNota(F alterar)
@@ -99,6 +119,7 @@ void gravarNota(F alterar)
     alterar(ds);
     ds.Post();
     ds.ApplyUpdates(0);
+    refleteNaLista();
 }
 
 QString diretorioNFe()

@@ -338,6 +338,9 @@ TEST_F(NotaFiscalNFeTest, TheResultIsRecordedByReturnCodeRouteAndKindOfNote)
         EXPECT_EQ(noBanco("RESPOSTA_SEFAZ"), "Autorizado o uso da NF-e |Protocolo: 135260000000001");
         EXPECT_EQ(noBanco("MODELO_NF").toInt(), c.modelo);
         EXPECT_EQ(guardados(), QStringList{c.guardado});
+        // The search list shows the note's new situation.
+        ASSERT_TRUE(lista().Locate("ID", 10));
+        EXPECT_EQ(lista().FieldByName("NFE_SITUACAO").AsString().trimmed(), c.situacao);
         form.reset();
     }
 }
