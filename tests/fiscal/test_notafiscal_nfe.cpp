@@ -38,6 +38,9 @@ struct Janela {
     int sequenciasNoMomento = -1;  // SEQUENCIAL_NFE rows while the window was open
     QString numeroNoMomento;       // the note's number in the database meanwhile
     int pagamentos = 0, declaracoes = 0;
+    QStringList cobranca;  // "NumeroDoc@value"
+    QString di, adicao, totais;
+    int frete = -1, indicador = -1;
 };
 
 class NotaFiscalNFeTest : public NotaFiscalTest {
@@ -77,6 +80,23 @@ protected:
                 j.refModelo = w->Refmodelo;
                 j.refnNF = w->RefnNF;
                 j.pagamentos = w->cdsPagamentos.Active() ? w->cdsPagamentos.RecordCount() : 0;
+                if (w->cdsCobranca.Active())
+                    for (w->cdsCobranca.First(); !w->cdsCobranca.Eof(); w->cdsCobranca.Next())
+                        j.cobranca << w->cdsCobranca.FieldByName("NumeroDoc").AsString() + "@" +
+                                          w->cdsCobranca.FieldByName("Valor").AsMoney().toSqlText(2);
+                if (w->cdsDecImportacao.Active() && !w->cdsDecImportacao.IsEmpty()) {
+                    w->cdsDecImportacao.First();
+                    j.di = w->cdsDecImportacao.FieldByName("nDI ").AsString() + "/" +
+                           w->cdsDecImportacao.FieldByName("dDesemb ").AsString() + "/" +
+                           w->cdsDecImportacao.FieldByName("UFDesemb ").AsString();
+                }
+                if (w->cdsAdicao.Active() && !w->cdsAdicao.IsEmpty()) {
+                    w->cdsAdicao.First();
+                    j.adicao = w->cdsAdicao.FieldByName("nAdicao ").AsString() + "/" + w->cdsAdicao.FieldByName("cFabricante ").AsString();
+                }
+                j.totais = w->Total_ICMSTot_vBC + "|" + w->Total_ICMSTot_vICMS + "|" + w->Total_ICMSTot_vProd + "|" + w->Total_ICMSTot_vNF;
+                j.frete = w->Modalidade_Frete;
+                j.indicador = int(w->Indicador_Pagamento);
                 w->bProcesso_Geracao_OK = ok;
                 w->sChaveAcessoNFe = chave;
                 w->WS_cStat = cStat;
@@ -595,6 +615,51 @@ TEST_F(NotaFiscalNFeTest, TheTxtExportNeedsAValidatedNoteAndStoresItsFile)
     roda(f, &TfNotaFiscal::ac_GerarNFeExecute);
     EXPECT_TRUE(janelas.isEmpty());
     EXPECT_EQ(ultimaMensagem(), "Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal.");
+}
+
+TEST_F(NotaFiscalNFeTest, TheWindowGetsTheNotesInstalmentsDeclarationsAndTotals)
+{
+    tabelasDeProduto();
+    produtoDeTeste(1);
+    notaRow(10, "E", "V", "E", kHoje, 51, "000000010", "100", "90");
+    exec("update NOTAFISCAL set TIPO_NOTA = 1, FRETE_POR_CONTA = '1', INDICADOR_FORMA_PAGAMENTO = 1, BASE_CALC_ICMS = 100, "
+         "VALOR_ICMS = 18 where ID = 10");
+    exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, "
+         "TAXA_IPI, TAXA_ICMS, CST) values (1, 10, 1, '1.102', 1, 100, 100, 0, 0, 18, '000')");
+    exec("insert into NOTAFISCAL_ITEM_DI (ID, ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, ID_PRODUTO, NUM_DI, DATA_REGISTRO, UF_DESEMBARACO, "
+         "LOCAL_DESEMBARACO, DATA_DESEMBARACO, VIA_TRANSP, INTERMEDIO) values (1, 1, 10, 1, '2601234567', '2026-03-01', 'SP', "
+         "'SANTOS', '2026-03-05', 1, 1)");
+    exec("insert into NF_ITEM_DI_ADICAO (ID, ID_DI, NUM_ADICAO, SEQ_ADICAO, COD_FABRICANTE) values (1, 1, 1, 1, 'FAB-9')");
+    for (int p : {1, 2})
+        exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+             "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+             "IND_AUTORIZACAO) values (?, 1, 51, 2, 0, 0, 1, 'D', '000000010', '001', ?, 2, ?, ?, 45, 'S')",
+             {900 + p, p, kHoje, kHoje.addDays(30 * p)});
+    TfNotaFiscal& f = abreNaNota("E");
+    ASSERT_EQ(f.cBoxTipoFormaPagamento->currentText(), "A Prazo");
+    ok = false;
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    ASSERT_EQ(janelas.size(), 1) << dialogs->texts().join(" | ").toStdString();
+    const Janela& j = janelas[0];
+    EXPECT_EQ(j.tipoOperacao, int(P::obEntrada));
+    EXPECT_EQ(j.indicador, int(P::obPrazo));
+    EXPECT_EQ(j.frete, 1);
+    EXPECT_EQ(j.totais, "100.00000000|18.0000000|100.00000000|90.00");
+    EXPECT_EQ(j.cobranca, (QStringList{"00000010-001@45.00", "00000010-002@45.00"}));
+    EXPECT_EQ(j.di, "2601234567/05/03/2026/SP");
+    EXPECT_EQ(j.adicao, "1/FAB-9");
+    EXPECT_EQ(j.pagamentos, 1);
+    // The contingency passes no declarations; the preview numbers the instalments by the note.
+    janelas.clear();
+    roda(f, &TfNotaFiscal::btnEnviarNFeContingenciaClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].tipoEmissao, int(P::obteContingencia));
+    EXPECT_EQ(janelas[0].di, "");
+    EXPECT_EQ(janelas[0].pagamentos, 0);
+    janelas.clear();
+    roda(f, &TfNotaFiscal::btnPreVisualizarClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].cobranca, (QStringList{"00000010-001@45.00", "00000010-002@45.00"}));
 }
 
 TEST(NotaFiscalNFeRotinas, KeysAndCodes)
