@@ -628,6 +628,8 @@ void TfNotaFiscal::carregaNota(int id)
     CarregarDadosFornecedor();
     TotalizarNota();
     mostraFreteECompl();
+    // The open correction-letter tab shows the letters of the note now loaded.
+    if (PaginaExtra->currentWidget() == TabCCe) TabCCeShow();
 }
 
 // ====================================================================== the other party

@@ -539,10 +539,21 @@ struct AtualizaDepois {
     ~AtualizaDepois() { f.AtualizarSituacaoTela(); }
 };
 
+// No letter of the loaded note is selected (the list may still hold another note's letters).
 bool semCartas()
 {
     TClientDataSet& c = cartasNota();
-    return !c.Active() || c.IsEmpty();
+    if (!c.Active() || c.IsEmpty()) return true;
+    return campoDe(c, "ID_NOTA").toInt() != inteiro("ID");
+}
+
+// An emission goes out only for a validated note: stock, costs and payables are booked and
+// the note can no longer be changed.
+bool naoValidada()
+{
+    if (campo("STATUS_NOTA").trimmed() == QLatin1String("V")) return false;
+    aviso(QStringLiteral("Atenção...\r Nota Fiscal deve ser validada para Gerar a NF-e."));
+    return true;
 }
 
 // The selected letter was registered by the tax authority: it stays as it was sent.
@@ -677,6 +688,7 @@ namespace nf_emissao {
 void emitirIntegrador(TfNotaFiscal& f, bool contingencia)
 {
     if (!temNota()) return;
+    if (naoValidada()) return;
     if (jaTransmitido()) return;
     const Numero num = definirNumero(f, f.DBEditSerie->text().trimmed(), true);
     if (!num.ok) return;
@@ -697,6 +709,7 @@ void emitirIntegrador(TfNotaFiscal& f, bool contingencia)
 void emitirPacote(TfNotaFiscal& f, bool contingencia)
 {
     if (!temNota()) return;
+    if (naoValidada()) return;
     if (jaTransmitido()) return;
     const Numero num = definirNumero(f, f.DBEditSerie->text().trimmed(), true);
     if (!num.ok) return;

@@ -662,6 +662,37 @@ TEST_F(NotaFiscalNFeTest, TheWindowGetsTheNotesInstalmentsDeclarationsAndTotals)
     EXPECT_EQ(janelas[0].cobranca, (QStringList{"00000010-001@45.00", "00000010-002@45.00"}));
 }
 
+TEST_F(NotaFiscalNFeTest, AnUnvalidatedNoteIsNotEmittedAndLettersFollowTheLoadedNote)
+{
+    TfNotaFiscal& f = naNota("S", "000000010", "E", "E");
+    for (int forma : {1, 0}) {
+        configura(forma, forma);
+        for (auto rotina : {&TfNotaFiscal::sbEmitirNFeClick, &TfNotaFiscal::btnEnviarNFeContingenciaClick}) {
+            dialogs->clear();
+            roda(f, rotina);
+            EXPECT_EQ(ultimaMensagem(), "Atenção...\r Nota Fiscal deve ser validada para Gerar a NF-e.");
+        }
+    }
+    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+
+    // A letter of note 10 on the open tab; another note loaded shows its own (none).
+    exec("insert into NOTAFISCAL_CCE (ID_NOTA, ID_EMPRESA, NUMERO, CARTA_CORRECAO) values (10, 1, 1, 'PRIMEIRA')");
+    f.PaginaExtra->setCurrentWidget(f.TabCCe);
+    EXPECT_EQ(DMClient->cdsNotaFiscalCCE->RecordCount(), 1);
+    EXPECT_TRUE(f.spbVisualizarCCE->isEnabled());
+    notaRow(11, "S", "V", "A", kHoje, 50, "000000011");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 11));
+    f.CarregarNotaSelecionada();
+    EXPECT_EQ(DMClient->cdsNotaFiscalCCE->RecordCount(), 0);
+    EXPECT_FALSE(f.spbVisualizarCCE->isEnabled());
+    dialogs->clear();
+    roda(f, &TfNotaFiscal::ebEnviarCCeClick);
+    EXPECT_EQ(ultimaMensagem(), "Não existe nenhum registro para ser enviado ao Sefaz!");
+    EXPECT_TRUE(janelas.isEmpty());
+}
+
 TEST(NotaFiscalNFeRotinas, KeysAndCodes)
 {
     namespace n = NotaFiscalNFe;
