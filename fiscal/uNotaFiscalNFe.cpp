@@ -970,6 +970,15 @@ void TfNotaFiscal::TabCCeShow()
         if (TField* f = nfm::cartasNota().FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
     for (const char* oculto : {"ID_NOTA", "ID_EMPRESA"})
         if (TField* f = nfm::cartasNota().FindField(QString::fromLatin1(oculto))) f->SetVisible(false);
+    if (QAbstractItemModel* m = JvDBUltimGrid7->model()) {
+        const std::pair<const char*, int> larguras[] = {
+            {"Número CC-e", 90}, {"Texto da correção", 560}, {"Protocolo", 140}, {"Resposta SEFAZ", 300}};
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString t = m->headerData(c, Qt::Horizontal).toString();
+            for (const auto& [rotulo, largura] : larguras)
+                if (t == QString::fromUtf8(rotulo)) JvDBUltimGrid7->horizontalHeader()->resizeSection(c, largura);
+        }
+    }
     JvDBUltimGrid7->horizontalHeader()->viewport()->update();
     spbVisualizarCCE->setEnabled(ha);
     edtCCe->setPlainText(nfm::campoDe(nfm::cartasNota(), "CARTA_CORRECAO"));

@@ -12,6 +12,7 @@
 #include "fiscal/NotaFiscalNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "platform/Screenshot.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
 
 using namespace nota_teste;
@@ -518,6 +519,7 @@ TEST_F(NotaFiscalNFeTest, LettersAreNumberedPerNoteAndASentOneStaysAsSent)
     f.edtCCe->setPlainText("TERCEIRA");
     roda(f, &TfNotaFiscal::sbSalvarCCeClick);
     EXPECT_EQ(count("NOTAFISCAL_CCE where ID_NOTA = 10 and NUMERO = 3"), 1);
+    SaveScreenshot(&f, QStringLiteral("notafiscal_cce"));
 
     // Viewing the selected letter.
     ASSERT_TRUE(DMClient->cdsNotaFiscalCCE->Locate("NUMERO", 2));
