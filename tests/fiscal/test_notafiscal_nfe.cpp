@@ -12,7 +12,11 @@
 #include "fiscal/NotaFiscalNFe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "platform/Process.h"
 #include "platform/Screenshot.h"
+#include "data/ConexaoRemota.h"
+#include "tests/support/IntegradorFiscalRoteirizado.h"
+#include <QTemporaryDir>
 #include "tests/fiscal/NotaFiscalFixture.h"
 
 using namespace nota_teste;
@@ -693,6 +697,53 @@ TEST_F(NotaFiscalNFeTest, AnUnvalidatedNoteIsNotEmittedAndLettersFollowTheLoaded
     roda(f, &TfNotaFiscal::ebEnviarCCeClick);
     EXPECT_EQ(ultimaMensagem(), "Não existe nenhum registro para ser enviado ao Sefaz!");
     EXPECT_TRUE(janelas.isEmpty());
+}
+
+// The integrator window itself, with the scripted integrator in place of the component.
+TEST_F(NotaFiscalNFeTest, TheIntegratorRouteRecordsWhatTheComponentAuthorised)
+{
+    TfNotaFiscal& f = naNota("S", "000000010");
+    configura(0, 0);
+    QTemporaryDir pastas;
+    TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+    c.Caminho_Salvar_XML = pastas.filePath("xml");
+    c.WebService_AMBIENTE = 1;
+    c.Formato_Impressao_Danfe = 1;
+    c.IDKeyEmpresa = "EMPRESA";
+    c.IdKeySistemaNFESaida = "K-NFE-SAIDA";
+    c.Emit_Usar_NFe_Direto = "S";
+    ConexaoRemotaServicos().VerificarConexaoInternet = [] { return true; };
+    ShellOpenHook() = [](const QString&) { return true; };
+    auto estado = IntegradorFiscalRoteirizado::Registrar();
+    struct Restaura {
+        ~Restaura()
+        {
+            TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+            c.TConfiguracaoNFe::operator=(TConfiguracaoNFe());
+            c.IDKeyEmpresa.clear();
+            c.IdKeySistemaNFESaida.clear();
+            c.FinalidadeEmissaoNFe(0);
+            IntegradorFiscalRoteirizado::Remover();
+            ShellOpenHook() = nullptr;
+            RestaurarConexaoRemotaServicos();
+        }
+    } restaura;
+    estado->roteiros["10"].autorizar = {{"cStat", 100}, {"xMotivo", "Autorizado o uso da NF-e"}, {"Protocolo", "135260000000009"},
+                                        {"ChaveNFe", kChave}};
+    dialogs->onShowModal = [](QDialog* d) {
+        if (auto* v = qobject_cast<V*>(d)) v->FormActivate();
+        return 1;
+    };
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    EXPECT_EQ(estado->criados, 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("NFE_SITUACAO").toStdString(), "A") << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("CHAVE_ACESSO"), kChave.left(43));
+    EXPECT_EQ(noBanco("DIGITO_CHAVE_ACESSO"), "7");
+    EXPECT_EQ(noBanco("MODELO_NF"), "55");
+    EXPECT_EQ(noBanco("RESPOSTA_SEFAZ").toStdString(), "Autorizado o uso da NF-e |Protocolo: 135260000000009");
+    EXPECT_EQ(guardados(), QStringList{"1/1/10/1/A/NFS/100/0"});
+    // The processing settings said it was an ordinary note.
+    EXPECT_EQ(c.Processo_Emissao, 1);
 }
 
 TEST(NotaFiscalNFeRotinas, KeysAndCodes)
