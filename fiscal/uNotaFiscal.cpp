@@ -107,6 +107,7 @@ TfNotaFiscal::TfNotaFiscal(const QString& entradaSaida, QWidget* parent) : TfFor
     montaCadastro();
     montaAbaItens();
     montaOpcoes();
+    montaNFe();
     pEntradaSaida->setText(QStringLiteral("N.F. ") + vEntradaSaida);
     if (Saida()) {
         LRemetenteDestinatarioSuperior->setText(QStringLiteral("Remetente :"));
@@ -421,7 +422,7 @@ void TfNotaFiscal::montaCadastro()
     sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), "sbDescAcresc", gBoxTotais);
     sbFecharNota = botao(QStringLiteral("Fechar Nota - F12"), "sbFecharNota", gBoxTotais);
     sbReabrirNota = botao(QStringLiteral("Reabrir Nota - F12"), "sbReabrirNota", gBoxTotais);
-    sbEmitirNFe = botao(QStringLiteral("Emitir NF-e"), "sbEmitirNFe", gBoxTotais);
+    sbEmitirNFe = botao(QStringLiteral("Emitir NF-e - F10"), "sbEmitirNFe", gBoxTotais);
     sbReplicarNota = botao(QStringLiteral("Replicar esta Nota Fiscal"), "sbReplicarNota", gBoxTotais);
     tg->addWidget(sbDescAcresc, 3, 0, 1, 2);
     tg->addWidget(sbFecharNota, 3, 2);
@@ -533,6 +534,10 @@ void TfNotaFiscal::FormClose()
 
 void TfNotaFiscal::FormKeyDown(int key)
 {
+    if (key == Qt::Key_F10 && sbEmitirNFe->isVisible() && sbEmitirNFe->isEnabled()) {
+        sbEmitirNFeClick();
+        return;
+    }
     if ((key == Qt::Key_F11 || key == Qt::Key_F12) && editando(nota())) {
         if (key == Qt::Key_F11) sbDescAcrescClick();
         else FecharNota();
@@ -625,6 +630,8 @@ void TfNotaFiscal::carregaNota(int id)
     CarregarDadosFornecedor();
     TotalizarNota();
     mostraFreteECompl();
+    // The open correction-letter tab shows the letters of the note now loaded.
+    if (PaginaExtra->currentWidget() == TabCCe) TabCCeShow();
 }
 
 // ====================================================================== the other party

@@ -243,10 +243,35 @@ public:
     void sbPagarContasAPagarClick();
     void sbSalvarAlteacaoVencimentosClick();
 
+    // ---- NF-e emission, events and documents (uNotaFiscalNFe.cpp)
+    // The correction-letter tab: the note's letters, the letter's text and its buttons.
+    QTableView* JvDBUltimGrid7 = nullptr;
+    QPlainTextEdit* edtCCe = nullptr;
+    QPushButton *BtnInserirCCe = nullptr, *btnAlterarCCe = nullptr, *btnExcluirCCe = nullptr, *sbSalvarCCe = nullptr,
+                *sbCancelarCCe = nullptr, *ebEnviarCCe = nullptr, *spbVisualizarCCE = nullptr;
+    QAction* ac_GerarNFe = nullptr;
+    void sbEmitirNFeClick();
+    void btnEnviarNFeContingenciaClick();
+    void bbCancelarNFeClick();
+    void btnInutilizarClick();
+    void bbReimprimirDANFEClick();
+    void spbVisualizarCCEClick();
+    void ebEnviarCCeClick();
+    void btnPreVisualizarClick();
+    void PreVisualizar_Vinco();
+    void btnLoteProcClick();
+    void ac_GerarNFeExecute();
+    void TabCCeShow();
+    void BtnInserirCCeClick();
+    void btnAlterarCCeClick();
+    void btnExcluirCCeClick();
+    void sbSalvarCCeClick();
+    void sbCancelarCCeClick();
+
     // ---- hooks of the item, closing and emission parts
     virtual void FecharNota() { sbFecharNotaClick(); }
     virtual void ReabrirNota() { sbReabrirNotaClick(); }
-    virtual void EmitirNFe() {}
+    virtual void EmitirNFe() { sbEmitirNFeClick(); }
 
 public Q_SLOTS:
     void FormShow() override;
@@ -275,6 +300,8 @@ private:
     void montaCadastro();
     void montaAbaItens();
     void montaOpcoes();
+    void montaNFe();
+    void modoEdicaoCCe(bool editando);
     bool checaAjuste(const QString& pergunta);
     bool posicionaCFOP(const QString& cfop);
     void limpaItem();

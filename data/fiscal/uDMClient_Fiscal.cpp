@@ -129,9 +129,10 @@ void TDMClient::criaDataSetsFiscal()
         cce->AddField(QStringLiteral("ID_EMPRESA"), TFieldType::ftInteger);
         cce->AddField(QStringLiteral("NUMERO"), TFieldType::ftInteger).SetDisplayLabel(QStringLiteral("Número CC-e"));
     }
-    // The receipt's letters have no primary key in the table: a letter is its receipt, company and number.
+    // The letters have no primary key in their tables: a letter is its receipt or note, company and number.
     cdsCupomFiscalCCE->Provider()->SetKeyFields(
         {QStringLiteral("IDCUPOM"), QStringLiteral("ID_EMPRESA"), QStringLiteral("NUMERO")});
+    cdsNotaFiscalCCE->Provider()->SetKeyFields({QStringLiteral("ID_NOTA"), QStringLiteral("ID_EMPRESA"), QStringLiteral("NUMERO")});
     cdsFisco_IBPT = AddDataSet(QStringLiteral("cdsFisco_IBPT"), QStringLiteral("select * from FISCO_IBPT where ID = -1"));
     // Filled from the reference database, not through a provider.
     cdsFisco_IBPT_KORVA_Web = AddLocalDataSet(QStringLiteral("cdsFisco_IBPT_KORVA_Web"));

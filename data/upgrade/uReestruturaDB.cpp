@@ -376,6 +376,7 @@ void TReestruturaDB::ReestruturarEventosVendas() { runStepFile("66_ReestruturarE
 void TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8() { runStepFile("72_ReestruturarObsBackupRefinanciamentoUtf8.sql"); }
 void TReestruturaDB::ReestruturarOSCaixaMovimento() { runStepFile("78_ReestruturarOSCaixaMovimento.sql"); }
 void TReestruturaDB::ReestruturarCupomCartaCorrecao() { runStepFile("94_ReestruturarCupomCartaCorrecao.sql"); }
+void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_ReestruturarNotaCartaCorrecao.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -556,6 +557,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {72, "ReestruturarObsBackupRefinanciamentoUtf8", &TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8, true},
         {78, "ReestruturarOSCaixaMovimento", &TReestruturaDB::ReestruturarOSCaixaMovimento, true},
         {94, "ReestruturarCupomCartaCorrecao", &TReestruturaDB::ReestruturarCupomCartaCorrecao, true},
+        {95, "ReestruturarNotaCartaCorrecao", &TReestruturaDB::ReestruturarNotaCartaCorrecao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

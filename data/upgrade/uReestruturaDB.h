@@ -172,6 +172,7 @@ public:
     void ReestruturarObsBackupRefinanciamentoUtf8();
     void ReestruturarOSCaixaMovimento();
     void ReestruturarCupomCartaCorrecao();
+    void ReestruturarNotaCartaCorrecao();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -17,6 +17,7 @@
 #include "fiscal/ServicoCFeRemoto.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "nfe/model/pcnSignature.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
@@ -1219,6 +1220,71 @@ TEST_F(ProcessosNFe, TheLocalSettingsSatTestShowsTheDevicesStatus)
     ASSERT_EQ(linhas.size(), 17) << linhas.join('|').toStdString();
     EXPECT_EQ(linhas.value(0), QStringLiteral("NSERIE.........: 900004019"));
     EXPECT_EQ(linhas.value(2), QStringLiteral("STATUS_LAN.....: CONECTADO"));
+}
+
+// ---------------------------------------------------------------- from the invoice form
+
+TEST_F(ProcessosNFe, TheInvoiceFormRecordsTheNotesOwnStatusAndVerifiesWithItsKey)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1, FORMA_VISUALIZAR_PREDANFE = 1 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    exec("update NOTAFISCAL set NFE_SITUACAO = 'E', TIPO_NOTA = 1, FRETE_POR_CONTA = '9', VALOR_TOTAL_PRODUTOS = 95, "
+         "VALOR_DESCONTO = 1, VALOR_TOTAL_NOTA = 94 where ID = 500");
+    // The form loads the settings of the company when it shows; the test's come back after.
+    TConfiguracao_NFe_NFCe& c = *TConfiguracao_NFe_NFCe::GetInstance();
+    const TConfiguracaoNFe nfe = c;
+    const TConfiguracaoEmitente emitente = c;
+    TfNotaFiscal& f = abre("Saida");
+    c.TConfiguracaoNFe::operator=(nfe);
+    c.TConfiguracaoEmitente::operator=(emitente);
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 500));
+    f.ac_visualizarExecute();
+
+    // The form's windows are the test's, run as the modal loop would run them.
+    QList<JanelaDupla*> criadas;
+    JanelasFiscais::CriarProgressoNFe() = [&](QWidget*) {
+        auto* w = new JanelaDupla();
+        w->ZUZuNFe().SetDANFE(&danfe);
+        w->ZUZuNFe().SetMAIL(&mail);
+        // The verification finds the note authorised late.
+        if (!criadas.isEmpty()) w->cStatConsulta = 150;
+        criadas << w;
+        return w;
+    };
+    struct Restaura {
+        ~Restaura() { JanelasFiscais::Restaurar(); }
+    } restaura;
+    QStringList chamadas;
+    dialogs.service->onShowModal = [&](QDialog* d) {
+        if (auto* w = dynamic_cast<JanelaDupla*>(d)) {
+            w->FormActivate();
+            chamadas << w->chamadas;
+        }
+        return 1;
+    };
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_EQ(criadas.size(), 1) << dialogs.service->texts().join(" | ").toStdString();
+    const QString chave = value("select CHAVE_ACESSO from NOTAFISCAL where ID = 500").toString().trimmed();
+    EXPECT_EQ(chave.size(), 43) << dialogs.service->texts().join(" | ").toStdString();
+    // The window reports the note's own answer, not the batch's.
+    EXPECT_EQ(value("select NFE_SITUACAO from NOTAFISCAL where ID = 500").toString().trimmed().toStdString(), "A");
+    EXPECT_EQ(value("select NUMERO from NOTAFISCAL where ID = 500").toString().trimmed().toStdString(), "000000123");
+    EXPECT_EQ(Autorizadas().filter("-procNFe.xml").size(), 1);
+
+    // The verification asks with the note's own key and records the note's own code.
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_EQ(criadas.size(), 2);
+    EXPECT_EQ(value("select NFE_SITUACAO from NOTAFISCAL where ID = 500").toString().trimmed().toStdString(), "A");
+    EXPECT_EQ(value("select CHAVE_ACESSO from NOTAFISCAL where ID = 500").toString().trimmed(), chave);
+    const QString completa = chave + value("select DIGITO_CHAVE_ACESSO from NOTAFISCAL where ID = 500").toString().trimmed();
+    EXPECT_EQ(chamadas.filter("Consultar:").size(), 2) << chamadas.join(" | ").toStdString();
+    EXPECT_TRUE(chamadas.endsWith(QStringLiteral("Consultar:") + completa)) << chamadas.join(" | ").toStdString();
+    QSqlQuery q(DMServer->ConexaoDBNFe());
+    ASSERT_TRUE(q.exec("select STATUSINTERNO, CODIGORETORNO from ARQUIVOSNFE order by ID"));
+    QStringList guardados;
+    while (q.next()) guardados << q.value(0).toString().trimmed() + "/" + q.value(1).toString();
+    EXPECT_EQ(guardados, (QStringList{"A/100", "A/150"}));
 }
 
 }  // namespace

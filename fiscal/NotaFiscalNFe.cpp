@@ -1,0 +1,107 @@
+#include "fiscal/NotaFiscalNFe.h"
+
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QThread>
+
+#include "data/Transacao.h"
+#include "data/fiscal/SequenciaNFe.h"
+#include "data/sales/VendasComum.h"
+#include "platform/Exceptions.h"
+#include "sales/NFCupomRotinas.h"
+
+namespace NotaFiscalNFe {
+
+namespace vc = vendas_comum;
+
+namespace {
+
+NumeroNota numeraUmaVez(QSqlDatabase db, int idEmpresa, int idNota, const QString& serie)
+{
+    NumeroNota r;
+    r.serie = SequenciaNFe::Serie(serie);
+    r.numero = NFCupomRotinas::FormataNumero(SequenciaNFe::TomaProximo(db, idEmpresa, r.serie));
+    const int n = vc::Executa(db, QStringLiteral("update NOTAFISCAL set NUMERO = ?, SERIE = ? where ID = ? and ID_EMPRESA = ?"),
+                              {r.numero, r.serie, idNota, idEmpresa});
+    if (n != 1) throw EDatabaseError(QStringLiteral("Nota fiscal %1 não encontrada para receber o número da NF-e.").arg(idNota));
+    return r;
+}
+
+}  // namespace
+
+NumeroNota NumeraNota(QSqlDatabase db, int idEmpresa, int idNota, const QString& serie)
+{
+    if (TTransacao::Ativa(db)) {
+        TTransacao t(db);
+        NumeroNota r = numeraUmaVez(db, idEmpresa, idNota, serie);
+        t.Commit();
+        return r;
+    }
+    constexpr int kTentativas = 50;
+    for (int i = 1;; ++i) {
+        TTransacao t(db);
+        try {
+            NumeroNota r = numeraUmaVez(db, idEmpresa, idNota, serie);
+            t.Commit();
+            return r;
+        } catch (const SequenciaNFe::EConflitoSequencia&) {
+            t.Rollback();
+            if (i >= kTentativas) throw;
+        }
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+    }
+}
+
+QString SituacaoPorCStat(int cStat)
+{
+    switch (cStat) {
+    case 100:
+    case 150: return QStringLiteral("A");
+    case 101: return QStringLiteral("C");
+    case 104: return QStringLiteral("L");
+    case 110: return QStringLiteral("D");
+    default: return QStringLiteral("R");
+    }
+}
+
+QPair<QString, QString> DivideChave(const QString& chave)
+{
+    QString k = chave.trimmed();
+    // The prefix ("NFe") is not part of the key.
+    while (!k.isEmpty() && !k.at(0).isDigit()) k.remove(0, 1);
+    if (k.isEmpty()) return {QString(), QString()};
+    return {k.left(k.size() - 1), k.right(1)};
+}
+
+QString ChaveReferenciada(const QString& chaveDaLista)
+{
+    QString digitos;
+    for (const QChar c : chaveDaLista)
+        if (c.isDigit()) digitos += c;
+    return digitos.size() == 44 ? digitos : QString();
+}
+
+void MarcaCartaEnviada(QSqlDatabase db, int idNota, int idEmpresa, int numero, const QString& protocolo,
+                       const QString& resposta)
+{
+    vc::Executa(db,
+                QStringLiteral("update NOTAFISCAL_CCE set PROTOCOLO = ?, RESPOSTA_SEFAZ = ?, DATA_ENVIO = current_timestamp "
+                               "where ID_NOTA = ? and ID_EMPRESA = ? and NUMERO = ?"),
+                {protocolo.trimmed().left(60), resposta.trimmed().left(1000), idNota, idEmpresa, numero});
+}
+
+bool CartaEnviada(QSqlDatabase db, int idNota, int idEmpresa, int numero)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select count(*) from NOTAFISCAL_CCE where ID_NOTA = ? and ID_EMPRESA = ? and NUMERO = ? "
+                                  "and (coalesce(trim(PROTOCOLO), '') <> '' or DATA_ENVIO is not null)")))
+        vc::Falha(q);
+    q.addBindValue(idNota);
+    q.addBindValue(idEmpresa);
+    q.addBindValue(numero);
+    if (!q.exec()) vc::Falha(q);
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+}  // namespace NotaFiscalNFe
