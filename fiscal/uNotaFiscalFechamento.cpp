@@ -20,11 +20,13 @@
 #include "fiscal/uNotaFiscal_QtdParcelasFatura.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "sales/uNFEntradaEfetuaPagto.h"
 #include "shell/base/DBControls.h"
+#include "shell/ProgressGuard.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/uSenhaMaster.h"
 
