@@ -52,17 +52,7 @@ NumeroNota NumeraNota(QSqlDatabase db, int idEmpresa, int idNota, const QString&
     }
 }
 
-QString SituacaoPorCStat(int cStat)
-{
-    switch (cStat) {
-    case 100:
-    case 150: return QStringLiteral("A");
-    case 101: return QStringLiteral("C");
-    case 104: return QStringLiteral("L");
-    case 110: return QStringLiteral("D");
-    default: return QStringLiteral("R");
-    }
-}
+QString SituacaoPorCStat(int cStat) { return NFCupomRotinas::SituacaoPorCStat(cStat); }
 
 QPair<QString, QString> DivideChave(const QString& chave)
 {

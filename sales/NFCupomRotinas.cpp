@@ -283,4 +283,16 @@ QString MotivosCliente(int idEmpresa, int idCliente)
     return motivos;
 }
 
+QString SituacaoPorCStat(int cStat)
+{
+    switch (cStat) {
+    case 100:
+    case 150: return QStringLiteral("A");
+    case 101: return QStringLiteral("C");
+    case 104: return QStringLiteral("L");
+    case 110: return QStringLiteral("D");
+    default: return QStringLiteral("R");
+    }
+}
+
 }  // namespace NFCupomRotinas

@@ -79,6 +79,10 @@ SqlFragment CondicaoFiltros(const Filtros& f);
 
 // The letter of a status filter entry ("Autorizada" -> "A"); empty for "Nenhum".
 QString SituacaoDoFiltro(const QString& entrada);
+
+// The NF-e situation (`NFE_SITUACAO`) of a reply code of the tax authority: 100 and 150
+// (authorised, also late) "A", 101 "C", 104 "L", 110 "D", any other "R".
+QString SituacaoPorCStat(int cStat);
 const QStringList& EntradasFiltroSefaz();
 
 // ---- deletion

@@ -279,16 +279,7 @@ void TfNFCupom::ac_GerarNFeExecute()
 
 // ====================================================================== number and result
 
-QString TfNFCupom::SituacaoPorCStat(int cStat)
-{
-    switch (cStat) {
-    case 100: return QStringLiteral("A");
-    case 101: return QStringLiteral("C");
-    case 104: return QStringLiteral("L");
-    case 110: return QStringLiteral("D");
-    default: return QStringLiteral("R");
-    }
-}
+QString TfNFCupom::SituacaoPorCStat(int cStat) { return NFCupomRotinas::SituacaoPorCStat(cStat); }
 
 TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia)
 {
@@ -756,7 +747,8 @@ bool TfNFCupom::CancelarNFe()
     j->sChaveAcessoNFe = chaveCompleta();
     j->sCNPJ = cnpjEmpresa();
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
-    const bool cancelada = r.cStat == 135 || r.cStat == 101 || r.cStat == 128;
+    // Only the event's own registration cancels the note (not the batch's 128).
+    const bool cancelada = r.cStat == 135 || r.cStat == 101;
     if (cancelada) {
         gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("C")); });
         GuardarXMLNFe(QStringLiteral("C"), r.protocolo, r.cStat, r.arquivoXML);

@@ -212,6 +212,7 @@ TEST_F(NFCupomNFe, TheResultIsRecordedByReturnCodeAndWindow)
         {true, false, "", 101, "NFe" + kChave, kChave.left(43), "7", "C", 0},
         {true, false, "", 104, "NFe" + kChave, kChave.left(43), "7", "L", 0},
         {true, false, "", 110, "NFe" + kChave, kChave.left(43), "7", "D", 0},
+        {true, false, "", 150, "NFe" + kChave, kChave.left(43), "7", "A", 0},
         {true, false, "", 999, "NFe" + kChave, kChave.left(43), "7", "R", 0},
         {false, false, "N", 100, kChave, kChave.left(43), "7", "A", 65},
         {false, false, "S", 100, kChave, kChave.left(43), "7", "A", 55},
@@ -331,6 +332,8 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         {true, 101, "C", 1, true, nullptr},
         {true, 573, "A", 0, false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 573-Autorizado o uso da NF-e"},
         {true, 0, "A", 0, false, nullptr},
+        // The batch was processed, but the event itself was not registered.
+        {true, 128, "A", 0, false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 128-Autorizado o uso da NF-e"},
         {false, 102, "N", 0, false, nullptr},
         {false, 241, "A", 0, false, "Aviso:\rNF-e não foi inutilizada\rProtocolo:135260000000001\rCódigo: 241-Autorizado o uso da NF-e"},
     };
