@@ -76,10 +76,20 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     const auto routineClose = [&] { ok = client.AtualizaEstoqueBalanco(1, contados) && ok; };
-    // Taken in turns, so that both meet the same record versions left by the runs before.
+    // Each run starts on settled rows: the versions the run before left behind are read (and so
+    // collected) first, untimed; otherwise whichever close runs second pays for the other's.
+    const auto settle = [&] {
+        db.transaction();
+        QSqlQuery le(db);
+        le.exec("select sum(ESTOQUE) from PRODUTOESTOQUE");
+        le.next();
+        db.commit();
+    };
     double plain = 1e18, routine = 1e18;
     for (int i = 0; i < 7; ++i) {
+        settle();
         plain = std::min(plain, MelhorTempoMs(1, plainClose));
+        settle();
         routine = std::min(routine, MelhorTempoMs(1, routineClose));
     }
 
