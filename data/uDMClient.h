@@ -1318,6 +1318,9 @@ public:
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
                                                              Money dOutros, Money dDesconto, Money dPago,
                                                              const QDate& dtDataPagto);
+    // The same with the fees paid (TOTAL_HONORARIOS), in one statement.
+    bool AtualizarTotaisPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros, Money dOutros,
+                                                 Money dDesconto, Money dPago, const QDate& dtDataPagto, Money dHonorarios);
     // Sums every stored payment of the instalment (exact decimals), the latest payment
     // date and the count, and writes them. Runs in the caller's transaction when there is
     // one (else in its own), with the instalment row locked first, so the totals always

@@ -104,10 +104,8 @@ void SomaTotais(Carteira c, int idLancamento)
     const bool ok =
         pagar ? DMClient2->AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(idLancamento, qtd, soma(2), soma(1), soma(3),
                                                                             soma(4), soma(0), ultima)
-              : DMClient2->AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(idLancamento, qtd, soma(2), soma(1), soma(3),
-                                                                              soma(4), soma(0), ultima)
-                    && DMClient2->Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = ? where ID = ?"),
-                                          {soma(5).toSqlText(2), idLancamento}, rotulo);
+              : DMClient2->AtualizarTotaisPagamento_Lanc_A_Receber(idLancamento, qtd, soma(2), soma(1), soma(3), soma(4),
+                                                                  soma(0), ultima, soma(5));
     if (!ok) throw EDatabaseError(rotulo);
 }
 

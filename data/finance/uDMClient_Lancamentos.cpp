@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 #include <map>
 #include <set>
 #include <utility>
@@ -620,19 +621,24 @@ void TDMClient2::cdsConsulta_A_Pagar_PGCalcFields(TClientDataSet& ds)
 
 namespace lancamentos_totais {
 
-// One UPDATE of the totals; DIAS_PG from the due date and the same payment date.
+// One UPDATE of the totals; DIAS_PG from the due date and the same payment date. A
+// receivable's fees go in the same statement: a second UPDATE of the row in the same
+// transaction costs the engine a new record version each time.
 bool Atualiza(TDMClientBase& modulo, const QString& tabela, bool dataAlt, int id, int qtd, Money multa, Money juros,
-              Money outros, Money desconto, Money pago, const QDate& data, const QString& rotulo)
+              Money outros, Money desconto, Money pago, const QDate& data, const QString& rotulo,
+              const std::optional<Money>& honorarios = std::nullopt)
 {
     const QVariant dt = lc::DataPagamento(data);
     const QString sql = QStringLiteral(
         "update %1 set TOTAL_PAGO = ?, TOTAL_MULTA = ?, TOTAL_JUROS = ?, TOTAL_OUTROS = ?, TOTAL_DESCONTO = ?, "
-        "QTD_PAGTOS = ?, DT_ULT_PAGTO = ?, DIAS_PG = DT_VENCIMENTO - cast(? as date)%2 where ID = ?")
-        .arg(tabela, dataAlt ? QStringLiteral(", DATA_ALT = current_timestamp") : QString());
-    return modulo.Executa(sql,
-                          {pago.toSqlText(2), multa.toSqlText(2), juros.toSqlText(2), outros.toSqlText(2),
-                           desconto.toSqlText(2), qtd, dt, dt, id},
-                          rotulo);
+        "QTD_PAGTOS = ?, DT_ULT_PAGTO = ?, DIAS_PG = DT_VENCIMENTO - cast(? as date)%2%3 where ID = ?")
+        .arg(tabela, dataAlt ? QStringLiteral(", DATA_ALT = current_timestamp") : QString(),
+             honorarios ? QStringLiteral(", TOTAL_HONORARIOS = ?") : QString());
+    QVariantList valores{pago.toSqlText(2), multa.toSqlText(2), juros.toSqlText(2), outros.toSqlText(2),
+                         desconto.toSqlText(2), qtd, dt, dt};
+    if (honorarios) valores << honorarios->toSqlText(2);
+    valores << id;
+    return modulo.Executa(sql, valores, rotulo);
 }
 
 struct Somas {
@@ -724,6 +730,14 @@ bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Rec
                           dOutros, dDesconto, dPago, dtDataPagto, QStringLiteral("Atualiza-Lançamento A Receber."));
 }
 
+bool TDMClient2::AtualizarTotaisPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto, Money dMulta, Money dJuros,
+                                                        Money dOutros, Money dDesconto, Money dPago, const QDate& dtDataPagto,
+                                                        Money dHonorarios)
+{
+    return ltot::Atualiza(*this, QStringLiteral("LANCAMENTO_A_RECEBER"), true, pID_Receber, iQtdPagto, dMulta, dJuros,
+                          dOutros, dDesconto, dPago, dtDataPagto, QStringLiteral("Atualiza-Lançamento A Receber."), dHonorarios);
+}
+
 bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
 {
     return ltot::Recalcula(
@@ -744,10 +758,8 @@ bool TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
         [&](const ltot::Somas& s) {
             // The fees a payment charged are owed too: without them a receivable settled
             // with fees would show a balance below zero.
-            return AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(pID, s.qtd, s.multa, s.juros, s.outros, s.desconto,
-                                                                       s.pago, s.ultima)
-                && Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = ? where ID = ?"),
-                           {s.honorarios.toSqlText(2), pID}, QStringLiteral("Atualiza-Lançamento A Receber."));
+            return AtualizarTotaisPagamento_Lanc_A_Receber(pID, s.qtd, s.multa, s.juros, s.outros, s.desconto, s.pago,
+                                                           s.ultima, s.honorarios);
         });
 }
 
