@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     auto dialogos = std::make_shared<DialogosSim>();
     SetDialogService(dialogos);
     QTemporaryDir dir;
-    BancoNovoDeBench(dir);
+    SemEscritaForcada(BancoNovoDeBench(dir));
     ModulosDeBench m;
     m.client->IDUsuario = 1;
     QSqlDatabase db = m.server->Conexao();

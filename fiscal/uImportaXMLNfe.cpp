@@ -656,8 +656,9 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                     if (!DMClient->Executa(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (?, ?)"),
                                            {id, fornecedor}, QStringLiteral("Inserir Produto/Fornecedor")))
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi ligado ao fornecedor."));
-                    if (!DMClient->CriarEstoqueProduto(id, empresa, preco, preco, preco, Money(), 1, 1, QStringLiteral("S"),
-                                                       QStringLiteral("S")))
+                    // The product is the run's own: it has no stock row to look for.
+                    if (!DMClient->InserirEstoqueProduto(id, empresa, preco, preco, preco, Money(), 1, 1, QStringLiteral("S"),
+                                                         QStringLiteral("S")))
                         throw EKorva(QStringLiteral("O estoque do produto ") + p.xProd + QStringLiteral(" não foi criado."));
                     novos << id;
                 }
