@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QHBoxLayout>
@@ -553,20 +554,40 @@ QString TfrmImportaXMLNfe::CSTProduto(int cst)
     return QString();
 }
 
+namespace {
+
+// The joins and conditions of the product lookup: a product of the current company with the
+// supplier's code as manufacturer reference and the brand.
+const QString kDeProdutosDaMarca = QStringLiteral(
+    " from PRODUTO P"
+    " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
+    " inner join ICMS I on I.ID = P.ID_ICMS"
+    " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
+    " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
+    " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR"
+    " where P.ID_PRODUTO_MARCA = ? and PE.ID_EMPRESA = ?");
+
+// A manufacturer reference as the database compares it: at its stored width, trailing blanks
+// not counting.
+QString chaveReferencia(const QString& ref)
+{
+    QString r = ref.left(49);
+    int n = int(r.size());
+    while (n > 0 && r.at(n - 1) == QLatin1Char(' ')) --n;
+    r.truncate(n);
+    return r;
+}
+
+}  // namespace
+
 // The product of the current company with the supplier's code as manufacturer reference and
-// the brand; 0 when there is none. Inside a transaction the product lookup's own statement
-// (the same joins, the identifier only) is prepared once for the whole run.
+// the brand; 0 when there is none. Inside a transaction its statement is prepared once for
+// the whole run.
 int TfrmImportaXMLNfe::localizarProduto(const QString& cProd, int marca)
 {
-    static const QString sql = QStringLiteral(
-        "select first 1 P.ID from PRODUTO P"
-        " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
-        " inner join ICMS I on I.ID = P.ID_ICMS"
-        " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
-        " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
-        " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR"
-        " where P.REFFABRICANTE = ? and P.ID_PRODUTO_MARCA = ? and PE.ID_EMPRESA = ? order by P.ID");
-    const QVariantList valores{cProd.left(49), marca, DMClient->idEmpresa_DM};
+    static const QString sql = QStringLiteral("select first 1 P.ID") + kDeProdutosDaMarca
+                               + QStringLiteral(" and P.REFFABRICANTE = ? order by P.ID");
+    const QVariantList valores{marca, DMClient->idEmpresa_DM, cProd.left(49)};
     if (QSqlQuery* q = TTransacao::Preparada(DMServer->Conexao(), sql)) {
         for (int i = 0; i < valores.size(); ++i) q->bindValue(i, valores[i]);
         if (!q->exec()) throw EDatabaseError(q->lastError().text());
@@ -577,6 +598,42 @@ int TfrmImportaXMLNfe::localizarProduto(const QString& cProd, int marca)
     const QVariant v = DMClient->ConsultaValor(sql, valores, QStringLiteral("Localiza Produto"));
     return v.isValid() && !v.isNull() ? v.toInt() : 0;
 }
+
+// The brand's products of the current company read once for a whole run (a run's
+// transaction sees no other station's rows, and updating bar codes changes none of what the
+// lookup joins); a code whose product the run itself inserted is looked up again, so that the
+// database decides whether the new row is found, as it does for a single lookup.
+class TfrmImportaXMLNfe::ProdutosDaMarca {
+public:
+    ProdutosDaMarca(TfrmImportaXMLNfe& janela, int marca) : janela_(janela), marca_(marca)
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("select P.REFFABRICANTE, P.ID") + kDeProdutosDaMarca
+                       + QStringLiteral(" and P.REFFABRICANTE is not null order by P.ID")))
+            throw EDatabaseError(q.lastError().text());
+        q.addBindValue(marca);
+        q.addBindValue(DMClient->idEmpresa_DM);
+        if (!q.exec()) throw EDatabaseError(q.lastError().text());
+        while (q.next()) {
+            const QString chave = chaveReferencia(q.value(0).toString());
+            if (!ids_.contains(chave)) ids_.insert(chave, q.value(1).toInt());  // the first by identifier
+        }
+    }
+    int Localiza(const QString& cProd)
+    {
+        const QString chave = chaveReferencia(cProd);
+        if (incluidos_.contains(chave)) return janela_.localizarProduto(cProd, marca_);
+        return ids_.value(chave, 0);
+    }
+    void Incluido(const QString& cProd) { incluidos_.insert(chaveReferencia(cProd)); }
+
+private:
+    TfrmImportaXMLNfe& janela_;
+    int marca_;
+    QHash<QString, int> ids_;
+    QSet<QString> incluidos_;
+};
 
 namespace {
 
@@ -615,6 +672,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
     HourglassCursor ampulheta;
     try {
         TTransacao t(DMServer);
+        ProdutosDaMarca produtos(*this, marca);
         const TListaNotasFiscais& notas = NotasFiscais();
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe& nfe = notas.Items(n).NFe;
@@ -627,7 +685,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
             for (int k = 0; k < nfe.Det.Count(); ++k) {
                 const TDetCollectionItem& item = nfe.Det.Items(k);
                 const TProd& p = item.Prod;
-                if (!localizarProduto(p.cProd, marca)) {
+                if (!produtos.Localiza(p.cProd)) {
                     // NCM row, created when missing.
                     const QString ncm = TDMClient::MascaraNCM(p.NCM.left(8));
                     if (!ncms.contains(ncm)) {
@@ -652,6 +710,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                                                       p.cProd, preco, marca, p.NCM.left(8), &id) ||
                         id <= 0)
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi incluído."));
+                    produtos.Incluido(p.cProd);
                     ProdutoIncluido(id);
                     if (!DMClient->Executa(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (?, ?)"),
                                            {id, fornecedor}, QStringLiteral("Inserir Produto/Fornecedor")))
@@ -744,12 +803,13 @@ void TfrmImportaXMLNfe::ac_AtualizarExecute()
     const int marca = MarcaEscolhida();
     try {
         TTransacao t(DMServer);
+        ProdutosDaMarca produtos(*this, marca);
         const TListaNotasFiscais& notas = NotasFiscais();
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe& nfe = notas.Items(n).NFe;
             for (int k = 0; k < nfe.Det.Count(); ++k) {
                 const TProd& p = nfe.Det.Items(k).Prod;
-                const int id = localizarProduto(p.cProd, marca);
+                const int id = produtos.Localiza(p.cProd);
                 if (id) {
                     if (!semGtin(p.cEAN) && !DMClient->AtualizarEANKorvaProduto_RefFabricante(p.cEAN.trimmed().left(20), id))
                         throw EKorva(QStringLiteral("O código de barras do item ") + p.xProd + QStringLiteral(" não foi atualizado."));

@@ -102,6 +102,7 @@ private:
     void preencherMarcas();
     void aplicarSetor(const char* campo, int valor);
     int localizarProduto(const QString& cProd, int marca);
+    class ProdutosDaMarca;
 
     std::unique_ptr<REVAzAZa> ZUZuNFe;
     QStringList criados_;

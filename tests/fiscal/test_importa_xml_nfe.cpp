@@ -238,6 +238,36 @@ TEST_F(ImportaXML, NewProductsGetTheirSupplierUnitCstBarCodeLinkAndStockOnceForT
     EXPECT_EQ(fornecedores(), 1);
 }
 
+// The run reads the brand's products once: codes still match as the database compares them
+// (trailing blanks do not count, case does), and a code repeated in the note finds the
+// product the run has just made.
+TEST_F(ImportaXML, CodesMatchAsTheDatabaseComparesThemAndARepeatedCodeMakesOneProduct)
+{
+    abre(escreve());
+    incluir();
+    exec("update PRODUTO set REFFABRICANTE = 'P1  ' where REFFABRICANTE = 'P1'");
+    exec("update PRODUTO set REFFABRICANTE = 'p3' where REFFABRICANTE = 'P3'");
+    TNFe& nfe = janela->NotasFiscais().Items(0).NFe;
+    TDetCollectionItem& repetido = nfe.Det.Add();
+    repetido.Assign(nfe.Det.Items(2));
+    incluir();
+    EXPECT_EQ(dialogs->lastText(), "Produtos incluidos com sucesso!") << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(texto("select list(REFFABRICANTE, '|') from (select REFFABRICANTE from PRODUTO where upper(REFFABRICANTE) starting with 'P' "
+                    "order by ID)"),
+              "P1  |P2|p3|P3");
+    const int p3 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P3'").toInt();
+    EXPECT_EQ(TfrmImportaXMLNfe::ListaProdutosCriados(), QString::number(p3));
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTO = ?", {p3}), 1);
+
+    // The bar-code update finds the products the same way.
+    exec("update PRODUTO set CODBAR = 'VELHO' where REFFABRICANTE in ('P1', 'P3')");
+    dialogs->clear();
+    janela->ac_AtualizarExecute();
+    EXPECT_EQ(mensagens(), QStringList({"Produtos atualizados com sucesso!"}));
+    EXPECT_EQ(texto("select list(CODBAR, '|') from (select CODBAR from PRODUTO where REFFABRICANTE in ('P1', 'P3') order by ID)"),
+              "7891000100103|78912344");
+}
+
 TEST_F(ImportaXML, AnIssuerWithACpfIsFoundByItsMaskedCpf)
 {
     abre(escreve());
