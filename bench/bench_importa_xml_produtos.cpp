@@ -1,7 +1,9 @@
 // What registering the new products of a 500-item supplier NF-e costs in the import window
-// (supplier lookup, a product lookup, NCM, unit and ICMS lookups per item, the product, its
-// supplier link and its stock row, one transaction) against plain prepared inserts of the
-// same product, link and stock rows in one transaction, on the same embedded database.
+// (the supplier lookup, the brand's products read once, the NCM, unit and ICMS rows looked up
+// once per value, then per item the product, its supplier link and its stock row, in one
+// transaction, and the product grid loaded with the new products) against plain prepared
+// inserts of the same product, link and stock rows in one transaction, on the same embedded
+// database written without forced flushing.
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
