@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -97,6 +98,63 @@ void abre(TClientDataSet* ds)
 
 }  // namespace
 
+// ---- the brand lookup over the items grid's "Código Marca" cells
+
+TDelegateMarcaItem::TDelegateMarcaItem(TfrmImportaXMLNfe* janela, QObject* parent) : QStyledItemDelegate(parent), janela_(janela) {}
+
+QWidget* TDelegateMarcaItem::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("dbLookMarcaItem"));
+    encheCombo(c, janela_->cdsProduto_Marca, "ID", "DESCRICAO");
+    // A pick is written at once; the lookup stays over the cell until the focus leaves it.
+    connect(c, &QComboBox::activated, this, [this, c] { Q_EMIT const_cast<TDelegateMarcaItem*>(this)->commitData(c); });
+    return c;
+}
+
+void TDelegateMarcaItem::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* c = static_cast<QComboBox*>(editor);
+    c->blockSignals(true);
+    c->setCurrentIndex(c->findData(index.data(Qt::EditRole).toInt()));
+    c->blockSignals(false);
+}
+
+void TDelegateMarcaItem::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* c = static_cast<QComboBox*>(editor);
+    if (c->currentIndex() < 0) return;  // nothing picked: the item keeps its brand
+    const int marca = c->currentData().toInt();
+    if (index.data(Qt::EditRole).toInt() == marca) return;
+    const int linha = index.row(), coluna = index.column();
+    model->setData(index, QString::number(marca), Qt::EditRole);
+    // The window's brand list stands on the brand just picked.
+    if (janela_->cdsProduto_Marca && janela_->cdsProduto_Marca->Active())
+        janela_->cdsProduto_Marca->Locate(QStringLiteral("ID"), marca);
+    // Writing the item rebuilds the grid's rows (its dataset is filtered to the note), which
+    // closes the lookup: the focus comes back to the cell, and the lookup with it.
+    QTableView* grade = janela_->GridItens;
+    QTimer::singleShot(0, grade, [grade, linha, coluna] {
+        const QModelIndex celula = grade->model()->index(linha, coluna);
+        if (celula.isValid() && grade->currentIndex() != celula) grade->setCurrentIndex(celula);
+    });
+}
+
+namespace {
+
+// The grid's column of a field of its dataset (-1 when not shown).
+int colunaDoCampo(const QTableView* grade, const char* campo)
+{
+    const auto* m = qobject_cast<const TDataSetTableModel*>(grade->model());
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        if (m->DataSet()->Fields(m->FieldIndexOfColumn(c)).FieldName() == QLatin1String(campo)) return c;
+    return -1;
+}
+
+}  // namespace
+
+int TfrmImportaXMLNfe::ColunaMarcaItem() const { return colunaDoCampo(GridItens, "ID"); }
+
 QString& TfrmImportaXMLNfe::ListaProdutosCriados()
 {
     static QString lista;
@@ -119,7 +177,9 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget* owner) : QDialog(owner), ZUZuNFe(s
     montarTela();
 }
 
-TfrmImportaXMLNfe::~TfrmImportaXMLNfe() = default;
+// Hidden while its datasets still live: a window freed while shown would otherwise have its
+// grids repaint over datasets already gone.
+TfrmImportaXMLNfe::~TfrmImportaXMLNfe() { hide(); }
 
 TListaNotasFiscais& TfrmImportaXMLNfe::NotasFiscais() { return ZUZuNFe->NotasFiscais(); }
 
@@ -259,20 +319,21 @@ void TfrmImportaXMLNfe::montarTela()
     auto* l2 = new QVBoxLayout(TabSheet2);
     l2->addWidget(new QLabel(QStringLiteral("Itens"), TabSheet2));
     l2->addWidget(grade(GridItens, "GridItens", TabSheet2, &cdsNFeItens), 1);
-    auto* marcaItem = new QHBoxLayout;
-    l2->addLayout(marcaItem);
-    marcaItem->addWidget(new QLabel(QStringLiteral("Código Marca do item:"), TabSheet2));
-    dbLookMarcaItem = new QComboBox(TabSheet2);
-    dbLookMarcaItem->setObjectName(QStringLiteral("dbLookMarcaItem"));
-    marcaItem->addWidget(dbLookMarcaItem);
-    marcaItem->addStretch();
-    connect(dbLookMarcaItem, &QComboBox::activated, this, [this](int i) {
-        if (cdsNFeItens.IsEmpty()) return;
-        cdsNFeItens.Edit();
-        cdsNFeItens.FieldByName(QStringLiteral("ID")).SetAsInteger(dbLookMarcaItem->itemData(i).toInt());
-        cdsNFeItens.Post();
-        if (cdsProduto_Marca) cdsProduto_Marca->Locate(QStringLiteral("ID"), dbLookMarcaItem->itemData(i));
-    });
+    // The brand of an item is picked over its "Código Marca" cell: the lookup opens when that
+    // cell becomes the focused one or a key (other than Tab) is typed in it, and closes when
+    // the focus leaves the column.
+    auto* itens = qobject_cast<TDataSetTableModel*>(GridItens->model());
+    itens->SetEditableFields({QStringLiteral("ID")});
+    delegateMarcaItem = new TDelegateMarcaItem(this, GridItens);
+    GridItens->setItemDelegateForColumn(ColunaMarcaItem(), delegateMarcaItem);
+    // The description takes the room left; the others are as wide as what they show.
+    GridItens->horizontalHeader()->setStretchLastSection(false);
+    for (const auto& [campo, largura] : {std::pair{"cProd", 160}, {"uCom", 80}, {"vUnCom", 110}, {"ID", 240}})
+        GridItens->setColumnWidth(colunaDoCampo(GridItens, campo), largura);
+    GridItens->horizontalHeader()->setSectionResizeMode(colunaDoCampo(GridItens, "xProd"), QHeaderView::Stretch);
+    GridItens->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                               | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
     connect(GridItens, &QTableView::clicked, this, [this](const QModelIndex& i) { cdsNFeItens.SetRecNo(i.row() + 1); });
     PageControl->addTab(TabSheet2, QStringLiteral("Itens XML/TXT"));
 
@@ -328,7 +389,6 @@ void TfrmImportaXMLNfe::FormShow()
 void TfrmImportaXMLNfe::preencherMarcas()
 {
     encheCombo(dbLookMarca, DMClient ? DMClient->cdsProduto_Marca : nullptr, "ID", "DESCRICAO");
-    encheCombo(dbLookMarcaItem, cdsProduto_Marca, "ID", "DESCRICAO");
     const int atual = MarcaEscolhida();
     dbLookMarca->setCurrentIndex(dbLookMarca->findData(atual));
 }

@@ -4,13 +4,16 @@
 // import's route; and a run with another connection inserting products at the same time.
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "fiscal/uImportaXMLNfe.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
+#include "platform/Screenshot.h"
 #include "tests/data/fiscal/FiscalFixture.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/HttpsStub.h"
@@ -367,6 +370,49 @@ TEST_F(ImportaXML, TheSectorAndSubSectorGoToTheCreatedProductsOnly)
     janela->SpeedButton2Click();
     EXPECT_EQ(count("PRODUTO where ID_PRODUTOSUBSETOR = 7"), 3);
     EXPECT_EQ(DMClient->cdsProduto->RecordCount(), 3);
+}
+
+// The item's brand is picked over its "Código Marca" cell: the lookup opens when the cell
+// becomes the focused one, a pick writes the item's brand and moves the window's brand list,
+// and leaving the column closes it.
+TEST_F(ImportaXML, TheItemBrandIsPickedOverItsCellInTheItemsGrid)
+{
+    janela->resize(1366, 768);
+    janela->show();
+    abre(escreve());
+    janela->PageControl->setCurrentWidget(janela->TabSheet2);
+    QTableView* g = janela->GridItens;
+    const int coluna = janela->ColunaMarcaItem();
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(g->model()->headerData(coluna, Qt::Horizontal).toString(), "Código Marca");
+    const QModelIndex celula = g->model()->index(1, coluna);
+    g->setFocus();
+    g->setCurrentIndex(celula);
+    auto* lookup = qobject_cast<QComboBox*>(g->indexWidget(celula));
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->objectName(), "dbLookMarcaItem");
+    EXPECT_TRUE(lookup->isVisible());
+    EXPECT_TRUE(g->visualRect(celula).contains(lookup->geometry().center()));
+    EXPECT_EQ(lookup->currentIndex(), -1);  // the item has no brand yet
+
+    const int outra = lookup->findText("Outra Marca");
+    ASSERT_GE(outra, 0);
+    lookup->setCurrentIndex(outra);
+    Q_EMIT lookup->activated(outra);
+    QStringList marcas;
+    for (int r = 0; r < g->model()->rowCount(); ++r) marcas << g->model()->index(r, coluna).data(Qt::EditRole).toString();
+    EXPECT_EQ(marcas, QStringList({"0", "901", "0"}));
+    QCoreApplication::processEvents();
+    lookup = qobject_cast<QComboBox*>(g->indexWidget(celula));  // back over the cell, showing the pick
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->currentText(), "Outra Marca");
+    SaveScreenshot(janela.get(), "importa_xml_marca_do_item");
+    EXPECT_EQ(janela->cdsProduto_Marca->FieldByName("ID").AsInteger(), 901);
+    EXPECT_EQ(janela->MarcaEscolhida(), 900);  // the product steps keep the chosen brand
+
+    g->setCurrentIndex(g->model()->index(2, 0));
+    EXPECT_EQ(g->indexWidget(celula), nullptr);
+    EXPECT_EQ(g->model()->index(1, coluna).data(Qt::EditRole).toString(), "901");
 }
 
 TEST_F(ImportaXML, TheFormsOpenTheWindowByItsClassNameWithTheirNoteType)
