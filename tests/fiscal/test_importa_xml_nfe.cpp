@@ -467,6 +467,16 @@ TEST_F(ImportaXMLServidor, AnotherStationInsertingProductsNeverTakesTheRunsLinks
             << q.lastError().text().toStdString();
         ++inseridos;
     };
+    // Before the run, the other station leaves a product with an identifier far above the
+    // run's: the highest identifier is never the run's new product.
+    {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+                           "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, "
+                           "ID_TIPOPRODUTO, ID_ESTACAO) values (900000, 0, 1, 900, 900, 900, 900, 'OUTRA-ALTA', 'OUTRA', 'OUTRA ESTACAO', "
+                           "'OUTRA-ALTA', 1, 1, 1, 'S', '5.102', 1, 0)"))
+            << q.lastError().text().toStdString();
+    }
     dialogs->files.push_back(escreve());
     janela2->ac_abrirExecute();
     janela2->ac_inlcuirnovosExecute();
