@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kItens = 500;
-constexpr int kRodadas = 3;
+constexpr int kRodadas = 5;
 
 // Every question answered yes.
 struct DialogosSim : DialogosDeBench {
