@@ -1,7 +1,9 @@
 // What registering the new products of a 500-item supplier NF-e costs in the import window
-// (supplier lookup, a product lookup, NCM, unit and ICMS lookups per item, the product, its
-// supplier link and its stock row, one transaction) against plain prepared inserts of the
-// same product, link and stock rows in one transaction, on the same embedded database.
+// (the supplier lookup, the brand's products read once, the NCM, unit and ICMS rows looked up
+// once per value, then per item the product, its supplier link and its stock row, in one
+// transaction, and the product grid loaded with the new products) against plain prepared
+// inserts of the same product, link and stock rows in one transaction, on the same embedded
+// database written without forced flushing.
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +21,7 @@
 namespace {
 
 constexpr int kItens = 500;
-constexpr int kRodadas = 3;
+constexpr int kRodadas = 5;
 
 // Every question answered yes.
 struct DialogosSim : DialogosDeBench {
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
     auto dialogos = std::make_shared<DialogosSim>();
     SetDialogService(dialogos);
     QTemporaryDir dir;
-    BancoNovoDeBench(dir);
+    SemEscritaForcada(BancoNovoDeBench(dir));
     ModulosDeBench m;
     m.client->IDUsuario = 1;
     QSqlDatabase db = m.server->Conexao();

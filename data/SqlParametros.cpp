@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace SqlParametros {
 
@@ -57,20 +58,38 @@ bool OrdemPermitida(const QString& sOrdem, const QStringList& permitidas, const 
 SqlFragment ListaIDs(const QString& coluna, const QList<qint64>& ids)
 {
     if (ids.isEmpty()) return SqlFragment(QStringLiteral("1 = 0"));
+    // The server spends its time preparing a statement on each term of a list, so a run of
+    // consecutive identifiers (the rows one routine has just inserted) goes as one range.
+    QList<qint64> ordenados = ids;
+    std::sort(ordenados.begin(), ordenados.end());
+    ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
+    constexpr int kFaixa = 3;  // a shorter run stays in the list
+    QStringList termos;
+    QVariantList valores;
+    QList<qint64> soltos;
+    for (int i = 0; i < ordenados.size();) {
+        int j = i + 1;
+        while (j < ordenados.size() && ordenados[j] == ordenados[j - 1] + 1) ++j;
+        if (j - i >= kFaixa) {
+            termos << QStringLiteral("%1 between ? and ?").arg(coluna);
+            valores << QVariant(ordenados[i]) << QVariant(ordenados[j - 1]);
+        } else {
+            for (int k = i; k < j; ++k) soltos << ordenados[k];
+        }
+        i = j;
+    }
     // Firebird takes at most 1500 terms in one IN list.
     constexpr int kGrupo = 1000;
-    QStringList grupos;
-    QVariantList valores;
-    for (int i = 0; i < ids.size(); i += kGrupo) {
+    for (int i = 0; i < soltos.size(); i += kGrupo) {
         QStringList marcas;
-        for (int j = i; j < std::min<int>(i + kGrupo, int(ids.size())); ++j) {
+        for (int j = i; j < std::min<int>(i + kGrupo, int(soltos.size())); ++j) {
             marcas << QStringLiteral("?");
-            valores << QVariant(ids[j]);
+            valores << QVariant(soltos[j]);
         }
-        grupos << QStringLiteral("%1 in (%2)").arg(coluna, marcas.join(QStringLiteral(", ")));
+        termos << QStringLiteral("%1 in (%2)").arg(coluna, marcas.join(QStringLiteral(", ")));
     }
-    if (grupos.size() == 1) return SqlFragment(grupos.first(), valores);
-    return SqlFragment(QStringLiteral("(") + grupos.join(QStringLiteral(" or ")) + QStringLiteral(")"), valores);
+    if (termos.size() == 1) return SqlFragment(termos.first(), valores);
+    return SqlFragment(QStringLiteral("(") + termos.join(QStringLiteral(" or ")) + QStringLiteral(")"), valores);
 }
 
 SqlFragment ListaIDs(const QString& coluna, const QList<int>& ids)

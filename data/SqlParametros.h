@@ -36,9 +36,11 @@ QString ColunaPermitida(const QString& nome, const QStringList& permitidas, cons
 // routine then runs no statement.
 bool OrdemPermitida(const QString& sOrdem, const QStringList& permitidas, const QString& rotina, QString* ordem = nullptr);
 
-// "<coluna> in (?, ?, ...)" with one marker per identifier (split into groups joined by
-// "or" past the server's limit of terms in one list); an empty list gives a condition
-// that selects nothing ("1 = 0").
+// The rows whose <coluna> is one of the identifiers: "<coluna> in (?, ?, ...)" with one
+// marker per identifier (split into groups joined by "or" past the server's limit of terms
+// in one list), a run of three or more consecutive identifiers as "<coluna> between ? and ?"
+// instead; several terms come in parentheses. An empty list gives a condition that selects
+// nothing ("1 = 0").
 SqlFragment ListaIDs(const QString& coluna, const QList<qint64>& ids);
 SqlFragment ListaIDs(const QString& coluna, const QList<int>& ids);
 

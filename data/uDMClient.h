@@ -532,6 +532,10 @@ public:
     // The stock row of product and company (true when it existed or was made).
     bool CriarEstoqueProduto(int iCodigo, int iEmpresa, Money nVlCompra, Money nVLCusto, Money nVLVenda, Money nVL_Viagem,
                              int idSetor, int idSubSetor, const QString& sAtivo, const QString& sMostrar_app);
+    // The stock row inserted without looking for one first: for a product the caller has
+    // just inserted in its transaction, which has none yet.
+    bool InserirEstoqueProduto(int iCodigo, int iEmpresa, Money nVlCompra, Money nVLCusto, Money nVLVenda, Money nVL_Viagem,
+                               int idSetor, int idSubSetor, const QString& sAtivo, const QString& sMostrar_app);
     // The missing stock rows of the product in every company; a failing one is reported
     // and the others still made. True only when every missing row was made.
     bool CriarEstoqueProdutoTodasEmpresa(int iCodigo, Money nVlCompra, Money nVLCusto, Money nVLVenda, Money nVL_Viagem,

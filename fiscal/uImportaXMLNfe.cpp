@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -96,6 +98,63 @@ void abre(TClientDataSet* ds)
 
 }  // namespace
 
+// ---- the brand lookup over the items grid's "Código Marca" cells
+
+TDelegateMarcaItem::TDelegateMarcaItem(TfrmImportaXMLNfe* janela, QObject* parent) : QStyledItemDelegate(parent), janela_(janela) {}
+
+QWidget* TDelegateMarcaItem::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("dbLookMarcaItem"));
+    encheCombo(c, janela_->cdsProduto_Marca, "ID", "DESCRICAO");
+    // A pick is written at once; the lookup stays over the cell until the focus leaves it.
+    connect(c, &QComboBox::activated, this, [this, c] { Q_EMIT const_cast<TDelegateMarcaItem*>(this)->commitData(c); });
+    return c;
+}
+
+void TDelegateMarcaItem::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* c = static_cast<QComboBox*>(editor);
+    c->blockSignals(true);
+    c->setCurrentIndex(c->findData(index.data(Qt::EditRole).toInt()));
+    c->blockSignals(false);
+}
+
+void TDelegateMarcaItem::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* c = static_cast<QComboBox*>(editor);
+    if (c->currentIndex() < 0) return;  // nothing picked: the item keeps its brand
+    const int marca = c->currentData().toInt();
+    if (index.data(Qt::EditRole).toInt() == marca) return;
+    const int linha = index.row(), coluna = index.column();
+    model->setData(index, QString::number(marca), Qt::EditRole);
+    // The window's brand list stands on the brand just picked.
+    if (janela_->cdsProduto_Marca && janela_->cdsProduto_Marca->Active())
+        janela_->cdsProduto_Marca->Locate(QStringLiteral("ID"), marca);
+    // Writing the item rebuilds the grid's rows (its dataset is filtered to the note), which
+    // closes the lookup: the focus comes back to the cell, and the lookup with it.
+    QTableView* grade = janela_->GridItens;
+    QTimer::singleShot(0, grade, [grade, linha, coluna] {
+        const QModelIndex celula = grade->model()->index(linha, coluna);
+        if (celula.isValid() && grade->currentIndex() != celula) grade->setCurrentIndex(celula);
+    });
+}
+
+namespace {
+
+// The grid's column of a field of its dataset (-1 when not shown).
+int colunaDoCampo(const QTableView* grade, const char* campo)
+{
+    const auto* m = qobject_cast<const TDataSetTableModel*>(grade->model());
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        if (m->DataSet()->Fields(m->FieldIndexOfColumn(c)).FieldName() == QLatin1String(campo)) return c;
+    return -1;
+}
+
+}  // namespace
+
+int TfrmImportaXMLNfe::ColunaMarcaItem() const { return colunaDoCampo(GridItens, "ID"); }
+
 QString& TfrmImportaXMLNfe::ListaProdutosCriados()
 {
     static QString lista;
@@ -118,7 +177,9 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget* owner) : QDialog(owner), ZUZuNFe(s
     montarTela();
 }
 
-TfrmImportaXMLNfe::~TfrmImportaXMLNfe() = default;
+// Hidden while its datasets still live: a window freed while shown would otherwise have its
+// grids repaint over datasets already gone.
+TfrmImportaXMLNfe::~TfrmImportaXMLNfe() { hide(); }
 
 TListaNotasFiscais& TfrmImportaXMLNfe::NotasFiscais() { return ZUZuNFe->NotasFiscais(); }
 
@@ -258,20 +319,21 @@ void TfrmImportaXMLNfe::montarTela()
     auto* l2 = new QVBoxLayout(TabSheet2);
     l2->addWidget(new QLabel(QStringLiteral("Itens"), TabSheet2));
     l2->addWidget(grade(GridItens, "GridItens", TabSheet2, &cdsNFeItens), 1);
-    auto* marcaItem = new QHBoxLayout;
-    l2->addLayout(marcaItem);
-    marcaItem->addWidget(new QLabel(QStringLiteral("Código Marca do item:"), TabSheet2));
-    dbLookMarcaItem = new QComboBox(TabSheet2);
-    dbLookMarcaItem->setObjectName(QStringLiteral("dbLookMarcaItem"));
-    marcaItem->addWidget(dbLookMarcaItem);
-    marcaItem->addStretch();
-    connect(dbLookMarcaItem, &QComboBox::activated, this, [this](int i) {
-        if (cdsNFeItens.IsEmpty()) return;
-        cdsNFeItens.Edit();
-        cdsNFeItens.FieldByName(QStringLiteral("ID")).SetAsInteger(dbLookMarcaItem->itemData(i).toInt());
-        cdsNFeItens.Post();
-        if (cdsProduto_Marca) cdsProduto_Marca->Locate(QStringLiteral("ID"), dbLookMarcaItem->itemData(i));
-    });
+    // The brand of an item is picked over its "Código Marca" cell: the lookup opens when that
+    // cell becomes the focused one or a key (other than Tab) is typed in it, and closes when
+    // the focus leaves the column.
+    auto* itens = qobject_cast<TDataSetTableModel*>(GridItens->model());
+    itens->SetEditableFields({QStringLiteral("ID")});
+    delegateMarcaItem = new TDelegateMarcaItem(this, GridItens);
+    GridItens->setItemDelegateForColumn(ColunaMarcaItem(), delegateMarcaItem);
+    // The description takes the room left; the others are as wide as what they show.
+    GridItens->horizontalHeader()->setStretchLastSection(false);
+    for (const auto& [campo, largura] : {std::pair{"cProd", 160}, {"uCom", 80}, {"vUnCom", 110}, {"ID", 240}})
+        GridItens->setColumnWidth(colunaDoCampo(GridItens, campo), largura);
+    GridItens->horizontalHeader()->setSectionResizeMode(colunaDoCampo(GridItens, "xProd"), QHeaderView::Stretch);
+    GridItens->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                               | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
     connect(GridItens, &QTableView::clicked, this, [this](const QModelIndex& i) { cdsNFeItens.SetRecNo(i.row() + 1); });
     PageControl->addTab(TabSheet2, QStringLiteral("Itens XML/TXT"));
 
@@ -327,7 +389,6 @@ void TfrmImportaXMLNfe::FormShow()
 void TfrmImportaXMLNfe::preencherMarcas()
 {
     encheCombo(dbLookMarca, DMClient ? DMClient->cdsProduto_Marca : nullptr, "ID", "DESCRICAO");
-    encheCombo(dbLookMarcaItem, cdsProduto_Marca, "ID", "DESCRICAO");
     const int atual = MarcaEscolhida();
     dbLookMarca->setCurrentIndex(dbLookMarca->findData(atual));
 }
@@ -553,20 +614,40 @@ QString TfrmImportaXMLNfe::CSTProduto(int cst)
     return QString();
 }
 
+namespace {
+
+// The joins and conditions of the product lookup: a product of the current company with the
+// supplier's code as manufacturer reference and the brand.
+const QString kDeProdutosDaMarca = QStringLiteral(
+    " from PRODUTO P"
+    " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
+    " inner join ICMS I on I.ID = P.ID_ICMS"
+    " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
+    " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
+    " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR"
+    " where P.ID_PRODUTO_MARCA = ? and PE.ID_EMPRESA = ?");
+
+// A manufacturer reference as the database compares it: at its stored width, trailing blanks
+// not counting.
+QString chaveReferencia(const QString& ref)
+{
+    QString r = ref.left(49);
+    int n = int(r.size());
+    while (n > 0 && r.at(n - 1) == QLatin1Char(' ')) --n;
+    r.truncate(n);
+    return r;
+}
+
+}  // namespace
+
 // The product of the current company with the supplier's code as manufacturer reference and
-// the brand; 0 when there is none. Inside a transaction the product lookup's own statement
-// (the same joins, the identifier only) is prepared once for the whole run.
+// the brand; 0 when there is none. Inside a transaction its statement is prepared once for
+// the whole run.
 int TfrmImportaXMLNfe::localizarProduto(const QString& cProd, int marca)
 {
-    static const QString sql = QStringLiteral(
-        "select first 1 P.ID from PRODUTO P"
-        " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
-        " inner join ICMS I on I.ID = P.ID_ICMS"
-        " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
-        " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
-        " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR"
-        " where P.REFFABRICANTE = ? and P.ID_PRODUTO_MARCA = ? and PE.ID_EMPRESA = ? order by P.ID");
-    const QVariantList valores{cProd.left(49), marca, DMClient->idEmpresa_DM};
+    static const QString sql = QStringLiteral("select first 1 P.ID") + kDeProdutosDaMarca
+                               + QStringLiteral(" and P.REFFABRICANTE = ? order by P.ID");
+    const QVariantList valores{marca, DMClient->idEmpresa_DM, cProd.left(49)};
     if (QSqlQuery* q = TTransacao::Preparada(DMServer->Conexao(), sql)) {
         for (int i = 0; i < valores.size(); ++i) q->bindValue(i, valores[i]);
         if (!q->exec()) throw EDatabaseError(q->lastError().text());
@@ -577,6 +658,42 @@ int TfrmImportaXMLNfe::localizarProduto(const QString& cProd, int marca)
     const QVariant v = DMClient->ConsultaValor(sql, valores, QStringLiteral("Localiza Produto"));
     return v.isValid() && !v.isNull() ? v.toInt() : 0;
 }
+
+// The brand's products of the current company read once for a whole run (a run's
+// transaction sees no other station's rows, and updating bar codes changes none of what the
+// lookup joins); a code whose product the run itself inserted is looked up again, so that the
+// database decides whether the new row is found, as it does for a single lookup.
+class TfrmImportaXMLNfe::ProdutosDaMarca {
+public:
+    ProdutosDaMarca(TfrmImportaXMLNfe& janela, int marca) : janela_(janela), marca_(marca)
+    {
+        QSqlQuery q(DMServer->Conexao());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("select P.REFFABRICANTE, P.ID") + kDeProdutosDaMarca
+                       + QStringLiteral(" and P.REFFABRICANTE is not null order by P.ID")))
+            throw EDatabaseError(q.lastError().text());
+        q.addBindValue(marca);
+        q.addBindValue(DMClient->idEmpresa_DM);
+        if (!q.exec()) throw EDatabaseError(q.lastError().text());
+        while (q.next()) {
+            const QString chave = chaveReferencia(q.value(0).toString());
+            if (!ids_.contains(chave)) ids_.insert(chave, q.value(1).toInt());  // the first by identifier
+        }
+    }
+    int Localiza(const QString& cProd)
+    {
+        const QString chave = chaveReferencia(cProd);
+        if (incluidos_.contains(chave)) return janela_.localizarProduto(cProd, marca_);
+        return ids_.value(chave, 0);
+    }
+    void Incluido(const QString& cProd) { incluidos_.insert(chaveReferencia(cProd)); }
+
+private:
+    TfrmImportaXMLNfe& janela_;
+    int marca_;
+    QHash<QString, int> ids_;
+    QSet<QString> incluidos_;
+};
 
 namespace {
 
@@ -615,6 +732,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
     HourglassCursor ampulheta;
     try {
         TTransacao t(DMServer);
+        ProdutosDaMarca produtos(*this, marca);
         const TListaNotasFiscais& notas = NotasFiscais();
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe& nfe = notas.Items(n).NFe;
@@ -627,7 +745,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
             for (int k = 0; k < nfe.Det.Count(); ++k) {
                 const TDetCollectionItem& item = nfe.Det.Items(k);
                 const TProd& p = item.Prod;
-                if (!localizarProduto(p.cProd, marca)) {
+                if (!produtos.Localiza(p.cProd)) {
                     // NCM row, created when missing.
                     const QString ncm = TDMClient::MascaraNCM(p.NCM.left(8));
                     if (!ncms.contains(ncm)) {
@@ -652,12 +770,14 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                                                       p.cProd, preco, marca, p.NCM.left(8), &id) ||
                         id <= 0)
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi incluído."));
+                    produtos.Incluido(p.cProd);
                     ProdutoIncluido(id);
                     if (!DMClient->Executa(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (?, ?)"),
                                            {id, fornecedor}, QStringLiteral("Inserir Produto/Fornecedor")))
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi ligado ao fornecedor."));
-                    if (!DMClient->CriarEstoqueProduto(id, empresa, preco, preco, preco, Money(), 1, 1, QStringLiteral("S"),
-                                                       QStringLiteral("S")))
+                    // The product is the run's own: it has no stock row to look for.
+                    if (!DMClient->InserirEstoqueProduto(id, empresa, preco, preco, preco, Money(), 1, 1, QStringLiteral("S"),
+                                                         QStringLiteral("S")))
                         throw EKorva(QStringLiteral("O estoque do produto ") + p.xProd + QStringLiteral(" não foi criado."));
                     novos << id;
                 }
@@ -743,12 +863,13 @@ void TfrmImportaXMLNfe::ac_AtualizarExecute()
     const int marca = MarcaEscolhida();
     try {
         TTransacao t(DMServer);
+        ProdutosDaMarca produtos(*this, marca);
         const TListaNotasFiscais& notas = NotasFiscais();
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe& nfe = notas.Items(n).NFe;
             for (int k = 0; k < nfe.Det.Count(); ++k) {
                 const TProd& p = nfe.Det.Items(k).Prod;
-                const int id = localizarProduto(p.cProd, marca);
+                const int id = produtos.Localiza(p.cProd);
                 if (id) {
                     if (!semGtin(p.cEAN) && !DMClient->AtualizarEANKorvaProduto_RefFabricante(p.cEAN.trimmed().left(20), id))
                         throw EKorva(QStringLiteral("O código de barras do item ") + p.xProd + QStringLiteral(" não foi atualizado."));

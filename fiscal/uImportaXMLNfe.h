@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <memory>
 
 #include "platform/ClientDataSet.h"
@@ -31,6 +32,23 @@ class QWidget;
 class REVAzAZa;
 class TListaNotasFiscais;
 class TfrmMensagem;
+
+class TfrmImportaXMLNfe;
+
+// The brand of an item picked over its cell of the items grid: the window's brand list shown
+// by description; a pick writes the brand's identifier into the item's ID and moves the
+// window's brand list to it.
+class TDelegateMarcaItem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TDelegateMarcaItem(TfrmImportaXMLNfe* janela, QObject* parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    TfrmImportaXMLNfe* janela_;
+};
 
 class TfrmImportaXMLNfe : public QDialog {
     Q_OBJECT
@@ -60,7 +78,9 @@ public:
     QLineEdit *edtQtdeNotas = nullptr, *edtQtItens = nullptr, *edtTotalNotas = nullptr;
     QComboBox* dbLookMarca = nullptr;  // over the main data module's brand list
     QPushButton* btnSetar = nullptr;
-    QComboBox* dbLookMarcaItem = nullptr;  // the window's brand list, over the items grid
+    // The lookup over the items grid's "Código Marca" cells (its editor is a combo named
+    // "dbLookMarcaItem" over the window's brand list).
+    TDelegateMarcaItem* delegateMarcaItem = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *tabItensKORVA = nullptr;
     QTableView *JvDBGrid2 = nullptr, *GridDestinatario = nullptr, *GridItens = nullptr, *GridProdutosKORVA = nullptr;
@@ -84,6 +104,9 @@ public:
     // Moves the main data module's brand list to the brand (and the current item's too).
     void EscolherMarca(int idMarca);
 
+    // The items grid's column of the item brand ("Código Marca").
+    int ColunaMarcaItem() const;
+
     // The product CST text of an ICMS CST of the NF-e model.
     static QString CSTProduto(int cst);
 
@@ -102,6 +125,7 @@ private:
     void preencherMarcas();
     void aplicarSetor(const char* campo, int valor);
     int localizarProduto(const QString& cProd, int marca);
+    class ProdutosDaMarca;
 
     std::unique_ptr<REVAzAZa> ZUZuNFe;
     QStringList criados_;

@@ -114,7 +114,12 @@ TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds)
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, model, [model](int c) { model->TitleClick(c); });
     auto follow = [view, ds] {
         const int row = ds->CurrentViewRow();
-        if (row >= 0 && view->model()) view->selectRow(row);
+        if (row < 0 || !view->model()) return;
+        // Already standing on that row (a cell the operator moved to): the focused column
+        // stays, and with it an editor open over the cell.
+        const QModelIndex cur = view->currentIndex();
+        if (cur.isValid() && cur.row() == row && view->selectionModel()->isRowSelected(row, QModelIndex())) return;
+        view->selectRow(row);
     };
     QObject::connect(ds, &TClientDataSet::currentChanged, view, follow);
     QObject::connect(ds, &TClientDataSet::rowsChanged, view, follow);

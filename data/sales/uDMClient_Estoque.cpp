@@ -203,6 +203,14 @@ bool TDMClient::CriarEstoqueProduto(int iCodigo, int iEmpresa, Money nVlCompra, 
                                     const QString& sMostrar_app)
 {
     if (ExisteEstoqueProduto(iCodigo, iEmpresa)) return true;
+    return InserirEstoqueProduto(iCodigo, iEmpresa, nVlCompra, nVLCusto, nVLVenda, nVL_Viagem, idSetor, idSubSetor, sAtivo,
+                                 sMostrar_app);
+}
+
+bool TDMClient::InserirEstoqueProduto(int iCodigo, int iEmpresa, Money nVlCompra, Money nVLCusto, Money nVLVenda,
+                                      Money nVL_Viagem, int idSetor, int idSubSetor, const QString& sAtivo,
+                                      const QString& sMostrar_app)
+{
     const QDateTime agora = Clock::Now();
     return Executa(dmestoque::kInsereEstoque,
                    {iEmpresa, iCodigo, agora, agora, dmestoque::dec(nVlCompra), dmestoque::dec(nVLCusto),

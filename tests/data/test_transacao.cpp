@@ -211,6 +211,21 @@ TEST_F(Transacao, IdentifierListsBindEveryValue)
     QList<qint64> muitos;
     for (qint64 i = 1; i <= 2500; ++i) muitos << i;  // past the server's limit of one list
     EXPECT_EQ(contar(SqlParametros::ListaIDs("ID", muitos)), 5);
+    // Runs of consecutive identifiers, in any order and with repeats, select the same rows.
+    const struct {
+        QList<int> ids;
+        int linhas;
+    } casos[] = {{{2, 3, 4}, 3}, {{5, 3, 1, 2}, 4}, {{1, 2, 4, 5}, 4}, {{4, 4, 3, 2, 2}, 3}, {{1, 2, 3, 5, 7, 8, 9}, 4}};
+    for (const auto& c : casos) {
+        const SqlFragment f = SqlParametros::ListaIDs("ID", c.ids);
+        EXPECT_EQ(contar(SqlFragment("ID > 0 and " + f.sql, f.values)), c.linhas) << f.sql.toStdString();
+        EXPECT_EQ(contar(f), c.linhas) << f.sql.toStdString();
+    }
+    muitos.removeAt(3);  // a range and a list in one fragment
+    EXPECT_EQ(contar(SqlParametros::ListaIDs("ID", muitos)), 4);
+    QList<qint64> pares;
+    for (qint64 i = 2; i <= 5000; i += 2) pares << i;  // no run: groups of the list
+    EXPECT_EQ(contar(SqlParametros::ListaIDs("ID", pares)), 2);
 
     QList<qint64> ids;
     EXPECT_TRUE(SqlParametros::ParseListaIDs(" 5, 9,12", ids));

@@ -4,13 +4,16 @@
 // import's route; and a run with another connection inserting products at the same time.
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "fiscal/uImportaXMLNfe.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
+#include "platform/Screenshot.h"
 #include "tests/data/fiscal/FiscalFixture.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/HttpsStub.h"
@@ -238,6 +241,36 @@ TEST_F(ImportaXML, NewProductsGetTheirSupplierUnitCstBarCodeLinkAndStockOnceForT
     EXPECT_EQ(fornecedores(), 1);
 }
 
+// The run reads the brand's products once: codes still match as the database compares them
+// (trailing blanks do not count, case does), and a code repeated in the note finds the
+// product the run has just made.
+TEST_F(ImportaXML, CodesMatchAsTheDatabaseComparesThemAndARepeatedCodeMakesOneProduct)
+{
+    abre(escreve());
+    incluir();
+    exec("update PRODUTO set REFFABRICANTE = 'P1  ' where REFFABRICANTE = 'P1'");
+    exec("update PRODUTO set REFFABRICANTE = 'p3' where REFFABRICANTE = 'P3'");
+    TNFe& nfe = janela->NotasFiscais().Items(0).NFe;
+    TDetCollectionItem& repetido = nfe.Det.Add();
+    repetido.Assign(nfe.Det.Items(2));
+    incluir();
+    EXPECT_EQ(dialogs->lastText(), "Produtos incluidos com sucesso!") << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(texto("select list(REFFABRICANTE, '|') from (select REFFABRICANTE from PRODUTO where upper(REFFABRICANTE) starting with 'P' "
+                    "order by ID)"),
+              "P1  |P2|p3|P3");
+    const int p3 = scalar("select ID from PRODUTO where REFFABRICANTE = 'P3'").toInt();
+    EXPECT_EQ(TfrmImportaXMLNfe::ListaProdutosCriados(), QString::number(p3));
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTO = ?", {p3}), 1);
+
+    // The bar-code update finds the products the same way.
+    exec("update PRODUTO set CODBAR = 'VELHO' where REFFABRICANTE in ('P1', 'P3')");
+    dialogs->clear();
+    janela->ac_AtualizarExecute();
+    EXPECT_EQ(mensagens(), QStringList({"Produtos atualizados com sucesso!"}));
+    EXPECT_EQ(texto("select list(CODBAR, '|') from (select CODBAR from PRODUTO where REFFABRICANTE in ('P1', 'P3') order by ID)"),
+              "7891000100103|78912344");
+}
+
 TEST_F(ImportaXML, AnIssuerWithACpfIsFoundByItsMaskedCpf)
 {
     abre(escreve());
@@ -339,6 +372,49 @@ TEST_F(ImportaXML, TheSectorAndSubSectorGoToTheCreatedProductsOnly)
     EXPECT_EQ(DMClient->cdsProduto->RecordCount(), 3);
 }
 
+// The item's brand is picked over its "Código Marca" cell: the lookup opens when the cell
+// becomes the focused one, a pick writes the item's brand and moves the window's brand list,
+// and leaving the column closes it.
+TEST_F(ImportaXML, TheItemBrandIsPickedOverItsCellInTheItemsGrid)
+{
+    janela->resize(1366, 768);
+    janela->show();
+    abre(escreve());
+    janela->PageControl->setCurrentWidget(janela->TabSheet2);
+    QTableView* g = janela->GridItens;
+    const int coluna = janela->ColunaMarcaItem();
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(g->model()->headerData(coluna, Qt::Horizontal).toString(), "Código Marca");
+    const QModelIndex celula = g->model()->index(1, coluna);
+    g->setFocus();
+    g->setCurrentIndex(celula);
+    auto* lookup = qobject_cast<QComboBox*>(g->indexWidget(celula));
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->objectName(), "dbLookMarcaItem");
+    EXPECT_TRUE(lookup->isVisible());
+    EXPECT_TRUE(g->visualRect(celula).contains(lookup->geometry().center()));
+    EXPECT_EQ(lookup->currentIndex(), -1);  // the item has no brand yet
+
+    const int outra = lookup->findText("Outra Marca");
+    ASSERT_GE(outra, 0);
+    lookup->setCurrentIndex(outra);
+    Q_EMIT lookup->activated(outra);
+    QStringList marcas;
+    for (int r = 0; r < g->model()->rowCount(); ++r) marcas << g->model()->index(r, coluna).data(Qt::EditRole).toString();
+    EXPECT_EQ(marcas, QStringList({"0", "901", "0"}));
+    QCoreApplication::processEvents();
+    lookup = qobject_cast<QComboBox*>(g->indexWidget(celula));  // back over the cell, showing the pick
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->currentText(), "Outra Marca");
+    SaveScreenshot(janela.get(), "importa_xml_marca_do_item");
+    EXPECT_EQ(janela->cdsProduto_Marca->FieldByName("ID").AsInteger(), 901);
+    EXPECT_EQ(janela->MarcaEscolhida(), 900);  // the product steps keep the chosen brand
+
+    g->setCurrentIndex(g->model()->index(2, 0));
+    EXPECT_EQ(g->indexWidget(celula), nullptr);
+    EXPECT_EQ(g->model()->index(1, coluna).data(Qt::EditRole).toString(), "901");
+}
+
 TEST_F(ImportaXML, TheFormsOpenTheWindowByItsClassNameWithTheirNoteType)
 {
     QString classe, tipo;
@@ -391,6 +467,16 @@ TEST_F(ImportaXMLServidor, AnotherStationInsertingProductsNeverTakesTheRunsLinks
             << q.lastError().text().toStdString();
         ++inseridos;
     };
+    // Before the run, the other station leaves a product with an identifier far above the
+    // run's: the highest identifier is never the run's new product.
+    {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, "
+                           "ID_NCM_SH, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, "
+                           "ID_TIPOPRODUTO, ID_ESTACAO) values (900000, 0, 1, 900, 900, 900, 900, 'OUTRA-ALTA', 'OUTRA', 'OUTRA ESTACAO', "
+                           "'OUTRA-ALTA', 1, 1, 1, 'S', '5.102', 1, 0)"))
+            << q.lastError().text().toStdString();
+    }
     dialogs->files.push_back(escreve());
     janela2->ac_abrirExecute();
     janela2->ac_inlcuirnovosExecute();

@@ -5,6 +5,8 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/Exceptions.h"
 
+#include <QTableView>
+
 namespace {
 
 // An in-memory dataset of five clients.
@@ -171,6 +173,22 @@ TEST(ClientDataSet, NewRecordHandlerAndGridModel)
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Ana");
     model.TitleClick(1);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Zeca");
+}
+
+// A grid follows its dataset's row, but a cell the operator moved to keeps its column (an
+// editor open over it stays open).
+TEST(ClientDataSet, ABoundGridKeepsTheFocusedColumnOfTheDatasetsRow)
+{
+    TClientDataSet ds("cdsTeste");
+    fill(ds);
+    QTableView grade;
+    TDataSetTableModel* model = BindGrid(&grade, &ds);
+    grade.setCurrentIndex(model->index(2, 3));
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(grade.currentIndex(), model->index(2, 3));
+    ds.SetRecNo(5);
+    EXPECT_EQ(grade.currentIndex().row(), 4);
+    EXPECT_TRUE(grade.selectionModel()->isRowSelected(4, QModelIndex()));
 }
 
 } // namespace
