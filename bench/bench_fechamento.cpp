@@ -163,10 +163,20 @@ int main(int argc, char** argv)
         }
         db.commit();
     };
-    // The two sides take turns, so that each meets the same back versions of the rows.
+    // Each run starts on settled rows: the versions the run before left behind are read (and so
+    // collected) first, untimed; otherwise whichever side runs second pays for the other's.
+    auto assenta = [&] {
+        db.transaction();
+        QSqlQuery le(db);
+        le.exec("select sum(SALDO_FINAL) from CAIXA");
+        le.next();
+        db.commit();
+    };
     double rotina = 1e18, plano = 1e18;
     for (int i = 0; i < 7; ++i) {
+        assenta();
         plano = std::min(plano, MelhorTempoMs(1, planoUmaVez));
+        assenta();
         rotina = std::min(rotina, MelhorTempoMs(1, rotinaUmaVez));
     }
 
