@@ -711,6 +711,18 @@ int fornecedorDoEmitente(const TEmit& emitente)
     return achou ? campoInteiro(DMClient->cdsFornecedor, "ID") : 0;
 }
 
+// The sector of the stock rows of new products: sector 1, or on a database without it the
+// default sector 0 the database keeps for products still to be classified.
+int setorDosNovos()
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select count(*) from PRODUTOSETOR where IDSETOR = 1"));
+    if (q.exec() && q.next() && q.value(0).toInt() > 0) return 1;
+    q.prepare(QStringLiteral("select count(*) from PRODUTOSETOR where IDSETOR = 0"));
+    if (q.exec() && q.next() && q.value(0).toInt() > 0) return 0;
+    return 1;
+}
+
 }  // namespace
 
 void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
@@ -733,6 +745,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
     try {
         TTransacao t(DMServer);
         ProdutosDaMarca produtos(*this, marca);
+        const int setor = setorDosNovos();
         const TListaNotasFiscais& notas = NotasFiscais();
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe& nfe = notas.Items(n).NFe;
@@ -776,7 +789,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                                            {id, fornecedor}, QStringLiteral("Inserir Produto/Fornecedor")))
                         throw EKorva(QStringLiteral("O produto ") + p.xProd + QStringLiteral(" não foi ligado ao fornecedor."));
                     // The product is the run's own: it has no stock row to look for.
-                    if (!DMClient->InserirEstoqueProduto(id, empresa, preco, preco, preco, Money(), 1, 1, QStringLiteral("S"),
+                    if (!DMClient->InserirEstoqueProduto(id, empresa, preco, preco, preco, Money(), setor, 1, QStringLiteral("S"),
                                                          QStringLiteral("S")))
                         throw EKorva(QStringLiteral("O estoque do produto ") + p.xProd + QStringLiteral(" não foi criado."));
                     novos << id;

@@ -241,6 +241,20 @@ TEST_F(ImportaXML, NewProductsGetTheirSupplierUnitCstBarCodeLinkAndStockOnceForT
     EXPECT_EQ(fornecedores(), 1);
 }
 
+// A new database has no sector 1, only the default sector 0 it keeps for products still to be
+// classified: the new products' stock rows go there instead of failing the run.
+TEST_F(ImportaXML, WithoutSectorOneTheNewProductsGoToTheDefaultSector)
+{
+    exec("delete from PRODUTOSETOR where IDSETOR = 1");
+    ASSERT_EQ(count("PRODUTOSETOR where IDSETOR = 0"), 1);
+    abre(escreve());
+    incluir();
+    EXPECT_EQ(dialogs->lastText(), "Produtos incluidos com sucesso!") << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("PRODUTOESTOQUE where ID_PRODUTOSETOR = 0 and ID_PRODUTOSUBSETOR = 1 and ID_PRODUTO in "
+                    "(select ID from PRODUTO where REFFABRICANTE starting with 'P')"),
+              3);
+}
+
 // The run reads the brand's products once: codes still match as the database compares them
 // (trailing blanks do not count, case does), and a code repeated in the note finds the
 // product the run has just made.
