@@ -33,10 +33,12 @@ LinhaPesquisa CriaLinha(QWidget* pagina, const QString& aberto, const QString& f
     l.dtpInicio = new QDateEdit(l.topo);
     l.dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
     l.dtpInicio->setCalendarPopup(true);
+    l.dtpInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     l.lblPeriodoA = new QLabel(QStringLiteral("à"), l.topo);
     l.dtpFinal = new QDateEdit(l.topo);
     l.dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
     l.dtpFinal->setCalendarPopup(true);
+    l.dtpFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     g->addWidget(l.lblPeriodo);
     g->addWidget(l.dtpInicio);
     g->addWidget(l.lblPeriodoA);
