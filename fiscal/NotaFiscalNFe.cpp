@@ -8,6 +8,7 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/sales/VendasComum.h"
 #include "platform/Exceptions.h"
+#include "sales/NFCupomFiscal.h"
 #include "sales/NFCupomRotinas.h"
 
 namespace NotaFiscalNFe {
@@ -71,27 +72,19 @@ QString ChaveReferenciada(const QString& chaveDaLista)
     return digitos.size() == 44 ? digitos : QString();
 }
 
+namespace {
+const NFCupomFiscal::CartasDoDocumento kCartasNota{QStringLiteral("NOTAFISCAL_CCE"), QStringLiteral("ID_NOTA")};
+}  // namespace
+
 void MarcaCartaEnviada(QSqlDatabase db, int idNota, int idEmpresa, int numero, const QString& protocolo,
                        const QString& resposta)
 {
-    vc::Executa(db,
-                QStringLiteral("update NOTAFISCAL_CCE set PROTOCOLO = ?, RESPOSTA_SEFAZ = ?, DATA_ENVIO = current_timestamp "
-                               "where ID_NOTA = ? and ID_EMPRESA = ? and NUMERO = ?"),
-                {protocolo.trimmed().left(60), resposta.trimmed().left(1000), idNota, idEmpresa, numero});
+    NFCupomFiscal::MarcaCartaEnviadaEm(db, kCartasNota, idNota, idEmpresa, numero, protocolo, resposta);
 }
 
 bool CartaEnviada(QSqlDatabase db, int idNota, int idEmpresa, int numero)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select count(*) from NOTAFISCAL_CCE where ID_NOTA = ? and ID_EMPRESA = ? and NUMERO = ? "
-                                  "and (coalesce(trim(PROTOCOLO), '') <> '' or DATA_ENVIO is not null)")))
-        vc::Falha(q);
-    q.addBindValue(idNota);
-    q.addBindValue(idEmpresa);
-    q.addBindValue(numero);
-    if (!q.exec()) vc::Falha(q);
-    return q.next() && q.value(0).toInt() > 0;
+    return NFCupomFiscal::CartaEnviadaEm(db, kCartasNota, idNota, idEmpresa, numero);
 }
 
 }  // namespace NotaFiscalNFe

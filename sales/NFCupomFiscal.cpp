@@ -131,27 +131,44 @@ DadosFormaPagamento LeFormaPagamento(QSqlDatabase db, int idFormaPagamento, int 
     return d;
 }
 
-void MarcaCartaEnviada(QSqlDatabase db, int idCupom, int idEmpresa, int numero, const QString& protocolo,
-                       const QString& resposta)
+void MarcaCartaEnviadaEm(QSqlDatabase db, const CartasDoDocumento& t, int idDocumento, int idEmpresa, int numero,
+                         const QString& protocolo, const QString& resposta)
 {
     vc::Executa(db,
-                QStringLiteral("update CUPOMFISCAL_CCE set PROTOCOLO = ?, RESPOSTA_SEFAZ = ?, DATA_ENVIO = current_timestamp "
-                               "where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ?"),
-                {protocolo.left(60), resposta.left(1000), idCupom, idEmpresa, numero});
+                QStringLiteral("update %1 set PROTOCOLO = ?, RESPOSTA_SEFAZ = ?, DATA_ENVIO = current_timestamp "
+                               "where %2 = ? and ID_EMPRESA = ? and NUMERO = ?")
+                    .arg(t.tabela, t.chave),
+                {protocolo.trimmed().left(60), resposta.trimmed().left(1000), idDocumento, idEmpresa, numero});
 }
 
-bool CartaEnviada(QSqlDatabase db, int idCupom, int idEmpresa, int numero)
+bool CartaEnviadaEm(QSqlDatabase db, const CartasDoDocumento& t, int idDocumento, int idEmpresa, int numero)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select count(*) from CUPOMFISCAL_CCE where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ? "
-                                  "and coalesce(trim(PROTOCOLO), '') <> ''")))
+    if (!q.prepare(QStringLiteral("select count(*) from %1 where %2 = ? and ID_EMPRESA = ? and NUMERO = ? "
+                                  "and (coalesce(trim(PROTOCOLO), '') <> '' or DATA_ENVIO is not null)")
+                       .arg(t.tabela, t.chave)))
         vc::Falha(q);
-    q.addBindValue(idCupom);
+    q.addBindValue(idDocumento);
     q.addBindValue(idEmpresa);
     q.addBindValue(numero);
     if (!q.exec()) vc::Falha(q);
     return q.next() && q.value(0).toInt() > 0;
+}
+
+namespace {
+const CartasDoDocumento kCartasCupom{QStringLiteral("CUPOMFISCAL_CCE"), QStringLiteral("IDCUPOM")};
+}  // namespace
+
+void MarcaCartaEnviada(QSqlDatabase db, int idCupom, int idEmpresa, int numero, const QString& protocolo,
+                       const QString& resposta)
+{
+    MarcaCartaEnviadaEm(db, kCartasCupom, idCupom, idEmpresa, numero, protocolo, resposta);
+}
+
+bool CartaEnviada(QSqlDatabase db, int idCupom, int idEmpresa, int numero)
+{
+    return CartaEnviadaEm(db, kCartasCupom, idCupom, idEmpresa, numero);
 }
 
 }  // namespace NFCupomFiscal

@@ -41,6 +41,16 @@ struct DadosFormaPagamento {
 };
 DadosFormaPagamento LeFormaPagamento(QSqlDatabase db, int idFormaPagamento, int idEmpresa);
 
+// The correction letters' table of a fiscal document and the column naming the document.
+struct CartasDoDocumento {
+    QString tabela, chave;
+};
+// A sent letter records its protocol, the answer and when it went; a letter is sent once it has
+// a protocol or a sending date.
+void MarcaCartaEnviadaEm(QSqlDatabase db, const CartasDoDocumento& t, int idDocumento, int idEmpresa, int numero,
+                         const QString& protocolo, const QString& resposta);
+bool CartaEnviadaEm(QSqlDatabase db, const CartasDoDocumento& t, int idDocumento, int idEmpresa, int numero);
+
 // A correction letter the tax authority registered: its protocol and answer. A letter so
 // marked is neither altered nor deleted.
 void MarcaCartaEnviada(QSqlDatabase db, int idCupom, int idEmpresa, int numero, const QString& protocolo,
