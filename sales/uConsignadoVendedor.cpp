@@ -236,7 +236,9 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
                      QStringLiteral("TOTAL"), QStringLiteral("TOTAL_PECAS"), QStringLiteral("TOTAL_SALDO"),
                      QStringLiteral("TOTAL_PECAS_SALDO"), QStringLiteral("xStatus"), QStringLiteral("LookupVendedor")});
         const std::pair<const char*, const char*> titulos[] = {
-            {"xFechado", "Fechado"}, {"xStatus", "Status"}, {"LookupVendedor", "Vendedor"}};
+            {"ID", "Número"}, {"DATA_SAIDA", "Data Saída"}, {"HORA_SAIDA", "Hora Saída"}, {"xFechado", "Fechado"},
+            {"TOTAL", "Total"}, {"TOTAL_PECAS", "Total Peças"}, {"TOTAL_SALDO", "Total Saldo"},
+            {"TOTAL_PECAS_SALDO", "Peças Saldo"}, {"xStatus", "Status"}, {"LookupVendedor", "Vendedor"}};
         for (const auto& [c, t] : titulos)
             if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
         for (const char* c : {"TOTAL", "TOTAL_SALDO"})
@@ -316,7 +318,9 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
                                {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"), QStringLiteral("QUANTIDADE"),
                                 QStringLiteral("QUANT_DEVOLVIDA"), QStringLiteral("QTD_ACERTADO"), QStringLiteral("xSaldoQtd"),
                                 QStringLiteral("PRECO"), QStringLiteral("xSubTotal"), QStringLiteral("xStatus")},
-                               {{"xSaldoQtd", "Saldo"}, {"xSubTotal", "Sub-Total"}, {"xStatus", "Status"}},
+                               {{"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição"}, {"QUANTIDADE", "Quantidade"},
+                                {"QUANT_DEVOLVIDA", "Qtd. Devolvida"}, {"QTD_ACERTADO", "Qtd. Acertada"}, {"xSaldoQtd", "Saldo"},
+                                {"PRECO", "Preço"}, {"xSubTotal", "Sub-Total"}, {"xStatus", "Status"}},
                                [this] { GridItensDelete(); });
     cad->insertWidget(pos++, GridItens, 1);
 
