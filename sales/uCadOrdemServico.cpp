@@ -199,6 +199,7 @@ void TfCadOrdemServico::montaConsulta()
         {{"ID", "ID OS"}, {"DATA", "Data"}, {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"},
          {"TOTALLIQUIDO", "Total Líquido"}, {"xFechado", "Fechado"}, {"NOMEDIZIMISTA", "Cliente"},
          {"FORMAPAGAMENTO", "Forma de Pagamento"}, {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário"}});
+    pesquisa_vendas::TitulosInteiros(GridOS);
     con->insertWidget(con->indexOf(Grid), GridOS, 1);
     GridExportacao = GridOS;
     connect(GridOS, &QTableView::doubleClicked, this, [this] {
@@ -327,6 +328,7 @@ void TfCadOrdemServico::montaCadastro()
         {{"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Descrição"},
          {"DESCRICAOSERVICO", "Descrição do Serviço"}, {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"},
          {"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"xSubTotal", "Sub-Total"}});
+    pesquisa_vendas::TitulosInteiros(GridItens);
     // Revisions are painted red.
     GridItens->setItemDelegate(new TDelegateRevisao(GridItens));
     gil->addWidget(GridItens);
@@ -400,6 +402,7 @@ void TfCadOrdemServico::montaCadastro()
     BindGrid(GridPagamentos, &pagamentosOS());
     historico_cliente::ColunasFixas(GridPagamentos, &pagamentosOS(),
                                     {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
+    pesquisa_vendas::TitulosInteiros(GridPagamentos);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
@@ -572,6 +575,7 @@ void TfCadOrdemServico::montaAbas()
          {"CORRENTISTA", "Correntista"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"}, {"EMISSAO", "Emissão"},
          {"VENCIMENTO", "Vencimento"}, {"xValor", "Valor"}, {"lookupCliente", "Cliente"}, {"xCH_Repassado", "Repassado"},
          {"xCH_Devolvido", "Devolvido"}, {"xDepositado", "Depositado"}, {"xAntecipado", "Antecipado"}});
+    pesquisa_vendas::TitulosInteiros(GridCheques);
     cl->addWidget(GridCheques);
     PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrasdos na Ordem de Serviço"));
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {

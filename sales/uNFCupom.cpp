@@ -179,6 +179,7 @@ void TfNFCupom::montaConsulta()
          {"TOTALLIQUIDO", "Total Liquido"}, {"xFechado", "Fechado"}, {"xStatusNFe", "Status Sefaz"},
          {"NOMEDIZIMISTA", "Nome Cliente"}, {"NOMEVENDEDOR", "Nome Vendedor"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},
          {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
+    pesquisa_vendas::TitulosInteiros(gridCupons);
     // The fiscal status column stays hidden after a reload while its filter is hidden.
     connect(gridCupons->model(), &QAbstractItemModel::modelReset, gridCupons, [this, gridCupons] {
         if (!cboxFiltroSEFAZ->isHidden()) return;
@@ -396,6 +397,7 @@ void TfNFCupom::montaCadastro()
         GridItens, DMClient->cdsCupomItemRel,
         {{"ID", "Item"}, {"IDCUPOM", "Cupom"}, {"ID_PRODUTO", "ID Produto"}, {"CODBAR", "Código de Barra"},
          {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"VALORDESCONTO", "Desconto"}, {"VALORACRESCIMO", "Acréscimo"}});
+    pesquisa_vendas::TitulosInteiros(GridItens);
     il->addWidget(GridItens, 1);
     LSomaPecas = new QLabel(QStringLiteral("  Total quantidade peças : 0,0"), pnlItens);
     LSomaPecas->setObjectName(QStringLiteral("LSomaPecas"));
@@ -474,6 +476,7 @@ void TfNFCupom::montaCadastro()
     BindGrid(GridPagamentos, DMClient->cdsCupomPagamento);
     historico_cliente::ColunasFixas(GridPagamentos, DMClient->cdsCupomPagamento,
                                     {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
+    pesquisa_vendas::TitulosInteiros(GridPagamentos);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);

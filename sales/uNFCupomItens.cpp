@@ -20,6 +20,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/HistoricoCliente.h"
+#include "sales/PesquisaVendas.h"
 #include "sales/LeitorCodigoBarra.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
@@ -313,6 +314,7 @@ void TfNFCupom::montaReferenciados()
                                     {{"ID_CUPOM_REF", "Cupom Ref."}, {"NUMERO", "Número"}, {"SERIE", "Série"},
                                      {"MODELO_NF", "Modelo"}, {"UF", "UF"}, {"CNPJ", "CNPJ"}, {"MESANO", "Mês/Ano"},
                                      {"CHAVE_ACESSO", "Chave de Acesso"}});
+    pesquisa_vendas::TitulosInteiros(GridCupomRef);
     ref->addWidget(GridCupomRef);
     auto* botoes = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Inseir NF-e Ref."), tshTotais);

@@ -24,6 +24,7 @@
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/ClientDataSet.h"
 #include "registrations/HistoricoCliente.h"
+#include "sales/PesquisaVendas.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
@@ -803,6 +804,7 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
     historico_cliente::ColunasFixas(GridCCe, DMClient->cdsCupomFiscalCCE,
                                     {{"NUMERO", "Nº"}, {"DATA_ENVIO", "Data Envio"}, {"PROTOCOLO", "Protocolo"},
                                      {"CARTA_CORRECAO", "Correção"}});
+    pesquisa_vendas::TitulosInteiros(GridCCe);
     l->addWidget(GridCCe, 1);
     l->addWidget(new QLabel(QStringLiteral("Texto da correção"), gbCartaCorrecao));
     edtCCe = new QPlainTextEdit(gbCartaCorrecao);

@@ -171,6 +171,7 @@ void TfOrcamento::montaConsulta()
          {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
          {"TOTALLIQUIDO", "Total Líquido"}, {"NOMEDIZIMISTA", "Cliente"}, {"NOMEVENDEDOR", "Vendedor"},
          {"FORMAPAGAMENTO", "Forma de Pagamento"}, {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
+    pesquisa_vendas::TitulosInteiros(GridOrcamentos);
     con->insertWidget(con->indexOf(Grid), GridOrcamentos, 1);
     GridExportacao = GridOrcamentos;
     connect(GridOrcamentos, &QTableView::doubleClicked, this, [this] {
@@ -334,6 +335,7 @@ void TfOrcamento::montaCadastro()
         {{"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição"}, {"REFFABRICANTE", "Ref. Fabricante"},
          {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"},
          {"xSubTotal", "Sub-Total"}});
+    pesquisa_vendas::TitulosInteiros(GridItens);
     gil->addWidget(GridItens);
     il->addWidget(gItens, 1);
     meio->addWidget(pnlItens, 3);
@@ -401,6 +403,7 @@ void TfOrcamento::montaCadastro()
     BindGrid(GridPagamentos, DMClient2->cdsOrcamento_Pagamento);
     historico_cliente::ColunasFixas(GridPagamentos, DMClient2->cdsOrcamento_Pagamento,
                                     {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
+    pesquisa_vendas::TitulosInteiros(GridPagamentos);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);

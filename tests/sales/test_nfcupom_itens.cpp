@@ -651,6 +651,13 @@ TEST_F(NFCupomCorrecoes, TheGridsShowTitledColumnsAndTheHeaderTheWholeDateAndTim
     EXPECT_FALSE(cg::Mostra(f.GridItens, "ID_EMPRESA"));
     EXPECT_EQ(cg::PrimeiraColuna(f.GridPagamentos), "Tipo de Pagamento");
     EXPECT_FALSE(cg::Mostra(f.GridPagamentos, "ID_TIPOPAGAMENTO"));
+    // Each title is read whole.
+    for (QTableView* g : {cupons, f.GridItens, f.GridPagamentos}) {
+        QHeaderView* h = g->horizontalHeader();
+        const int primeira = h->logicalIndex(0);
+        const QString titulo = g->model()->headerData(primeira, Qt::Horizontal).toString();
+        EXPECT_GE(h->sectionSize(primeira), h->fontMetrics().horizontalAdvance(titulo)) << titulo.toStdString();
+    }
     // The issue date and time fit whole in their edits.
     for (const auto& [nome, texto] : {std::pair{"DBEditDataEmissao", kHoje.toString("dd/MM/yyyy")},
                                       std::pair{"DBEditHoraEmissao", QStringLiteral("10:00:00")}}) {
