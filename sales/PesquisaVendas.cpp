@@ -1,13 +1,17 @@
 #include "sales/PesquisaVendas.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace pesquisa_vendas {
@@ -74,6 +78,18 @@ RotulosBusca ConcluiBusca(QVBoxLayout* con, QWidget* pagina, QFrame* topo, QComb
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
     return r;
+}
+
+void TitulosInteiros(QTableView* grid)
+{
+    if (!grid || !grid->model()) return;
+    auto ajusta = [grid] {
+        QHeaderView* h = grid->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c)) h->resizeSection(c, std::max(h->sectionSize(c), h->sectionSizeHint(c)));
+    };
+    ajusta();
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, ajusta);
 }
 
 }  // namespace pesquisa_vendas

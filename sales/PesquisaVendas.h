@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTableView;
 class QVBoxLayout;
 class QWidget;
 
@@ -47,5 +48,8 @@ struct RotulosBusca {
 // palavra(s)" as the kinds of query, the second chosen.
 RotulosBusca ConcluiBusca(QVBoxLayout* con, QWidget* pagina, QFrame* topo, QComboBox* cbxCampos,
                           QComboBox* cboxTipoConsulta, QLineEdit* edtPesquisa);
+
+// Every column of `grid` at least as wide as its title, now and after each reload.
+void TitulosInteiros(QTableView* grid);
 
 }  // namespace pesquisa_vendas

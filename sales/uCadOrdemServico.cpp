@@ -17,6 +17,7 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/HistoricoClienteGeral.h"
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uConsultaProduto.h"
@@ -109,19 +110,6 @@ QString colunaDoCampoOS(const QString& entrada)
     return QString();
 }
 
-// The grid shows only these fields, with the titles given, after every reload.
-void colunasOS(QTableView* g, TClientDataSet* ds, const QStringList& campos,
-               const std::vector<std::pair<const char*, const char*>>& titulos = {})
-{
-    auto mostra = [g, ds, campos, titulos] {
-        for (const auto& [c, t] : titulos)
-            if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
-        MostraSomenteColunas(g, campos);
-    };
-    QObject::connect(ds, &TClientDataSet::structureChanged, g, mostra);
-    mostra();
-}
-
 QLineEdit* caixaPainel(QWidget* pai, const char* nome, bool somenteLeitura, int largura = 80)
 {
     auto* e = new QLineEdit(pai);
@@ -206,10 +194,12 @@ void TfCadOrdemServico::montaConsulta()
     GridOS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridOS->verticalHeader()->setDefaultSectionSize(22);
     BindGrid(GridOS, &listaOS());
-    colunasOS(GridOS, &listaOS(),
-              {"ID", "DATA", "TOTALBRUTO", "TAXAACRESCIMO", "TOTALLIQUIDO", "xFechado", "NOMEDIZIMISTA", "FORMAPAGAMENTO",
-               "COMISSAO", "NOMEUSUARIO"},
-              {{"ID", "ID OS"}, {"xFechado", "Fechado"}, {"NOMEDIZIMISTA", "Cliente"}, {"FORMAPAGAMENTO", "Forma de Pagamento"}});
+    historico_cliente::ColunasFixas(
+        GridOS, &listaOS(),
+        {{"ID", "ID OS"}, {"DATA", "Data"}, {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"},
+         {"TOTALLIQUIDO", "Total Líquido"}, {"xFechado", "Fechado"}, {"NOMEDIZIMISTA", "Cliente"},
+         {"FORMAPAGAMENTO", "Forma de Pagamento"}, {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário"}});
+    pesquisa_vendas::TitulosInteiros(GridOS);
     con->insertWidget(con->indexOf(Grid), GridOS, 1);
     GridExportacao = GridOS;
     connect(GridOS, &QTableView::doubleClicked, this, [this] {
@@ -333,11 +323,12 @@ void TfCadOrdemServico::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, &itensOS());
-    colunasOS(GridItens, &itensOS(),
-              {"ID", "CODBAR", "DESCRICAOECF", "DESCRICAOSERVICO", "QUANTIDADE", "PRECO", "TAXADESCONTO", "TAXAACRESCIMO",
-               "xSubTotal"},
-              {{"DESCRICAOSERVICO", "Descrição do Serviço"}, {"PRECO", "Preço"}, {"TAXADESCONTO", "% Desconto"},
-               {"TAXAACRESCIMO", "% Acréscimo"}, {"xSubTotal", "Sub-Total"}});
+    historico_cliente::ColunasFixas(
+        GridItens, &itensOS(),
+        {{"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Descrição"},
+         {"DESCRICAOSERVICO", "Descrição do Serviço"}, {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"},
+         {"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"xSubTotal", "Sub-Total"}});
+    pesquisa_vendas::TitulosInteiros(GridItens);
     // Revisions are painted red.
     GridItens->setItemDelegate(new TDelegateRevisao(GridItens));
     gil->addWidget(GridItens);
@@ -409,7 +400,9 @@ void TfCadOrdemServico::montaCadastro()
     GridPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridPagamentos->setMaximumHeight(110);
     BindGrid(GridPagamentos, &pagamentosOS());
-    colunasOS(GridPagamentos, &pagamentosOS(), {"lookTipoPagamento", "VALOR"}, {{"lookTipoPagamento", "Tipo de Pagamento"}});
+    historico_cliente::ColunasFixas(GridPagamentos, &pagamentosOS(),
+                                    {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
+    pesquisa_vendas::TitulosInteiros(GridPagamentos);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);
@@ -576,6 +569,13 @@ void TfCadOrdemServico::montaAbas()
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
     GridCheques->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridCheques, DMClient->cdsCheque_Externo);
+    historico_cliente::ColunasFixas(
+        GridCheques, DMClient->cdsCheque_Externo,
+        {{"NUM_CHEQUE", "Nº Cheque"}, {"lookupBanco", "Banco"}, {"AGENCIA", "Agência"}, {"NUM_CONTA", "Conta"},
+         {"CORRENTISTA", "Correntista"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"}, {"EMISSAO", "Emissão"},
+         {"VENCIMENTO", "Vencimento"}, {"xValor", "Valor"}, {"lookupCliente", "Cliente"}, {"xCH_Repassado", "Repassado"},
+         {"xCH_Devolvido", "Devolvido"}, {"xDepositado", "Depositado"}, {"xAntecipado", "Antecipado"}});
+    pesquisa_vendas::TitulosInteiros(GridCheques);
     cl->addWidget(GridCheques);
     PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrasdos na Ordem de Serviço"));
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int i) {

@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
+#include "sales/PesquisaVendas.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelConsignadoVendedor.h"
@@ -232,17 +233,20 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
     bNaoAbrirDsPrincipal = true;
     SetDsPrinc(ds);
     auto colunas = [this, ds] {
-        GridColunas({QStringLiteral("ID"), QStringLiteral("DATA_SAIDA"), QStringLiteral("HORA_SAIDA"), QStringLiteral("xFechado"),
-                     QStringLiteral("TOTAL"), QStringLiteral("TOTAL_PECAS"), QStringLiteral("TOTAL_SALDO"),
-                     QStringLiteral("TOTAL_PECAS_SALDO"), QStringLiteral("xStatus"), QStringLiteral("LookupVendedor")});
         const std::pair<const char*, const char*> titulos[] = {
-            {"xFechado", "Fechado"}, {"xStatus", "Status"}, {"LookupVendedor", "Vendedor"}};
+            {"ID", "Número"}, {"DATA_SAIDA", "Data Saída"}, {"HORA_SAIDA", "Hora Saída"}, {"xFechado", "Fechado"},
+            {"TOTAL", "Total"}, {"TOTAL_PECAS", "Total Peças"}, {"TOTAL_SALDO", "Total Saldo"},
+            {"TOTAL_PECAS_SALDO", "Peças Saldo"}, {"xStatus", "Status"}, {"LookupVendedor", "Vendedor"}};
         for (const auto& [c, t] : titulos)
             if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
         for (const char* c : {"TOTAL", "TOTAL_SALDO"})
             if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
         for (const char* c : {"TOTAL_PECAS", "TOTAL_PECAS_SALDO"})
             if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayFormat(QStringLiteral("0.0"));
+        // After the titles, so that each column opens as wide as its title.
+        GridColunas({QStringLiteral("ID"), QStringLiteral("DATA_SAIDA"), QStringLiteral("HORA_SAIDA"), QStringLiteral("xFechado"),
+                     QStringLiteral("TOTAL"), QStringLiteral("TOTAL_PECAS"), QStringLiteral("TOTAL_SALDO"),
+                     QStringLiteral("TOTAL_PECAS_SALDO"), QStringLiteral("xStatus"), QStringLiteral("LookupVendedor")});
     };
     connect(ds, &TClientDataSet::structureChanged, this, colunas);
     colunas();
@@ -316,9 +320,12 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget* parent) : TfFormBase(parent)
                                {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"), QStringLiteral("QUANTIDADE"),
                                 QStringLiteral("QUANT_DEVOLVIDA"), QStringLiteral("QTD_ACERTADO"), QStringLiteral("xSaldoQtd"),
                                 QStringLiteral("PRECO"), QStringLiteral("xSubTotal"), QStringLiteral("xStatus")},
-                               {{"xSaldoQtd", "Saldo"}, {"xSubTotal", "Sub-Total"}, {"xStatus", "Status"}},
+                               {{"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição"}, {"QUANTIDADE", "Quantidade"},
+                                {"QUANT_DEVOLVIDA", "Qtd. Devolvida"}, {"QTD_ACERTADO", "Qtd. Acertada"}, {"xSaldoQtd", "Saldo"},
+                                {"PRECO", "Preço"}, {"xSubTotal", "Sub-Total"}, {"xStatus", "Status"}},
                                [this] { GridItensDelete(); });
     cad->insertWidget(pos++, GridItens, 1);
+    pesquisa_vendas::TitulosInteiros(GridItens);
 
     auto* totais = new QHBoxLayout;
     lblTotal = ce::Rotulo(pagCadastro, "lblTotal");

@@ -16,6 +16,7 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
@@ -171,6 +172,23 @@ void TfNFCupom::montaConsulta()
     gridCupons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridCupons->verticalHeader()->setDefaultSectionSize(22);
     BindGrid(gridCupons, &lista());
+    historico_cliente::ColunasFixas(
+        gridCupons, &lista(),
+        {{"IDCUPOM", "ID-Num.Cupom"}, {"NUM_ORCAMENTO", "Nº Orçamento"}, {"DATA", "Dt.Emissão"}, {"NUMERO", "Número"},
+         {"SERIE", "Série"}, {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
+         {"TOTALLIQUIDO", "Total Liquido"}, {"xFechado", "Fechado"}, {"xStatusNFe", "Status Sefaz"},
+         {"NOMEDIZIMISTA", "Nome Cliente"}, {"NOMEVENDEDOR", "Nome Vendedor"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},
+         {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
+    pesquisa_vendas::TitulosInteiros(gridCupons);
+    // The fiscal status column stays hidden after a reload while its filter is hidden.
+    connect(gridCupons->model(), &QAbstractItemModel::modelReset, gridCupons, [this, gridCupons] {
+        if (!cboxFiltroSEFAZ->isHidden()) return;
+        auto* m = qobject_cast<TDataSetTableModel*>(gridCupons->model());
+        for (int c = 0; m && c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && lista().Fields(f).FieldName() == QLatin1String("xStatusNFe")) gridCupons->setColumnHidden(c, true);
+        }
+    });
     con->insertWidget(con->indexOf(Grid), gridCupons, 1);
     GridExportacao = gridCupons;
     connect(gridCupons, &QTableView::doubleClicked, this, [this] {
@@ -253,10 +271,19 @@ void TfNFCupom::montaCadastro()
     DBEditIDCupom = new TDBEdit(ds, QStringLiteral("IDCUPOM"), gbCabecalho);
     DBEditIDCupom->setReadOnly(true);
     cab->addWidget(DBEditIDCupom, 0, 1);
+    // The date and the time fit whole: the grid would squeeze them to a few digits.
+    auto cabeNoTexto = [](QLineEdit* e, const QString& modelo) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(modelo) + 20);
+        return e;
+    };
     rotulo(QStringLiteral("Data Emissão"), 0, 1);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("DATA"), gbCabecalho), 0, 3);
+    auto* dataEmissao = new TDBEdit(ds, QStringLiteral("DATA"), gbCabecalho);
+    dataEmissao->setObjectName(QStringLiteral("DBEditDataEmissao"));
+    cab->addWidget(cabeNoTexto(dataEmissao, QStringLiteral("88/88/8888")), 0, 3);
     rotulo(QStringLiteral("Hora Emissão"), 0, 2);
-    cab->addWidget(new TDBEdit(ds, QStringLiteral("HORA"), gbCabecalho), 0, 5);
+    auto* horaEmissao = new TDBEdit(ds, QStringLiteral("HORA"), gbCabecalho);
+    horaEmissao->setObjectName(QStringLiteral("DBEditHoraEmissao"));
+    cab->addWidget(cabeNoTexto(horaEmissao, QStringLiteral("88:88:88")), 0, 5);
     rotulo(QStringLiteral("Nº NF-e / NFC-e"), 0, 3);
     cab->addWidget(new TDBEdit(ds, QStringLiteral("NUMERO"), gbCabecalho), 0, 7);
     rotulo(QStringLiteral("NF-e Série"), 0, 4);
@@ -366,6 +393,11 @@ void TfNFCupom::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, DMClient->cdsCupomItemRel);
+    historico_cliente::ColunasFixas(
+        GridItens, DMClient->cdsCupomItemRel,
+        {{"ID", "Item"}, {"IDCUPOM", "Cupom"}, {"ID_PRODUTO", "ID Produto"}, {"CODBAR", "Código de Barra"},
+         {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"VALORDESCONTO", "Desconto"}, {"VALORACRESCIMO", "Acréscimo"}});
+    pesquisa_vendas::TitulosInteiros(GridItens);
     il->addWidget(GridItens, 1);
     LSomaPecas = new QLabel(QStringLiteral("  Total quantidade peças : 0,0"), pnlItens);
     LSomaPecas->setObjectName(QStringLiteral("LSomaPecas"));
@@ -442,6 +474,9 @@ void TfNFCupom::montaCadastro()
     GridPagamentos->setMaximumHeight(110);
     GridPagamentos->setMinimumHeight(60);
     BindGrid(GridPagamentos, DMClient->cdsCupomPagamento);
+    historico_cliente::ColunasFixas(GridPagamentos, DMClient->cdsCupomPagamento,
+                                    {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
+    pesquisa_vendas::TitulosInteiros(GridPagamentos);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);

@@ -19,6 +19,8 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "registrations/HistoricoCliente.h"
+#include "sales/PesquisaVendas.h"
 #include "sales/LeitorCodigoBarra.h"
 #include "sales/NFCupomItemCalculo.h"
 #include "sales/uConsCupomFiscal.h"
@@ -308,6 +310,11 @@ void TfNFCupom::montaReferenciados()
     GridCupomRef->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridCupomRef->setMaximumHeight(140);
     BindGrid(GridCupomRef, DMClient2->cdsConsCupomFiscal_Ref);
+    historico_cliente::ColunasFixas(GridCupomRef, DMClient2->cdsConsCupomFiscal_Ref,
+                                    {{"ID_CUPOM_REF", "Cupom Ref."}, {"NUMERO", "Número"}, {"SERIE", "Série"},
+                                     {"MODELO_NF", "Modelo"}, {"UF", "UF"}, {"CNPJ", "CNPJ"}, {"MESANO", "Mês/Ano"},
+                                     {"CHAVE_ACESSO", "Chave de Acesso"}});
+    pesquisa_vendas::TitulosInteiros(GridCupomRef);
     ref->addWidget(GridCupomRef);
     auto* botoes = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Inseir NF-e Ref."), tshTotais);

@@ -23,6 +23,8 @@
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "platform/ClientDataSet.h"
+#include "registrations/HistoricoCliente.h"
+#include "sales/PesquisaVendas.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
@@ -799,6 +801,10 @@ void TfNFCupom::montaCartaCorrecao(QHBoxLayout* pagina)
     for (const char* oculto : {"IDCUPOM", "ID_EMPRESA"})
         if (TField* f = DMClient->cdsCupomFiscalCCE->FindField(QString::fromLatin1(oculto))) f->SetVisible(false);
     BindGrid(GridCCe, DMClient->cdsCupomFiscalCCE);
+    historico_cliente::ColunasFixas(GridCCe, DMClient->cdsCupomFiscalCCE,
+                                    {{"NUMERO", "Nº"}, {"DATA_ENVIO", "Data Envio"}, {"PROTOCOLO", "Protocolo"},
+                                     {"CARTA_CORRECAO", "Correção"}});
+    pesquisa_vendas::TitulosInteiros(GridCCe);
     l->addWidget(GridCCe, 1);
     l->addWidget(new QLabel(QStringLiteral("Texto da correção"), gbCartaCorrecao));
     edtCCe = new QPlainTextEdit(gbCartaCorrecao);

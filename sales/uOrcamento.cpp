@@ -14,6 +14,7 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/uConsultaCliente.h"
 #include "sales/NFCupomRotinas.h"
 #include "sales/PesquisaVendas.h"
@@ -119,31 +120,6 @@ void executaOrc(QSqlDatabase db, const QString& sql, const QVariantList& valores
     if (!q.exec()) throw EDatabaseError(q.lastError().text());
 }
 
-// The grid shows only these fields, with the titles given, after every reload.
-void colunasOrc(QTableView* g, TClientDataSet* ds, const QStringList& campos,
-                const std::vector<std::pair<const char*, const char*>>& titulos = {})
-{
-    auto mostra = [g, ds, campos, titulos] {
-        for (const auto& [c, t] : titulos)
-            if (TField* f = ds->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
-        MostraSomenteColunas(g, campos);
-        // In the order given.
-        auto* m = qobject_cast<TDataSetTableModel*>(g->model());
-        if (!m) return;
-        int pos = 0;
-        for (const QString& campo : campos) {
-            for (int c = 0; c < m->columnCount(); ++c) {
-                const int f = m->FieldIndexOfColumn(c);
-                if (f < 0 || ds->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
-                g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(c), pos++);
-                break;
-            }
-        }
-    };
-    QObject::connect(ds, &TClientDataSet::structureChanged, g, mostra);
-    mostra();
-}
-
 }  // namespace
 
 // ====================================================================== creation
@@ -189,10 +165,13 @@ void TfOrcamento::montaConsulta()
     GridOrcamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridOrcamentos->verticalHeader()->setDefaultSectionSize(22);
     BindGrid(GridOrcamentos, &listaOrc());
-    colunasOrc(GridOrcamentos, &listaOrc(),
-               {"ID", "DATA", "NUM_COTACAO", "xFechado", "TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO",
-                "NOMEDIZIMISTA", "NOMEVENDEDOR", "FORMAPAGAMENTO", "COMISSAO", "NOMEUSUARIO"},
-               {{"xFechado", "Fechado"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
+    historico_cliente::ColunasFixas(
+        GridOrcamentos, &listaOrc(),
+        {{"ID", "Nº Orçamento"}, {"DATA", "Data"}, {"NUM_COTACAO", "Nº de Cotação"}, {"xFechado", "Fechado"},
+         {"TOTALBRUTO", "Total Bruto"}, {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
+         {"TOTALLIQUIDO", "Total Líquido"}, {"NOMEDIZIMISTA", "Cliente"}, {"NOMEVENDEDOR", "Vendedor"},
+         {"FORMAPAGAMENTO", "Forma de Pagamento"}, {"COMISSAO", "Comissão"}, {"NOMEUSUARIO", "Usuário que Vendeu"}});
+    pesquisa_vendas::TitulosInteiros(GridOrcamentos);
     con->insertWidget(con->indexOf(Grid), GridOrcamentos, 1);
     GridExportacao = GridOrcamentos;
     connect(GridOrcamentos, &QTableView::doubleClicked, this, [this] {
@@ -351,10 +330,12 @@ void TfOrcamento::montaCadastro()
     GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BindGrid(GridItens, &itensOrc());
-    colunasOrc(GridItens, &itensOrc(),
-               {"ID", "CODBAR", "DESCRICAOLONGA", "REFFABRICANTE", "QUANTIDADE", "PRECO", "TAXADESCONTO", "TAXAACRESCIMO",
-                "xSubTotal"},
-               {{"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"}});
+    historico_cliente::ColunasFixas(
+        GridItens, &itensOrc(),
+        {{"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição"}, {"REFFABRICANTE", "Ref. Fabricante"},
+         {"QUANTIDADE", "Quantidade"}, {"PRECO", "Preço"}, {"TAXADESCONTO", "% Desconto"}, {"TAXAACRESCIMO", "% Acréscimo"},
+         {"xSubTotal", "Sub-Total"}});
+    pesquisa_vendas::TitulosInteiros(GridItens);
     gil->addWidget(GridItens);
     il->addWidget(gItens, 1);
     meio->addWidget(pnlItens, 3);
@@ -420,8 +401,9 @@ void TfOrcamento::montaCadastro()
     GridPagamentos->setMaximumHeight(110);
     GridPagamentos->setMinimumHeight(60);
     BindGrid(GridPagamentos, DMClient2->cdsOrcamento_Pagamento);
-    colunasOrc(GridPagamentos, DMClient2->cdsOrcamento_Pagamento, {"lookTipoPagamento", "VALOR"},
-               {{"lookTipoPagamento", "Tipo de Pagamento"}});
+    historico_cliente::ColunasFixas(GridPagamentos, DMClient2->cdsOrcamento_Pagamento,
+                                    {{"lookTipoPagamento", "Tipo de Pagamento"}, {"VALOR", "Valor"}});
+    pesquisa_vendas::TitulosInteiros(GridPagamentos);
     rl->addWidget(GridPagamentos);
     meio->addWidget(resumo, 1);
     dados->addLayout(meio, 1);

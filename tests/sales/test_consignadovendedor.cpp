@@ -2,6 +2,7 @@
 // products refused, the return dialog within the pieces not sold, closing and reopening in
 // one transaction each, and the closed-consignment summary of the current company.
 #include "tests/sales/EstoqueFixture.h"
+#include "tests/sales/ColunasGrade.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -103,6 +104,9 @@ TEST_F(Consignado, OneBarCodeTwiceIsOneItemAndInsertSetsTheNextQuantity)
               QStringList({"7|N|57|6|57|6"}));
     EXPECT_EQ(f->lblTotal->text(), "R$ 57,00");
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(colunas_grade::PrimeiraColuna(f->GridItens), "Código de Barra");
+    EXPECT_TRUE(colunas_grade::Mostra(f->GridItens, "xStatus"));
+    EXPECT_FALSE(colunas_grade::Mostra(f->GridItens, "ID_1"));
 
     // Delete on the selected item removes it with its audit row and stores the totals again.
     exec("delete from LOG");

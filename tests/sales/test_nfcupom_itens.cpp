@@ -3,6 +3,7 @@
 // Then the corrections of stored items, the reopen mark, the items view and the
 // referenced receipts.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/sales/ColunasGrade.h"
 
 #include <QKeyEvent>
 #include <QSqlRecord>
@@ -12,6 +13,7 @@
 #include <QTableView>
 
 #include "data/Transacao.h"
+#include "platform/Screenshot.h"
 #include "shell/base/DBControls.h"
 #include "registrations/uConsultaProduto.h"
 #include "sales/NFCupomItemCalculo.h"
@@ -624,6 +626,47 @@ TEST_F(NFCupomCorrecoes, ChangingAnItemLoadsItsValuesPerUnitAndRewritesItInPlace
     EXPECT_EQ(count("CUPOMITEM where IDCUPOM = 100"), 3);
     EXPECT_EQ(itemValor("QUANTIDADE", 2), Money(2)) << mensagens().join('|').toStdString();
     EXPECT_EQ(item("ID_PRODUTO", 2), "2");
+}
+
+TEST_F(NFCupomCorrecoes, TheGridsShowTitledColumnsAndTheHeaderTheWholeDateAndTime)
+{
+    namespace cg = colunas_grade;
+    cupomDeTresItens();
+    exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (1, 100, 1, 1, 117)");
+    TfNFCupom& f = edita();
+    auto* cupons = f.findChild<QTableView*>("GridCupons");
+    ASSERT_TRUE(cupons);
+    EXPECT_EQ(cg::PrimeiraColuna(cupons), "ID-Num.Cupom");
+    EXPECT_TRUE(cg::Mostra(cupons, "NOMEDIZIMISTA"));
+    EXPECT_FALSE(cg::Mostra(cupons, "ID_EMPRESA"));
+    EXPECT_FALSE(cg::Mostra(cupons, "xTotalBruto"));
+    EXPECT_EQ(cg::PrimeiraColuna(f.GridItens), "Item");
+    EXPECT_TRUE(cg::Mostra(f.GridItens, "VALORACRESCIMO"));
+    EXPECT_FALSE(cg::Mostra(f.GridItens, "ID_EMPRESA"));
+    EXPECT_FALSE(cg::Mostra(f.GridItens, "xSubTotal"));
+    // Reloading the items keeps the titles.
+    RunHandler([&] { f.GridItensKeyDown(Qt::Key_Delete); });
+    EXPECT_EQ(DMClient->cdsCupomItemRel->RecordCount(), 2);
+    EXPECT_EQ(cg::PrimeiraColuna(f.GridItens), "Item");
+    EXPECT_FALSE(cg::Mostra(f.GridItens, "ID_EMPRESA"));
+    EXPECT_EQ(cg::PrimeiraColuna(f.GridPagamentos), "Tipo de Pagamento");
+    EXPECT_FALSE(cg::Mostra(f.GridPagamentos, "ID_TIPOPAGAMENTO"));
+    // Each title is read whole.
+    for (QTableView* g : {cupons, f.GridItens, f.GridPagamentos}) {
+        QHeaderView* h = g->horizontalHeader();
+        const int primeira = h->logicalIndex(0);
+        const QString titulo = g->model()->headerData(primeira, Qt::Horizontal).toString();
+        EXPECT_GE(h->sectionSize(primeira), h->fontMetrics().horizontalAdvance(titulo)) << titulo.toStdString();
+    }
+    // The issue date and time fit whole in their edits.
+    for (const auto& [nome, texto] : {std::pair{"DBEditDataEmissao", kHoje.toString("dd/MM/yyyy")},
+                                      std::pair{"DBEditHoraEmissao", QStringLiteral("10:00:00")}}) {
+        auto* e = f.findChild<QLineEdit*>(nome);
+        ASSERT_TRUE(e) << nome;
+        EXPECT_EQ(e->text(), texto);
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(texto) + 8) << nome;
+    }
+    SaveScreenshot(&f, QStringLiteral("nfcupom_grade_itens"));
 }
 
 TEST_F(NFCupomCorrecoes, AnItemOfQuantityZeroLoadsZeroPerUnit)

@@ -2,6 +2,7 @@
 // defaults of a saved quote, closed quotes refused, the deletion with its items and
 // payment lines, and the search with its kinds, filters and the company.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
 
 #include <QComboBox>
@@ -378,6 +379,12 @@ TEST_F(Orcamento, TheItemDialogSavesANewQuoteFirstAndNumbersItsOwnItems)
         << mensagens().join('|').toStdString();
     EXPECT_EQ(value("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}).toString(), "150.00");
     EXPECT_EQ(DMClient2->cdsOrcamentoItemRel->RecordCount(), 3);
+    // The grids show their own titled columns only.
+    EXPECT_EQ(colunas_grade::PrimeiraColuna(f.GridItens), "Item");
+    EXPECT_TRUE(colunas_grade::Mostra(f.GridItens, "xSubTotal"));
+    EXPECT_FALSE(colunas_grade::Mostra(f.GridItens, "ID_ORCAMENTO"));
+    EXPECT_EQ(colunas_grade::PrimeiraColuna(f.GridOrcamentos), "Nº Orçamento");
+    EXPECT_FALSE(colunas_grade::Mostra(f.GridOrcamentos, "ID_EMPRESA"));
     // Delete in the items grid removes the current item with its audit row; only while editing.
     dialogs->answers.push_back(IDYES);
     f.GridItensKeyDown(Qt::Key_Delete);

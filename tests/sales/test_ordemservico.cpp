@@ -3,6 +3,7 @@
 // cash movement and links, all or nothing, no stock), the reopening of this order's rows
 // only, the client code kept out of the statements, and the prints.
 #include "tests/sales/NFCupomFixture.h"
+#include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
 
 #include <QFile>
@@ -183,6 +184,9 @@ TEST_F(OrdemServico, OnlyServicesAreEnteredTheFirstItemSavesTheOrderAndADeletedL
     itemPeloPainel(f, "7890601", 1);
     EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = ?", {id}), 2);
     EXPECT_EQ(dinheiro("select TOTALBRUTO from ORDEMSERVICO where ID = ?", {id}), M("120"));
+    EXPECT_EQ(colunas_grade::PrimeiraColuna(f.GridItens), "Item");
+    EXPECT_TRUE(colunas_grade::Mostra(f.GridItens, "DESCRICAOSERVICO"));
+    EXPECT_FALSE(colunas_grade::Mostra(f.GridItens, "ID_PRODUTO"));
 
     // The last item deleted: its number is taken again.
     TClientDataSet& it = *DMClient2->cdsOrdemServicoItemRel;
@@ -463,6 +467,11 @@ TEST_F(OrdemServico, TheChequesTabFollowsTheShownOrderByItsNumberWithinTheCompan
         return ids;
     };
     EXPECT_EQ(vistos(), QList<int>({911}));
+    EXPECT_EQ(colunas_grade::PrimeiraColuna(f.GridCheques), "Nº Cheque");
+    EXPECT_TRUE(colunas_grade::Mostra(f.GridCheques, "lookupBanco"));
+    EXPECT_FALSE(colunas_grade::Mostra(f.GridCheques, "ID_EMPRESA"));
+    EXPECT_EQ(colunas_grade::PrimeiraColuna(f.GridOS), "ID OS");
+    EXPECT_FALSE(colunas_grade::Mostra(f.GridOS, "ID_EMPRESA"));
     // Moving to the other order shows its cheques.
     const bool primeiro = l().RecNo() == 1;
     primeiro ? f.ac_nav_proximoExecute() : f.ac_nav_anteriorExecute();
