@@ -379,7 +379,7 @@ void TfCadVendedor::montaVendas(QWidget* pagina)
                                     {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
                                     {"TOTALLIQUIDO", "Total Líquido"}, {"VALIDADO", "Validado"}, {"NOMECLIENTE", "Cliente"},
                                     {"NOMEVENDEDOR", "Vendedor(a)"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},
-                                    {"NOMEUSUARIO", "Usuário"}});
+                                    {"NOMEUSUARIO", "Usuário que Vendeu"}});
     v->addWidget(GridCupons, 1);
     auto* t = new QGridLayout;
     lblQtdCupons = total(pagina, QStringLiteral("lblQtdCupons"));

@@ -4,6 +4,7 @@
 // the include key outside the booking path and the order list's search and totals.
 #include "tests/events/PedidoBuffetFixture.h"
 #include <QHeaderView>
+#include "platform/Screenshot.h"
 #include <QTableView>
 
 namespace {
@@ -24,6 +25,7 @@ TEST_F(PedidoBuffet, ANewOrderTakesTheBookingsNumberAndDataAndRefusesMissingData
     EXPECT_EQ(D().FieldByName("STATUS_PEDIDO").AsString(), "A");
     EXPECT_EQ(D().FieldByName("HORARIO_INICIO").AsString().left(5), "14:00");
     for (int i = 3; i <= 5; ++i) EXPECT_FALSE(f->PaginaExtra->isTabVisible(i)) << i;
+    SaveScreenshot(f.get(), QStringLiteral("pedido_buffet_cadastro"));
 
     struct Caso {
         std::function<void()> prepara;
