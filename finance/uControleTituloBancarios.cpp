@@ -213,6 +213,8 @@ void TfControleTituloBancarios::ac_incluirExecute()
 {
     MostraPaginaCadastro();
     mostraAba(tsAntecipar);
+    // Before the first filter the list has only its calculated columns: those of the list, titled.
+    historico_cliente::Colunas(tsAntecipar->grid, uct::listaTit(), uct::kColunasSelecaoTit, uct::kRotulosTit);
     estado(true);
 }
 
