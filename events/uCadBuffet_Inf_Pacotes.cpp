@@ -64,6 +64,9 @@ QTableView* gradePac(QWidget* pai, const char* nome, TClientDataSet* ds,
     g->horizontalHeader()->setStretchLastSection(true);
     BindGrid(g, ds);
     historico_cliente::ColunasFixas(g, ds, colunas);
+    // The titles read whole, also after each reload.
+    g->resizeColumnsToContents();
+    QObject::connect(g->model(), &QAbstractItemModel::modelReset, g, [g] { g->resizeColumnsToContents(); });
     QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g, [g](int c) { OrdenaGridPorTitulo(g, c, true); });
     return g;
 }

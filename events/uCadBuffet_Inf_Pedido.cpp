@@ -357,6 +357,9 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
                                     {{"NOME", "Aniversáriante"}, {"COMO_CHAMAR", "Gosta de ser Chamado"},
                                      {"DTNASCIMENTO", "Dt.Nascimento"}, {"xIdade", "Idade"}, {"CELULAR", "Celular 1"},
                                      {"FONE", "Telefone 1"}, {"EMAIL", "e-mail 1"}});
+    DBGridHomenageados->resizeColumnsToContents();
+    connect(DBGridHomenageados->model(), &QAbstractItemModel::modelReset, DBGridHomenageados,
+            [g = DBGridHomenageados] { g->resizeColumnsToContents(); });
     DBGridHomenageados->setAlternatingRowColors(true);
     DBGridHomenageados->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #00FFFF; }"));
     DBGridHomenageados->verticalHeader()->setDefaultSectionSize(30);
