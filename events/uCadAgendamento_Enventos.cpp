@@ -17,6 +17,7 @@
 #include "platform/DialogService.h"
 #include "registrations/CadastroControles.h"
 #include "registrations/uConsultaCliente.h"
+#include "registrations/HistoricoCliente.h"
 #include "reports/uRelAgendamentoEventos.h"
 #include "shell/ProgressGuard.h"
 #include "shell/WaitWindow.h"
@@ -139,10 +140,12 @@ TfCadAgendamento_Enventos::TfCadAgendamento_Enventos(QWidget* parent) : TfFormBa
     filtros->addWidget(cboxStatus);
     if (con) con->insertLayout(1, filtros);
     BindGrid(Grid, e.cdsConsulta_Eventos_Agendamento);
-    MostraSomenteColunas(Grid, {QStringLiteral("DATA_EVENTO"), QStringLiteral("xSemana"), QStringLiteral("HORARIO_INICIO"),
-                                QStringLiteral("HORARIO_FIM"), QStringLiteral("xStatus"), QStringLiteral("NOME"),
-                                QStringLiteral("TIPODOEVENTO"), QStringLiteral("LOCAL_SALAO_EVENTO"), QStringLiteral("VENDEDORAGENDA"),
-                                QStringLiteral("FONE1"), QStringLiteral("CELULAR1")});
+    historico_cliente::ColunasFixas(Grid, e.cdsConsulta_Eventos_Agendamento,
+                                    {{"DATA_EVENTO", "Data Evento"}, {"xSemana", "Dia da Semana"},
+                                     {"HORARIO_INICIO", "Horário Inicial"}, {"HORARIO_FIM", "Horário Final"},
+                                     {"xStatus", "Status"}, {"NOME", "Nome Cliente"}, {"TIPODOEVENTO", "Tipo do Evento"},
+                                     {"LOCAL_SALAO_EVENTO", "Local/Salão do Evento"}, {"VENDEDORAGENDA", "Vendedor(a)"},
+                                     {"FONE1", "Telefone 1"}, {"CELULAR1", "Celular 1"}});
 
     // ---- the register page: the booking beside the calendar and the bookings of its date
     GroupBox1->setTitle(QStringLiteral("  Dados do Agendamento : "));
@@ -225,6 +228,10 @@ TfCadAgendamento_Enventos::TfCadAgendamento_Enventos(QWidget* parent) : TfFormBa
     GridMesmaData->verticalHeader()->setVisible(false);
     GridMesmaData->horizontalHeader()->setStretchLastSection(true);
     BindGrid(GridMesmaData, e.cdsConsulta_Agendamento_Resumo);
+    historico_cliente::ColunasFixas(GridMesmaData, e.cdsConsulta_Agendamento_Resumo,
+                                    {{"NOME", "Cliente"}, {"LOCAL_SALAO_EVENTO", "Local / Salão"},
+                                     {"TIPODOEVENTO", "Tipo de Evento"}, {"HORARIO_INICIO", "Horário Inicial"},
+                                     {"HORARIO_FIM", "Horário final"}, {"VENDEDORAGENDA", "Vendedor(a)"}});
     lado->addWidget(CalendarioAgenda);
     lado->addWidget(GridMesmaData, 1);
     linha->addLayout(lado, 2);
@@ -399,8 +406,6 @@ void TfCadAgendamento_Enventos::PesquisandoAgenda_ClickCalendario()
     ev().Selecionar_Consulta_Agendamento_Resumo(dia, dia,
                                                 SqlFragment(QStringLiteral(" and EA.ID_EMPRESA = ? and EA.ID <> ? "), {empresaAg(), excluir}),
                                                 QStringLiteral(" Order By EA.DATA DESC, EA.HORARIO_INICIO "));
-    MostraSomenteColunas(GridMesmaData, {QStringLiteral("NOME"), QStringLiteral("LOCAL_SALAO_EVENTO"), QStringLiteral("TIPODOEVENTO"),
-                                         QStringLiteral("HORARIO_INICIO"), QStringLiteral("HORARIO_FIM"), QStringLiteral("VENDEDORAGENDA")});
 }
 
 bool TfCadAgendamento_Enventos::Verificar_Ja_Existe_Agendamento_Local()

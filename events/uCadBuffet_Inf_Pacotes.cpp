@@ -17,6 +17,7 @@
 #include "platform/Exceptions.h"
 #include "registrations/AcoesAbasHistorico.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelEventosListas.h"
 #include "reports/uRelListaPacotesEventosProdutos.h"
@@ -52,7 +53,8 @@ QPushButton* botaoPac(QWidget* pai, const char* nome, const QString& texto)
     return b;
 }
 
-QTableView* gradePac(QWidget* pai, const char* nome, TClientDataSet* ds, const QStringList& colunas)
+QTableView* gradePac(QWidget* pai, const char* nome, TClientDataSet* ds,
+                     const std::vector<std::pair<const char*, const char*>>& colunas)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
@@ -61,7 +63,10 @@ QTableView* gradePac(QWidget* pai, const char* nome, TClientDataSet* ds, const Q
     g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
     BindGrid(g, ds);
-    MostraSomenteColunas(g, colunas);
+    historico_cliente::ColunasFixas(g, ds, colunas);
+    // The titles read whole, also after each reload.
+    g->resizeColumnsToContents();
+    QObject::connect(g->model(), &QAbstractItemModel::modelReset, g, [g] { g->resizeColumnsToContents(); });
     QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g, [g](int c) { OrdenaGridPorTitulo(g, c, true); });
     return g;
 }
@@ -85,6 +90,7 @@ TfCadBuffet_Inf_Pacotes::TfCadBuffet_Inf_Pacotes(QWidget* parent) : TfFormBase(p
     e.Selecionar_Buffet_Inf_Pacotes_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaPac()}), QString());
     SetDsPrinc(ds);
     GridColunas({QStringLiteral("ID"), QStringLiteral("NOME_PACOTE")});
+    historico_cliente::ColunasFixas(Grid, ds, {{"ID", "ID"}, {"NOME_PACOTE", "Nome do Pacote"}});
 
     // ---- tab 0: the package and its prices
     PaginaExtra->setVisible(true);
@@ -129,9 +135,9 @@ TfCadBuffet_Inf_Pacotes::TfCadBuffet_Inf_Pacotes(QWidget* parent) : TfFormBase(p
     for (QPushButton* b : {sbInserir_Preco, sbExcluir_Homenageado, sbAlterar_Preco}) bp->addWidget(b);
     bp->addStretch();
     pp->addLayout(bp);
-    e.cdsBuffet_inf_pac_Precos->FieldByName(QStringLiteral("VALOR")).SetDisplayLabel(QStringLiteral("Valor do Pacote"));
     JvGrid_Homenageados = gradePac(PainelPrecos, "JvGrid_Homenageados", e.cdsBuffet_inf_pac_Precos,
-                                {QStringLiteral("PAGANTES"), QStringLiteral("DESCRICAO_PERIODO"), QStringLiteral("VALOR")});
+                                   {{"PAGANTES", "Pagantes"}, {"DESCRICAO_PERIODO", "Descrição do Período"},
+                                    {"VALOR", "Valor do Pacote"}});
     JvGrid_Homenageados->setMinimumHeight(60);
     pp->addWidget(JvGrid_Homenageados, 1);
     cad->addWidget(PainelPrecos, 1);
@@ -148,7 +154,7 @@ TfCadBuffet_Inf_Pacotes::TfCadBuffet_Inf_Pacotes(QWidget* parent) : TfFormBase(p
     for (QPushButton* b : {sbExluir, sbInserir, sbAlterar}) bi->addWidget(b);
     bi->addStretch();
     it->addLayout(bi);
-    GridItens = gradePac(tshHistorio, "GridItens", e.cdsBuffet_inf_pacotes_itens, {QStringLiteral("DESCRICAO_ITEM")});
+    GridItens = gradePac(tshHistorio, "GridItens", e.cdsBuffet_inf_pacotes_itens, {{"DESCRICAO_ITEM", "Descrição do Item"}});
     it->addWidget(GridItens, 1);
 
     // ---- tab 2: the texts of the printed lists
@@ -197,14 +203,12 @@ void TfCadBuffet_Inf_Pacotes::SelecionarItensPacote(int pacote)
 {
     evPac().Selecionar_Buffet_Inf_Pacotes_Itens_CRUD(
         SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresaPac(), pacote}), QString());
-    MostraSomenteColunas(GridItens, {QStringLiteral("DESCRICAO_ITEM")});
 }
 
 void TfCadBuffet_Inf_Pacotes::SelecionarPrecosPacote(int pacote)
 {
     evPac().Selecionar_Buffet_Inf_Pacotes_Precos_CRUD(
         SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresaPac(), pacote}), QString());
-    MostraSomenteColunas(JvGrid_Homenageados, {QStringLiteral("PAGANTES"), QStringLiteral("DESCRICAO_PERIODO"), QStringLiteral("VALOR")});
 }
 
 void TfCadBuffet_Inf_Pacotes::ConfigurarBotoesCadastro()

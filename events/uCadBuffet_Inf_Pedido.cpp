@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
 #include "shell/uPrincipal.h"
@@ -72,24 +73,6 @@ TDBEdit* editPed(TClientDataSet* ds, const char* campo, const char* nome, QWidge
     return e;
 }
 
-
-// Shows only the named fields of the grid's dataset, in the order given.
-void colunasPed(QTableView* grid, const QStringList& campos)
-{
-    MostraSomenteColunas(grid, campos);
-    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
-    if (!m || !m->DataSet()) return;
-    QHeaderView* h = grid->horizontalHeader();
-    int destino = 0;
-    for (const QString& campo : campos) {
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f < 0 || m->DataSet()->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
-            h->moveSection(h->visualIndex(c), destino++);
-            break;
-        }
-    }
-}
 
 }  // namespace ucadbuffetpedido
 
@@ -169,9 +152,11 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     rodape->addWidget(sbRelResumoPeriodo);
     if (con) con->addLayout(rodape);
     BindGrid(Grid, e.cdsConsulta_Buffet_Inf_Pedido);
-    MostraSomenteColunas(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"),
-                                QStringLiteral("xDiaSemana"), QStringLiteral("PED_HORAIO_I"), QStringLiteral("NOME"),
-                                QStringLiteral("NOMEVENDEDOR"), QStringLiteral("xTotalLiquido"), QStringLiteral("xStatus_Pedido")});
+    historico_cliente::ColunasFixas(Grid, e.cdsConsulta_Buffet_Inf_Pedido,
+                                    {{"PED_ID", "ID"}, {"PED_DATA", "Dt. Pedido"}, {"PED_DATA_EVENTO", "Dt. Evento"},
+                                     {"xDiaSemana", "Dia Semana"}, {"PED_HORAIO_I", "Horário Inicio"}, {"NOME", "Cliente"},
+                                     {"NOMEVENDEDOR", "Vendedor(a)"}, {"xTotalLiquido", "Total Liquido"},
+                                     {"xStatus_Pedido", "Status"}});
     connect(grupoTipoPesquisa, &QButtonGroup::idClicked, this, [this](int) { RunHandler([this] { TipoPesquisaExibirFiltros(); }); });
 
     // ---- the register page: six tabs
@@ -368,6 +353,13 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBGridHomenageados = new QTableView(homenageados);
     DBGridHomenageados->setObjectName(QStringLiteral("DBGridHomenageados"));
     BindGrid(DBGridHomenageados, e.cdsConsulta_Buffet_Inf_Homenageados);
+    historico_cliente::ColunasFixas(DBGridHomenageados, e.cdsConsulta_Buffet_Inf_Homenageados,
+                                    {{"NOME", "Aniversáriante"}, {"COMO_CHAMAR", "Gosta de ser Chamado"},
+                                     {"DTNASCIMENTO", "Dt.Nascimento"}, {"xIdade", "Idade"}, {"CELULAR", "Celular 1"},
+                                     {"FONE", "Telefone 1"}, {"EMAIL", "e-mail 1"}});
+    DBGridHomenageados->resizeColumnsToContents();
+    connect(DBGridHomenageados->model(), &QAbstractItemModel::modelReset, DBGridHomenageados,
+            [g = DBGridHomenageados] { g->resizeColumnsToContents(); });
     DBGridHomenageados->setAlternatingRowColors(true);
     DBGridHomenageados->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #00FFFF; }"));
     DBGridHomenageados->verticalHeader()->setDefaultSectionSize(30);
@@ -389,6 +381,8 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBGridItensPacote = new QTableView(tshHistorio);
     DBGridItensPacote->setObjectName(QStringLiteral("DBGridItensPacote"));
     BindGrid(DBGridItensPacote, e.cdsBuffet_inf_pacotes_itens);
+    historico_cliente::ColunasFixas(DBGridItensPacote, e.cdsBuffet_inf_pacotes_itens,
+                                    {{"DESCRICAO_ITEM", "Descrição dos Itens e Serviços"}});
     DBGridItensPacote->horizontalHeader()->setStretchLastSection(true);
     hist->addWidget(DBGridItensPacote, 1);
     auto* adic = new QGroupBox(QStringLiteral("Cardápio adicional :"), tshHistorio);
@@ -411,6 +405,9 @@ TfCadBuffet_Inf_Pedido::TfCadBuffet_Inf_Pedido(QWidget* parent) : TfFormBase(par
     DBGridCardapioAdicional = new QTableView(adic);
     DBGridCardapioAdicional->setObjectName(QStringLiteral("DBGridCardapioAdicional"));
     BindGrid(DBGridCardapioAdicional, e.cdsConsulta_Buffet_inf_Ped_Card_Adic);
+    historico_cliente::ColunasFixas(DBGridCardapioAdicional, e.cdsConsulta_Buffet_inf_Ped_Card_Adic,
+                                    {{"DESCRICAO", "Descrição"}, {"UNIDADE_MEDIDA", "Unid.Medida"}, {"QUANTIDADE", "Quantidade"},
+                                     {"VALOR", "Valor"}, {"xCortesia", "Cortesia"}});
     QFont titulos(QStringLiteral("Script MT Bold"));
     titulos.setBold(true);
     DBGridCardapioAdicional->horizontalHeader()->setFont(titulos);
@@ -655,12 +652,6 @@ void TfCadBuffet_Inf_Pedido::CalcularRegistrosTela()
         if (atual > 0) c.SetRecNo(atual);
         c.EnableControls();
     }
-    // The list's columns and their titles (its fields are made again by every search).
-    for (const auto& [campo, titulo] : {std::pair{"PED_ID", "ID"}, std::pair{"NOME", "Cliente"}, std::pair{"xTotalLiquido", "Total Liquido"}})
-        if (TField* f = c.FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
-    colunasPed(Grid, {QStringLiteral("PED_ID"), QStringLiteral("PED_DATA"), QStringLiteral("PED_DATA_EVENTO"), QStringLiteral("xDiaSemana"),
-                      QStringLiteral("PED_HORAIO_I"), QStringLiteral("NOME"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("xTotalLiquido"),
-                      QStringLiteral("xStatus_Pedido")});
     LQuantidade->setText(QString::number(n));
     LTotalValorBruto->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), bruto));
     LTotalValorLiquido->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), liquido));
@@ -1027,8 +1018,6 @@ void TfCadBuffet_Inf_Pedido::SelecionaCardapioAdicional(int pedido)
         c.First();
         c.EnableControls();
     }
-    colunasPed(DBGridCardapioAdicional, {QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
-                                                   QStringLiteral("VALOR"), QStringLiteral("xCortesia")});
     const QString mascara = QStringLiteral("R$ #,##0.00");
     lblTotalCobradoCardAdicional->setText(QStringLiteral("Total Cobrado: ") + FormatCurr(mascara, cobrado));
     lblTotalCortesiaCardAdicional->setText(QStringLiteral("Total Cortesia: ") + FormatCurr(mascara, cortesia));
@@ -1042,8 +1031,6 @@ void TfCadBuffet_Inf_Pedido::SelecionaHomenageadoPedido(int pedido)
     evPed().SelecionaHomenageadosBuffet_Inf(
         SqlFragment(QStringLiteral(" and EVH.ID_EMPRESA = ? and EVH.ID_BUFFET_INF_PEDIDO = ? "), {empresa(), pedido}),
         QStringLiteral(" Order By EVH.NOME "));
-    colunasPed(DBGridHomenageados, {QStringLiteral("NOME"), QStringLiteral("COMO_CHAMAR"), QStringLiteral("DTNASCIMENTO"),
-                                              QStringLiteral("xIdade"), QStringLiteral("CELULAR"), QStringLiteral("FONE"), QStringLiteral("EMAIL")});
 }
 
 bool TfCadBuffet_Inf_Pedido::gravaPedidoEContinua()
@@ -1075,7 +1062,6 @@ void TfCadBuffet_Inf_Pedido::tshHistorioShow()
     const int pacote = pedido > 0 && d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ID_BUFFET_INF_PACOTES")).AsInteger() : 0;
     const bool tem = evPed().Selecionar_Buffet_Inf_Pacotes_Itens_CRUD(
         SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {empresa(), pacote}), QString());
-    MostraSomenteColunas(DBGridItensPacote, {QStringLiteral("DESCRICAO_ITEM")});
     if (d && d->Active() && !d->IsEmpty()) {
         lblPedidoHistorico->setText(QStringLiteral("Pedido : ") + QString::number(pedido));
         lblClienteHistorico->setText(QStringLiteral("Cliente: ") + DBLCBoxCliente->currentText() + QStringLiteral("  ")

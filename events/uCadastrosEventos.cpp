@@ -10,6 +10,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "registrations/AcoesAbasHistorico.h"
+#include "registrations/HistoricoCliente.h"
 #include "reports/uRelEventosListas.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
@@ -73,7 +74,11 @@ void TfCadEventosTabela::ImprimeLista(TfRelCadastro& rel)
 
 TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
     : TfCadEventosTabela(parent, QStringLiteral("fCadLocalSalaoEvento"), QStringLiteral("Local/Salão Evento"), evCad().cdsEventos_Local_Salao,
-                         {QStringLiteral("ID"), QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("FONE1"), QStringLiteral("CELULAR1")})
+                         {QStringLiteral("ID"), QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("FONE1"), QStringLiteral("CELULAR1")},
+                         {{QStringLiteral("ID"), QStringLiteral("ID")},
+                          {QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("Descrição do Local / Salão")},
+                          {QStringLiteral("FONE1"), QStringLiteral("Telefone 1")},
+                          {QStringLiteral("CELULAR1"), QStringLiteral("Celular 1")}})
 {
     sSqlLista = QStringLiteral("select * from EVENTOS_LOCAL_SALAO order by ID");
     DMClient->garanteMunicipioTransportadora();
@@ -189,6 +194,10 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
     GridAgenda->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridAgenda->horizontalHeader()->setStretchLastSection(true);
     BindGrid(GridAgenda, evCad().cdsConsulta_Agendamento_Resumo);
+    historico_cliente::ColunasFixas(GridAgenda, evCad().cdsConsulta_Agendamento_Resumo,
+                                    {{"DATA_EVENTO", "Data Evento"}, {"NOME", "Cliente"}, {"LOCAL_SALAO_EVENTO", "Local / Salão"},
+                                     {"TIPODOEVENTO", "Tipo de Evento"}, {"HORARIO_INICIO", "Horário Inicial"},
+                                     {"HORARIO_FIM", "Horário final"}, {"VENDEDORAGENDA", "Vendedor(a)"}});
     hist->addWidget(GridAgenda, 1);
 
     connect(sbFiltrar, &QPushButton::clicked, this, [this] { RunHandler([this] { sbFiltrarClick(); }); });
@@ -321,9 +330,6 @@ void TfCadLocalSalaoEvento::Pesquisar_Agendamento_Eventos()
     evCad().Selecionar_Consulta_Agendamento_Resumo(dtpInicio_Agenda->date(), dtpFim_Agenda->date(),
                                                 SqlFragment(QStringLiteral(" and EA.ID_EMPRESA = ? and EA.ID_LOCAL_SALAO = ? "), {empresaCad(), salao}),
                                                 QStringLiteral(" Order By EA.DATA DESC, EA.HORARIO_INICIO "));
-    MostraSomenteColunas(GridAgenda, {QStringLiteral("DATA_EVENTO"), QStringLiteral("NOME"), QStringLiteral("LOCAL_SALAO_EVENTO"),
-                                      QStringLiteral("TIPODOEVENTO"), QStringLiteral("HORARIO_INICIO"), QStringLiteral("HORARIO_FIM"),
-                                      QStringLiteral("VENDEDORAGENDA")});
 }
 
 void TfCadLocalSalaoEvento::sbFiltrarClick()
@@ -340,7 +346,8 @@ void TfCadLocalSalaoEvento::sbFiltrarClick()
 
 TfCadTemaEvento::TfCadTemaEvento(QWidget* parent)
     : TfCadEventosTabela(parent, QStringLiteral("fCadTemaEvento"), QStringLiteral("Tema do Evento"), evCad().cdsEventos_Tema,
-                         {QStringLiteral("ID"), QStringLiteral("DESCRICAO")})
+                         {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
+                         {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Tema")}})
 {
     evCad().Selecionar_Tema_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do Tema : "));
@@ -378,7 +385,8 @@ void TfCadTemaEvento::ac_imprimirExecute()
 
 TfCadTipoEvento::TfCadTipoEvento(QWidget* parent)
     : TfCadEventosTabela(parent, QStringLiteral("fCadTipoEvento"), QStringLiteral("Tipo de Evento"), evCad().cdsEventos_Tipo_Evento,
-                         {QStringLiteral("ID"), QStringLiteral("DESCRICAO")})
+                         {QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
+                         {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Evento")}})
 {
     evCad().Selecionar_Tipo_Evento_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? "), {empresaCad()}), QStringLiteral(" order by ID"));
     GroupBox1->setTitle(QStringLiteral("  Dados do  Tipo de Evento : "));
@@ -418,7 +426,8 @@ void TfCadTipoEvento::ac_imprimirExecute()
 
 TfCadBuffet_Inf_UnidadeCardapio::TfCadBuffet_Inf_UnidadeCardapio(QWidget* parent)
     : TfCadTabela(parent, QStringLiteral("fCadBuffet_Inf_UnidadeCardapio"), QStringLiteral("Unidade Cardápio"), evCad().cdsBuffet_Inf_Unidade,
-                  {QStringLiteral("ID"), QStringLiteral("UNIDADE_MEDIDA")})
+                  {QStringLiteral("ID"), QStringLiteral("UNIDADE_MEDIDA")},
+                  {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("Unidade de Medida")}})
 {
     sSqlLista = QStringLiteral("select * from BUFFET_INF_UNIDADE order by ID");
     GroupBox1->setTitle(QStringLiteral("  Dados da Unidade : "));
@@ -453,7 +462,9 @@ void TfCadBuffet_Inf_UnidadeCardapio::ac_salvarExecute()
 
 TfCadBuffet_inf_cadapio_adic::TfCadBuffet_inf_cadapio_adic(QWidget* parent)
     : TfCadTabela(parent, QStringLiteral("fCadBuffet_inf_cadapio_adic"), QStringLiteral("Cardápio Adicional"), evCad().cdsBuffet_Inf_Cardapio,
-                  {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR"), QStringLiteral("lookupUnidade")})
+                  {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR"), QStringLiteral("lookupUnidade")},
+                  {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Cardápio")},
+                   {QStringLiteral("VALOR"), QStringLiteral("Valor")}, {QStringLiteral("lookupUnidade"), QStringLiteral("Unidade de Medida")}})
 {
     TClientDataSet* unidades = evCad().cdsBuffet_Inf_Unidade;
     unidades->Close();

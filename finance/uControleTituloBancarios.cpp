@@ -28,6 +28,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/uConsultaCliente.h"
 #include "registrations/uConsultaVendedor.h"
 #include "reports/uRelControleAntecipacoes.h"
@@ -86,6 +87,11 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget* parent) : TfFormCo
     GridColunas({QStringLiteral("DATAOPERACAO"), QStringLiteral("TIPOOPERACAO"), QStringLiteral("NOMEBANCO"),
                  QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"), QStringLiteral("xQuantidadeTitulos"),
                  QStringLiteral("xValorBruto_Ant"), QStringLiteral("xValorLiquido_Ant"), QStringLiteral("xDesagio")});
+    historico_cliente::ColunasFixas(Grid, DMClient2->cdsControle_Titulo_Bancario,
+                                    {{"DATAOPERACAO", "Data Operação"}, {"TIPOOPERACAO", "Tipo Operação"}, {"NOMEBANCO", "Banco"},
+                                     {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº da Conta"}, {"xQuantidadeTitulos", "Qtd.Títulos"},
+                                     {"xValorBruto_Ant", "Valor Bruto"}, {"xValorLiquido_Ant", "Valor Liquido"},
+                                     {"xDesagio", "% Deságio"}});
     ac_excluir->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{cbxCampos, cboxTipoConsulta, edtPesquisa, lblFiltro, LProximoPacote,
                                                       painelConsRapida})
@@ -207,6 +213,8 @@ void TfControleTituloBancarios::ac_incluirExecute()
 {
     MostraPaginaCadastro();
     mostraAba(tsAntecipar);
+    // Before the first filter the list has only its calculated columns: those of the list, titled.
+    historico_cliente::Colunas(tsAntecipar->grid, uct::listaTit(), uct::kColunasSelecaoTit, uct::kRotulosTit);
     estado(true);
 }
 

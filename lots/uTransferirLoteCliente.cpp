@@ -69,7 +69,8 @@ TfTransferirLoteCliente::TfTransferirLoteCliente(QWidget* parent) : TfFormBaseLa
     edtSaldo = new TValidateEdit(PainelCampos, 2);
     edtSaldo->setObjectName(QStringLiteral("edtSaldo"));
     edtSaldo->setReadOnly(true);
-    g->addWidget(edtSaldo, linha++, 1);
+    edtSaldo->setMinimumWidth(120);  // a balance of millions fits
+    g->addWidget(edtSaldo, linha++, 1, 1, 2);
 
     MemoObs = new QPlainTextEdit(PainelCampos);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));

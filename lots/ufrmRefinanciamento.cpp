@@ -20,6 +20,7 @@
 #include "data/uDMClient.h"
 #include "lots/uDMLoteamentoClient.h"
 #include "lots/ufrmLancARecRefinanciamento.h"
+#include "registrations/HistoricoCliente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/DataSetTableModel.h"
@@ -264,6 +265,10 @@ TfrmRefinanciamento::TfrmRefinanciamento(QWidget* parent) : QDialog(parent)
     GridPrice->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridPrice->setItemDelegate(new CoresPrice(GridPrice));
     BindGrid(GridPrice, cdsPrice);
+    historico_cliente::ColunasFixas(GridPrice, cdsPrice,
+                                    {{"Parcela", "Parcela"}, {"Vencimento", "Vencimento"}, {"Prestacao", "Prestação"},
+                                     {"Juros", "Juros"}, {"Amortizacao", "Amortização"}, {"SaldoDevedor", "Saldo Devedor"},
+                                     {"SomaAmortizado", "Acumula Amortizado"}});
     direita->addWidget(GridPrice, 1);
     direita->addWidget(new QLabel(
         QStringLiteral("(Duplo Click para calcular o refinanciamento pagando o \"Acumulado Amortizado\")"), this));

@@ -1,6 +1,7 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "data/ConexaoRemota.h"
 #include "data/uDMClient.h"
+#include "registrations/HistoricoCliente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetTableModel.h"
@@ -64,6 +65,9 @@ TfIntegraWeb_Korva_Municipios::TfIntegraWeb_Korva_Municipios(QWidget* parent) : 
     if (web) {
         auto* m = new TDataSetTableModel(web, this);
         grid->setModel(m);
+        historico_cliente::ColunasFixas(grid, web,
+                                        {{"NOMEACENTUADO", "Cidade"}, {"UF", "UF"}, {"CD_FEDERAL", "Código Federal"},
+                                         {"CD_ESTADUAL", "Código Estadual"}, {"CD_PREVIDENCIA", "Código Previdência"}});
     }
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -11,6 +11,7 @@
 #include "platform/Formats.h"
 #include "platform/Money.h"
 #include "registrations/CadastroControles.h"
+#include "registrations/HistoricoCliente.h"
 #include "registrations/ProdutosComum.h"
 #include "registrations/uCadUnidadeMedida.h"
 #include "registrations/uConsultaFornecedor.h"
@@ -95,6 +96,11 @@ TfCadProduto_buffet::TfCadProduto_buffet(QWidget* parent) : TfFormBase(parent)
     GridColunas({QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"), QStringLiteral("REFFABRICANTE"),
                  QStringLiteral("PRCOMPRA"), QStringLiteral("PRCUSTO"), QStringLiteral("PRVENDA"), QStringLiteral("COMISSAO"),
                  QStringLiteral("DTCADASTRO"), QStringLiteral("DATA_ALT")});
+    historico_cliente::ColunasFixas(Grid, ds,
+                                    {{"ID", "ID"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOLONGA", "Descrição Longa"},
+                                     {"REFFABRICANTE", "Ref. Fabricante"}, {"PRCOMPRA", "Preço Compra"}, {"PRCUSTO", "Preço Custo"},
+                                     {"PRVENDA", "Preço Venda"}, {"COMISSAO", "% Comissão"}, {"DTCADASTRO", "Dt.Cadastro"},
+                                     {"DATA_ALT", "Dt.Alterado"}});
     Grid->setItemDelegate(new TDelegateInativos(Grid));
     lblInativos = new QLabel(QStringLiteral("Produtos Inativos"), pagConsulta);
     lblInativos->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

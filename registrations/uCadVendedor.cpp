@@ -11,6 +11,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "registrations/HistoricoCliente.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelConsignadoVendedor.h"
@@ -330,19 +331,12 @@ void TfCadVendedor::montaConsignado(QWidget* pagina)
     v->addLayout(acoes);
     TClientDataSet* itens = RelClient().cdsVendedorConsigRel;
     GridConsignado = grade(pagina, QStringLiteral("GridConsignado"), itens);
-    auto colunas = [this, itens] {
-        MostraSomenteColunas(GridConsignado, {QStringLiteral("DATA_SAIDA"), QStringLiteral("HORA_SAIDA"), QStringLiteral("xFechado"),
-                                              QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
-                                              QStringLiteral("QUANT_DEVOLVIDA"), QStringLiteral("QTD_ACERTADO"),
-                                              QStringLiteral("xSaldoQtd"), QStringLiteral("PRECO"), QStringLiteral("xSubTotal"),
-                                              QStringLiteral("xStatus"), QStringLiteral("ESTOQUE"), QStringLiteral("NOMEUSUARIO")});
-        const std::pair<const char*, const char*> titulos[] = {{"xFechado", "Fechado"}, {"xSaldoQtd", "Saldo"},
-                                                               {"xSubTotal", "Sub-Total Saldo"}, {"xStatus", "Status"}};
-        for (const auto& [c, t] : titulos)
-            if (TField* f = itens->FindField(QString::fromLatin1(c))) f->SetDisplayLabel(QString::fromUtf8(t));
-    };
-    connect(itens, &TClientDataSet::structureChanged, this, colunas);
-    colunas();
+    historico_cliente::ColunasFixas(
+            GridConsignado, itens,
+            {{"DATA_SAIDA", "Dt.Saída"}, {"HORA_SAIDA", "Hora Saída"}, {"xFechado", "Fechado"}, {"CODBAR", "Código de Barra"},
+             {"DESCRICAOECF", "Descrição"}, {"QUANTIDADE", "Quantidade"}, {"QUANT_DEVOLVIDA", "Qtd.Devolvida"},
+             {"QTD_ACERTADO", "Qtd.Acertada"}, {"xSaldoQtd", "Saldo"}, {"PRECO", "Preço"}, {"xSubTotal", "Sub-Total Saldo"},
+             {"xStatus", "Status"}, {"ESTOQUE", "Estoque"}, {"NOMEUSUARIO", "Usuário"}});
     v->addWidget(GridConsignado, 1);
     auto* t = new QGridLayout;
     lblTotal = total(pagina, QStringLiteral("lblTotal"));
@@ -380,14 +374,12 @@ void TfCadVendedor::montaVendas(QWidget* pagina)
     cabecalho(pagina, v);
     TClientDataSet* cupons = DMClient->cdsCupomRel;
     GridCupons = grade(pagina, QStringLiteral("GridCupons"), cupons);
-    auto colunas = [this] {
-        MostraSomenteColunas(GridCupons, {QStringLiteral("IDCUPOM"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"),
-                                          QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TOTALLIQUIDO"),
-                                          QStringLiteral("VALIDADO"), QStringLiteral("NOMECLIENTE"), QStringLiteral("NOMEVENDEDOR"),
-                                          QStringLiteral("FORMAPAGAMENTO"), QStringLiteral("NOMEUSUARIO")});
-    };
-    connect(cupons, &TClientDataSet::structureChanged, this, colunas);
-    colunas();
+    historico_cliente::ColunasFixas(GridCupons, cupons,
+                                   {{"IDCUPOM", "Nº Cupom"}, {"DATA", "Data"}, {"TOTALBRUTO", "Total Bruto"},
+                                    {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
+                                    {"TOTALLIQUIDO", "Total Líquido"}, {"VALIDADO", "Validado"}, {"NOMECLIENTE", "Cliente"},
+                                    {"NOMEVENDEDOR", "Vendedor(a)"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},
+                                    {"NOMEUSUARIO", "Usuário que Vendeu"}});
     v->addWidget(GridCupons, 1);
     auto* t = new QGridLayout;
     lblQtdCupons = total(pagina, QStringLiteral("lblQtdCupons"));
@@ -420,16 +412,11 @@ void TfCadVendedor::montaRegiao(QWidget* pagina)
     auto* v = new QVBoxLayout(pagina);
     cabecalho(pagina, v);
     GridRegioes = grade(pagina, QStringLiteral("GridRegioes"), DMClient2->cdsVendedor_Regiao);
-    auto colRegioes = [this] { MostraSomenteColunas(GridRegioes, {QStringLiteral("ID"), QStringLiteral("DESCRICAO")}); };
-    connect(DMClient2->cdsVendedor_Regiao, &TClientDataSet::structureChanged, this, colRegioes);
-    colRegioes();
+    historico_cliente::ColunasFixas(GridRegioes, DMClient2->cdsVendedor_Regiao, {{"ID", "ID"}, {"DESCRICAO", "Região"}});
     v->addWidget(GridRegioes, 1);
     GridCidadesRegiao = grade(pagina, QStringLiteral("GridCidadesRegiao"), DMClient2->cdsVendedor_Regiao_Municipio);
-    auto colCidades = [this] {
-        MostraSomenteColunas(GridCidadesRegiao, {QStringLiteral("lookupMunicipio"), QStringLiteral("lookupUF")});
-    };
-    connect(DMClient2->cdsVendedor_Regiao_Municipio, &TClientDataSet::structureChanged, this, colCidades);
-    colCidades();
+    historico_cliente::ColunasFixas(GridCidadesRegiao, DMClient2->cdsVendedor_Regiao_Municipio,
+                                   {{"lookupMunicipio", "Municipio"}, {"lookupUF", "UF"}});
     v->addWidget(GridCidadesRegiao, 1);
     btnRelRegiao = new QPushButton(QStringLiteral("Relatório Região"), pagina);
     btnRelRegiao->setObjectName(QStringLiteral("btnRelRegiao"));
@@ -492,14 +479,12 @@ void TfCadVendedor::montaPedidos(QWidget* pagina)
     v->addLayout(h);
     TClientDataSet* pedidos = EventosClient().cdsEVENTOS_VENDAS_Rel;
     GridPedidos = grade(pagina, QStringLiteral("GridPedidos"), pedidos);
-    auto colunas = [this] {
-        MostraSomenteColunas(GridPedidos, {QStringLiteral("ID"), QStringLiteral("DATA_EVENTO"), QStringLiteral("TOTALBRUTO"),
-                                           QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TOTALLIQUIDO"),
-                                           QStringLiteral("VALIDADO"), QStringLiteral("NOMEDIZIMISTA"), QStringLiteral("NOMEVENDEDOR"),
-                                           QStringLiteral("FORMAPAGAMENTO"), QStringLiteral("NOMEUSUARIO")});
-    };
-    connect(pedidos, &TClientDataSet::structureChanged, this, colunas);
-    colunas();
+    historico_cliente::ColunasFixas(GridPedidos, pedidos,
+                                   {{"ID", "Nº Pedido"}, {"DATA_EVENTO", "Data Evento"}, {"TOTALBRUTO", "Total Bruto"},
+                                    {"TAXAACRESCIMO", "% Acréscimo"}, {"TAXADESCONTO", "% Desconto"},
+                                    {"TOTALLIQUIDO", "Total Líquido"}, {"VALIDADO", "Validado"}, {"NOMEDIZIMISTA", "Cliente"},
+                                    {"NOMEVENDEDOR", "Vendedor(a)"}, {"FORMAPAGAMENTO", "Forma de Pagamento"},
+                                    {"NOMEUSUARIO", "Usuário"}});
     v->addWidget(GridPedidos, 1);
     auto* t = new QGridLayout;
     lblQtdPedidos = total(pagina, QStringLiteral("lblQtdPedidos"));

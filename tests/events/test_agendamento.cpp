@@ -3,6 +3,8 @@
 // the confirmation, the search, the deletion of a booking with an order, "Abrir Pedido" and the
 // quick client; and two stations booking one hall for one day on the Firebird server.
 #include "tests/events/EventosFormsFixture.h"
+#include <QHeaderView>
+#include <QTableView>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -209,6 +211,15 @@ TEST_F(Agendamento, TheSearchBindsTheTypedTextForEachKindAndFilter)
         EXPECT_EQ(ids, k.ids);
         EXPECT_EQ(dialogs->sawText("Nenhum registro foi localizado."), k.ids.isEmpty());
         EXPECT_EQ(f->StatusPanel(1), "Quantidade de Registros : " + QString::number(k.ids.size()));
+    }
+    // The list shows the office's columns with their titles; internal keys stay hidden.
+    QTableView* g = f->Grid;
+    auto* m = g->model();
+    EXPECT_EQ(m->headerData(g->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString(), "Data Evento");
+    EXPECT_EQ(m->headerData(g->horizontalHeader()->logicalIndex(5), Qt::Horizontal).toString(), "Nome Cliente");
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        if (titulo == "ID_AGENDAMENTO" || titulo == "ID_CLIENTE" || titulo == "STATUS_AGENDA") EXPECT_TRUE(g->isColumnHidden(c)) << titulo.toStdString();
     }
 }
 

@@ -3,6 +3,9 @@
 // transaction, the totals and rates, the deletion with the booking's fate, the closed order,
 // the include key outside the booking path and the order list's search and totals.
 #include "tests/events/PedidoBuffetFixture.h"
+#include <QHeaderView>
+#include "platform/Screenshot.h"
+#include <QTableView>
 
 namespace {
 
@@ -22,6 +25,7 @@ TEST_F(PedidoBuffet, ANewOrderTakesTheBookingsNumberAndDataAndRefusesMissingData
     EXPECT_EQ(D().FieldByName("STATUS_PEDIDO").AsString(), "A");
     EXPECT_EQ(D().FieldByName("HORARIO_INICIO").AsString().left(5), "14:00");
     for (int i = 3; i <= 5; ++i) EXPECT_FALSE(f->PaginaExtra->isTabVisible(i)) << i;
+    SaveScreenshot(f.get(), QStringLiteral("pedido_buffet_cadastro"));
 
     struct Caso {
         std::function<void()> prepara;
@@ -266,6 +270,22 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
     EXPECT_EQ(f->LQuantidade->text(), "2");
     EXPECT_TRUE(f->LTotalValorBruto->text().contains("3.000,00") || f->LTotalValorBruto->text().contains("3,000.00"));
     EXPECT_TRUE(f->LTotalValorLiquido->text().contains("2.700,50") || f->LTotalValorLiquido->text().contains("2,700.50"));
+    {
+        // The list shows the office's columns with their titles; internal keys stay hidden.
+        QTableView* g = f->Grid;
+        auto* m = g->model();
+        EXPECT_EQ(m->headerData(g->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString(), "ID");
+        EXPECT_EQ(m->headerData(g->horizontalHeader()->logicalIndex(7), Qt::Horizontal).toString(), "Total Liquido");
+        int visiveis = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            if (g->isColumnHidden(c)) continue;
+            ++visiveis;
+            EXPECT_NE(titulo, "ID_CLIENTE");
+            EXPECT_FALSE(titulo.startsWith('x')) << titulo.toStdString();
+        }
+        EXPECT_EQ(visiveis, 9);
+    }
     EXPECT_EQ(busca(0, dia, dia), QList<int>({8}));
     EXPECT_EQ(busca(0, dia, dia.addDays(1), 1), QList<int>({8}));
     EXPECT_EQ(busca(0, dia, dia.addDays(1), 2), QList<int>({9}));

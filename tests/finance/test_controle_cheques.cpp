@@ -4,9 +4,11 @@
 #include "tests/finance/DepositosFixture.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "finance/uControleChequeExterno.h"
 #include "finance/uControleTituloBancarios.h"
@@ -139,6 +141,12 @@ TEST_F(ControleCheques, DepositWithNothingMarkedStillOpensTheHeaderAndASecondDep
     f->bbLocalizar->click();
     EXPECT_EQ(f->DsPrinc()->RecordCount(), 1);
     EXPECT_EQ(f->totais.quantidade->text(), "2");
+    // The operations list shows its columns titled, the date first and the bank key hidden.
+    QTableView* g = f->Grid;
+    EXPECT_EQ(g->model()->headerData(g->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString(),
+              QString::fromUtf8("Data Operação"));
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString() == "ID_BANCO_CONTA") EXPECT_TRUE(g->isColumnHidden(c));
 }
 
 TEST_F(ControleCheques, ReversingAllThreeChequesWritesThreeAuditRowsAndKeepsTheHeader)

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 
 #include "lots/uConsultaRefinanciamento.h"
 #include "lots/ufrmLancARecRefinanciamento.h"
@@ -242,6 +244,10 @@ TEST_F(Refinanciamento, TheWindowShowsThePriceTableAndRefusesTheOpeningRow)
         // The rate used is the box's 1.23.
         w.cdsPrice->Locate("Parcela", 1);
         vistos << QString::number(w.cdsPrice->FieldByName("Juros").AsFloat(), 'f', 6);
+        // The instalment follows the due date in the grid.
+        vistos << w.GridPrice->model()
+                      ->headerData(w.GridPrice->horizontalHeader()->logicalIndex(2), Qt::Horizontal)
+                      .toString();
         w.cdsPrice->Locate("Parcela", 0);
         w.EscolherParcela();
         vistos << w.edtValorPago->text() << w.EditParcelasRestante->text();
@@ -259,12 +265,13 @@ TEST_F(Refinanciamento, TheWindowShowsThePriceTableAndRefusesTheOpeningRow)
     ASSERT_TRUE(DMClient2->cdsLancamento_A_Receber->Locate("ID", ids[1]));
     f->btnRefinanciamento->click();
     const double pv = ValorPresenteParcelas(3, 3, 0.0123, 100.0);
-    ASSERT_EQ(vistos.size(), 12) << dialogs->texts().join("|").toStdString();
+    ASSERT_EQ(vistos.size(), 13) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(vistos.mid(0, 6), (QStringList{"1,234567", "1,23", TValidateEdit::Texto(pv, 2), "4", "023", "1-JARDIM UM"}));
     EXPECT_EQ(vistos[6], QString::number(1.23 * pv / 100, 'f', 6));
-    EXPECT_EQ(vistos.mid(7, 3), (QStringList{"0,00", "3", "Atenção...Processo não permitido para valor pago zero(0)."}));
-    EXPECT_TRUE(vistos[10].startsWith("Atenção...\nTaxa de juros inválida.")) << vistos[10].toStdString();
+    EXPECT_EQ(vistos[7], QString::fromUtf8("Prestação"));
+    EXPECT_EQ(vistos.mid(8, 3), (QStringList{"0,00", "3", "Atenção...Processo não permitido para valor pago zero(0)."}));
     EXPECT_TRUE(vistos[11].startsWith("Atenção...\nTaxa de juros inválida.")) << vistos[11].toStdString();
+    EXPECT_TRUE(vistos[12].startsWith("Atenção...\nTaxa de juros inválida.")) << vistos[12].toStdString();
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
 }
 

@@ -4,8 +4,10 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "tests/support/MariaDbServer.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -67,6 +69,13 @@ TEST_F(Municipios, TheSearchFindsTheTextAnywhereAndLiterally)
     EXPECT_EQ(Achados(*f, "SAO"), (QStringList{"PASSAO", "SAO BERNARDO DO CAMPO", "SAO JOSE DOS QUATRO MARCOS D'OESTE", "SAO PAULO"}));
     EXPECT_TRUE(f->bAchou);
     EXPECT_TRUE(f->btnIntegrar->isEnabled());
+    {
+        // The found cities show titled columns, the city first; the reference key stays hidden.
+        QTableView* g = f->grid;
+        EXPECT_EQ(g->model()->headerData(g->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString(), "Cidade");
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == "ID") EXPECT_TRUE(g->isColumnHidden(c));
+    }
     EXPECT_EQ(Achados(*f, "D'OESTE"), (QStringList{"SAO JOSE DOS QUATRO MARCOS D'OESTE"}));
     EXPECT_EQ(Achados(*f, "A\\I"), (QStringList{"BARRA\\INVERTIDA"}));
     EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "registrations/uCadProduto_buffet.h"
@@ -96,6 +98,14 @@ TEST_F(CadProduto, ANewProductIsWrittenWithItsSupplierAndAStockRowInEveryCompany
     EXPECT_EQ(Value("select PRVENDA from PRODUTO where ID = 42").toString(), "9");
     EXPECT_EQ(Count("PRODUTO_FORNECEDOR where ID_PRODUTO = 42"), 2);
     EXPECT_EQ(Log().back().acao, "U");
+
+    // The list shows its columns in their order with their titles; the rest stays hidden.
+    QTableView* g = f->Grid;
+    auto titulo = [g](int visual) { return g->model()->headerData(g->horizontalHeader()->logicalIndex(visual), Qt::Horizontal).toString(); };
+    EXPECT_EQ(titulo(1), QString::fromUtf8("Código de Barra"));
+    EXPECT_EQ(titulo(7), QString::fromUtf8("% Comissão"));
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString() == "ID_CFOP") EXPECT_TRUE(g->isColumnHidden(c));
 }
 
 TEST_F(CadProduto, TheNineChecksComeInTheirOrder)

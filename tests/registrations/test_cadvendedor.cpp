@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -353,6 +354,14 @@ TEST_F(CadVendedor, TheReceiptsTabListsTheCurrentCompanysReceiptsWithTheirTotals
     EXPECT_EQ(f->lblTotalLiquido->text(), FormatCurr("R$ #,##0.00", Money::parse("140.50")));
     EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "1");  // an empty VALIDADO is not closed
     EXPECT_EQ(f->lblTotalLiquidoNaoFechados->text(), FormatCurr("R$ #,##0.00", Money::parse("40.50")));
+    {
+        // The receipts show titled columns, the number first; internal keys stay hidden.
+        QTableView* g = f->GridCupons;
+        EXPECT_EQ(g->model()->headerData(g->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString(),
+                  QString::fromUtf8("Nº Cupom"));
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == "ID_CLIENTE") EXPECT_TRUE(g->isColumnHidden(c));
+    }
     f->ac_nav_proximo->trigger();  // salesperson 8
     EXPECT_EQ(f->lblQtdCupons->text(), "1");
     EXPECT_EQ(f->lblQtdCuponsNaoFechados->text(), "0");
