@@ -129,3 +129,42 @@ TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds)
     });
     return model;
 }
+
+void MostraSomenteColunas(QTableView* grid, const QStringList& campos)
+{
+    auto* m = grid ? qobject_cast<TDataSetTableModel*>(grid->model()) : nullptr;
+    if (!m || !m->DataSet()) return;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const int f = m->FieldIndexOfColumn(c);
+        grid->setColumnHidden(c, f < 0 || !campos.contains(m->DataSet()->Fields(f).FieldName(), Qt::CaseInsensitive));
+    }
+    // The shown columns stand in the order they were asked for.
+    QHeaderView* h = grid->horizontalHeader();
+    int destino = 0;
+    for (const QString& campo : campos)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int f = m->FieldIndexOfColumn(c);
+            if (f >= 0 && m->DataSet()->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), destino++);
+                break;
+            }
+        }
+}
+
+void TitulaColunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
+{
+    if (!ds || !grid) return;
+    QStringList nomes;
+    for (const auto& [campo, titulo] : campos) {
+        if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
+        nomes << QString::fromLatin1(campo);
+    }
+    MostraSomenteColunas(grid, nomes);
+}
+
+void FixaColunasTituladas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
+{
+    if (!grid || !grid->model()) return;
+    TitulaColunas(grid, ds, campos);
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, ds, campos] { TitulaColunas(grid, ds, campos); });
+}

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <utility>
 #include <vector>
 
 #include "platform/ClientDataSet.h"
@@ -47,3 +48,10 @@ private:
 // Puts a dataset in a table view: the model, the row selection following the
 // dataset's current row and title clicks sorting.
 TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds);
+
+// Shows only the named fields of a bound grid's dataset, in the order named.
+void MostraSomenteColunas(QTableView* grid, const QStringList& campos);
+// The same with the fields' titles given as (field, title) pairs.
+void TitulaColunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);
+// TitulaColunas now and again each time the grid's dataset reopens.
+void FixaColunasTituladas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos);

@@ -195,27 +195,6 @@ void Maiusculas(QLineEdit* edit)
 #include <QTableView>
 #include "platform/DataSetTableModel.h"
 
-void MostraSomenteColunas(QTableView* grid, const QStringList& campos)
-{
-    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
-    if (!m || !m->DataSet()) return;
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const int f = m->FieldIndexOfColumn(c);
-        grid->setColumnHidden(c, f < 0 || !campos.contains(m->DataSet()->Fields(f).FieldName(), Qt::CaseInsensitive));
-    }
-    // The shown columns stand in the order they were asked for.
-    QHeaderView* h = grid->horizontalHeader();
-    int destino = 0;
-    for (const QString& campo : campos)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f >= 0 && m->DataSet()->Fields(f).FieldName().compare(campo, Qt::CaseInsensitive) == 0) {
-                h->moveSection(h->visualIndex(c), destino++);
-                break;
-            }
-        }
-}
-
 void TDelegateInativos::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);

@@ -5,6 +5,8 @@
 // choice to the field while the row is being inserted or edited.
 #pragma once
 
+#include "platform/DataSetTableModel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -110,9 +112,7 @@ private:
 // The edit turns what is typed into capitals (the cursor stays where it was).
 void Maiusculas(QLineEdit* edit);
 
-class QTableView;
-// Shows only the named fields of the grid's dataset (in the dataset's order).
-void MostraSomenteColunas(QTableView* grid, const QStringList& campos);
+// MostraSomenteColunas (the named fields of a grid's dataset) is the grid adapter's.
 
 // Rows of the grid's dataset whose ATIVO is 'N': yellow text on red.
 class TDelegateInativos : public QStyledItemDelegate {

@@ -85,16 +85,12 @@ std::vector<std::pair<const char*, const char*>> ColunasPagamentosPagar()
 
 void Colunas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
 {
-    QStringList nomes;
-    for (const auto& campo : campos) nomes << QString::fromLatin1(campo.first);
-    Colunas(grid, ds, nomes, campos);
+    TitulaColunas(grid, ds, campos);
 }
 
 void ColunasFixas(QTableView* grid, TClientDataSet* ds, const std::vector<std::pair<const char*, const char*>>& campos)
 {
-    if (!grid || !grid->model()) return;
-    Colunas(grid, ds, campos);
-    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, ds, campos] { Colunas(grid, ds, campos); });
+    FixaColunasTituladas(grid, ds, campos);
 }
 
 void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
@@ -104,18 +100,6 @@ void Colunas(QTableView* grid, TClientDataSet* ds, const QStringList& campos,
     for (const auto& [campo, titulo] : rotulos)
         if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(titulo));
     MostraSomenteColunas(grid, campos);
-    auto* m = qobject_cast<TDataSetTableModel*>(grid->model());
-    if (!m) return;
-    QHeaderView* h = grid->horizontalHeader();
-    int destino = 0;
-    for (const QString& nome : campos)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const int f = m->FieldIndexOfColumn(c);
-            if (f >= 0 && ds->Fields(f).FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
-                h->moveSection(h->visualIndex(c), destino++);
-                break;
-            }
-        }
 }
 
 QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet* ds)

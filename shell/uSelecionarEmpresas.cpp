@@ -51,15 +51,8 @@ TfSelecionarEmpresas::TfSelecionarEmpresas(QWidget* parent) : QDialog(parent)
     if (DMClient && DMClient->cdsEmpresaConsulta) {
         BindGrid(Grid, DMClient->cdsEmpresaConsulta);
         // Only the four columns of the list.
-        auto* model = static_cast<TDataSetTableModel*>(Grid->model());
-        connect(model, &QAbstractItemModel::modelReset, this, [this, model] {
-            TClientDataSet* ds = model->DataSet();
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const int f = model->FieldIndexOfColumn(c);
-                const QString nome = f >= 0 && f < ds->FieldCount() ? ds->Fields(f).FieldName() : QString();
-                Grid->setColumnHidden(c, nome == QLatin1String("TIPO_REGIME"));
-            }
-        });
+        FixaColunasTituladas(Grid, DMClient->cdsEmpresaConsulta,
+                             {{"ID", "ID"}, {"NOMEFANTASIA", "Nome Fantasia"}, {"RAZAOSOCIAL", "Razão Social"}, {"CNPJ", "CNPJ"}});
     }
 }
 

@@ -7,6 +7,9 @@
 #include "shell/uPrincipal.h"
 #include "shell/uSelecionarEmpresas.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace {
 
 class SelecionarEmpresas : public UsersTest {
@@ -50,6 +53,14 @@ TEST_F(SelecionarEmpresas, ChosenRowBecomesTheCurrentCompanyAndCancelEndsTheProg
     TfPrincipal principal;
     dialogs->onShowModal = [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "SELECIONAR EMPRESAS ");
+        // The list's four columns, titled, the tax regime hidden.
+        QTableView* g = static_cast<TfSelecionarEmpresas*>(d)->Grid;
+        QStringList titulos;
+        for (int v = 0; v < g->model()->columnCount(); ++v) {
+            const int c = g->horizontalHeader()->logicalIndex(v);
+            if (!g->isColumnHidden(c)) titulos << g->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(titulos, (QStringList{"ID", "Nome Fantasia", "Razão Social", "CNPJ"}));
         DMClient->cdsEmpresaConsulta->Locate("ID", 3);
         static_cast<TfSelecionarEmpresas*>(d)->bbSelecionarClick();
         return d->result();
