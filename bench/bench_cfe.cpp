@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/BenchTempo.h"
-#include "sat/pcnCFe.h"
+#include "sat/CFe.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ Money centavos(int64_t c)
 
 void preencheVenda(TCFe& c, const std::vector<ItemPlano>& itens)
 {
-    using namespace pcnCFe;
+    using namespace CFe;
     c.infCFe.versao = 0.07;
     c.infCFe.versaoDadosEnt = 0.07;
     c.infCFe.versaoSB = 10000;

@@ -15,7 +15,7 @@
 #include "bench/BenchTempo.h"
 #include "data/Transacao.h"
 #include "fiscal/uImportaXMLNfe.h"
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/model/NotasFiscais.h"
 #include "platform/DialogService.h"
 
 namespace {

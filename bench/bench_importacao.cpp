@@ -13,7 +13,7 @@
 #include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include "data/Transacao.h"
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/model/NotasFiscais.h"
 #include "platform/DialogService.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/BenchTempo.h"
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFe.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "platform/DateTime.h"
 
 namespace {

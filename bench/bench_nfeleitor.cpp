@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/BenchTempo.h"
-#include "nfe/model/pcnNFe.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "platform/DateTime.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "fiscal/ServicoCFeRemoto.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/Conversao.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
@@ -277,7 +277,7 @@ void TfProgresso_NFe_NFCe::EnviarCFe()
         TClientDataSet& it = *DMClient->sdsItem_Produto_NFe;
         for (it.First(); !it.Eof(); it.Next()) {
             auto texto = [&it](const char* c) { return it.FieldByName(QString::fromLatin1(c)).AsString(); };
-            pcnCFe::TDetCollectionItem& d = cfe.Det.Add();
+            CFe::TDetCollectionItem& d = cfe.Det.Add();
             d.nItem = it.FieldByName(QStringLiteral("SEQUENCIA")).AsInteger();
             d.Prod.cProd = QStringLiteral("%1").arg(it.FieldByName(QStringLiteral("ID_PRODUTO")).AsInteger(), 4, 10, QLatin1Char('0'));
             d.Prod.xProd = longa ? texto("DESCRICAOLONGA") : texto("DESCRICAOECF");
@@ -316,7 +316,7 @@ void TfProgresso_NFe_NFCe::EnviarCFe()
     static const TfisCodigoMP meios[] = {mpDinheiro,      mpCheque,      mpCartaodeCredito, mpCartaodeDebito,  mpCreditoLoja,
                                          mpValeAlimentacao, mpValeRefeicao, mpValePresente,    mpValeCombustivel, mpOutros};
     for (cdsCobranca.First(); !cdsCobranca.Eof(); cdsCobranca.Next()) {
-        pcnCFe::TMPCollectionItem& p = cfe.Pagto.Add();
+        CFe::TMPCollectionItem& p = cfe.Pagto.Add();
         const int id = cdsCobranca.FieldByName(QStringLiteral("id")).AsInteger();
         if (id >= 0 && id < int(std::size(meios))) p.cMP = meios[id];
         p.vMP = Money::fromDouble(cdsCobranca.FieldByName(QStringLiteral("Valor")).AsFloat());

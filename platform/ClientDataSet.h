@@ -244,7 +244,7 @@ public:
     // Copies the structure and rows of another dataset (as CloneCursor/Data copy).
     void CopyFrom(TClientDataSet& other);
 
-    // ---- events (one handler each, as the original components had)
+    // ---- events (one handler of each kind per dataset)
     std::function<void(TClientDataSet&)> OnNewRecord;
     std::function<void(TClientDataSet&)> OnCalcFields;
     std::function<void(TClientDataSet&)> BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,

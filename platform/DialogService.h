@@ -12,7 +12,7 @@ class QWidget;
 
 enum class MsgType { Warning, Error, Information, Confirmation, Custom };
 
-// Buttons and answers, as the message dialogs of the original program had them.
+// Buttons a message dialog can show, and the answer that each one gives.
 enum MsgButton : unsigned {
     mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3,
     mbAbort = 1u << 4, mbRetry = 1u << 5, mbIgnore = 1u << 6, mbAll = 1u << 7,

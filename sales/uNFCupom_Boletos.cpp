@@ -1,4 +1,4 @@
-// The receipt form's bank slips (Part 5.103): marking the instalments of the "Contas à
+// The receipt form's bank slips: marking the instalments of the "Contas à
 // Receber" tab, the remittance of the marked ones and the print of their slips. What the
 // slips carry and the remittance as one unit live in BoletosCupom.
 #include "sales/uNFCupom.h"

@@ -3,9 +3,9 @@
 
 #include <QFile>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnGerador.h"
-#include "nfe/model/pcnSignature.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/Gerador.h"
+#include "nfe/model/Signature.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "platform/DateTime.h"
 
 class TGerador;

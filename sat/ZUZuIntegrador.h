@@ -19,8 +19,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "nfe/model/pcnGerador.h"
-#include "nfe/model/pcnLeitor.h"
+#include "nfe/model/Gerador.h"
+#include "nfe/model/Leitor.h"
 #include "platform/Exceptions.h"
 
 using TZUZuGravarLog = std::function<void(const QString& ALogLine, bool& Tratado)>;

@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
-#include "nfe/model/pcnGerador.h"
-#include "nfe/model/pcnLeitor.h"
+#include "nfe/model/Gerador.h"
+#include "nfe/model/Leitor.h"
 #include "sat/ZUZuIntegrador.h"
 
 // The access key of the validator whose sale total goes as text with a decimal comma.

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "platform/Clock.h"
-#include "sat/pcnRede.h"
+#include "sat/Rede.h"
 
 namespace zuzusatclass_cpp {
 

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/transmission/ZUZuDFeSSLTipos.h"
 #include "platform/BibliotecaDinamica.h"
 #include "platform/DateTime.h"

@@ -9,7 +9,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/registrations/CadastrosComum.h"
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/model/NotasFiscais.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"

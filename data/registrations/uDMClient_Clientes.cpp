@@ -6,7 +6,7 @@
 #include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "data/registrations/CadastrosComum.h"
-#include "nfe/model/pcnEmit.h"
+#include "nfe/model/Emit.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"

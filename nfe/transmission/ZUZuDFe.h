@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/transmission/ZUZuDFeConfiguracoes.h"
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"

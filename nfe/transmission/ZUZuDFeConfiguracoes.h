@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "platform/DateTime.h"
 #include "platform/IniFile.h"

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <random>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"

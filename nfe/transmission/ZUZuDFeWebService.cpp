@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"

@@ -23,7 +23,7 @@
 #include <QString>
 #include <exception>
 
-#include "nfe/model/pcnGerador.h"
+#include "nfe/model/Gerador.h"
 #include "nfe/transmission/ZUZuDFe.h"
 
 class TDFeWebService {

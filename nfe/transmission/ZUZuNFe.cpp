@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 
@@ -532,8 +532,8 @@ bool REVAzAZa::EnviarEvento(int idLote)
 bool REVAzAZa::EnviarCartaCorrecao(int idLote)
 {
     FEventoNFe->Evento.Clear();
-    for (const pcnCCeNFe::TInfEventoCollectionItem& item : FCartaCorrecao->CCe.Evento) {
-        const pcnCCeNFe::TInfEvento& o = item.InfEvento;
+    for (const CCeNFe::TInfEventoCollectionItem& item : FCartaCorrecao->CCe.Evento) {
+        const CCeNFe::TInfEvento& o = item.InfEvento;
         TInfEvento& e = FEventoNFe->Evento.Add().InfEvento;
         e.id = o.id;
         e.SetcOrgao(o.cOrgao);

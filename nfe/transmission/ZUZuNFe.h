@@ -10,13 +10,13 @@
 
 #include <QPointer>
 
-#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/ConversaoNFe.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
 #include "nfe/transmission/ZUZuDFe.h"
 #include "nfe/transmission/ZUZuNFeConfiguracoes.h"
-#include "nfe/transmission/pcnEventoNFe.h"
-#include "nfe/transmission/pcnMensagensNFe.h"
-#include "nfe/transmission/pcnRetDistDFeInt.h"
+#include "nfe/transmission/EventoNFe.h"
+#include "nfe/transmission/MensagensNFe.h"
+#include "nfe/transmission/RetDistDFeInt.h"
 #include "platform/Money.h"
 
 class REVAzAZaDANFEClass;

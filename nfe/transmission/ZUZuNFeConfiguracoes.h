@@ -4,7 +4,7 @@
 // web-service table is the resource "ZUZuNFeServicos".
 #pragma once
 
-#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/ConversaoNFe.h"
 #include "nfe/transmission/ZUZuDFeConfiguracoes.h"
 
 class TGeralConfNFe : public TGeralConf {

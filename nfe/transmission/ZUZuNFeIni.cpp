@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeNotasFiscais.h"
 #include "platform/Cp1252.h"

@@ -7,10 +7,10 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnLeitor.h"
-#include "nfe/model/pcnNFeR.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/Leitor.h"
+#include "nfe/model/NFeR.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"

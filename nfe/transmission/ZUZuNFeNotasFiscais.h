@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/model/NotasFiscais.h"
 
 class REVAzAZa;
 class TConfiguracoesNFe;

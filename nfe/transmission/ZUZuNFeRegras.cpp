@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 

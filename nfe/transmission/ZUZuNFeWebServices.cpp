@@ -6,7 +6,7 @@
 #include <QThread>
 #include <zlib.h>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "platform/Clock.h"
 
 namespace ZUZuNFeWebServices_cpp {
@@ -1518,7 +1518,7 @@ bool TNFeEnvEvento::TratarResposta()
                 proc = QStringLiteral("<procEventoNFe versao=\"") + v + QStringLiteral("\" xmlns=\"") + ns +
                        QStringLiteral("\"><evento versao=\"") + v + QStringLiteral("\">") +
                        ElementoN(DadosMsg, QStringLiteral("infEvento"), n) + QStringLiteral("<Signature xmlns=\"") +
-                       pcnSignature::NameSpaceDSig + QStringLiteral("\">") +
+                       Signature::NameSpaceDSig + QStringLiteral("\">") +
                        ElementoN(DadosMsg, QStringLiteral("SignedInfo"), n) +
                        ElementoN(DadosMsg, QStringLiteral("SignatureValue"), n) +
                        ElementoN(DadosMsg, QStringLiteral("KeyInfo"), n) + QStringLiteral("</Signature></evento>") +
@@ -1943,7 +1943,7 @@ void TDistribuicaoDFe::DefinirDadosMsg()
     GerarDadosMsg(m);
 }
 
-QString TDistribuicaoDFe::NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectionItem& item, QString* recusada)
+QString TDistribuicaoDFe::NomeDocumento(const RetDistDFeInt::TdocZipCollectionItem& item, QString* recusada)
 {
     auto chave = [&](const QString& k, const QString& sufixo) {
         if (Chave44.match(k).hasMatch())
@@ -1958,7 +1958,7 @@ QString TDistribuicaoDFe::NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectio
     case schresNFe:
         return chave(item.resNFe.chNFe, QStringLiteral("-resNFe.xml"));
     case schresEvento: {
-        const pcnRetDistDFeInt::TresEvento& e = item.resEvento;
+        const RetDistDFeInt::TresEvento& e = item.resEvento;
         if (!Chave44.match(e.chNFe).hasMatch()) {
             if (recusada)
                 *recusada = e.chNFe;
@@ -1993,7 +1993,7 @@ bool TDistribuicaoDFe::TratarResposta()
     bruto.LerXml();
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
     QStringList recusadas;
-    for (const pcnRetDistDFeInt::TdocZipCollectionItem& item : bruto.docZip) {
+    for (const RetDistDFeInt::TdocZipCollectionItem& item : bruto.docZip) {
         FNomeArq.clear();
         if (item.XML.isEmpty())
             continue;

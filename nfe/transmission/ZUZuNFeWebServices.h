@@ -18,12 +18,12 @@
 #include <functional>
 #include <memory>
 
-#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/ConversaoNFe.h"
 #include "nfe/transmission/ZUZuDFeWebService.h"
 #include "nfe/transmission/ZUZuNFe.h"
-#include "nfe/transmission/pcnEventoNFe.h"
-#include "nfe/transmission/pcnMensagensNFe.h"
-#include "nfe/transmission/pcnRetDistDFeInt.h"
+#include "nfe/transmission/EventoNFe.h"
+#include "nfe/transmission/MensagensNFe.h"
+#include "nfe/transmission/RetDistDFeInt.h"
 
 // The reply text with its entities decoded in one pass.
 QString DecodificarRetornoWS(const QString& texto);
@@ -565,7 +565,7 @@ public:
 
     // The file name of a document ("" for a schema without one, or a key that is not 44
     // digits, which `recusada` then holds).
-    static QString NomeDocumento(const pcnRetDistDFeInt::TdocZipCollectionItem& item, QString* recusada = nullptr);
+    static QString NomeDocumento(const RetDistDFeInt::TdocZipCollectionItem& item, QString* recusada = nullptr);
 
 protected:
     void DefinirURL() override;

@@ -29,9 +29,9 @@
 #include "platform/ZUZuMail.h"
 #include "sat/ZUZuIntegrador.h"
 #include "sat/ZUZuSATClass.h"
-#include "sat/pcnCFe.h"
-#include "sat/pcnCFeCanc.h"
-#include "sat/pcnRede.h"
+#include "sat/CFe.h"
+#include "sat/CFeCanc.h"
+#include "sat/Rede.h"
 #include "sat/componente/ZUZuSATExtratoClass.h"
 
 class TDFeSSL;

@@ -12,8 +12,8 @@
 #include <QString>
 
 #include "platform/DateTime.h"
-#include "sat/pcnCFe.h"
-#include "sat/pcnCFeCanc.h"
+#include "sat/CFe.h"
+#include "sat/CFeCanc.h"
 
 class TZUZuSAT;
 

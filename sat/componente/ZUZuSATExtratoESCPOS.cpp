@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <qrencode.h>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRL.h"
@@ -133,7 +133,7 @@ qreal Largura(const Report& r)
     return r.pageSize.width() - (r.marginLeft + r.marginRight) * 96.0 / 25.4;
 }
 
-QString TextoEndereco(const pcnCFe::TenderEmit& e)
+QString TextoEndereco(const CFe::TenderEmit& e)
 {
     QString t = e.xLgr;
     if (!e.nro.isEmpty())

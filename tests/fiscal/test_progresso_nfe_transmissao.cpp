@@ -18,7 +18,7 @@
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
-#include "nfe/model/pcnSignature.h"
+#include "nfe/model/Signature.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
@@ -1111,7 +1111,7 @@ TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
     EXPECT_EQ(cfe.Total.vCFeLei12741, Money::parse(QStringLiteral("3.60")));
     ASSERT_EQ(cfe.Pagto.Count(), 2);
     EXPECT_EQ(cfe.Pagto.Items(0).cMP, mpCartaodeCredito);
-    pcnCFe::TMPCollection novos;
+    CFe::TMPCollection novos;
     EXPECT_EQ(cfe.Pagto.Items(1).cMP, novos.Add().cMP);
     EXPECT_EQ(j->cdsCobranca.RecordCount(), 0);
 

@@ -327,7 +327,7 @@ TEST(StrToDate, TimesAndDateTimes)
     EXPECT_EQ(StrToTimeDef("x", 0.5).value(), 0.5);
 }
 
-TEST(TextHelpers, DelphiSemantics)
+TEST(TextHelpers, TrimCaseCopyAndCompare)
 {
     EXPECT_EQ(S(Trim(QStringLiteral(" \t ab c\r\n"))), "ab c");
     EXPECT_EQ(S(TrimLeft(QStringLiteral("  ab  "))), "ab  ");

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QTime>
 
-#include "sat/pcnCFe.h"
+#include "sat/CFe.h"
 
 namespace cfe_teste {
 
@@ -18,7 +18,7 @@ inline Money M(const char* v)
 
 inline void PreencheVenda(TCFe& c)
 {
-    using namespace pcnCFe;
+    using namespace CFe;
     c.infCFe.versao = 0.07;
     c.infCFe.versaoDadosEnt = 0.07;
     c.infCFe.versaoSB = 10000;

@@ -10,12 +10,12 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Formats.h"
-#include "sat/pcnCFeR.h"
+#include "sat/CFeR.h"
 #include "tests/sat/CFeModelo.h"
 
 namespace test_cfe {
 
-using namespace pcnCFe;
+using namespace CFe;
 using cfe_teste::M;
 
 TEST(CFe, ANewModelAndItsItems)

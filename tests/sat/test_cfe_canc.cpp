@@ -7,7 +7,7 @@
 #include <QTime>
 
 #include "platform/Exceptions.h"
-#include "sat/pcnCFeCanc.h"
+#include "sat/CFeCanc.h"
 
 namespace test_cfe_canc {
 

@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "sat/pcnCFeW.h"
+#include "sat/CFeW.h"
 #include "tests/sat/CFeModelo.h"
 
 namespace test_cfe_w {
 
-using namespace pcnCFe;
+using namespace CFe;
 using cfe_teste::M;
 
 // A golden text written one tag a line: the line breaks and the indentation go.

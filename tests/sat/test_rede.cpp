@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "sat/pcnRede.h"
+#include "sat/Rede.h"
 
 namespace test_rede {
 

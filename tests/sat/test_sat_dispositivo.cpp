@@ -7,7 +7,7 @@
 #include <QTime>
 
 #include "sat/ZUZuSATDinamico.h"
-#include "sat/pcnRede.h"
+#include "sat/Rede.h"
 
 namespace test_sat_dispositivo {
 

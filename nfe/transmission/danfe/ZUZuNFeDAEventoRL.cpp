@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/Clock.h"

@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRL.h"
 #include "platform/DateTime.h"
 #include "platform/report/Report.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"

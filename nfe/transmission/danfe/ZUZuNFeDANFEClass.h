@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "platform/Money.h"
 
 class REVAzAZa;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
-#include "nfe/transmission/pcnEventoNFe.h"
+#include "nfe/transmission/EventoNFe.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
@@ -292,7 +292,7 @@ void REVAzAZaDANFeESCPOS::GerarPagamentos()
     for (int i = 0; i < FpNFe->pag.Count(); ++i) {
         const auto& p = FpNFe->pag.Items(i);
         Buffer() << QStringLiteral("<c>")
-                        + JustificarPos(EnumeradoToStr(p.tPag, pcnCodigos::FormaPagamentoDescricao) + QLatin1Char('|') + ValorPos(p.vPag), cols);
+                        + JustificarPos(EnumeradoToStr(p.tPag, Codigos::FormaPagamentoDescricao) + QLatin1Char('|') + ValorPos(p.vPag), cols);
     }
     const Money troco = FpNFe->pag.vTroco > Money() ? FpNFe->pag.vTroco : vTroco;
     if (troco > Money())

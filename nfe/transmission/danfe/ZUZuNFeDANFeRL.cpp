@@ -5,8 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "nfe/model/pcnConversao.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/Conversao.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/DialogService.h"
 #include "platform/Formats.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "platform/report/Report.h"
 
 class QPrinter;

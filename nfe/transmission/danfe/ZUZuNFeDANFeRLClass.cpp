@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLPaisagem.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLRetrato.h"

@@ -2,8 +2,8 @@
 // information and the specific product details, chosen element by element by the detail sets.
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRL.h"
 
-#include "nfe/model/pcnConversaoNFe.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/ConversaoNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "platform/Formats.h"

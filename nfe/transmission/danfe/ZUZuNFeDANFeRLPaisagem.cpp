@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "nfe/model/pcnConversao.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/Conversao.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <cmath>
 
-#include "nfe/model/pcnConversao.h"
-#include "nfe/model/pcnConversaoNFe.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/Conversao.h"
+#include "nfe/model/ConversaoNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "nfe/model/pcnConversaoNFe.h"
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/ConversaoNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFEClass.h"
 #include "platform/Formats.h"

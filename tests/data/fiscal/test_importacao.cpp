@@ -1,6 +1,6 @@
 // The import of NF-e documents into incoming notes (items, import declarations, additions)
 // and into receipts: the rows and formats written, and that a failure leaves nothing.
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/model/NotasFiscais.h"
 #include "tests/data/fiscal/FiscalFixture.h"
 
 namespace {

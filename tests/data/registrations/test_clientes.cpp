@@ -2,7 +2,7 @@
 // into other companies, the duplicate-document check and the recipient lists.
 #include "RegistrationsFixture.h"
 
-#include "nfe/model/pcnEmit.h"
+#include "nfe/model/Emit.h"
 #include "platform/Clock.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 // path: "Det[2].Prod.comb.CIDE.vCIDE: 1.5000 <> 0.0000". Collections are compared by count
 // and then item by item (zero-based, as Items counts). Empty when the two are equal.
 //
-// It walks the property lists of the model's classes (pcnModelo.h), so a property added to a
+// It walks the property lists of the model's classes (Modelo.h), so a property added to a
 // class is compared without further work.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "nfe/model/pcnModelo.h"
+#include "nfe/model/Modelo.h"
 #include "platform/DateTime.h"
 #include "platform/Money.h"
 

@@ -19,8 +19,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "nfe/model/pcnNFe.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Cp1252.h"
 #include "platform/DateTime.h"
 #include "tests/nfe/model/EsquemaXml.h"

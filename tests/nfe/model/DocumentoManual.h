@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 
 namespace DocumentoManual {
 

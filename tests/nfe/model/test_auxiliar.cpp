@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "tests/support/QtPrinters.h"

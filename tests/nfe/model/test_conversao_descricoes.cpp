@@ -1,7 +1,7 @@
 // Texts printed on the DANFE for vehicles, weapons and freight.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/ConversaoNFe.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 using namespace ConversaoTestes;

@@ -1,7 +1,7 @@
 // Events, web-service replies, process references and the CF-e.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 using namespace ConversaoTestes;

@@ -1,7 +1,7 @@
 // Identification, parties, operation and payment; the federative units.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 using namespace ConversaoTestes;
@@ -69,10 +69,10 @@ TEST(ConversaoIdentificacao, FederativeUnits)
         {"AC", 12}, {"AL", 27}, {"AP", 16}, {"AM", 13}, {"BA", 29}, {"CE", 23}, {"DF", 53}, {"ES", 32}, {"GO", 52},
         {"MA", 21}, {"MT", 51}, {"MS", 50}, {"MG", 31}, {"PA", 15}, {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22},
         {"RJ", 33}, {"RN", 24}, {"RS", 43}, {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17}};
-    ASSERT_EQ(std::size(pcnCodigos::UF), std::size(esperado));
+    ASSERT_EQ(std::size(Codigos::UF), std::size(esperado));
     for (std::size_t i = 0; i < std::size(esperado); ++i) {
         const auto [sigla, codigo] = esperado[i];
-        EXPECT_STREQ(pcnCodigos::UF[i].Sigla, sigla) << "position " << i;
+        EXPECT_STREQ(Codigos::UF[i].Sigla, sigla) << "position " << i;
         EXPECT_EQ(UFToCUF(sigla), codigo) << sigla;
         EXPECT_EQ(CUFToUF(codigo), sigla) << codigo;
     }

@@ -2,7 +2,7 @@
 // COFINS and ISSQN.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 using namespace ConversaoTestes;

@@ -1,7 +1,7 @@
 // NF-e services, schemas, model, layout version and product details.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/ConversaoNFe.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 using namespace ConversaoTestes;

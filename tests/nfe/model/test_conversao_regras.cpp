@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "nfe/model/pcnConversao.h"
+#include "nfe/model/Conversao.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 namespace test_conversao_regras {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/ConversaoNFe.h"
 #include "tests/nfe/model/ConversaoTestes.h"
 
 namespace test_conversao_tabelas {
@@ -50,7 +50,7 @@ void ConfereExcecao(const char* valor, const QString& escrito, E (*le)(bool&, co
 } // namespace test_conversao_tabelas
 
 using namespace test_conversao_tabelas;
-namespace C = pcnCodigos;
+namespace C = Codigos;
 
 TEST(ConversaoTabelas, EveryListWrittenAndReadBack)
 {

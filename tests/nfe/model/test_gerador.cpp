@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnGerador.h"
+#include "nfe/model/Gerador.h"
 #include "platform/Cp1252.h"
 #include "tests/nfe/model/XmlTestes.h"
 #include "tests/support/QtPrinters.h"

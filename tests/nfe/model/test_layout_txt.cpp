@@ -5,9 +5,9 @@
 
 #include <QStringList>
 
-#include "nfe/model/pcnLayoutTXT.h"
-#include "nfe/model/pcnNFe.h"
-#include "nfe/model/pcnNFeRTXT.h"
+#include "nfe/model/LayoutTXT.h"
+#include "nfe/model/DocumentoNFe.h"
+#include "nfe/model/NFeRTXT.h"
 #include "tests/support/QtPrinters.h"
 
 namespace test_layout_txt {

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnLeitor.h"
+#include "nfe/model/Leitor.h"
 #include "platform/Cp1252.h"
 #include "platform/Formats.h"
 #include "tests/support/QtPrinters.h"

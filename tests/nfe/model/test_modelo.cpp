@@ -2,7 +2,7 @@
 // collections and the deep Assign.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "platform/Formats.h"
 #include "tests/nfe/model/ComparaModelo.h"
 #include "tests/support/QtPrinters.h"

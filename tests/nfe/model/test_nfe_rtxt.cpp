@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeRTXT.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeRTXT.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Cp1252.h"
 #include "platform/Exceptions.h"
 #include "tests/nfe/model/ComparaModelo.h"

@@ -6,10 +6,10 @@
 
 #include <QDateTime>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeR.h"
-#include "nfe/model/pcnNFeW.h"
-#include "nfe/model/pcnXmlSeguro.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeR.h"
+#include "nfe/model/NFeW.h"
+#include "nfe/model/XmlSeguro.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Documentos.h"

@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "nfe/model/pcnNFeR.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/NFeR.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Clock.h"
 #include "platform/Documentos.h"
 #include "tests/nfe/model/ComparaModelo.h"

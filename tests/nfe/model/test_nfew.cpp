@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "platform/Cp1252.h"
@@ -789,7 +789,7 @@ TEST_F(NFeWMunicipios, AdjustmentRules)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.cPais).arg(c.cMun).arg(QString::fromUtf8(c.xMun)).toStdString());
-        const pcnNFeW::TMunicipioUF r = w.NormalizarMunicipioUF(c.cPais, c.cMun, QString::fromUtf8(c.xMun), QString::fromUtf8(c.UF));
+        const ::NFeW::TMunicipioUF r = w.NormalizarMunicipioUF(c.cPais, c.cMun, QString::fromUtf8(c.xMun), QString::fromUtf8(c.UF));
         EXPECT_EQ(r.cMun, c.rMun);
         EXPECT_EQ(r.xMun, QString::fromUtf8(c.rNome));
         EXPECT_EQ(r.UF, QString::fromUtf8(c.rUF));

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/QtPrinters.h"
 

@@ -5,14 +5,14 @@
 // tests' one routine.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/QtPrinters.h"
 
 // The writer's fixed options, changed only here to see their other branch.
-struct pcnNFeW::TGeradorOpcoesFixas {
+struct NFeW::TGeradorOpcoesFixas {
     static void IPIparaNaoTributado(TGeradorOpcoes& o, bool v) { o.FGerarTagIPIparaNaoTributado = v; }
     static void ValidarListaServicos(TGeradorOpcoes& o, bool v) { o.FValidarListaServicos = v; }
 };
@@ -115,7 +115,7 @@ TEST_F(NFeWImpostos, IPIByCSTModelAndOption)
         ipi.pIPI = Money(10);
         ipi.vIPI = Money(10);
         TNFeW escritor(n);
-        pcnNFeW::TGeradorOpcoesFixas::IPIparaNaoTributado(escritor.Opcoes, c.opcao);
+        NFeW::TGeradorOpcoesFixas::IPIparaNaoTributado(escritor.Opcoes, c.opcao);
         DocumentoBase::Escreve(escritor);
         EXPECT_EQ(Grupo(escritor.Gerador.ArquivoFormatoXML, QStringLiteral("IPI")), c.esperado);
     }
@@ -399,7 +399,7 @@ TEST_F(NFeWServico, ServiceListCheckedWithAndWithoutItsDot)
         SCOPED_TRACE(c.nome);
         nfe.infNFe.SetVersao(c.versao);
         imposto().ISSQN.cListServ = QLatin1String(c.cListServ);
-        pcnNFeW::TGeradorOpcoesFixas::ValidarListaServicos(w.Opcoes, c.valida);
+        NFeW::TGeradorOpcoesFixas::ValidarListaServicos(w.Opcoes, c.valida);
         // Written as stored.
         const QString x = issqn();
         EXPECT_TRUE(x.contains(QStringLiteral("<cListServ>") + QLatin1String(c.cListServ) + QStringLiteral("</cListServ>")));

@@ -7,8 +7,8 @@
 
 #include <QDateTime>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "platform/Clock.h"
 #include "platform/Documentos.h"
 #include "tests/nfe/model/DocumentoBase.h"

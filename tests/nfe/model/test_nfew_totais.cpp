@@ -6,8 +6,8 @@
 // routine.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/NFeW.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/QtPrinters.h"
 

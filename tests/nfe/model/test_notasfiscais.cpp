@@ -1,7 +1,7 @@
 // The list of loaded documents: each item holds a whole document, copied whole.
 #include <gtest/gtest.h>
 
-#include "nfe/model/pcnNotasFiscais.h"
+#include "nfe/model/NotasFiscais.h"
 #include "tests/nfe/model/ComparaModelo.h"
 #include "tests/support/QtPrinters.h"
 

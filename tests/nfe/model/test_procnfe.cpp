@@ -8,8 +8,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnProcNFe.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/ProcNFe.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/QtPrinters.h"
 

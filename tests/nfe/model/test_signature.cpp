@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "nfe/model/pcnSignature.h"
+#include "nfe/model/Signature.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/QtPrinters.h"
 

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <thread>
 
-#include "nfe/model/pcnNFeW.h"
+#include "nfe/model/NFeW.h"
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "tests/nfe/model/DocumentoBase.h"

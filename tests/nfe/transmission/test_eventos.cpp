@@ -398,7 +398,7 @@ TEST_F(Eventos, CorrectionLettersAreSignedOneByOneAndFiled)
     NotaFiscal& n1 = Nota(1);
     NotaFiscal& n2 = Nota(2);
     for (NotaFiscal* n : {&n1, &n2}) {
-        pcnCCeNFe::TInfEventoCollectionItem item;
+        CCeNFe::TInfEventoCollectionItem item;
         item.InfEvento.chNFe = n->NumID();
         item.InfEvento.CNPJ = DocumentoBase::CNPJEmitente;
         item.InfEvento.dhEvento = TDateTime(Clock::Now());

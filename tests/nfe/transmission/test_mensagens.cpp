@@ -3,7 +3,7 @@
 // read field by field, with what a reply may lack or carry in excess.
 #include <gtest/gtest.h>
 
-#include "nfe/transmission/pcnMensagensNFe.h"
+#include "nfe/transmission/MensagensNFe.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/QtPrinters.h"

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "tests/nfe/transmission/ApoioTeste.h"
 

@@ -10,7 +10,7 @@
 #include <clocale>
 #include <functional>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"

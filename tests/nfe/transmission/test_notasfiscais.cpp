@@ -11,8 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "nfe/model/pcnAuxiliar.h"
-#include "nfe/model/pcnProcNFe.h"
+#include "nfe/model/Auxiliar.h"
+#include "nfe/model/ProcNFe.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeESCPOS.h"
 #include "platform/ZUZuPosPrinter.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "nfe/model/pcnAuxiliar.h"
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "nfe/model/pcnNFe.h"
+#include "nfe/model/DocumentoNFe.h"
 #include "platform/DateTime.h"
 #include "platform/Money.h"
 

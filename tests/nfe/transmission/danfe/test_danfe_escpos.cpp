@@ -7,7 +7,7 @@
 
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeESCPOS.h"
-#include "nfe/transmission/pcnEventoNFe.h"
+#include "nfe/transmission/EventoNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportReciboPos.h"
 #include "tests/nfe/transmission/danfe/NotaDanfe.h"
