@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 QString DatabaseLocation::toConnectionString() const
 {
@@ -79,6 +80,39 @@ void CreateDatabaseFile(const QString& location, const QString& user, const QStr
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sqlBytes.constData(), SQL_DIALECT_V6, nullptr))
         throw std::runtime_error(statusText(status).toStdString());
     if (db) isc_detach_database(status, &db);
+}
+
+void SetForcedWrites(const QString& location, const QString& user, const QString& password, bool on)
+{
+    DatabaseLocation loc;
+    if (!ParseDatabaseLocation(location, &loc))
+        throw std::runtime_error(QStringLiteral("Local do banco de dados inválido: %1").arg(location).toStdString());
+    const QByteArray name = loc.toConnectionString().toLocal8Bit();
+    const QByteArray u = user.toUtf8();
+    const QByteArray pw = password.toUtf8();
+    if (u.size() > 255 || pw.size() > 255) throw std::runtime_error("Usuário ou senha longos demais.");
+    std::string dpb;
+    dpb.push_back(char(isc_dpb_version1));
+    dpb.push_back(char(isc_dpb_user_name));
+    dpb.push_back(char(u.size()));
+    dpb.append(u.constData(), size_t(u.size()));
+    dpb.push_back(char(isc_dpb_password));
+    dpb.push_back(char(pw.size()));
+    dpb.append(pw.constData(), size_t(pw.size()));
+    dpb.push_back(char(isc_dpb_force_write));
+    dpb.push_back(char(1));
+    dpb.push_back(char(on ? 1 : 0));
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.data()))
+        throw std::runtime_error(statusText(status).toStdString());
+    isc_detach_database(status, &db);
+}
+
+bool ForcedWritesOn(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")) && q.next() && q.value(0).toInt() == 1;
 }
 
 QSqlDatabase AddFirebirdConnection(const QString& connectionName, const QString& location,

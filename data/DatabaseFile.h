@@ -24,6 +24,14 @@ bool ParseDatabaseLocation(const QString& text, DatabaseLocation* out);
 // server's message on failure.
 void CreateDatabaseFile(const QString& location, const QString& user, const QString& password);
 
+// Switches the forced writes of the database at `location` on or off (its owner or SYSDBA):
+// with them off the engine leaves the flushing of its pages to the system, which makes the
+// thousands of commits of a new database's creation cheap. Throws std::runtime_error with the
+// server's message on failure.
+void SetForcedWrites(const QString& location, const QString& user, const QString& password, bool on);
+// Whether the database of the open connection `db` writes its pages through to the disk.
+bool ForcedWritesOn(QSqlDatabase db);
+
 // Adds (or replaces) a Qt connection named `connectionName` over the QIBASE driver for
 // `location`, with UTF8 texts; does not open it.
 QSqlDatabase AddFirebirdConnection(const QString& connectionName, const QString& location,

@@ -76,7 +76,7 @@ bool PreparaPrimeiroInicio()
         TProgressGuard espera(TProgressGuard::Janela::Processos, QStringLiteral("Aguarde... Criando o Banco de Dados."));
         HourglassCursor cursor;
         try {
-            CreateNewDatabase(files, settings);
+            CreateNewDatabase(files, settings, [&espera](const QString& texto) { espera.SetTexto(texto); });
         } catch (const std::exception& e) {
             erro = QString::fromStdString(e.what());
         }

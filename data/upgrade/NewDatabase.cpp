@@ -80,11 +80,20 @@ UpgradeReport BuildNewDatabase(QSqlDatabase main, QSqlDatabase dbnfe, const Upgr
     return report;
 }
 
-UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSettings& settings)
+UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSettings& settings,
+                                const std::function<void(const QString&)>& etapa)
 {
+    auto anuncia = [&](const char* texto) {
+        if (etapa) etapa(QString::fromUtf8(texto));
+    };
+    anuncia("Aguarde... Criando o Banco de Dados: arquivos.");
     CreateDatabaseFile(files.mainLocation, files.user, files.password);
     const bool separate = !files.dbnfeLocation.isEmpty() && files.dbnfeLocation != files.mainLocation;
     if (separate) CreateDatabaseFile(files.dbnfeLocation, files.user, files.password);
+    // The build commits once per statement: without forced writes each commit is not a disk
+    // flush. Forced writes go back on below, before anything else uses the files.
+    SetForcedWrites(files.mainLocation, files.user, files.password, false);
+    if (separate) SetForcedWrites(files.dbnfeLocation, files.user, files.password, false);
     const QString tag = QUuid::createUuid().toString(QUuid::Id128);
     const QString mainName = QStringLiteral("korva_new_main_") + tag;
     const QString nfeName = QStringLiteral("korva_new_dbnfe_") + tag;
@@ -93,9 +102,10 @@ UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSett
     {
         QSqlDatabase main = AddFirebirdConnection(mainName, files.mainLocation, files.user, files.password);
         QSqlDatabase nfe = separate ? AddFirebirdConnection(nfeName, files.dbnfeLocation, files.user, files.password) : main;
-        if (!main.open()) throw std::runtime_error(main.lastError().text().toStdString());
-        if (separate && !nfe.open()) throw std::runtime_error(nfe.lastError().text().toStdString());
         try {
+            if (!main.open()) throw std::runtime_error(main.lastError().text().toStdString());
+            if (separate && !nfe.open()) throw std::runtime_error(nfe.lastError().text().toStdString());
+            anuncia("Aguarde... Criando o Banco de Dados: tabelas e estrutura atual.");
             report = BuildNewDatabase(main, nfe, settings);
         } catch (...) {
             error = std::current_exception();
@@ -106,5 +116,21 @@ UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSett
     QSqlDatabase::removeDatabase(mainName);
     if (separate) QSqlDatabase::removeDatabase(nfeName);
     if (error) std::rethrow_exception(error);
+
+    anuncia("Aguarde... Criando o Banco de Dados: gravação segura em disco.");
+    SetForcedWrites(files.mainLocation, files.user, files.password, true);
+    if (separate) SetForcedWrites(files.dbnfeLocation, files.user, files.password, true);
+    const QString checkName = QStringLiteral("korva_new_check_") + tag;
+    bool on = true;
+    for (const QString& location : {files.mainLocation, separate ? files.dbnfeLocation : QString()}) {
+        if (location.isEmpty()) continue;
+        {
+            QSqlDatabase db = AddFirebirdConnection(checkName, location, files.user, files.password);
+            on = db.open() && ForcedWritesOn(db) && on;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(checkName);
+    }
+    if (!on) throw std::runtime_error("O banco de dados foi criado, mas a gravação forçada (forced writes) não pôde ser ligada.");
     return report;
 }

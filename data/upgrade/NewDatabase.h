@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // Runs every statement of the baseline scripts on `main` and the stored-XML baseline on
 // `dbnfe` (which may be the same connection). Throws std::runtime_error naming the statement
 // when one fails.
@@ -29,4 +31,9 @@ struct NewDatabaseFiles {
 };
 
 // Creates the database files and builds them (see BuildNewDatabase); the files must not exist.
-UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSettings& settings);
+// The files are built with forced writes off (the build commits thousands of times) and
+// switched to forced writes, and checked, before this returns: a database in use always
+// writes through to the disk. `etapa`, when given, hears the text of each step as it starts.
+// On failure the half-made files are left for the caller to remove.
+UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSettings& settings,
+                                const std::function<void(const QString&)>& etapa = {});

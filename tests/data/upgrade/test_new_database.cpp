@@ -6,6 +6,7 @@
 
 #include "data/PasswordHash.h"
 #include "data/upgrade/NewDatabase.h"
+#include "data/DatabaseFile.h"
 
 #include <QSqlQuery>
 #include <QRegularExpression>
@@ -219,4 +220,38 @@ TEST(TestDatabaseOfCurrentLayout, DataModulesReachBothDatabasesOfTheTemplateCopy
     EXPECT_EQ(ScalarQuery(t.server->Conexao(), "SELECT COUNT(*) FROM USUARIO WHERE PKIDUSUARIO = 0").toInt(), 1);
     EXPECT_TRUE(TableExists(t.server->ConexaoDBNFe(), "ARQUIVOSNFE"));
     EXPECT_FALSE(TableExists(t.server->ConexaoDBNFe(), "CUPOMFISCAL"));
+}
+
+// A new installation's files are built with forced writes off (the build commits thousands of
+// times) and handed over with forced writes on: the program never runs on a database whose
+// pages the system may keep in memory after a commit. The steps are announced in order.
+TEST(NewDatabaseFiles, ComeOutWithForcedWritesOnAndAnnounceEachStep)
+{
+    QTemporaryDir dir;
+    const QString main = dir.filePath("novo.fdb");
+    const QString nfe = dir.filePath("novo_dbnfe.fdb");
+    QStringList etapas;
+    CreateNewDatabase({main, nfe, "SYSDBA", "masterkey"}, TemplateUpgradeSettings(),
+                      [&](const QString& t) { etapas << t; });
+    EXPECT_EQ(etapas, (QStringList{"Aguarde... Criando o Banco de Dados: arquivos.",
+                                   "Aguarde... Criando o Banco de Dados: tabelas e estrutura atual.",
+                                   "Aguarde... Criando o Banco de Dados: gravação segura em disco."}));
+    for (const QString& file : {main, nfe}) {
+        {
+            QSqlDatabase db = AddFirebirdConnection("forced_writes_check", file, "SYSDBA", "masterkey");
+            ASSERT_TRUE(db.open()) << file.toStdString();
+            EXPECT_TRUE(ForcedWritesOn(db)) << file.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("forced_writes_check");
+    }
+    // The switch itself is read back as it was set.
+    SetForcedWrites(main, "SYSDBA", "masterkey", false);
+    {
+        QSqlDatabase db = AddFirebirdConnection("forced_writes_check", main, "SYSDBA", "masterkey");
+        ASSERT_TRUE(db.open());
+        EXPECT_FALSE(ForcedWritesOn(db));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("forced_writes_check");
 }

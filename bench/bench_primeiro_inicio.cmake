@@ -1,0 +1,1 @@
+korva_executable(bench_primeiro_inicio SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_primeiro_inicio.cpp DEPENDS korva_data_upgrade korva_fbclient)
