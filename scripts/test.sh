@@ -36,5 +36,7 @@ fbenv=$("$top/scripts/fbserver.sh" start)
 while IFS='=' read -r k v; do export "$k=$v"; done <<< "$fbenv"
 
 export QT_QPA_PLATFORM=offscreen
+# Where the tests find the stand-in servers, schemas and sample files of the project.
+export KORVA_SOURCE_DIR=$top
 cd "$build"
 ctest --output-on-failure --timeout 600 -j"${KORVA_JOBS:-$(nproc)}" "$@"
