@@ -52,6 +52,14 @@ QString Texto(const QString& coluna)
 
 bool Flag(const QString& coluna) { return Texto(coluna).trimmed() == QLatin1String("S"); }
 
+bool FormasPagamentoDeTodasEmpresas() { return Texto(QStringLiteral("VER_FORMPAGTO_EMPRESA")).trimmed() == QLatin1String("N"); }
+
+SqlFragment CondicaoEmpresaFormasPagamento(int idEmpresa, const QString& coluna)
+{
+    if (FormasPagamentoDeTodasEmpresas()) return SqlFragment();
+    return SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" = ?"), {idEmpresa});
+}
+
 int Inteiro(const QString& coluna, int padrao)
 {
     const QVariant v = Valor(coluna);

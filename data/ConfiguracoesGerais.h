@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/SqlFragment.h"
 #include "platform/Money.h"
 
 class TClientDataSet;
@@ -36,6 +37,15 @@ bool Flag(const QString& coluna);
 int Inteiro(const QString& coluna, int padrao = 0);
 double Real(const QString& coluna, double padrao = 0.0);
 Money Decimal(const QString& coluna);
+
+// Whether the lists of payment forms offer every company's forms: VER_FORMPAGTO_EMPRESA "N".
+// Any other value (also empty) offers only the current company's. Every form that lists or
+// looks up payment forms (receipts, quotes, service orders, payables, the local settings)
+// follows it.
+bool FormasPagamentoDeTodasEmpresas();
+// The condition of such a list or lookup on its company column `coluna` (the routine's own
+// text): " and <coluna> = ?" with `idEmpresa`, or nothing when every company's forms are offered.
+SqlFragment CondicaoEmpresaFormasPagamento(int idEmpresa, const QString& coluna = QStringLiteral("ID_EMPRESA"));
 
 // The values a new company's row starts with, in column order of the form: the three
 // switches the settings form sets on a new row (log on, separate windows on,

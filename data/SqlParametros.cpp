@@ -17,6 +17,23 @@ SqlFragment PeriodoDias(const QString& coluna, const QDate& inicio, const QDate&
                        {InicioDoDia(inicio), InicioDoDia(fim.addDays(1))});
 }
 
+QString PadraoLike(const QString& texto, bool inicio)
+{
+    QString literal;
+    literal.reserve(texto.size() + 2);
+    for (QChar c : texto) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) literal += QLatin1Char('\\');
+        literal += c;
+    }
+    const QString fim = literal + QLatin1Char('%');
+    return inicio ? fim : QLatin1Char('%') + fim;
+}
+
+SqlFragment CondicaoLike(const QString& expressao, const QString& texto, bool inicio)
+{
+    return SqlFragment(QStringLiteral(" and ") + expressao + QStringLiteral(" like ? escape '\\'"), {PadraoLike(texto, inicio)});
+}
+
 QString ColunaPermitida(const QString& nome, const QStringList& permitidas, const QString& rotina)
 {
     const QString n = nome.trimmed();

@@ -23,6 +23,16 @@ QDateTime FimDoDia(const QDate& dia);
 // else. `coluna` is the routine's own text (a column name), never a caller's.
 SqlFragment PeriodoDias(const QString& coluna, const QDate& inicio, const QDate& fim);
 
+// The LIKE pattern of a typed text for the two text searches every form offers: "que inicie
+// com a(s) palavra(s)" (`inicio`: the text at the start, text%) and "que contenha a(s)
+// palavra(s)" (the text anywhere, %text%). The text's own %, _ and \ are matched as
+// themselves (escape '\'); nothing else is changed (the caller upper-cases when it compares
+// upper-cased columns).
+QString PadraoLike(const QString& texto, bool inicio);
+// " and <expressao> like ? escape '\'" with that pattern bound as a value. `expressao` is the
+// routine's own text (a column or an expression over one), never a caller's input.
+SqlFragment CondicaoLike(const QString& expressao, const QString& texto, bool inicio);
+
 // The column name `nome` when it is one of `permitidas` (compared without case, blanks
 // trimmed; returned as written in `permitidas`). Otherwise shows "Atenção... Campo não
 // permitido na consulta "<rotina>": <nome>" and returns an empty text: the routine then

@@ -133,7 +133,8 @@ public:
     // Writes one row of LOG when the company's SALVAR_LOG is "S"; true when written.
     bool ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
                        const QString& pCamposAlterados);
-    // The log rows from pDtInicio at 00:01:01 to pDtFim at 23:59:59 with the user's name,
+    // The log rows of the whole days pDtInicio to pDtFim (from the first day's 00:00:00 to
+    // the end of the last, SqlParametros::PeriodoDias) with the user's name,
     // narrowed by the caller's condition (" and ..." with its values), newest first,
     // into cdsLog; true when rows came ("Erro SQL "Log":" on a database error).
     bool LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlComp);
@@ -386,7 +387,8 @@ public:
 
     // -- payment forms, CFOP, ICMS, units (data/registrations/uDMClient_Cadastros.cpp)
     // The three payment-form selections raise a database error to the caller.
-    // bTodasEmpresas: the forms of every company, not only the current one's.
+    // bTodasEmpresas: the forms of every company, not only the current one's (the lists of
+    // the documents pass ConfigGerais::FormasPagamentoDeTodasEmpresas()).
     void SelectFormaPagamento(const SqlFragment& pSQLCompl = SqlFragment(), bool bTodasEmpresas = false);
     void SelectFormaPagamentoID(int iID);
     void SelectFormaPagamento_Grupo(const SqlFragment& pSQLCompl = SqlFragment());
@@ -1310,7 +1312,7 @@ public:
     bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
     // Highest PARCELA_PG of the payable's payments (0 when none or on error); locks the
     // payable row first, as the receivable's.
-    int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
+    int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar, int pID_Empresa);
 
     // -- running totals, sums and deletions
     // Writes the totals of the instalment; DIAS_PG is worked out by the database from the

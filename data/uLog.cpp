@@ -1,4 +1,6 @@
 #include "data/uLog.h"
+
+#include "data/SqlParametros.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -175,8 +177,9 @@ bool TDMClient::LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const Sq
     TClientDataSet& ds = *cdsLog;
     ds.DisableControls();
     struct Enable { TClientDataSet& d; ~Enable() { d.EnableControls(); } } enable{ds};
-    SqlFragment sql(QString::fromLatin1(kLogSelect) + QStringLiteral(" where L.DATAHORA between ? and ?"),
-                    {QDateTime(pDtInicio, QTime(0, 1, 1)), QDateTime(pDtFim, QTime(23, 59, 59))});
+    // Whole days, as every period filter: the first minute and the last second included.
+    SqlFragment sql(QString::fromLatin1(kLogSelect) + QStringLiteral(" where "));
+    sql.append(SqlParametros::PeriodoDias(QStringLiteral("L.DATAHORA"), pDtInicio, pDtFim));
     sql.append(pSqlComp);
     sql.sql += QStringLiteral(" order by 1 desc");
     return Seleciona(ds, sql, QStringLiteral("Log"));

@@ -20,15 +20,4 @@ inline QDateEdit* CampoData(QWidget* pai, const char* nome)
     return d;
 }
 
-// The typed text's own wildcards stay literal in a LIKE (with escape '\').
-inline QString EscapaLike(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace eventos

@@ -17,6 +17,7 @@
 #include "data/uDMServer.h"
 #include "finance/BaixaReceber.h"
 #include "finance/uCadCheque_Externo_Venda.h"
+#include "data/finance/ParcelasVenda.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -31,15 +32,19 @@ QList<Receber> Parcelas(Money valor, int quantidade, int intervalo, const QDate&
 {
     QList<Receber> r;
     if (quantidade < 1 || valor <= Money()) return r;
-    const Money parte = valor.div(Money(quantidade), Rounding::Truncate).truncated(2);
-    const Money primeira = valor - parte * (quantidade - 1);
-    for (int k = 1; k <= quantidade; ++k) {
+    // The instalment rule of every document, over offsets of k times the interval.
+    QList<ParcelasVenda::Parcela> parcelas;
+    QString erro;
+    if (!ParcelasVenda::Gera(valor, quantidade, ParcelasVenda::DiasACada(intervalo, quantidade), hoje, ParcelasVenda::Regra{},
+                             parcelas, erro))
+        return r;
+    for (const ParcelasVenda::Parcela& x : parcelas) {
         Receber p;
         p.tipo = Crediario;
-        p.parcela = k;
-        p.de = quantidade;
-        p.valor = k == 1 ? primeira : parte;
-        p.vencimento = hoje.addDays(qint64(k) * intervalo);
+        p.parcela = x.numero;
+        p.de = x.de;
+        p.valor = x.valor;
+        p.vencimento = x.vencimento;
         r << p;
     }
     return r;

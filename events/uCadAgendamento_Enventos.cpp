@@ -1,5 +1,6 @@
 #include "events/uCadAgendamento_Enventos.h"
 
+#include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "events/EventosControles.h"
 #include "data/uDMServer.h"
@@ -621,11 +622,8 @@ void TfCadAgendamento_Enventos::bbLocalizarClick()
             if (tipo == QLatin1String(nome)) op = QString::fromLatin1(sinal);
         if (!op.isEmpty())
             filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QLatin1Char(' ') + op + QStringLiteral(" ? "), {texto});
-        else if (tipo == QLatin1String("que inicie com a(s) palavra(s)"))
-            filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\' "), {eventos::EscapaLike(texto) + '%'});
         else
-            filtro = filtro + SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\' "),
-                                          {'%' + eventos::EscapaLike(texto) + '%'});
+            filtro = filtro + SqlParametros::CondicaoLike(coluna, texto, tipo == QLatin1String("que inicie com a(s) palavra(s)"));
     }
     const int tipoEvento = cboxTipoEvento->currentIndex();
     if (tipoEvento > 0 && tipoEvento < int(ListarCampoTipoEvento.size()))

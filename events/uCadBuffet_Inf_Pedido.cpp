@@ -1,5 +1,6 @@
 #include "events/uCadBuffet_Inf_Pedido.h"
 
+#include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "events/EventosControles.h"
 #include "events/uBuffet_Inf_Opcao_Cardapio.h"
@@ -1301,11 +1302,8 @@ void TfCadBuffet_Inf_Pedido::bbLocalizarClick()
             } else {
                 const QString col = QStringLiteral("upper(") + coluna + QStringLiteral(")");
                 if (op >= 0 && op <= 4) filtro.append(SqlFragment(QStringLiteral(" and ") + col + QString::fromLatin1(ops[op]), {texto}));
-                else if (op == 6)
-                    filtro.append(SqlFragment(QStringLiteral(" and ") + col + QStringLiteral(" like ? escape '\\'"), {eventos::EscapaLike(texto) + "%"}));
                 else
-                    filtro.append(SqlFragment(QStringLiteral(" and ") + col + QStringLiteral(" like ? escape '\\'"),
-                                              {"%" + eventos::EscapaLike(texto) + "%"}));
+                    filtro.append(SqlParametros::CondicaoLike(col, texto, op == 6));
             }
         }
     }

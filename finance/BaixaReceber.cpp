@@ -109,6 +109,25 @@ void SomaTotais(Carteira c, int idLancamento)
     if (!ok) throw EDatabaseError(rotulo);
 }
 
+// The number of the next payment of an instalment, the same on both sides: the highest
+// PARCELA_PG of that instalment's payments in the company, plus one (the instalment's row
+// locked meanwhile, so two stations never take the same number).
+int ProximaParcelaPg(Carteira c, int idLancamento, int empresa)
+{
+    return (Pagar(c) ? DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(idLancamento, empresa)
+                     : DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(idLancamento, empresa))
+           + 1;
+}
+
+// The ID of a new payment row, the same on both sides: the table's generator, negated while
+// the company's default terminal is connected.
+int NovoIdPagamento(Carteira c)
+{
+    const int id = DMServer->GenID(TabelaPg(c));
+    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(c));
+    return TerminalConectado() ? -id : id;
+}
+
 // The payable's payment row (the receivable's differs in its columns and its fees).
 void InserePagamentoPagar(int id, const BaixaReceber::Pagamento& p, int empresa, int usuario, int parcela, int movimento,
                           int caixa, int extrato)
@@ -224,28 +243,24 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
     }
 
     // The payment row: the next number of this instalment (its row locked meanwhile).
-    const int parcela = (pagar ? DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(p.idLancamento)
-                               : DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.idLancamento, empresa))
-                        + 1;
+    const int parcela = ProximaParcelaPg(p.carteira, p.idLancamento, empresa);
     // With the rentals switch on, the owners of a rent share what was open before this payment.
     const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
     const Money saldoAntes = aluguel ? SaldoDoLancamento(p.idLancamento) : Money();
-    int id = DMServer->GenID(TabelaPg(p.carteira));
-    if (id <= 0) throw EDatabaseError(QStringLiteral("Gerador de ") + TabelaPg(p.carteira));
+    const int id = NovoIdPagamento(p.carteira);
     if (pagar) {
         InserePagamentoPagar(id, p, empresa, usuario, parcela, movimento, caixa, idExtrato);
     } else {
-        if (TerminalConectado()) id = -id;
         const EncargosReceber::Encargos& e = p.encargos;
         Executa(QStringLiteral(
                     "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
                     "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, "
-                    "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, VALOR_HONORARIOS, DIAS_PG) "
-                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    "VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, VALOR_HONORARIOS, DIAS_PG, "
+                    "ID_BANCO_CONTA_EXTRATO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {id, p.idLancamento, empresa, p.idTipoPagamento, usuario, parcela, movimento, caixa, p.dataPagamento,
                  Sql2(p.valor), Sql4(e.txDesconto), Sql2(e.desconto), Sql4(e.txJuros), Sql2(e.juros), Sql4(e.txMulta),
                  Sql2(e.multa), Sql4(e.txOutros), Sql2(e.outros), Sql4(e.txHonorarios), Sql2(e.honorarios),
-                 static_cast<int>(p.dataPagamento.daysTo(p.vencimento))},
+                 static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), idExtrato},
                 Rotulo(p.carteira));
     }
     DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
@@ -317,7 +332,8 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
                                      "cast(VALOR as varchar(30)) as VALOR, coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
                                      "from LANCAMENTO_A_PAGAR_PG where ID = ? and ID_EMPRESA = ?")
                     : QStringLiteral("select ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
-                                     "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR "
+                                     "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, cast(VALOR as varchar(30)) as VALOR, "
+                                     "coalesce(ID_BANCO_CONTA_EXTRATO, 0) as EXTRATO "
                                      "from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"));
     const int colunasTexto = pagar ? 11 : 9;
     q.addBindValue(idPagamento);
@@ -346,7 +362,7 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         texto += r.fieldName(i) + QStringLiteral(":") + s + QStringLiteral(" | ");
     }
     const int lancamento = r.value(1).toInt();
-    const int extrato = pagar ? r.value(QStringLiteral("EXTRATO")).toInt() : 0;
+    const int extrato = r.value(QStringLiteral("EXTRATO")).toInt();
     const QString tabela = TabelaPg(carteira);
     try {
         TTransacao t(DMServer);

@@ -3,19 +3,20 @@
 // the accounts-receivable and accounts-payable forms in place; later the batch and
 // returned cheques follow the same steps). A payment names its side (Carteira): a
 // receivable takes money into the cash (credit) on the fixed receivables account; a
-// payable pays it out (debit) on the payment's own account, may carry an own cheque and
-// keeps the statement entry it was posted with, so that its reversal removes it again.
+// payable pays it out (debit) on the payment's own account and may carry an own cheque.
+// Both keep the statement entry they were posted with, so that a reversal removes it again.
 //
 // Settling: the checks (overpayment, amount, payment type), the safety days with the
 // supervisor password, the destination ("Lançar no Caixa Tesouraria" or "Lançar no
 // Movimento Bancário", a cancelled choice writes nothing), then in ONE transaction: the
 // cash movement (a zero trace for the bank), the statement entry with the account's daily
 // balances (when its dialog was confirmed; cancelled: the settlement goes on without it),
-// the payment row (PARCELA_PG highest + 1, its ID negated for a connected default
-// terminal), its "I" audit row and the receivable's totals. Any failure leaves nothing.
+// the payment row (PARCELA_PG highest of the instalment in the company + 1, its ID negated
+// for a connected default terminal: one rule on both sides), its "I" audit row and the receivable's totals. Any failure leaves nothing.
 //
 // Reversing: only the user who registered the payment, with the supervisor password; the
-// cash movement removed, the row deleted, its "D" audit row and the totals, in one
+// cash movement removed, the statement entry it was posted with deleted and its account's
+// day balance rebuilt, the row deleted, its "D" audit row and the totals, in one
 // transaction. A failure is reported and changes nothing.
 #pragma once
 
@@ -78,8 +79,9 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento = nullptr);
 // in `extrato`, or none): one transaction. Raises on failure (nothing written).
 int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato);
 
-// Reverses payment idPagamento of the current company; true when it was removed. A
-// payable's statement entry is deleted with it and its account's day recomputed.
+// Reverses payment idPagamento of the current company; true when it was removed. The
+// statement entry it was posted with (either side) is deleted with it and its account's
+// day recomputed.
 // With `desfazQuitacaoLote` (the lots edition), a receivable settled at present value
 // (IND_QUITADO 'S') is undone in the same transaction: it and the later lot instalments
 // ('L') of its contract get IND_QUITADO 'N' and VALOR_ORIGINAL back, with their "U" audit row.

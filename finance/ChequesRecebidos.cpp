@@ -1,5 +1,7 @@
 #include "finance/ChequesRecebidos.h"
 
+#include "data/finance/ParcelasVenda.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -392,15 +394,9 @@ bool ExcluiDetalhes(int idCheque)
 Money Proposta(Money saldo, int quantidade, int lancados)
 {
     const int q = quantidade < 1 ? 1 : quantidade;
-    const long long restam = lancados < q ? q - lancados : 1;
-    // saldo ÷ restam in hundredths, half away from zero.
-    const __int128 centavo = Money::Scale / 100;
-    const __int128 num = __int128(saldo.raw());
-    const __int128 den = centavo * restam;
-    __int128 quociente = num / den;
-    const __int128 resto = num % den;
-    if (2 * (resto < 0 ? -resto : resto) >= den) quociente += num < 0 ? -1 : 1;
-    return Money::fromRaw(static_cast<int64_t>(quociente * centavo));
+    const int restam = lancados < q ? q - lancados : 1;
+    // The next of the cheques still to come, as the instalments of a sale split an amount.
+    return ParcelasVenda::Proxima(saldo, restam);
 }
 
 }  // namespace ChequesRecebidos

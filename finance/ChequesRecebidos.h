@@ -89,9 +89,11 @@ QString MotivoRecusaExclusao(int idCheque);
 bool ExcluiDetalhes(int idCheque);
 
 // ---- the cheques of a sale
-// The value proposed for the next cheque: the amount still to register divided by the
-// cheques still to come (all of it when none is left to come), rounded half away from
-// zero to two places; a quantity below 1 counts as 1.
+// The value proposed for the next cheque: the first share of the amount still to register
+// split over the cheques still to come, by the instalment rule of a sale (ParcelasVenda:
+// cents, the first share taking the remainder, so 100.00 in three cheques proposes 33.34,
+// 33.33, 33.33 like the sale's instalments); all of it when none is left to come; a
+// quantity below 1 counts as 1.
 Money Proposta(Money saldo, int quantidade, int lancados);
 
 }  // namespace ChequesRecebidos

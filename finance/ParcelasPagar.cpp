@@ -1,33 +1,34 @@
 #include "finance/ParcelasPagar.h"
 
+#include <algorithm>
+
 #include "data/finance/FormaCalculo.h"
 
 namespace ParcelasPagar {
 
+bool Gera(const Entrada& e, QList<Parcela>& parcelas, QString& erro)
+{
+    parcelas.clear();
+    if (!e.vencimento.isValid()) {
+        erro = QStringLiteral("Atenção...\rInforme a data de vencimento.");
+        return false;
+    }
+    ParcelasVenda::Regra regra;
+    regra.prazos = ParcelasVenda::Prazos::DaParcelaAnterior;
+    regra.dividir = e.dividir;
+    regra.fixarDia = e.fixarDia;
+    // Without a payment form the instalments fall 30 days apart (the first offset is unused).
+    const bool forma = e.usaForma || !e.diasForma.isEmpty();
+    const QList<int> dias =
+        !forma ? QList<int>(std::max(0, e.quantidade), FormaCalculo::kDiasEntreParcelas) : e.diasForma;
+    return ParcelasVenda::Gera(e.valor, e.quantidade, dias, e.vencimento, regra, parcelas, erro, e.formaCalculo);
+}
+
 QList<Parcela> Gera(const Entrada& e)
 {
     QList<Parcela> l;
-    const int n = e.quantidade;
-    if (n <= 0 || !e.vencimento.isValid()) return l;
-    const Money parte = e.dividir ? (e.valor / Money(n)).roundedHalfUp(2) : e.valor;
-    const int dia = e.vencimento.day();
-    QDate d = e.vencimento;
-    Money somadas;
-    for (int i = 1; i <= n; ++i) {
-        Parcela p;
-        p.numero = i;
-        p.vencimento = d;
-        p.valor = e.dividir && i == n ? e.valor - somadas : parte;
-        somadas += p.valor;
-        l << p;
-        // The next due date: the form's next day number, or 30 days.
-        const int passo = i < e.diasForma.size() ? e.diasForma[i] : FormaCalculo::kDiasEntreParcelas;
-        d = d.addDays(passo);
-        if (e.fixarDia) {
-            const QDate fixa(d.year(), d.month(), dia);
-            if (fixa.isValid()) d = fixa;
-        }
-    }
+    QString erro;
+    if (!Gera(e, l, erro)) l.clear();
     return l;
 }
 

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/SqlParametros.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/ChequesRecebidos.h"
@@ -96,16 +97,6 @@ const CampoPesquisaChequeExterno kCamposChequeExterno[] = {
     {"Nº do Cheque", "NUM_CHEQUE", true}, {"Correntista", "CORRENTISTA", false},
     {"Avalista/Terceiro", "AVALISTA_TERCEIRO", false}, {"Nº da Conta", "NUM_CONTA", false},
 };
-
-QString EscapaLikeCheque(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 QString DinheiroCheque(Money m) { return FormatCurr(QStringLiteral("#,##0.00"), m); }
 
@@ -826,12 +817,8 @@ SqlFragment TfCadCheque_Externo::CondicaoPesquisa(const QString& alias) const
             case 0:
                 f.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" = ?"), {texto}));
                 break;
-            case 2:
-                f.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\'"), {EscapaLikeCheque(texto) + '%'}));
-                break;
             default:
-                f.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" like ? escape '\\'"),
-                                     {'%' + EscapaLikeCheque(texto) + '%'}));
+                f.append(SqlParametros::CondicaoLike(coluna, texto, cboxTipoConsulta->currentIndex() == 2));
                 break;
             }
         }

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/SqlParametros.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
@@ -352,11 +353,8 @@ bool TfLancamentosAPagar::Localiza()
     if (rbCampos->isChecked() && !edtTexto->text().trimmed().isEmpty()) {
         const QString coluna = QStringLiteral("upper(cast(%1 as varchar(60)))").arg(QString::fromLatin1(kCampos[std::max(0, cboCampos->currentIndex())].coluna));
         const QString texto = edtTexto->text().trimmed().toUpper();
-        switch (cboTipoPesquisa->currentIndex()) {
-        case 0: filtro.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" = ?"), {texto})); break;
-        case 2: filtro.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" starting with ?"), {texto})); break;
-        default: filtro.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" containing ?"), {texto})); break;
-        }
+        if (cboTipoPesquisa->currentIndex() == 0) filtro.append(SqlFragment(QStringLiteral(" and ") + coluna + QStringLiteral(" = ?"), {texto}));
+        else filtro.append(SqlParametros::CondicaoLike(coluna, texto, cboTipoPesquisa->currentIndex() == 2));
     }
     const int doc = cboFiltroDocumento->currentIndex();
     if (doc > 0 && doc < ListaTipoDocumento.size())

@@ -130,14 +130,17 @@ void TfLancamentosAPagarCad::FormShow()
     if (DMClient) ConfigGerais::Carrega(empresa);
     pc::TiposDocumento(loockupTipoDocumento);
     pc::PlanosDebito(cboPlanoContas, empresa);
-    // The company's active payment forms that are not for notes, shown by their day list.
+    // The active payment forms that are not for notes (every company's when the setting says
+    // so), shown by their day list.
     cboFormas->clear();
     cboFormas->addItem(QString(), QVariant());
     {
+        const SqlFragment f = ConfigGerais::CondicaoEmpresaFormasPagamento(empresa);
         QSqlQuery q(DMServer->Conexao());
-        q.prepare(QStringLiteral("select ID, FORMACALCULO, DESCRICAO from FORMAPAGAMENTO where ID_EMPRESA = ? and ATIVO = 'S' "
-                                 "and coalesce(TIPONOTA, 'N') <> 'S' order by DESCRICAO"));
-        q.addBindValue(empresa);
+        q.prepare(QStringLiteral("select ID, FORMACALCULO, DESCRICAO from FORMAPAGAMENTO where ATIVO = 'S' "
+                                 "and coalesce(TIPONOTA, 'N') <> 'S'")
+                  + f.sql + QStringLiteral(" order by DESCRICAO"));
+        for (const QVariant& v : f.values) q.addBindValue(v);
         if (q.exec())
             while (q.next()) cboFormas->addItem(q.value(1).toString(), q.value(0).toInt());
     }
@@ -187,6 +190,8 @@ void TfLancamentosAPagarCad::chkUsarFormasClick()
     if (!usar) {
         cboFormas->setCurrentIndex(0);
         ListaIntervalo.clear();
+        TextoFormaCalculo.clear();
+        FormaGeraParcelas = false;
         QtdParcelas = 0;
     }
 }
@@ -194,12 +199,15 @@ void TfLancamentosAPagarCad::chkUsarFormasClick()
 void TfLancamentosAPagarCad::cboFormasExit()
 {
     ListaIntervalo.clear();
+    TextoFormaCalculo.clear();
+    FormaGeraParcelas = false;
     const int forma = pc::Escolhido(cboFormas);
     if (forma <= 0 || !DMServer) return;
     QSqlQuery q(DMServer->Conexao());
-    q.prepare(QStringLiteral("select QTDPARCELAS, GERACREDIARIO, FORMACALCULO from FORMAPAGAMENTO where ID = ? and ID_EMPRESA = ?"));
+    const SqlFragment f = ConfigGerais::CondicaoEmpresaFormasPagamento(DMClient ? DMClient->idEmpresa_DM : 0);
+    q.prepare(QStringLiteral("select QTDPARCELAS, GERACREDIARIO, FORMACALCULO from FORMAPAGAMENTO where ID = ?") + f.sql);
     q.addBindValue(forma);
-    q.addBindValue(DMClient ? DMClient->idEmpresa_DM : 0);
+    for (const QVariant& v : f.values) q.addBindValue(v);
     if (!q.exec() || !q.next()) return;
     TClientDataSet* ds = dsPrinc();
     const int qtd = q.value(0).toInt();
@@ -207,7 +215,9 @@ void TfLancamentosAPagarCad::cboFormasExit()
     ds->FieldByName(QStringLiteral("PARCELA_DE")).SetAsInteger(qtd);
     edtParcelaDe->Refresh();
     if (q.value(1).toString().trimmed() != QLatin1String("S")) return;
-    for (int d : FormaCalculo::DiasLidos(q.value(2).toString())) ListaIntervalo << QString::number(d);
+    TextoFormaCalculo = q.value(2).toString();
+    FormaGeraParcelas = true;
+    for (int d : FormaCalculo::DiasLidos(TextoFormaCalculo)) ListaIntervalo << QString::number(d);
     QtdParcelas = qtd;
     if (!ListaIntervalo.isEmpty()) {
         const QDate primeiro = Clock::Today().addDays(ListaIntervalo.first().toInt());
@@ -251,9 +261,20 @@ void TfLancamentosAPagarCad::bbGravarClick()
             e.dividir = chkDividir->isChecked();
             e.vencimento = edtVencimento->date();
             e.fixarDia = chkFixarDia->isChecked();
-            if (chkUsarFormas->isChecked() && pc::Escolhido(cboFormas) > 0)
+            if (chkUsarFormas->isChecked() && pc::Escolhido(cboFormas) > 0 && FormaGeraParcelas) {
+                e.usaForma = true;
+                e.formaCalculo = TextoFormaCalculo;
                 for (const QString& d : ListaIntervalo) e.diasForma << d.toInt();
-            const QList<ParcelasPagar::Parcela> parcelas = ParcelasPagar::Gera(e);
+            }
+            QList<ParcelasPagar::Parcela> parcelas;
+            QString erro;
+            if (!ParcelasPagar::Gera(e, parcelas, erro)) {
+                // A payment form without a day for every instalment: nothing is written.
+                BringApplicationToFront();
+                ShowMessage(erro);
+                cboFormas->setFocus();
+                Abort();
+            }
             // What every instalment takes from the one typed.
             QVariantList comuns;
             const QStringList campos = {QStringLiteral("ID_FORNECEDOR"), QStringLiteral("ID_EMPRESA"), QStringLiteral("ID_USUARIO"),

@@ -26,6 +26,8 @@ public:
     QLabel* LNomeFantasia = nullptr;
     int QtdParcelas = 0;
     QStringList ListaIntervalo;  // the chosen payment form's day numbers, in order
+    QString TextoFormaCalculo;   // the chosen payment form's day text, when it makes instalments
+    bool FormaGeraParcelas = false;
 
     TDBEdit* edtNumNota = nullptr;
     TDBEdit* edtParcela = nullptr;

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/SqlParametros.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/uDMClient.h"
@@ -563,13 +564,9 @@ bool TfLancamentosAReceber::pesquisa(bool ordemInicial)
             const lar::CampoPesquisa& c = lar::kCampos[campo];
             const QString coluna = c.numero ? QStringLiteral("cast(%1 as varchar(20))").arg(QString::fromLatin1(c.coluna))
                                             : QString::fromLatin1(c.coluna);
-            QString op;
-            switch (cboxTipoConsulta->currentIndex()) {
-            case lar::Igual: op = QStringLiteral(" = ?"); break;
-            case lar::Inicie: op = QStringLiteral(" starting with ?"); break;
-            default: op = QStringLiteral(" containing ?"); break;
-            }
-            filtros.andWhere(QStringLiteral("upper(") + coluna + QStringLiteral(")") + op, texto);
+            const QString alto = QStringLiteral("upper(") + coluna + QStringLiteral(")");
+            if (cboxTipoConsulta->currentIndex() == lar::Igual) filtros.andWhere(alto + QStringLiteral(" = ?"), texto);
+            else filtros.append(SqlParametros::CondicaoLike(alto, texto, cboxTipoConsulta->currentIndex() == lar::Inicie));
         }
         ok = DMClient2->SelecionarLancamento_A_Receber(filtros, SqlFragment(ordem), nome);
     }

@@ -3,6 +3,7 @@
 
 #include <QSqlQuery>
 
+#include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "sales/UnidadeVenda.h"
@@ -152,15 +153,7 @@ Money ValorAFinanciar(const QList<TLinhaPagamento>& linhas)
     return soma;
 }
 
-QList<Money> Parcelas(Money valor, int n)
-{
-    QList<Money> l;
-    if (n <= 0) return l;
-    const Money parte = duasCasas(valor.div(Money(n)));
-    const Money resto = valor - parte.mul(Money(n));
-    for (int k = 1; k <= n; ++k) l << (k == 1 ? parte + resto : parte);
-    return l;
-}
+QList<Money> Parcelas(Money valor, int n) { return ParcelasVenda::Divide(valor, n); }
 
 TResultado Fecha(const TFechamento& f)
 {

@@ -64,7 +64,8 @@ struct TResultado {
 
 // The amount to finance: the lines whose payment type makes payables, each with two places.
 Money ValorAFinanciar(const QList<TLinhaPagamento>& linhas);
-// n instalments of `valor`: the share with two places, the rest on the first.
+// n instalments of `valor` by the instalment rule of every document (ParcelasVenda::Divide):
+// the share in cents, the rest on the first.
 QList<Money> Parcelas(Money valor, int n);
 
 // The closing; raises ERecusa when the note is no longer "E", EDatabaseError/EKorva on a

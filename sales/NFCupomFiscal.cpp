@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
 #include "data/fiscal/FiscalComum.h"
 #include "data/fiscal/SequenciaNFe.h"
@@ -120,10 +121,11 @@ DadosFormaPagamento LeFormaPagamento(QSqlDatabase db, int idFormaPagamento, int 
     DadosFormaPagamento d;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select TIPOAVISTA, GERACREDIARIO from FORMAPAGAMENTO where ID = ? and ID_EMPRESA = ?")))
-        vc::Falha(q);
+    // The form chosen from the list: another company's when the list offers every company's.
+    const SqlFragment f = ConfigGerais::CondicaoEmpresaFormasPagamento(idEmpresa);
+    if (!q.prepare(QStringLiteral("select TIPOAVISTA, GERACREDIARIO from FORMAPAGAMENTO where ID = ?") + f.sql)) vc::Falha(q);
     q.addBindValue(idFormaPagamento);
-    q.addBindValue(idEmpresa);
+    for (const QVariant& v : f.values) q.addBindValue(v);
     if (!q.exec()) vc::Falha(q);
     if (!q.next()) return d;
     d.tipoAVista = q.value(0).toString().trimmed();

@@ -1,5 +1,6 @@
 #include "sales/NFCupomRotinas.h"
 
+#include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "data/fiscal/FiscalComum.h"
 #include "data/fiscal/SequenciaNFe.h"
@@ -116,17 +117,6 @@ const Situacao kSituacoes[] = {
     {"Lote em Processamento", "L"}, {"Inutilizada", "N"},
 };
 
-// A LIKE pattern that finds the text itself: its wildcards and the escape made literal.
-QString literalLike(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 const QStringList& CamposPesquisa()
@@ -160,9 +150,9 @@ SqlFragment CondicaoCampo(const QString& coluna, TipoConsulta tipo, const QStrin
         return SqlFragment(QStringLiteral(" and trim(trailing from upper(%1)) = ?").arg(col), {semBrancos});
     }
     case TipoConsulta::Contem:
-        return SqlFragment(QStringLiteral(" and upper(%1) like ? escape '\\'").arg(col), {'%' + literalLike(alto) + '%'});
+        return SqlParametros::CondicaoLike(QStringLiteral("upper(%1)").arg(col), alto, false);
     case TipoConsulta::Inicia:
-        return SqlFragment(QStringLiteral(" and upper(%1) like ? escape '\\'").arg(col), {literalLike(alto) + '%'});
+        return SqlParametros::CondicaoLike(QStringLiteral("upper(%1)").arg(col), alto, true);
     }
     return SqlFragment();
 }

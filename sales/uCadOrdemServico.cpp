@@ -618,7 +618,7 @@ void TfCadOrdemServico::FormShow()
     // The active payment forms that are not of note type "S"; those of every company when the setting is "N".
     DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
                                                {QStringLiteral("S"), QStringLiteral("S")}),
-                                   ConfigGerais::Texto(QStringLiteral("VER_FORMPAGTO_EMPRESA")).trimmed() == QLatin1String("N"));
+                                   ConfigGerais::FormasPagamentoDeTodasEmpresas());
     DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
                                            {DMClient->idEmpresa_DM, QStringLiteral("S")}));
     cboxFiltroVendedor->clear();

@@ -690,10 +690,10 @@ void TfNFCupom::FormShow()
         }
     }
     DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
-    // 6. The payment forms of receipts.
+    // 6. The payment forms of receipts: every company's when the setting says so.
     SqlFragment formas(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
                        {QStringLiteral("S"), QStringLiteral("S")});
-    DMClient->SelectFormaPagamento(formas);
+    DMClient->SelectFormaPagamento(formas, ConfigGerais::FormasPagamentoDeTodasEmpresas());
     // 7. The active salespeople of the company.
     DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
                                            {DMClient->idEmpresa_DM, QStringLiteral("S")}));

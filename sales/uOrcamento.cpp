@@ -1,5 +1,7 @@
 #include "sales/uOrcamento.h"
 
+#include "data/ConfiguracoesGerais.h"
+
 #include "data/Transacao.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/uDMClient.h"
@@ -501,8 +503,9 @@ void TfOrcamento::FormShow()
         }
     }
     DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
-    // 5. The payment forms of the company (the list only ever holds the current company's).
-    DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA = ? and ATIVO = ?"), {QStringLiteral("N"), QStringLiteral("S")}));
+    // 5. The payment forms: every company's when the setting says so.
+    DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA = ? and ATIVO = ?"), {QStringLiteral("N"), QStringLiteral("S")}),
+                                   ConfigGerais::FormasPagamentoDeTodasEmpresas());
     // 6.
     DMClient->LocalizaVendedor(SqlFragment(QStringLiteral(" and V.ID_EMPRESA = ? and V.ATIVO = ? order by V.NOME"),
                                            {DMClient->idEmpresa_DM, QStringLiteral("S")}));

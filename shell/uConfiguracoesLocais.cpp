@@ -397,7 +397,7 @@ void TfConfiguracoesLocais::reabreListas()
     preenche(cbCFOP, ListasConfiguracao::CFOPs(), true);
     preenche(cbSAT, ListasConfiguracao::EquipamentosSAT(), false);
     preenche(cbVendedor, ListasConfiguracao::Vendedores(DMClient->idEmpresa_DM), false);
-    const bool todas = ConfigGerais::Texto(QStringLiteral("VER_FORMPAGTO_EMPRESA")).trimmed() == QLatin1String("N");
+    const bool todas = ConfigGerais::FormasPagamentoDeTodasEmpresas();
     preenche(cbFormaPagto, ListasConfiguracao::FormasPagamento(DMClient->idEmpresa_DM, todas), false);
 }
 

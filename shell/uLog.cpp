@@ -1,5 +1,6 @@
 #include "shell/uLog.h"
 
+#include "data/SqlParametros.h"
 #include "data/uDMClient.h"
 #include "data/uLog.h"
 #include "platform/ClientDataSet.h"
@@ -175,8 +176,8 @@ SqlFragment TfLog::CondicaoPesquisa() const
             const QString texto = edtPesquisa->text().toUpper();
             switch (cboxTipoConsulta->currentIndex()) {
             case 0: cond.andWhere(coluna + QStringLiteral(" = ?"), texto + QLatin1Char(' ')); break;
-            case 1: cond.andWhere(coluna + QStringLiteral(" like ?"), QLatin1Char('%') + texto + QLatin1Char('%')); break;
-            case 2: cond.andWhere(coluna + QStringLiteral(" like ?"), QLatin1Char('%') + texto + QLatin1Char(' ')); break;
+            case 1: cond.append(SqlParametros::CondicaoLike(coluna, texto, false)); break;
+            case 2: cond.append(SqlParametros::CondicaoLike(coluna, texto, true)); break;
             default: break;
             }
         }

@@ -3,12 +3,14 @@
 // from the document date to its due date, each number closed by "/" ("30/60/90/").
 //
 // One reading for every caller (the payment-form registration, the payable entry
-// dialog, the receipts, service orders and buffet orders that create instalments):
+// dialog, the receipts and service orders that create instalments):
 //   - a number counts only when a "/" closes it: "30/60/90" gives 30 and 60;
 //   - blanks around a number are ignored; an empty piece ("30//60/") or a piece that
-//     is not a whole number of days is skipped;
-//   - an instalment beyond the offsets written falls due 30 days after the previous
-//     instalment (the first one 30 days after the document date).
+//     is not a whole number of days is skipped.
+// The instalments themselves (ParcelasVenda) refuse a form with fewer offsets than
+// instalments; DiasDasParcelas and Vencimentos complete such a list (an instalment beyond
+// the offsets written 30 days after the previous one, the first 30 days after the document
+// date) for a caller that only shows the days.
 #pragma once
 
 #include <QDate>

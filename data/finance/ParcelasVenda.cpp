@@ -32,8 +32,21 @@ QString MensagemPrazos(const QString& formaCalculo, int prazos, int parcelas)
         .arg(prazos);
 }
 
-bool Gera(Money total, int quantidade, const QString& formaCalculo, const QDate& dataDocumento, QList<Parcela>& parcelas,
-          QString& erro)
+Money Proxima(Money total, int quantidade)
+{
+    if (quantidade <= 1) return total;
+    return Divide(total, quantidade).first();
+}
+
+QList<int> DiasACada(int intervalo, int quantidade)
+{
+    QList<int> dias;
+    for (int k = 1; k <= quantidade; ++k) dias << k * intervalo;
+    return dias;
+}
+
+bool Gera(Money total, int quantidade, const QList<int>& dias, const QDate& base, const Regra& regra,
+          QList<Parcela>& parcelas, QString& erro, const QString& formaCalculo)
 {
     parcelas.clear();
     erro.clear();
@@ -41,21 +54,37 @@ bool Gera(Money total, int quantidade, const QString& formaCalculo, const QDate&
         erro = QStringLiteral("Atenção...\rA Forma de Pagamento não tem o número de parcelas informado.");
         return false;
     }
-    const QList<int> dias = FormaCalculo::DiasLidos(formaCalculo);
     if (dias.size() < quantidade) {
         erro = MensagemPrazos(formaCalculo, int(dias.size()), quantidade);
         return false;
     }
-    const QList<Money> valores = Divide(total, quantidade);
+    const QList<Money> valores = regra.dividir ? Divide(total, quantidade) : QList<Money>(quantidade, total);
+    QDate vencimento = base;
     for (int k = 0; k < quantidade; ++k) {
+        if (regra.prazos == Prazos::DaData) {
+            vencimento = base.addDays(dias[k]);
+        } else if (k > 0) {
+            vencimento = vencimento.addDays(dias[k]);
+            if (regra.fixarDia) {
+                const QDate fixa(vencimento.year(), vencimento.month(), base.day());
+                if (fixa.isValid()) vencimento = fixa;
+            }
+        }
         Parcela p;
         p.numero = k + 1;
         p.de = quantidade;
-        p.vencimento = dataDocumento.addDays(dias[k]);
+        p.vencimento = vencimento;
         p.valor = valores[k];
         parcelas << p;
     }
     return true;
+}
+
+bool Gera(Money total, int quantidade, const QString& formaCalculo, const QDate& dataDocumento, QList<Parcela>& parcelas,
+          QString& erro)
+{
+    return Gera(total, quantidade, FormaCalculo::DiasLidos(formaCalculo), dataDocumento, Regra{}, parcelas, erro,
+                formaCalculo);
 }
 
 }  // namespace ParcelasVenda

@@ -179,7 +179,7 @@ bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
                      {pID_Pagar}, QStringLiteral("Lançamento A Pagar Pagto."));
 }
 
-int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
+int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar, int pID_Empresa)
 {
     const QString rotulo = QStringLiteral("MAX-Lançamento A Pagar Pagto.");
     try {
@@ -190,8 +190,9 @@ int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
         }
         QVariantList linha;
         if (!lc::ConsultaLinha(*this,
-                               QStringLiteral("select max(PARCELA_PG) from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ?"),
-                               {pID_Pagar}, rotulo, linha)) {
+                               QStringLiteral("select max(PARCELA_PG) from LANCAMENTO_A_PAGAR_PG "
+                                              "where ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = ?"),
+                               {pID_Pagar, pID_Empresa}, rotulo, linha)) {
             t.Rollback();
             return 0;
         }

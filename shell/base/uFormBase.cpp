@@ -1,6 +1,7 @@
 #include "shell/base/uFormBase.h"
 #include "shell/base/GridExport.h"
 #include "data/ExclusaoAuditada.h"
+#include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -52,17 +53,6 @@ const char* kTiposConsulta[] = {
 
 // The search text as the literal the filter message shows (quotes doubled).
 QString literal(const QString& s) { return '\'' + QString(s).replace('\'', QStringLiteral("''")) + '\''; }
-
-// A LIKE pattern that finds the text itself: its wildcards and the escape character made literal.
-QString escapaLike(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == '%' || c == '_' || c == '*' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 bool campoDeTexto(TFieldType t) { return t == TFieldType::ftString; }
 
@@ -864,12 +854,12 @@ void TfFormBase::bbLocalizarClick()
             mostra = '(' + campo + QStringLiteral(") ") + op + ' ' + literal(texto);
             valor = texto;
         } else {
-            // The typed text is a value of the filter and its wildcards are literal.
-            const QString padrao = tipo == 5 ? '%' + escapaLike(texto) + '%' : '%' + escapaLike(texto);
+            // The typed text is a value of the filter and its wildcards are literal; "que inicie
+            // com a(s) palavra(s)" finds the values that begin with it.
+            const bool inicio = tipo != 5;
             expr = QStringLiteral("Upper(") + campo + QStringLiteral(") LIKE ? ESCAPE '\\'");
-            mostra = QStringLiteral("Upper(") + campo + QStringLiteral(") LIKE ")
-                + literal(tipo == 5 ? '%' + texto + '%' : '%' + texto);
-            valor = padrao;
+            mostra = QStringLiteral("Upper(") + campo + QStringLiteral(") LIKE ") + literal(inicio ? texto + '%' : '%' + texto + '%');
+            valor = SqlParametros::PadraoLike(texto, inicio);
         }
         try {
             ds_->SetFilter(expr, {valor});

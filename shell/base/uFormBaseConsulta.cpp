@@ -1,4 +1,5 @@
 #include "shell/base/uFormBaseConsulta.h"
+#include "data/SqlParametros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
@@ -31,14 +32,8 @@ SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QStr
     }
     // Nothing typed: every row, also those whose column is empty (null).
     if (up.isEmpty()) return SqlFragment();
-    QString esc;
-    for (QChar c : up) {
-        if (c == '%' || c == '_' || c == '\\') esc += '\\';
-        esc += c;
-    }
-    const QString pattern = tipoConsulta == tcInicie ? esc + '%' : '%' + esc + '%';
     const QString col = numeric ? QStringLiteral("CAST(") + column + QStringLiteral(" AS VARCHAR(20))") : column;
-    return SqlFragment(QStringLiteral(" and UPPER(") + col + QStringLiteral(") LIKE ? ESCAPE '\\'"), {pattern});
+    return SqlParametros::CondicaoLike(QStringLiteral("UPPER(") + col + QStringLiteral(")"), up, tipoConsulta == tcInicie);
 }
 
 TfFormBaseConsulta::TfFormBaseConsulta(QWidget* parent) : QDialog(parent)

@@ -183,6 +183,37 @@ TEST_F(Transacao, PeriodOfDaysTakesEveryInstantOfTheDays)
     EXPECT_EQ(SqlParametros::FimDoDia(d2).time(), QTime(23, 59, 59, 999));
 }
 
+TEST_F(Transacao, BeginsWithAndContainsMatchTheTypedTextItself)
+{
+    for (const char* t : {"ANA", "ANABEL", "MARIANA", "100% ALGODAO", "100 ALGODAO", "X_Y", "XAY", "A\\B"})
+        ASSERT_TRUE(insere(t));
+    auto achados = [&](const QString& texto, bool inicio) {
+        const SqlFragment f = SqlParametros::CondicaoLike("TEXTO", texto, inicio);
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare("select TEXTO from MOV where 1 = 1" + f.sql + " order by TEXTO");
+        for (const QVariant& v : f.values) q.addBindValue(v);
+        EXPECT_TRUE(q.exec());
+        QStringList l;
+        while (q.next()) l << q.value(0).toString();
+        return l;
+    };
+    const struct {
+        const char* texto;
+        bool inicio;
+        QStringList esperado;
+    } casos[] = {
+        {"ANA", true, {"ANA", "ANABEL"}},             // begins with: not MARIANA
+        {"ANA", false, {"ANA", "ANABEL", "MARIANA"}},
+        {"100%", true, {"100% ALGODAO"}},             // a typed % is itself
+        {"%", true, {}},
+        {"X_", true, {"X_Y"}},                        // so is a typed _
+        {"A\\", true, {"A\\B"}},                      // and the escape character
+        {"' or 1=1 --", false, {}},                   // a value, never SQL
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(achados(QString::fromLatin1(c.texto), c.inicio), c.esperado) << c.texto << " " << c.inicio;
+}
+
 TEST_F(Transacao, ColumnNamesOnlyFromTheAllowedSet)
 {
     const QStringList permitidas = {"NOME", "RAZAO"};

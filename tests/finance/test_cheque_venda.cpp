@@ -48,7 +48,7 @@ TEST_F(ChequesVenda, EachProposalDividesWhatIsLeftAndTheDialogClosesWhenItIsRegi
     const Caso casos[] = {
         {"300,00", 3, nullptr, {"100.00", "100.00", "100.00"}},
         {"300,00", 3, "150.00", {"100.00", "75.00", "75.00"}},
-        {"100,00", 3, nullptr, {"33.33", "33.34", "33.33"}},
+        {"100,00", 3, nullptr, {"33.34", "33.33", "33.33"}},  // as the instalments of a sale
     };
     int numero = 100;
     for (const Caso& c : casos) {

@@ -115,6 +115,103 @@ TEST_F(PagarBaixa, ABankPaymentLinksItsDebitAndTheReversalTakesItBack)
     EXPECT_EQ(totalPagar(id, "TOTAL_PAGO"), Money());
 }
 
+// Both sides of one settlement rule: a receivable and a payable paid through a bank account.
+class BaixaDosDoisLados : public PagarTest {
+protected:
+    struct Lado {
+        const char* nome;
+        Carteira carteira;
+        const char* tabelaPg;
+        const char* saldoPago;  // the account's day after the payment of 100.00
+    };
+    static constexpr Lado kLados[] = {
+        {"receivable", Carteira::Receber, "LANCAMENTO_A_RECEBER_PG", "12/05:600.00"},
+        {"payable", Carteira::Pagar, "LANCAMENTO_A_PAGAR_PG", "12/05:400.00"},
+    };
+    int instalment(const Lado& l) { return l.carteira == Carteira::Receber ? receber(kHoje) : pagar(kHoje, "500.00"); }
+    BaixaReceber::Pagamento cem(const Lado& l, int id)
+    {
+        if (l.carteira == Carteira::Pagar) return pagamentoPagar(id, kHoje, kHoje, "100.00");
+        BaixaReceber::Pagamento p = pagamento(id, kHoje, kHoje);
+        p.valor = Money::parse("100.00");
+        return p;
+    }
+    QVariant coluna(const Lado& l, const char* c, int idPagamento)
+    {
+        return value(QString("select %1 from %2 where ID = ?").arg(c, l.tabelaPg), {idPagamento});
+    }
+    Money pago(const Lado& l, int id)
+    {
+        return l.carteira == Carteira::Receber ? total(id, "TOTAL_PAGO") : totalPagar(id, "TOTAL_PAGO");
+    }
+};
+
+TEST_F(BaixaDosDoisLados, AReversedBankPaymentTakesItsStatementEntryAndTheDayBalanceBack)
+{
+    lancamento(kConta, kHoje, "500.00", "0");
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        const int id = instalment(l);
+        destinos = {1};
+        int pgId = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, cem(l, id), &pgId)) << mensagens().join('|').toStdString();
+        const int extrato = coluna(l, "ID_BANCO_CONTA_EXTRATO", pgId).toInt();
+        ASSERT_GT(extrato, 0);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = " + QString::number(extrato)), 1);
+        EXPECT_EQ(saldos(kConta), QStringList({l.saldoPago}));
+
+        dialogs->supervisorPasswords = {kSenha};
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgId, l.carteira)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = " + QString::number(extrato)), 0);
+        EXPECT_EQ(saldos(kConta), QStringList({"12/05:500.00"}));  // the money given back leaves the account
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+        EXPECT_EQ(count(QString(l.tabelaPg)), 0);
+        EXPECT_EQ(pago(l, id), Money());
+    }
+}
+
+TEST_F(BaixaDosDoisLados, AFailedReversalKeepsTheStatementEntryAndTheDayBalance)
+{
+    lancamento(kConta, kHoje, "500.00", "0");
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        const int id = instalment(l);
+        destinos = {1};
+        int pgId = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, cem(l, id), &pgId)) << mensagens().join('|').toStdString();
+        const int extrato = coluna(l, "ID_BANCO_CONTA_EXTRATO", pgId).toInt();
+        exec("create exception E_TESTE_DEL 'falha do teste'");
+        exec(QString("create trigger TR_TESTE_DEL for %1 before delete as begin exception E_TESTE_DEL; end").arg(l.tabelaPg));
+        dialogs->supervisorPasswords = {kSenha};
+        EXPECT_FALSE(BaixaReceber::Estorna(nullptr, pgId, l.carteira));
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = " + QString::number(extrato)), 1);
+        EXPECT_EQ(saldos(kConta), QStringList({l.saldoPago}));
+        EXPECT_EQ(pago(l, id), Money::parse("100.00"));
+        exec("drop trigger TR_TESTE_DEL");
+        exec("drop exception E_TESTE_DEL");
+        dialogs->supervisorPasswords = {kSenha};
+        ASSERT_TRUE(BaixaReceber::Estorna(nullptr, pgId, l.carteira)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(saldos(kConta), QStringList({"12/05:500.00"}));
+    }
+}
+
+TEST_F(BaixaDosDoisLados, AConnectedTerminalNegatesTheNewPaymentAndTheNumbersGoOn)
+{
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        const int id = instalment(l);
+        int pg1 = 0, pg2 = 0;
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, cem(l, id), &pg1)) << mensagens().join('|').toStdString();
+        EXPECT_EQ(coluna(l, "PARCELA_PG", pg1).toInt(), 1);
+        EXPECT_GT(pg1, 0);
+        exec("update or insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1) matching (ID, ID_EMPRESA)");
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, cem(l, id), &pg2)) << mensagens().join('|').toStdString();
+        EXPECT_LT(pg2, 0);
+        EXPECT_EQ(coluna(l, "PARCELA_PG", pg2).toInt(), 2);
+        exec("delete from PDV");
+    }
+}
+
 TEST_F(PagarBaixa, ACancelledStatementDialogRecordsThePaymentWithoutLink)
 {
     const int id = pagar(kHoje);

@@ -43,18 +43,17 @@ TEST(ParcelasPagar, ValuesAndDueDates)
         QStringList valores;
         QStringList datas;
     } casos[] = {
-        {"split: the last takes the remainder", 3, "100.00", true, jan31, false, {}, {"33.33", "33.33", "33.34"},
+        {"split: the first takes the remainder", 3, "100.00", true, jan31, false, {}, {"33.34", "33.33", "33.33"},
          {"31/01/2027", "02/03/2027", "01/04/2027"}},
         {"not split: the whole value each", 3, "100.00", false, jan31, false, {}, {"100.00", "100.00", "100.00"},
          {"31/01/2027", "02/03/2027", "01/04/2027"}},
         {"fixed day, a missing 31 keeps the stepped date", 3, "90.00", true, jan31, true, {}, {"30.00", "30.00", "30.00"},
          {"31/01/2027", "31/03/2027", "30/04/2027"}},
-        {"split rounding up", 3, "200.00", true, jan31, false, {}, {"66.67", "66.67", "66.66"},
+        {"split rounding up", 3, "200.00", true, jan31, false, {}, {"66.66", "66.67", "66.67"},
          {"31/01/2027", "02/03/2027", "01/04/2027"}},
         {"payment form days, the first number gave the first date", 3, "60.00", true, QDate(2026, 6, 11), false,
          {30, 30, 30, 30}, {"20.00", "20.00", "20.00"}, {"11/06/2026", "11/07/2026", "10/08/2026"}},
-        {"a form list shorter than the count steps 30 days", 4, "10.00", false, QDate(2026, 6, 1), false, {10, 5},
-         {"10.00", "10.00", "10.00", "10.00"}, {"01/06/2026", "06/06/2026", "06/07/2026", "05/08/2026"}},
+        {"a form list shorter than the count is refused", 4, "10.00", false, QDate(2026, 6, 1), false, {10, 5}, {}, {}},
         {"fixed day with the form's steps", 2, "10.00", false, QDate(2026, 1, 15), true, {0, 20},
          {"10.00", "10.00"}, {"15/01/2026", "15/02/2026"}},
         {"one instalment", 1, "99.99", true, jan31, true, {}, {"99.99"}, {"31/01/2027"}},
@@ -145,8 +144,8 @@ TEST_F(PagarCad, ThreeInstalmentsSplitOrNotAreStoredWithTheFixedAccount)
             m.bbGravar->click();
         })) << mensagens().join('|').toStdString();
         const QString v = dividir ? "33.33" : "100.00";
-        EXPECT_EQ(parcelas(), QStringList({"1/3 31/01/2027 " + v + " p6 DOC-9 f77 ND", "2/3 02/03/2027 " + v + " p6 DOC-9 f77 ND",
-                                           "3/3 01/04/2027 " + (dividir ? QString("33.34") : v) + " p6 DOC-9 f77 ND"}));
+        EXPECT_EQ(parcelas(), QStringList({"1/3 31/01/2027 " + (dividir ? QString("33.34") : v) + " p6 DOC-9 f77 ND",
+                                           "2/3 02/03/2027 " + v + " p6 DOC-9 f77 ND", "3/3 01/04/2027 " + v + " p6 DOC-9 f77 ND"}));
     }
     EXPECT_FALSE(logs("V").isEmpty());
 }
@@ -183,6 +182,54 @@ TEST_F(PagarCad, APaymentFormGivesTheCountTheFirstDateAndTheSteps)
     })) << mensagens().join('|').toStdString();
     EXPECT_EQ(parcelas(), QStringList({"1/3 11/06/2026 30.00 p6 DOC-9 f77 ND", "2/3 11/07/2026 30.00 p6 DOC-9 f77 ND",
                                        "3/3 10/08/2026 30.00 p6 DOC-9 f77 ND"}));
+}
+
+TEST_F(PagarCad, AFormWithFewerDaysThanInstalmentsIsRefusedAndNothingIsWritten)
+{
+    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, GERACREDIARIO, "
+         "ATIVO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (3, 1, '3X CURTA', 'N', 3, '30/60/', '2026-01-01', 'S', 'S', 'S', 1)");
+    EXPECT_FALSE(entra(true, [&](TfLancamentosAPagarCad& m) {
+        m.chkUsarFormas->setChecked(true);
+        preenche(m, "90,00", 1, kHoje);
+        m.chkDividir->setChecked(true);
+        m.cboFormas->setCurrentIndex(m.cboFormas->findData(3));
+        m.cboFormasExit();
+        EXPECT_EQ(m.edtParcelaDe->text(), "3");
+        m.bbGravar->click();
+        EXPECT_TRUE(m.isVisible());
+    }));
+    EXPECT_EQ(dialogs->lastText(), ParcelasVenda::MensagemPrazos("30/60/", 2, 3));
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR where ID <> 500"), 0);
+}
+
+TEST_F(PagarCad, AnotherCompanysPaymentFormIsOfferedAndReadOnlyWhenTheSettingIsN)
+{
+    exec("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS, FORMACALCULO, DATA_ALT, GERACREDIARIO, "
+         "ATIVO, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (4, 2, 'OUTRA 2X', 'N', 2, '10/10/', '2026-01-01', 'S', 'S', 'S', 1)");
+    for (const char* valor : {"N", "S", ""}) {
+        SCOPED_TRACE(valor);
+        const bool outra = QString::fromLatin1(valor) == "N";
+        configura("VER_FORMPAGTO_EMPRESA", QString::fromLatin1(valor));
+        exec("delete from LANCAMENTO_A_PAGAR where ID <> 500");
+        entra(true, [&](TfLancamentosAPagarCad& m) {
+            EXPECT_GE(m.cboFormas->findData(1), 0);
+            EXPECT_EQ(m.cboFormas->findData(4) >= 0, outra);
+            if (!outra) {
+                m.bbCancelar->click();
+                return;
+            }
+            m.chkUsarFormas->setChecked(true);
+            preenche(m, "20,00", 1, kHoje);
+            m.chkDividir->setChecked(true);
+            m.cboFormas->setCurrentIndex(m.cboFormas->findData(4));
+            m.cboFormasExit();
+            EXPECT_EQ(m.edtParcelaDe->text(), "2");
+            EXPECT_EQ(m.edtVencimento->date(), kHoje.addDays(10));
+            m.bbGravar->click();
+        });
+        if (outra)
+            EXPECT_EQ(parcelas(), QStringList({"1/2 22/05/2026 10.00 p6 DOC-9 f77 ND", "2/2 01/06/2026 10.00 p6 DOC-9 f77 ND"}));
+    }
 }
 
 TEST_F(PagarCad, AFormWithoutInstalmentsSetsTheCountOnly)

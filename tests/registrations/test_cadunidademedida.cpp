@@ -185,8 +185,9 @@ TEST_F(CadUnidadeMedida, TheSearchFindsQuotesAndPercentSignsLiterally)
         {0, "caixa d'agua", {"CAIXA D'AGUA"}},
         {5, "D'A", {"CAIXA D'AGUA"}},
         {5, "10%", {"DESCONTO 10%"}},
-        {6, "10%", {"DESCONTO 10%"}},
-        {6, "AGUA", {"CAIXA D'AGUA", "CAIXA DAGUA"}},
+        {6, "DESCONTO 10%", {"DESCONTO 10%"}},  // begins with the text, its % as itself
+        {6, "CAIXA D'", {"CAIXA D'AGUA"}},
+        {6, "AGUA", {}},                          // at the end only: not a beginning
         {5, "%", {"DESCONTO 10%"}},
         {3, "D", {"CAIXA D'AGUA", "CAIXA DAGUA"}},
     };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QSet>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 
 #include "sales/UDescontoAcrescimo.h"
 #include "shell/base/DBControls.h"
+#include "sales/NFCupomFiscal.h"
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamento_Item.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
@@ -92,6 +94,39 @@ protected:
     }
     std::unique_ptr<TfOrcamento> orc;
 };
+
+TEST_F(Orcamento, ReceiptsAndQuotesOfferAnotherCompanysPaymentFormsOnlyWhenTheSettingIsN)
+{
+    // Form 1 is the current company's, form 2 another company's.
+    auto formas = [] {
+        QSet<int> ids;
+        TClientDataSet& f = *DMClient->cdsFormaPagamento;
+        if (f.Active())
+            for (f.First(); !f.Eof(); f.Next()) ids.insert(f.FieldByName("ID").AsInteger());
+        return ids;
+    };
+    const struct {
+        const char* valor;
+        bool outraEmpresa;
+    } casos[] = {{"N", true}, {"S", false}, {"", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        exec("update CONFIGURACOES_GERAIS set VER_FORMPAGTO_EMPRESA = ? where ID_EMPRESA = 1", {QString::fromLatin1(c.valor)});
+        ConfigGerais::Carrega(1);
+        EXPECT_EQ(ConfigGerais::FormasPagamentoDeTodasEmpresas(), c.outraEmpresa);
+        abre("C");
+        EXPECT_TRUE(formas().contains(1)) << "receipt";
+        EXPECT_EQ(formas().contains(2), c.outraEmpresa) << "receipt";
+        form.reset();
+        abreOrc();
+        EXPECT_TRUE(formas().contains(1)) << "quote";
+        EXPECT_EQ(formas().contains(2), c.outraEmpresa) << "quote";
+        orc.reset();
+        // A form taken from the list is found again when the receipt reads it.
+        EXPECT_EQ(NFCupomFiscal::LeFormaPagamento(DMServer->Conexao(), 2, 1).geraCrediario == "N", c.outraEmpresa);
+        EXPECT_EQ(NFCupomFiscal::LeFormaPagamento(DMServer->Conexao(), 1, 1).geraCrediario, "N");
+    }
+}
 
 TEST_F(Orcamento, HeaderCheckRefusesInItsOrderAndThenSavesWithTheDefaults)
 {

@@ -122,12 +122,13 @@ TEST_F(LogViewer, OpensEmptyWithTodayAndItsDefaults)
     EXPECT_TRUE(f.edtPesquisa->isVisible());
 }
 
-TEST_F(LogViewer, PeriodRunsFromOneMinuteAfterMidnightToTheLastSecondNewestFirst)
+TEST_F(LogViewer, PeriodRunsOverWholeDaysNewestFirst)
 {
     TfLog& f = Show();
     f.bbLocalizar->click();
-    // 00:00:30 is before the period; the next day and the other company never show.
-    EXPECT_EQ(ids(), (std::vector<int>{5, 4, 3, 2}));
+    // From 00:00:00 to the day's last second (00:00:30 and 23:59:59 included); the next day's
+    // midnight and the other company never show.
+    EXPECT_EQ(ids(), (std::vector<int>{5, 4, 3, 2, 1}));
     TClientDataSet& ds = *DMClient->cdsLog;
     ASSERT_TRUE(ds.Locate("ID", 2));
     EXPECT_EQ(ds.FieldByName("NOMEUSUARIO").AsString(), "JOAO SILVA");
@@ -145,7 +146,7 @@ TEST_F(LogViewer, PeriodRunsFromOneMinuteAfterMidnightToTheLastSecondNewestFirst
     f.edtDataFinal->setDate(kDia.addDays(1));
     f.cbxAcao->setCurrentIndex(1);  // I-Insert/Inserir
     f.bbLocalizar->click();
-    EXPECT_EQ(ids(), (std::vector<int>{6}));
+    EXPECT_EQ(ids(), (std::vector<int>{6, 1}));
     f.cbxAcao->setCurrentIndex(2);  // U
     f.bbLocalizar->click();
     EXPECT_EQ(ids(), (std::vector<int>{4, 2}));
@@ -155,25 +156,28 @@ TEST_F(LogViewer, StartAfterEndIsRefusedWithoutAQuery)
 {
     TfLog& f = Show();
     f.bbLocalizar->click();
-    ASSERT_EQ(ids().size(), 4u);
+    ASSERT_EQ(ids().size(), 5u);
     f.edtDataInicial->setDate(kDia.addDays(1));
     f.bbLocalizar->click();
     EXPECT_EQ(dialogs->lastText(), "A data inicial deve ser menor ou igual a data final.");
-    EXPECT_EQ(ids().size(), 4u);  // the grid keeps its rows
+    EXPECT_EQ(ids().size(), 5u);  // the grid keeps its rows
 }
 
 TEST_F(LogViewer, ColumnSearchesFindByTableUserAddressAndChangedFields)
 {
     struct Caso { int campo; int tipo; const char* texto; int acao; std::vector<int> esperado; };
-    // campo: 0 table, 1 address, 2 user, 3 changed fields; tipo: 0 equal, 1 contains, 2 "starts" (the text followed by a blank)
+    // campo: 0 table, 1 address, 2 user, 3 changed fields; tipo: 0 equal, 1 contains, 2 begins with
     const Caso casos[] = {
-        {0, 0, "cliente", 0, {2}},
-        {0, 1, "CLI", 0, {4, 2}},
-        {0, 2, "CLI", 0, {4}},          // ends with "CLI ", not "CLIENTE"
+        {0, 0, "cliente", 0, {2, 1}},
+        {0, 1, "CLI", 0, {4, 2, 1}},
+        {0, 2, "CLI", 0, {2, 1}},       // "CLIENTE", not "CADCLI "
+        {0, 2, "cad", 0, {4}},
+        {0, 2, "%LI", 0, {}},           // a typed wildcard is matched as itself
+        {2, 2, "MARIA", 0, {4, 3}},
         {3, 1, "NOME", 0, {2}},
         {3, 1, "cidade", 0, {4}},
         {2, 0, "maria souza", 0, {4, 3}},
-        {2, 1, "JOAO", 0, {5, 2}},
+        {2, 1, "JOAO", 0, {5, 2, 1}},
         {1, 1, "192.168", 0, {4, 3}},
         {1, 1, "192.168", 3, {3}},     // with the action D
         {0, 1, "inexistente", 0, {}},

@@ -628,7 +628,7 @@ TEST_F(Lancamentos, InstalmentsAndPaymentsShowInTheirNumberOrder)
     pg.First();
     EXPECT_EQ(pg.FieldByName("PARCELA_PG").AsInteger(), 1);
     EXPECT_EQ(DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(id, 1), 2);
-    EXPECT_EQ(DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(pagar()), 0);
+    EXPECT_EQ(DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(pagar(), 1), 0);
 }
 
 TEST_F(Lancamentos, MonthSummaryAndPaymentsGroupedByType)

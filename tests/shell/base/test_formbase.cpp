@@ -270,7 +270,8 @@ TEST_F(FormBase, EachSearchTypeFindsWhatItsNameSaysAndTypedWildcardsAreLiteral)
         {5, "100%", {"100% ALGODAO"}},
         {5, "X_Y", {"X_Y"}},
         {5, "'B", {"O'BRIEN"}},
-        {6, "ANA", {"ANA", "MARIANA"}},
+        {6, "ANA", {"ANA", "ANABEL"}},  // begins with: not "MARIANA"
+        {6, "100%", {"100% ALGODAO"}},
         {6, "%", {}},
     };
     for (const Case& c : cases) {
