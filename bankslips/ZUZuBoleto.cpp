@@ -117,6 +117,26 @@ bool SoDigitos(const QString& v)
 {
     return std::all_of(v.begin(), v.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
+
+// A number with more digits than the bank's field cannot be stored in it without
+// becoming another number (another agency, account or wallet in the files and the bar
+// code): it is refused. Zeros on the left do not count; a field of no width (a layout
+// that does not write it) takes any value.
+void ExigirQueCaiba(const QString& v, int tamanho, const QString& campo)
+{
+    if (tamanho <= 0)
+        return;
+    const QString t = v.trimmed();
+    if (t.isEmpty() || !SoDigitos(t))
+        return;
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && t[zeros] == QLatin1Char('0'))
+        ++zeros;
+    if (t.size() - zeros > tamanho)
+        RaiseBoleto(QStringLiteral("%1 \"%2\" tem mais dígitos que o campo do banco: no máximo %3.")
+                        .arg(campo, t)
+                        .arg(tamanho));
+}
 }  // namespace
 
 void TZUZuTitulo::setNossoNumero(const QString& v)
@@ -134,8 +154,9 @@ void TZUZuTitulo::setCarteira(const QString& v)
 {
     if (v == fCarteira)
         return;
-    fCarteira = v;
     const int tamanho = fZUZuBoleto->Banco()->TamanhoCarteira();
+    ExigirQueCaiba(v, tamanho, QStringLiteral("Carteira"));
+    fCarteira = v;
     // Exactly as many digits as the bank's wallet has: already in its form.
     if (v.size() == tamanho && SoDigitos(v))
         return;
@@ -287,14 +308,18 @@ void TZUZuCedente::setAgencia(const QString& v)
 {
     if (v == fAgencia)
         return;
-    fAgencia = PadNumeroConta(v, fZUZuBoleto->Banco()->TamanhoAgencia());
+    const int tamanho = fZUZuBoleto->Banco()->TamanhoAgencia();
+    ExigirQueCaiba(v, tamanho, QStringLiteral("Agência"));
+    fAgencia = PadNumeroConta(v, tamanho);
 }
 
 void TZUZuCedente::setConta(const QString& v)
 {
     if (v == fConta)
         return;
-    fConta = PadNumeroConta(v, fZUZuBoleto->Banco()->TamanhoConta());
+    const int tamanho = fZUZuBoleto->Banco()->TamanhoConta();
+    ExigirQueCaiba(v, tamanho, QStringLiteral("Conta"));
+    fConta = PadNumeroConta(v, tamanho);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "platform/Formats.h"
 
 namespace {
 
@@ -288,4 +289,14 @@ TEST(Banco, GetTipoCobrancaMapsBankNumbers)
         EXPECT_EQ(boleto.GetTipoCobranca(c.numero), c.tipo) << c.numero;
     EXPECT_EQ(MsgBanco([&] { boleto.GetTipoCobranca(320); }),
               QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 320"));
+}
+
+// The fields of the bank files are decimal: a hexadecimal form is a corrupt field, not a number.
+TEST(Util, StrToIntStrictReadsDecimalDigitsOnly)
+{
+    struct Lido { const char* texto; int valor; } lidos[] = {{"07", 7}, {" 12 ", 12}, {"-3", -3}, {"+5", 5}, {"0", 0}};
+    for (const Lido& l : lidos)
+        EXPECT_EQ(ZUZu::StrToIntStrict(QLatin1String(l.texto)), l.valor) << l.texto;
+    for (const char* recusado : {"X9", "x1", "$1F", "0x10", "0A", "1 2", "", "  ", "-", "99999999999"})
+        EXPECT_THROW(ZUZu::StrToIntStrict(QLatin1String(recusado)), EConvertError) << recusado;
 }
