@@ -209,7 +209,14 @@ void TZUZuTitulo::setTotalParcelas(int v)
 int TListadeBoletos::Add(TZUZuTitulo* titulo)
 {
     fItens.emplace_back(titulo, Apagador{false});
-    return int(fItens.size()) - 1;
+    titulo->fIndiceNaLista = int(fItens.size()) - 1;
+    return titulo->fIndiceNaLista;
+}
+
+int TListadeBoletos::IndiceDe(const TZUZuTitulo* titulo) const
+{
+    const int i = titulo ? titulo->fIndiceNaLista : -1;
+    return i >= 0 && i < int(fItens.size()) && fItens[size_t(i)].get() == titulo ? i : -1;
 }
 
 void TListadeBoletos::Apagador::operator()(TZUZuTitulo* t) const
@@ -245,6 +252,7 @@ TZUZuTitulo* TListadeBoletos::Criar(TZUZuBoleto* dono)
         --fUsadosNoBloco;
         throw;
     }
+    titulo->fIndiceNaLista = int(fItens.size()) - 1;
     return titulo;
 }
 
@@ -581,6 +589,8 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
     }
 
     QStringList linhas = LinhasDoRetorno(bytes);
+    // The lines hold their decoded text: the file's bytes are not kept while the layout reads.
+    bytes = QByteArray();
 
     if (linhas.isEmpty())
         RaiseBoleto(QStringLiteral("O Arquivo de Retorno:\r\n") + caminho

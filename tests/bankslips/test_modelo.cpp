@@ -311,3 +311,24 @@ TEST(Boleto, PrinterLinkIsTwoWayAndClearedWhenEitherSideGoes)
     }
     EXPECT_EQ(b2.ZUZuBoletoFC(), nullptr);
 }
+
+// The list knows each title's position without a search: the remittance layouts number
+// a title's records from it, and a title of another list has none.
+TEST(Boleto, TitlePositionsComeFromTheList)
+{
+    TZUZuBoleto boleto, outro;
+    TListadeBoletos& lista = boleto.ListadeBoletos();
+    for (int i = 0; i < 40; ++i)  // more than one block of titles
+        boleto.CriarTituloNaLista();
+    auto* avulso = new TZUZuTitulo(&boleto);
+    EXPECT_EQ(avulso->IndiceNaLista(), -1);
+    EXPECT_EQ(lista.Add(avulso), 40);
+    for (int i = 0; i < lista.Count(); ++i)
+        EXPECT_EQ(lista.IndiceDe(lista[i]), i);
+    TZUZuTitulo* alheio = outro.CriarTituloNaLista();
+    EXPECT_EQ(lista.IndiceDe(alheio), -1);  // position 0 of another list
+    EXPECT_EQ(lista.IndiceDe(nullptr), -1);
+    lista.Clear();
+    EXPECT_EQ(lista.IndiceDe(alheio), -1);
+    EXPECT_EQ(lista.IndiceDe(boleto.CriarTituloNaLista()), 0);
+}
