@@ -117,6 +117,26 @@ bool SoDigitos(const QString& v)
 {
     return std::all_of(v.begin(), v.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
+
+// A number with more digits than the bank's field cannot be stored in it without
+// becoming another number (another agency, account or wallet in the files and the bar
+// code): it is refused. Zeros on the left do not count; a field of no width (a layout
+// that does not write it) takes any value.
+void ExigirQueCaiba(const QString& v, int tamanho, const QString& campo)
+{
+    if (tamanho <= 0)
+        return;
+    const QString t = v.trimmed();
+    if (t.isEmpty() || !SoDigitos(t))
+        return;
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && t[zeros] == QLatin1Char('0'))
+        ++zeros;
+    if (t.size() - zeros > tamanho)
+        RaiseBoleto(QStringLiteral("%1 \"%2\" tem mais dígitos que o campo do banco: no máximo %3.")
+                        .arg(campo, t)
+                        .arg(tamanho));
+}
 }  // namespace
 
 void TZUZuTitulo::setNossoNumero(const QString& v)
@@ -134,8 +154,9 @@ void TZUZuTitulo::setCarteira(const QString& v)
 {
     if (v == fCarteira)
         return;
-    fCarteira = v;
     const int tamanho = fZUZuBoleto->Banco()->TamanhoCarteira();
+    ExigirQueCaiba(v, tamanho, QStringLiteral("Carteira"));
+    fCarteira = v;
     // Exactly as many digits as the bank's wallet has: already in its form.
     if (v.size() == tamanho && SoDigitos(v))
         return;
@@ -188,7 +209,14 @@ void TZUZuTitulo::setTotalParcelas(int v)
 int TListadeBoletos::Add(TZUZuTitulo* titulo)
 {
     fItens.emplace_back(titulo, Apagador{false});
-    return int(fItens.size()) - 1;
+    titulo->fIndiceNaLista = int(fItens.size()) - 1;
+    return titulo->fIndiceNaLista;
+}
+
+int TListadeBoletos::IndiceDe(const TZUZuTitulo* titulo) const
+{
+    const int i = titulo ? titulo->fIndiceNaLista : -1;
+    return i >= 0 && i < int(fItens.size()) && fItens[size_t(i)].get() == titulo ? i : -1;
 }
 
 void TListadeBoletos::Apagador::operator()(TZUZuTitulo* t) const
@@ -224,6 +252,7 @@ TZUZuTitulo* TListadeBoletos::Criar(TZUZuBoleto* dono)
         --fUsadosNoBloco;
         throw;
     }
+    titulo->fIndiceNaLista = int(fItens.size()) - 1;
     return titulo;
 }
 
@@ -287,14 +316,18 @@ void TZUZuCedente::setAgencia(const QString& v)
 {
     if (v == fAgencia)
         return;
-    fAgencia = PadNumeroConta(v, fZUZuBoleto->Banco()->TamanhoAgencia());
+    const int tamanho = fZUZuBoleto->Banco()->TamanhoAgencia();
+    ExigirQueCaiba(v, tamanho, QStringLiteral("Agência"));
+    fAgencia = PadNumeroConta(v, tamanho);
 }
 
 void TZUZuCedente::setConta(const QString& v)
 {
     if (v == fConta)
         return;
-    fConta = PadNumeroConta(v, fZUZuBoleto->Banco()->TamanhoConta());
+    const int tamanho = fZUZuBoleto->Banco()->TamanhoConta();
+    ExigirQueCaiba(v, tamanho, QStringLiteral("Conta"));
+    fConta = PadNumeroConta(v, tamanho);
 }
 
 // ---------------------------------------------------------------------------
@@ -556,6 +589,8 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
     }
 
     QStringList linhas = LinhasDoRetorno(bytes);
+    // The lines hold their decoded text: the file's bytes are not kept while the layout reads.
+    bytes = QByteArray();
 
     if (linhas.isEmpty())
         RaiseBoleto(QStringLiteral("O Arquivo de Retorno:\r\n") + caminho

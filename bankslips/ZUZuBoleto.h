@@ -137,7 +137,11 @@ public:
     int TotalParcelas() const { return fTotalParcelas; }
     void setTotalParcelas(int v);
 
+    // The title's position in the list that holds it; -1 while it is in none.
+    int IndiceNaLista() const { return fIndiceNaLista; }
+
 private:
+    friend class TListadeBoletos;
     void AtualizarDadosProtesto();
     bool ImpressoEmCarne() const;
 
@@ -152,6 +156,7 @@ private:
     QString fCodigoGeracao = QStringLiteral("2");
     int fParcela = 0;
     int fTotalParcelas = 0;
+    int fIndiceNaLista = -1;  // kept by the list: a title's position is found without a search
 };
 
 // The titles of a batch; the list owns them. Titles made by the list itself (Criar: a
@@ -170,6 +175,8 @@ public:
     TZUZuTitulo* GetTitulo(int index) const;
     TZUZuTitulo* operator[](int index) const { return GetTitulo(index); }
     int Count() const { return int(fItens.size()); }
+    // The position of a title of this list; -1 for a title of another list or of none.
+    int IndiceDe(const TZUZuTitulo* titulo) const;
     void Clear();  // keeps the blocks for the next reading
 
     auto begin() const { return fItens.begin(); }

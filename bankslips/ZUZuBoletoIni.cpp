@@ -86,6 +86,16 @@ QString TextoDecimal(const Money& m)
     return s;
 }
 
+// The interest code of a title whose section names none: "1" (amount per day), or the
+// bank's first accepted code where "1" is not one of them (Sicredi: "A").
+QString CodigoMoraPadrao(const TZUZuBanco* banco)
+{
+    const QString aceitos = banco->CodigosMoraAceitos();
+    if (aceitos.isEmpty() || aceitos.contains(QLatin1Char('1')))
+        return QStringLiteral("1");
+    return aceitos.left(1);
+}
+
 }  // namespace
 
 bool TZUZuBoleto::LerArqIni(const QString& AIniBoletos)
@@ -258,7 +268,7 @@ bool TZUZuBoleto::LerArqIni(const QString& AIniBoletos)
             t->SeuNumero = txt("SeuNumero", t->SeuNumero);
             if (ini.existeChave(s, QStringLiteral("PercentualMulta")))
                 t->PercentualMulta = ParseDecimal(txt("PercentualMulta", QString()));
-            t->setCodigoMora(txt("CodigoMora", QStringLiteral("1")));
+            t->setCodigoMora(txt("CodigoMora", CodigoMoraPadrao(fBanco.get())));
             t->setCodigoGeracao(txt("CodigoGeracao", QStringLiteral("2")));
             TZUZuSacadoAvalista& a = t->Sacado.SacadoAvalista;
             a.NomeAvalista = txt("Sacado.SacadoAvalista.NomeAvalista", QString());

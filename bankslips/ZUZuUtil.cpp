@@ -96,7 +96,17 @@ int StrToIntDef(const QString& text, int def)
 
 int StrToIntStrict(const QString& text)
 {
-    return ::StrToInt(text.trimmed());
+    // The general conversion also reads hexadecimal ("$1F", "0x1F", "X9"): a field of a
+    // bank file is decimal, and a corrupt one must not read as a number.
+    const QString t = text.trimmed();
+    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    bool decimal = i < t.size();
+    for (; i < t.size(); ++i)
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
+            decimal = false;
+    if (!decimal)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(t));
+    return ::StrToInt(t);
 }
 
 QString StripHtml(const QString& text)

@@ -45,7 +45,8 @@ QString AsciiUpper(const QString& text);
 // Reads a trimmed text as a 32-bit integer, as the setters and readers do.
 bool StrToInt32(const QString& text, int* value);
 int StrToIntDef(const QString& text, int def);
-// The strict conversion: raises EConvertError on a text that is not an integer.
+// The strict conversion: a trimmed text of decimal digits, with an optional sign, in the
+// 32-bit range; raises EConvertError on any other text (hexadecimal forms too).
 int StrToIntStrict(const QString& text);
 // Every text between "<" and ">" removed.
 QString StripHtml(const QString& text);

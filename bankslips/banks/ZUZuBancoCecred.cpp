@@ -268,17 +268,16 @@ QString TZUZuBancoCecred::MontarCampoCodigoCedente(TZUZuTitulo*)
 }
 
 // The free field: convênio (6), account with its digit (8), sequence (9) and wallet
-// (2, zero-filled on the right); a number with more digits than its field is refused.
+// (2, a single character zero-filled on the right); a number with more digits than its field is refused.
 QString TZUZuBancoCecred::MontarCodigoBarras(TZUZuTitulo* t)
 {
     TZUZuCedente* ced = Cedente();
     const int64_t convenio = NumeroSemPerda(ced->Convenio, 6, QStringLiteral("O convênio"), fpNome);
     const int64_t conta = NumeroSemPerda(ced->Conta() + ced->ContaDigito, 8, QStringLiteral("A conta com o dígito"), fpNome);
     const int64_t sequencia = NumeroSemPerda(t->NossoNumero(), 9, QStringLiteral("O nosso número"), fpNome);
-    // The wallet's own digits, completed with zeros on the right ("1" gives "10").
-    QString carteira = t->Carteira().trimmed();
-    while (carteira.size() > 1 && carteira.startsWith(QLatin1Char('0')))
-        carteira.remove(0, 1);
+    // A two-character wallet as it is stored ("01" stays "01"); only a one-character
+    // wallet is completed with a zero on the right ("1" gives "10").
+    const QString carteira = t->Carteira().trimmed();
     const QString livre = ZeroFill(convenio, 6) + ZeroFill(conta, 8) + ZeroFill(sequencia, 9)
         + ZerosADireita(carteira, fpTamanhoCarteira);
     return CodigoBarrasComDigito(this, ZeroFill(fpNumero, 3), t, livre, fpNome);

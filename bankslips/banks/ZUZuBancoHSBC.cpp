@@ -420,7 +420,11 @@ void TZUZuBancoHSBC::LerRetorno240(QStringList& ARetorno)
     if (Campo(h, 1, 3) != QLatin1String("399"))
         RaiseBoleto(b->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + fpNome);
 
-    const QString agencia = Campo(h, 53, 5).trimmed();
+    // The header writes the agency in five positions, zero-filled: the payee's four digits
+    // name the same agency when both read as the same five-digit number.
+    const QString agenciaArquivo = Campo(h, 53, 5).trimmed();
+    const QString agenciaCedente = OnlyNumber(c->Agencia());
+    const QString agencia = ZeroFill(agenciaArquivo, 5) == ZeroFill(agenciaCedente, 5) ? agenciaCedente : agenciaArquivo;
     const QString conta = Campo(h, 59, 12).trimmed();
     const QString contaDigito = Campo(h, 71, 1);
     const QString nome = Campo(h, 73, 30).trimmed();

@@ -199,16 +199,31 @@ QString Movimento(TZUZuTipoOcorrencia tipo, bool cnab240)
     }
 }
 
+// The kinds of document of the CNAB 400 files and their codes, one table for the
+// remittance and the return alike.
+struct Especie400Codigo {
+    const char* especie;
+    int codigo;
+};
+constexpr Especie400Codigo kEspecies400[] = {{"DM", 1}, {"NP", 2}, {"NS", 3}, {"RC", 5},
+                                             {"DS", 6}, {"LC", 7}, {"BDP", 8}, {"BCC", 19}};
+
 QString Especie400(const QString& especieDoc)
 {
     const QString e = especieDoc.trimmed();
-    static const std::map<QString, QString> m = {
-        {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
-        {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("RC"), QStringLiteral("05")},
-        {QStringLiteral("DS"), QStringLiteral("06")}, {QStringLiteral("LC"), QStringLiteral("07")},
-        {QStringLiteral("BDP"), QStringLiteral("08")}, {QStringLiteral("BCC"), QStringLiteral("19")}};
-    const auto it = m.find(e);
-    return it == m.end() ? e : it->second;
+    for (const Especie400Codigo& k : kEspecies400)
+        if (e == QLatin1String(k.especie))
+            return ZeroFill(k.codigo, 2);
+    return e;
+}
+
+// The kind of document of a return code; empty for a code the table does not have.
+QString EspecieDoCodigo400(int codigo)
+{
+    for (const Especie400Codigo& k : kEspecies400)
+        if (k.codigo == codigo)
+            return QLatin1String(k.especie);
+    return QString();
 }
 
 QString Especie240(const QString& especieDoc)
@@ -721,9 +736,6 @@ void TZUZuBancoSantander::LerRetorno400(QStringList& ARetorno)
     }
     b->ListadeBoletos().Clear();
 
-    static const std::map<int, QString> especies = {
-        {1, QStringLiteral("DM")}, {2, QStringLiteral("NP")}, {3, QStringLiteral("NS")}, {5, QStringLiteral("RC")},
-        {6, QStringLiteral("DS")}, {7, QStringLiteral("LS")}, {8, QStringLiteral("BDP")}, {19, QStringLiteral("BCC")}};
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         if (Campo(l, 1, 1) != QLatin1String("1"))
@@ -746,9 +758,9 @@ void TZUZuBancoSantander::LerRetorno400(QStringList& ARetorno)
         }
         t->setVencimento(DataDDMMAA(l, 147));
         t->ValorDocumento = Valor(l, 153, 13);
-        const auto especie = especies.find(Inteiro(l, 174, 2));
-        if (especie != especies.end())
-            t->EspecieDoc = especie->second;
+        const QString especie = san::EspecieDoCodigo400(Inteiro(l, 174, 2));
+        if (!especie.isEmpty())
+            t->EspecieDoc = especie;
         t->ValorDespesaCobranca = Valor(l, 176, 13);
         t->ValorOutrasDespesas = Valor(l, 189, 13);
         t->ValorMoraJuros = Valor(l, 202, 13) + Valor(l, 267, 13);

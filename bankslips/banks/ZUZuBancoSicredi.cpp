@@ -1119,6 +1119,10 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
     b->ListadeBoletos().Clear();
     if (ARetorno.size() < 3)
         return;
+    // Segment T carries the nosso número as the remittance writes it: year, generation
+    // code, sequence and check digit, nine digits.
+    GuardaTamanhoNossoNumero guarda(this);
+    fpTamanhoMaximoNossoNum = 9;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         if (Campo(l, 14, 1) != QLatin1String("T") || Campo(l, 16, 2) == QLatin1String("28"))
@@ -1135,7 +1139,7 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
         t->NumeroDocumento = Campo(l, 59, 15).trimmed();
         t->SeuNumero = t->NumeroDocumento;
         t->setCarteira(Campo(l, 58, 1));
-        t->setNossoNumero(Campo(l, 38, 8).trimmed());
+        t->setNossoNumero(Campo(l, 38, 9).trimmed());
         t->setVencimento(DataDDMMAAAA(l, 74));
         t->ValorDocumento = Valor(l, 82, 15);
         t->ValorDespesaCobranca = Valor(l, 199, 15);

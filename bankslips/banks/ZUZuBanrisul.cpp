@@ -628,14 +628,26 @@ void TZUZuBanrisul::LerRetorno240(QStringList& ARetorno)
     bool algumFalhou = false;
     try {
         ValidarDadosRetorno(agencia, conta, cnpj);
-        c->Nome = nome;
-        c->setTipoInscricao(tipoInscricao == QLatin1String("1") ? pFisica : pJuridica);
-        c->setCNPJCPF(cnpj);
-        c->Convenio = convenio;
-        c->setAgencia(agencia);
-        c->AgenciaDigito = digitoAgencia;
-        c->setConta(conta);
-        c->ContaDigito = digitoConta;
+        // The payee is taken from the file only when asked to, and a blank field of the
+        // file never blanks what the payee holds.
+        if (b->LeCedenteRetorno) {
+            if (!nome.isEmpty())
+                c->Nome = nome;
+            if (!cnpj.isEmpty()) {
+                c->setTipoInscricao(tipoInscricao == QLatin1String("1") ? pFisica : pJuridica);
+                c->setCNPJCPF(cnpj);
+            }
+            if (!convenio.isEmpty())
+                c->Convenio = convenio;
+            if (!agencia.isEmpty())
+                c->setAgencia(agencia);
+            if (!digitoAgencia.isEmpty())
+                c->AgenciaDigito = digitoAgencia;
+            if (!conta.isEmpty())
+                c->setConta(conta);
+            if (!digitoConta.isEmpty())
+                c->ContaDigito = digitoConta;
+        }
         b->ListadeBoletos().Clear();
 
         for (int i = 2; i < int(ARetorno.size()) - 3; ++i) {

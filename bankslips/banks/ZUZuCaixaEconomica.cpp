@@ -799,22 +799,23 @@ void TZUZuCaixaEconomica::LerRetorno240(QStringList& ARetorno)
         return;
     TZUZuTitulo* t = nullptr;
     CampoRepetido carteira(40, 2), canal(214, 2), agenciaCobradora(100, 5);
+    TextosDaLeitura textos;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         const QChar segmento = l.size() >= 14 ? l.at(13) : QChar();
         if (segmento == QLatin1Char('T')) {
             t = b->CriarTituloNaLista();
-            t->SeuNumero = QStringView(l).mid(105, 25).trimmed().toString();
-            t->NumeroDocumento = Campo(l, 59, 11);
+            t->SeuNumero = textos(QStringView(l).mid(105, 25).trimmed());
+            t->NumeroDocumento = textos.Campo(l, 59, 11);
             const QStringView codigo = QStringView(l).mid(15, 2);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
-            t->Sacado.NomeSacado = Campo(l, 149, 40);
+            t->Sacado.NomeSacado = textos.Campo(l, 149, 40);
             const QDate venc = datas.Data(l, 74, 76, 80, 2);
             if (venc.isValid())
                 t->setVencimento(venc);
             t->ValorDocumento = Valor(l, 82, 15);
             t->ValorDespesaCobranca = Valor(l, 199, 15);
-            t->setNossoNumero(Campo(l, 42, 15));
+            t->setNossoNumero(textos.Campo(l, 42, 15));
             t->setCarteira(carteira(l));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") || codigo == QLatin1String("17")) {
                 t->CodigoLiquidacao = canal(l);

@@ -1,5 +1,7 @@
 #include "bankslips/banks/ZUZuLayoutComum.h"
 
+#include <cstring>
+
 #include "bankslips/ZUZuBoleto.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"
@@ -15,13 +17,33 @@ QString Trailler400(const QStringList& remessa)
 
 int IndiceTitulo(TZUZuBoleto* b, TZUZuTitulo* t)
 {
-    int i = 0;
-    for (const auto& item : b->ListadeBoletos()) {
-        if (item.get() == t)
-            return i;
-        ++i;
+    const int i = b->ListadeBoletos().IndiceDe(t);
+    return i < 0 ? 0 : i;
+}
+
+QString TextosDaLeitura::operator()(QStringView texto)
+{
+    if (texto.isEmpty())
+        return texto.toString();
+    // Blocks of 16,384 characters; each text is followed by a null, so that it ends as a
+    // string ends.
+    constexpr qsizetype kBloco = 16 * 1024;
+    const qsizetype precisa = texto.size() + 1;
+    if (fBloco.isNull() || fUsado + precisa > fBloco.size()) {
+        if (precisa > kBloco / 4)
+            return texto.toString();
+        fBloco = QString(kBloco, Qt::Uninitialized);
+        fUsado = 0;
     }
-    return 0;
+    // The block is written through its data pointer: the texts already handed out share
+    // it, and a write through the string would give the block a copy of its own.
+    QStringPrivate& dono = fBloco.data_ptr();
+    char16_t* const lugar = dono.data() + fUsado;
+    std::memcpy(lugar, texto.utf16(), size_t(texto.size()) * sizeof(char16_t));
+    lugar[texto.size()] = u'\0';
+    fUsado += precisa;
+    dono.d_ptr()->ref();
+    return QString(QStringPrivate(dono.d_ptr(), lugar, texto.size()));
 }
 
 void ConferirBancoRetorno240(const QString& header, int numero, const QString& arquivo, const QString& nomeBanco)

@@ -300,6 +300,20 @@ private:
     QString fUltimo;
 };
 
+// The texts a reader keeps from the lines of a long return (a payer's name, a document
+// number): each is copied into a block of text shared by the titles of the reading,
+// so that a title's texts cost no allocation of their own. A text taken from here is
+// a string like any other: changing it gives it a copy of its own.
+class TextosDaLeitura {
+public:
+    QString operator()(QStringView texto);
+    QString Campo(const QString& linha, int pos, int len) { return (*this)(QStringView(linha).mid(pos - 1, len)); }
+
+private:
+    QString fBloco;
+    qsizetype fUsado = 0;
+};
+
 }  // namespace ZUZuLayout
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "bankslips/banks/ZUZuLayoutComum.h"
+#include "platform/Formats.h"
 
 namespace {
 
@@ -288,4 +290,52 @@ TEST(Banco, GetTipoCobrancaMapsBankNumbers)
         EXPECT_EQ(boleto.GetTipoCobranca(c.numero), c.tipo) << c.numero;
     EXPECT_EQ(MsgBanco([&] { boleto.GetTipoCobranca(320); }),
               QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 320"));
+}
+
+// The fields of the bank files are decimal: a hexadecimal form is a corrupt field, not a number.
+TEST(Util, StrToIntStrictReadsDecimalDigitsOnly)
+{
+    struct Lido { const char* texto; int valor; } lidos[] = {{"07", 7}, {" 12 ", 12}, {"-3", -3}, {"+5", 5}, {"0", 0}};
+    for (const Lido& l : lidos)
+        EXPECT_EQ(ZUZu::StrToIntStrict(QLatin1String(l.texto)), l.valor) << l.texto;
+    for (const char* recusado : {"X9", "x1", "$1F", "0x10", "0A", "1 2", "", "  ", "-", "99999999999"})
+        EXPECT_THROW(ZUZu::StrToIntStrict(QLatin1String(recusado)), EConvertError) << recusado;
+}
+
+// The texts a long return keeps share blocks of their reading; each stays a string of its
+// own: changing one leaves the others as they were read.
+TEST(Layout, TextsOfAReadingShareBlocksAndStayApart)
+{
+    QStringList lidos;
+    const QString longo(10000, u'x');
+    {
+        ZUZuLayout::TextosDaLeitura textos;
+        const QString linha = QStringLiteral("   NF-7   ");
+        for (int i = 0; i < 3000; ++i)  // several blocks
+            lidos.append(textos(QStringLiteral("TITULO %1").arg(i)));
+        lidos.append(textos(longo));
+        lidos.append(textos(QStringView(linha).trimmed()));
+        lidos.append(textos.Campo(linha, 4, 4));
+        lidos.append(textos(QStringView()));
+    }
+    lidos[1][0] = u'Y';
+    lidos[2].append(QStringLiteral(" MAIS"));
+    lidos[4].replace(0, 6, QStringLiteral("OUTRO"));
+    for (int i = 0; i < 3000; ++i) {
+        const QString esperado = QStringLiteral("TITULO %1").arg(i);
+        const QString& lido = lidos[i];
+        if (i == 1)
+            EXPECT_EQ(lido, QStringLiteral("YITULO 1"));
+        else if (i == 2)
+            EXPECT_EQ(lido, QStringLiteral("TITULO 2 MAIS"));
+        else if (i == 4)
+            EXPECT_EQ(lido, QStringLiteral("OUTRO 4"));
+        else
+            ASSERT_EQ(lido, esperado);
+        ASSERT_EQ(lido.utf16()[lido.size()], u'\0') << i;  // each ends as a string ends
+    }
+    EXPECT_EQ(lidos[3000], longo);
+    EXPECT_EQ(lidos[3001], QStringLiteral("NF-7"));
+    EXPECT_EQ(lidos[3002], QStringLiteral("NF-7"));
+    EXPECT_TRUE(lidos[3003].isEmpty());
 }

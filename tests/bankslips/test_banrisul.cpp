@@ -231,7 +231,6 @@ TEST(Banrisul, ReadsCnab240Return)
     EXPECT_EQ(b.boleto.NumeroArquivo, 42);
     EXPECT_EQ(b.boleto.DataArquivo, D(2024, 3, 5));
     EXPECT_EQ(b.boleto.DataCreditoLanc, D(2024, 3, 6));
-    EXPECT_EQ(b.cedente()->AgenciaDigito, QStringLiteral("3"));
     ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 3);
     TZUZuTitulo* a = b.boleto.ListadeBoletos()[0];
     EXPECT_EQ(a->NossoNumero(), QStringLiteral("00000001"));
@@ -266,6 +265,53 @@ TEST(Banrisul, ReadsCnab240Return)
     outro[0].replace(0, 3, QStringLiteral("237"));
     EXPECT_EQ(Msg([&] { b.layout()->LerRetorno240(outro); }),
               QStringLiteral("\"retorno.ret\" não é um arquivo de retorno do(a) BANRISUL"));
+}
+
+// The CNAB 240 header and batch header name the payee: it is taken from them only when
+// LeCedenteRetorno asks for it, and a blank field of the file leaves the payee's value.
+TEST(Banrisul, Cnab240ReturnTakesThePayeeOnlyWhenAskedAndNeverBlanksIt)
+{
+    auto arquivo = [](const char* nome, const char* convenio, const char* digitoAgencia, const char* digitoConta) {
+        return QStringList{
+            Linha(240, {{1, "04100000"}, {18, "2"}, {19, "11222333000181"}, {73, QLatin1String(nome)}, {143, "2"},
+                        {144, "05032024"}, {158, "000042"}}),
+            Linha(240, {{1, "04100011"}, {34, QLatin1String(convenio)}, {55, "1102"}, {59, QLatin1String(digitoAgencia)},
+                        {64, "1234567"}, {72, QLatin1String(digitoConta)}}),
+            Linha(240, {{1, "0410001300001"}, {14, "T"}, {16, "02"}, {38, "00000001"}}),
+            Linha(240, {{1, "0410001300002"}, {14, "U"}}),
+            Linha(240, {{1, "04100015"}}),
+            Linha(240, {{1, "04199999"}}),
+        };
+    };
+    struct Case {
+        bool leCedente;
+        const char* nome;
+        const char* convenio;
+        const char* digitoAgencia;
+        const char* digitoConta;
+        const char* nomeFica;
+        const char* convenioFica;
+        const char* digitoAgenciaFica;
+        const char* digitoContaFica;
+    } cases[] = {
+        {false, "OUTRO BUFFET", "888", "9", "1", "Buffet Alegria Ltda", "777", "3", "8"},
+        {true, "OUTRO BUFFET", "888", "9", "1", "OUTRO BUFFET", "888", "9", "1"},
+        {true, "", "", " ", " ", "Buffet Alegria Ltda", "777", "3", "8"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nome);
+        Banrisul b;
+        b.cedente()->AgenciaDigito = QStringLiteral("3");
+        b.boleto.LeCedenteRetorno = k.leCedente;
+        b.retorno(arquivo(k.nome, k.convenio, k.digitoAgencia, k.digitoConta));
+        EXPECT_EQ(b.cedente()->Nome, QLatin1String(k.nomeFica));
+        EXPECT_EQ(b.cedente()->Convenio, QLatin1String(k.convenioFica));
+        EXPECT_EQ(b.cedente()->AgenciaDigito, QLatin1String(k.digitoAgenciaFica));
+        EXPECT_EQ(b.cedente()->ContaDigito, QLatin1String(k.digitoContaFica));
+        EXPECT_EQ(b.cedente()->Agencia(), QStringLiteral("1102"));
+        EXPECT_EQ(b.cedente()->Conta(), QStringLiteral("1234567"));
+        EXPECT_EQ(ZUZu::OnlyNumber(b.cedente()->CNPJCPF()), QStringLiteral("11222333000181"));
+    }
 }
 
 TEST(Banrisul, ReadsCnab400ReturnAndKeepsThePayee)

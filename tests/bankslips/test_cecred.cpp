@@ -3,8 +3,6 @@
 // CNAB 400 records "7" and "5"; both return readers.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-
 #include "CodigoBarrasTeste.h"
 #include "LeituraTeste.h"
 
@@ -51,10 +49,13 @@ TEST(Cecred, NossoNumeroCheckDigitAndBarCode)
         const char* carteira;
         const char* completo;
         const char* dv;
+        const char* carteiraNoCodigo;  // the wallet as the title stores it: two characters
     } casos[] = {
-        {"1234567", "8", "123", "1", "12345678000000123", "9"},
-        {"1234567", "8", "987654321", "01", "12345678987654321", nullptr},
-        {"55", "0", "7", "1", "00000550000000007", nullptr},
+        {"1234567", "8", "123", "1", "12345678000000123", "9", "01"},
+        {"1234567", "8", "987654321", "01", "12345678987654321", nullptr, "01"},
+        {"55", "0", "7", "1", "00000550000000007", nullptr, "01"},
+        {"55", "0", "7", "10", "00000550000000007", nullptr, "10"},
+        {"55", "0", "7", "20", "00000550000000007", nullptr, "20"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nosso);
@@ -72,17 +73,28 @@ TEST(Cecred, NossoNumeroCheckDigitAndBarCode)
             EXPECT_EQ(dv, QLatin1String(c.dv));
         }
         const QString codigo = b->MontarCodigoBarras(t);
-        // Convênio, account with its digit, sequence and the wallet zero-filled on the right.
-        const QString carteira = QString(QLatin1String(c.carteira)).remove(QRegularExpression(QStringLiteral("^0+")))
-                                     .leftJustified(2, QLatin1Char('0'));
+        // Convênio, account with its digit, sequence and the wallet as stored.
         EXPECT_EQ(codigo, CodigoBarrasEsperado(QStringLiteral("085"), D(2026, 12, 30), 123456,
-                                               QStringLiteral("102030") + QLatin1String(c.completo) + carteira));
+                                               QStringLiteral("102030") + QLatin1String(c.completo)
+                                                   + QLatin1String(c.carteiraNoCodigo)));
         EXPECT_EQ(b->MontarLinhaDigitavel(codigo, t), LinhaDigitavelEsperada(codigo));
     }
     Cecred cc;
     TZUZuTitulo* t = cc.titulo(QStringLiteral("1"), QStringLiteral("123"), Money(1), D(2026, 12, 30));
-    EXPECT_EQ(cc.boleto.Banco()->MontarCodigoBarras(t).mid(42, 2), QStringLiteral("10"));
+    EXPECT_EQ(t->Carteira(), QStringLiteral("01"));
+    EXPECT_EQ(cc.boleto.Banco()->MontarCodigoBarras(t).mid(42, 2), QStringLiteral("01"));
     EXPECT_EQ(cc.boleto.Banco()->MontarCampoCodigoCedente(t), QStringLiteral("0101-5/01234567-8"));
+    // Only a one-character wallet (kept from a bank of one-character wallets) is completed
+    // with a zero on the right.
+    cc.boleto.Banco()->setTipoCobranca(cobSicred);
+    TZUZuTitulo* u = cc.boleto.CriarTituloNaLista();
+    u->setCarteira(QStringLiteral("1"));
+    cc.boleto.Banco()->setTipoCobranca(cobBancoCECRED);
+    u->setNossoNumero(QStringLiteral("123"));
+    u->ValorDocumento = Money(1);
+    u->setVencimento(D(2026, 12, 30));
+    ASSERT_EQ(u->Carteira(), QStringLiteral("1"));
+    EXPECT_EQ(cc.boleto.Banco()->MontarCodigoBarras(u).mid(42, 2), QStringLiteral("10"));
 }
 
 TEST(Cecred, RefusesWhatWouldBeCutOrIsMissing)

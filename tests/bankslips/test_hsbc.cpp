@@ -395,6 +395,34 @@ TEST(HSBC, ReturnCnab240)
     EXPECT_EQ(Msg([&] { o.boleto.Banco()->LerRetorno240(outro); }), QStringLiteral("retorno.retnão é um arquivo de retorno do HSBC"));
 }
 
+// The CNAB 240 header holds the agency in five positions: the payee's four digits match it
+// as the same number, however the file fills the field.
+TEST(HSBC, ReturnCnab240AgencyComparedAsANumber)
+{
+    struct Case { const char* agencia; bool aceita; } cases[] = {
+        {"01234", true}, {" 1234", true}, {"1234 ", true}, {"01235", false}, {"11234", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.agencia);
+        HSBC h;
+        h.cedente()->CodigoCedente = QStringLiteral("123456");
+        const QStringList linhas = {
+            Linha(240, {{1, "399"}, {53, QLatin1String(k.agencia)}, {59, "000000012345"}, {71, "6"}, {143, "2"},
+                        {144, "05032024"}}),
+            Linha(240, {{1, "3990001"}, {18, "2"}, {19, "011222333000181"}}),
+            Linha(240, {{14, "T"}, {16, "06"}, {38, "0000000000077"}, {58, "1"}}),
+            Linha(240, {{1, "39999999"}}),
+        };
+        const QString msg = Msg([&] { h.retorno(linhas); });
+        if (k.aceita) {
+            EXPECT_EQ(msg, QStringLiteral("<nada>"));
+            EXPECT_EQ(h.boleto.ListadeBoletos().Count(), 1);
+        } else {
+            EXPECT_TRUE(msg.startsWith(QStringLiteral("Agencia: ") + QLatin1String(k.agencia).trimmed())) << msg.toStdString();
+        }
+    }
+}
+
 TEST(HSBC, OccurrenceCodes)
 {
     HSBC h;

@@ -88,6 +88,24 @@ TEST(Ini, TitleSectionsAndStops)
     }
 }
 
+// A title section without CodigoMora takes the code the bank accepts: "1" where it is
+// one of the bank's codes, Sicredi's "A" there; a code given is kept as given.
+TEST(Ini, DefaultInterestCodeIsOneTheBankAccepts)
+{
+    struct Case { const char* banco; const char* titulo; const char* codigo; } cases[] = {
+        {"748", "", "A"}, {"748", "CodigoMora=B\n", "B"}, {"341", "", "1"}, {"41", "", "1"}, {"237", "", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.banco);
+        TZUZuBoleto b;
+        const QString ini = QStringLiteral("[Cedente]\nNome=Buffet Alegria\nCNPJCPF=11.222.333/0001-81\n[Banco]\nNumero=")
+            + QLatin1String(c.banco) + QStringLiteral("\n[Titulo1]\nNumeroDocumento=A1\n") + QLatin1String(c.titulo);
+        EXPECT_EQ(MsgIni([&] { b.LerArqIni(ini); }), QStringLiteral("<nada>"));
+        ASSERT_EQ(b.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(b.ListadeBoletos()[0]->CodigoMora(), QLatin1String(c.codigo));
+    }
+}
+
 TEST(Ini, BankSectionRules)
 {
     struct Case { const char* banco; TZUZuTipoCobranca tipo; TZUZuLayoutRemessa layout; const char* erro; } cases[] = {

@@ -46,7 +46,7 @@ TEST(Cedente, ContaAndAgenciaArePaddedOnlyWhenTheyReadAsANonZeroInteger)
     TZUZuCedente* c = boleto.Cedente();
     struct Case { const char* valor; const char* conta; } cases[] = {
         {"123", "0000000123"}, {" 45 ", "0000000045"}, {"0", "0"}, {"12A", "12A"}, {"12-3", "12-3"},
-        {"98765432109", "98765432109"}, {"0000123", "0000000123"},
+        {"0000123", "0000000123"}, {"123456789012A", "123456789012A"},
     };
     for (const auto& k : cases) {
         c->setConta(QString::fromLatin1(k.valor));
@@ -54,10 +54,59 @@ TEST(Cedente, ContaAndAgenciaArePaddedOnlyWhenTheyReadAsANonZeroInteger)
     }
     c->setAgencia(QStringLiteral("12"));
     EXPECT_EQ(c->Agencia(), QStringLiteral("0012"));
-    // A longer number keeps its first characters.
-    boleto.Banco()->setTipoCobranca(cobBanese);
-    c->setAgencia(QStringLiteral("123"));
-    EXPECT_EQ(c->Agencia(), QStringLiteral("12"));
+}
+
+// A number with more digits than the bank's field would name another agency, account or
+// wallet once cut to it: it is refused, naming the field and its width, and the value
+// held before stays; zeros on the left do not count.
+TEST(Cedente, NumbersLongerThanTheBankFieldAreRefused)
+{
+    enum Campo { Agencia, Conta, Carteira };
+    struct Case {
+        TZUZuTipoCobranca banco;
+        Campo campo;
+        const char* valor;
+        const char* guardado;  // null: refused
+        const char* mensagem;
+    } cases[] = {
+        {cobBanese, Agencia, "123", nullptr, "Agência \"123\" tem mais dígitos que o campo do banco: no máximo 2."},
+        {cobBanese, Agencia, "0012", "12", nullptr},
+        {cobHSBC, Agencia, " 01234 ", "1234", nullptr},
+        {cobNenhum, Conta, "98765432109", nullptr, "Conta \"98765432109\" tem mais dígitos que o campo do banco: no máximo 10."},
+        {cobNenhum, Conta, "00000000000123", "0000000123", nullptr},
+        {cobSicred, Conta, "123456", nullptr, "Conta \"123456\" tem mais dígitos que o campo do banco: no máximo 5."},
+        {cobItau, Carteira, "1090", nullptr, "Carteira \"1090\" tem mais dígitos que o campo do banco: no máximo 3."},
+        {cobItau, Carteira, "0109", "109", nullptr},
+        {cobBancoSafra, Carteira, "12", nullptr, "Carteira \"12\" tem mais dígitos que o campo do banco: no máximo 1."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.valor);
+        TZUZuBoleto boleto;
+        boleto.Banco()->setTipoCobranca(k.banco);
+        TZUZuCedente* c = boleto.Cedente();
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        c->setAgencia(QStringLiteral("1"));
+        c->setConta(QStringLiteral("1"));
+        t->setCarteira(QStringLiteral("1"));
+        const QString antes = k.campo == Agencia ? c->Agencia() : k.campo == Conta ? c->Conta() : t->Carteira();
+        const QString msg = MsgModelo([&] {
+            const QString v = QLatin1String(k.valor);
+            if (k.campo == Agencia)
+                c->setAgencia(v);
+            else if (k.campo == Conta)
+                c->setConta(v);
+            else
+                t->setCarteira(v);
+        });
+        const QString depois = k.campo == Agencia ? c->Agencia() : k.campo == Conta ? c->Conta() : t->Carteira();
+        if (k.guardado) {
+            EXPECT_EQ(msg, QStringLiteral("<nada>"));
+            EXPECT_EQ(depois, QLatin1String(k.guardado));
+        } else {
+            EXPECT_EQ(msg, QString::fromUtf8(k.mensagem));
+            EXPECT_EQ(depois, antes);
+        }
+    }
 }
 
 TEST(Titulo, CarteiraIsPaddedOnlyWhenItReadsAsAnIntegerAboveZero)
@@ -261,4 +310,25 @@ TEST(Boleto, PrinterLinkIsTwoWayAndClearedWhenEitherSideGoes)
         b2.setZUZuBoletoFC(&temporario);
     }
     EXPECT_EQ(b2.ZUZuBoletoFC(), nullptr);
+}
+
+// The list knows each title's position without a search: the remittance layouts number
+// a title's records from it, and a title of another list has none.
+TEST(Boleto, TitlePositionsComeFromTheList)
+{
+    TZUZuBoleto boleto, outro;
+    TListadeBoletos& lista = boleto.ListadeBoletos();
+    for (int i = 0; i < 40; ++i)  // more than one block of titles
+        boleto.CriarTituloNaLista();
+    auto* avulso = new TZUZuTitulo(&boleto);
+    EXPECT_EQ(avulso->IndiceNaLista(), -1);
+    EXPECT_EQ(lista.Add(avulso), 40);
+    for (int i = 0; i < lista.Count(); ++i)
+        EXPECT_EQ(lista.IndiceDe(lista[i]), i);
+    TZUZuTitulo* alheio = outro.CriarTituloNaLista();
+    EXPECT_EQ(lista.IndiceDe(alheio), -1);  // position 0 of another list
+    EXPECT_EQ(lista.IndiceDe(nullptr), -1);
+    lista.Clear();
+    EXPECT_EQ(lista.IndiceDe(alheio), -1);
+    EXPECT_EQ(lista.IndiceDe(boleto.CriarTituloNaLista()), 0);
 }

@@ -422,6 +422,25 @@ TEST(Santander, ReadsCnab400Return)
     EXPECT_EQ(Msg([&] { s.retorno(errado); }), QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
 }
 
+// The kind of document sent as a CNAB 400 code comes back from the return as the same kind.
+TEST(Santander, Cnab400KindOfDocumentReadsBackAsSent)
+{
+    for (const char* especie : {"DM", "NP", "NS", "RC", "DS", "LC", "BDP", "BCC"}) {
+        SCOPED_TRACE(especie);
+        Santander s;
+        TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("19"), Money(10), D(2024, 3, 10));
+        t->EspecieDoc = QLatin1String(especie);
+        const QStringList remessa = s.remessa();
+        ASSERT_GE(remessa.size(), 2);
+        const QString codigo = F(remessa[1], 148, 2);
+        s.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "353"}, {95, "050324"}}),
+                   Linha(400, {{1, "1"}, {2, "02"}, {4, "11222333000181"}, {18, "1234"}, {22, "01234567"},
+                                      {63, "0000019"}, {109, "02"}, {174, codigo}, {384, "89"}}), Linha(400, {{1, "9"}})});
+        ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(s.boleto.ListadeBoletos()[0]->EspecieDoc, QLatin1String(especie)) << codigo.toStdString();
+    }
+}
+
 TEST(Santander, OccurrenceTablesFollowTheRemittanceLayout)
 {
     Santander s;

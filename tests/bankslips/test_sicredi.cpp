@@ -495,10 +495,10 @@ TEST(Sicredi, ReadsCnab240Return)
         Linha(240, {{1, "74800000"}, {18, "211222333000181"}, {33, "12345"}, {54, "07100"}, {59, "000000054321"},
                     {71, "7"}, {73, "SICREDI COOP"}, {143, "2"}, {144, "21032027"}, {158, "000031"}}),
         Linha(240, {{1, "74800011"}, {200, "22032027"}}),
-        t(1, "03", "26200123", "00    A5"), u(2, "22032027"),
-        t(3, "28", "26200124", "  "), u(4, "22032027"),
-        t(5, "02", "26200125", "  "), u(6, "        "),
-        t(7, "03", "26200126", "  "), Linha(240, {{1, "74800013"}, {14, "T"}, {16, "02"}, {38, "26200127"}}),
+        t(1, "03", "262001230", "00    A5"), u(2, "22032027"),
+        t(3, "28", "262001248", "  "), u(4, "22032027"),
+        t(5, "02", "262001256", "  "), u(6, "        "),
+        t(7, "03", "262001264", "  "), Linha(240, {{1, "74800013"}, {14, "T"}, {16, "02"}, {38, "262001272"}}),
         Linha(240, {{1, "74800015"}}),
         Linha(240, {{1, "74899999"}}),
     };
@@ -509,7 +509,7 @@ TEST(Sicredi, ReadsCnab240Return)
     const TListadeBoletos& lista = s.boleto.ListadeBoletos();
     ASSERT_EQ(lista.Count(), 4);  // the fee line (28) and its segment U make no title
     TZUZuTitulo* a = lista[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("26200123"));
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("262001230"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(a->Sacado.Pessoa, pJuridica);
     EXPECT_EQ(a->Sacado.CNPJCPF, QStringLiteral("11222333000181"));
@@ -525,7 +525,7 @@ TEST(Sicredi, ReadsCnab240Return)
     EXPECT_EQ(lista[1]->DataCredito, D(2027, 3, 20));  // no credit date: the occurrence date
     // A T without its U: the next T is not read as one.
     EXPECT_EQ(lista[2]->ValorRecebido, Money());
-    EXPECT_EQ(lista[3]->NossoNumero(), QStringLiteral("26200127"));
+    EXPECT_EQ(lista[3]->NossoNumero(), QStringLiteral("262001272"));
 
     // Another agency is refused while the payee is not taken from the file.
     s.cedente()->setAgencia(QStringLiteral("0711"));
@@ -535,6 +535,33 @@ TEST(Sicredi, ReadsCnab240Return)
     s.retorno(linhas);
     EXPECT_EQ(s.cedente()->Agencia(), QStringLiteral("0710"));
     EXPECT_EQ(s.cedente()->Nome, QStringLiteral("SICREDI COOP"));
+}
+
+// The return's segment T carries the nosso número as the remittance's segment P writes
+// it (year, generation code, sequence and check digit): it reads back whole, and the
+// bank's own size holds again after the reading.
+TEST(Sicredi, Cnab240ReturnReadsTheNossoNumeroTheRemittanceWrote)
+{
+    Sicredi s;
+    s.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("123"), Money(10), D(2027, 3, 10));
+    const QString enviado = s.banco()->BancoClass()->MontarCampoNossoNumero(t).remove(u'/').remove(u'-');
+    const QStringList remessa = s.remessa();
+    ASSERT_GE(remessa.size(), 3);
+    ASSERT_EQ(F(remessa[2], 38, 9), enviado);
+
+    const QStringList linhas = {
+        Linha(240, {{1, "74800000"}, {33, "12345"}, {54, "0710"}, {143, "2"}, {144, "21032027"}, {158, "000031"}}),
+        Linha(240, {{1, "74800011"}}),
+        Linha(240, {{1, "7480001300001T"}, {16, "06"}, {38, F(remessa[2], 38, 20)}, {58, "1DOC-1"}}),
+        Linha(240, {{1, "7480001300002U"}, {138, "20032027"}}),
+        Linha(240, {{1, "74800015"}}),
+        Linha(240, {{1, "74899999"}}),
+    };
+    s.retorno(linhas);
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), enviado);
+    EXPECT_EQ(s.banco()->TamanhoMaximoNossoNum(), 8);
 }
 
 TEST(Sicredi, OccurrenceAndReasonTables)

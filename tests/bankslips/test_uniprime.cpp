@@ -150,11 +150,15 @@ TEST(Uniprime, ReadsCnab400Return)
     EXPECT_EQ(l->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 28), QStringLiteral("28-Código de desconto inválido"));
     EXPECT_EQ(l->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 8), QStringLiteral("08-Nosso número inválido"));
 
-    // The occurrence code is read strictly: the reading stops and keeps what it read.
-    EXPECT_THROW(u.retorno({header, detalhe("06", "0000000000"), detalhe("0A", "0000000000"), Linha(400, {{1, "9"}})}),
-                 EConvertError);
-    EXPECT_EQ(lista.Count(), 2);
-    EXPECT_EQ(lista[1]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
+    // The occurrence code is read strictly, as decimal digits: the reading stops and keeps what it read.
+    for (const char* corrompido : {"0A", "X9", "$9"}) {
+        SCOPED_TRACE(corrompido);
+        EXPECT_THROW(u.retorno({header, detalhe("06", "0000000000"), detalhe(corrompido, "0000000000"),
+                                Linha(400, {{1, "9"}})}),
+                     EConvertError);
+        EXPECT_EQ(lista.Count(), 2);
+        EXPECT_EQ(lista[1]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
+    }
 }
 
 TEST(Uniprime, ReadsCnab240ReturnCheckingTheInscription)

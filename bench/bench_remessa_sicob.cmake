@@ -1,0 +1,1 @@
+korva_executable(bench_remessa_sicob SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_remessa_sicob.cpp DEPENDS korva_bankslips_banks)
