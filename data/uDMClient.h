@@ -1652,8 +1652,9 @@ public:
     static void cdsOrcamentoRelCalcFields(TClientDataSet& DataSet);
     static void cdsOrdemServicoItemRelCalcFields(TClientDataSet& DataSet);
     static void cdsOrdemServicoRelCalcFields(TClientDataSet& DataSet);
-    // rate per cent of `valor`, rounded to cents half away from zero, exactly.
-    static Money PercentualCentavos(Money valor, Money taxa);
+    // Amount of a quote item: quantity x price with the surcharge rate when it is above 0,
+    // else with the discount rate; the one routine behind the quote's item list and totals.
+    static Money SubTotalItemOrcamento(Money preco, Money quantidade, Money taxaDesconto, Money taxaAcrescimo);
 
     TClientDataSet* cdsOrcamento = nullptr;
     TClientDataSet* cdsOrcamento_Item = nullptr;
