@@ -1452,7 +1452,9 @@ public:
     // none or on an error (after the message; nothing changed). With bMostraMensagem the
     // progress window is shown through the dialog service. Account iID_Banco_Conta (when
     // > 0) is rebuilt even when it has no lines left in the period: its stored balances
-    // there are removed, the later ones follow, and the result is true.
+    // there are removed, the later ones follow, and the result is true. Over every account
+    // (iID_Banco_Conta <= 0), so is each account of the condition that kept a stored
+    // balance in the period.
     bool GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
                             bool bMostraMensagem, int iID_Banco_Conta = 0);
     // How long the finished progress window stays (milliseconds).
