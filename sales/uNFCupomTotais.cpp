@@ -403,6 +403,9 @@ void TNFCupomTotais::CalcularTributosCupom()
         nota.DestinatarioNF()->NomeRazaoSocial = razao ? razao->AsString() : QString();
         nota.DestinatarioNF()->Estado = dest->FieldByName(QStringLiteral("UF")).AsString().trimmed();
     }
+    // A sale without the recipient's state (a consumer at the counter) stays inside the
+    // issuer's state; a state that is not one stops the calculation with its message.
+    if (nota.DestinatarioNF()->Estado.isEmpty()) nota.DestinatarioNF()->Estado = Emit_UF;
     nota.Observacoes() << QStringLiteral("Convênio ICMS nº 85/1993.");
 
     item->Inicializar();
