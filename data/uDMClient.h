@@ -1344,6 +1344,9 @@ public:
     // the deletion failed (nothing deleted, no audit row).
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
     bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
+    // The same deletion with the audit row of the client and buffet-order tabs: every column
+    // of the row ("NAME:value | ") under the table "Lancamento_A_Receber".
+    bool ExcluirLancamento_A_Receber(int iID, int iID_Empresa, int iIDUsuario);
 
     // -- calculated fields (the datasets' OnCalcFields)
     void cdsLancamento_A_ReceberCalcFields(TClientDataSet& DataSet);

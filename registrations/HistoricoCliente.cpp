@@ -773,7 +773,7 @@ void TPainelReceberCliente::btnExcluirClick()
         return;
     }
     // A receivable with payments stays: they are reversed first.
-    if (!BaixaReceber::ExcluiLancamento(this, IdAtual())) return;
+    if (!BaixaReceber::ExcluiLancamento(this, IdAtual(), BaixaReceber::Carteira::Receber, true)) return;
     Mostra(vrSaldo);
     hc::Aviso(QStringLiteral("Registro excluido com sucesso."));
     alterou();
