@@ -10,6 +10,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "sales/UDescontoAcrescimo.h"
+#include "sales/UClsCalcNF.h"
 #include "sales/uNFCupomTotais.h"
 
 namespace teste_cupom_totais {
@@ -292,6 +293,36 @@ TEST_F(CupomTotais, NormalRegimeStoresTheModelsNoteTotalAndIPI)
     EXPECT_EQ(texto(30, "TIPO_FRETE"), "9");
     EXPECT_TRUE(t.avisosCST.isEmpty());
     EXPECT_EQ(DMClient->cdsCupomFiscal->State(), TDataSetState::dsEdit);
+}
+
+TEST_F(CupomTotais, AClientStateThatIsNotOneStopsTheRecalculationWithItsMessage)
+{
+    cupom(31);
+    item(31, 1, 2, "2", "50");
+    db->Exec("UPDATE CUPOMFISCAL SET TOTALLIQUIDO = 7 WHERE IDCUPOM = 31");
+    db->Exec("UPDATE CLIENTE SET UF = 'XX' WHERE ID = 1");
+    abreCupom(31);
+    TNFCupomTotais t;
+    t.Emit_TipoRegime = "R";
+    t.Emit_UF = "SP";
+    t.SubTotalizaCupomAtual();
+    try {
+        t.AtualizarTotaisCupom();
+        ADD_FAILURE() << "recalculated with the state read as AC";
+    } catch (const UClsCalcNF::ECalcNFEstadoDesconhecido& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"XX\" não é um estado brasileiro"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(coluna(31, "TOTALLIQUIDO"), M("7"));
+    // Without a state (a consumer at the counter) the sale stays inside the issuer's state.
+    db->Exec("UPDATE CLIENTE SET UF = NULL WHERE ID = 1");
+    DMClient->sdsClienteFornecedor_Dest_NFe->Close();
+    abreCupom(31);
+    TNFCupomTotais semUF;
+    semUF.Emit_TipoRegime = "R";
+    semUF.Emit_UF = "SP";
+    semUF.SubTotalizaCupomAtual();
+    EXPECT_NO_THROW(semUF.AtualizarTotaisCupom());
+    EXPECT_EQ(coluna(31, "TOTALLIQUIDO"), M("100"));
 }
 
 TEST_F(CupomTotais, AComplementKeepsTheSubtotalAndExchangeModeLeavesTheFreight)
