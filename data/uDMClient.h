@@ -1346,6 +1346,9 @@ public:
     // the deletion failed (nothing deleted, no audit row).
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
     bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
+    // The same deletion with the audit row of the client and buffet-order tabs: every column
+    // of the row ("NAME:value | ") under the table "Lancamento_A_Receber".
+    bool ExcluirLancamento_A_Receber(int iID, int iID_Empresa, int iIDUsuario);
 
     // -- calculated fields (the datasets' OnCalcFields)
     void cdsLancamento_A_ReceberCalcFields(TClientDataSet& DataSet);
@@ -1454,7 +1457,9 @@ public:
     // none or on an error (after the message; nothing changed). With bMostraMensagem the
     // progress window is shown through the dialog service. Account iID_Banco_Conta (when
     // > 0) is rebuilt even when it has no lines left in the period: its stored balances
-    // there are removed, the later ones follow, and the result is true.
+    // there are removed, the later ones follow, and the result is true. Over every account
+    // (iID_Banco_Conta <= 0), so is each account of the condition that kept a stored
+    // balance in the period.
     bool GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
                             bool bMostraMensagem, int iID_Banco_Conta = 0);
     // How long the finished progress window stays (milliseconds).
@@ -1654,8 +1659,9 @@ public:
     static void cdsOrcamentoRelCalcFields(TClientDataSet& DataSet);
     static void cdsOrdemServicoItemRelCalcFields(TClientDataSet& DataSet);
     static void cdsOrdemServicoRelCalcFields(TClientDataSet& DataSet);
-    // rate per cent of `valor`, rounded to cents half away from zero, exactly.
-    static Money PercentualCentavos(Money valor, Money taxa);
+    // Amount of a quote item: quantity x price with the surcharge rate when it is above 0,
+    // else with the discount rate; the one routine behind the quote's item list and totals.
+    static Money SubTotalItemOrcamento(Money preco, Money quantidade, Money taxaDesconto, Money taxaAcrescimo);
 
     TClientDataSet* cdsOrcamento = nullptr;
     TClientDataSet* cdsOrcamento_Item = nullptr;

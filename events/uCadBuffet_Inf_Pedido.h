@@ -167,6 +167,8 @@ public:
     void HabilitarStatusPedido();
     void InformarDiaSemana();
     void BarraBotoesCadastro();
+    // The toolbar of the tabs whose rows are not the order: navigation captions, record actions hidden.
+    void BarraBotoesConsultaAbas();
     void CalcularRegistrosTela();
     void TipoPesquisaExibirFiltros();
     int TipoPesquisa() const;

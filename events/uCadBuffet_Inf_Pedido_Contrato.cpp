@@ -159,6 +159,7 @@ void TfCadBuffet_Inf_Pedido::mostraClienteContrato()
 
 void TfCadBuffet_Inf_Pedido::tbsGerarContratoShow()
 {
+    BarraBotoesConsultaAbas();
     TClientDataSet& d = *DsPrinc();
     TDM_Eventos_Client& e = EventosClient();
     TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);

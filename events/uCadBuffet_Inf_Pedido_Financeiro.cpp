@@ -171,6 +171,7 @@ void TfCadBuffet_Inf_Pedido::carregaClientePedido()
 
 void TfCadBuffet_Inf_Pedido::tbsContasAReceberShow()
 {
+    BarraBotoesConsultaAbas();
     carregaClientePedido();
     HabilitarStatusPedido();
     CalcularDiferencaPedidoFinanceiro();
@@ -179,6 +180,7 @@ void TfCadBuffet_Inf_Pedido::tbsContasAReceberShow()
 
 void TfCadBuffet_Inf_Pedido::tbsChequesShow()
 {
+    BarraBotoesConsultaAbas();
     carregaClientePedido();
     HabilitarStatusPedido();
     PainelCheques->Carrega();

@@ -423,7 +423,7 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
     return false;
 }
 
-bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira)
+bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira, bool auditoriaCompleta)
 {
     const bool pagar = Pagar(carteira);
     if (!pagar && !AskYesNo(QStringLiteral("Deseja realmente excluir este registro ?"), QStringLiteral("Confirmação")))
@@ -442,6 +442,7 @@ bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira)
         if (DMClient2->ExcluirRegContasAPagar(idLancamento, Empresa(), Usuario())) return true;
         return false;
     }
+    if (auditoriaCompleta) return DMClient2->ExcluirLancamento_A_Receber(idLancamento, Empresa(), Usuario());
     return DMClient2->ExcluirRegContasAReceber(idLancamento, Empresa(), Usuario());
 }
 

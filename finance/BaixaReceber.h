@@ -90,8 +90,11 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira = Carteira::Rece
 // Deletes receivable idLancamento of the current company: the question "Deseja realmente
 // excluir este registro ?", a refusal when it has payments (they are reversed first), the
 // supervisor password, then the row with its "D" audit row. True when deleted. A payable
-// asks only the supervisor password (after the same refusal).
-bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Carteira::Receber);
+// asks only the supervisor password (after the same refusal). The audit row of a receivable
+// is the receivables form's ("Contas a Receber", its fifteen columns), or with
+// `auditoriaCompleta` the one of the client and buffet-order tabs (every column, table
+// "Lancamento_A_Receber").
+bool ExcluiLancamento(QWidget* owner, int idLancamento, Carteira carteira = Carteira::Receber, bool auditoriaCompleta = false);
 
 // The receivable's open balance: VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_HONORARIOS +
 // TOTAL_OUTROS − TOTAL_DESCONTO − TOTAL_PAGO (0 when not found); a payable's the same

@@ -520,7 +520,7 @@ bool TfrmRefinanciamento::Processar_Refinanciamento()
     dlg.bPagar_Baixar = true;
     dlg.bInserir = true;
     dlg.IDUsuario = iID_Usuario;
-    dlg.edtValorPago->setText(edtValorPago->AsMoney().toSqlText(2));
+    dlg.edtValorPago->setText(FormatCurr(QStringLiteral("#,##0.00"), edtValorPago->AsMoney()));
     dlg.sQuadraLote = lblQuadra->text() + QStringLiteral("-") + lblLote->text();
     dlg.sNomeCliente = sNomeCliente;
     dlg.dValor_Pagto_Total = edtValorPago->AsMoney();

@@ -615,7 +615,12 @@ void TPainelReceberCliente::Mostra(Visao visao)
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()});
     if (visao == vrSaldo) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" > 0")));
     if (visao == vrSaldado) filtro.append(SqlFragment(QStringLiteral(" and ") + hc::kSaldo + QStringLiteral(" <= 0")));
-    if (opcoes_.numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {opcoes_.numNota}));
+    if (opcoes_.numNota >= 0) {
+        filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {opcoes_.numNota}));
+        // Another sale of the client may carry the same number: only the document's own are its.
+        if (!opcoes_.tipoLancamento.isEmpty())
+            filtro.append(SqlFragment(QStringLiteral(" and TIPO_LANCAMENTO = ?"), {opcoes_.tipoLancamento}));
+    }
     if (!DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(IdCliente(), filtro) && visao == vrSaldo &&
         !opcoes_.erroSaldo.isEmpty())
         hc::Aviso(opcoes_.erroSaldo);
@@ -768,7 +773,7 @@ void TPainelReceberCliente::btnExcluirClick()
         return;
     }
     // A receivable with payments stays: they are reversed first.
-    if (!BaixaReceber::ExcluiLancamento(this, IdAtual())) return;
+    if (!BaixaReceber::ExcluiLancamento(this, IdAtual(), BaixaReceber::Carteira::Receber, true)) return;
     Mostra(vrSaldo);
     hc::Aviso(QStringLiteral("Registro excluido com sucesso."));
     alterou();

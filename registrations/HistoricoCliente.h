@@ -183,9 +183,9 @@ public:
         // The lot filter stays on the list across the three views and the reloads, until a
         // lot-contract action lifts it (SoltaFiltroLote) or the tab is shown again.
         bool filtroLoteFica = false;
-        // Only the receivables of one document (NUM_NOTA; -1: any): new ones take its number,
-        // which the entry dialog shows fixed, and the origin letter `tipoLancamento` (empty:
-        // the dialog's own).
+        // Only the receivables of one document (NUM_NOTA; -1: any) and, when `tipoLancamento` is
+        // given, of that origin letter: new ones take its number, which the entry dialog shows
+        // fixed, and that letter (empty: the dialog's own).
         int numNota = -1;
         QString tipoLancamento;
         // The balance still to receive after the paid total in the totals label.

@@ -4,7 +4,6 @@
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 
-#include <optional>
 
 namespace rel_giro {
 
@@ -16,18 +15,16 @@ Money dinheiroGiro(TClientDataSet& ds, const char* campo)
     return f && !f->IsNull() ? f->AsMoney() : Money();
 }
 
-// a / b x 100 - menos; empty when b is 0.
-std::optional<Money> percentual(Money a, Money b, int menos)
+// a / b x 100 - menos; 0 when b is 0, so that the report's averages count the product.
+Money percentual(Money a, Money b, int menos)
 {
-    if (b.isZero()) return std::nullopt;
+    if (b.isZero()) return Money();
     return (a * Money(100)).div(b) - Money(menos);
 }
 
-void define(TClientDataSet& ds, const char* campo, const std::optional<Money>& v)
+void define(TClientDataSet& ds, const char* campo, const Money& v)
 {
-    TField& f = ds.FieldByName(QString::fromLatin1(campo));
-    if (v) f.SetAsMoney(v->roundedHalfUp(2));
-    else f.SetValue(QVariant());
+    ds.FieldByName(QString::fromLatin1(campo)).SetAsMoney(v.roundedHalfUp(2));
 }
 
 }  // namespace rel_giro

@@ -1,5 +1,6 @@
 #include "sales/UClsCalcNF.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -102,8 +103,6 @@ double aliquotaPorIndice(int origem, int destino)
 {
     if (origem < 0)
         return 0;
-    if (destino < 0)
-        destino = 0;  // a destination that is not a state is read as the first one (AC)
     return AliquotasICMS[origem][destino];
 }
 
@@ -152,11 +151,33 @@ const char* ECalcNFConversaoInvalida::what() const noexcept
     return "Conversão de tipo inválida: o objeto não pertence a uma nota fiscal";
 }
 
+ECalcNFEstadoDesconhecido::ECalcNFEstadoDesconhecido(const QString& estado)
+    : EKorva(QStringLiteral("Atenção...\rA UF do destinatário \"%1\" não é um estado brasileiro: o ICMS não pode ser calculado.\r"
+                            "Informe no cadastro a sigla do estado (ou EX para o exterior).")
+                 .arg(estado)),
+      estado_(estado)
+{
+}
+
 // ---- TEstados ----
+
+bool TEstados::EhEstado(const QString& pEstado)
+{
+    return indiceEstado(pEstado) >= 0;
+}
 
 double TEstados::AliquotaInterEstadual(const QString& pEstadoOrigem, const QString& pEstadoDestino)
 {
-    return aliquotaPorIndice(indiceEstado(pEstadoOrigem), indiceEstado(pEstadoDestino));
+    const int origem = indiceEstado(pEstadoOrigem);
+    if (origem < 0)
+        return 0;
+    const int destino = indiceEstado(pEstadoDestino);
+    if (destino >= 0)
+        return aliquotaPorIndice(origem, destino);
+    // Goods leaving the country carry no ICMS of the operation.
+    if (pEstadoDestino == QLatin1String("EX"))
+        return 0;
+    throw ECalcNFEstadoDesconhecido(pEstadoDestino);
 }
 
 double TEstados::AliquotaInterEstadual(const QString& pEstadoOrigem)
@@ -663,7 +684,8 @@ TCalculoItemNF TNotaFiscal::calcular(const TItemNF& item, const TContexto& c)
 
         if (!semSubstituicao(item.CST_ICMS)) {
             r.BC_ICMS_ST = bruto + r.VL_IPI + r.VL_MVA;
-            r.VL_ICMS_ST = TFuncoes::Percentual(c.aliquotaInterna, r.BC_ICMS_ST) - r.VL_ICMS_OP;
+            // The own operation's ICMS above the substitution's leaves nothing to withhold.
+            r.VL_ICMS_ST = std::max(Money(), TFuncoes::Percentual(c.aliquotaInterna, r.BC_ICMS_ST) - r.VL_ICMS_OP);
         }
     } else if (item.CSOSN == csosn101 || item.CSOSN == csosn201) {
         r.VL_CREDITO_CSOSN = TFuncoes::Percentual(c.aliquotaCSOSN, r.VL_TOTAL_BRT);

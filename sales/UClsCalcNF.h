@@ -29,6 +29,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "platform/Money.h"
 
 namespace UClsCalcNF {
@@ -80,13 +81,27 @@ public:
     const char* what() const noexcept override;
 };
 
+// Raised when the rate of an operation is asked for a destination that is not a state: no
+// rate is right for it, so the calculation stops with the message for the user.
+class ECalcNFEstadoDesconhecido : public EKorva {
+public:
+    explicit ECalcNFEstadoDesconhecido(const QString& estado);
+    const QString& Estado() const { return estado_; }
+
+private:
+    QString estado_;
+};
+
 // State rate table and state codes. State abbreviations are compared exactly, letter case included.
 class TEstados {
 public:
     TEstados() = delete;
     // ICMS rate in percent for an operation from the origin state to the destination state.
-    // An origin that is not a state gives 0; a destination that is not a state is read as AC.
+    // An origin that is not a state gives 0; "EX" (abroad) as destination gives 0; any other
+    // destination that is not a state raises ECalcNFEstadoDesconhecido.
     static double AliquotaInterEstadual(const QString& pEstadoOrigem, const QString& pEstadoDestino);
+    // True for the 27 abbreviations.
+    static bool EhEstado(const QString& pEstado);
     // The internal rate of the state (origin taken as destination).
     static double AliquotaInterEstadual(const QString& pEstadoOrigem);
     // Position of the state, 0 to 26, in the order AC, AL, AM, AP, BA, CE, DF, ES, GO, MA, MT,

@@ -1437,7 +1437,13 @@ void TfNFCupom::ac_salvarExecute()
     }
     // 2.
     if (!VerificarCamposObrigatorios()) return;
-    // 3.
+    // 3. The totals, taxes and tax burden written from here on stay in the record: the save
+    // below writes them with the rest of the receipt, in its transaction.
+    struct GravaNoSalvar {
+        TNFCupomTotais& t;
+        ~GravaNoSalvar() { t.bGravarNoSalvar = false; }
+    } gravaNoSalvar{totais_};
+    totais_.bGravarNoSalvar = true;
     SubTotalizaCupomAtual();
     AtualizarTotaisCupom();
     // 4.
@@ -1455,6 +1461,7 @@ void TfNFCupom::ac_salvarExecute()
     const QDate data = ds.FieldByName(QStringLiteral("DATA")).AsDate();
     const int vendedor = ds.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
     TfFormBase::ac_salvarExecute();
+    totais_.bGravarNoSalvar = false;
     // 7.
     abasDoModo(ModoVenda());
     PaginaExtra->setTabVisible(3, true);

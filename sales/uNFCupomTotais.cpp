@@ -96,8 +96,8 @@ void TNFCupomTotais::editar()
 bool TNFCupomTotais::gravar()
 {
     // A receipt not stored yet is written by the save that follows, inside its transaction and
-    // with its insert audit row.
-    if (cupom_->State() == TDataSetState::dsInsert) return true;
+    // with its insert audit row; so is everything written while the save is being prepared.
+    if (cupom_->State() == TDataSetState::dsInsert || bGravarNoSalvar) return true;
     cupom_->Post();
     const bool ok = cupom_->ApplyUpdates(0) == 0;
     editar();
@@ -154,6 +154,16 @@ std::vector<TNFCupomTotais::Item> TNFCupomTotais::itens() const
 
 // ---------------------------------------------------------------------- subtotal
 
+Money TNFCupomTotais::TaxaDoCupom(Money taxaGravada, Money valorCupom, Money valorItens, Money bruto, Money base)
+{
+    // A rate typed for the whole receipt stays as typed while the amount it gave is still the
+    // one it gives of the receipt (its cut amount, read back, would give another rate).
+    if (valorItens.isZero() && valorCupom > Money() && taxaGravada > Money()
+        && VendaValores::ValorDoPercentualCortado(taxaGravada, base) == valorCupom)
+        return taxaGravada;
+    return VendaValores::PercentualCortado(valorCupom + valorItens, bruto);
+}
+
 void TNFCupomTotais::SubTotalizaCupomAtual()
 {
     vValorBaseICMS = vValorICMS = vValorPIS = vValorCOFINS = vValorIPI = Money();
@@ -182,8 +192,11 @@ void TNFCupomTotais::SubTotalizaCupomAtual()
     }
 
     if (cupom_->State() == TDataSetState::dsEdit) {
-        porcDesconto = VendaValores::PercentualCortado(campo("DESCONTO") + descontoItens, bruto);
-        porcAcrescimo = VendaValores::PercentualCortado(campo("ACRESCIMO") + acrescimoItens, bruto);
+        // What the receipt's own discount or surcharge is a percentage of (as when it is chosen).
+        const Money base = bruto + acrescimoItens - descontoItens + campo("TOTAL_FRETE") + campo("OUTRAS_DESPESAS_ACESSORIAS")
+                           - campo("TOTALTROCA");
+        porcDesconto = TaxaDoCupom(campo("TAXADESCONTO"), campo("DESCONTO"), descontoItens, bruto, base);
+        porcAcrescimo = TaxaDoCupom(campo("TAXAACRESCIMO"), campo("ACRESCIMO"), acrescimoItens, bruto, base);
         cupom_->FieldByName(QStringLiteral("DESCONTO_NO_ITEM")).SetAsMoney(descontoItens);
         cupom_->FieldByName(QStringLiteral("TAXADESCONTO")).SetAsMoney(porcDesconto);
         cupom_->FieldByName(QStringLiteral("ACRESCIMO_NO_ITEM")).SetAsMoney(acrescimoItens);
@@ -390,6 +403,9 @@ void TNFCupomTotais::CalcularTributosCupom()
         nota.DestinatarioNF()->NomeRazaoSocial = razao ? razao->AsString() : QString();
         nota.DestinatarioNF()->Estado = dest->FieldByName(QStringLiteral("UF")).AsString().trimmed();
     }
+    // A sale without the recipient's state (a consumer at the counter) stays inside the
+    // issuer's state; a state that is not one stops the calculation with its message.
+    if (nota.DestinatarioNF()->Estado.isEmpty()) nota.DestinatarioNF()->Estado = Emit_UF;
     nota.Observacoes() << QStringLiteral("Convênio ICMS nº 85/1993.");
 
     item->Inicializar();

@@ -57,6 +57,9 @@ public:
     QString sModalidadeFrete;       // text chosen in the freight combo of the NF-e tab
     QString Emit_TipoRegime;        // issuer's regime: "S", "P" or "R" (empty: the data module's)
     QString Emit_Razao, Emit_UF;    // issuer's name and state
+    // Set while the receipt's save is being prepared: the routines leave what they write in
+    // the record, for the save to write in its own transaction, instead of applying it.
+    bool bGravarNoSalvar = false;
 
     // ---- form values
     Money vValorBruto, vValorLiquido, vValorTrocaUsar;
@@ -93,6 +96,11 @@ public:
     // Stores the receipt's approximate tax burden, scaled by net over gross when the receipt
     // carries a discount or surcharge of its own.
     void GravarDadosIBPT(int iIDCupom);
+
+    // The receipt's TAXADESCONTO or TAXAACRESCIMO: the stored rate when the items carry no amount
+    // of that kind and the receipt's own amount is the one that rate gives (cut) of `base`;
+    // otherwise (receipt's amount + items' amounts) over `bruto`, cut to 2 decimals.
+    static Money TaxaDoCupom(Money taxaGravada, Money valorCupom, Money valorItens, Money bruto, Money base);
 
     // Totals of the receipt list `lista` (default: DMClient->cdsCupomRel); the list keeps its position.
     static TTotaisListaCupons TotalizarListaCupons(TClientDataSet* lista = nullptr);

@@ -151,13 +151,14 @@ struct Par {
 };
 
 // One rebuild inside the running transaction: locks the accounts, clears and writes the
-// period's balances and refreshes the later ones. Account `contaSempre` (when > 0) is
-// rebuilt even without a day in `pares`. Raises on a database error.
+// period's balances and refreshes the later ones. The accounts `contasSempre` are rebuilt
+// even without a day in `pares`. Raises on a database error.
 void RefazSaldos(QSqlDatabase db, const std::vector<Par>& pares, const QDate& inicio, const QDate& fim, JanelaSaldo& janela,
-                 int contaSempre)
+                 const std::vector<int>& contasSempre)
 {
     std::map<int, std::vector<QDate>> porConta;
-    if (contaSempre > 0) porConta[contaSempre];
+    for (int conta : contasSempre)
+        if (conta > 0) porConta[conta];
     for (const Par& p : pares) porConta[p.conta].push_back(p.dia);
 
     // Accounts in ascending order, so two stations never wait on each other crosswise.
@@ -216,6 +217,14 @@ bool TDMClient2::GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim,
                         {pDtInicio, pDtFim});
     selecao.append(pSqlCompl);
     selecao.sql += QStringLiteral(" group by bce.ID_BANCO_CONTA, bce.DATA order by bce.ID_BANCO_CONTA, bce.DATA");
+    // Over every account, those that kept a stored balance in the period are rebuilt too: a
+    // day whose last line was removed then loses its balance, as in the one-account call.
+    SqlFragment guardadas(QStringLiteral("select distinct bc.ID from BANCO_CONTA bc "
+                                         "join BANCO_CONTA_SALDO_DIA bcs on (bcs.ID_BANCO_CONTA = bc.ID) "
+                                         "left join BANCO_CONTA_EXTRATO bce on (bce.ID_BANCO_CONTA = bc.ID and bce.DATA = bcs.DATA) "
+                                         "where bcs.DATA between ? and ?"),
+                          {pDtInicio, pDtFim});
+    guardadas.append(pSqlCompl);
 
     bool resultado = false;
     {
@@ -232,17 +241,28 @@ bool TDMClient2::GravaSaldoContaDia(const QDate& pDtInicio, const QDate& pDtFim,
                     t.Rollback();  // a failed reading (its message shown) dooms a caller's transaction
                     break;
                 }
-                if (!linhas && iID_Banco_Conta <= 0) {
-                    t.Commit();  // nothing in the period: nothing written, a caller's transaction goes on
-                    break;
-                }
                 std::vector<cb::Par> pares;
                 if (linhas)
                     for (aux.First(); !aux.Eof(); aux.Next())
                         pares.push_back({aux.Fields(0).AsInteger(), aux.Fields(1).AsDate()});
                 aux.Close();
+                std::vector<int> sempre{iID_Banco_Conta};
+                if (iID_Banco_Conta <= 0) {
+                    const bool restos = Seleciona(lc::Rascunho(aux), guardadas, cb::kRotuloSaldo);
+                    if (!restos && !aux.Active()) {
+                        t.Rollback();
+                        break;
+                    }
+                    if (restos)
+                        for (aux.First(); !aux.Eof(); aux.Next()) sempre.push_back(aux.Fields(0).AsInteger());
+                    aux.Close();
+                    if (!linhas && sempre.size() == 1) {
+                        t.Commit();  // nothing in the period: nothing written, a caller's transaction goes on
+                        break;
+                    }
+                }
                 if (bMostraMensagem && !mostrada && !pares.empty()) mostrada = std::make_unique<cb::JanelaSaldo>(true);
-                cb::RefazSaldos(server_->Conexao(), pares, pDtInicio, pDtFim, mostrada ? *mostrada : janela, iID_Banco_Conta);
+                cb::RefazSaldos(server_->Conexao(), pares, pDtInicio, pDtFim, mostrada ? *mostrada : janela, sempre);
                 t.Commit();
                 resultado = true;
                 if (mostrada) mostrada->Concluida(iEsperaSaldoRefeitoMs);

@@ -19,6 +19,7 @@
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "data/uLog.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DataSetProvider.h"
@@ -847,6 +848,21 @@ bool TDMClient2::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuar
                                     {iID, iID_Empresa}),
                         lexc::kTextoReceber, iIDUsuario, QStringLiteral("Contas a Receber"),
                         QStringLiteral("Auxiliar Excluir Contas a Receber"))
+        == 1;
+}
+
+bool TDMClient2::ExcluirLancamento_A_Receber(int iID, int iID_Empresa, int iIDUsuario)
+{
+    ExclusaoAuditada e;
+    e.texto = [](TClientDataSet& d) { return TextoLogExclusao(d); };
+    e.usuario = iIDUsuario;
+    e.tabelaLog = QStringLiteral("Lancamento_A_Receber");
+    e.rotulo = QStringLiteral("Auxiliar Excluir Contas a Receber");
+    e.rascunho = true;  // every column of the table, whatever the dataset held before
+    return ExcluiComAuditoria(server_, *this, *cdsExecSQL__,
+                              SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
+                                          {iID, iID_Empresa}),
+                              e)
         == 1;
 }
 

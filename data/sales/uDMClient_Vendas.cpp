@@ -356,27 +356,21 @@ void TDMClient2::criaDataSetsVendas()
     criaDataSetsPromocao();
 }
 
-Money TDMClient2::PercentualCentavos(Money valor, Money taxa)
-{
-    // valor x taxa / 100 held exactly (eight decimals before the division), then to cents.
-    const __int128 produto = __int128(valor.raw()) * __int128(taxa.raw());  // scale 10^8
-    const __int128 divisor = __int128(100) * 1000000;                        // / 100, to scale 10^2
-    __int128 q = produto / divisor;
-    const __int128 r = produto % divisor;
-    const __int128 resto = r < 0 ? -r : r;
-    if (resto * 2 >= divisor) q += produto < 0 ? -1 : 1;
-    return Money::fromRaw(int64_t(q * 100));
-}
-
 void TDMClient2::cdsOrcamentoItemRelCalcFields(TClientDataSet& DataSet)
 {
     const Money quantidade = vc::ValorCampo(DataSet, QStringLiteral("QUANTIDADE"));
     const Money preco = vc::ValorCampo(DataSet, QStringLiteral("PRECO"));
-    const Money desconto = vc::ValorCampo(DataSet, QStringLiteral("TAXADESCONTO"));
-    const Money unitario = desconto > Money()
-                               ? preco - PercentualCentavos(preco, desconto)
-                               : preco + PercentualCentavos(preco, vc::ValorCampo(DataSet, QStringLiteral("TAXAACRESCIMO")));
-    vc::DefineValor(DataSet, QStringLiteral("xSubTotal"), quantidade.mul(unitario));
+    vc::DefineValor(DataSet, QStringLiteral("xSubTotal"),
+                    SubTotalItemOrcamento(preco, quantidade, vc::ValorCampo(DataSet, QStringLiteral("TAXADESCONTO")),
+                                          vc::ValorCampo(DataSet, QStringLiteral("TAXAACRESCIMO"))));
+}
+
+Money TDMClient2::SubTotalItemOrcamento(Money preco, Money quantidade, Money taxaDesconto, Money taxaAcrescimo)
+{
+    // A surcharge, when there is one, wins over the discount; the rate's amount is not rounded
+    // per unit: quantity x price x (100 +/- rate) / 100 is rounded once, at the end.
+    const Money fator = taxaAcrescimo > Money() ? Money(100) + taxaAcrescimo : Money(100) - taxaDesconto;
+    return preco.mul(fator).mul(quantidade).div(Money(100));
 }
 
 void TDMClient2::cdsOrcamentoRelCalcFields(TClientDataSet& DataSet)

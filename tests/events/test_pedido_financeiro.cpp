@@ -9,7 +9,9 @@
 #include "finance/uLancamentosAReceberCad.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/base/DBControls.h"
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include "finance/BaixaReceber.h"
 
 namespace {
@@ -461,6 +463,48 @@ TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefuse
     EXPECT_TRUE(dialogs->sawText(">>>Observação...\nAbra o Caixo do Usuário Id:1para efetuar o procedimento de Estorno."));
     EXPECT_EQ(Pagamentos(), 1);
     EXPECT_EQ(dialogs->supervisorPasswords.size(), 1u);
+}
+
+TEST_F(PedidoFinanceiroAbas, AnotherSalesReceivableWithTheOrdersNumberStaysOutOfEveryView)
+{
+    Fechado();
+    // A service order of the same client numbered 20, open and for 10.00.
+    Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9101, 1, 3, 1, 0, 5, 'O', 20, 1, 1, '2026-03-01', "
+         "'2026-03-01', 10)");
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
+    for (QPushButton* visao : {f->PainelReceber->btnMostrarSaldo, f->PainelReceber->btnMostrarSaldado, f->PainelReceber->btnMostrarTudo}) {
+        SCOPED_TRACE(visao->text().toStdString());
+        if (visao->isEnabled()) visao->click();
+        ASSERT_TRUE(lr->Active());
+        EXPECT_FALSE(lr->Locate("ID", 9101));
+    }
+    f->PainelReceber->btnMostrarTudo->click();
+    EXPECT_EQ(lr->RecordCount(), 2);
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 500,00           Total Pago :R$ 300,00           Saldo à Receber :R$ 200,00");
+}
+
+TEST_F(PedidoFinanceiroAbas, TheTabsWhoseRowsAreNotTheOrderHideItsRecordActions)
+{
+    Fechado();
+    const QList<QAction*> doPedido = {f->ac_incluir, f->ac_alterar,  f->ac_excluir, f->ac_visualizar,
+                                      f->ac_cancelar, f->ac_salvar, f->ac_imprimir, f->ac_exportacao};
+    for (QWidget* aba : {f->tshReceber, f->tshCheques, f->tshContrato}) {
+        SCOPED_TRACE(f->PaginaExtra->tabText(f->PaginaExtra->indexOf(aba)).toStdString());
+        f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
+        ASSERT_TRUE(f->ac_salvar->isVisible());
+        f->PaginaExtra->setCurrentWidget(aba);
+        for (QAction* a : doPedido) EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+        EXPECT_EQ(QStringList({f->ac_nav_anterior->iconText(), f->ac_nav_proximo->iconText(), f->ac_nav_primeiro->iconText(),
+                               f->ac_nav_ultimo->iconText()}),
+                  QStringList({"Anterior", "Próximo", "Primeiro", "Ùltimo"}));
+    }
+    // Back on the order: its toolbar again.
+    f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
+    EXPECT_TRUE(f->ac_salvar->isVisible());
+    EXPECT_TRUE(f->ac_cancelar->isVisible());
 }
 
 TEST_F(PedidoFinanceiroAbas, AReceivableInsertedInTheTabBelongsToTheOrder)

@@ -2,6 +2,7 @@
 // fixed clock): the figures of the Price window, the confirmation's writes in one transaction,
 // and the history that undoes them.
 #include "tests/lots/LotesFixture.h"
+#include "platform/Formats.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -289,6 +290,9 @@ TEST_F(Refinanciamento, SettlingFiveToEightOfSixtyWritesEverythingInOneTransacti
         EXPECT_EQ(c.iNum_Nova_Parc, 9);
         EXPECT_EQ(c.iParcelasRestantes, 52);
         EXPECT_EQ(c.cboxTipoDeDocumento->currentText(), "DUPLICATA");
+        // The amount to pay as money is shown here ("1.113,30", not "1113.30").
+        EXPECT_GT(c.dValor_Pagto_Total, Money());
+        EXPECT_EQ(c.edtValorPago->text(), FormatCurr(QStringLiteral("#,##0.00"), c.dValor_Pagto_Total));
         c.iDiaFixo = 10;
         c.dPrimeiroVencto = QDate(2026, 3, 15);
     };

@@ -243,6 +243,13 @@ TEST_F(ClienteBuffetReceber, AReceivableWithPaymentsIsNotDeleted)
     EXPECT_EQ(dialogs->lastText(), "Registro excluido com sucesso.");
     EXPECT_EQ(ids(), QList<int>{pago});
     EXPECT_EQ(count("LOG where ACAO = 'D'"), 1);
+    // The audit row names the table as the client tabs do and holds every column of the row.
+    EXPECT_EQ(value("select TABELA from LOG where ACAO = 'D'").toString().trimmed(), "Lancamento_A_Receber");
+    const QString campos = value("select CAMPOS from LOG where ACAO = 'D'").toString();
+    EXPECT_TRUE(campos.startsWith(QStringLiteral("ID:%1 | ID_EMPRESA:").arg(livre))) << campos.toStdString();
+    EXPECT_TRUE(campos.contains(" | TOTAL_PAGO:")) << campos.toStdString();
+    EXPECT_EQ(campos.count(" | "),
+              value("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'LANCAMENTO_A_RECEBER'").toInt());
 }
 
 TEST_F(ClienteBuffetReceber, RecalculatingAndTheReceiptOfThePayment)

@@ -622,8 +622,11 @@ TEST_F(FornecedorMovimento, TurnoverFiguresOnASmallFixture)
     ASSERT_EQ(g.RecordCount(), 2) << Mensagens().toStdString();
     g.First();
     EXPECT_EQ(g.FieldByName("DESCRICAOLONGA").AsString(), "APITO");  // by description
-    EXPECT_TRUE(g.FieldByName("xMark_up").IsNull());
-    EXPECT_TRUE(g.FieldByName("xGiroQtd").IsNull());
+    // Nothing to divide by: 0, not an empty field that the report's averages would skip.
+    for (const char* campo : {"xMark_up", "xMargVendida", "xGiroQtd", "xGiroValor"}) {
+        EXPECT_FALSE(g.FieldByName(campo).IsNull()) << campo;
+        EXPECT_EQ(g.FieldByName(campo).AsMoney(), Money()) << campo;
+    }
     g.Next();
     EXPECT_EQ(g.FieldByName("ENTRADA_QTD").AsMoney(), Money(10));
     EXPECT_EQ(g.FieldByName("ENTRADA_PRCUSTO").AsMoney(), Money(50));
@@ -639,7 +642,14 @@ TEST_F(FornecedorMovimento, TurnoverFiguresOnASmallFixture)
     EXPECT_EQ(f->lblTotalCustoEstoque->text(), "Total Custo Estoque : R$ 30,00");
     CapturaRelatorios();
     f->btnRelGiro->click();
-    EXPECT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    // The averages run over both products: (0 + 40) / 2 and (0 + 60) / 2.
+    const auto giro = docs[0].itemsOf("rlTotalxGiroQtd");
+    ASSERT_EQ(giro.size(), 1u);
+    EXPECT_EQ(giro[0]->text, "20,00");
+    const auto margem = docs[0].itemsOf("rlTotalxMargVendida");
+    ASSERT_EQ(margem.size(), 1u);
+    EXPECT_EQ(margem[0]->text, "30,00");
     // The products grid answers no double click.
     const int antes = int(dialogs->shown.size());
     emit f->GridGiro->doubleClicked(f->GridGiro->model()->index(0, 0));

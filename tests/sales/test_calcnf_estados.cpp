@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <QSet>
 
-#include "sales/UClsCalcNF.h"
+#include "CalcNFTestes.h"
 
 using namespace UClsCalcNF;
 
@@ -56,9 +56,8 @@ TEST(CalcNFEstados, TextsThatAreNotStates)
 {
     struct Caso { const char* origem; const char* destino; double aliquota; } casos[] = {
         {"sp", "SP", 0},   // letter case counts: no state, no rate
-        {"", "SP", 0},     {"XX", "BA", 0}, {"SP ", "SP", 0},
-        {"SP", "", 7},     // a destination that is not a state is read as AC
-        {"SP", "sp", 7},   {"SP", "EX", 7}, {"BA", "", 12}, {"AC", "", 17}, {"ES", "zz", 12},
+        {"", "SP", 0},     {"XX", "BA", 0}, {"SP ", "SP", 0}, {"XX", "zz", 0},
+        {"SP", "EX", 0},   {"BA", "EX", 0},  // abroad: no ICMS of the operation
     };
     for (const auto& c : casos)
         EXPECT_EQ(TEstados::AliquotaInterEstadual(QString::fromLatin1(c.origem), QString::fromLatin1(c.destino)),
@@ -66,6 +65,33 @@ TEST(CalcNFEstados, TextsThatAreNotStates)
             << "'" << c.origem << "' -> '" << c.destino << "'";
     EXPECT_EQ(TEstados::AliquotaInterEstadual(QStringLiteral("sp")), 0);
     EXPECT_EQ(TEstados::AliquotaInterEstadual(QString()), 0);
+    EXPECT_TRUE(TEstados::EhEstado(QStringLiteral("TO")));
+    EXPECT_FALSE(TEstados::EhEstado(QStringLiteral("EX")));
+}
+
+TEST(CalcNFEstados, ADestinationThatIsNotAStateIsRefusedNotReadAsAC)
+{
+    for (const char* destino : {"", "sp", "zz", "S", "SPX", "SP "}) {
+        SCOPED_TRACE(destino);
+        try {
+            TEstados::AliquotaInterEstadual(QStringLiteral("SP"), QString::fromLatin1(destino));
+            ADD_FAILURE() << "accepted";
+        } catch (const ECalcNFEstadoDesconhecido& e) {
+            EXPECT_EQ(e.Estado(), QString::fromLatin1(destino));
+            EXPECT_EQ(e.message(), QStringLiteral("Atenção...\rA UF do destinatário \"%1\" não é um estado brasileiro: o ICMS "
+                                                  "não pode ser calculado.\rInforme no cadastro a sigla do estado (ou EX para o exterior).")
+                                       .arg(QString::fromLatin1(destino)));
+        }
+    }
+    // Through a note: reading its taxes stops with the message.
+    TNotaFiscal nota(nullptr);
+    PreparaNota(nota, crtRegimeNormal, "SP", "XX");
+    TItemNF item(&nota);
+    item.ValorUnitario = M("100");
+    item.Quantidade = 1;
+    item.CST_ICMS = cst00;
+    nota.ItensNF()->Add(&nota, &item);
+    EXPECT_THROW(nota.ValoresNF()->VL_ICMS(), ECalcNFEstadoDesconhecido);
 }
 
 TEST(CalcNFEstados, StateCodes)

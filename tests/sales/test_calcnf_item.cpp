@@ -158,15 +158,19 @@ TEST_F(CalcNFItemCST, IssuerWithoutStateComputesBasesButNoICMS)
     ConfereItem(item, {"100", "10", "5", "5", "120", "12", "120", "0", "66", "198", "0", "0", "132"}, "emitente vazio");
 }
 
-TEST_F(CalcNFItemCST, RecipientWithoutStateIsReadAsAC)
+TEST_F(CalcNFItemCST, RecipientWithoutStateIsRefusedAndAbroadHasNoOwnICMS)
 {
-    // SP to AC is 7 %, the same as SP to BA.
+    // Not read as AC (7 % from SP): no rate is right for it.
     item.CST_ICMS = cst10;
     for (const char* uf : {"", "sp", "XX"}) {
+        SCOPED_TRACE(uf);
         nota.DestinatarioNF()->Estado = QString::fromLatin1(uf);
-        ConfereItem(item, {"100", "10", "5", "5", "120", "12", "120", "8.4", "66", "198", "27.24", "0", "159.24"},
-                    std::string("destinatario '") + uf + "'");
+        EXPECT_THROW(item.VL_ICMS_OP(), ECalcNFEstadoDesconhecido);
+        EXPECT_THROW(item.Calculo(), ECalcNFEstadoDesconhecido);
     }
+    // Abroad: no ICMS of the operation; the substitution is the issuer's 18 % of 198.00.
+    nota.DestinatarioNF()->Estado = QStringLiteral("EX");
+    ConfereItem(item, {"100", "10", "5", "5", "120", "12", "120", "0", "66", "198", "35.64", "0", "167.64"}, "destinatario EX");
     // A recipient in SP: 18 % on both, and the substitution rate is still the issuer's own.
     nota.DestinatarioNF()->Estado = QStringLiteral("SP");
     ConfereItem(item, {"100", "10", "5", "5", "120", "12", "120", "21.6", "66", "198", "14.04", "0", "146.04"},
@@ -183,16 +187,24 @@ TEST_F(CalcNFItemCST, SubstitutionRateIsTheIssuersInternalRate)
     ConfereItem(item, {"100", "10", "5", "5", "120", "12", "120", "14.4", "66", "198", "19.26", "0", "151.26"}, "BA->SP");
 }
 
-TEST_F(CalcNFItemCST, SubstitutionIsNotLimitedAtZero)
+TEST_F(CalcNFItemCST, SubstitutionIsLimitedAtZero)
 {
     // A negative margin brings the substitution base below the own-operation base:
-    // SP to SP, G = 100.00, MVA -50 % -> 50.00; 50 x 18 % = 9.00 minus 100 x 18 % = 18.00.
+    // SP to SP, G = 100.00, MVA -50 % -> 50.00; 50 x 18 % = 9.00 minus 100 x 18 % = 18.00
+    // leaves nothing to withhold (not -9.00), and the net is not lowered by it.
     nota.DestinatarioNF()->Estado = QStringLiteral("SP");
     nota.ValoresNF()->Inicializar();
     item.AliqIPI = 0;
     item.AliqMVA = -50;
     item.CST_ICMS = cst10;
-    ConfereItem(item, {"100", "0", "0", "0", "100", "0", "100", "18", "-50", "50", "-9", "0", "91"}, "MVA negativa");
+    ConfereItem(item, {"100", "0", "0", "0", "100", "0", "100", "18", "-50", "50", "0", "0", "100"}, "MVA negativa");
+    nota.ItensNF()->Add(&nota, &item);
+    EXPECT_EQ(nota.ValoresNF()->VL_ICMS_ST(), Money());
+    // Both equal: 0 as well; a margin that lifts the base gives the difference.
+    item.AliqMVA = 0;
+    ConfereItem(item, {"100", "0", "0", "0", "100", "0", "100", "18", "0", "100", "0", "0", "100"}, "sem MVA");
+    item.AliqMVA = 10;
+    ConfereItem(item, {"100", "0", "0", "0", "100", "0", "100", "18", "10", "110", "1.8", "0", "101.8"}, "MVA 10");
 }
 
 TEST_F(CalcNFItemCST, NonPositiveValuesGiveNoTaxAndNoReduction)

@@ -144,6 +144,27 @@ TEST_F(NFCupomTotaisForm, SavingStoresTheRecalculatedTotalsAndKeepsTheFreight)
     EXPECT_EQ(f->cBoxModelFrete->currentText(), QStringLiteral("Por Conta do Destinatário/Remetente"));
 }
 
+TEST_F(NFCupomTotaisForm, TheTotalsOfAFailedSaveAreNotStored)
+{
+    struct Form : TfNFCupom {
+        using TfNFCupom::TfNFCupom;
+        bool GravaDependentes() override { return false; }
+    };
+    cupomComItens(63);
+    auto f = editando<Form>(63);
+    const Money bruto = coluna(63, "TOTALBRUTO"), liquido = coluna(63, "TOTALLIQUIDO");
+    // One more item makes the save recalculate 130.00.
+    exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, CST, ID_CFOP) "
+         "values (2, 63, 1, 1, 1, 30, 10, '000', '5.102')");
+    f->ac_salvar->trigger();
+    QApplication::processEvents();
+    // The save was undone, the totals written before it with it; the receipt is still being edited.
+    EXPECT_EQ(coluna(63, "TOTALBRUTO"), bruto);
+    EXPECT_EQ(coluna(63, "TOTALLIQUIDO"), liquido);
+    EXPECT_EQ(cupom().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(cupom().FieldByName("TOTALBRUTO").AsMoney(), M("130"));
+}
+
 TEST_F(NFCupomTotaisForm, TheSearchTotalsMatchTheListedReceipts)
 {
     cupomRow(70, "C", "S", "A");

@@ -10,6 +10,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "sales/UDescontoAcrescimo.h"
+#include "sales/UClsCalcNF.h"
 #include "sales/uNFCupomTotais.h"
 
 namespace teste_cupom_totais {
@@ -140,7 +141,35 @@ TEST_F(DescontoCupom, MoneyAndPercentageAreCutNotRounded)
     TNFCupomTotais b = prepara(21, "33.39");
     ASSERT_TRUE(b.AplicarDescontoAcrescimo(opDescontoPercentual, M("10")));
     EXPECT_EQ(coluna(21, "DESCONTO"), M("3.33"));
-    EXPECT_EQ(coluna(21, "TAXADESCONTO"), M("9.97"));  // the subtotal's rate: 3.33 of 33.39, cut
+    EXPECT_EQ(coluna(21, "TAXADESCONTO"), M("10"));  // as typed, not 3.33 of 33.39 (9.97)
+}
+
+TEST_F(DescontoCupom, ATypedRateIsStoredAsTypedUntilTheReceiptChanges)
+{
+    // operation, value typed -> amount and rate stored on a receipt of 33.39
+    struct Caso { int operacao; const char* valor; const char* coluna; const char* taxa; const char* valorGravado; const char* taxaGravada; };
+    const Caso casos[] = {
+        {opDescontoPercentual, "10", "DESCONTO", "TAXADESCONTO", "3.33", "10"},
+        {opAcrescimoPercentual, "3", "ACRESCIMO", "TAXAACRESCIMO", "1", "3"},      // 1.0017 cut
+        {opDescontoDinheiro, "3.33", "DESCONTO", "TAXADESCONTO", "3.33", "9.97"},  // an amount: its own rate
+    };
+    int id = 30;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        TNFCupomTotais t = prepara(++id, "33.39");
+        ASSERT_TRUE(t.AplicarDescontoAcrescimo(c.operacao, M(c.valor)));
+        EXPECT_EQ(coluna(id, c.coluna), M(c.valorGravado));
+        EXPECT_EQ(coluna(id, c.taxa), M(c.taxaGravada));
+        t.SubTotalizaCupomAtual();
+        EXPECT_EQ(coluna(id, c.taxa), M(c.taxaGravada));
+    }
+    // Another item: the amount stays and the rate becomes its share of the new gross.
+    item(31, 2, 1, "1", "20");
+    abreCupom(31);
+    TNFCupomTotais t;
+    t.SubTotalizaCupomAtual();
+    EXPECT_EQ(coluna(31, "DESCONTO"), M("3.33"));
+    EXPECT_EQ(coluna(31, "TAXADESCONTO"), M("6.23"));  // 3.33 of 53.39, cut
 }
 
 TEST_F(DescontoCupom, ANewPercentageIsTakenOfTheGoodsNotOfTheDiscountedNet)
@@ -264,6 +293,36 @@ TEST_F(CupomTotais, NormalRegimeStoresTheModelsNoteTotalAndIPI)
     EXPECT_EQ(texto(30, "TIPO_FRETE"), "9");
     EXPECT_TRUE(t.avisosCST.isEmpty());
     EXPECT_EQ(DMClient->cdsCupomFiscal->State(), TDataSetState::dsEdit);
+}
+
+TEST_F(CupomTotais, AClientStateThatIsNotOneStopsTheRecalculationWithItsMessage)
+{
+    cupom(31);
+    item(31, 1, 2, "2", "50");
+    db->Exec("UPDATE CUPOMFISCAL SET TOTALLIQUIDO = 7 WHERE IDCUPOM = 31");
+    db->Exec("UPDATE CLIENTE SET UF = 'XX' WHERE ID = 1");
+    abreCupom(31);
+    TNFCupomTotais t;
+    t.Emit_TipoRegime = "R";
+    t.Emit_UF = "SP";
+    t.SubTotalizaCupomAtual();
+    try {
+        t.AtualizarTotaisCupom();
+        ADD_FAILURE() << "recalculated with the state read as AC";
+    } catch (const UClsCalcNF::ECalcNFEstadoDesconhecido& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"XX\" não é um estado brasileiro"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(coluna(31, "TOTALLIQUIDO"), M("7"));
+    // Without a state (a consumer at the counter) the sale stays inside the issuer's state.
+    db->Exec("UPDATE CLIENTE SET UF = NULL WHERE ID = 1");
+    DMClient->sdsClienteFornecedor_Dest_NFe->Close();
+    abreCupom(31);
+    TNFCupomTotais semUF;
+    semUF.Emit_TipoRegime = "R";
+    semUF.Emit_UF = "SP";
+    semUF.SubTotalizaCupomAtual();
+    EXPECT_NO_THROW(semUF.AtualizarTotaisCupom());
+    EXPECT_EQ(coluna(31, "TOTALLIQUIDO"), M("100"));
 }
 
 TEST_F(CupomTotais, AComplementKeepsTheSubtotalAndExchangeModeLeavesTheFreight)

@@ -432,6 +432,26 @@ TEST_F(Saldos, RebuildingAPeriodWritesTheReconciledBalanceOfEachDayWithLines)
     EXPECT_EQ(saldos(kConta), (QStringList{"3:101.00", "12:100.00"}));
 }
 
+TEST_F(Saldos, EveryAccountLosesTheBalanceOfADayWhoseLastLineWasRemoved)
+{
+    const SqlFragment daEmpresa(" and bc.ID_EMPRESA = ?", {1});
+    ASSERT_TRUE(DMClient2->GravaSaldoContaDia(dia(1), dia(10), daEmpresa, false));
+    ASSERT_EQ(saldos(kOutraConta), (QStringList{"4:1234.50", "20:1234.50"}));
+    // The other account's only line of the period goes: its day there goes with it and the
+    // later day follows, as when that account alone is rebuilt.
+    exec("delete from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ?", {kOutraConta});
+    EXPECT_TRUE(DMClient2->GravaSaldoContaDia(dia(1), dia(10), daEmpresa, false));
+    EXPECT_EQ(saldos(kOutraConta), (QStringList{"20:0.00"}));
+    EXPECT_EQ(saldos(kConta), (QStringList{"3:100.00", "7:70.00", "12:70.00"}));
+    // No line left in the period at all: the stored days still go.
+    exec("delete from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ? and DATA <= ?", {kConta, dia(10)});
+    EXPECT_TRUE(DMClient2->GravaSaldoContaDia(dia(1), dia(10), daEmpresa, false));
+    EXPECT_EQ(saldos(kConta), (QStringList{"12:0.00"}));
+    // ... and then there is nothing to rebuild.
+    EXPECT_FALSE(DMClient2->GravaSaldoContaDia(dia(1), dia(10), daEmpresa, false));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
 TEST_F(Saldos, AFailingWriteFailsTheRebuildAndChangesNothing)
 {
     exec("create exception E_SALDO_TESTE 'saldo recusado'");

@@ -300,15 +300,17 @@ TEST_F(VendasTest, PaymentLineDeletionsAreAllOrNothingWithOneAuditRowPerAppliedL
 
 // ---------------------------------------------------------------------- quotes and service orders
 
-TEST_F(VendasTest, QuoteItemsRoundThePercentageToCentsHalfAwayFromZero)
+TEST_F(VendasTest, QuoteItemsTakeTheSurchargeFirstAndKeepTheRatesExactAmount)
 {
     // price, discount rate, surcharge rate, quantity -> xSubTotal
     struct Caso { const char* preco; const char* desconto; const char* acrescimo; int qtd; const char* sub; };
     const Caso casos[] = {
-        {"9.99", "10", "0", 3, "26.97"},   // 3 x (9.99 - 1.00)
-        {"0.05", "10", "0", 2, "0.08"},    // 0.005 rounds to 0.01
-        {"0.05", "0", "10", 2, "0.12"},
+        {"9.99", "10", "0", 3, "26.973"},     // 3 x (9.99 - 0.999), not 3 x (9.99 - 1.00)
+        {"0.05", "10", "0", 2, "0.09"},       // 0.005 of discount per unit is kept
+        {"0.05", "0", "10", 2, "0.11"},
         {"19.99", "0", "0", 4, "79.96"},
+        {"9.99", "3.33", "0", 100, "965.7333"},  // 965.73, not 100 x 9.66 = 966.00
+        {"10.00", "5", "20", 2, "24"},        // both rates: the surcharge is the one taken
     };
     produto(1, "1", "1", "2");
     db->Exec("INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) "
@@ -327,7 +329,7 @@ TEST_F(VendasTest, QuoteItemsRoundThePercentageToCentsHalfAwayFromZero)
         EXPECT_EQ(campo(ds, "xSubTotal"), m(c.sub));
         ds->Next();
     }
-    EXPECT_EQ(TDMClient2::PercentualCentavos(m("-0.05"), Money(10)), m("-0.01"));
+    EXPECT_EQ(TDMClient2::SubTotalItemOrcamento(m("9.99"), Money(3), Money(), m("3.33")), m("30.968"));
 
     db->Exec("UPDATE ORCAMENTO SET TOTALLIQUIDO = 80, COMISSAO = 2.5, DATA = '2024-01-01' WHERE ID = 300");
     ASSERT_TRUE(DMClient2->RelOrcamento(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and O.ID_EMPRESA = ?", {1}), false));
