@@ -31,7 +31,7 @@ TDMServer::TDMServer(QObject* parent) : QObject(parent)
 TDMServer::~TDMServer()
 {
     providers_.clear();
-    for (const QString& name : {conexaoName_, dbnfeName_}) {
+    for (const QString& name : {conexaoName_, dbnfeName_, conexaoName_ + QStringLiteral("_Anexo"), dbnfeName_ + QStringLiteral("_Anexo")}) {
         leitura_confirmada::Libera(name);
         if (QSqlDatabase::contains(name)) {
             { QSqlDatabase db = QSqlDatabase::database(name, false); db.close(); }
@@ -118,9 +118,42 @@ QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
     // The parameters are read again at every connect: the location form and the
     // remote-server handling may have changed them.
     const TConnectionParams p = ReadConnectionParams(section);
+    mantemAnexado(name, p);
     QSqlDatabase db = AddFirebirdConnection(name, p.database, p.user_name, p.password);
     if (!db.open()) throw EDatabaseError(db.lastError().text(), db.lastError().nativeErrorCode());
     return db;
+}
+
+// The embedded engine lets a database go when its last attachment closes, and lets it go
+// while the program goes on: an attachment made in that moment (the base forms reconnect
+// before every save, the forms close the connection when they close, the login and the
+// NF-e settings read on connections of their own) finds the file still locked by the
+// instance being released and fails with "Database already opened with engine instance,
+// incompatible with current". One attachment that no form closes keeps the database in
+// use from the first connection until this module goes, so no reconnection ever meets a
+// database being released.
+void TDMServer::mantemAnexado(const QString& name, const TConnectionParams& p)
+{
+    const QString anexo = name + QStringLiteral("_Anexo");
+    DatabaseLocation loc;
+    const bool local = !p.database.isEmpty() && ParseDatabaseLocation(p.database, &loc) && !loc.isRemote();
+    auto it = anexados_.find(name);
+    if (it != anexados_.end()) {
+        if (local && it->second == p.database && QSqlDatabase::contains(anexo) && QSqlDatabase::database(anexo, false).isOpen()) return;
+        // Another location (the remote server, another file): the old one is let go.
+        { QSqlDatabase old = QSqlDatabase::database(anexo, false); old.close(); }
+        QSqlDatabase::removeDatabase(anexo);
+        anexados_.erase(it);
+    }
+    if (!local) return;
+    QSqlDatabase db = AddFirebirdConnection(anexo, p.database, p.user_name, p.password);
+    // A file that does not open is reported by the connection itself, next.
+    if (!db.open()) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(anexo);
+        return;
+    }
+    anexados_[name] = p.database;
 }
 
 QSqlDatabase TDMServer::Conexao() { return connect(conexaoName_, QStringLiteral("KORVA")); }

@@ -81,8 +81,12 @@ private:
     int generatorStep(const QString& NomeTabela, int step);
     static QString generatorTable(const QString& NomeTabela);
     QSqlDatabase connect(const QString& name, const QString& section);
+    // Keeps the embedded engine's database of `location` attached while this module lives.
+    void mantemAnexado(const QString& name, const TConnectionParams& p);
     QString conexaoName_;
     QString dbnfeName_;
+    // Per connection name: the location its keeping attachment holds.
+    std::map<QString, QString> anexados_;
     std::map<QString, std::unique_ptr<TDataSetProvider>> providers_;
 };
 

@@ -217,7 +217,7 @@ void TfBuffet_inf_FecharPedido::FormShow()
 
 Valores TfBuffet_inf_FecharPedido::LeValores() const
 {
-    auto v = [](const QLineEdit* e) { return TfCadCheque_Externo_Venda::ValorDe(e); };
+    auto v = [](const QLineEdit* e) { return ValorDigitado(e->text()); };
     Valores x;
     x.dinheiro = v(edtDinheiro);
     x.chequeAVista = v(edtChequeAVista);
@@ -256,7 +256,30 @@ void TfBuffet_inf_FecharPedido::edtCrediarioExit()
 
 bool TfBuffet_inf_FecharPedido::VerificarValorRecebido()
 {
+    // An amount that cannot be read is never taken as zero: the operator corrects it.
+    const std::pair<QLineEdit*, const char*> valores[] = {
+        {edtDinheiro, "DINHEIRO"},          {edtChequeAVista, "CHEQUE À VISTA"}, {edtChequePre, "CHEQUE PRÉ"},
+        {edtCartaoCredito, "CARTÃO DE CRÉDITO"}, {edtCartaoDebito, "CARTÃO DE DÉBITO"}, {edtCarteira, "CARTEIRA"},
+        {edtCrediario, "CREDIÁRIO"},        {edtTotalPedido, "Total do Pedido"}};
+    for (const auto& [e, rotulo] : valores) {
+        Money lido;
+        if (!LeValorDigitado(e->text(), lido) || lido < Money()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nO valor \"") + e->text().trimmed() + QStringLiteral("\" informado em ")
+                        + QString::fromUtf8(rotulo) + QStringLiteral(" não é um valor válido.\nCorrija o valor antes de confirmar."));
+            if (!e->isReadOnly()) e->setFocus();
+            return false;
+        }
+    }
     const Valores v = LeValores();
+    // A closing must turn the order's total into receivables: one that would write nothing is
+    // no closing.
+    if (v.total <= Money() || v.Soma() <= Money()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nNenhum valor a receber foi informado: o fechamento não lançaria nada.\n"
+                                   "Informe os valores de pagamento do Total do Pedido."));
+        return false;
+    }
     if (v.total > v.Soma()) {
         painel(QStringLiteral("Atenção...\nValor a receber é menor que o Total do Pedido."), kModulo, 0xFFFF00);
         BringApplicationToFront();

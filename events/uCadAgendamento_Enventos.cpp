@@ -8,6 +8,7 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "events/uCadBuffet_Inf_Pedido.h"
 #include "events/uCadCliente_Buffet_Expresso.h"
 #include "events/uEventosCadCliente.h"
 #include "platform/ClientDataSet.h"
@@ -691,6 +692,23 @@ void TfCadAgendamento_Enventos::ac_agev_pedidoExecute()
 {
     TClientDataSet* d = DsPrinc();
     if (!d || !d->Active() || d->IsEmpty() || !fPrincipal) return;
+    // The order form is one page: one showing another order is moved to this booking's
+    // order once the operator agrees (its own closing keeps what it has not saved).
+    if (QWidget* aberta = fPrincipal->PageOfClass(ClasseFormPedido())) {
+        const int id = d->FieldByName(QStringLiteral("ID")).AsInteger();
+        int pedidoAberto = 0;
+        if (auto* pedido = qobject_cast<TfCadBuffet_Inf_Pedido*>(fPrincipal->PageForm(aberta))) {
+            TClientDataSet* pd = pedido->DsPrinc();
+            if (pd && pd->Active() && !pd->IsEmpty()) pedidoAberto = pd->FieldByName(QStringLiteral("ID")).AsInteger();
+        }
+        if (pedidoAberto != id) {
+            const QString texto = (pedidoAberto > 0 ? QStringLiteral("Atenção...\nO Pedido Nº %1 está aberto.").arg(pedidoAberto)
+                                                    : QStringLiteral("Atenção...\nJá existe um Pedido aberto."))
+                                  + QStringLiteral("\nDeseja fechá-lo e abrir o Pedido do Agendamento Nº %1 ?").arg(id);
+            if (MessageDlg(texto, MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
+            if (!fPrincipal->FecharPagina(aberta)) return;
+        }
+    }
     {
         TProgressGuard espera(TProgressGuard::Janela::Velarim, QString(), this);
         EsperarProcessando(EsperaMs);

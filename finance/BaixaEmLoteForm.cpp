@@ -292,8 +292,7 @@ void TfBaixaEmLoteBase::GravaLinha()
     const Campo campos[] = {{edtSaldo, "Saldo"}, {edtJuros, "Juros"}, {edtMulta, "Multa"}, {edtDesconto, "Desconto"}};
     Money valores[4];
     for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        valores[i] = Money::parse(campos[i].e->text(), &ok);
+        const bool ok = !campos[i].e->text().trimmed().isEmpty() && LeValorDigitado(campos[i].e->text(), valores[i]);
         if (!ok || valores[i] < Money()) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nO valor informado em ") + QString::fromLatin1(campos[i].nome)

@@ -215,9 +215,8 @@ Money TPainelSelecao::Taxa() const
 {
     if (!edtTaxa) return Money();
     QString t = edtTaxa->text().trimmed();
-    t.remove(CurrentFormatSettings().ThousandSeparator);
     Money m;
-    if (!TryStrToCurr(t, m)) return Money();
+    if (!LeValorDigitado(t, m)) return Money();
     return m.roundedHalfUp(2);
 }
 

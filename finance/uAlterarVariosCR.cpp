@@ -159,7 +159,7 @@ void TfAlterarVariosCR::bbGravarClick()
     AlteracaoReceber::Alteracao a;
     a.vencimento = Data(edtNovoVencimento);
     Money valor;
-    if (TryStrToCurr(edtNovoValor->text().trimmed(), valor)) a.valor = valor;
+    if (!edtNovoValor->text().trimmed().isEmpty() && LeValorDigitado(edtNovoValor->text(), valor)) a.valor = valor;
     a.numDocumento = edtNovoNumDocumento->text().trimmed();
     a.idTipoDocumento = cboNovoTipoDocumento->currentData().toInt();
     const QList<int> ids = ds->Active() ? MarcacaoLista::IDsMarcados(*ds) : QList<int>();

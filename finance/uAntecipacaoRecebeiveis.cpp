@@ -35,9 +35,8 @@ Money valorAnt(const QLineEdit* e)
 {
     // The amounts are shown with thousands separators ("1.000,00").
     QString t = e->text().trimmed();
-    t.remove(CurrentFormatSettings().ThousandSeparator);
     Money m;
-    if (!TryStrToCurr(t, m)) return Money();
+    if (!LeValorDigitado(t, m)) return Money();
     return m.roundedHalfUp(2);
 }
 

@@ -210,7 +210,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     if (!cboPlanoContas->currentData().isValid())
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."), cboPlanoContas);
     Money valor;
-    if (!TryStrToCurr(editValor->text().trimmed(), valor) || valor <= Money())
+    if (!LeValorDigitado(editValor->text(), valor) || valor <= Money())
         ucadbancocontaextrato::recusa(QStringLiteral("Atenção...\nO campo Valor deve ser maior ou diferente de zero ( 0 )."), editValor);
     // The amount is kept in cents.
     valor = Money::parse(valor.toSqlText(2));

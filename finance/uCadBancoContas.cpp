@@ -159,9 +159,7 @@ public:
 
 Money valorDe(QLineEdit* e)
 {
-    Money m;
-    if (e->text().trimmed().isEmpty() || !TryStrToCurr(e->text().trimmed(), m)) return Money();
-    return m;
+    return ValorDigitado(e->text());
 }
 
 }  // namespace ucadbancocontas

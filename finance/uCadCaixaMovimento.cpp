@@ -111,7 +111,7 @@ void TfCadCaixaMovimento::bbGravarClick()
     if (!cboPlanoContas->currentData().isValid())
         recusa(QStringLiteral("Atenção.. O campo Plano de Contas deve ser preenchido."), cboPlanoContas);
     Money valor;
-    if (!TryStrToCurr(editValor->text().trimmed(), valor) || valor <= Money())
+    if (!LeValorDigitado(editValor->text(), valor) || valor <= Money())
         recusa(QStringLiteral("Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."), editValor);
 
     if (bInserir) {

@@ -71,9 +71,7 @@ using namespace ucadchequeexternovenda;
 
 Money TfCadCheque_Externo_Venda::ValorDe(const QLineEdit* e)
 {
-    Money m;
-    if (!e || !TryStrToCurr(e->text().trimmed(), m)) return Money();
-    return m;
+    return e ? ValorDigitado(e->text()) : Money();
 }
 
 TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget* parent) : TfFormBaseLancamentos(parent)

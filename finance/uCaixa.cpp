@@ -645,7 +645,7 @@ Money TfCaixa::texto2Money(TDBEdit* e, bool& ok, QString& erro)
     const QString t = e->text().trimmed();
     if (t.isEmpty()) return Money();
     Money m;
-    if (!TryStrToCurr(t, m)) {
+    if (!LeValorDigitado(t, m)) {
         ok = false;
         erro = QStringLiteral("'%1' não é um valor válido").arg(t);
     }

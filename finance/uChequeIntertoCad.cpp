@@ -108,7 +108,7 @@ void TfChequeIntertoCad::bbGravarClick()
     if (numero < iNumInicio || numero > iNumFinal)
         recusaCheque(QStringLiteral("Atenção... O Numero do cheque não pertence ao Talão correspondente."), edtNumCheque);
     Money valor;
-    if (!TryStrToCurr(edtValor->text().trimmed(), valor) || valor < Money())
+    if (edtValor->text().trimmed().isEmpty() || !LeValorDigitado(edtValor->text(), valor) || valor < Money())
         recusaCheque(QStringLiteral("Atenção... O campo \"Valor\" deve ser preenchido."), edtValor);
     valor = Money::parse(valor.toSqlText(2));
 

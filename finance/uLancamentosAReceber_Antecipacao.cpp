@@ -48,9 +48,8 @@ void AvisoLra(const QString& texto)
 Money NumeroLra(const QLineEdit* e)
 {
     QString t = e->text().trimmed();
-    t.remove(CurrentFormatSettings().ThousandSeparator);
     Money v;
-    if (!TryStrToCurr(t, v)) return Money();
+    if (!LeValorDigitado(t, v)) return Money();
     return v.roundedHalfUp(2);
 }
 

@@ -1,4 +1,5 @@
 #include "fiscal/UNotaFiscal_Ajustar_RedBCICMS.h"
+#include "platform/Formats.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,12 +56,7 @@ void TfNotaFiscal_Ajustar_RedBCICMS::SetTipoAjuste(int i) { (i == 0 ? rgTipoAjus
 
 Money TfNotaFiscal_Ajustar_RedBCICMS::Percentual() const
 {
-    QString t = edtRedBaseCalcICMS->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const Money v = Money::parse(t, &ok);
-    return ok ? v.roundedHalfUp(2) : Money();
+    return ValorDigitado(edtRedBaseCalcICMS->text()).roundedHalfUp(2);
 }
 
 void TfNotaFiscal_Ajustar_RedBCICMS::bbOKClick()

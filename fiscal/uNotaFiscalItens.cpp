@@ -114,14 +114,7 @@ const QString kValidada = QStringLiteral("Atenção...\rNota válidada, não pod
 Money TfNotaFiscal::num(QLineEdit* e) const
 {
     // "1.234,56" as the edits show it, or a plain "1234.56".
-    QString t = e->text().trimmed();
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const Money v = Money::parse(t, &ok);
-    return ok ? v : Money();
+    return ValorDigitado(e->text());
 }
 
 void TfNotaFiscal::montaAbaItens()

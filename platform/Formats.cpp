@@ -890,6 +890,37 @@ Money StrToCurrDef(const QString& text, const Money& def, const FormatSettings& 
     return TryStrToCurr(text, m, fs) ? m : def;
 }
 
+bool LeValorDigitado(const QString& texto, Money& valor)
+{
+    valor = Money();
+    // The currency sign, before or after the minus ("R$ -1,00", "-R$ 1,00"), is no part of the amount.
+    QString t = QString(texto).remove(QStringLiteral("R$")).trimmed();
+    if (t.isEmpty()) return texto.trimmed().isEmpty();  // blank is 0; a sign alone is no amount
+    // Without a comma, points that each start a group of three digits group thousands
+    // ("1.100", "1.234.567"), as an edit of whole amounts shows them; a point before
+    // anything else is the decimal mark ("10.5").
+    if (!t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) {
+        bool agrupa = true;
+        for (qsizetype p = t.indexOf(QLatin1Char('.')); p >= 0 && agrupa; p = t.indexOf(QLatin1Char('.'), p + 1)) {
+            qsizetype n = 0;
+            while (p + 1 + n < t.size() && t[p + 1 + n].isDigit()) ++n;
+            agrupa = n == 3 && (p + 4 == t.size() || t[p + 4] == QLatin1Char('.')) && p > 0 && t[p - 1].isDigit();
+        }
+        if (agrupa) t.remove(QLatin1Char('.'));
+    }
+    Money::ParseResult r = Money::ParseResult::Ok;
+    const Money m = Money::parseChecked(t, r);
+    if (r != Money::ParseResult::Ok) return false;
+    valor = m;
+    return true;
+}
+
+Money ValorDigitado(const QString& texto)
+{
+    Money m;
+    return LeValorDigitado(texto, m) ? m : Money();
+}
+
 bool TryStrToInt(const QString& text, int& value)
 {
     qint64 v = 0;

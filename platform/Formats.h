@@ -108,6 +108,14 @@ bool TryStrToFloat(const QString& text, double& value, const FormatSettings& fs 
 Money StrToCurr(const QString& text, const FormatSettings& fs = CurrentFormatSettings());
 Money StrToCurrDef(const QString& text, const Money& def, const FormatSettings& fs = CurrentFormatSettings());
 bool TryStrToCurr(const QString& text, Money& value, const FormatSettings& fs = CurrentFormatSettings());
+// The amount a money edit shows or was typed with, the one reading of every money edit:
+// the pt-BR form with or without thousands points ("1.100,00", "1100,00", "1100", "1.100",
+// "R$ 5.100,00", "-0,50"), and a point alone as the decimal mark when what follows it is not
+// a group of three digits ("10.5", "1234.56"). False, with `valor` 0, for a text that is not
+// an amount or lies outside the money range; an empty text is 0 and true.
+bool LeValorDigitado(const QString& texto, Money& valor);
+// The same, 0 for an unreadable text.
+Money ValorDigitado(const QString& texto);
 // Integers: leading blanks, sign, decimal digits or hexadecimal with "$" or "0x";
 // nothing after the number; 32-bit range ("'12a' não é um valor inteiro válido").
 int StrToInt(const QString& text);

@@ -1,4 +1,5 @@
 #include "platform/ValidateEdit.h"
+#include "platform/Formats.h"
 
 #include <QLocale>
 #include <cmath>
@@ -89,7 +90,8 @@ void TValidateEdit::leTexto()
         legivel_ = ok && std::isfinite(lido);
         return;
     }
-    const Money lido = Money::parse(text(), &ok);
+    Money lido;
+    ok = !text().trimmed().isEmpty() && LeValorDigitado(text(), lido);
     SetValue(ok ? lido : Money());
     legivel_ = ok;
 }

@@ -68,15 +68,8 @@ QString quantidade(const Money& m) { return FormatFloat(QStringLiteral("0.0"), m
 // A number typed with a comma or a point as decimal separator.
 bool numero(const QString& texto, Money& valor)
 {
-    QString t = texto.trimmed();
-    if (t.isEmpty()) return false;
-    if (t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-    else t.remove(QLatin1Char(','));
-    bool ok = false;
-    t.toDouble(&ok);
-    if (!ok) return false;
-    valor = Money::parse(t, &ok);
-    return ok;
+    if (texto.trimmed().isEmpty()) return false;
+    return LeValorDigitado(texto, valor);
 }
 
 }  // namespace ucadprodutobuffet

@@ -75,7 +75,7 @@ TfParamRelSusgestaoCompra::TfParamRelSusgestaoCompra(QWidget* owner) : TfFormBas
 
 Money TfParamRelSusgestaoCompra::Acrescimo() const
 {
-    return StrToCurrDef(editValorAcres->text().trimmed(), Money());
+    return ValorDigitado(editValorAcres->text());
 }
 
 void TfParamRelSusgestaoCompra::editValorAcresExit()

@@ -1159,9 +1159,7 @@ Money TfCadOrdemServico::taxaForma(const char* campo)
 
 Money TfCadOrdemServico::caixa(QLineEdit* e) const
 {
-    bool ok = false;
-    const Money v = Money::parse(e->text().trimmed(), &ok);
-    return ok ? v : Money();
+    return ValorDigitado(e->text());
 }
 
 Money TfCadOrdemServico::totalDoPainel() const

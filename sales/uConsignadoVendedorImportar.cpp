@@ -192,12 +192,7 @@ bool TfConsignadoVendedorImportar::CarregaOferta(int idVendedor)
 
 Money TfConsignadoVendedorImportar::caixa(QLineEdit* e) const
 {
-    bool ok = false;
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const Money v = Money::parse(t, &ok);
-    return ok ? v : Money();
+    return ValorDigitado(e->text());
 }
 
 void TfConsignadoVendedorImportar::poeCaixa(QLineEdit* e, Money v, int casas)
@@ -357,12 +352,7 @@ bool TfConsignadoVendedorImportar::PreencherDadosItem()
     // The rate box holds the payment form's percentage: the receipt's own item entry takes
     // the same share of the sale price as the unit discount, or as the surcharge when the
     // form has one.
-    Money taxa;
-    {
-        bool ok = false;
-        taxa = Money::parse(edtDescAcresc->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-        if (!ok) taxa = Money();
-    }
+    const Money taxa = ValorDigitado(edtDescAcresc->text());
     const Money porPeca = taxa > Money() ? preco.mul(taxa).div(Money(100)).roundedHalfUp(4) : Money();
     poeCaixa(editValorDesconto, vAcrescimo > Money() ? Money() : porPeca, 4);
     poeCaixa(editValorAcrescimo, vAcrescimo > Money() ? porPeca : Money(), 4);

@@ -28,8 +28,8 @@ namespace {
 
 Money valorDoTexto(const QString& texto, bool* ok = nullptr)
 {
-    bool lido = false;
-    const Money v = Money::parse(texto, &lido);
+    Money v;
+    const bool lido = !texto.trimmed().isEmpty() && LeValorDigitado(texto, v);
     if (ok) *ok = lido;
     return lido ? v : Money();
 }

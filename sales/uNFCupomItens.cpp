@@ -161,9 +161,7 @@ using namespace nfcupom_itens;
 
 Money TfNFCupom::valorEdit(QLineEdit* e) const
 {
-    bool ok = false;
-    const Money v = Money::parse(e->text(), &ok);
-    return ok ? v : Money();
+    return ValorDigitado(e->text());
 }
 
 void TfNFCupom::defineEdit(QLineEdit* e, Money v, int casas)

@@ -1300,9 +1300,7 @@ bool TfOrcamento::eventFilter(QObject* o, QEvent* e)
 
 Money TfOrcamento::caixa(QLineEdit* e) const
 {
-    bool ok = false;
-    const Money v = Money::parse(e->text(), &ok);
-    return ok ? v : Money();
+    return ValorDigitado(e->text());
 }
 
 void TfOrcamento::poeCaixa(QLineEdit* e, const Money& v, int casas)

@@ -1,5 +1,6 @@
 // The replication dialog of the quote form.
 #include "sales/ufrmReplicarNota.h"
+#include "platform/Formats.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -42,8 +43,8 @@ TfrmReplicarNota::TfrmReplicarNota(QWidget* owner, int idOrcamento) : QDialog(ow
 
 void TfrmReplicarNota::SpeedButton1Click()
 {
-    bool ok = false;
-    const Money p = Money::parse(editPercentual->text().trimmed().replace(u',', u'.'), &ok);
+    Money p;
+    const bool ok = LeValorDigitado(editPercentual->text(), p);
     if (!ok || p == Money()) {
         ShowMessage(QStringLiteral("Preencher o percentual de replicação!"));
         return;

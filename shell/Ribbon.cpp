@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -116,11 +117,22 @@ int TRibbon::AddPage(const QString& caption)
     for (size_t i = 0; i < pageList_.size(); ++i)
         if (pageList_[i].caption == caption) return int(i);
     auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("RibbonPage"));
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(4, 2, 4, 2);
     h->setSpacing(2);
     h->addStretch(1);
-    pages_->addWidget(w);
+    // A page wider than the window scrolls sideways instead of widening the window.
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName(QStringLiteral("RibbonPageScroll"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rolagem->setWidget(w);
+    w->setAutoFillBackground(false);
+    rolagem->viewport()->setAutoFillBackground(false);
+    pages_->addWidget(rolagem);
     tabs_->addTab(caption);
     pageList_.push_back({caption, w, h, {}});
     return int(pageList_.size()) - 1;

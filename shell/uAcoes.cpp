@@ -1,5 +1,7 @@
 #include "shell/uAcoes.h"
 
+#include <algorithm>
+
 const std::vector<TAcaoInfo>& TabelaAcoes()
 {
     static const std::vector<TAcaoInfo> acoes = {
@@ -213,6 +215,54 @@ const std::vector<TLugarRibbon>& LugaresRibbon()
         {QStringLiteral("Sobre"), QStringLiteral(""), QStringLiteral("ac_sob_sistema"), false},
         {QStringLiteral("Sobre"), QStringLiteral("Atualização de Versão"), QStringLiteral("ac_upload"), false},
     };
+    return lugares;
+}
+
+const QString kGrupoOutrasFuncoes = QStringLiteral("Outras Funções");
+
+QString PaginaDaCategoria(const QString& categoria)
+{
+    // The categories of the actions outside the ribbon, each with the page of its kind;
+    // the product lookup stands with the registrations.
+    static const std::vector<std::pair<QString, QString>> categorias = {
+        {QStringLiteral("Ações"), QStringLiteral("Ações  ")},
+        {QStringLiteral("Cadastro"), QStringLiteral("Cadastros")},
+        {QStringLiteral("Cadastros"), QStringLiteral("Cadastros")},
+        {QStringLiteral("Consulta Expressa"), QStringLiteral("Cadastros")},
+        {QStringLiteral("Pré Cadastro"), QStringLiteral("Pré Cadastros")},
+        {QStringLiteral("Pré Cadastros"), QStringLiteral("Pré Cadastros")},
+        {QStringLiteral("Relatorios"), QStringLiteral("Relatórios   ")},
+        {QStringLiteral("Relatórios"), QStringLiteral("Relatórios   ")},
+        {QStringLiteral("Movimento"), QStringLiteral("Movimento Financeiro  ")},
+        {QStringLiteral("Movimento Financeiro"), QStringLiteral("Movimento Financeiro  ")},
+        {QStringLiteral("Controla Eventos"), QStringLiteral("Controla Eventos")},
+        {QStringLiteral("Processos"), QStringLiteral("Processos")},
+        {QStringLiteral("Utilitários"), QStringLiteral("Utilitários")},
+        {QStringLiteral("Segurança"), QStringLiteral("Segurança  ")},
+        {QStringLiteral("Configurações"), QStringLiteral("Configurações")},
+        {QStringLiteral("Sobre"), QStringLiteral("Sobre")},
+    };
+    const QString c = categoria.trimmed();
+    for (const auto& [nome, pagina] : categorias)
+        if (nome == c) return pagina;
+    return QString();
+}
+
+const std::vector<TLugarRibbon>& LugaresOutrasFuncoes()
+{
+    static const std::vector<TLugarRibbon> lugares = [] {
+        std::vector<TLugarRibbon> l;
+        std::vector<QString> naRibbon;
+        for (const TLugarRibbon& x : LugaresRibbon()) naRibbon.push_back(x.acao);
+        for (const TAcaoInfo& a : TabelaAcoes()) {
+            if (a.classeForm.isEmpty() || a.abertura == TAbertura::SemHandler) continue;
+            if (std::find(naRibbon.begin(), naRibbon.end(), a.nome) != naRibbon.end()) continue;
+            const QString pagina = PaginaDaCategoria(a.categoria);
+            if (pagina.isEmpty()) continue;
+            l.push_back({pagina, kGrupoOutrasFuncoes, a.nome, false});
+        }
+        return l;
+    }();
     return lugares;
 }
 

@@ -41,5 +41,13 @@ const TAcaoInfo* BuscaAcao(const QString& nome);
 // The ribbon pages in order, and the places of the actions on them.
 const std::vector<QString>& PaginasRibbon();
 const std::vector<TLugarRibbon>& LugaresRibbon();
+// The group that gathers, on the page of its category, every action of the table that
+// opens a form and that no place above puts on the ribbon: its caption, and its places in
+// the table's order. Actions without a handler (never enabled) stay out of it.
+extern const QString kGrupoOutrasFuncoes;
+const std::vector<TLugarRibbon>& LugaresOutrasFuncoes();
+// The ribbon page of an action's category ("Relatorios" is "Relatórios   ", "Movimento" is
+// "Movimento Financeiro  "...); empty for a category without a page.
+QString PaginaDaCategoria(const QString& categoria);
 // The page the ribbon opens on.
 QString PaginaInicialRibbon();

@@ -528,7 +528,7 @@ bool TfConfiguracoesGerais::gravaControles()
                 if (ok) f->SetAsInteger(i);
             } else if (v.tipo == TTipo::Decimal || f->DataType() == TFieldType::ftBCD) {
                 Money m;
-                ok = TryStrToCurr(t, m);
+                ok = LeValorDigitado(e->text(), m);
                 if (ok) f->SetAsMoney(m.roundedHalfUp(2));
             } else {
                 double d = 0;

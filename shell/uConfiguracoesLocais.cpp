@@ -412,7 +412,9 @@ void TfConfiguracoesLocais::aplicaVisibilidade()
     if (imobiliaria) visiveis = {tsImpressoras, tsCobranca, tsImobiliaria};
     else if (loteamento) visiveis = {tsImpressoras, tsCobranca};
     else if (autorizacoes) visiveis = {tsImpressoras};
-    else if (eventos) visiveis = {tsImpressoras, tsCobranca};
+    // The buffet's ribbon reaches the company form, the notes and the receipts, which keep
+    // their NF-e and CF-e SAT settings on the NF-e page.
+    else if (eventos) visiveis = {tsNFe, tsImpressoras, tsCobranca};
     else if (externas) visiveis = {tsCupomVenda, tsNFe, tsImpressoras};
     else visiveis = {tsCupomVenda, tsNFe, tsImpressoras, tsImpressora2, tsCobranca};
     gbVendasExternas->setVisible(!imobiliaria && !loteamento && !autorizacoes && !eventos && externas);

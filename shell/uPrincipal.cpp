@@ -138,6 +138,15 @@ void TfPrincipal::criaComponentes()
         if (l.menuAplicacao) RibbonMenu->AddApplicationMenuAction(a);
         else RibbonMenu->AddAction(l.pagina, l.grupo, a, porGrupo[{l.pagina, l.grupo}] <= 4);
     }
+    // The forms the table places on no group, on the page of their category.
+    std::map<QString, int> outras;
+    for (const TLugarRibbon& l : LugaresOutrasFuncoes()) ++outras[l.pagina];
+    for (const TLugarRibbon& l : LugaresOutrasFuncoes())
+        if (QAction* a = Acao(l.acao)) {
+            // An action kept out of sight in the list shows where it now stands.
+            a->setVisible(true);
+            RibbonMenu->AddAction(l.pagina, l.grupo, a, outras[l.pagina] <= 4);
+        }
     RibbonMenu->SetCurrentPage(PaginaInicialRibbon());
     v->addWidget(RibbonMenu);
 
@@ -785,6 +794,13 @@ QWidget* TfPrincipal::PageForm(QWidget* pagina) const
 {
     const int i = PageIndex(pagina);
     return i >= 0 ? pages_[size_t(i)].form.data() : nullptr;
+}
+
+QWidget* TfPrincipal::PageOfClass(const QString& classe) const
+{
+    for (const Pagina& p : pages_)
+        if (p.classe == classe && p.form) return p.page;
+    return nullptr;
 }
 
 QWidget* TfPrincipal::PageOfForm(QWidget* form) const

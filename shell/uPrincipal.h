@@ -78,6 +78,8 @@ public:
     QString PageCaption(QWidget* pagina) const;
     int PageIndex(QWidget* pagina) const;
     QWidget* PageOfForm(QWidget* form) const;
+    // The first page whose form is of the class `classe` (null when none).
+    QWidget* PageOfClass(const QString& classe) const;
     bool AbreTelaSeparada();
 
     // ---- start-up lookups

@@ -145,7 +145,7 @@ const QString kJuncoesAgenda = QStringLiteral(
     " from EVENTOS_AGENDAMENTO EA"
     " inner join CLIENTE C on C.ID = EA.ID_CLIENTE and C.ID_EMPRESA = EA.ID_EMPRESA"
     " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
-    " inner join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
+    " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
     " inner join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA"
     " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
     " inner join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
@@ -169,7 +169,7 @@ QString JuncoesPedido(bool clienteDoPedido)
                " inner join EVENTOS_TEMA ET on ET.ID = BIP.ID_TEMA and ET.ID_EMPRESA = BIP.ID_EMPRESA"
                " inner join CLIENTE C on C.ID = %1 and C.ID_EMPRESA = %2"
                " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
-               " inner join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
+               " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
                " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
                " inner join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"
                " inner join USUARIO U on U.PKIDUSUARIO = BIP.ID_USUARIO"
@@ -1049,7 +1049,7 @@ const QString kReceberSemPedido = QStringLiteral(
     " from LANCAMENTO_A_RECEBER LAR"
     " inner join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
     " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
-    " inner join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
+    " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
     " left join VENDEDOR V on V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = LAR.ID_EMPRESA"
     " inner join LANCAMENTO_A_RECEBER_PG LARP on LARP.ID_EMPRESA = LAR.ID_EMPRESA and LARP.ID_LANCAMENTO_A_RECEBER = LAR.ID");
 const QString kSomasSemPedido = QStringLiteral(

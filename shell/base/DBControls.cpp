@@ -1,5 +1,7 @@
 #include "shell/base/DBControls.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
 
 #include <QWidget>
 
@@ -49,7 +51,14 @@ void TDBEdit::UpdateRecord()
     TField* f = ds_->FindField(field_);
     if (!f) return;
     if (ds_->State() != TDataSetState::dsEdit && ds_->State() != TDataSetState::dsInsert) return;
-    f->SetAsString(text());
+    if (f->DataType() == TFieldType::ftBCD && !text().isEmpty()) {
+        // An amount is read as the edit shows it ("1.100,00", "1.100", "1100,00").
+        Money m;
+        if (!LeValorDigitado(text(), m)) throw EKorva(Money::parseErrorText(text(), Money::ParseResult::Invalid));
+        f->SetAsMoney(m);
+    } else {
+        f->SetAsString(text());
+    }
     dirty_ = false;
 }
 

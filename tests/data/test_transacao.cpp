@@ -165,6 +165,26 @@ TEST_F(Transacao, AKeptReadingStatementSeesEveryCommitAndGoesWithTheConnection)
     EXPECT_EQ(conta(leitura_confirmada::Leitura(DMServer->Conexao(), sql)), 2);
 }
 
+// Closing the main connection (a form closing, a save reconnecting) never lets the embedded
+// engine release the database: the program keeps it attached, so the next attachment never
+// meets a database being released.
+TEST_F(Transacao, TheDatabaseStaysAttachedWhileTheMainConnectionClosesAndOpensAgain)
+{
+    QSqlDatabase other = db->OpenSecondConnection("observa");
+    auto doPrograma = [&] {
+        QSqlQuery m(other);
+        m.exec("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        return m.next() ? m.value(0).toInt() : -1;
+    };
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(insere("A"));
+        DMServer->CloseConexao();
+        ASSERT_GE(doPrograma(), 1);
+    }
+    EXPECT_EQ(count(), 50);
+}
+
 TEST_F(Transacao, PeriodOfDaysTakesEveryInstantOfTheDays)
 {
     const QDate d1(2026, 5, 10), d2(2026, 5, 12);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -291,6 +292,73 @@ TEST_F(Agendamento, AbrirPedidoHandsTheBookingToTheOrderForm)
         EXPECT_EQ(abertos, id);
         f->ac_visualizar->trigger();  // back to the list
     }
+}
+
+// With an order page open, "Abrir Pedido" of another booking asks, and the agreed answer
+// moves the one order page to that booking's order; a "Não" leaves the open page as it is.
+TEST_F(Agendamento, AbrirPedidoWithAnOrderPageOpenMovesItToTheBookingsOrderAfterAsking)
+{
+    const QDate dia = Clock::Today().addDays(5);
+    Agenda(1, dia, 2, "C");
+    Agenda(2, dia, 3, "C");
+    auto principal = std::make_unique<TfPrincipal>();
+    std::vector<int> abertos;  // the booking each order page was opened for
+    TfPrincipal* p = principal.get();
+    FormFactory::RegisterForm(TfCadAgendamento_Enventos::ClasseFormPedido(), [&abertos, p](QWidget* o) {
+        abertos.push_back(p->iID_Agenda_idem_ID_Pedido);
+        auto* w = new QWidget(o);
+        w->setProperty("Tag", 1);  // one page, as the order form
+        return w;
+    });
+    struct Desfaz {
+        ~Desfaz() { FormFactory::UnregisterForm(TfCadAgendamento_Enventos::ClasseFormPedido()); }
+    } desfaz;
+    auto f = Abre();
+    f->dtpFinal->setDate(dia);
+    f->bbLocalizar->click();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    auto abrePedidoDe = [&](int id) {
+        ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", id));
+        f->ac_visualizar->trigger();
+        ASSERT_TRUE(f->ac_agev_pedido->isVisible());
+        f->ac_agev_pedido->trigger();
+        f->ac_visualizar->trigger();  // back to the list
+    };
+    abrePedidoDe(1);
+    EXPECT_EQ(abertos, std::vector<int>({1}));
+    EXPECT_EQ(principal->PageCount(), 1);
+
+    dialogs->clear();
+    dialogs->answers = {IDNO};
+    abrePedidoDe(2);
+    EXPECT_TRUE(dialogs->sawText("Deseja fechá-lo e abrir o Pedido do Agendamento Nº 2 ?")) << Mensagens().toStdString();
+    EXPECT_EQ(abertos, std::vector<int>({1}));
+    EXPECT_EQ(principal->PageCount(), 1);
+
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    abrePedidoDe(2);
+    EXPECT_EQ(abertos, std::vector<int>({1, 2}));
+    ASSERT_EQ(principal->PageCount(), 1);
+    EXPECT_EQ(principal->iID_Agenda_idem_ID_Pedido, 2);
+}
+
+// A client saved without a client type (0, no such type) still has its bookings listed, and
+// a confirmed one offers its order.
+TEST_F(Agendamento, AClientWithoutAClientTypeIsListedAndItsConfirmedBookingOffersTheOrder)
+{
+    const QDate dia = Clock::Today().addDays(5);
+    Exec("update CLIENTE set ID_CLIENTETIPO = 0 where ID = 3");
+    Agenda(1, dia, 2, "C");
+    auto f = Abre();
+    f->dtpFinal->setDate(dia);
+    f->bbLocalizar->click();
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Active());
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 1)) << Mensagens().toStdString();
+    EXPECT_TRUE(r.FieldByName("NOMECLIENTETIPO").AsString().isEmpty());
+    f->ac_visualizar->trigger();
+    EXPECT_TRUE(f->ac_agev_pedido->isVisible() && f->ac_agev_pedido->isEnabled());
 }
 
 TEST_F(Agendamento, TheQuickClientBecomesTheBookingsClientAndCancelChangesNothing)

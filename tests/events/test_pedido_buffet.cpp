@@ -3,6 +3,7 @@
 // transaction, the totals and rates, the deletion with the booking's fate, the closed order,
 // the include key outside the booking path and the order list's search and totals.
 #include "tests/events/PedidoBuffetFixture.h"
+#include <QTest>
 #include <QHeaderView>
 #include "platform/Screenshot.h"
 #include <QTableView>
@@ -335,3 +336,17 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
 }
 
 }  // namespace
+
+// An order whose client has no client type is listed by the order search and opens.
+TEST_F(PedidoBuffet, AnOrderOfAClientWithoutAClientTypeIsFoundAndOpens)
+{
+    Exec("update CLIENTE set ID_CLIENTETIPO = 0 where ID = 3");
+    PedidoCompleto(20, dia, "A", 1, "500", "500");
+    Abre(20, false);
+    ASSERT_FALSE(D().IsEmpty());
+    EXPECT_EQ(D().FieldByName("ID").AsInteger(), 20);
+    f->dtpInicio->setDate(dia);
+    f->dtpFinal->setDate(dia);
+    f->bbLocalizar->click();
+    EXPECT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 20));
+}

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include "finance/BaixaReceber.h"
 
 namespace {
@@ -174,6 +175,98 @@ TEST_F(PedidoFinanceiro, ClosingSplitsTheTotalIntoReceivablesAndSettlesTheCashIn
     EXPECT_EQ(a[1].toString().trimmed(), "C");
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!"));
     EXPECT_TRUE(f->bbReabrirPedido->isVisibleTo(f.get()));
+}
+
+// The operator types the amounts as the dialog shows them, thousands points and all.
+TEST_F(PedidoFinanceiro, AmountsTypedAsShownCloseAnOrderOfFiveThousandIntoItsReceivables)
+{
+    Caixa(kHoje);
+    AbrePedido("5100");
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        EXPECT_EQ(d.edtTotalPedido->text(), "5.100,00");
+        EXPECT_EQ(d.edtDinheiro->text(), "5.100,00");
+        auto digita = [](QLineEdit* e, const char* texto) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        digita(d.edtDinheiro, "1.100,00");
+        digita(d.edtCrediario, "4.000,00");
+        digita(d.edtQtdParcelas, "4");
+        EXPECT_EQ(d.lblDifValorPreenchido->text(), "Pronto para confirmar!");
+        EXPECT_EQ(d.edtValorPorPacela->text(), "1.000,00");
+        QTest::mouseClick(d.bbGravar, Qt::LeftButton);
+    });
+    f->bbFecharPedido->click();
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0][0].toInt(), 1);
+    EXPECT_EQ(r[0][3].toString(), "1100.00");
+    EXPECT_EQ(r[0][6].toString(), "1100.00");
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(r[k][0].toInt(), 7);
+        EXPECT_EQ(r[k][1].toInt(), k);
+        EXPECT_EQ(r[k][2].toInt(), 4);
+        EXPECT_EQ(r[k][3].toString(), "1000.00");
+        EXPECT_EQ(r[k][4].toDate(), kHoje.addDays(30 * k));
+    }
+    EXPECT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(Value("select cast(VALOR_CREDITO as varchar(20)) from CAIXA_MOVIMENTO where ID <> 0").toString(), "1100.00");
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+// The dialog confirmed as it opens settles the whole total in cash.
+TEST_F(PedidoFinanceiro, TheDialogConfirmedAsItOpensSettlesTheTotalInCash)
+{
+    Caixa(kHoje);
+    AbrePedido("5100");
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) { QTest::mouseClick(d.bbGravar, Qt::LeftButton); });
+    f->bbFecharPedido->click();
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][3].toString(), "5100.00");
+    EXPECT_EQ(Movimentos(), 1);
+}
+
+// A text that is not an amount, and a closing that would write nothing, are refused and the
+// order stays open.
+TEST_F(PedidoFinanceiro, AnUnreadableAmountOrAClosingThatWritesNothingIsRefused)
+{
+    Caixa(kHoje);
+    PedidoCompleto(20, dia, "A", 1, "5100", "5100");
+    struct Caso {
+        const char* liquido;
+        const char* dinheiro;
+        const char* mensagem;
+    } casos[] = {
+        {"5100", "5.100,00,", "informado em DINHEIRO não é um valor válido"},
+        {"5100", ",", "informado em DINHEIRO não é um valor válido"},
+        {"0", "0,00", "o fechamento não lançaria nada"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dinheiro);
+        dialogs->clear();
+        f.reset();
+        Exec(QStringLiteral("update BUFFET_INF_PEDIDO set TOTALBRUTO = %1, TOTALLIQUIDO = %1 where ID = 20").arg(QString::fromLatin1(c.liquido)));
+        Abre(20, false);
+        const char* texto = c.dinheiro;
+        Conduz<TfBuffet_inf_FecharPedido>([texto](TfBuffet_inf_FecharPedido& d) {
+            d.edtDinheiro->selectAll();
+            QTest::keyClick(d.edtDinheiro, Qt::Key_Backspace);
+            QTest::keyClicks(d.edtDinheiro, QString::fromLatin1(texto));
+            QTest::mouseClick(d.bbGravar, Qt::LeftButton);
+            EXPECT_FALSE(d.bConfirmado);
+            EXPECT_TRUE(d.isVisible());
+            QTest::mouseClick(d.bbCancelar, Qt::LeftButton);
+        });
+        f->bbFecharPedido->click();
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << c.mensagem;
+        EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+        NadaEscrito();
+    }
 }
 
 TEST_F(PedidoFinanceiro, ChangeComesOffTheCashAndTheWalletFallsDueOnThePartyDate)

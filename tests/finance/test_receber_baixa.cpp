@@ -352,6 +352,7 @@ TEST_F(Baixa, AFailedReversalIsReportedAndChangesNothing)
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "platform/Screenshot.h"
@@ -422,6 +423,38 @@ TEST_F(BaixaDialogo, ShowsTheChargesOfTheDateAndStoresThePayment)
     EXPECT_EQ(value("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID <> 0").toString(),
               QString("VENC. Nº %1 Cód.Cli.Nº 300 DOC-1").arg(id).left(40));
     EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+}
+
+// A destination question cancelled writes nothing and keeps the dialog open; the type the
+// operator then picks with the keyboard is the one the next "Gravar" stores.
+TEST_F(BaixaDialogo, AfterACancelledDestinationTheNextSaveStoresTheTypeShown)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (5, 'CARTÃO DE CRÉDITO', 'N') matching (ID)");
+    const int id = receber(kHoje);
+    TfLancamentosAReceberBaixa dlg;
+    prepara(dlg, id, kHoje);
+    destinos = {-1, 0};
+    mostra(dlg, [&](TfLancamentosAReceberBaixa& m) {
+        auto escolhe = [&m](int tipo) {
+            const int alvo = m.cboTipoPagamento->findData(tipo);
+            ASSERT_GE(alvo, 0) << tipo;
+            m.cboTipoPagamento->setFocus();
+            QTest::keyClick(m.cboTipoPagamento, Qt::Key_Home);
+            for (int i = 0; i < alvo; ++i) QTest::keyClick(m.cboTipoPagamento, Qt::Key_Down);
+            ASSERT_EQ(m.cboTipoPagamento->currentData().toInt(), tipo);
+        };
+        escolhe(5);
+        QTest::mouseClick(m.bbGravar, Qt::LeftButton);
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
+        escolhe(1);
+        QTest::mouseClick(m.bbGravar, Qt::LeftButton);
+    });
+    ASSERT_TRUE(dlg.bConfirmar) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(value("select ID_TIPO_PAGAMENTO from LANCAMENTO_A_RECEBER_PG where ID = ?", {dlg.iID_Pagamento}).toInt(), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
 }
 
 TEST_F(BaixaDialogo, AZeroBalanceGivesZeroPercentagesAndAPartialPaymentLeavesTheRest)

@@ -2,6 +2,7 @@
 // and totals, the settlement in place, the reversal, the deletion, the recomputation, the
 // edit and the three prints.
 #include "tests/finance/ReceberFixture.h"
+#include <QTest>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -293,6 +294,36 @@ TEST_F(ReceberForm, PayingInPlaceComputesTheChargesAndSettlesIntoTheCash)
     f->ac_incluir->trigger();
     EXPECT_FALSE(f->Pagando());
     EXPECT_EQ(dialogs->texts(), QStringList({"Atenção...\nLançamento já Saldado, não pode ser mais pago."}));
+}
+
+// In place as in the dialog: a cancelled destination question writes nothing, and the type
+// picked with the keyboard afterwards is the one "Salvar" stores.
+TEST_F(ReceberForm, AfterACancelledDestinationSalvarStoresTheTypeShown)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (5, 'CARTÃO DE CRÉDITO', 'N') matching (ID)");
+    const int id = titulo(kHoje, "1000.00");
+    auto f = abre();
+    periodo(*f, kHoje, kHoje);
+    f->ac_incluir->trigger();
+    ASSERT_TRUE(f->Pagando());
+    auto escolhe = [&f](int tipo) {
+        const int alvo = f->cboTipoPagamento->findData(tipo);
+        ASSERT_GE(alvo, 0) << tipo;
+        f->cboTipoPagamento->setFocus();
+        QTest::keyClick(f->cboTipoPagamento, Qt::Key_Home);
+        for (int i = 0; i < alvo; ++i) QTest::keyClick(f->cboTipoPagamento, Qt::Key_Down);
+        ASSERT_EQ(f->cboTipoPagamento->currentData().toInt(), tipo);
+    };
+    destinos = {-1, 0};
+    escolhe(5);
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(f->Pagando());
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    escolhe(1);
+    f->ac_salvar->trigger();
+    ASSERT_FALSE(f->Pagando()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select ID_TIPO_PAGAMENTO from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}).toInt(), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 1);
 }
 
 TEST_F(ReceberForm, TheBankChoiceWritesTheTraceAndTheCreditAndTheSafetyDaysAskThePassword)

@@ -146,6 +146,35 @@ TEST(StrToCurr, IsExact)
     }
 }
 
+// A money edit reads back what it shows: the amounts formatted with thousands points, the
+// same typed without them, and a point alone as the keypad's decimal mark.
+TEST(LeValorDigitado, ReadsWhatAMoneyEditShows)
+{
+    struct Case { const char* text; int64_t raw; } cases[] = {
+        {"1.100,00", 11000000},    {"4.000,00", 40000000},  {"5.100,00", 51000000},  {"1100,00", 11000000},
+        {"1100", 11000000},        {"1.100", 11000000},     {"1.234.567,89", 12345678900}, {"R$ 5.100,00", 51000000},
+        {" -0,50 ", -5000},        {"10.5", 105000},        {"1234.56", 12345600},   {"1,234.56", 12345600},
+        {"0,1", 1000},             {"", 0},
+    };
+    for (const auto& c : cases) {
+        Money m(7);
+        EXPECT_TRUE(LeValorDigitado(c.text, m)) << c.text;
+        EXPECT_EQ(m.raw(), c.raw) << c.text;
+        EXPECT_EQ(ValorDigitado(c.text).raw(), c.raw) << c.text;
+    }
+    for (const char* b : {"abc", "1,00x", "--1", "99999999999999999999"}) {
+        Money m(7);
+        EXPECT_FALSE(LeValorDigitado(b, m)) << b;
+        EXPECT_EQ(m, Money()) << b;
+    }
+    // Whatever the edits display reads back as the same amount.
+    for (const Money v : {Money(5100), Money::fromRaw(12345678900), Money::fromRaw(-1234500), Money(0)}) {
+        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("#,##0.00"), v)), v);
+        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("R$ #,##0.00"), v)), v);
+        EXPECT_EQ(ValorDigitado(FormatCurr(QStringLiteral("0.00"), v)), v);
+    }
+}
+
 TEST(StrToInt, DecimalAndHexadecimal)
 {
     struct Good { const char* text; int value; } good[] = {

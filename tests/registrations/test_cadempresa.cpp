@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSqlQuery>
+#include <QTest>
 
+#include "data/DatabaseFile.h"
+#include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "platform/SecretBox.h"
 #include "registrations/uCadEmpresa.h"
@@ -192,6 +196,38 @@ TEST_F(CadEmpresa, TheNFePagesFollowTheEditedCompanyAndTheRegistrationDateStays)
     EXPECT_EQ(Value("select CAMINHO_SALVAR_XML from NFE_CONFIGURACAO where ID = 2").toString(), pastas.filePath("filial"));
     EXPECT_EQ(Count("NFE_CONFIGURACAO where ID_EMPRESA = 1"), 0);
     EXPECT_FALSE(f->PaginaExtra->isTabEnabled(TfCadEmpresa::pgDadosNFe));
+}
+
+// The company form saved fifty times in a row, typed as the user does, while the program's
+// other connections (the login's, the NF-e settings', the stored-XML database's) are open:
+// every save is written, none meets the embedded engine releasing the database.
+TEST_F(CadEmpresa, FiftySavesInARowWithTheOtherConnectionsOpenAreAllWritten)
+{
+    Exec("update EMPRESA set NOMEFANTASIA = 'MATRIZ', RAZAOSOCIAL = 'MATRIZ LTDA', ID_MUNICIPIO = 4766, TIPO_REGIME = 'S', "
+         "CNPJ = '11.222.333/0001-81', CEP = '01.001-000' where ID = 1");
+    const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
+    QSqlDatabase login = AddFirebirdConnection(QStringLiteral("TUsuario_teste"), p.database, p.user_name, p.password);
+    ASSERT_TRUE(login.open());
+    ASSERT_TRUE(DMServer->ConexaoDBNFe().isOpen());
+    auto f = Abre();
+    ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 1));
+    for (int i = 1; i <= 50; ++i) {
+        SCOPED_TRACE(i);
+        dialogs.service->clear();
+        f->ac_alterar->trigger();
+        const QString nome = QStringLiteral("MATRIZ %1").arg(i);
+        f->edtNomeFantasia->setFocus();
+        f->edtNomeFantasia->selectAll();
+        QTest::keyClick(f->edtNomeFantasia, Qt::Key_Backspace);
+        QTest::keyClicks(f->edtNomeFantasia, nome);
+        TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);  // the NF-e settings read on their own connection
+        f->ac_salvar->trigger();
+        ASSERT_FALSE(Mensagens().contains("Erro")) << Mensagens().toStdString();
+        ASSERT_EQ(Value("select NOMEFANTASIA from EMPRESA where ID = 1").toString(), nome) << Mensagens().toStdString();
+    }
+    login.close();
+    login = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("TUsuario_teste"));
 }
 
 TEST_F(CadEmpresa, ALogoUnder102000BytesIsTakenAndOneOfThatSizeRefused)

@@ -101,17 +101,109 @@ TEST_F(ShellTest, RibbonShowsThePagesAndGroupsOfTheEdition)
     ASSERT_EQ(p.RibbonMenu->PageCount(), 11);
     EXPECT_EQ(p.RibbonMenu->PageCaption(p.RibbonMenu->CurrentPage()), "Sobre");
     EXPECT_EQ(p.RibbonMenu->GroupCaptions("Pré Cadastros"),
-              QStringList({"Pré Cadastros - Cadastro", "Pré Cadastros - Movimento", "Pré Cadastro - CRM"}));
+              QStringList({"Pré Cadastros - Cadastro", "Pré Cadastros - Movimento", "Pré Cadastro - CRM", "Outras Funções"}));
     ASSERT_NE(p.RibbonMenu->ButtonFor("ac_cliente"), nullptr);
     EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_cliente")->defaultAction()->text(), "Cliente");
-    // Actions outside the ribbon are still in the action list (they key the rights).
-    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_mov_cupom"), nullptr);
-    ASSERT_NE(p.Acao("ac_mov_cupom"), nullptr);
+    // Actions without a form stay off the ribbon, in the action list (they key the rights).
+    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_mov_pedidofornecedor"), nullptr);
+    ASSERT_NE(p.Acao("ac_mov_pedidofornecedor"), nullptr);
     EXPECT_EQ(p.Acoes().size(), 113);
-    EXPECT_FALSE(p.Acao("ac_pcad_cfop")->isVisible());
+    EXPECT_EQ(p.RibbonMenu->ButtonFor("ac_rel_adm_lancamentosreceber"), nullptr);
     EXPECT_FALSE(p.Acao("ac_rel_adm_lancamentosreceber")->isEnabled());
     // No action has a shortcut key.
     for (QAction* a : p.Acoes()) EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+}
+
+// Every form of the action table is reachable: the actions no group of the table holds stand
+// in "Outras Funções" on the page of their category, in the table's order, after the groups
+// the table gives, which keep their actions.
+TEST_F(ShellTest, EveryFormOfTheActionTableHasItsButtonInOtherFunctions)
+{
+    TfPrincipal& p = Start();
+    const QString outras = QStringLiteral("Outras Funções");
+    // What the table places stays where it is, and is the only thing in its groups.
+    std::map<QString, QStringList> gruposDaTabela;
+    for (const TLugarRibbon& l : LugaresRibbon())
+        if (!l.menuAplicacao && !gruposDaTabela[l.pagina].contains(l.grupo)) gruposDaTabela[l.pagina] << l.grupo;
+    const struct { const char* pagina; std::vector<const char*> acoes; } esperado[] = {
+        {"Ações  ", {}},
+        {"Cadastros", {"ac_cad_produto", "ac_cad_transportadora", "ac_cexpr_produtovenda"}},
+        {"Pré Cadastros", {"ac_pcad_cfop", "ac_pcad_ecf", "ac_pcad_formapagto", "ac_pcad_icms", "ac_pcad_produtomarca",
+                           "ac_pcad_produtosetor", "ac_pcad_produto_ncm_sh", "ac_pcad_regiaovend", "ac_pcad_seqNFe",
+                           "ac_pcad_unidademedida"}},
+        {"Relatórios   ", {"ac_rel_NotasSaida", "ac_rel_NotasEntrada", "ac_rel_Sugestao", "ac_rel_adm_lancamentospagar",
+                           "ac_rel_adm_vendas", "ac_rel_basicos_produtos", "ac_rel_basicos_vendas", "ac_rel_basico_comissao",
+                           "ac_rel_basico_orcamentos", "ac_rel_cobranca"}},
+        {"Movimento Financeiro  ", {"ac_mov_consignadovendedor", "ac_mov_cupom", "ac_mov_lancamentosareceber_ant", "ac_mov_nfentrada",
+                                    "ac_mov_nfsaida", "ac_mov_orcamento", "ac_mov_ordemservico", "ac_mov_trocas"}},
+        {"Controla Eventos", {}},
+        {"Processos", {"ac_proc_ajustaestoque", "ac_proc_balanco", "ac_proc_geraretiquetas"}},
+        {"Utilitários", {}},
+        {"Segurança  ", {"ac_seg_acessos"}},
+        {"Configurações", {"ac_config_empresa", "ac_util_cabecalhotermica", "ac_util_configimptermica", "ac_util_impautentica"}},
+        {"Sobre", {}},
+    };
+    int total = 0;
+    for (const auto& e : esperado) {
+        const QString pagina = QString::fromUtf8(e.pagina);
+        SCOPED_TRACE(e.pagina);
+        QStringList grupos = gruposDaTabela[pagina];
+        if (!e.acoes.empty()) grupos << outras;
+        EXPECT_EQ(p.RibbonMenu->GroupCaptions(pagina), grupos);
+        QStringList naOrdem, daRibbon;
+        for (const char* a : e.acoes) naOrdem << QString::fromLatin1(a);
+        for (const TLugarRibbon& l : LugaresOutrasFuncoes())
+            if (l.pagina == pagina) daRibbon << l.acao;
+        EXPECT_EQ(daRibbon, naOrdem);
+        for (const char* a : e.acoes) {
+            QToolButton* b = p.RibbonMenu->ButtonFor(QString::fromLatin1(a), pagina);
+            ASSERT_NE(b, nullptr) << a;
+            EXPECT_EQ(b->defaultAction(), p.Acao(QString::fromLatin1(a)));
+            EXPECT_TRUE(b->defaultAction()->isVisible()) << a;
+            EXPECT_TRUE(b->defaultAction()->isEnabled()) << a;
+            ++total;
+        }
+    }
+    EXPECT_EQ(total, 39);
+    EXPECT_EQ(int(LugaresOutrasFuncoes().size()), total);
+    // Every action of the table that opens a form has a button somewhere.
+    for (const TAcaoInfo& a : TabelaAcoes()) {
+        if (!a.classeForm.isEmpty() && a.abertura != TAbertura::SemHandler) {
+            EXPECT_NE(p.RibbonMenu->ButtonFor(a.nome), nullptr) << a.nome.toStdString();
+        }
+    }
+}
+
+// The salesperson's region, which the salesperson form asks for, opens from its button; a
+// picture of every ribbon page is taken for the eye (KORVA_SHOTS).
+TEST_F(ShellTest, TheSalespersonRegionOpensFromTheRibbonAndEveryPageIsPictured)
+{
+    Forms forms({{"TfCadVendedor_Regiao", "Região do Vendedor(a)", 1}});
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    for (int i = 0; i < p.RibbonMenu->PageCount(); ++i) {
+        p.RibbonMenu->SetCurrentPage(p.RibbonMenu->PageCaption(i));
+        QApplication::processEvents();
+        SaveScreenshot(&p, QStringLiteral("ribbon_%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    p.RibbonMenu->SetCurrentPage("Pré Cadastros");
+    QApplication::processEvents();
+    // The window keeps its 1366 pixels; the widest page scrolls to its last group.
+    EXPECT_EQ(p.width(), 1366);
+    QToolButton* b = p.RibbonMenu->ButtonFor("ac_pcad_regiaovend", "Pré Cadastros");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isVisible());
+    QScrollArea* rolagem = nullptr;
+    for (QWidget* w = b->parentWidget(); w && !rolagem; w = w->parentWidget()) rolagem = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(rolagem, nullptr);
+    rolagem->ensureWidgetVisible(b);
+    QApplication::processEvents();
+    EXPECT_LE(b->mapTo(&p, QPoint(b->width(), 0)).x(), p.width());
+    SaveScreenshot(&p, QStringLiteral("ribbon_02_rolada"));
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(p.PageCount(), 1);
+    EXPECT_EQ(p.PageCaption(p.Page(0)), "Região do Vendedor(a)");
 }
 
 class Rights : public ShellTest {

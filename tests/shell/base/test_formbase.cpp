@@ -109,6 +109,37 @@ TEST_F(FormBase, IncludeAndSaveWritesTheRowWithItsGeneratorNumberCompanyAndAnIns
     EXPECT_TRUE(env->dialogs->shown.empty()) << env->dialogs->texts().join(" / ").toStdString();
 }
 
+// A money edit bound to the row stores what it shows, typed with or without thousands
+// points; a text that is no amount is refused and nothing is written.
+TEST_F(FormBase, AMoneyEditStoresTheAmountAsTypedWithOrWithoutThousandsPoints)
+{
+    const struct { const char* digitado; const char* gravado; } casos[] = {
+        {"1.100,00", "1100.00"}, {"1100,00", "1100.00"}, {"1.100", "1100.00"}, {"5.100,5", "5100.50"}, {"10.5", "10.50"},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        auto f = ShowForm();
+        f->ac_incluir->trigger();
+        id = f->DsPrinc()->FieldByName("ID").AsInteger();
+        QTest::keyClicks(f->edtNome, "JOANA");
+        f->edtSaldo->setFocus();
+        f->edtSaldo->selectAll();
+        QTest::keyClick(f->edtSaldo, Qt::Key_Backspace);
+        QTest::keyClicks(f->edtSaldo, QString::fromLatin1(c.digitado));
+        f->ac_salvar->trigger();
+        EXPECT_EQ(env->Rows(QStringLiteral("select CAST(SALDO AS VARCHAR(20)) from PESSOA where ID = %1").arg(id)).at(0).at(0).toString(),
+                  c.gravado);
+    }
+    auto f = ShowForm();
+    f->ac_incluir->trigger();
+    QTest::keyClicks(f->edtNome, "MARIA");
+    QTest::keyClicks(f->edtSaldo, "12,3x");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(env->Rows("select count(*) from PESSOA where NOME = 'MARIA'").at(0).at(0).toInt(), 0);
+    EXPECT_FALSE(env->dialogs->shown.empty());
+}
+
 TEST_F(FormBase, AlterLogsOnlyTheChangedTextFieldsAndMasksThePassword)
 {
     AddPessoa(1, "JOANA");
