@@ -173,7 +173,7 @@ bool TRetConsReciNFe::LerXML()
         cMsg = Inteiro(l, QStringLiteral("cMsg"));
         xMsg = Texto(l, QStringLiteral("xMsg"));
         if (cStat == 104) {
-            for (int i = 1; !l.rExtrai(1, QStringLiteral("protNFe"), QString(), i).isEmpty(); ++i) {
+            l.rExtraiCada(1, QStringLiteral("protNFe"), [&] {
                 TProtNFeCollectionItem& p = ProtNFe.Add();
                 p.XMLprotNFe = l.Grupo;
                 l.rExtrai(2, QStringLiteral("infProt"));
@@ -185,7 +185,7 @@ bool TRetConsReciNFe::LerXML()
                 p.digVal = Texto(l, QStringLiteral("digVal"));
                 p.cStat = Inteiro(l, QStringLiteral("cStat"));
                 p.xMotivo = Texto(l, QStringLiteral("xMotivo"));
-            }
+            });
         }
         return true;
     });
