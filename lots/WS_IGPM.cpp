@@ -7,6 +7,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/LeituraXml.h"
 #include "platform/SoapCliente.h"
 
 const char* const TBC_IGPM_SGS::kEnderecoPadrao = "https://www3.bcb.gov.br/wssgs/services/FachadaWSSGS";
@@ -100,12 +101,12 @@ double TBC_IGPM_SGS::LerValor(const QString& texto)
 
 double TBC_IGPM_SGS::LerUltimoIGPM(const QString& xml, int& dia, int& mes, int& ano)
 {
-    // The reply's own declaration may name another encoding: the text is UTF-8 here.
-    // No network, no external entities: the reply is data only.
-    const QByteArray dados = xml.toUtf8();
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
-        xmlReadMemory(dados.constData(), int(dados.size()), "igpm.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
+    // The reply's own declaration may name another encoding: the text is UTF-8 here. The
+    // reply is data only: a DOCTYPE or a text above the size of a service reply is refused.
+    const LeituraXml lido = LerDocumentoXml(xml.toUtf8(), TamanhoMaximoRespostaSoap, true);
+    if (lido.recusa == LeituraXml::Recusa::Doctype || lido.recusa == LeituraXml::Recusa::Tamanho)
+        throw EKorva(QStringLiteral("A resposta do Banco Central foi recusada: ") + lido.erro + QLatin1Char('.'));
+    const DocumentoXml& doc = lido.doc;
     const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!raiz) throw EKorva(QStringLiteral("A resposta do Banco Central não é um documento XML válido."));
     QString sDia, sMes, sAno, sValor;

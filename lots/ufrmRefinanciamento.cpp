@@ -1,5 +1,7 @@
 #include "lots/ufrmRefinanciamento.h"
 
+#include "shell/base/FimDeFormulario.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -304,7 +306,7 @@ TfrmRefinanciamento::TfrmRefinanciamento(QWidget* parent) : QDialog(parent)
     resize(1300, 700);
 }
 
-TfrmRefinanciamento::~TfrmRefinanciamento() = default;
+TfrmRefinanciamento::~TfrmRefinanciamento() { SilenciaFormularioEmDestruicao(this); }
 
 void TfrmRefinanciamento::keyPressEvent(QKeyEvent* e)
 {

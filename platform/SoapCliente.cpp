@@ -1,5 +1,7 @@
 #include "platform/SoapCliente.h"
 
+#include "platform/LeituraXml.h"
+
 #include <curl/curl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -10,7 +12,6 @@ namespace soap_cliente {
 
 constexpr const char* kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr const char* kEnvelopeNs12 = "http://www.w3.org/2003/05/soap-envelope";
-constexpr qsizetype kLimiteResposta = 8 << 20;
 
 QString Escapa(const QString& s) { return s.toHtmlEscaped(); }
 
@@ -32,7 +33,7 @@ size_t Recebe(char* dados, size_t tamanho, size_t n, void* user)
 {
     auto* r = static_cast<Recepcao*>(user);
     const size_t total = tamanho * n;
-    if (r->corpo.size() + qsizetype(total) > kLimiteResposta) {
+    if (r->corpo.size() + qsizetype(total) > TamanhoMaximoRespostaSoap) {
         r->excedeu = true;
         return 0;
     }
@@ -97,10 +98,12 @@ RespostaSoap LerRespostaSoap(const QByteArray& corpo)
     sc::IniciaBibliotecas();
     RespostaSoap r;
     r.corpo = corpo;
-    // No network, no external entities, no DTD: the reply is data only.
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
-        xmlReadMemory(corpo.constData(), int(corpo.size()), "resposta.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
+    // The reply is data only: a DOCTYPE or a reply above the limit is refused before any
+    // value is read out of it.
+    const LeituraXml lido = LerDocumentoXml(corpo, TamanhoMaximoRespostaSoap);
+    if (lido.recusa == LeituraXml::Recusa::Doctype || lido.recusa == LeituraXml::Recusa::Tamanho)
+        throw ESoapErro(QStringLiteral("Resposta do serviço recusada: ") + lido.erro + QLatin1Char('.'));
+    const DocumentoXml& doc = lido.doc;
     const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!sc::Nomeado(raiz, "Envelope") || !raiz->ns
         || (xmlStrcmp(raiz->ns->href, reinterpret_cast<const xmlChar*>(sc::kEnvelopeNs)) != 0

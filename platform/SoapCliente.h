@@ -59,9 +59,15 @@ private:
     bool fault_ = false;
 };
 
+// The largest reply a call accepts (bytes): a longer one is refused, while it is received and
+// when it is read.
+constexpr qsizetype TamanhoMaximoRespostaSoap = 8 << 20;
+
 // The request envelope of a call (UTF-8).
 QByteArray EnvelopeSoap(const ChamadaSoap& chamada);
-// Reads a reply envelope; raises ESoapErro for a fault or a text that is no SOAP envelope.
+// Reads a reply envelope; raises ESoapErro for a fault, a text that is no SOAP envelope, and a
+// reply that carries a DOCTYPE or exceeds TamanhoMaximoRespostaSoap ("Resposta do serviço
+// recusada: ..."). Entities are never substituted.
 RespostaSoap LerRespostaSoap(const QByteArray& corpo);
 // Posts the envelope and reads the reply.
 RespostaSoap ChamarSoap(const ChamadaSoap& chamada);

@@ -9,6 +9,7 @@
 #include "platform/DateTime.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "shell/base/FimDeFormulario.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
@@ -107,6 +108,7 @@ TfFormBaseParamRelatorio::TfFormBaseParamRelatorio(QWidget* owner) : QDialog(own
 
 TfFormBaseParamRelatorio::~TfFormBaseParamRelatorio()
 {
+    SilenciaFormularioEmDestruicao(this);
     if (!closed_) FormClose();
 }
 

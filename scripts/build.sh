@@ -18,4 +18,6 @@ jobs=${KORVA_JOBS:-$(nproc)}
 # Each compile of a Qt unit takes up to about 1 GiB; keep within the machine's memory.
 mem_gb=$(awk '/MemAvailable/ {print int($2/1048576)}' /proc/meminfo)
 [ "$mem_gb" -lt "$jobs" ] && jobs=$(( mem_gb > 1 ? mem_gb : 1 ))
-cmake --build "$build" -- -j"$jobs"
+# KORVA_BUILD_TARGETS: only these targets (space-separated), else everything.
+# shellcheck disable=SC2086
+cmake --build "$build" ${KORVA_BUILD_TARGETS:+--target $KORVA_BUILD_TARGETS} -- -j"$jobs"

@@ -207,6 +207,37 @@ bool TLeitor::CarregarArquivo(QIODevice& Stream)
     return true;
 }
 
+namespace Leitor_detail {
+
+// The group TagInicio...TagFim that begins in t before t's first end tag TagFim (the whole
+// of t when it has none); a null view when there is none.
+QStringView grupoNoTrecho(QStringView t, const QString& TagInicio, const QString& TagFim)
+{
+    // Up to the first end tag; the group ends there too, since no end tag comes before it.
+    const qsizetype corte = fimDaTagFinal(t, TagFim);
+    if (corte >= 0)
+        t = t.left(corte);
+
+    QString abre = u'<' + TagInicio + u'>';
+    qsizetype inicio = AchaTag(t, abre);
+    if (inicio < 0) {
+        abre.back() = u' ';
+        inicio = AchaTag(t, abre);
+    }
+    if (inicio < 0) {
+        abre.back() = u':';
+        inicio = AchaTag(t, abre);
+    }
+    if (inicio < 0)
+        return QStringView();
+    t = t.mid(inicio);
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t;
+}
+
+}  // namespace Leitor_detail
+
 QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& TagFim_, int item)
 {
     const QString TagInicio = TagInicio_.trimmed();
@@ -221,8 +252,8 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
     QStringView t(fonte);
     Grupo.clear();
     // A group whose start tag is nowhere in the level above is not there: one look settles it.
-    QString abre = u'<' + TagInicio + u'>';
-    if (AchaTag(t, QStringView(abre).chopped(1)) < 0)
+    const QString abre = u'<' + TagInicio;
+    if (AchaTag(t, abre) < 0)
         return QString();
 
     const QString fim = QStringLiteral("</") + TagFim + u'>';
@@ -234,29 +265,43 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio_, const QString& Ta
         }
         t = t.mid(p + fim.size());
     }
-    // Up to the first end tag; the group ends there too, since no end tag comes before it.
-    const qsizetype corte = Leitor_detail::fimDaTagFinal(t, TagFim);
-    if (corte >= 0)
-        t = t.left(corte);
-
-    qsizetype inicio = AchaTag(t, abre);
-    if (inicio < 0) {
-        abre.back() = u' ';
-        inicio = AchaTag(t, abre);
-    }
-    if (inicio < 0) {
-        abre.back() = u':';
-        inicio = AchaTag(t, abre);
-    }
-    if (inicio < 0)
+    const QStringView g = Leitor_detail::grupoNoTrecho(t, TagInicio, TagFim);
+    if (g.isNull())
         return QString();
-    t = t.mid(inicio);
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    QString resultado = t.toString();
+    QString resultado = g.toString();
     Nivel[nivel] = resultado;
     Grupo = resultado;
     return resultado;
+}
+
+void TLeitor::rExtraiCada(int nivel, const QString& Tag_, const std::function<void()>& cada)
+{
+    const QString Tag = Tag_.trimmed();
+    if (nivel < 1 || nivel >= Leitor_detail::NiveisLeitor)
+        return;
+    Nivel[0] = Arquivo;
+    // A copy: what `cada` extracts does not move the text walked here.
+    const QString fonte = Nivel[nivel - 1];
+    QStringView t(fonte);
+    if (AchaTag(t, u'<' + Tag) < 0)
+        return;
+    const QString fim = QStringLiteral("</") + Tag + u'>';
+    // Item n of rExtrai lies between the (n-1)-th end tag and the n-th: each stretch is
+    // looked at once.
+    for (;;) {
+        const qsizetype p = AchaTag(t, fim);
+        const QStringView trecho = p < 0 ? t : t.left(p + fim.size());
+        const QStringView g = Leitor_detail::grupoNoTrecho(trecho, Tag, Tag);
+        Grupo.clear();
+        if (g.isNull())
+            return;
+        Nivel[nivel] = g.toString();
+        Grupo = Nivel[nivel];
+        cada();
+        if (p < 0)
+            return;
+        t = t.mid(p + fim.size());
+    }
 }
 
 TValorLido TLeitor::rCampo(TfisTipoCampo Tipo, const QString& TAG_, const QString& TAGparada_)

@@ -11,6 +11,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "nfe/model/Conversao.h"
 #include "platform/DateTime.h"
@@ -66,6 +67,10 @@ public:
     // group held at level nivel - 1; stored at level nivel and in Grupo. Empty when not found
     // (Grupo too).
     QString rExtrai(int nivel, const QString& TagInicio, const QString& TagFim = QString(), int item = 1);
+    // Every group Tag...Tag of the level nivel - 1 in turn, the ones rExtrai(nivel, Tag,
+    // QString(), 1), (..., 2), ... give up to the first empty one: each is stored at level nivel
+    // and in Grupo and `cada` runs. One walk over the text, however many groups it holds.
+    void rExtraiCada(int nivel, const QString& Tag, const std::function<void()>& cada);
     // The content of the first TAG element of Grupo, converted by type; a field found only
     // after the stop tag reads as empty.
     TValorLido rCampo(TfisTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());

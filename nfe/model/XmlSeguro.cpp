@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 
 namespace XmlSeguro_detail {
 
@@ -46,6 +47,10 @@ void VerificarXmlSeguro(const QString& texto)
     // A byte-order mark only says UTF-8, which the parser is told anyway.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
+    if (bytes.size() > TamanhoMaximoXml)
+        XmlSeguro_detail::recusa(1, 1, QStringLiteral("documento de %1 bytes excede o limite de %2 bytes")
+                                           .arg(FormatFloat(QStringLiteral("#,##0"), double(bytes.size())),
+                                                FormatFloat(QStringLiteral("#,##0"), double(TamanhoMaximoXml))));
     bool temDoctype = false;
     xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;
@@ -68,6 +73,11 @@ void VerificarXmlSeguro(const QString& texto)
         coluna = e ? e->int2 : 1;
         mensagem = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("documento vazio");
     }
+    // The parser makes a document of its own for the entities of an internal subset (even
+    // with a handler that builds no tree); the context does not free it.
+    if (ctxt->myDoc)
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
     if (!bemFormado)
         XmlSeguro_detail::recusa(linha, coluna, mensagem);

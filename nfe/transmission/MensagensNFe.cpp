@@ -173,7 +173,7 @@ bool TRetConsReciNFe::LerXML()
         cMsg = Inteiro(l, QStringLiteral("cMsg"));
         xMsg = Texto(l, QStringLiteral("xMsg"));
         if (cStat == 104) {
-            for (int i = 1; !l.rExtrai(1, QStringLiteral("protNFe"), QString(), i).isEmpty(); ++i) {
+            l.rExtraiCada(1, QStringLiteral("protNFe"), [&] {
                 TProtNFeCollectionItem& p = ProtNFe.Add();
                 p.XMLprotNFe = l.Grupo;
                 l.rExtrai(2, QStringLiteral("infProt"));
@@ -185,7 +185,7 @@ bool TRetConsReciNFe::LerXML()
                 p.digVal = Texto(l, QStringLiteral("digVal"));
                 p.cStat = Inteiro(l, QStringLiteral("cStat"));
                 p.xMotivo = Texto(l, QStringLiteral("xMotivo"));
-            }
+            });
         }
         return true;
     });
@@ -700,7 +700,7 @@ QString SemDeclaracaoUTF8(QString t)
 } // namespace MensagensNFe_detail
 using namespace MensagensNFe_detail;
 
-QString DescompactarDocumento(const QString& base64)
+QString DescompactarDocumento(const QString& base64, qsizetype* restante)
 {
     const QByteArray dados = QByteArray::fromBase64(base64.trimmed().toLatin1());
     z_stream z{};
@@ -725,6 +725,10 @@ QString DescompactarDocumento(const QString& base64)
             inflateEnd(&z);
             throw EKorva(QStringLiteral("Documento compactado excede o tamanho permitido"));
         }
+        if (restante && saida.size() + n > *restante) {
+            inflateEnd(&z);
+            throw EKorva(QStringLiteral("Documentos compactados da resposta excedem o tamanho permitido"));
+        }
         saida.append(bloco, n);
         if (r == Z_OK && n == 0 && z.avail_in == 0) {
             inflateEnd(&z);
@@ -732,6 +736,8 @@ QString DescompactarDocumento(const QString& base64)
         }
     }
     inflateEnd(&z);
+    if (restante)
+        *restante -= saida.size();
     return QString::fromUtf8(saida);
 }
 

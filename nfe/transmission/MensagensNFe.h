@@ -264,9 +264,14 @@ public:
 // The largest document a compressed part of a reply may inflate to. Beyond it the reading
 // stops with "Documento compactado excede o tamanho permitido".
 constexpr qsizetype TamanhoMaximoDocumentoDescompactado = 16 * 1024 * 1024;
-// Base64 text of a gzip or zlib stream, inflated within that limit; EKorva when it is too
-// big or no such stream.
-QString DescompactarDocumento(const QString& base64);
+// The largest text all the compressed documents of one reply may inflate to together. Beyond
+// it the reading stops with "Documentos compactados da resposta excedem o tamanho permitido".
+constexpr qsizetype TamanhoMaximoRespostaDescompactada = 64 * 1024 * 1024;
+// Base64 text of a gzip or zlib stream, inflated within the document limit; EKorva when it is
+// too big or no such stream. `restante`, when given, is what the reply's other documents left
+// of TamanhoMaximoRespostaDescompactada: the document must fit in it too, and its size is taken
+// from it.
+QString DescompactarDocumento(const QString& base64, qsizetype* restante = nullptr);
 
 struct TChaveDownload {
     QString chNFe;

@@ -27,14 +27,15 @@ QString ComoArquivo(const QString& grupo)
 }
 
 // The Base64 text checked strictly (the lenient decoder would skip what it cannot read and
-// inflate garbage), then inflated within the document limit.
-QString Desempacotar(const QString& base64)
+// inflate garbage), then inflated within the document limit and what the reply's other
+// documents left of the reply's limit.
+QString Desempacotar(const QString& base64, qsizetype& restante)
 {
     const QByteArray texto = base64.trimmed().toLatin1();
     const auto r = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
     if (!r || (r.decoded.isEmpty() && !texto.isEmpty()))
         throw EKorva(QStringLiteral("Documento em Base64 inválido"));
-    return DescompactarDocumento(QString::fromLatin1(texto));
+    return DescompactarDocumento(QString::fromLatin1(texto), &restante);
 }
 
 void LerResNFe(TLeitor& l, RetDistDFeInt::TresNFe& r)
@@ -182,6 +183,7 @@ bool TRetDistDFeInt::LerXml()
         dhResp = RetDistDFeInt_detail::DataHora(l, QStringLiteral("dhResp"));
         ultNSU = RetDistDFeInt_detail::Texto(l, QStringLiteral("ultNSU"));
         maxNSU = RetDistDFeInt_detail::Texto(l, QStringLiteral("maxNSU"));
+        qsizetype restante = TamanhoMaximoRespostaDescompactada;
         for (int i = 1; !l.rExtrai(2, QStringLiteral("docZip"), QString(), i).isEmpty(); ++i) {
             const QString g = l.Grupo;
             RetDistDFeInt::TdocZipCollectionItem item;
@@ -192,7 +194,8 @@ bool TRetDistDFeInt::LerXml()
                 item.schema = *sch;
             const qsizetype abre = g.indexOf(u'>');
             const qsizetype fecha = g.lastIndexOf(QStringLiteral("</docZip"));
-            item.InfZip = RetDistDFeInt_detail::Desempacotar(abre >= 0 && fecha > abre ? g.mid(abre + 1, fecha - abre - 1) : QString());
+            item.InfZip = RetDistDFeInt_detail::Desempacotar(abre >= 0 && fecha > abre ? g.mid(abre + 1, fecha - abre - 1) : QString(),
+                                                              restante);
             RetDistDFeInt_detail::LerDocumento(item);
             docZip.push_back(std::move(item));
         }

@@ -11,9 +11,11 @@
 #include "nfe/model/Leitor.h"
 #include "nfe/model/NFeR.h"
 #include "nfe/model/NFeW.h"
+#include "nfe/model/XmlSeguro.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/Formats.h"
 
 namespace ZUZuNFeNotasFiscais_cpp {
 
@@ -569,6 +571,12 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
 
 bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
 {
+    // A file beyond what the XML parser reads is refused before it is read into memory.
+    const qint64 tamanho = QFileInfo(CaminhoArquivo).size();
+    if (tamanho > TamanhoMaximoXml)
+        throw ZEDArEZoRadavuvir(QStringLiteral("O arquivo %1 tem %2 bytes e excede o limite de %3 bytes (10 MB) de um arquivo XML de NF-e.")
+                                    .arg(CaminhoArquivo, FormatFloat(QStringLiteral("#,##0"), double(tamanho)),
+                                         FormatFloat(QStringLiteral("#,##0"), double(TamanhoMaximoXml))));
     QFile f(CaminhoArquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw ZEDArEZoRadavuvir(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);

@@ -165,7 +165,8 @@ public:
     // Bytes that do not declare UTF-8 are read as UTF-8 when they are valid UTF-8, else as
     // Windows-1252.
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
-    // Also sets NomeArq of the documents this call added.
+    // Also sets NomeArq of the documents this call added. A file above TamanhoMaximoXml bytes
+    // is refused before it is read ("O arquivo ... excede o limite de 10.000.000 bytes ...").
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
     // One document added, then LerArqIni (or LerArqIniArquivo) on it: a failed read leaves
     // it partly filled in the collection. True when the collection is not empty.

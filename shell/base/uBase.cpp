@@ -1,4 +1,5 @@
 #include "shell/base/uBase.h"
+#include "shell/base/FimDeFormulario.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QAction>
@@ -8,6 +9,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+TfBase::~TfBase() { SilenciaFormularioEmDestruicao(this); }
 
 TfBase::TfBase(QWidget* parent) : QWidget(parent)
 {

@@ -18,6 +18,7 @@ class TfBase : public QWidget {
     Q_PROPERTY(QString NameMenuAction READ NameMenuAction WRITE SetNameMenuAction)
 public:
     explicit TfBase(QWidget* parent = nullptr);
+    ~TfBase() override;
 
     QToolBar* BarraFerramentas = nullptr;
     QWidget* Corpo = nullptr;   // where derived forms put their controls

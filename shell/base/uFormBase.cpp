@@ -1,4 +1,6 @@
 #include "shell/base/uFormBase.h"
+
+#include "shell/base/FimDeFormulario.h"
 #include "shell/base/GridExport.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/SqlParametros.h"
@@ -109,6 +111,7 @@ TfFormBase::TfFormBase(QWidget* parent) : QWidget(parent)
 
 TfFormBase::~TfFormBase()
 {
+    SilenciaFormularioEmDestruicao(this);
     for (auto& c : dsConnections_) disconnect(c);
 }
 

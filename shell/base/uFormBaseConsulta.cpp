@@ -4,6 +4,7 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "shell/base/FimDeFormulario.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBase.h"
 
@@ -35,6 +36,8 @@ SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QStr
     const QString col = numeric ? QStringLiteral("CAST(") + column + QStringLiteral(" AS VARCHAR(20))") : column;
     return SqlParametros::CondicaoLike(QStringLiteral("UPPER(") + col + QStringLiteral(")"), up, tipoConsulta == tcInicie);
 }
+
+TfFormBaseConsulta::~TfFormBaseConsulta() { SilenciaFormularioEmDestruicao(this); }
 
 TfFormBaseConsulta::TfFormBaseConsulta(QWidget* parent) : QDialog(parent)
 {

@@ -37,6 +37,7 @@ class TfFormBaseConsulta : public QDialog {
     Q_PROPERTY(QString NameMenuAction READ NameMenuAction WRITE SetNameMenuAction)
 public:
     explicit TfFormBaseConsulta(QWidget* parent = nullptr);
+    ~TfFormBaseConsulta() override;
 
     QComboBox* cbxCampos = nullptr;
     QLineEdit* edtPesquisa = nullptr;

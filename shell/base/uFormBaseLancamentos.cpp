@@ -6,6 +6,7 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "shell/base/DBControls.h"
+#include "shell/base/FimDeFormulario.h"
 #include "shell/base/FormBaseHooks.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+TfFormBaseLancamentos::~TfFormBaseLancamentos() { SilenciaFormularioEmDestruicao(this); }
 
 TfFormBaseLancamentos::TfFormBaseLancamentos(QWidget* parent) : QDialog(parent)
 {

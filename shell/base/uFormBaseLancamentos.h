@@ -17,6 +17,7 @@ class TfFormBaseLancamentos : public QDialog {
     Q_OBJECT
 public:
     explicit TfFormBaseLancamentos(QWidget* parent = nullptr);
+    ~TfFormBaseLancamentos() override;
 
     QLabel* LMensagem = nullptr;
     QLabel* Imagem = nullptr;

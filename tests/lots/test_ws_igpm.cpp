@@ -156,3 +156,62 @@ TEST(SoapCliente, TheEnvelopeEscapesItsValuesAndTheReplyIsRead)
                                  "</soapenv:Envelope>"),
                  ESoapErro);
 }
+
+TEST(SoapCliente, AReplyWithADoctypeOrAboveTheLimitIsRefusedAndNoEntityIsExpanded)
+{
+    const auto mensagem = [](const QByteArray& corpo) {
+        try {
+            LerRespostaSoap(corpo);
+        } catch (const ESoapErro& e) {
+            return e.message();
+        }
+        return QStringLiteral("lida");
+    };
+    // nested entities that would grow to 10^8 characters, and an external one
+    QByteArray entidades = "<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 8; ++i)
+        entidades += QStringLiteral("<!ENTITY e%1 \"%2\">").arg(i).arg(QStringLiteral("&e%1;").arg(i - 1).repeated(10)).toUtf8();
+    const QByteArray resposta = Resposta("<x/>");
+    const qsizetype corpo = resposta.indexOf("<soapenv:Envelope");
+    const QByteArray aninhadas = resposta.left(corpo) + "<!DOCTYPE soapenv:Envelope [" + entidades + "]>"
+                                 + resposta.mid(corpo).replace("&lt;x/&gt;", "&e7;");
+    const QByteArray externa = resposta.left(corpo) + "<!DOCTYPE x SYSTEM \"file:///etc/passwd\">" + resposta.mid(corpo);
+    for (const QByteArray& r : {aninhadas, externa})
+        EXPECT_EQ(mensagem(r), QStringLiteral("Resposta do serviço recusada: declaração DOCTYPE não é aceita."));
+    // an entity no DOCTYPE declares is no envelope
+    EXPECT_EQ(mensagem(QByteArray(resposta).replace("&lt;x/&gt;", "&e7;")), QStringLiteral("Resposta do serviço não é um envelope SOAP."));
+
+    // the size limit: a reply of exactly the limit is read, one byte more is refused
+    QByteArray noLimite = resposta + QByteArray(TamanhoMaximoRespostaSoap - resposta.size(), ' ');
+    EXPECT_EQ(LerRespostaSoap(noLimite).retorno, QStringLiteral("<x/>"));
+    noLimite.append(' ');
+    EXPECT_EQ(mensagem(noLimite), QStringLiteral("Resposta do serviço recusada: texto de %1 bytes excede o limite de %2 bytes.")
+                                      .arg(TamanhoMaximoRespostaSoap + 1)
+                                      .arg(TamanhoMaximoRespostaSoap));
+}
+
+TEST(SoapCliente, TheSeriesDocumentOfTheReplyFollowsTheSameRule)
+{
+    const auto le = [](const QString& xml) {
+        int dia = 0, mes = 0, ano = 0;
+        try {
+            const double valor = TBC_IGPM_SGS::LerUltimoIGPM(xml, dia, mes, ano);
+            return QString::number(valor) + QStringLiteral(" %1/%2/%3").arg(dia).arg(mes).arg(ano);
+        } catch (const EKorva& e) {
+            return e.message();
+        }
+    };
+    const QString serie = Serie("0,45");
+    EXPECT_EQ(le(serie), QStringLiteral("0.45 1/3/2026"));
+    const qsizetype raiz = serie.indexOf(QStringLiteral("<resposta"));
+    const QString comEntidade = serie.left(raiz) + QStringLiteral("<!DOCTYPE resposta [<!ENTITY v \"0,45\">]>")
+                                + serie.mid(raiz).replace(QStringLiteral("0,45"), QStringLiteral("&v;"));
+    EXPECT_EQ(le(comEntidade), QStringLiteral("A resposta do Banco Central foi recusada: declaração DOCTYPE não é aceita."));
+    // the limit counts the document's UTF-8 bytes
+    QString noLimite = serie + QString(TamanhoMaximoRespostaSoap - serie.toUtf8().size(), QLatin1Char(' '));
+    EXPECT_EQ(le(noLimite), QStringLiteral("0.45 1/3/2026"));
+    noLimite += QLatin1Char(' ');
+    EXPECT_EQ(le(noLimite), QStringLiteral("A resposta do Banco Central foi recusada: texto de %1 bytes excede o limite de %2 bytes.")
+                                .arg(TamanhoMaximoRespostaSoap + 1)
+                                .arg(TamanhoMaximoRespostaSoap));
+}

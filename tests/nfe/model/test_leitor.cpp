@@ -153,4 +153,46 @@ TEST(TLeitor, FieldsFollowTheGroupWhenItChanges)
     EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("x")).AsString(), QString());
 }
 
+TEST(TLeitor, EachGroupInTurnIsWhatTheItemsGiveUpToTheFirstMissingOne)
+{
+    // rExtraiCada against rExtrai(item 1, 2, ... until empty) on texts with the variants a
+    // group can take: attributes, a prefix, stray end tags, a last group never closed.
+    const QString textos[] = {
+        QStringLiteral("<r><p>1</p><p a='x'>2</p>\r\n<p:q>3</p></r>"),
+        QStringLiteral("<r><p>1</p></p><p>2</p></r>"),
+        QStringLiteral("<r><p>1</p><q/><p>2</p:x><p>3"),
+        QStringLiteral("<r><px>0</px><p>1</p></r>"),
+        QStringLiteral("<r>sem grupos</r>"),
+        QStringLiteral("<r><P>maiúsculas</P></r>"),
+        QString(),
+    };
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        TLeitor porItem;
+        porItem.Arquivo = texto;
+        QStringList esperados;
+        for (int i = 1; !porItem.rExtrai(1, QStringLiteral("p"), QString(), i).isEmpty(); ++i)
+            esperados << porItem.Grupo;
+        TLeitor l;
+        l.Arquivo = texto;
+        QStringList grupos, niveis;
+        l.rExtraiCada(1, QStringLiteral("p"), [&] {
+            grupos << l.Grupo;
+            niveis << l.Nivel[1];
+            l.rExtrai(2, QStringLiteral("x"));  // what the step reads does not move the walk
+        });
+        EXPECT_EQ(grupos, esperados);
+        EXPECT_EQ(niveis, esperados);
+    }
+    // many groups, each read in its turn
+    QString muitos = QStringLiteral("<r>");
+    for (int i = 0; i < 20000; ++i)
+        muitos += QStringLiteral("<p><n>%1</n></p>").arg(i);
+    TLeitor l;
+    l.Arquivo = muitos + QStringLiteral("</r>");
+    int lidos = 0;
+    l.rExtraiCada(1, QStringLiteral("p"), [&] { EXPECT_EQ(l.rCampo(tcInt, QStringLiteral("n")).AsInteger(), lidos++); });
+    EXPECT_EQ(lidos, 20000);
+}
+
 }  // namespace test_leitor

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cstdlib>
+#include <cstring>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
+#include <set>
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/NFeR.h"
@@ -665,6 +670,89 @@ TEST(XmlSeguro, AcceptsWellFormedTextAndRefusesTheRest)
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a>&undefined;</a>")), EKorva);
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a></b>")), EKorva);
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a/><b/>")), EKorva);
+}
+
+// The libxml2 blocks allocated while an instance lives and not freed before it goes.
+class BlocosXmlVivos {
+public:
+    BlocosXmlVivos()
+    {
+        xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
+        vivos().clear();
+        xmlMemSetup(libera, aloca, realoca, duplica);
+    }
+    ~BlocosXmlVivos() { xmlMemSetup(free_, malloc_, realloc_, strdup_); }
+    std::size_t quantos() const { return vivos().size(); }
+
+private:
+    static std::set<void*>& vivos()
+    {
+        static std::set<void*> v;
+        return v;
+    }
+    static void* aloca(size_t n)
+    {
+        void* p = std::malloc(n);
+        if (p) vivos().insert(p);
+        return p;
+    }
+    static void libera(void* p)
+    {
+        vivos().erase(p);
+        std::free(p);
+    }
+    static void* realoca(void* p, size_t n)
+    {
+        void* q = std::realloc(p, n);
+        if (q) {
+            vivos().erase(p);
+            vivos().insert(q);
+        }
+        return q;
+    }
+    static char* duplica(const char* s)
+    {
+        char* q = strdup(s);
+        if (q) vivos().insert(q);
+        return q;
+    }
+    xmlFreeFunc free_ = nullptr;
+    xmlMallocFunc malloc_ = nullptr;
+    xmlReallocFunc realloc_ = nullptr;
+    xmlStrdupFunc strdup_ = nullptr;
+};
+
+TEST(XmlSeguro, ARefusedDocumentLeavesNothingOfTheParserBehind)
+{
+    const QString casos[] = {
+        QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\">]><a/>"),
+        QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\"><!ENTITY f \"&e;&e;\">]><a>&f;</a>"),
+        QStringLiteral("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>"),
+        QStringLiteral("<a></b>"),
+    };
+    EXPECT_THROW(VerificarXmlSeguro(casos[0]), EKorva);  // the parser's own first-use set-up
+    for (const QString& texto : casos) {
+        SCOPED_TRACE(texto.toStdString());
+        BlocosXmlVivos blocos;
+        EXPECT_THROW(VerificarXmlSeguro(texto), EKorva);
+        xmlResetLastError();  // the copy of the last error the library keeps for the thread
+        EXPECT_EQ(blocos.quantos(), 0u);
+    }
+}
+
+TEST(XmlSeguro, ATextAboveTheParsersLimitIsRefusedInThisProgramsWords)
+{
+    // "é" takes two bytes: the limit counts the UTF-8 bytes the parser would get.
+    QString texto = QStringLiteral("<a>é") + QString(TamanhoMaximoXml - 9, QLatin1Char(' ')) + QStringLiteral("</a>");
+    ASSERT_EQ(texto.toUtf8().size(), TamanhoMaximoXml);
+    EXPECT_NO_THROW(VerificarXmlSeguro(texto));
+    texto.insert(3, QLatin1Char(' '));
+    try {
+        VerificarXmlSeguro(texto);
+        ADD_FAILURE() << "accepted";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("XML inválido (linha 1, coluna 1): documento de 10.000.001 bytes excede o limite de 10.000.000 bytes"));
+    }
 }
 
 }  // namespace test_nfer

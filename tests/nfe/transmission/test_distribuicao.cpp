@@ -262,6 +262,27 @@ TEST(RetornoDistribuicao, ABrokenDocumentStopsTheReadingWithTheDecodersMessage)
     EXPECT_FALSE(vazio.LerXml());
 }
 
+TEST(RetornoDistribuicao, TheWholeReplyIsLimitedAsWellAsEachDocument)
+{
+    // Summaries padded to the document limit, as many as fill the reply's limit exactly.
+    const QByteArray resumo = ResNFe(Chave).toUtf8();
+    const QString cheio = Compacta(resumo + QByteArray(TamanhoMaximoDocumentoDescompactado - resumo.size(), ' '), true);
+    const int quantos = int(TamanhoMaximoRespostaDescompactada / TamanhoMaximoDocumentoDescompactado);
+    ASSERT_EQ(quantos * TamanhoMaximoDocumentoDescompactado, TamanhoMaximoRespostaDescompactada);
+    QString docs;
+    for (int i = 1; i <= quantos; ++i)
+        docs += DocZip(i, QStringLiteral("resNFe_v1.01.xsd"), cheio);
+    {
+        const TRetDistDFeInt r = Le(docs);
+        ASSERT_EQ(r.docZip.size(), std::size_t(quantos));
+        EXPECT_EQ(r.docZip.back().resNFe.chNFe, Chave);
+    }
+    // one byte more, in a document of its own
+    TRetDistDFeInt r;
+    r.Leitor.Arquivo = RetDist(docs + DocZip(quantos + 1, QStringLiteral("resNFe_v1.01.xsd"), Compacta(QByteArray(" "), false)));
+    EXPECT_EQ(Mensagem([&] { r.LerXml(); }), QStringLiteral("Documentos compactados da resposta excedem o tamanho permitido"));
+}
+
 TEST_F(Distribuicao, TheSecurityCodeIsAdministeredAndNeverSavedInClear)
 {
     HttpsStub stub(HttpsStub::Fiscal());

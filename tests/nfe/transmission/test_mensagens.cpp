@@ -243,6 +243,25 @@ TEST(Mensagens, TheReceiptReplyReadsProtocolsOnlyForAProcessedBatch)
     }
 }
 
+TEST(Mensagens, AReceiptReplyWithManyProtocolsReadsEachInOrder)
+{
+    // A batch reply of 20,000 protocols (the reading walks the text once).
+    QString protocolos;
+    for (int i = 0; i < 20000; ++i)
+        protocolos += Protocolo(Chave, 100 + i % 3, QString::number(135180000000000LL + i));
+    TRetConsReciNFe r;
+    r.Leitor.Arquivo = QStringLiteral("<retConsReciNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>104</cStat>") + protocolos +
+                       QStringLiteral("</retConsReciNFe>");
+    ASSERT_TRUE(r.LerXML());
+    ASSERT_EQ(r.ProtNFe.Count(), 20000);
+    for (int i : {0, 1, 2, 9999, 19999}) {
+        const TProtNFeCollectionItem& p = r.ProtNFe.Items(i);
+        EXPECT_EQ(p.nProt, QString::number(135180000000000LL + i)) << i;
+        EXPECT_EQ(p.cStat, 100 + i % 3) << i;
+        EXPECT_EQ(p.XMLprotNFe, Protocolo(Chave, p.cStat, p.nProt)) << i;
+    }
+}
+
 TEST(Mensagens, TheSituationReply)
 {
     const QString canc = QStringLiteral("<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"

@@ -13,6 +13,7 @@
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/ProcNFe.h"
+#include "nfe/model/XmlSeguro.h"
 #include "nfe/transmission/ZUZuNFe.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeESCPOS.h"
 #include "platform/ZUZuPosPrinter.h"
@@ -563,6 +564,25 @@ TEST_F(Documentos, LoadingFromTextStreamAndFile)
     semId.replace(QRegularExpression(QStringLiteral("Id=\"NFe\\d+\"")), QStringLiteral("Id=\"\""));
     EXPECT_FALSE(Mensagem([&] { c.LoadFromString(semId); }).isEmpty());
     EXPECT_EQ(c.Count(), 3);
+}
+
+TEST_F(Documentos, AFileAboveTheXmlLimitIsRefusedBeforeItIsRead)
+{
+    QByteArray bytes = Nota().GerarXML().toUtf8();
+    TNotasFiscais& c = nfe.NotasFiscais();
+    c.Clear();
+    bytes.append(QByteArray(TamanhoMaximoXml - bytes.size(), ' '));
+    const QString noLimite = pasta.filePath(QStringLiteral("no-limite.xml"));
+    EscreveArquivo(noLimite, bytes);
+    ASSERT_TRUE(c.LoadFromFile(noLimite));
+    ASSERT_EQ(c.Count(), 1);
+    bytes.append(' ');
+    const QString acima = pasta.filePath(QStringLiteral("acima.xml"));
+    EscreveArquivo(acima, bytes);
+    EXPECT_EQ(Mensagem([&] { c.LoadFromFile(acima); }),
+              QStringLiteral("O arquivo %1 tem 10.000.001 bytes e excede o limite de 10.000.000 bytes (10 MB) de um arquivo XML de NF-e.")
+                  .arg(acima));
+    EXPECT_EQ(c.Count(), 1);
 }
 
 TEST_F(Documentos, EmailAttachesTheXmlAndThePdfWhenAsked)

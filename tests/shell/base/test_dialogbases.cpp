@@ -1,7 +1,9 @@
 // The search dialog, the entry dialog, the plain base form and the keyboard component.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "shell/base/DBControls.h"
 #include "shell/base/uBase.h"
 #include "shell/base/uDosMove.h"
+#include "shell/base/uFormBase.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "shell/base/uFormBaseLancamentos.h"
 #include "tests/shell/base/FormTestSupport.h"
@@ -255,6 +258,46 @@ TEST_F(Dialogs_, TheKeyboardComponentIsOnePerFormAndMovesTheFocusWhenActive)
     QTest::keyClick(b, Qt::Key_Up);
     EXPECT_TRUE(a->hasFocus());
     EXPECT_EQ(keys.size(), 3);
+}
+
+TEST_F(Dialogs_, NoExitHandlerOfABoxRunsOnceItsFormIsBeingDestroyed)
+{
+    // Each base form with a box whose exit handler has the form as its context, as derived
+    // forms connect them: the window is destroyed while the box is being edited.
+    struct Caso {
+        const char* base;
+        std::function<QWidget*()> cria;
+    };
+    const Caso casos[] = {
+        {"TfFormBase", [] { return new TfFormBase; }},
+        {"TfBase", [] { return new TfBase; }},
+        {"TfFormBaseConsulta", [] { return new TfFormBaseConsulta; }},
+        {"TfFormBaseLancamentos", [] { return new TfFormBaseLancamentos; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.base);
+        QWidget* form = c.cria();
+        auto* caixa = new QLineEdit(form);
+        auto* outra = new QLineEdit(form);
+        caixa->move(0, 0);
+        outra->move(0, 40);
+        int saidas = 0;
+        QObject::connect(caixa, &QLineEdit::editingFinished, form, [&saidas] { ++saidas; });
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        // leaving the box while the form lives runs its handler
+        caixa->setFocus();
+        QTest::keyClicks(caixa, "12");
+        outra->setFocus();
+        ASSERT_EQ(saidas, 1);
+        // the box being edited when the form goes: the handler does not run again
+        caixa->setFocus();
+        QTest::keyClicks(caixa, "3");
+        ASSERT_TRUE(caixa->hasFocus());
+        delete form;
+        EXPECT_EQ(saidas, 1);
+    }
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+korva_executable(bench_recibo_lote SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_recibo_lote.cpp DEPENDS korva_nfe_transmission)
