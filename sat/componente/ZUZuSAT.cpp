@@ -229,7 +229,12 @@ QString TZUZuSAT::FinalizaComando(const QString& AResult)
         const int K = V > 0 ? V : S;
         const QString erro = QStringLiteral("ERRO: Sessao retornada pelo SAT [%1], diferente da enviada [%2].").arg(R).arg(S);
         DoLog(QStringLiteral("   ") + erro);
-        if (ValidarNumeroSessaoResposta) {
+        // Another session's reply is never this command's: without the recovery it is refused.
+        if (!ValidarNumeroSessaoResposta) {
+            fsErrosSessaoCount = 0;
+            throw EZUZuSATErro(erro);
+        }
+        {
             ++fsErrosSessaoCount;
             if (fsErrosSessaoCount > NumeroTentativasValidarSessao) {
                 fsErrosSessaoCount = 0;
