@@ -87,7 +87,8 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget* owner)
     c.WebServices().AguardarConsultaRet = 15000;
     c.WebServices().AjustaAguardaConsultaRet = true;
     c.WebServices().QuebradeLinha = QStringLiteral("|");
-    c.Geral().VersaoQRCode = veqr000;
+    // Layout 4.00 NFC-e carry the QR code of version 2.00, the one the authorities take.
+    c.Geral().VersaoQRCode = veqr200;
     FZUZuNFe->OnStatusChange = [this](QObject*) { ZUZuNFeStatusChange(); };
     // The DANFE of the window: portrait, previewed, one copy, four decimals for quantities
     // and unit prices, referenced documents printed, no EAN and no invoice block.

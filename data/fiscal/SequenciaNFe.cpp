@@ -66,16 +66,23 @@ bool EhConflito(const QString& textoErro, const QString& codigoNativo)
     return codigos.contains(codigoNativo.trimmed());
 }
 
+QString SerieDoBloqueio(const QString& serie)
+{
+    qint64 n = 0;
+    return fiscal_comum::Inteiro(serie.trimmed(), n) ? QString::number(n) : Serie(serie);
+}
+
 void Bloqueia(QSqlDatabase db, int idEmpresa, const QString& serie)
 {
     // Writing the row takes its lock until the transaction ends; the first take of a series
-    // makes it.
+    // makes it. The row is the series' however it is spelt ("001" and "1" are one series, as
+    // the numbering reads them).
     QSqlQuery q(db);
     sequencia_nfe::executaSequencia(
         q,
         QStringLiteral("update or insert into SEQUENCIAL_NFE_SERIE (ID_EMPRESA, SERIE, DATA_ALT) "
                        "values (?, ?, current_timestamp) matching (ID_EMPRESA, SERIE)"),
-        {idEmpresa, Serie(serie)});
+        {idEmpresa, SerieDoBloqueio(serie)});
 }
 
 qint64 Ultimo(QSqlDatabase db, int idEmpresa, const QString& serie)

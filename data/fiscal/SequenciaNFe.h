@@ -25,6 +25,9 @@ public:
 
 // The series as the sequence keys it: trimmed.
 QString Serie(const QString& serie);
+// The series as its lock row keys it: a number without its zeros in front ("001" is "1"),
+// any other text trimmed.
+QString SerieDoBloqueio(const QString& serie);
 
 // Inside the transaction active on `db`: locks the company's series. Raises
 // EConflitoSequencia for a lock conflict, EDatabaseError for any other failure.

@@ -198,7 +198,7 @@ bool TDMClient::Selecionar_ClienteFonrecedor_Dest_NFe(const QString& sNomeTabela
                       "D.CPF, D.CNPJ, D.IE as IE, cast('0' as varchar(30)) as IM, D.RG as Doc_Identidade, "
                       "M.CD_PREVIDENCIA as CodigoCidade, M.NOMEACENTUADO as Cidade, P.CODIGO as CodigoPais, "
                       "P.NOME_PTBR as NomePais from CLIENTE D inner join MUNICIPIO M on M.ID = D.ID_MUNICIPIO "
-                      "inner join PAIS P on P.ID = D.ID_PAIS where 1=1")
+                      "inner join PAIS P on P.ID = D.ID_PAIS where D.ID_EMPRESA = ?")
                 : QStringLiteral(
                       "select D.ID, D.PF_PJ, D.NOMEFANTASIA as NomeFantasia, D.RAZAOSOCIAL as RazaoSocial, D.ENDERECO, "
                       "D.ENDERECONUM, D.COMPLEMENTO, D.BAIRRO, D.CEP, D.UF, D.FONE1, D.FONE2, D.CELULAR1, D.CELULAR2, "
@@ -206,14 +206,21 @@ bool TDMClient::Selecionar_ClienteFonrecedor_Dest_NFe(const QString& sNomeTabela
                       "D.CNPJ as Doc_Identidade, M.CD_PREVIDENCIA as CodigoCidade, M.NOMEACENTUADO as Cidade, "
                       "P.CODIGO as CodigoPais, P.NOME_PTBR as NomePais from FORNECEDOR D "
                       "inner join MUNICIPIO M on M.ID = D.ID_MUNICIPIO inner join PAIS P on P.ID = D.ID_PAIS where 1=1");
-    return Seleciona(*sdsClienteFornecedor_Dest_NFe, sql + sWhere.sql, sWhere.values,
+    // Clients are registered per company: the same identifier in another company is another
+    // client. Suppliers are shared.
+    QVariantList valores;
+    if (cliente)
+        valores << idEmpresa_DM;
+    valores << sWhere.values;
+    return Seleciona(*sdsClienteFornecedor_Dest_NFe, sql + sWhere.sql, valores,
                      QStringLiteral("Cliente/Fornecedor Destino NFe"));
 }
 
 bool TDMClient::Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela, const SqlFragment& sWhere)
 {
     // The item is I; product, NCM row, unit and CFOP are outer joins: an item that lacks one
-    // is still selected, with that data empty, for the NF-e checks to name it.
+    // is still selected, with that data empty, for the NF-e checks to name it. Of the item's
+    // DIFAL rows the last one written is taken: the item is one row of the note.
     const bool cupom = sNomeTabela.trimmed().toUpper() == QLatin1String("CUPOMITEM");
     const QString difal = QStringLiteral(
         "D.ALIQUOTA_FCP, D.ALIQUOTA_ICMS_DEST, D.ALIQUOTA_ICMS_INTER, D.ALIQUOTA_ICMS_PART, D.VALOR_FCP, "
@@ -237,7 +244,9 @@ bool TDMClient::Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela,
                   "from CUPOMITEM I")
               + produto
               + QStringLiteral(" left join CUPOMITEM_DIFAL D on D.IDCUPOM = I.IDCUPOM and D.IDCUPOMITEM = I.ID "
-                               "and D.ID_EMPRESA = I.ID_EMPRESA where 1=1");
+                               "and D.ID_EMPRESA = I.ID_EMPRESA and D.ID = (select max(X.ID) from CUPOMITEM_DIFAL X "
+                               "where X.IDCUPOM = I.IDCUPOM and X.IDCUPOMITEM = I.ID and X.ID_EMPRESA = I.ID_EMPRESA) "
+                               "where 1=1");
     } else {
         sql = QStringLiteral(
                   "select I.ID as Sequencia, I.ID_PRODUTO, P.CODBAR, P.DESCRICAOECF, N.NCM_SH, CF.ID as CFOP_Item, "
@@ -252,7 +261,9 @@ bool TDMClient::Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString& sNomeTabela,
                                "from NOTAFISCAL_ITEM I")
               + produto
               + QStringLiteral(" left join CFOP CF on CF.ID = I.ID_CFOP left join NOTAFISCAL_ITEM_DIFAL D "
-                               "on D.IDNOTA = I.ID_NOTAFISCAL and D.IDNOTAITEM = I.ID where 1=1");
+                               "on D.IDNOTA = I.ID_NOTAFISCAL and D.IDNOTAITEM = I.ID and D.ID = (select max(X.ID) "
+                               "from NOTAFISCAL_ITEM_DIFAL X where X.IDNOTA = I.ID_NOTAFISCAL and X.IDNOTAITEM = I.ID) "
+                               "where 1=1");
     }
     return Seleciona(*sdsItem_Produto_NFe, sql + sWhere.sql + QStringLiteral(" order by I.ID"), sWhere.values,
                      QStringLiteral("Venda Cupom/Nota Fiscal item NFe"));

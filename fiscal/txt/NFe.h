@@ -207,6 +207,20 @@ public:
     double vDup = 0;
 };
 
+// ---- one payment of the note (record YA): indicator (0 cash, 1 term), the payment form's
+// two-digit code (01 cash, 03 credit card, ...), the amount and, for a card, the card
+// company's CNPJ, flag and authorisation.
+class TPagamento {
+public:
+    virtual ~TPagamento() = default;
+    void Assign(const TPagamento& APagamento) { *this = APagamento; }
+
+    int indPag = 0;
+    QString tPag;
+    double vPag = 0;
+    QString CNPJ, tBand, cAut;
+};
+
 // ---- unit uInfoNFe
 struct TInfoNFe {
     QString infAdFisco, infCpl, xCampo, xTexto, nProc;
@@ -264,6 +278,7 @@ private:
 
 class TListaProdutosServicos : public TListaObjetos<TProdutosServicos> {};
 class TListaCobrancas : public TListaObjetos<TCobranca> {};
+class TListaPagamentos : public TListaObjetos<TPagamento> {};
 
 // ---- unit NFe: the root
 class TNFe {
@@ -283,6 +298,7 @@ public:
     QString CaminhoNFe;  // output folder
     QString NomeArq;     // file name, set by the writer
     TListaCobrancas ListaCobranca;
+    TListaPagamentos ListaPagamento;
 
     // The 43 digits of the access key without its check digit. Assigning any value rebuilds
     // it from the identification: cUF, AAMM, the issuer's CNPJ (digits), modf, serie, nNF,

@@ -1,6 +1,7 @@
 #include "fiscal/txt/NFeRegistros.h"
 
 #include "fiscal/txt/NFe.h"
+#include "nfe/model/Auxiliar.h"
 #include "platform/Formats.h"
 #include "platform/Money.h"
 
@@ -45,10 +46,12 @@ TRegistro& TRegistro::N0(double v) { return campo(NumeroTXT(v, 0)); }
 TRegistro& TRegistro::N2Positivo(double v) { return v > 0 ? N2(v) : vazio(); }
 TRegistro& TRegistro::N2NaoZero(double v) { return v != 0 ? N2(v) : vazio(); }
 TRegistro& TRegistro::D(const QString& data) { return campo(dataDoTexto(data).toString(QStringLiteral("yyyy-MM-dd"))); }
-TRegistro& TRegistro::DH(const QString& data)
+TRegistro& TRegistro::DH(const QString& data, const QString& uf)
 {
-    // The model's dates carry no time of day; the offset is the one the layout's files use.
-    return campo(dataDoTexto(data).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00-03:00"));
+    // The model's dates carry no time of day: midnight, with the offset in force then in the
+    // issuer's state by the time-zone setting (the one the XML writer follows).
+    const QDate dia = dataDoTexto(data);
+    return campo(dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00") + FusoHorarioUF(uf, TDateTime(dia)));
 }
 TRegistro& TRegistro::Bruto(const QString& v)
 {
@@ -72,7 +75,8 @@ void registroB(TNFe& n, QStringList& l)
     TRegistro r(QStringLiteral("B"));
     r.Z(id.cUF(), 2).Z(id.cNF, 8).T(id.natOp, 60).Z(id.indPag, 1).T(id.modf, 2);
     r.T(inteiro(id.serie), 3).T(inteiro(id.nNF), 9);
-    r.DH(id.dEmi).DH(id.dSaiEnt);
+    const QString uf = CodigoParaUF(id.cUF().trimmed().toInt());
+    r.DH(id.dEmi, uf).DH(id.dSaiEnt, uf);
     r.Z(id.tpNF, 1).Z(id.idDest, 1).T(id.cMunFG, 9).T(id.tpImp, 1).T(id.tpEmis, 1).T(id.cDV, 1).T(id.tpAmb, 1);
     r.T(id.finNFe, 1).ZR(id.indFinal, 1).ZR(id.indPres, 1).T(id.procEmi, 1).T(id.verProc, 20).vazio().vazio();
     l << r.texto();
@@ -231,7 +235,7 @@ void registrosIPI(const TIPI& i, QStringList& l)
     l << TRegistro(QStringLiteral("O")).R(i.clEnq, 5).R(i.CNPJProd, 14).R(i.cSelo, 60).R(i.qSelo, 12).R(i.cEnq, 3).texto();
     const QString cst = i.CST.trimmed();
     if (umDe(cst, {"00", "49", "50", "99"})) {
-        l << TRegistro(QStringLiteral("O07")).T(i.CST, 2).texto();
+        l << TRegistro(QStringLiteral("O07")).T(i.CST, 2).N2(i.vIPI).texto();
         if (i.pIPI != 0) l << TRegistro(QStringLiteral("O10")).N2(i.vBC).N2(i.pIPI).texto();
         else l << TRegistro(QStringLiteral("O11")).N2(i.qUnid).N2(i.vUnid).N2(i.vIPI).texto();
     } else if (umDe(cst, {"01", "02", "03", "04", "51", "52", "53", "54", "55"})) {
@@ -369,6 +373,22 @@ void registrosY(const TListaCobrancas& c, QStringList& l)
     }
 }
 
+// ---------------------------------------------------------------- YA
+void registrosYA(const TListaPagamentos& p, QStringList& l)
+{
+    for (int i = 0; i < p.Count(); ++i) {
+        const TPagamento& g = p[i];
+        // The card slot stays empty; the card's data, when there are none, are empty fields.
+        TRegistro r(QStringLiteral("YA"));
+        r.Z(QString::number(g.indPag), 1).Z(g.tPag, 2).N2(g.vPag).vazio();
+        const QString cnpj = Limpo(g.CNPJ).trimmed();
+        cnpj.isEmpty() ? r.vazio() : r.Z(cnpj, 14);
+        g.tBand.trimmed().isEmpty() ? r.vazio() : r.Z(g.tBand.trimmed(), 2);
+        g.cAut.trimmed().isEmpty() ? r.vazio() : r.T(g.cAut.trimmed(), 20);
+        l << r.texto();
+    }
+}
+
 // ---------------------------------------------------------------- Z, ZA
 void registrosZ(const TInfoNFe& i, QStringList& l)
 {
@@ -398,6 +418,7 @@ void GerarRegistros(TNFe& nfe, QStringList& l)
     registrosW(nfe.TotalNFe, l);
     registrosX(nfe.Transportadora, l);
     registrosY(nfe.ListaCobranca, l);
+    registrosYA(nfe.ListaPagamento, l);
     registrosZ(nfe.InfoNFe, l);
     registroZA(nfe, l);
 }

@@ -6,7 +6,7 @@
 //   Z(n)  right-aligned, zero fill                 ZR(n) left-aligned, zero fill
 //   cl    digits only first (RemoverAcentos with deletion)
 //   N2, N4, N0  the number with 2, 4 or 0 decimals and a point
-//   D     "YYYY-MM-DD" of a date text; DH its date with "T00:00:00-03:00"
+//   D     "YYYY-MM-DD" of a date text; DH its date at "T00:00:00" with the state's offset then
 #pragma once
 
 #include <QString>
@@ -47,7 +47,7 @@ public:
     TRegistro& N2Positivo(double v);    // N2 when > 0, else empty
     TRegistro& N2NaoZero(double v);     // N2 when != 0, else empty
     TRegistro& D(const QString& data);
-    TRegistro& DH(const QString& data);
+    TRegistro& DH(const QString& data, const QString& uf);
     // The stored text, without the characters that would add or split a field or a line.
     TRegistro& Bruto(const QString& v);
     const QString& texto() const { return linha_; }

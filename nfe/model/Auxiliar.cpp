@@ -280,7 +280,11 @@ bool ValidarChave(const QString& chave)
     int digito = 0;
     if (!CalcularDigitoChave(digito, d.left(43)) || digito != d.at(43).unicode() - u'0')
         return false;
-    return ValidarCodigoUF(d.left(2).toInt()) && ValidarAnoMesChave(d.mid(2, 4)) && ValidarCNPJDFe(d.mid(6, 14));
+    // The issuer's field holds a CNPJ, or a CPF (producers) as three zeros and its eleven digits.
+    const QString emitente = d.mid(6, 14);
+    const bool emitenteValido =
+        ValidarCNPJDFe(emitente) || (emitente.startsWith(QLatin1String("000")) && ValidarCPFDFe(emitente.mid(3)));
+    return ValidarCodigoUF(d.left(2).toInt()) && ValidarAnoMesChave(d.mid(2, 4)) && emitenteValido;
 }
 
 bool ValidarAnoMesChave(const QString& anoMes)
@@ -392,7 +396,7 @@ QString FusoHorarioUF(const QString& UF, TDateTime data)
     const TTimeZoneConf& conf = TimeZoneConf();
     switch (conf.ModoDeteccao()) {
     case tzSistema:
-        return FusoHorarioSistema();
+        return FusoHorarioSistema(data);
     case tzManual:
         return conf.TimeZoneStr();
     case tzPCN:
@@ -428,17 +432,44 @@ bool HorarioDeVeraoUF(const QString& UF, TDateTime data)
     return data >= TDateTime(inicio) && data <= TDateTime(fim);
 }
 
-QString FusoHorarioSistema()
+namespace Auxiliar_detail {
+
+QString textoDoFuso(long segundos)
 {
-    const std::time_t agora = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&agora, &local);
-    const long segundos = local.tm_gmtoff;
     const long minutos = (segundos < 0 ? -segundos : segundos) / 60;
     return QStringLiteral("%1%2:%3")
         .arg(segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         .arg(minutos / 60, 2, 10, QLatin1Char('0'))
         .arg(minutos % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace Auxiliar_detail
+
+QString FusoHorarioSistema()
+{
+    const std::time_t agora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&agora, &local);
+    return Auxiliar_detail::textoDoFuso(local.tm_gmtoff);
+}
+
+QString FusoHorarioSistema(TDateTime data)
+{
+    // The system zone's rules for that local date and time: summer time where and when it
+    // was in force, whatever the offset is today.
+    const QDateTime momento = data.toQDateTime();
+    std::tm local{};
+    local.tm_year = momento.date().year() - 1900;
+    local.tm_mon = momento.date().month() - 1;
+    local.tm_mday = momento.date().day();
+    local.tm_hour = momento.time().hour();
+    local.tm_min = momento.time().minute();
+    local.tm_sec = momento.time().second();
+    local.tm_isdst = -1;
+    tzset();
+    if (std::mktime(&local) == std::time_t(-1))
+        return FusoHorarioSistema();
+    return Auxiliar_detail::textoDoFuso(local.tm_gmtoff);
 }
 
 // ==== Text

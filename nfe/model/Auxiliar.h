@@ -103,6 +103,9 @@ QString FusoHorarioUF(const QString& UF, TDateTime data);
 bool HorarioDeVeraoUF(const QString& UF, TDateTime data);
 // The operating system's current offset from UTC, as "+hh:mm" or "-hh:mm".
 QString FusoHorarioSistema();
+// The system zone's offset in force at that local date and time (a summer date of a year
+// that had summer time gets the summer offset).
+QString FusoHorarioSistema(TDateTime data);
 
 // ==== Text
 

@@ -91,7 +91,10 @@ NFE_COLECAO(TNFrefCollection, TNFrefCollectionItem);
     F(TfisDestinoOperacao, idDest) F(int, cMunFG) F(TNFrefCollection, NFref) F(TfisTipoImpressao, tpImp)             \
     F(TfisTipoEmissao, tpEmis) F(int, cDV) F(TfisTipoAmbiente, tpAmb) F(TfisFinalidadeNFe, finNFe)                   \
     F(TfisConsumidorFinal, indFinal) F(TfisPresencaComprador, indPres) F(TfisProcessoEmissao, procEmi)               \
-    F(QString, verProc) F(TDateTime, dhCont) F(QString, xJust)
+    F(QString, verProc) F(TDateTime, dhCont) F(QString, xJust)                                                         \
+    /* The UTC offsets that came with dhEmi, dhSaiEnt and dhCont when the note was read ("-02:00"), written   */     \
+    /* back with those moments; empty: the offset of the time-zone setting.                                   */     \
+    F(QString, FusoEmi) F(QString, FusoSaiEnt) F(QString, FusoCont)
 NFE_GRUPO(TIde, NFE_TIde);
 
 // ==== Parties and places

@@ -1,6 +1,8 @@
 // The NF-e XML reader: head, document groups, items, signature and protocol.
 #include "nfe/model/NFeR.h"
 
+#include <QRegularExpression>
+
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/ConversaoNFe.h"
 #include "nfe/model/XmlSeguro.h"
@@ -43,6 +45,15 @@ TDateTime data(TLeitor& l, const char* tag)
 TDateTime dataHora(TLeitor& l, const char* tag)
 {
     return l.rCampo(tcDatHor, QLatin1String(tag)).AsDateTime();
+}
+
+// The UTC offset at the end of a date-time with offset ("2015-01-15T10:00:00-02:00" gives
+// "-02:00"); empty when the text carries none.
+QString fuso(TLeitor& l, const char* tag)
+{
+    static const QRegularExpression comFuso(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d)$"));
+    const QRegularExpressionMatch m = comFuso.match(l.rCampo(tcStr, QLatin1String(tag)).AsString().trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 TDateTime hora(TLeitor& l, const char* tag)
@@ -186,7 +197,9 @@ void TNFeR::LerIde()
     i.nNF = inteiro(l, "nNF");
     if (versao >= 3) {
         i.dEmi = dataHora(l, "dhEmi");
+        i.FusoEmi = fuso(l, "dhEmi");
         i.dSaiEnt = dataHora(l, "dhSaiEnt");
+        i.FusoSaiEnt = fuso(l, "dhSaiEnt");
     } else {
         i.dEmi = data(l, "dEmi");
         i.dSaiEnt = data(l, "dSaiEnt");
@@ -208,6 +221,7 @@ void TNFeR::LerIde()
     i.procEmi = codigo(l, "procEmi", StrToProcessoEmissao);
     i.verProc = texto(l, "verProc");
     i.dhCont = dataHora(l, "dhCont");
+    i.FusoCont = fuso(l, "dhCont");
     i.xJust = texto(l, "xJust");
     LerNFref();
 }
@@ -389,9 +403,11 @@ void TNFeR::LerItens()
         l.Arquivo = QStringLiteral("Item ") + item;
         const qsizetype p = item.indexOf(QLatin1String("nItem=")) + 7;
         const qsizetype q = item.indexOf(FAspas, p);
-        const int numero = inteiroEstrito(q < 0 ? item.mid(p) : item.mid(p, q - p));
+        // The number as written: "05" is item 5 written with a zero in front.
+        const QString numero = q < 0 ? item.mid(p) : item.mid(p, q - p);
+        inteiroEstrito(numero);
         const QString proximo = proximoItem(secao, de);
-        l.rExtrai(1, QStringLiteral("det nItem=") + FAspas + QString::number(numero) + FAspas, QStringLiteral("det"));
+        l.rExtrai(1, QStringLiteral("det nItem=") + FAspas + numero + FAspas, QStringLiteral("det"));
         TDetCollectionItem& d = NFe.Det.Add();
         d.Prod.nItem = NFe.Det.Count();
         LerItem(d);
@@ -1038,6 +1054,7 @@ void TNFeR::LerProtNFe()
     p.verAplic = texto(l, "verAplic");
     p.chNFe = texto(l, "chNFe");
     p.dhRecbto = dataHora(l, "dhRecbto");
+    p.FusoRecbto = fuso(l, "dhRecbto");
     p.nProt = texto(l, "nProt");
     p.digVal = texto(l, "digVal");
     p.cStat = inteiro(l, "cStat");

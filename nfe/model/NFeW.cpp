@@ -82,9 +82,10 @@ bool TNFeW::VersaoMinima(double minimo) const
     return V() + 1e-9 >= minimo;
 }
 
-QString TNFeW::DataHoraComFuso(TDateTime momento) const
+QString TNFeW::DataHoraComFuso(TDateTime momento, const QString& fusoLido) const
 {
-    return FormatarDataHoraXML(momento) + FusoHorarioUF(CodigoParaUF(NFe.Ide.cUF), momento);
+    // A note read keeps the offsets it came with: written again, its text stays the one signed.
+    return FormatarDataHoraXML(momento) + (fusoLido.isEmpty() ? FusoHorarioUF(CodigoParaUF(NFe.Ide.cUF), momento) : fusoLido);
 }
 
 // ==== Frame
@@ -193,7 +194,7 @@ void TNFeW::GerarGrupoProtNFe()
     const TProcNFe& p = NFe.procNFe;
     QString dhRecbto = FormatarDataHoraXML(p.dhRecbto);
     if (VersaoMinima(3.10))
-        dhRecbto += FusoHorarioUF(CodigoParaUF(NFe.Ide.cUF), p.dhRecbto);
+        dhRecbto += p.FusoRecbto.isEmpty() ? FusoHorarioUF(CodigoParaUF(NFe.Ide.cUF), p.dhRecbto) : p.FusoRecbto;
     Gerador.wTexto(QStringLiteral("<protNFe ") + NFe.infNFe.VersaoStr() + QStringLiteral("><infProt>")
                    + NFeW_detail::elemento("tpAmb", TipoAmbienteToStr(p.tpAmb)) + NFeW_detail::elemento("verAplic", p.verAplic)
                    + NFeW_detail::elemento("chNFe", p.chNFe) + NFeW_detail::elemento("dhRecbto", dhRecbto) + NFeW_detail::elemento("nProt", p.nProt)
@@ -224,9 +225,9 @@ void TNFeW::GerarGrupoIde()
     const QString descEmi = QStringLiteral("Data de emissão");
     const QString descSaiEnt = QStringLiteral("Data de saída ou entrada da mercadoria/produto");
     if (VersaoMinima(3.00)) {
-        g.wCampo(tcStr, QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1, DataHoraComFuso(ide.dEmi), descEmi);
+        g.wCampo(tcStr, QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1, DataHoraComFuso(ide.dEmi, ide.FusoEmi), descEmi);
         if (ide.modelo == 55 && ide.dSaiEnt.value() != 0)
-            g.wCampo(tcStr, QStringLiteral("B10"), QStringLiteral("dhSaiEnt"), 25, 25, 0, DataHoraComFuso(ide.dSaiEnt),
+            g.wCampo(tcStr, QStringLiteral("B10"), QStringLiteral("dhSaiEnt"), 25, 25, 0, DataHoraComFuso(ide.dSaiEnt, ide.FusoSaiEnt),
                      descSaiEnt);
     } else {
         g.wCampo(tcDat, QStringLiteral("B09"), QStringLiteral("dEmi"), 10, 10, 1, ide.dEmi, descEmi);
@@ -269,7 +270,7 @@ void TNFeW::GerarGrupoIde()
     if (ide.dhCont.value() > 0 || !ide.xJust.isEmpty()) {
         const QString descCont = QStringLiteral("Data e Hora de entrada em contingencia");
         if (VersaoMinima(3.00))
-            g.wCampo(tcStr, QStringLiteral("B28"), QStringLiteral("dhCont"), 25, 25, 1, DataHoraComFuso(ide.dhCont), descCont);
+            g.wCampo(tcStr, QStringLiteral("B28"), QStringLiteral("dhCont"), 25, 25, 1, DataHoraComFuso(ide.dhCont, ide.FusoCont), descCont);
         else
             g.wCampo(tcStr, QStringLiteral("B28"), QStringLiteral("dhCont"), 19, 19, 1, FormatarDataHoraXML(ide.dhCont),
                      descCont);

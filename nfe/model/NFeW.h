@@ -106,7 +106,7 @@ private:
     double V() const;
     bool VersaoMinima(double minimo) const;
     // A moment as "yyyy-mm-ddThh:nn:ss" and the UTC offset of the issuer's state.
-    QString DataHoraComFuso(TDateTime momento) const;
+    QString DataHoraComFuso(TDateTime momento, const QString& fusoLido = QString()) const;
 
     void GerarGrupoInfNFe();
     void GerarGrupoIde();

@@ -191,8 +191,10 @@ void escreveSubstituicao(EscritorImposto& e, const Substituicao& s, const Money&
     if (!(positivo(vBC) || positivo(p) || positivo(qBCProd) || positivo(vAliqProd) || positivo(v)))
         return;
     const bool porAliquota = positivo(vBC + p);
-    const bool porQuantidade = positivo(qBCProd + vAliqProd);
-    if (porAliquota && porQuantidade)
+    // A value alone (no base, rate or quantity) is written in the quantity form with its
+    // zeros, the one whose fields the layout lets be zero: the value is never dropped.
+    const bool porQuantidade = positivo(qBCProd + vAliqProd) || !porAliquota;
+    if (porAliquota && positivo(qBCProd + vAliqProd))
         e.alerta(s.id, s.grupo, s.descAlerta, NFeW::Texto(s.mensagem));
     if (porAliquota) {
         e.abre(s.grupo, s.id);

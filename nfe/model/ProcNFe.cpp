@@ -13,6 +13,7 @@ namespace ProcNFe_detail {
 
 const QString NaoEncontrado = QStringLiteral("Arquivo não encontrado");
 const QString NenhumValor = QStringLiteral("Nenhum valor informado");
+const QString SemElementoNFe = QStringLiteral("XML da NF-e sem o elemento NFe");
 
 // The text after the first `de` up to the next `ate`; empty when either is missing.
 QString entre(const QString& texto, const QString& de, const QString& ate)
@@ -144,7 +145,7 @@ bool TProcNFe::GerarXML()
                                                                          : CodigoParaUF(chNFe.left(2).toInt());
             QString recebimento = FormatarDataHoraXML(dhRecbto);
             if (Versao.compare(QLatin1String("3.10")) >= 0)
-                recebimento += FusoHorarioUF(UF, dhRecbto);
+                recebimento += FusoRecbto.isEmpty() ? FusoHorarioUF(UF, dhRecbto) : FusoRecbto;
             // The values come from the tax authority's replies: escaped, so that the text
             // stays XML whatever they hold.
             const QString id = nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt;
@@ -165,13 +166,16 @@ bool TProcNFe::GerarXML()
         XML_prot = protocolo;
     }
 
+    // The document must hold its NFe element: without it there is nothing to authorise.
+    const QString elementoNFe = entre(XML_NFe, QStringLiteral("<NFe xmlns"), QStringLiteral("</NFe>"));
+    if (Gerador.ListaDeAlertas.isEmpty() && !XML_NFe.isEmpty() && !XML_prot.isEmpty() && elementoNFe.isEmpty())
+        Gerador.wAlerta(QStringLiteral("XR04"), QStringLiteral("NFE"), QStringLiteral("NFE"), SemElementoNFe);
     if (Gerador.ListaDeAlertas.isEmpty() && !XML_NFe.isEmpty() && !XML_prot.isEmpty()) {
         Gerador.ArquivoFormatoXML.clear();
         Gerador.wGrupo(QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?"), QString(), false);
         Gerador.wGrupo(QStringLiteral("nfeProc versao=\"") + escapa(Versao) + QStringLiteral("\" xmlns=\"") +
                        ProcNFe::NameSpaceNFe + u'"');
-        Gerador.wTexto(QStringLiteral("<NFe xmlns") +
-                       entre(XML_NFe, QStringLiteral("<NFe xmlns"), QStringLiteral("</NFe>")) + QStringLiteral("</NFe>"));
+        Gerador.wTexto(QStringLiteral("<NFe xmlns") + elementoNFe + QStringLiteral("</NFe>"));
         Gerador.wTexto(XML_prot);
         Gerador.wGrupo(QStringLiteral("/nfeProc"));
     }

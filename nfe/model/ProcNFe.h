@@ -30,6 +30,7 @@ inline const QString NameSpaceNFe = QStringLiteral("http://www.portalfiscal.inf.
     F(QString, verAplic)           /* version of the authorising application */                                      \
     F(QString, chNFe)              /* 44-digit access key */                                                         \
     F(TDateTime, dhRecbto)         /* moment of receipt by the tax authority */                                      \
+    F(QString, FusoRecbto)         /* UTC offset read with dhRecbto ("-03:00"); empty: the setting's */              \
     F(QString, nProt)              /* protocol number */                                                             \
     F(QString, digVal)             /* digest value of the authorised document (Base64) */                            \
     F(int, cStat)                                                                                                    \

@@ -633,6 +633,7 @@ bool TRetInutNFe::LerXml()
         cUF = Inteiro(l, QStringLiteral("cUF"));
         ano = Inteiro(l, QStringLiteral("ano"));
         CNPJ = Texto(l, QStringLiteral("CNPJ"));
+        CPF = Texto(l, QStringLiteral("CPF"));
         Modelo = Inteiro(l, QStringLiteral("mod"));
         Serie = Inteiro(l, QStringLiteral("serie"));
         nNFIni = Inteiro(l, QStringLiteral("nNFIni"));
@@ -659,6 +660,7 @@ void TRetInutNFe::CopiarPara(TRetInutNFe& d) const
     d.cUF = cUF;
     d.ano = ano;
     d.CNPJ = CNPJ;
+    d.CPF = CPF;
     d.Modelo = Modelo;
     d.Serie = Serie;
     d.nNFIni = nNFIni;

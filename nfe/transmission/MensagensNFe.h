@@ -216,6 +216,8 @@ public:
     int cUF = 0;
     int ano = 0;
     QString CNPJ;
+    // The issuer's CPF, in the reply of a state that identifies it so (CNPJ then empty).
+    QString CPF;
     int Modelo = 0;
     int Serie = 0;
     int nNFIni = 0;

@@ -64,6 +64,16 @@ QString Versao2(double v) { return QString::number(v, 'f', 2); }
 
 const QRegularExpression LoteValido(QStringLiteral("^[0-9]{1,15}$"));
 
+// The nfeProc of the note from the builder; a builder that could not write it (no NFe element
+// in the note's text) stops the treatment with its alerts instead of leaving the note empty.
+QString NfeProcDaNota(TProcNFe& autorizada, const QString& numID)
+{
+    if (!autorizada.GerarXML() || autorizada.Gerador.ArquivoFormatoXML.isEmpty())
+        throw ZEDArEZoRadavuvir(QStringLiteral("Falha ao montar o XML autorizado do documento ") + numID +
+                                QStringLiteral(":\r\n") + autorizada.Gerador.ListaDeAlertas.join(QStringLiteral("\r\n")));
+    return autorizada.Gerador.ArquivoFormatoXML;
+}
+
 } // namespace ZUZuNFeWebServices_cpp
 using namespace ZUZuNFeWebServices_cpp;
 
@@ -437,6 +447,7 @@ void TNFeServicoLote::AplicarProtocolo(NotaFiscal& nota, const TProtNFeCollectio
     proc.verAplic = p.verAplic;
     proc.chNFe = p.chNFe;
     proc.dhRecbto = p.dhRecbto;
+    proc.FusoRecbto.clear();
     proc.nProt = p.nProt;
     proc.digVal = p.digVal;
     proc.cStat = p.cStat;
@@ -455,8 +466,7 @@ void TNFeServicoLote::AplicarProtocolo(NotaFiscal& nota, const TProtNFeCollectio
         autorizada.XML_prot = p.XMLprotNFe;
         autorizada.Versao = VersaoServico;
         AplicarOpcoes(autorizada.Gerador.Opcoes);
-        autorizada.GerarXML();
-        nota.SetXMLOriginal(autorizada.Gerador.ArquivoFormatoXML);
+        nota.SetXMLOriginal(NfeProcDaNota(autorizada, nota.NumID()));
     }
 
     if (c.Arquivos().Salvar && (!c.Arquivos().SalvarApenasNFeProcessadas || nota.Processada())) {
@@ -477,6 +487,22 @@ NotaFiscal* TNFeServicoLote::NotaDaChave(const QString& chave)
         if (FNotasFiscais.Items(i).NumID() == digitos)
             return &FNotasFiscais.Items(i);
     return nullptr;
+}
+
+QString TNFeServicoLote::NaoConfirmadas(const QList<const NotaFiscal*>& comProtocolo, const QStringList& estranhas) const
+{
+    QString linhas;
+    for (int k = 0; k < FNotasFiscais.Count(); ++k) {
+        const NotaFiscal& n = FNotasFiscais.Items(k);
+        if (!comProtocolo.contains(&n))
+            linhas += QString::number(n.NFe.Ide.nNF) + QStringLiteral("->Sem protocolo no retorno do lote") + QuebraCRLF;
+        else if (!n.Confirmada())
+            linhas += QString::number(n.NFe.Ide.nNF) + QStringLiteral("->") + QString::number(n.cStat()) + QLatin1Char('-') +
+                      n.Msg() + QuebraCRLF;
+    }
+    for (const QString& chave : estranhas)
+        linhas += QStringLiteral("Protocolo de chave fora do lote: ") + chave + QuebraCRLF;
+    return linhas.isEmpty() ? QString() : QStringLiteral("Nota(s) não confirmadas:") + QuebraCRLF + linhas;
 }
 
 // ==== TNFeRecepcao
@@ -632,8 +658,20 @@ bool TNFeRecepcao::TratarResposta()
         p.cStat = r.protNFe.cStat;
         p.xMotivo = r.protNFe.xMotivo;
         p.XMLprotNFe = r.XMLprotNFe;
-        if (NotaFiscal* nota = NotaDaChave(p.chNFe))
+        NotaFiscal* nota = NotaDaChave(p.chNFe);
+        if (nota)
             AplicarProtocolo(*nota, p);
+        // A protocol is only the authorisation of the note of its own key; a note of the batch
+        // that it does not reach stays unauthorised, and the reply's status says only that the
+        // batch was processed.
+        const QString pendentes = NaoConfirmadas(nota ? QList<const NotaFiscal*>{nota} : QList<const NotaFiscal*>{},
+                                                 nota ? QStringList() : QStringList{p.chNFe});
+        if (!nota || FNotasFiscais.Count() > 1)
+            Msg = pendentes.isEmpty() ? Msg : pendentes;
+        if (!nota) {
+            FcStat = r.cStat;
+            return false;
+        }
     }
     return resolvido;
 }
@@ -777,34 +815,38 @@ bool TNFeRetRecepcao::TratarResposta()
 
 bool TNFeRetRecepcao::TratarRespostaFinal()
 {
+    // Each protocol goes to the note of its key; a protocol of a key outside the batch
+    // authorises nothing and gives the service neither its key nor its status.
     const TProtNFeCollection& protocolos = FNFeRetorno->ProtNFe;
-    if (protocolos.Count() > 0) {
-        Msg = protocolos.Items(0).xMotivo;
+    QList<const NotaFiscal*> comProtocolo;
+    QStringList estranhas;
+    int primeiro = -1;
+    for (int i = 0; i < protocolos.Count(); ++i) {
+        NotaFiscal* nota = NotaDaChave(protocolos.Items(i).chNFe);
+        if (!nota) {
+            estranhas << protocolos.Items(i).chNFe;
+            continue;
+        }
+        AplicarProtocolo(*nota, protocolos.Items(i));
+        comProtocolo << nota;
+        if (primeiro < 0)
+            primeiro = i;
+    }
+    if (primeiro >= 0) {
+        Msg = protocolos.Items(primeiro).xMotivo;
         FxMotivo = Msg;
     }
-    for (int i = 0; i < protocolos.Count(); ++i)
-        if (NotaFiscal* nota = NotaDaChave(protocolos.Items(i).chNFe))
-            AplicarProtocolo(*nota, protocolos.Items(i));
 
-    bool algumaConfirmada = false, todasConfirmadas = true;
-    for (int k = 0; k < FNotasFiscais.Count(); ++k) {
-        const bool c = FNotasFiscais.Items(k).Confirmada();
-        algumaConfirmada = algumaConfirmada || c;
-        todasConfirmadas = todasConfirmadas && c;
-    }
-    if (!todasConfirmadas) {
-        Msg = QStringLiteral("Nota(s) não confirmadas:") + QuebraCRLF;
-        for (int k = 0; k < FNotasFiscais.Count(); ++k) {
-            const NotaFiscal& n = FNotasFiscais.Items(k);
-            if (!n.Confirmada())
-                Msg += QString::number(n.NFe.Ide.nNF) + QStringLiteral("->") + QString::number(n.cStat()) +
-                       QLatin1Char('-') + n.Msg() + QuebraCRLF;
-        }
-    }
-    if (protocolos.Count() > 0) {
-        ChaveNFe = protocolos.Items(0).chNFe;
-        Protocolo = protocolos.Items(0).nProt;
-        FcStat = protocolos.Items(0).cStat;
+    bool algumaConfirmada = false;
+    for (const NotaFiscal* n : comProtocolo)
+        algumaConfirmada = algumaConfirmada || n->Confirmada();
+    const QString pendentes = NaoConfirmadas(comProtocolo, estranhas);
+    if (!pendentes.isEmpty())
+        Msg = pendentes;
+    if (primeiro >= 0) {
+        ChaveNFe = protocolos.Items(primeiro).chNFe;
+        Protocolo = protocolos.Items(primeiro).nProt;
+        FcStat = protocolos.Items(primeiro).cStat;
     }
     return algumaConfirmada;
 }
@@ -1101,6 +1143,7 @@ bool TNFeConsulta::TratarResposta()
             proc.verAplic = FverAplic;
             proc.chNFe = r.chNfe;
             proc.dhRecbto = FDhRecbto;
+            proc.FusoRecbto.clear();
             proc.nProt = FProtocolo;
             proc.digVal = p.digVal;
             proc.xMotivo = FXMotivo;
@@ -1113,8 +1156,7 @@ bool TNFeConsulta::TratarResposta()
                 autorizada.XML_prot = r.XMLprotNFe;
                 autorizada.Versao = p.Versao.isEmpty() ? VersaoServico : p.Versao;
                 AplicarOpcoes(autorizada.Gerador.Opcoes);
-                autorizada.GerarXML();
-                nota.SetXMLOriginal(autorizada.Gerador.ArquivoFormatoXML);
+                nota.SetXMLOriginal(NfeProcDaNota(autorizada, nota.NumID()));
             }
         }
         if (RetWS.contains(QStringLiteral("<procEventoNFe"))) {
@@ -1232,8 +1274,11 @@ void TNFeInutilizacao::DefinirDadosMsg()
     m.nNFFin = NumeroFinal;
     m.xJust = FJustificativa;
     m.Versao = VersaoServico;
-    // Alerts do not stop the request: what was written is sent.
-    m.GerarXML();
+    // A request with alerts would be refused by the authority or void the wrong range: it is
+    // not sent.
+    if (!m.GerarXML())
+        GerarException(QStringLiteral("Falha na validação dos dados da inutilização:") + QuebraCRLF +
+                       m.Gerador.ListaDeAlertas.join(QuebraCRLF));
     // No XML declaration: the message travels inside the SOAP body.
     AssinarMensagem(m.Gerador.ArquivoFormatoXML, QStringLiteral("inutNFe"), QStringLiteral("infInut"),
                     QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
@@ -1430,7 +1475,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
     }
     lote.Versao = VersaoServico;
     AplicarOpcoes(lote.Gerador.Opcoes);
-    lote.GerarXML();
+    const bool semAlertas = lote.GerarXML();
 
     const QString xml = lote.Gerador.ArquivoFormatoXML;
     const qsizetype inicio = xml.indexOf(QStringLiteral("<evento "));
@@ -1458,10 +1503,24 @@ void TNFeEnvEvento::DefinirDadosMsg()
     } else
         DadosMsg = cabecalho + assinados + QStringLiteral("</envEvento>");
 
-    // A batch breaking its schema is still sent; the reason stays in Msg until the reply.
+    // A batch with alerts or breaking its schema is not sent: the authority would refuse it.
+    // A schema that cannot itself be loaded (the published EPEC one names a file the package
+    // lacks) checks nothing: the batch then stands on its writer's alerts, and the reason
+    // stays in Msg until the reply.
     QString erro;
-    if (!FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, VersaoServico.toDouble()), erro))
+    bool valido = FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, VersaoServico.toDouble()), erro);
+    if (!valido && erro.contains(QStringLiteral("Schema inválido: "))) {
         Msg = erro;
+        valido = true;
+    }
+    if (!semAlertas || !valido) {
+        QString motivo = QStringLiteral("Falha na validação dos dados do lote de eventos: ") + QString::number(idLote);
+        if (!lote.Gerador.ListaDeAlertas.isEmpty())
+            motivo += QuebraCRLF + lote.Gerador.ListaDeAlertas.join(QuebraCRLF);
+        if (!valido && (lote.Gerador.ListaDeAlertas.isEmpty() || FPConfiguracoesNFe.Geral().ExibirErroSchema))
+            motivo += QuebraCRLF + erro;
+        GerarException(motivo);
+    }
 
     for (int k = 0; k < FEvento.Evento.Count() && k < lote.Evento.Count(); ++k)
         FEvento.Evento.Items(k).InfEvento.id = lote.Evento.Items(k).InfEvento.id;

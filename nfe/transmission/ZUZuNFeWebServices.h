@@ -141,6 +141,10 @@ protected:
     void AplicarProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& p);
     // The first note whose access key is the key's digits.
     NotaFiscal* NotaDaChave(const QString& chave);
+    // The notes of the batch that this reply does not authorise, one line each: those the reply
+    // brought no protocol for and those whose protocol is not final; then the keys of the
+    // protocols that belong to no note of the batch. Empty when every note is authorised.
+    QString NaoConfirmadas(const QList<const NotaFiscal*>& comProtocolo, const QStringList& estranhas) const;
 
     TNotasFiscais& FNotasFiscais;
     TfisVersaoDF FVersaoDF = ve400;

@@ -200,7 +200,7 @@ void TZUZuSAT::IniciaComando()
     SetAguardandoResposta(true);
 }
 
-QString TZUZuSAT::FinalizaComando(const QString& AResult)
+QString TZUZuSAT::FinalizaComando(const QString& AResult, bool conferirSessao)
 {
     // The library's reply arrives read in the 8-bit page; under 65001 its bytes are UTF-8.
     FRespostaComando = FConfig.PaginaDeCodigo == 65001 ? QString::fromUtf8(QStringToCp1252(AResult)) : AResult;
@@ -216,7 +216,7 @@ QString TZUZuSAT::FinalizaComando(const QString& AResult)
     const int S = FnumeroSessao;
     const int V = fsSessaoAVerificar;
     // A frame closed after a failure carries no reply: nothing to match.
-    if (FRespostaComando.isEmpty()) {
+    if (FRespostaComando.isEmpty() || !conferirSessao) {
     } else if (R == S) {
         if (FResposta.codigoDeRetorno() == 11003 && V > 0 && fsErrosSessaoCount > 0) {
             fsErrosSessaoCount = 0;
@@ -229,7 +229,12 @@ QString TZUZuSAT::FinalizaComando(const QString& AResult)
         const int K = V > 0 ? V : S;
         const QString erro = QStringLiteral("ERRO: Sessao retornada pelo SAT [%1], diferente da enviada [%2].").arg(R).arg(S);
         DoLog(QStringLiteral("   ") + erro);
-        if (ValidarNumeroSessaoResposta) {
+        // Another session's reply is never this command's: without the recovery it is refused.
+        if (!ValidarNumeroSessaoResposta) {
+            fsErrosSessaoCount = 0;
+            throw EZUZuSATErro(erro);
+        }
+        {
             ++fsErrosSessaoCount;
             if (fsErrosSessaoCount > NumeroTentativasValidarSessao) {
                 fsErrosSessaoCount = 0;

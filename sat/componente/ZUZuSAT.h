@@ -111,7 +111,9 @@ public:
 
     // ---- the command frame
     void IniciaComando();
-    QString FinalizaComando(const QString& AResult);
+    // `conferirSessao` false for an exchange whose reply is no device reply (the integrator's
+    // payment-validator XML, matched by its own identifier): no session rule applies to it.
+    QString FinalizaComando(const QString& AResult, bool conferirSessao = true);
     void DoLog(const QString& AString);
     // The running command and its arguments, for the log (the integrator model names its own).
     void SetComandoLog(const QString& v) { fsComandoLog = v; }

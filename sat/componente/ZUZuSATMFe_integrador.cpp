@@ -214,7 +214,7 @@ R* TZUZuSATMFe_integrador_XML::NoQuadro(const QString& operacao, F&& trocar)
         }
         throw;
     }
-    FSAT->FinalizaComando(Cp1252ToQString(r->XML()));
+    FSAT->FinalizaComando(Cp1252ToQString(r->XML()), false);
     return r.release();
 }
 

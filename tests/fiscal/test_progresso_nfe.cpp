@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "data/ConexaoRemota.h"
@@ -227,6 +228,39 @@ TEST_F(ProgressoNFe, TheConfigurationTakesTheSettingsAndMakesTheFolders)
     Executa(P::obArquivoTxt);
     EXPECT_EQ(janela->ZUZuNFe().Configuracoes().WebServices().Ambiente, taHomologacao);
     EXPECT_FALSE(janela->ZUZuNFe().Configuracoes().Arquivos().Salvar);
+}
+
+TEST_F(ProgressoNFe, AnNFCeOfLayout400CarriesTheQrCodeOfVersion200)
+{
+    Executa(P::obArquivoTxt);
+    REVAzAZa& z = janela->ZUZuNFe();
+    z.Configuracoes().Geral().SetIdCSC(QStringLiteral("1"));
+    z.Configuracoes().Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123"));
+    const QString url = QStringLiteral("https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml");
+    const QString digest = QStringLiteral("2jmj7l5rSw0yVb/vlWAYkK/YBwk=");
+    const QString digestHexa = QString::fromLatin1(digest.toLatin1().toHex().toUpper());
+    const TDateTime emissao(QDateTime(QDate(2026, 12, 17), QTime(10, 30, 0)));
+    struct Caso {
+        const char* nome;
+        QChar tpEmis;
+        double versao;
+        QString formato;  // after the address; %1 the key
+    } casos[] = {
+        {"online", QLatin1Char('1'), 4.00, QStringLiteral("?p=%1|2|1|1|[0-9A-F]{40}")},
+        {"offline contingency", QLatin1Char('9'), 4.00,
+         QStringLiteral("?p=%1|2|1|17|15.50|") + digestHexa + QStringLiteral("|1|[0-9A-F]{40}")},
+        // The older layout keeps the computation of its time.
+        {"layout 3.10", QLatin1Char('1'), 3.10, QStringLiteral("?chNFe=%1&nVersao=100&tpAmb=1&.*&cHashQRCode=[0-9A-F]{40}")},
+    };
+    for (const Caso& c : casos) {
+        const QString chave = QStringLiteral("3126121122233300018165001000000123") + c.tpEmis + QStringLiteral("123456780");
+        const QString qr = z.GetURLQRCode(31, taProducao, chave, QString(), emissao, Money::parse(QStringLiteral("15.50")),
+                                          Money(), digest, c.versao);
+        const QRegularExpression esperado(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(url) + QString(c.formato).arg(chave).replace(QLatin1Char('?'), QStringLiteral("\\?"))
+                                                  .replace(QLatin1Char('|'), QStringLiteral("\\|"))));
+        EXPECT_TRUE(esperado.match(qr).hasMatch()) << c.nome << ": " << qr.toStdString();
+    }
 }
 
 TEST_F(ProgressoNFe, GivingUpTheCertificateEndsSilently)

@@ -196,6 +196,53 @@ TEST_F(Declaracoes, EveryItemIsSelectedForTheNFeEvenWithoutDifalUnitOrCFOPRow)
     EXPECT_EQ(texto(ds, "CFOP_Item"), "");
 }
 
+TEST_F(Declaracoes, AnItemWithTwoDifalRowsIsSelectedOnce)
+{
+    produto(1);
+    cupom(8, 1);
+    itemCupom(8, 1, 1, 1, "1", "10");
+    itemCupom(8, 1, 2, 1, "1", "10");
+    for (int id : {1, 2})
+        exec("insert into CUPOMITEM_DIFAL (ID, IDCUPOMITEM, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ALIQUOTA_FCP) values (?, 1, 8, 1, 1, ?)",
+             {id, id});
+    nota(5, 1);
+    itemNota(5, 1, 1, "1", "10");
+    itemNota(5, 2, 1, "1", "10");
+    for (int id : {1, 2})
+        exec("insert into NOTAFISCAL_ITEM_DIFAL (ID, IDNOTAITEM, IDNOTA, ID_PRODUTO, ALIQUOTA_FCP) values (?, 1, 5, 1, ?)", {id, id});
+    struct Caso {
+        const char* tabela;
+        SqlFragment onde;
+    } casos[] = {{"CUPOMITEM", SqlFragment(" and I.IDCUPOM = ? and I.ID_EMPRESA = ?", {8, 1})},
+                 {"NOTAFISCAL_ITEM", SqlFragment(" and I.ID_NOTAFISCAL = ?", {5})}};
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(c.tabela, c.onde)) << dialogs->texts().join('|').toStdString();
+        TClientDataSet& ds = *DMClient->sdsItem_Produto_NFe;
+        QStringList itens;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            itens << texto(ds, "Sequencia") + ":" + texto(ds, "ALIQUOTA_FCP");
+        // The last DIFAL row written is the item's.
+        EXPECT_EQ(itens, QStringList({"1:2.00", "2:"})) << c.tabela;
+    }
+}
+
+TEST_F(Declaracoes, TheRecipientIsTheClientOfTheCurrentCompany)
+{
+    // The same client number in two companies.
+    cliente(40, "OUTRA", "OUTRA LTDA", kMunicipio, "SP", "");
+    exec("update CLIENTE set ID_EMPRESA = 2 where ID = 40");
+    cliente(40, "CLI", "CLI LTDA", kMunicipio, "SP", "");
+    TClientDataSet& ds = *DMClient->sdsClienteFornecedor_Dest_NFe;
+    for (const auto& [empresa, razao] : {std::pair{1, "CLI LTDA"}, std::pair{2, "OUTRA LTDA"}}) {
+        DMClient->idEmpresa_DM = empresa;
+        ASSERT_TRUE(DMClient->Selecionar_ClienteFonrecedor_Dest_NFe("CLIENTE", SqlFragment(" and D.ID = ?", {40})))
+            << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(ds.RecordCount(), 1) << empresa;
+        EXPECT_EQ(texto(ds, "RazaoSocial"), razao) << empresa;
+    }
+    DMClient->idEmpresa_DM = 1;
+}
+
 TEST_F(Declaracoes, TheRecipientComesFromTheNamedTable)
 {
     cliente(40, "CLI", "CLI LTDA", kMunicipio, "SP", "", "12345");

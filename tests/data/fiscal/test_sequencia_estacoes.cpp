@@ -5,8 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -38,17 +40,17 @@ protected:
         DMClient->idEmpresa_DM = 1;
     }
 
-    // A station on a connection and thread of its own: takes `vezes` numbers of series "1",
-    // starting when `largada` is set.
+    // A station on a connection and thread of its own: takes `vezes` numbers of the series
+    // ("1" unless given), starting when `largada` is set.
     struct Estacao {
         std::thread thread;
         std::vector<qint64> numeros;
         QString erro;
     };
-    void estacao(Estacao& e, int vezes, std::shared_future<void> largada)
+    void estacao(Estacao& e, int vezes, std::shared_future<void> largada, const QString& serie = QStringLiteral("1"))
     {
         const QString location = db->location(), user = db->user(), password = db->password();
-        e.thread = std::thread([&e, vezes, largada, location, user, password] {
+        e.thread = std::thread([&e, vezes, largada, location, user, password, serie] {
             const QString nome = "estacao_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
             {
                 QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
@@ -57,7 +59,7 @@ protected:
                 } else {
                     largada.wait();
                     try {
-                        for (int i = 0; i < vezes; ++i) e.numeros.push_back(SequenciaNFe::TomaProximoComRepeticao(c, 1, "1"));
+                        for (int i = 0; i < vezes; ++i) e.numeros.push_back(SequenciaNFe::TomaProximoComRepeticao(c, 1, serie, 1000));
                     } catch (const EKorva& x) {
                         e.erro = x.message();
                     }
@@ -99,6 +101,40 @@ TEST_P(SequenciaEstacoes, TwoStationsNeverTakeOneNumber)
     EXPECT_EQ(q.value(0).toInt(), 2 * kVezes + 1);
     EXPECT_EQ(q.value(1).toInt(), 2 * kVezes + 1);
     EXPECT_EQ(DMClient2->NFe_Proximo_Numero_Sequencia("1"), 101 + 2 * kVezes);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_P(SequenciaEstacoes, OneSeriesSpeltTwoWaysIsOneLock)
+{
+    // The lock row of each spelling, and what both stations take.
+    EXPECT_EQ(SequenciaNFe::SerieDoBloqueio(" 001 "), QStringLiteral("1"));
+    EXPECT_EQ(SequenciaNFe::SerieDoBloqueio("1"), QStringLiteral("1"));
+    EXPECT_EQ(SequenciaNFe::SerieDoBloqueio("A1"), QStringLiteral("A1"));
+    if (GetParam() != TestDatabase::Where::Server)
+        GTEST_SKIP() << "the many takes run on the test server only";
+
+    constexpr int kVezes = 500;
+    std::promise<void> largada;
+    std::shared_future<void> sinal = largada.get_future().share();
+    Estacao a, b;
+    estacao(a, kVezes, sinal, QStringLiteral("001"));
+    estacao(b, kVezes, sinal, QStringLiteral("1"));
+    largada.set_value();
+    a.thread.join();
+    b.thread.join();
+    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
+    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+
+    std::vector<qint64> todos(a.numeros);
+    todos.insert(todos.end(), b.numeros.begin(), b.numeros.end());
+    std::sort(todos.begin(), todos.end());
+    std::vector<qint64> esperados(2 * kVezes);
+    std::iota(esperados.begin(), esperados.end(), qint64(101));
+    EXPECT_EQ(todos, esperados) << "a number taken twice or left out";
+    QSqlQuery q(DMServer->Conexao());
+    ASSERT_TRUE(q.exec("select count(*) from SEQUENCIAL_NFE_SERIE where ID_EMPRESA = 1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 

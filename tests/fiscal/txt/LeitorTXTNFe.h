@@ -104,7 +104,8 @@ inline const QMap<QString, QStringList>& Layout()
         t["N10g"] = L({"R1", "Z3", "N2", "N2"});
         t["N10h"] = L({"R1", "Z3", "Z1"}) + rep("N2", 4) + st + rep("N2", 2);
         t["O"] = L({"R5", "R14", "R60", "R12", "R3"});
-        t["O07"] = t["O08"] = L({"T2"});
+        t["O07"] = L({"T2", "N2"});
+        t["O08"] = L({"T2"});
         t["O10"] = rep("N2", 2);
         t["O11"] = rep("N2", 3);
         t["P"] = rep("N2", 4);
@@ -134,6 +135,7 @@ inline const QMap<QString, QStringList>& Layout()
         t["X26"] = L({"T15", "T60", "T60", "T60", "N0", "N0", "T60"});
         t["Y02"] = L({"T60", "N2", "N2", "N2"});
         t["Y07"] = L({"T60", "D", "N2"});
+        t["YA"] = L({"Z1", "Z2", "N2", "E", "Z14?", "Z2?", "T20?"});
         t["Z"] = L({"T2000", "T5000"});
         t["Z04"] = L({"T20", "T60"});
         t["Z10"] = L({"T60", "T1"});
@@ -289,6 +291,7 @@ inline Resultado Le(const QByteArray& bytes)
     if (opcional("X18")) exige("X26");
     exige("Y");
     while (umDe({"Y02", "Y07"})) {}
+    while (opcional("YA")) {}
     exige("Z");
     umDe({"Z04", "Z10"});
     const bool exterior = e05 < R.size() && R[e05].codigo == QLatin1String("E05") && R[e05].campos.value(6) == QLatin1String("EX");

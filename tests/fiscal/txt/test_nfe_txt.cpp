@@ -4,13 +4,16 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "fiscal/txt/NFe.h"
+#include "nfe/model/Auxiliar.h"
 #include "platform/Cp1252.h"
 #include "platform/Formats.h"
 #include "tests/fiscal/txt/LeitorTXTNFe.h"
+#include "tests/support/FusoDoSistema.h"
 
 using namespace NFe;
 
@@ -198,6 +201,7 @@ TEST(NFeTXTLista, AddStoresCopiesAndTheListOwnsWhatItHolds)
 
 TEST(NFeTXTGerar, ABaseNotePassesTheReaderWithItsKey)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
     TNFe n;
     preenche(n);
     const QStringList l = n.GerarLinhas();
@@ -227,6 +231,38 @@ TEST(NFeTXTGerar, ABaseNotePassesTheReaderWithItsKey)
     EXPECT_EQ(r.primeiro("E03").campos[0], QStringLiteral("12345678909"));
     EXPECT_EQ(r.primeiro("Y07").campos[0], QStringLiteral("1").leftJustified(60));
     EXPECT_EQ(r.primeiro("Y07").campos[1], QStringLiteral("2026-11-26"));
+}
+
+TEST(NFeTXTGerar, TheDateTimesCarryTheOffsetInForceOnTheirDate)
+{
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    TTimeZoneConf antes;
+    antes.Assign(TimeZoneConf());
+    const struct {
+        TTimeZoneModoDeteccao modo;
+        const char* uf;
+        const char* emissao;
+        const char* saida;
+        const char* dhEmi;
+        const char* dhSaiEnt;
+    } casos[] = {
+        // The system's zone: a summer date of 2015 and a winter one.
+        {tzSistema, "sp", "15/01/2015", "20/07/2015", "2015-01-15T00:00:00-02:00", "2015-07-20T00:00:00-03:00"},
+        // The state's zone.
+        {tzPCN, "am", "15/01/2015", "15/01/2015", "2015-01-15T00:00:00-04:00", "2015-01-15T00:00:00-04:00"},
+    };
+    for (const auto& c : casos) {
+        TimeZoneConf().SetModoDeteccao(c.modo);
+        TNFe n;
+        preenche(n);
+        n.IDNFe.setcUF(QString::fromLatin1(c.uf));
+        n.IDNFe.dEmi = QString::fromLatin1(c.emissao);
+        n.IDNFe.dSaiEnt = QString::fromLatin1(c.saida);
+        const leitor_txt::Resultado r = leitor_txt::Le(arquivo(n.GerarLinhas()));
+        EXPECT_EQ(r.primeiro("B").campos[7], QString::fromLatin1(c.dhEmi)) << c.uf;
+        EXPECT_EQ(r.primeiro("B").campos[8], QString::fromLatin1(c.dhSaiEnt)) << c.uf;
+    }
+    TimeZoneConf().Assign(antes);
 }
 
 TEST(NFeTXTGerar, RecordVariantsFollowTheirConditions)
@@ -284,7 +320,7 @@ TEST(NFeTXTGerar, RecordVariantsFollowTheirConditions)
     EXPECT_EQ(linha(l, "S05"), QStringLiteral("S05|99|1.20|"));
     EXPECT_EQ(linha(l, "S09"), QStringLiteral("S09|0.00|0.00|"));
     EXPECT_EQ(linha(l, "T"), QStringLiteral("T|0.50|"));
-    EXPECT_EQ(linha(l, "O07"), QStringLiteral("O07|50|"));
+    EXPECT_EQ(linha(l, "O07"), QStringLiteral("O07|50|0.00|"));
     EXPECT_FALSE(linha(l, "O11").isEmpty());
     EXPECT_EQ(linha(l, "P"), QStringLiteral("P|100.00|0.00|0.00|0.00|"));
     EXPECT_TRUE(linha(l, "U").startsWith(QStringLiteral("U|10.00|0.00|1.00|")));
@@ -302,6 +338,62 @@ TEST(NFeTXTGerar, RecordVariantsFollowTheirConditions)
     EXPECT_EQ(z.campos[0], QString(2000, QLatin1Char(' ')));
     EXPECT_EQ(linha(l, "Z04"), QStringLiteral("Z04|") + QStringLiteral("PEDIDO").leftJustified(20) + QLatin1Char('|')
                                 + QStringLiteral("42").leftJustified(60) + QLatin1Char('|'));
+}
+
+TEST(NFeTXTGerar, TheIpiValueGoesInItsO07SlotAndThePaymentsAfterTheCharges)
+{
+    struct Caso {
+        const char* cst;
+        double vBC, pIPI, qUnid, vUnid, vIPI;
+        const char* o07;
+        const char* calculo;
+    } casos[] = {
+        {"50", 100, 10, 0, 0, 10, "O07|50|10.00|", "O10|100.00|10.00|"},
+        {"99", 0, 0, 4, 0.5, 2, "O07|99|2.00|", "O11|4.00|0.50|2.00|"},
+    };
+    for (const Caso& c : casos) {
+        TNFe n;
+        preenche(n);
+        TIPI& ipi = n.ListaProdutoServico[0].IPI;
+        ipi.clEnq = QStringLiteral("999");
+        ipi.CST = QString::fromLatin1(c.cst);
+        ipi.vBC = c.vBC;
+        ipi.pIPI = c.pIPI;
+        ipi.qUnid = c.qUnid;
+        ipi.vUnid = c.vUnid;
+        ipi.vIPI = c.vIPI;
+        const QStringList l = n.GerarLinhas();
+        EXPECT_TRUE(leitor_txt::Le(arquivo(l)).ok()) << c.cst;
+        EXPECT_EQ(linha(l, "O07"), QString::fromLatin1(c.o07));
+        EXPECT_EQ(linha(l, QString::fromLatin1(c.calculo).left(3)), QString::fromLatin1(c.calculo));
+    }
+
+    // Two payments, one of them by card; they follow the charges and come before Z.
+    TNFe n;
+    preenche(n);
+    TPagamento dinheiro;
+    dinheiro.tPag = QStringLiteral("01");
+    dinheiro.vPag = 3;
+    n.ListaPagamento.Add(dinheiro);
+    TPagamento cartao;
+    cartao.indPag = 1;
+    cartao.tPag = QStringLiteral("03");
+    cartao.vPag = 1.5;
+    cartao.CNPJ = QStringLiteral("01.027.058/0001-91");
+    cartao.tBand = QStringLiteral("01");
+    cartao.cAut = QStringLiteral("AUT123");
+    n.ListaPagamento.Add(cartao);
+    const QStringList l = n.GerarLinhas();
+    const leitor_txt::Resultado r = leitor_txt::Le(arquivo(l));
+    EXPECT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+    const QList<leitor_txt::Registro> ya = r.todos("YA");
+    ASSERT_EQ(ya.size(), 2);
+    EXPECT_EQ(ya[0].campos, QStringList({"0", "01", "3.00", "", "", "", ""}));
+    EXPECT_EQ(ya[1].campos, QStringList({"1", "03", "1.50", "", "01027058000191", "01", QStringLiteral("AUT123").leftJustified(20)}));
+    const qsizetype posY = l.indexOf(QStringLiteral("Y|"));
+    const qsizetype posYA = l.indexOf(QRegularExpression(QStringLiteral("YA\\|.*")));
+    const qsizetype posZ = l.indexOf(QRegularExpression(QStringLiteral("Z\\|.*")));
+    EXPECT_TRUE(posY >= 0 && posY < posYA && posYA < posZ) << posY << ' ' << posYA << ' ' << posZ;
 }
 
 TEST(NFeTXTGerar, AForeignRecipientEndsWithTheExportRecordOfRawTexts)
@@ -397,6 +489,7 @@ TEST(NFeTXTGerar, WritesTheFileIntoItsFolderAndKeepsTheOldOneOnFailure)
 
 TEST(NFeTXTGerar, NumbersAndDatesDoNotFollowTheLocaleOrTheProgramsFormats)
 {
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
     const QLocale antes;
     const FormatSettings formatos = CurrentFormatSettings();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

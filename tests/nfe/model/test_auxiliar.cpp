@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "nfe/model/Auxiliar.h"
+#include "tests/support/FusoDoSistema.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "tests/support/QtPrinters.h"
@@ -104,6 +105,33 @@ TEST(Auxiliar, Chave)
     EXPECT_EQ(ExtrairTipoEmissaoChave(errada), 0);
     EXPECT_EQ(ExtrairCodigoNumericoChave(ChaveValida), 12345678);
     EXPECT_EQ(ExtrairDigitoChave(ChaveValida), 7);
+}
+
+TEST(Auxiliar, ChaveDeEmitenteIdentificadoPorCPF)
+{
+    // A producer's key: three zeros and the CPF in the issuer's field.
+    const auto chave = [](const QString& emitente) {
+        const QString corpo = QStringLiteral("351803") + emitente + QStringLiteral("550010000001231123456780").left(23);
+        int digito = 0;
+        EXPECT_TRUE(CalcularDigitoChave(digito, corpo));
+        return corpo + QString::number(digito);
+    };
+    ASSERT_FALSE(ValidarCNPJDFe(QStringLiteral("00011144477735")));
+    const struct {
+        const char* emitente;
+        bool valida;
+    } casos[] = {
+        {"00011144477735", true},   // a valid CPF
+        {"00011144477736", false},  // the CPF's check digit wrong
+        {"10011144477735", false},  // no three zeros: neither a CNPJ nor a CPF
+        {"11222333000181", true},   // a CNPJ, as before
+    };
+    for (const auto& c : casos) {
+        const QString k = chave(QString::fromLatin1(c.emitente));
+        ASSERT_EQ(k.size(), 44);
+        EXPECT_EQ(ValidarChave(k), c.valida) << c.emitente;
+        EXPECT_EQ(ExtrairModeloChave(k), c.valida ? QStringLiteral("55") : QString()) << c.emitente;
+    }
 }
 
 TEST(Auxiliar, DataHoraENumeros)
@@ -221,8 +249,27 @@ TEST_F(FusoHorario, ModoManualESistema)
     EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDate(2018, 1, 15)), QStringLiteral("-05:30"));
     TimeZoneConf().SetModoDeteccao(tzSistema);
     EXPECT_EQ(TimeZoneConf().TimeZoneStr(), QString());
-    EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDate(2018, 1, 15)), FusoHorarioSistema());
+    EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDate(2018, 1, 15)), FusoHorarioSistema(EncodeDate(2018, 1, 15)));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[+-]\\d\\d:\\d\\d$")).match(FusoHorarioSistema()).hasMatch());
+}
+
+TEST_F(FusoHorario, ModoSistemaTomaOFusoDaDataEscrita)
+{
+    // The offset of the zone in force at the moment written, not today's.
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    TimeZoneConf().SetModoDeteccao(tzSistema);
+    const struct {
+        int ano, mes, dia, hora;
+        const char* fuso;
+    } casos[] = {
+        {2015, 1, 15, 10, "-02:00"}, {2015, 7, 15, 10, "-03:00"}, {2018, 2, 17, 12, "-02:00"},
+        {2018, 2, 18, 12, "-03:00"}, {2020, 1, 15, 10, "-03:00"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDateTime(c.ano, c.mes, c.dia, c.hora, 0, 0)), QString::fromUtf8(c.fuso))
+            << c.ano << '-' << c.mes << '-' << c.dia << ' ' << c.hora << 'h';
+    const FusoDoSistema manaus("America/Manaus");
+    EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDateTime(2015, 1, 15, 10, 0, 0)), QStringLiteral("-04:00"));
 }
 
 TEST(Auxiliar, FiltrarTextoXML)

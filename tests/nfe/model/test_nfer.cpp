@@ -646,6 +646,23 @@ TEST_F(NFeR, ItemNumberThatIsNoIntegerStopsTheReadingAfterTheItemsBefore)
     }
 }
 
+TEST_F(NFeR, AnItemNumberWithAZeroInFrontReadsItsItem)
+{
+    for (const char* numero : {"09", "009"}) {
+        TNFe n;
+        n.SetXMLString(Documento(DocumentoManual::ItemParticao() +
+                                 DocumentoManual::ItemRetido().replace(QStringLiteral("nItem=\"9\""),
+                                                                       QStringLiteral("nItem=\"%1\"").arg(QLatin1String(numero)))));
+        TNFe esperado;
+        esperado.SetXMLString(Documento(DocumentoManual::ItemParticao() + DocumentoManual::ItemRetido()));
+        ASSERT_EQ(n.Det.Count(), 2) << numero;
+        EXPECT_FALSE(n.Det.Items(1).Prod.cProd.isEmpty()) << numero;
+        EXPECT_EQ(n.Det.Items(1).Prod.cProd, esperado.Det.Items(1).Prod.cProd) << numero;
+        EXPECT_EQ(n.Det.Items(1).Prod.vProd, esperado.Det.Items(1).Prod.vProd) << numero;
+        EXPECT_EQ(n.Det.Items(1).Imposto.ICMS.vICMS, esperado.Det.Items(1).Imposto.ICMS.vICMS) << numero;
+    }
+}
+
 TEST_F(NFeR, ConversionErrorsOfDatesAndNumericAttributes)
 {
     QString dataRuim = Documento(DocumentoManual::ItemSimples());

@@ -196,6 +196,8 @@ const QStringList MudancasDocumentadas = {
     QStringLiteral("Emit\\.EnderEmit\\.fone: \"[0-9]+\" <> "),
     QStringLiteral("Emit\\.IE: \"[0-9]+\" <> "),
     QStringLiteral("(Dest\\.EnderDest|Entrega|Retirada)\\.nro: \"0"),
+    //  - the UTC offsets the text carried, kept by the reader for writing them back.
+    QStringLiteral("(Ide\\.Fuso(Emi|SaiEnt|Cont)|procNFe\\.FusoRecbto): \"[+-][0-9][0-9]:[0-9][0-9]\" <> \"\"$"),
 };
 
 TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
@@ -240,6 +242,33 @@ TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
         const QStringList diferencas = DiferencasModelo(lido, original);
         EXPECT_EQ(inesperadas(diferencas, c.permitidas + MudancasDocumentadas).join(u'\n'), QString());
     }
+}
+
+TEST_F(NFeRIdaEVolta, TheOffsetsReadAreWrittenBackWhateverTheSetting)
+{
+    // An authorised note of another issuer's program, written in a summer of São Paulo.
+    TimeZoneConf().SetTimeZoneStr(QStringLiteral("-02:00"));
+    TNFe original;
+    autorizada(original);
+    original.Ide.dhCont = EncodeDateTime(2018, 3, 25, 12, 0, 0);
+    original.Ide.xJust = QStringLiteral("Falha de comunicação com a SEFAZ autorizadora");
+    const QString primeiro = escreve(original);
+    ASSERT_TRUE(primeiro.contains(QStringLiteral("-02:00</dhEmi>"))) << primeiro.toStdString();
+    for (const char* campo : {"dhEmi", "dhSaiEnt", "dhCont", "dhRecbto"})
+        EXPECT_TRUE(primeiro.contains(QStringLiteral("-02:00</%1>").arg(QLatin1String(campo)))) << campo;
+
+    // Read and written again on a machine whose setting gives another offset.
+    TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+    TNFe lido;
+    lido.SetXMLString(primeiro);
+    EXPECT_EQ(lido.Ide.FusoEmi, QStringLiteral("-02:00"));
+    EXPECT_EQ(lido.procNFe.FusoRecbto, QStringLiteral("-02:00"));
+    EXPECT_EQ(escreve(lido), primeiro);
+
+    // A note of this system's own, with no offset read, takes the setting's.
+    TNFe novo;
+    autorizada(novo);
+    EXPECT_TRUE(escreve(novo).contains(QStringLiteral("-03:00</dhEmi>")));
 }
 
 TEST_F(NFeRIdaEVolta, AuthorisedNoteFillsProtocolAndSignature)

@@ -13,6 +13,7 @@
 #include "nfe/transmission/ZUZuDFeException.h"
 #include "nfe/transmission/ZUZuDFeUtil.h"
 #include "platform/Cp1252.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/support/QtPrinters.h"
 
@@ -209,6 +210,20 @@ TEST_F(NFeW, DateTimesCarryTheOffsetFromLayout300)
     // No exit date for an NFC-e.
     nfe.Ide.modelo = 65;
     EXPECT_EQ(Lido(escreve(), "dhSaiEnt"), QStringLiteral("<ausente>"));
+}
+
+TEST_F(NFeW, InSystemModeEachDateTimeCarriesTheOffsetInForceOnItsDate)
+{
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    TimeZoneConf().SetModoDeteccao(tzSistema);
+    nfe.Ide.dEmi = EncodeDateTime(2015, 1, 15, 13, 5, 9);
+    nfe.Ide.dSaiEnt = EncodeDateTime(2015, 3, 2, 8, 0, 0);
+    nfe.Ide.dhCont = EncodeDateTime(2015, 1, 15, 12, 0, 0);
+    nfe.Ide.xJust = QStringLiteral("Falha de comunicação com a SEFAZ autorizadora");
+    const QString xml = escreve();
+    EXPECT_EQ(Lido(xml, "dhEmi"), QStringLiteral("2015-01-15T13:05:09-02:00"));
+    EXPECT_EQ(Lido(xml, "dhSaiEnt"), QStringLiteral("2015-03-02T08:00:00-03:00"));
+    EXPECT_EQ(Lido(xml, "dhCont"), QStringLiteral("2015-01-15T12:00:00-02:00"));
 }
 
 TEST_F(NFeW, Layout200WritesDateAndTimeApartAndItsOwnFields)

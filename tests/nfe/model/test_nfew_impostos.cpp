@@ -285,9 +285,11 @@ TEST_F(NFeWImpostos, SubstitutionGroupsByPair)
     // Nothing filled: no group.
     EXPECT_EQ(impostos(), PISZero + COFINSZero);
 
-    // A value alone passes the group's test but neither pair's: still no group.
+    // A value alone is not dropped: the group in the quantity form, quantity and rate zero.
     p.vPIS = c.vCOFINS = m("0.10");
-    EXPECT_EQ(impostos(), PISZero + COFINSZero);
+    EXPECT_EQ(impostos(), PISZero + g("PISST", e("qBCProd", "0.0000") + e("vAliqProd", "0.0000") + e("vPIS", "0.10")) +
+                              COFINSZero + g("COFINSST", e("qBCProd", "0.0000") + e("vAliqProd", "0.0000") + e("vCOFINS", "0.10")));
+    EXPECT_TRUE(ok);
 
     p.vBc = c.vBC = Money(10);
     p.pPis = c.pCOFINS = Money(1);

@@ -376,6 +376,24 @@ TEST_F(ProcNFe, NoDocumentAndNoProtocol)
     EXPECT_TRUE(semChave.Gerador.ArquivoFormatoXML.isEmpty());
 }
 
+TEST_F(ProcNFe, ADocumentWithoutItsNFeElementIsRefused)
+{
+    const QString semNFe = alerta("XR04", "NFE", "NFE", "XML da NF-e sem o elemento NFe");
+    const QString protocolo = protNFe(Chave, QStringLiteral("135260000000001"));
+    // An element cut short, a note of another namespace form, an event: none holds an NFe element.
+    for (const QString& xmlNFe : {elementoNFe().left(elementoNFe().size() - 6), QStringLiteral("<NFe><infNFe/></NFe>"),
+                                  QStringLiteral("<procEventoNFe versao=\"1.00\"/>")}) {
+        TProcNFe p;
+        p.Versao = QStringLiteral("4.00");
+        p.XML_NFe = xmlNFe;
+        p.XML_prot = protocolo;
+        p.Gerador.ArquivoFormatoXML = QStringLiteral("antes");
+        EXPECT_FALSE(p.GerarXML()) << xmlNFe.left(60).toStdString();
+        EXPECT_EQ(p.Gerador.ListaDeAlertas, QStringList{semNFe});
+        EXPECT_EQ(p.Gerador.ArquivoFormatoXML, QStringLiteral("antes"));
+    }
+}
+
 TEST(TProcNFe, AssignCopiesEveryPropertyButTheBuilder)
 {
     TProcNFe origem;
@@ -386,6 +404,7 @@ TEST(TProcNFe, AssignCopiesEveryPropertyButTheBuilder)
     origem.verAplic = QStringLiteral("d");
     origem.chNFe = QStringLiteral("e");
     origem.dhRecbto = EncodeDate(2026, 12, 17);
+    origem.FusoRecbto = QStringLiteral("-02:00");
     origem.nProt = QStringLiteral("f");
     origem.digVal = QStringLiteral("g");
     origem.cStat = 100;
@@ -402,7 +421,7 @@ TEST(TProcNFe, AssignCopiesEveryPropertyButTheBuilder)
             valores << destino.*membro;
         (void)nome;
     });
-    EXPECT_EQ(valores.join(QString()), QStringLiteral("abcdefgh4.00ij"));
+    EXPECT_EQ(valores.join(QString()), QStringLiteral("abcde-02:00fgh4.00ij"));
     EXPECT_EQ(destino.tpAmb, taHomologacao);
     EXPECT_EQ(destino.cStat, 100);
     EXPECT_EQ(destino.dhRecbto, EncodeDate(2026, 12, 17));

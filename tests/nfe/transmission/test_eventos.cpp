@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <zlib.h>
 
+#include "nfe/model/Auxiliar.h"
 #include "nfe/transmission/ZUZuNFeWebServices.h"
 #include "platform/Clock.h"
 #include "tests/nfe/model/DocumentoBase.h"
 #include "tests/nfe/model/EsquemaXml.h"
 #include "tests/support/CertificadosTeste.h"
+#include "tests/support/FusoDoSistema.h"
 #include "tests/support/HttpsStub.h"
 #include "tests/nfe/transmission/ApoioTeste.h"
 #include "tests/nfe/transmission/ConexaoTeste.h"
@@ -259,17 +261,21 @@ TEST_F(Eventos, VoidingSignsSendsAndFilesTheAnswer)
     EXPECT_TRUE(stub.log().value(0).startsWith(QStringLiteral("POST /ws/NFeInutilizacao4 \"%1NFeInutilizacao4/nfeInutilizacaoNF\"").arg(Wsdl)));
     EXPECT_TRUE(Arquivos(QStringLiteral("inu")).contains(s.ID.mid(2) + QStringLiteral("-ped-inu.xml")));
 
-    // The range backwards goes out all the same.
+    // A request with alerts (the range backwards, a CNPJ cut short by the writer's check) is
+    // refused with its alerts before anything is sent.
     stub.responde(Soap(RetInut(102, QStringLiteral("Inutilizado"))));
-    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 105, 100); }), QString());
+    const QString recusa = Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 105, 100); });
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Falha na validação dos dados da inutilização:\r\n"))) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("O numero final não pode ser menor que o inicial"))) << recusa.toStdString();
+    EXPECT_EQ(stub.pedidos(), 2);
+    EXPECT_EQ(Mensagem([&] { nfe.Inutilizar(DocumentoBase::CNPJEmitente, Justificativa, 2018, 1, 100, 105); }), QString());
     EXPECT_EQ(stub.pedidos(), 3);
-    EXPECT_TRUE(Mensagem(stub.pedido(3)).contains(QStringLiteral("<nNFIni>105</nNFIni><nNFFin>100</nNFFin>")));
 
     // A stored request reads back with its reply.
     TinutNFe lido;
     EXPECT_TRUE(lido.LerXMLFromString(s.XML_ProcInutNFe()));
     EXPECT_EQ(lido.ID, s.ID);
-    EXPECT_EQ(lido.nNFIni, 105);
+    EXPECT_EQ(lido.nNFIni, 100);
     EXPECT_EQ(lido.xJust, Justificativa);
     EXPECT_FALSE(lido.signature.DigestValue.isEmpty());
     EXPECT_EQ(lido.RetInutNFe.cStat, 102);
@@ -332,7 +338,53 @@ TEST_F(Eventos, TheQueryAttachesItsAnswerToTheLoadedNote)
     EXPECT_EQ(nfe.NotasFiscais().Count(), 0);
 }
 
+TEST_F(Eventos, AnAuthorisedQueryOfANoteWithoutItsNFeElementFails)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    // The note's text lost its NFe element (a file that holds something else).
+    const QString outro = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><resNFe versao=\"1.01\"/>");
+    nota.SetXMLOriginal(outro);
+    stub.responde(Soap(RetSit(100, ProtNFe(chave, 100, nota.NFe.signature.DigestValue))));
+    const QString erro = Mensagem([&] { nfe.Consultar(); });
+    EXPECT_EQ(erro.trimmed().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Falha ao montar o XML autorizado do documento ") + chave + u':');
+    EXPECT_TRUE(erro.contains(QStringLiteral("XML da NF-e sem o elemento NFe"))) << erro.toStdString();
+    EXPECT_EQ(nota.XMLOriginal(), outro);
+}
+
 // ==== Events
+
+TEST_F(Eventos, TheEventTimeCarriesTheOffsetInForceOnItsDate)
+{
+    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    TTimeZoneConf antes;
+    antes.Assign(TimeZoneConf());
+    TimeZoneConf().SetModoDeteccao(tzSistema);
+    const QString chave = Nota(1).NumID();
+    const struct {
+        TDateTime momento;
+        const char* dhEvento;
+    } casos[] = {{EncodeDateTime(2015, 1, 15, 10, 0, 0), "2015-01-15T10:00:00-02:00"},
+                 {EncodeDateTime(2015, 7, 15, 10, 0, 0), "2015-07-15T10:00:00-03:00"}};
+    for (const auto& c : casos) {
+        TEventoNFe lote;
+        lote.idLote = 1;
+        lote.Versao = QStringLiteral("1.00");
+        TInfEvento& e = lote.Evento.Add().InfEvento;
+        e.CNPJ = DocumentoBase::CNPJEmitente;
+        e.chNFe = chave;
+        e.dhEvento = c.momento;
+        e.tpEvento = teCCe;
+        e.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
+        lote.GerarXML();
+        EXPECT_TRUE(lote.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<dhEvento>%1</dhEvento>").arg(QLatin1String(c.dhEvento))))
+            << lote.Gerador.ArquivoFormatoXML.toStdString();
+    }
+    TimeZoneConf().Assign(antes);
+}
 
 TEST_F(Eventos, TheEventBatchAndItsIdentifiers)
 {
@@ -468,6 +520,16 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         e.tpEvento = c.tipo;
         e.dhEvento = TDateTime(Clock::Now());
         e.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
+        if (c.tipo == teEPECNFe) {
+            // A whole EPEC: an incomplete one is refused before sending.
+            e.detEvento.cOrgaoAutor = 35;
+            e.detEvento.verAplic = QStringLiteral("KORVA 1.0");
+            e.detEvento.dhEmi = TDateTime(Clock::Now());
+            e.detEvento.IE = QStringLiteral("123456789012");
+            e.detEvento.dest.UF = QStringLiteral("SP");
+            e.detEvento.dest.CNPJCPF = QStringLiteral("11144477735");
+            e.detEvento.vNF = Money(10);
+        }
         const QString erro = Mensagem([&] { nfe.EnviarEvento(1); });
         ++n;
         EXPECT_TRUE(stub.log().value(n - 1).startsWith(QStringLiteral("POST ") + QLatin1String(c.caminho)))
@@ -693,22 +755,41 @@ TEST_F(Eventos, TheReplyReaderAndTheOlderLetterWriter)
     EXPECT_EQ(cce.ObterNomeArquivo(), QStringLiteral("3-cce.xml"));
 }
 
-TEST_F(Eventos, ABatchBreakingItsSchemaIsSentAnyway)
+TEST_F(Eventos, AnEventBatchWithAlertsOrBreakingItsSchemaIsNotSent)
 {
     HttpsStub stub(HttpsStub::Fiscal());
     ASSERT_GT(stub.port(), 0) << stub.erro();
     Parametros(stub);
     NotaFiscal& nota = Nota(1);
-    TInfEvento& e = nfe.EventoNFe().Evento.Add().InfEvento;
-    e.tpEvento = teCCe;
-    e.dhEvento = TDateTime(Clock::Now());
-    e.detEvento.xCorrecao = QStringLiteral("curta");  // below the 15 characters of the layout
-    stub.responde(Soap(RetEnvEvento({{nota.NumID(), 136}})));
+    stub.responde(Soap(RetEnvEvento({{nota.NumID(), 135}})));
+    struct Caso {
+        const char* nome;
+        int seq;
+        QString correcao;
+        QString motivo;
+    } casos[] = {
+        // Below the 15 characters of the layout: the schema refuses it.
+        {"short correction", 1, QStringLiteral("curta"), QStringLiteral("xCorrecao")},
+        // A sequence of three digits: the writer's alert.
+        {"sequence out of range", 100, QStringLiteral("Correção do endereço do destinatário"), QStringLiteral("nSeqEvento")},
+    };
+    for (const Caso& c : casos) {
+        nfe.EventoNFe().Evento.Clear();
+        TInfEvento& e = nfe.EventoNFe().Evento.Add().InfEvento;
+        e.tpEvento = teCCe;
+        e.nSeqEvento = c.seq;
+        e.dhEvento = TDateTime(Clock::Now());
+        e.detEvento.xCorrecao = c.correcao;
+        const QString erro = Mensagem([&] { nfe.EnviarEvento(9); });
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Falha na validação dos dados do lote de eventos: 9\r\n"))) << c.nome << erro.toStdString();
+        EXPECT_TRUE(erro.contains(c.motivo)) << c.nome << erro.toStdString();
+        EXPECT_EQ(stub.pedidos(), 0) << c.nome;
+    }
+
+    // A sound one goes.
+    nfe.EventoNFe().Evento.Items(0).InfEvento.nSeqEvento = 1;
     EXPECT_TRUE(nfe.EnviarEvento(9));
     EXPECT_EQ(stub.pedidos(), 1);
-    EXPECT_TRUE(Mensagem(stub.pedido(1)).contains(QStringLiteral("<xCorrecao>curta</xCorrecao>")));
-    // 136 is registered too: the event is filed.
-    EXPECT_TRUE(nfe.EventoNFe().Evento.Items(0).RetInfEvento.NomeArquivo.endsWith(QStringLiteral("-procEventoNFe.xml")));
 }
 
 } // namespace test_eventos

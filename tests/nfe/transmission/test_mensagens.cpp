@@ -372,6 +372,31 @@ TEST(Mensagens, TheRegistryRecipientAndCscReplies)
     EXPECT_EQ(csc.dadosCsc[1].codigoCsc, QStringLiteral("B"));
 }
 
+TEST(Mensagens, TheVoidingReplyReadsTheIssuerByCnpjOrCpf)
+{
+    const struct {
+        const char* emitente;
+        const char* cnpj;
+        const char* cpf;
+    } casos[] = {{"<CNPJ>11222333000181</CNPJ>", "11222333000181", ""}, {"<CPF>11144477735</CPF>", "", "11144477735"}};
+    for (const auto& c : casos) {
+        TRetInutNFe r;
+        r.Leitor.Arquivo = QStringLiteral("<retInutNFe versao=\"4.00\" %1><infInut><tpAmb>1</tpAmb><verAplic>MT_A2RL</verAplic>"
+                                          "<cStat>102</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>51</cUF>"
+                                          "<ano>18</ano>%2<mod>55</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+                                          "<dhRecbto>2018-03-25T13:10:00-04:00</dhRecbto><nProt>151180000000001</nProt>"
+                                          "</infInut></retInutNFe>")
+                               .arg(Ns, QLatin1String(c.emitente));
+        ASSERT_TRUE(r.LerXml()) << c.emitente;
+        EXPECT_EQ(r.CNPJ, QLatin1String(c.cnpj));
+        EXPECT_EQ(r.CPF, QLatin1String(c.cpf));
+        EXPECT_EQ(r.nProt, QStringLiteral("151180000000001"));
+        TRetInutNFe copia;
+        r.CopiarPara(copia);
+        EXPECT_EQ(copia.CPF, r.CPF);
+    }
+}
+
 TEST(Mensagens, AReplyThatIsNoReplyIsRefusedByEveryReader)
 {
     for (const QString& texto : {QStringLiteral("Service Unavailable"), QString(), QStringLiteral("<html><body>erro</body></html>"),

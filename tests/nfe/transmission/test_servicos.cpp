@@ -611,6 +611,57 @@ TEST_F(Lote, ASynchronousAnswerSettlesTheBatch)
     nfe.SetDANFE(nullptr);
 }
 
+TEST_F(Lote, AProtocolOfAKeyOutsideTheBatchAuthorisesNoNote)
+{
+    // The key of a note that is not in the batch.
+    const QString estranha = Nota(999).NumID();
+    nfe.NotasFiscais().Delete(0);
+    NotaFiscal& a = Nota(123);
+    ASSERT_NE(a.NumID(), estranha);
+    const QString protocolo = Protocolo(estranha, 100, Autorizado, QString(), QStringLiteral("135180000000009"));
+    const QString esperada = QStringLiteral("Nota(s) não confirmadas:\r\n123->Sem protocolo no retorno do lote\r\n"
+                                            "Protocolo de chave fora do lote: ") + estranha + QStringLiteral("\r\n");
+    struct Caso {
+        const char* nome;
+        bool sincrono;
+    } casos[] = {{"synchronous answer", true}, {"receipt polling", false}};
+    for (const Caso& c : casos) {
+        if (c.sincrono)
+            stub.responde(Soap(QStringLiteral("nfeResultMsg"),
+                               QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>1</tpAmb><verAplic>SP</verAplic>"
+                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                              "<dhRecbto>2018-03-25T13:10:00-03:00</dhRecbto>%2</retEnviNFe>")
+                                   .arg(Ns, protocolo)));
+        else {
+            stub.respondeCaminho(QStringLiteral("/ws/NFeAutorizacao4"), Soap(QStringLiteral("nfeResultMsg"), RetEnvi()));
+            stub.respondeCaminho(QStringLiteral("/ws/NFeRetAutorizacao4"),
+                                 Soap(QStringLiteral("nfeResultMsg"), RetRecibo(104, QStringLiteral("Lote processado"), protocolo)));
+        }
+        EXPECT_EQ(Mensagem([&] { nfe.Enviar(15, false, c.sincrono); }), esperada) << c.nome;
+        EXPECT_FALSE(a.Confirmada()) << c.nome;
+        EXPECT_TRUE(a.NFe.procNFe.nProt.isEmpty()) << c.nome;
+        EXPECT_FALSE(a.XMLOriginal().contains(QStringLiteral("<nfeProc"))) << c.nome;
+        const int cStat = c.sincrono ? nfe.WebServices().Enviar().cStat() : nfe.WebServices().Retorno().cStat();
+        EXPECT_EQ(cStat, 104) << c.nome;
+    }
+    EXPECT_TRUE(nfe.WebServices().Retorno().ChaveNFe.isEmpty());
+
+    // With a note of its own key beside it, that note is authorised and the other one named.
+    NotaFiscal& b = Nota(124);
+    stub.respondeCaminho(QStringLiteral("/ws/NFeRetAutorizacao4"),
+                         Soap(QStringLiteral("nfeResultMsg"),
+                              RetRecibo(104, QStringLiteral("Lote processado"),
+                                        protocolo + Protocolo(b.NumID(), 100, Autorizado, QString(), QStringLiteral("135180000000001")))));
+    EXPECT_TRUE(nfe.Enviar(16, false));
+    EXPECT_TRUE(b.Confirmada());
+    EXPECT_FALSE(a.Confirmada());
+    const TNFeRetRecepcao& r = nfe.WebServices().Retorno();
+    EXPECT_EQ(r.Msg, esperada);
+    EXPECT_EQ(r.ChaveNFe, b.NumID());
+    EXPECT_EQ(r.Protocolo, QStringLiteral("135180000000001"));
+    PedidosValidos();
+}
+
 TEST_F(Lote, AZippedBatchCarriesItsMessageCompressed)
 {
     Nota(123);

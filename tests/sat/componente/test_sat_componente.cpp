@@ -260,12 +260,14 @@ TEST_F(Componente, TheSessionRule)
         sat.CFe().infCFe.ID = QStringLiteral("outra");
     };
 
-    // Off: another session's reply is logged and accepted.
+    // Off: another session's reply is logged and refused; the sale is not taken from it.
+    sat.CFe().infCFe.ID = QStringLiteral("outra");
     controle.Desvia(4242);
-    EXPECT_TRUE(sat.EnviarDadosVenda().startsWith(QStringLiteral("4242|06000|")));
+    EXPECT_EQ(Falha([&] { sat.EnviarDadosVenda(); }), QStringLiteral("ERRO: Sessao retornada pelo SAT [4242], diferente da enviada [1001]."));
     EXPECT_TRUE(NoLog(QStringLiteral("   ERRO: Sessao retornada pelo SAT [4242], diferente da enviada [1001].")));
-    EXPECT_EQ(sefaz, (QList<std::pair<int, QString>>{{100, QStringLiteral("Autorizado")}}));
-    EXPECT_EQ(sat.CFe().infCFe.ID, QStringLiteral("35150811222333000181599000040190001681234561"));
+    EXPECT_TRUE(sefaz.isEmpty());
+    EXPECT_EQ(sat.CFe().infCFe.ID, QStringLiteral("outra"));
+    EXPECT_FALSE(sat.AguardandoResposta());
 
     // On, one mismatch tolerated: the sent session is consulted and its reply recovered.
     sat.ValidarNumeroSessaoResposta = true;
