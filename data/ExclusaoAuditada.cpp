@@ -6,6 +6,8 @@
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 
 bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto)
@@ -29,6 +31,16 @@ int ExcluiComAuditoria(TDMServer* server, TDMClientBase& modulo, TClientDataSet&
             t.Rollback();
             return -1;
         }
+        if (e.recusa)
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                const QString motivo = e.recusa(ds);
+                if (!motivo.isEmpty()) {
+                    t.Rollback();
+                    BringApplicationToFront();
+                    ShowMessage(motivo);
+                    return -1;
+                }
+            }
         QStringList textos;
         while (!ds.IsEmpty()) {
             ds.First();

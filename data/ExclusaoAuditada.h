@@ -21,10 +21,13 @@ struct ExclusaoAuditada {
     bool rascunho = false;                          // a scratch dataset: fields those of the statement
     bool somentePrimeira = false;                   // delete only the first row selected
     std::function<bool()> depois;                   // run after the applied deletion, before the audit rows
+    // Asked of each selected row before it is deleted: a non-empty text refuses the whole
+    // deletion (the text is shown, nothing deleted, no audit row).
+    std::function<QString(TClientDataSet&)> recusa;
 };
 
 // Selects the rows into `ds`, deletes them, applies the deletion, runs `depois`, then writes the
-// audit rows. 1: deleted; 0: nothing matched (no message, nothing written); -1: failed after the
-// message (nothing deleted, no audit row).
+// audit rows. 1: deleted; 0: nothing matched (no message, nothing written); -1: failed or refused
+// after the message (nothing deleted, no audit row).
 int ExcluiComAuditoria(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
                        const ExclusaoAuditada& e);

@@ -482,6 +482,11 @@ public:
                             const QString& descricao, const QString& reffabricante, Money preco, int id_produto_marca,
                             const QString& ncm, int* pNovoID = nullptr);
     bool ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
+    // What goes with a product that is deleted, run inside the deletion's transaction before
+    // the product row: refused (false, after the message) while any sale, invoice, quote,
+    // order, consignment, stock adjustment or count names the product; otherwise its stock
+    // rows of every company, its supplier links and its related-product links are deleted.
+    bool ExcluirDependentesProduto(int iProduto);
     bool ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
 
     // ---- sectors and sub-sectors
@@ -546,7 +551,9 @@ public:
     // ESTOQUE plus ("+") or minus ("-") the quantity; the result may go below zero. A
     // missing stock row or another sign changes nothing and is reported (false).
     bool AlteraEstoque(int iCodigo, int iEmpresa, Money fQuantidade, const QString& sSinal);
-    // The stock set by a count or an adjustment (also its last-count quantity and time).
+    // The stock set by a count or an adjustment (also its last-count quantity and time); a
+    // product the company has no stock row of gets one (prices and sector from the product).
+    // False after the message when it cannot be set.
     bool AjustaEstoque(int iCodigo, int iEmpresa, Money fQuantidade);
     bool ZerarTodoEstoqueEmpresaCorrente(int iEmpresa);
     // A counted product and its quantity, as the count-closing takes them.
@@ -1203,7 +1210,11 @@ private:
     int posteMovimento(int idUsuario, int iIDEmpresa, int iIDPlanoConta, const QDateTime& dtDataHora,
                        const QString& sDescricao, const QString& sNumDoc, const QString& sTipoCD, Money dVCredito,
                        Money dVDebito, bool& semDia);
-    bool excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuario, int iIDEmpresa, const QDateTime& dtDataHora);
+    // Removes the cash movements a document's link rows name (not the placeholder 0) and the
+    // link rows themselves (`tabela` where `colunaDocumento` = `idDocumento`), in one transaction;
+    // a movement of a closed cash day refuses it all (the panel, then the silent abort).
+    bool excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuario, int iIDEmpresa, const QDateTime& dtDataHora,
+                                    const QString& tabela, const QString& colunaDocumento, int idDocumento);
     void carregaLookupsCaixa(bool usuarios, bool planos);
     void calculaCaixa(TClientDataSet& ds);
     void calculaCaixaMovimento(TClientDataSet& ds);

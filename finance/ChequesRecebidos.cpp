@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/finance/ChequesComum.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -360,33 +361,12 @@ bool Estorna(QWidget* owner, int idPagamento)
 
 QString MotivoRecusaExclusao(int idCheque)
 {
-    QSqlQuery q(DMServer->Conexao());
-    q.prepare(QStringLiteral("select CH_DEPOSITADO, CH_ANTECIPADO from CHEQUE_EXTERNO where ID = ? and ID_EMPRESA = ?"));
-    q.addBindValue(idCheque);
-    q.addBindValue(EmpresaChq());
-    if (q.exec() && q.next()) {
-        if (q.value(0).toString().trimmed() == QLatin1String("S") || ExisteChq(QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO"), idCheque))
-            return QStringLiteral("Atenção...\nEste Cheque foi Depositado e não pode ser excluído.\n"
-                                  "Estorne o depósito antes de excluí-lo.");
-        if (q.value(1).toString().trimmed() == QLatin1String("S") || ExisteChq(QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO"), idCheque))
-            return QStringLiteral("Atenção...\nEste Cheque foi Antecipado e não pode ser excluído.\n"
-                                  "Estorne a antecipação antes de excluí-lo.");
-    }
-    if (QuantidadePagamentos(idCheque) > 0)
-        return QStringLiteral("Atenção...\nEste Cheque Devolvido possui pagamentos e não pode ser excluído.\n"
-                              "Estorne os pagamentos antes de excluí-lo.");
-    return QString();
+    return cheques_comum::MotivoRecusaExclusaoCheque(*DMClient2, idCheque, EmpresaChq());
 }
 
 bool ExcluiDetalhes(int idCheque)
 {
-    for (const char* tabela : {"CHEQUE_EXTERNO_REPASSADO", "CHEQUE_EXTERNO_DEVOLVIDO"}) {
-        if (!DMClient2->Executa(QStringLiteral("delete from %1 where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?")
-                                    .arg(QString::fromLatin1(tabela)),
-                                {idCheque, EmpresaChq()}, QStringLiteral("Excluir Cheque Cliente")))
-            return false;
-    }
-    return true;
+    return cheques_comum::ExcluiDetalhesCheque(*DMClient2, idCheque, EmpresaChq());
 }
 
 // ------------------------------------------------------------------ the cheques of a sale

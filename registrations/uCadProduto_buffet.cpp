@@ -760,6 +760,12 @@ void TfCadProduto_buffet::ac_excluirExecute()
     TfFormBase::ac_excluirExecute();
 }
 
+bool TfCadProduto_buffet::ExcluiDependentes()
+{
+    TClientDataSet* ds = DsPrinc();
+    return !ds || DMClient->ExcluirDependentesProduto(ds->FieldByName(QStringLiteral("ID")).AsInteger());
+}
+
 void TfCadProduto_buffet::ac_visualizarExecute()
 {
     const bool daConsulta = !NaPaginaCadastro();

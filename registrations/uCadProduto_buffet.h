@@ -111,6 +111,7 @@ public Q_SLOTS:
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
     void ac_excluirExecute() override;
+    bool ExcluiDependentes() override;
     void ac_visualizarExecute() override;
     void ac_imprimirExecute() override;
     void ac_nav_primeiroExecute() override;

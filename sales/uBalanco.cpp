@@ -478,6 +478,13 @@ void TfBalanco::ac_excluirExecute()
     TfFormBase::ac_excluirExecute();
 }
 
+bool TfBalanco::ExcluiDependentes()
+{
+    // The count's lines go with it, in the deletion's transaction.
+    return DMClient->Executa(QStringLiteral("delete from BALANCOITEM where IDBALANCO = ?"),
+                             {DsPrinc()->FieldByName(QStringLiteral("IDBALANCO")).Value()}, QStringLiteral("Excluir Itens do Balanço"));
+}
+
 void TfBalanco::ac_salvarExecute()
 {
     UpdateRecordOf(this, DsPrinc());

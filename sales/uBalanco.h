@@ -57,6 +57,7 @@ public Q_SLOTS:
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override;
+    bool ExcluiDependentes() override;
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
     void ac_visualizarExecute() override;

@@ -381,24 +381,44 @@ void TfCadPerfil::DependentesGravados()
     permGuardada_ = false;
 }
 
+namespace {
+// False (after the message) when a user still has the profile: its users would be left
+// without one. Also false after the error message when the count fails.
+bool PerfilLivre(const QVariant& idPerfil)
+{
+    const QVariant usuarios = DMClient->ConsultaValor(QStringLiteral("select count(*) from USUARIO where FKIDPERFIL = ?"), {idPerfil},
+                                                      QStringLiteral("Perfil em uso"));
+    if (!usuarios.isValid() || usuarios.isNull()) return false;
+    if (usuarios.toInt() > 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEste perfil está sendo usado por %1 usuário(s) e não pode ser excluído.\n"
+                                   "Altere o perfil desses usuários antes de excluí-lo.")
+                        .arg(usuarios.toInt()));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 void TfCadPerfil::ac_excluirExecute()
 {
     TClientDataSet* ds = DsPrinc();
-    if (ds && ds->Active() && !ds->IsEmpty() && DMClient) {
-        // A profile still given to a user stays: its users would be left without a profile.
-        const QVariant usuarios = DMClient->ConsultaValor(QStringLiteral("select count(*) from USUARIO where FKIDPERFIL = ?"),
-                                                          {ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value()},
-                                                          QStringLiteral("Perfil em uso"));
-        if (!usuarios.isValid() || usuarios.isNull()) Abort();
-        if (usuarios.toInt() > 0) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\nEste perfil está sendo usado por %1 usuário(s) e não pode ser excluído.\n"
-                                       "Altere o perfil desses usuários antes de excluí-lo.")
-                            .arg(usuarios.toInt()));
-            Abort();
-        }
-    }
+    // Asked before the confirmation; asked again inside the deletion (ExcluiDependentes).
+    if (ds && ds->Active() && !ds->IsEmpty() && DMClient && !PerfilLivre(ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value()))
+        Abort();
     TfFormBase::ac_excluirExecute();
+}
+
+bool TfCadPerfil::ExcluiDependentes()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (!ds || !DMClient) return true;
+    const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
+    // In the deletion's transaction: a user given the profile since the first check refuses
+    // it, and the permission rows go with the profile.
+    return PerfilLivre(idPerfil)
+        && DMClient->Executa(QStringLiteral("delete from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil},
+                             QStringLiteral("Excluir Perfil Permissões"));
 }
 
 void TfCadPerfil::ac_cancelarExecute()

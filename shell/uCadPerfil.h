@@ -53,6 +53,7 @@ public Q_SLOTS:
 
 protected:
     bool GravaDependentes() override;
+    bool ExcluiDependentes() override;
     void DesfazDependentes() override;
     void DependentesGravados() override;
 

@@ -129,6 +129,8 @@ int Idade(TClientDataSet& ds)
 // ---- statements of the views and reports
 
 // The client block of the booking and order views (the client's own seller as ID_VEND_CLIENTE).
+// The client's city and type are optional there as in the client search: a booking of a
+// client without them is shown.
 QString BlocoCliente(const QString& nomeId)
 {
     return QStringLiteral(
@@ -144,7 +146,7 @@ QString BlocoCliente(const QString& nomeId)
 const QString kJuncoesAgenda = QStringLiteral(
     " from EVENTOS_AGENDAMENTO EA"
     " inner join CLIENTE C on C.ID = EA.ID_CLIENTE and C.ID_EMPRESA = EA.ID_EMPRESA"
-    " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
+    " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
     " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
     " inner join VENDEDOR V on V.ID = EA.ID_VENDEDOR and V.ID_EMPRESA = EA.ID_EMPRESA"
     " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
@@ -168,7 +170,7 @@ QString JuncoesPedido(bool clienteDoPedido)
                " inner join BUFFET_INF_PACOTES_PRECOS BPP on BPP.ID = BIP.ID_BUFFET_INF_PACOTES_PRECO and BPP.ID_EMPRESA = BIP.ID_EMPRESA"
                " inner join EVENTOS_TEMA ET on ET.ID = BIP.ID_TEMA and ET.ID_EMPRESA = BIP.ID_EMPRESA"
                " inner join CLIENTE C on C.ID = %1 and C.ID_EMPRESA = %2"
-               " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
+               " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
                " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
                " inner join EVENTOS_TIPO_EVENTO ETE on ETE.ID = EA.ID_TIPO_EVENTO and ETE.ID_EMPRESA = EA.ID_EMPRESA"
                " inner join EVENTOS_LOCAL_SALAO ELS on ELS.ID = EA.ID_LOCAL_SALAO"

@@ -38,6 +38,13 @@ void Renova(TDMClientBase& modulo, const QString& nome);
 void ProtegeRegistroZero(TClientDataSet& ds);
 extern const QString kMensagemRegistroPadrao;
 
+// Empty when the received cheque `idCheque` of company `idEmpresa` may be deleted; else the
+// message that refuses it: deposited, anticipated, or a returned cheque with payments.
+QString MotivoRecusaExclusaoCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);
+// Deletes the cheque's pass-on and return rows (false after the error message); the
+// deletion of the cheque runs it in its own transaction.
+bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);
+
 // A caller's condition appended to a statement of its own: a text beginning with "where"
 // after " where 1=1" is not needed, one beginning with "and" gets " where 1=1" first.
 SqlFragment CondicaoLivre(const SqlFragment& f);

@@ -604,7 +604,8 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
     return true;
 }
 
-bool TDMClient2::excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuario, int iIDEmpresa, const QDateTime& dtDataHora)
+bool TDMClient2::excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuario, int iIDEmpresa, const QDateTime& dtDataHora,
+                                            const QString& tabela, const QString& colunaDocumento, int idDocumento)
 {
     if (RetornaID_CaixaDiaPorUsuario(dtDataHora.date(), iIDEmpresa, iIDUsuario) == 0) {
         BringApplicationToFront();
@@ -621,27 +622,45 @@ bool TDMClient2::excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuari
         // The placeholder movement 0 stays: every payment settled without moving the cash points at it.
         if (v.movimento != 0) vinculos.push_back(v);
     }
-    if (vinculos.empty()) return true;
+    if (links.IsEmpty()) return true;
     HourglassCursor cursor;
     const QString sql = QStringLiteral("delete from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = ? and ID_CAIXA = ?");
-    QString erro;
+    const QString sqlLinks = QStringLiteral("delete from %1 where %2 = ? and ID_EMPRESA = ?").arg(tabela, colunaDocumento);
+    QString erro, comando;
+    bool fechado = false;
     const bool ok = caixa_rotinas::emTransacao(server_, [&] {
+        fechado = false;
+        QSqlDatabase db = server_->Conexao();
+        // A closed day keeps its movements: the days are locked first, so none closes meanwhile.
         for (const Vinculo& v : vinculos) {
-            try {
-                caixa_rotinas::executa(server_->Conexao(), sql, {v.movimento, v.empresa, v.caixa});
-            } catch (const CaixaDia::EConflito&) {
-                throw;
-            } catch (const EKorva& e) {
-                erro = e.message();
+            if (v.caixa == 0) continue;
+            const CaixaDia::Dia dia = CaixaDia::BloqueiaPorID(db, v.empresa, v.caixa);
+            if (dia.existe && dia.fechado) {
+                fechado = true;
                 return false;
             }
         }
+        try {
+            comando = sql;
+            for (const Vinculo& v : vinculos) caixa_rotinas::executa(db, sql, {v.movimento, v.empresa, v.caixa});
+            comando = sqlLinks;
+            caixa_rotinas::executa(db, sqlLinks, {idDocumento, iIDEmpresa});
+        } catch (const CaixaDia::EConflito&) {
+            throw;
+        } catch (const EKorva& e) {
+            erro = e.message();
+            return false;
+        }
         return true;
     });
+    cursor.restore();
+    if (fechado) {
+        caixa_rotinas::painel(caixa_rotinas::kMensagemFechado, caixa_rotinas::kAmarelo);
+        Abort();
+    }
     if (!ok) {
-        cursor.restore();
         MostraErroSQL(QStringLiteral("Script SQL Direta DM2"), erro);
-        ShowMessage(QStringLiteral("Script Error:") + '\n' + sql + '\n'
+        ShowMessage(QStringLiteral("Script Error:") + '\n' + comando + '\n'
                     + QStringLiteral("Favor mandar um \"Print\" ao Administrador do Sistema."));
     }
     return ok;
@@ -650,13 +669,15 @@ bool TDMClient2::excluiMovimentosVinculados(TClientDataSet& links, int iIDUsuari
 bool TDMClient2::ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom, const QDateTime& dtDataHora)
 {
     SelecionaCupomCaixaMovimento(SqlFragment(QStringLiteral(" where ID_CUPOM = ? and ID_EMPRESA = ?"), {iIDCupom, iIDEmpresa}));
-    return excluiMovimentosVinculados(*cdsCupomFiscal_Caixa_Movimento, iIDUsuario, iIDEmpresa, dtDataHora);
+    return excluiMovimentosVinculados(*cdsCupomFiscal_Caixa_Movimento, iIDUsuario, iIDEmpresa, dtDataHora,
+                                      QStringLiteral("CUPOMFISCAL_CAIXA_MOVIMENTO"), QStringLiteral("ID_CUPOM"), iIDCupom);
 }
 
 bool TDMClient2::ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS, const QDateTime& dtDataHora)
 {
     SelecionaOSCaixaMovimento(SqlFragment(QStringLiteral(" where ID_OS = ? and ID_EMPRESA = ?"), {iIDOS, iIDEmpresa}));
-    return excluiMovimentosVinculados(*cdsOrdemServico_Caixa_Movimento, iIDUsuario, iIDEmpresa, dtDataHora);
+    return excluiMovimentosVinculados(*cdsOrdemServico_Caixa_Movimento, iIDUsuario, iIDEmpresa, dtDataHora,
+                                      QStringLiteral("ORDEMSERVICO_CAIXA_MOVIMENTO"), QStringLiteral("ID_OS"), iIDOS);
 }
 
 // ------------------------------------------------------------------ cash-book selections

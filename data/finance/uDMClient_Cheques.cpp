@@ -18,6 +18,10 @@
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+
 namespace lc = lancamentos_comum;
 
 // ====================================================================== shared pieces
@@ -92,6 +96,41 @@ SqlFragment CondicaoLivre(const SqlFragment& f)
     if (t.startsWith(QLatin1String("and "), Qt::CaseInsensitive) || t.startsWith(QLatin1String("and("), Qt::CaseInsensitive))
         return SqlFragment(QStringLiteral(" where 1=1 ")) + f;
     return SqlFragment(QStringLiteral(" ")) + f;
+}
+
+QString MotivoRecusaExclusaoCheque(TDMClientBase& modulo, int idCheque, int idEmpresa)
+{
+    QSqlQuery q(modulo.Server()->Conexao());
+    q.prepare(QStringLiteral(
+        "select coalesce(C.CH_DEPOSITADO, 'N'), coalesce(C.CH_ANTECIPADO, 'N'), "
+        "(select count(*) from CHEQUE_EXTERNO_DEPOSITADO D where D.ID_CHEQUE_EXTERNO = C.ID and D.ID_EMPRESA = C.ID_EMPRESA), "
+        "(select count(*) from CHEQUE_EXTERNO_ANTECIPADO A where A.ID_CHEQUE_EXTERNO = C.ID and A.ID_EMPRESA = C.ID_EMPRESA), "
+        "(select count(*) from CHEQUE_EXTERNO_DEV_PAGTO P where P.ID_CHEQUE_EXTERNO = C.ID and P.ID_EMPRESA = C.ID_EMPRESA) "
+        "from CHEQUE_EXTERNO C where C.ID = ? and C.ID_EMPRESA = ?"));
+    q.addBindValue(idCheque);
+    q.addBindValue(idEmpresa);
+    if (!q.exec())
+        return QStringLiteral("Atenção...\nNão foi possível verificar o cheque %1:\n%2").arg(idCheque).arg(q.lastError().text());
+    if (!q.next()) return QString();  // nothing to refuse: the deletion finds no row
+    if (q.value(0).toString().trimmed() == QLatin1String("S") || q.value(2).toInt() > 0)
+        return QStringLiteral("Atenção...\nEste Cheque foi Depositado e não pode ser excluído.\n"
+                              "Estorne o depósito antes de excluí-lo.");
+    if (q.value(1).toString().trimmed() == QLatin1String("S") || q.value(3).toInt() > 0)
+        return QStringLiteral("Atenção...\nEste Cheque foi Antecipado e não pode ser excluído.\n"
+                              "Estorne a antecipação antes de excluí-lo.");
+    if (q.value(4).toInt() > 0)
+        return QStringLiteral("Atenção...\nEste Cheque Devolvido possui pagamentos e não pode ser excluído.\n"
+                              "Estorne os pagamentos antes de excluí-lo.");
+    return QString();
+}
+
+bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa)
+{
+    for (const char* tabela : {"CHEQUE_EXTERNO_REPASSADO", "CHEQUE_EXTERNO_DEVOLVIDO"})
+        if (!modulo.Executa(QStringLiteral("delete from %1 where ID_CHEQUE_EXTERNO = ? and ID_EMPRESA = ?").arg(QLatin1String(tabela)),
+                            {idCheque, idEmpresa}, QStringLiteral("Excluir Cheque Cliente")))
+            return false;
+    return true;
 }
 
 }  // namespace cheques_comum
@@ -536,6 +575,20 @@ int ExcluiCheques(TDMServer* server, TDMClient& modulo, TClientDataSet& ds, cons
     e.usuario = usuario;
     e.tabelaLog = QStringLiteral("Cheques Externos");
     e.rotulo = rotulo;
+    // A deposited, anticipated or paid cheque refuses the whole deletion; the others go
+    // with their pass-on and return rows.
+    auto ids = std::make_shared<QList<std::pair<int, int>>>();
+    e.recusa = [&modulo, ids](TClientDataSet& d) {
+        const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+        const int empresa = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+        ids->append({id, empresa});
+        return cheques_comum::MotivoRecusaExclusaoCheque(modulo, id, empresa);
+    };
+    e.depois = [&modulo, ids] {
+        for (const auto& [id, empresa] : *ids)
+            if (!cheques_comum::ExcluiDetalhesCheque(modulo, id, empresa)) return false;
+        return true;
+    };
     return ExcluiComAuditoria(server, modulo, ds, selecao, e);
 }
 

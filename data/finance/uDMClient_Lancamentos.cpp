@@ -6,6 +6,7 @@
 #include "data/finance/LancamentosComum.h"
 
 #include <QHash>
+#include <memory>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -813,16 +814,38 @@ const QList<std::pair<const char*, const char*>> kTextoDocumento = {
 
 // Selects the rows into `ds`, deletes them all, applies the deletion and then writes an
 // audit row for each, in one transaction. 1: deleted; 0: nothing found; -1: failed.
+// `tabelaPagamentos`/`colunaLancamento`: the payment rows of each deleted instalment
+// (no foreign key takes them) are deleted in the same transaction.
 int Exclui(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
            const QList<std::pair<const char*, const char*>>& partes, int usuario, const QString& tabelaLog,
-           const QString& rotulo)
+           const QString& rotulo, const QString& tabelaPagamentos = QString(), const QString& colunaLancamento = QString())
 {
+    auto chaves = std::make_shared<QList<std::pair<QVariant, QVariant>>>();
     ExclusaoAuditada e;
-    e.texto = [&partes](TClientDataSet& d) { return Texto(d, partes); };
+    e.texto = [&partes, chaves](TClientDataSet& d) {
+        chaves->append({d.FieldByName(QStringLiteral("ID")).Value(), d.FieldByName(QStringLiteral("ID_EMPRESA")).Value()});
+        return Texto(d, partes);
+    };
     e.usuario = usuario;
     e.tabelaLog = tabelaLog;
     e.rotulo = rotulo;
+    if (!tabelaPagamentos.isEmpty())
+        e.depois = [&modulo, chaves, tabelaPagamentos, colunaLancamento, rotulo] {
+            for (const auto& [id, empresa] : *chaves)
+                if (!modulo.Executa(QStringLiteral("delete from %1 where %2 = ? and ID_EMPRESA = ?").arg(tabelaPagamentos, colunaLancamento),
+                                    {id, empresa}, rotulo))
+                    return false;
+            return true;
+        };
     return ExcluiComAuditoria(server, modulo, ds, selecao, e);
+}
+
+int ExcluiReceber(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,
+                  const QList<std::pair<const char*, const char*>>& partes, int usuario, const QString& tabelaLog,
+                  const QString& rotulo)
+{
+    return Exclui(server, modulo, ds, selecao, partes, usuario, tabelaLog, rotulo, QStringLiteral("LANCAMENTO_A_RECEBER_PG"),
+                  QStringLiteral("ID_LANCAMENTO_A_RECEBER"));
 }
 
 }  // namespace lancamentos_exclusao
@@ -843,7 +866,7 @@ bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario
 bool TDMClient2::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
 {
     TClientDataSet& ds = lc::Rascunho(*cdsExecSQL__);
-    return lexc::Exclui(server_, *this, ds,
+    return lexc::ExcluiReceber(server_, *this, ds,
                         SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
                                     {iID, iID_Empresa}),
                         lexc::kTextoReceber, iIDUsuario, QStringLiteral("Contas a Receber"),
@@ -873,7 +896,7 @@ bool TDMClient::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCli
                     {iIDCupom, idEmpresa_DM});
     if (iIDCliente != 0) sel.andWhere(QStringLiteral("ID_CLIENTE = ?"), iIDCliente);
     TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
-    return lexc::Exclui(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
+    return lexc::ExcluiReceber(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
                         QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber"))
         == 1;
 }
@@ -884,7 +907,7 @@ bool TDMClient::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
                                          "and ID_EMPRESA = ?"),
                           {iIDOS, idEmpresa_DM});
     TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
-    return lexc::Exclui(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
+    return lexc::ExcluiReceber(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
                         QStringLiteral("Auxiliar Excluir OS Lançamentos a Receber"))
         == 1;
 }

@@ -271,7 +271,13 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
             return false;
         }
         QSqlQuery q(server_->Conexao());
-        // Exactly the instalments just copied.
+        // The collection links of the instalments replaced (no key takes them), then
+        // exactly the instalments just copied.
+        rr::Executa(q,
+                    QStringLiteral("delete from COBRANCA_LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_LANCAMENTO_A_RECEBER in "
+                                   "(select ID from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
+                                   "and PARCELA between ? and ?)"),
+                    {empresa, empresa, nIDCliente, nNumNota, nParcela, nParcelaAte});
         rr::Executa(q,
                     QStringLiteral("delete from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
                                    "and PARCELA between ? and ?"),

@@ -237,9 +237,10 @@ bool TDMClient::ExcluirRegNotaFiscalAPagar(const QString& iIDNumNota, const QStr
 
 bool TDMClient::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
 {
+    // The payable's identifier is kept per company: only the current company's payment.
     const SqlFragment sel(QStringLiteral("select * from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? "
-                                         "and PARCELA_PG = ? order by ID"),
-                          {iIDLacto, Parcela});
+                                         "and PARCELA_PG = ? and ID_EMPRESA = ? order by ID"),
+                          {iIDLacto, Parcela, idEmpresa_DM});
     return fc::ExcluiComAuditoria(server_, *this, *cdsAuxiliar__, sel, fnf::kTextoPagarPagamento, iIDUsuario,
                                   QStringLiteral("Lançamentos A Pagar"),
                                   QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar Pagamentos"))

@@ -166,15 +166,20 @@ bool TDMClient::LocalizaCliente(const SqlFragment& pSqlCompl, const SqlFragment&
     QString campos = colunas;
     campos.replace(QStringLiteral("M.NOMEACENTUADO, CT.DESCRICAO, V.NOME,"),
                    QStringLiteral("M.NOMEACENTUADO as Cidade, CT.DESCRICAO as NomeClienteTipo, V.NOME as NomeVendedor,"));
+    // The city and the type are optional: a client without one is found all the same, with
+    // that column empty.
     QString sql = QStringLiteral("select ") + campos
-                  + QStringLiteral(" from CLIENTE C inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO "
-                                   "inner join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO "
-                                   "inner join VENDEDOR V on V.ID = C.ID_VENDEDOR ");
+                  + QStringLiteral(" from CLIENTE C left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO "
+                                   "left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO ");
     if (bModuloEventos || bModuloLoteamento) {
-        sql += QStringLiteral("where C.ID_EMPRESA = V.ID_EMPRESA ") + pSqlCompl.sql + QLatin1Char(' ') + sSqlOrdem.sql;
+        // So is the salesperson (of the client's company).
+        sql += QStringLiteral("left join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA where 1=1 ")
+               + pSqlCompl.sql + QLatin1Char(' ') + sSqlOrdem.sql;
     } else {
-        // A salesperson with several regions would list the client once per region.
-        sql += QStringLiteral("left join VENDEDOR_REGIAO VR on VR.ID_EMPRESA = V.ID_EMPRESA and VR.ID_VENDEDOR = V.ID "
+        // Listed through a region of its salesperson in the client's company; a salesperson
+        // with several regions would list the client once per region.
+        sql += QStringLiteral("inner join VENDEDOR V on V.ID = C.ID_VENDEDOR "
+                              "left join VENDEDOR_REGIAO VR on VR.ID_EMPRESA = V.ID_EMPRESA and VR.ID_VENDEDOR = V.ID "
                               "where VR.ID_EMPRESA = C.ID_EMPRESA ")
                + pSqlCompl.sql + QStringLiteral(" group by ") + colunas + QLatin1Char(' ') + sSqlOrdem.sql;
     }
@@ -214,9 +219,9 @@ bool TDMClient::LocalizaCliente_SDS(const SqlFragment& pSqlCompl)
                                     "C.LIMITE_CREDITO, C.PF_PJ, C.VIP, C.LEMBRETE, C.IE, C.ID_PAIS, "
                                     "M.NOMEACENTUADO as Cidade, CT.DESCRICAO as NomeClienteTipo, P.CODIGO as CodigoPais, "
                                     "P.NOME_PTBR as NomePais "
-                                    "from CLIENTE C inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO "
-                                    "inner join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO "
-                                    "inner join PAIS P on P.ID = C.ID_PAIS where 1=1 ")
+                                    "from CLIENTE C left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO "
+                                    "left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO "
+                                    "left join PAIS P on P.ID = C.ID_PAIS where 1=1 ")
                          + pSqlCompl.sql,
                      pSqlCompl.values, QStringLiteral("Localiza Cliente (SDS)"));
 }

@@ -50,8 +50,8 @@ bool TDMClient::LocalizaFornecedor(const SqlFragment& pSqlCompl)
                        "F.EMAIL2, F.CPF, F.CNPJ, F.CONTATO1, F.CONTATO2, F.CONTATO3, F.INSMUNICIPAL, F.DTCADASTRO, F.OPTSIMPLE, "
                        "F.DATA_ALT, F.INSESTADUAL, F.PF_PJ, F.ID_RAMO_ATIVIDADE, F.ID_RAMO_ATUACAO, F.NAO_ENVIA_EMAIL, "
                        "F.NAO_ENVIA_SMS, F.OBS1, M.NOMEACENTUADO as Cidade, FT.DESCRICAO as NomeFornecedorTipo, F.ID_PLANO_CONTA "
-                       "from FORNECEDOR F inner join MUNICIPIO M on M.ID = F.ID_MUNICIPIO "
-                       "inner join FORNECEDORTIPO FT on FT.ID = F.ID_FORNECEDORTIPO where 1=1 ")
+                       "from FORNECEDOR F left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO "
+                       "left join FORNECEDORTIPO FT on FT.ID = F.ID_FORNECEDORTIPO where 1=1 ")
             + pSqlCompl.sql,
         pSqlCompl.values, QStringLiteral("Localiza Fornecedor"));
     cdsConsFornecedor->EnableControls();
@@ -147,7 +147,7 @@ bool TDMClient::LocalizaVendedor(const SqlFragment& pSqlCompl)
     cdsConsVendedor->DisableControls();
     const bool r = Seleciona(*cdsConsVendedor,
                              QStringLiteral("select V.*, M.NOMEACENTUADO as Cidade from VENDEDOR V "
-                                            "inner join MUNICIPIO M on M.ID = V.ID_MUNICIPIO where 1=1 ")
+                                            "left join MUNICIPIO M on M.ID = V.ID_MUNICIPIO where 1=1 ")
                                  + pSqlCompl.sql,
                              pSqlCompl.values, QStringLiteral("Localiza Vendedor"));
     cdsConsVendedor->EnableControls();

@@ -58,13 +58,15 @@ QString colunasLocalizaProduto(bool fornecedorReal, bool multiplicador)
     s += QStringLiteral(
         " from PRODUTO P"
         " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
-        " inner join ICMS I on I.ID = P.ID_ICMS"
-        " inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
-        " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
-        " inner join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR");
+        " left join ICMS I on I.ID = P.ID_ICMS"
+        " left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH"
+        " left join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA"
+        " left join PRODUTOSETOR S on S.IDSETOR = PE.ID_PRODUTOSETOR");
+    // The rate, NCM, brand, sector and suppliers are optional: a product without one is found
+    // all the same (the stock row is the company's product itself).
     if (fornecedorReal)
-        s += QStringLiteral(" inner join PRODUTO_FORNECEDOR PF on PF.ID_PRODUTO = P.ID"
-                            " inner join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR");
+        s += QStringLiteral(" left join PRODUTO_FORNECEDOR PF on PF.ID_PRODUTO = P.ID"
+                            " left join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR");
     if (multiplicador) s += QStringLiteral(" left join UNIDADEMEDIDA U on U.ID = P.ID_UNIDADEMEDIDA");
     return s + QStringLiteral(" where 1=1");
 }
@@ -216,7 +218,7 @@ bool TDMClient::SelecionaProdutos_SDS(int pIDPRoduto)
         QStringLiteral("select P.ID, P.ID_PRODUTOSETOR, P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, "
                        "P.REFFABRICANTE, P.PRCOMPRA, P.PRCUSTO, P.PRVENDA, P.ATIVO, P.CST, P.ID_NCM_SH, N.DESCRICAO as NCM, "
                        "P.RED_BASE_CALC_ICMS, I.PORCICMS, N.NCM_SH from PRODUTO P "
-                       "inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH inner join ICMS I on I.ID = P.ID_ICMS "
+                       "left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH left join ICMS I on I.ID = P.ID_ICMS "
                        "where P.ID = ?"),
         {pIDPRoduto}, QStringLiteral("Produto ID"));
 }
@@ -248,7 +250,7 @@ bool TDMClient::LocalizaProdutoEmpresaCDS_Resumo(const SqlFragment& sWhere, cons
                   + QStringLiteral(" as Marca from PRODUTO P"
                                    " left join PRODUTO_FORNECEDOR PF on PF.ID_PRODUTO = P.ID"
                                    " inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID"
-                                   " inner join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA where 1=1")
+                                   " left join PRODUTO_MARCA M on M.ID = P.ID_PRODUTO_MARCA where 1=1")
                   + sWhere.sql + QStringLiteral(" group by ") + colunas + sOrdem.sql;
     return dmprod::selecionaSemControles(*this, *cdsConsProdutoRes, sql, sWhere.values + sOrdem.values,
                                  QStringLiteral("Localiza Produto CDS Resumido"));
@@ -437,6 +439,37 @@ bool TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuari
     return true;
 }
 
+bool TDMClient::ExcluirDependentesProduto(int iProduto)
+{
+    const QString rotulo = QStringLiteral("Excluir Produto");
+    // The tables whose rows are the product's history: a product named by any stays.
+    static const char* const movimentos[] = {"CUPOMITEM", "NOTAFISCAL_ITEM", "ORCAMENTO_ITEM", "ORDEMSERVICOITEM",
+                                             "PEDIDO_COMPRA_ITEM", "PREVENDA_ITEM", "VENDEDORCONSIGNADO_ITEM", "CLIENTECONSIGNADO",
+                                             "EVENTOS_VENDAS_ITEM", "PRODUTOAJUSTAESTOQUE", "BALANCOITEM"};
+    QStringList existe;
+    for (const char* t : movimentos)
+        existe << QStringLiteral("exists (select 1 from %1 where ID_PRODUTO = ?)").arg(QLatin1String(t));
+    const QVariant movimentado = ConsultaValor(
+        QStringLiteral("select case when ") + existe.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end from RDB$DATABASE"),
+        QVariantList(std::size(movimentos), iProduto), rotulo);
+    if (!movimentado.isValid() || movimentado.isNull()) return false;  // the error was shown
+    if (movimentado.toInt() != 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nEste produto possui movimentação (vendas, notas, pedidos, ajustes ou "
+                                   "balanços) e não pode ser excluído."));
+        return false;
+    }
+    static const char* const dependentes[] = {
+        "delete from PRODUTOESTOQUEDIARIO where ID_PRODUTO = ?", "delete from PRODUTOESTOQUE where ID_PRODUTO = ?",
+        "delete from PRODUTO_FORNECEDOR where ID_PRODUTO = ?",
+        "delete from PRODUTO_RELACIONADO where ID_PRODUTO = ? or ID_PRODUTO_RELACIONADO = ?"};
+    for (const char* sql : dependentes) {
+        const QString texto = QString::fromLatin1(sql);
+        if (!Executa(texto, QVariantList(texto.count(QLatin1Char('?')), iProduto), rotulo)) return false;
+    }
+    return true;
+}
+
 bool TDMClient::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
 {
     if (!Executa(QStringLiteral("delete from PRODUTO_RELACIONADO where ID_PRODUTO = ? and ID_PRODUTO_RELACIONADO = ?"),
@@ -593,8 +626,8 @@ bool TDMClient2::LocalizaSomenteProdutoEmpresa(const SqlFragment& pSqlCompl)
                                     "PE.ESTOQUE as Estoque, PE.ESTOQUEMIN as Estoquemin, PE.DTULTIMOBALANCO as dtultimobalanco, "
                                     "PE.ULTIMOBALANCO as ultimobalanco from PRODUTO P "
                                     "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID "
-                                    "inner join ICMS I on I.ID = P.ID_ICMS "
-                                    "inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH where 1=1")
+                                    "left join ICMS I on I.ID = P.ID_ICMS "
+                                    "left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH where 1=1")
                          + pSqlCompl.sql,
                      pSqlCompl.values, QStringLiteral("Localiza Produto"));
 }

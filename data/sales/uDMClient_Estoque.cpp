@@ -31,6 +31,13 @@ const QString kAjustaEstoque = QStringLiteral(
     "update PRODUTOESTOQUE set ESTOQUE = ?, ULTIMOBALANCO = ?, DTULTIMOBALANCO = ?, DATA_ALT = ? "
     "where ID_PRODUTO = ? and ID_EMPRESA = ?");
 const QString kZeraEstoque = QStringLiteral("update PRODUTOESTOQUE set ESTOQUE = 0 where ID_EMPRESA = ?");
+// The stock row a count makes for a product the company has none of: prices, sector and
+// state from the product, as a new stock row takes them, and the counted quantity.
+const QString kCriaEstoqueContado = QStringLiteral(
+    "insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ULTIMOBALANCO, DTULTIMOBALANCO, DATA_ALT, ESTOQUEMIN, "
+    "PRCOMPRA, PRCUSTO, PRVENDA, PRVIAGEM, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO, MOSTRAR_APP) "
+    "select ?, P.ID, ?, ?, ?, ?, 0, coalesce(P.PRCOMPRA, 0), coalesce(P.PRCUSTO, 0), coalesce(P.PRVENDA, 0), "
+    "coalesce(P.PRVIAGEM, 0), P.ID_PRODUTOSETOR, P.ID_PRODUTOSUBSETOR, coalesce(P.ATIVO, 'S'), 'S' from PRODUTO P where P.ID = ?");
 
 QVariant dec(Money m) { return QVariant::fromValue(m); }
 
@@ -60,6 +67,16 @@ int executaEstoque(QSqlDatabase db, const QString& sql, const QVariantList& valu
     QSqlQuery q(db);
     preparaEstoque(q, sql);
     return executaPreparada(q, values);
+}
+
+// A counted quantity becomes the product's stock in the company (and its last count); a
+// product without a stock row there gets one. Raises EDatabaseError, also for a product
+// that is not registered: a count is never taken as applied while its stock stays unset.
+void ajustaContado(QSqlQuery& ajusta, QSqlQuery& cria, int produto, int empresa, Money quantidade, const QDateTime& agora)
+{
+    if (executaPreparada(ajusta, {dec(quantidade), dec(quantidade), agora, agora, produto, empresa}) > 0) return;
+    if (executaPreparada(cria, {empresa, dec(quantidade), dec(quantidade), agora, agora, produto}) > 0) return;
+    throw EDatabaseError(QStringLiteral("O produto ID : %1 não está cadastrado.").arg(produto));
 }
 
 QString textoErroEstoque(const std::exception& e)
@@ -277,10 +294,18 @@ bool TDMClient::AlteraEstoque(int iCodigo, int iEmpresa, Money fQuantidade, cons
 
 bool TDMClient::AjustaEstoque(int iCodigo, int iEmpresa, Money fQuantidade)
 {
-    const QDateTime agora = Clock::Now();
-    return Executa(dmestoque::kAjustaEstoque,
-                   {dmestoque::dec(fQuantidade), dmestoque::dec(fQuantidade), agora, agora, iCodigo, iEmpresa},
-                   QStringLiteral("Auxiliar Ajustar Estoque"));
+    HourglassCursor cursor;
+    try {
+        QSqlQuery ajusta(server_->Conexao()), cria(server_->Conexao());
+        dmestoque::preparaEstoque(ajusta, dmestoque::kAjustaEstoque);
+        dmestoque::preparaEstoque(cria, dmestoque::kCriaEstoqueContado);
+        dmestoque::ajustaContado(ajusta, cria, iCodigo, iEmpresa, fQuantidade, Clock::Now());
+        return true;
+    } catch (const std::exception& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Auxiliar Ajustar Estoque"), dmestoque::textoErroEstoque(e));
+    }
+    return false;
 }
 
 bool TDMClient::ZerarTodoEstoqueEmpresaCorrente(int iEmpresa)
@@ -296,13 +321,13 @@ bool TDMClient::AtualizaEstoqueBalanco(int iEmpresa, const std::vector<TItemCont
         TTransacao t(server_);
         dmestoque::executaEstoque(server_->Conexao(), dmestoque::kZeraEstoque, {iEmpresa});
         // One statement for every counted product, as AjustaEstoque sets each.
-        QSqlQuery ajusta(server_->Conexao());
+        QSqlQuery ajusta(server_->Conexao()), cria(server_->Conexao());
         dmestoque::preparaEstoque(ajusta, dmestoque::kAjustaEstoque);
+        dmestoque::preparaEstoque(cria, dmestoque::kCriaEstoqueContado);
         const QDateTime agora = Clock::Now();
         for (const TItemContado& item : itens) {
             produto = item.idProduto;
-            dmestoque::executaPreparada(ajusta, {dmestoque::dec(item.quantidade), dmestoque::dec(item.quantidade), agora, agora,
-                                                 item.idProduto, iEmpresa});
+            dmestoque::ajustaContado(ajusta, cria, item.idProduto, iEmpresa, item.quantidade, agora);
         }
         produto = 0;
         t.Commit();

@@ -11,9 +11,14 @@
 #include "platform/DialogService.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include <QSqlQuery>
+
+namespace {
+const QString kCfopDevolucao = QStringLiteral("UPDATE CFOP SET OPERACAO = 'D' WHERE ID = '5.201'");
+}
 
 const char* const kUltimaAlteracaoStamp =
     ">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<";
@@ -290,7 +295,24 @@ void TReestruturaDB::ReestruturarConfiguracoesGerais() { runStepFile("07_Reestru
 void TReestruturaDB::ReestruturarIGPM() { runStepFile("08_ReestruturarIGPM.sql"); }
 void TReestruturaDB::ReestruturarContratoRefinanciamento() { runStepFile("09_ReestruturarContratoRefinanciamento.sql"); }
 void TReestruturaDB::AjustarChaveContratoRefinanciamento() { runStepFile("10_AjustarChaveContratoRefinanciamento.sql"); }
-void TReestruturaDB::ReestruturarNotaFiscalImportacao() { runStepFile("11_ReestruturarNotaFiscalImportacao.sql"); }
+// The import declarations; CFOP 5.201 becomes a return ("D") once, when the database first
+// reaches this step (its declaration table does not exist yet): a later run leaves the code
+// as the office keeps it. On a database whose CFOP table lacks the operation column yet, the
+// change waits for step 30, which adds it. The declaration and addition keys are widened to INTEGER.
+void TReestruturaDB::ReestruturarNotaFiscalImportacao()
+{
+    const std::optional<bool> declaracoes = existeNoCatalogo(QStringLiteral("NOTAFISCAL_ITEM_DI"));
+    runStepFile("11_ReestruturarNotaFiscalImportacao.sql");
+    if (declaracoes && !*declaracoes) {
+        const std::optional<bool> operacao = existeNoCatalogo(QStringLiteral("CFOP"), QStringLiteral("OPERACAO"));
+        if (operacao && *operacao)
+            ExecutarSQLReestrutura(kCfopDevolucao, m_conexao);
+        else if (operacao)
+            m_cfopDevolucaoPendente = true;
+    }
+    alargarChaveSmallint(QStringLiteral("NOTAFISCAL_ITEM_DI"), QStringLiteral("ID"), QStringLiteral("PKNOTAFISCAL_ITEM_DI"));
+    alargarChaveSmallint(QStringLiteral("NF_ITEM_DI_ADICAO"), QStringLiteral("ID"), QStringLiteral("PKNF_ITEM_DI_ADICAO"));
+}
 void TReestruturaDB::ReestruturarCupomReferenciado() { runStepFile("12_ReestruturarCupomReferenciado.sql"); }
 void TReestruturaDB::ReestruturarTipoProduto() { runStepFile("13_ReestruturarTipoProduto.sql"); }
 void TReestruturaDB::ReestruturarVendasExternas() { runStepFile("14_ReestruturarVendasExternas.sql"); }
@@ -320,34 +342,140 @@ void TReestruturaDB::ReestruturarClinica() { runStepFile("26_ReestruturarClinica
 void TReestruturaDB::ReestruturarFidelidade() { runStepFile("27_ReestruturarFidelidade.sql"); }
 void TReestruturaDB::ReestruturarContagemEstoque() { runStepFile("28_ReestruturarContagemEstoque.sql"); }
 void TReestruturaDB::ReestruturarCobrancaBancaria() { runStepFile("29_ReestruturarCobrancaBancaria.sql"); }
-void TReestruturaDB::ReestruturarTributacao() { runStepFile("30_ReestruturarTributacao.sql"); }
+void TReestruturaDB::ReestruturarTributacao()
+{
+    runStepFile("30_ReestruturarTributacao.sql");
+    // The change of CFOP 5.201 that step 11 could not make before the column existed.
+    if (m_cfopDevolucaoPendente) {
+        m_cfopDevolucaoPendente = false;
+        ExecutarSQLReestrutura(kCfopDevolucao, m_conexao);
+    }
+}
 void TReestruturaDB::InserirCFOP() { runStepFile("32_InserirCFOP.sql"); }
 void TReestruturaDB::InserirCFOPLinhas() { runStepFile("32_InserirCFOPLinhas.sql"); }
 void TReestruturaDB::ReestruturarNFe() { runStepFile("33_ReestruturarNFe.sql"); }
 void TReestruturaDB::AjustarNcmConciliacao() { runStepFile("34_AjustarNcmConciliacao.sql"); }
 void TReestruturaDB::ReestruturarRateioCusto() { runStepFile("35_ReestruturarRateioCusto.sql"); }
 void TReestruturaDB::ReestruturarSatEtiqueta() { runStepFile("36_ReestruturarSatEtiqueta.sql"); }
-// Lots transferred to another client and still held by that client are marked transferred;
-// then the financing columns of the lots.
+// Lots transferred to another client and still held by that client are marked transferred,
+// once: when the database first reaches this step (the lots lack the financing columns the
+// step adds), so a later run leaves the status the lot has taken since. Then the financing
+// columns of the lots.
 void TReestruturaDB::ReestruturarLoteamento()
 {
-    QSqlQuery q(m_conexao);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, ID_EMPRESA, ID_CLIENTE_NOVO, ID_EMPREENDIMENTO, ID_LOTE FROM TRANSF_LOTE_CLIENTE ORDER BY ID")))
-        recordFailure(q.lastQuery(), q.lastError().text());
-    QStringList updates;
-    while (q.next()) {
-        bool complete = true;
-        for (int i = 1; i <= 4; ++i) complete = complete && !q.value(i).isNull();
-        if (!complete) continue; // a transfer without its lot or client points at no lot
-        updates << QStringLiteral("UPDATE LT_LOTE SET STATUS = 'T' WHERE ID_EMPRESA = %1 AND ID_CLIENTE = %2 "
-                                  "AND ID_EMPREENDIMENTO = %3 AND ID = %4")
-                       .arg(q.value(1).toLongLong()).arg(q.value(2).toLongLong())
-                       .arg(q.value(3).toLongLong()).arg(q.value(4).toLongLong());
+    const std::optional<bool> passou = existeNoCatalogo(QStringLiteral("LT_LOTE"), QStringLiteral("TAXA_FINANCIAMENTO"));
+    if (passou && !*passou) {
+        QSqlQuery q(m_conexao);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT ID, ID_EMPRESA, ID_CLIENTE_NOVO, ID_EMPREENDIMENTO, ID_LOTE FROM TRANSF_LOTE_CLIENTE ORDER BY ID")))
+            recordFailure(q.lastQuery(), q.lastError().text());
+        QStringList updates;
+        while (q.next()) {
+            bool complete = true;
+            for (int i = 1; i <= 4; ++i) complete = complete && !q.value(i).isNull();
+            if (!complete) continue; // a transfer without its lot or client points at no lot
+            updates << QStringLiteral("UPDATE LT_LOTE SET STATUS = 'T' WHERE ID_EMPRESA = %1 AND ID_CLIENTE = %2 "
+                                      "AND ID_EMPREENDIMENTO = %3 AND ID = %4")
+                           .arg(q.value(1).toLongLong()).arg(q.value(2).toLongLong())
+                           .arg(q.value(3).toLongLong()).arg(q.value(4).toLongLong());
+        }
+        q.finish();
+        for (const QString& u : updates) ExecutarSQLReestruturaAviso(u, m_conexao);
     }
-    q.finish();
-    for (const QString& u : updates) ExecutarSQLReestruturaAviso(u, m_conexao);
     runStepFile("37_ReestruturarLoteamento.sql");
+}
+
+std::optional<bool> TReestruturaDB::existeNoCatalogo(const QString& table, const QString& column)
+{
+    QSqlQuery q(m_conexao);
+    const QString sql = column.isEmpty()
+                            ? QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?")
+                            : QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?");
+    q.prepare(sql);
+    q.addBindValue(table);
+    if (!column.isEmpty()) q.addBindValue(column);
+    if (!q.exec()) {
+        recordFailure(sql, q.lastError().text());
+        return std::nullopt;
+    }
+    return q.next();
+}
+
+void TReestruturaDB::alargarChaveSmallint(const QString& table, const QString& column, const QString& primaryKey)
+{
+    auto le = [this](const QString& sql, const QVariantList& values, QList<QVariantList>* rows) {
+        QSqlQuery q(m_conexao);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) {
+            recordFailure(sql, q.lastError().text());
+            return false;
+        }
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < q.record().count(); ++i) r << q.value(i);
+            rows->append(r);
+        }
+        return true;
+    };
+    // Field type 7 is SMALLINT.
+    QList<QVariantList> tipo;
+    if (!le(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                           "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?"),
+            {table, column}, &tipo))
+        return;
+    if (tipo.isEmpty() || tipo[0].value(0).toInt() != 7) return;
+
+    auto colunas = [&](const QString& indice, QString* out) {
+        QList<QVariantList> seg;
+        if (!le(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                {indice}, &seg))
+            return false;
+        QStringList c;
+        for (const QVariantList& r : seg) c << r.value(0).toString();
+        *out = c.join(QStringLiteral(", "));
+        return true;
+    };
+    QList<QVariantList> pk;
+    if (!le(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = ? "
+                           "AND RDB$RELATION_NAME = ?"),
+            {primaryKey, table}, &pk))
+        return;
+    QString colunasPk = column;
+    if (!pk.isEmpty() && !colunas(pk[0].value(0).toString(), &colunasPk)) return;
+    struct Estrangeira { QString nome, tabela, colunas, indice, regras; };
+    QList<Estrangeira> estrangeiras;
+    QList<QVariantList> fks;
+    if (!le(QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$RELATION_NAME), TRIM(C.RDB$INDEX_NAME), "
+                           "TRIM(R.RDB$DELETE_RULE), TRIM(R.RDB$UPDATE_RULE) FROM RDB$REF_CONSTRAINTS R "
+                           "JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME "
+                           "WHERE R.RDB$CONST_NAME_UQ = ? ORDER BY 1"),
+            {primaryKey}, &fks))
+        return;
+    for (const QVariantList& r : fks) {
+        Estrangeira e{r.value(0).toString(), r.value(1).toString(), {}, r.value(2).toString(), {}};
+        if (!colunas(e.indice, &e.colunas)) return;
+        for (const auto& [regra, acao] : {std::pair{r.value(3).toString(), QStringLiteral("DELETE")},
+                                          std::pair{r.value(4).toString(), QStringLiteral("UPDATE")}})
+            if (!regra.isEmpty() && regra != QLatin1String("RESTRICT"))
+                e.regras += QStringLiteral(" ON %1 %2").arg(acao, regra);
+        estrangeiras.append(e);
+    }
+    // Each statement commits on its own: a key or foreign key that one of them left dropped
+    // is made again by the statements after the widening, whatever happened in between.
+    for (const Estrangeira& e : estrangeiras)
+        ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(e.tabela, e.nome), m_conexao);
+    if (!pk.isEmpty()) ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, primaryKey), m_conexao);
+    ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE INTEGER").arg(table, column), m_conexao);
+    ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(table, primaryKey, colunasPk),
+                           m_conexao);
+    for (const Estrangeira& e : estrangeiras)
+        ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)%6%7")
+                                   .arg(e.tabela, e.nome, e.colunas, table, colunasPk, e.regras,
+                                        e.indice.startsWith(QLatin1String("RDB$")) ? QString()
+                                                                                   : QStringLiteral(" USING INDEX ") + e.indice),
+                               m_conexao);
 }
 void TReestruturaDB::ReestruturarClienteAcompanhar() { runStepFile("38_ReestruturarClienteAcompanhar.sql"); }
 void TReestruturaDB::ReestruturarRefinanciamento() { runStepFile("39_ReestruturarRefinanciamento.sql"); }
@@ -534,7 +662,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {34, "AjustarNcmConciliacao", &TReestruturaDB::AjustarNcmConciliacao, lots || events},
         {35, "ReestruturarRateioCusto", &TReestruturaDB::ReestruturarRateioCusto, true},
         {36, "ReestruturarSatEtiqueta", &TReestruturaDB::ReestruturarSatEtiqueta, true},
-        {37, "ReestruturarLoteamento", &TReestruturaDB::ReestruturarLoteamento, lots},
+        {37, "ReestruturarLoteamento", &TReestruturaDB::ReestruturarLoteamento, true},
         {38, "ReestruturarClienteAcompanhar", &TReestruturaDB::ReestruturarClienteAcompanhar, true},
         {39, "ReestruturarRefinanciamento", &TReestruturaDB::ReestruturarRefinanciamento, true},
         {40, "ReestruturarMesasComandas", &TReestruturaDB::ReestruturarMesasComandas, true},

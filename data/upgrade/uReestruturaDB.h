@@ -2,6 +2,8 @@
 // committed one by one against the live database.
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -183,7 +185,15 @@ private:
     void insertReferenceRows(const QString& directive, QSqlDatabase db);
     void warn(const QString& text);
     void recordFailure(const QString& statement, const QString& error);
+    // Whether the catalogue holds the table (column empty) or the column; nullopt after
+    // recording the failure when the catalogue cannot be read.
+    std::optional<bool> existeNoCatalogo(const QString& table, const QString& column = QString());
+    // A SMALLINT key column fed by a generator becomes INTEGER: the foreign keys that point at
+    // its primary key are dropped, the key dropped, the column widened, and key and foreign
+    // keys made again as they were (same names, columns and rules). Nothing when it is wider.
+    void alargarChaveSmallint(const QString& table, const QString& column, const QString& primaryKey);
     bool m_dataUltimaEntradaPendente = false;
+    bool m_cfopDevolucaoPendente = false;
     void processEvents();
 
     QSqlDatabase m_conexao;

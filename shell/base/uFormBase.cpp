@@ -632,6 +632,10 @@ void TfFormBase::ac_excluirExecute()
             // Deleted without one, as the provider's apply then opens its own.
         }
     }
+    if (!ExcluiDependentes()) {
+        if (transacao) transacao->Rollback();
+        Abort();
+    }
     const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
     ds_->Delete();
     // A refused apply: the reconcile handler has told the user.

@@ -202,6 +202,11 @@ protected:
     virtual bool GravaDependentes() { return true; }
     virtual void DesfazDependentes() {}
     virtual void DependentesGravados() {}
+    // What goes with the current row when it is deleted: ExcluiDependentes runs inside the
+    // deletion's transaction before the row itself is deleted, so a check it makes and the
+    // rows it deletes are one unit with the deletion; false (after the message) refuses the
+    // deletion and nothing is deleted. Default: nothing.
+    virtual bool ExcluiDependentes() { return true; }
 
 private:
     void buildUi();

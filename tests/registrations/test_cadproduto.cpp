@@ -382,6 +382,50 @@ TEST_F(CadProduto, DeletingAsksTheSupervisorPasswordWhenTheSettingSaysSo)
     EXPECT_EQ(Log().back().acao, "D");
 }
 
+TEST_F(CadProduto, AProductWithoutABrandIsSaved)
+{
+    Proximo(43);
+    auto f = AbreProduto();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    f->DsPrinc()->FieldByName("ID_PRODUTO_MARCA").Clear();
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Count("PRODUTO where ID = 43 and ID_PRODUTO_MARCA is null"), 1) << Mensagens().toStdString();
+    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 43"), 1);
+}
+
+// A deleted product takes its stock rows of every company and its supplier links; one that a
+// movement names stays with all of them, after the message.
+TEST_F(CadProduto, DeletingAProductTakesItsStockAndSupplierRowsOrIsRefusedWhileItHasMovements)
+{
+    Empresa(2);
+    Produto(7, "BOLO", "N", "S", 900, {{1, "10", "12"}, {2, "10", "12"}});
+    Produto(8, "TORTA", "N", "S", 900, {{1, "10", "12"}, {2, "10", "12"}});
+    Liga(7, 31);
+    Liga(8, 31);
+    Exec("INSERT INTO PRODUTOAJUSTAESTOQUE (ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, ESTOQUEANTERIOR) "
+         "VALUES (2, 8, 1, 3, 'acerto', 5)");
+    auto f = AbreProduto();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 8));
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste produto possui movimentação (vendas, notas, pedidos, ajustes ou balanços) "
+                                   "e não pode ser excluído.");
+    EXPECT_EQ(Count("PRODUTO where ID = 8"), 1);
+    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 8"), 2);
+    EXPECT_EQ(Count("PRODUTO_FORNECEDOR where ID_PRODUTO = 8"), 1);
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    dialogs->clear();
+    f->ac_excluir->trigger();
+    EXPECT_TRUE(dialogs->sawText("Registro excluido com sucesso.")) << Mensagens().toStdString();
+    EXPECT_EQ(Count("PRODUTO where ID = 7"), 0);
+    EXPECT_EQ(Log().back().acao, "D");
+    for (const char* t : {"PRODUTOESTOQUE", "PRODUTO_FORNECEDOR", "PRODUTOESTOQUEDIARIO"})
+        EXPECT_EQ(Count(QStringLiteral("%1 X where not exists (select 1 from PRODUTO P where P.ID = X.ID_PRODUTO)").arg(t)), 0) << t;
+    EXPECT_EQ(Count("PRODUTOESTOQUE where ID_PRODUTO = 8"), 2);
+}
+
 TEST_F(CadProduto, PrintingListsTheProductsOrSaysThereAreNone)
 {
     auto f = AbreProduto();

@@ -26,7 +26,8 @@ protected:
         Liga(1, 33);
         Produto(2, "DECORACAO TEMA CIRCO", "S");
         Produto(3, "GUARANA LATA INATIVO", "N", "N");
-        // A product whose brand row is missing (as older databases without the brand constraint hold).
+        // A product whose brand row is missing (as older databases without the brand constraint hold):
+        // it is listed all the same, with an empty brand.
         Exec("ALTER TABLE PRODUTO DROP CONSTRAINT FK_PRODUTO_MARCA");
         Produto(4, "GUARANA SEM MARCA", "N", "S", 777);
         Produto(5, "GUARANA SO NA FILIAL", "N", "S", 900, {{2, "1", "2"}});
@@ -63,12 +64,14 @@ TEST_F(ConsultaProduto, ListsActiveProductsWithBrandAndStockAndServicesOnlyWhenC
     EXPECT_EQ(c.comboTipoProd->itemText(1), "Produto Final para Venda");
     EXPECT_EQ(c.ListarCampoTipoProd.value(1), 1);
     EXPECT_TRUE(c.LocalizarInformacoes());
-    EXPECT_EQ(Ids(), QStringList{"1"});
+    EXPECT_EQ(Ids(), (QStringList{"1", "4"}));
+    ASSERT_TRUE(DMClient->cdsConsProdutoRes->Locate("ID", 4));
+    EXPECT_TRUE(DMClient->cdsConsProdutoRes->FieldByName("MARCA").AsString().isEmpty());
     c.cboxFiltroTipoProduto->setCurrentIndex(0);
     c.cboxFiltroTipoProdutoChange();
     EXPECT_EQ(c.pMensagem->text(), " Pesquisa produtos em geral. ");
     c.LocalizarInformacoes();
-    EXPECT_EQ(Ids(), (QStringList{"2", "1"}));
+    EXPECT_EQ(Ids(), (QStringList{"2", "1", "4"}));
     c.cboxFiltroTipoProduto->setCurrentIndex(2);
     c.LocalizarInformacoes();
     EXPECT_EQ(Ids(), QStringList{"2"});
@@ -113,9 +116,9 @@ TEST_F(ConsultaProduto, AProductWithThreeSuppliersIsListedOnceAndFoundByEachName
     c.cboxTipoConsulta->setCurrentIndex(tcIgual);
     c.edtPesquisa->setText("12");
     c.bbLocalizar->click();
-    EXPECT_EQ(Ids(), QStringList{"1"});
+    EXPECT_EQ(Ids(), (QStringList{"1", "4"}));
     Busca(c, "Descrição Longa", "");
-    EXPECT_EQ(Ids(), QStringList{"1"});
+    EXPECT_EQ(Ids(), (QStringList{"1", "4"}));
     Busca(c, "Descrição Longa", "% ' or 1=1");
     EXPECT_TRUE(Ids().isEmpty());
 }

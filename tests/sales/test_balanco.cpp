@@ -140,6 +140,33 @@ TEST_F(Balanco, AFailureDuringTheClosingLeavesTheCountOpenAndEveryStockAsItWas)
     EXPECT_FALSE(f->Fechado());
 }
 
+TEST_F(Balanco, ADeletedCountTakesItsLinesAndAClosedOneStays)
+{
+    exec("insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (50, 1, 1, '2026-05-12', 'N')");
+    exec("insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA, VALIDADO) values (51, 1, 1, '2026-05-12', 'S')");
+    sp(50, 1, "2", "5", "2", "3");
+    sp(50, 2, "1", "7", "3", "4");
+    sp(51, 1, "4", "5", "2", "3");
+    auto f = Abre<TfBalanco>("ac_proc_balanco");
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("IDBALANCO", 51));
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->ac_excluir->trigger();
+    EXPECT_EQ(mensagens().value(0), "Atenção...\nBalanço válidado, não pode ser excluido.");
+    EXPECT_EQ(inteiro("select count(*) from BALANCOITEM where IDBALANCO = 51"), 1);
+
+    ASSERT_TRUE(f->DsPrinc()->Locate("IDBALANCO", 50));
+    dialogs->clear();
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->ac_excluir->trigger();
+    EXPECT_TRUE(dialogs->sawText("Registro excluido com sucesso.")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(inteiro("select count(*) from BALANCO where IDBALANCO = 50"), 0);
+    EXPECT_EQ(inteiro("select count(*) from BALANCOITEM I where not exists (select 1 from BALANCO B where B.IDBALANCO = I.IDBALANCO)"),
+              0);
+    EXPECT_EQ(inteiro("select count(*) from BALANCOITEM where IDBALANCO = 51"), 1);
+}
+
 TEST_F(Balanco, OnlyAClosedConsignmentsBalanceIsImported)
 {
     exec("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, DATA_SAIDA, FECHADO) values (30, 7, 1, 1, '2026-05-10', 'N')");

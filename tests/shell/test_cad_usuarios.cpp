@@ -321,12 +321,30 @@ TEST_F(CadPerfil, AProfileInUseCannotBeDeleted)
     EXPECT_FALSE(acoes[0]->isEnabled());
     EXPECT_TRUE(acoes[1]->isEnabled());
 
-    // A profile nobody uses goes after the question.
+    // A profile given to a user while the question is up (from another station) stays too,
+    // with its permission rows.
+    addPermission(7, "ac_cliente", "T");
+    dialogs->clear();
+    ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 7));
+    dialogs->onQuestion = [this](const QString&) { addUser(9, "BETO", HashPassword("segredo8"), 7); };
+    f->ac_excluir->trigger();
+    dialogs->onQuestion = nullptr;
+    EXPECT_TRUE(dialogs->sawText("Deseja realmente excluir este registro ?"));
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nEste perfil está sendo usado por 1 usuário(s) e não pode ser excluído.\n"
+                                   "Altere o perfil desses usuários antes de excluí-lo.");
+    EXPECT_EQ(value("select count(*) from PERFIL where PKIDPERFIL = 7").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 7").toInt(), 1);
+
+    // A profile nobody uses goes after the question, with its permission rows.
+    exec("delete from USUARIO where PKIDUSUARIO = 9");
     dialogs->clear();
     ASSERT_TRUE(f->DsPrinc()->Locate("PKIDPERFIL", 7));
     f->ac_excluir->trigger();
     EXPECT_TRUE(dialogs->sawText("Deseja realmente excluir este registro ?"));
     EXPECT_EQ(value("select count(*) from PERFIL where PKIDPERFIL = 7").toInt(), 0);
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO P where not exists (select 1 from PERFIL F "
+                    "where F.PKIDPERFIL = P.PKIDPERFIL)").toInt(),
+              0);
 }
 
 TEST_F(CadPerfil, QuickPositioningFindsAProfileByItsKey)

@@ -5,6 +5,7 @@
 ModalResult ScriptedDialogs::MessageDlg(const QString& text, MsgType, MsgButtons buttons, MsgButton)
 {
     shown.push_back({"dialog", text, {}});
+    if (onQuestion) onQuestion(text);
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();
@@ -17,6 +18,7 @@ ModalResult ScriptedDialogs::MessageDlg(const QString& text, MsgType, MsgButtons
 int ScriptedDialogs::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
     shown.push_back({"box", text, caption});
+    if (onQuestion) onQuestion(text);
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ public:
     std::deque<QString> files;        // file chooser answers
     std::deque<int> modalResults;     // ShowModal results (default 1 = OK)
     std::function<int(QDialog*)> onShowModal;  // drives a modal window instead of a fixed result
+    std::function<void(const QString&)> onQuestion;  // runs while a MessageDlg/MessageBox is up, before its answer
     QStringList progress;             // "shown:<title>" / "closed:<title>"
     QStringList progressTexts;        // "<title>: <text>" of each window shown
     int bringToFront = 0;

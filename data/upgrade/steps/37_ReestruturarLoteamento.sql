@@ -1,5 +1,6 @@
--- Step 37, ReestruturarLoteamento: lot financing columns (lots module only). The marking of
--- transferred lots that opens the step goes row by row in TReestruturaDB::ReestruturarLoteamento.
+-- Step 37, ReestruturarLoteamento: lot financing columns, in every edition (the lots switch only
+-- changes what the forms show). The marking of transferred lots that opens the step goes row by
+-- row in TReestruturaDB::ReestruturarLoteamento.
 -- Each statement runs and is committed on its own; a line holding only ^ ends it.
 
 ALTER TABLE LT_LOTE ADD TAXA_FINANCIAMENTO DECIMAL(10,6)

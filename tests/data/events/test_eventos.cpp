@@ -377,6 +377,26 @@ TEST_F(Eventos, TheMonthViewListsOnlyThatMonthOfThatYear)
     EXPECT_EQ(ev->cdsConsulta_Eventos_Agendamento->FieldByName("LOCAL_SALAO_EVENTO").DisplayLabel(), "Local/Salão do Evento");
 }
 
+// A client saved without a client type, in a city that is not registered: its booking shows
+// in the calendar views and the client search finds the same client.
+TEST_F(Eventos, TheCalendarAndTheClientSearchAgreeOnAClientWithoutType)
+{
+    cliente(3, 1, "CAIO SEM TIPO");
+    exec("UPDATE CLIENTE SET ID_CLIENTETIPO = 77, ID_MUNICIPIO = 999999 WHERE ID = 3");
+    agenda(1, "2026-02-10", 1, QStringLiteral("R"), 3);
+    agenda(2, "2026-02-11", 2, QStringLiteral("R"), 1);
+    ASSERT_TRUE(ev->Selecionar_Consulta_Agendamento_Eventos(QDate(2026, 2, 1), QDate(2026, 2, 28), SqlFragment(), QStringLiteral(" Order By EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Eventos_Agendamento, "NOME"), QStringList({"CAIO SEM TIPO", "ANA CLIENTE"}));
+    ASSERT_TRUE(ev->Selecionar_Consulta_Agendamento_Resumo(QDate(2026, 2, 1), QDate(2026, 2, 28), SqlFragment(), QStringLiteral(" order by EA.ID")));
+    EXPECT_EQ(valores(*ev->cdsConsulta_Agendamento_Resumo, "ID_CLIENTE"), QStringList({"3", "1"}));
+    ASSERT_TRUE(ev->Selecionar_Consulta_Agendamento_ResumoMesAno(2, 2026, SqlFragment(), QStringLiteral(" order by EA.ID")));
+    EXPECT_EQ(ev->cdsConsulta_Agendamento_Resumo->RecordCount(), 2);
+    DMClient->bModuloEventos = true;
+    ASSERT_TRUE(DMClient->LocalizaCliente(SqlFragment(" and C.ID_EMPRESA = ? and C.ID in (?, ?)", {1, 1, 3}), " order by C.ID"));
+    EXPECT_EQ(valores(*DMClient->cdsConsCliente, "NOME"), QStringList({"ANA CLIENTE", "CAIO SEM TIPO"}));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
+}
+
 TEST_F(Eventos, AnOrderLackingAPartnerIsMissingFromTheViewAndEveryReport)
 {
     pedido({.id = 10, .dataEvento = "2026-02-14"});

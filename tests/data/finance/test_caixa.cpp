@@ -364,6 +364,46 @@ TEST_F(RemocaoVinculos, ReopeningADocumentRemovesTheMovementsOfEveryLinkButThePl
     EXPECT_TRUE(DMClient2->ExcluirCupom_Caixa_Movimento(1, 1, 999, QDateTime(kHoje, QTime(16, 0))));
 }
 
+TEST_F(RemocaoVinculos, TheLinkRowsGoWithTheMovementsAndAClosedDayKeepsThemAll)
+{
+    // Document 130 was paid into yesterday's day, since closed, and into today's.
+    const int ontem = novoDia(2, kHoje.addDays(-1), "S");
+    const int fechadoMov = novoMovimento(ontem, QDateTime(kHoje.addDays(-1), QTime(9, 0)), "12");
+    const int abertoMov = novoMovimento(dia, QDateTime(kHoje, QTime(11, 0)), "8");
+    for (const auto& [tabela, doc] : {std::pair{"CUPOMFISCAL_CAIXA_MOVIMENTO", "ID_CUPOM"}, std::pair{"ORDEMSERVICO_CAIXA_MOVIMENTO", "ID_OS"}})
+        for (const auto& [m, d] : {std::pair{fechadoMov, ontem}, std::pair{abertoMov, dia}})
+            exec(QString("insert into %1 (%2, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+                         "values (130, ?, 1, 5, ?, 10)").arg(tabela, doc),
+                 {m, d});
+    const QDateTime quando(kHoje, QTime(16, 0));
+    for (bool os : {false, true}) {
+        SCOPED_TRACE(os ? "service order" : "receipt");
+        const QString tabela = os ? "ORDEMSERVICO_CAIXA_MOVIMENTO" : "CUPOMFISCAL_CAIXA_MOVIMENTO";
+        auto remove130 = [&] {
+            return os ? DMClient2->ExcluirOS_Caixa_Movimento(1, 1, 130, quando) : DMClient2->ExcluirCupom_Caixa_Movimento(1, 1, 130, quando);
+        };
+        dialogs->clear();
+        EXPECT_THROW(remove130(), EAbort);
+        EXPECT_EQ(dialogs->lastText(), kFechado);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO where ID in (?, ?)", {fechadoMov, abertoMov}), 2);
+        EXPECT_EQ(count(tabela + " where ID_CAIXA_MOVIMENTO in (?, ?)", {fechadoMov, abertoMov}), 2);
+    }
+    // Document 120's movements are all in today's open day: movements and links go.
+    for (bool os : {false, true}) {
+        SCOPED_TRACE(os ? "service order" : "receipt");
+        const QString tabela = os ? "ORDEMSERVICO_CAIXA_MOVIMENTO" : "CUPOMFISCAL_CAIXA_MOVIMENTO";
+        for (int m : {m1, m2})
+            if (count("CAIXA_MOVIMENTO where ID = ?", {m}) == 0)
+                exec("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) values (?, 1, ?, 5, 'mov')", {m, dia});
+        EXPECT_TRUE(remove(os));
+        EXPECT_EQ(count(tabela + " where " + (os ? "ID_OS" : "ID_CUPOM") + " = 120"), 0);
+        EXPECT_EQ(count(tabela + " where " + (os ? "ID_OS" : "ID_CUPOM") + " = 130"), 2);
+        EXPECT_EQ(count(tabela + " L where L.ID_CAIXA_MOVIMENTO <> 0 and not exists (select 1 from CAIXA_MOVIMENTO M "
+                                 "where M.ID = L.ID_CAIXA_MOVIMENTO and M.ID_EMPRESA = L.ID_EMPRESA)"),
+                  0);
+    }
+}
+
 TEST_F(RemocaoVinculos, AFailingDeleteChangesNothingAndFailsTheCallersTransaction)
 {
     db->Exec({"CREATE EXCEPTION E_TESTE_CAIXA 'movimento preso'",

@@ -261,6 +261,67 @@ TEST_F(Cheques, ReceiptChequesAreDeletedWithTheirAuditRows)
     EXPECT_EQ(count("LOG where CAMPOS like 'ID=62 | NUM_OS =77 | ID_EMPRESA =1 |%'"), 1);
 }
 
+// A sale's cheques go with their pass-on and return rows; one deposited, anticipated or
+// with payments of its return keeps them all, with the message the cheque form gives.
+TEST_F(Cheques, ASalesChequesGoWithTheirDetailsOrAllStay)
+{
+    struct Caso {
+        const char* nome;
+        const char* preparo;  // run on cheque 71 (empty: nothing)
+        const char* mensagem; // empty: deleted
+    };
+    const Caso casos[] = {
+        {"livre", "", ""},
+        {"depositado", "insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, "
+                       "DATA_DEPOSITO) values (71, 1, 1, 1, '2026-03-10')",
+         "Atenção...\nEste Cheque foi Depositado e não pode ser excluído.\nEstorne o depósito antes de excluí-lo."},
+        {"marcado depositado", "update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = 71",
+         "Atenção...\nEste Cheque foi Depositado e não pode ser excluído.\nEstorne o depósito antes de excluí-lo."},
+        {"antecipado", "update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = 71",
+         "Atenção...\nEste Cheque foi Antecipado e não pode ser excluído.\nEstorne a antecipação antes de excluí-lo."},
+        {"devolvido pago", "insert into CHEQUE_EXTERNO_DEV_PAGTO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                           "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_MULTA, VALOR_DESCONTO) "
+                           "values (71, 1, 1, 1, 0, 0, 1, '2026-03-06', 50, 0, 0, 0)",
+         "Atenção...\nEste Cheque Devolvido possui pagamentos e não pode ser excluído.\nEstorne os pagamentos antes de excluí-lo."},
+    };
+    for (const bool os : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (os ? " (OS)" : " (cupom)"));
+            for (const char* t : {"CHEQUE_EXTERNO_DEV_PAGTO", "CHEQUE_EXTERNO_DEPOSITADO", "CHEQUE_EXTERNO_REPASSADO",
+                                  "CHEQUE_EXTERNO_DEVOLVIDO", "LOG"})
+                exec(QString("delete from %1").arg(t));
+            exec("delete from CHEQUE_EXTERNO where ID <> 0");
+            dialogs->clear();
+            cheque(70, 1, os ? 0 : 905, os ? 78 : 0);
+            cheque(71, 1, os ? 0 : 905, os ? 78 : 0);
+            devolvido(70);
+            devolvido(71);
+            exec("insert into CHEQUE_EXTERNO_REPASSADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, DATA_REPASSE, NOME_REPASSE) "
+                 "values (70, 1, 1, '2026-03-04', 'JOSE')");
+            if (*c.preparo) exec(c.preparo);
+
+            const bool excluiu = os ? DMClient->ExcluirRegOSCheques(78, 1) : DMClient->ExcluirRegCupomCheques(905, 1);
+            if (*c.mensagem) {
+                EXPECT_FALSE(excluiu);
+                EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(c.mensagem));
+                EXPECT_EQ(count("CHEQUE_EXTERNO where ID in (70, 71)"), 2);
+                EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO"), 1);
+                EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 2);
+                EXPECT_EQ(count("LOG where ACAO = 'D'"), 0);
+            } else {
+                EXPECT_TRUE(excluiu);
+                EXPECT_EQ(count("CHEQUE_EXTERNO where ID in (70, 71)"), 0);
+                EXPECT_EQ(count("LOG where ACAO = 'D'"), 2);
+            }
+            for (const char* t : {"CHEQUE_EXTERNO_REPASSADO", "CHEQUE_EXTERNO_DEVOLVIDO", "CHEQUE_EXTERNO_DEPOSITADO",
+                                  "CHEQUE_EXTERNO_DEV_PAGTO"})
+                EXPECT_EQ(count(QString("%1 X where not exists (select 1 from CHEQUE_EXTERNO C where C.ID = X.ID_CHEQUE_EXTERNO "
+                                        "and C.ID_EMPRESA = X.ID_EMPRESA)").arg(t)),
+                          0)
+                    << t;
+        }
+}
+
 TEST_F(Cheques, PlaceholderRowsAreNeverDeleted)
 {
     ASSERT_TRUE(DMClient->SelecionarChequeExterno(SqlFragment(" and ID = 0"), SqlFragment()));

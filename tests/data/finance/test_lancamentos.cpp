@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -531,6 +532,52 @@ TEST_F(Lancamentos, ReopeningAReceiptLeavesOtherDocumentsInstalments)
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {idOSOutra}), 0);
     EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {idOS}), 1);
     EXPECT_FALSE(DMClient->ExcluirRegOSAReceber(120, 1));
+}
+
+// Every receivable deletion takes the payments of the instalments it deletes, and only those.
+TEST_F(Lancamentos, DeletedReceivablesLeaveNoPaymentRows)
+{
+    struct Caso {
+        const char* nome;
+        const char* tipo;
+        std::function<bool(int id)> exclui;
+    };
+    const Caso casos[] = {
+        {"um lançamento", "C", [](int id) { return DMClient2->ExcluirRegContasAReceber(id, 1, 1); }},
+        {"do cupom", "C", [](int) { return DMClient->ExcluirRegCupomAReceber(100, 1); }},
+        {"da OS", "O", [](int) { return DMClient->ExcluirRegOSAReceber(100, 1); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from LANCAMENTO_A_RECEBER_PG");
+        exec("delete from LANCAMENTO_A_RECEBER");
+        Receber r;
+        r.tipo = c.tipo;
+        const int id = receber(r);
+        Receber outro = r;
+        outro.numNota = 101;
+        const int idOutro = receber(outro);
+        pagamento(false, id, {1, QDate(2026, 5, 10), "30.00", "0.00", "0.00"});
+        pagamento(false, id, {2, QDate(2026, 5, 11), "20.00", "0.00", "0.00"});
+        pagamento(false, idOutro, {1, QDate(2026, 5, 10), "10.00", "0.00", "0.00"});
+
+        ASSERT_TRUE(c.exclui(id));
+        EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER_PG P where not exists (select 1 from LANCAMENTO_A_RECEBER L "
+                        "where L.ID = P.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = P.ID_EMPRESA)"),
+                  0);
+        EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {idOutro}), 1);
+    }
+
+    // A payment that cannot be deleted keeps the instalment and writes no audit row.
+    const int id = receber({});
+    pagamento(false, id, {1, QDate(2026, 5, 10), "30.00", "0.00", "0.00"});
+    const int antes = conta("select count(*) from LOG where ACAO = 'D'");
+    db->Exec("CREATE EXCEPTION E_PG_FICA 'pagamento fica'");
+    db->Exec("CREATE TRIGGER TR_TESTE_PG_FICA FOR LANCAMENTO_A_RECEBER_PG BEFORE DELETE AS BEGIN EXCEPTION E_PG_FICA; END");
+    DMServer->CloseConexao();  // the trigger made on another connection applies from the next attachment
+    EXPECT_FALSE(DMClient2->ExcluirRegContasAReceber(id, 1, 1));
+    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {id}), 1);
+    EXPECT_EQ(conta("select count(*) from LOG where ACAO = 'D'"), antes);
 }
 
 // ------------------------------------------------------------------ sums and small selections

@@ -161,6 +161,23 @@ TEST_P(RenegociacaoLocal, ReplacesTheRangeByNewInstalmentsUnderOneAgreement)
     EXPECT_EQ(DMClient2->SelecionaMaxRefinanciamento(), R);
 }
 
+TEST_P(RenegociacaoLocal, TheReplacedInstalmentsTakeTheirCollectionLinks)
+{
+    if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";
+    documento120();
+    // Instalments 2 to 5 were handed to the agency; 2 is not renegotiated.
+    for (int p : {2, 3, 4, 5})
+        exec("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+             "DATA_COBRANCA, SALDO_COBRADO, ID_USUARIO) values (?, ?, 1, '2026-05-01', 100, 1)",
+             {kAgencia, parcelas[p]});
+    ASSERT_TRUE(renegocia(2)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(conta("select count(*) from COBRANCA_LANCAMENTO_A_RECEBER C where not exists (select 1 from LANCAMENTO_A_RECEBER L "
+                    "where L.ID = C.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = C.ID_EMPRESA)"),
+              0);
+    EXPECT_EQ(conta("select count(*) from COBRANCA_LANCAMENTO_A_RECEBER where ID_LANCAMENTO_A_RECEBER = ?", {parcelas[2]}), 1);
+    EXPECT_EQ(conta("select count(*) from COBRANCA_LANCAMENTO_A_RECEBER where ID_COBRANCA_ACORDO is not null"), 2);
+}
+
 TEST_P(RenegociacaoLocal, NoNewInstalmentsWritesTheAgreementOnly)
 {
     if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";

@@ -52,6 +52,42 @@ TEST_F(NotaFiscal, PayablesOfTheNoteGoWithTheirAuditRowsAndOtherCompaniesKeepThe
         << l[0].toStdString();
 }
 
+TEST_F(NotaFiscal, APayablesPaymentGoesOnlyInTheCurrentCompany)
+{
+    db->Exec(QStringList{
+        "update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S') matching (ID)",
+        "update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) values (0, 1, 1, '2000-01-01', 'T') "
+        "matching (ID, ID_EMPRESA)",
+        "update or insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) values (0, 2, 1, '2000-01-01', 'T') "
+        "matching (ID, ID_EMPRESA)",
+        "update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) values (0, 1, 0, 0, 'X') "
+        "matching (ID, ID_EMPRESA)",
+        "update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) values (0, 2, 0, 0, 'X') "
+        "matching (ID, ID_EMPRESA)",
+    });
+    // The same payable identifier in both companies, each paid once.
+    const int id = pagar(1, "000000555", "001", 1);
+    exec("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+         "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+         "IND_AUTORIZACAO, NUM_DOCUMENTO) select ID, 2, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
+         "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, IND_AUTORIZACAO, "
+         "NUM_DOCUMENTO from LANCAMENTO_A_PAGAR where ID = ? and ID_EMPRESA = 1",
+         {id});
+    for (int empresa : {1, 2})
+        exec("insert into LANCAMENTO_A_PAGAR_PG (ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+             "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, VALOR_JUROS, "
+             "VALOR_DESCONTO, VALOR_MULTA, VALOR_OUTROS) values (?, ?, 1, 1, 0, 0, 0, 0, 1, '2026-06-10', 150.5, 0, 0, 0, 0)",
+             {id, empresa});
+    ASSERT_TRUE(DMClient->ExcluirRegNotaFiscalAPagarPag(id, 1, 1)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = 1", {id}), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = 2", {id}), 1);
+    EXPECT_EQ(logs("Lançamentos A Pagar").size(), 1);
+    // Nothing left of the current company: nothing deleted, no audit row.
+    EXPECT_FALSE(DMClient->ExcluirRegNotaFiscalAPagarPag(id, 1, 1));
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = ? and ID_EMPRESA = 2", {id}), 1);
+    EXPECT_EQ(logs("Lançamentos A Pagar").size(), 1);
+}
+
 TEST_F(NotaFiscal, AFailingDeletionDeletesNothingAndWritesNoAuditRow)
 {
     pagar(1, "000000555", "001", 1);

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -254,6 +255,50 @@ TEST_F(Registrations, ClientSearchesAndCounts)
     EXPECT_TRUE(DMClient->SelecionaClienteID_SDS(9));
     ASSERT_TRUE(DMClient->LocalizaCliente_SDS(SqlFragment(" and C.ID = ?", {9})));
     EXPECT_EQ(DMClient->sds_Con_2Camadas->FieldByName("NomePais").AsString().isEmpty(), false);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('\n').toStdString();
+}
+
+// A row is found whatever optional reference it lacks: a client saved without a client type
+// (a new database has none), in a city that is not registered and without a salesperson; a
+// supplier without its type and city; a salesperson without its city.
+TEST_F(Registrations, LookupsFindARowWhateverOptionalReferenceItLacks)
+{
+    cliente(3, 1, "Ana");
+    cliente(4, 1, "Sem Tipo");
+    exec("UPDATE CLIENTE SET ID_CLIENTETIPO = 77, ID_VENDEDOR = 88, ID_MUNICIPIO = 999999 WHERE ID = 4");
+    exec("INSERT INTO FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, "
+         "ID_PAIS, ID_PLANO_CONTA, ID_MUNICIPIO) VALUES (31, 77, 'Sem Tipo', 'Sem Tipo Ltda', 'J', 0, 0, 1, 0, 999999)");
+    exec("UPDATE OR INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (6, 1, 'SEM CIDADE', 999999, 'S') "
+         "MATCHING (ID, ID_EMPRESA)");
+    DMClient->bModuloEventos = true;
+    struct Caso {
+        const char* nome;
+        std::function<bool()> procura;
+        TClientDataSet* ds;
+        const char* vazio;  // a column of the missing reference, empty
+    };
+    const Caso casos[] = {
+        {"cliente", [] { return DMClient->LocalizaCliente(SqlFragment(" and C.ID_EMPRESA = ? and C.ID = ?", {1, 4}), " order by C.NOME"); },
+         DMClient->cdsConsCliente, "NomeClienteTipo"},
+        {"cliente SDS", [] { return DMClient->LocalizaCliente_SDS(SqlFragment(" and C.ID = ?", {4})); }, DMClient->sds_Con_2Camadas,
+         "NomeClienteTipo"},
+        {"fornecedor", [] { return DMClient->LocalizaFornecedor(SqlFragment(" and F.ID = ?", {31})); }, DMClient->cdsConsFornecedor,
+         "NomeFornecedorTipo"},
+        {"vendedor", [] { return DMClient->LocalizaVendedor(SqlFragment(" and V.ID = ? and V.ID_EMPRESA = ?", {6, 1})); },
+         DMClient->cdsConsVendedor, "Cidade"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.procura());
+        EXPECT_EQ(c.ds->RecordCount(), 1);
+        EXPECT_TRUE(c.ds->FieldByName(c.vazio).AsString().isEmpty());
+        EXPECT_TRUE(c.ds->FieldByName("Cidade").AsString().isEmpty());
+    }
+    // The client search lists both clients of the company, the one without a salesperson too.
+    ASSERT_TRUE(DMClient->LocalizaCliente(SqlFragment(" and C.ID_EMPRESA = ?", {1}), " order by C.NOME"));
+    EXPECT_EQ(DMClient->cdsConsCliente->RecordCount(), 2);
+    ASSERT_TRUE(DMClient->cdsConsCliente->Locate("ID", 4));
+    EXPECT_TRUE(DMClient->cdsConsCliente->FieldByName("NomeVendedor").AsString().isEmpty());
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('\n').toStdString();
 }
 

@@ -1,6 +1,8 @@
 // The product data routines against a new database of the current layout.
 #include "tests/data/registrations/ProdutosFixture.h"
 
+#include <functional>
+
 #include <QSqlQuery>
 #include <thread>
 
@@ -129,6 +131,40 @@ TEST_F(ProdutosTest, BarCodeCheckIgnoresTheProductBeingEdited)
     DMClient->FecharJanelaEsperaAberta = [] { throw EKorva("janela"); };
     EXPECT_TRUE(DMClient->LocalizaCodigoBarraProduto("7890000000024", 0));
     EXPECT_TRUE(dialogs->sawText("Erro ao fechar \"Progress Cód.Barra\":\njanela"));
+}
+
+// A product without a brand (the product form allows it), an ICMS rate or a sector, and
+// without any supplier link, is found by every product search.
+TEST_F(ProdutosTest, ProductSearchesFindAProductWithoutItsOptionalReferences)
+{
+    produto(5, "555", "1", "2");
+    db->Exec("update PRODUTO set ID_PRODUTO_MARCA = null, ID_ICMS = null where ID = 5");
+    db->Exec("update PRODUTOESTOQUE set ID_PRODUTOSETOR = null where ID_PRODUTO = 5");
+    db->Exec("delete from PRODUTO_FORNECEDOR where ID_PRODUTO = 5");
+    const SqlFragment doProduto(" and PE.ID_EMPRESA = ? and P.ID = ?", {1, 5});
+    struct Caso {
+        const char* nome;
+        std::function<bool()> procura;
+        TClientDataSet* ds;
+    };
+    const Caso casos[] = {
+        {"empresa", [&] { return DMClient->LocalizaProdutoEmpresa(doProduto); }, DMClient->cdsConsProduto},
+        {"empresa SDS", [&] { return DMClient->LocalizaProdutoEmpresa_SDS(doProduto); }, DMClient->sdsConsProduto},
+        {"sem fornecedor SDS", [&] { return DMClient->LocalizaProdutoEmpresaSemFornec_SDS(doProduto); }, DMClient->sdsConsProduto},
+        {"resumo", [&] { return DMClient->LocalizaProdutoEmpresaCDS_Resumo(doProduto, SqlFragment()); }, DMClient->cdsConsProdutoRes},
+        {"sem fornecedor", [] { return DMClient->LocalizaProdutoEmpresa_SemFornecedor(SqlFragment(" and P.ID = ?", {5})); },
+         DMClient->cdsProdutoConsResumo},
+        {"somente produto", [&] { return DMClient2->LocalizaSomenteProdutoEmpresa(doProduto); }, DMClient2->cdsConsultaSomenteProduto},
+        {"resumo SDS", [] { return DMClient->SelecionaProdutos_SDS(5); }, DMClient->sdsProdutoResumo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.procura()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(c.ds->RecordCount(), 1);
+        EXPECT_EQ(c.ds->FieldByName("ID").AsInteger(), 5);
+    }
+    EXPECT_TRUE(DMClient->cdsConsProduto->FieldByName("MARCA").AsString().isEmpty());
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(ProdutosTest, CompanySearchTakesTheStockRowsPricesAndCallerConditions)

@@ -168,6 +168,36 @@ TEST_F(EstoqueTest, SingleAdjustmentAndZeroing)
     EXPECT_EQ(DMClient->cdsProdutoEstoque->FieldByName("ESTOQUE").AsMoney(), Money(5));
 }
 
+// A counted product the company holds no stock row of gets one with the counted quantity
+// (prices and sector from the product), whether counted alone or in a count's closing; a
+// product that is not registered fails with the message and leaves nothing.
+TEST_F(EstoqueTest, ACountedProductWithoutAStockRowGetsOne)
+{
+    empresa(2);
+    produto(6, "6", "1.50", "3", {2});
+    produto(7, "7", "2", "5", {2});
+    ASSERT_TRUE(DMClient->AjustaEstoque(6, 1, Money::parse("4.5"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(estoque(6), Money::parse("4.5"));
+    EXPECT_EQ(dinheiro(valor("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 6 and ID_EMPRESA = 1")), Money::parse("4.5"));
+    EXPECT_EQ(dinheiro(valor("select PRVENDA from PRODUTOESTOQUE where ID_PRODUTO = 6 and ID_EMPRESA = 1")), Money(3));
+    EXPECT_EQ(inteiro("select ID_PRODUTOSUBSETOR from PRODUTOESTOQUE where ID_PRODUTO = 6 and ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(estoque(6, 2), Money(0));
+
+    ASSERT_TRUE(DMClient->AtualizaEstoqueBalanco(1, {{6, Money(2)}, {7, Money(8)}}));
+    EXPECT_EQ(estoque(6), Money(2));
+    EXPECT_EQ(estoque(7), Money(8));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+
+    EXPECT_FALSE(DMClient->AjustaEstoque(999, 1, Money(1)));
+    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Auxiliar Ajustar Estoque\":"));
+    EXPECT_TRUE(dialogs->sawText("O produto ID : 999 não está cadastrado."));
+    dialogs->clear();
+    EXPECT_FALSE(DMClient->AtualizaEstoqueBalanco(1, {{6, Money(1)}, {999, Money(1)}}));
+    EXPECT_TRUE(dialogs->sawText("Atenção... o Estoque do ID :999 , não foi baixado."));
+    EXPECT_EQ(estoque(6), Money(2));  // nothing of that closing applied
+    EXPECT_EQ(inteiro("select count(*) from PRODUTOESTOQUE where ID_PRODUTO = 999"), 0);
+}
+
 TEST_F(EstoqueTest, CountItemsAndTheirCalculatedFields)
 {
     produto(1, "1", "2.50", "4");

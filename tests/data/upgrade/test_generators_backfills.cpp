@@ -154,35 +154,24 @@ TEST_F(UpgradeBackfills, LastStockEntryIsTheLatestInvoiceOfTheProduct)
     EXPECT_EQ(ScalarQuery(db, "SELECT LIST(DATA_ALT, ';') FROM (SELECT DATA_ALT FROM PRODUTO ORDER BY ID)").toString(), stamps);
 }
 
-TEST_F(UpgradeBackfills, LotsStillHeldByTheirNewClientAreMarkedTransferred)
+// A database made by the program reached the lot marking when it was made: transfers
+// recorded later are left to the lots forms, and a lot keeps the status it has.
+TEST_F(UpgradeBackfills, ACurrentDatabaseKeepsItsLotsStatusThroughTheUpgrade)
 {
     ScopedScriptedDialogs dialogs;
     Exec(db, "INSERT INTO LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME) VALUES (1, 1, 'Jardim')");
-    struct Lot { int id, client; const char* status; const char* entryDate; };
-    const Lot lots[] = {{1, 20, "V", "2024-02-10"}, {2, 30, "V", nullptr}, {3, 10, "V", "2024-05-01"}};
-    for (const Lot& l : lots)
-        Exec(db, QStringLiteral("INSERT INTO LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, STATUS, DATA_VALOR_ENTRADA) VALUES (%1, 1, 1, %2, '%3', %4)")
-                     .arg(l.id).arg(l.client).arg(QLatin1String(l.status))
-                     .arg(l.entryDate ? QStringLiteral("'%1'").arg(QLatin1String(l.entryDate)) : QStringLiteral("NULL")));
-    // Lot 1 went from client 10 to 20 and is still with 20; lot 2 went from 10 to 20 and later to 30.
+    Exec(db, "INSERT INTO LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, STATUS) VALUES (1, 1, 1, 20, 'V')");
     Exec(db, "INSERT INTO TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, ID_LOTE, ID_EMPREENDIMENTO) VALUES (1, 1, 10, 20, 1, 1)");
-    Exec(db, "INSERT INTO TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, ID_LOTE, ID_EMPREENDIMENTO) VALUES (2, 1, 10, 20, 2, 1)");
     UpgradeSettings lotsEdition = TemplateUpgradeSettings();
     lotsEdition.moduloLoteamento = true;
     TReestruturaDB upgrade(db, dbnfe, lotsEdition);
     ASSERT_NO_THROW(upgrade.ReestruturarDB());
-    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || STATUS, ';') FROM (SELECT ID, STATUS FROM LT_LOTE ORDER BY ID)").toString(), "1:T;2:V;3:V");
-    // The financing columns of the lots module, with their fills.
-    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || CAST(TAXA_FINANCIAMENTO AS NUMERIC(9,2)) || ENTRADA_PARCELADA || ENTRADA_PARCELADA_QTD || TIPO_VENDA || ESCRITURA || ':' || COALESCE(DATA_PRIMEIRA_PARCELA, '-'), ';') "
-                              "FROM (SELECT * FROM LT_LOTE ORDER BY ID)").toString(),
-              "1:0.75N1NN:2024-02-10;2:0.75N1NN:-;3:0.75N1NN:2024-05-01");
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(STATUS) FROM LT_LOTE WHERE ID = 1").toString(), "V");
+    // The financing columns are there whatever the switches the database was made with.
     EXPECT_TRUE(ColumnNotNull(db, "LT_CONVERSAO_COEFICIENTE", "ID_EMPRESA"));
     EXPECT_TRUE(ConstraintExists(db, "FK_LT_CONVERSAO_COEF_EMPRESA"));
+    EXPECT_EQ(ColumnType(db, "LT_LOTE", "TAXA_FINANCIAMENTO"), "DECIMAL(10,6)");
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->lastText().toStdString();
-    // Every run marks the lot again.
-    Exec(db, "UPDATE LT_LOTE SET STATUS = 'V' WHERE ID = 1");
-    ASSERT_NO_THROW(upgrade.ReestruturarDB());
-    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(STATUS) FROM LT_LOTE WHERE ID = 1").toString(), "T");
 }
 
 // A new database starts every generator past the rows its upgrade seeded with keys of their

@@ -16,6 +16,13 @@ using namespace korva::test;
 namespace {
 #include "ExpectedLayout.inc"
 
+// True when the database refuses the statement.
+bool refused(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    return !q.exec(sql);
+}
+
 // "DECIMAL(15,4)" -> {15, 4}; "VARCHAR(50)" -> {50, 0}.
 bool sizeOf(const QString& type, int* p, int* s)
 {
@@ -169,6 +176,78 @@ TEST_F(NewDatabaseLayout, RunningTheUpgradeAgainChangesNeitherCatalogueNorData)
             << m.statement.toStdString() << "\n" << m.error.toStdString();
     EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
     EXPECT_EQ(diff(data, DataDump(db)), "");
+}
+
+// A database from before the widening holds both declaration keys as SMALLINT: the upgrade
+// makes them INTEGER with their rows, keys and the cascading foreign key between them, so a
+// declaration past 32,767 goes in; a second run changes nothing.
+TEST_F(NewDatabaseLayout, ImportDeclarationKeysAreWidenedWithTheirRowsAndKeys)
+{
+    referenceRows();
+    for (const char* sql : {
+             "DROP TABLE NF_ITEM_DI_ADICAO", "DROP TABLE NOTAFISCAL_ITEM_DI",
+             "CREATE TABLE NOTAFISCAL_ITEM_DI (ID SMALLINT NOT NULL, ID_NOTAFISCAL_ITEM INTEGER NOT NULL, ID_NOTAFISCAL INTEGER NOT NULL, "
+             "ID_PRODUTO INTEGER NOT NULL, NUM_DI VARCHAR(12), DATA_REGISTRO DATE, COD_EXPORTADOR VARCHAR(60), UF_DESEMBARACO CHAR(2), "
+             "LOCAL_DESEMBARACO VARCHAR(60), DATA_DESEMBARACO DATE, VIA_TRANSP INTEGER, VALOR_AFRMM FLOAT, INTERMEDIO INTEGER, "
+             "CNPJ_ADIQUIRINTE VARCHAR(14), UF_TERCEIRO CHAR(2), RELACIONADOR VARCHAR(21))",
+             "ALTER TABLE NOTAFISCAL_ITEM_DI ADD CONSTRAINT PKNOTAFISCAL_ITEM_DI PRIMARY KEY (ID)",
+             "ALTER TABLE NOTAFISCAL_ITEM_DI ADD CONSTRAINT FK_NF_ITEM_DI_NF_ITEM FOREIGN KEY (ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL) "
+             "REFERENCES NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL)",
+             "ALTER TABLE NOTAFISCAL_ITEM_DI ADD CONSTRAINT FK_NF_ITEM_DI_PRODUTO FOREIGN KEY (ID_PRODUTO) REFERENCES PRODUTO (ID)",
+             "CREATE TABLE NF_ITEM_DI_ADICAO (ID SMALLINT NOT NULL, ID_DI INTEGER NOT NULL, RELACIONADOR VARCHAR(21), NUM_ADICAO INTEGER, "
+             "SEQ_ADICAO INTEGER, DESCONTO FLOAT, DRAWBACK VARCHAR(11), COD_FABRICANTE VARCHAR(60))",
+             "ALTER TABLE NF_ITEM_DI_ADICAO ADD CONSTRAINT PKNF_ITEM_DI_ADICAO PRIMARY KEY (ID)",
+             "ALTER TABLE NF_ITEM_DI_ADICAO ADD CONSTRAINT FK_NF_ITEM_DI_ADICAO_NF_ITEM_DI FOREIGN KEY (ID_DI) "
+             "REFERENCES NOTAFISCAL_ITEM_DI (ID) ON DELETE CASCADE",
+             // A product without a brand, its invoice item and one declaration with one addition.
+             "INSERT INTO PRODUTO (ID, ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, "
+             "DESCRICAOECF) VALUES (70, 0, NULL, 0, 0, 1, '5.102', '70', 'Importado')",
+             "INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, "
+             "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA) VALUES (80, 1, 0, '1.102', 0, 0, '2026-05-01', '2026-05-01', '10:00:00')",
+             "INSERT INTO NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP) VALUES (1, 80, 70, '1.102')",
+             "INSERT INTO NOTAFISCAL_ITEM_DI (ID, ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, ID_PRODUTO, NUM_DI) VALUES (32767, 1, 80, 70, 'DI-1')",
+             "INSERT INTO NF_ITEM_DI_ADICAO (ID, ID_DI, NUM_ADICAO) VALUES (32767, 32767, 1)"})
+        ASSERT_TRUE(Exec(db, sql)) << sql;
+    ASSERT_EQ(ColumnType(db, "NOTAFISCAL_ITEM_DI", "ID"), "SMALLINT");
+
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    for (const char* t : {"NOTAFISCAL_ITEM_DI", "NF_ITEM_DI_ADICAO"}) EXPECT_EQ(ColumnType(db, t, "ID"), "INTEGER") << t;
+    EXPECT_EQ(ConstraintColumns(db, "PKNOTAFISCAL_ITEM_DI"), QStringList{"ID"});
+    EXPECT_EQ(ConstraintColumns(db, "PKNF_ITEM_DI_ADICAO"), QStringList{"ID"});
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(RDB$DELETE_RULE) || '|' || TRIM(RDB$CONST_NAME_UQ) FROM RDB$REF_CONSTRAINTS "
+                              "WHERE RDB$CONSTRAINT_NAME = 'FK_NF_ITEM_DI_ADICAO_NF_ITEM_DI'").toString(),
+              "CASCADE|PKNOTAFISCAL_ITEM_DI");
+    EXPECT_EQ(ScalarQuery(db, "SELECT NUM_DI || '|' || A.NUM_ADICAO FROM NOTAFISCAL_ITEM_DI D JOIN NF_ITEM_DI_ADICAO A ON A.ID_DI = D.ID").toString(),
+              "DI-1|1");
+
+    // The generators go on past the old limit.
+    ASSERT_TRUE(Exec(db, "ALTER SEQUENCE GEN_NOTAFISCAL_ITEM_DI_ID RESTART WITH 32767"));
+    ASSERT_TRUE(Exec(db, "ALTER SEQUENCE GEN_NF_ITEM_DI_ADICAO_ID RESTART WITH 32767"));
+    ASSERT_TRUE(Exec(db, "INSERT INTO NOTAFISCAL_ITEM_DI (ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, ID_PRODUTO, NUM_DI) VALUES (1, 80, 70, 'DI-2')"));
+    ASSERT_TRUE(Exec(db, "INSERT INTO NF_ITEM_DI_ADICAO (ID_DI, NUM_ADICAO) VALUES (32768, 2)"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT MAX(ID) FROM NF_ITEM_DI_ADICAO").toInt(), 32768);
+    EXPECT_TRUE(refused(db, "INSERT INTO NF_ITEM_DI_ADICAO (ID, ID_DI, NUM_ADICAO) VALUES (40000, 99999, 3)"));  // the key still holds
+
+    const QStringList catalogue = CatalogueDump(db);
+    const QStringList data = DataDump(db);
+    ASSERT_NO_THROW(upgrade.ReestruturarDB());
+    EXPECT_EQ(diff(catalogue, CatalogueDump(db)), "");
+    EXPECT_EQ(diff(data, DataDump(db)), "");
+    // The declaration takes its additions with it.
+    ASSERT_TRUE(Exec(db, "DELETE FROM NOTAFISCAL_ITEM_DI WHERE ID = 32768"));
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM NF_ITEM_DI_ADICAO").toInt(), 1);
+}
+
+// The product form lets a product go without a brand: the brand column takes no value.
+TEST_F(NewDatabaseLayout, AProductMayHaveNoBrand)
+{
+    referenceRows();
+    EXPECT_FALSE(ColumnNotNull(db, "PRODUTO", "ID_PRODUTO_MARCA"));
+    EXPECT_TRUE(ConstraintExists(db, "FK_PRODUTO_MARCA"));
+    EXPECT_TRUE(Exec(db, "INSERT INTO PRODUTO (ID, ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, CODBAR, DESCRICAOECF) "
+                         "VALUES (71, 0, 0, 0, 1, '5.102', '71', 'Sem marca')"));
+    EXPECT_TRUE(refused(db, "UPDATE PRODUTO SET ID_PRODUTO_MARCA = 999 WHERE ID = 71"));  // a brand that is not registered
 }
 
 TEST_F(NewDatabaseLayout, TheItemProductIndexesAreMadeOnlyWhereNoneExists)

@@ -2,6 +2,7 @@
 // keeps its rows and gets the fills of empty values.
 #include "tests/support/Catalogue.h"
 #include "tests/support/NewDatabaseFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include "data/PasswordHash.h"
 #include "data/upgrade/NewDatabase.h"
@@ -105,6 +106,59 @@ TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
     EXPECT_EQ(ScalarQuery(db, "SELECT NOME FROM PERFIL WHERE PKIDPERFIL = 0").toString(), "GERENTE");
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO").toInt(), 9);
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(TOTALLIQUIDO AS VARCHAR(20)) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.2500");
+}
+
+// The data fixes that set a value (CFOP 5.201 becomes a return, lots still held by the
+// client they went to are marked transferred) apply when the database first reaches their
+// steps; a later run leaves the data as it is, also a value the office changed since.
+TEST_F(OldDatabase, DataFixesApplyOnceAndALaterRunLeavesTheData)
+{
+    ScopedScriptedDialogs dialogs;
+    insertRows();
+    Exec(db, "INSERT INTO CFOP (ID, TIPO, DESCRICAOLONGA) VALUES ('5.201', 'D', 'Devolução de compra')");
+    Exec(db, "INSERT INTO LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME) VALUES (1, 1, 'Jardim')");
+    struct Lot { int id, client; const char* entryDate; };
+    const Lot lots[] = {{1, 20, "2024-02-10"}, {2, 30, nullptr}, {3, 10, "2024-05-01"}};
+    for (const Lot& l : lots)
+        Exec(db, QStringLiteral("INSERT INTO LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, STATUS, DATA_VALOR_ENTRADA) "
+                                "VALUES (%1, 1, 1, %2, 'V', %3)")
+                     .arg(l.id).arg(l.client)
+                     .arg(l.entryDate ? QStringLiteral("'%1'").arg(QLatin1String(l.entryDate)) : QStringLiteral("NULL")));
+    // Lot 1 went from client 10 to 20 and is still with 20; lot 2 went from 10 to 20 and later to 30.
+    Exec(db, "INSERT INTO TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, ID_LOTE, ID_EMPREENDIMENTO) VALUES (1, 1, 10, 20, 1, 1)");
+    Exec(db, "INSERT INTO TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, ID_LOTE, ID_EMPREENDIMENTO) VALUES (2, 1, 10, 20, 2, 1)");
+
+    // The events edition: the lots switch is off, the lots' columns come all the same.
+    TReestruturaDB upgrade(db, dbnfe, settings());
+    ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.201'").toString(), "D");
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || STATUS, ';') FROM (SELECT ID, STATUS FROM LT_LOTE ORDER BY ID)").toString(),
+              "1:T;2:V;3:V");
+    EXPECT_EQ(ScalarQuery(db, "SELECT LIST(ID || ':' || CAST(TAXA_FINANCIAMENTO AS NUMERIC(9,2)) || ENTRADA_PARCELADA || ENTRADA_PARCELADA_QTD || TIPO_VENDA || ESCRITURA || ':' || COALESCE(DATA_PRIMEIRA_PARCELA, '-'), ';') "
+                              "FROM (SELECT * FROM LT_LOTE ORDER BY ID)").toString(),
+              "1:0.75N1NN:2024-02-10;2:0.75N1NN:-;3:0.75N1NN:2024-05-01");
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->lastText().toStdString();
+
+    // Run again: the data stay exactly as they are.
+    const QStringList data = DataDump(db);
+    ASSERT_NO_THROW(upgrade.ReestruturarDB());
+    const QStringList again = DataDump(db);
+    QStringList changed;
+    for (const QString& l : data) if (!again.contains(l)) changed << "- " + l;
+    for (const QString& l : again) if (!data.contains(l)) changed << "+ " + l;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
+
+    // What the office changes afterwards survives the next upgrades, with either switch.
+    Exec(db, "UPDATE CFOP SET OPERACAO = 'S' WHERE ID = '5.201'");
+    Exec(db, "UPDATE LT_LOTE SET STATUS = 'Q' WHERE ID = 1");
+    UpgradeSettings lotsEdition = settings();
+    lotsEdition.moduloLoteamento = true;
+    for (const UpgradeSettings& s : {settings(), lotsEdition}) {
+        TReestruturaDB later(db, dbnfe, s);
+        ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
+        EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.201'").toString(), "S");
+        EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(STATUS) FROM LT_LOTE WHERE ID = 1").toString(), "Q");
+    }
 }
 
 TEST_F(OldDatabase, FillsEmptyValues)

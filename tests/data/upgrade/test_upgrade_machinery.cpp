@@ -70,12 +70,13 @@ class UpgradeRuns : public NewDatabaseTest {};
 
 TEST_F(UpgradeRuns, EditionSwitchesChooseTheConditionalSteps)
 {
+    // Step 37 makes columns of the layout: it runs whatever the switches.
     struct Case { bool lots, events; bool step32, step34, step37; };
     const Case cases[] = {
         {true, false, false, true, true},
-        {false, true, false, true, false},
+        {false, true, false, true, true},
         {true, true, false, true, true},
-        {false, false, true, false, false},
+        {false, false, true, false, true},
     };
     for (const Case& c : cases) {
         UpgradeSettings s = TemplateUpgradeSettings();
