@@ -130,6 +130,8 @@ TEST_F(NewDatabaseLayout, DefaultRowsArePresent)
         {"SELECT CONTA FROM PLANO_CONTA WHERE ID = 0", "0"},
         // What a new or imported product points to before the office classifies it.
         {"SELECT PORCICMS FROM ICMS WHERE ID = 0", "0"},
+        // A purchase return is a return in a new database too, as the upgrade makes it in an old one.
+        {"SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.201'", "D"},
         {"SELECT S.DESCRICAO || '|' || SS.DESCRICAO FROM PRODUTOSETOR S JOIN PRODUTOSUBSETOR SS ON SS.IDSETOR = S.IDSETOR "
          "WHERE S.IDSETOR = 0 AND SS.IDSUBSETOR = 1", "SETOR PADRÃO|Sub-Setor Padrão"},
     };
