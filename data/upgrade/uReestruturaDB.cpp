@@ -377,6 +377,7 @@ void TReestruturaDB::ReestruturarObsBackupRefinanciamentoUtf8() { runStepFile("7
 void TReestruturaDB::ReestruturarOSCaixaMovimento() { runStepFile("78_ReestruturarOSCaixaMovimento.sql"); }
 void TReestruturaDB::ReestruturarCupomCartaCorrecao() { runStepFile("94_ReestruturarCupomCartaCorrecao.sql"); }
 void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_ReestruturarNotaCartaCorrecao.sql"); }
+void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("96_ReestruturarChavesNumeracao.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -558,6 +559,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {78, "ReestruturarOSCaixaMovimento", &TReestruturaDB::ReestruturarOSCaixaMovimento, true},
         {94, "ReestruturarCupomCartaCorrecao", &TReestruturaDB::ReestruturarCupomCartaCorrecao, true},
         {95, "ReestruturarNotaCartaCorrecao", &TReestruturaDB::ReestruturarNotaCartaCorrecao, true},
+        {96, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -173,6 +173,7 @@ public:
     void ReestruturarOSCaixaMovimento();
     void ReestruturarCupomCartaCorrecao();
     void ReestruturarNotaCartaCorrecao();
+    void ReestruturarChavesNumeracao();
 
     const UpgradeReport& report() const { return m_report; }
 
