@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "data/ErrosDaUnidade.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
 #include "data/events/uDM_Eventos_Client.h"
@@ -301,6 +302,7 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
             iID_Vendedor = p->FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
         }
     }
+    TErrosDaUnidade erros;
     try {
         confirma();
     } catch (const EAbort&) {
@@ -311,7 +313,8 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
         bConfirmado = false;
         LancamentosCriados.clear();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nErros ocorreram durante a inclusão dos vencimentos.\nErro:") + e.message());
+        ShowMessage(QStringLiteral("Atenção...\nErros ocorreram durante a inclusão dos vencimentos.\nErro:") + e.message()
+                    + erros.Toma());
         return;
     }
     bConfirmado = true;
@@ -325,6 +328,7 @@ void TfBuffet_inf_FecharPedido::confirma()
     const QDate hoje = Clock::Today();
     LancamentosCriados.clear();
     TTransacao t(DMServer);
+    if (TravaPedido) TravaPedido();
 
     // The cheques are registered in this transaction: a later failure takes them back too.
     QList<Cheque> cheques;

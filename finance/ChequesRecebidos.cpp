@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -35,7 +36,7 @@ void ExecutaChq(const QString& sql, const QVariantList& valores, const QString& 
 
 void LogChq(const QString& acao, const QString& tabela, const QString& texto)
 {
-    DMClient->ExecutaSQLLog(UsuarioChq(), acao, tabela, Clock::Now(), texto);
+    GravaLogDaUnidade(UsuarioChq(), acao, tabela, Clock::Now(), texto);
 }
 
 // The one row of a statement as "NAME:value | " pairs (the audit text of a deletion);
