@@ -1,4 +1,5 @@
 #include "data/uDMClient.h"
+#include "data/ErrosDaUnidade.h"
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
 #include "data/ReferenceDatabase.h"
@@ -156,8 +157,11 @@ void TDMClientBase::GetError(TClientDataSet&, const QString& error, TUpdateKind,
 
 void TDMClientBase::MostraErroSQL(const QString& label, const QString& error)
 {
+    const QString texto = QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + error;
+    // Inside a unit of several writes its caller tells the user, once.
+    if (TErrosDaUnidade::Guarda(texto)) return;
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + error);
+    ShowMessage(texto);
 }
 
 bool TDMClientBase::Seleciona(TClientDataSet& ds, const QString& sql, const QVariantList& values, const QString& label)

@@ -109,49 +109,76 @@ void SetLogMachineData(std::function<QString()> ip, std::function<QString()> ser
     serialOverride = std::move(serial);
 }
 
+namespace {
+
+// Whether the current company keeps the audit log (its general settings loaded again when
+// the company changed since the last load).
+bool logLigado(TClientDataSet* gerais)
+{
+    ConfigGerais::DataSet();
+    if (!gerais->Active() || gerais->IsEmpty()) return false;
+    TField* salvar = gerais->FindField(QStringLiteral("SALVAR_LOG"));
+    return salvar && salvar->AsString() == QLatin1String("S");
+}
+
+// One row of LOG on the main connection; raises EDatabaseError when it could not be written.
+void insereLog(TDMServer* server, int idEmpresa, int pID_Usuario, const QString& pAcao, const QString& pTabela,
+               const QDateTime& pDataHora, const QString& pCamposAlterados)
+{
+    const QString sql = QStringLiteral(
+        " INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)  Values(?,?,?,?,?,?,?,?) ");
+    QSqlQuery proprio(server->Conexao());
+    // Inside a transaction the insert is prepared once for it (a batch writes many).
+    QSqlQuery* preparada = TTransacao::Preparada(server->Conexao(), sql);
+    QSqlQuery& q = preparada ? *preparada : proprio;
+    auto fail = [&q] {
+        const QSqlError e = q.lastError();
+        throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(),
+                             e.nativeErrorCode());
+    };
+    if (!preparada && !q.prepare(sql)) fail();
+    // The station's address and volume, read once per transaction.
+    static thread_local quint64 serieMaquina = 0;
+    static thread_local QString ip, serial;
+    const quint64 serie = TTransacao::Serie(server->Conexao());
+    if (serie == 0 || serie != serieMaquina) {
+        ip = IPLocalLog().left(15);
+        serial = SerialVolumeLog().left(30);
+        serieMaquina = serie;
+    }
+    const QVariantList valores = {pID_Usuario, pAcao, pTabela.left(30), pDataHora, pCamposAlterados, ip, serial,
+                                  idEmpresa};
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+    if (!q.exec()) fail();
+}
+
+}  // namespace
+
 bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
                               const QString& pCamposAlterados)
 {
-    // The general settings of the current company say whether the log is kept.
-    // (loaded again when the company changed since the last load).
-    ConfigGerais::DataSet();
-    if (!cdsConfiguracoesGerais->Active() || cdsConfiguracoesGerais->IsEmpty()) return false;
-    TField* salvar = cdsConfiguracoesGerais->FindField(QStringLiteral("SALVAR_LOG"));
-    if (!salvar || salvar->AsString() != QLatin1String("S")) return false;
-
+    if (!logLigado(cdsConfiguracoesGerais)) return false;
     HourglassCursor cursor;
     try {
-        const QString sql = QStringLiteral(
-            " INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)  Values(?,?,?,?,?,?,?,?) ");
-        QSqlQuery proprio(server_->Conexao());
-        // Inside a transaction the insert is prepared once for it (a batch writes many).
-        QSqlQuery* preparada = TTransacao::Preparada(server_->Conexao(), sql);
-        QSqlQuery& q = preparada ? *preparada : proprio;
-        auto fail = [&q] {
-            const QSqlError e = q.lastError();
-            throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(),
-                                 e.nativeErrorCode());
-        };
-        if (!preparada && !q.prepare(sql)) fail();
-        // The station's address and volume, read once per transaction.
-        static thread_local quint64 serieMaquina = 0;
-        static thread_local QString ip, serial;
-        const quint64 serie = TTransacao::Serie(server_->Conexao());
-        if (serie == 0 || serie != serieMaquina) {
-            ip = IPLocalLog().left(15);
-            serial = SerialVolumeLog().left(30);
-            serieMaquina = serie;
-        }
-        const QVariantList valores = {pID_Usuario, pAcao, pTabela.left(30), pDataHora, pCamposAlterados, ip, serial,
-                                      idEmpresa_DM};
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-        if (!q.exec()) fail();
+        insereLog(server_, idEmpresa_DM, pID_Usuario, pAcao, pTabela, pDataHora, pCamposAlterados);
         return true;
     } catch (const EKorva& e) {
         cursor.restore();
         MostraErroSQL(QStringLiteral("Script SQL Log"), e.message());
     }
     return false;
+}
+
+void GravaLogDaUnidade(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
+                       const QString& pCamposAlterados)
+{
+    if (!DMClient || !logLigado(DMClient->cdsConfiguracoesGerais)) return;
+    HourglassCursor cursor;
+    try {
+        insereLog(DMServer, DMClient->idEmpresa_DM, pID_Usuario, pAcao, pTabela, pDataHora, pCamposAlterados);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(QStringLiteral("O registro de auditoria não pôde ser gravado.\n") + e.message(), e.nativeCode());
+    }
 }
 
 QString TextoAcaoLog(const QString& acao)

@@ -5,7 +5,14 @@
 #include <functional>
 #include <QString>
 
+class QDateTime;
 class TClientDataSet;
+
+// The audit row of a unit that writes several rows (TDMClient::ExecutaSQLLog's row): nothing
+// when the company does not keep the log; raises EDatabaseError when it keeps it and the row
+// could not be written. Nothing is shown: the unit rolls back and its caller tells the user once.
+void GravaLogDaUnidade(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
+                       const QString& pCamposAlterados);
 
 // What replaces the value of a secret field (a password or its digest) in a log text.
 inline constexpr const char* kValorSigiloso = "*****";

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "data/ErrosDaUnidade.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
 #include "data/events/uDM_Eventos_Client.h"
@@ -329,6 +330,7 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
             iID_Vendedor = p->FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
         }
     }
+    TErrosDaUnidade erros;
     try {
         confirma();
     } catch (const EAbort&) {
@@ -339,7 +341,8 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
         bConfirmado = false;
         LancamentosCriados.clear();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nErros ocorreram durante a inclusão dos vencimentos.\nErro:") + e.message());
+        ShowMessage(QStringLiteral("Atenção...\nErros ocorreram durante a inclusão dos vencimentos.\nErro:") + e.message()
+                    + erros.Toma());
         return;
     }
     bConfirmado = true;
@@ -353,6 +356,7 @@ void TfBuffet_inf_FecharPedido::confirma()
     const QDate hoje = Clock::Today();
     LancamentosCriados.clear();
     TTransacao t(DMServer);
+    if (TravaPedido) TravaPedido();
 
     // The cheques are registered in this transaction: a later failure takes them back too.
     QList<Cheque> cheques;

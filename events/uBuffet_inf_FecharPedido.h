@@ -96,6 +96,9 @@ public:
     // Run inside the confirmation's transaction after the receivables: the caller's own
     // writes for the order. It raises (EKorva) to roll everything back.
     std::function<void()> GravaPedido;
+    // Run first inside the confirmation's transaction, before anything is asked or written:
+    // locks what is being closed and refuses (with its message, EAbort) what is no longer open.
+    std::function<void()> TravaPedido;
     // The receivables this confirmation created (after a confirmation).
     QList<int> LancamentosCriados;
 

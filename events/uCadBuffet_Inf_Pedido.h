@@ -255,7 +255,9 @@ private:
     // beginning with `inicio`); true when the day is open.
     bool caixaAberto(const QDate& dia, const QString& inicio);
     // The payment split of `valor` for the current order; `gravaPedido` runs in its transaction.
-    bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido);
+    // `travaPedido` runs first in the payments' transaction (the closing's lock and check).
+    bool pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido,
+                           const std::function<void()>& travaPedido = {});
     void recarregaPedido(int id);
     void alteraData(bool evento);
     // The client of the order into clientePedido_ (the panels' client row).

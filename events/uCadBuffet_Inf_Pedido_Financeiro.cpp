@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "data/Transacao.h"
+#include "data/events/PedidoBuffetFechamento.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -61,6 +62,30 @@ QScrollArea* rolagem(QWidget* pai, QWidget* painel)
 void exige(bool ok, const QString& rotulo)
 {
     if (!ok) throw EDatabaseError(rotulo);
+}
+
+// The stored status of the order ("X" when it is no longer there).
+QString statusGravado(int id, int emp)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select STATUS_PEDIDO from BUFFET_INF_PEDIDO where ID = ? and ID_EMPRESA = ?"));
+    q.addBindValue(id);
+    q.addBindValue(emp);
+    exige(q.exec(), QStringLiteral("Fechar Pedido"));
+    return q.next() ? q.value(0).toString().trimmed() : QStringLiteral("X");
+}
+
+// Inside the closing's transaction: the order's row locked, the closing refused with its
+// message when the order is no longer open.
+void travaPedidoAberto(int id, int emp)
+{
+    try {
+        PedidoBuffetFechamento::TravaAberto(DMServer->Conexao(), id, emp);
+    } catch (const PedidoBuffetFechamento::ERecusa& e) {
+        BringApplicationToFront();
+        ShowMessage(e.message());
+        Abort();
+    }
 }
 
 }  // namespace pedido_financeiro
@@ -332,7 +357,7 @@ void TfCadBuffet_Inf_Pedido::sbTrocarPacoteClick()
         d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
         d.Post();
         if (d.ApplyUpdates(0) > 0) throw EDatabaseError(QStringLiteral("Trocar Pacote"));
-        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
+        GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
         t.Commit();
     } catch (const EKorva& e) {
         d.RestoreChangeLog(antes);
@@ -359,7 +384,8 @@ bool TfCadBuffet_Inf_Pedido::caixaAberto(const QDate& dia, const QString& inicio
     return false;
 }
 
-bool TfCadBuffet_Inf_Pedido::pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido)
+bool TfCadBuffet_Inf_Pedido::pagamentoDoPedido(const Money& valor, const std::function<void()>& gravaPedido,
+                                               const std::function<void()>& travaPedido)
 {
     TClientDataSet& d = *DsPrinc();
     const int cliente = d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
@@ -381,6 +407,7 @@ bool TfCadBuffet_Inf_Pedido::pagamentoDoPedido(const Money& valor, const std::fu
     dlg.iID_Pedido = d.FieldByName(QStringLiteral("ID")).AsInteger();
     dlg.iID_Cliente = cliente;
     dlg.iID_Vendedor = d.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
+    dlg.TravaPedido = travaPedido;
     dlg.GravaPedido = gravaPedido;
     Dialogs().ShowModal(&dlg);
     return dlg.bConfirmado;
@@ -405,6 +432,18 @@ void TfCadBuffet_Inf_Pedido::sbFecharPedidoClick()
     }
     Verifica_Validacoes();
     if (MessageDlg(QStringLiteral("Deseja realmente Fechar o Pedido ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
+    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    // Closed meanwhile (at another station, or the form shows it as it was): refused before
+    // anything, the form's pending changes included, is written.
+    const QString status = statusGravado(id, emp);
+    if (status == QLatin1String("F") || status == QLatin1String("X")) {
+        if (emEdicao()) d.Cancel();
+        BringApplicationToFront();
+        ShowMessage(PedidoBuffetFechamento::kJaFechado);
+        recarregaPedido(id);
+        return;
+    }
     // Pending changes of the order are saved first, as the form saves them.
     if (emEdicao()) {
         ac_salvarExecute();
@@ -412,8 +451,6 @@ void TfCadBuffet_Inf_Pedido::sbFecharPedidoClick()
     }
     const QDate hoje = Clock::Today();
     if (!caixaAberto(hoje, QStringLiteral("Atenção... O Caixa do Dia ("))) return;
-    const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
-    const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
     const int agenda = d.FieldByName(QStringLiteral("ID_AGENDAMENTO")).AsInteger();
     const QDate evento = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
     const Money liquido = d.FieldByName(QStringLiteral("TOTALLIQUIDO")).IsNull() ? Money() : d.FieldByName(QStringLiteral("TOTALLIQUIDO")).AsMoney();
@@ -421,13 +458,13 @@ void TfCadBuffet_Inf_Pedido::sbFecharPedidoClick()
     const bool fechou = pagamentoDoPedido(liquido, [id, emp, agenda, evento] {
         const QDateTime agora = Clock::Now();
         exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_FECHAMENTO = ?, DATA_ALT = ? "
-                                               "where ID = ? and ID_EMPRESA = ?"),
+                                               "where ID = ? and ID_EMPRESA = ? and coalesce(STATUS_PEDIDO, '') <> 'F'"),
                                 {agora.date(), agora, id, emp}, QStringLiteral("Fechar Pedido")),
               QStringLiteral("Fechar Pedido"));
         exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set FECHADO = 'F', STATUS = 'C', DATA = ? where ID_EMPRESA = ? and ID = ?"),
                                 {evento, emp, agenda}, QStringLiteral("Fechar Pedido")),
               QStringLiteral("Fechar Pedido"));
-    });
+    }, [id, emp] { travaPedidoAberto(id, emp); });
     if (!fechou) return;
     recarregaPedido(id);
     mostraAbas(true);
@@ -492,7 +529,7 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
             exige(DMClient2->DesvincularAOCaixa(p.usuario, emp, p.caixa, p.movimento, QStringLiteral("D"), p.valor), rotulo);
             exige(DMClient->Executa(QStringLiteral("delete from LANCAMENTO_A_RECEBER_PG where ID = ? and ID_EMPRESA = ?"), {p.id, emp}, rotulo),
                   rotulo);
-            DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), QStringLiteral("Buffet_Inf_Pedido"), Clock::Now(), p.texto);
+            GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), QStringLiteral("Buffet_Inf_Pedido"), Clock::Now(), p.texto);
         }
         const int receber = DMClient->ConsultaValor(QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and NUM_NOTA = ? "
                                                                    "and ID_CLIENTE = ? and TIPO_LANCAMENTO = 'C'"),
@@ -617,7 +654,7 @@ void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
             exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set DATA = ? where ID_EMPRESA = ? and ID = ?"), {novaData, emp, agenda},
                                     rotulo),
                   rotulo);
-        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
+        GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
         t.Commit();
     } catch (const EKorva& e) {
         d.RestoreChangeLog(antes);

@@ -1,5 +1,6 @@
 #include "finance/AlteracaoReceber.h"
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -45,8 +46,8 @@ bool AlteraVarios(const QList<int>& ids, const Alteracao& a)
             QVariantList v = base;
             v << id << empresa;
             if (!DMClient2->Executa(sql, v, rotulo)) throw EDatabaseError(rotulo);
-            DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"), QStringLiteral("Lancamento_A_Receber"), Clock::Now(),
-                                    QStringLiteral("Campo Alterados: ID:") + QString::number(id) + texto);
+            GravaLogDaUnidade(usuario, QStringLiteral("U"), QStringLiteral("Lancamento_A_Receber"), Clock::Now(),
+                              QStringLiteral("Campo Alterados: ID:") + QString::number(id) + texto);
         }
         t.Commit();
         return true;

@@ -1,5 +1,6 @@
 #include "finance/AntecipacaoReceber.h"
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -75,8 +76,8 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
                    {r.id, lote.idConta, empresa, usuario, lote.quando, lote.quando, Sql2Ant(lote.taxa),
                     Sql2Ant(lote.custoEnvio), r.quantidade, Sql2Ant(r.total), Sql2Ant(r.juros)},
                    QStringLiteral("Lançamento Antecipação"));
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
-                                QStringLiteral("ID Inseridos: ID:") + QString::number(r.id));
+        GravaLogDaUnidade(usuario, QStringLiteral("I"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
+                          QStringLiteral("ID Inseridos: ID:") + QString::number(r.id));
     } else {
         // Editing: the batch's items are replaced by the marked titles.
         LiberaTitulos(r.id);
@@ -89,8 +90,8 @@ Resultado Grava(const Lote& lote, const QList<Titulo>& marcados)
                    {lote.idConta, usuario, lote.quando, lote.quando, Sql2Ant(lote.taxa), Sql2Ant(lote.custoEnvio),
                     r.quantidade, Sql2Ant(r.total), Sql2Ant(r.juros), Clock::Now(), r.id, empresa},
                    QStringLiteral("Lançamento Antecipação"));
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
-                                QStringLiteral("ID Alterado: ID:") + QString::number(r.id));
+        GravaLogDaUnidade(usuario, QStringLiteral("U"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
+                          QStringLiteral("ID Alterado: ID:") + QString::number(r.id));
     }
     for (const Titulo& t : marcados) {
         ExecutaAnt(QStringLiteral("insert into LANCAMENTO_A_RECEBER_ANT (ID_EMPRESA, ID_LANCAMENTO_A_RECEBER, "
@@ -118,8 +119,8 @@ void Exclui(int idLote)
                QStringLiteral("Lançamento Antecipação Itens"));
     ExecutaAnt(QStringLiteral("delete from LANCAMENTO_ANTECIPACAO where ID = ? and ID_EMPRESA = ?"), {idLote, empresa},
                QStringLiteral("Lançamento Antecipação"));
-    DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
-                            QStringLiteral("ID:") + QString::number(idLote) + QStringLiteral(" | "));
+    GravaLogDaUnidade(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Lancamento_antecipacao"), Clock::Now(),
+                      QStringLiteral("ID:") + QString::number(idLote) + QStringLiteral(" | "));
     tr.Commit();
 }
 

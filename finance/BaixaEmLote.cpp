@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "data/ErrosDaUnidade.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -271,6 +272,7 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
     const QString marca = QString::fromLatin1(kMarcar);
     const int empresa = DMClient->idEmpresa_DM;
     int baixados = 0;
+    TErrosDaUnidade erros;
     try {
         // One transaction from the checks to the last write: every marked row is checked
         // against its instalment before anything is written, and all settle or none.
@@ -336,7 +338,8 @@ int Baixa(QWidget* owner, TClientDataSet& ds, const Opcoes& o, const std::functi
         // The cash-day rule refused (its message was shown): nothing written.
         return -1;
     } catch (const EKorva& e) {
-        AvisoLote(QStringLiteral("A baixa em lote não foi efetuada; nenhum lançamento foi baixado.\nErro: ") + e.message());
+        AvisoLote(QStringLiteral("A baixa em lote não foi efetuada; nenhum lançamento foi baixado.\nErro: ") + e.message()
+                  + erros.Toma());
         return -1;
     }
     PainelLote(QStringLiteral("PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(") + QString::number(baixados)

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/ErrosDaUnidade.h"
+#include "data/uLog.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
@@ -263,8 +265,8 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
                  static_cast<int>(p.dataPagamento.daysTo(p.vencimento)), idExtrato},
                 Rotulo(p.carteira));
     }
-    DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
-                            QStringLiteral("ID Inseridos: ID:") + QString::number(id));
+    GravaLogDaUnidade(usuario, QStringLiteral("I"), NomeLog(p.carteira), Clock::Now(),
+                      QStringLiteral("ID Inseridos: ID:") + QString::number(id));
     if (p.recarregaPagamentos)
         RecalculaTotais(p.carteira, p.idLancamento);
     else
@@ -306,6 +308,7 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         Dialogs().ShowModal(&d);
         if (!d.bConfirmar) extrato.reset();  // cancelled: the settlement goes on without an entry
     }
+    TErrosDaUnidade erros;
     try {
         const int id = Grava(p, destino, extrato.get());
         if (idPagamento) *idPagamento = id;
@@ -314,7 +317,7 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         // The cash-day rule refused (its message was shown): nothing written.
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message() + erros.Toma());
     }
     if (extrato && DMClient2->cdsBanco_Conta_Extrato->Active()) DMClient2->cdsBanco_Conta_Extrato->Close();
     return false;
@@ -394,7 +397,7 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         }
         Executa(QStringLiteral("delete from %1 where ID = ? and ID_EMPRESA = ?").arg(tabela), {idPagamento, empresa},
                 QStringLiteral("Estorno ") + Rotulo(carteira));
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), NomeLog(carteira), Clock::Now(), texto);
+        GravaLogDaUnidade(usuario, QStringLiteral("D"), NomeLog(carteira), Clock::Now(), texto);
         if (desfazQuitacaoLote && !pagar) {
             QSqlQuery l(DMServer->Conexao());
             l.prepare(QStringLiteral("select IND_QUITADO, NUM_NOTA, PARCELA, ID_CLIENTE, NUM_DOCUMENTO from LANCAMENTO_A_RECEBER "
@@ -407,8 +410,8 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
                                        "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and PARCELA >= ? "
                                        "and TIPO_LANCAMENTO = 'L'"),
                         {empresa, l.value(3), l.value(1), l.value(2)}, QStringLiteral("Estorno Quitação"));
-                DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Estorno Quitação VPL"),
-                                        Clock::Now(), QStringLiteral("Estorno Quitação: ") + l.value(4).toString().trimmed());
+                GravaLogDaUnidade(usuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Estorno Quitação VPL"),
+                                  Clock::Now(), QStringLiteral("Estorno Quitação: ") + l.value(4).toString().trimmed());
             }
         }
         RecalculaTotais(carteira, lancamento);

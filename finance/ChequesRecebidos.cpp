@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "data/finance/ChequesComum.h"
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -38,7 +39,7 @@ void ExecutaChq(const QString& sql, const QVariantList& valores, const QString& 
 
 void LogChq(const QString& acao, const QString& tabela, const QString& texto)
 {
-    DMClient->ExecutaSQLLog(UsuarioChq(), acao, tabela, Clock::Now(), texto);
+    GravaLogDaUnidade(UsuarioChq(), acao, tabela, Clock::Now(), texto);
 }
 
 // The one row of a statement as "NAME:value | " pairs (the audit text of a deletion);

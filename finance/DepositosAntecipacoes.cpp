@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <cstdlib>
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -113,8 +114,7 @@ int EstornaDA(const QList<int>& ids, const QString& tabela, const QString& colun
             const QString texto = TextoDaLinhaDA(sel.q());
             sel.q().finish();
             if (del.roda({ids[i], EmpresaDA()}) < 1) throw EDatabaseError(QStringLiteral("Registro não excluído."));
-            if (DMClient && !DMClient->ExecutaSQLLog(UsuarioDA(), QStringLiteral("D"), tabelaLog, Clock::Now(), texto))
-                throw EDatabaseError(QStringLiteral("Log não gravado."));
+            GravaLogDaUnidade(UsuarioDA(), QStringLiteral("D"), tabelaLog, Clock::Now(), texto);
             upd.roda({ids[i], EmpresaDA()});
             ++feitos;
         }

@@ -404,7 +404,7 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
             if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
             Abort();
         }
-        DMClient->ExecutaSQLLog(iID_Usuario ? iID_Usuario : IDUsuario, acao, QStringLiteral("Cheque_Externo"), Clock::Now(), texto);
+        GravaLogDaUnidade(iID_Usuario ? iID_Usuario : IDUsuario, acao, QStringLiteral("Cheque_Externo"), Clock::Now(), texto);
         t.Commit();
     }
     bConfirmar = true;

@@ -1136,7 +1136,7 @@ void TfCaixa::ac_excluirExecute()
                 return false;
             ds->Delete();
             if (ds->ApplyUpdates(0) > 0) return false;
-            DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), tabela, Clock::Now(), texto);
+            GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), tabela, Clock::Now(), texto);
             return true;
         });
     } catch (const EKorva& e) {
@@ -1225,7 +1225,7 @@ void TfCaixa::sbExluirLancamentoClick()
         ok = EmTransacao(DMServer, [&] {
             mov->Delete();
             if (mov->ApplyUpdates(0) > 0) return false;
-            DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), QStringLiteral("Caixa_Movimento"), Clock::Now(), texto);
+            GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), QStringLiteral("Caixa_Movimento"), Clock::Now(), texto);
             AtualizaInfoTelaCadastro();
             SalvarMovimentacao();
             return true;

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "data/finance/ParcelasVenda.h"
+#include "data/uLog.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "sales/UnidadeVenda.h"
@@ -182,20 +183,20 @@ TResultado Fecha(const TFechamento& f)
             const bool refazer = f.regras.refazerCusto && !f.regras.ativoImobilizado;
             for (const aj::TCustoItem& i : n.itens) {
                 const aj::TCustoCalculado k = aj::CustoItem(n.custo, pe, pst, i);
+                // A cost that could not be written fails the closing: no note is closed with an
+                // item without its cost (the data routine has shown the database's error).
                 if (!f.regras.devolucao && refazer) {
-                    if (DMClient->AlteraPrecoProduto(i.idProduto, i.unitario, k.custo, i.reducao.toDouble(), i.cst, i.cfop)) {
-                        if (!DMClient->InserirRateioProduto(n.id, i.idProduto, n.numero, n.serie, n.emissao, i.unitario, k.despesas,
-                                                            k.ipi, k.icms, k.frete, k.custo, k.st, k.descGlobal, k.descItem))
-                            throw EKorva(QStringLiteral("Não foi possível gravar o rateio de custo do produto ID : %1.")
-                                             .arg(i.idProduto));
-                    } else {
-                        r.avisos << QStringLiteral("Atenção... o Produto ID :") + QString::number(i.idProduto)
-                                        + QStringLiteral(" , não foi alterado o Preço de Compra.");
-                    }
+                    if (!DMClient->AlteraPrecoProduto(i.idProduto, i.unitario, k.custo, i.reducao.toDouble(), i.cst, i.cfop))
+                        throw EKorva(QStringLiteral("Não foi possível alterar o preço de compra do produto ID : %1.")
+                                         .arg(i.idProduto));
+                    if (!DMClient->InserirRateioProduto(n.id, i.idProduto, n.numero, n.serie, n.emissao, i.unitario, k.despesas,
+                                                        k.ipi, k.icms, k.frete, k.custo, k.st, k.descGlobal, k.descItem))
+                        throw EKorva(QStringLiteral("Não foi possível gravar o rateio de custo do produto ID : %1.")
+                                         .arg(i.idProduto));
                 }
                 if (!f.regras.ativoImobilizado && !DMClient->AlteraValorRateio(pe, k.custo, i.id, n.id, i.idProduto))
-                    r.avisos << QStringLiteral("Atenção... o Produto ID :") + QString::number(i.idProduto)
-                                    + QStringLiteral(" , não foi alterado o Valor do Rateio.");
+                    throw EKorva(QStringLiteral("Não foi possível alterar o valor do rateio do produto ID : %1.")
+                                     .arg(i.idProduto));
             }
         }
         // 4. Payables and the purchase order of an incoming note.
@@ -239,8 +240,7 @@ TResultado Reabre(const TReabertura& rb)
                 || !DMClient->RemoverRateioProduto(n.id))
                 throw EKorva(QStringLiteral("Não foi possível apagar as faturas da nota."));
         }
-        if (!DMClient->ExecutaSQLLog(n.idUsuario, QStringLiteral("R"), rb.tabelaAuditoria, rb.agora, rb.textoAuditoria))
-            throw EKorva(QStringLiteral("Não foi possível gravar o registro de auditoria da reabertura."));
+        GravaLogDaUnidade(n.idUsuario, QStringLiteral("R"), rb.tabelaAuditoria, rb.agora, rb.textoAuditoria);
         atualizaPedido(n, -1);
         return r;
     });

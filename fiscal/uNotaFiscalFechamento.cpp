@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/ConfiguracoesGerais.h"
+#include "data/ErrosDaUnidade.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/uLancamentosAPagarBaixa.h"
@@ -219,6 +220,7 @@ void TfNotaFiscal::sbFecharNotaClick()
     {
         nff::Progresso p(QStringLiteral("Aguarde... Iniciando processo de atualizar estoque."), QStringLiteral("Executando..."));
         Clock::Pausa(300);
+        TErrosDaUnidade erros;
         try {
             r = fe::Fecha(f);
         } catch (const fe::ERecusa& e) {
@@ -226,7 +228,8 @@ void TfNotaFiscal::sbFecharNotaClick()
             return;
         } catch (const std::exception& e) {
             BringApplicationToFront();
-            nff::aviso(QStringLiteral("Atenção... A nota não foi fechada; nada foi gravado.\r") + QString::fromUtf8(e.what()));
+            nff::aviso(QStringLiteral("Atenção... A nota não foi fechada; nada foi gravado.\r") + QString::fromUtf8(e.what())
+                       + erros.Toma());
             carregaNota(f.nota.id);
             return;
         }

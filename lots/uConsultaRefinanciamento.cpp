@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -165,7 +166,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int id)
         e.idUsuario = usuario;
         e.tipo = tipo;
         rs::Desfaz(e, [&janela](const QString& texto) { janela.Mostra(texto); });
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), QStringLiteral("Contas a Receber/Refinanciamento"), Clock::Now(), auditoria);
+        GravaLogDaUnidade(usuario, QStringLiteral("D"), QStringLiteral("Contas a Receber/Refinanciamento"), Clock::Now(), auditoria);
         transacao.Commit();
         return true;
     } catch (const EAbort&) {

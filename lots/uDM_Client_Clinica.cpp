@@ -664,6 +664,15 @@ int TDM_Client_Clinica::MaxPronturarioClienteEmpresa(int iID_Empresa)
     return v.isNull() ? 0 : v.toInt();
 }
 
+bool TDM_Client_Clinica::NumeroProntuarioEmUso(int iID_Empresa, int iNumero, int iID_Cliente, int iID_Especialidade)
+{
+    const QVariant v = valor(SqlFragment(QStringLiteral("select count(*) from CL_CLIENTE_NUM_PRONTUARIO where ID_EMPRESA = ? "
+                                                        "and NUMERO = ? and not (ID_CLIENTE = ? and ID_ESPECIALIDADE = ?)"),
+                                         {iID_Empresa, iNumero, iID_Cliente, iID_Especialidade}),
+                             QStringLiteral(" Seleciona Numero Prontuario em uso "));
+    return v.toInt() > 0;
+}
+
 bool TDM_Client_Clinica::GravaNumeroProntuario(bool inserir, int iID_Cliente, int iID_Empresa, int iID_Especialidade,
                                                int iID_EspecialidadeAnterior, int iNumero)
 {

@@ -163,6 +163,9 @@ public:
     bool SelecionaNumeroProntuarioCLiente(int iID_Cliente, int iID_Empresa);
     // The highest record NUMERO of the company; 0 when none.
     int MaxPronturarioClienteEmpresa(int iID_Empresa);
+    // Whether record NUMERO `iNumero` of the company belongs to a row other than the client's
+    // row of specialty `iID_Especialidade` (0: any row of the company).
+    bool NumeroProntuarioEmUso(int iID_Empresa, int iNumero, int iID_Cliente, int iID_Especialidade);
     // Writes one record number (insert, or change of the row of the client, company and former
     // specialty); false after the message.
     bool GravaNumeroProntuario(bool inserir, int iID_Cliente, int iID_Empresa, int iID_Especialidade, int iID_EspecialidadeAnterior,

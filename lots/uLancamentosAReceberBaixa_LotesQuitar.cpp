@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -206,9 +207,8 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
                                "and ID_CLIENTE = ? and NUM_NOTA = ? and TOTAL_PAGO <= 0 and PARCELA >= ? and TIPO_LANCAMENTO = 'L'"),
                 {empresa, iID_Cliente, nota, iParcela_APartir});
     // 4. The audit row.
-    if (!DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Quitação VPL"), Clock::Now(),
-                                 QStringLiteral("Quitação Lote: ") + sDocumento))
-        throw EDatabaseError(QStringLiteral("O registro de auditoria não foi gravado."));
+    GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Quitação VPL"), Clock::Now(),
+                      QStringLiteral("Quitação Lote: ") + sDocumento);
 
     // 5. The plan's size and the instalments to settle come from the sale itself.
     const std::vector<rs::Linha> parcelas = rs::Consulta(

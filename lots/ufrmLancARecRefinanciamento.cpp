@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "data/uLog.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -265,8 +266,8 @@ void TfLanctoARecRefinanciamento::grava()
     // Exactly the instalments settled above (all of them in the backup below), so that the
     // history removes every payment this refinancing wrote.
     rs::MarcaQuitadas(iID_Refinanciamento, empresa, iID_Cliente, iNum_Nota_Lancamento, quitadas);
-    DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Refinanciamento"), Clock::Now(),
-                            QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ") + numDocumento);
+    GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), QStringLiteral("Contas a Receber/Refinanciamento"), Clock::Now(),
+                      QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ") + numDocumento);
 
     progresso(QStringLiteral("Aguarde... Backup dos lançamentos."));
     rs::GravaBackup(lista, iID_Refinanciamento);
@@ -274,8 +275,8 @@ void TfLanctoARecRefinanciamento::grava()
     progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
     // Only instalments of the backup: nothing goes that the history could not bring back.
     rs::ApagaFuturas(empresa, iID_Cliente, iNum_Nota_Lancamento, iParc_FimXML_Baixa, iID_Refinanciamento);
-    DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), QStringLiteral("Contas a Receber/Excluir e Refinanciar"), Clock::Now(),
-                            QStringLiteral("Refinanciamento Lote: ") + numDocumento);
+    GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), QStringLiteral("Contas a Receber/Excluir e Refinanciar"), Clock::Now(),
+                      QStringLiteral("Refinanciamento Lote: ") + numDocumento);
 
     progresso(QStringLiteral("Aguarde... Gerando novas parcelas."));
     GerarContasAReceber(iDiaFixo, iParcelasRestantes, nValorParcelasNovas, dPrimeiroVencto, iID_Refinanciamento);

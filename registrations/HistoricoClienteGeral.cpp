@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "data/NumeracaoSobTrava.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMServer.h"
 #include "data/uDMClient.h"
@@ -344,7 +345,8 @@ void TPainelProntuarioCliente::btnInserirClick()
 {
     modo(Inserindo);
     especialidadeAnterior_ = 0;
-    edtNumero->setText(QString::number(DM_Client_Clinica()->MaxPronturarioClienteEmpresa(empresaCliente()) + 1));
+    numeroSugerido_ = DM_Client_Clinica()->MaxPronturarioClienteEmpresa(empresaCliente()) + 1;
+    edtNumero->setText(QString::number(numeroSugerido_));
     cbxEspecialidade->setCurrentIndex(-1);
     cbxEspecialidade->setFocus();
 }
@@ -400,10 +402,34 @@ void TPainelProntuarioCliente::btnSalvarClick()
         edtNumero->setFocus();
         return;
     }
+    const int empresa = empresaCliente(), especialidade = IDsEspecialidade[size_t(i)];
+    const bool inserindo = modo_ == Inserindo;
     bool gravou = false;
     try {
-        gravou = DM_Client_Clinica()->GravaNumeroProntuario(modo_ == Inserindo, IdCliente(), empresaCliente(), IDsEspecialidade[size_t(i)],
-                                                          especialidadeAnterior_, n);
+        if (inserindo && n == numeroSugerido_) {
+            // The suggested number is taken now, under a lock of the company's row: two
+            // stations inserting at once never get the same one.
+            QSqlDatabase db = DMServer->Conexao();
+            const int tomado = NumeracaoSobTrava::Grava(
+                db, [&] { return NumeracaoSobTrava::ProximoProntuario(db, empresa); },
+                [&](int numero) {
+                    if (!DM_Client_Clinica()->GravaNumeroProntuario(true, IdCliente(), empresa, especialidade, 0, numero))
+                        throw EAbort();  // the data module said why
+                });
+            edtNumero->setText(QString::number(tomado));
+            gravou = true;
+        } else if (DM_Client_Clinica()->NumeroProntuarioEmUso(empresa, n, IdCliente(), inserindo ? 0 : especialidadeAnterior_)) {
+            hc::Aviso(QStringLiteral("Atenção...\nO Número do Prontuário %1 já pertence a outro prontuário desta empresa.").arg(n));
+            edtNumero->setFocus();
+            return;
+        } else {
+            gravou = DM_Client_Clinica()->GravaNumeroProntuario(inserindo, IdCliente(), empresa, especialidade,
+                                                              especialidadeAnterior_, n);
+        }
+    } catch (const EAbort&) {
+        gravou = false;
+    } catch (const EKorva& e) {
+        hc::Aviso(QStringLiteral("Erro: ") + e.message());
     } catch (const std::exception& e) {
         hc::Aviso(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
     }

@@ -107,6 +107,7 @@ private:
     int empresaCliente() const;
     Modo modo_ = Navegando;
     int especialidadeAnterior_ = 0;
+    int numeroSugerido_ = 0;  // the number shown on "Inserir" (taken for good on saving)
 };
 
 // "Fidelidade": the loyalty movements of one programme for the client's document.

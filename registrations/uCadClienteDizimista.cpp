@@ -1057,9 +1057,9 @@ void TfCadClienteDizimista::btnZerarHaverClick()
                                           "where ID_CLIENTE = ? and ID_EMPRESA = ?"),
                            {id, empresa}, QStringLiteral("Troca Cliente")))
         return;
-    DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Cliente Troca Haver"), Clock::Now(),
-                            QStringLiteral("ID_CLIENTE=") + QString::number(id) + QStringLiteral(" | ID_EMPRESA=") +
-                                QString::number(empresa) + QStringLiteral(" | SALDO=") + saldo);
+    GravaLogDaUnidade(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Cliente Troca Haver"), Clock::Now(),
+                      QStringLiteral("ID_CLIENTE=") + QString::number(id) + QStringLiteral(" | ID_EMPRESA=") +
+                          QString::number(empresa) + QStringLiteral(" | SALDO=") + saldo);
     t.Commit();
     CarregaHaver();
     Dialogs().MessagePanel(QStringLiteral("Atenção... O Haver foi zerado com sucesso !!!"), QGuiApplication::applicationDisplayName(),

@@ -1,6 +1,8 @@
 #include "registrations/uCadFornecedor.h"
 #include "registrations/AcoesAbasHistorico.h"
 #include "registrations/HistoricoCliente.h"
+#include "data/uLog.h"
+#include "data/Transacao.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/registrations/CadastrosComum.h"
@@ -1317,12 +1319,22 @@ void TfCadFornecedor::btnExcluirAcompClick()
     if (!SenhaMasterConfirmada(this)) return;
     const QString log = textoCampos(*ds);
     const TClientDataSet::ChangeLogState antes = ds->SaveChangeLog();
-    ds->Delete();
-    if (ds->ApplyUpdates(0) > 0) {
+    // The deletion and its audit row together.
+    try {
+        TTransacao t(DMServer);
+        ds->Delete();
+        if (ds->ApplyUpdates(0) > 0) {  // the reconcile handler said why
+            t.Rollback();
+            ds->RestoreChangeLog(antes);
+            return;
+        }
+        GravaLogDaUnidade(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Fornecedor_Acompanhar"), Clock::Now(), log);
+        t.Commit();
+    } catch (const EKorva& e) {
         ds->RestoreChangeLog(antes);
+        aviso(QStringLiteral("Atenção...\nO registro não foi excluído.\n") + e.message());
         return;
     }
-    DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("D"), QStringLiteral("Fornecedor_Acompanhar"), Clock::Now(), log);
     CarregaAcompanhamento();
     aviso(QStringLiteral("Registro excluido com sucesso."));
 }

@@ -1481,8 +1481,9 @@ namespace {
 FechamentoOS::Auditoria auditoriaOS(int usuario)
 {
     return [usuario](const QString& acao, const QString& tabela, const QString& texto) {
-        if (ConfigGerais::Texto(QStringLiteral("SALVAR_LOG")).trimmed() != QLatin1String("S")) return true;
-        return DMClient->ExecutaSQLLog(usuario, acao, tabela, Clock::Now(), texto);
+        // Raises, nothing shown, when the row cannot be written: the unit rolls back and says so.
+        GravaLogDaUnidade(usuario, acao, tabela, Clock::Now(), texto);
+        return true;
     };
 }
 

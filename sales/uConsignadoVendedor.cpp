@@ -1,5 +1,6 @@
 #include "sales/uConsignadoVendedor.h"
 
+#include "data/uLog.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -768,7 +769,7 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
             ds->Post();
             if (ds->ApplyUpdates(0) > 0) Abort();
             if (!MarcarStatusItem(QStringLiteral("E"))) Abort();
-            if (!DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("R"), ds->Name().mid(3).left(30), Clock::Now(), texto)) Abort();
+            GravaLogDaUnidade(IDUsuario, QStringLiteral("R"), ds->Name().mid(3).left(30), Clock::Now(), texto);
             transacao.Commit();
         } catch (...) {
             transacao.Rollback();

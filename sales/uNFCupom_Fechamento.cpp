@@ -2,6 +2,7 @@
 // shown around the units of sales/FechamentoCupom.
 #include "sales/uNFCupom.h"
 
+#include "data/ErrosDaUnidade.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/finance/FormaCalculo.h"
 #include "data/uDMClient.h"
@@ -98,8 +99,9 @@ fc::LinhaPagamento linha(int idTipo, Money valor)
 fc::Auditoria auditoria(int usuario)
 {
     return [usuario](const QString& acao, const QString& tabela, const QString& texto) {
-        if (ConfigGerais::Texto(QStringLiteral("SALVAR_LOG")).trimmed() != QLatin1String("S")) return true;
-        return DMClient->ExecutaSQLLog(usuario, acao, tabela, Clock::Now(), texto);
+        // Raises, nothing shown, when the row cannot be written: the unit rolls back and says so.
+        GravaLogDaUnidade(usuario, acao, tabela, Clock::Now(), texto);
+        return true;
     };
 }
 
@@ -324,6 +326,7 @@ bool TfNFCupom::ValidarCupom()
                                : QStringLiteral("Aguarde... iniciando processo de acrescimo de estoque."),
                    QStringLiteral("executando..."));
         Clock::Pausa(500);
+        TErrosDaUnidade erros;
         try {
             r = fc::Fecha(DMServer->Conexao(), f);
         } catch (const fc::ERecusa& e) {
@@ -337,7 +340,7 @@ bool TfNFCupom::ValidarCupom()
         } catch (const EKorva& e) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi fechado: nada foi gravado e ele continua aberto.\rErro : ")
-                        + e.message());
+                        + e.message() + erros.Toma());
             recarregaCupom(idCupom, data);
             return false;
         }

@@ -1615,6 +1615,24 @@ struct JanelaEsperaOrc {
     ~JanelaEsperaOrc() { Dialogs().ProgressClosed(titulo); }
 };
 
+// The quote's row locked for the closing's transaction: true when it is closed already (at
+// another station, or here before the form was reloaded).
+bool orcamentoJaFechado(int id)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.prepare(QStringLiteral("select VALIDADO from ORCAMENTO where ID = ? with lock"));
+    q.addBindValue(id);
+    const auto falha = [&q] {
+        const QSqlError e = q.lastError();
+        throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(), e.nativeErrorCode());
+    };
+    if (!q.exec()) falha();
+    // The lock is taken as the row is fetched: another station's hold shows here.
+    if (q.next()) return q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
+    if (q.lastError().isValid()) falha();
+    return false;
+}
+
 }  // namespace
 
 bool TfOrcamento::EfetuarPagamento()
@@ -1664,12 +1682,13 @@ void TfOrcamento::sbFecharCupomClick()
     const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
     const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
     // The payment lines and the closed mark: both or neither.
-    bool fechou = false;
+    bool fechou = false, jaFechado = false;
     QString erro;
     {
         TTransacao transacao(DMServer);
         try {
-            fechou = EfetuarPagamento();
+            jaFechado = orcamentoJaFechado(id);
+            fechou = !jaFechado && EfetuarPagamento();
             if (fechou) transacao.Commit();
             else transacao.Rollback();
         } catch (const EAbort&) {
@@ -1681,6 +1700,14 @@ void TfOrcamento::sbFecharCupomClick()
             fechou = false;
             erro = e.message();
         }
+    }
+    if (jaFechado) {
+        DMClient2->SelecionaOrcamentoID(id);
+        ExibirSituacao();
+        SubTotalizaCupomAtual();
+        BringApplicationToFront();
+        ShowMessage(kOrcValidadoAlterar);
+        return;
     }
     if (!fechou) {
         if (erro.isEmpty() && fechamentoCancelado_) return;  // nothing was written
@@ -1760,8 +1787,7 @@ void TfOrcamento::sbReabrirCupomClick()
             reabriu = MarcarOrcamentoAberto();
             if (reabriu) {
                 DMClient2->ExcluirRegOrcamentoPagamentos(id, IDUsuario);
-                if (!DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("R"), TabelaLog(o), Clock::Now(), TextoLogExclusao(o)))
-                    throw EDatabaseError(QStringLiteral("LOG"));
+                GravaLogDaUnidade(IDUsuario, QStringLiteral("R"), TabelaLog(o), Clock::Now(), TextoLogExclusao(o));
                 transacao.Commit();
             } else {
                 transacao.Rollback();

@@ -1,6 +1,7 @@
 // The client data modules' routines of cash day, cash book, chart of accounts.
 #include "data/uDMClient.h"
 
+#include "data/uLog.h"
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlParametros.h"
 #include "data/Transacao.h"
@@ -32,6 +33,7 @@ constexpr unsigned kAmarelo = 0xFFFF00;
 constexpr unsigned kVerde = 0x008000;
 const QString kRotuloDia = QStringLiteral("Retorno Caixa Fechado ou Aberto ");
 const QString kRotuloAbertura = QStringLiteral("Abrir o caixa automaticamente.");
+const QString kTextoFalhaAbertura = QStringLiteral("O caixa do dia não pôde ser aberto automaticamente.\n");
 const QString kRotuloIdDiaUsuario = QStringLiteral("Retorno Caixa ID Dia por Usuário ");
 const QString kRotuloSoma = QStringLiteral("Soma Valor Caixa Movimento Data");
 constexpr int kTentativas = 20;
@@ -406,6 +408,9 @@ int TDMClient2::RetornaID_CaixaDiaPorUsuario(const QDate& dData, int iID_Empresa
 {
     HourglassCursor cursor;
     CaixaDia::Estado estado;
+    // Inside a unit of several writes a day that cannot be read or opened fails the unit
+    // (its caller tells the user once); the unit never goes on without its day.
+    const bool naUnidade = TTransacao::Ativa(server_->Conexao());
     try {
         const bool automatico = caixa_rotinas::abreDiaAutomatico();
         caixa_rotinas::emTransacao(server_, [&] {
@@ -413,6 +418,7 @@ int TDMClient2::RetornaID_CaixaDiaPorUsuario(const QDate& dData, int iID_Empresa
             return true;
         });
     } catch (const EKorva& e) {
+        if (naUnidade) throw;
         cursor.restore();
         MostraErroSQL(caixa_rotinas::kRotuloIdDiaUsuario, e.message());
         return 0;
@@ -421,6 +427,7 @@ int TDMClient2::RetornaID_CaixaDiaPorUsuario(const QDate& dData, int iID_Empresa
     case CaixaDia::Situacao::Aberto:
     case CaixaDia::Situacao::Fechado: return estado.id;
     case CaixaDia::Situacao::FalhaAbertura:
+        if (naUnidade) throw EDatabaseError(caixa_rotinas::kTextoFalhaAbertura + estado.erro);
         cursor.restore();
         MostraErroSQL(caixa_rotinas::kRotuloAbertura, estado.erro);
         return 0;
@@ -469,6 +476,7 @@ int TDMClient2::posteMovimento(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
     QString textoErroDia;
     int idMovimento = 0;
     const bool automatico = caixa_rotinas::abreDiaAutomatico();
+    const bool naUnidade = TTransacao::Ativa(server_->Conexao());
     QString descricao = sDescricao.left(50);
     if (descricao.isNull()) descricao = QLatin1String("");
     caixa_rotinas::emTransacao(server_, [&] {
@@ -494,6 +502,11 @@ int TDMClient2::posteMovimento(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
                                                 dVDebito.toSqlText(2));
         return true;
     });
+    // Inside a unit of several writes a day that cannot be read or opened is a failure of the
+    // unit, not a closed day: its caller rolls back and tells the user once.
+    if (naUnidade && erroDia) throw EDatabaseError(QStringLiteral("Erro SQL \"%1\":\n").arg(caixa_rotinas::kRotuloDia) + textoErroDia);
+    if (naUnidade && estado.situacao == CaixaDia::Situacao::FalhaAbertura)
+        throw EDatabaseError(caixa_rotinas::kTextoFalhaAbertura + estado.erro);
     if (erroDia) MostraErroSQL(caixa_rotinas::kRotuloDia, textoErroDia);
     if (estado.situacao == CaixaDia::Situacao::FalhaAbertura) MostraErroSQL(caixa_rotinas::kRotuloAbertura, estado.erro);
     if (erroDia || estado.situacao != CaixaDia::Situacao::Aberto) {
@@ -527,7 +540,7 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
                              + QStringLiteral(" | VALOR_DEBITO=") + FormatCurr(QStringLiteral("0.00"), dVDebito)
                              + QStringLiteral(" | DATA=") + DateToStr(TDateTime::fromDate(dtDataHora.date()));
     caixa_rotinas::emTransacao(server_, [&] {
-        if (main_) main_->ExecutaSQLLog(idUsuario, QStringLiteral("B"), QStringLiteral("Não Movimentou o Caixa"), Clock::Now(), textoLog);
+        GravaLogDaUnidade(idUsuario, QStringLiteral("B"), QStringLiteral("Não Movimentou o Caixa"), Clock::Now(), textoLog);
         // The placeholder day and movement 0 that such payments point at (kept when they exist).
         QSqlDatabase db = server_->Conexao();
         try {
@@ -583,10 +596,10 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
             return false;
         }
         if (removido && main_)
-            main_->ExecutaSQLLog(iIDUsuario, QStringLiteral("D"), QStringLiteral("Caixa Movimento"), Clock::Now(),
-                                 QStringLiteral(" ID=") + QString::number(iIDCaixaMovimento) + QStringLiteral(" | ID_CAIXA=")
-                                     + QString::number(iIDCaixa) + QStringLiteral(" | ID_EMPRESA=") + QString::number(iIDEmpresa)
-                                     + QStringLiteral(" | TIPO=") + sTipoCD + QStringLiteral(" | VALOR=") + dValor.toPlainString());
+            GravaLogDaUnidade(iIDUsuario, QStringLiteral("D"), QStringLiteral("Caixa Movimento"), Clock::Now(),
+                              QStringLiteral(" ID=") + QString::number(iIDCaixaMovimento) + QStringLiteral(" | ID_CAIXA=")
+                                  + QString::number(iIDCaixa) + QStringLiteral(" | ID_EMPRESA=") + QString::number(iIDEmpresa)
+                                  + QStringLiteral(" | TIPO=") + sTipoCD + QStringLiteral(" | VALOR=") + dValor.toPlainString());
         return true;
     });
     cursor.restore();

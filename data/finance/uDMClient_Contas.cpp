@@ -6,6 +6,7 @@
 #include "data/finance/ChequesComum.h"
 #include "data/finance/LancamentosComum.h"
 
+#include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"

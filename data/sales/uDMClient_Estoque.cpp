@@ -468,12 +468,13 @@ bool TDMClient::FechaBalanco(int idBalanco, int iEmpresa, const std::function<vo
         return true;
     } catch (const std::exception& e) {
         cursor.restore();
-        MostraErroSQL(passo, textoErroEstoque(e));
+        // One message: what failed and that nothing was changed.
         BringApplicationToFront();
         ShowMessage((produto ? QStringLiteral("Atenção... o Estoque do ID :") + QString::number(produto)
                                    + QStringLiteral(" , não foi baixado.\n")
                              : QStringLiteral("Atenção... "))
-                    + QStringLiteral("O balanço não foi fechado: nenhum estoque foi alterado."));
+                    + QStringLiteral("O balanço não foi fechado: nenhum estoque foi alterado.\n\n")
+                    + QStringLiteral("Erro SQL \"%1\":").arg(passo) + QLatin1Char('\n') + textoErroEstoque(e));
     }
     return false;
 }

@@ -506,6 +506,7 @@ void TReestruturaDB::ReestruturarOSCaixaMovimento() { runStepFile("78_Reestrutur
 void TReestruturaDB::ReestruturarCupomCartaCorrecao() { runStepFile("94_ReestruturarCupomCartaCorrecao.sql"); }
 void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_ReestruturarNotaCartaCorrecao.sql"); }
 void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_ReestruturarPagamentoReceberExtrato.sql"); }
+void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -688,6 +689,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {94, "ReestruturarCupomCartaCorrecao", &TReestruturaDB::ReestruturarCupomCartaCorrecao, true},
         {95, "ReestruturarNotaCartaCorrecao", &TReestruturaDB::ReestruturarNotaCartaCorrecao, true},
         {96, "ReestruturarPagamentoReceberExtrato", &TReestruturaDB::ReestruturarPagamentoReceberExtrato, true},
+        {97, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

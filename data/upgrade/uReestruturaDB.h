@@ -176,6 +176,7 @@ public:
     void ReestruturarCupomCartaCorrecao();
     void ReestruturarNotaCartaCorrecao();
     void ReestruturarPagamentoReceberExtrato();
+    void ReestruturarChavesNumeracao();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -742,10 +742,12 @@ void TfFormBase::ac_salvarExecute()
             desfaz();
             Abort();
         }
-        if (DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
+        if (!transacao && DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
         if (transacao) {
             QString erro;
             try {
+                // A row saved without its audit row is not saved.
+                GravaLogDaUnidade(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
                 transacao->Commit();
             } catch (const EKorva& e) {
                 erro = e.message();

@@ -1,5 +1,7 @@
 #include "shell/base/uFormBaseLancamentos.h"
+#include "data/Transacao.h"
 #include "data/uDMClient.h"
+#include "data/uDMServer.h"
 #include "data/uLog.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Clock.h"
@@ -8,6 +10,8 @@
 #include "shell/base/DBControls.h"
 #include "shell/base/FimDeFormulario.h"
 #include "shell/base/FormBaseHooks.h"
+
+#include <optional>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -88,6 +92,7 @@ void TfFormBaseLancamentos::bbGravarClick()
 {
     if (!ds_) return;
     QString acao, texto;
+    bool auditado = false;
     try {
         UpdateRecordOf(this, ds_);
         const bool novo = ds_->State() == TDataSetState::dsInsert
@@ -101,11 +106,29 @@ void TfFormBaseLancamentos::bbGravarClick()
         }
         if (ds_->Provider()) {
             ds_->CheckBrowseMode();
+            // The row and its audit row together: a row whose audit row cannot be written is
+            // not saved, and the dialog stays open with it.
+            std::optional<TTransacao> transacao;
+            if (DMServer) transacao.emplace(DMServer);
+            const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
+            auto volta = [&] {
+                if (transacao) transacao->Rollback();
+                ds_->RestoreChangeLog(antes);
+                if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+            };
             if (ds_->ApplyUpdates(0) > 0) {
                 // Not written (the reconcile handler said why): back to editing, dialog open.
-                if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+                volta();
                 Abort();
             }
+            try {
+                GravaLogDaUnidade(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
+                if (transacao) transacao->Commit();
+            } catch (const EKorva&) {
+                volta();
+                throw;
+            }
+            auditado = true;
         } else {
             ds_->CheckBrowseMode();
         }
@@ -115,7 +138,7 @@ void TfFormBaseLancamentos::bbGravarClick()
         ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message());
         Abort();
     }
-    if (DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
+    if (!auditado && DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
     bConfirmar = true;
     if (bFecharTelaAoGravar) accept();
 }

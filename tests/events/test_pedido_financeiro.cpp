@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QTest>
 #include "finance/BaixaReceber.h"
+#include "tests/support/FalhaNaEscrita.h"
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -423,6 +426,79 @@ TEST_F(PedidoFinanceiro, AFailureAtTheThirdPaymentLeavesNoReceivablePaymentOrMov
     EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos."));
     NadaEscrito();
     EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+TEST_F(PedidoFinanceiro, AnOrderClosedAtAnotherStationIsRefusedAndNothingIsWrittenAgain)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
+    // The other station's closing, committed on its own connection.
+    auto fechaNaOutra = [&outra] {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F', DATA_FECHAMENTO = '2026-03-01' where ID = 20"))
+            << q.lastError().text().toStdString();
+    };
+    // Before the click (the form still shows the order open), and while the payment dialog
+    // is open.
+    for (bool duranteOPagamento : {false, true}) {
+        SCOPED_TRACE(duranteOPagamento);
+        Exec("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A', DATA_FECHAMENTO = null where ID = 20");
+        Abre(20, false);
+        if (!duranteOPagamento) fechaNaOutra();
+        bool dialogo = false;
+        Conduz<TfBuffet_inf_FecharPedido>([&](TfBuffet_inf_FecharPedido& d) {
+            dialogo = true;
+            if (duranteOPagamento) fechaNaOutra();
+            d.edtDinheiro->setText("400,00");
+            d.edtCrediario->setText("100,00");
+            d.edtQtdParcelas->setText("2");
+            d.bbGravar->click();
+            if (d.isVisible()) d.bbCancelar->click();
+        });
+        dialogs->clear();
+        f->bbFecharPedido->click();
+        EXPECT_EQ(dialogo, duranteOPagamento);
+        EXPECT_TRUE(dialogs->sawText("Este pedido já foi fechado.")) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+        EXPECT_TRUE(Receber().empty());
+        EXPECT_EQ(Pagamentos(), 0);
+        EXPECT_EQ(Movimentos(), 0);
+        EXPECT_EQ(Agendamento(20).front()[0].toString().trimmed(), "A");
+    }
+}
+
+TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSaysSoOnce)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        d.edtDinheiro->setText("300,00");
+        d.edtCartaoDebito->setText("100,00");
+        d.edtCrediario->setText("100,00");
+        d.edtQtdParcelas->setText("2");
+        d.bbGravar->click();
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            f->bbFecharPedido->click();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
+            // The question, then one message.
+            EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
+        });
+    EXPECT_GE(escritas, 8);
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Receber().size(), 4u);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
 }
 
 TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)

@@ -19,6 +19,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Screenshot.h"
 #include "shell/FormFactory.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 using namespace pagar_teste;
 
@@ -367,6 +368,42 @@ TEST_F(BaixaLote, AFailureAtTheThirdOfFiveRowsWritesNothing)
         EXPECT_TRUE(dialogs->sawText("A baixa em lote não foi efetuada; nenhum lançamento foi baixado.")) << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(escritos(), antes);
         for (int id : ids) EXPECT_EQ(total(id, "TOTAL_PAGO"), Money()) << id;
+    }
+}
+
+TEST_F(BaixaLote, AFailureAtAnyWriteOfTheBatchLeavesEverythingAsItWasAndSaysSoOnce)
+{
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    for (bool paraBanco : {false, true}) {
+        SCOPED_TRACE(paraBanco);
+        // Two receivables, one with charges, settled together (payments, cash or bank rows,
+        // the account's day, the totals and the audit rows).
+        titulo(kHoje.addDays(-10), "1000.00", "DOC-A");
+        titulo(kHoje, "300.00", "DOC-B");
+        roteiro = [&](TfBaixaEmLoteBase& l) {
+            tipo(l);
+            if (paraBanco) banco(l);
+            l.sbMarcarTodos->click();
+            l.bbBaixar->click();
+            confirmou = l.bConfirmar;
+        };
+        const long long escritas = korva::test::CadaEscrita(
+            falha,
+            [&] {
+                confirmou = false;
+                baixaReceber(kHoje.addDays(-30), kHoje.addDays(30));
+            },
+            [&](long long n, const QStringList& mudaram) {
+                SCOPED_TRACE(n);
+                EXPECT_FALSE(confirmou);
+                EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+                EXPECT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join('|').toStdString();
+                EXPECT_TRUE(dialogs->sawText("A baixa em lote não foi efetuada; nenhum lançamento foi baixado."))
+                    << dialogs->texts().join('|').toStdString();
+            });
+        EXPECT_GE(escritas, paraBanco ? 10 : 8);
+        EXPECT_TRUE(confirmou);
+        EXPECT_TRUE(dialogs->sawText("(2 Registros baixados.)")) << dialogs->texts().join('|').toStdString();
     }
 }
 

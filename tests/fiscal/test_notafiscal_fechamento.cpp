@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include <QHeaderView>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include "data/ConfiguracoesGerais.h"
@@ -12,6 +14,7 @@
 #include "sales/uFormBaseEfetuaPagamento.h"
 #include "shell/base/FormBaseHooks.h"
 #include "tests/fiscal/NotaFiscalFixture.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 using namespace nota_teste;
 
@@ -240,6 +243,49 @@ TEST_F(NotaFiscalFechamentoTest, ACancelledWindowOrAFailedWriteLeavesTheNoteAsIt
             EXPECT_TRUE(mostrou);
         }
     }
+}
+
+TEST_F(NotaFiscalFechamentoTest, AFailureAtAnyWriteOfTheClosingLeavesTheNoteAsItWasAndSaysSoOnce)
+{
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    janelas({{kDinheiro, "10"}, {kBoleto, "100"}}, 3);
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            TfNotaFiscal& f = naNota();
+            dialogs.service->shown.clear();
+            fecha(f);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(status(), "E");
+            // The question about the cost prices, then one message.
+            EXPECT_EQ(dialogs.service->avisos().size(), 2) << mensagens().join(" | ").toStdString();
+            EXPECT_EQ(mensagens().filter("não foi fechada").size(), 1) << mensagens().join(" | ").toStdString();
+        });
+    EXPECT_GE(escritas, 10);
+    EXPECT_EQ(status(), "V") << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(custo(1), Money(30));
+    EXPECT_EQ(contas().size(), 3);
+}
+
+TEST_F(NotaFiscalFechamentoTest, ANoteClosedAtAnotherStationIsNotClosedAgain)
+{
+    TfNotaFiscal& f = naNota();
+    // The other station's closing, committed while this form still shows the note open.
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 10")) << q.lastError().text().toStdString();
+    janelas({{kBoleto, "100"}}, 3);
+    dialogs.service->shown.clear();
+    fecha(f);
+    EXPECT_EQ(mensagens().filter("Nota válidada, não pode ser alterado.").size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(estoque(1), Money(10));
+    EXPECT_EQ(custo(1), Money(8));
+    EXPECT_EQ(count("NOTAFISCALPAGAMENTO"), 0);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_TRUE(contas().isEmpty());
 }
 
 TEST_F(NotaFiscalFechamentoTest, ReopeningUndoesTheClosingBehindThePasswordAndRefusesWhatMustBeCancelledFirst)

@@ -2,8 +2,11 @@
 // with the quantity of the next entry, the closing (all or nothing), the import of a closed
 // consignment's balance and the refusals of a closed count.
 #include "tests/sales/EstoqueFixture.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTableView>
 
@@ -165,6 +168,63 @@ TEST_F(Balanco, ADeletedCountTakesItsLinesAndAClosedOneStays)
     EXPECT_EQ(inteiro("select count(*) from BALANCOITEM I where not exists (select 1 from BALANCO B where B.IDBALANCO = I.IDBALANCO)"),
               0);
     EXPECT_EQ(inteiro("select count(*) from BALANCOITEM where IDBALANCO = 51"), 1);
+}
+
+TEST_F(Balanco, AFailureAtAnyWriteOfTheClosingLeavesEverythingAsItWasAndSaysSoOnce)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    digitaInsert(f->EdtCodigoBarra, "0");
+    digitaEnter(f->EdtCodigoBarra, "444");
+    if (f->DsPrinc()->State() != TDataSetState::dsBrowse) f->ac_salvarExecute();
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            f->sbFecharBalanco->click();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_FALSE(f->Fechado());
+            EXPECT_FALSE(dialogs->sawText("Balanço Gravado e Fechado com sucesso."));
+            // The question, then one message.
+            EXPECT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join('|').toStdString();
+        });
+    EXPECT_GE(escritas, 6);
+    EXPECT_TRUE(f->Fechado());
+    EXPECT_TRUE(dialogs->sawText("Balanço Gravado e Fechado com sucesso.")) << dialogs->texts().join('|').toStdString();
+}
+
+// The count's form on the local Firebird test server, another station beside it.
+class BalancoEstacoes : public Balanco {
+protected:
+    TestDatabase::Where onde() const override { return TestDatabase::Where::Server; }
+};
+
+TEST_F(BalancoEstacoes, ACountClosedAtAnotherStationIsNotClosedAgain)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "5");
+    digitaEnter(f->EdtCodigoBarra, "111");
+    ASSERT_FALSE(f->Fechado());
+    // The other station's closing, committed while this form still shows the count open.
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
+    QSqlQuery q(outra);
+    q.prepare("update BALANCO set VALIDADO = 'S' where IDBALANCO = ?");
+    q.addBindValue(idBalanco());
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    const QStringList antes = itens();
+    dialogs->clear();
+    f->sbFecharBalanco->click();
+    EXPECT_TRUE(dialogs->sawText("Atenção... Balanço válidado, não pode ser alterado.")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Balanço Gravado e Fechado com sucesso."));
+    EXPECT_EQ(itens(), antes);
+    EXPECT_EQ(estoque(1), Money(3));
+    EXPECT_EQ(estoque(2), Money(4));
+    EXPECT_TRUE(f->Fechado());
 }
 
 TEST_F(Balanco, OnlyAClosedConsignmentsBalanceIsImported)

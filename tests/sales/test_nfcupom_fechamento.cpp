@@ -333,6 +333,27 @@ TEST_F(NFCupomFechamento, AFailureAtTheCashMovementBooksNothingAndLeavesTheRecei
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 3);
 }
 
+TEST_F(NFCupomFechamento, AHeaderThatCannotBeSavedWithItsAuditRowStopsTheClosing)
+{
+    receita("C", 5);
+    TfNFCupom& f = editando();
+    f.DBEditIDCliente->setText("300");
+    exec("create exception E_TESTE_LOG 'log recusado'");
+    exec("create trigger TR_TESTE_LOG for LOG active before insert position 9 as begin exception E_TESTE_LOG; end");
+    const Contagem antes = conta();
+    const QVariant alterado = value("select DATA_ALT from CUPOMFISCAL where IDCUPOM = 900");
+    pagamento({{kDinheiro, "100"}});
+    dialogs.service->shown.clear();
+    fecha(f);
+    EXPECT_EQ(validado(), "N");
+    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(value("select DATA_ALT from CUPOMFISCAL where IDCUPOM = 900"), alterado);
+    EXPECT_FALSE(mensagens().contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    // The question, then one message.
+    EXPECT_EQ(dialogs.service->avisos().size(), 2) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(mensagens().filter("O registro de auditoria não pôde ser gravado.").size(), 1) << mensagens().join(" | ").toStdString();
+}
+
 TEST_F(NFCupomFechamento, ClientChequesAreCollectedFirstAndWrittenWithTheClosingOnly)
 {
     exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO) values "

@@ -1,5 +1,6 @@
-// Two stations closing receipts of the same product at the same moment, and two stations
-// remitting instalments at the same bank account at the same moment, each on its own
+// Two stations closing receipts of the same product at the same moment, two stations closing
+// the same receipt or the same service order (one closes it, the other is refused), and two
+// stations remitting instalments at the same bank account at the same moment, each on its own
 // connection and thread: embedded, and on the local Firebird test server.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "bankslips/ZUZuBoleto.h"
 #include "sales/BoletosCupom.h"
 #include "sales/FechamentoCupom.h"
+#include "sales/FechamentoOS.h"
 #include "sales/NFCupomRotinas.h"
 #include "tests/support/DuasEstacoes.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -41,6 +43,30 @@ protected:
         });
     }
 };
+
+// The closing of receipt `idCupom`: 30.00 in cash and 70.00 in two instalments.
+FechamentoCupom::Fechamento fechamento(int idCupom, const QString& numero)
+{
+    FechamentoCupom::Fechamento f;
+    f.idCupom = idCupom;
+    f.idEmpresa = 1;
+    f.idUsuario = 1;
+    f.idCliente = 300;
+    f.idVendedor = 7;
+    f.data = kDia;
+    f.numero = numero;
+    f.agora = QDateTime(kDia, QTime(11, 0));
+    f.pagamentos = {{11, Money(30), false, false, true}, {13, Money(70), true, false, false}};
+    f.valorFinal = f.valorRecebido = Money(100);
+    f.geraCrediario = true;
+    f.qtdParcelas = 2;
+    f.formaCalculo = "30/60/";
+    f.planoContaVista = 101;
+    f.planoContaPrazo = 102;
+    f.abrirCaixaAutomatico = true;
+    f.totalLiquido = Money(100);
+    return f;
+}
 
 struct Estacao {
     std::thread thread;
@@ -78,24 +104,7 @@ void estacao(Estacao& e, std::shared_future<void> sinal, const QString& location
                 q.addBindValue(e.idCupom);
                 q.addBindValue(quantidade);
                 if (!q.exec()) throw EKorva(q.lastError().text());
-                FechamentoCupom::Fechamento f;
-                f.idCupom = e.idCupom;
-                f.idEmpresa = 1;
-                f.idUsuario = 1;
-                f.idCliente = 300;
-                f.idVendedor = 7;
-                f.data = kDia;
-                f.numero = e.numero;
-                f.agora = QDateTime(kDia, QTime(11, 0));
-                f.pagamentos = {{11, Money(30), false, false, true}, {13, Money(70), true, false, false}};
-                f.valorFinal = f.valorRecebido = Money(100);
-                f.geraCrediario = true;
-                f.qtdParcelas = 2;
-                f.formaCalculo = "30/60/";
-                f.planoContaVista = 101;
-                f.planoContaPrazo = 102;
-                f.abrirCaixaAutomatico = true;
-                f.totalLiquido = Money(100);
+                const FechamentoCupom::Fechamento f = fechamento(e.idCupom, e.numero);
                 sinal.wait();
                 e.r = FechamentoCupom::Fecha(c, f);
             } catch (const EKorva& x) {
@@ -145,6 +154,72 @@ TEST_P(FechamentoEstacoes, TwoStationsClosingTheSameProductBothCommitWithTheirOw
     EXPECT_EQ(inteiro("select count(distinct NUMERO) from CUPOMFISCAL"), 2);
 }
 
+
+TEST_P(FechamentoEstacoes, TwoStationsClosingTheSameReceiptCloseItOnce)
+{
+    db->Exec({
+        "insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+        "ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, TOTALBRUTO, TOTALLIQUIDO, TOTALTROCA, NUMERO, SERIE) values "
+        "(9001, 1, 300, 1, 1, 7, '5.102', 1, 0, '2026-05-12', '10:00:00', 'N', 'C', 'E', 100, 100, 0, '00000501', '1')",
+        "insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP) "
+        "values (1, 9001, 1, 501, 5, 10, 100, '5.102')",
+    });
+    const auto erros = korva::test::DuasEstacoesAoMesmoTempo(*db, "cupom_", [](int, QSqlDatabase& c) {
+        FechamentoCupom::Fecha(c, fechamento(9001, "00000501"));
+    });
+    const int passou = erros[0].isEmpty() ? 0 : 1;
+    ASSERT_TRUE(erros[passou].isEmpty()) << erros[0].toStdString() << " / " << erros[1].toStdString();
+    EXPECT_EQ(erros[1 - passou], "Atenção...\rCupom válidado, não pode ser alterado.");
+
+    QSqlDatabase c = db->OpenSecondConnection("verifica_unico");
+    auto inteiro = [&](const QString& sql) {
+        QSqlQuery q(c);
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(inteiro("select cast(ESTOQUE as integer) from PRODUTOESTOQUE where ID_PRODUTO = 501 and ID_EMPRESA = 1"), 95);
+    EXPECT_EQ(inteiro("select count(*) from LANCAMENTO_A_RECEBER where NUM_NOTA = 9001 and TIPO_LANCAMENTO = 'C'"), 2);
+    EXPECT_EQ(inteiro("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 9001"), 2);
+    EXPECT_EQ(inteiro("select count(*) from CAIXA_MOVIMENTO where ID <> 0"), 1);
+}
+
+TEST_P(FechamentoEstacoes, TwoStationsClosingTheSameServiceOrderCloseItOnce)
+{
+    db->Exec(QStringLiteral(
+        "insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
+        "VALIDADO, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, TAXADESCONTO, TAXAACRESCIMO, NUM_ORCAMENTO, COMISSAO) "
+        "values (77, 1, 300, 1, 7, '5.102', 1, '2026-05-12', '10:00:00', 'N', 100, 100, 0, 0, 0, 0, 0, 0)"));
+    const auto erros = korva::test::DuasEstacoesAoMesmoTempo(*db, "os_", [](int, QSqlDatabase& c) {
+        FechamentoOS::Fechamento f;
+        f.idOS = 77;
+        f.idEmpresa = 1;
+        f.idUsuario = 1;
+        f.idCliente = 300;
+        f.idVendedor = 7;
+        f.data = kDia;
+        f.agora = QDateTime(kDia, QTime(11, 0));
+        f.pagamentos = {{11, Money(30), false, false, true}, {13, Money(70), true, false, false}};
+        f.geraCrediario = true;
+        f.qtdParcelas = 2;
+        f.formaCalculo = "30/60/";
+        f.planoContaOS = 101;
+        f.planoContaPrazo = 102;
+        f.abrirCaixaAutomatico = true;
+        f.descricao = "OS 77";
+        FechamentoOS::Fecha(c, f);
+    });
+    const int passou = erros[0].isEmpty() ? 0 : 1;
+    ASSERT_TRUE(erros[passou].isEmpty()) << erros[0].toStdString() << " / " << erros[1].toStdString();
+    EXPECT_EQ(erros[1 - passou], "Atenção...\rOrdem de Serviço válidado, não pode ser alterado.");
+
+    QSqlDatabase c = db->OpenSecondConnection("verifica_os");
+    auto inteiro = [&](const QString& sql) {
+        QSqlQuery q(c);
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(inteiro("select count(*) from LANCAMENTO_A_RECEBER where NUM_NOTA = 77 and TIPO_LANCAMENTO = 'O'"), 2);
+    EXPECT_EQ(inteiro("select count(*) from OSPAGAMENTO where IDOS = 77"), 2);
+    EXPECT_EQ(inteiro("select count(*) from CAIXA_MOVIMENTO where ID <> 0"), 1);
+}
 
 // Station `e` remits instalments `ids` at account 5 into its own folder.
 struct Remetente {

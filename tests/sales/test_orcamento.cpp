@@ -2,6 +2,8 @@
 // defaults of a saved quote, closed quotes refused, the deletion with its items and
 // payment lines, and the search with its kinds, filters and the company.
 #include "tests/sales/NFCupomFixture.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
 
@@ -675,6 +677,34 @@ TEST_F(OrcamentoFechamento, AFailureAfterThePaymentLinesLeavesNeitherAndSaysSo)
     f.sbFecharCupomClick();
     EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S") << mensagens().join('|').toStdString();
     EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 1);
+}
+
+TEST_F(OrcamentoFechamento, AQuoteClosedAtAnotherStationIsNotClosedAgain)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");
+    TfOrcamento& f = novoOrc();
+    const int id = o().FieldByName("ID").AsInteger();
+    itemPeloPainel(f, "7890001", 2);
+    ASSERT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "N");
+    // The other station's closing, committed while this form still shows the quote open.
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao");
+    QSqlQuery q(outra);
+    q.prepare("update ORCAMENTO set VALIDADO = 'S' where ID = ?");
+    q.addBindValue(id);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    bool pediuPagamento = false;
+    dialogs->onShowModal = [&](QDialog*) {
+        pediuPagamento = true;
+        return 2;
+    };
+    dialogs->clear();
+    f.sbFecharCupomClick();
+    EXPECT_FALSE(pediuPagamento);
+    EXPECT_TRUE(dialogs->sawText("Orçamento válidado, não pode ser alterado.")) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("COM SUCESSO"));
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 0);
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
+    EXPECT_EQ(o().FieldByName("VALIDADO").AsString().trimmed(), "S");
 }
 
 TEST_F(OrcamentoFechamento, ReopeningDeletesTheLinesWritesTheAuditRowAndATransferredQuoteStaysClosed)

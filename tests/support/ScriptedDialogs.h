@@ -60,6 +60,15 @@ public:
 
     // Every text shown, in order.
     QStringList texts() const;
+    // The texts shown as messages or questions (not the windows, inputs, file choosers or
+    // password prompts), in order.
+    QStringList avisos() const
+    {
+        QStringList l;
+        for (const auto& s : shown)
+            if (s.kind == "message" || s.kind == "panel" || s.kind == "box" || s.kind == "dialog") l << s.text;
+        return l;
+    }
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
     bool sawText(const QString& part) const;
     void clear() { shown.clear(); progress.clear(); progressTexts.clear(); }

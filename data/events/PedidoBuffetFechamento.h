@@ -1,0 +1,28 @@
+// The buffet order's closing is done once: the closing's transaction locks the order's row and
+// goes on only while the order is still open, so that two stations (or a form shown before
+// another station closed the order) never write its receivables, payments and cash twice.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "platform/Exceptions.h"
+
+namespace PedidoBuffetFechamento {
+
+// A refusal whose text is for the operator.
+class ERecusa : public EKorva {
+public:
+    using EKorva::EKorva;
+};
+
+extern const QString kJaFechado;
+extern const QString kAlteradoEmOutraEstacao;
+
+// Locks the order's row for the transaction active on `db` and checks it is still open:
+// ERecusa(kJaFechado) for an order closed ("F") or gone; ERecusa(kAlteradoEmOutraEstacao)
+// when another station changed the row since this transaction began (its closing committed
+// meanwhile); EDatabaseError for any other failure.
+void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa);
+
+}  // namespace PedidoBuffetFechamento
