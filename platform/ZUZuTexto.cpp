@@ -78,6 +78,36 @@ QString QuebrarLinhas(const QString& texto, int colunas)
     return saida.join(QLatin1Char('\n'));
 }
 
+QString QuebrarEndereco(const QString& texto, int colunas)
+{
+    if (colunas <= 0)
+        return texto;
+    // Whether a line may end before position i of t (0 < i < size).
+    auto quebraAntes = [](const QString& t, int i) {
+        const QChar antes = t.at(i - 1), depois = t.at(i);
+        if (antes == QLatin1Char(' ') || depois == QLatin1Char(' '))
+            return true;
+        if (antes == QLatin1Char('/'))
+            return depois != QLatin1Char('/');
+        return QStringView(u".?&=#-_").contains(depois) && antes != QLatin1Char('/');
+    };
+    QStringList saida;
+    QString resto = texto.trimmed();
+    while (resto.size() > colunas) {
+        int corte = 0;
+        for (int i = colunas; i > 0 && corte == 0; --i)
+            if (quebraAntes(resto, i))
+                corte = i;
+        if (corte == 0)
+            corte = colunas;
+        saida << resto.left(corte).trimmed();
+        resto = resto.mid(corte).trimmed();
+    }
+    if (!resto.isEmpty() || saida.isEmpty())
+        saida << resto;
+    return saida.join(QLatin1Char('\n'));
+}
+
 namespace {
 
 QString Digitos(const QString& texto)

@@ -21,6 +21,12 @@ QString TextoEmColunas(const QString& texto, int colunas, QChar separador = QLat
 // breaks already in the text are kept. Lines are joined by "\n".
 QString QuebrarLinhas(const QString& texto, int colunas);
 
+// A web address broken into lines of at most `colunas` characters, each line ending where an
+// address may be broken: at a blank (dropped), after a "/" not followed by another "/", or
+// before one of ". ? & = # - _"; the last such place within the width is taken. A run with no such
+// place wider than the width is cut at it. Lines are joined by "\n".
+QString QuebrarEndereco(const QString& texto, int colunas);
+
 // The digits of the text zero-filled on the left (a longer run keeps its first digits) and
 // masked: 99.999.999/9999-99 and 999.999.999-99. The chooser takes the CNPJ for 14 digits and
 // the CPF for any other count; a text without digits gives an empty text.

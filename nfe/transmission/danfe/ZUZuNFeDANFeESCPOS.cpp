@@ -305,7 +305,9 @@ void REVAzAZaDANFeESCPOS::GerarConsulta()
     QString url = FpNFe->infNFeSupl.urlChave;
     if (url.isEmpty() && ZUZuNFe())
         url = ZUZuNFe()->GetURLConsultaNFCe(FpNFe->Ide.cUF, FpNFe->Ide.tpAmb, FpNFe->infNFe.Versao());
-    Buffer() << QStringLiteral("</ce><c>") + url;
+    // The printer would cut a line wider than the paper anywhere; the address is broken where
+    // an address may be.
+    Buffer() << QStringLiteral("</ce><c>") + ZUZuTexto::QuebrarEndereco(url, Cols());
     Buffer() << QStringLiteral("</ce><c>") + ChaveEmGruposPos(ChavePos(*FpNFe));
 }
 

@@ -499,6 +499,10 @@ void TfrlDANFeRLPaisagem::MontarDadosAdicionais()
     ReportControl& fisco = C(QStringLiteral("rllTituloFisco"));
     fisco.rect.moveLeft(dx + 727);
     fisco.rect.setWidth(kLarguraPai - 727 - 3);
+    // The homologation stamp in the "RESERVADO AO FISCO" cell, as in the portrait.
+    ReportControl& homologacao = C(QStringLiteral("rllHomologacao"));
+    homologacao.rect.moveLeft(dx + 727);
+    homologacao.rect.setWidth(kLarguraPai - 727 - 3);
 }
 
 // ==== The stub and the cutting line

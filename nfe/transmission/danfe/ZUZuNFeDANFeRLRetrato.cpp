@@ -320,7 +320,9 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
     auto& memoAdic = adic.addMemo(QStringLiteral("rlmDadosAdicionais"), {4, 22, 417, 119});
     memoAdic.font = CourierRet(9);
     memoAdic.tag = mkInfAd;
-    auto& homolog = adic.addLabel(QStringLiteral("rllHomologacao"), {0, 75, 740, 19},
+    // The stamp lies in the empty "RESERVADO AO FISCO" cell, centred in it; its font is fitted
+    // to the cell once the font rules have run.
+    auto& homolog = adic.addLabel(QStringLiteral("rllHomologacao"), {471, 70, 266, 19},
                                   QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"));
     homolog.setFont(ArialDANFeRL(15, true)).setAlignment(Qt::AlignCenter);
     homolog.visible = false;
@@ -520,7 +522,9 @@ void TfrlDANFeRLRetrato::MontarBlocos(int h, bool apenasTransporte)
             if (c.x0 > 0) {
                 qreal alto = h;
                 if (c.linha == 0 && c.x0 == 560) alto = 2 * h;
-                if (c.linha == 0 && c.x0 == 600) alto = altura;
+                // Before "CNPJ / CPF": down to the end of the registration cell under it; row 3
+                // has dividers of its own, and the gross weight's cell spans this place.
+                if (c.linha == 0 && c.x0 == 600) alto = 2 * h;
                 if (c.linha == 2) alto = altura - 2 * h;
                 const bool coberto = c.linha == 1 && (c.x0 == 560 || c.x0 == 600);
                 if (!coberto)
@@ -684,7 +688,11 @@ void TfrlDANFeRLRetrato::PrepararLayout()
         };
         for (const Coluna& c : colunas) {
             const QString n = QString::fromLatin1(c.nome);
-            VerticalRet(cab, QStringLiteral("rlsCab") + n, c.x0, 11, 19);
+            // The divider between the two rates starts under the "ALÍQUOTAS" title they share.
+            if (n == QLatin1String("AliqIPI"))
+                VerticalRet(cab, QStringLiteral("rlsCab") + n, c.x0, 20, 10);
+            else
+                VerticalRet(cab, QStringLiteral("rlsCab") + n, c.x0, 11, 19);
             const bool duas = *c.baixo;
             if (n == QLatin1String("AliqICMS") || n == QLatin1String("AliqIPI")) {
                 titulo(QStringLiteral("rllCab") + n, QString::fromLatin1(c.cima), {c.x0, 21, c.x1 - c.x0, 8});
@@ -820,6 +828,11 @@ void TfrlDANFeRLRetrato::PrepararLayout()
     marca.rect.moveTop(topo - RLNFe.marginTop * 96.0 / 25.4);
 
     ConcluirLayout();
+
+    // The homologation stamp keeps inside its cell whatever font the rules gave it.
+    ReportControl& homologacao = C(QStringLiteral("rllHomologacao"));
+    if (homologacao.visible)
+        ReportShrinkFontToWidth(homologacao, RLNFe.font, homologacao.rect.width());
 }
 
 void TfrlDANFeRLRetrato::AplicarRegrasFonte()

@@ -105,6 +105,41 @@ TEST_F(DanfeEscPos, ItemLinesAtBothWidths)
     }
 }
 
+TEST_F(DanfeEscPos, ConsultationAddressBreaksOnlyWhereAnAddressMay)
+{
+    const QString sp = u"http://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaPublica.aspx"_s;
+    const QString digitos = QString(50, u'7');
+    struct Caso {
+        QString url;
+        int cols;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {sp, 48, {u"http://www.homologacao.nfce.fazenda.sp.gov.br/"_s, u"NFCeConsultaPublica/Paginas/ConsultaPublica.aspx"_s}},
+        {sp, 42,
+         {u"http://www.homologacao.nfce.fazenda.sp.gov"_s, u".br/NFCeConsultaPublica/Paginas/"_s, u"ConsultaPublica.aspx"_s}},
+        {u"https://www.sefaz.rs.gov.br/NFCE/NFCE-COM.aspx?tpAmb=2"_s, 32,
+         {u"https://www.sefaz.rs.gov.br/"_s, u"NFCE/NFCE-COM.aspx?tpAmb=2"_s}},
+        {u"www.nfce.fazenda.sp.gov.br/consulta"_s, 48, {u"www.nfce.fazenda.sp.gov.br/consulta"_s}},
+        // A run with no place to break is cut at the width.
+        {u"https://x.br/"_s + digitos, 42, {u"https://x.br/"_s, digitos.left(42), digitos.mid(42)}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.url + u" / "_s + QString::number(c.cols)));
+        impressora.ColunasFonteCondensada = c.cols;
+        nota.infNFeSupl.urlChave = c.url;
+        danfe.ImprimirDANFE(&nota);
+        const QStringList l = Linhas();
+        const qsizetype titulo = l.indexOf(u"</ce><c><n>Consulte pela Chave de Acesso em</n>"_s);
+        ASSERT_GE(titulo, 0);
+        ASSERT_TRUE(l.at(titulo + 1).startsWith(u"</ce><c>"_s));
+        const QStringList linhas = l.at(titulo + 1).mid(8).split(u'\n');
+        EXPECT_EQ(linhas, c.linhas);
+        for (const QString& linha : linhas)
+            EXPECT_LE(linha.size(), c.cols) << qPrintable(linha);
+    }
+}
+
 TEST_F(DanfeEscPos, MessagesConsumerAndChange)
 {
     nota.Ide.tpAmb = taHomologacao;

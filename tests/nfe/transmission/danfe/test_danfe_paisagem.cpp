@@ -11,6 +11,7 @@
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLClass.h"
 #include "nfe/transmission/danfe/ZUZuNFeDANFeRLPaisagem.h"
 #include "tests/nfe/transmission/danfe/FormularioDanfe.h"
+#include "tests/nfe/transmission/danfe/GeometriaDanfe.h"
 
 namespace {
 
@@ -429,5 +430,23 @@ TEST(DanfePaisagem, IssuerBandTextsAndLogo)
         EXPECT_NEAR(Item(pg, "rlsQuadroTitulo")->rect.left() - x0, 465, 0.01);
         EXPECT_NEAR(Item(pg, "rlsQuadroChave")->rect.left() - x0, 636, 0.01);
         EXPECT_NEAR(Item(pg, "rlsQuadroChave")->rect.right() - x0, 997, 0.01);
+    }
+}
+
+TEST(DanfePaisagem, HomologationStampStaysInsideTheFiscoCell)
+{
+    for (TNomeFonte fonte : {nfArial, nfTimesNewRoman, nfCourierNew}) {
+        SCOPED_TRACE(int(fonte));
+        Paisagem p;
+        p.nota.Ide.tpAmb = taHomologacao;
+        p.f->FNomeFonte = fonte;
+        const ReportDocument doc = p.Gerar();
+        const ReportItem* selo = Item(doc.pages[0], "rllHomologacao");
+        const ReportItem* divisor = Item(doc.pages[0], "rlsDivisorDadosAdicionais");
+        ASSERT_TRUE(selo && divisor);
+        EXPECT_EQ(selo->text, QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"));
+        EXPECT_FALSE(selo->clip);
+        EXPECT_GT(TintaDoTexto(*selo).left(), divisor->rect.left());
+        EXPECT_EQ(TextosCruzadosPorLinhas(doc.pages[0]).filter(QStringLiteral("(rllHomologacao)")), QStringList());
     }
 }
