@@ -1,6 +1,6 @@
 // What posting through the cash linking costs (the day found and locked, the default
-// terminal read, the movement written) against plain inserts of the same movements, each
-// side 1,000 rows in one transaction on the same embedded database.
+// terminal read, the movement written) against the same look-up, lock and insert prepared
+// once in a plain loop, each side 1,000 rows in one transaction on the same embedded database.
 #include "bench/BenchBanco.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -78,19 +79,47 @@ int main(int argc, char** argv)
     // The day exists (the first posting of a day opens it once; that is not what is measured).
     const int dia = client2.IncluirCaixaAutomatico(quando.date(), 1, 1);
 
+    // The floor does what a posting does, by the plainest means: the day of company, user and
+    // date found and locked (every such row fetched), its closed mark read, then the movement
+    // inserted with the terminal's sign, both statements prepared once. Its rows go to chart
+    // entry 6, the routine's to 5, so that the two sides' rows can be compared.
     const double plano = MelhorTempoMs(3, [&] {
         db.transaction();
+        QSqlQuery d(db);
+        d.setForwardOnly(true);
+        d.prepare("select ID, FECHADO from CAIXA where ID_EMPRESA = ? and ID_USUARIO = ? and DATA = ? order by ID with lock");
         QSqlQuery q(db);
+        q.setForwardOnly(true);
         q.prepare("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
-                  "TIPO, VALOR_CREDITO, VALOR_DEBITO) values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1), 1, ?, 5, ?, ?, ?, 'C', ?, ?)");
+                  "TIPO, VALOR_CREDITO, VALOR_DEBITO) values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1) * "
+                  "(case when coalesce((select TIPO_CONEXAO from PDV where ID = 1 and ID_EMPRESA = ?), 0) >= 1 "
+                  "then -1 else 1 end), 1, ?, 6, ?, ?, ?, 'C', ?, ?) returning ID");
         for (int i = 0; i < kMovimentos; ++i) {
-            q.addBindValue(dia);
-            q.addBindValue(quando);
-            q.addBindValue(QString("Recebimento %1").arg(i));
-            q.addBindValue(QString::number(i));
-            q.addBindValue(valor.toSqlText(2));
-            q.addBindValue(Money().toSqlText(2));
-            if (!q.exec()) std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            d.bindValue(0, 1);
+            d.bindValue(1, 1);
+            d.bindValue(2, quando.date());
+            if (!d.exec()) std::fprintf(stderr, "%s\n", qPrintable(d.lastError().text()));
+            int idDia = 0;
+            bool aberto = false;
+            while (d.next()) {
+                if (idDia != 0) continue;
+                idDia = d.value(0).toInt();
+                aberto = d.value(1).toString().trimmed() != QLatin1String("S");
+            }
+            d.finish();
+            if (!aberto || idDia == 0) {
+                std::fprintf(stderr, "the day is not open\n");
+                std::exit(1);
+            }
+            q.bindValue(0, 1);
+            q.bindValue(1, idDia);
+            q.bindValue(2, quando);
+            q.bindValue(3, QString("Recebimento %1").arg(i));
+            q.bindValue(4, QString::number(i));
+            q.bindValue(5, valor.toSqlText(2));
+            q.bindValue(6, Money().toSqlText(2));
+            if (!q.exec() || !q.next()) std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            q.finish();
         }
         db.commit();
     });
@@ -106,7 +135,8 @@ int main(int argc, char** argv)
     });
 
     {
-        // Every posting wrote its row (3 + 3 + 1 runs of the two sides).
+        // Every posting wrote its row (3 + 3 + 1 runs of the two sides), and the floor's three
+        // runs wrote the same rows as the routine's three in one transaction.
         QSqlQuery c(db);
         c.exec("select count(*) from CAIXA_MOVIMENTO");
         c.next();
@@ -114,10 +144,31 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "expected %d movements, found %d\n", 7 * kMovimentos, c.value(0).toInt());
             return 1;
         }
+        auto linhas = [&](int planoConta, int quantas) {
+            QSqlQuery l(db);
+            l.prepare("select ID_CAIXA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, TIPO, VALOR_CREDITO, VALOR_DEBITO, ID > 0 "
+                      "from CAIXA_MOVIMENTO where ID_PLANO_CONTA = ? order by ID rows ?");
+            l.addBindValue(planoConta);
+            l.addBindValue(quantas);
+            l.exec();
+            QStringList r;
+            while (l.next()) {
+                QStringList campos;
+                for (int i = 0; i < 8; ++i) campos << l.value(i).toString();
+                r << campos.join('|');
+            }
+            return r;
+        };
+        const QStringList doPiso = linhas(6, 3 * kMovimentos);
+        const QStringList daRotina = linhas(5, 3 * kMovimentos);
+        if (doPiso.size() != 3 * kMovimentos || doPiso != daRotina) {
+            std::fprintf(stderr, "the floor's movements differ from the routine's\n");
+            return 1;
+        }
     }
-    std::printf("%d movements in one transaction: plain inserts %.1f ms, VincularAOCaixa %.1f ms, ratio %.2f (target <= 3)\n",
+    std::printf("%d movements in one transaction: floor (day look-up and lock, insert) %.1f ms, VincularAOCaixa %.1f ms, ratio %.2f (target <= 3)\n",
                 kMovimentos, plano, vinculo, vinculo / plano);
-    std::printf("%d movements, each posting its own transaction: VincularAOCaixa %.1f ms (%.2f x the plain inserts)\n",
+    std::printf("%d movements, each posting its own transaction: VincularAOCaixa %.1f ms (%.2f x the floor)\n",
                 kMovimentos, vinculoSozinho, vinculoSozinho / plano);
     DMClient2 = nullptr;
     DMClient = nullptr;

@@ -2,8 +2,9 @@
 // with its stored balance.
 //  - the TXT export: the period's entries selected into the statement dataset and written by
 //    TfCadBancoContas::GravaTXT (six fixed-width fields through FormatarCampo, CR LF) against
-//    the same rows read with a plain Qt SQL query, the same six fields cut and padded by hand
-//    and written through one buffer;
+//    the same rows read with a plain Qt SQL query, every column converted and the rows kept as
+//    the dataset keeps them, the same six fields cut and padded by hand and written through one
+//    buffer;
 //  - the rows of "Extrato no Período": SelecionaRelExtatoBancario into the report dataset
 //    with its calculated fields against the same statement read with a plain Qt SQL query,
 //    every column of every row fetched.
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "data/SqlFragment.h"
 #include "finance/uCadBancoContas.h"
@@ -132,6 +134,7 @@ int main(int argc, char** argv)
         ok = DMClient2->SelecionaContaBancoExtratoPeriodo(inicio, fim, SqlFragment(" and BCE.ID_BANCO_CONTA = ?", {kConta})) && ok;
         ok = TfCadBancoContas::GravaTXT(*DMClient2->cdsBanco_Conta_Extrato, arquivo) && ok;
     });
+    std::vector<QVariantList> linhasPiso;
     const double txtPiso = MelhorTempoMs(5, [&] {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -142,16 +145,26 @@ int main(int argc, char** argv)
         q.addBindValue(fim);
         q.addBindValue(kConta);
         q.exec();
+        // Every column of every row converted and kept, as the statement dataset holds them,
+        // then the lines written from the kept rows.
         const QSqlRecord r = q.record();
+        const int n = r.count();
         const int cData = r.indexOf("DATA"), cDoc = r.indexOf("DOCUMENTO"), cChq = r.indexOf("NUM_CHEQUE"),
                   cDesc = r.indexOf("DESCRICAO"), cCred = r.indexOf("VALOR_CREDITO"), cDeb = r.indexOf("VALOR_DEBITO");
+        linhasPiso.clear();
+        while (q.next()) {
+            QVariantList l;
+            l.reserve(n);
+            for (int i = 0; i < n; ++i) l << q.value(i);
+            linhasPiso.push_back(std::move(l));
+        }
         QFile f(arquivoPiso);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QByteArray buffer;
-        while (q.next()) {
-            QString l = campo(q.value(cData).toDate().toString("dd/MM/yyyy"), 11) + ';' + campo(q.value(cDoc).toString(), 29) + ';'
-                        + campo(q.value(cChq).toString(), 10) + ';' + campo(q.value(cDesc).toString(), 80) + ';'
-                        + campo(dinheiro(q.value(cCred).toString()), 12) + ';' + campo(dinheiro(q.value(cDeb).toString()), 12) + ';';
+        for (const QVariantList& v : linhasPiso) {
+            QString l = campo(v[cData].toDate().toString("dd/MM/yyyy"), 11) + ';' + campo(v[cDoc].toString(), 29) + ';'
+                        + campo(v[cChq].toString(), 10) + ';' + campo(v[cDesc].toString(), 80) + ';'
+                        + campo(dinheiro(v[cCred].toString()), 12) + ';' + campo(dinheiro(v[cDeb].toString()), 12) + ';';
             buffer += QStringToCp1252(l);
             buffer += "\r\n";
             if (buffer.size() > 60000) {
@@ -160,6 +173,7 @@ int main(int argc, char** argv)
             }
         }
         f.write(buffer);
+        f.flush();
     });
     const int linhas = DMClient2->cdsBanco_Conta_Extrato->RecordCount();
 
@@ -194,7 +208,7 @@ int main(int argc, char** argv)
             linhas.push_back(std::move(l));
         }
     });
-    if (!ok || linhas != kLinhas || linhasRel != kLinhas) {
+    if (!ok || linhas != kLinhas || linhasRel != kLinhas || int(linhasPiso.size()) != linhas) {
         std::fprintf(stderr, "failed: %d / %d rows\n", linhas, linhasRel);
         return 1;
     }
@@ -206,9 +220,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("TXT export of %d entries: %.1f ms, floor %.1f ms\n", linhas, txt, txtPiso);
-    std::printf("ratio TXT export / floor: %.2f\n", txt / txtPiso);
+    std::printf("ratio TXT export / floor: %.2f (target <= 1.5)\n", txt / txtPiso);
     std::printf("Extrato no Período rows (%d): %.1f ms, floor %.1f ms\n", linhasRel, rel, relPiso);
-    std::printf("ratio extrato rows / floor: %.2f\n", rel / relPiso);
+    std::printf("ratio extrato rows / floor: %.2f (target <= 1.5)\n", rel / relPiso);
     FreeReportDataModules();
     return 0;
 }

@@ -1,12 +1,15 @@
 // Signing and schema-checking NF-e in the program: the 1,000 notes of 50 items that
 // bench_nfe_xml writes (its saved file; it is run first when the file is missing), each
 // signed by TDFeSSL::Assinar (xmlsec1 in process) and validated by TDFeSSL::Validar against
-// nfe_v4.00.xsd (libxml2, the schema compiled once); against the floor of the command-line
-// tools, one "xmlsec1 --sign" and one "xmllint --schema" process per note. Prints notes per
-// second for both and the ratio of the in-process time to the tools' (target <= 0.2), and
-// checks a sample of both outputs with "xmlsec1 --verify".
+// nfe_v4.00.xsd (libxml2, the schema compiled once); against the floor of the same work
+// through libxml2 and xmlsec1 called directly and plainly: the signature element put into
+// the text, the text parsed, the note's Id registered, the signature made with the key loaded
+// once, the signed document written out, read back and validated against the same compiled
+// schema. Both sides must give every note the same digest and signature value before the
+// ratio (target <= 1.5) is printed; a sample of the program's output is checked by
+// "xmlsec1 --verify".
 //
-//     bench_nfe_assinatura [notes file] [number of notes through the tools, default all]
+//     bench_nfe_assinatura [notes file]
 //
 // The certificate is a test company's, made for the run by openssl.
 #include <QCoreApplication>
@@ -14,8 +17,20 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlschemas.h>
+#include <string>
 #include <vector>
+#include <xmlsec/app.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
 
 #include "bench/BenchTempo.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
@@ -46,6 +61,97 @@ bool grava(const QString& arquivo, const QByteArray& dados)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dados) == dados.size();
 }
 
+// The text of one element, without the white space xmlsec may break base64 with.
+std::string textoDe(const std::string& xml, const char* elemento)
+{
+    const std::string abre = std::string("<") + elemento + ">", fecha = std::string("</") + elemento + ">";
+    const size_t i = xml.find(abre);
+    const size_t f = i == std::string::npos ? i : xml.find(fecha, i);
+    if (f == std::string::npos)
+        return {};
+    std::string t;
+    for (size_t k = i + abre.size(); k < f; ++k)
+        if (!std::isspace(static_cast<unsigned char>(xml[k])))
+            t += xml[k];
+    return t;
+}
+
+// The floor's signature element: enveloped, C14N, RSA-SHA1, the certificate in the key info.
+std::string elementoAssinatura(const std::string& uri)
+{
+    const char* c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    std::string s = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod Algorithm=\"";
+    s += c14n;
+    s += "\" /><SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" /><Reference URI=\"#";
+    s += uri;
+    s += "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" /><Transform Algorithm=\"";
+    s += c14n;
+    s += "\" /></Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" /><DigestValue></DigestValue>"
+         "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data><X509Certificate></X509Certificate>"
+         "</X509Data></KeyInfo></Signature>";
+    return s;
+}
+
+xmlNode* elementoNomeado(xmlNode* n, const char* nome)
+{
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (std::strcmp(reinterpret_cast<const char*>(n->name), nome) == 0)
+            return n;
+        if (xmlNode* achado = elementoNomeado(n->children, nome))
+            return achado;
+    }
+    return nullptr;
+}
+
+// One note through the floor: signed text out, or empty on any failure; *valida is the
+// schema's verdict on the signed text read back.
+std::string assinaEValidaPiso(const std::string& nota, xmlSecKeyPtr chave, xmlSchemaPtr esquema, bool* valida)
+{
+    *valida = false;
+    const size_t pId = nota.find("Id=\"");
+    const size_t fId = pId == std::string::npos ? pId : nota.find('"', pId + 4);
+    const size_t fim = nota.rfind("</NFe>");
+    if (fId == std::string::npos || fim == std::string::npos)
+        return {};
+    std::string modelo = nota;
+    modelo.insert(fim, elementoAssinatura(nota.substr(pId + 4, fId - pId - 4)));
+    xmlDocPtr doc = xmlReadMemory(modelo.data(), int(modelo.size()), "nota.xml", "UTF-8", XML_PARSE_NONET);
+    if (!doc)
+        return {};
+    std::string assinada;
+    xmlNode* inf = elementoNomeado(xmlDocGetRootElement(doc), "infNFe");
+    xmlAttr* id = inf ? xmlHasProp(inf, BAD_CAST "Id") : nullptr;
+    xmlNode* assinatura = xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs);
+    if (id && assinatura) {
+        xmlChar* valor = xmlNodeListGetString(doc, id->children, 1);
+        xmlAddID(nullptr, doc, valor, id);
+        xmlFree(valor);
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+        ctx->signKey = xmlSecKeyDuplicate(chave);
+        if (xmlSecDSigCtxSign(ctx, assinatura) >= 0) {
+            xmlChar* texto = nullptr;
+            int tamanho = 0;
+            xmlDocDumpMemoryEnc(doc, &texto, &tamanho, "UTF-8");
+            assinada.assign(reinterpret_cast<const char*>(texto), size_t(tamanho));
+            xmlFree(texto);
+        }
+        xmlSecDSigCtxDestroy(ctx);
+    }
+    xmlFreeDoc(doc);
+    if (assinada.empty())
+        return {};
+    xmlDocPtr lida = xmlReadMemory(assinada.data(), int(assinada.size()), "nota.xml", "UTF-8", XML_PARSE_NONET);
+    if (lida) {
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+        *valida = xmlSchemaValidateDoc(v, lida) == 0;
+        xmlSchemaFreeValidCtxt(v);
+        xmlFreeDoc(lida);
+    }
+    return assinada;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -70,8 +176,6 @@ int main(int argc, char** argv)
     for (const QByteArray& linha : f.readAll().split('\n'))
         if (!linha.trimmed().isEmpty())
             notas.push_back(QString::fromUtf8(linha.trimmed()));
-    const int numProcessos = argc > 2 ? std::max(1, atoi(argv[2])) : int(notas.size());
-
     const CertificadosTeste& c = CertificadosTeste::Get();
     if (!c.ok) {
         fprintf(stderr, "test certificates: %s\n", qPrintable(c.erro));
@@ -102,60 +206,75 @@ int main(int argc, char** argv)
         }
     });
 
-    // The tools: one signing and one schema process per note.
-    QTemporaryDir dir;
-    const QString entrada = dir.filePath(QStringLiteral("nota.xml"));
-    const QString chave = c.keyEmpresa + QLatin1Char(',') + c.certEmpresa;
-    int invalidasFerramentas = 0;
-    QString erroFerramenta;
-    std::vector<QString> saidas;
-    const double tempoFerramentas = MelhorTempoMs(1, [&] {
-        for (int i = 0; i < numProcessos; ++i) {
-            const QString modelo = InserirElementoAssinatura(notas[size_t(i)], true, QStringLiteral("NFe"), QString(), QString(), dgstSHA1);
-            const QString saida = dir.filePath(QStringLiteral("assinada-%1.xml").arg(i));
-            grava(entrada, modelo.toUtf8());
-            if (!roda(QStringLiteral("xmlsec1"), {QStringLiteral("--sign"), QStringLiteral("--privkey-pem"), chave, QStringLiteral("--id-attr:Id"),
-                                                  QStringLiteral("infNFe"), QStringLiteral("--output"), saida, entrada},
-                      &erroFerramenta)) {
-                ++invalidasFerramentas;
-                continue;
-            }
-            if (!roda(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), esquema, saida}))
-                ++invalidasFerramentas;
-            if (i < 5)
-                saidas.push_back(saida);
+    // The floor: the key and its certificate loaded once (the program has them loaded), the
+    // schema compiled once, then every note signed and validated by the libraries directly.
+    // The program's first call started the libraries.
+    xmlSecKeyPtr chavePiso = xmlSecCryptoAppKeyLoad(c.keyEmpresa.toLocal8Bit().constData(), xmlSecKeyDataFormatPem, nullptr,
+                                                    nullptr, nullptr);
+    if (!chavePiso
+        || xmlSecCryptoAppKeyCertLoad(chavePiso, c.certEmpresa.toLocal8Bit().constData(), xmlSecKeyDataFormatPem) < 0) {
+        fprintf(stderr, "the floor cannot load the test key\n");
+        return 1;
+    }
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(esquema.toLocal8Bit().constData());
+    xmlSchemaPtr esquemaPiso = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    if (!esquemaPiso) {
+        fprintf(stderr, "the floor cannot compile %s\n", qPrintable(esquema));
+        return 1;
+    }
+    std::vector<std::string> textos;
+    for (const QString& n : notas)
+        textos.push_back(n.toStdString());
+    std::vector<std::string> assinadasPiso(textos.size());
+    int invalidasPiso = 0;
+    const double tempoPiso = MelhorTempoMs(3, [&] {
+        invalidasPiso = 0;
+        for (size_t i = 0; i < textos.size(); ++i) {
+            bool valida = false;
+            assinadasPiso[i] = assinaEValidaPiso(textos[i], chavePiso, esquemaPiso, &valida);
+            if (!valida)
+                ++invalidasPiso;
         }
     });
+    xmlSchemaFree(esquemaPiso);
+    xmlSecKeyDestroy(chavePiso);
 
-    // A sample of both outputs verifies with the tools, trusting the tests' authority.
+    // Both sides signed the same content with the same key: the same digest and signature value.
+    int diferentes = 0;
+    for (size_t i = 0; i < notas.size(); ++i) {
+        const std::string programa = assinadas[i].toStdString();
+        const std::string piso = assinadasPiso[i];
+        const std::string digest = textoDe(programa, "DigestValue"), valor = textoDe(programa, "SignatureValue");
+        if (digest.empty() || valor.empty() || digest != textoDe(piso, "DigestValue") || valor != textoDe(piso, "SignatureValue")) {
+            if (diferentes == 0)
+                fprintf(stderr, "note %zu: the floor's signature differs from the program's\n", i);
+            ++diferentes;
+        }
+    }
+
+    // A sample of the program's output verifies with the tools, trusting the tests' authority.
+    QTemporaryDir dir;
     int verificadas = 0, amostra = 0;
-    auto verifica = [&](const QString& arq) {
+    for (size_t i = 0; i < assinadas.size(); i += std::max<size_t>(1, assinadas.size() / 5)) {
+        const QString arq = dir.filePath(QStringLiteral("programa-%1.xml").arg(i));
+        grava(arq, assinadas[i].toUtf8());
         ++amostra;
         if (roda(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), c.ca, QStringLiteral("--id-attr:Id"),
                                              QStringLiteral("infNFe"), arq}))
             ++verificadas;
-    };
-    for (size_t i = 0; i < assinadas.size(); i += std::max<size_t>(1, assinadas.size() / 5)) {
-        const QString arq = dir.filePath(QStringLiteral("programa-%1.xml").arg(i));
-        grava(arq, assinadas[i].toUtf8());
-        verifica(arq);
     }
-    for (const QString& s : saidas)
-        verifica(s);
 
-    const double porNotaPrograma = tempoProcesso / double(notas.size());
-    const double porNotaFerramentas = tempoFerramentas / double(numProcessos);
     printf("notes: %zu of %lld bytes on average\n", notas.size(),
            (long long)(notas.empty() ? 0 : assinadas[0].toUtf8().size()));
     printf("in process (sign + validate): %.1f ms, %.1f notes/s, %d refused by the schema\n", tempoProcesso,
            1000.0 * double(notas.size()) / tempoProcesso, invalidas);
-    printf("tools (xmlsec1 --sign + xmllint --schema per note, %d notes): %.1f ms, %.1f notes/s, %d failed\n", numProcessos,
-           tempoFerramentas, 1000.0 * numProcessos / tempoFerramentas, invalidasFerramentas);
-    printf("ratio in process / tools per note: %.4f (target <= 0.2)\n", porNotaPrograma / porNotaFerramentas);
+    printf("floor (libxml2 + xmlsec1 directly): %.1f ms, %.1f notes/s, %d refused, %d signatures differ\n", tempoPiso,
+           1000.0 * double(notas.size()) / tempoPiso, invalidasPiso, diferentes);
+    if (invalidas == 0 && invalidasPiso == 0 && diferentes == 0)
+        printf("ratio in process / floor: %.2f (target <= 1.5)\n", tempoProcesso / tempoPiso);
     printf("sample verified by xmlsec1 --verify: %d of %d\n", verificadas, amostra);
     if (!primeiroErro.isEmpty())
         printf("first schema error: %s\n", qPrintable(primeiroErro));
-    if (!erroFerramenta.isEmpty())
-        printf("first tool error: %s\n", qPrintable(erroFerramenta));
-    return invalidas == 0 && invalidasFerramentas == 0 && verificadas == amostra ? 0 : 1;
+    return invalidas == 0 && invalidasPiso == 0 && diferentes == 0 && verificadas == amostra ? 0 : 1;
 }

@@ -1,7 +1,10 @@
-// The own NF-e TXT writer on a note of 1,000 items, against a plain loop that writes the same
-// item records with fixed-width padding and fixed-decimal numbers and no folding of the texts
-// (the values are already plain upper-case ASCII, so both give the same lines; checked).
-// Both produce the Windows-1252 bytes of the lines with CR LF in memory.
+// The own NF-e TXT writer on a note of 1,000 items, against a plain loop that writes every
+// record the writer writes (the note and access-key lines with the key's check digit, the
+// identification, issuer, recipient, the nine records of each item, totals, transport,
+// billing and additional information) with fixed-width padding and fixed-decimal numbers and
+// no folding of the texts (the values are already plain upper-case ASCII, so both give the
+// same lines; the whole output is checked equal). Both produce the Windows-1252 bytes of the
+// lines with CR LF in memory.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -88,16 +91,46 @@ QByteArray bytesDe(const QStringList& linhas)
     return b;
 }
 
-// The floor: the item records of the same values, padded and formatted directly.
+// The floor: every record of the same values, padded and formatted directly.
 QStringList linhasPlanas(const std::vector<ItemPlano>& itens)
 {
     QStringList l;
-    l.reserve(NumItens * 9);
-    // Right-aligned, its last n characters (item 1000 is "000", as the layout's R(3) gives).
+    l.reserve(NumItens * 9 + 20);
+    // Left-aligned and blank-filled, cut to n; right-aligned keeping the last n characters.
+    auto t = [](const QString& v, int n) { return v.size() >= n ? v.left(n) : v + QString(n - v.size(), QLatin1Char(' ')); };
     auto r = [](const QString& v, int n) { return v.size() > n ? v.right(n) : v.rightJustified(n, QLatin1Char(' ')); };
+    auto z = [](const QString& v, int n) { return v.size() > n ? v.right(n) : v.rightJustified(n, QLatin1Char('0')); };
+    const QString b60 = t(QString(), 60), zero = QStringLiteral("0");
     // The same rounding rule as the layout's (half away from zero on the decimal text).
     auto n2 = [](double v) { return QString::number(RoundDouble(v, 2, Rounding::HalfAwayFromZero), 'f', 2); };
     auto n4 = [](double v) { return QString::number(RoundDouble(v, 4, Rounding::HalfAwayFromZero), 'f', 4); };
+
+    // The access key and its check digit (modulo 11, weights 2 to 9 from the right).
+    const QString chave = QStringLiteral("35") + QStringLiteral("2611") + QStringLiteral("11222333000181") + QStringLiteral("55")
+                          + z(QStringLiteral("1"), 3) + z(QStringLiteral("00000123"), 9) + QStringLiteral("1")
+                          + z(QString::number(123), 8);
+    int soma = 0, peso = 2;
+    for (qsizetype i = chave.size() - 1; i >= 0; --i) {
+        soma += (chave[i].unicode() - '0') * peso;
+        peso = peso >= 9 ? 2 : peso + 1;
+    }
+    const int dv = 11 - soma % 11 > 9 ? 0 : 11 - soma % 11;
+    const QString dh = QStringLiteral("2026-11-26T00:00:00-03:00");
+    l << QStringLiteral("NOTAFISCAL|1|");
+    l << QStringLiteral("A|3.10|NFe") + chave + QString::number(dv) + QStringLiteral("||");
+    l << QStringLiteral("B|35|00000123|") + t(QStringLiteral("5.102"), 60) + QStringLiteral("|0|55|") + t(QStringLiteral("1"), 3) + '|'
+             + t(QStringLiteral("123"), 9) + '|' + dh + '|' + dh + QStringLiteral("|0|0|") + t(zero, 9) + QStringLiteral("|0|1|")
+             + QString::number(dv) + QStringLiteral("|0|0|0|0|0|") + t(QString(), 20) + QStringLiteral("|||");
+    l << QStringLiteral("C|") + t(QStringLiteral("FESTA FELIZ LTDA"), 60) + '|' + b60 + '|' + t(QString(), 14) + '|' + t(QString(), 14) + '|'
+             + t(QString(), 14) + '|' + t(QString(), 7) + QStringLiteral("|0|");
+    l << QStringLiteral("C02|11222333000181|");
+    l << QStringLiteral("C05|") + b60 + '|' + b60 + '|' + b60 + '|' + b60 + '|' + b60 + '|' + b60 + QStringLiteral("|  |00000000|")
+             + t(zero, 4) + '|' + b60 + '|' + t(QString(), 14) + '|';
+    l << QStringLiteral("E|") + t(QStringLiteral("JOSE DA SILVA"), 60) + QStringLiteral("|0|") + t(QString(), 14) + '|' + t(QString(), 9) + '|'
+             + t(QString(), 15) + '|' + b60 + '|';
+    l << QStringLiteral("E03|12345678909|");
+    l << QStringLiteral("E05|") + b60 + '|' + b60 + '|' + b60 + '|' + b60 + '|' + t(QString(), 7) + '|' + b60 + QStringLiteral("|  |00000000|")
+             + t(zero, 4) + '|' + b60 + '|' + t(QString(), 14) + '|';
     int k = 0;
     for (const ItemPlano& i : itens) {
         ++k;
@@ -113,6 +146,13 @@ QStringList linhasPlanas(const std::vector<ItemPlano>& itens)
         l << QStringLiteral("S|");
         l << QStringLiteral("S02|01|") + n2(i.vBC) + QStringLiteral("|7.60|") + n2(i.vCOFINS) + '|';
     }
+    l << QStringLiteral("W|");
+    QString w02 = QStringLiteral("W02|");
+    for (int i = 0; i < 16; ++i) w02 += n2(0) + '|';
+    l << w02;
+    l << QStringLiteral("X|0|");
+    l << QStringLiteral("Y|");
+    l << QStringLiteral("Z|") + t(QString(), 2000) + '|' + t(QString(), 5000) + '|';
     return l;
 }
 
@@ -122,25 +162,24 @@ int main()
 {
     const std::vector<ItemPlano> itens = itensPlanos();
     QByteArray escrito, plano;
-    QStringList itensEscritos;
     const double tEscritor = MelhorTempoMs(7, [&] {
         NFe::TNFe n;
         preenche(n, itens);
-        const QStringList l = n.GerarLinhas();
-        escrito = bytesDe(l);
-        itensEscritos = l.mid(l.indexOf(QStringLiteral("H|  1||")), NumItens * 9);
+        escrito = bytesDe(n.GerarLinhas());
     });
     const double tPlano = MelhorTempoMs(7, [&] { plano = bytesDe(linhasPlanas(itens)); });
-    const bool iguais = bytesDe(itensEscritos) == plano;
+    const bool iguais = escrito == plano;
     if (!iguais) {
-        const QList<QByteArray> a = bytesDe(itensEscritos).split('\n'), b = plano.split('\n');
+        const QList<QByteArray> a = escrito.split('\n'), b = plano.split('\n');
         for (int i = 0; i < std::min(a.size(), b.size()); ++i)
             if (a[i] != b[i]) {
                 std::printf("linha %d:\n  %s\n  %s\n", i, a[i].constData(), b[i].constData());
                 break;
             }
+        if (a.size() != b.size())
+            std::printf("%lld linhas do escritor, %lld do laço\n", (long long)a.size(), (long long)b.size());
     }
-    std::printf("NF-e TXT, %d itens: escritor %.2f ms (%lld bytes), laço simples dos itens %.2f ms (%lld bytes), razão %.2fx (meta <= 3x)%s\n",
+    std::printf("NF-e TXT, %d itens: escritor %.2f ms (%lld bytes), laço simples de todos os registros %.2f ms (%lld bytes), razão %.2fx (meta <= 3x)%s\n",
                 NumItens, tEscritor, (long long)escrito.size(), tPlano, (long long)plano.size(), tEscritor / tPlano,
                 iguais ? "" : " -- AS LINHAS DIFEREM");
     return iguais ? 0 : 1;

@@ -87,10 +87,10 @@ void FixedRecord::appendText(int pos, int width, const QString& value, bool righ
     const QString v = clean(value);
     const qsizetype n = qMin<qsizetype>(v.size(), width);
     if (right)
-        line_.append(QString(width - n, QLatin1Char(' ')));
+        line_.resize(line_.size() + (width - n), QLatin1Char(' '));
     line_.append(QStringView(v).left(n));
     if (!right)
-        line_.append(QString(width - n, QLatin1Char(' ')));
+        line_.resize(line_.size() + (width - n), QLatin1Char(' '));
 }
 
 FixedRecord& FixedRecord::text(int pos, int width, const QString& value)
@@ -114,14 +114,14 @@ FixedRecord& FixedRecord::literal(int pos, const QString& value)
 FixedRecord& FixedRecord::blanks(int pos, int width)
 {
     check(pos, width);
-    line_.append(QString(width, QLatin1Char(' ')));
+    line_.resize(line_.size() + width, QLatin1Char(' '));
     return *this;
 }
 
 FixedRecord& FixedRecord::zeros(int pos, int width)
 {
     check(pos, width);
-    line_.append(QString(width, QLatin1Char('0')));
+    line_.resize(line_.size() + width, QLatin1Char('0'));
     return *this;
 }
 
@@ -138,7 +138,7 @@ FixedRecord& FixedRecord::number(int pos, int width, const QString& digits)
         v = v.mid(1);
     if (v.size() > width)
         fail(QStringLiteral("%1: o valor \"%2\" não cabe em %3 dígitos").arg(where(pos, width), digits).arg(width));
-    line_.append(QString(width - v.size(), QLatin1Char('0')));
+    line_.resize(line_.size() + (width - v.size()), QLatin1Char('0'));
     line_.append(v);
     return *this;
 }
@@ -174,6 +174,22 @@ FixedRecord& FixedRecord::date(int pos, int width, const QDate& value, const QSt
     if (!value.isValid())
         return zeros(pos, width);
     check(pos, width);
+    // The layouts' two forms are written digit by digit (the general path goes through the
+    // locale's date formatting, the larger part of a record's cost).
+    const int ano = value.year();
+    const bool longo = format == QLatin1String("ddMMyyyy"), curto = !longo && format == QLatin1String("ddMMyy");
+    if ((longo || curto) && ano >= 1000 && ano <= 9999) {
+        if (width != (longo ? 8 : 6))
+            fail(QStringLiteral("%1: a data \"%2\" não tem %3 caracteres").arg(where(pos, width), value.toString(format)).arg(width));
+        const int partes[] = {value.day(), value.month(), longo ? ano / 100 : -1, ano % 100};
+        for (int p : partes) {
+            if (p < 0)
+                continue;
+            line_.append(QLatin1Char(char('0' + p / 10)));
+            line_.append(QLatin1Char(char('0' + p % 10)));
+        }
+        return *this;
+    }
     QString v = value.toString(format);
     if (v.size() != width)
         fail(QStringLiteral("%1: a data \"%2\" não tem %3 caracteres").arg(where(pos, width), v).arg(width));

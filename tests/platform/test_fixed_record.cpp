@@ -68,3 +68,27 @@ TEST(FixedRecord, TextsAreCleanedSoEveryCharacterIsOneByteAndNoLineBreakSlipsIn)
     decomposto.text(1, 4, QStringLiteral("Sa") + QStringLiteral("c\u0327") + QStringLiteral("a"));
     EXPECT_EQ(decomposto.toString(), QStringLiteral("Saça"));
 }
+
+// The bank layouts' two date forms, day and month zero-filled, the year in four or two digits,
+// after a text field; a null date is zeros.
+TEST(FixedRecord, DatesInTheLayoutsFormsAreDayMonthAndYear)
+{
+    struct Case {
+        QDate data;
+        const char* longo;
+        const char* curto;
+    } cases[] = {
+        {QDate(2026, 1, 9), "x09012026", "x090126"},
+        {QDate(1999, 12, 31), "x31121999", "x311299"},
+        {QDate(2000, 2, 29), "x29022000", "x290200"},
+        {QDate(2100, 10, 1), "x01102100", "x011000"},
+        {QDate(), "x00000000", "x000000"},
+    };
+    for (const Case& c : cases) {
+        FixedRecord longo(9), curto(7);
+        longo.text(1, 1, QStringLiteral("x")).date(2, 8, c.data, QStringLiteral("ddMMyyyy"));
+        curto.text(1, 1, QStringLiteral("x")).date(2, 6, c.data, QStringLiteral("ddMMyy"));
+        EXPECT_EQ(longo.toString(), QLatin1String(c.longo));
+        EXPECT_EQ(curto.toString(), QLatin1String(c.curto));
+    }
+}

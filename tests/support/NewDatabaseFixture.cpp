@@ -51,9 +51,11 @@ QString layoutKey()
 
 struct Template {
     QString mainFile, dbnfeFile;
-    Template()
+    // Built under `user` (any name: the embedded engine takes it as given), who owns every object.
+    explicit Template(const QString& user = QStringLiteral("SYSDBA"))
     {
-        const QString dir = QDir::temp().filePath(QStringLiteral("korva-test-template-") + layoutKey());
+        const QString suffix = user == QLatin1String("SYSDBA") ? QString() : QStringLiteral("-") + user.toLower();
+        const QString dir = QDir::temp().filePath(QStringLiteral("korva-test-template-") + layoutKey() + suffix);
         QDir().mkpath(dir);
         mainFile = dir + "/template.fdb";
         dbnfeFile = dir + "/template_dbnfe.fdb";
@@ -64,7 +66,7 @@ struct Template {
         if (!QFile::exists(ready)) {
             QFile::remove(mainFile);
             QFile::remove(dbnfeFile);
-            CreateNewDatabase({mainFile, dbnfeFile, "SYSDBA", "masterkey"}, TemplateUpgradeSettings());
+            CreateNewDatabase({mainFile, dbnfeFile, user, "masterkey"}, TemplateUpgradeSettings());
             QFile marker(ready);
             if (!marker.open(QIODevice::WriteOnly)) throw std::runtime_error("sem marca do modelo de banco");
         }
@@ -75,10 +77,17 @@ Template& theTemplate()
     static Template t;
     return t;
 }
+Template& serverTemplate(const QString& user)
+{
+    static Template t(user.toUpper());
+    return t;
+}
 } // namespace
 
 const QString& TemplateMainFile() { return theTemplate().mainFile; }
 const QString& TemplateDbNfeFile() { return theTemplate().dbnfeFile; }
+const QString& ServerTemplateMainFile(const QString& user) { return serverTemplate(user).mainFile; }
+const QString& ServerTemplateDbNfeFile(const QString& user) { return serverTemplate(user).dbnfeFile; }
 
 QSqlDatabase OpenDatabaseFile(const QString& path, const QString& connectionName)
 {

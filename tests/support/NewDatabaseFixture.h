@@ -19,6 +19,11 @@ constexpr const char* kTemplateAdminPassword = "admin-teste";
 // Paths of the template's main and stored-XML files, built on first call.
 const QString& TemplateMainFile();
 const QString& TemplateDbNfeFile();
+// The template of the tests on the test server: the same layout built once per run by the
+// embedded engine under the server's test user, so that the user owns every object as if the
+// server had built it; each such test copies the files into the server's database folder.
+const QString& ServerTemplateMainFile(const QString& user);
+const QString& ServerTemplateDbNfeFile(const QString& user);
 
 // An open embedded connection to a database file under a unique name.
 QSqlDatabase OpenDatabaseFile(const QString& path, const QString& connectionName);

@@ -48,8 +48,11 @@ TestDatabase::TestDatabase(Where where, Layout layout) : where_(where)
             copy(korva::test::TemplateMainFile(), location_);
             copy(korva::test::TemplateDbNfeFile(), dbnfeLocation_);
         } else {
-            // On the server the test user must own the objects: build the layout there.
-            CreateNewDatabase({location_, dbnfeLocation_, user_, password_}, korva::test::TemplateUpgradeSettings());
+            // On the server the test user must own the objects: the copy is of the template
+            // built under the user's name (building the layout through the server is covered by
+            // its own test).
+            copy(korva::test::ServerTemplateMainFile(user_), location_);
+            copy(korva::test::ServerTemplateDbNfeFile(user_), dbnfeLocation_);
         }
         ini.WriteString(QStringLiteral("DBNFE"), QStringLiteral("database"), dbnfeLocation_);
     } else {

@@ -336,3 +336,29 @@ TEST(NewDatabaseFiles, ComeOutWithForcedWritesOnAndAnnounceEachStep)
     }
     QSqlDatabase::removeDatabase("forced_writes_check");
 }
+
+// A new database built through the Firebird server: the connecting user owns what the build
+// made, the default rows are there and both files come out with forced writes on. (The
+// server tests' fixtures copy a template instead, so this is where the remote build is shown.)
+TEST(NewDatabaseFiles, BuiltThroughTheServerBelongToItsUserWithForcedWritesOn)
+{
+    if (!TestDatabase::ServerAvailable()) GTEST_SKIP() << "servidor Firebird de teste não configurado";
+    TestDatabase t(TestDatabase::Where::Server);  // an empty file on the server, for its location and user
+    const QString main = QString(t.location()).replace(".fdb", "_novo.fdb");
+    const QString nfe = QString(t.location()).replace(".fdb", "_novo_dbnfe.fdb");
+    CreateNewDatabase({main, nfe, t.user(), t.password()}, TemplateUpgradeSettings());
+    for (const QString& file : {main, nfe}) {
+        {
+            QSqlDatabase db = AddFirebirdConnection("server_build_check", file, t.user(), t.password());
+            ASSERT_TRUE(db.open()) << file.toStdString();
+            EXPECT_TRUE(ForcedWritesOn(db)) << file.toStdString();
+            EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                                      "(SELECT MIN(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0)").toString(),
+                      t.user().toUpper()) << file.toStdString();
+            if (file == main)
+                EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM USUARIO WHERE PKIDUSUARIO = 0").toInt(), 1);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("server_build_check");
+    }
+}
