@@ -7,7 +7,7 @@
 ^
 UPDATE CFOP SET TIPO = 'C' WHERE TIPO IS NULL AND OPERACAO = 'E'
 ^
-UPDATE CFOP SET TIPO = 'D' WHERE TIPO IS NULL AND OPERACAO = 'S'
+UPDATE CFOP SET TIPO = 'D' WHERE TIPO IS NULL AND OPERACAO IN ('S', 'D')
 ^
 -- The rows just inserted take the values the earlier steps gave every stored code, so a later
 -- run finds nothing left to fill.
