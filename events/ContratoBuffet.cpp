@@ -92,9 +92,10 @@ QString LinhaAdicional(const QString& descricao, const QString& unidade, const M
            + FormatCurr(QStringLiteral("R$ 0.00"), valor) + QStringLiteral("  Cortesia:") + cortesia;
 }
 
-QString LinhaPagamento(const QString& tipoDocumento, int parcelaDe, const QDate& vencimento, const Money& valor)
+QString LinhaPagamento(const QString& tipoDocumento, int parcela, int parcelaDe, const QDate& vencimento, const Money& valor)
 {
-    return tipoDocumento + QStringLiteral(" Parcela:") + QString::number(parcelaDe) + QStringLiteral("  Vencimento: ")
+    return tipoDocumento + QStringLiteral(" Parcela:") + QString::number(parcela) + QLatin1Char('/') + QString::number(parcelaDe)
+           + QStringLiteral("  Vencimento: ")
            + (vencimento.isValid() ? DateToStr(TDateTime(vencimento)) : QString()) + QStringLiteral(" Valor: ")
            + FormatCurr(QStringLiteral("#,##0.00"), valor);
 }

@@ -54,7 +54,8 @@ const QStringList& TextosSemLista();
 QString LinhaAniversariante(int idade, const QString& nome);
 QString LinhaItemPacote(const QString& descricao);
 QString LinhaAdicional(const QString& descricao, const QString& unidade, const Money& valor, const QString& cortesia);
-QString LinhaPagamento(const QString& tipoDocumento, int parcelaDe, const QDate& vencimento, const Money& valor);
+// The instalment as its number of the count ("Parcela:1/3").
+QString LinhaPagamento(const QString& tipoDocumento, int parcela, int parcelaDe, const QDate& vencimento, const Money& valor);
 QString LinhaCheque(const QString& banco, const QString& agencia, const QString& conta, int numeroCheque, const QDate& vencimento,
                     const Money& valor);
 // The text a list tag is replaced by: each line followed by a line break; `nenhum` alone

@@ -647,13 +647,15 @@ void TfCadBuffet_Inf_Pedido::CalcularRegistrosTela()
         const int atual = c.RecNo();
         for (c.First(); !c.Eof(); c.Next()) {
             ++n;
-            bruto += valorPed(c, "PED_TOTALBRUTO");
+            // The order's whole gross (package, extra persons, extra menu), as its "Total Bruto".
+            bruto += valorPed(c, "xTotalBrutoTudo");
             liquido += valorPed(c, "PED_TOTALLIQUIDO");
         }
         if (atual > 0) c.SetRecNo(atual);
         c.EnableControls();
     }
     LQuantidade->setText(QString::number(n));
+    SetStatusPanel(1, QStringLiteral("Quantidade de Registros : ") + QString::number(n));
     LTotalValorBruto->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), bruto));
     LTotalValorLiquido->setText(FormatCurr(QStringLiteral("R$ #,##0.00"), liquido));
 }

@@ -253,6 +253,7 @@ QStringList TfCadBuffet_Inf_Pedido::ListasDoContrato()
     listas << TextoLista(linhas(*DMClient2->cdsLancamento_A_Receber,
                                 [&](TClientDataSet& ds) {
                                     return LinhaPagamento(ds.FieldByName(QStringLiteral("loockupTipoDocumento")).AsString(),
+                                                          ds.FieldByName(QStringLiteral("PARCELA")).AsInteger(),
                                                           ds.FieldByName(QStringLiteral("PARCELA_DE")).AsInteger(),
                                                           ds.FieldByName(QStringLiteral("DT_VENCIMENTO")).AsDate(), money(ds, "VALOR"));
                                 }),

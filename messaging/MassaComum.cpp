@@ -202,8 +202,7 @@ void ExportaGrade(QTableView* grade, int tipo)
     const auto kind = static_cast<TTipoExportacao>(tipo);
     QString nome = Dialogs().SaveFileName(QStringLiteral("Exportação"), QString(), FiltroExportacao(kind));
     if (nome.isEmpty()) return;
-    const QString ext = ExtensaoExportacao(kind);
-    if (!nome.endsWith(ext, Qt::CaseInsensitive)) nome += ext;
+    nome = ArquivoExportacao(nome, kind);
     const QString titulo = QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office.");
     Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));
     try {

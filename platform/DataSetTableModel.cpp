@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <algorithm>
 
 TDataSetTableModel::TDataSetTableModel(TClientDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds)
 {
@@ -127,6 +128,19 @@ TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds)
         if (cur.isValid() && ds->Active() && ds->State() == TDataSetState::dsBrowse && cur.row() != ds->CurrentViewRow())
             ds->SetRecNo(cur.row() + 1);
     });
+    // Columns open at least as wide as their titles and the values they show (never narrowed:
+    // a width the operator or the form chose stays when it is enough).
+    auto alarga = [view, model] {
+        if (view->model() != model) return;
+        QHeaderView* h = view->horizontalHeader();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (view->isColumnHidden(c)) continue;
+            const int precisa = std::max(h->sectionSizeHint(c), static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c));
+            if (h->sectionSize(c) < precisa) h->resizeSection(c, precisa);
+        }
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, alarga);
+    alarga();
     return model;
 }
 

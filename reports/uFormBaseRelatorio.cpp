@@ -1,7 +1,9 @@
 #include "reports/uFormBaseRelatorio.h"
+
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Exceptions.h"
+#include "platform/ZUZuTexto.h"
 #include "platform/report/ReportDataSetSource.h"
 #include "reports/uDMRelClient.h"
 #include "shell/Branding.h"
@@ -198,6 +200,9 @@ ReportBand& TfFormBaseRelatorio::AddCabecalhoEmpresa(Report& r, const QString& b
         const QString* municipio = &municipioEmpresa_;
         v.beforePrint = [field, municipio](QString& text, bool&) {
             text = field == QStringLiteral("lookupMunicipio") ? *municipio : campoEmpresa(field);
+            // The company's documents as they are written, whether kept with their mask or as digits.
+            if (field == QStringLiteral("CNPJ") && !text.isEmpty()) text = ZUZuTexto::FormatarCNPJouCPF(text);
+            else if (field == QStringLiteral("CEP") && !text.isEmpty()) text = ZUZuTexto::FormatarCEP(text);
         };
     }
     return b;
@@ -277,7 +282,7 @@ void TfFormBaseRelatorio::AddFicha(Report& r, const QString& bandName, const std
             l.font = cap;
             l.color = Qt::darkGray;
         }
-        ReportControl& v = d.addDBText(QStringLiteral("RLDB") + c.field, {c.x, y + 12, c.largura - 6, 16}, c.field);
+        ReportControl& v = d.addDBText(QStringLiteral("RLDB") + c.field, {c.x, y + 12, c.largura - 6, 16}, c.field, c.mascara);
         v.font = val;
         v.borders.bottom = true;
         v.borders.color = Qt::lightGray;

@@ -52,6 +52,7 @@ struct TCampoFicha {
     int linha = 0;
     qreal x = 0;
     qreal largura = 150;
+    QString mascara;  // the value's format ("#,##0.00" for money); empty: as the field gives it
 };
 
 class TfFormBaseRelatorio : public QObject {

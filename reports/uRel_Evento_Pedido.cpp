@@ -33,18 +33,18 @@ TfRel_Evento_Pedido::TfRel_Evento_Pedido(QObject* owner) : TfFormBaseRelatorio(o
               {QStringLiteral("Pacote"), QStringLiteral("NOME_PACOTE"), 5, 0, 250},
               {QStringLiteral("Pagantes"), QStringLiteral("QTD_PAGANTES_PACOTE_PRECO"), 5, 260, 70},
               {QStringLiteral("Período"), QStringLiteral("DESCRICAO_PACOTE_PRECO"), 5, 340, 130},
-              {QStringLiteral("Valor"), QStringLiteral("VALOR_PACOTE_PRECOS"), 5, 480, 90},
+              {QStringLiteral("Valor"), QStringLiteral("VALOR_PACOTE_PRECOS"), 5, 480, 90, QStringLiteral("#,##0.00")},
               {QStringLiteral("Local / Salão"), QStringLiteral("LOCAL_SALAO_EVENTO"), 6, 0, 250},
               {QStringLiteral("Tipo de Evento"), QStringLiteral("TIPODOEVENTO"), 6, 260, 250},
               {QStringLiteral("Pessoas Adicionais"), QStringLiteral("PED_QTD_PESSOAS"), 7, 0, 110},
-              {QStringLiteral("Valor por Pessoa"), QStringLiteral("PED_VALOR_PESSOA_AD"), 7, 120, 110},
-              {QStringLiteral("Total Adicional :"), QStringLiteral("xTotalAdicional"), 7, 240, 110},
-              {QStringLiteral("Taxa Outros Custos"), QStringLiteral("xTotalCustoProblemas"), 7, 360, 110},
-              {QStringLiteral("Tot.Cardápio Adic."), QStringLiteral("xTotalAdicionalCardapio"), 7, 480, 110},
-              {QStringLiteral("Total Bruto"), QStringLiteral("xTotalBrutoTudo"), 8, 0, 110},
+              {QStringLiteral("Valor por Pessoa"), QStringLiteral("PED_VALOR_PESSOA_AD"), 7, 120, 110, QStringLiteral("#,##0.00")},
+              {QStringLiteral("Total Adicional :"), QStringLiteral("xTotalAdicional"), 7, 240, 110, QStringLiteral("#,##0.00")},
+              {QStringLiteral("Taxa Outros Custos"), QStringLiteral("xTotalCustoProblemas"), 7, 360, 110, QStringLiteral("#,##0.00")},
+              {QStringLiteral("Tot.Cardápio Adic."), QStringLiteral("xTotalAdicionalCardapio"), 7, 480, 110, QStringLiteral("#,##0.00")},
+              {QStringLiteral("Total Bruto"), QStringLiteral("xTotalBrutoTudo"), 8, 0, 110, QStringLiteral("#,##0.00")},
               {QStringLiteral("Taxa Acréscimo"), QStringLiteral("PED_TAXAACRESCIMO"), 8, 120, 110},
               {QStringLiteral("Taxa Desconto"), QStringLiteral("PED_TAXADESCONTO"), 8, 240, 110},
-              {QStringLiteral("Total Líquido"), QStringLiteral("xTotalLiquido"), 8, 360, 110}});
+              {QStringLiteral("Total Líquido"), QStringLiteral("xTotalLiquido"), 8, 360, 110, QStringLiteral("#,##0.00")}});
 
     // Honorees: name, how they like to be called, the age they complete.
     ReportBand& h = r.addBand(QStringLiteral("RLBandAniversariantes"), BandKind::Summary, 34);

@@ -339,7 +339,8 @@ void TDMClient2::cdsLRSomenteSaldoCalcFields(TClientDataSet& ds)
     caixa_rotinas::poeDinheiro(ds, "xTotal_Pago", caixa_rotinas::dinheiro(ds, "TOTAL_PAGO"));
     TField* indice = ds.FindField(QStringLiteral("INDICE_REAJUSTE"));
     const double fator = indice ? indice->AsFloat() : 0.0;
-    caixa_rotinas::poe(ds, "xPercReajusteIGPM", RoundDouble((fator - 1.0) * 100.0, 4, Rounding::HalfAwayFromZero));
+    // An instalment without adjustment (no factor) shows 0, not −100.
+    caixa_rotinas::poe(ds, "xPercReajusteIGPM", fator > 0.0 ? RoundDouble((fator - 1.0) * 100.0, 4, Rounding::HalfAwayFromZero) : 0.0);
     TField* parcela = ds.FindField(QStringLiteral("PARCELA"));
     TField* de = ds.FindField(QStringLiteral("PARCELA_DE"));
     caixa_rotinas::poe(ds, "xParcelaDe", (parcela ? parcela->AsString() : QString()) + QLatin1Char('/') + (de ? de->AsString() : QString()));

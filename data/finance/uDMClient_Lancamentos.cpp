@@ -396,7 +396,8 @@ void TDMClient2::criaDataSetsLancamentos()
             lc::Calcula(ds, "xValor", lc::Dinheiro(lc::Valor(ds, "VALOR")));
             lc::Calcula(ds, "xValorOriginal", lc::Dinheiro(lc::Valor(ds, "VALOR_ORIGINAL")));
             lc::Calcula(ds, "xTotal_Pago", lc::Dinheiro(lc::Valor(ds, "TOTAL_PAGO")));
-            lc::Calcula(ds, "xPercReajusteIGPM", ((lc::Valor(ds, "INDICE_REAJUSTE") - Money(1)) * Money(100)).toDouble());
+            const Money fator = lc::Valor(ds, "INDICE_REAJUSTE");  // none: no adjustment, not −100
+            lc::Calcula(ds, "xPercReajusteIGPM", fator > Money() ? ((fator - Money(1)) * Money(100)).toDouble() : 0.0);
             lc::Calcula(ds, "xParcelaDe", lc::ParcelaDe(ds));
             lc::Calcula(ds, "xTotalAPagar", lc::Dinheiro(total));
             lc::Calcula(ds, "xSaldoAPAgar", lc::Dinheiro(saldo));
@@ -470,10 +471,12 @@ Money TotalAPagar(TClientDataSet& ds, bool honorarios)
     return t;
 }
 
-// (INDICE_REAJUSTE − 1) × 100 in per cent.
+// (INDICE_REAJUSTE − 1) × 100 in per cent; 0 for an instalment without adjustment (an empty
+// factor or one of 0 or less), never −100.
 double PercReajuste(TClientDataSet& ds)
 {
-    return ((lc::Valor(ds, "INDICE_REAJUSTE") - Money(1)) * Money(100)).toDouble();
+    const Money fator = lc::Valor(ds, "INDICE_REAJUSTE");
+    return fator > Money() ? ((fator - Money(1)) * Money(100)).toDouble() : 0.0;
 }
 
 void Copia(TClientDataSet& ds, const char* destino, const char* origem)
@@ -495,7 +498,7 @@ void TDMClient2::cdsLancamento_A_ReceberCalcFields(TClientDataSet& ds)
     lcalc::Copia(ds, "xValor", "VALOR");
     lcalc::Copia(ds, "xTotal_Pago", "TOTAL_PAGO");
     lc::Calcula(ds, "xTotalAPagar", lc::Dinheiro(total));
-    lc::Calcula(ds, "xPercReajusteIGPM", lc::Valor(ds, "INDICE_REAJUSTE") > Money() ? lcalc::PercReajuste(ds) : 0.0);
+    lc::Calcula(ds, "xPercReajusteIGPM", lcalc::PercReajuste(ds));
     lc::Calcula(ds, "loockupTipoDocumento",
                 lk::Procura(*this, lk::kTipoDocumento, QStringLiteral("ID"), {lk::ValorDe(ds, "ID_TIPO_DOCUMENTO")},
                             QStringLiteral("DESCRICAO")));

@@ -94,6 +94,9 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& document, QWidget
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new ReportPageView(doc_, scroll_);
     scroll_->setWidget(view_);
+    // The fitted choices follow the viewport's real size: the dialog's own resize comes
+    // before its scroll area is laid out, so on opening it would fit a stale size.
+    scroll_->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -116,21 +119,44 @@ void ReportPreviewWindow::showPage(int index)
 
 void ReportPreviewWindow::setZoom(qreal factor)
 {
+    // A fixed zoom asked from outside shows in the box (and is no longer refitted).
+    static const qreal fixed[] = {0.5, 0.75, 1.0, 1.5, 2.0};
+    for (int i = 0; i < 5; ++i)
+        if (qFuzzyCompare(factor, fixed[i]) && zoomBox_->currentIndex() != i) {
+            const QSignalBlocker block(zoomBox_);
+            zoomBox_->setCurrentIndex(i);
+        }
+    applyZoom(factor);
+}
+
+void ReportPreviewWindow::applyZoom(qreal factor)
+{
     view_->setZoom(std::clamp(factor, 0.1, 8.0));
     updateStatus();
+}
+
+bool ReportPreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize && zoomBox_->currentIndex() >= 5
+        && !ajustando_) {
+        ajustando_ = true;
+        applyZoomChoice();
+        ajustando_ = false;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreviewWindow::applyZoomChoice()
 {
     static const qreal fixed[] = {0.5, 0.75, 1.0, 1.5, 2.0};
     const int i = zoomBox_->currentIndex();
-    if (i >= 0 && i < 5) { setZoom(fixed[i]); return; }
+    if (i >= 0 && i < 5) { applyZoom(fixed[i]); return; }
     if (doc_.pageCount() == 0) return;
     const QSizeF page = doc_.pages[size_t(page_)].size * logicalDpiX() / 96.0;
     const QSize avail = scroll_->viewport()->size() - QSize(40, 40);
     const qreal byWidth = avail.width() / page.width();
     const qreal byHeight = avail.height() / page.height();
-    setZoom(i == 5 ? byWidth : std::min(byWidth, byHeight));
+    applyZoom(i == 5 ? byWidth : std::min(byWidth, byHeight));
 }
 
 void ReportPreviewWindow::resizeEvent(QResizeEvent* e)

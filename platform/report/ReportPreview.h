@@ -33,9 +33,11 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyZoomChoice();
+    void applyZoom(qreal factor);
     void updateStatus();
     ReportDocument doc_;
     int page_ = 0;
@@ -43,4 +45,5 @@ private:
     ReportPageView* view_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QLabel* status_ = nullptr;
+    bool ajustando_ = false;
 };

@@ -322,6 +322,12 @@ QString FiltroExportacao(TTipoExportacao kind)
     return QString();
 }
 
+QString ArquivoExportacao(const QString& nome, TTipoExportacao kind)
+{
+    const QString ext = ExtensaoExportacao(kind);
+    return nome.endsWith(ext, Qt::CaseInsensitive) ? nome : nome + ext;
+}
+
 QString ExtensaoExportacao(TTipoExportacao kind)
 {
     switch (kind) {

@@ -41,3 +41,7 @@ QString TextoRtf(const QString& s);
 // word-processor document an RTF file under ".doc".
 QString FiltroExportacao(TTipoExportacao kind);
 QString ExtensaoExportacao(TTipoExportacao kind);
+// The file an export writes for the name chosen in the save dialog: the name followed by
+// the kind's extension, unless the name already ends with it (in any case), so that
+// "receber.xlsx" stays "receber.xlsx".
+QString ArquivoExportacao(const QString& nome, TTipoExportacao kind);

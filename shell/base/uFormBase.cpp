@@ -814,7 +814,7 @@ void TfFormBase::ExportarPara(TTipoExportacao kind)
 {
     const QString nome = Dialogs().SaveFileName(QString(), QString(), FiltroExportacao(kind));
     if (nome.isEmpty()) return;
-    const QString path = nome + ExtensaoExportacao(kind);
+    const QString path = ArquivoExportacao(nome, kind);
     const QString titulo = QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office.");
     try {
         Dialogs().ProgressShown(titulo, QStringLiteral("executando..."));

@@ -102,7 +102,7 @@ void TfGradeExportacaoOffice::ExportarPara(TTipoExportacao kind)
     try {
         const QString nome = Dialogs().SaveFileName(QString(), QString(), FiltroExportacao(kind));
         if (nome.isEmpty()) return;
-        const QString path = nome + ExtensaoExportacao(kind);
+        const QString path = ArquivoExportacao(nome, kind);
         if (!FormBaseHooks::ExportaGrid()) throw EKorva(QStringLiteral("Exportação indisponível"));
         FormBaseHooks::ExportaGrid()(Grid, kind, path);
     } catch (const std::exception&) {

@@ -5,9 +5,11 @@
 // memos and the client analysis of the order's client.
 #include "tests/events/EventosFormsFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -90,6 +92,9 @@ protected:
         Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
              "(70, 1, 3, 1, 0, 1, 5, 'C', 42, 1, 2, '2026-03-02', '2026-04-10', 1234.5)");
+        Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
+             "(71, 1, 3, 1, 0, 1, 5, 'C', 42, 2, 2, '2026-03-02', '2026-05-10', 1234.5)");
         Cheque(80, 3, QDate(2026, 4, 20), "300");
         Exec("update CHEQUE_EXTERNO set NUM_NOTA = 42, NUM_CHEQUE = 77 where ID = 80");
         Cheque(81, 3, QDate(2026, 4, 20), "999");  // another document's
@@ -156,7 +161,8 @@ TEST_F(ContratoBuffet, EveryValueTagIsReplacedEverywhereAndTheListsFollowInTheir
                                                  " * Comemorando : 5 anos   Aniversáriante: MARIA\n\n"
                                                  " * DECORAÇÃO COMPLETA\n * BOLO DE 3 KG\n\n"
                                                  " * SALGADOS  Un.Medida:CENTO  Valor:R$ 80,50  Cortesia:Sim\n\n"
-                                                 "DOC. PROMISSÓRIA Parcela:2  Vencimento: 10/04/2026 Valor: 1.234,50\n\n"
+                                                 "DOC. PROMISSÓRIA Parcela:1/2  Vencimento: 10/04/2026 Valor: 1.234,50\n"
+                                                 "DOC. PROMISSÓRIA Parcela:2/2  Vencimento: 10/05/2026 Valor: 1.234,50\n\n"
                                                  "BANCO DO BRASIL Agência:0202 Conta:5555 Ch.Nº: 000077  Vencimento: 20/04/2026  Valor: 300,00\n\n"
                                                  "Fim: ANA MARIA SOUZA 000042")))
         << listas.toStdString();
@@ -174,6 +180,40 @@ TEST_F(ContratoBuffet, EveryValueTagIsReplacedEverywhereAndTheListsFollowInTheir
     f->DsPrinc()->Refresh();
     EXPECT_TRUE(Gera().contains(QStringLiteral(", 70 convidados.")));
     EXPECT_EQ(QDir(pasta.filePath("Contratos_Salvos")).entryList(QDir::Files), QStringList{"Contrato_42.odt"});
+}
+
+TEST_F(ContratoBuffet, TheTemplateShippedBesideTheProgramHoldsEveryTagAndFillsWithoutWarnings)
+{
+    // The build puts the default template in the program's folder, where the test programs run too.
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Contrato/Contrato.odt");
+    ASSERT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
+    TDocumentoTexto modelo;
+    modelo.Abrir(shipped);
+    const QString m = modelo.Texto();
+    for (const auto& [tag, valor] : contrato::ValoresDoContrato({})) EXPECT_TRUE(m.contains(tag)) << tag.toStdString();
+    // The lists once each, in the order they are filled.
+    qsizetype depois = 0;
+    for (const QString& tag : contrato::TagsDeLista()) {
+        EXPECT_EQ(m.count(tag), 1) << tag.toStdString();
+        const qsizetype em = m.indexOf(tag);
+        EXPECT_GT(em, depois) << tag.toStdString();
+        depois = em;
+    }
+
+    Listas();
+    QDir().mkpath(pasta.filePath("Contrato"));
+    ASSERT_TRUE(QFile::copy(shipped, pasta.filePath("Contrato/Contrato.odt")));
+    Abre();
+    const QString t = Gera();
+    ASSERT_FALSE(t.isEmpty()) << Mensagens().toStdString();
+    if (const QString copia = qEnvironmentVariable("KORVA_TEST_PDF_DIR"); !copia.isEmpty())
+        QFile::copy(pasta.filePath("Contratos_Salvos/Contrato_42.odt"), copia + QStringLiteral("/Contrato_42.odt"));
+    EXPECT_FALSE(Mensagens().contains(QStringLiteral("NÃO ACHOU"))) << Mensagens().toStdString();
+    EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("<[a-z]+>")))) << t.toStdString();
+    for (const char* esperado : {"Contrato nº 000042", "CONTRATANTE: ANA MARIA SOUZA, CPF 123.456.789-09", "PACOTE OURO",
+                                 "Aniversáriante: LUCAS", " * BOLO DE 3 KG", "DOC. PROMISSÓRIA Parcela:1/2",
+                                 "DOC. PROMISSÓRIA Parcela:2/2", "Ch.Nº: 000077"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
 }
 
 TEST_F(ContratoBuffet, AnOrderWithoutListsGetsEachNoneTextAndAMissingListTagIsReported)
@@ -268,6 +308,30 @@ TEST_F(ContratoBuffet, TheOrderSheetFillsItsMemosAndHidesTheEmptyOnes)
     EXPECT_FALSE(u.contains("Cardápio Adicional :"));
     EXPECT_FALSE(u.join(" ").contains("Nº Cheque:"));
     EXPECT_TRUE(u.contains("( 1 ano. )"));
+}
+
+TEST_F(ContratoBuffet, TheOrderSheetPrintsMoneyWithTwoDecimalsAndTheCompanysDocumentsMasked)
+{
+    // The company's CNPJ and CEP kept as bare digits, as a first registration may leave them.
+    Exec("update EMPRESA set CNPJ = '11222333000181', CEP = '13010000' where ID = 1");
+    Exec("update BUFFET_INF_PEDIDO set TOTALBRUTO = 1800, TOTALLIQUIDO = 1750.5 where ID = 42");
+    Abre();
+    std::vector<ReportDocument> docs;
+    dialogs->onShowModal = [&docs](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) docs.push_back(p->document());
+        return 1;
+    };
+    f->ac_visualizar->trigger();
+    ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 42));
+    f->ac_imprimirExecute();
+    ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    if (const QString pdf = qEnvironmentVariable("KORVA_TEST_PDF_DIR"); !pdf.isEmpty())
+        SaveReportPdf(docs[0], pdf + QStringLiteral("/pedido_buffet.pdf"));
+    const QStringList t = docs[0].texts();
+    for (const char* esperado : {"11.222.333/0001-81", "13010-000", "1.500,00", "1.800,00", "1.750,50"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join(" | ").toStdString();
+    for (const char* cru : {"11222333000181", "13010000", "1500", "1800", "1750.5", "1750,5"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(cru))) << cru;
 }
 
 TEST_F(ContratoBuffet, TheClientAnalysisShowsTheOrdersClientAfterAnotherWasLoaded)

@@ -287,7 +287,14 @@ TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
         }
         EXPECT_EQ(visiveis, 9);
     }
+    EXPECT_EQ(f->StatusPanel(1), "Quantidade de Registros : 2");
+    // The gross takes the order's extras as its "Total Bruto" does: never below the net.
+    Exec("update BUFFET_INF_PEDIDO set TOTAL_ADICIONAL_PESSOA = 150, TOTAL_ADICIONAL_CARDAPIO = 50, TOTALLIQUIDO = 1100 where ID = 8");
+    EXPECT_EQ(busca(0, dia, dia.addDays(1)), QList<int>({8, 9}));
+    EXPECT_TRUE(f->LTotalValorBruto->text().contains("3.200,00")) << f->LTotalValorBruto->text().toStdString();
+    EXPECT_TRUE(f->LTotalValorLiquido->text().contains("2.900,50")) << f->LTotalValorLiquido->text().toStdString();
     EXPECT_EQ(busca(0, dia, dia), QList<int>({8}));
+    EXPECT_EQ(f->StatusPanel(1), "Quantidade de Registros : 1");
     EXPECT_EQ(busca(0, dia, dia.addDays(1), 1), QList<int>({8}));
     EXPECT_EQ(busca(0, dia, dia.addDays(1), 2), QList<int>({9}));
     EXPECT_EQ(busca(0, dia, dia.addDays(1), 0, 2), QList<int>({9}));

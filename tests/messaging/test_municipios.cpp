@@ -3,8 +3,11 @@
 
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "tests/support/MariaDbServer.h"
+#include "tests/support/TestPython.h"
 
 #include <QHeaderView>
+#include <QProcess>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -116,6 +119,37 @@ TEST_F(Municipios, ACopyTakesANewIdAndTheSameNameAndStateIsRefused)
     g->Integrar();
     EXPECT_EQ(dialogs->lastText(), "Cidade gravada na base de dados local!!!");
     EXPECT_EQ(Value("select count(*) from MUNICIPIO where NOME = 'CAMPINAS'").toInt(), 2);
+}
+
+TEST_F(Municipios, TheInstallationScriptFillsTheReferenceTableWithEveryMunicipality)
+{
+    // The same script an installation runs against its MariaDB server.
+    QProcess script;
+    script.start(PythonDosTestes(), {qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/scripts/municipios-korva.py")});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    QStringList comandos;
+    for (const QString& c : QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        if (!c.trimmed().isEmpty()) comandos << c;
+    ref->Exec(comandos);
+
+    auto f = Abre();
+    const QStringList paulo = Achados(*f, "SAO PAULO");
+    EXPECT_TRUE(paulo.contains("SAO PAULO")) << paulo.join(" | ").toStdString();
+    EXPECT_TRUE(paulo.contains("SAO PAULO DAS MISSOES"));
+    // A name with an apostrophe and accents, and the IBGE code the fiscal documents take.
+    ASSERT_EQ(Achados(*f, "OLHO D'AGUA GRANDE"), QStringList{"OLHO D'AGUA GRANDE"});
+    f->btnIntegrar->click();
+    EXPECT_EQ(dialogs->lastText(), "Cidade gravada na base de dados local!!!") << Mensagens().toStdString();
+    const auto r = Rows("select CD_PREVIDENCIA, NOME, UF, NOMEACENTUADO from MUNICIPIO where NOME = 'OLHO D''AGUA GRANDE'");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (QVariantList{2705903, "OLHO D'AGUA GRANDE", "AL", QString::fromUtf8("Olho d'Água Grande")}));
+    // Every state is there.
+    QSet<QString> estados;
+    Achados(*f, "A");
+    TClientDataSet& w = *DMClient->sdsMunicipio_KORVA_Web;
+    for (w.First(); !w.Eof(); w.Next()) estados << w.FieldByName("UF").AsString().trimmed();
+    EXPECT_EQ(estados.size(), 27);
 }
 
 TEST_F(Municipios, WithoutInternetOnlyCancelIsLeft)

@@ -5,6 +5,8 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/Exceptions.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -189,6 +191,31 @@ TEST(ClientDataSet, ABoundGridKeepsTheFocusedColumnOfTheDatasetsRow)
     ds.SetRecNo(5);
     EXPECT_EQ(grade.currentIndex().row(), 4);
     EXPECT_TRUE(grade.selectionModel()->isRowSelected(4, QModelIndex()));
+}
+
+TEST(ClientDataSet, ABoundGridOpensItsColumnsAsWideAsTheirTitlesAndValues)
+{
+    TClientDataSet ds("cdsContas");
+    ds.AddField("NUM_CONTA", TFieldType::ftString, 10);
+    ds.AddField("CIDADE", TFieldType::ftString, 40);
+    ds.CreateDataSet();
+    ds.FieldByName("NUM_CONTA").SetDisplayLabel("Nº da Conta Corrente do Banco");
+    ds.Append();
+    ds.FieldByName("NUM_CONTA").SetAsString("12");
+    ds.FieldByName("CIDADE").SetAsString("SAO JOSE DOS QUATRO MARCOS D'OESTE");
+    ds.Post();
+    QTableView grade;
+    grade.horizontalHeader()->setDefaultSectionSize(40);  // narrower than either text
+    grade.resize(900, 300);
+    BindGrid(&grade, &ds);
+    const QFontMetrics titulo(grade.horizontalHeader()->font()), valor(grade.font());
+    EXPECT_GE(grade.columnWidth(0), titulo.horizontalAdvance(QStringLiteral("Nº da Conta Corrente do Banco")));
+    EXPECT_GE(grade.columnWidth(1), valor.horizontalAdvance(QStringLiteral("SAO JOSE DOS QUATRO MARCOS D'OESTE")));
+    // A width already wide enough stays.
+    grade.setColumnWidth(1, 700);
+    ds.Close();
+    ds.Open();
+    EXPECT_EQ(grade.columnWidth(1), 700);
 }
 
 } // namespace

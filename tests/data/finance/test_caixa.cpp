@@ -805,6 +805,10 @@ TEST_F(Caixa, GroupedReceivablesShowTheirComputedFields)
     EXPECT_EQ(lr.FieldByName("xAntecipado").AsString(), "Sim");
     EXPECT_EQ(lr.FieldByName("xTipo_Lancamento").AsString(), "O.S.");
     EXPECT_EQ(lr.FieldByName("xValor").AsMoney(), Money(100));
+    // An instalment without adjustment shows none, not −100.
+    ASSERT_TRUE(DMClient2->Seleciona(lr, "select cast(100 as numeric(15,2)) as VALOR, cast(null as numeric(15,6)) as INDICE_REAJUSTE "
+                                         "from RDB$DATABASE", {}, "Teste"));
+    EXPECT_DOUBLE_EQ(lr.FieldByName("xPercReajusteIGPM").AsFloat(), 0.0);
 }
 
 }  // namespace

@@ -324,7 +324,8 @@ TEST_F(Lancamentos, ReceivableCalculatedFields)
 TEST_F(Lancamentos, AdjustmentPercentInEntryAndConsultation)
 {
     struct Caso { QVariant fator; double entrada; double consulta; };
-    const Caso casos[] = {{QVariant("1.0512"), 5.12, 5.12}, {QVariant("0"), 0.0, -100.0}, {QVariant(), 0.0, -100.0}};
+    // No factor means no adjustment in both: a consultation or its export never shows −100.
+    const Caso casos[] = {{QVariant("1.0512"), 5.12, 5.12}, {QVariant("0"), 0.0, 0.0}, {QVariant(), 0.0, 0.0}};
     for (const Caso& c : casos) {
         Receber r;
         r.indice = c.fator;

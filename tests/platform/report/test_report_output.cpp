@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "platform/report/Report.h"
@@ -265,6 +268,42 @@ TEST(ReportOutput, PreviewOpensThroughTheDialogServiceAndSavesPdf)
     EXPECT_EQ(shown, 1);
     const QString text = run(QStringLiteral("pdftotext"), {dir.path() + QStringLiteral("/salvo.pdf"), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Página 3 do teste"))) << text.toStdString();
+}
+
+TEST(ReportOutput, PreviewOpensAtTheZoomItsBoxShows)
+{
+    ScopedScriptedDialogs dialogs;
+    Report r;
+    r.addBand(QStringLiteral("RLBand"), BandKind::Summary, 20).addLabel(QStringLiteral("rl"), {0, 0, 200, 14}, QStringLiteral("Texto"));
+    dialogs->onShowModal = [&](QDialog* dialog) {
+        auto* w = qobject_cast<ReportPreviewWindow*>(dialog);
+        if (!w) return 0;
+        auto* box = w->findChild<QComboBox*>();
+        auto* scroll = w->findChild<QScrollArea*>();
+        if (!box || !scroll) { ADD_FAILURE() << "zoom box or page area missing"; return 0; }
+        const qreal largura = w->document().pages[0].size.width() * w->logicalDpiX() / 96.0;
+        // The page's width in the visible area, as the box says, once the window is on screen.
+        auto ajustado = [&] { return (scroll->viewport()->width() - 40) / largura; };
+        w->resize(1366, 768);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(box->currentText(), QStringLiteral("Largura da página"));
+        EXPECT_NEAR(w->zoom(), ajustado(), 0.01);
+        w->resize(900, 600);
+        QApplication::processEvents();
+        EXPECT_NEAR(w->zoom(), ajustado(), 0.01);
+        // A fixed choice stays as the box shows it; a zoom set from outside shows in the box.
+        box->setCurrentIndex(box->findText(QStringLiteral("75%")));
+        EXPECT_DOUBLE_EQ(w->zoom(), 0.75);
+        w->resize(1000, 700);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(w->zoom(), 0.75);
+        w->setZoom(2.0);
+        EXPECT_EQ(box->currentText(), QStringLiteral("200%"));
+        w->hide();
+        return 1;
+    };
+    r.preview();
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(GridExport, AFileThatCannotBeWrittenIsAnError)
         EXPECT_THROW(ExportaGridPadrao(grid.get(), k, path("sem/pasta/g")), EKorva) << int(k);
 }
 
-TEST_F(GridExport, TheWindowExportsThroughItsMenuAndAlwaysAppendsTheExtension)
+TEST_F(GridExport, TheWindowExportsThroughItsMenuWithTheExtensionOnce)
 {
     ScopedScriptedDialogs dialogs;
     TfGradeExportacaoOffice w;
@@ -198,7 +198,10 @@ TEST_F(GridExport, TheWindowExportsThroughItsMenuAndAlwaysAppendsTheExtension)
     struct Caso { QAction* item; const char* nome; const char* arquivo; };
     const Caso casos[] = {
         {w.mnExportarCSV, "lista", "lista.csv"},
-        {w.mnExportarCSV, "lista.csv", "lista.csv.csv"},
+        {w.mnExportarCSV, "outra.csv", "outra.csv"},
+        {w.mnExportarExcel, "receber.xlsx", "receber.xlsx"},
+        {w.mnExportarExcel, "RECEBER2.XLSX", "RECEBER2.XLSX"},
+        {w.mnExportarExcel, "lista.csv", "lista.csv.xlsx"},  // another kind's extension is part of the name
         {w.mnExportarWord, "lista", "lista.doc"},
         {w.mnExportarExcel, "lista", "lista.xlsx"},
         {w.mnExportarXML, "lista", "lista.xml"},
@@ -212,6 +215,7 @@ TEST_F(GridExport, TheWindowExportsThroughItsMenuAndAlwaysAppendsTheExtension)
         EXPECT_EQ(dialogs->lastText(), "Arquivo exportado com sucesso.");
         EXPECT_EQ(dialogs->shown.back().caption, "Informação do Sistema");
     }
+    for (const char* dobrado : {"outra.csv.csv", "receber.xlsx.xlsx", "RECEBER2.XLSX.xlsx"}) EXPECT_FALSE(QFile::exists(path(dobrado))) << dobrado;
     // Cancelling the file choice writes nothing and says nothing.
     dialogs->clear();
     w.mnExportarCSV->trigger();
