@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include "platform/Exceptions.h"
+#include "platform/LeituraXml.h"
 
 namespace {
 
@@ -152,6 +153,10 @@ struct Parte {
     std::vector<xmlNode*> paragrafos;
 };
 
+// The largest part of a package read: a document's content.xml or styles.xml above it is
+// refused (its reading stops just past the limit).
+constexpr qsizetype kTamanhoMaximoParte = 64 * 1024 * 1024;
+
 QByteArray leEntrada(zip_t* z, const char* nome, bool& achou)
 {
     achou = false;
@@ -163,9 +168,9 @@ QByteArray leEntrada(zip_t* z, const char* nome, bool& achou)
     QByteArray dados;
     char buf[65536];
     zip_int64_t n = 0;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) dados.append(buf, static_cast<int>(n));
+    while (dados.size() <= kTamanhoMaximoParte && (n = zip_fread(f, buf, sizeof buf)) > 0) dados.append(buf, static_cast<int>(n));
     zip_fclose(f);
-    achou = n == 0;
+    achou = n >= 0;
     return dados;
 }
 
@@ -269,17 +274,18 @@ void TDocumentoTexto::Abrir(const QString& arquivo)
             }
             continue;
         }
-        // No network, no entity substitution: the document's own text only.
-        xmlDoc* doc = xmlReadMemory(xml.constData(), xml.size(), nome, "UTF-8", XML_PARSE_NONET);
-        if (!doc) {
+        // Data only, as any XML from outside: no network, no DTD, no entity substitution, and
+        // a document type declaration refused.
+        LeituraXml lido = LerDocumentoXml(xml, kTamanhoMaximoParte, true);
+        if (!lido.doc) {
             zip_close(z);
             Fechar();
-            throw EKorva(QStringLiteral("Documento com XML inválido (%1): ").arg(QString::fromLatin1(nome)) + arquivo);
+            throw EKorva(QStringLiteral("Documento com XML inválido (%1, %2): ").arg(QString::fromLatin1(nome), lido.erro) + arquivo);
         }
         Parte p;
         p.nome = QString::fromLatin1(nome);
-        p.doc = doc;
-        colheParagrafos(xmlDocGetRootElement(doc), p.paragrafos);
+        p.doc = lido.doc.release();
+        colheParagrafos(xmlDocGetRootElement(p.doc), p.paragrafos);
         d->partes.push_back(std::move(p));
     }
     zip_close(z);

@@ -118,6 +118,11 @@ struct Resultado {
 // the receipt's date that is closed or missing (sale mode).
 Resultado Fecha(QSqlDatabase db, const Fechamento& f);
 
+// Whether the user's cash day of the sale's date takes the closing's movement: the day is
+// open, or there is none yet and `abrirCaixaAutomatico` (the closing's unit opens it then).
+// Only read: nothing is opened or locked. Raises EDatabaseError.
+bool CaixaAceitaVenda(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& data, bool abrirCaixaAutomatico);
+
 struct Reabertura {
     int idCupom = 0;
     int idEmpresa = 0;

@@ -434,6 +434,9 @@ public Q_SLOTS:
     void GridDblClick() override;
     void sbFiltraIDClick() override;
     void pagConsultaShow() override;
+    // The closing's unit, when the closing stores the receipt's pending edits: it runs inside
+    // the save's transaction, after the row is applied (see ValidarCupom).
+    bool GravaDependentes() override;
 
 private:
     void montaConsulta();
@@ -478,4 +481,6 @@ private:
     QString modo_;
     int abaAnterior_ = 0;
     TNFCupomTotais totais_;
+    // Set by ValidarCupom for the save it runs: the closing's writes.
+    std::function<void()> fechamentoNoSalvar_;
 };

@@ -171,7 +171,13 @@ void TfNFCupom::sbFecharCupomClick()
         return;
     }
     {
-        // 2-10. Everything is checked before anything is asked or written.
+        // 2-10. Everything is checked before anything is asked or written: the totals worked
+        // out here stay in the record, for the closing's save to write them in its unit.
+        struct GravaNoSalvar {
+            TNFCupomTotais& t;
+            ~GravaNoSalvar() { t.bGravarNoSalvar = false; }
+        } gravaNoSalvar{totais_};
+        totais_.bGravarNoSalvar = true;
         TProgressGuard espera(TProgressGuard::Janela::Informar, QStringLiteral("Validando registro inserido..."), this);
         Clock::Pausa(200);
         VerificarCamposObrigatorios();
@@ -185,8 +191,19 @@ void TfNFCupom::sbFecharCupomClick()
             return;
         }
         if (ModoVenda()) {
-            const QDateTime data(ds.FieldByName(QStringLiteral("DATA")).AsDate(), QTime(0, 0));
-            if (!DMClient2->CaixaFechadoData(IDUsuario, DMClient->idEmpresa_DM, data)) {
+            // A day still to be opened automatically is opened by the closing's unit, with the rest.
+            bool aceita = false;
+            try {
+                aceita = fc::CaixaAceitaVenda(DMServer->Conexao(), DMClient->idEmpresa_DM, IDUsuario,
+                                              ds.FieldByName(QStringLiteral("DATA")).AsDate(),
+                                              ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed()
+                                                  == QLatin1String("N"));
+            } catch (const EKorva& e) {
+                BringApplicationToFront();
+                TDMClientBase::MostraErroSQL(QStringLiteral("Retorno Caixa Fechado ou Aberto "), e.message());
+                return;
+            }
+            if (!aceita) {
                 BringApplicationToFront();
                 Dialogs().MessagePanel(QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para "
                                                       "efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
@@ -312,13 +329,9 @@ bool TfNFCupom::ValidarCupom()
              + FormatCurr(QStringLiteral("#,##0.00"), vValorLiquido);
     f.informacoesAdicionais = textoDe(ds, "INFORMACOES_ADD_COMPLEMENTARES") + QStringLiteral(" ") + t;
 
-    // 11.4 The receipt's pending edits are stored first, by its save.
-    if (cupomEmEdicao(ds)) {
-        ac_salvarExecute();
-        if (cupomEmEdicao(cupomFechamento())) return false;  // the save said why
-    }
-
-    // 12-19. One unit.
+    // 11.4-19. One unit. Pending edits of the receipt are stored by its save, and the closing
+    // runs inside the save's transaction: a failure anywhere commits nothing (the cash day
+    // opened on the way included) and leaves the edits in the form, with one message.
     f.agora = Clock::Now();
     fc::Resultado r;
     {
@@ -327,21 +340,39 @@ bool TfNFCupom::ValidarCupom()
                    QStringLiteral("executando..."));
         Clock::Pausa(500);
         TErrosDaUnidade erros;
+        const bool salva = cupomEmEdicao(ds);
+        // After a failure: the receipt as stored, unless the save gave the edits back to the form.
+        auto desfeito = [&] {
+            if (!salva || !cupomEmEdicao(cupomFechamento())) recarregaCupom(idCupom, data);
+        };
         try {
-            r = fc::Fecha(DMServer->Conexao(), f);
+            bool fechou = false;
+            if (salva) {
+                fechamentoNoSalvar_ = [&] {
+                    r = fc::Fecha(DMServer->Conexao(), f);
+                    fechou = true;
+                };
+                struct Esquece {
+                    std::function<void()>& f;
+                    ~Esquece() { f = nullptr; }
+                } esquece{fechamentoNoSalvar_};
+                ac_salvarExecute();
+                if (!fechou && cupomEmEdicao(cupomFechamento())) return false;  // the save said why
+            }
+            if (!fechou) r = fc::Fecha(DMServer->Conexao(), f);
         } catch (const fc::ERecusa& e) {
             BringApplicationToFront();
             ShowMessage(e.message());
-            recarregaCupom(idCupom, data);
+            desfeito();
             return false;
         } catch (const EAbort&) {
-            recarregaCupom(idCupom, data);
+            desfeito();
             return false;
         } catch (const EKorva& e) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\rO Cupom não foi fechado: nada foi gravado e ele continua aberto.\rErro : ")
                         + e.message() + erros.Toma());
-            recarregaCupom(idCupom, data);
+            desfeito();
             return false;
         }
     }
@@ -384,6 +415,12 @@ bool TfNFCupom::ValidarCupom()
     // 21-22.
     painelSucesso(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     LiberarMemoria();
+    return true;
+}
+
+bool TfNFCupom::GravaDependentes()
+{
+    if (fechamentoNoSalvar_) fechamentoNoSalvar_();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "data/uDMClient.h"
 #include "data/SqlParametros.h"
 #include "data/ConfiguracoesGerais.h"
+#include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMServer.h"
 #include "data/sales/ConversaoCST.h"
@@ -17,6 +18,26 @@
 #include <QSqlQuery>
 
 namespace dmprod {
+
+// A link of the product deleted together with its "D" audit row, in one transaction (joining
+// the caller's): when the company keeps the log and its row cannot be written, the link stays.
+// False after the error was shown.
+bool excluiLigacao(TDMClient& m, const QString& sql, const QVariantList& valores, const QString& rotulo, int usuario,
+                   const QString& tabelaLog, const QString& textoLog)
+{
+    try {
+        TTransacao t(m.Server());
+        if (!m.Executa(sql, valores, rotulo) || !AuditaExclusao(usuario, tabelaLog, textoLog)) {
+            t.Rollback();
+            return false;
+        }
+        t.Commit();
+        return true;
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(rotulo, e.message());
+    }
+    return false;
+}
 
 // The product columns of the selections into cdsProduto: every column but FOTO.
 const QString kColunasProduto = QStringLiteral(
@@ -430,13 +451,11 @@ bool TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm
 
 bool TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)
 {
-    if (!Executa(QStringLiteral("delete from PRODUTO_FORNECEDOR where ID_PRODUTO = ? and ID_FORNECEDOR = ?"),
-                 {iProduto, iFornecedor}, QStringLiteral("Auxiliar Excluir Produto/Fornecedor")))
-        return false;
-    ExecutaSQLLog(iIDUsuario, QStringLiteral("D"), QStringLiteral("Produto-Fornecedor"), Clock::Now(),
-                  QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_FORNECEDOR=")
-                      + QString::number(iFornecedor));
-    return true;
+    return dmprod::excluiLigacao(*this, QStringLiteral("delete from PRODUTO_FORNECEDOR where ID_PRODUTO = ? and ID_FORNECEDOR = ?"),
+                                 {iProduto, iFornecedor}, QStringLiteral("Auxiliar Excluir Produto/Fornecedor"), iIDUsuario,
+                                 QStringLiteral("Produto-Fornecedor"),
+                                 QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_FORNECEDOR=")
+                                     + QString::number(iFornecedor));
 }
 
 bool TDMClient::ExcluirDependentesProduto(int iProduto)
@@ -472,13 +491,12 @@ bool TDMClient::ExcluirDependentesProduto(int iProduto)
 
 bool TDMClient::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
 {
-    if (!Executa(QStringLiteral("delete from PRODUTO_RELACIONADO where ID_PRODUTO = ? and ID_PRODUTO_RELACIONADO = ?"),
-                 {iProduto, iRelacionado}, QStringLiteral("Auxiliar Excluir Produtos Relacionados")))
-        return false;
-    ExecutaSQLLog(iIDUsuario, QStringLiteral("D"), QStringLiteral("Produto-Relacionado"), Clock::Now(),
-                  QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_PRODUTO_RELACIONADO=")
-                      + QString::number(iRelacionado));
-    return true;
+    return dmprod::excluiLigacao(
+        *this, QStringLiteral("delete from PRODUTO_RELACIONADO where ID_PRODUTO = ? and ID_PRODUTO_RELACIONADO = ?"),
+        {iProduto, iRelacionado}, QStringLiteral("Auxiliar Excluir Produtos Relacionados"), iIDUsuario,
+        QStringLiteral("Produto-Relacionado"),
+        QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_PRODUTO_RELACIONADO=")
+            + QString::number(iRelacionado));
 }
 
 // ---- sectors and sub-sectors

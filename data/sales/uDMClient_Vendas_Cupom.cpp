@@ -246,11 +246,23 @@ bool TDMClient::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
     QList<int> produtos;
     for (cdsCupomItem->First(); !cdsCupomItem->Eof(); cdsCupomItem->Next())
         produtos << cdsCupomItem->FieldByName(QStringLiteral("ID_PRODUTO")).AsInteger();
-    for (int produto : produtos) {
-        // The product is a bound value of the condition, never part of its text.
-        const SqlFragment condicao(QStringLiteral(" and P.ID = ? and PE.ID_EMPRESA = ?"), {produto, idEmpresa_DM});
-        if (!LocalizaProdutoEmpresa(condicao)) continue;
-        AtualizarPrCustoCupom(iID_Cupom, iID_Empresa, produto, cdsConsProduto->FieldByName(QStringLiteral("PRCUSTO")).AsMoney());
+    // Every item's cost or none: a failed update (its error shown) leaves the receipt's costs as they were.
+    try {
+        TTransacao t(server_);
+        for (int produto : produtos) {
+            // The product is a bound value of the condition, never part of its text.
+            const SqlFragment condicao(QStringLiteral(" and P.ID = ? and PE.ID_EMPRESA = ?"), {produto, idEmpresa_DM});
+            if (!LocalizaProdutoEmpresa(condicao)) continue;
+            if (!AtualizarPrCustoCupom(iID_Cupom, iID_Empresa, produto,
+                                       cdsConsProduto->FieldByName(QStringLiteral("PRCUSTO")).AsMoney())) {
+                t.Rollback();
+                return false;
+            }
+        }
+        t.Commit();
+    } catch (const EKorva& e) {
+        MostraErroSQL(QStringLiteral("Auxiliar Ajustar Pr.Custo Cupom Item"), e.message());
+        return false;
     }
     return true;
 }

@@ -97,7 +97,10 @@ bool TProcNFe::GerarXML()
                                 NaoEncontrado);
             } else {
                 // The first group of the key; an nProt set before the call takes the first group.
-                for (int i = 1; !leitor.rExtrai(1, QStringLiteral("protNFe"), QString(), i).isEmpty(); ++i) {
+                bool achou = false;
+                leitor.rExtraiCada(1, QStringLiteral("protNFe"), [&] {
+                    if (achou)
+                        return;
                     QString chaveDoGrupo;
                     try {
                         chaveDoGrupo = leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
@@ -109,11 +112,12 @@ bool TProcNFe::GerarXML()
                     if (!nProt.trimmed().isEmpty()) {
                         protocolo = leitor.Grupo;
                         Gerador.ListaDeAlertas.clear();
-                        break;
+                        achou = true;
+                        return;
                     }
                     Gerador.wAlerta(QStringLiteral("XR01"), QStringLiteral("PROTOCOLO/NFe"),
                                     QStringLiteral("Numero do protocolo"), NenhumValor);
-                }
+                });
             }
         }
 

@@ -781,7 +781,9 @@ bool TRetDownloadNFe::LerXml()
         xMotivo = Texto(l, QStringLiteral("xMotivo"));
         dhResp = DataHora(l, QStringLiteral("dhResp"));
         static const QRegularExpression procNFe(QStringLiteral("<procNFe[\\s>]"));
-        for (int i = 1; !l.rExtrai(1, QStringLiteral("retNFe"), QString(), i).isEmpty(); ++i) {
+        // The notes of one reply share one budget of inflated text, besides each one's own limit.
+        qsizetype restante = TamanhoMaximoRespostaDescompactada;
+        l.rExtraiCada(1, QStringLiteral("retNFe"), [&] {
             const QString g = l.Grupo;
             retNFe.emplace_back();
             TRetNFeCollectionItem& item = retNFe.back();
@@ -789,13 +791,15 @@ bool TRetDownloadNFe::LerXml()
             item.cStat = Inteiro(l, QStringLiteral("cStat"));
             item.xMotivo = Texto(l, QStringLiteral("xMotivo"));
             if (g.contains(QStringLiteral("procNFeZip"))) {
-                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")));
+                item.NFeZip =
+                    DescompactarDocumento(Entre(g, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")), &restante);
                 item.dhEmi = DataPorPosicao(Entre(item.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
                 item.procNFe = SemDeclaracaoUTF8(item.NFeZip).toUtf8();
             } else if (g.contains(QStringLiteral("procNFeGrupoZip"))) {
-                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<NFeZip>"), QStringLiteral("</NFeZip")));
+                item.NFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<NFeZip>"), QStringLiteral("</NFeZip")), &restante);
                 item.dhEmi = DataPorPosicao(Entre(item.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
-                item.ProtNFeZip = DescompactarDocumento(Entre(g, QStringLiteral("<protNFeZip>"), QStringLiteral("</protNFeZip")));
+                item.ProtNFeZip =
+                    DescompactarDocumento(Entre(g, QStringLiteral("<protNFeZip>"), QStringLiteral("</protNFeZip")), &restante);
                 const QString versao = Entre(item.NFeZip, QStringLiteral("versao=\""), QStringLiteral("\"")).left(4);
                 const qsizetype a = item.ProtNFeZip.indexOf(QStringLiteral("<protNFe"));
                 const qsizetype f = item.ProtNFeZip.indexOf(QStringLiteral("</protNFe>"));
@@ -812,7 +816,7 @@ bool TRetDownloadNFe::LerXml()
                 if (a >= 0 && f > a)
                     item.procNFe = SemDeclaracaoUTF8(g.mid(a + 1, f - a - 1)).trimmed().toUtf8();
             }
-        }
+        });
         return true;
     });
 }

@@ -184,7 +184,7 @@ bool TRetDistDFeInt::LerXml()
         ultNSU = RetDistDFeInt_detail::Texto(l, QStringLiteral("ultNSU"));
         maxNSU = RetDistDFeInt_detail::Texto(l, QStringLiteral("maxNSU"));
         qsizetype restante = TamanhoMaximoRespostaDescompactada;
-        for (int i = 1; !l.rExtrai(2, QStringLiteral("docZip"), QString(), i).isEmpty(); ++i) {
+        l.rExtraiCada(2, QStringLiteral("docZip"), [&] {
             const QString g = l.Grupo;
             RetDistDFeInt::TdocZipCollectionItem item;
             item.NSU = l.rAtributo(QStringLiteral("NSU="), QStringLiteral("docZip"));
@@ -198,7 +198,7 @@ bool TRetDistDFeInt::LerXml()
                                                               restante);
             RetDistDFeInt_detail::LerDocumento(item);
             docZip.push_back(std::move(item));
-        }
+        });
         return true;
     } catch (const EKorva& e) {
         throw EKorva(e.message());

@@ -106,6 +106,36 @@ TEST_F(DocumentoTexto, AMissingOrForeignFileIsRefusedAndAFailedSaveLeavesNoFile)
     EXPECT_FALSE(QFile::exists(semPasta));
 }
 
+// A part that declares a document type (with entities of its own) is refused as it is read:
+// nothing of it is opened, and the same text without the declaration opens.
+TEST_F(DocumentoTexto, APartWithADoctypeIsRefusedAndItsEntitiesAreNeverRead)
+{
+    const QString arquivo = Caminho(QStringLiteral("doctype.odt"));
+    QByteArray conteudo = odtteste::Conteudo(odtteste::Paragrafos({QStringLiteral("nome: &e;")}));
+    const QByteArray declaracao("<!DOCTYPE office:document-content [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY e \"&a;&a;&a;&a;\">]>");
+    for (const char* parte : {"content", "styles"}) {
+        SCOPED_TRACE(parte);
+        QByteArray com = conteudo;
+        com.insert(com.indexOf("?>") + 2, declaracao);
+        if (qstrcmp(parte, "content") == 0)
+            odtteste::Grava(arquivo, com);
+        else
+            odtteste::Grava(arquivo, odtteste::Conteudo(odtteste::Paragrafos({QStringLiteral("a")})), com);
+        TDocumentoTexto doc;
+        try {
+            doc.Abrir(arquivo);
+            ADD_FAILURE() << "opened";
+        } catch (const EKorva& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("DOCTYPE"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(arquivo)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(doc.Aberto());
+    }
+    TDocumentoTexto doc;
+    doc.Abrir(Modelo({QStringLiteral("nome: &amp;e;")}));
+    EXPECT_EQ(doc.Texto(), QStringLiteral("nome: &e;"));
+}
+
 TEST_F(DocumentoTexto, ShowingHandsTheFileToTheHook)
 {
     QStringList mostrados;

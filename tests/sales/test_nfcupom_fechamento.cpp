@@ -5,6 +5,7 @@
 // the tables.
 #include "tests/sales/NFCupomFixture.h"
 #include "tests/support/CadastrosDeProduto.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -352,6 +353,64 @@ TEST_F(NFCupomFechamento, AHeaderThatCannotBeSavedWithItsAuditRowStopsTheClosing
     // The question, then one message.
     EXPECT_EQ(dialogs.service->avisos().size(), 2) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(mensagens().filter("O registro de auditoria não pôde ser gravado.").size(), 1) << mensagens().join(" | ").toStdString();
+}
+
+// Every write of one closing failed in turn (the header's save, the cash day opened on the
+// way, payment lines, stock, instalments, the cash movement and its links, a client cheque
+// and the audit rows): each failure leaves the database as it was, the receipt open, and
+// tells the user once; the run that reaches no armed write closes the receipt.
+TEST_F(NFCupomFechamento, AFailureAtAnyWriteOfTheClosingLeavesEverythingAsItWasAndSaysSoOnce)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO) values "
+         "(14, 'CHEQUE', 'S', 'N', 'S') matching (ID)");
+    exec("update CLIENTE set CPF = '529.982.247-25', CNPJ = null where ID = 300");
+    receita("C", 5);
+    ASSERT_EQ(count("CAIXA where ID <> 0"), 0);  // the day is opened by the closing
+    TfNFCupom& f = abre();
+    pagamento({{kDinheiro, "20"}, {14, "20"}, {kCrediario, "60"}});
+    const auto pagamentoModal = dialogs.service->onShowModal;
+    dialogs.service->onShowModal = [pagamentoModal](QDialog* d) {
+        auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d);
+        if (!ch) return pagamentoModal(d);
+        ch->show();
+        ch->CalculaProposta();
+        TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+        ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+        ds.FieldByName("AGENCIA").SetAsString("0202");
+        ds.FieldByName("NUM_CONTA").SetAsString("7788");
+        ch->bbGravarCheques->click();
+        return 1;
+    };
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs.service->clear();
+            // A failure gives the edits back to the form, still being edited.
+            if (cupom().State() != TDataSetState::dsEdit) {
+                lista().Locate("IDCUPOM", 900);
+                f.ac_alterarExecute();
+            }
+            fecha(f);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(validado(), "N");
+            EXPECT_EQ(cupom().State(), TDataSetState::dsEdit);
+            EXPECT_FALSE(mensagens().contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+            // The payment window's question, then one message.
+            EXPECT_EQ(dialogs.service->avisos().size(), 2) << mensagens().join(" | ").toStdString();
+        });
+    EXPECT_GE(escritas, 12);
+    EXPECT_EQ(validado(), "S") << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!")) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("CAIXA where ID <> 0"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where NUM_NOTA = 900"), 3);
+    EXPECT_EQ(count("CUPOMPAGAMENTO where IDCUPOM = 900"), 3);
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"), 2);
+    EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_NOTA = 900 and NUM_CHEQUE = 555"), 1);
+    EXPECT_EQ(estoque(501), M("8"));
 }
 
 TEST_F(NFCupomFechamento, ClientChequesAreCollectedFirstAndWrittenWithTheClosingOnly)

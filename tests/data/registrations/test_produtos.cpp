@@ -1,5 +1,6 @@
 // The product data routines against a new database of the current layout.
 #include "tests/data/registrations/ProdutosFixture.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <functional>
 
@@ -271,6 +272,44 @@ TEST_F(ProdutosTest, SupplierLinkDeletionIsLogged)
     EXPECT_EQ(inteiro("select count(*) from PRODUTO_RELACIONADO"), 0);
     EXPECT_EQ(texto("select CAMPOS from LOG where TABELA = 'Produto-Fornecedor' and ACAO = 'D'"), "ID_PRODUTO=1 | ID_FORNECEDOR=4");
     EXPECT_EQ(texto("select CAMPOS from LOG where TABELA = 'Produto-Relacionado'"), "ID_PRODUTO=1 | ID_PRODUTO_RELACIONADO=9");
+}
+
+// A link is deleted with its audit row or not at all: each of the two writes failed in turn
+// leaves the link and the log as they were, with one message.
+TEST_F(ProdutosTest, ALinkWhoseAuditRowCannotBeWrittenIsNotDeleted)
+{
+    produto(1, "1", "1", "2");
+    db->Exec({"INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (1, 4)",
+              "INSERT INTO PRODUTO_RELACIONADO (ID_PRODUTO, ID_PRODUTO_RELACIONADO) VALUES (1, 9)",
+              "UPDATE CONFIGURACOES_GERAIS SET SALVAR_LOG = 'S' WHERE ID_EMPRESA = 1"});
+    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    struct Caso {
+        const char* nome;
+        std::function<bool()> exclui;
+        const char* tabela;
+    };
+    for (const Caso& c : {Caso{"supplier", [] { return DMClient->ExcluirRegProd_Forn(1, 4, 1); }, "PRODUTO_FORNECEDOR"},
+                          Caso{"related", [] { return DMClient->ExcluirRegProd_Relacionado(1, 9, 1); }, "PRODUTO_RELACIONADO"}}) {
+        SCOPED_TRACE(c.nome);
+        bool excluiu = false;
+        const long long escritas = korva::test::CadaEscrita(
+            falha,
+            [&] {
+                dialogs->clear();
+                excluiu = c.exclui();
+            },
+            [&](long long, const QStringList& mudaram) {
+                EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+                EXPECT_FALSE(excluiu);
+                EXPECT_EQ(inteiro(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.tabela))), 1);
+                EXPECT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join('|').toStdString();
+            });
+        EXPECT_EQ(escritas, 2);
+        EXPECT_TRUE(excluiu);
+        EXPECT_EQ(inteiro(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.tabela))), 0);
+    }
+    EXPECT_EQ(inteiro("select count(*) from LOG where ACAO = 'D'"), 2);
 }
 
 TEST_F(ProdutosTest, PictureIsStoredAsItsBytes)

@@ -4,6 +4,7 @@
 // fields, the report lists and sums.
 #include "tests/data/registrations/ProdutosFixture.h"
 #include "tests/data/sales/LinhasSql.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -242,6 +243,36 @@ TEST_F(VendasTest, HighestReceiptSpansCompaniesAndCostCorrectionTakesTheProducts
     ASSERT_TRUE(DMClient->FecharExpedicaoCupom(7, 1));
     EXPECT_EQ(linhas("select EXPEDICAO, ID_USER_EXP from CUPOMFISCAL where IDCUPOM = 7"), QStringList({"OK|1"}));
     EXPECT_EQ(inteiro("select QTDE_EXPEDIDO from CUPOMITEM where IDCUPOM = 7"), 2);
+}
+
+// The cost correction writes every item's cost or none: each update failed in turn leaves the
+// receipt's costs as they were, says so once and answers false.
+TEST_F(VendasTest, ACostCorrectionThatFailsAtAnyItemChangesNoItem)
+{
+    produto(1, "1", "3.75", "9");
+    produto(2, "2", "4.25", "9");
+    cupom(7);
+    item(7, 1, 1, "1", "9");
+    item(7, 2, 2, "1", "9");
+    db->Exec("UPDATE CUPOMITEM SET PRECOCUSTO = 1");
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    bool acertou = false;
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            acertou = DMClient->AcertarPrCustoCupom(7, 1);
+        },
+        [&](long long, const QStringList& mudaram) {
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_FALSE(acertou);
+            EXPECT_EQ(inteiro("select count(*) from CUPOMITEM where PRECOCUSTO = 1"), 2);
+            EXPECT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join('|').toStdString();
+        });
+    EXPECT_EQ(escritas, 2);
+    EXPECT_TRUE(acertou);
+    EXPECT_EQ(dinheiro(valor("select PRECOCUSTO from CUPOMITEM where ID = 1")), m("3.75"));
+    EXPECT_EQ(dinheiro(valor("select PRECOCUSTO from CUPOMITEM where ID = 2")), m("4.25"));
 }
 
 // ---------------------------------------------------------------------- payment lines

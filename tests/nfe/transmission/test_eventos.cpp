@@ -721,6 +721,36 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
     EXPECT_FALSE(r.LerXml());
 }
 
+// The notes of one reply share the inflated budget: notes padded to the document limit that
+// fill it exactly are all read; one byte more, in a further note, stops the reading there.
+TEST(RetornoDownload, TheWholeReplyIsLimitedAsWellAsEachNote)
+{
+    const QByteArray nota = NFeTexto(Chave1).toUtf8();
+    const QString cheia = Compacta(nota + QByteArray(TamanhoMaximoDocumentoDescompactado - nota.size(), ' '), true);
+    const int quantas = int(TamanhoMaximoRespostaDescompactada / TamanhoMaximoDocumentoDescompactado);
+    ASSERT_EQ(quantas * TamanhoMaximoDocumentoDescompactado, TamanhoMaximoRespostaDescompactada);
+    ASSERT_LT(quantas, 10);  // a reply carries at most 10 notes
+    QString itens;
+    for (int i = 0; i < quantas; ++i)
+        itens += RetNFe(Chave1, 140, QStringLiteral("<procNFeZip>") + cheia + QStringLiteral("</procNFeZip>"));
+    {
+        TRetDownloadNFe r;
+        r.Leitor.Arquivo = RetDownload(itens);
+        ASSERT_TRUE(r.LerXml());
+        ASSERT_EQ(r.retNFe.size(), std::size_t(quantas));
+        EXPECT_EQ(r.retNFe.back().dhEmi.toQDateTime(), QDateTime(QDate(2018, 2, 10), QTime(8, 30)));
+    }
+    // one byte more, in the protocol of a grouped note of its own
+    TRetDownloadNFe r;
+    r.Leitor.Arquivo = RetDownload(itens + RetNFe(Chave2, 140,
+                                                  QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(QByteArray(), false)
+                                                      + QStringLiteral("</NFeZip><protNFeZip>") + Compacta(QByteArray(" "), true)
+                                                      + QStringLiteral("</protNFeZip></procNFeGrupoZip>")));
+    EXPECT_FALSE(r.LerXml());
+    EXPECT_EQ(r.retNFe.size(), std::size_t(quantas + 1));  // those read stay; the last is left unfinished
+    EXPECT_TRUE(r.retNFe.back().ProtNFeZip.isEmpty());
+}
+
 } // namespace test_eventos
 
 namespace test_eventos {
