@@ -11,6 +11,7 @@
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QThread>
@@ -37,6 +38,10 @@ TfCadHomenageadosEventos::TfCadHomenageadosEventos(QWidget* parent) : TfFormBase
     TClientDataSet* ds = EventosClient().cdsBuffet_Inf_Homenageados;
     SetDsPrinc(ds);
     auto* lay = new QFormLayout(PainelCampos);
+    cbxFilhosCliente = new QComboBox(PainelCampos);
+    cbxFilhosCliente->setObjectName(QStringLiteral("cbxFilhosCliente"));
+    lay->addRow(QStringLiteral("Filhos do Contratante"), cbxFilhosCliente);
+    connect(cbxFilhosCliente, &QComboBox::activated, this, [this](int i) { RunHandler([this, i] { EscolheFilho(i); }); });
     DBEditNome = campoHom(PainelCampos, lay, ds, "DBEditNome", "NOME", QStringLiteral("Nome do Homenageado"), 50);
     DBEditComoChamar = campoHom(PainelCampos, lay, ds, "DBEditComoChamar", "COMO_CHAMAR", QStringLiteral("Como gostaria de ser chamado"), 50);
     DBEditFone = campoHom(PainelCampos, lay, ds, "DBEditFone", "FONE", QStringLiteral("Telefone"), 18);
@@ -81,8 +86,42 @@ void TfCadHomenageadosEventos::FormShow()
         d.FieldByName(QStringLiteral("ID_PARENTESCO")).SetAsInteger(1);
         d.FieldByName(QStringLiteral("DTNASCIMENTO")).SetAsDate(Clock::Today());
     }
+    CarregaFilhos();
     ExibirIdade();
     DBEditNome->setFocus();
+}
+
+void TfCadHomenageadosEventos::CarregaFilhos()
+{
+    cbxFilhosCliente->clear();
+    cbxFilhosCliente->addItem(QString());
+    TDM_Eventos_Client& ev = EventosClient();
+    TClientDataSet& f = *ev.cdsConsulta_Filhos_Cliente;
+    if (iID_Cliente > 0 && ev.SelecionaFilhosCliente(iID_Cliente, iID_Empresa)) {
+        for (f.First(); !f.Eof(); f.Next()) {
+            const QString nome = f.FieldByName(QStringLiteral("NOME")).AsString().trimmed();
+            const QDate nasc = f.FieldByName(QStringLiteral("DTNASCFILHOS")).AsDate();
+            cbxFilhosCliente->addItem(nasc.isValid() ? nome + QStringLiteral(" - ") + nasc.toString(QStringLiteral("dd/MM/yyyy")) : nome,
+                                      f.FieldByName(QStringLiteral("ID")).Value());
+        }
+    }
+    cbxFilhosCliente->setEnabled(cbxFilhosCliente->count() > 1);
+}
+
+void TfCadHomenageadosEventos::EscolheFilho(int indice)
+{
+    TClientDataSet* d = dsPrinc();
+    TClientDataSet& f = *EventosClient().cdsConsulta_Filhos_Cliente;
+    if (indice <= 0 || !EmEdicaoDataSet(d) || !f.Active() || !f.Locate(QStringLiteral("ID"), cbxFilhosCliente->itemData(indice)))
+        return;
+    const QString nome = f.FieldByName(QStringLiteral("NOME")).AsString().trimmed();
+    const QDate nasc = f.FieldByName(QStringLiteral("DTNASCFILHOS")).AsDate();
+    d->FieldByName(QStringLiteral("NOME")).SetAsString(nome);
+    if (nasc.isValid()) d->FieldByName(QStringLiteral("DTNASCIMENTO")).SetAsDate(nasc);
+    else d->FieldByName(QStringLiteral("DTNASCIMENTO")).Clear();
+    // What was typed before the choice gives way to the child's data.
+    for (TDBEdit* e : {DBEditNome, JvDBDateEditDataNascimento}) e->Refresh(true);
+    ExibirIdade();
 }
 
 void TfCadHomenageadosEventos::ExibirIdade()

@@ -1,11 +1,13 @@
 // "Cadastra Homenageados": one honoree of a buffet order (the person the party is for): name,
 // how the person likes to be called, phones, e-mail, birth date with the age it gives, and the
-// relationship to the client. The order form opens the honoree set on the row (or empty for a
+// relationship to the client. The client's registered children are offered: picking one fills the
+// honoree's name and birth date. The order form opens the honoree set on the row (or empty for a
 // new one), sets the public fields and shows it modally.
 #pragma once
 
 #include "shell/base/uFormBaseLancamentos.h"
 
+class QComboBox;
 class QLabel;
 class TDBComboLookup;
 class TDBEdit;
@@ -15,6 +17,7 @@ class TfCadHomenageadosEventos : public TfFormBaseLancamentos {
 public:
     explicit TfCadHomenageadosEventos(QWidget* parent = nullptr);
 
+    QComboBox* cbxFilhosCliente = nullptr;  // "" then each child: "NAME - dd/mm/yyyy"
     TDBEdit* DBEditNome = nullptr;
     TDBEdit* DBEditComoChamar = nullptr;
     TDBEdit* DBEditFone = nullptr;
@@ -31,6 +34,10 @@ public:
     int iID_Empresa = 0;
 
     void ExibirIdade();
+    // Lists the children of iID_Cliente in the company iID_Empresa.
+    void CarregaFilhos();
+    // The child at `indice` of the list (0, the empty item, does nothing) becomes the honoree.
+    void EscolheFilho(int indice);
 
 public Q_SLOTS:
     void FormShow() override;

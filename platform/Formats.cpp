@@ -1056,6 +1056,23 @@ TDateTime StrToDateTimeDef(const QString& text, TDateTime def, const FormatSetti
 
 // ---- Text -------------------------------------------------------------------------
 
+QString TextoNaMascara(const QString& texto, const QString& mascara)
+{
+    QString digitos;
+    for (QChar c : texto) {
+        if (c.isDigit()) digitos += c;
+        else if (!c.isSpace() && !mascara.contains(c)) return texto;  // not a number typed into the mask
+    }
+    const qsizetype vagas = mascara.count(QLatin1Char('9'));
+    if (digitos.isEmpty() || vagas == 0) return texto;
+    if (digitos.size() == vagas - 1 && mascara.startsWith(QLatin1String("(999)"))) digitos.prepend(QLatin1Char('0'));
+    if (digitos.size() != vagas) return texto;
+    QString out;
+    qsizetype i = 0;
+    for (QChar m : mascara) out += m == QLatin1Char('9') ? digitos[i++] : m;
+    return out;
+}
+
 QString Trim(const QString& s)
 {
     int b = 0, e = int(s.size());

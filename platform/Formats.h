@@ -154,6 +154,14 @@ bool TryStrToDateTime(const QString& text, TDateTime& value, const FormatSetting
 
 // ---- Text ---------------------------------------------------------------------
 
+// A text typed into a field with an edit mask ("99/99/9999", "99.999-999", "(999)9999-9999"):
+// each "9" of the mask is a digit, every other character is written as it stands. A text that
+// holds exactly as many digits as the mask, with or without its punctuation ("15031988",
+// "01310100"), comes back in the mask's form; a mask that opens with a three-digit area code in
+// brackets also takes the code typed with two digits ("11 3333-4444" is "(011)3333-4444"). Any
+// other text (empty, too short, letters) comes back unchanged, for the field's own check.
+QString TextoNaMascara(const QString& texto, const QString& mascara);
+
 // Removes blanks and control characters (everything up to U+0020) from the ends.
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);

@@ -2,6 +2,11 @@
 #include "platform/DataSetTableModel.h"
 #include "platform/Exceptions.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QSet>
+#include <QShowEvent>
+#include <QTimer>
 #include <functional>
 
 bool EmEdicaoDataSet(const TClientDataSet* ds)
@@ -103,6 +108,28 @@ void TDBComboValores::Refresh()
 
 // ------------------------------------------------------------------ TDBComboLookup
 
+namespace {
+
+// The lists read again since control last came back to the event loop: the combos of a form
+// that comes to the front share them and read each one once.
+QSet<const TClientDataSet*>& listasRelidas()
+{
+    static QSet<const TClientDataSet*> s;
+    return s;
+}
+
+// Marks `l` as read now; false when it already was.
+bool marcaRelida(const TClientDataSet* l)
+{
+    auto& relidas = listasRelidas();
+    if (relidas.contains(l)) return false;
+    if (relidas.isEmpty()) QTimer::singleShot(0, qApp, [] { listasRelidas().clear(); });
+    relidas.insert(l);
+    return true;
+}
+
+}  // namespace
+
 TDBComboLookup::TDBComboLookup(TClientDataSet* ds, const QString& fieldName, TClientDataSet* lista, const QString& campoChave,
                                const QString& campoTexto, QWidget* parent)
     : QComboBox(parent), ds_(ds), lista_(lista), field_(fieldName), chave_(campoChave), texto_(campoTexto)
@@ -115,7 +142,11 @@ TDBComboLookup::TDBComboLookup(TClientDataSet* ds, const QString& fieldName, TCl
     });
     LigaAoDataSet(this, ds, [this] { Refresh(); });
     if (lista) {
-        connect(lista, &TClientDataSet::structureChanged, this, [this] { ReloadList(); });
+        connect(lista, &TClientDataSet::structureChanged, this, [this] {
+            // Just opened (by its form, or read again): fresh for the form coming to the front now.
+            if (lista_ && lista_->Active()) marcaRelida(lista_);
+            ReloadList();
+        });
         connect(lista, &TClientDataSet::rowsChanged, this, [this] { ReloadList(); });
     }
     ReloadList();
@@ -153,6 +184,40 @@ void TDBComboLookup::Refresh()
 QVariant TDBComboLookup::Chave() const
 {
     return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+}
+
+void TDBComboLookup::RelerLista(bool semRepetir)
+{
+    TClientDataSet* l = lista_;
+    if (!l || !l->Active() || !l->Provider() || l->State() != TDataSetState::dsBrowse || l->HasChanges()) return;
+    if (semRepetir && !marcaRelida(l)) return;
+    marcaRelida(l);
+    try {
+        // Its change signals fill every combo over it again, each keeping its choice.
+        l->Refresh();
+    } catch (const EKorva&) {
+        // The rows already read stay offered.
+    }
+    if (l->Active()) ReloadList();
+}
+
+void TDBComboLookup::showPopup()
+{
+    RelerLista();
+    QComboBox::showPopup();
+}
+
+bool TDBComboLookup::event(QEvent* e)
+{
+    // The window activated: its widgets are told, each visible one of them.
+    if (e->type() == QEvent::WindowActivate && isVisible()) RelerLista(true);
+    return QComboBox::event(e);
+}
+
+void TDBComboLookup::showEvent(QShowEvent* e)
+{
+    QComboBox::showEvent(e);
+    if (!e->spontaneous()) RelerLista(true);
 }
 
 // ------------------------------------------------------------------ TDBMemo

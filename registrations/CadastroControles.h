@@ -54,7 +54,10 @@ private:
 };
 
 // The rows of `lista` by their `campoTexto`, writing the chosen row's `campoChave` into
-// the field. The list is read again (ReloadList) whenever the lookup dataset changes.
+// the field. The list is read again (ReloadList) whenever the lookup dataset changes, and
+// the lookup dataset is read again from the database (RelerLista) when the list drops down
+// and when the combo's form comes to the front again (the window activated, or its page or
+// tab shown), so that rows another form added meanwhile are offered; the choice is kept.
 class TDBComboLookup : public QComboBox {
     Q_OBJECT
 public:
@@ -65,9 +68,18 @@ public:
     void Refresh();
     // The key of the chosen row (null when none).
     QVariant Chave() const;
+    // Reads the lookup dataset again from the database, keeping its position, unless it is being
+    // edited or holds changes not yet applied. Combos that share a list and come to the front
+    // together read it once.
+    void RelerLista(bool semRepetir = false);
+    void showPopup() override;
 
 Q_SIGNALS:
     void Escolhido();
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QPointer<TClientDataSet> ds_;

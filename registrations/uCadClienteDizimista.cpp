@@ -280,7 +280,7 @@ void TfCadClienteDizimista::montaCadastro(QWidget* pagina)
     edtComplemento = campo(g, 3, 0, QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 30);
     edtBairro = campo(g, 3, 1, QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 30);
     edtCEP = campo(g, 3, 2, QStringLiteral("CEP"), QStringLiteral("CEP"), 10);
-    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    edtCEP->SetMascara(QStringLiteral("99.999-999"));
     auto* mun = new QWidget(pagina);
     auto* hm = new QHBoxLayout(mun);
     hm->setContentsMargins(0, 0, 0, 0);
@@ -300,12 +300,12 @@ void TfCadClienteDizimista::montaCadastro(QWidget* pagina)
     edtExpedicaoRG = campo(g, 5, 1, QStringLiteral("EXPEDICAO_RG"), QStringLiteral("Expedição RG"), 10);
     edtNacionalidade = campo(g, 5, 2, QStringLiteral("NACIONALIDADE"), QStringLiteral("Nacionalidade"), 25);
     edtCPF = campo(g, 6, 0, QStringLiteral("CPF"), QStringLiteral("CPF"), 14);
-    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPF->SetMascara(QStringLiteral("999.999.999-99"));
     edtCNPJ = campo(g, 6, 1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 18);
-    edtCNPJ->setPlaceholderText(QStringLiteral("99.999.999/9999-99"));
+    edtCNPJ->SetMascara(QStringLiteral("99.999.999/9999-99"));
     edtIE = campo(g, 6, 2, QStringLiteral("IE"), QStringLiteral("Inscr.Estadual"), 14);
     edtDtNascimento = campo(g, 7, 0, QStringLiteral("DTNASCIMENTO"), QStringLiteral("Dt.Nascimento"), 10);
-    edtDtNascimento->setPlaceholderText(QStringLiteral("99/99/9999"));
+    edtDtNascimento->SetMascara(QStringLiteral("99/99/9999"));
     edtLocalNascimento = campo(g, 7, 1, QStringLiteral("LOCALNASCIMENTO"), QStringLiteral("Local Nascimento"), 30);
     cbxSexo = new TDBComboValores(ds, QStringLiteral("SEXO"),
                                   {{QStringLiteral("Masculino"), QStringLiteral("Masculino")}, {QStringLiteral("Feminino"), QStringLiteral("Feminino")}},
@@ -320,8 +320,8 @@ void TfCadClienteDizimista::montaCadastro(QWidget* pagina)
     rotulo(8, 2, QStringLiteral("Estado Civil"), cbxEstCivil);
     edtCelular1 = campo(g, 9, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1"), 15);
     edtCelular2 = campo(g, 9, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 15);
-    for (TDBEdit* e : {edtFone1, edtFone2}) e->setPlaceholderText(QStringLiteral("(999)9999-9999"));
-    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->setPlaceholderText(QStringLiteral("(999)99999-9999"));
+    for (TDBEdit* e : {edtFone1, edtFone2}) e->SetMascara(QStringLiteral("(999)9999-9999"));
+    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->SetMascara(QStringLiteral("(999)99999-9999"));
     edtEmail1 = campo(g, 10, 0, QStringLiteral("EMAIL1"), QStringLiteral("e-mail (NFe)"), 100);
     lblEmail1 = qobject_cast<QLabel*>(g->itemAtPosition(10, 0)->widget());
     edtEmail2 = campo(g, 10, 1, QStringLiteral("EMAIL2"), QStringLiteral("e-mail 2"), 100);
@@ -404,7 +404,7 @@ void TfCadClienteDizimista::montaDadosAdicionais(QWidget* pagina)
         campo(g, 0, 0, QStringLiteral("ENDERECO") + sufixo, QStringLiteral("Endereço"), 50);
         campo(g, 0, 1, QStringLiteral("ENDERECONUM") + sufixo, QStringLiteral("Numero"), 10);
         campo(g, 1, 0, QStringLiteral("COMPLEMENTO") + sufixo, QStringLiteral("Complemento"), 30);
-        campo(g, 1, 1, QStringLiteral("CEP") + sufixo, QStringLiteral("CEP"), 10)->setPlaceholderText(QStringLiteral("99.999-999"));
+        campo(g, 1, 1, QStringLiteral("CEP") + sufixo, QStringLiteral("CEP"), 10)->SetMascara(QStringLiteral("99.999-999"));
         campo(g, 2, 0, QStringLiteral("BAIRRO") + sufixo, QStringLiteral("Bairro"), 30);
         mun = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO") + sufixo, DMClient->cdsMunicipio, QStringLiteral("ID"),
                                  QStringLiteral("NOMEACENTUADO"), box);
@@ -499,14 +499,14 @@ void TfCadClienteDizimista::montaDadosAdicionais(QWidget* pagina)
     for (int c : {1, 3, 5}) gj->setColumnStretch(c, 1);
     Maiusculas(campo(gj, 0, 0, QStringLiteral("CONJUGE"), QStringLiteral("Nome"), 50, 2));
     edtCPFConjuge = campo(gj, 0, 2, QStringLiteral("CPF_CONJUGE"), QStringLiteral("CPF"), 14);
-    edtCPFConjuge->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPFConjuge->SetMascara(QStringLiteral("999.999.999-99"));
     edtDtNascConjuge = campo(gj, 1, 0, QStringLiteral("DTNASCCONJUGE"), QStringLiteral("Dt.Nascimento"), 10);
     edtDtCasamento = campo(gj, 1, 1, QStringLiteral("DTCASAMENTO"), QStringLiteral("Dt.Casamento"), 10);
     Maiusculas(campo(gj, 1, 2, QStringLiteral("PROFISSAO_CONJUGE"), QStringLiteral("Profissão"), 50));
     campo(gj, 2, 0, QStringLiteral("RG_CONJUGE"), QStringLiteral("RG"), 13);
     campo(gj, 2, 1, QStringLiteral("EXPEDICAO_RG_CONJUGE"), QStringLiteral("Expedição RG"), 10);
     campo(gj, 2, 2, QStringLiteral("NACIONALIDADE_CONJUGE"), QStringLiteral("Nacionalidade"), 25);
-    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->setPlaceholderText(QStringLiteral("99/99/9999"));
+    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->SetMascara(QStringLiteral("99/99/9999"));
     v->addWidget(conjuge);
     montaHaver(v);
     v->addStretch();

@@ -248,7 +248,7 @@ void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
     edtComplemento = campo(g, 3, 0, QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 30);
     edtBairro = campo(g, 3, 1, QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 30);
     edtCEP = campo(g, 3, 2, QStringLiteral("CEP"), QStringLiteral("CEP"), 10);
-    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    edtCEP->SetMascara(QStringLiteral("99.999-999"));
     cbxMunicipio = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio, QStringLiteral("ID"),
                                       QStringLiteral("NOMEACENTUADO"), pagina);
     rotulo(4, 0, QStringLiteral("Selecione o Municipio"), cbxMunicipio, 2);
@@ -259,8 +259,8 @@ void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
     edtFone2 = campo(g, 5, 1, QStringLiteral("FONE2"), QStringLiteral("Telefone 2"), 14);
     edtCelular1 = campo(g, 6, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1"), 14);
     edtCelular2 = campo(g, 6, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 14);
-    for (TDBEdit* e : {edtFone1, edtFone2}) e->setPlaceholderText(QStringLiteral("(999)9999-9999"));
-    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->setPlaceholderText(QStringLiteral("(999)99999-9999"));
+    for (TDBEdit* e : {edtFone1, edtFone2}) e->SetMascara(QStringLiteral("(999)9999-9999"));
+    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->SetMascara(QStringLiteral("(999)99999-9999"));
     edtEmail1 = campo(g, 7, 0, QStringLiteral("EMAIL1"), QStringLiteral("e-mail 1"), 100);
     edtEmail2 = campo(g, 7, 1, QStringLiteral("EMAIL2"), QStringLiteral("e-mail 2"), 100);
     for (TDBEdit* e : {edtEmail1, edtEmail2})
@@ -289,12 +289,12 @@ void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
     cbxEstCivil = new TDBComboValores(ds, QStringLiteral("ESTCIVIL"), civis, pagina);
     rotulo(9, 1, QStringLiteral("Estado Civil"), cbxEstCivil);
     edtDtNascimento = campo(g, 9, 2, QStringLiteral("DTNASCIMENTO"), QStringLiteral("Dt.Nascimento"), 10);
-    edtDtNascimento->setPlaceholderText(QStringLiteral("99/99/9999"));
+    edtDtNascimento->SetMascara(QStringLiteral("99/99/9999"));
     edtRG = campo(g, 10, 0, QStringLiteral("RG"), QStringLiteral("RG"), 13);
     edtExpedicaoRG = campo(g, 10, 1, QStringLiteral("EXPEDICAO_RG"), QStringLiteral("Expedição RG"), 10);
     edtNacionalidade = campo(g, 10, 2, QStringLiteral("NACIONALIDADE"), QStringLiteral("Nacionalidade"), 25);
     edtCPF = campo(g, 11, 0, QStringLiteral("CPF"), QStringLiteral("CPF"), 14);
-    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPF->SetMascara(QStringLiteral("999.999.999-99"));
     edtDtCadastro = campo(g, 11, 1, QStringLiteral("DTCADASTRO"), QStringLiteral("Dt.Cadastro"), 0);
     edtDataAlt = campo(g, 11, 2, QStringLiteral("DATA_ALT"), QStringLiteral("Dt.Alteração"), 0);
     for (TDBEdit* e : {edtDtCadastro, edtDataAlt}) {
@@ -337,7 +337,7 @@ void TfCadCliente_Buffet::montaDadosAdicionais(QWidget* pagina)
         num = campo(g, 0, 1, QStringLiteral("ENDERECONUM") + sufixo, QStringLiteral("Numero"), 10);
         comp = campo(g, 1, 0, QStringLiteral("COMPLEMENTO") + sufixo, QStringLiteral("Complemento"), 30);
         cep = campo(g, 1, 1, QStringLiteral("CEP") + sufixo, QStringLiteral("CEP"), 10);
-        cep->setPlaceholderText(QStringLiteral("99.999-999"));
+        cep->SetMascara(QStringLiteral("99.999-999"));
         bairro = campo(g, 2, 0, QStringLiteral("BAIRRO") + sufixo, QStringLiteral("Bairro"), 30);
         mun = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO") + sufixo, DMClient->cdsMunicipio, QStringLiteral("ID"),
                                  QStringLiteral("NOMEACENTUADO"), box);
@@ -425,14 +425,14 @@ void TfCadCliente_Buffet::montaDadosAdicionais(QWidget* pagina)
     for (int c : {1, 3, 5}) gj->setColumnStretch(c, 1);
     edtConjuge = campo(gj, 0, 0, QStringLiteral("CONJUGE"), QStringLiteral("Conjuge"), 50, 2);
     edtCPFConjuge = campo(gj, 0, 2, QStringLiteral("CPF_CONJUGE"), QStringLiteral("CPF"), 14);
-    edtCPFConjuge->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPFConjuge->SetMascara(QStringLiteral("999.999.999-99"));
     edtDtNascConjuge = campo(gj, 1, 0, QStringLiteral("DTNASCCONJUGE"), QStringLiteral("Dt.Nascimento"), 10);
     edtDtCasamento = campo(gj, 1, 1, QStringLiteral("DTCASAMENTO"), QStringLiteral("Dt.Casamento"), 10);
     edtProfissaoConjuge = campo(gj, 1, 2, QStringLiteral("PROFISSAO_CONJUGE"), QStringLiteral("Profissão"), 50);
     edtRGConjuge = campo(gj, 2, 0, QStringLiteral("RG_CONJUGE"), QStringLiteral("RG"), 13);
     edtExpedicaoRGConjuge = campo(gj, 2, 1, QStringLiteral("EXPEDICAO_RG_CONJUGE"), QStringLiteral("Expedição RG"), 10);
     edtNacionalidadeConjuge = campo(gj, 2, 2, QStringLiteral("NACIONALIDADE_CONJUGE"), QStringLiteral("Nacionalidade"), 25);
-    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->setPlaceholderText(QStringLiteral("99/99/9999"));
+    for (TDBEdit* e : {edtDtNascConjuge, edtDtCasamento}) e->SetMascara(QStringLiteral("99/99/9999"));
     for (TDBEdit* e : {edtConjuge, edtProfissaoConjuge}) Maiusculas(e);
     v->addWidget(conjuge);
     v->addStretch();

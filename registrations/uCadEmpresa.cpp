@@ -187,9 +187,9 @@ QWidget* TfCadEmpresa::montaDados(QWidget* pagina)
     edtUF->setReadOnly(true);
     edtUF->setFocusPolicy(Qt::NoFocus);
     edtCEP = campo(pagina, g, ds, 4, 2, QStringLiteral("CEP"), QStringLiteral("CEP"), 10);
-    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    edtCEP->SetMascara(QStringLiteral("99.999-999"));
     edtCNPJ = campo(pagina, g, ds, 5, 0, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 18);
-    edtCNPJ->setPlaceholderText(QStringLiteral("99.999.999/9999-99"));
+    edtCNPJ->SetMascara(QStringLiteral("99.999.999/9999-99"));
     campo(pagina, g, ds, 5, 1, QStringLiteral("INSCRICAO_MUNICIPAL"), QStringLiteral("Inscrição Municipal"), 30);
     campo(pagina, g, ds, 5, 2, QStringLiteral("INSCRICAO_ESTADUAL"), QStringLiteral("Inscrição Estadual"), 30);
     esquerda->addLayout(g);

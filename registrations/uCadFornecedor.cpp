@@ -296,7 +296,7 @@ void TfCadFornecedor::montaCadastro(QWidget* pagina)
     edtComplemento = campo(g, 3, 0, QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 30);
     edtBairro = campo(g, 3, 1, QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 30);
     edtCEP = campo(g, 3, 2, QStringLiteral("CEP"), QStringLiteral("CEP"), 10);
-    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    edtCEP->SetMascara(QStringLiteral("99.999-999"));
     cbxMunicipio = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio, QStringLiteral("ID"),
                                       QStringLiteral("NOMEACENTUADO"), pagina);
     auto* municipio = new QHBoxLayout;
@@ -326,7 +326,7 @@ void TfCadFornecedor::montaCadastro(QWidget* pagina)
     pessoas->addButton(rbPessoaJuridica);
     g->addWidget(pessoa, 5, 0, 1, 2);
     edtCPF = campo(g, 5, 1, QStringLiteral("CPF"), QStringLiteral("CPF"), 14);
-    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPF->SetMascara(QStringLiteral("999.999.999-99"));
     edtRG = campo(g, 5, 2, QStringLiteral("RG"), QStringLiteral("RG"), 13);
     std::vector<std::pair<QString, QString>> civis;
     for (const char* s : {"Solteiro(a)", "Casado(a)", "Divorciado(a)", "Viuvo(a)", "Outros"})
@@ -334,7 +334,7 @@ void TfCadFornecedor::montaCadastro(QWidget* pagina)
     cbxEstCivil = new TDBComboValores(ds, QStringLiteral("ESTCIVIL"), civis, pagina);
     rotulo(g, 6, 0, QStringLiteral("Estado Civil"), cbxEstCivil);
     edtCNPJ = campo(g, 6, 1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 18);
-    edtCNPJ->setPlaceholderText(QStringLiteral("99.999.999/9999-99"));
+    edtCNPJ->SetMascara(QStringLiteral("99.999.999/9999-99"));
     edtInsMunicipal = campo(g, 7, 0, QStringLiteral("INSMUNICIPAL"), QStringLiteral("Inscrição Municipal"), 20);
     edtInsEstadual = campo(g, 7, 1, QStringLiteral("INSESTADUAL"), QStringLiteral("Inscrição Estadual"), 20);
     edtDtCadastro = campo(g, 6, 2, QStringLiteral("DTCADASTRO"), QStringLiteral("Data Cadastro"), 0);
@@ -354,8 +354,8 @@ void TfCadFornecedor::montaCadastro(QWidget* pagina)
     edtFax2 = campo(gc, 1, 1, QStringLiteral("FAX2"), QStringLiteral("Fax 2"), 18);
     edtCelular1 = campo(gc, 2, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1"), 18);
     edtCelular2 = campo(gc, 2, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 18);
-    for (TDBEdit* e : {edtFone1, edtFone2, edtFax1, edtFax2}) e->setPlaceholderText(QStringLiteral("(999)9999-9999"));
-    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->setPlaceholderText(QStringLiteral("(999)99999-9999"));
+    for (TDBEdit* e : {edtFone1, edtFone2, edtFax1, edtFax2}) e->SetMascara(QStringLiteral("(999)9999-9999"));
+    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->SetMascara(QStringLiteral("(999)99999-9999"));
     edtEmail1 = campo(gc, 3, 0, QStringLiteral("EMAIL1"), QStringLiteral("e-mail (NFe)"), 100);
     lblEmail1 = qobject_cast<QLabel*>(gc->itemAtPosition(3, 0)->widget());
     edtEmail2 = campo(gc, 3, 1, QStringLiteral("EMAIL2"), QStringLiteral("e-mail 2"), 100);

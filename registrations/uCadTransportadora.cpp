@@ -91,18 +91,18 @@ TfCadTransportadora::TfCadTransportadora(QWidget* parent)
     edtUF->setReadOnly(true);
     edtUF->setFocusPolicy(Qt::NoFocus);
     edtCEP = campo(g, 5, 0, QStringLiteral("CEP"), QStringLiteral("CEP :"), 10);
-    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    edtCEP->SetMascara(QStringLiteral("99.999-999"));
     edtCPF = campo(g, 6, 0, QStringLiteral("CPF"), QStringLiteral("CPF :"), 14);
-    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPF->SetMascara(QStringLiteral("999.999.999-99"));
     edtCNPJ = campo(g, 6, 1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ :"), 18);
-    edtCNPJ->setPlaceholderText(QStringLiteral("99.999.999/9999-99"));
+    edtCNPJ->SetMascara(QStringLiteral("99.999.999/9999-99"));
     campo(g, 7, 0, QStringLiteral("INSESTADUAL"), QStringLiteral("Inscrição Estadual :"), 20);
     campo(g, 7, 1, QStringLiteral("INSMUNICIPAL"), QStringLiteral("Inscrição Municipal :"), 20);
     const char* fones[][2] = {{"FONE1", "Telefone 1 :"}, {"FONE2", "Telefone 2 :"}, {"FAX1", "Fax 1 :"},
                               {"FAX2", "Fax 2 :"},       {"CELULAR1", "Celular 1 :"}, {"CELULAR2", "Celular 2 :"}};
     for (int i = 0; i < 6; ++i)
         campo(g, 8 + i / 2, i % 2, QString::fromLatin1(fones[i][0]), QString::fromUtf8(fones[i][1]), 18)
-            ->setPlaceholderText(QStringLiteral("(999)9999-9999"));
+            ->SetMascara(QStringLiteral("(999)9999-9999"));
     campo(g, 11, 0, QStringLiteral("EMAIL1"), QStringLiteral("E-mail 1 :"), 100);
     campo(g, 11, 1, QStringLiteral("EMAIL2"), QStringLiteral("E-mail 2 :"), 100);
     campo(g, 12, 0, QStringLiteral("CONTATO1"), QStringLiteral("Contato 1 :"), 34);

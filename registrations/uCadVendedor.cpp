@@ -218,12 +218,12 @@ void TfCadVendedor::montaCadastro(QWidget* pagina)
     edtUF = campo(g, 3, 2, QStringLiteral("UF"), QStringLiteral("UF :"), 2);
     edtUF->setEnabled(false);
     edtCEP = campo(g, 4, 0, QStringLiteral("CEP"), QStringLiteral("CEP :"), 10);
-    edtCEP->setPlaceholderText(QStringLiteral("99.999-999"));
+    edtCEP->SetMascara(QStringLiteral("99.999-999"));
     edtCPF = campo(g, 4, 1, QStringLiteral("CPF"), QStringLiteral("CPF :"), 14);
-    edtCPF->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    edtCPF->SetMascara(QStringLiteral("999.999.999-99"));
     edtRG = campo(g, 4, 2, QStringLiteral("RG"), QStringLiteral("RG :"), 14);
     edtDtNascimento = campo(g, 5, 0, QStringLiteral("DTNASCIMENTO"), QStringLiteral("Dt.Nascimento :"), 10);
-    edtDtNascimento->setPlaceholderText(QStringLiteral("99/99/9999"));
+    edtDtNascimento->SetMascara(QStringLiteral("99/99/9999"));
     edtComissao = campo(g, 5, 1, QStringLiteral("COMISSAO"), QStringLiteral("% Comissão"), 0);
     // The municipality's state, re-read from the list: the same row shown in the first column.
     g->removeWidget(edtUF);
@@ -244,7 +244,7 @@ void TfCadVendedor::montaCadastro(QWidget* pagina)
     edtCelular1 = campo(gc, 2, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1 :"), 18);
     edtCelular2 = campo(gc, 2, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2 :"), 18);
     for (TDBEdit* e : {edtFone1, edtFone2, edtFax1, edtFax2, edtCelular1, edtCelular2})
-        e->setPlaceholderText(QStringLiteral("(999)9999-9999"));
+        e->SetMascara(QStringLiteral("(999)9999-9999"));
     edtEmail1 = campo(gc, 3, 0, QStringLiteral("EMAIL1"), QStringLiteral("E-mail 1 :"), 100);
     edtEmail2 = campo(gc, 3, 1, QStringLiteral("EMAIL2"), QStringLiteral("E-mail 2 :"), 100);
     for (TDBEdit* e : {edtEmail1, edtEmail2})

@@ -767,6 +767,8 @@ void TDM_Eventos_Client::criaVisoes()
                                                   {"DTNASCIMENTO", "Dt.Nascimento"}, {"CELULAR", "Celular 1"}, {"FONE", "Telefone 1"},
                                                   {"EMAIL", "e-mail 1"}});
 
+    cdsConsulta_Filhos_Cliente = AddDataSet(QStringLiteral("cdsConsulta_Filhos_Cliente"));
+
     cdsConsulta_Buffet_inf_Ped_Card_Adic = AddDataSet(QStringLiteral("cdsConsulta_Buffet_inf_Ped_Card_Adic"));
     Calculado(*cdsConsulta_Buffet_inf_Ped_Card_Adic, "xCortesia", C, 5, "Cortesia");
     cdsConsulta_Buffet_inf_Ped_Card_Adic->OnCalcFields = cdsBuffet_Inf_Ped_Card_Adic->OnCalcFields;
@@ -878,6 +880,15 @@ bool TDM_Eventos_Client::SelecionaHomenageadosBuffet_Inf(const SqlFragment& sWhe
                      "inner join BUFFET_INF_HOMENAGEADOS EVH on EVH.ID_BUFFET_INF_PEDIDO = BIP.ID and EVH.ID_EMPRESA = BIP.ID_EMPRESA "
                      "inner join CLIENTE C on C.ID = BIP.ID_CLIENTE and C.ID_EMPRESA = BIP.ID_EMPRESA where 1=1 ",
                      sWhere, sOrdem, QStringLiteral("Seleciona Homenageados Buffet Infantil"));
+}
+
+bool TDM_Eventos_Client::SelecionaFilhosCliente(int idCliente, int idEmpresa)
+{
+    return seleciona(*cdsConsulta_Filhos_Cliente,
+                     SqlFragment(QStringLiteral(" select ID, NOME, DTNASCFILHOS, SEXO from CLIENTEFILHOS "
+                                                "where ID_CLIENTE = ? and ID_EMPRESA = ? order by NOME, ID "),
+                                 {idCliente, idEmpresa}),
+                     SqlFragment(), QString(), QStringLiteral("Seleciona Filhos do Cliente"), true);
 }
 
 bool TDM_Eventos_Client::Consulta_Buffet_Inf_Pedido_Card_Adicional(const SqlFragment& sWhere, const QString& sOrdem)

@@ -56,6 +56,7 @@ public:
     TClientDataSet* cdsConsulta_Agendamento_Resumo = nullptr;
     TClientDataSet* cdsConsulta_Buffet_Inf_Pedido = nullptr;
     TClientDataSet* cdsConsulta_Buffet_Inf_Homenageados = nullptr;
+    TClientDataSet* cdsConsulta_Filhos_Cliente = nullptr;  // the honoree dialog's choice of children
     TClientDataSet* cdsConsulta_Buffet_inf_Ped_Card_Adic = nullptr;
     TClientDataSet* cdsBuffet_inf_pac_Precos_select = nullptr;
     TClientDataSet* cdsBuffet_Pac_Rel_Resumo = nullptr;
@@ -134,6 +135,8 @@ public:
     bool Consulta_Buffet_Inf_Periodo(const QString& sCampoData, const QDate& pDtInicio, const QDate& pDtFim,
                                      const SqlFragment& pSqlCompl, bool bUsarData);
     bool SelecionaHomenageadosBuffet_Inf(const SqlFragment& sWhere = SqlFragment(), const QString& sOrdem = QString());
+    // The registered children of a client of the company (ID, NOME, DTNASCFILHOS, SEXO), by name.
+    bool SelecionaFilhosCliente(int idCliente, int idEmpresa);
     bool Consulta_Buffet_Inf_Pedido_Card_Adicional(const SqlFragment& sWhere = SqlFragment(), const QString& sOrdem = QString());
     bool Selecionar_Buffet_Inf_Pacotes_Precos(const SqlFragment& sWhere = SqlFragment(), const QString& sOrdem = QString());
     bool Selecionar_Buffet_Inf_Pacotes_Rel(const SqlFragment& sWhere = SqlFragment(), const QString& sOrdem = QString());

@@ -104,6 +104,7 @@ void OrdenaGridPorTitulo(QTableView* grid, int column, bool bringToFront)
 
 TfFormBase::TfFormBase(QWidget* parent) : QWidget(parent)
 {
+    ArmaDatasDigitadas();
     setObjectName(QStringLiteral("fFormBase"));
     buildUi();
     FormCreate();

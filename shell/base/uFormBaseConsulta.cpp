@@ -1,4 +1,5 @@
 #include "shell/base/uFormBaseConsulta.h"
+#include "shell/base/DBControls.h"
 #include "data/SqlParametros.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
@@ -41,6 +42,7 @@ TfFormBaseConsulta::~TfFormBaseConsulta() { SilenciaFormularioEmDestruicao(this)
 
 TfFormBaseConsulta::TfFormBaseConsulta(QWidget* parent) : QDialog(parent)
 {
+    ArmaDatasDigitadas();
     setObjectName(QStringLiteral("fFormBaseConsulta"));
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -23,6 +23,7 @@ TfFormBaseLancamentos::~TfFormBaseLancamentos() { SilenciaFormularioEmDestruicao
 
 TfFormBaseLancamentos::TfFormBaseLancamentos(QWidget* parent) : QDialog(parent)
 {
+    ArmaDatasDigitadas();
     setObjectName(QStringLiteral("fFormBaseLancamentos"));
     setWindowTitle(QStringLiteral("Lançamentos à ..."));
     auto* root = new QVBoxLayout(this);

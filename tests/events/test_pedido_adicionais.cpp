@@ -3,10 +3,13 @@
 // numbered within their order, and the summary report of the order list.
 #include "tests/events/PedidoBuffetFixture.h"
 
+#include <QDir>
 #include <QTableView>
+#include <QTest>
 
 #include "events/uBuffet_Inf_Opcao_Cardapio.h"
 #include "events/uCadHomenageadosEventos.h"
+#include "shell/base/DBControls.h"
 #include "platform/DataSetTableModel.h"
 
 namespace {
@@ -288,6 +291,49 @@ TEST_F(PedidoAdicionais, HonoreesAreNumberedWithinTheOrderAndANewOrderIsSavedFir
     });
     f->sbAlterar_Homenageado->click();
     EXPECT_EQ(Value("select COMO_CHAMAR from BUFFET_INF_HOMENAGEADOS where ID_BUFFET_INF_PEDIDO = 7 and ID = 4").toString(), "ANINHA");
+}
+
+// The honoree dialog offers the children registered for the order's client (in this company):
+// the one picked is the honoree, with its birth date, over what had been typed.
+TEST_F(PedidoAdicionais, TheHonoreeDialogOffersTheClientsChildren)
+{
+    Exec("INSERT INTO CRM_GRAU_PARENTESCO (ID, DESCRICAO) VALUES (1, 'FILHO(A)')");
+    auto filho = [this](int id, int cliente, int empresa, const char* nome, const char* nasc) {
+        Exec(QStringLiteral("INSERT INTO CLIENTEFILHOS (ID, ID_CLIENTE, ID_EMPRESA, NOME, DTNASCFILHOS, SEXO) "
+                            "VALUES (%1, %2, %3, '%4', '%5', 'Feminino')")
+                 .arg(id).arg(cliente).arg(empresa).arg(QString::fromLatin1(nome), QString::fromLatin1(nasc)));
+    };
+    filho(1, 3, 1, "PEDRO", "2019-04-02");
+    filho(2, 3, 1, "BEATRIZ", "2021-08-30");
+    filho(3, 4, 1, "FILHO DE OUTRO", "2018-01-01");
+    filho(4, 3, 2, "FILHO NA FILIAL", "2017-01-01");
+    PedidoEmEdicao();
+    QStringList oferecidos;
+    Conduz<TfCadHomenageadosEventos>([&oferecidos](TfCadHomenageadosEventos& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (int i = 0; i < d.cbxFilhosCliente->count(); ++i) oferecidos << d.cbxFilhosCliente->itemText(i);
+        QTest::keyClicks(d.DBEditNome, "FULANO");
+        d.cbxFilhosCliente->setFocus();
+        QTest::keyClick(d.cbxFilhosCliente, Qt::Key_Down);
+        QTest::keyClick(d.cbxFilhosCliente, Qt::Key_Down);
+        EXPECT_EQ(d.cbxFilhosCliente->currentText(), "PEDRO - 02/04/2019");
+        EXPECT_EQ(d.DBEditNome->text(), "PEDRO");
+        EXPECT_EQ(d.JvDBDateEditDataNascimento->text(), "02/04/2019");
+        EXPECT_TRUE(d.lblIdade->text().startsWith("Idade : ( ")) << d.lblIdade->text().toStdString();
+        EXPECT_LE(d.frameGeometry().width(), 1366);
+        EXPECT_LE(d.frameGeometry().height(), 768);
+        const QString dir = qEnvironmentVariable("KORVA_FORM_PNG_DIR");
+        if (!dir.isEmpty()) d.grab().save(QDir(dir).filePath("CadHomenageadosEventos.png"));
+        QTest::mouseClick(d.bbGravar, Qt::LeftButton);
+    });
+    f->sbInserir_Homenageado->click();
+    EXPECT_EQ(oferecidos, QStringList({"", "BEATRIZ - 30/08/2021", "PEDRO - 02/04/2019"}));
+    const auto r = Rows("select NOME, DTNASCIMENTO, ID_CLIENTE from BUFFET_INF_HOMENAGEADOS where ID_BUFFET_INF_PEDIDO = 8");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(r[0][0].toString(), "PEDRO");
+    EXPECT_EQ(r[0][1].toDate(), QDate(2019, 4, 2));
+    EXPECT_EQ(r[0][2].toInt(), 3);
 }
 
 TEST_F(PedidoAdicionais, HonoreesOfAClosedOrderOrOfNoneAreRefused)

@@ -399,3 +399,33 @@ TEST(TextHelpers, TrimCaseCopyAndCompare)
     EXPECT_EQ(S(PadRight("ab", 4)), "ab  ");
     EXPECT_EQ(S(PadLeft("abcdef", 3)), "abcdef");
 }
+
+TEST(TextoNaMascara, DigitsTypedTakeTheMasksPunctuationAndAnythingElseStaysForTheFieldsCheck)
+{
+    struct Caso {
+        const char* texto;
+        const char* mascara;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"15031988", "99/99/9999", "15/03/1988"},
+        {"15/03/1988", "99/99/9999", "15/03/1988"},
+        {"15 03 1988", "99/99/9999", "15/03/1988"},
+        {"01310100", "99.999-999", "01.310-100"},
+        {"01310-100", "99.999-999", "01.310-100"},
+        {"01133334444", "(999)9999-9999", "(011)3333-4444"},
+        {"11 3333-4444", "(999)9999-9999", "(011)3333-4444"},   // the area code with two digits
+        {"11987654321", "(999)99999-9999", "(011)98765-4321"},
+        {"52998224725", "999.999.999-99", "529.982.247-25"},
+        {"150319", "99/99/9999", "150319"},                     // too few digits: left as typed
+        {"1/3/1988", "99/99/9999", "1/3/1988"},
+        {"150319881", "99/99/9999", "150319881"},               // too many
+        {"1503198a", "99/99/9999", "1503198a"},                 // not a number
+        {"15-03-1988", "99/99/9999", "15-03-1988"},             // another punctuation
+        {"5299822472", "999.999.999-99", "5299822472"},         // one short, and no area code to complete
+        {"", "99.999-999", ""},
+        {"123", "", "123"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(S(TextoNaMascara(QString::fromUtf8(c.texto), QString::fromUtf8(c.mascara))), c.esperado) << c.texto << " " << c.mascara;
+}

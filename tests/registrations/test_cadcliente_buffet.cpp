@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTabBar>
+#include <QTest>
 
 #include "registrations/uAnaliseClienteCompleta.h"
 #include "registrations/HistoricoCliente.h"
@@ -486,3 +488,114 @@ TEST_F(CadClienteBuffet, TheFormFitsTheScreen)
 }
 
 }  // namespace
+
+// Digits typed as they come, without the punctuation of the field's mask, are in the mask's form
+// (in the edit and in the row) once the field is left.
+TEST_F(CadClienteBuffet, MaskedFieldsTakeTheDigitsAsTypedWhenTheFieldIsLeft)
+{
+    auto f = Abre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    QApplication::processEvents();
+    dialogs->clear();
+    TClientDataSet& ds = *f->DsPrinc();
+    struct Caso {
+        TDBEdit* edit;
+        const char* digitado;
+        const char* campo;
+        QString mascarado;
+    };
+    const Caso casos[] = {
+        {f->edtDtNascimento, "15031988", "DTNASCIMENTO", "15/03/1988"},
+        {f->edtCEP, "01310100", "CEP", "01.310-100"},
+        {f->edtFone1, "01133334444", "FONE1", "(011)3333-4444"},
+        {f->edtFone2, "1133334444", "FONE2", "(011)3333-4444"},  // the area code typed with two digits
+        {f->edtCelular1, "11987654321", "CELULAR1", "(011)98765-4321"},
+        {f->edtCPF, "11144477735", "CPF", "111.444.777-35"},
+    };
+    for (const Caso& c : casos) {
+        c.edit->setFocus();
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.edit, c.digitado);
+        QTest::keyClick(c.edit, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), c.edit) << c.campo << " " << Mensagens().toStdString();
+        EXPECT_EQ(c.edit->text(), c.mascarado) << c.campo;
+        EXPECT_EQ(ds.FieldByName(c.campo).AsString(), c.mascarado) << c.campo;
+    }
+    EXPECT_EQ(ds.FieldByName("DTNASCIMENTO").AsDate(), QDate(1988, 3, 15));
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().toStdString();
+
+    // Digits that do not fill the mask are the field's own check to refuse.
+    f->edtDtNascimento->setFocus();
+    QTest::keyClick(f->edtDtNascimento, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->edtDtNascimento, "150319");
+    QTest::keyClick(f->edtDtNascimento, Qt::Key_Tab);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...a data digitada é inválida!");
+    EXPECT_EQ(f->edtDtNascimento->text(), "150319");
+    QTest::keyClick(f->edtDtNascimento, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->edtDtNascimento, "15031988");
+    QTest::keyClick(f->edtDtNascimento, Qt::Key_Tab);
+
+    f->ac_salvar->trigger();
+    const auto r = Rows("select DTNASCIMENTO, CEP, FONE1, FONE2, CELULAR1, CPF from CLIENTE where NOME = 'CARLOS EDUARDO'");
+    ASSERT_EQ(r.size(), 1u) << Mensagens().toStdString();
+    EXPECT_EQ(r[0][0].toDate(), QDate(1988, 3, 15));
+    EXPECT_EQ(r[0][1].toString(), "01.310-100");
+    EXPECT_EQ(r[0][2].toString(), "(011)3333-4444");
+    EXPECT_EQ(r[0][3].toString(), "(011)3333-4444");
+    EXPECT_EQ(r[0][4].toString(), "(011)98765-4321");
+    EXPECT_EQ(r[0][5].toString(), "111.444.777-35");
+}
+
+// Rows another form (or station) added to a lookup's table while the form is open are offered
+// when the list drops down, when the form comes to the front again and when the tab that holds
+// the list is shown; the row chosen stays chosen.
+TEST_F(CadClienteBuffet, LookupListsOfferRowsAddedWhileTheFormIsOpen)
+{
+    auto f = Abre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    Busca(*f, "Código", tcIgual, "3");
+    f->ac_alterar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(f->cbxClienteTipo->currentText(), "PARTICULAR");
+    ASSERT_EQ(f->cbxVendedor->currentText(), "CARLA VENDAS");
+    ASSERT_EQ(f->cbxClienteTipo->findText("BUFFET PARCEIRO"), -1);
+
+    // Dropped down.
+    Exec("INSERT INTO CLIENTETIPO (ID, DESCRICAO) VALUES (3, 'BUFFET PARCEIRO')");
+    QTest::mouseClick(f->cbxClienteTipo, Qt::LeftButton);
+    EXPECT_GE(f->cbxClienteTipo->findText("BUFFET PARCEIRO"), 0);
+    EXPECT_EQ(f->cbxClienteTipo->currentText(), "PARTICULAR");
+    f->cbxClienteTipo->hidePopup();
+    QApplication::processEvents();
+
+    // The form activated again, after another window.
+    Exec("INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, ATIVO) VALUES (2, 1, 'DANI VENDAS', 4766, 'S')");
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    EXPECT_EQ(f->cbxVendedor->findText("DANI VENDAS"), -1);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QApplication::processEvents();
+    EXPECT_GE(f->cbxVendedor->findText("DANI VENDAS"), 0);
+    EXPECT_EQ(f->cbxVendedor->currentText(), "CARLA VENDAS");
+
+    // The tab of the list shown.
+    Exec("INSERT INTO CRM_OCUPACAO (ID, DESCRICAO) VALUES (7, 'CONFEITEIRA')");
+    QTabBar* abas = f->PageControlCliente->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(TfCadCliente_Buffet::tabDadosAdicionais).center());
+    ASSERT_EQ(f->PageControlCliente->currentIndex(), TfCadCliente_Buffet::tabDadosAdicionais);
+    QApplication::processEvents();
+    EXPECT_GE(f->cbxOcupacao->findText("CONFEITEIRA"), 0);
+
+    // Nothing of the client changed on the way.
+    TClientDataSet& ds = *f->DsPrinc();
+    EXPECT_EQ(ds.FieldByName("ID_CLIENTETIPO").AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName("ID_VENDEDOR").AsInteger(), 1);
+    f->ac_cancelar->trigger();
+}

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "platform/ValidateEdit.h"
 #include "lots/uCalcularValorPresente.h"
@@ -187,6 +188,64 @@ TEST_F(AbasClienteBuffet, AChildIsNamedTrimmedWithItsSexAndAudited)
     for (const auto& l : Log())
         if (l.tabela == "ClienteFilhos") acoes.push_back(l.acao);
     EXPECT_EQ(acoes, (std::vector<QString>{"I", "U"}));
+}
+
+// The child's birth date picker takes the date as it is typed, however it was entered and whatever
+// month it showed (it opens on today, 10/06/2026: June has no 31st); Tab leaves it.
+TEST_F(AbasClienteBuffet, TheChildsBirthDateIsTakenAsTyped)
+{
+    auto f = AbreNaAba(3, TfCadCliente_Buffet::tabFilhos);
+    TPainelFilhosCliente& p = *f->PainelFilhos;
+    enum Entrada { PorTab, CliqueNoAno };
+    struct Caso {
+        Entrada entrada;
+        const char* digitado;
+        QDate esperada;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {PorTab, "31011990", QDate(1990, 1, 31), {}},
+        {CliqueNoAno, "15031988", QDate(1988, 3, 15), {}},
+        {PorTab, "29022016", QDate(2016, 2, 29), {}},
+        {PorTab, "5031988", QDate(1988, 3, 5), {}},   // no day starts with 5: the 5th, then the month
+        {PorTab, "3", QDate(2026, 6, 3), {}},          // the day alone: the month and year stay
+        {PorTab, "1509", QDate(2026, 9, 15), {}},
+        {PorTab, "150388", QDate(1988, 3, 15), {}},     // a two-digit year, in the program's window
+        {PorTab, "31022019", QDate(2026, 6, 10), QStringLiteral("Atenção...a data digitada é inválida!")},
+    };
+    for (const Caso& c : casos) {
+        QDate lida;
+        bool saiu = false;
+        dialogs->onShowModal = [&c, &lida, &saiu](QDialog* d) {
+            auto* dlg = qobject_cast<TfCadClienteFilhos*>(d);
+            if (!dlg) return 1;
+            dlg->show();
+            dlg->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+            dlg->edtNome->setFocus();
+            QTest::keyClicks(dlg->edtNome, "LIA");
+            auto* texto = dlg->dtpNascimento->findChild<QLineEdit*>();
+            if (c.entrada == PorTab) QTest::keyClick(dlg->edtNome, Qt::Key_Tab);
+            else QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() - 6, texto->height() / 2));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), dlg->dtpNascimento) << c.digitado;
+            QTest::keyClicks(dlg->dtpNascimento, c.digitado);
+            QTest::keyClick(dlg->dtpNascimento, Qt::Key_Tab);
+            QApplication::processEvents();
+            saiu = QApplication::focusWidget() != dlg->dtpNascimento;
+            lida = dlg->dtpNascimento->date();
+            QTest::mouseClick(dlg->bbGravar, Qt::LeftButton);
+            const int r = dlg->result();
+            dlg->hide();
+            return r;
+        };
+        dialogs->clear();
+        p.btnInserir->click();
+        EXPECT_EQ(lida, c.esperada) << c.digitado;
+        EXPECT_TRUE(saiu) << c.digitado;
+        if (!c.aviso.isEmpty()) EXPECT_TRUE(dialogs->sawText(c.aviso)) << c.digitado << " " << Mensagens().toStdString();
+        EXPECT_EQ(Value("select first 1 DTNASCFILHOS from CLIENTEFILHOS order by ID desc").toDate(), c.esperada) << c.digitado;
+    }
 }
 
 TEST_F(AbasClienteBuffet, DeletingAChildAsksThenWantsThePasswordAndAuditsInOneGo)
