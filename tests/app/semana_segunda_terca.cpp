@@ -1,0 +1,340 @@
+// Monday of the walked week, and the restart at its end.
+//
+// Monday: the office sets the program up — its city, the company completed, the chart of
+// accounts, a salesperson (with the region every salesperson gets), the client type, a client
+// with two children, a supplier, a hall, a theme, an event type, an extra menu item in its unit
+// and a package with its price row.
+#include "tests/app/SemanaFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "shell/uPrincipal.h"
+
+void SemanaDoBuffet::Segunda(Semana& s)
+{
+    Amanhece(0);
+    // The first start opened the company's page itself: the company has no tax regime yet.
+    EXPECT_TRUE(Avisos().contains(QStringLiteral("Atenção...\nAbra a tela de cadastro de Empresa e marque o Tipo de Regime para continuar.")));
+    ASSERT_EQ(Principal().PageCount(), 1);
+    QWidget* empresa = Principal().PageForm(Principal().ActivePage());
+    ASSERT_TRUE(empresa);
+    ASSERT_STREQ(empresa->metaObject()->className(), "TfCadEmpresa");
+    // The company's city is not in the new database's list: the operator closes the page and
+    // registers it first.
+    Clica(empresa, QStringLiteral("Sair"));
+    ASSERT_EQ(Principal().PageCount(), 0);
+
+    QWidget* municipio = AbreNaFaixa(QStringLiteral("Municipio"));
+    ASSERT_TRUE(municipio);
+    Clica(municipio, QStringLiteral("Incluir"));
+    Digita(municipio, QStringLiteral("Nome"), QStringLiteral("campinas"));
+    Digita(municipio, QStringLiteral("Nome Acentuado"), QStringLiteral("Campinas"));
+    Digita(municipio, QStringLiteral("UF"), QStringLiteral("sp"));
+    Digita(municipio, QStringLiteral("Código Federal"), QStringLiteral("3509502"));
+    Clica(municipio, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(municipio, QStringLiteral("Sair"));
+    const auto cidade = Linhas(QStringLiteral("select ID, NOME, UF, CD_FEDERAL from MUNICIPIO where NOMEACENTUADO = 'Campinas'"));
+    ASSERT_EQ(cidade.size(), 1u);
+    EXPECT_EQ(cidade[0][1].toString().trimmed(), QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(cidade[0][2].toString().trimmed(), QStringLiteral("SP"));
+    EXPECT_EQ(cidade[0][3].toInt(), 3509502);
+    s.municipio = cidade[0][0].toInt();
+
+    // The company completed.
+    empresa = AbreNaFaixa(QStringLiteral("Empresa"));
+    ASSERT_TRUE(empresa);
+    Clica(empresa, QStringLiteral("Alterar"));
+    Digita(empresa, QStringLiteral("Nome Fantasia"), QStringLiteral("Buffet Alegria"));
+    Digita(empresa, QStringLiteral("Razão Social"), QStringLiteral("Alegria Festas Infantis Ltda"));
+    Digita(empresa, QStringLiteral("Endereço"), QStringLiteral("Rua das Flores"));
+    Digita(empresa, QStringLiteral("Número"), QStringLiteral("120"));
+    Digita(empresa, QStringLiteral("Bairro"), QStringLiteral("Centro"));
+    Digita(empresa, QStringLiteral("Selecione o Municipio"), QStringLiteral("Campinas"));
+    Digita(empresa, QStringLiteral("CEP"), QStringLiteral("13015-000"));
+    Digita(empresa, QStringLiteral("CNPJ"), QStringLiteral("11.222.333/0001-81"));
+    Digita(empresa, QStringLiteral("Inscrição Estadual"), QStringLiteral("244.123.456.119"));
+    Aba(empresa, QStringLiteral("Configurações NF-e / NFC-e ( Funcional Vendas )"));
+    Digita(empresa, QStringLiteral("Tipo do Regime ( CRT )"), QStringLiteral("Simples Nacional"));
+    Clica(empresa, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(empresa, QStringLiteral("Sair"));
+    ASSERT_EQ(Principal().PageCount(), 0);
+    const auto e = Linhas(QStringLiteral("select ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CEP, CNPJ, TIPO_REGIME from EMPRESA"));
+    ASSERT_EQ(e.size(), 1u);
+    s.empresa = e[0][0].toInt();
+    EXPECT_EQ(e[0][1].toString().trimmed(), QStringLiteral("BUFFET ALEGRIA"));
+    EXPECT_EQ(e[0][2].toString().trimmed(), QStringLiteral("ALEGRIA FESTAS INFANTIS LTDA"));
+    EXPECT_EQ(e[0][3].toInt(), s.municipio);
+    EXPECT_EQ(e[0][4].toString().trimmed(), QStringLiteral("SP"));
+    EXPECT_EQ(e[0][6].toString(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(e[0][7].toString().trimmed(), QStringLiteral("S"));
+
+    // The chart of accounts: a level with an income account and an expense account under it.
+    QWidget* plano = AbreNaFaixa(QStringLiteral("Plano de Contas"));
+    ASSERT_TRUE(plano);
+    const struct {
+        const char* conta;
+        const char* descricao;
+        const char* nivel;
+        const char* tipo;
+    } contas[] = {{"01.00.00.00.00", "Receitas e Despesas", "Apenas Nivel", "Sintético"},
+                  {"01.01.00.00.00", "Receita de Festas", "Sinal positivo ( + ) Contas de Crédito", "Analitico"},
+                  {"01.02.00.00.00", "Despesas com Fornecedores", "Sinal negativo ( - ) Contas de Débito", "Analitico"}};
+    for (const auto& c : contas) {
+        SCOPED_TRACE(c.conta);
+        Clica(plano, QStringLiteral("Incluir"));
+        Digita(plano, QStringLiteral("Código da Conta"), QString::fromLatin1(c.conta));
+        Digita(plano, QStringLiteral("Descrição"), QString::fromUtf8(c.descricao));
+        Clica(plano, QString::fromUtf8(c.nivel));
+        Clica(plano, QString::fromUtf8(c.tipo));
+        Clica(plano, QStringLiteral("Salvar"));
+        EXPECT_EQ(Avisos(), QStringList());
+    }
+    Clica(plano, QStringLiteral("Sair"));
+    const auto p = Linhas(QStringLiteral("select CONTA, DESCRICAO, SINAL, TIPO, ID from PLANO_CONTA where ID_EMPRESA = ? and ID > 0 order by CONTA"),
+                          {s.empresa});
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[1][1].toString().trimmed(), QStringLiteral("Receita de Festas"));
+    EXPECT_EQ(p[0][2].toString().trimmed(), QStringLiteral("n"));
+    EXPECT_EQ(p[1][2].toString().trimmed(), QStringLiteral("+"));
+    EXPECT_EQ(p[2][2].toString().trimmed(), QStringLiteral("-"));
+    EXPECT_EQ(p[0][3].toString().trimmed(), QStringLiteral("S"));
+    EXPECT_EQ(p[1][3].toString().trimmed(), QStringLiteral("A"));
+    s.contaReceita = p[1][4].toInt();
+    s.contaDespesa = p[2][4].toInt();
+
+    // The salesperson; every salesperson gets a region of their own when first saved.
+    QWidget* vendedor = AbreNaFaixa(QStringLiteral("Vendedor"));
+    ASSERT_TRUE(vendedor);
+    Clica(vendedor, QStringLiteral("Incluir"));
+    Digita(vendedor, QStringLiteral("Nome"), QStringLiteral("Carla Mendes"));
+    Digita(vendedor, QStringLiteral("Endereço"), QStringLiteral("Rua Barão de Jaguara"));
+    Digita(vendedor, QStringLiteral("Número"), QStringLiteral("900"));
+    Digita(vendedor, QStringLiteral("Bairro"), QStringLiteral("Centro"));
+    Digita(vendedor, QStringLiteral("Selecione o Municipio"), QStringLiteral("Campinas"));
+    Digita(vendedor, QStringLiteral("CEP"), QStringLiteral("13015-001"));
+    Digita(vendedor, QStringLiteral("CPF"), QStringLiteral("529.982.247-25"));
+    Digita(vendedor, QStringLiteral("Dt.Nascimento"), QStringLiteral("12/05/1990"));
+    Digita(vendedor, QStringLiteral("% Comissão"), QStringLiteral("5,00"));
+    Digita(vendedor, QStringLiteral("Celular 1"), QStringLiteral("(19)98765-4321"));
+    Clica(vendedor, QStringLiteral("Salvar"));
+    // The save warns that the new salesperson has no region, then gives it its default one.
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Atenção...\nO Vendedor NÃO possui uma região cadastradas :\n"
+                                                   "É necessário cadastrar para não ocorrer problemas em relatórios!")});
+    Clica(vendedor, QStringLiteral("Sair"));
+    const auto v = Linhas(QStringLiteral("select ID, NOME, ID_MUNICIPIO, CPF, COMISSAO from VENDEDOR where ID_EMPRESA = ?"), {s.empresa});
+    ASSERT_EQ(v.size(), 1u);
+    s.vendedor = v[0][0].toInt();
+    EXPECT_EQ(v[0][1].toString().trimmed(), QStringLiteral("CARLA MENDES"));
+    EXPECT_EQ(v[0][2].toInt(), s.municipio);
+    EXPECT_EQ(v[0][3].toString(), QStringLiteral("529.982.247-25"));
+    EXPECT_DOUBLE_EQ(v[0][4].toDouble(), 5.0);
+    const auto r = Linhas(QStringLiteral("select ID, DESCRICAO from VENDEDOR_REGIAO where ID_VENDEDOR = ? and ID_EMPRESA = ?"), {s.vendedor, s.empresa});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][1].toString().trimmed(), QStringLiteral("REGIAO PADRAO DO VENDEDOR: CARLA MENDES"));
+    s.regiao = r[0][0].toInt();
+
+    // The client type the client form asks for.
+    QWidget* tipo = AbreNaFaixa(QStringLiteral("Tipo do Cliente"));
+    ASSERT_TRUE(tipo);
+    Clica(tipo, QStringLiteral("Incluir"));
+    Digita(tipo, QStringLiteral("Descrição"), QStringLiteral("Pessoa Física"));
+    Clica(tipo, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(tipo, QStringLiteral("Sair"));
+    ASSERT_EQ(Valor(QStringLiteral("select count(*) from CLIENTETIPO")).toInt(), 1);
+
+    // The client, then the two children on the client's "Filhos" tab.
+    QWidget* cliente = AbreNaFaixa(QStringLiteral("Cliente"));
+    ASSERT_TRUE(cliente);
+    Clica(cliente, QStringLiteral("Incluir"));
+    Digita(cliente, QStringLiteral("Selecione o Tipo do Cliente"), QStringLiteral("Pessoa"));
+    Digita(cliente, QStringLiteral("Nome"), QStringLiteral("Ana Maria Souza"));
+    Digita(cliente, QStringLiteral("Endereço"), QStringLiteral("Avenida Norte-Sul"));
+    Digita(cliente, QStringLiteral("Numero"), QStringLiteral("455"));
+    Digita(cliente, QStringLiteral("Bairro"), QStringLiteral("Cambuí"));
+    Digita(cliente, QStringLiteral("CEP"), QStringLiteral("13025-320"));
+    Digita(cliente, QStringLiteral("Selecione o Municipio"), QStringLiteral("Campinas"));
+    Digita(cliente, QStringLiteral("Celular 1"), QStringLiteral("(19)99123-4567"));
+    Digita(cliente, QStringLiteral("e-mail 1"), QStringLiteral("ana.souza@exemplo.com.br"));
+    Digita(cliente, QStringLiteral("Selecione o Vendedor padrão do Cliente"), QStringLiteral("Carla"));
+    Digita(cliente, QStringLiteral("Sexo"), QStringLiteral("Feminino"));
+    Digita(cliente, QStringLiteral("Estado Civil"), QStringLiteral("Casado(a)"));
+    Digita(cliente, QStringLiteral("Dt.Nascimento"), QStringLiteral("23/08/1988"));
+    Digita(cliente, QStringLiteral("CPF"), QStringLiteral("111.444.777-35"));
+    Clica(cliente, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    const auto c = Linhas(QStringLiteral("select ID, NOME, RAZAO, ID_VENDEDOR, ID_MUNICIPIO, UF, CPF, DTNASCIMENTO, SEXO, CELULAR1 from CLIENTE"));
+    ASSERT_EQ(c.size(), 1u);
+    s.cliente = c[0][0].toInt();
+    EXPECT_EQ(c[0][1].toString().trimmed(), QStringLiteral("ANA MARIA SOUZA"));
+    EXPECT_EQ(c[0][2].toString().trimmed(), QStringLiteral("ANA MARIA SOUZA"));
+    EXPECT_EQ(c[0][3].toInt(), s.vendedor);
+    EXPECT_EQ(c[0][4].toInt(), s.municipio);
+    EXPECT_EQ(c[0][5].toString().trimmed(), QStringLiteral("SP"));
+    EXPECT_EQ(c[0][6].toString(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(c[0][7].toDate(), QDate(1988, 8, 23));
+    EXPECT_EQ(c[0][8].toString().trimmed(), QStringLiteral("Feminino"));
+    EXPECT_EQ(c[0][9].toString(), QStringLiteral("(19)99123-4567"));
+
+    // The saved client is the one row of the list; viewing it shows every tab of the record.
+    Clica(cliente, QStringLiteral("Visualizar"));
+    Aba(cliente, QStringLiteral("Filhos"));
+    const struct {
+        const char* nome;
+        QDate nascimento;
+        const char* sexo;
+    } filhos[] = {{"Pedro Souza", QDate(2019, 6, 14), "Masculino"}, {"Julia Souza", QDate(2021, 9, 2), "Feminino"}};
+    for (const auto& f : filhos) {
+        SCOPED_TRACE(f.nome);
+        AoAbrir([&](QDialog& d) {
+            Digita(&d, QStringLiteral("Nome do Filho(a)"), QString::fromLatin1(f.nome));
+            Digita(&d, QStringLiteral("Data do Nascimento"), f.nascimento.toString(QStringLiteral("dd/MM/yyyy")));
+            Clica(&d, QString::fromLatin1(f.sexo));
+            Clica(&d, QStringLiteral("Gravar"));
+        });
+        Clica(cliente, QStringLiteral("btnInserirFilho"));
+        EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Registro inserido com sucesso.")});
+        s.filhos << QString::fromLatin1(f.nome).toUpper();
+    }
+    Clica(cliente, QStringLiteral("Sair"));
+    const auto fl = Linhas(QStringLiteral("select NOME, DTNASCFILHOS, SEXO from CLIENTEFILHOS where ID_CLIENTE = ? order by DTNASCFILHOS"), {s.cliente});
+    ASSERT_EQ(fl.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fl[i][0].toString().trimmed(), s.filhos[i]);
+        EXPECT_EQ(fl[i][1].toDate(), filhos[i].nascimento);
+        EXPECT_EQ(fl[i][2].toString().trimmed(), QString::fromLatin1(filhos[i].sexo));
+    }
+
+    // The supplier of the party decorations.
+    QWidget* fornecedor = AbreNaFaixa(QStringLiteral("Fornecedor"));
+    ASSERT_TRUE(fornecedor);
+    Clica(fornecedor, QStringLiteral("Incluir"));
+    Digita(fornecedor, QStringLiteral("Nome Fantasia"), QStringLiteral("Balões e Cia"));
+    Digita(fornecedor, QStringLiteral("Razão Social"), QStringLiteral("Balões e Companhia Decorações Ltda"));
+    Digita(fornecedor, QStringLiteral("Endereço"), QStringLiteral("Rua Conceição"));
+    Digita(fornecedor, QStringLiteral("Numero"), QStringLiteral("77"));
+    Digita(fornecedor, QStringLiteral("Bairro"), QStringLiteral("Centro"));
+    Digita(fornecedor, QStringLiteral("CEP"), QStringLiteral("13010-050"));
+    Digita(fornecedor, QStringLiteral("Selecione o Municipio"), QStringLiteral("Campinas"));
+    Clica(fornecedor, QStringLiteral("Pessoa Juridica"));
+    Digita(fornecedor, QStringLiteral("CNPJ"), QStringLiteral("45.723.174/0001-10"));
+    Digita(fornecedor, QStringLiteral("Telefone 1"), QStringLiteral("(19)3232-4455"));
+    Clica(fornecedor, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(fornecedor, QStringLiteral("Sair"));
+    const auto fo = Linhas(QStringLiteral("select ID, NOMEFANTASIA, CNPJ, ID_MUNICIPIO from FORNECEDOR"));
+    ASSERT_EQ(fo.size(), 1u);
+    s.fornecedor = fo[0][0].toInt();
+    EXPECT_EQ(fo[0][1].toString().trimmed(), QStringLiteral("BALÕES E CIA"));
+    EXPECT_EQ(fo[0][2].toString(), QStringLiteral("45.723.174/0001-10"));
+    EXPECT_EQ(fo[0][3].toInt(), s.municipio);
+
+    // The hall, the theme and the event type.
+    QWidget* salao = AbreNaFaixa(QStringLiteral("Local / Salão do Evento"));
+    ASSERT_TRUE(salao);
+    Clica(salao, QStringLiteral("Incluir"));
+    Digita(salao, QStringLiteral("Descrição do Local / Salão"), QStringLiteral("Salão Arco-Íris"));
+    Digita(salao, QStringLiteral("Endereço"), QStringLiteral("Rua das Flores"));
+    Digita(salao, QStringLiteral("Numero"), QStringLiteral("120"));
+    Digita(salao, QStringLiteral("Selecione o Municipio"), QStringLiteral("Campinas"));
+    Clica(salao, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(salao, QStringLiteral("Sair"));
+    s.salao = Valor(QStringLiteral("select ID from EVENTOS_LOCAL_SALAO where DESCRICAO_LOCAL = 'SALÃO ARCO-ÍRIS'")).toInt();
+    EXPECT_GT(s.salao, 0);
+
+    const struct {
+        const char* botao;
+        const char* rotulo;
+        const char* texto;
+        const char* tabela;
+        int* id;
+    } simples[] = {{"Tema do Evento", "Descrição do Tema", "Fundo do Mar", "EVENTOS_TEMA", &s.tema},
+                   {"Tipo de Evento", "Descrição do Evento", "Aniversário Infantil", "EVENTOS_TIPO_EVENTO", &s.tipoEvento}};
+    for (const auto& t : simples) {
+        SCOPED_TRACE(t.botao);
+        QWidget* f = AbreNaFaixa(QString::fromUtf8(t.botao));
+        ASSERT_TRUE(f);
+        Clica(f, QStringLiteral("Incluir"));
+        Digita(f, QString::fromUtf8(t.rotulo), QString::fromUtf8(t.texto));
+        Clica(f, QStringLiteral("Salvar"));
+        EXPECT_EQ(Avisos(), QStringList());
+        Clica(f, QStringLiteral("Sair"));
+        const auto l = Linhas(QStringLiteral("select ID, DESCRICAO from %1 where ID_EMPRESA = ?").arg(QString::fromLatin1(t.tabela)), {s.empresa});
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0][1].toString().trimmed(), QString::fromUtf8(t.texto));
+        *t.id = l[0][0].toInt();
+    }
+
+    // The extra menu item, in a unit of its own.
+    QWidget* unidade = AbreNaFaixa(QStringLiteral("Unidade Medida Cardápio"));
+    ASSERT_TRUE(unidade);
+    Clica(unidade, QStringLiteral("Incluir"));
+    Digita(unidade, QStringLiteral("Unidade de Medida"), QStringLiteral("Cento"));
+    Clica(unidade, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(unidade, QStringLiteral("Sair"));
+    QWidget* cardapio = AbreNaFaixa(QStringLiteral("Cardápio Adicional Buffet"));
+    ASSERT_TRUE(cardapio);
+    Clica(cardapio, QStringLiteral("Incluir"));
+    Digita(cardapio, QStringLiteral("Descrição do Cardápio"), QStringLiteral("Salgados Especiais"));
+    Digita(cardapio, QStringLiteral("Valor"), QStringLiteral("1.180,00"));
+    Digita(cardapio, QStringLiteral("Unidade de Medida"), QStringLiteral("Cento"));
+    Clica(cardapio, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(cardapio, QStringLiteral("Sair"));
+    const auto ca = Linhas(QStringLiteral("select C.ID, C.DESCRICAO, cast(C.VALOR as varchar(20)), U.UNIDADE_MEDIDA from BUFFET_INF_CARDAPIO C "
+                                          "join BUFFET_INF_UNIDADE U on U.ID = C.ID_UNIDADE where C.ID_EMPRESA = ?"),
+                           {s.empresa});
+    ASSERT_EQ(ca.size(), 1u);
+    s.cardapioAdicional = ca[0][0].toInt();
+    EXPECT_EQ(ca[0][1].toString().trimmed(), QStringLiteral("Salgados Especiais"));
+    EXPECT_EQ(ca[0][2].toString(), QStringLiteral("1180.00"));
+    EXPECT_EQ(ca[0][3].toString().trimmed(), QStringLiteral("Cento"));
+
+    // The package and its price row.
+    QWidget* pacote = AbreNaFaixa(QStringLiteral("Pacotes do Buffet"));
+    ASSERT_TRUE(pacote);
+    Clica(pacote, QStringLiteral("Incluir"));
+    Digita(pacote, QStringLiteral("Nome do Pacote"), QStringLiteral("Pacote Diamante"));
+    Digita(pacote, QStringLiteral("Descrição da Cortesia"), QStringLiteral("Bolo de dois andares"));
+    Digita(pacote, QStringLiteral("Descrição da Duração"), QStringLiteral("4 horas"));
+    AoAbrir([this](QDialog& d) {
+        Digita(&d, QStringLiteral("Pagantes"), QStringLiteral("60"));
+        Digita(&d, QStringLiteral("Descrição do Período"), QStringLiteral("Sábado à tarde"));
+        Digita(&d, QStringLiteral("Valor Pacote"), QStringLiteral("6.850,00"));
+        Clica(&d, QStringLiteral("Gravar"));
+    });
+    Clica(pacote, QStringLiteral("INSERIR PREÇO"));
+    EXPECT_EQ(Avisos(), QStringList());
+    if (QAbstractButton* salvar = Botao(pacote, QStringLiteral("Salvar"))) Clica(salvar);
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(pacote, QStringLiteral("Sair"));
+    const auto pc = Linhas(QStringLiteral("select P.ID, P.NOME_PACOTE, R.ID, R.DESCRICAO_PERIODO, cast(R.VALOR as varchar(20)), R.PAGANTES "
+                                          "from BUFFET_INF_PACOTES P join BUFFET_INF_PACOTES_PRECOS R on R.ID_BUFFET_INF_PACOTES = P.ID "
+                                          "where P.ID_EMPRESA = ?"),
+                           {s.empresa});
+    ASSERT_EQ(pc.size(), 1u);
+    s.pacote = pc[0][0].toInt();
+    s.precoPacote = pc[0][2].toInt();
+    EXPECT_EQ(pc[0][1].toString().trimmed(), QStringLiteral("Pacote Diamante"));
+    EXPECT_EQ(pc[0][3].toString().trimmed(), QStringLiteral("Sábado à tarde"));
+    EXPECT_EQ(pc[0][4].toString(), QStringLiteral("6850.00"));
+    EXPECT_EQ(pc[0][5].toInt(), 60);
+    EXPECT_EQ(Principal().PageCount(), 0);
+}
+
+void SemanaDoBuffet::Reinicio(Semana& s)
+{
+    Encerra();
+    if (HasFatalFailure()) return;
+    Amanhece(7);
+    Inicia();
+    if (HasFatalFailure()) return;
+    // The company the week completed: no page opens by itself any more.
+    EXPECT_EQ(Principal().PageCount(), 0);
+    EXPECT_EQ(Principal().pDadosEmpresa->text(), QStringLiteral("Empresa : %1 - BUFFET ALEGRIA  CNPJ : 11.222.333/0001-81").arg(s.empresa));
+}

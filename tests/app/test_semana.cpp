@@ -1,0 +1,14 @@
+// A week of a buffet office walked through the program's windows, from the first start on a
+// new database to a restart that finds what the week recorded.
+#include "tests/app/SemanaFixture.h"
+
+namespace {
+
+TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
+{
+    Segunda(s);
+    if (HasFatalFailure()) return;
+    Reinicio(s);
+}
+
+}  // namespace
