@@ -72,6 +72,21 @@ QWidget* primeiroWidget(QLayoutItem* item)
     return nullptr;
 }
 
+bool ehEntrada(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+// A field itself, or the first field inside the panel that holds it with its buttons.
+QWidget* entrada(QWidget* w)
+{
+    if (!w || ehEntrada(w)) return w;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (ehEntrada(c) && c->isVisibleTo(w)) return c;
+    return w;
+}
+
 // The field a label stands for in the layouts under `raiz`.
 QWidget* campoDoRotulo(QWidget* raiz, QLabel* rotulo)
 {
@@ -267,7 +282,7 @@ QWidget* SemanaDoBuffet::Campo(QWidget* raiz, const QString& nomeOuRotulo)
     const QString procurado = legivel(nomeOuRotulo);
     for (QLabel* l : raiz->findChildren<QLabel*>()) {
         if (!l->isVisible() || legivel(l->text()) != procurado) continue;
-        if (QWidget* w = campoDoRotulo(raiz, l)) return w;
+        if (QWidget* w = campoDoRotulo(raiz, l)) return entrada(w);
     }
     return nullptr;
 }
@@ -276,6 +291,12 @@ void SemanaDoBuffet::Clica(QWidget* w)
 {
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    // The window clicked into is the active one, as a desktop makes it (also after a
+    // please-wait window that was active went away).
+    if (QApplication::activeWindow() != w->window()) {
+        w->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->window())) << w->window()->windowTitle().toStdString();
+    }
     // A radio button or check box takes the click on its mark, at its left.
     const bool marca = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
     QTest::mouseClick(w, Qt::LeftButton, {}, marca ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center());
@@ -294,7 +315,12 @@ void SemanaDoBuffet::Digita(QWidget* campo, const QString& texto)
             if (legivel(combo->itemText(i)) == legivel(texto)) alvo = i;
         for (int i = 0; i < combo->count() && alvo < 0; ++i)
             if (legivel(combo->itemText(i)).startsWith(legivel(texto))) alvo = i;
-        ASSERT_GE(alvo, 0) << combo->objectName().toStdString() << " sem o item \"" << texto.toStdString() << "\"";
+        if (alvo < 0) {
+            QStringList itens;
+            for (int i = 0; i < combo->count(); ++i) itens << combo->itemText(i);
+            FAIL() << combo->objectName().toStdString() << " sem o item \"" << texto.toStdString() << "\" entre \""
+                   << itens.join(QStringLiteral("\", \"")).toStdString() << "\"";
+        }
         Clica(combo);
         QAbstractItemView* lista = combo->view();
         ASSERT_TRUE(Espera([lista] { return lista->isVisible(); })) << combo->objectName().toStdString();
@@ -307,7 +333,12 @@ void SemanaDoBuffet::Digita(QWidget* campo, const QString& texto)
     } else {
         QWidget* alvo = campo;
         if (auto* combo = qobject_cast<QComboBox*>(campo)) alvo = combo->lineEdit();
+        if (auto* e = qobject_cast<QLineEdit*>(alvo)) {
+            ASSERT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
+        }
         Clica(alvo);
+        ASSERT_TRUE(alvo->hasFocus()) << alvo->objectName().toStdString() << " sem o foco, que está em "
+                                       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("nada"));
         if (auto* data = qobject_cast<QDateTimeEdit*>(campo)) {
             // The first section selected, then digits only: a full section hands over to the next one.
             QTest::keyClick(data, Qt::Key_Home);

@@ -1,15 +1,47 @@
-// Monday of the walked week, and the restart at its end.
+// Monday and Tuesday of the walked week, and the restart at its end.
 //
 // Monday: the office sets the program up — its city, the company completed, the chart of
 // accounts, a salesperson (with the region every salesperson gets), the client type, a client
 // with two children, a supplier, a hall, a theme, an event type, an extra menu item in its unit
-// and a package with its price row.
+// and a package with its price row. Tuesday: a booking on the calendar, the order made from
+// it, its closing into cash and instalments, the order sheet and the contract printed.
 #include "tests/app/SemanaFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
+#include "events/uCalendarioAgendaTipoAcao.h"
+#include "events/uCalendarioDaAgendaEventos.h"
 #include "shell/uPrincipal.h"
+#include "shell/base/uFormBase.h"
+#include "platform/ClientDataSet.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The cell of a day in a month calendar's table: the first cell showing the day number for
+// the first half of the month (the days of the month before show only large numbers), the
+// last one for the second half.
+QModelIndex celulaDoDia(QTableView* tabela, int dia)
+{
+    QModelIndex achada;
+    const QAbstractItemModel* m = tabela->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            if (m->data(i).toString() != QString::number(dia)) continue;
+            if (dia < 15 && !achada.isValid()) achada = i;
+            if (dia >= 15) achada = i;
+        }
+    return achada;
+}
+
+}  // namespace
 
 void SemanaDoBuffet::Segunda(Semana& s)
 {
@@ -325,6 +357,90 @@ void SemanaDoBuffet::Segunda(Semana& s)
     EXPECT_EQ(pc[0][4].toString(), QStringLiteral("6850.00"));
     EXPECT_EQ(pc[0][5].toInt(), 60);
     EXPECT_EQ(Principal().PageCount(), 0);
+}
+
+void SemanaDoBuffet::Terca(Semana& s)
+{
+    Amanhece(1, QTime(9, 0));
+    // The party: the Saturday of next week.
+    s.dataEvento = s.segunda.addDays(12);
+
+    // The booking calendar: the party's month, its day clicked twice, then "a new booking".
+    AoAbrir<TfCalendarioDaAgendaEventos>([this, &s](TfCalendarioDaAgendaEventos& cal) {
+        if (cal.Calendario->monthShown() != s.dataEvento.month()) Clica(cal.Calendario, QStringLiteral("qt_calendar_nextmonth"));
+        auto* dias = cal.Calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_TRUE(dias);
+        const QModelIndex dia = celulaDoDia(dias, s.dataEvento.day());
+        ASSERT_TRUE(dia.isValid());
+        QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, dias->visualRect(dia).center());
+        QApplication::processEvents();
+        ASSERT_EQ(cal.Calendario->selectedDate(), s.dataEvento);
+        const int primeiraColuna = QDate(s.dataEvento.year(), s.dataEvento.month(), 1).dayOfWeek() % 7;
+        const int celula = primeiraColuna + s.dataEvento.day() - 1;
+        Clica(cal.Painel(celula % 7, celula / 7));
+        Clica(cal.Painel(celula % 7, celula / 7));
+        EXPECT_TRUE(cal.bConfirmar);
+    });
+    AoAbrir<TfCalendarioAgendaTipoAcao>([this](TfCalendarioAgendaTipoAcao& acao) { Clica(&acao, QStringLiteral("Incluir Novo Agendamento")); });
+    QWidget* agenda = AbreNaFaixa(QStringLiteral("Agenda Eventos"));
+    ASSERT_TRUE(agenda);
+    ASSERT_STREQ(agenda->metaObject()->className(), "TfCadAgendamento_Enventos");
+    Digita(agenda, QStringLiteral("Nome do Cliente"), QStringLiteral("ANA MARIA SOUZA"));
+    Digita(agenda, QStringLiteral("Vendedor(a)"), QStringLiteral("CARLA MENDES"));
+    Digita(agenda, QStringLiteral("Tipo de Evento"), QStringLiteral("Aniversário Infantil"));
+    Digita(agenda, QStringLiteral("Local / Salão"), QStringLiteral("SALÃO ARCO-ÍRIS"));
+    // Leaving the event date takes the focus to the start time: the times come first.
+    Digita(agenda, QStringLiteral("Horário incial"), QStringLiteral("14:00"));
+    Digita(agenda, QStringLiteral("Horário final"), QStringLiteral("18:00"));
+    Digita(agenda, QStringLiteral("Prazo para Confirmação"), s.segunda.addDays(4).toString(QStringLiteral("dd/MM/yyyy")));
+    Clica(agenda, QStringLiteral("Confirmado"));
+    Clica(agenda, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Agendamento efetuado e \"Confirmado\" para abrir o Pedido!")});
+    const auto ag = Linhas(QStringLiteral("select ID, ID_CLIENTE, ID_VENDEDOR, ID_TIPO_EVENTO, ID_LOCAL_SALAO, DATA, DATA_RESERVA, "
+                                          "HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO from EVENTOS_AGENDAMENTO"));
+    ASSERT_EQ(ag.size(), 1u);
+    s.agendamento = ag[0][0].toInt();
+    EXPECT_EQ(ag[0][1].toInt(), s.cliente);
+    EXPECT_EQ(ag[0][2].toInt(), s.vendedor);
+    EXPECT_EQ(ag[0][3].toInt(), s.tipoEvento);
+    EXPECT_EQ(ag[0][4].toInt(), s.salao);
+    EXPECT_EQ(ag[0][5].toDate(), s.dataEvento);
+    EXPECT_EQ(ag[0][6].toDate(), s.segunda.addDays(4));
+    EXPECT_EQ(ag[0][7].toTime(), QTime(14, 0));
+    EXPECT_EQ(ag[0][8].toTime(), QTime(18, 0));
+    EXPECT_EQ(ag[0][9].toString().trimmed(), QStringLiteral("C"));
+    EXPECT_EQ(ag[0][10].toString().trimmed(), QStringLiteral("N"));
+
+    // The order of the confirmed booking: the package and its price, the guests, ten more
+    // persons, and a discount.
+    Clica(agenda, QStringLiteral("Abrir Pedido"));
+    QWidget* pedido = Principal().PageForm(Principal().ActivePage());
+    ASSERT_TRUE(pedido);
+    ASSERT_STREQ(pedido->metaObject()->className(), "TfCadBuffet_Inf_Pedido");
+    Digita(pedido, QStringLiteral("Tema do Buffet"), QStringLiteral("Fundo do Mar"));
+    Digita(pedido, QStringLiteral("Pacote do Buffet"), QStringLiteral("Pacote Diamante"));
+    Digita(pedido, QStringLiteral("Preços do Pacote selecionado"), QStringLiteral("Pagantes: 60"));
+    Digita(pedido, QStringLiteral("Qtd.Pessoas Adic."), QStringLiteral("10"));
+    Digita(pedido, QStringLiteral("Valor Pessoas Adic."), QStringLiteral("95,00"));
+    Digita(pedido, QStringLiteral("Desconto"), QStringLiteral("480,00"));
+    Clica(pedido, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    const auto pe = Linhas(QStringLiteral("select ID, ID_CLIENTE, ID_VENDEDOR, ID_TEMA, ID_BUFFET_INF_PACOTES, ID_BUFFET_INF_PACOTES_PRECO, "
+                                          "DATA_EVENTO, QTD_CONVIDADOS, cast(TOTALBRUTO as varchar(20)), cast(TOTALLIQUIDO as varchar(20)), "
+                                          "STATUS_PEDIDO, QTD_PESSOAS_ADICIONAL, cast(VALOR_PESSOA_ADICIONAL as varchar(20)), cast(DESCONTO as varchar(20)) from BUFFET_INF_PEDIDO"));
+    ASSERT_EQ(pe.size(), 1u);
+    s.pedido = pe[0][0].toInt();
+    EXPECT_EQ(s.pedido, s.agendamento);
+    EXPECT_EQ(pe[0][1].toInt(), s.cliente);
+    EXPECT_EQ(pe[0][2].toInt(), s.vendedor);
+    EXPECT_EQ(pe[0][3].toInt(), s.tema);
+    EXPECT_EQ(pe[0][4].toInt(), s.pacote);
+    EXPECT_EQ(pe[0][5].toInt(), s.precoPacote);
+    EXPECT_EQ(pe[0][6].toDate(), s.dataEvento);
+    EXPECT_EQ(pe[0][7].toInt(), 60);
+    EXPECT_EQ(pe[0][8].toString(), QStringLiteral("6850.00"));
+    EXPECT_EQ(pe[0][9].toString(), QStringLiteral("7320.00"));
+    EXPECT_EQ(pe[0][10].toString().trimmed(), QStringLiteral("A"));
 }
 
 void SemanaDoBuffet::Reinicio(Semana& s)

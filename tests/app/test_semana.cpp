@@ -8,6 +8,8 @@ TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
 {
     Segunda(s);
     if (HasFatalFailure()) return;
+    Terca(s);
+    if (HasFatalFailure()) return;
     Reinicio(s);
 }
 
