@@ -170,6 +170,7 @@ void SemanaDoBuffet::SetUp()
     const QDate hoje = QDate::currentDate();
     s.segunda = hoje.addDays(8 - hoje.dayOfWeek());
     s.senhaMaster = QStringLiteral("Festa#2026");
+    s.senhaSupervisor = QStringLiteral("Sup#2026");
     Amanhece(0);
 
     // The first start: no database yet; the operator chooses the administrator's password.

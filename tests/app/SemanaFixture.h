@@ -33,6 +33,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.
 struct Semana {
     QDate segunda;                       // the Monday of the week walked
     QString senhaMaster;                 // the administrator's password chosen at the first start
+    QString senhaSupervisor;             // the supervisor's password of the general settings
     int empresa = 0;                     // the company completed on Monday
     int municipio = 0;                   // its city, registered on Monday
     int contaReceita = 0, contaDespesa = 0;  // accounts of the chart (PLANO_CONTA.ID)
@@ -43,6 +44,7 @@ struct Semana {
     int salao = 0, tema = 0, tipoEvento = 0;
     int cardapioAdicional = 0;           // the extra menu item
     int pacote = 0, precoPacote = 0;     // the package and its price row
+    int caixaTerca = 0;                  // Tuesday's cash day (CAIXA.ID)
     int agendamento = 0;                 // the booking made on the calendar
     int pedido = 0;                      // the order made from it
     QDate dataEvento;

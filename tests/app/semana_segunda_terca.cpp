@@ -137,6 +137,36 @@ void SemanaDoBuffet::Segunda(Semana& s)
     s.contaReceita = p[1][4].toInt();
     s.contaDespesa = p[2][4].toInt();
 
+    // The general settings name the accounts that receipts and payments post to, and the
+    // supervisor's password.
+    QWidget* gerais = AbreNaFaixa(QStringLiteral("Parâmetros Gerais"));
+    ASSERT_TRUE(gerais);
+    Clica(gerais, QStringLiteral("Alterar"));
+    Avisos();
+    Aba(gerais, QStringLiteral("Configura Plano de Contas"));
+    const struct {
+        const char* rotulo;
+        const char* conta;
+    } fixas[] = {{"Fixa Plano de Contas para Pagamentos de Contas a Receber", "Receita de Festas"},
+                 {"Fixa Plano de Contas para Pagamentos de Contas a Pagar", "Despesas com Fornecedores"},
+                 {"Fixa Plano de Contas para Pagamento de Cheque Devolvido", "Receita de Festas"},
+                 {"Fixa Plano de Contas para Vendas À Vista", "Receita de Festas"},
+                 {"Fixa Plano de Contas para Vendas À Prazo", "Receita de Festas"}};
+    for (const auto& f : fixas) Digita(gerais, QString::fromUtf8(f.rotulo), QString::fromUtf8(f.conta));
+    Aba(gerais, QStringLiteral("Gerais"));
+    Digita(gerais, QStringLiteral("Senha"), s.senhaSupervisor);
+    Digita(gerais, QStringLiteral("Confirmação"), s.senhaSupervisor);
+    Clica(gerais, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Informações salvas com sucesso !!!")});
+    Clica(gerais, QStringLiteral("Sair"));
+    const auto cg = Linhas(QStringLiteral("select CONTA_RECEBER_ID_PLANO_CONTA, CONTA_PAGAR_ID_PLANO_CONTA, SENHA_MASTER "
+                                          "from CONFIGURACOES_GERAIS where ID_EMPRESA = ?"),
+                           {s.empresa});
+    ASSERT_EQ(cg.size(), 1u);
+    EXPECT_EQ(cg[0][0].toInt(), s.contaReceita);
+    EXPECT_EQ(cg[0][1].toInt(), s.contaDespesa);
+    EXPECT_FALSE(cg[0][2].toString().contains(s.senhaSupervisor));
+
     // The salesperson; every salesperson gets a region of their own when first saved.
     QWidget* vendedor = AbreNaFaixa(QStringLiteral("Vendedor"));
     ASSERT_TRUE(vendedor);
@@ -344,7 +374,23 @@ void SemanaDoBuffet::Segunda(Semana& s)
     EXPECT_EQ(Avisos(), QStringList());
     if (QAbstractButton* salvar = Botao(pacote, QStringLiteral("Salvar"))) Clica(salvar);
     EXPECT_EQ(Avisos(), QStringList());
+    // What the package holds, on its items tab.
+    if (!qobject_cast<TfFormBase*>(pacote)->NaPaginaCadastro()) Clica(pacote, QStringLiteral("Visualizar"));
+    Aba(pacote, QStringLiteral("Itens do Pacote"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Aviso : \"Itens do Pacote\"\nEste Pacote ainda não contem Itens relacionados.")});
+    for (const char* item : {"Salgados variados (12 tipos)", "Doces finos e bolo", "Refrigerantes e sucos à vontade"}) {
+        AoAbrir([this, item](QDialog& d) {
+            Digita(&d, QStringLiteral("Descrição do Item"), QString::fromUtf8(item));
+            Clica(&d, QStringLiteral("Gravar"));
+        });
+        Clica(pacote, QStringLiteral("sbInserir"));
+        EXPECT_EQ(Avisos(), QStringList());
+    }
     Clica(pacote, QStringLiteral("Sair"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from BUFFET_INF_PACOTES_ITENS where ID_BUFFET_INF_PACOTES = ?"),
+                    {Valor(QStringLiteral("select max(ID) from BUFFET_INF_PACOTES"))})
+                  .toInt(),
+              3);
     const auto pc = Linhas(QStringLiteral("select P.ID, P.NOME_PACOTE, R.ID, R.DESCRICAO_PERIODO, cast(R.VALOR as varchar(20)), R.PAGANTES "
                                           "from BUFFET_INF_PACOTES P join BUFFET_INF_PACOTES_PRECOS R on R.ID_BUFFET_INF_PACOTES = P.ID "
                                           "where P.ID_EMPRESA = ?"),
@@ -362,6 +408,19 @@ void SemanaDoBuffet::Segunda(Semana& s)
 void SemanaDoBuffet::Terca(Semana& s)
 {
     Amanhece(1, QTime(9, 0));
+    // The operator's cash day, opened first thing.
+    QWidget* caixa = AbreNaFaixa(QStringLiteral("Caixa - Tesouraria"));
+    ASSERT_TRUE(caixa);
+    Clica(caixa, QStringLiteral("Incluir"));
+    Clica(caixa, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Conferencia de informações OK...              \n>>>  Caixa salvo com sucesso !!! <<<")});
+    Clica(caixa, QStringLiteral("Sair"));
+    const auto cx = Linhas(QStringLiteral("select ID, FECHADO from CAIXA where ID_EMPRESA = ? and DATA = ? and ID > 0"),
+                           {s.empresa, s.segunda.addDays(1)});
+    ASSERT_EQ(cx.size(), 1u);
+    EXPECT_EQ(cx[0][1].toString().trimmed(), QStringLiteral("N"));
+    s.caixaTerca = cx[0][0].toInt();
+
     // The party: the Saturday of next week.
     s.dataEvento = s.segunda.addDays(12);
 
@@ -441,6 +500,50 @@ void SemanaDoBuffet::Terca(Semana& s)
     EXPECT_EQ(pe[0][8].toString(), QStringLiteral("6850.00"));
     EXPECT_EQ(pe[0][9].toString(), QStringLiteral("7320.00"));
     EXPECT_EQ(pe[0][10].toString().trimmed(), QStringLiteral("A"));
+
+    // The closing, from the saved order shown again: part in cash, the rest in three monthly
+    // instalments.
+    Clica(pedido, QStringLiteral("Visualizar"));
+    Responde({IDYES});
+    AoAbrir([this](QDialog& d) {
+        Digita(&d, QStringLiteral("edtDinheiro"), QStringLiteral("1.320,00"));
+        Digita(&d, QStringLiteral("edtCrediario"), QStringLiteral("6.000,00"));
+        Digita(&d, QStringLiteral("edtQtdParcelas"), QStringLiteral("3"));
+        Digita(&d, QStringLiteral("edtIntervalo"), QStringLiteral("30"));
+        Clica(&d, QStringLiteral("Confirmar Pagamentos"));
+    });
+    Clica(pedido, QStringLiteral("bbFecharPedido"));
+    EXPECT_EQ(Avisos(), (QStringList{QStringLiteral("Deseja realmente Fechar o Pedido ?"), QStringLiteral("Pedido fechado com sucesso !!!")}));
+    const auto rec = Linhas(QStringLiteral("select ID, ID_TIPO_DOCUMENTO, PARCELA, PARCELA_DE, cast(VALOR as varchar(20)), DT_VENCIMENTO, "
+                                           "cast(TOTAL_PAGO as varchar(20)), ID_CLIENTE from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
+                                           "and TIPO_LANCAMENTO = 'C' order by ID_TIPO_DOCUMENTO, PARCELA"),
+                            {s.pedido});
+    ASSERT_EQ(rec.size(), 4u);
+    EXPECT_EQ(rec[0][1].toInt(), 1);
+    EXPECT_EQ(rec[0][4].toString(), QStringLiteral("1320.00"));
+    EXPECT_EQ(rec[0][5].toDate(), s.segunda.addDays(1));
+    EXPECT_EQ(rec[0][6].toString(), QStringLiteral("1320.00"));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rec[i][1].toInt(), 7);
+        EXPECT_EQ(rec[i][2].toInt(), i);
+        EXPECT_EQ(rec[i][3].toInt(), 3);
+        EXPECT_EQ(rec[i][4].toString(), QStringLiteral("2000.00"));
+        EXPECT_EQ(rec[i][5].toDate(), s.segunda.addDays(1 + 30 * i));
+        EXPECT_EQ(rec[i][6].toString(), QStringLiteral("0.00"));
+        EXPECT_EQ(rec[i][7].toInt(), s.cliente);
+        s.parcelas << rec[i][0].toInt();
+    }
+    // The cash went into Tuesday's cash day; the order and its booking are closed.
+    const auto mov = Linhas(QStringLiteral("select cast(M.VALOR_CREDITO as varchar(20)), M.ID_PLANO_CONTA from CAIXA_MOVIMENTO M "
+                                           "join LANCAMENTO_A_RECEBER_PG P on P.ID_CAIXA_MOVIMENTO = M.ID where P.ID_LANCAMENTO_A_RECEBER = ? "
+                                           "and P.ID_CAIXA = ?"),
+                            {rec[0][0], s.caixaTerca});
+    ASSERT_EQ(mov.size(), 1u);
+    EXPECT_EQ(mov[0][0].toString(), QStringLiteral("1320.00"));
+    EXPECT_EQ(mov[0][1].toInt(), s.contaReceita);
+    EXPECT_EQ(Valor(QStringLiteral("select STATUS_PEDIDO from BUFFET_INF_PEDIDO where ID = ?"), {s.pedido}).toString().trimmed(), QStringLiteral("F"));
+    EXPECT_EQ(Valor(QStringLiteral("select FECHADO from EVENTOS_AGENDAMENTO where ID = ?"), {s.agendamento}).toString().trimmed(), QStringLiteral("F"));
 }
 
 void SemanaDoBuffet::Reinicio(Semana& s)
