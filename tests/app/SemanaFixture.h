@@ -50,7 +50,8 @@ struct Semana {
     QDate dataEvento;
     QList<int> parcelas;                 // receivables of the order's instalments (LANCAMENTO_A_RECEBER.ID), in order
     int contaBancaria = 0;
-    QString pdfFichaPedido, pdfContrato; // prints written on Tuesday
+    QString pdfFichaPedido;              // the order sheet printed on Tuesday (PDF)
+    QString contrato;                    // the contract made on Tuesday (ODT)
     QStringList arquivos;                // other files the days wrote (remittance, prints)
 };
 

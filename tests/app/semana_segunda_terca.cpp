@@ -11,12 +11,18 @@
 #include <QLineEdit>
 
 #include "events/uCalendarioAgendaTipoAcao.h"
+#include "platform/DocumentoTexto.h"
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "shell/uPrincipal.h"
 #include "shell/base/uFormBase.h"
 #include "platform/ClientDataSet.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QComboBox>
 #include <QTableView>
 #include <QTest>
@@ -136,6 +142,12 @@ void SemanaDoBuffet::Segunda(Semana& s)
     EXPECT_EQ(p[1][3].toString().trimmed(), QStringLiteral("A"));
     s.contaReceita = p[1][4].toInt();
     s.contaDespesa = p[2][4].toInt();
+
+    // The buffet's own document and payment types (cash, cheques, cards, wallet, instalments).
+    ASSERT_EQ(AbreNaFaixa(QStringLiteral("Dados Padrão Buffet")), nullptr);
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Processo de definir o padrão feita com sucesso.")});
+    EXPECT_EQ(Valor(QStringLiteral("select DESCRICAO from TIPODOCUMENTO where ID = 7")).toString().trimmed(), QStringLiteral("DOC. CREDIÁRIO"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from TIPOPAGAMENTO")).toInt(), 12);
 
     // The general settings name the accounts that receipts and payments post to, and the
     // supervisor's password.
@@ -544,6 +556,59 @@ void SemanaDoBuffet::Terca(Semana& s)
     EXPECT_EQ(mov[0][1].toInt(), s.contaReceita);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS_PEDIDO from BUFFET_INF_PEDIDO where ID = ?"), {s.pedido}).toString().trimmed(), QStringLiteral("F"));
     EXPECT_EQ(Valor(QStringLiteral("select FECHADO from EVENTOS_AGENDAMENTO where ID = ?"), {s.agendamento}).toString().trimmed(), QStringLiteral("F"));
+
+    // The order sheet: previewed from the order and saved as PDF from the preview.
+    const QString numero = QString::number(s.pedido);
+    s.pdfFichaPedido = QDir(PastaDoPrograma()).filePath(QStringLiteral("Pedido_%1.pdf").arg(numero));
+    dialogs->files.push_back(s.pdfFichaPedido);
+    AoAbrir([this](QDialog& previa) {
+        Clica(&previa, QStringLiteral("Salvar PDF"));
+        Clica(&previa, QStringLiteral("Fechar"));
+    });
+    Clica(pedido, QStringLiteral("Imprimir"));
+    EXPECT_EQ(Avisos(), QStringList());
+    ASSERT_TRUE(QFile::exists(s.pdfFichaPedido));
+    const QString ficha = TextoDoPdf(s.pdfFichaPedido);
+    for (const QString& trecho : {QStringLiteral("BUFFET ALEGRIA"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("ANA MARIA SOUZA"),
+                                  QStringLiteral("Pacote Diamante"), QStringLiteral("Fundo do Mar"), QStringLiteral("Salão Arco-Íris"),
+                                  QStringLiteral("Salgados variados (12 tipos)"), QStringLiteral("6.850,00"), QStringLiteral("950,00"),
+                                  QStringLiteral("7.800,00"), QStringLiteral("7.320,00"), QStringLiteral("R$ 1.320,00 - DOC. A VISTA"),
+                                  QStringLiteral("R$ 2.000,00 - DOC. CREDIÁRIO"), s.dataEvento.toString(QStringLiteral("dd/MM/yyyy"))})
+        EXPECT_TRUE(ficha.contains(trecho, Qt::CaseInsensitive)) << trecho.toStdString() << "\n" << ficha.toStdString();
+
+    // The contract, made from the template the installation puts beside the program.
+    QDir().mkpath(QDir(PastaDoPrograma()).filePath(QStringLiteral("Contrato")));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Contrato/Contrato.odt"),
+                            QDir(PastaDoPrograma()).filePath(QStringLiteral("Contrato/Contrato.odt"))));
+    QStringList abertos;
+    const auto mostrar = MostrarDocumentoHook();
+    MostrarDocumentoHook() = [&abertos](const QString& arquivo) {
+        abertos << arquivo;
+        return true;
+    };
+    Aba(pedido, QStringLiteral("Gerar Contrato"));
+    Clica(pedido, QStringLiteral("Gerar o contrato de Serviço"));
+    MostrarDocumentoHook() = mostrar;
+    s.contrato = QDir(PastaDoPrograma()).filePath(QStringLiteral("Contratos_Salvos/Contrato_%1.odt").arg(numero));
+    EXPECT_EQ(abertos, QStringList{s.contrato});
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Contrato Gerado com Sucesso !!!\nSalvo em :") + QDir::toNativeSeparators(s.contrato)});
+    TDocumentoTexto contrato;
+    contrato.Abrir(s.contrato);
+    const QString texto = contrato.Texto();
+    for (const QString& trecho : {QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("111.444.777-35"), QStringLiteral("BUFFET ALEGRIA"),
+                                  QStringLiteral("7.320,00"), QStringLiteral("Parcela:1/3"), QStringLiteral("2.000,00"),
+                                  QStringLiteral("Salgados variados (12 tipos)"), QStringLiteral("das 14:00 às 18:00"),
+                                  QLocale(QLocale::Portuguese, QLocale::Brazil).toString(s.dataEvento, QStringLiteral("dd 'de' MMMM 'de' yyyy"))})
+        EXPECT_TRUE(texto.contains(trecho, Qt::CaseInsensitive)) << trecho.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QLatin1Char('<'))) << texto.toStdString();
+
+    // Kept for a look by eye when asked.
+    if (const QString guarda = qEnvironmentVariable("KORVA_SEMANA_ARQUIVOS"); !guarda.isEmpty())
+        for (const QString& f : {s.pdfFichaPedido, s.contrato}) QFile::copy(f, QDir(guarda).filePath(QFileInfo(f).fileName()));
+    Clica(pedido, QStringLiteral("Sair"));
+    ASSERT_EQ(Principal().PageForm(Principal().ActivePage()), agenda);
+    Clica(agenda, QStringLiteral("Sair"));
+    EXPECT_EQ(Principal().PageCount(), 0);
 }
 
 void SemanaDoBuffet::Reinicio(Semana& s)
