@@ -4,7 +4,9 @@
 // accounts, a salesperson (with the region every salesperson gets), the client type, a client
 // with two children, a supplier, a hall, a theme, an event type, an extra menu item in its unit
 // and a package with its price row. Tuesday: a booking on the calendar, the order made from
-// it, its closing into cash and instalments, the order sheet and the contract printed.
+// it, its closing into cash and instalments, the order sheet and the contract printed. The
+// restart: the program opens on the completed company, and the client looked up by name shows
+// the week's order and the instalments still owed.
 #include "tests/app/SemanaFixture.h"
 
 #include <QLabel>
@@ -45,6 +47,31 @@ QModelIndex celulaDoDia(QTableView* tabela, int dia)
             if (dia >= 15) achada = i;
         }
     return achada;
+}
+
+// The texts a grid shows in the column of `titulo`, top to bottom (empty titulo: the titles).
+QStringList ColunaDe(const QTableView* grade, const QString& titulo)
+{
+    const QAbstractItemModel* m = grade->model();
+    QStringList r;
+    if (!m) return r;
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString t = m->headerData(c, Qt::Horizontal).toString();
+        if (titulo.isEmpty()) r << t;
+        else if (t == titulo) coluna = c;
+    }
+    if (titulo.isEmpty()) return r;
+    if (coluna < 0) return {QStringLiteral("<no column %1>").arg(titulo)};
+    for (int i = 0; i < m->rowCount(); ++i) r << m->index(i, coluna).data().toString();
+    return r;
+}
+
+// What the label of this objectName under `raiz` shows.
+QString TextoDe(QWidget* raiz, const QString& nome)
+{
+    const QLabel* l = raiz->findChild<QLabel*>(nome);
+    return l ? l->text() : QStringLiteral("<no label %1>").arg(nome);
 }
 
 }  // namespace
@@ -618,7 +645,47 @@ void SemanaDoBuffet::Reinicio(Semana& s)
     Amanhece(7);
     Inicia();
     if (HasFatalFailure()) return;
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Deseja Realmente Sair  ?")});
     // The company the week completed: no page opens by itself any more.
     EXPECT_EQ(Principal().PageCount(), 0);
     EXPECT_EQ(Principal().pDadosEmpresa->text(), QStringLiteral("Empresa : %1 - BUFFET ALEGRIA  CNPJ : 11.222.333/0001-81").arg(s.empresa));
+
+    // The client looked up again by name, and the week's order and instalments on its tabs.
+    QWidget* cliente = AbreNaFaixa(QStringLiteral("Cliente"));
+    ASSERT_TRUE(cliente);
+    Digita(cliente, QStringLiteral("cbxCampos"), QStringLiteral("Nome do Cliente"));
+    Digita(cliente, QStringLiteral("edtPesquisa"), QStringLiteral("ana"));
+    Clica(cliente, QStringLiteral("bbLocalizar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    auto* lista = Campo<QTableView>(cliente, QStringLiteral("GridCliente"));
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(ColunaDe(lista, QStringLiteral("Nome do Cliente")), (QStringList{QStringLiteral("ANA MARIA SOUZA")}));
+    EXPECT_EQ(ColunaDe(lista, QStringLiteral("Vendedor(a)")), (QStringList{QStringLiteral("CARLA MENDES")}));
+    Clica(cliente, QStringLiteral("Visualizar"));
+    Aba(cliente, QStringLiteral("Pedidos/Contratos"));
+    Digita(cliente, QStringLiteral("dtpPedidoInicio"), s.segunda.toString(QStringLiteral("dd/MM/yyyy")));
+    Digita(cliente, QStringLiteral("dtpPedidoFim"), s.dataEvento.toString(QStringLiteral("dd/MM/yyyy")));
+    Clica(cliente, QStringLiteral("btnFiltrarPedidos"));
+    EXPECT_EQ(Avisos(), QStringList());
+    auto* pedidos = Campo<QTableView>(cliente, QStringLiteral("GridPedidos"));
+    ASSERT_TRUE(pedidos);
+    EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("ID")), (QStringList{QString::number(s.pedido)}));
+    EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("Data Evento")), (QStringList{s.dataEvento.toString(QStringLiteral("dd/MM/yyyy"))}));
+    EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("Total Liquido")), (QStringList{QStringLiteral("R$ 7.320,00")}));
+    EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidos")), QStringLiteral("Quantidade de Pedidos : 1"));
+    EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotalLiquido")), QStringLiteral("Total Geral Liquido : R$ 7.320,00"));
+    EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidosNaoFechados")), QStringLiteral("Quantidade de Pedidos Não Fechados : 0"));
+    // The cash part is received: the three instalments are what the client still owes.
+    Aba(cliente, QStringLiteral("Histórico Contas a Receber"));
+    auto* receber = Campo<QTableView>(cliente, QStringLiteral("GridReceber"));
+    ASSERT_TRUE(receber);
+    QStringList vencimentos;
+    for (int i = 1; i <= 3; ++i) vencimentos << s.segunda.addDays(1 + 30 * i).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")), vencimentos);
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")), (QStringList(3, QStringLiteral("2.000,00"))));
+    EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotaisReceber")),
+              QStringLiteral("Total Valor : R$ 6.000,00           Total Pago :R$ 0,00"));
+    Clica(cliente, QStringLiteral("Sair"));
+    EXPECT_EQ(Avisos(), QStringList());
 }
