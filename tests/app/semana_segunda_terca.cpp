@@ -675,17 +675,18 @@ void SemanaDoBuffet::Reinicio(Semana& s)
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidos")), QStringLiteral("Quantidade de Pedidos : 1"));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotalLiquido")), QStringLiteral("Total Geral Liquido : R$ 7.320,00"));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidosNaoFechados")), QStringLiteral("Quantidade de Pedidos Não Fechados : 0"));
-    // The cash part is received: the three instalments are what the client still owes.
+    // The cash part and, on Wednesday, the first instalment are received: the other two are
+    // what the client still owes.
     Aba(cliente, QStringLiteral("Histórico Contas a Receber"));
     auto* receber = Campo<QTableView>(cliente, QStringLiteral("GridReceber"));
     ASSERT_TRUE(receber);
     QStringList vencimentos;
-    for (int i = 1; i <= 3; ++i) vencimentos << s.segunda.addDays(1 + 30 * i).toString(QStringLiteral("dd/MM/yyyy"));
+    for (int i = 2; i <= 3; ++i) vencimentos << s.segunda.addDays(1 + 30 * i).toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")), vencimentos);
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")), (QStringList(3, QStringLiteral("2.000,00"))));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")), (QStringList(2, QStringLiteral("2.000,00"))));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotaisReceber")),
-              QStringLiteral("Total Valor : R$ 6.000,00           Total Pago :R$ 0,00"));
+              QStringLiteral("Total Valor : R$ 4.000,00           Total Pago :R$ 0,00"));
     Clica(cliente, QStringLiteral("Sair"));
     EXPECT_EQ(Avisos(), QStringList());
 }

@@ -10,6 +10,10 @@ TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
     if (HasFatalFailure()) return;
     Terca(s);
     if (HasFatalFailure()) return;
+    Quarta(s);
+    if (HasFatalFailure()) return;
+    Quinta(s);
+    if (HasFatalFailure()) return;
     Reinicio(s);
 }
 
