@@ -1,5 +1,6 @@
 // The program: the running-instance check, the first start, the data modules, the
 // main window and its start-up sequence, then the message loop.
+#include "app/ModulosDoPrograma.h"
 #include "shell/Branding.h"
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
@@ -7,16 +8,8 @@
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
 #include "shell/uUpdate.h"
-#include "data/events/uDM_Eventos_Client.h"
-#include "data/uDMClient.h"
-#include "data/uDMServer.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
-#include "lots/WS_IGPM.h"
 #include "messaging/ZUZuMailSMTP.h"
-#include "lots/uDMLoteamentoClient.h"
-#include "lots/uDM_Client_Clinica.h"
-#include "lots/uDM_Imob_Client.h"
-#include "reports/uDMRelClient.h"
 #include "sales/uImpTermica.h"
 #include "platform/Screenshot.h"
 
@@ -39,20 +32,7 @@ int main(int argc, char** argv)
     if (!PreparaPrimeiroInicio()) return 0;
 
     // Every data module exists before the main window and lives until the end.
-    auto server = std::make_unique<TDMServer>();
-    DMServer = server.get();
-    CreateLoteamentoServerModule(server.get());
-    CreateEventosServerModule(server.get());
-    auto client = std::make_unique<TDMClient>(server.get());
-    DMClient = client.get();
-    auto client2 = std::make_unique<TDMClient2>(server.get(), client.get());
-    DMClient2 = client2.get();
-    CreateReportDataModules(server.get());
-    CreateLoteamentoClientModules();
-    CreateImobDataModules();
-    CreateClinicaDataModules();
-    TBC_IGPM_SGS::Instala();
-    CreateEventosClientModule();
+    TModulosDoPrograma modulos;
 
     RegistraFormularios();
     // The mail component of the NF-e and CF-e e-mails.
@@ -80,13 +60,5 @@ int main(int argc, char** argv)
             if (principal.Halted()) code = principal.ExitCode();
         }
     }
-    FreeEventosDataModules();
-    FreeClinicaDataModules();
-    FreeImobDataModules();
-    FreeLoteamentoDataModules();
-    FreeReportDataModules();
-    DMClient2 = nullptr;
-    DMClient = nullptr;
-    DMServer = nullptr;
     return code;
 }

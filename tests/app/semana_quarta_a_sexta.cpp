@@ -1,0 +1,569 @@
+// Wednesday and Thursday of the buffet office's week, driven through the program's windows:
+// the cash day with a purchase paid from the drawer, the settlement of the order's first
+// instalment, a cheque received from the client, the company's bank account with a deposit
+// on its statement (Wednesday); the next cash day, a supplier's bill in two instalments
+// entered from the supplier form and its first instalment paid from the bank, a party-kit
+// product registered with what it needs and put into stock, a carrier, and a client's
+// quote for thirty kits closed on two instalments (Thursday).
+#include "tests/app/SemanaFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QToolButton>
+
+#include "finance/PainelPagamentoPagar.h"
+#include "finance/uCadBancoContaExtrato.h"
+#include "finance/uCadBancoContas.h"
+#include "finance/uCadCaixaMovimento.h"
+#include "finance/uCadCheque_Externo.h"
+#include "finance/uCaixa.h"
+#include "finance/uLancamentosAPagarBaixa.h"
+#include "finance/uLancamentosAPagarCad.h"
+#include "finance/uLancamentosAReceber.h"
+#include "platform/Money.h"
+#include "registrations/uCadBanco.h"
+#include "registrations/uCadICMS.h"
+#include "registrations/uCadProdutoSetor.h"
+#include "registrations/uCadProduto_Marca.h"
+#include "registrations/uCadProduto_NCM_SH.h"
+#include "registrations/uCadProduto_buffet.h"
+#include "registrations/uCadUnidadeMedida.h"
+#include "registrations/uCadaFormaPagamento.h"
+#include "registrations/uConsultaSetorSubSetor.h"
+#include "sales/uAjustaEstoque.h"
+#include "registrations/uCadTransportadora.h"
+#include "sales/uOrcamento.h"
+#include "sales/uOrcamentoEfetuaPagamento.h"
+#include "registrations/uCadFornecedor.h"
+#include "reports/TRadioGroup.h"
+#include "reports/uParamRelDinamico.h"
+#include "registrations/CadastroControles.h"
+#include "shell/base/DBControls.h"
+#include "shell/pasMensagem.h"
+#include "shell/uPrincipal.h"
+
+namespace {
+
+Money Dinheiro(const QVariant& v) { return Money::parse(v.toString()); }
+
+// The row of `grade` whose column `coluna` shows `texto`, clicked with the mouse.
+bool ClicaLinha(QTableView* grade, int coluna, const QString& texto)
+{
+    QAbstractItemModel* m = grade->model();
+    if (!m) return false;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex i = m->index(r, coluna);
+        if (m->data(i).toString().trimmed() != texto) continue;
+        grade->scrollTo(i);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        QApplication::processEvents();
+        return true;
+    }
+    return false;
+}
+
+// The tab of `abas` showing `pagina`, clicked with the mouse.
+void ClicaAba(QTabWidget* abas, QWidget* pagina)
+{
+    const int i = abas->indexOf(pagina);
+    ASSERT_GE(i, 0);
+    QTabBar* barra = abas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    QApplication::processEvents();
+    ASSERT_EQ(abas->currentWidget(), pagina);
+}
+
+// The end of the day: each window of the main window closed with its own "Sair" button.
+void FechaAsJanelas(TfPrincipal& principal)
+{
+    for (int n = principal.PageCount(); n > 0; --n) {
+        QWidget* form = principal.PageForm(principal.ActivePage());
+        ASSERT_TRUE(form);
+        auto* sair = form->findChild<QAction*>(QStringLiteral("ac_sair"), Qt::FindDirectChildrenOnly);
+        auto* barra = form->findChild<QToolBar*>();
+        QWidget* botao = sair && barra ? barra->widgetForAction(sair) : nullptr;
+        ASSERT_TRUE(botao && botao->isVisible()) << form->metaObject()->className();
+        QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(principal.PageCount(), n - 1) << form->metaObject()->className();
+    }
+}
+
+// The main window active again after a modal window closed (the offscreen platform leaves no
+// window active, and the fields typed next would never lose the focus).
+void Reativa(QWidget& janela)
+{
+    janela.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+}
+
+int IndiceDaColuna(QTableView* grade, const QString& titulo)
+{
+    QAbstractItemModel* m = grade->model();
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString().trimmed().compare(titulo, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+}  // namespace
+
+void SemanaDoBuffet::Quarta(Semana& s)
+{
+    Amanhece(2);
+    const QDate hoje = s.segunda.addDays(2);
+    ASSERT_FALSE(s.parcelas.isEmpty());
+    const QString nomeCliente = Valor("select NOME from CLIENTE where ID = ?", {s.cliente}).toString().trimmed();
+
+    // The office's usual ways of paying, from the program's own standard list.
+    AbreNaFaixa(QStringLiteral("Dados Padrão Buffet"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Processo de definir o padrão feita com sucesso.")});
+    EXPECT_EQ(Valor("select DESCRICAO from TIPOPAGAMENTO where ID = 1").toString().trimmed(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(Valor("select GERAR_A_RECEBER from TIPOPAGAMENTO where ID = 7").toString().trimmed(), QStringLiteral("S"));
+
+    // ---- the cash day: yesterday's day (opened by the order's closing) is closed, today's
+    // is opened with the drawer counted.
+    auto* caixa = qobject_cast<TfCaixa*>(AbreNaFaixa(QStringLiteral("Caixa - Tesouraria")));
+    ASSERT_TRUE(caixa);
+    if (Valor("select count(*) from CAIXA where ID <> 0 and FECHADO = 'N' and DATA < ?", {hoje}).toInt() > 0) {
+        Clica(caixa, QStringLiteral("Fechar Caixa"));
+        EXPECT_TRUE(Avisos().contains(QStringLiteral("CAIXA FECHADO COM SUCESSO !!!")));
+    }
+    const Money saldoAnterior = Dinheiro(Valor("select first 1 SALDO_FINAL from CAIXA where ID <> 0 and DATA < ? order by DATA desc", {hoje}));
+    Clica(caixa, QStringLiteral("Incluir"));
+    Avisos();
+    Digita(caixa->DBEditMoeda, QStringLiteral("35,50"));
+    Digita(caixa->DBEditDinheiro, QStringLiteral("1.250,00"));
+    Clica(caixa, QStringLiteral("Salvar"));
+    EXPECT_TRUE(Avisos().join('|').contains(QStringLiteral("Caixa salvo com sucesso")));
+    const int dia = Valor("select ID from CAIXA where ID <> 0 and DATA = ? and FECHADO = 'N'", {hoje}).toInt();
+    ASSERT_GT(dia, 0);
+    EXPECT_EQ(Dinheiro(Valor("select SALDO_INICIAL from CAIXA where ID = ?", {dia})), saldoAnterior);
+    EXPECT_EQ(Dinheiro(Valor("select DINHEIRO from CAIXA where ID = ?", {dia})), Money::parse("1250.00"));
+
+    // A purchase paid from the drawer.
+    const QString despesa = Valor("select first 1 DESCRICAO from PLANO_CONTA where ID <> 0 and TIPO = 'A' and SINAL = '-' "
+                                  "order by CONTA").toString().trimmed();
+    ASSERT_FALSE(despesa.isEmpty());
+    ClicaAba(caixa->PaginaExtra, caixa->tsMovimentacao);
+    AoAbrir<TfCadCaixaMovimento>([this, despesa](TfCadCaixaMovimento& m) {
+        Digita(m.edtDescricao, QStringLiteral("Balões e flores da decoração"));
+        Digita(m.edtNumDocumento, QStringLiteral("NF 4521"));
+        Digita(m.cboPlanoContas, despesa);
+        Digita(m.editValor, QStringLiteral("1.180,40"));
+        Clica(&m, QStringLiteral("Gravar"));
+    });
+    Clica(caixa->sbInserirDebito);
+    EXPECT_EQ(JanelasPendentes(), 0);
+    EXPECT_EQ(Dinheiro(Valor("select VALOR_DEBITO from CAIXA_MOVIMENTO where ID_CAIXA = ? and NUM_DOCUMENTO = 'NF 4521'", {dia})),
+              Money::parse("1180.40"))
+        << Avisos().join('|').toStdString();
+
+    // ---- the first instalment of the order settled in cash from the receivables form.
+    const int parcela = s.parcelas.front();
+    const Money saldoParcela = Dinheiro(Valor("select VALOR - TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {parcela}));
+    ASSERT_GT(saldoParcela, Money());
+    auto* receber = qobject_cast<TfLancamentosAReceber*>(AbreNaFaixa(QStringLiteral("Contas à Receber")));
+    ASSERT_TRUE(receber);
+    Clica(receber->rbCampos);
+    Digita(receber->cbxCampos, QStringLiteral("ID do Cliente"));
+    Digita(receber->cboxTipoConsulta, QStringLiteral("igual"));
+    Digita(receber->edtPesquisa, QString::number(s.cliente));
+    Clica(receber, QStringLiteral("Localizar"));
+    ASSERT_TRUE(ClicaLinha(receber->Grid, IndiceDaColuna(receber->Grid, QStringLiteral("ID")), QString::number(parcela)))
+        << Avisos().join('|').toStdString();
+    Clica(receber, QStringLiteral("Pagar"));
+    ASSERT_TRUE(receber->Pagando()) << Avisos().join('|').toStdString();
+    Digita(receber->cboTipoPagamento, QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(Money::parse(receber->edtValorPagar->text().remove('.').replace(',', '.')), saldoParcela);
+    // Where the money goes: the cash desk.
+    AoAbrir<TfParamRelDinamico>([this](TfParamRelDinamico& d) {
+        Clica(&d, QStringLiteral("Lançar no Caixa Tesouraria"));
+        Clica(&d, QStringLiteral("OK"));
+    });
+    Clica(receber, QStringLiteral("Salvar"));
+    EXPECT_EQ(JanelasPendentes(), 0);
+    EXPECT_FALSE(receber->Pagando()) << Avisos().join('|').toStdString();
+    EXPECT_EQ(Dinheiro(Valor("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {parcela})),
+              saldoParcela);
+    EXPECT_EQ(Dinheiro(Valor("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {parcela})), saldoParcela);
+    EXPECT_EQ(Dinheiro(Valor("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = ? and DESCRICAO = ?",
+                             {dia, nomeCliente.left(50)})),
+              saldoParcela);
+    EXPECT_EQ(receber->LStatus->text(), QStringLiteral("Vencimento Pago."));
+
+    // ---- a cheque received from the client: its bank registered first.
+    auto* bancos = qobject_cast<TfCadBanco*>(AbreNaFaixa(QStringLiteral("Bancos")));
+    ASSERT_TRUE(bancos);
+    for (const auto& [codigo, nome] : {std::pair{"237", "BRADESCO"}, std::pair{"341", "ITAU UNIBANCO"}}) {
+        Clica(bancos, QStringLiteral("Incluir"));
+        Digita(bancos->edtCodigo, QString::fromLatin1(codigo));
+        Digita(bancos->edtNome, QString::fromLatin1(nome));
+        Clica(bancos, QStringLiteral("Salvar"));
+    }
+    EXPECT_EQ(Valor("select count(*) from BANCO where CODIGO in (237, 341)").toInt(), 2) << Avisos().join('|').toStdString();
+
+    auto* cheque = qobject_cast<TfCadCheque_Externo*>(AbreNaFaixa(QStringLiteral("Cheque Cliente")));
+    ASSERT_TRUE(cheque);
+    const QString vendedor = Valor("select NOME from VENDEDOR where ID = ?", {s.vendedor}).toString().trimmed();
+    Clica(cheque, QStringLiteral("Incluir"));
+    Digita(cheque->cboBanco, QStringLiteral("ITAU UNIBANCO"));
+    Digita(cheque->cboCliente, nomeCliente);
+    Digita(cheque->cboVendedor, vendedor);
+    Digita(cheque->edtAgencia, QStringLiteral("0912"));
+    Digita(cheque->edtConta, QStringLiteral("45871-2"));
+    Digita(cheque->edtCorrentista, nomeCliente);
+    Digita(cheque->edtCPF, QStringLiteral("529.982.247-25"));
+    Digita(cheque->edtNumCheque, QStringLiteral("850114"));
+    Digita(cheque->edtNumNota, QString::number(s.pedido));
+    Digita(cheque->edtVencimento, hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
+    Digita(cheque->edtValor, QStringLiteral("1.320,00"));
+    Clica(cheque, QStringLiteral("Salvar"));
+    const QString chequeSalvo = Avisos().join('|');
+    const auto linhasCheque = Linhas("select ID_BANCO, ID_CLIENTE, ID_VENDEDOR, VALOR, VENCIMENTO, EMISSAO, CPF, CH_DEVOLVIDO "
+                                     "from CHEQUE_EXTERNO where NUM_CHEQUE = 850114");
+    ASSERT_EQ(linhasCheque.size(), 1u) << chequeSalvo.toStdString();
+    EXPECT_EQ(linhasCheque[0][0].toInt(), Valor("select ID from BANCO where CODIGO = 341").toInt());
+    EXPECT_EQ(linhasCheque[0][1].toInt(), s.cliente);
+    EXPECT_EQ(linhasCheque[0][2].toInt(), s.vendedor);
+    EXPECT_EQ(Dinheiro(linhasCheque[0][3]), Money::parse("1320.00"));
+    EXPECT_EQ(linhasCheque[0][4].toDate(), hoje.addDays(30));
+    EXPECT_EQ(linhasCheque[0][5].toDate(), hoje);
+    EXPECT_EQ(linhasCheque[0][6].toString().trimmed(), QStringLiteral("529.982.247-25"));
+
+    // ---- the company's bank account, with what the bank needs for its slips.
+    auto* contas = qobject_cast<TfCadBancoContas*>(AbreNaFaixa(QStringLiteral("Contas Bancárias")));
+    ASSERT_TRUE(contas);
+    Clica(contas, QStringLiteral("Incluir"));
+    Digita(contas->cboBanco, QStringLiteral("BRADESCO"));
+    Digita(contas->edtAgencia, QStringLiteral("3381"));
+    Digita(contas, QStringLiteral("edtAGENCIA_DIGITO"), QStringLiteral("2"));
+    Digita(contas, QStringLiteral("edtNUM_CONTA"), QStringLiteral("0012345"));
+    Digita(contas, QStringLiteral("edtNUM_CONTA_DIGITO"), QStringLiteral("6"));
+    const QString razao = Valor("select RAZAOSOCIAL from EMPRESA where ID = ?", {s.empresa}).toString().trimmed();
+    Digita(contas, QStringLiteral("edtCORRENTISTA"), razao);
+    const QString receita = Valor("select first 1 DESCRICAO from PLANO_CONTA where ID <> 0 and TIPO = 'A' and SINAL = '+' "
+                                  "order by CONTA").toString().trimmed();
+    ASSERT_FALSE(receita.isEmpty());
+    Digita(contas->cboPlanoConta, receita);
+    ClicaAba(contas->PaginaExtra, contas->tsCobranca);
+    Digita(contas, QStringLiteral("edtCARTEIRA"), QStringLiteral("09"));
+    Digita(contas, QStringLiteral("edtCODIGO_CEDENTE"), QStringLiteral("1234567"));
+    Digita(contas, QStringLiteral("Padrão CNAB"), QStringLiteral("CNAB - C400"));
+    Digita(contas, QStringLiteral("edtINSTRUCAO_1"), QStringLiteral("06"));
+    Digita(contas, QStringLiteral("Especie Documento"), QStringLiteral("DM"));
+    Digita(contas, QStringLiteral("Aceite"), QStringLiteral("Não"));
+    Clica(contas, QStringLiteral("Salvar"));
+    const QString contaSalva = Avisos().join('|');
+    s.contaBancaria = Valor("select ID from BANCO_CONTA where NUM_CONTA = '0012345'").toInt();
+    ASSERT_GT(s.contaBancaria, 0) << contaSalva.toStdString();
+    const auto linhaConta = Linhas("select B.CODIGO, C.AGENCIA, C.AGENCIA_DIGITO, C.NUM_CONTA_DIGITO, C.CARTEIRA, C.CODIGO_CEDENTE, "
+                                   "C.PADRAO_CNAB, C.CORRENTISTA from BANCO_CONTA C join BANCO B on B.ID = C.ID_BANCO where C.ID = ?",
+                                   {s.contaBancaria});
+    ASSERT_EQ(linhaConta.size(), 1u);
+    EXPECT_EQ(linhaConta[0][0].toInt(), 237);
+    EXPECT_EQ(linhaConta[0][1].toString().trimmed(), QStringLiteral("3381"));
+    EXPECT_EQ(linhaConta[0][2].toString().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(linhaConta[0][3].toString().trimmed(), QStringLiteral("6"));
+    EXPECT_EQ(linhaConta[0][4].toString().trimmed(), QStringLiteral("09"));
+    EXPECT_EQ(linhaConta[0][5].toString().trimmed(), QStringLiteral("1234567"));
+    EXPECT_EQ(linhaConta[0][6].toString().trimmed(), QStringLiteral("C400"));
+    EXPECT_EQ(linhaConta[0][7].toString().trimmed(), razao.toUpper());
+
+    // Its statement: the cash taken to the bank as a credit.
+    Clica(contas, QStringLiteral("Visualizar"));
+    ClicaAba(contas->PaginaExtra, contas->tsLancamentos);
+    AoAbrir<TfCadBancoContaExtrato>([this, receita](TfCadBancoContaExtrato& e) {
+        Digita(e.edtDescricao, QStringLiteral("Depósito do caixa"));
+        Digita(e.edtDocumento, QStringLiteral("DEP 0001"));
+        Digita(e.cboPlanoContas, receita);
+        Digita(e.editValor, QStringLiteral("2.600,00"));
+        Clica(&e, QStringLiteral("Gravar"));
+    });
+    Clica(contas->sbInserirCredito);
+    EXPECT_EQ(JanelasPendentes(), 0);
+    const auto extrato = Linhas("select VALOR_CREDITO, VALOR_DEBITO, DATA from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = ? "
+                                "and DOCUMENTO = 'DEP 0001'", {s.contaBancaria});
+    ASSERT_EQ(extrato.size(), 1u) << Avisos().join('|').toStdString();
+    EXPECT_EQ(Dinheiro(extrato[0][0]), Money::parse("2600.00"));
+    EXPECT_TRUE(Dinheiro(extrato[0][1]).isZero());
+    EXPECT_EQ(extrato[0][2].toDate(), hoje);
+    EXPECT_EQ(contas->lblSaldoFinal->text().contains(QStringLiteral("2.600,00")), true) << contas->lblSaldoFinal->text().toStdString();
+
+    // ---- the day closes: what the drawer holds against what the day moved.
+    caixa = qobject_cast<TfCaixa*>(AbreNaFaixa(QStringLiteral("Caixa - Tesouraria")));
+    ASSERT_TRUE(caixa);
+    Clica(caixa, QStringLiteral("Fechar Caixa"));
+    EXPECT_TRUE(Avisos().contains(QStringLiteral("CAIXA FECHADO COM SUCESSO !!!")));
+    const auto fechado = Linhas("select FECHADO, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, SALDO_FINAL, DIFERENCA, SALDO_INICIAL "
+                                "from CAIXA where ID = ?", {dia});
+    ASSERT_EQ(fechado.size(), 1u);
+    EXPECT_EQ(fechado[0][0].toString().trimmed(), QStringLiteral("S"));
+    EXPECT_EQ(Dinheiro(fechado[0][1]), saldoParcela);
+    EXPECT_EQ(Dinheiro(fechado[0][2]), Money::parse("1180.40"));
+    EXPECT_EQ(Dinheiro(fechado[0][3]), Money::parse("1285.50"));
+    // Drawer + debits - credits - opening.
+    EXPECT_EQ(Dinheiro(fechado[0][4]), Money::parse("1285.50") + Money::parse("1180.40") - saldoParcela - Dinheiro(fechado[0][5]));
+    FechaAsJanelas(Principal());
+}
+
+void SemanaDoBuffet::Quinta(Semana& s)
+{
+    Amanhece(3);
+    const QDate hoje = s.segunda.addDays(3);
+    ASSERT_GT(s.fornecedor, 0);
+    ASSERT_GT(s.contaBancaria, 0);
+    const QString vendedorNome = Valor("select NOME from VENDEDOR where ID = ?", {s.vendedor}).toString().trimmed();
+
+    // ---- the morning: the cash day opens with what the drawer kept.
+    auto* caixa = qobject_cast<TfCaixa*>(AbreNaFaixa(QStringLiteral("Caixa - Tesouraria")));
+    ASSERT_TRUE(caixa);
+    Clica(caixa, QStringLiteral("Incluir"));
+    const QStringList abertura = Avisos();
+    EXPECT_TRUE(abertura.join('|').contains(QStringLiteral("no Valor de R$ 1.285,50"))) << abertura.join('|').toStdString();
+    Digita(caixa->DBEditMoeda, QStringLiteral("35,50"));
+    Digita(caixa->DBEditDinheiro, QStringLiteral("1.250,00"));
+    Clica(caixa, QStringLiteral("Salvar"));
+    const int dia = Valor("select ID from CAIXA where ID <> 0 and DATA = ? and FECHADO = 'N'", {hoje}).toInt();
+    ASSERT_GT(dia, 0) << Avisos().join('|').toStdString();
+    EXPECT_EQ(Dinheiro(Valor("select SALDO_INICIAL from CAIXA where ID = ?", {dia})), Money::parse("1285.50"));
+
+    // ---- the supplier's bill, in two instalments, entered from the supplier form.
+    auto* forn = qobject_cast<TfCadFornecedor*>(AbreNaFaixa(QStringLiteral("Fornecedor")));
+    ASSERT_TRUE(forn);
+    Digita(forn->cbxCampos, QStringLiteral("Código"));
+    Digita(forn->cboxTipoConsulta, QStringLiteral("igual"));
+    Digita(forn->edtPesquisa, QString::number(s.fornecedor));
+    Clica(forn, QStringLiteral("Localizar"));
+    Clica(forn, QStringLiteral("Visualizar"));
+    ClicaAba(forn->PageControlFornecedor, forn->PageControlFornecedor->widget(TfCadFornecedor::tabPagar));
+    const QString despesa = Valor("select first 1 DESCRICAO from PLANO_CONTA where ID <> 0 and TIPO = 'A' and SINAL = '-' "
+                                  "order by CONTA").toString().trimmed();
+    AoAbrir<TfLancamentosAPagarCad>([this, despesa, hoje](TfLancamentosAPagarCad& d) {
+        Digita(d.edtNumNota, QStringLiteral("3390"));
+        Digita(d.edtParcelaDe, QStringLiteral("2"));
+        Digita(d.edtValor, QStringLiteral("2.480,00"));
+        Digita(d.edtNumDocumento, QStringLiteral("NF 3390"));
+        Digita(d.loockupTipoDocumento, QStringLiteral("DOC. DUPLICATA"));
+        Digita(d.cboPlanoContas, despesa);
+        // The first due date stays the one proposed, today.
+        EXPECT_EQ(d.edtVencimento->date(), hoje);
+        Clica(d.chkDividir);
+        EXPECT_TRUE(d.chkDividir->isChecked());
+        Clica(&d, QStringLiteral("Gravar"));
+    });
+    Clica(forn->btnInserirPagar);
+    EXPECT_EQ(JanelasPendentes(), 0);
+    const auto parcelas = Linhas("select ID, PARCELA, PARCELA_DE, VALOR, DT_VENCIMENTO, ID_FORNECEDOR from LANCAMENTO_A_PAGAR "
+                                 "where NUM_DOCUMENTO = 'NF 3390' order by PARCELA");
+    ASSERT_EQ(parcelas.size(), 2u) << Avisos().join('|').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(parcelas[size_t(i)][1].toInt(), i + 1);
+        EXPECT_EQ(parcelas[size_t(i)][2].toInt(), 2);
+        EXPECT_EQ(Dinheiro(parcelas[size_t(i)][3]), Money::parse("1240.00"));
+        EXPECT_EQ(parcelas[size_t(i)][4].toDate(), hoje.addDays(30 * i));
+        EXPECT_EQ(parcelas[size_t(i)][5].toInt(), s.fornecedor);
+    }
+    EXPECT_TRUE(Avisos().contains(QStringLiteral("Registro inserido com sucesso.")));
+
+    // ---- the first instalment paid from the bank account.
+    const int primeira = parcelas[0][0].toInt();
+    ASSERT_TRUE(ClicaLinha(forn->GridPagar, IndiceDaColuna(forn->GridPagar, QStringLiteral("ID")), QString::number(primeira)));
+    AoAbrir<TfLancamentosAPagarBaixa>([this](TfLancamentosAPagarBaixa& b) {
+        Digita(b.Painel->cboTipoPagamento, QStringLiteral("DINHEIRO"));
+        EXPECT_EQ(b.Painel->edtValorPagar->text(), QStringLiteral("1240,00"));
+        Clica(&b, QStringLiteral("Gravar"));
+    });
+    AoAbrir<TfParamRelDinamico>([this](TfParamRelDinamico& d) {
+        Clica(&d, QStringLiteral("Lançar no Movimento Bancário"));
+        Clica(&d, QStringLiteral("OK"));
+    });
+    AoAbrir<TfCadBancoContaExtrato>([this](TfCadBancoContaExtrato& e) {
+        Digita(e.cboConta, QStringLiteral("0012345"));
+        Clica(&e, QStringLiteral("Gravar"));
+    });
+    Clica(forn->btnPagar);
+    EXPECT_EQ(JanelasPendentes(), 0);
+    const QStringList pago = Avisos();
+    EXPECT_TRUE(pago.contains(QStringLiteral("Registro Pago / Baixado com sucesso."))) << pago.join('|').toStdString();
+    EXPECT_EQ(Dinheiro(Valor("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = ?", {primeira})), Money::parse("1240.00"));
+    EXPECT_TRUE(Dinheiro(Valor("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = ?", {parcelas[1][0]})).isZero());
+    const auto debito = Linhas("select E.VALOR_DEBITO, E.DATA from LANCAMENTO_A_PAGAR_PG P join BANCO_CONTA_EXTRATO E "
+                               "on E.ID = P.ID_BANCO_CONTA_EXTRATO where P.ID_LANCAMENTO_A_PAGAR = ?", {primeira});
+    ASSERT_EQ(debito.size(), 1u);
+    EXPECT_EQ(Dinheiro(debito[0][0]), Money::parse("1240.00"));
+    EXPECT_EQ(debito[0][1].toDate(), hoje);
+    // The account's balance of the day: Wednesday's deposit less this payment.
+    EXPECT_EQ(Dinheiro(Valor("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = ? and DATA = ?", {s.contaBancaria, hoje})),
+              Money::parse("1360.00"));
+    // ---- party favours sold on credit: what a sale needs registered first.
+    auto* unidade = qobject_cast<TfCadUnidadeMedida*>(AbreNaFaixa(QStringLiteral("Unidade de Medida")));
+    ASSERT_TRUE(unidade);
+    Clica(unidade, QStringLiteral("Incluir"));
+    Digita(unidade->edtDescricao, QStringLiteral("UNIDADE"));
+    Digita(unidade->edtMultiplicador, QStringLiteral("1"));
+    Digita(unidade->edtAbreviatura, QStringLiteral("UN"));
+    Clica(unidade, QStringLiteral("Salvar"));
+    auto* icms = qobject_cast<TfCadICMS*>(AbreNaFaixa(QStringLiteral("ICMS")));
+    ASSERT_TRUE(icms);
+    Clica(icms, QStringLiteral("Incluir"));
+    Digita(icms->edtPorcICMS, QStringLiteral("18,00"));
+    Clica(icms, QStringLiteral("Salvar"));
+    auto* setor = qobject_cast<TfCadProdutoSetor*>(AbreNaFaixa(QStringLiteral("Setor do Produto")));
+    ASSERT_TRUE(setor);
+    Clica(setor, QStringLiteral("Incluir"));
+    Digita(setor->edtDescricao, QStringLiteral("Lembrancinhas"));
+    Clica(setor, QStringLiteral("Salvar"));
+    Clica(setor, QStringLiteral("Visualizar"));
+    Clica(setor->pnlSubSetor, QStringLiteral("Incluir"));
+    Digita(setor->edtSubDescricao, QStringLiteral("Kits de festa"));
+    Clica(setor->pnlSubSetor, QStringLiteral("Salvar"));
+    EXPECT_EQ(Valor("select count(*) from PRODUTOSUBSETOR S join PRODUTOSETOR P on P.IDSETOR = S.IDSETOR "
+                    "where P.DESCRICAO = 'LEMBRANCINHAS' and S.DESCRICAO = 'KITS DE FESTA'").toInt(), 1)
+        << Avisos().join('|').toStdString();
+    auto* ncm = qobject_cast<TfCadProduto_NCM_SH*>(AbreNaFaixa(QStringLiteral("NCM/SH do Produto")));
+    ASSERT_TRUE(ncm);
+    Clica(ncm, QStringLiteral("Incluir"));
+    Digita(ncm->edtNCM_SH, QStringLiteral("95059000"));
+    Digita(ncm->edtDescricao, QStringLiteral("Artigos para festas"));
+    // The tax-burden table of a new installation holds its reference row only.
+    Digita(ncm, QStringLiteral("edtID_FISCO_IBPT"), QStringLiteral("0"));
+    Clica(ncm, QStringLiteral("Salvar"));
+    auto* marca = qobject_cast<TfCadProduto_Marca*>(AbreNaFaixa(QStringLiteral("Marca do Produto")));
+    ASSERT_TRUE(marca);
+    Clica(marca, QStringLiteral("Incluir"));
+    Digita(marca->edtDescricao, QStringLiteral("Festa Fácil"));
+    Clica(marca, QStringLiteral("Salvar"));
+    auto* formas = qobject_cast<TfCadFormaPagamento*>(AbreNaFaixa(QStringLiteral("Formas de Pagamento")));
+    ASSERT_TRUE(formas);
+    Clica(formas, QStringLiteral("Incluir"));
+    Digita(formas->edtDescricao, QStringLiteral("2x 30/60 dias"));
+    Digita(formas->edtQtdParcelas, QStringLiteral("2"));
+    Digita(formas->edtFormaCalculo, QStringLiteral("30/60/"));
+    Clica(formas, QStringLiteral("Crediário"));
+    Clica(formas, QStringLiteral("Salvar"));
+    const int forma = Valor("select ID from FORMAPAGAMENTO where DESCRICAO = '2X 30/60 DIAS'").toInt();
+    ASSERT_GT(forma, 0) << Avisos().join('|').toStdString();
+
+    // The product, its supplier and the stock that came in.
+    auto* produto = qobject_cast<TfCadProduto_buffet*>(AbreNaFaixa(QStringLiteral("Produto Buffet")));
+    ASSERT_TRUE(produto);
+    Clica(produto, QStringLiteral("Incluir"));
+    Digita(produto->edtCODBAR, QStringLiteral("7891234500017"));
+    Digita(produto->cbSetor, QStringLiteral("LEMBRANCINHAS"));
+    AoAbrir<TfConsultaSetorSubSetor>([this](TfConsultaSetorSubSetor& c) {
+        const auto achados = c.TreeView->findItems(QStringLiteral(")-KITS DE FESTA"), Qt::MatchEndsWith | Qt::MatchRecursive);
+        ASSERT_EQ(achados.size(), 1);
+        c.TreeView->scrollToItem(achados[0]);
+        QTest::mouseClick(c.TreeView->viewport(), Qt::LeftButton, {}, c.TreeView->visualItemRect(achados[0]).center());
+        Clica(&c, QStringLiteral("OK"));
+    });
+    Clica(produto->sbSubSetor);
+    Reativa(Principal());
+    Digita(produto->cbUnidade, QStringLiteral("UNIDADE"));
+    Digita(produto->cbNCM, QStringLiteral("95059000"));
+    Digita(produto->cbMarca, QStringLiteral("FESTA F"));
+    Digita(produto->edtDESCRICAOECF, QStringLiteral("Kit lembrancinha princesa"));
+    // The long description is the receipt's one until the operator writes another.
+    EXPECT_EQ(produto->edtDESCRICAOLONGA->text(), QStringLiteral("KIT LEMBRANCINHA PRINCESA"));
+    Digita(produto->edtPRCOMPRA, QStringLiteral("28,00"));
+    Digita(produto->edtPRCUSTO, QStringLiteral("42,50"));
+    Digita(produto->edtEstoqueMinimo, QStringLiteral("0"));
+    Digita(produto->edtIDFornecedor, QString::number(s.fornecedor));
+    Clica(produto->btInserirFornecedor);
+    Clica(produto, QStringLiteral("Salvar"));
+    const int idProduto = Valor("select ID from PRODUTO where CODBAR = '7891234500017'").toInt();
+    ASSERT_GT(idProduto, 0) << Avisos().join('|').toStdString();
+    auto* ajuste = qobject_cast<TfAjustaEstoque*>(AbreNaFaixa(QStringLiteral("Ajuste de Estoque")));
+    ASSERT_TRUE(ajuste);
+    Clica(ajuste, QStringLiteral("Incluir"));
+    Digita(ajuste->edtIdProduto, QString::number(idProduto));
+    Digita(ajuste->edtQuantidade, QStringLiteral("80"));
+    Digita(ajuste->edtObs, QStringLiteral("Entrada dos kits comprados"));
+    Clica(ajuste, QStringLiteral("Salvar"));
+    EXPECT_EQ(Dinheiro(Valor("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = ? and ID_EMPRESA = ?", {idProduto, s.empresa})),
+              Money(80))
+        << Avisos().join('|').toStdString();
+
+    // ---- the quote: thirty kits, closed on the two instalments, and turned into a sale.
+    // The quote needs a carrier of its own: the reserved "to be checked" one does not count.
+    auto* transportadora = qobject_cast<TfCadTransportadora*>(AbreNaFaixa(QStringLiteral("Transportadora")));
+    ASSERT_TRUE(transportadora);
+    Clica(transportadora, QStringLiteral("Incluir"));
+    Digita(transportadora->edtNomeFantasia, QStringLiteral("Entrega Rápida"));
+    Digita(transportadora->edtRazaoSocial, QStringLiteral("Entrega Rápida Transportes Ltda"));
+    Digita(transportadora->edtCEP, QStringLiteral("13020-100"));
+    Digita(transportadora->cbxMunicipio, QStringLiteral("Campinas"));
+    Digita(transportadora->edtCNPJ, QStringLiteral("28.345.167/0001-03"));
+    Clica(transportadora, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    const auto tr = Linhas(QStringLiteral("select ID, NOMEFANTASIA, UF from TRANSPORTADORA where ID > 0"));
+    ASSERT_EQ(tr.size(), 1u);
+    EXPECT_EQ(tr[0][1].toString().trimmed(), QStringLiteral("ENTREGA RÁPIDA"));
+    EXPECT_EQ(tr[0][2].toString().trimmed(), QStringLiteral("SP"));
+
+    auto* orcamento = qobject_cast<TfOrcamento*>(AbreNaFaixa(QStringLiteral("Orçamento Cliente")));
+    ASSERT_TRUE(orcamento);
+    Clica(orcamento, QStringLiteral("Incluir"));
+    Clica(orcamento->DBEditIDCliente);
+    QTest::keyClicks(orcamento->DBEditIDCliente, QString::number(s.cliente));
+    QTest::keyClick(orcamento->DBEditIDCliente, Qt::Key_Return);
+    QApplication::processEvents();
+    Digita(orcamento->dblID_Vendedor, vendedorNome);
+    Digita(orcamento->dblID_FormaPagamento, QStringLiteral("2X 30/60 DIAS"));
+    Digita(orcamento->dbTransportadora, QStringLiteral("ENTREGA RÁPIDA"));
+    Clica(orcamento->edtCodBarra);
+    QTest::keyClicks(orcamento->edtCodBarra, QStringLiteral("7891234500017"));
+    QTest::keyClick(orcamento->edtCodBarra, Qt::Key_Return);
+    QApplication::processEvents();
+    Digita(orcamento->editItemQuantidade, QStringLiteral("30"));
+    Clica(orcamento->btGravarItem);
+    const int idOrcamento = Valor("select max(ID) from ORCAMENTO where ID_CLIENTE = ?", {s.cliente}).toInt();
+    ASSERT_GT(idOrcamento, 0) << Avisos().join('|').toStdString();
+    EXPECT_EQ(Dinheiro(Valor("select TOTALBRUTO from ORCAMENTO where ID = ?", {idOrcamento})), Money::parse("1275.00"))
+        << Avisos().join('|').toStdString();
+    AoAbrir<TfOrcamentoEfetuaPagamento>([this](TfOrcamentoEfetuaPagamento& p) {
+        Reativa(p);
+        EXPECT_EQ(p.lblTotalReceber->text(), QStringLiteral("1.275,00"));
+        Digita(p.ComboTipoPagamento, QStringLiteral("GERAR CREDI"));
+        Reativa(p);
+        Digita(p.EditValorPago, QStringLiteral("1.275,00"));
+        Responde({IDYES});
+        Clica(p.botaoSim);
+    });
+    AoAbrir<TfrmMensagem>([this](TfrmMensagem& m) {
+        EXPECT_EQ(m.lblMensagem->text(), QStringLiteral("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
+        // The notice shows no button: the keyboard's Esc is what puts it away.
+        QTest::keyClick(&m, Qt::Key_Escape);
+    });
+    Clica(orcamento->sbFecharOrcamento);
+    Reativa(Principal());
+    EXPECT_EQ(JanelasPendentes(), 0);
+    EXPECT_EQ(Valor("select VALIDADO from ORCAMENTO where ID = ?", {idOrcamento}).toString().trimmed(), QStringLiteral("S"))
+        << Avisos().join('|').toStdString();
+    // Closed, the quote goes back to the list; opened again, it shows as closed and has not
+    // touched the stock yet.
+    EXPECT_FALSE(orcamento->NaPaginaCadastro());
+    Clica(orcamento, QStringLiteral("Visualizar"));
+    EXPECT_TRUE(orcamento->NaPaginaCadastro()) << Avisos().join('|').toStdString();
+    EXPECT_EQ(Dinheiro(Valor("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = ? and ID_EMPRESA = ?", {idProduto, s.empresa})),
+              Money(80));
+
+    // ---- the evening: the cash day closes.
+    caixa = qobject_cast<TfCaixa*>(AbreNaFaixa(QStringLiteral("Caixa - Tesouraria")));
+    ASSERT_TRUE(caixa);
+    Clica(caixa, QStringLiteral("Fechar Caixa"));
+    EXPECT_TRUE(Avisos().contains(QStringLiteral("CAIXA FECHADO COM SUCESSO !!!")));
+    EXPECT_EQ(Valor("select FECHADO from CAIXA where ID = ?", {dia}).toString().trimmed(), QStringLiteral("S"));
+    FechaAsJanelas(Principal());
+}
