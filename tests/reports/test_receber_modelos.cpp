@@ -359,4 +359,19 @@ TEST_F(ReceberModelos, ExportOfficeWritesTheCaptionsAndTheValuesAsTheGridShowsTh
     EXPECT_EQ(doc4[titulos.indexOf("% Reajuste IGP-M")], "0");
 }
 
+// Column titles and figures print whole in every model, also with amounts of five figures.
+TEST_F(ReceberModelos, EveryModelPrintsItsTitlesAndFiguresWhole)
+{
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET VALOR = 12345.67 WHERE ID = 1");
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET VALOR = 1830.00 WHERE ID = 4");
+    for (int m = 0; m < 12; ++m) {
+        const ReportDocument* doc = Visualiza(m);
+        ASSERT_TRUE(doc) << m;
+        for (const ReportPage& p : doc->pages)
+            for (const ReportItem& it : p.items)
+                EXPECT_FALSE(it.kind == ReportItem::Kind::Text && it.clip)
+                    << m << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+    }
+}
+
 }  // namespace
