@@ -162,7 +162,7 @@ TEST_F(Extrato, GroupedVariantsSumTheDayWithReconciledAndUnreconciledLines)
 }  // namespace
 namespace {
 // Every variant names the account's bank in its account band and prints its titles and
-// figures whole, with amounts above a thousand.
+// figures whole and within the margins, with amounts above a thousand.
 TEST_F(Extrato, EveryVariantNamesTheBankAndPrintsItsTitlesAndFiguresWhole)
 {
     Exec("UPDATE BANCO SET NOME = 'BANCO ITAU UNIBANCO S.A.' WHERE ID = 1");
@@ -179,10 +179,14 @@ TEST_F(Extrato, EveryVariantNamesTheBankAndPrintsItsTitlesAndFiguresWhole)
         bool semPdftotext = false;
         const QString pdf = Simplificado(PdfTexto(*doc, &semPdftotext));
         if (!semPdftotext) EXPECT_TRUE(pdf.contains("Banco : BANCO ITAU UNIBANCO S.A.")) << v << pdf.toStdString();
+        // Nothing runs past the right margin (10 mm) either.
         for (const ReportPage& p : doc->pages)
-            for (const ReportItem& it : p.items)
+            for (const ReportItem& it : p.items) {
                 EXPECT_FALSE(it.kind == ReportItem::Kind::Text && it.clip)
                     << v << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+                EXPECT_LE(it.rect.right(), p.size.width() - 10 * 96.0 / 25.4 + 0.5)
+                    << v << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+            }
     }
 }
 
