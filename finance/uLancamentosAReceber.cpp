@@ -467,22 +467,18 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget* parent) : TfFormBase(paren
     liga(sbBaixarLote, &TfLancamentosAReceber::sbBaixarLoteClick);
     liga(sbAlterarLote, &TfLancamentosAReceber::sbAlterarLoteClick);
 
-    // The list's column order and titles follow every reopening.
+    // The list's column order follows every reopening (the titles are the dataset's).
     connect(DsPrinc(), &TClientDataSet::structureChanged, this, [this] {
         TClientDataSet* ds = DsPrinc();
         if (!ds || !GridModel()) return;
-        const struct { const char* campo; const char* titulo; } cols[] = {
-            {"ID", "ID"}, {"ID_CLIENTE", "ID Cliente"}, {"NUM_NOTA", "ID Cupom"}, {"NUM_DOCUMENTO", "Nº Documento"},
-            {"NOME", "Nome"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "/ De"}, {"DT_VENCIMENTO", "Dt.Vencimento"},
-            {"VALOR", "Valor Parcela"}, {"xTotalAPagar", "Total a Pagar"}, {"xTotal_Pago", "Total Pago"},
-            {"xSaldoAPagar", "Saldo a Pagar"}, {"DT_ULT_PAGTO", "Dt.Últ.Pagto."}, {"TIPODEDOCUMENTOS", "Tipo de Documento"},
-            {"NOMEVENDEDOR", "Vendedor(a)"}, {"xTipo_Lancamento", "Tipo Lanç."}};
+        static const char* const cols[] = {"ID", "ID_CLIENTE", "NUM_NOTA", "NUM_DOCUMENTO", "NOME", "PARCELA", "PARCELA_DE",
+                                           "DT_VENCIMENTO", "VALOR", "xTotalAPagar", "xTotal_Pago", "xSaldoAPagar",
+                                           "DT_ULT_PAGTO", "TIPODEDOCUMENTOS", "NOMEVENDEDOR", "xTipo_Lancamento"};
         auto* cabecalho = Grid->horizontalHeader();
         int p = 0;
-        for (const auto& cc : cols) {
-            TField* f = ds->FindField(QString::fromLatin1(cc.campo));
+        for (const char* campo : cols) {
+            TField* f = ds->FindField(QString::fromLatin1(campo));
             if (!f) continue;
-            f->SetDisplayLabel(QString::fromUtf8(cc.titulo));
             for (int i = 0; i < GridModel()->columnCount(); ++i)
                 if (GridModel()->FieldIndexOfColumn(i) == f->Index()) {
                     cabecalho->moveSection(cabecalho->visualIndex(i), p);

@@ -53,9 +53,11 @@ void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, 
                                         {x, y, c.width - 3, 13}, c.caption);
         k.setBold();
         k.alignment = a;
+        k.shrinkToFit = true;
         ReportControl& v = det.addDBText(c.nomeValor.isEmpty() ? QStringLiteral("RLDB%1%2").arg(prefixo, c.field) : c.nomeValor,
                                          {x, 1, c.width - 3, 13}, c.field, c.dinheiro ? kValor : QString());
         v.alignment = a;
+        v.shrinkToFit = true;
         x += c.width;
     }
 }

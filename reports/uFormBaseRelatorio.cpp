@@ -180,7 +180,7 @@ ReportBand& TfFormBaseRelatorio::AddCabecalhoEmpresa(Report& r, const QString& b
         {"CEP :", "CEP", 104, 60, 86, 80},
         {"Telefone :", "FONE1", c2, 4, 60, 110},
         {"Celular :", "CELULAR1", c2, 18, 60, 110},
-        {"e-mail:", "EMAIL1", c2, 32, 60, w - c2 - 62},
+        {"e-mail:", "EMAIL1", c2, 32, 60, w - c2 - 64},  // the value starts 64 after c2
     };
     int n = 0;
     for (const Par& p : pares) {
@@ -275,7 +275,14 @@ void TfFormBaseRelatorio::AddFicha(Report& r, const QString& bandName, const std
     QFont val = r.font;
     val.setPointSizeF(9);
     val.setBold(true);
-    for (const TCampoFicha& c : campos) {
+    // A sheet laid out wider than the page's printable width is narrowed to it, so that no box
+    // runs past the margin.
+    qreal direita = 0;
+    for (const TCampoFicha& c : campos) direita = std::max(direita, c.x + c.largura);
+    const qreal escala = direita > LarguraUtil(r) ? LarguraUtil(r) / direita : 1.0;
+    for (TCampoFicha c : campos) {
+        c.x *= escala;
+        c.largura *= escala;
         const qreal y = 6 + c.linha * 34;
         if (!c.caption.isEmpty()) {
             ReportControl& l = d.addLabel(QStringLiteral("rlCap") + c.field, {c.x, y, c.largura, 12}, c.caption);

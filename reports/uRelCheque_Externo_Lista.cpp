@@ -278,7 +278,7 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
               {QStringLiteral("Nº Cheque : "), QStringLiteral("NUM_CHEQUE"), 1, 0, 180},
               {QStringLiteral("Emissão : "), QStringLiteral("EMISSAO"), 1, 190, 170},
               {QStringLiteral("Vencimento : "), QStringLiteral("VENCIMENTO"), 1, 370, 190},
-              {QStringLiteral("Valor : "), QStringLiteral("xValor"), 1, 570, 200},
+              {QStringLiteral("Valor : "), QStringLiteral("xValor"), 1, 570, 200, m},
               {QStringLiteral("Banco : "), QStringLiteral("lookupBanco"), 2, 0, 280},
               {QStringLiteral("Agência : "), QStringLiteral("AGENCIA"), 2, 290, 150},
               {QStringLiteral("Conta : "), QStringLiteral("NUM_CONTA"), 2, 450, 170},
@@ -287,15 +287,17 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
               {QStringLiteral("Nominal à : "), QStringLiteral("NOMINAL_A"), 4, 0, 440},
               {QStringLiteral("Avalista / Terceiro : "), QStringLiteral("AVALISTA_TERCEIRO"), 4, 450, 320}});
     // The status lines the registration form fills, then the remarks.
-    ReportBand& h = f.addBand(QStringLiteral("RLBandHeader"), BandKind::Detail, 80);
-    h.addLabel(QStringLiteral("rlInformacoes"), {0, 0, 200, 14}, QStringLiteral("Informações :")).setBold();
-    h.addLabel(QStringLiteral("rlStatusRepasse"), {0, 16, 770, 14}, QString());
-    h.addLabel(QStringLiteral("rlRepassadoPara"), {0, 32, 770, 14}, QString());
-    h.addMemo(QStringLiteral("rlMemoRepasseMotivo"), {0, 48, 770, 14});
-    h.addLabel(QStringLiteral("rlStatusDevolvido"), {0, 64, 770, 14}, QString());
+    // Clear of the sheet's bottom border above it.
+    ReportBand& h = f.addBand(QStringLiteral("RLBandHeader"), BandKind::Detail, 84);
+    const qreal largura = LarguraUtil(f);
+    h.addLabel(QStringLiteral("rlInformacoes"), {0, 4, 200, 14}, QStringLiteral("Informações :")).setBold();
+    h.addLabel(QStringLiteral("rlStatusRepasse"), {0, 20, largura, 14}, QString());
+    h.addLabel(QStringLiteral("rlRepassadoPara"), {0, 36, largura, 14}, QString());
+    h.addMemo(QStringLiteral("rlMemoRepasseMotivo"), {0, 52, largura, 14});
+    h.addLabel(QStringLiteral("rlStatusDevolvido"), {0, 68, largura, 14}, QString());
     ReportBand& obs = f.addBand(QStringLiteral("RLBandObs"), BandKind::Detail, 50);
     obs.addLabel(QStringLiteral("rlObs"), {0, 0, 120, 14}, QStringLiteral("Observações :")).setBold();
-    ReportControl& memoObs = obs.addDBMemo(QStringLiteral("rlMemoObs"), {0, 16, 770, 30}, QStringLiteral("OBS"));
+    ReportControl& memoObs = obs.addDBMemo(QStringLiteral("rlMemoObs"), {0, 16, largura, 30}, QStringLiteral("OBS"));
     memoObs.autoStretch = true;
     // The returned cheque's totals and its payments.
     ReportBand& dev = f.addBand(QStringLiteral("RLSubDevolvido"), BandKind::SubDetail, 0);
@@ -311,10 +313,12 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
     } devolvido[] = {{"rlDtDevolvido", "Dt.Devolvido : ", "DATA_DEVOLUCAO", false}, {"rlTotalPagoDev", "Total Pago : ", "TOTAL_PAGO", true},
                      {"rlTotalJurosDev", "Total Juros : ", "TOTAL_JUROS", true},      {"rlTotalMultaDev", "Total Multa : ", "TOTAL_MULTA", true},
                      {"rlTotalDescDev", "Total Desc. : ", "TOTAL_DESCONTO", true},    {"rlDtQuitacao", "Dt.Quitação : ", "DATA_QUITACAO", false}};
-    for (int i = 0; i < 6; ++i)
-        dd.addDBText(QString::fromLatin1(devolvido[i].nome), {128.0 * i, 2, 126, 14}, QString::fromLatin1(devolvido[i].campo),
-                     devolvido[i].dinheiro ? m : QString())
-            .caption = QString::fromUtf8(devolvido[i].caption);
+    for (int i = 0; i < 6; ++i) {
+        ReportControl& t = dd.addDBText(QString::fromLatin1(devolvido[i].nome), {largura / 6 * i, 2, largura / 6 - 2, 14},
+                                        QString::fromLatin1(devolvido[i].campo), devolvido[i].dinheiro ? m : QString());
+        t.caption = QString::fromUtf8(devolvido[i].caption);
+        t.shrinkToFit = true;
+    }
     ReportBand& pg = f.addBand(QStringLiteral("RLSubPagamentos"), BandKind::SubDetail, 0);
     pg.dataSource = &dsPagamentos;
     ReportBand& ph = pg.addBand(QStringLiteral("RLBandPagtoColunas"), BandKind::ColumnHeader, 16);
@@ -330,7 +334,7 @@ TfRelCheque_Externo_Lista::TfRelCheque_Externo_Lista(QObject* owner) : TfFormBas
     ReportBand& pd = pg.addBand(QStringLiteral("RLBandPagtoDetalhe"), BandKind::Detail, 15);
     int i = 0;
     for (const auto& k : pagamentos) {
-        const qreal w = k.x == 550 ? 220 : 94;
+        const qreal w = k.x == 550 ? largura - 550 : 94;
         ph.addLabel(QStringLiteral("rlPgCol%1").arg(i++), {k.x, 0, w, 14}, QString::fromUtf8(k.caption)).setBold();
         pd.addDBText(QStringLiteral("rlPg") + QString::fromLatin1(k.campo), {k.x, 0, w, 14}, QString::fromLatin1(k.campo),
                      k.dinheiro ? m : QString());

@@ -45,9 +45,10 @@ ReportBand& Conta(Report& r, const QString& s, const QString& saldoAnterior, qre
         b.addDBText(QStringLiteral("RLDBConta") + s + QString::fromLatin1(c.campo), {c.x, c.y, c.w, 14}, QString::fromLatin1(c.campo))
             .caption = QString::fromUtf8(c.caption);
     if (!saldoAnterior.isEmpty()) {
-        b.addLabel(QStringLiteral("rlCapSaldoAnterior") + s, {510, 18, 110, 14}, QStringLiteral("Saldo Anterior :")).setBold();
-        b.addLabel(saldoAnterior, {620, 18, 100, 14}, QString()).setAlignment(Qt::AlignRight | Qt::AlignTop);
-        b.addLabel(QStringLiteral("rlMarcaA") + s, {722, 18, 30, 14}, QStringLiteral("( A )"));
+        // The marker ends at the right margin.
+        b.addLabel(QStringLiteral("rlCapSaldoAnterior") + s, {480, 18, 110, 14}, QStringLiteral("Saldo Anterior :")).setBold();
+        b.addLabel(saldoAnterior, {590, 18, 95, 14}, QString()).setAlignment(Qt::AlignRight | Qt::AlignTop);
+        b.addLabel(QStringLiteral("rlMarcaA") + s, {688, 18, 30, 14}, QStringLiteral("( A )"));
     }
     return b;
 }
@@ -249,7 +250,7 @@ TfRelExtratoBancario::TfRelExtratoBancario(QObject* owner) : TfFormBaseRelatorio
         ReportBand& f = r.addBand(QStringLiteral("RLBandTotalDia") + s, BandKind::GroupFooter, 20, QStringLiteral("RLGroupDia") + s);
         f.borders.top = true;
         rex::SomasDia(f, s, 3);
-        f.addDBText(QStringLiteral("rlSaldoDia") + s, {520, 3, 220, 14}, QStringLiteral("xSaldo"), kValor).caption = QStringLiteral("Saldo Dia : ");
+        f.addDBText(QStringLiteral("rlSaldoDia") + s, {498, 3, 220, 14}, QStringLiteral("xSaldo"), kValor).caption = QStringLiteral("Saldo Dia : ");
     }
 }
 

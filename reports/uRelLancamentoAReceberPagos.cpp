@@ -37,6 +37,8 @@ TfRelLancamentoAReceberPagos::TfRelLancamentoAReceberPagos(QObject* owner, const
                           {{QStringLiteral("Data Pagto."), QStringLiteral("V_DT_PAGAMENTO"), 0, 200}}, det, QString(), cols);
     const qreal largura = LarguraUtil(r);
     const qreal wNome = largura - x - 110;
+    // The last title stands over the client's code and the name beside it.
+    r.control(QStringLiteral("rlCap%1").arg(cols.size())).rect.setWidth(48 + wNome - 3);
     ReportControl& nome = det.addDBText(QStringLiteral("RLDBNome"), {x, 1, wNome - 3, 13}, QStringLiteral("NOME"));
     ReportControl& razao = det.addDBText(QStringLiteral("RLDBClienteRazao"), {x, 1, wNome - 3, 13}, QStringLiteral("CLIENTERAZAO"));
     NomeOuRazao(r, det, nome, razao, QStringLiteral("CLIENTERAZAO"));

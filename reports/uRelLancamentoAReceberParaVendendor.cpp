@@ -31,6 +31,8 @@ TfRelLancamentoAReceberParaVendendor::TfRelLancamentoAReceberParaVendendor(QObje
            {QStringLiteral("Dt.Últ.Pagto."), QStringLiteral("DT_ULT_PAGTO"), 64},
            {QStringLiteral("Obs."), QString(), 76, false, QStringLiteral("rlObs"), QStringLiteral("RLDBObs")},
            {QStringLiteral("Código / Nome do Cliente ( Razão Social )"), QStringLiteral("ID_CLIENTE"), 48}});
+    // The last title stands over the client's code and the name beside it.
+    r.control(QStringLiteral("rlCap8")).rect.setWidth(48 + 172);
     // The observation column is a blank to write on.
     r.control(QStringLiteral("RLDBObs")).kind = ControlKind::Label;
     ReportControl& nome = det.addDBText(QStringLiteral("RLDBNome"), {546, 1, 172, 13}, QStringLiteral("NOME"));

@@ -321,6 +321,42 @@ void CampoMarca(TClientDataSet* ds)
     if (!ds->FindField(QStringLiteral("xCheck"))) ds->AddField(QStringLiteral("xCheck"), TFieldType::ftString, 1);
 }
 
+// The captions and money formats of the receivables consultation's columns, given again each
+// time a selection brings its columns, before any grid bound to it resets: the list, the
+// export window and the files exported from either show these titles and "1.234,56".
+void RotulosConsultaReceber(TClientDataSet* ds)
+{
+    static const std::pair<const char*, const char*> rotulos[] = {
+        {"NOME", "Nome"}, {"CPF", "CPF"}, {"CNPJ", "CNPJ"}, {"FONE1", "Telefone"}, {"CELULAR1", "Celular"},
+        {"EMAIL1", "e-mail"}, {"ENDERECO", "Endereço"}, {"ENDERECONUM", "Número"}, {"COMPLEMENTO", "Complemento"},
+        {"BAIRRO", "Bairro"}, {"NOMEACENTUADO", "Cidade"}, {"UF", "UF"}, {"CEP", "CEP"}, {"ID", "ID"},
+        {"ID_CLIENTE", "ID Cliente"}, {"ID_TIPO_DOCUMENTO", "ID Tipo Documento"}, {"ID_CHEQUE_EXT", "ID Cheque"},
+        {"ID_VENDEDOR", "ID Vendedor"}, {"ID_USUARIO", "ID Usuário"}, {"TIPO_LANCAMENTO", "Cód. Tipo Lanç."},
+        {"NUM_NOTA", "ID Cupom"}, {"PARCELA", "Parcela"}, {"PARCELA_DE", "/ De"}, {"DT_VENCIMENTO", "Dt.Vencimento"},
+        {"DT_EMISSAO", "Dt.Emissão"}, {"VALOR", "Valor Parcela"}, {"NUM_DOCUMENTO", "Nº Documento"},
+        {"DT_ULT_PAGTO", "Dt.Últ.Pagto."}, {"TOTAL_PAGO", "Valor Pago"}, {"QTD_PAGTOS", "Qtd. Pagtos."},
+        {"TIPODEDOCUMENTOS", "Tipo de Documento"}, {"TOTAL_MULTA", "Total Multa"}, {"TOTAL_JUROS", "Total Juros"},
+        {"TOTAL_DESCONTO", "Total Desconto"}, {"ANTECIPADO", "Antecipado (S/N)"}, {"NOMEVENDEDOR", "Vendedor(a)"},
+        {"VENDEDORFONE1", "Telefone Vendedor(a)"}, {"VENDEDORCELULAR1", "Celular Vendedor(a)"}, {"ID_EMPRESA", "ID Empresa"},
+        {"RAZAO", "Razão Social"}, {"TOTAL_OUTROS", "Total Outros"}, {"PRAZO", "Prazo (dias)"},
+        {"INDICE_REAJUSTE", "Índice Reajuste"}, {"MES_ANO_REAJUSTE", "Mês/Ano Reajuste"}, {"VALOR_ORIGINAL", "Vl. Original"},
+        {"TOTAL_HONORARIOS", "Total Honorários"}, {"xValor", "Valor"}, {"xValorOriginal", "Valor Original"},
+        {"xTotal_Pago", "Total Pago"}, {"xTotalAPagar", "Total a Pagar"}, {"xSaldoAPagar", "Saldo a Pagar"},
+        {"xPercReajusteIGPM", "% Reajuste IGP-M"}, {"xParcelaDe", "Parcela/De"}, {"xSaldado", "Saldado"},
+        {"xAntecipado", "Antecipado"}, {"xTipo_Lancamento", "Tipo Lanç."}, {"xCheck", "Marcar"}};
+    static const char* const dinheiro[] = {"VALOR", "TOTAL_PAGO", "TOTAL_MULTA", "TOTAL_JUROS", "TOTAL_DESCONTO",
+                                           "TOTAL_OUTROS", "VALOR_ORIGINAL", "TOTAL_HONORARIOS"};
+    auto aplica = [ds] {
+        for (const auto& [campo, rotulo] : rotulos)
+            if (TField* f = ds->FindField(QString::fromLatin1(campo))) f->SetDisplayLabel(QString::fromUtf8(rotulo));
+        for (const char* campo : dinheiro)
+            if (TField* f = ds->FindField(QString::fromLatin1(campo)); f && f->DataType() == TFieldType::ftBCD)
+                f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    };
+    aplica();
+    QObject::connect(ds, &TClientDataSet::structureChanged, ds, aplica);
+}
+
 }  // namespace lancamentos_datasets
 
 namespace lds = lancamentos_datasets;
@@ -362,6 +398,7 @@ void TDMClient2::criaDataSetsLancamentos()
     cdsConsulta_A_Receber->AddCalcField(QStringLiteral("xAntecipado"), TFieldType::ftString, 5);
     cdsConsulta_A_Receber->AddCalcField(QStringLiteral("xTipo_Lancamento"), TFieldType::ftString, 10);
     lds::CampoMarca(cdsConsulta_A_Receber);
+    lds::RotulosConsultaReceber(cdsConsulta_A_Receber);
     cdsConsulta_A_Receber->OnCalcFields = [this](TClientDataSet& ds) { cdsConsulta_A_ReceberCalcFields(ds); };
 
     cdsConsulta_A_Receber_PG = AddDataSet(QStringLiteral("cdsConsulta_A_Receber_PG"));

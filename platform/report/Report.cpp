@@ -621,6 +621,14 @@ void ReportRenderer::emitBand(ReportBand& b, const ReportBand* outer, qreal x, q
                     it.rect = rc;
                 } else if (c.angle == 0 && !text.isEmpty()) {
                     it.clip = overflows(it.font, text, rc.width());
+                    // A column title or a figure that does not fit is printed whole in a smaller
+                    // size rather than cut at its box's side.
+                    if (it.clip && c.shrinkToFit && it.font.pointSizeF() > 0) {
+                        while (it.clip && it.font.pointSizeF() > 6.0) {
+                            it.font.setPointSizeF(std::max(6.0, it.font.pointSizeF() - 0.5));
+                            it.clip = overflows(it.font, text, rc.width());
+                        }
+                    }
                 }
                 page().items.push_back(it);
                 if (lastPage) pending_.push_back({int(doc_.pages.size()) - 1, page().items.size() - 1, &c});

@@ -95,6 +95,7 @@ public:
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool autoSize = false;   // width follows the text (the left edge stays for left alignment)
     bool wordWrap = false;   // Memo wraps anyway; a label may wrap within its box
+    bool shrinkToFit = false;  // a one-line text wider than its box prints in a smaller size (down to 6 pt) to fit
     bool autoStretch = false;  // Memo: grows (and grows its band) to hold every line
     int angle = 0;           // 0, 90, 180, 270
     ReportBorders borders;

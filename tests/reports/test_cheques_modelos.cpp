@@ -382,4 +382,46 @@ TEST_F(ChequesModelos, EachModelWrittenToPdfKeepsItsTitlePeriodFilterAndTotals)
     }
 }
 
+// Column titles and figures print whole in every listing and on the record sheet, also with
+// amounts above a thousand.
+TEST_F(ChequesModelos, ListingsAndTheRecordSheetPrintTheirTitlesAndFiguresWhole)
+{
+    Exec("UPDATE CHEQUE_EXTERNO SET VALOR = 12345.67 WHERE ID = 3");
+    Exec("UPDATE CHEQUE_EXTERNO_DEVOLVIDO SET VALOR = 12345.67, TOTAL_MULTA = 1234.56 WHERE ID_CHEQUE_EXTERNO = 4");
+    auto inteiros = [](const ReportDocument& doc, const std::string& qual) {
+        for (const ReportPage& p : doc.pages)
+            for (const ReportItem& it : p.items)
+                EXPECT_FALSE(it.kind == ReportItem::Kind::Text && it.clip)
+                    << qual << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+    };
+    for (int m = 0; m < 7; ++m) {
+        const ReportDocument* doc = Visualiza(m);
+        ASSERT_TRUE(doc) << m;
+        inteiros(*doc, std::to_string(m));
+    }
+    ASSERT_TRUE(DMClient->SelecionarChequeExterno(SqlFragment(" and ID = 4"), SqlFragment()));
+    DMClient->SelecionarChequeExternoDevolvidoID(4);
+    ASSERT_TRUE(DMClient->SelecionarChequeExternoDevolvido_PG(4));
+    TfRelCheque_Externo_Lista rel;
+    rel.RLReportFicha().control("rlStatusDevolvido").caption = "O Cheque foi devolvido em :02/03/2026";
+    rel.MostraDevolvido(true);
+    const ReportDocument ficha = rel.RLReportFicha().render();
+    EXPECT_EQ(TextsOf(ficha, "rlDtDevolvido"), QStringList{"Dt.Devolvido : 02/03/2026"});
+    EXPECT_EQ(TextsOf(ficha, "rlTotalMultaDev"), QStringList{"Total Multa : 1.234,56"});
+    EXPECT_EQ(TextsOf(ficha, "RLDBxValor"), QStringList{"400,00"});
+    inteiros(ficha, "ficha");
+    // Every box stays within the page's margins, and the information block starts below the
+    // sheet's bottom border instead of under it.
+    const Report& layout = rel.RLReportFicha();
+    const qreal direita = layout.pageSize.width() - layout.marginRight * 96.0 / 25.4;
+    qreal bordaFicha = 0;
+    for (const ReportItem& it : ficha.pages[0].items) {
+        EXPECT_LE(it.rect.right(), direita + 0.5) << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+        if (it.kind == ReportItem::Kind::Line && it.band == "RLBandFicha") bordaFicha = std::max(bordaFicha, it.rect.top());
+    }
+    const auto informacoes = ficha.itemsOf("rlInformacoes");
+    ASSERT_EQ(informacoes.size(), 1u);
+    EXPECT_GT(informacoes[0]->rect.top(), bordaFicha + 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // with a stored balance, the open own cheques added or subtracted by the setting, what is left
 // to reconcile (never a cheque line), the red figures of the by-period layout, and the grouped
 // variants.
+#include "PdfTexto.h"
 #include "ReportsFixture.h"
 #include "data/ConfiguracoesGerais.h"
 #include "platform/Clock.h"
@@ -159,3 +160,35 @@ TEST_F(Extrato, GroupedVariantsSumTheDayWithReconciledAndUnreconciledLines)
 }
 
 }  // namespace
+namespace {
+// Every variant names the account's bank in its account band and prints its titles and
+// figures whole and within the margins, with amounts above a thousand.
+TEST_F(Extrato, EveryVariantNamesTheBankAndPrintsItsTitlesAndFiguresWhole)
+{
+    Exec("UPDATE BANCO SET NOME = 'BANCO ITAU UNIBANCO S.A.' WHERE ID = 1");
+    Exec("UPDATE BANCO_CONTA_EXTRATO SET VALOR_CREDITO = 12500.50 WHERE ID = 1");
+    Exec("UPDATE BANCO_CONTA_SALDO_DIA SET SALDO = 12700.50 WHERE DATA = '2026-03-10'");
+    Saldo(QDate(2026, 3, 12), "420.00");
+    const char* const sufixos[] = {"", "2", "PlanoConta", "Agrupado", "AgrupadoPlanoConta"};
+    for (int v = 0; v < 5; ++v) {
+        const ReportDocument* doc = Imprime(v);
+        ASSERT_TRUE(doc) << v;
+        EXPECT_EQ(TextsOf(*doc, QStringLiteral("RLDBConta%1NOME").arg(QString::fromLatin1(sufixos[v]))).value(0),
+                  "Banco : BANCO ITAU UNIBANCO S.A.")
+            << v;
+        bool semPdftotext = false;
+        const QString pdf = Simplificado(PdfTexto(*doc, &semPdftotext));
+        if (!semPdftotext) EXPECT_TRUE(pdf.contains("Banco : BANCO ITAU UNIBANCO S.A.")) << v << pdf.toStdString();
+        // Nothing runs past the right margin (10 mm) either.
+        for (const ReportPage& p : doc->pages)
+            for (const ReportItem& it : p.items) {
+                EXPECT_FALSE(it.kind == ReportItem::Kind::Text && it.clip)
+                    << v << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+                EXPECT_LE(it.rect.right(), p.size.width() - 10 * 96.0 / 25.4 + 0.5)
+                    << v << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+            }
+    }
+}
+
+}  // namespace
+

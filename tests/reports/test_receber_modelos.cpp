@@ -1,8 +1,16 @@
 // The receivables report form in its twelve models over one small month: the instalments of
 // two clients with terms on both sides of the bands' edges, a payment of the days, and the
 // filters and the client code as an operator types them.
+#include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +23,8 @@
 #include "reports/TRadioGroup.h"
 #include "reports/uFormBaseParamRelatorio.h"
 #include "reports/uParamRelLancamentosAReceber.h"
+#include "shell/base/uGradeExportacaoOffice.h"
+#include "tests/support/TestPython.h"
 
 namespace {
 
@@ -271,6 +281,97 @@ TEST_F(ReceberModelos, ExportOfficeShowsEachModelsRows)
     EXPECT_EQ(grades[2].first, RelClient().cdsRelLanctoRecCLienteResumo);
     EXPECT_EQ(grades[2].second, 4);
     EXPECT_EQ(esperaIniciada, 3);
+}
+
+// The export window over the consultation writes what it shows: the columns' captions (never
+// the fields' names), dates as dd/mm/yyyy, money with its thousands and two decimals, an
+// empty date empty; the spreadsheet keeps money as numbers in that format.
+TEST_F(ReceberModelos, ExportOfficeWritesTheCaptionsAndTheValuesAsTheGridShowsThem)
+{
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET VALOR = 1830.00, DT_ULT_PAGTO = NULL WHERE ID = 4");
+    QTemporaryDir dir;
+    const QString xlsx = QDir(dir.path()).filePath("receber.xlsx");
+    const QString csv = QDir(dir.path()).filePath("receber.csv");
+    dialogs->files = {xlsx, csv};
+    QStringList titulosNaJanela;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* g = qobject_cast<TfGradeExportacaoOffice*>(d)) {
+            for (int c = 0; c < g->Grid->model()->columnCount(); ++c)
+                if (!g->Grid->isColumnHidden(c)) titulosNaJanela << g->Grid->model()->headerData(c, Qt::Horizontal).toString();
+            g->mnExportarExcel->trigger();
+            g->mnExportarCSV->trigger();
+        }
+        return 1;
+    };
+    f->rgModeloRelatorio->SetItemIndex(0);
+    f->bbGradeExportacao->click();
+    ASSERT_TRUE(QFile::exists(xlsx)) << Juntos(dialogs->texts()).toStdString();
+
+    QProcess py;
+    py.start(PythonDosTestes(), {"-c",
+                                 "import json,sys,openpyxl\n"
+                                 "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "print(json.dumps([[[c.value if not hasattr(c.value,'isoformat') else str(c.value),"
+                                 "c.number_format] for c in r] for r in ws.iter_rows()]))\n",
+                                 xlsx});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonArray linhas = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(linhas.size(), 5);  // the titles and the four instalments of the period
+    QStringList titulos;
+    for (const auto& c : linhas[0].toArray()) titulos << c.toArray()[0].toString();
+    EXPECT_EQ(titulos, titulosNaJanela);
+    for (const QString& t : titulos) {
+        EXPECT_FALSE(t.isEmpty());
+        EXPECT_FALSE(t.size() > 1 && t[0] == 'x' && t[1].isUpper()) << t.toStdString();
+        EXPECT_FALSE(t.contains('_')) << "a field's name: " << t.toStdString();
+    }
+    for (const char* t : {"Valor Parcela", "Valor", "% Reajuste IGP-M", "Marcar", "Dt.Vencimento", "Dt.Últ.Pagto.", "Nome"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t;
+    // The row of instalment 4.
+    QJsonArray linha;
+    for (int r = 1; r < linhas.size(); ++r)
+        for (int c = 0; c < titulos.size(); ++c)
+            if (titulos[c] == "Nº Documento" && linhas[r].toArray()[c].toArray()[0].toString() == "DOC4") linha = linhas[r].toArray();
+    ASSERT_FALSE(linha.isEmpty());
+    auto celula = [&](const char* titulo) { return linha[titulos.indexOf(QString::fromUtf8(titulo))].toArray(); };
+    EXPECT_DOUBLE_EQ(celula("Valor Parcela")[0].toDouble(), 1830.0);
+    EXPECT_EQ(celula("Valor Parcela")[1].toString(), "#,##0.00");
+    EXPECT_DOUBLE_EQ(celula("Saldo a Pagar")[0].toDouble(), 1130.0);
+    EXPECT_EQ(celula("Dt.Vencimento")[0].toString(), "20/03/2026");
+    EXPECT_TRUE(celula("Dt.Últ.Pagto.")[0].isNull());
+    EXPECT_DOUBLE_EQ(celula("% Reajuste IGP-M")[0].toDouble(), 0.0);
+    EXPECT_EQ(celula("Nome")[0].toString(), "BRUNO");
+
+    QFile f2(csv);
+    ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+    const QStringList csvLinhas = QString::fromUtf8(f2.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(csvLinhas.size(), 5);
+    EXPECT_EQ(csvLinhas[0].split(';'), titulos);
+    QStringList doc4;
+    for (const QString& l : csvLinhas)
+        if (l.split(';').value(titulos.indexOf("Nº Documento")) == "DOC4") doc4 = l.split(';');
+    ASSERT_EQ(doc4.size(), titulos.size());
+    EXPECT_EQ(doc4[titulos.indexOf("Valor Parcela")], "1.830,00");
+    EXPECT_EQ(doc4[titulos.indexOf("Valor")], "1.830,00");
+    EXPECT_EQ(doc4[titulos.indexOf("Dt.Vencimento")], "20/03/2026");
+    EXPECT_EQ(doc4[titulos.indexOf("Dt.Últ.Pagto.")], "");
+    EXPECT_EQ(doc4[titulos.indexOf("% Reajuste IGP-M")], "0");
+}
+
+// Column titles and figures print whole in every model, also with amounts of five figures.
+TEST_F(ReceberModelos, EveryModelPrintsItsTitlesAndFiguresWhole)
+{
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET VALOR = 12345.67 WHERE ID = 1");
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET VALOR = 1830.00 WHERE ID = 4");
+    for (int m = 0; m < 12; ++m) {
+        const ReportDocument* doc = Visualiza(m);
+        ASSERT_TRUE(doc) << m;
+        for (const ReportPage& p : doc->pages)
+            for (const ReportItem& it : p.items)
+                EXPECT_FALSE(it.kind == ReportItem::Kind::Text && it.clip)
+                    << m << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+    }
 }
 
 }  // namespace

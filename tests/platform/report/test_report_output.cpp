@@ -229,6 +229,46 @@ TEST(ReportOutput, LongTextsAreCutAtTheirBoxAndPrintedDocumentsKeepTheirMetadata
     EXPECT_TRUE(printed.contains(QStringLiteral("Cresce com o texto")));
 }
 
+// A text that may shrink prints whole in a smaller size when its box is too narrow, keeps its
+// size when it fits, and is cut only when even the smallest size does not fit.
+TEST(ReportOutput, ATextThatMayShrinkPrintsWholeInASmallerSize)
+{
+    const struct {
+        const char* nome;
+        qreal largura;
+        const char* texto;
+        bool encolhe, cortado, menor;
+    } casos[] = {
+        {"rlCabe", 200, "ID Cliente", true, false, false},
+        {"rlTitulo", 48, "ID Cliente", true, false, true},
+        {"rlValor", 45, "12.345,67", true, false, true},
+        {"rlSemEncolher", 48, "ID Cliente", false, true, false},
+        {"rlNemMenor", 20, "Um texto bem mais longo que a caixa", true, true, true},
+    };
+    Report r;
+    auto& b = r.addBand(QStringLiteral("RLBand"), BandKind::Title, 120);
+    qreal y = 0;
+    for (const auto& c : casos) {
+        auto& l = b.addLabel(QString::fromLatin1(c.nome), {0, y, c.largura, 14}, QString::fromUtf8(c.texto));
+        l.setBold();
+        l.shrinkToFit = c.encolhe;
+        y += 20;
+    }
+    const ReportDocument doc = r.render();
+    const ReportItem* cabe = doc.pages[0].findControl(QStringLiteral("rlCabe"));
+    ASSERT_TRUE(cabe);
+    const qreal tamanho = cabe->font.pointSizeF();
+    for (const auto& c : casos) {
+        const ReportItem* it = doc.pages[0].findControl(QString::fromLatin1(c.nome));
+        ASSERT_TRUE(it) << c.nome;
+        EXPECT_EQ(it->text, QString::fromUtf8(c.texto)) << c.nome;
+        EXPECT_EQ(it->clip, c.cortado) << c.nome;
+        EXPECT_EQ(it->font.pointSizeF() < tamanho, c.menor) << c.nome;
+        EXPECT_GE(it->font.pointSizeF(), 6.0) << c.nome;
+        EXPECT_TRUE(it->font.bold()) << c.nome;
+    }
+}
+
 TEST(ReportOutput, PreviewOpensThroughTheDialogServiceAndSavesPdf)
 {
     ScopedScriptedDialogs dialogs;
