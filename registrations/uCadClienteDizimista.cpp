@@ -143,7 +143,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget* parent)
     GridCliente->setContextMenuPolicy(Qt::CustomContextMenu);
     BindGrid(GridCliente, cons_);
     connect(cons_, &TClientDataSet::structureChanged, this, [this] { ajustaGrade(); });
-    pagConsulta->layout()->replaceWidget(Grid, GridCliente);
+    delete pagConsulta->layout()->replaceWidget(Grid, GridCliente);  // the base grid's item, handed back to us
     Grid->hide();
     GridExportacao = GridCliente;
     // Inactive clients stand out in yellow on red.

@@ -112,7 +112,7 @@ TfCadCliente_Buffet::TfCadCliente_Buffet(QWidget* parent)
     GridCliente->setContextMenuPolicy(Qt::CustomContextMenu);
     BindGrid(GridCliente, cons_);
     connect(cons_, &TClientDataSet::structureChanged, this, [this] { ajustaGrade(); });
-    pagConsulta->layout()->replaceWidget(Grid, GridCliente);
+    delete pagConsulta->layout()->replaceWidget(Grid, GridCliente);  // the base grid's item, handed back to us
     Grid->hide();
     GridExportacao = GridCliente;
     auto* linhaEmpresa = new QHBoxLayout;

@@ -203,7 +203,7 @@ TfCadFornecedor::TfCadFornecedor(QWidget* parent)
     // ---- query page
     GridFornecedor = grade(pagConsulta, "GridFornecedor", cons_);
     connect(cons_, &TClientDataSet::structureChanged, this, [this] { ajustaGrade(); });
-    pagConsulta->layout()->replaceWidget(Grid, GridFornecedor);
+    delete pagConsulta->layout()->replaceWidget(Grid, GridFornecedor);  // the base grid's item, handed back to us
     Grid->hide();
     GridExportacao = GridFornecedor;
     connect(GridFornecedor, &QTableView::doubleClicked, this, [this] { RunHandler([this] { GridDblClick(); }); });

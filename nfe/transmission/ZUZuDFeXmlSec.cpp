@@ -178,6 +178,15 @@ bool restringe(xmlSecDSigCtxPtr ctx)
 struct EsquemaDFe {
     xmlSchemaPtr esquema = nullptr;
     QString erro;
+    EsquemaDFe() = default;
+    EsquemaDFe(const EsquemaDFe&) = delete;
+    EsquemaDFe& operator=(const EsquemaDFe&) = delete;
+    // The cache lives until the process ends; the compiled schema goes with it.
+    ~EsquemaDFe()
+    {
+        if (esquema)
+            xmlSchemaFree(esquema);
+    }
 };
 
 void anotaErroEsquema(void* contexto, const xmlError* e)

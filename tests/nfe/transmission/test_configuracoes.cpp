@@ -240,7 +240,9 @@ TEST_F(Configuracoes, NFeSettingsRules)
 
 TEST_F(Configuracoes, TheIniHoldsNoSecretInClearAndReadsThemBack)
 {
-    const QByteArray pfx("\x30\x82\x01\x02-pfx-bytes", 16);
+    // Binary, with a zero byte inside: the whole array goes to the file and back.
+    static const char dadosPfx[] = "\x30\x82\x01\x02-pfx-bytes\0\xff";
+    const QByteArray pfx(dadosPfx, sizeof dadosPfx - 1);
     {
         TConfiguracoesNFe c(&dono);
         c.Certificados().SetSenha("senha-do-certificado");
