@@ -152,6 +152,18 @@ QString CfopItens(const Contexto& c, const QSqlRecord& o)
     return c.idCfopItens.trimmed().isEmpty() ? o.value(QStringLiteral("ID_CFOP")).toString() : c.idCfopItens;
 }
 
+// A receipt item cannot be stored without a registered CFOP: with none in the settings nor on
+// the quote, the transfer is refused in words the user can act on, before anything is written.
+void ConfereCfop(QSqlDatabase db, const QString& cfop)
+{
+    if (!cfop.trimmed().isEmpty()) {
+        QSqlQuery q = Executa(db, QStringLiteral("select count(*) from CFOP where ID = ?"), {cfop.trimmed()});
+        if (q.next() && q.value(0).toInt() > 0) return;
+    }
+    throw ERecusa(QStringLiteral("Atenção... Informe o CFOP praticado no Cupom de Venda nas Configurações Locais "
+                                 "(página \"Cupom Venda\") para fazer a transferência."));
+}
+
 void ConfereOrcamento(const QSqlRecord& o)
 {
     if (o.value(QStringLiteral("VALIDADO")).toString().trimmed() == QLatin1String("N"))
@@ -174,6 +186,7 @@ int Transfere(QSqlDatabase db, const Contexto& c, int idOrcamento)
     Insere(db, QStringLiteral("CUPOMFISCAL"), cab);
     int n = 0;
     const QString cfop = CfopItens(c, o);
+    ConfereCfop(db, cfop);
     for (const ItemOrcamento& i : Itens(db, idOrcamento))
         Insere(db, QStringLiteral("CUPOMITEM"), Item(c, i, idCupom, ++n, Copia(i), cfop));
     Vincula(db, idOrcamento, idCupom);
@@ -207,6 +220,7 @@ Replicados Replica(QSqlDatabase db, const Contexto& c, int idOrcamento, const Mo
     QList<ValoresItem> primeiros;
     int n = 0;
     const QString cfop = CfopItens(c, o);
+    ConfereCfop(db, cfop);
     for (const ItemOrcamento& i : itens) {
         ValoresItem v;
         if (i.quantidade > Money(1)) {

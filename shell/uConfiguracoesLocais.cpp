@@ -412,9 +412,10 @@ void TfConfiguracoesLocais::aplicaVisibilidade()
     if (imobiliaria) visiveis = {tsImpressoras, tsCobranca, tsImobiliaria};
     else if (loteamento) visiveis = {tsImpressoras, tsCobranca};
     else if (autorizacoes) visiveis = {tsImpressoras};
-    // The buffet's ribbon reaches the company form, the notes and the receipts, which keep
-    // their NF-e and CF-e SAT settings on the NF-e page.
-    else if (eventos) visiveis = {tsNFe, tsImpressoras, tsCobranca};
+    // The buffet's ribbon reaches the company form, the notes, the quotes and the receipts,
+    // which keep their NF-e and CF-e SAT settings on the NF-e page and the ICMS and CFOP of
+    // their items on the receipt page.
+    else if (eventos) visiveis = {tsCupomVenda, tsNFe, tsImpressoras, tsCobranca};
     else if (externas) visiveis = {tsCupomVenda, tsNFe, tsImpressoras};
     else visiveis = {tsCupomVenda, tsNFe, tsImpressoras, tsImpressora2, tsCobranca};
     gbVendasExternas->setVisible(!imobiliaria && !loteamento && !autorizacoes && !eventos && externas);

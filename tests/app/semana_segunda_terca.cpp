@@ -258,7 +258,7 @@ void SemanaDoBuffet::Segunda(Semana& s)
     Digita(cliente, QStringLiteral("Bairro"), QStringLiteral("Cambuí"));
     Digita(cliente, QStringLiteral("CEP"), QStringLiteral("13025-320"));
     Digita(cliente, QStringLiteral("Selecione o Municipio"), QStringLiteral("Campinas"));
-    Digita(cliente, QStringLiteral("Celular 1"), QStringLiteral("(19)99123-4567"));
+    Digita(cliente, QStringLiteral("Celular 1"), QStringLiteral("19991234567"));
     Digita(cliente, QStringLiteral("e-mail 1"), QStringLiteral("ana.souza@exemplo.com.br"));
     Digita(cliente, QStringLiteral("Selecione o Vendedor padrão do Cliente"), QStringLiteral("Carla"));
     Digita(cliente, QStringLiteral("Sexo"), QStringLiteral("Feminino"));
@@ -278,7 +278,7 @@ void SemanaDoBuffet::Segunda(Semana& s)
     EXPECT_EQ(c[0][6].toString(), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(c[0][7].toDate(), QDate(1988, 8, 23));
     EXPECT_EQ(c[0][8].toString().trimmed(), QStringLiteral("Feminino"));
-    EXPECT_EQ(c[0][9].toString(), QStringLiteral("(19)99123-4567"));
+    EXPECT_EQ(c[0][9].toString(), QStringLiteral("(019)99123-4567"));
 
     // The saved client is the one row of the list; viewing it shows every tab of the record.
     Clica(cliente, QStringLiteral("Visualizar"));

@@ -156,6 +156,30 @@ TEST_F(TransferenciaOrcamentoTest, RefusalsNumbersAndAFailureThatLeavesNothing)
     EXPECT_EQ(value("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORCAMENTO where ID = 14").toInt(), 0);
 }
 
+TEST_F(TransferenciaOrcamentoTest, WithoutARegisteredCfopTheTransferIsRefusedAndWritesNothing)
+{
+    // A new installation of the buffet edition: no sale CFOP in the local settings, so the quote
+    // was made with none either; an unknown code is refused the same way.
+    const int antes = count("CUPOMFISCAL");
+    int id = 20;
+    for (const char* cfop : {"", "9.999"}) {
+        quote(++id);
+        item(id, id * 10, 1, 1, "1250.00");
+        exec("update ORCAMENTO set ID_CFOP = ? where ID = ?", {QString::fromLatin1(cfop), id});
+        TransferenciaOrcamento::Contexto c = contexto();
+        c.idCfopItens = QString::fromLatin1(cfop);
+        try {
+            TransferenciaOrcamento::Transfere(DMServer->Conexao(), c, id);
+            ADD_FAILURE() << "transferred with CFOP '" << cfop << "'";
+        } catch (const TransferenciaOrcamento::ERecusa& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Atenção... Informe o CFOP praticado no Cupom de Venda nas Configurações Locais "
+                                                  "(página \"Cupom Venda\") para fazer a transferência."));
+        }
+        EXPECT_EQ(count("CUPOMFISCAL"), antes);
+        EXPECT_EQ(value("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORCAMENTO where ID = ?", {id}).toInt(), 0);
+    }
+}
+
 TEST_F(TransferenciaOrcamentoTest, ReplicationSplitsTheQuantitiesRoundingUp)
 {
     quote(20);

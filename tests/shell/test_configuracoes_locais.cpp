@@ -107,7 +107,7 @@ TEST_F(ConfigLocaisTest, TheEditionChoosesThePages)
         {true, true, true, true, true, {"Impressoras", "Cobrança", "Imobiliária"}, false},
         {false, true, true, true, true, {"Impressoras", "Cobrança"}, false},
         {false, false, true, true, true, {"Impressoras"}, false},
-        {false, false, false, true, true, {"NF-e", "Impressoras", "Cobrança"}, false},
+        {false, false, false, true, true, {"Cupom Venda", "NF-e", "Impressoras", "Cobrança"}, false},
         {false, false, false, false, true, {"Cupom Venda", "NF-e", "Impressoras"}, true},
         {false, false, false, false, false, {"Cupom Venda", "NF-e", "Impressoras", "2ª Impressora", "Cobrança"}, false},
     };
