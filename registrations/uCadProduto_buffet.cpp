@@ -671,6 +671,10 @@ void TfCadProduto_buffet::VerificaObrigatorios()
         recusa(QStringLiteral("Atenção...\nÉ necessário informar a Descrição do Cupom."), edtDESCRICAOECF);
     if (ds->FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar a Descrição Longa."), edtDESCRICAOLONGA);
+    // A new product starts on NCM 0, which a new database does not hold: ask for one rather
+    // than let the save fail on the table's key.
+    if (DMClient->Pega_NCM_Descricao(ds->FieldByName(QStringLiteral("ID_NCM_SH")).AsInteger()).isEmpty())
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o NCM/SH do Produto."), cbNCM);
     Money minimo;
     if (!numero(edtEstoqueMinimo->text(), minimo))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Estoque Minino."), edtEstoqueMinimo);

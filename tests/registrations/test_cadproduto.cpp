@@ -127,6 +127,7 @@ TEST_F(CadProduto, TheNineChecksComeInTheirOrder)
     ds->FieldByName("ID_UNIDADEMEDIDA").Clear();
     ds->FieldByName("DESCRICAOECF").SetAsString(" ");
     ds->FieldByName("DESCRICAOLONGA").SetAsString(" ");
+    ds->FieldByName("ID_NCM_SH").SetValue(0);
     f->edtEstoqueMinimo->setText("x");
     const std::vector<std::pair<QString, std::function<void()>>> passos = {
         {"Atenção...\nÉ necessário informar o Código de Barra.", [&] { ds->FieldByName("CODBAR").SetAsString("789123"); }},
@@ -136,6 +137,7 @@ TEST_F(CadProduto, TheNineChecksComeInTheirOrder)
         {"Atenção...\nÉ necessário informar a Unidade de Medida.", [&] { ds->FieldByName("ID_UNIDADEMEDIDA").SetValue(900); }},
         {"Atenção...\nÉ necessário informar a Descrição do Cupom.", [&] { ds->FieldByName("DESCRICAOECF").SetAsString("BOLO"); }},
         {"Atenção...\nÉ necessário informar a Descrição Longa.", [&] { ds->FieldByName("DESCRICAOLONGA").SetAsString("BOLO DE NOZES"); }},
+        {"Atenção...\nÉ necessário informar o NCM/SH do Produto.", [&] { ds->FieldByName("ID_NCM_SH").SetValue(900); }},
         {"Atenção...\nÉ necessário informar o Estoque Minino.", [&] { f->edtEstoqueMinimo->setText("-1"); }},
         {"Atenção...\nÉ necessário informar o Estoque Minino maior ou igual a zero (0).", [&] { f->edtEstoqueMinimo->setText("0"); }},
         {"Atenção...\nÉ necessário informar o Fornecedor.", [] {}},
