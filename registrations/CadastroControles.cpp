@@ -193,12 +193,11 @@ void TDBComboLookup::RelerLista(bool semRepetir)
     if (semRepetir && !marcaRelida(l)) return;
     marcaRelida(l);
     try {
-        // Its change signals fill every combo over it again, each keeping its choice.
+        // Its change signals fill every combo over it again, this one included, each keeping its choice.
         l->Refresh();
     } catch (const EKorva&) {
         // The rows already read stay offered.
     }
-    if (l->Active()) ReloadList();
 }
 
 void TDBComboLookup::showPopup()
