@@ -35,5 +35,7 @@ target_compile_options(korva_common INTERFACE -Wall -Wextra -Wno-unused-paramete
 foreach(kind core widgets)
   add_library(korva_pch_${kind} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
   target_link_libraries(korva_pch_${kind} PUBLIC korva_common)
-  target_precompile_headers(korva_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/korva_pch_${kind}.h)
+  # Named through the include path, not by its absolute path, so that the generated header is
+  # the same in every checkout and a compiler cache shared by several checkouts hits.
+  target_precompile_headers(korva_pch_${kind} PRIVATE <cmake/korva_pch_${kind}.h>)
 endforeach()
