@@ -123,6 +123,10 @@ void TfrmMensagem::showEvent(QShowEvent* event)
 
 int TfrmMensagem::ShowModal()
 {
+    // A notice waits for the operator: it always has its OK button, so that the mouse
+    // puts it away as well as the keyboard (Enter, Esc).
+    BBOK->show();
+    BBOK->setDefault(true);
     FormShow();
     return Dialogs().ShowModal(this);
 }

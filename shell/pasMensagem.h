@@ -28,7 +28,7 @@ public:
 
     // Lines whose text is "*" are hidden, the height follows the button and the gauge.
     void FormShow();
-    // As a notice: through the dialog service; returns the modal result.
+    // As a notice, with the OK button shown: through the dialog service; returns the modal result.
     int ShowModal();
     // As a wait or progress panel, modeless.
     void Show();

@@ -16,11 +16,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "platform/Process.h"
+#include "platform/Screenshot.h"
 #include "shell/ProgressGuard.h"
 #include "shell/WaitWindow.h"
 #include "shell/pasMensagem.h"
@@ -225,6 +227,38 @@ TEST(MessagePanel, ANoticeGoesThroughTheDialogServiceAndItsButtonClosesIt)
     EXPECT_TRUE(closedByButton);
     EXPECT_TRUE(dialogs->sawText("Atenção...Não foi possível conectar ao Banco de Dados."));
     EXPECT_GE(dialogs->bringToFront, 1);
+}
+
+// A caller that fills only the texts (the closing notices of the quote, the service order and
+// the consignment) still gets a notice with its button: the mouse closes it, and Esc as before.
+TEST(MessagePanel, ANoticeShownModallyAlwaysHasItsButtonAndEscStillClosesIt)
+{
+    ScopedScriptedDialogs dialogs;
+    for (const bool pelaTecla : {false, true}) {
+        SCOPED_TRACE(pelaTecla ? "Esc" : "OK");
+        TfrmMensagem m;
+        m.lblMensagem->setText("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
+        m.sLabelVias->setText("Korva");
+        m.sLabel009Mens->setText("Modulo - ORÇAMENTO");
+        bool botaoNaTela = false, fechou = false;
+        int altura = 0;
+        dialogs->onShowModal = [&](QDialog* d) {
+            auto* panel = qobject_cast<TfrmMensagem*>(d);
+            if (!panel) return 0;
+            panel->show();
+            botaoNaTela = panel->BBOK->isVisible();
+            altura = panel->height();
+            SaveScreenshot(panel, QStringLiteral("mensagem_aviso_ok"));
+            if (pelaTecla) QTest::keyClick(panel, Qt::Key_Escape);
+            else QTest::mouseClick(panel->BBOK, Qt::LeftButton);
+            fechou = !panel->isVisible();
+            return panel->result();
+        };
+        EXPECT_EQ(m.ShowModal(), int(pelaTecla ? QDialog::Rejected : QDialog::Accepted));
+        EXPECT_TRUE(botaoNaTela);
+        EXPECT_EQ(altura, 155);
+        EXPECT_TRUE(fechou);
+    }
 }
 
 TEST(MessagePanel, AsAProgressPanelTheGaugeCountsTheItems)
