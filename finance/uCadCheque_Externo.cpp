@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "data/SqlParametros.h"
+#include "data/finance/ChequesComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "finance/ChequesRecebidos.h"
@@ -274,7 +275,9 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget* parent) : TfFormBase(parent)
     edtConta = campo("NUM_CONTA", QStringLiteral("Nº Conta"), true);
     edtCorrentista = campo("CORRENTISTA", QStringLiteral("Correntista"), true);
     edtCPF = campo("CPF", QStringLiteral("CPF"));
+    edtCPF->SetMascara(cheques_comum::kMascaraCPFCheque);
     edtCNPJ = campo("CNPJ", QStringLiteral("CNPJ"));
+    edtCNPJ->SetMascara(cheques_comum::kMascaraCNPJCheque);
     edtNumCheque = campo("NUM_CHEQUE", QStringLiteral("Nº Cheque"));
     edtEmissao = campo("EMISSAO", QStringLiteral("Emissão"));
     edtVencimento = campo("VENCIMENTO", QStringLiteral("Vencimento"));
@@ -595,6 +598,7 @@ void TfCadCheque_Externo::ac_salvarExecute()
     if (TextoCheque(ds, "AGENCIA").isEmpty()) RecusaCheque(QStringLiteral("Atenção...\nÉ necessário informar a Agência."), edtAgencia);
     if (TextoCheque(ds, "NUM_CONTA").isEmpty()) RecusaCheque(QStringLiteral("Atenção...\nÉ necessário informar a Conta Bancária."), edtConta);
     if (TextoCheque(ds, "CORRENTISTA").isEmpty()) RecusaCheque(QStringLiteral("Atenção...\nÉ necessário informar o Correntista."), edtCorrentista);
+    cheques_comum::DocumentosChequeNaMascara(*ds);
     const QString cpf = TextoCheque(ds, "CPF"), cnpj = TextoCheque(ds, "CNPJ");
     if (!PreenchidoCheque(cpf) && !PreenchidoCheque(cnpj)) RecusaCheque(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), nullptr);
     if (TextoCheque(ds, "NUM_CHEQUE").isEmpty()) RecusaCheque(QStringLiteral("Atenção...\nÉ necessário informar o Nº do Cheque."), edtNumCheque);

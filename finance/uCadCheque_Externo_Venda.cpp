@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/Transacao.h"
+#include "data/finance/ChequesComum.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
@@ -177,7 +178,9 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget* parent) : TfFormBa
     edtConta = campo("NUM_CONTA", QStringLiteral("Nº Conta"), true);
     edtCorrentista = campo("CORRENTISTA", QStringLiteral("Correntista"), true);
     edtCPF = campo("CPF", QStringLiteral("CPF"));
+    edtCPF->SetMascara(cheques_comum::kMascaraCPFCheque);
     edtCNPJ = campo("CNPJ", QStringLiteral("CNPJ"));
+    edtCNPJ->SetMascara(cheques_comum::kMascaraCNPJCheque);
     edtNumCheque = campo("NUM_CHEQUE", QStringLiteral("Nº Cheque"));
     edtEmissao = campo("EMISSAO", QStringLiteral("Emissão"));
     edtVencimento = campo("VENCIMENTO", QStringLiteral("Vencimento"));
@@ -356,6 +359,7 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
     TField& valor = ds_->FieldByName(QStringLiteral("VALOR"));
     if (valor.IsNull()) RecusaVenda(QStringLiteral("Atenção...\nO Valor do Cheque deve ser preenchido."), edtValor);
     if (valor.AsMoney() <= Money()) RecusaVenda(QStringLiteral("Atenção...\nO Valor do Cheque deve ser maior que zero ( 0 )."), edtValor);
+    cheques_comum::DocumentosChequeNaMascara(*ds_);
     const QString cpf = TextoVenda(ds_, "CPF"), cnpj = TextoVenda(ds_, "CNPJ");
     const QString conta = TextoVenda(ds_, "NUM_CONTA"), agencia = TextoVenda(ds_, "AGENCIA"), numero = TextoVenda(ds_, "NUM_CHEQUE");
     const int banco = ds_->FieldByName(QStringLiteral("ID_BANCO")).AsInteger();

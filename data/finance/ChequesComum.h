@@ -45,6 +45,14 @@ QString MotivoRecusaExclusaoCheque(TDMClientBase& modulo, int idCheque, int idEm
 // deletion of the cheque runs it in its own transaction.
 bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa);
 
+// The drawer's documents of a received cheque are stored in their edit masks.
+extern const QString kMascaraCPFCheque;   // 999.999.999-99
+extern const QString kMascaraCNPJCheque;  // 99.999.999/9999-99
+// The CPF and CNPJ of the current row of a cheque dataset in edit, put in their masks when
+// they hold exactly the digits of one (typed bare, or copied so from a client); any other
+// text is left as it is for the checks.
+void DocumentosChequeNaMascara(TClientDataSet& ds);
+
 // A caller's condition appended to a statement of its own: a text beginning with "where"
 // after " where 1=1" is not needed, one beginning with "and" gets " where 1=1" first.
 SqlFragment CondicaoLivre(const SqlFragment& f);

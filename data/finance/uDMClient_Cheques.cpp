@@ -31,6 +31,20 @@ namespace cheques_comum {
 const QString kMensagemRegistroPadrao = QStringLiteral(
     "Atenção...\nEste é um registro padrão do sistema e não pode ser excluído.");
 
+const QString kMascaraCPFCheque = QStringLiteral("999.999.999-99");
+const QString kMascaraCNPJCheque = QStringLiteral("99.999.999/9999-99");
+
+void DocumentosChequeNaMascara(TClientDataSet& ds)
+{
+    for (const auto& [campo, mascara] : {std::pair{QStringLiteral("CPF"), kMascaraCPFCheque}, std::pair{QStringLiteral("CNPJ"), kMascaraCNPJCheque}}) {
+        TField* f = ds.FindField(campo);
+        if (!f || f->IsNull()) continue;
+        const QString texto = f->AsString().trimmed();
+        const QString formatado = TextoNaMascara(texto, mascara);
+        if (formatado != texto) f->SetAsString(formatado);
+    }
+}
+
 void CampoDinheiro(TClientDataSet& ds, const QString& nome)
 {
     if (ds.FindField(nome)) return;
@@ -530,10 +544,19 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString& sCampo, const QSt
     bool okNumero = false;
     const int numero = sNumCheque.trimmed().toInt(&okNumero);
     if (!okNumero) return false;  // no cheque has a number that is not one
+    // The document is found however it was typed: in its mask (as the forms store it) or as
+    // bare digits (as a cheque written before the forms masked it may hold it).
+    QString digitos;
+    for (QChar c : sCPFouCNPJ)
+        if (c.isDigit()) digitos += c;
+    const QString mascara = campo == QLatin1String("CPF") ? cheques_comum::kMascaraCPFCheque : cheques_comum::kMascaraCNPJCheque;
+    const QString formatado = TextoNaMascara(digitos, mascara);
+    const bool documento = !digitos.isEmpty() && formatado != digitos;
     SqlFragment sql(QStringLiteral("select ID, CPF, CNPJ, CORRENTISTA, VALOR, VENCIMENTO, EMISSAO from CHEQUE_EXTERNO "
-                                   "where NUM_CONTA = ? and NUM_CHEQUE = ? and AGENCIA = ? and ID_BANCO = ? and %1 = ?")
-                        .arg(campo),
-                    {sNumConta, numero, sAgencia, iID_Banco, sCPFouCNPJ});
+                                   "where NUM_CONTA = ? and NUM_CHEQUE = ? and AGENCIA = ? and ID_BANCO = ? and %1")
+                        .arg(documento ? QStringLiteral("(%1 = ? or %1 = ?)").arg(campo) : QStringLiteral("%1 = ?").arg(campo)),
+                    documento ? QVariantList{sNumConta, numero, sAgencia, iID_Banco, formatado, digitos}
+                              : QVariantList{sNumConta, numero, sAgencia, iID_Banco, sCPFouCNPJ});
     sql.append(sSQLComplemento);
     TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
     if (!Seleciona(ds, sql, rotulo)) return false;

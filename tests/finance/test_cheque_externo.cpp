@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/Screenshot.h"
 #include "platform/report/ReportPreview.h"
@@ -118,6 +119,43 @@ TEST_F(CadChequeExterno, ABadDocumentIsRefusedAndTheSameChequeOfAnotherCompanyIs
     poe(*f, "OBS", "conferido");
     EXPECT_EQ(salva(*f), QString());
     EXPECT_EQ(value("select OBS from CHEQUE_EXTERNO where NUM_CHEQUE = 1002").toString(), "conferido");
+}
+
+// The CPF typed as bare digits takes its mask, so it meets the cheques stored masked; a cheque
+// stored before the mask, with bare digits, is still found; a document copied bare from the
+// client is stored in its mask.
+TEST_F(CadChequeExterno, ADocumentTypedAsBareDigitsTakesItsMaskAndMeetsTheDuplicateCheck)
+{
+    const int outro = cheque(2, kCPF, 1001, "80.00");
+    const int antigo = cheque(1, "52998224725", 1005);
+    auto f = abre();
+    EXPECT_EQ(f->edtCPF->placeholderText(), "999.999.999-99");
+    EXPECT_EQ(f->edtCNPJ->placeholderText(), "99.999.999/9999-99");
+    preenche(*f, QString(), 1001);
+    QTest::keyClicks(f->edtCPF, "11144477735");
+    Q_EMIT f->edtCPF->editingFinished();
+    EXPECT_EQ(f->edtCPF->text(), kCPF);
+    QString m = salva(*f);
+    EXPECT_TRUE(m.startsWith("Cheque já cadastrado :\nID : " + QString::number(outro) + "\n")) << m.toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_CHEQUE = 1001"), 1);
+    f->ac_cancelar->trigger();
+
+    preenche(*f, kCPFCliente, 1005);
+    m = salva(*f);
+    EXPECT_TRUE(m.startsWith("Cheque já cadastrado :\nID : " + QString::number(antigo) + "\n")) << m.toStdString();
+    EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_CHEQUE = 1005"), 1);
+    f->ac_cancelar->trigger();
+
+    preenche(*f, QString(), 1006);
+    QTest::keyClicks(f->edtCPF, "11144477735");
+    EXPECT_EQ(salva(*f), QString());
+    EXPECT_EQ(value("select CPF from CHEQUE_EXTERNO where NUM_CHEQUE = 1006").toString(), kCPF);
+
+    exec("update CLIENTE set CPF = '', CNPJ = '11222333000181' where ID = 300");
+    preenche(*f, QString(), 1007);
+    ASSERT_TRUE(f->ClienteEscolhido(300));
+    EXPECT_EQ(salva(*f), QString());
+    EXPECT_EQ(value("select CNPJ from CHEQUE_EXTERNO where NUM_CHEQUE = 1007").toString(), kCNPJ);
 }
 
 TEST_F(CadChequeExterno, ChoosingAClientFillsTheDrawerOnlyWhileInserting)

@@ -211,6 +211,29 @@ TEST_F(Cheques, CalculatedTextsAndDiscountRate)
     EXPECT_EQ(ds.FieldByName("lookupBanco").AsString(), "ITAU");
 }
 
+// The document is the same cheque's whether it was typed in its mask or as bare digits, and
+// whether the stored cheque holds it one way or the other.
+TEST_F(Cheques, TheDuplicateCheckFindsTheDocumentHoweverItWasTyped)
+{
+    cheque(53, 1, 0);  // CPF stored in its mask
+    cheque(54, 1, 0);
+    exec("update CHEQUE_EXTERNO set CPF = '', CNPJ = '11222333000181' where ID = 54");  // CNPJ stored bare
+    struct Caso { const char* campo; const char* digitado; const char* numero; int achado; };
+    const Caso casos[] = {
+        {"CPF", "111.222.333-44", "1053", 53}, {"CPF", "11122233344", "1053", 53}, {"CPF", " 111 222 333 44 ", "1053", 53},
+        {"CNPJ", "11.222.333/0001-81", "1054", 54}, {"CNPJ", "11222333000181", "1054", 54},
+        {"CPF", "11122233345", "1053", 0}, {"CPF", "1112223334", "1053", 0}, {"CNPJ", "11222333000181", "1053", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.digitado + " " + c.numero);
+        dialogs->clear();
+        EXPECT_EQ(DMClient->VerificaChequeExternoCadastrado(c.campo, c.digitado, "5555", "0202", c.numero, 1, 0), c.achado != 0);
+        if (c.achado)
+            EXPECT_TRUE(dialogs->lastText().startsWith("Cheque já cadastrado :\nID : " + QString::number(c.achado) + "\n"))
+                << dialogs->lastText().toStdString();
+    }
+}
+
 TEST_F(Cheques, DuplicateChecksIgnoreTheRecordItselfAndTakeOnlyDocumentColumns)
 {
     cheque(53, 1, 0);
