@@ -686,6 +686,9 @@ void TfPrincipal::releEmpresaDoCadastro()
             sNomeFantasiaEmpresaAtual = ds.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
             sCNPJEmpresaAtual = ds.FieldByName(QStringLiteral("CNPJ")).AsString();
             DMClient->idEmpresa_DM = iID_EmpresaAtual;
+            // The line at the bottom names the company as it now stands (a trade name or
+            // CNPJ just completed), not as it stood when the program started.
+            pDadosEmpresa->setText(LinhaEmpresa());
         }
         ds.Close();
         // The general settings follow the company.

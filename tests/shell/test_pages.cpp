@@ -521,7 +521,7 @@ TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)
     EXPECT_EQ(chamadas, 1);
 }
 
-TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyWhenItsFormCloses)
+TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyAndItsLineWhenItsFormCloses)
 {
     Forms forms({{"TfCadEmpresa", "Empresa", 1}});
     TfPrincipal& p = Start();
@@ -532,6 +532,7 @@ TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyWhenItsFormCloses)
     EXPECT_TRUE(p.FecharPagina(p.Page(0)));
     EXPECT_EQ(sNomeFantasiaEmpresaAtual, "NOVO NOME");
     EXPECT_EQ(sCNPJEmpresaAtual, "99.888.777/0001-66");
+    EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - NOVO NOME  CNPJ : 99.888.777/0001-66");
     EXPECT_FALSE(DMClient->cdsEmpresa->Active());
 }
 

@@ -70,6 +70,7 @@ TEST_F(SelecionarEmpresas, ChosenRowBecomesTheCurrentCompanyAndCancelEndsTheProg
     EXPECT_EQ(DMClient->idEmpresa_DM, 3);
     EXPECT_EQ(sNomeFantasiaEmpresaAtual, "FILIAL 3");
     EXPECT_EQ(sCNPJEmpresaAtual, "11.222.333/0003-00");
+    EXPECT_EQ(principal.pDadosEmpresa->text(), "Empresa : 3 - FILIAL 3  CNPJ : 11.222.333/0003-00");
 
     // Opened again, the list starts on the current company.
     int linhaInicial = 0;
