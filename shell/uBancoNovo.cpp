@@ -67,6 +67,9 @@ bool PreparaPrimeiroInicio()
     UpgradeSettings settings;
     settings.moduloEventos = true;
     settings.moduloLoteamento = false;
+    // The buffet order's closing writes its receivables and payments with the fixed document
+    // and payment types 1 to 7: the first order of a new installation finds them in place.
+    settings.dadosPadraoBuffet = true;
     settings.versionIniPath = configCaminhos;
     settings.adminInitialPassword = senha;
     QDir().mkpath(QFileInfo(p.database).absolutePath());

@@ -107,6 +107,7 @@ UpgradeReport CreateNewDatabase(const NewDatabaseFiles& files, const UpgradeSett
             if (separate && !nfe.open()) throw std::runtime_error(nfe.lastError().text().toStdString());
             anuncia("Aguarde... Criando o Banco de Dados: tabelas e estrutura atual.");
             report = BuildNewDatabase(main, nfe, settings);
+            if (settings.dadosPadraoBuffet) DefinirDadosPadraoBuffet(main);
         } catch (...) {
             error = std::current_exception();
         }

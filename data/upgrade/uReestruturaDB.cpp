@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/PrivateFile.h"
 #include "platform/DialogService.h"
+#include "platform/Exceptions.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -600,6 +601,49 @@ bool ElevarGeneratorAoMaiorID(const GeneratorEntry& e, QSqlDatabase db)
                                  "SELECT COALESCE(MAX(%1), 0) FROM %2 INTO :m; "
                                  "c = GEN_ID(%3, 0); IF (c < m) THEN c = GEN_ID(%3, m - c); END")
                       .arg(e.keyColumn, e.table, e.generator));
+}
+
+void DefinirDadosPadraoBuffet(QSqlDatabase db)
+{
+    struct Doc { int id; const char* d; };
+    static const Doc docs[] = {{1, "DOC. A VISTA"}, {2, "DOC. CHEQUE A VISTA"}, {3, "DOC. CHEQUE PRÉ"}, {4, "DOC. CARTÃO DÉBITO"},
+                               {5, "DOC. CARTÃO CRÉDITO"}, {6, "DOC. CARTEIRA"}, {7, "DOC. CREDIÁRIO"}, {8, "DOC. FINANCEIRA"},
+                               {9, "DOC. DUPLICATA FORNECEDOR"}, {10, "DOC. FINANCIAMENTO"}, {11, "DOC. DESPESAS FIXAS/VARIAVEIS"}};
+    struct Pag { int id; const char* d; const char* vinc; const char* ger; int com; const char* cheque; const char* soma; };
+    static const Pag pags[] = {
+        {1, "DINHEIRO", "N", "N", 0, "N", "S"}, {2, "CHEQUE A VISTA", "N", "N", 0, "S", "S"},
+        {3, "CHEQUE PRÉ", "N", "N", 0, "S", "N"}, {4, "CARTÃO  DÉBITO", "S", "N", 0, "N", "N"},
+        {5, "CARTÃO DE CRÉDITO", "S", "N", 3, "N", "N"}, {6, "GERAR CARTEIRA", "N", "S", 0, "N", "N"},
+        {7, "GERAR CREDIÁRIO", "N", "S", 0, "N", "N"}, {8, "CARTÃO MASTER DÉBITO", "S", "N", 0, "N", "N"},
+        {9, "CARTÃO MASTER CRÉDITO", "N", "N", 0, "N", "N"}, {10, "CARTÃO VISA DÉBITO", "N", "N", 0, "N", "N"},
+        {11, "CARTÃO VISA CRÉDITO", "N", "N", 0, "N", "N"}, {12, "FINANCEIRA", "N", "N", 0, "N", "N"}};
+    auto falha = [](const QSqlError& e) { return EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText()); };
+    db.transaction();
+    try {
+        auto exec = [&](const QString& sql, const QVariantList& values) {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            for (const QVariant& v : values) q.addBindValue(v);
+            if (!q.exec()) throw falha(q.lastError());
+        };
+        exec(QStringLiteral("delete from TIPODOCUMENTO"), {});
+        for (const Doc& d : docs)
+            exec(QStringLiteral("insert into TIPODOCUMENTO (ID, DESCRICAO) values (?, ?)"), {d.id, QString::fromUtf8(d.d)});
+        exec(QStringLiteral("delete from TIPOPAGAMENTO"), {});
+        for (const Pag& p : pags)
+            exec(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, VINCULADO, GERAR_A_RECEBER, COMISSAO, "
+                                "CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA) values (?, ?, ?, ?, ?, ?, ?)"),
+                 {p.id, QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), p.com,
+                  QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma)});
+        // The rows carry their own keys: the next type a form inserts comes after them.
+        for (const GeneratorEntry& g : {GeneratorEntry{QStringLiteral("GEN_TIPODOCUMENTO_ID"), QStringLiteral("TIPODOCUMENTO"), QStringLiteral("ID")},
+                                        GeneratorEntry{QStringLiteral("GEN_TIPOPAGAMENTO_ID"), QStringLiteral("TIPOPAGAMENTO"), QStringLiteral("ID")}})
+            if (!ElevarGeneratorAoMaiorID(g, db)) throw EDatabaseError(QStringLiteral("Generator %1").arg(g.generator));
+        if (!db.commit()) throw falha(db.lastError());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 void TReestruturaDB::ReestruturarDBGen()

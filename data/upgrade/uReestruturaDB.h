@@ -57,6 +57,9 @@ struct UpgradeSettings {
     bool moduloEventos = true;     // events-module switch
     QString versionIniPath;        // ConfigCaminhos.ini of the program's folder (empty: step 45 does nothing)
     QString adminInitialPassword;  // installation setting: initial password of the built-in administrator
+    // A new database of the buffet edition starts with the buffet's document and payment
+    // types (DefinirDadosPadraoBuffet) in place of the upgrade's four document types.
+    bool dadosPadraoBuffet = false;
 };
 
 // Hooks of the caller: the last-change stamp message, window-message processing.
@@ -82,6 +85,13 @@ QList<GeneratorEntry> GeneratorResyncEntries();
 // (inside its transaction, if one is open). The highest key is read in the same statement that
 // raises the generator. False when the statement fails.
 bool ElevarGeneratorAoMaiorID(const GeneratorEntry& entry, QSqlDatabase db);
+
+// The buffet's default document and payment types ("Dados Padrão Buffet"): every row of
+// TIPODOCUMENTO and TIPOPAGAMENTO is replaced by the eleven document types and twelve payment
+// types whose keys the buffet order's closing uses (1 cash, 2 and 3 cheques, 4 and 5 cards,
+// 6 wallet, 7 instalments), and both generators are raised past them; in one transaction
+// of `db`, all or nothing. Throws EDatabaseError with the server's text when a statement fails.
+void DefinirDadosPadraoBuffet(QSqlDatabase db);
 
 extern const char* const kUltimaAlteracaoStamp;
 

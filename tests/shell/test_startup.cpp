@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "shell/RunningInstance.h"
 #include "shell/uBancoNovo.h"
 #include "shell/util/uFuncoes.h"
+#include "data/DatabaseFile.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
 #include "platform/Clock.h"
@@ -102,6 +104,26 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
     EXPECT_EQ(QFileInfo(p.database).absoluteFilePath(), QFileInfo(TDMServer::DefaultDatabasePath()).absoluteFilePath());
     EXPECT_TRUE(QFile::exists(p.database));
     EXPECT_TRUE(QFile::exists(TDMServer::ReadConnectionParams("DBNFE").database));
+    // The buffet order's closing finds its document and payment types from the first day, and
+    // a type added by hand comes after them.
+    {
+        QSqlDatabase db = AddFirebirdConnection("primeiro_inicio_tipos", p.database, p.user_name, p.password);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("select (select count(*) from TIPODOCUMENTO), (select count(*) from TIPOPAGAMENTO), "
+                               "(select DESCRICAO from TIPODOCUMENTO where ID = 1), (select DESCRICAO from TIPOPAGAMENTO where ID = 7), "
+                               "gen_id(GEN_TIPOPAGAMENTO_ID, 0) from RDB$DATABASE"));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toInt(), 11);
+            EXPECT_EQ(q.value(1).toInt(), 12);
+            EXPECT_EQ(q.value(2).toString().trimmed(), "DOC. A VISTA");
+            EXPECT_EQ(q.value(3).toString().trimmed(), "GERAR CREDIÁRIO");
+            EXPECT_GE(q.value(4).toInt(), 12);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("primeiro_inicio_tipos");
     // A progress window was up while the database was made, and is gone.
     EXPECT_EQ(dialogs->progress, (QStringList{"shown:Processando...", "closed:Processando..."}));
     EXPECT_EQ(dialogs->progressTexts, QStringList{"Processando...: Aguarde... Criando o Banco de Dados."});
