@@ -4,6 +4,7 @@
 #include "shell/Branding.h"
 #include "shell/KorvaApplication.h"
 #include "shell/RunningInstance.h"
+#include "shell/ServicosConexaoRemota.h"
 #include "shell/StartupHooks.h"
 #include "shell/uBancoNovo.h"
 #include "shell/uPrincipal.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
     // The receipt printers behind the local settings' test buttons.
     TImpTermica::Registrar();
     InstalaGanchosShell();
+    // The internet probe and the address pages of this computer's settings, before anything
+    // asks whether the internet answers (the fiscal windows do before they send a note).
+    InstalarServicosConexaoRemota();
     // The new-version check of the start-up.
     StartupHooks().VerificaVersao = VerificarNovaVersao;
     // The NF-e settings of the company, loaded once in the background after the start-up.

@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "app/ModulosDoPrograma.h"
+#include "data/ConexaoRemota.h"
 #include "data/DatabaseFile.h"
 #include "data/uDMServer.h"
 #include "events/uCadAgendamento_Enventos.h"
@@ -32,6 +33,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "shell/ProgressGuard.h"
+#include "shell/ServicosConexaoRemota.h"
 #include "shell/Ribbon.h"
 #include "shell/StartupHooks.h"
 #include "shell/base/FormBaseHooks.h"
@@ -150,8 +152,10 @@ void SemanaDoBuffet::SetUp()
     TfCalendarioDaAgendaEventos::EsperaMs = 0;
     ResetStartupHooks();
     TUsuario::GetInstance().ResetForTests();
+    // The services the program's start installs.
     RegistraFormularios();
     InstalaGanchosShell();
+    InstalarServicosConexaoRemota();
     dialogs->onShowModal = [this](QDialog* d) {
         if (janelas_.empty()) {
             ADD_FAILURE() << "janela modal sem condução: " << d->metaObject()->className() << " \"" << d->windowTitle().toStdString() << "\"";
@@ -187,12 +191,14 @@ void SemanaDoBuffet::TearDown()
     janelas_.clear();
     principal_.reset();
     modulos_.reset();
-    if (!conexaoNome_.isEmpty()) {
-        QSqlDatabase::database(conexaoNome_, false).close();
-        QSqlDatabase::removeDatabase(conexaoNome_);
+    for (const QString& nome : conexoes_) {
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
     }
+    conexoes_.clear();
     ResetStartupHooks();
     FormBaseHooks::Reset();
+    RestaurarConexaoRemotaServicos();
     TUsuario::GetInstance().ResetForTests();
     Clock::SetFixed(QDateTime());
     SetProgramFolderForTests(QString());
@@ -424,20 +430,21 @@ QStringList SemanaDoBuffet::Avisos()
     return l;
 }
 
-QSqlDatabase SemanaDoBuffet::conexao()
+QSqlDatabase SemanaDoBuffet::conexao(const QString& banco)
 {
-    if (conexaoNome_.isEmpty()) {
-        const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
-        conexaoNome_ = QStringLiteral("semana_outra_estacao");
-        QSqlDatabase db = AddFirebirdConnection(conexaoNome_, p.database, p.user_name, p.password);
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    const QString nome = QStringLiteral("semana_outra_estacao_") + banco;
+    if (!conexoes_.contains(nome)) {
+        const TConnectionParams p = TDMServer::ReadConnectionParams(banco);
+        conexoes_ << nome;
+        QSqlDatabase db = AddFirebirdConnection(nome, p.database, p.user_name, p.password);
+        EXPECT_TRUE(db.open()) << banco.toStdString() << ": " << db.lastError().text().toStdString();
     }
-    return QSqlDatabase::database(conexaoNome_);
+    return QSqlDatabase::database(nome);
 }
 
-std::vector<QVariantList> SemanaDoBuffet::Linhas(const QString& sql, const QVariantList& valores)
+std::vector<QVariantList> SemanaDoBuffet::Linhas(const QString& sql, const QVariantList& valores, const QString& banco)
 {
-    QSqlDatabase db = conexao();
+    QSqlDatabase db = conexao(banco);
     // Each reading sees what the program committed up to now.
     db.commit();
     db.transaction();
@@ -458,9 +465,9 @@ std::vector<QVariantList> SemanaDoBuffet::Linhas(const QString& sql, const QVari
     return linhas;
 }
 
-QVariant SemanaDoBuffet::Valor(const QString& sql, const QVariantList& valores)
+QVariant SemanaDoBuffet::Valor(const QString& sql, const QVariantList& valores, const QString& banco)
 {
-    const auto l = Linhas(sql, valores);
+    const auto l = Linhas(sql, valores, banco);
     return l.empty() || l.front().isEmpty() ? QVariant() : l.front().front();
 }
 

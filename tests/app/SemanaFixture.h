@@ -53,6 +53,8 @@ struct Semana {
     QString pdfFichaPedido;              // the order sheet printed on Tuesday (PDF)
     QString contrato;                    // the contract made on Tuesday (ODT)
     QStringList arquivos;                // other files the days wrote (remittance, prints)
+    int cupom = 0;                       // Thursday's sale receipt, made from the quote (CUPOMFISCAL.IDCUPOM)
+    QString numeroNFCe, chaveNFCe;       // its NFC-e: the note's number and the access key authorised
 };
 
 class SemanaDoBuffet : public ::testing::Test {
@@ -135,9 +137,10 @@ protected:
     // The messages and questions shown since the last call (and forgets them).
     QStringList Avisos();
 
-    // ---- the database, read as another station reads it
-    QVariant Valor(const QString& sql, const QVariantList& valores = {});
-    std::vector<QVariantList> Linhas(const QString& sql, const QVariantList& valores = {});
+    // ---- the database, read as another station reads it (`banco`: the connection file's
+    // section, KORVA the main database, DBNFE the stored fiscal XML)
+    QVariant Valor(const QString& sql, const QVariantList& valores = {}, const QString& banco = QStringLiteral("KORVA"));
+    std::vector<QVariantList> Linhas(const QString& sql, const QVariantList& valores = {}, const QString& banco = QStringLiteral("KORVA"));
     // Text of a PDF's text layer (pdftotext -layout, blanks runs made one).
     static QString TextoDoPdf(const QString& arquivo);
 
@@ -146,6 +149,11 @@ protected:
     void Terca(Semana& s);
     void Quarta(Semana& s);
     void Quinta(Semana& s);
+    // Thursday's fiscal side: the company's NFC-e settings and the local receipt settings
+    // before the quote; the closed quote turned into a sale receipt, closed and its NFC-e
+    // issued in homologation after it.
+    void PreparaEmissao(Semana& s);
+    void VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamento, int idProduto);
     void Sexta(Semana& s);
     void Reinicio(Semana& s);
 
@@ -153,12 +161,12 @@ protected:
     ScopedScriptedDialogs dialogs;
 
 private:
-    QSqlDatabase conexao();
+    QSqlDatabase conexao(const QString& banco);
     QTemporaryDir pasta_;
     QTemporaryDir registro_;
     std::unique_ptr<TModulosDoPrograma> modulos_;
     std::unique_ptr<TfPrincipal> principal_;
     std::deque<std::function<void(QDialog&)>> janelas_;
     int avisosLidos_ = 0;
-    QString conexaoNome_;
+    QStringList conexoes_;
 };

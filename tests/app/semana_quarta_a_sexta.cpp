@@ -3,17 +3,22 @@
 // instalment, a cheque received from the client, the company's bank account with a deposit
 // on its statement (Wednesday); the next cash day, a supplier's bill in two instalments
 // entered from the supplier form and its first instalment paid from the bank, a party-kit
-// product registered with what it needs and put into stock, a carrier, and a client's
-// quote for thirty kits closed on two instalments (Thursday).
+// product registered with what it needs and put into stock, a carrier, the company's NFC-e
+// settings and this computer's receipt settings, a client's quote for thirty kits closed on
+// two instalments, turned into a sale receipt that is closed and issues its NFC-e in
+// homologation (Thursday).
 #include "tests/app/SemanaFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,6 +28,7 @@
 #include <QToolButton>
 
 #include "finance/PainelPagamentoPagar.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "finance/uCadBancoContaExtrato.h"
 #include "finance/uCadBancoContas.h"
 #include "finance/uCadCaixaMovimento.h"
@@ -31,7 +37,10 @@
 #include "finance/uLancamentosAPagarBaixa.h"
 #include "finance/uLancamentosAPagarCad.h"
 #include "finance/uLancamentosAReceber.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
 #include "platform/Money.h"
+#include "platform/Process.h"
 #include "registrations/uCadBanco.h"
 #include "registrations/uCadICMS.h"
 #include "registrations/uCadProdutoSetor.h"
@@ -42,6 +51,8 @@
 #include "registrations/uCadaFormaPagamento.h"
 #include "registrations/uConsultaSetorSubSetor.h"
 #include "sales/uAjustaEstoque.h"
+#include "sales/uNFCupom.h"
+#include "sales/uNFCupomEfetuaPagamento.h"
 #include "registrations/uCadTransportadora.h"
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
@@ -52,6 +63,15 @@
 #include "shell/base/DBControls.h"
 #include "shell/pasMensagem.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/IntegradorFiscalRoteirizado.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -495,6 +515,10 @@ void SemanaDoBuffet::Quinta(Semana& s)
               Money(80))
         << Avisos().join('|').toStdString();
 
+    // ---- the fiscal settings the sale needs, before the quote takes the local ones.
+    PreparaEmissao(s);
+    if (HasFatalFailure()) return;
+
     // ---- the quote: thirty kits, closed on the two instalments, and turned into a sale.
     // The quote needs a carrier of its own: the reserved "to be checked" one does not count.
     auto* transportadora = qobject_cast<TfCadTransportadora*>(AbreNaFaixa(QStringLiteral("Transportadora")));
@@ -559,11 +583,321 @@ void SemanaDoBuffet::Quinta(Semana& s)
     EXPECT_EQ(Dinheiro(Valor("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = ? and ID_EMPRESA = ?", {idProduto, s.empresa})),
               Money(80));
 
+    VendeOrcamento(s, orcamento, idOrcamento, idProduto);
+    if (HasFatalFailure()) return;
+
     // ---- the evening: the cash day closes.
     caixa = qobject_cast<TfCaixa*>(AbreNaFaixa(QStringLiteral("Caixa - Tesouraria")));
     ASSERT_TRUE(caixa);
     Clica(caixa, QStringLiteral("Fechar Caixa"));
     EXPECT_TRUE(Avisos().contains(QStringLiteral("CAIXA FECHADO COM SUCESSO !!!")));
     EXPECT_EQ(Valor("select FECHADO from CAIXA where ID = ?", {dia}).toString().trimmed(), QStringLiteral("S"));
+    FechaAsJanelas(Principal());
+}
+
+namespace {
+
+// The web portal the program probes for the internet before it sends a note, on 127.0.0.1:
+// every request gets an empty page, from a thread of its own (the probe blocks).
+class PortalLocal {
+public:
+    PortalLocal()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(fd_, 4) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        porta_ = ntohs(a.sin_port);
+        atende_ = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) return;
+                char pedido[4096];
+                (void)::recv(c, pedido, sizeof pedido, 0);
+                static const char resposta[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                (void)::send(c, resposta, sizeof resposta - 1, MSG_NOSIGNAL);
+                ::close(c);
+                ++pedidos_;
+            }
+        });
+    }
+    ~PortalLocal()
+    {
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+        if (atende_.joinable()) atende_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    QString Endereco() const { return QStringLiteral("http://127.0.0.1:%1/").arg(porta_); }
+    int Pedidos() const { return pedidos_; }
+
+private:
+    int fd_ = -1;
+    int porta_ = 0;
+    std::atomic<int> pedidos_{0};
+    std::thread atende_;
+};
+
+// An NFC-e access key: state, year and month, the issuer's CNPJ, model 65, series, number,
+// normal emission, a code of the note and the check digit (modulo 11).
+QString ChaveNFCe(const QDate& emissao, const QString& cnpj, const QString& serie, const QString& numero)
+{
+    QString k = QStringLiteral("35") + emissao.toString(QStringLiteral("yyMM")) + QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")))
+                + QStringLiteral("65") + serie.rightJustified(3, QLatin1Char('0')) + numero.right(9).rightJustified(9, QLatin1Char('0'))
+                + QStringLiteral("1") + QStringLiteral("58214736");
+    int soma = 0, peso = 2;
+    for (int i = int(k.size()) - 1; i >= 0; --i) {
+        soma += k.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return k + QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
+}  // namespace
+
+void SemanaDoBuffet::PreparaEmissao(Semana& s)
+{
+    // The company issues NFC-e through the fiscal integrator, in homologation while the office
+    // tries it out; the integrator keeps the authorised notes under the program's folder.
+    QWidget* empresa = AbreNaFaixa(QStringLiteral("Empresa"));
+    ASSERT_TRUE(empresa);
+    Clica(empresa, QStringLiteral("Alterar"));
+    Aba(empresa, QStringLiteral("Configura Dados NF-e"));
+    Digita(empresa, QStringLiteral("Pasta Salvar XML"), QDir(PastaDoPrograma()).filePath(QStringLiteral("NFe")));
+    Digita(empresa, QStringLiteral("ID Key Empresa - Vinco"), QStringLiteral("ALEGRIA-EMP-0001"));
+    Digita(empresa, QStringLiteral("Formato Impressão DANFE"), QStringLiteral("Retrato"));
+    Digita(empresa, QStringLiteral("Finalidade Emissão"), QStringLiteral("Normal"));
+    Digita(empresa, QStringLiteral("Ambiente"), QStringLiteral("Homologação"));
+    Aba(empresa, QStringLiteral("Configurações NF-e / NFC-e ( Funcional Vendas )"));
+    Clica(empresa, QStringLiteral("Usar NFC-e na venda ao Cliente"));
+    Digita(empresa, QStringLiteral("ID Key NFC-e"), QStringLiteral("ALEGRIA-NFCE-0001"));
+    Clica(empresa, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Clica(empresa, QStringLiteral("Sair"));
+    const auto nfe = Linhas("select USAR_NFCE, WEBSERVICE_AMBIENTE, FORMATO_IMPRESSAO_DANFE, PROCESSO_EMISSAO, CAMINHO_SALVAR_XML, "
+                            "VINCO_IDKEYSISTEMA_NFCE from NFE_CONFIGURACAO where ID_EMPRESA = ?", {s.empresa});
+    ASSERT_EQ(nfe.size(), 1u);
+    EXPECT_EQ(nfe[0][0].toString().trimmed(), QStringLiteral("S"));
+    EXPECT_EQ(nfe[0][1].toInt(), 0);
+    EXPECT_EQ(nfe[0][2].toInt(), 1);
+    EXPECT_EQ(nfe[0][3].toInt(), 1);
+    EXPECT_EQ(nfe[0][4].toString().trimmed(), QDir(PastaDoPrograma()).filePath(QStringLiteral("NFe")));
+    EXPECT_EQ(nfe[0][5].toString().trimmed(), QStringLiteral("ALEGRIA-NFCE-0001"));
+    EXPECT_EQ(Valor("select VINCO_IDKEYEMPRESA from EMPRESA where ID = ?", {s.empresa}).toString().trimmed(), QStringLiteral("ALEGRIA-EMP-0001"));
+
+    // This computer's receipts: the ICMS row and the CFOP its sales are made with.
+    const int icms = Valor("select ID from ICMS where PORCICMS = 18").toInt();
+    ASSERT_GT(icms, 0);
+    QWidget* locais = AbreNaFaixa(QStringLiteral("Parâmetros Locais"));
+    ASSERT_TRUE(locais);
+    Aba(locais, QStringLiteral("Cupom Venda"));
+    Digita(locais, QStringLiteral("ID ICMS - Praticado no Cupom de Venda"), QString::number(icms) + QStringLiteral(" - "));
+    Digita(locais, QStringLiteral("ID CFOP - Praticado no Cupom de Venda"), QStringLiteral("5.102"));
+    Clica(locais, QStringLiteral("Salvar"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Parâmetros gravados com sucesso.")});
+    Clica(locais, QStringLiteral("Sair"));
+}
+
+void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamento, int idProduto)
+{
+    const QDate hoje = s.segunda.addDays(3);
+    // The waits that pace what the operator sees are no part of what the sale does.
+    struct SemPausas {
+        SemPausas() { Clock::SetPausas(false); }
+        ~SemPausas() { Clock::SetPausas(true); }
+    } semPausas;
+
+    // ---- the closed quote becomes an open sale receipt.
+    ASSERT_TRUE(orcamento);
+    Avisos();
+    // The quote took this computer's receipt settings when it was made.
+    EXPECT_EQ(Valor("select ID_CFOP from ORCAMENTO where ID = ?", {idOrcamento}).toString().trimmed(), QStringLiteral("5.102"));
+    Clica(orcamento, QStringLiteral("Transferir para Venda"));
+    s.cupom = Valor("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = ?", {idOrcamento}).toInt();
+    ASSERT_GT(s.cupom, 0) << Avisos().join('|').toStdString();
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(s.cupom)});
+    const auto cab = Linhas("select ID_CLIENTE, ID_VENDEDOR, ID_ORCAMENTO_TRANSFERIDO, VALIDADO, TIPO_OPERACAO, ID_CFOP, "
+                            "TOTALLIQUIDO, NUMERO, SERIE, DATA from CUPOMFISCAL where IDCUPOM = ?", {s.cupom});
+    ASSERT_EQ(cab.size(), 1u);
+    EXPECT_EQ(cab[0][0].toInt(), s.cliente);
+    EXPECT_EQ(cab[0][1].toInt(), s.vendedor);
+    EXPECT_EQ(cab[0][2].toInt(), idOrcamento);
+    EXPECT_EQ(cab[0][3].toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(cab[0][4].toString().trimmed(), QStringLiteral("C"));
+    EXPECT_EQ(cab[0][5].toString().trimmed(), QStringLiteral("5.102"));
+    EXPECT_EQ(Dinheiro(cab[0][6]), Money::parse("1275.00"));
+    EXPECT_EQ(cab[0][9].toDate(), hoje);
+    s.numeroNFCe = cab[0][7].toString().trimmed();
+    const QString serie = cab[0][8].toString().trimmed();
+    EXPECT_EQ(s.numeroNFCe, QStringLiteral("00000001"));
+    // The number is the series' from now on: the sequence holds it.
+    EXPECT_EQ(Valor("select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = ? and NUM_NOTA = 1", {s.empresa}).toInt(), 1);
+    const auto itens = Linhas("select ID, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = ? order by ID",
+                              {s.cupom});
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0][0].toInt(), 1);
+    EXPECT_EQ(itens[0][1].toInt(), idProduto);
+    EXPECT_EQ(Dinheiro(itens[0][2]), Money(30));
+    EXPECT_EQ(Dinheiro(itens[0][3]), Money::parse("42.50"));
+    EXPECT_EQ(Dinheiro(itens[0][4]), Money::parse("1275.00"));
+    EXPECT_EQ(itens[0][5].toString().trimmed(), QStringLiteral("5.102"));
+    FechaAsJanelas(Principal());
+
+    // ---- the receipt found among today's sales, closed on the quote's two instalments.
+    auto* venda = qobject_cast<TfNFCupom*>(AbreNaFaixa(QStringLiteral("Venda Cliente")));
+    ASSERT_TRUE(venda);
+    EXPECT_EQ(Avisos(), QStringList());
+    auto* cupons = Campo<QTableView>(venda, QStringLiteral("GridCupons"));
+    ASSERT_TRUE(cupons);
+    ASSERT_TRUE(ClicaLinha(cupons, IndiceDaColuna(cupons, QStringLiteral("ID-Num.Cupom")), QString::number(s.cupom)))
+        << Avisos().join('|').toStdString();
+    Clica(venda, QStringLiteral("Visualizar"));
+    ASSERT_TRUE(venda->NaPaginaCadastro()) << Avisos().join('|').toStdString();
+    EXPECT_EQ(venda->EditNomeCliente->text().trimmed(), Valor("select NOME from CLIENTE where ID = ?", {s.cliente}).toString().trimmed());
+    // Open, the receipt issues nothing yet.
+    EXPECT_TRUE(venda->sbEmitirNFCe->isVisible());
+    EXPECT_FALSE(venda->sbEmitirNFCe->isEnabled());
+    AoAbrir<TfNFCupomEfetuaPagamento>([this](TfNFCupomEfetuaPagamento& p) {
+        Reativa(p);
+        EXPECT_EQ(p.lblTotalReceber->text(), QStringLiteral("1.275,00"));
+        Digita(p.ComboTipoPagamento, QStringLiteral("GERAR CREDI"));
+        Reativa(p);
+        Digita(p.EditValorPago, QStringLiteral("1.275,00"));
+        Responde({IDYES});
+        Clica(p.botaoSim);
+    });
+    Clica(venda->sbFecharCupom);
+    Reativa(Principal());
+    EXPECT_EQ(JanelasPendentes(), 0);
+    const QStringList fechamento = Avisos();
+    // The quote's items came without their tax situation (CST): the receipt's tax recalculation
+    // says so before and after the payment, and the closing goes on.
+    const QString semCst = QStringLiteral("Atenção...\rCST do item vazia para o Calculo dos Tributos.\rCódigo Produto ID: %1").arg(idProduto);
+    EXPECT_EQ(fechamento, (QStringList{semCst, QStringLiteral("Deseja finalizar a venda?"), semCst,
+                                       QStringLiteral("Impressora Termica não selecionada para impressão."),
+                                       QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!")}));
+    EXPECT_EQ(Valor("select VALIDADO from CUPOMFISCAL where IDCUPOM = ?", {s.cupom}).toString().trimmed(), QStringLiteral("S"))
+        << fechamento.join('|').toStdString();
+    // Thirty kits left the stock.
+    EXPECT_EQ(Dinheiro(Valor("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = ? and ID_EMPRESA = ?", {idProduto, s.empresa})),
+              Money(50));
+    const auto pagamento = Linhas("select P.VALOR, T.DESCRICAO from CUPOMPAGAMENTO P join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO "
+                                  "where P.IDCUPOM = ?", {s.cupom});
+    ASSERT_EQ(pagamento.size(), 1u);
+    EXPECT_EQ(Dinheiro(pagamento[0][0]), Money::parse("1275.00"));
+    // The two instalments of the payment form, thirty and sixty days on.
+    const auto receber = Linhas("select PARCELA, PARCELA_DE, VALOR, DT_VENCIMENTO, ID_CLIENTE, TOTAL_PAGO from LANCAMENTO_A_RECEBER "
+                                "where NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and DT_EMISSAO = ? order by PARCELA",
+                                {s.cupom, hoje});
+    ASSERT_EQ(receber.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(receber[size_t(i)][0].toInt(), i + 1);
+        EXPECT_EQ(receber[size_t(i)][1].toInt(), 2);
+        EXPECT_EQ(Dinheiro(receber[size_t(i)][2]), Money::parse("637.50"));
+        EXPECT_EQ(receber[size_t(i)][3].toDate(), hoje.addDays(30 * (i + 1)));
+        EXPECT_EQ(receber[size_t(i)][4].toInt(), s.cliente);
+        EXPECT_TRUE(Dinheiro(receber[size_t(i)][5]).isZero());
+    }
+    // The sale is linked to the cash day, on the one account the office books cash and credit
+    // sales to; nothing came into the drawer.
+    const auto caixa = Linhas("select L.ID_PLANO_CONTA, L.VALOR, M.VALOR_CREDITO from CUPOMFISCAL_CAIXA_MOVIMENTO L "
+                              "join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO where L.ID_CUPOM = ?", {s.cupom});
+    ASSERT_EQ(caixa.size(), 1u);
+    EXPECT_EQ(caixa[0][0].toInt(), s.contaReceita);
+    EXPECT_EQ(Dinheiro(caixa[0][1]), Money::parse("1275.00"));
+    EXPECT_TRUE(Dinheiro(caixa[0][2]).isZero());
+
+    // ---- the NFC-e, issued through the fiscal integrator in homologation. The integrator is
+    // the test's stand-in, answering for the authority as the component does; the internet the
+    // program probes first is a local portal.
+    ASSERT_TRUE(venda->sbEmitirNFCe->isVisible());
+    ASSERT_TRUE(venda->sbEmitirNFCe->isEnabled());
+    PortalLocal portal;
+    TIniFile locais(QDir(PastaDoPrograma()).filePath(QStringLiteral("ConfigCaminhos.ini")));
+    locais.WriteString(QStringLiteral("Internet"), QStringLiteral("URL_PORTAL"), portal.Endereco());
+    auto integrador = IntegradorFiscalRoteirizado::Registrar();
+    QStringList abertos;
+    struct Restaura {
+        std::function<bool(const QString&)> abre = ShellOpenHook();
+        ~Restaura()
+        {
+            IntegradorFiscalRoteirizado::Remover();
+            ShellOpenHook() = abre;
+        }
+    } restaura;
+    // The DANFE the window opens is only noted.
+    ShellOpenHook() = [&abertos](const QString& f) {
+        abertos << f;
+        return true;
+    };
+    const QString cnpj = Valor("select CNPJ from EMPRESA where ID = ?", {s.empresa}).toString();
+    s.chaveNFCe = ChaveNFCe(hoje, cnpj, serie, s.numeroNFCe);
+    const QString protocolo = QStringLiteral("135%1000000042").arg(hoje.toString(QStringLiteral("yyMMdd")));
+    integrador->roteiros[QString::number(s.cupom)].autorizar = {
+        {QStringLiteral("cStat"), 100}, {QStringLiteral("xMotivo"), QStringLiteral("Autorizado o uso da NF-e")},
+        {QStringLiteral("Protocolo"), protocolo}, {QStringLiteral("ChaveNFe"), s.chaveNFCe}};
+    // The receipt carries the number the transfer took: kept.
+    Responde({IDYES});
+    AoAbrir<TfProgresso_NFe_NFCe_Vinco>([this, &s](TfProgresso_NFe_NFCe_Vinco& v) {
+        ASSERT_TRUE(Espera([&v] { return !v.bExecutar_OnActivate_Form; }));
+        QApplication::processEvents();
+        EXPECT_EQ(v.lbl_Ambiente->text(), QStringLiteral("Ambiente de Homologação"));
+        EXPECT_EQ(v.lbl_ok->text(), QStringLiteral("NFC-e gerada com sucesso!!!")) << Avisos().join('|').toStdString();
+        EXPECT_EQ(v.EditChave->text(), s.chaveNFCe);
+        Clica(v.bbFechar);
+    });
+    Clica(venda->sbEmitirNFCe);
+    Reativa(Principal());
+    EXPECT_EQ(JanelasPendentes(), 0);
+    const QStringList emissao = Avisos();
+    EXPECT_EQ(emissao, QStringList{QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" para continuar com o mesmo numero.")
+                                       .arg(s.numeroNFCe)});
+    EXPECT_GE(portal.Pedidos(), 1);
+    locais.DeleteKey(QStringLiteral("Internet"), QStringLiteral("URL_PORTAL"));
+    // What the integrator was told: the company, the NFC-e's key, homologation, the receipt.
+    const QStringList chamadas = integrador->chamadas;
+    for (const QString& c : {QStringLiteral("IdKeyEmpresa ALEGRIA-EMP-0001"), QStringLiteral("SetIdKeySistema ALEGRIA-NFCE-0001"),
+                             QStringLiteral("SetEnvironment 2,1,1,1"), QStringLiteral("SetTipoNota 1"),
+                             QStringLiteral("AddParams %1").arg(s.cupom), QStringLiteral("PreValidar"), QStringLiteral("Autorizar")})
+        EXPECT_TRUE(chamadas.contains(c)) << c.toStdString() << "\n" << chamadas.join('\n').toStdString();
+    const QString autorizadas = QDir(PastaDoPrograma()).filePath(QStringLiteral("NFe/NFCe/Autorizada"));
+    EXPECT_EQ(abertos, QStringList{QDir(autorizadas).filePath(s.chaveNFCe + QStringLiteral("-procNFe.pdf"))});
+
+    // The receipt records the authorised note.
+    const auto nota = Linhas("select NFE_SITUACAO, CHAVE_ACESSO, DIGITO_CHAVE_ACESSO, MODELO_NF, RESPOSTA_SEFAZ, XMLNFEGERADO, "
+                             "XMLNFEENVIADO, NUMERO, SERIE from CUPOMFISCAL where IDCUPOM = ?", {s.cupom});
+    ASSERT_EQ(nota.size(), 1u);
+    EXPECT_EQ(nota[0][0].toString().trimmed(), QStringLiteral("A")) << emissao.join('|').toStdString();
+    EXPECT_EQ(nota[0][1].toString().trimmed(), s.chaveNFCe.left(43));
+    EXPECT_EQ(nota[0][2].toString().trimmed(), s.chaveNFCe.right(1));
+    EXPECT_EQ(nota[0][3].toInt(), 65);
+    EXPECT_EQ(nota[0][4].toString(), QStringLiteral("Autorizado o uso da NF-e |Protocolo: ") + protocolo);
+    EXPECT_EQ(nota[0][5].toString().trimmed(), QStringLiteral("S"));
+    EXPECT_EQ(nota[0][6].toString().trimmed(), QStringLiteral("S"));
+    EXPECT_EQ(nota[0][7].toString().trimmed(), s.numeroNFCe);
+    // The authorised XML, kept in the stored-XML database with the note's number and state.
+    const auto xml = Linhas("select NUMNFE, SERIE, STATUSINTERNO, TIPONOTAINTERNO, PROTOCOLO, CODIGORETORNO, ID_NF_CUPOM, DATANFE, XML "
+                            "from ARQUIVOSNFE where ID_EMPRESA = ?", {s.empresa}, QStringLiteral("DBNFE"));
+    ASSERT_EQ(xml.size(), 1u);
+    EXPECT_EQ(xml[0][0].toInt(), 1);
+    EXPECT_EQ(xml[0][1].toInt(), serie.toInt());
+    EXPECT_EQ(xml[0][2].toString().trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(xml[0][3].toString().trimmed(), QStringLiteral("NFS"));
+    EXPECT_EQ(xml[0][4].toString().trimmed(), protocolo);
+    EXPECT_EQ(xml[0][5].toInt(), 100);
+    EXPECT_EQ(xml[0][6].toInt(), s.cupom);
+    EXPECT_EQ(xml[0][7].toDate(), hoje);
+    QFile guardado(QDir(autorizadas).filePath(s.chaveNFCe + QStringLiteral("-procNFe.xml")));
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(xml[0][8].toByteArray(), guardado.readAll());
+    // The series' next number is the one after it.
+    EXPECT_EQ(Valor("select max(NUM_NOTA) from SEQUENCIAL_NFE where ID_EMPRESA = ?", {s.empresa}).toInt(), 1);
+    // Authorised, the receipt issues no second note.
+    EXPECT_FALSE(venda->sbEmitirNFCe->isEnabled());
     FechaAsJanelas(Principal());
 }

@@ -6,7 +6,7 @@
 // and a package with its price row. Tuesday: a booking on the calendar, the order made from
 // it, its closing into cash and instalments, the order sheet and the contract printed. The
 // restart: the program opens on the completed company, and the client looked up by name shows
-// the week's order and the instalments still owed.
+// the week's order and the instalments still owed, and Thursday's sale among that day's receipts.
 #include "tests/app/SemanaFixture.h"
 
 #include <QLabel>
@@ -676,17 +676,41 @@ void SemanaDoBuffet::Reinicio(Semana& s)
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotalLiquido")), QStringLiteral("Total Geral Liquido : R$ 7.320,00"));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidosNaoFechados")), QStringLiteral("Quantidade de Pedidos Não Fechados : 0"));
     // The cash part and, on Wednesday, the first instalment are received: the other two are
-    // what the client still owes.
+    // what the client still owes for the party, between the two instalments of Thursday's
+    // sale (by due date).
     Aba(cliente, QStringLiteral("Histórico Contas a Receber"));
     auto* receber = Campo<QTableView>(cliente, QStringLiteral("GridReceber"));
     ASSERT_TRUE(receber);
-    QStringList vencimentos;
-    for (int i = 2; i <= 3; ++i) vencimentos << s.segunda.addDays(1 + 30 * i).toString(QStringLiteral("dd/MM/yyyy"));
+    const auto dia = [&s](int d) { return s.segunda.addDays(d).toString(QStringLiteral("dd/MM/yyyy")); };
+    const bool venda = s.cupom > 0;
+    const QStringList vencimentos = venda ? QStringList{dia(3 + 30), dia(1 + 60), dia(3 + 60), dia(1 + 90)} : QStringList{dia(1 + 60), dia(1 + 90)};
     EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")), vencimentos);
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")), (QStringList(2, QStringLiteral("2.000,00"))));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")),
+              venda ? (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")})
+                    : (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")),
+              venda ? (QStringList{QStringLiteral("637,50"), QStringLiteral("2.000,00"), QStringLiteral("637,50"), QStringLiteral("2.000,00")})
+                    : QStringList(2, QStringLiteral("2.000,00")));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotaisReceber")),
-              QStringLiteral("Total Valor : R$ 4.000,00           Total Pago :R$ 0,00"));
+              QStringLiteral("Total Valor : R$ %1           Total Pago :R$ 0,00").arg(venda ? QStringLiteral("5.275,00") : QStringLiteral("4.000,00")));
     Clica(cliente, QStringLiteral("Sair"));
+    EXPECT_EQ(Avisos(), QStringList());
+
+    // Thursday's sale among that day's receipts: closed, its NFC-e authorised under its number.
+    if (s.cupom <= 0) return;
+    QWidget* vendas = AbreNaFaixa(QStringLiteral("Venda Cliente"));
+    ASSERT_TRUE(vendas);
+    const QString quinta = s.segunda.addDays(3).toString(QStringLiteral("dd/MM/yyyy"));
+    Digita(vendas, QStringLiteral("dtpInicio"), quinta);
+    Digita(vendas, QStringLiteral("dtpFinal"), quinta);
+    Clica(vendas, QStringLiteral("bbLocalizar"));
+    EXPECT_EQ(Avisos(), QStringList());
+    auto* cupons = Campo<QTableView>(vendas, QStringLiteral("GridCupons"));
+    ASSERT_TRUE(cupons);
+    EXPECT_EQ(ColunaDe(cupons, QStringLiteral("ID-Num.Cupom")), (QStringList{QString::number(s.cupom)}));
+    EXPECT_EQ(ColunaDe(cupons, QStringLiteral("Número")), (QStringList{s.numeroNFCe}));
+    EXPECT_EQ(ColunaDe(cupons, QStringLiteral("Fechado")), (QStringList{QStringLiteral("Sim")}));
+    EXPECT_EQ(ColunaDe(cupons, QStringLiteral("Status Sefaz")), (QStringList{QStringLiteral("Autorizada")}));
+    Clica(vendas, QStringLiteral("Sair"));
     EXPECT_EQ(Avisos(), QStringList());
 }

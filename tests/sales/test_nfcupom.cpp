@@ -581,6 +581,23 @@ TEST_F(NFCupom, TheButtonStatesFollowTheReceiptAndTheSettings)
     }
 }
 
+// The company's choice as the settings load reads it from its fixed-length column, padded
+// with blanks, shows the NFC-e button and the fiscal status filter.
+TEST_F(NFCupom, TheNFCeChosenInTheCompanySettingsShowsItsButton)
+{
+    exec("update or insert into NFE_CONFIGURACAO (ID, ID_EMPRESA, USAR_NFCE, USAR_NFE_DIRETO) values (1, 1, 'S', 'N') "
+         "matching (ID_EMPRESA)");
+    cupomRow(31, "C", "S", "E");
+    // Shown, the form loads the company's settings.
+    TfNFCupom& f = abre("C");
+    ASSERT_EQ(TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFCe.trimmed(), "S");
+    DMClient->SelecionaCupomID(31);
+    f.AtualizarBotoesCupom();
+    EXPECT_FALSE(f.sbEmitirNFCe->isHidden());
+    EXPECT_TRUE(f.sbEmitirNFCe->isEnabled());
+    EXPECT_FALSE(f.cboxFiltroSEFAZ->isHidden());
+}
+
 TEST_F(NFCupom, ExchangeModeNeverShowsTheEmissionButtons)
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
