@@ -37,12 +37,17 @@ struct ELeitura {
 class Leitor {
 public:
     explicit Leitor(const QVector<QVariant>& v) : v_(v) {}
+    // Without the blanks at its end: a CHAR column comes back padded to its width in bytes
+    // ("S   " for a one-letter flag), and the callers compare the flags with their letter.
     QString texto()
     {
         const QVariant x = proximo();
         if (x.isNull()) return QString();
-        if (x.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(x.toByteArray());
-        return x.toString();
+        QString t = x.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(x.toByteArray()) : x.toString();
+        qsizetype fim = t.size();
+        while (fim > 0 && t.at(fim - 1) == QLatin1Char(' ')) --fim;
+        t.truncate(fim);
+        return t;
     }
     int inteiro()
     {

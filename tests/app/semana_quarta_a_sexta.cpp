@@ -567,8 +567,9 @@ void SemanaDoBuffet::Quinta(Semana& s)
     });
     AoAbrir<TfrmMensagem>([this](TfrmMensagem& m) {
         EXPECT_EQ(m.lblMensagem->text(), QStringLiteral("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
-        // The notice shows no button: the keyboard's Esc is what puts it away.
-        QTest::keyClick(&m, Qt::Key_Escape);
+        // The notice is put away with its OK button, as a mouse user does.
+        ASSERT_TRUE(m.BBOK->isVisible());
+        Clica(m.BBOK);
     });
     Clica(orcamento->sbFecharOrcamento);
     Reativa(Principal());

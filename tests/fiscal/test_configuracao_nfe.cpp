@@ -91,6 +91,21 @@ TEST_F(ConfiguracaoNFe, TheLoadCleansTheIssuerNumbersAndKeepsThePurpose)
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
+// One-character flags come back from the database padded to the column's width in bytes;
+// the settings hold them as the letter, which is what every caller compares with.
+TEST_F(ConfiguracaoNFe, OneLetterFlagsAreHeldWithoutTheColumnsPadding)
+{
+    base->Exec(QStringLiteral("update NFE_CONFIGURACAO set SALVAR_XML = 'S', WEBSERVICE_VISUALIZAR = 'S', USAR_NFCE = 'S' where ID = 1"));
+    base->Exec(QStringLiteral("update EMPRESA set TIPO_REGIME = 'P' where ID = 1"));
+    cfg().Configura_Emissor_Empresa(1);
+    EXPECT_EQ(cfg().Salvar_XML, "S");
+    EXPECT_EQ(cfg().WebService_Visualizar, "S");
+    EXPECT_EQ(cfg().Emit_TipoRegime, "P");
+    // Texts that are not flags keep their inner blanks.
+    EXPECT_EQ(cfg().Emit_Logradouro, "RUA DAS FESTAS");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(ConfiguracaoNFe, OnlyAnUpperCaseSimLoadsTheSatOfThisComputer)
 {
     const struct {
