@@ -7,7 +7,7 @@
 // it with the extra menu item and the first child as honoree, its closing into cash and
 // instalments, the order sheet and the contract printed. The restart: the program opens on
 // the completed company, and the client looked up by name shows the week's order and the
-// instalments still owed.
+// instalments still owed, Friday's with the numbers the bank was sent.
 #include "tests/app/SemanaFixture.h"
 
 #include <QLabel>
@@ -775,17 +775,30 @@ void SemanaDoBuffet::Reinicio(Semana& s)
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotalLiquido")), QStringLiteral("Total Geral Liquido : R$ 8.500,00"));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidosNaoFechados")), QStringLiteral("Quantidade de Pedidos Não Fechados : 0"));
     // The cash part and, on Wednesday, the first instalment are received: the other two are
-    // what the client still owes.
+    // what the client still owes, with Friday's two, by due date.
     Aba(cliente, QStringLiteral("Histórico Contas a Receber"));
     auto* receber = Campo<QTableView>(cliente, QStringLiteral("GridReceber"));
     ASSERT_TRUE(receber);
-    QStringList vencimentos;
-    for (int i = 2; i <= 3; ++i) vencimentos << s.segunda.addDays(1 + 30 * i).toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")), vencimentos);
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")), (QStringList(2, QStringLiteral("2.000,00"))));
+    const auto data = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QDate sexta = s.segunda.addDays(4);
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")),
+              (QStringList{data(sexta.addDays(30)), data(s.segunda.addDays(61)), data(sexta.addDays(60)), data(s.segunda.addDays(91))}));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")),
+              (QStringList{QStringLiteral("212,50"), QStringLiteral("2.000,00"), QStringLiteral("212,50"), QStringLiteral("2.000,00")}));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotaisReceber")),
-              QStringLiteral("Total Valor : R$ 4.000,00           Total Pago :R$ 0,00"));
+              QStringLiteral("Total Valor : R$ 4.425,00           Total Pago :R$ 0,00"));
+    // Friday's two keep the bank account and the numbers their remittance gave them, and the
+    // remittance and the slips are where Friday wrote them.
+    ASSERT_EQ(s.boletos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto r = Linhas(QStringLiteral("select NOSSONUMERO, ID_BANCO_CONTA from LANCAMENTO_A_RECEBER where ID = ?"), {s.boletos[i]});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString().trimmed(), QString::number(i + 1));
+        EXPECT_EQ(r[0][1].toInt(), s.contaBancaria);
+    }
+    for (const QString& f : s.arquivos) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     Clica(cliente, QStringLiteral("Sair"));
     EXPECT_EQ(Avisos(), QStringList());
 }
