@@ -678,7 +678,9 @@ void SemanaDoBuffet::Terca(Semana& s)
                                   QStringLiteral("Pacote Diamante"), QStringLiteral("Fundo do Mar"), QStringLiteral("Salão Arco-Íris"),
                                   QStringLiteral("Salgados variados (12 tipos)"), QStringLiteral("6.850,00"), QStringLiteral("950,00"),
                                   QStringLiteral("8.980,00"), QStringLiteral("8.500,00"), QStringLiteral("R$ 2.500,00 - DOC. A VISTA"),
-                                  QStringLiteral("R$ 2.000,00 - DOC. CREDIÁRIO"), s.dataEvento.toString(QStringLiteral("dd/MM/yyyy"))})
+                                  QStringLiteral("R$ 2.000,00 - DOC. CREDIÁRIO"), s.dataEvento.toString(QStringLiteral("dd/MM/yyyy")),
+                                  s.filhos[0] + QStringLiteral(" Pedrinho"),
+                                  QStringLiteral("Salgados Especiais Qtd.: 1 Valor.: R$ 1.180,00 - Cento Cortesia: (Não)")})
         EXPECT_TRUE(ficha.contains(trecho, Qt::CaseInsensitive)) << trecho.toStdString() << "\n" << ficha.toStdString();
 
     // The contract, made from the template the installation puts beside the program.

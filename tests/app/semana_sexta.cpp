@@ -276,9 +276,11 @@ void SemanaDoBuffet::Sexta(Semana& s)
     ASSERT_TRUE(QFile::exists(pdf));
     s.arquivos << pdf;
     const QString boletos = TextoDoPdf(pdf);
-    // Each slip: the bank, the payee and its account, the payer with the CPF's digits, the
-    // value, the due date and the nosso número with its check digit.
-    QStringList trechos{QStringLiteral("237-2"), razao + QStringLiteral(" - CNPJ: 11.222.333/0001-81 3381-2/0012345-6"),
+    // Each slip: the bank and its place of payment (the account names none), the payee and
+    // its account, the payer with the CPF's digits, the value, the due date and the nosso
+    // número with its check digit.
+    QStringList trechos{QStringLiteral("237-2"), QStringLiteral("Pagar preferencialmente nas agencias do Bradesco"),
+                        razao + QStringLiteral(" - CNPJ: 11.222.333/0001-81 3381-2/0012345-6"),
                         nomeCliente.toUpper() + QStringLiteral(" 11144477735"), QStringLiteral("R$ 212,50")};
     for (int i = 1; i <= 2; ++i) trechos << hoje.addDays(30 * i).toString(QStringLiteral("dd/MM/yyyy"));
     for (int i = 1; i <= 2; ++i) trechos << QStringLiteral("09/%1-").arg(i, 11, 10, QLatin1Char('0'));
