@@ -59,6 +59,11 @@ TZUZuTitulo::TZUZuTitulo(TZUZuBoleto* AOwner)
     CarteiraEnvio = AOwner->Cedente()->ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
 }
 
+void TZUZuTitulo::DefinirLocalPagamento(const QString& daConta)
+{
+    if (!daConta.trimmed().isEmpty()) LocalPagamento = daConta;
+}
+
 void TZUZuTitulo::AtualizarDadosProtesto()
 {
     if (!fVencimento.isValid())

@@ -78,6 +78,9 @@ public:
     TZUZuBoleto* ZUZuBoleto() const { return fZUZuBoleto; }
 
     QString LocalPagamento;
+    // The payment place a bank account gives its slips; an account without a text of its own
+    // leaves the bank's own place, which a slip always shows.
+    void DefinirLocalPagamento(const QString& daConta);
     QDate DataDocumento;
     QString NumeroDocumento;
     QString EspecieDoc = QStringLiteral("DM");

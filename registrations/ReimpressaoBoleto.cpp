@@ -195,7 +195,7 @@ bool Reimprime(QWidget*, int idLancamento)
     t.setNossoNumero(nossoNumero);
     t.ValorDocumento = valor;
     t.ValorAbatimento = abatimento;
-    t.LocalPagamento = localPagamento;
+    t.DefinirLocalPagamento(localPagamento);
     t.ValorMoraJuros = moraJuros;
     t.ValorDesconto = desconto;
     t.PercentualMulta = multa;

@@ -283,7 +283,7 @@ TZUZuTitulo* AdicionaTitulo(TZUZuBoleto& boleto, const Conta& conta, const Receb
     t->Sacado.UF = s.uf;
     t->Sacado.CEP = digitos(s.cep);
     t->ValorAbatimento = conta.valorAbatimento;
-    t->LocalPagamento = conta.mensLocalPagto;
+    t->DefinirLocalPagamento(conta.mensLocalPagto);
     t->ValorMoraJuros = conta.valorMoraJuros;
     t->ValorDesconto = conta.valorDesconto;
     t->DataMoraJuros = r.vencimento.addDays(conta.diasMoraJuros);

@@ -50,6 +50,7 @@ struct Semana {
     QDate dataEvento;
     QList<int> parcelas;                 // receivables of the order's instalments (LANCAMENTO_A_RECEBER.ID), in order
     int contaBancaria = 0;
+    QList<int> boletos;                  // Friday's instalments registered at the bank, in order
     QString pdfFichaPedido;              // the order sheet printed on Tuesday (PDF)
     QString contrato;                    // the contract made on Tuesday (ODT)
     QStringList arquivos;                // other files the days wrote (remittance, prints)

@@ -4,9 +4,11 @@
 // accounts, a salesperson (with the region every salesperson gets), the client type, a client
 // with two children, a supplier, a hall, a theme, an event type, an extra menu item in its unit
 // and a package with its price row. Tuesday: a booking on the calendar, the order made from
-// it, its closing into cash and instalments, the order sheet and the contract printed. The
-// restart: the program opens on the completed company, and the client looked up by name shows
-// the week's order and the instalments still owed, and Thursday's sale among that day's receipts.
+// it with the extra menu item and the first child as honoree, its closing into cash and
+// instalments, the order sheet and the contract printed. The restart: the program opens on
+// the completed company, the client looked up by name shows the week's order and the
+// instalments still owed (Friday's with the numbers the bank was sent), and Thursday's sale
+// is among that day's receipts.
 #include "tests/app/SemanaFixture.h"
 
 #include <QLabel>
@@ -65,6 +67,22 @@ QStringList ColunaDe(const QTableView* grade, const QString& titulo)
     if (coluna < 0) return {QStringLiteral("<no column %1>").arg(titulo)};
     for (int i = 0; i < m->rowCount(); ++i) r << m->index(i, coluna).data().toString();
     return r;
+}
+
+// The cell of a grid in the column titled `coluna`, on the first row whose column `chave`
+// shows `texto` (invalid when there is none).
+QModelIndex CelulaDe(const QTableView* grade, const QString& chave, const QString& texto, const QString& coluna)
+{
+    const QAbstractItemModel* m = grade->model();
+    int c = -1, k = -1;
+    for (int i = 0; m && i < m->columnCount(); ++i) {
+        const QString t = m->headerData(i, Qt::Horizontal).toString();
+        if (t == coluna) c = i;
+        if (t == chave) k = i;
+    }
+    for (int r = 0; m && c >= 0 && k >= 0 && r < m->rowCount(); ++r)
+        if (m->index(r, k).data().toString().trimmed() == texto) return m->index(r, c);
+    return {};
 }
 
 // What the label of this objectName under `raiz` shows.
@@ -510,7 +528,7 @@ void SemanaDoBuffet::Terca(Semana& s)
     EXPECT_EQ(ag[0][10].toString().trimmed(), QStringLiteral("N"));
 
     // The order of the confirmed booking: the package and its price, the guests, ten more
-    // persons, and a discount.
+    // persons, a discount, the extra item and the honoree.
     Clica(agenda, QStringLiteral("Abrir Pedido"));
     QWidget* pedido = Principal().PageForm(Principal().ActivePage());
     ASSERT_TRUE(pedido);
@@ -521,6 +539,49 @@ void SemanaDoBuffet::Terca(Semana& s)
     Digita(pedido, QStringLiteral("Qtd.Pessoas Adic."), QStringLiteral("10"));
     Digita(pedido, QStringLiteral("Valor Pessoas Adic."), QStringLiteral("95,00"));
     Digita(pedido, QStringLiteral("Desconto"), QStringLiteral("480,00"));
+    // The extra menu item, charged: one "Cento" of the special savouries. Its dialog stores
+    // the new order first, as it asks.
+    Aba(pedido, QStringLiteral("Itens do Pacote + Cardápio Adicionais"));
+    EXPECT_EQ(Avisos(), QStringList());
+    Responde({IDYES});
+    AoAbrir([this](QDialog& d) {
+        auto* opcoes = Campo<QTableView>(&d, QStringLiteral("DBGridCardapio"));
+        ASSERT_TRUE(opcoes);
+        const QString item = QStringLiteral("Salgados Especiais");
+        const QModelIndex qtd = CelulaDe(opcoes, QStringLiteral("Descricao"), item, QStringLiteral("Quantidade"));
+        ASSERT_TRUE(qtd.isValid()) << ColunaDe(opcoes, QStringLiteral("Descricao")).join('|').toStdString();
+        // The cell clicked, then F2 opens its editor.
+        QTest::mouseClick(opcoes->viewport(), Qt::LeftButton, {}, opcoes->visualRect(qtd).center());
+        QTest::keyClick(opcoes, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && opcoes->viewport()->isAncestorOf(editor));
+        Digita(editor, QStringLiteral("1"));
+        const QModelIndex marca = CelulaDe(opcoes, QStringLiteral("Descricao"), item, QStringLiteral("Marcar"));
+        ASSERT_TRUE(marca.isValid());
+        QTest::mouseClick(opcoes->viewport(), Qt::LeftButton, {}, opcoes->visualRect(marca).center());
+        QApplication::processEvents();
+        EXPECT_EQ(marca.data().toString(), QStringLiteral("Sim"));
+        EXPECT_EQ(CelulaDe(opcoes, QStringLiteral("Descricao"), item, QStringLiteral("Cortesia")).data().toString(), QStringLiteral("Não"));
+        Clica(&d, QStringLiteral("Gravar Selecionados"));
+    });
+    Clica(pedido, QStringLiteral("Inserir / Alterar"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Confirmação:\nPedido com Status de Inclusão, se desejar efetuar este processo o Pedido "
+                                                   "será \"SALVO\".\nDeseja continuar a gravar as Opções do Cardápio ?")});
+    EXPECT_EQ(TextoDe(pedido, QStringLiteral("lblTotalCobradoCardAdicional")), QStringLiteral("Total Cobrado: R$ 1.180,00"));
+    // The party is the first child's: the honoree chosen among the client's children.
+    Aba(pedido, QStringLiteral("Cadastro"));
+    AoAbrir([this, &s](QDialog& d) {
+        Digita(&d, QStringLiteral("Filhos do Contratante"), s.filhos[0]);
+        EXPECT_EQ(Campo<QLineEdit>(&d, QStringLiteral("Nome do Homenageado"))->text(), s.filhos[0]);
+        Digita(&d, QStringLiteral("Como gostaria de ser chamado"), QStringLiteral("Pedrinho"));
+        Clica(&d, QStringLiteral("Gravar"));
+    });
+    Clica(pedido, QStringLiteral("INSERIR"));
+    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Registro inserido com sucesso.")});
+    auto* homenageados = Campo<QTableView>(pedido, QStringLiteral("DBGridHomenageados"));
+    ASSERT_TRUE(homenageados);
+    EXPECT_EQ(ColunaDe(homenageados, QStringLiteral("Aniversáriante")), QStringList{s.filhos[0]});
     Clica(pedido, QStringLiteral("Salvar"));
     EXPECT_EQ(Avisos(), QStringList());
     const auto pe = Linhas(QStringLiteral("select ID, ID_CLIENTE, ID_VENDEDOR, ID_TEMA, ID_BUFFET_INF_PACOTES, ID_BUFFET_INF_PACOTES_PRECO, "
@@ -537,15 +598,33 @@ void SemanaDoBuffet::Terca(Semana& s)
     EXPECT_EQ(pe[0][6].toDate(), s.dataEvento);
     EXPECT_EQ(pe[0][7].toInt(), 60);
     EXPECT_EQ(pe[0][8].toString(), QStringLiteral("6850.00"));
-    EXPECT_EQ(pe[0][9].toString(), QStringLiteral("7320.00"));
+    // The package, ten more persons and the charged extra item, less the discount.
+    EXPECT_EQ(pe[0][9].toString(), QStringLiteral("8500.00"));
     EXPECT_EQ(pe[0][10].toString().trimmed(), QStringLiteral("A"));
+    const auto adicional = Linhas(QStringLiteral("select ID_CARDAPIO, cast(QUANTIDADE as varchar(20)), cast(VALOR as varchar(20)), CORTESIA "
+                                                 "from BUFFET_INF_PED_CARD_ADIC where ID_PEDIDO = ? and ID_EMPRESA = ?"),
+                                  {s.pedido, s.empresa});
+    ASSERT_EQ(adicional.size(), 1u);
+    EXPECT_EQ(adicional[0][0].toInt(), s.cardapioAdicional);
+    EXPECT_DOUBLE_EQ(adicional[0][1].toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(adicional[0][2].toDouble(), 1180.0);
+    EXPECT_EQ(adicional[0][3].toString().trimmed(), QStringLiteral("N"));
+    const auto homenageado = Linhas(QStringLiteral("select ID, NOME, COMO_CHAMAR, DTNASCIMENTO, ID_CLIENTE from BUFFET_INF_HOMENAGEADOS "
+                                                   "where ID_BUFFET_INF_PEDIDO = ? and ID_EMPRESA = ?"),
+                                    {s.pedido, s.empresa});
+    ASSERT_EQ(homenageado.size(), 1u);
+    EXPECT_EQ(homenageado[0][0].toInt(), 1);
+    EXPECT_EQ(homenageado[0][1].toString().trimmed(), s.filhos[0]);
+    EXPECT_EQ(homenageado[0][2].toString().trimmed(), QStringLiteral("Pedrinho"));
+    EXPECT_EQ(homenageado[0][3].toDate(), QDate(2019, 6, 14));
+    EXPECT_EQ(homenageado[0][4].toInt(), s.cliente);
 
     // The closing, from the saved order shown again: part in cash, the rest in three monthly
     // instalments.
     Clica(pedido, QStringLiteral("Visualizar"));
     Responde({IDYES});
     AoAbrir([this](QDialog& d) {
-        Digita(&d, QStringLiteral("edtDinheiro"), QStringLiteral("1.320,00"));
+        Digita(&d, QStringLiteral("edtDinheiro"), QStringLiteral("2.500,00"));
         Digita(&d, QStringLiteral("edtCrediario"), QStringLiteral("6.000,00"));
         Digita(&d, QStringLiteral("edtQtdParcelas"), QStringLiteral("3"));
         Digita(&d, QStringLiteral("edtIntervalo"), QStringLiteral("30"));
@@ -559,9 +638,9 @@ void SemanaDoBuffet::Terca(Semana& s)
                             {s.pedido});
     ASSERT_EQ(rec.size(), 4u);
     EXPECT_EQ(rec[0][1].toInt(), 1);
-    EXPECT_EQ(rec[0][4].toString(), QStringLiteral("1320.00"));
+    EXPECT_EQ(rec[0][4].toString(), QStringLiteral("2500.00"));
     EXPECT_EQ(rec[0][5].toDate(), s.segunda.addDays(1));
-    EXPECT_EQ(rec[0][6].toString(), QStringLiteral("1320.00"));
+    EXPECT_EQ(rec[0][6].toString(), QStringLiteral("2500.00"));
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rec[i][1].toInt(), 7);
@@ -579,7 +658,7 @@ void SemanaDoBuffet::Terca(Semana& s)
                                            "and P.ID_CAIXA = ?"),
                             {rec[0][0], s.caixaTerca});
     ASSERT_EQ(mov.size(), 1u);
-    EXPECT_EQ(mov[0][0].toString(), QStringLiteral("1320.00"));
+    EXPECT_EQ(mov[0][0].toString(), QStringLiteral("2500.00"));
     EXPECT_EQ(mov[0][1].toInt(), s.contaReceita);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS_PEDIDO from BUFFET_INF_PEDIDO where ID = ?"), {s.pedido}).toString().trimmed(), QStringLiteral("F"));
     EXPECT_EQ(Valor(QStringLiteral("select FECHADO from EVENTOS_AGENDAMENTO where ID = ?"), {s.agendamento}).toString().trimmed(), QStringLiteral("F"));
@@ -599,8 +678,10 @@ void SemanaDoBuffet::Terca(Semana& s)
     for (const QString& trecho : {QStringLiteral("BUFFET ALEGRIA"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("ANA MARIA SOUZA"),
                                   QStringLiteral("Pacote Diamante"), QStringLiteral("Fundo do Mar"), QStringLiteral("Salão Arco-Íris"),
                                   QStringLiteral("Salgados variados (12 tipos)"), QStringLiteral("6.850,00"), QStringLiteral("950,00"),
-                                  QStringLiteral("7.800,00"), QStringLiteral("7.320,00"), QStringLiteral("R$ 1.320,00 - DOC. A VISTA"),
-                                  QStringLiteral("R$ 2.000,00 - DOC. CREDIÁRIO"), s.dataEvento.toString(QStringLiteral("dd/MM/yyyy"))})
+                                  QStringLiteral("8.980,00"), QStringLiteral("8.500,00"), QStringLiteral("R$ 2.500,00 - DOC. A VISTA"),
+                                  QStringLiteral("R$ 2.000,00 - DOC. CREDIÁRIO"), s.dataEvento.toString(QStringLiteral("dd/MM/yyyy")),
+                                  s.filhos[0] + QStringLiteral(" Pedrinho"),
+                                  QStringLiteral("Salgados Especiais Qtd.: 1 Valor.: R$ 1.180,00 - Cento Cortesia: (Não)")})
         EXPECT_TRUE(ficha.contains(trecho, Qt::CaseInsensitive)) << trecho.toStdString() << "\n" << ficha.toStdString();
 
     // The contract, made from the template the installation puts beside the program.
@@ -623,11 +704,32 @@ void SemanaDoBuffet::Terca(Semana& s)
     contrato.Abrir(s.contrato);
     const QString texto = contrato.Texto();
     for (const QString& trecho : {QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("111.444.777-35"), QStringLiteral("BUFFET ALEGRIA"),
-                                  QStringLiteral("7.320,00"), QStringLiteral("Parcela:1/3"), QStringLiteral("2.000,00"),
+                                  QStringLiteral("8.500,00"), QStringLiteral("Parcela:1/3"), QStringLiteral("2.000,00"),
                                   QStringLiteral("Salgados variados (12 tipos)"), QStringLiteral("das 14:00 às 18:00"),
                                   QLocale(QLocale::Portuguese, QLocale::Brazil).toString(s.dataEvento, QStringLiteral("dd 'de' MMMM 'de' yyyy"))})
         EXPECT_TRUE(texto.contains(trecho, Qt::CaseInsensitive)) << trecho.toStdString() << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QLatin1Char('<'))) << texto.toStdString();
+    // The honoree under the party's clause, the extra item under the package's, each where
+    // the template names its list.
+    const QDate terca = s.segunda.addDays(1);
+    const int idade = terca.year() - 2019 - (QDate(terca.year(), 6, 14) > terca ? 1 : 0);
+    const struct {
+        const char* depois;
+        QString linha;
+        const char* antes;
+    } listas[] = {{"Aniversariante(s):", QStringLiteral("* Comemorando : %1 anos   Aniversáriante: %2").arg(idade + 1).arg(s.filhos[0]),
+                   "CLÁUSULA 2ª"},
+                  {"Cardápio adicional contratado:", QStringLiteral("* Salgados Especiais  Un.Medida:Cento  Valor:R$ 1180,00  Cortesia:Não"),
+                   "CLÁUSULA 3ª"}};
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.depois);
+        const qsizetype rotulo = texto.indexOf(QString::fromUtf8(l.depois));
+        const qsizetype linha = texto.indexOf(l.linha);
+        ASSERT_GE(rotulo, 0);
+        EXPECT_GT(linha, rotulo) << texto.toStdString();
+        EXPECT_LT(linha, texto.indexOf(QString::fromUtf8(l.antes)));
+    }
+    EXPECT_FALSE(texto.contains(QStringLiteral("Nenhum aniversáriante definido.")));
 
     // Kept for a look by eye when asked.
     if (const QString guarda = qEnvironmentVariable("KORVA_SEMANA_ARQUIVOS"); !guarda.isEmpty())
@@ -671,28 +773,37 @@ void SemanaDoBuffet::Reinicio(Semana& s)
     ASSERT_TRUE(pedidos);
     EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("ID")), (QStringList{QString::number(s.pedido)}));
     EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("Data Evento")), (QStringList{s.dataEvento.toString(QStringLiteral("dd/MM/yyyy"))}));
-    EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("Total Liquido")), (QStringList{QStringLiteral("R$ 7.320,00")}));
+    EXPECT_EQ(ColunaDe(pedidos, QStringLiteral("Total Liquido")), (QStringList{QStringLiteral("R$ 8.500,00")}));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidos")), QStringLiteral("Quantidade de Pedidos : 1"));
-    EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotalLiquido")), QStringLiteral("Total Geral Liquido : R$ 7.320,00"));
+    EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotalLiquido")), QStringLiteral("Total Geral Liquido : R$ 8.500,00"));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblQtdPedidosNaoFechados")), QStringLiteral("Quantidade de Pedidos Não Fechados : 0"));
     // The cash part and, on Wednesday, the first instalment are received: the other two are
-    // what the client still owes for the party, between the two instalments of Thursday's
-    // sale (by due date).
+    // what the client still owes for the party, among the two instalments of Thursday's sale
+    // and Friday's two, by due date.
     Aba(cliente, QStringLiteral("Histórico Contas a Receber"));
     auto* receber = Campo<QTableView>(cliente, QStringLiteral("GridReceber"));
     ASSERT_TRUE(receber);
     const auto dia = [&s](int d) { return s.segunda.addDays(d).toString(QStringLiteral("dd/MM/yyyy")); };
-    const bool venda = s.cupom > 0;
-    const QStringList vencimentos = venda ? QStringList{dia(3 + 30), dia(1 + 60), dia(3 + 60), dia(1 + 90)} : QStringList{dia(1 + 60), dia(1 + 90)};
-    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")), vencimentos);
+    EXPECT_EQ(ColunaDe(receber, QStringLiteral("Vencimento")),
+              (QStringList{dia(3 + 30), dia(4 + 30), dia(1 + 60), dia(3 + 60), dia(4 + 60), dia(1 + 90)}));
     EXPECT_EQ(ColunaDe(receber, QStringLiteral("Parcela")),
-              venda ? (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")})
-                    : (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+              (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"),
+                           QStringLiteral("3")}));
     EXPECT_EQ(ColunaDe(receber, QStringLiteral("Saldo")),
-              venda ? (QStringList{QStringLiteral("637,50"), QStringLiteral("2.000,00"), QStringLiteral("637,50"), QStringLiteral("2.000,00")})
-                    : QStringList(2, QStringLiteral("2.000,00")));
+              (QStringList{QStringLiteral("637,50"), QStringLiteral("212,50"), QStringLiteral("2.000,00"), QStringLiteral("637,50"),
+                           QStringLiteral("212,50"), QStringLiteral("2.000,00")}));
     EXPECT_EQ(TextoDe(cliente, QStringLiteral("lblTotaisReceber")),
-              QStringLiteral("Total Valor : R$ %1           Total Pago :R$ 0,00").arg(venda ? QStringLiteral("5.275,00") : QStringLiteral("4.000,00")));
+              QStringLiteral("Total Valor : R$ 5.700,00           Total Pago :R$ 0,00"));
+    // Friday's two keep the bank account and the numbers their remittance gave them, and the
+    // remittance and the slips are where Friday wrote them.
+    ASSERT_EQ(s.boletos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto r = Linhas(QStringLiteral("select NOSSONUMERO, ID_BANCO_CONTA from LANCAMENTO_A_RECEBER where ID = ?"), {s.boletos[i]});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString().trimmed(), QString::number(i + 1));
+        EXPECT_EQ(r[0][1].toInt(), s.contaBancaria);
+    }
+    for (const QString& f : s.arquivos) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     Clica(cliente, QStringLiteral("Sair"));
     EXPECT_EQ(Avisos(), QStringList());
 

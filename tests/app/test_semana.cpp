@@ -14,6 +14,8 @@ TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
     if (HasFatalFailure()) return;
     Quinta(s);
     if (HasFatalFailure()) return;
+    Sexta(s);
+    if (HasFatalFailure()) return;
     Reinicio(s);
 }
 

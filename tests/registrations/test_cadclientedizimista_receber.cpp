@@ -37,7 +37,7 @@ struct Boleto {
     TZUZuResponEmissao emissor = tbCliEmite;
     TZUZuTipoCarteira carteira = tctSimples;
     QDate vencimento, juros, desconto, abatimento, protesto;
-    QString documento, nossoNumero, sacado, documentoSacado, cepSacado, cidadeSacado;
+    QString documento, nossoNumero, sacado, documentoSacado, cepSacado, cidadeSacado, localPagamento;
     Money valor, moraJuros, valorDesconto, valorAbatimento;
     double multa = 0;
     TZUZuAceiteTitulo aceite = atNao;
@@ -120,6 +120,7 @@ protected:
         r.valorAbatimento = t.ValorAbatimento;
         r.multa = t.PercentualMulta;
         r.aceite = t.Aceite;
+        r.localPagamento = t.LocalPagamento;
         return r;
     }
     std::unique_ptr<TfCadClienteDizimista> abre()
@@ -290,6 +291,8 @@ TEST_F(ClienteDizimistaReceber, ANegativeBalanceIsReprintedWithTheAccountsCompan
     EXPECT_EQ(b.documentoSacado, "12345678909");
     EXPECT_EQ(b.cepSacado, "01310100");
     EXPECT_EQ(b.cidadeSacado, "CIDADE");
+    // The account names no payment place: the slip keeps the bank's.
+    EXPECT_EQ(b.localPagamento, QStringLiteral("Pagar preferencialmente nas agencias do Banco Itau"));
 }
 
 TEST_F(ClienteDizimistaReceber, TheCollectionHistoryOfTheSelectedInstalment)

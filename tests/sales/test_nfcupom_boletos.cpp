@@ -171,6 +171,13 @@ TEST_F(BoletosCupomTest, TheSlipTakesTheDiscountDateInstructionsAndThePayerFromT
     EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("BUFFET ALEGRIA LTDA"));
     EXPECT_EQ(t->Instrucao1, QStringLiteral("01"));
     EXPECT_EQ(t->Instrucao2, QStringLiteral("12"));
+    // An account without a payment place of its own leaves the bank's on the slip; one with
+    // a text gives that text.
+    EXPECT_EQ(t->LocalPagamento, QStringLiteral("Pagar preferencialmente nas agencias do Bradesco"));
+    BoletosCupom::Conta comLocal = c;
+    comLocal.mensLocalPagto = QStringLiteral("Pagável em qualquer banco até o vencimento");
+    EXPECT_EQ(BoletosCupom::AdicionaTitulo(boleto, comLocal, l[0], s, QStringLiteral("103"), agora())->LocalPagamento,
+              QStringLiteral("Pagável em qualquer banco até o vencimento"));
     EXPECT_EQ(t->Sacado.NomeSacado, QStringLiteral("MARIA DA FESTA"));
     EXPECT_EQ(t->Sacado.Pessoa, pFisica);
     EXPECT_EQ(t->Sacado.CNPJCPF, QStringLiteral("12345678900"));
