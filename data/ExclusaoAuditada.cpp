@@ -10,11 +10,16 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 
-bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto)
+bool AuditaAcao(int usuario, const QString& acao, const QString& tabela, const QString& texto)
 {
     if (!DMClient) return true;
-    if (DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), tabela, Clock::Now(), texto)) return true;
+    if (DMClient->ExecutaSQLLog(usuario, acao, tabela, Clock::Now(), texto)) return true;
     return !ConfigGerais::Flag(QStringLiteral("SALVAR_LOG"));
+}
+
+bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto)
+{
+    return AuditaAcao(usuario, QStringLiteral("D"), tabela, texto);
 }
 
 int ExcluiComAuditoria(TDMServer* server, TDMClientBase& modulo, TClientDataSet& ds, const SqlFragment& selecao,

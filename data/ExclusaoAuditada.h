@@ -10,7 +10,10 @@ class TDMClientBase;
 class TDMServer;
 struct SqlFragment;
 
-// Writes one "D" audit row; false only when the log is kept and the row could not be written.
+// Writes one audit row of action `acao` (TDMClient::ExecutaSQLLog, which tells a failure);
+// false only when the log is kept and the row could not be written.
+bool AuditaAcao(int usuario, const QString& acao, const QString& tabela, const QString& texto);
+// The same for a "D" row.
 bool AuditaExclusao(int usuario, const QString& tabela, const QString& texto);
 
 struct ExclusaoAuditada {

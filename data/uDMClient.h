@@ -590,7 +590,7 @@ public:
     // transaction (refused when the company has any stock row already).
     bool GerarEstoqueInicialEmpresa();
     // PRODUTO.DT_ULTIMA_ENTRADA := the later of dtNota and the company's latest invoice
-    // of the product. True when the date query ran.
+    // of the product. True when the date query ran and the date was stored.
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto, const QDate& dtNota);
     // Into sdsEtoque (left open); ESTOQUE, 0 when the row is missing or on error.
     Money SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa);

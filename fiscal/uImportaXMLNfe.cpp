@@ -825,17 +825,33 @@ void TfrmImportaXMLNfe::aplicarSetor(const char* campo, int valor)
 {
     TfrmMensagem painel(this);
     abrePainel(painel, QStringLiteral("Aguarde...Alterando todos os itens"));
-    for (const QString& s : criados_) {
-        const int id = s.toInt();
-        if (!DMClient->SelecionaProdutos_CRUD(id)) continue;
-        TClientDataSet& p = *DMClient->cdsProduto;
-        p.Edit();
-        p.FieldByName(QString::fromLatin1(campo)).SetAsInteger(valor);
-        p.Post();
-        p.ApplyUpdates(0);
-        painelTexto(painel, QStringLiteral("Aguarde...Alterando o item: ") + p.FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString());
+    // Every product or none: one that cannot be written (the reconcile handler said why)
+    // undoes the others.
+    bool alterou = true;
+    try {
+        TTransacao t(DMServer);
+        for (const QString& s : criados_) {
+            const int id = s.toInt();
+            if (!DMClient->SelecionaProdutos_CRUD(id)) continue;
+            TClientDataSet& p = *DMClient->cdsProduto;
+            p.Edit();
+            p.FieldByName(QString::fromLatin1(campo)).SetAsInteger(valor);
+            p.Post();
+            if (p.ApplyUpdates(0) > 0) {
+                p.CancelUpdates();
+                alterou = false;
+                break;
+            }
+            painelTexto(painel, QStringLiteral("Aguarde...Alterando o item: ") + p.FieldByName(QStringLiteral("DESCRICAOLONGA")).AsString());
+        }
+        if (alterou) t.Commit();
+        else t.Rollback();
+    } catch (const EKorva& e) {
+        alterou = false;
+        painel.hide();
+        TDMClientBase::MostraErroSQL(QStringLiteral("Alterar Produtos"), e.message());
     }
-    painelTexto(painel, QStringLiteral("Processo finalizado com sucesso!!!"));
+    if (alterou) painelTexto(painel, QStringLiteral("Processo finalizado com sucesso!!!"));
     painel.hide();
 }
 

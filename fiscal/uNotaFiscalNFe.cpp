@@ -221,7 +221,8 @@ Numero definirNumero(TfNotaFiscal& f, const QString& serieNova, bool semSerieAvi
         TClientDataSet& ds = notaNFe();
         // Pending changes go first, so that the note is in the database as shown.
         if (emEdicao(ds)) ds.Post();
-        if (ds.HasChanges()) ds.ApplyUpdates(0);
+        // Refused (the reconcile handler said why): no number is taken.
+        if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return r;
         const nfe::NumeroNota n = nfe::NumeraNota(DMServer->Conexao(), inteiro("ID_EMPRESA"), inteiro("ID"), serieNova);
         // The dataset shows what the database now holds.
         gravarNota([&](TClientDataSet& c) {

@@ -730,8 +730,9 @@ bool TfCadProduto_buffet::GravaDependentes()
         "where not exists (select 1 from PRODUTO_FORNECEDOR where ID_PRODUTO = ? and ID_FORNECEDOR = ?)");
     for (int f : fornIncluidos_)
         if (!DMClient->Executa(liga, {id, f, id, f}, QStringLiteral("Inserir Produto/Fornecedor"))) return false;
-    // The link to supplier 0; a failure of this one changes nothing.
-    DMClient->ExecutaSQL(liga, {id, 0, id, 0});
+    // The link to supplier 0 (an existing one is kept as it is); the save stops when it
+    // cannot be written.
+    if (!DMClient->Executa(liga, {id, 0, id, 0}, QStringLiteral("Inserir Produto/Fornecedor"))) return false;
     // The current company's minimum stock.
     Money minimo;
     numero(edtEstoqueMinimo->text(), minimo);

@@ -944,13 +944,20 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
     DMClient2->SelecionaOSPagamentos(temItens && o.Active() && !o.IsEmpty() ? o.FieldByName(QStringLiteral("ID")).AsInteger() : -1);
 }
 
-void TfCadOrdemServico::GravarTotais()
+bool TfCadOrdemServico::escreveTotais()
 {
     TClientDataSet& o = ordemOS();
-    if (!o.Active() || o.IsEmpty() || fechadoOS(o)) return;
+    if (!o.Active() || o.IsEmpty() || fechadoOS(o)) return false;
     if (!editandoOS(o)) o.Edit();
     o.FieldByName(QStringLiteral("TOTALBRUTO")).SetAsMoney(brutoM_);
     o.FieldByName(QStringLiteral("TOTALLIQUIDO")).SetAsMoney(liquidoM_);
+    return true;
+}
+
+void TfCadOrdemServico::GravarTotais()
+{
+    if (!escreveTotais()) return;
+    TClientDataSet& o = ordemOS();
     o.Post();
     o.ApplyUpdates(0);
     o.Edit();
@@ -1405,12 +1412,35 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     if (!it.Active() || it.IsEmpty()) return;
     if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
         return;
-    const int idOS = textoOS(it, "IDOS").toInt();
-    DMClient2->ExcluirRegOrdemServicoItem(textoOS(it, "ID").toInt(), idOS, IDUsuario);
+    const int idOS = textoOS(it, "IDOS").toInt(), item = textoOS(it, "ID").toInt();
+    // The item, its audit row and the order's stored totals go in one unit: a failure keeps
+    // the item and the totals, after the one message of the step that failed.
+    TClientDataSet& o = ordemOS();
+    if (editandoOS(o)) o.Post();
+    const TClientDataSet::ChangeLogState antes = o.SaveChangeLog();
+    bool excluiu = false;
+    try {
+        TTransacao t(DMServer);
+        excluiu = DMClient2->ExcluirRegOrdemServicoItem(item, idOS, IDUsuario);
+        if (excluiu) {
+            DMClient2->SelecionaOrdemServicoItem(idOS);
+            SubTotalizaCupomAtual();
+            if (escreveTotais()) {
+                o.Post();
+                excluiu = o.ApplyUpdates(0) == 0;
+            }
+        }
+        if (excluiu) t.Commit();
+        else t.Rollback();
+    } catch (const EKorva& e) {
+        excluiu = false;
+        TDMClientBase::MostraErroSQL(QStringLiteral("Auxiliar Excluir Item Ordem de Serviço"), e.message());
+    }
+    if (!excluiu) o.RestoreChangeLog(antes);
+    if (o.Active() && !o.IsEmpty() && !editandoOS(o)) o.Edit();
     DMClient2->SelecionaOrdemServicoItem(idOS);
     SubTotalizaCupomAtual();
-    GravarTotais();
-    labelDescricaoFornecedor->clear();
+    if (excluiu) labelDescricaoFornecedor->clear();
 }
 
 void TfCadOrdemServico::defineTipoItem(int tipo)
@@ -1498,17 +1528,29 @@ void TfCadOrdemServico::sbFecharCupomClick()
     TClientDataSet& o = ordemOS();
     if (!o.Active() || o.IsEmpty()) return;
     const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
-    // 1. The user's cash day of the order's date.
-    if (!DMClient2->CaixaFechadoData(IDUsuario, DMClient->idEmpresa_DM, QDateTime(data, QTime(0, 0)))) {
+    const bool abrirCaixaAutomatico =
+        ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
+    // 1. The user's cash day of the order's date, only read: a day still to be opened
+    // automatically is opened by the closing's unit, with the rest.
+    bool caixaAceita = false;
+    try {
+        caixaAceita = FechamentoCupom::CaixaAceitaVenda(DMServer->Conexao(), DMClient->idEmpresa_DM, IDUsuario, data,
+                                                        abrirCaixaAutomatico);
+    } catch (const EKorva& e) {
+        BringApplicationToFront();
+        TDMClientBase::MostraErroSQL(QStringLiteral("Retorno Caixa Fechado ou Aberto "), e.message());
+        return;
+    }
+    if (!caixaAceita) {
         painelOS(this, kCaixaFechadoOS, QStringLiteral("Modulo - CAIXA TESOURARIA"));
         return;
     }
     // 2.
     if (recusaFechado(kValidadoAlterar)) return;
-    // 3.
+    // 3. The totals go into the record; the closing's unit stores them.
     if (!VerificarCamposObrigatorios()) return;
     SubTotalizaCupomAtual();
-    GravarTotais();
+    escreveTotais();
     const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
     const int idCliente = o.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
     const int idVendedor = o.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
@@ -1568,7 +1610,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     f.geraCrediario = forma.geraCrediario;
     f.qtdParcelas = forma.qtdParcelas;
     f.formaCalculo = forma.formaCalculo;
-    f.abrirCaixaAutomatico = ConfigGerais::Texto(QStringLiteral("UTILIZA_CAIXA_TESOURARIA")).trimmed() == QLatin1String("N");
+    f.abrirCaixaAutomatico = abrirCaixaAutomatico;
     f.audita = auditoriaOS(IDUsuario);
     if (ConfigGerais::Texto(QStringLiteral("SALVAR_DESCR_OS_CAIXA")).trimmed() == QLatin1String("S")) {
         QString d;
@@ -1615,36 +1657,46 @@ void TfCadOrdemServico::sbFecharCupomClick()
         }
     }
 
-    // The order's pending edits first, then the whole closing in one unit.
+    // One unit: the order's pending edits and totals, then the whole closing (the cash day
+    // opened on the way included). A failure anywhere commits nothing and leaves the edits in
+    // the form, with one message.
     if (editandoOS(o)) {
         UpdateRecordOf(this, &o);
         o.Post();
-        if (o.ApplyUpdates(0) > 0) {
-            o.Edit();
-            return;
-        }
     }
+    const TClientDataSet::ChangeLogState antes = o.SaveChangeLog();
     QString erro;
+    bool falhou = false;
     try {
-        FechamentoOS::Fecha(DMServer->Conexao(), f);
+        TTransacao t(DMServer);
+        if (o.HasChanges() && o.ApplyUpdates(0) > 0) {
+            // The reconcile handler has told the user.
+            t.Rollback();
+            falhou = true;
+        } else {
+            FechamentoOS::Fecha(DMServer->Conexao(), f);
+            t.Commit();
+        }
     } catch (const FechamentoOS::ERecusa& e) {
         erro = e.message();
     } catch (const EKorva& e) {
         erro = QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada: nada foi gravado.\r") + e.message();
     }
-    liberaEdicao(false);
-    recarregaDia(data, id);
-    if (!erro.isEmpty()) {
-        // Back to editing the order as the database holds it.
-        carregaOS(id);
-        if (!fechadoOS(ordemOS())) {
-            ordemOS().Edit();
+    if (falhou || !erro.isEmpty()) {
+        // Back to editing the order with the edits it had.
+        o.RestoreChangeLog(antes);
+        if (o.Active() && !o.IsEmpty() && !fechadoOS(o)) {
+            o.Edit();
             liberaEdicao(true);
         }
-        BringApplicationToFront();
-        ShowMessage(erro);
+        if (!erro.isEmpty()) {
+            BringApplicationToFront();
+            ShowMessage(erro);
+        }
         return;
     }
+    liberaEdicao(false);
+    recarregaDia(data, id);
     carregaOS(id);
     CalcularRegistrosTela();
     AtualizaAcoes();

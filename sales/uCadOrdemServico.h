@@ -119,6 +119,9 @@ public:
     void CalcularRegistrosTela();
     void SubTotalizaCupomAtual();
     void GravarTotais();
+    // TOTALBRUTO and TOTALLIQUIDO of the totals on screen into the open order's record (put in
+    // editing), not stored; false for a closed order.
+    bool escreveTotais();
 
     // ---- client
     void DBEditIDClienteKeyPress();

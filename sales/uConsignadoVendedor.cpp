@@ -673,11 +673,34 @@ void TfConsignadoVendedor::GridItensDelete()
     if (!itens.Active() || itens.IsEmpty()) return;
     if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
         return;
-    DMClient->ExcluirRegVendedorConsignadoItem(itens.FieldByName(QStringLiteral("ID_1")).AsInteger(), IDConsignado(), IDUsuario);
+    const int item = itens.FieldByName(QStringLiteral("ID_1")).AsInteger();
+    // The item, its audit row and the consignment's stored totals go in one unit: a failure
+    // keeps the item and the totals, after the one message of the step that failed.
+    TClientDataSet* ds = DsPrinc();
+    if (ce::EmEdicao(ds)) ds->Post();
+    const TClientDataSet::ChangeLogState antes = ds->SaveChangeLog();
+    bool excluiu = false;
+    try {
+        TTransacao t(DMServer);
+        excluiu = DMClient->ExcluirRegVendedorConsignadoItem(item, IDConsignado(), IDUsuario);
+        if (excluiu) {
+            CarregaItens();
+            SubTotalizaConsignadoAtual();
+            GravarTotais();  // a refused apply told the user and aborts
+        }
+        if (excluiu) t.Commit();
+        else t.Rollback();
+    } catch (const EAbort&) {
+        excluiu = false;
+    } catch (const EKorva& e) {
+        excluiu = false;
+        TDMClientBase::MostraErroSQL(QStringLiteral("Auxiliar Excluir Item Consignado Vendedor"), e.message());
+    }
+    if (!excluiu) ds->RestoreChangeLog(antes);
+    if (ds->Active() && !ds->IsEmpty() && !ce::EmEdicao(ds)) ds->Edit();
     CarregaItens();
     SubTotalizaConsignadoAtual();
-    GravarTotais();
-    labelDescricaoFornecedor->clear();
+    if (excluiu) labelDescricaoFornecedor->clear();
 }
 
 void TfConsignadoVendedor::sbDevolveItemClick()

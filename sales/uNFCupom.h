@@ -466,8 +466,11 @@ private:
     void confereDescontoItem();
     bool ajusteAutorizado();
     // After the operator's yes to `pergunta`, runs `ajusta` on each of the receipt's items
-    // (the cursor on it, the receipt's id given), reloads the grid and tells `feito`.
-    void AjustarItens(const QString& pergunta, const QString& feito, const std::function<void(TClientDataSet& item, int cupomId)>& ajusta);
+    // (the cursor on it, the receipt's id given) in one transaction, reloads the grid and
+    // tells `feito`. An item that `ajusta` could not write (false, after its message) undoes
+    // every item and tells nothing more.
+    void AjustarItens(const QString& pergunta, const QString& feito,
+                      const std::function<bool(TClientDataSet& item, int cupomId)>& ajusta);
     Money valorEdit(QLineEdit* e) const;
     void defineEdit(QLineEdit* e, Money v, int casas);
 

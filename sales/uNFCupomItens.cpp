@@ -897,18 +897,28 @@ bool TfNFCupom::ajusteAutorizado()
 }
 
 void TfNFCupom::AjustarItens(const QString& pergunta, const QString& feito,
-                             const std::function<void(TClientDataSet& item, int cupomId)>& ajusta)
+                             const std::function<bool(TClientDataSet& item, int cupomId)>& ajusta)
 {
     if (!comLinha(cupomAtual()) || !ajusteAutorizado()) return;
     if (MessageDlg(pergunta, MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes) return;
     const int cupomId = idCupom();
     DMClient->SelecionaCupomItemID_Cupom(cupomId);
     TClientDataSet& it = itensCupom();
+    // Every item or none: the first that cannot be written (its message shown) undoes the rest.
+    bool ajustou = true;
     it.DisableControls();
-    for (it.First(); !it.Eof(); it.Next()) ajusta(it, cupomId);
+    try {
+        TTransacao t(DMServer);
+        for (it.First(); ajustou && !it.Eof(); it.Next()) ajustou = ajusta(it, cupomId);
+        if (ajustou) t.Commit();
+        else t.Rollback();
+    } catch (const EKorva& e) {
+        ajustou = false;
+        TDMClientBase::MostraErroSQL(QStringLiteral("Ajustar Itens"), e.message());
+    }
     it.EnableControls();
     DMClient->SelecionaCupomItem(cupomId, DMClient->UsarDescr_Longa_Cupom);
-    ShowMessage(feito);
+    if (ajustou) ShowMessage(feito);
 }
 
 void TfNFCupom::AjustarCFOPdoitens1Click()
@@ -916,7 +926,8 @@ void TfNFCupom::AjustarCFOPdoitens1Click()
     const QString cfop = txt(cupomAtual(), "ID_CFOP").trimmed();
     AjustarItens(QStringLiteral("Deseja ajustar todos os CFOP deste Cupom ?"), QStringLiteral("CFOP reajustados com sucesso!"),
                  [&](TClientDataSet& it, int cupomId) {
-                     DMClient->ReajustarCFOPCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, intCampo(it, "ID_PRODUTO"), cfop);
+                     return DMClient->ReajustarCFOPCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId,
+                                                                intCampo(it, "ID_PRODUTO"), cfop);
                  });
 }
 
@@ -925,9 +936,9 @@ void TfNFCupom::AjustarCSTdosItens1Click()
     AjustarItens(QStringLiteral("Deseja ajustar todos os CST destes itens ?"), QStringLiteral("CST reajustados com sucesso!"),
                  [&](TClientDataSet& it, int cupomId) {
                      const int prod = intCampo(it, "ID_PRODUTO");
-                     if (!DMClient->SelecionaProdutos_SDS(prod)) return;
-                     DMClient->ReajustarCSTCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod,
-                                                        txt(*DMClient->sdsProdutoResumo, "CST").trimmed());
+                     if (!DMClient->SelecionaProdutos_SDS(prod)) return true;  // nothing to take it from
+                     return DMClient->ReajustarCSTCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod,
+                                                               txt(*DMClient->sdsProdutoResumo, "CST").trimmed());
                  });
 }
 
@@ -936,10 +947,10 @@ void TfNFCupom::AjustarNCMdosItens1Click()
     AjustarItens(QStringLiteral("Deseja ajustar todos os NCM deste Cupom ?"), QStringLiteral("NCM reajustados com sucesso!"),
                  [&](TClientDataSet& it, int cupomId) {
                      const int prod = intCampo(it, "ID_PRODUTO");
-                     if (!DMClient->SelecionaProdutos_SDS(prod)) return;
+                     if (!DMClient->SelecionaProdutos_SDS(prod)) return true;  // nothing to take it from
                      QString ncm = txt(*DMClient->sdsProdutoResumo, "NCM_SH").trimmed();
                      ncm.remove(QLatin1Char('.'));
-                     DMClient->ReajustarNCMCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod, ncm);
+                     return DMClient->ReajustarNCMCupomProduto(intCampo(it, "ID"), empresaAtual(), cupomId, prod, ncm);
                  });
 }
 

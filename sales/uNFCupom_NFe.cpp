@@ -326,7 +326,8 @@ TfNFCupom::NumeroNota TfNFCupom::DefinirNumeroNota(PassoNumero passo, bool envia
             TClientDataSet& ds = cupomNFe();
             // Pending changes go first, so that the receipt is in the database as shown.
             if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
-            if (ds.HasChanges()) ds.ApplyUpdates(0);
+            // Refused (the reconcile handler said why): no number is taken.
+            if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return r;
             n = nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), serieSeq);
             // The receipt's dataset shows what the database now holds.
             gravarCupomNFe([&](TClientDataSet& c) {
@@ -1132,7 +1133,8 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     try {
         TClientDataSet& ds = cupomNFe();
         if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert) ds.Post();
-        if (ds.HasChanges()) ds.ApplyUpdates(0);
+        // Refused (the reconcile handler said why): no number is taken.
+        if (ds.HasChanges() && ds.ApplyUpdates(0) > 0) return;
         const NFCupomRotinas::NumeroReservado n =
             nf::NumeraCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), campoNFe("SERIE").trimmed());
         gravarCupomNFe([&](TClientDataSet& c) { defineNFe(c, "NUMERO", n.numero); });

@@ -294,8 +294,10 @@ void TfCadPerfil::CarregarPadrao()
         return;
     if (!acoesDadas_ && acoes_.isEmpty() && fPrincipal) acoes_ = fPrincipal->Acoes();
     const QVariant idPerfil = ds->FieldByName(QStringLiteral("PKIDPERFIL")).Value();
-    // The rows go at once; the new ones reach the database with the profile's save.
-    DMClient->Executa(QStringLiteral("delete from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil}, QStringLiteral("Script"));
+    // The rows go at once; the new ones reach the database with the profile's save. Rows that
+    // cannot go (the message shown) stay as they are, and so does the list.
+    if (!DMClient->Executa(QStringLiteral("delete from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil}, QStringLiteral("Script")))
+        return;
     DMClient->Seleciona(perm, QStringLiteral("select * from PERFIL_PERMISSAO where PKIDPERFIL = ?"), {idPerfil},
                         QStringLiteral("Perfil Permissões"));
     perm.DisableControls();

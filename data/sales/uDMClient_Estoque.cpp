@@ -531,9 +531,10 @@ bool TDMClient::Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Prod
     const bool leu = ultima.isValid();
     QDate data = dtNota;
     if (leu && !ultima.isNull() && ultima.toDate().isValid() && ultima.toDate() >= dtNota) data = ultima.toDate();
-    Executa(QStringLiteral("update PRODUTO set DT_ULTIMA_ENTRADA = ? where ID = ?"), {data, iID_Produto},
-            QStringLiteral("Atualizar Última entrada Estoque"));
-    return leu;
+    // A date that could not be stored is no success, even when it was read.
+    const bool gravou = Executa(QStringLiteral("update PRODUTO set DT_ULTIMA_ENTRADA = ? where ID = ?"), {data, iID_Produto},
+                                QStringLiteral("Atualizar Última entrada Estoque"));
+    return leu && gravou;
 }
 
 Money TDMClient::SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa)

@@ -713,19 +713,26 @@ void TfFormBase::ac_salvarExecute()
         // transaction: a failure anywhere leaves the database as it was and the row
         // with its changes, back in editing.
         // A TTransacao, so that what the form saves together with the row may open its
-        // own (it joins this one).
+        // own (it joins this one). Without one the audit row could not go with the row:
+        // nothing is saved.
         QSqlDatabase db = DMServer ? DMServer->Conexao() : QSqlDatabase();
         std::optional<TTransacao> transacao;
+        QString semTransacao = QStringLiteral("Sem conexão com o banco de dados.");
         if (db.isValid() && db.isOpen()) {
             try {
                 transacao.emplace(DMServer);
-            } catch (const EKorva&) {
-                // Saved without one, as the provider's apply then opens its own.
+            } catch (const EKorva& e) {
+                semTransacao = e.message();
             }
+        }
+        if (!transacao) {
+            if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+            TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), semTransacao);
+            Abort();
         }
         const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
         auto desfaz = [&] {
-            if (transacao) transacao->Rollback();
+            transacao->Rollback();
             ds_->RestoreChangeLog(antes);
             DesfazDependentes();
             // The user can correct the row and save again, or cancel.
@@ -743,8 +750,7 @@ void TfFormBase::ac_salvarExecute()
             desfaz();
             Abort();
         }
-        if (!transacao && DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
-        if (transacao) {
+        {
             QString erro;
             try {
                 // A row saved without its audit row is not saved.
@@ -760,8 +766,10 @@ void TfFormBase::ac_salvarExecute()
             }
         }
         DependentesGravados();
-    } else if (DMClient) {
-        DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
+    } else if (DMClient && !AuditaAcao(IDUsuario, acao, TabelaLog(*ds_), texto)) {
+        // Only the audit row is written here: when the company keeps the log and it cannot be
+        // written (the writer said why), the row stays in editing.
+        Abort();
     }
     bTela_Sofreu_Alteracoes = true;
     AtualizaQuantidadeRegistros();

@@ -1,4 +1,5 @@
 #include "shell/base/uFormBaseLancamentos.h"
+#include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -139,7 +140,12 @@ void TfFormBaseLancamentos::bbGravarClick()
         ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message());
         Abort();
     }
-    if (!auditado && DMClient) DMClient->ExecutaSQLLog(IDUsuario, acao, TabelaLog(*ds_), Clock::Now(), texto);
+    if (!auditado && DMClient && !AuditaAcao(IDUsuario, acao, TabelaLog(*ds_), texto)) {
+        // The log is kept and the row's audit row was refused (the writer said why): the
+        // dialog stays open with the row.
+        if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+        Abort();
+    }
     bConfirmar = true;
     if (bFecharTelaAoGravar) accept();
 }

@@ -384,6 +384,15 @@ TEST_F(ImportaXML, TheSectorAndSubSectorGoToTheCreatedProductsOnly)
     janela->SpeedButton2Click();
     EXPECT_EQ(count("PRODUTO where ID_PRODUTOSUBSETOR = 7"), 3);
     EXPECT_EQ(DMClient->cdsProduto->RecordCount(), 3);
+    // A product that cannot take the sector: none of them does, after the one message.
+    exec("create exception E_SETOR_RECUSADO 'setor recusado'");
+    exec("create trigger TR_SETOR_RECUSADO for PRODUTO before update as begin "
+         "if (new.ID_PRODUTOSETOR = 1 and new.ID = (select max(ID) from PRODUTO)) then exception E_SETOR_RECUSADO; end");
+    dialogs->clear();
+    janela->cbSetor->setCurrentIndex(janela->cbSetor->findData(1));
+    janela->SpeedButton1Click();
+    EXPECT_EQ(count("PRODUTO where ID_PRODUTOSETOR = 2"), 3);
+    EXPECT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join(" | ").toStdString();
 }
 
 // The item's brand is picked over its "Código Marca" cell: the lookup opens when the cell

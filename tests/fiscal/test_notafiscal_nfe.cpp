@@ -295,6 +295,31 @@ TEST_F(NotaFiscalNFeTest, TheNumberStepKeepsAskedNumbersAndRecordsNewOnesAtOnce)
     }
 }
 
+// A pending edit of the note that the database refuses: no number is taken and no window
+// opens, and the one message is the refusal's.
+TEST_F(NotaFiscalNFeTest, ANoteWhosePendingEditIsRefusedTakesNoNumber)
+{
+    exec("delete from SEQUENCIAL_NFE");
+    exec("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '001', 1)");
+    TfNotaFiscal& f = naNota("S", "");
+    exec("update NOTAFISCAL set NUMERO = null, SERIE = '001' where ID = 10");
+    f.CarregarNotaSelecionada();
+    configura(1, 1);
+    exec("create exception E_NOTA_RECUSADA 'nota recusada'");
+    exec("create trigger TR_NOTA_RECUSADA for NOTAFISCAL before update as begin "
+         "if (new.INFORMACOES_ADD_COMPLEMENTARES = 'RECUSADA') then exception E_NOTA_RECUSADA; end");
+    TClientDataSet& n = *DMClient->cdsNotaFiscal;
+    if (n.State() == TDataSetState::dsBrowse) n.Edit();
+    n.FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetAsString("RECUSADA");
+    dialogs->clear();
+    janelas.clear();
+    roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+    EXPECT_TRUE(janelas.empty());
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(noBanco("NUMERO"), "");
+    EXPECT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join(" | ").toStdString();
+}
+
 TEST_F(NotaFiscalNFeTest, AnAuthorisedNumberStopsEverySendingRoute)
 {
     notaRow(20, "S", "V", "A", kHoje, 50, "000000010");

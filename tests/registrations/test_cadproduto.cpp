@@ -2,6 +2,7 @@
 // the nine required checks in their order, the price locks, the photo limit, and the product
 // with its suppliers, photo, stock rows and minimum stock written together at Salvar.
 #include "ProdutosFormFixture.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -306,6 +307,36 @@ TEST_F(CadProduto, AFailureAtTheSecondStockRowLeavesNothingStored)
     f->ac_salvar->trigger();
     EXPECT_EQ(Count("PRODUTOESTOQUE"), 3) << Mensagens().toStdString();
     EXPECT_EQ(Count("PRODUTO_FORNECEDOR"), 2);
+}
+
+// Every write of a new product's save failed in turn (the product, the photo column, the stock
+// row, the supplier links, the link to supplier 0, the minimum stock and the audit row): each
+// leaves nothing stored and the row in editing, with one message; the run that reaches no armed
+// write stores it all.
+TEST_F(CadProduto, AFailureAtAnyWriteOfTheSaveLeavesNothingStoredAndSaysSoOnce)
+{
+    auto f = AbreProduto();
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            f->ac_salvar->trigger();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_TRUE(EmEdicaoDataSet(f->DsPrinc()));
+            EXPECT_EQ(dialogs->avisos().size(), 1) << Mensagens().toStdString();
+        });
+    EXPECT_GE(escritas, 7);
+    EXPECT_EQ(Count("PRODUTO"), 1) << Mensagens().toStdString();
+    EXPECT_EQ(Count("PRODUTO_FORNECEDOR where ID_FORNECEDOR = 0"), 1);
+    EXPECT_EQ(Count("PRODUTO_FORNECEDOR where ID_FORNECEDOR = 31"), 1);
+    EXPECT_EQ(Value("select ESTOQUEMIN from PRODUTOESTOQUE where ID_EMPRESA = 1").toString(), "3");
+    EXPECT_EQ(Log().back().acao, "I");
 }
 
 TEST_F(CadProduto, AnIncomingItemWithTheReturnCfopCountsOnlyAsAnExchange)

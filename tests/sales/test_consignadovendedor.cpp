@@ -3,6 +3,7 @@
 // one transaction each, and the closed-consignment summary of the current company.
 #include "tests/sales/EstoqueFixture.h"
 #include "tests/sales/ColunasGrade.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +117,28 @@ TEST_F(Consignado, OneBarCodeTwiceIsOneItemAndInsertSetsTheNextQuantity)
     EXPECT_EQ(itens(id), QStringList({"1|1|E|5|0|null"}));
     EXPECT_EQ(linhas("select ACAO from LOG"), QStringList({"D"}));
     EXPECT_EQ(linhas("select TOTAL, TOTAL_PECAS from VENDEDORCONSIGNADO"), QStringList({"50|5"}));
+    // The item, its audit row and the totals go together: a failure at any of them keeps the
+    // item and the totals, with one message after the question.
+    {
+        korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+        const long long escritas = korva::test::CadaEscrita(
+            falha,
+            [&] {
+                dialogs->clear();
+                ASSERT_TRUE(RelClient().cdsVendedorConsigRel->Locate("ID_1", 1));
+                tecla(f->GridItens, Qt::Key_Delete);
+            },
+            [&](long long n, const QStringList& mudaram) {
+                SCOPED_TRACE(n);
+                EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+                EXPECT_EQ(itens(id), QStringList({"1|1|E|5|0|null"}));
+                EXPECT_EQ(RelClient().cdsVendedorConsigRel->RecordCount(), 1);
+                EXPECT_EQ(dialogs->avisos().size(), 2) << mensagens().join('|').toStdString();
+            });
+        EXPECT_EQ(escritas, 3);  // the item, its audit row, the consignment
+        EXPECT_TRUE(itens(id).isEmpty());
+        EXPECT_EQ(linhas("select TOTAL, TOTAL_PECAS from VENDEDORCONSIGNADO"), QStringList({"0|0"}));
+    }
 
     for (const char* errado : {"0", "-2", "A"}) {
         dialogs->clear();

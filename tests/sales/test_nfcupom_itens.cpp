@@ -760,6 +760,31 @@ TEST_F(NFCupomCorrecoes, TheAdjustmentsRewriteTheShownReceiptsItemsEvenWhenClose
     EXPECT_EQ(value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 100").toString().trimmed(), "S");
 }
 
+// An item that cannot be rewritten undoes the adjustment of every item, with one message and no
+// word of success.
+TEST_F(NFCupomCorrecoes, AnAdjustmentThatFailsAtOneItemChangesNoItem)
+{
+    cupomDeTresItens("S", "E");
+    exec("update or insert into CFOP (ID, DESCRICAO, DESCRICAOLONGA, TIPO, OPERACAO) values ('5.405', 'VENDA ST', 'VENDA ST', 'D', "
+         "'S') matching (ID)");
+    exec("update CUPOMFISCAL set ID_CFOP = '5.405' where IDCUPOM = 100");
+    exec("create exception E_ITEM_RECUSADO 'item recusado'");
+    exec("create trigger TR_ITEM_RECUSADO for CUPOMITEM before update as begin "
+         "if (new.ID = 2) then exception E_ITEM_RECUSADO; end");
+    const QStringList antes = linhas("select ID, ID_CFOP from CUPOMITEM where IDCUPOM = 100 order by ID");
+    TfNFCupom& f = abre("C");
+    ASSERT_TRUE(lista().Locate("IDCUPOM", 100));
+    f.ac_visualizar->trigger();
+    QApplication::processEvents();
+    dialogs->clear();
+    RunHandler([&] { f.AjustarCFOPdoitens1Click(); });
+    EXPECT_EQ(linhas("select ID, ID_CFOP from CUPOMITEM where IDCUPOM = 100 order by ID"), antes);
+    EXPECT_FALSE(dialogs->sawText("CFOP reajustados com sucesso!")) << mensagens().join('|').toStdString();
+    // The question, then the one error.
+    EXPECT_EQ(dialogs->avisos().size(), 2) << mensagens().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Auxiliar Reajustar CFOP"));
+}
+
 TEST_F(NFCupomCorrecoes, TheAdjustmentsRefuseAReceiptSentToTheTaxAuthority)
 {
     for (const char* situacao : {"A", "C", "N"}) {

@@ -381,6 +381,20 @@ TEST_F(NFCupomNFe, TheNumberAdjustmentTakesTheNextNumberOnlyForAReceiptBeingType
         EXPECT_EQ(campo("NUMERO"), esperado) << mensagens().join(" | ").toStdString();
     }
     EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA in (42, 43)"), 2);
+    // A pending edit of the receipt that the database refuses: no number is taken, and the one
+    // message is the refusal's.
+    exec("create exception E_CUPOM_RECUSADO 'cupom recusado'");
+    exec("create trigger TR_CUPOM_RECUSADO for CUPOMFISCAL before update as begin "
+         "if (new.INFORMACOES_ADD_COMPLEMENTARES = 'RECUSADA') then exception E_CUPOM_RECUSADO; end");
+    TClientDataSet& c = *DMClient->cdsCupomFiscal;
+    c.Edit();
+    c.FieldByName("INFORMACOES_ADD_COMPLEMENTARES").SetAsString("RECUSADA");
+    dialogs.service->shown.clear();
+    RunHandler([&] { f.AjustarnmerodessaNFeSeroprximovalordasequencia1Click(); });
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 3) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(value("select NUMERO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "00000043");
+    // The question, then the refusal.
+    EXPECT_EQ(dialogs.service->avisos().size(), 2) << mensagens().join(" | ").toStdString();
 }
 
 TEST_F(NFCupomNFe, TheCfopExplanationReplacesTheAdditionalInformationOfAnOpenReceipt)

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -427,6 +428,27 @@ TEST_F(Orcamento, TheItemDialogSavesANewQuoteFirstAndNumbersItsOwnItems)
     f.GridItensKeyDown(Qt::Key_Delete);
     EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 2);
     EXPECT_EQ(value("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}).toString(), "100.00");
+
+    // The item, its audit row and the quote's totals go together: a failure at any of them keeps
+    // the item and the totals, with one message after the question.
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            DMClient2->cdsOrcamentoItemRel->First();
+            f.GridItensKeyDown(Qt::Key_Delete);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 2);
+            EXPECT_EQ(DMClient2->cdsOrcamentoItemRel->RecordCount(), 2);
+            EXPECT_EQ(dialogs->avisos().size(), 2) << mensagens().join('|').toStdString();
+        });
+    EXPECT_EQ(escritas, 3);  // the item, its audit row, the quote
+    EXPECT_EQ(count("ORCAMENTO_ITEM where ID_ORCAMENTO = ?", {id}), 1);
+    EXPECT_EQ(value("select cast(TOTALBRUTO as varchar(20)) from ORCAMENTO where ID = ?", {id}).toString(), "50.00");
 }
 
 

@@ -5,6 +5,7 @@
 #include "tests/sales/NFCupomFixture.h"
 #include "tests/sales/ColunasGrade.h"
 #include "tests/support/CadastrosDeProduto.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "sales/FechamentoCupom.h"
+#include "finance/uCadCheque_Externo_Venda.h"
 #include "sales/UDescontoAcrescimo.h"
 #include "sales/uCadOrdemServico.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
@@ -391,6 +393,100 @@ TEST_F(OrdemServico, AFailureAtTheLinksLeavesNothingAndAMissingAccountRefusesBef
     fecha(f);
     EXPECT_FALSE(pagou) << mensagens().join('|').toStdString();
     EXPECT_EQ(contagem(50), QList<int>({0, 0, 0, 0}));
+}
+
+// Every write of one closing failed in turn (the order's pending edit and totals, the cash day
+// opened on the way, payment lines, the closed mark and its audit row, instalments, the cash
+// movement and its links, a client cheque and its audit row): each failure leaves the database
+// as it was and the order open in editing, with one message; the run that reaches no armed
+// write closes the order.
+TEST_F(OrdemServico, AFailureAtAnyWriteOfTheClosingLeavesEverythingAsItWasAndSaysSoOnce)
+{
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, CHAMA_CAD_CHEQUE_EXTERNO) values "
+         "(14, 'CHEQUE', 'S', 'N', 'S') matching (ID)");
+    exec("update CLIENTE set CPF = '529.982.247-25', CNPJ = null where ID = 300");
+    DMClient->cdsTipoPagamento->Close();
+    DMClient->cdsTipoPagamento->Open();
+    osRow(60, kHoje, 5);
+    itemRow(60, 1, 2, "50");
+    ASSERT_EQ(count("CAIXA where ID <> 0"), 0);  // the day is opened by the closing
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 60);
+    o().FieldByName("COMISSAO").SetAsMoney(M("7.5"));  // an edit still to be saved
+    pagamento({{kDinheiro, "20"}, {14, "20"}, {kCrediario, "60"}});
+    const auto pagamentoModal = dialogs->onShowModal;
+    dialogs->onShowModal = [pagamentoModal](QDialog* d) {
+        auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d);
+        if (!ch) return pagamentoModal(d);
+        ch->show();
+        ch->CalculaProposta();
+        TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+        ds.FieldByName("NUM_CHEQUE").SetAsInteger(556);
+        ds.FieldByName("AGENCIA").SetAsString("0202");
+        ds.FieldByName("NUM_CONTA").SetAsString("7788");
+        ch->bbGravarCheques->click();
+        return 1;
+    };
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            fecha(f);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(validado(60), "N");
+            EXPECT_EQ(o().State(), TDataSetState::dsEdit);
+            EXPECT_EQ(o().FieldByName("COMISSAO").AsMoney(), M("7.5")) << "the edit stays in the form";
+            EXPECT_FALSE(dialogs->sawText("com sucesso"));
+            // The payment window's question, then one message.
+            EXPECT_EQ(dialogs->avisos().size(), 2) << mensagens().join('|').toStdString();
+        });
+    EXPECT_GE(escritas, 12);
+    EXPECT_EQ(validado(60), "S") << mensagens().join('|').toStdString();
+    EXPECT_EQ(dialogs->lastText(), "Ordem de Serviço Gravado e Fechado com sucesso.");
+    EXPECT_EQ(dinheiro("select COMISSAO from ORDEMSERVICO where ID = 60"), M("7.5"));
+    EXPECT_EQ(dinheiro("select TOTALBRUTO from ORDEMSERVICO where ID = 60"), M("100"));
+    EXPECT_EQ(count("CAIXA where ID <> 0"), 1);
+    EXPECT_EQ(contagem(60), QList<int>({3, 3, 1, 2}));
+    EXPECT_EQ(count("CHEQUE_EXTERNO where NUM_OS = 60 and NUM_CHEQUE = 556"), 1);
+}
+
+// Deleting an item writes the deletion, its audit row and the order's stored totals: a failure
+// at any of them keeps the item, the totals and the order's pending edit as they were.
+TEST_F(OrdemServico, AFailureAtAnyWriteOfAnItemDeletionKeepsTheItemAndTheTotals)
+{
+    osRow(61);
+    itemRow(61, 1, 2, "50");
+    itemRow(61, 2, 1, "30");
+    exec("update ORDEMSERVICO set TOTALBRUTO = 130, TOTALLIQUIDO = 130 where ID = 61");
+    TfCadOrdemServico& f = abreOS();
+    altera(f, 61);
+    o().FieldByName("COMISSAO").SetAsMoney(M("2"));
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            ASSERT_TRUE(DMClient2->cdsOrdemServicoItemRel->Locate("ID", 2));
+            f.GridItensKeyDown(Qt::Key_Delete);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 61"), 2);
+            EXPECT_EQ(o().State(), TDataSetState::dsEdit);
+            EXPECT_EQ(DMClient2->cdsOrdemServicoItemRel->RecordCount(), 2);
+            // The question, then one message.
+            EXPECT_EQ(dialogs->avisos().size(), 2) << mensagens().join('|').toStdString();
+        });
+    EXPECT_EQ(escritas, 3);  // the item, its audit row, the order
+    EXPECT_EQ(count("ORDEMSERVICOITEM where IDOS = 61"), 1);
+    EXPECT_EQ(dinheiro("select TOTALBRUTO from ORDEMSERVICO where ID = 61"), M("100"));
+    EXPECT_EQ(dinheiro("select COMISSAO from ORDEMSERVICO where ID = 61"), M("2"));
+    EXPECT_EQ(count("LOG where ACAO = 'D' and TABELA = 'Ordem de Servico Item'"), 1);
 }
 
 TEST_F(OrdemServico, TheReceivablesTabShowsThisOrdersInstalmentsAndSavesTheirChanges)

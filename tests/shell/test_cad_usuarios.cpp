@@ -222,6 +222,16 @@ TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDes
     dialogs->answers.push_back(IDNO);
     f->CarregarPadrao();
     EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
+    // Rows the database keeps: the list stays as it was, after the one message.
+    const QStringList antes = flags(p);
+    exec("CREATE EXCEPTION E_PERMISSAO_FICA 'permissao mantida'");
+    exec("CREATE TRIGGER TR_PERMISSAO_FICA FOR PERFIL_PERMISSAO ACTIVE BEFORE DELETE AS BEGIN EXCEPTION E_PERMISSAO_FICA; END");
+    dialogs->clear();
+    f->CarregarPadrao();
+    EXPECT_EQ(value("select count(*) from PERFIL_PERMISSAO where PKIDPERFIL = 6").toInt(), 1);
+    EXPECT_EQ(flags(p), antes);
+    EXPECT_TRUE(dialogs->sawText("Erro SQL"));
+    exec("DROP TRIGGER TR_PERMISSAO_FICA");
     f->CarregarPadrao();  // yes by default
     EXPECT_TRUE(dialogs->sawText("-> Este processo apaga todas as permissões.\n-> E recria todas novamente para serem refeitas.\n"
                                  "Deseja realmente continuar ?"));

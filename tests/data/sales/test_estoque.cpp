@@ -244,6 +244,13 @@ TEST_F(EstoqueTest, LastEntryDateKeepsTheLaterOne)
     ASSERT_TRUE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(2, 1, QDate(2026, 1, 3)));
     EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 1, 3));
     EXPECT_TRUE(dialogs->shown.empty());
+    // A date that cannot be stored is a failure, with its message.
+    db->Exec({"create exception E_SEM_DATA 'data recusada'",
+              "create trigger TR_SEM_DATA for PRODUTO before update as begin exception E_SEM_DATA; end"});
+    EXPECT_FALSE(DMClient->Aplica_Data_Ultima_Entrada_Estoque(1, 1, QDate(2026, 7, 1)));
+    EXPECT_EQ(valor("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 1").toDate(), QDate(2026, 1, 3));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->sawText("Atualizar Última entrada Estoque"));
 }
 
 TEST_F(EstoqueTest, DailyStockKindsAndAdjustments)

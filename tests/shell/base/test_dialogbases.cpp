@@ -218,6 +218,38 @@ TEST_F(Dialogs_, TheEntryDialogKeepsARefusedRowOpen)
     EXPECT_EQ(env->Count("PESSOA"), 8);
 }
 
+// A row that the caller stores later (no provider) has only its audit row written here: when
+// the log is kept and that row is refused, the dialog stays open with the row, after one message.
+TEST_F(Dialogs_, TheEntryDialogOfARowStoredLaterStaysOpenWhenItsAuditRowIsRefused)
+{
+    TClientDataSet ds(QStringLiteral("cdsPessoaPendente"));
+    ds.AddField("ID", TFieldType::ftInteger);
+    ds.AddField("NOME", TFieldType::ftString, 40);
+    ds.CreateDataSet();
+    env->db.Exec("CREATE EXCEPTION E_SEM_LOG 'log recusado'");
+    env->db.Exec("CREATE TRIGGER TR_SEM_LOG FOR LOG ACTIVE BEFORE INSERT AS BEGIN EXCEPTION E_SEM_LOG; END");
+    TfFormBaseLancamentos d;
+    d.SetDsPrinc(&ds);
+    auto* nome = new TDBEdit(&ds, "NOME", d.PainelCampos);
+    d.bInserir = true;
+    d.show();
+    ds.FieldByName("ID").SetAsInteger(1);
+    nome->setText("PENDENTE");
+    env->dialogs->clear();
+    RunHandler([&] { d.bbGravar->click(); });
+    EXPECT_FALSE(d.bConfirmar);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(env->dialogs->avisos().size(), 1) << env->dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(env->dialogs->sawText("Script SQL Log"));
+    EXPECT_TRUE(env->Log().empty());
+    // Once the row can be audited it is confirmed.
+    env->db.Exec("DROP TRIGGER TR_SEM_LOG");
+    RunHandler([&] { d.bbGravar->click(); });
+    EXPECT_TRUE(d.bConfirmar);
+    ASSERT_EQ(env->Log().size(), 1u);
+    EXPECT_EQ(env->Log()[0].tabela, "PessoaPendente");
+}
+
 TEST_F(Dialogs_, ThePlainBaseFormShowsTheUserAndExitCloses)
 {
     TfBase f;

@@ -417,6 +417,44 @@ TEST_F(FormBase, AWriteErrorIsShownAndChangesNothingAndTheRowStaysOpenForCorrect
     EXPECT_EQ(env->Log()[0].campos, "ID Inseridos: ID:2");
 }
 
+// A form whose rows live only in the form (no provider) writes only the audit row at Salvar:
+// when the log is kept and that row is refused, the row stays in editing on the record page.
+TEST_F(FormBase, ARowWithoutProviderStaysInEditingWhenItsAuditRowIsRefused)
+{
+    class TfMemoriaTeste : public TfFormBase {
+    public:
+        TfMemoriaTeste() : ds(QStringLiteral("cdsMemoria"))
+        {
+            ds.AddField("ID", TFieldType::ftInteger);
+            ds.AddField("NOME", TFieldType::ftString, 40);
+            ds.CreateDataSet();
+            SetDsPrinc(&ds);
+            edtNome = AddCampo("NOME", "Nome :");
+        }
+        TClientDataSet ds;
+        TDBEdit* edtNome;
+    };
+    env->db.Exec("CREATE EXCEPTION E_SEM_LOG 'log recusado'");
+    env->db.Exec("CREATE TRIGGER TR_SEM_LOG FOR LOG ACTIVE BEFORE INSERT AS BEGIN EXCEPTION E_SEM_LOG; END");
+    auto f = std::make_unique<TfMemoriaTeste>();
+    f->show();
+    f->ac_incluir->trigger();
+    f->ds.FieldByName("ID").SetAsInteger(1);
+    f->edtNome->setText("SO NA TELA");
+    env->dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(env->dialogs->avisos().size(), 1) << env->dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(env->dialogs->sawText("Script SQL Log"));
+    EXPECT_TRUE(f->ds.State() == TDataSetState::dsInsert || f->ds.State() == TDataSetState::dsEdit);
+    EXPECT_EQ(f->Paginas->currentWidget(), f->pagCadastro);
+    EXPECT_TRUE(env->Log().empty());
+    env->db.Exec("DROP TRIGGER TR_SEM_LOG");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(f->Paginas->currentWidget(), f->pagConsulta);
+    ASSERT_EQ(env->Log().size(), 1u);
+    EXPECT_EQ(env->Log()[0].acao, "I");
+}
+
 TEST_F(FormBase, CancellingARefusedInsertDropsItAndGivesTheNumberBack)
 {
     env->db.Exec("CREATE UNIQUE INDEX UQ_PESSOA_NOME ON PESSOA (NOME)");
