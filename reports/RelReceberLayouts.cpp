@@ -44,18 +44,24 @@ std::vector<TColuna> ColunasValoresReceber()
 
 void Colunas(ReportBand& cab, qreal y, ReportBand& det, const QString& prefixo, const std::vector<TColuna>& colunas)
 {
+    // A text flush left starts its column and may run nearly to the next one; a figure flush right
+    // keeps a wider gap at its right, so that it never reads as one word with the text after it
+    // (and its caption, kept within its box, no closer to the column before it).
+    constexpr qreal kFolgaTexto = 3;
+    constexpr qreal kFolgaValor = 9;
     qreal x = 0;
     int n = 0;
     for (const TColuna& c : colunas) {
         ++n;
         const Qt::Alignment a = (c.dinheiro ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        const qreal largura = c.width - (c.dinheiro ? kFolgaValor : kFolgaTexto);
         ReportControl& k = cab.addLabel(c.nomeCaption.isEmpty() ? QStringLiteral("rlCap%1%2").arg(prefixo).arg(n) : c.nomeCaption,
-                                        {x, y, c.width - 3, 13}, c.caption);
+                                        {x, y, largura, 13}, c.caption);
         k.setBold();
         k.alignment = a;
         k.shrinkToFit = true;
         ReportControl& v = det.addDBText(c.nomeValor.isEmpty() ? QStringLiteral("RLDB%1%2").arg(prefixo, c.field) : c.nomeValor,
-                                         {x, 1, c.width - 3, 13}, c.field, c.dinheiro ? kValor : QString());
+                                         {x, 1, largura, 13}, c.field, c.dinheiro ? kValor : QString());
         v.alignment = a;
         v.shrinkToFit = true;
         x += c.width;

@@ -41,10 +41,14 @@ TfRel_Evento_Pedido::TfRel_Evento_Pedido(QObject* owner) : TfFormBaseRelatorio(o
               {QStringLiteral("Total Adicional :"), QStringLiteral("xTotalAdicional"), 7, 240, 110, QStringLiteral("#,##0.00")},
               {QStringLiteral("Taxa Outros Custos"), QStringLiteral("xTotalCustoProblemas"), 7, 360, 110, QStringLiteral("#,##0.00")},
               {QStringLiteral("Tot.Cardápio Adic."), QStringLiteral("xTotalAdicionalCardapio"), 7, 480, 110, QStringLiteral("#,##0.00")},
+              // The surcharge and the discount as amounts beside their rates, so that the gross
+              // total leads to the net one on the sheet.
               {QStringLiteral("Total Bruto"), QStringLiteral("xTotalBrutoTudo"), 8, 0, 110, QStringLiteral("#,##0.00")},
-              {QStringLiteral("Taxa Acréscimo"), QStringLiteral("PED_TAXAACRESCIMO"), 8, 120, 110},
-              {QStringLiteral("Taxa Desconto"), QStringLiteral("PED_TAXADESCONTO"), 8, 240, 110},
-              {QStringLiteral("Total Líquido"), QStringLiteral("xTotalLiquido"), 8, 360, 110, QStringLiteral("#,##0.00")}});
+              {QStringLiteral("Acréscimo"), QStringLiteral("PED_ACRESCIMO"), 8, 120, 100, QStringLiteral("#,##0.00")},
+              {QStringLiteral("Taxa Acréscimo"), QStringLiteral("PED_TAXAACRESCIMO"), 8, 230, 90, QStringLiteral("0.00 %")},
+              {QStringLiteral("Desconto"), QStringLiteral("PED_DESCONTO"), 8, 330, 100, QStringLiteral("#,##0.00")},
+              {QStringLiteral("Taxa Desconto"), QStringLiteral("PED_TAXADESCONTO"), 8, 440, 90, QStringLiteral("0.00 %")},
+              {QStringLiteral("Total Líquido"), QStringLiteral("xTotalLiquido"), 8, 540, 110, QStringLiteral("#,##0.00")}});
 
     // Honorees: name, how they like to be called, the age they complete.
     ReportBand& h = r.addBand(QStringLiteral("RLBandAniversariantes"), BandKind::Summary, 34);

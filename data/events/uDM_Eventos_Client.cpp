@@ -11,6 +11,7 @@
 #include "platform/DateTime.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 #include "shell/util/uFuncoes.h"
 
 TDM_Eventos_Server* DM_Eventos_Server = nullptr;
@@ -776,6 +777,13 @@ void TDM_Eventos_Client::criaVisoes()
                                                    {"QUANTIDADE", "", "0.0"}, {"VALOR", "", "R$ #,##0.00"}});
 
     cdsBuffet_inf_pac_Precos_select = AddDataSet(QStringLiteral("cdsBuffet_inf_pac_Precos_select"));
+    // The line the price combos list: its amount in the program's money form ("R$ 6.850,00").
+    Calculado(*cdsBuffet_inf_pac_Precos_select, "PACOTE", C, 125, "Pacote");
+    cdsBuffet_inf_pac_Precos_select->OnCalcFields = [](TClientDataSet& d) {
+        Poe(d, "PACOTE",
+            QStringLiteral("Pagantes: ") + Texto(d, "PAGANTES") + QStringLiteral(" - Valor: R$ ") + FormatMoney(Valor(d, "VALOR"))
+                + QStringLiteral(" Dia(s): ") + Texto(d, "DESCRICAO_PERIODO"));
+    };
 
     cdsBuffet_Pac_Rel_Resumo = AddDataSet(QStringLiteral("cdsBuffet_Pac_Rel_Resumo"));
     Dinheiro(*cdsBuffet_Pac_Rel_Resumo, "xValor", "Valor", "R$ #,##0.00");
@@ -903,8 +911,7 @@ bool TDM_Eventos_Client::Consulta_Buffet_Inf_Pedido_Card_Adicional(const SqlFrag
 bool TDM_Eventos_Client::Selecionar_Buffet_Inf_Pacotes_Precos(const SqlFragment& sWhere, const QString& sOrdem)
 {
     return seleciona(*cdsBuffet_inf_pac_Precos_select,
-                     " select ID, ID_EMPRESA, ID_BUFFET_INF_PACOTES, cast('Pagantes: ' || PAGANTES || ' - Valor: R$ ' || "
-                     "coalesce(VALOR, 0) || ' Dia(s): ' || coalesce(DESCRICAO_PERIODO, '') as varchar(125)) as PACOTE, VALOR, PAGANTES "
+                     " select ID, ID_EMPRESA, ID_BUFFET_INF_PACOTES, VALOR, PAGANTES, DESCRICAO_PERIODO "
                      "from BUFFET_INF_PACOTES_PRECOS where 1=1 ",
                      sWhere, sOrdem, QStringLiteral("Seleciona Buffet Infantil Pacotes Preços"));
 }

@@ -364,15 +364,25 @@ private:
         QFont font;
         QFontMetricsF fm;
         std::array<qreal, 256> advance;  // Latin-1 advances, -1 until asked
+        qreal step = 0;       // from one line of a multi-line text to the next
+        qreal overshoot = 0;  // how far accents over capitals rise above the font's ascent
     };
     Metrics& metricsEntry(const QFont& font) const
     {
         for (auto& m : metrics_) if (m.font == font) return m;
         metrics_.push_back({font, QFontMetricsF(font, const_cast<QImage*>(&measure_)), {}});
-        metrics_.back().advance.fill(-1);
-        return metrics_.back();
+        Metrics& m = metrics_.back();
+        m.advance.fill(-1);
+        // Some fonts declare an ascent below their accented capitals and a negative leading: their
+        // lines would stand closer than the letters are tall. A line is then as tall as the font
+        // with the acute accent over a capital, and its text sits that much lower in it.
+        const qreal acentos = -m.fm.tightBoundingRect(QStringLiteral("ÁÉÍÚ")).top();
+        m.overshoot = acentos - m.fm.ascent() > 0.5 ? acentos - m.fm.ascent() : 0;
+        m.step = std::max(m.fm.lineSpacing(), m.fm.height() + m.overshoot);
+        return m;
     }
     const QFontMetricsF& metrics(const QFont& font) const { return metricsEntry(font).fm; }
+    qreal lineStep(const QFont& font) const { return metricsEntry(font).step; }
     // Whether a single-line text is wider than `width`: summed character advances
     // decide the clear cases; only texts near the edge are shaped in full.
     bool overflows(const QFont& font, const QString& text, qreal width) const
@@ -516,7 +526,7 @@ qreal ReportRenderer::bandHeight(ReportBand& b, const ReportBand* outer, std::ve
         if (c.kind == ControlKind::Memo || (c.kind != ControlKind::Barcode && c.wordWrap)) {
             const QFont f = fontOf(c, b, outer);
             QStringList lines = wrap(text, f, c.rect.width());
-            const qreal lh = metrics(f).lineSpacing();
+            const qreal lh = lineStep(f);
             if (c.autoStretch) {
                 h = std::max(h, c.rect.top() + lines.size() * lh);
             } else {
@@ -602,12 +612,13 @@ void ReportRenderer::emitBand(ReportBand& b, const ReportBand* outer, qreal x, q
             it.kind = ReportItem::Kind::Text;
             const bool multi = c.kind == ControlKind::Memo || c.wordWrap;
             if (multi) {
-                const qreal lh = metrics(it.font).lineSpacing();
+                const Metrics& m = metricsEntry(it.font);
+                const qreal lh = m.step;
                 const QStringList& lines = memoLines[i];
                 for (int l = 0; l < lines.size(); ++l) {
                     ReportItem li = it;
                     li.text = lines[l];
-                    li.rect = QRectF(rc.left(), rc.top() + l * lh, rc.width(), lh);
+                    li.rect = QRectF(rc.left(), rc.top() + m.overshoot + l * lh, rc.width(), lh - m.overshoot);
                     li.alignment = (c.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
                     page().items.push_back(li);
                 }

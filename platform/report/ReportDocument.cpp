@@ -188,7 +188,9 @@ void PaintReportPage(QPainter& p, const ReportPage& page, qreal dpi, QPointF ori
             p.setFont(deviceFont(it.font));
             p.setPen(it.color);
             if (it.background.isValid()) p.fillRect(it.rect, it.background);
-            const int flags = int(it.alignment) | Qt::TextSingleLine;
+            // A text the layout prints whole is not cut at its box either: accents over capitals
+            // and descenders may stand out of a box as tall as the font's line.
+            const int flags = int(it.alignment) | Qt::TextSingleLine | (it.clip ? 0 : int(Qt::TextDontClip));
             if (it.angle == 0 && it.clip) {
                 p.save();
                 p.setClipRect(QRectF(it.rect.left(), it.rect.top() - it.rect.height(), it.rect.width(), it.rect.height() * 3),

@@ -287,6 +287,8 @@ TEST_F(ContratoBuffet, TheOrderSheetFillsItsMemosAndHidesTheEmptyOnes)
     ASSERT_TRUE(ev->cdsConsulta_Buffet_Inf_Pedido->Locate("PED_ID", 42));
     f->ac_imprimirExecute();
     ASSERT_EQ(docs.size(), 1u) << Mensagens().toStdString();
+    if (const QString pdf = qEnvironmentVariable("KORVA_TEST_PDF_DIR"); !pdf.isEmpty())
+        SaveReportPdf(docs[0], pdf + QStringLiteral("/pedido_buffet_listas.pdf"));
     const QStringList t = docs[0].texts();
     for (const char* esperado : {"Pedido do Buffet Infantil", "LUCAS", "LUQUINHAS", "( 1 ano. )", "MARIA", "( 5 anos. )",
                                  "Data.: 10/04/2026 => R$ 1.234,50 - DOC. PROMISSÓRIA",
@@ -310,11 +312,12 @@ TEST_F(ContratoBuffet, TheOrderSheetFillsItsMemosAndHidesTheEmptyOnes)
     EXPECT_TRUE(u.contains("( 1 ano. )"));
 }
 
-TEST_F(ContratoBuffet, TheOrderSheetPrintsMoneyWithTwoDecimalsAndTheCompanysDocumentsMasked)
+TEST_F(ContratoBuffet, TheOrderSheetPrintsMoneyWithTwoDecimalsTheDiscountBesideItsRateAndTheCompanysDocumentsMasked)
 {
     // The company's CNPJ and CEP kept as bare digits, as a first registration may leave them.
     Exec("update EMPRESA set CNPJ = '11222333000181', CEP = '13010000' where ID = 1");
-    Exec("update BUFFET_INF_PEDIDO set TOTALBRUTO = 1800, TOTALLIQUIDO = 1750.5 where ID = 42");
+    Exec("update BUFFET_INF_PEDIDO set TOTALBRUTO = 1800, ACRESCIMO = 100, TAXAACRESCIMO = 5.5556, DESCONTO = 149.5, "
+         "TAXADESCONTO = 8.3056, TOTALLIQUIDO = 1750.5 where ID = 42");
     Abre();
     std::vector<ReportDocument> docs;
     dialogs->onShowModal = [&docs](QDialog* d) {
@@ -330,8 +333,20 @@ TEST_F(ContratoBuffet, TheOrderSheetPrintsMoneyWithTwoDecimalsAndTheCompanysDocu
     const QStringList t = docs[0].texts();
     for (const char* esperado : {"11.222.333/0001-81", "13010-000", "1.500,00", "1.800,00", "1.750,50"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join(" | ").toStdString();
-    for (const char* cru : {"11222333000181", "13010000", "1500", "1800", "1750.5", "1750,5"})
+    for (const char* cru : {"11222333000181", "13010000", "1500", "1800", "1750.5", "1750,5", "5,5556", "8,3056"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(cru))) << cru;
+    // The surcharge and the discount as amounts, each beside its rate: the sheet adds up from
+    // the gross total to the net one.
+    const std::pair<const char*, const char*> pares[] = {{"Acréscimo", "100,00"}, {"Taxa Acréscimo", "5,56 %"},
+                                                         {"Desconto", "149,50"}, {"Taxa Desconto", "8,31 %"}};
+    const ReportPage& pg = docs[0].pages.at(0);
+    for (const auto& [rotulo, valor] : pares) {
+        const ReportItem* cap = pg.findText(QString::fromUtf8(rotulo));
+        const ReportItem* val = pg.findText(QString::fromUtf8(valor));
+        ASSERT_TRUE(cap && val) << rotulo << " / " << valor << "\n" << t.join(" | ").toStdString();
+        EXPECT_NEAR(cap->rect.left(), val->rect.left(), 0.5) << rotulo;  // the value under its caption
+        EXPECT_GT(val->rect.top(), cap->rect.top()) << rotulo;
+    }
 }
 
 TEST_F(ContratoBuffet, TheClientAnalysisShowsTheOrdersClientAfterAnotherWasLoaded)

@@ -19,6 +19,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "platform/Clock.h"
 #include "platform/ClientDataSet.h"
+#include "platform/report/Report.h"
 #include "reports/ParamRelComum.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uFormBaseParamRelatorio.h"
@@ -371,6 +372,45 @@ TEST_F(ReceberModelos, EveryModelPrintsItsTitlesAndFiguresWhole)
             for (const ReportItem& it : p.items)
                 EXPECT_FALSE(it.kind == ReportItem::Kind::Text && it.clip)
                     << m << ": " << it.name.toStdString() << " [" << it.text.toStdString() << "]";
+    }
+}
+
+TEST_F(ReceberModelos, EveryRightAlignedFigureKeepsItsDistanceFromTheTextAfterIt)
+{
+    // A figure or its caption flush right in its column, and the next column's text on the same
+    // line: at least about two millimetres between them, so that "1.234,50" and "DUPLICATA" do not
+    // read as one word.
+    constexpr qreal kMinimo = 8;
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET VALOR = 12345.67 WHERE ID = 1");
+    struct Extensao { qreal esquerda, direita; const ReportItem* item; };
+    for (int m = 0; m < 12; ++m) {
+        const ReportDocument* doc = Visualiza(m);
+        ASSERT_TRUE(doc) << m;
+        if (const QString pdf = qEnvironmentVariable("KORVA_TEST_PDF_DIR"); !pdf.isEmpty())
+            SaveReportPdf(*doc, pdf + QStringLiteral("/receber_modelo_%1.pdf").arg(m));
+        for (const ReportPage& p : doc->pages) {
+            std::vector<Extensao> textos;
+            for (const ReportItem& it : p.items) {
+                if (it.kind != ReportItem::Kind::Text || it.angle != 0 || it.text.trimmed().isEmpty()) continue;
+                const qreal w = std::min(ReportTextWidth(it.font, it.text), it.rect.width());
+                if (it.alignment & Qt::AlignRight) textos.push_back({it.rect.right() - w, it.rect.right(), &it});
+                else if (it.alignment & Qt::AlignHCenter) textos.push_back({it.rect.center().x() - w / 2, it.rect.center().x() + w / 2, &it});
+                else textos.push_back({it.rect.left(), it.rect.left() + w, &it});
+            }
+            for (const Extensao& a : textos) {
+                // A lead caption ("CNPJ :") stands next to its own value.
+                if (!(a.item->alignment & Qt::AlignRight) || a.item->text.trimmed().endsWith(QLatin1Char(':'))) continue;
+                for (const Extensao& b : textos) {
+                    const QRectF& ra = a.item->rect;
+                    const QRectF& rb = b.item->rect;
+                    const bool mesmaLinha = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top()) > ra.height() / 2;
+                    if (&a == &b || !mesmaLinha || b.esquerda < a.direita - 0.5) continue;
+                    EXPECT_GE(b.esquerda - a.direita, kMinimo)
+                        << m << ": " << a.item->name.toStdString() << " [" << a.item->text.toStdString() << "] before "
+                        << b.item->name.toStdString() << " [" << b.item->text.toStdString() << "]";
+                }
+            }
+        }
     }
 }
 

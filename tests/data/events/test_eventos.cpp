@@ -515,7 +515,7 @@ TEST_F(Eventos, PackageLinesAndTheOpeningOfTheBuffetForms)
     ASSERT_TRUE(ev->Selecionar_Buffet_Inf_Pacotes_Precos(
         SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ?"), {1, 1}), QStringLiteral(" order by ID")));
     EXPECT_EQ(valores(*ev->cdsBuffet_inf_pac_Precos_select, "PACOTE"),
-              QStringList({"Pagantes: 50 - Valor: R$ 1000.00 Dia(s): SEG A QUI", "Pagantes: 80 - Valor: R$ 1500.50 Dia(s): "}));
+              QStringList({"Pagantes: 50 - Valor: R$ 1.000,00 Dia(s): SEG A QUI", "Pagantes: 80 - Valor: R$ 1.500,50 Dia(s): "}));
     ASSERT_TRUE(ev->Selecionar_Buffet_Inf_Pacotes_Rel(SqlFragment(" "), QStringLiteral(" Order By BIP.NOME_PACOTE ")));
     EXPECT_EQ(valores(*ev->cdsBuffet_Pac_Rel_Resumo, "NOME_PACOTE"), QStringList({"PACOTE OURO", "PACOTE OURO"}));
     EXPECT_EQ(ev->cdsBuffet_Pac_Rel_Resumo->FieldByName("xValor").AsMoney(), Money::parse("1500.50"));

@@ -1,6 +1,10 @@
 // Layout helpers of the engine: labels that shrink to fit, heights fitted to the font, controls
-// copied at run time, lines as tall as their band, and footers hidden by a page header.
+// copied at run time, lines as tall as their band, footers hidden by a page header, and the
+// lines of a memo in the report font standing apart with their accents whole.
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
 
 #include "platform/report/Report.h"
 
@@ -84,6 +88,38 @@ TEST(ReportAjustes, CopiesLinesAndFootersHiddenFromAPageHeader)
     EXPECT_TRUE(doc.pages[0].findControl(QStringLiteral("pe")));
     EXPECT_FALSE(doc.pages[1].findControl(QStringLiteral("pe")));
     EXPECT_GT(linhasDa(1), linhasDa(0));
+}
+
+TEST(ReportAjustes, MemoLinesStandAsFarApartAsTheLettersAreTallAndNoTextPrintedWholeIsCut)
+{
+    Report r;  // the report font (Tahoma 8)
+    auto& b = r.addBand(QStringLiteral("b"), BandKind::Title, 20);
+    auto& memo = b.addMemo(QStringLiteral("memo"), {0, 4, 300, 13},
+                           {QStringLiteral("DECORAÇÃO gjpq"), QStringLiteral("PROMISSÓRIA ÁGUA"), QStringLiteral("FIM")});
+    memo.autoStretch = true;
+    // A label in a box shorter than its letters, printed whole all the same.
+    b.addLabel(QStringLiteral("baixo"), {400, 4, 200, 5}, QStringLiteral("MMMM"));
+    const ReportDocument doc = r.render();
+    const auto linhas = doc.itemsOf(QStringLiteral("memo"));
+    ASSERT_EQ(linhas.size(), 3u);
+    QImage medida(1, 1, QImage::Format_ARGB32);
+    medida.setDotsPerMeterX(qRound(96 / 0.0254));
+    medida.setDotsPerMeterY(qRound(96 / 0.0254));
+    const QFontMetricsF fm(r.font, &medida);
+    // From the top of an accent over a capital down to the font's descent.
+    const qreal alto = std::max(fm.height(), -fm.tightBoundingRect(QStringLiteral("ÃÓÁ")).top() + fm.descent());
+    for (size_t l = 1; l < linhas.size(); ++l)
+        EXPECT_GE(linhas[l]->rect.top() - linhas[l - 1]->rect.top(), alto - 0.01) << l;
+    // The band holds the lines it grew for.
+    const qreal margem = 10 * 96 / 25.4;
+    EXPECT_GE(margem + 4 + 3 * (linhas[1]->rect.top() - linhas[0]->rect.top()), linhas[2]->rect.top() + fm.ascent());
+
+    const QImage img = RenderReportPage(doc, 0, 96);
+    int tinta = 0;
+    for (int y = int(margem + 4 + 6); y < int(margem + 4 + 14); ++y)
+        for (int x = int(margem + 400); x < int(margem + 450); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++tinta;
+    EXPECT_GT(tinta, 10) << "the letters below the label's box were cut";
 }
 
 }  // namespace
