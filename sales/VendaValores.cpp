@@ -1,6 +1,10 @@
 #include "sales/VendaValores.h"
 
+#include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Exceptions.h"
 #include "platform/DialogService.h"
 #include "sales/uNFCupomTotais.h"
 
@@ -103,6 +107,36 @@ void GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r)
     ds.Post();
     ds.ApplyUpdates(0);
     ds.Edit();
+}
+
+bool ExcluiItemComTotais(TClientDataSet& documento, const QString& rotulo, const std::function<bool()>& exclui,
+                         const std::function<void()>& recalcula, const std::function<bool()>& escreveTotais)
+{
+    const auto editando = [&documento] {
+        return documento.State() == TDataSetState::dsInsert || documento.State() == TDataSetState::dsEdit;
+    };
+    if (editando()) documento.Post();
+    const TClientDataSet::ChangeLogState antes = documento.SaveChangeLog();
+    bool excluiu = false;
+    try {
+        TTransacao t(DMServer);
+        excluiu = exclui();
+        if (excluiu) {
+            recalcula();
+            if (escreveTotais()) {
+                documento.Post();
+                excluiu = documento.ApplyUpdates(0) == 0;
+            }
+        }
+        if (excluiu) t.Commit();
+        else t.Rollback();
+    } catch (const EKorva& e) {
+        excluiu = false;
+        TDMClientBase::MostraErroSQL(rotulo, e.message());
+    }
+    if (!excluiu) documento.RestoreChangeLog(antes);
+    if (documento.Active() && !documento.IsEmpty() && !editando()) documento.Edit();
+    return excluiu;
 }
 
 }  // namespace VendaValores

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/Money.h"
 
@@ -39,6 +40,16 @@ bool DescontoAcrescimoDoSubTotal(int operacao, Money v, Money base, TDescontoAcr
 // TAXADESCONTO, TAXAACRESCIMO, DESCONTO and ACRESCIMO of the header `ds`, rounded to cents,
 // posted and applied; the header is left in edit.
 void GravaDescontoAcrescimo(TClientDataSet& ds, const TDescontoAcrescimo& r);
+
+// The deletion of one item of a document being typed (quote, service order): `exclui` deletes
+// the item with its audit row, `recalcula` reads the items again and subtotals them, and
+// `escreveTotais` puts the totals into the header `documento`, which is then posted and
+// applied — all in one transaction. A pending edit of the header is posted first. On any
+// failure (the step that failed has shown its one message; a database error shows "Erro SQL"
+// with `rotulo`) nothing is committed and the header keeps its pending changes. The header is
+// left in edit either way. True when the item is gone.
+bool ExcluiItemComTotais(TClientDataSet& documento, const QString& rotulo, const std::function<bool()>& exclui,
+                         const std::function<void()>& recalcula, const std::function<bool()>& escreveTotais);
 
 // R2: rounded to two decimals, halves away from zero.
 inline Money R2(Money v) { return v.roundedHalfUp(2); }

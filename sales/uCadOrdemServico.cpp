@@ -1413,31 +1413,14 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
         return;
     const int idOS = textoOS(it, "IDOS").toInt(), item = textoOS(it, "ID").toInt();
-    // The item, its audit row and the order's stored totals go in one unit: a failure keeps
-    // the item and the totals, after the one message of the step that failed.
-    TClientDataSet& o = ordemOS();
-    if (editandoOS(o)) o.Post();
-    const TClientDataSet::ChangeLogState antes = o.SaveChangeLog();
-    bool excluiu = false;
-    try {
-        TTransacao t(DMServer);
-        excluiu = DMClient2->ExcluirRegOrdemServicoItem(item, idOS, IDUsuario);
-        if (excluiu) {
+    // The item, its audit row and the stored totals go in one unit.
+    const bool excluiu = VendaValores::ExcluiItemComTotais(
+        ordemOS(), QStringLiteral("Auxiliar Excluir Item Ordem de Serviço"), [&] { return DMClient2->ExcluirRegOrdemServicoItem(item, idOS, IDUsuario); },
+        [&] {
             DMClient2->SelecionaOrdemServicoItem(idOS);
             SubTotalizaCupomAtual();
-            if (escreveTotais()) {
-                o.Post();
-                excluiu = o.ApplyUpdates(0) == 0;
-            }
-        }
-        if (excluiu) t.Commit();
-        else t.Rollback();
-    } catch (const EKorva& e) {
-        excluiu = false;
-        TDMClientBase::MostraErroSQL(QStringLiteral("Auxiliar Excluir Item Ordem de Serviço"), e.message());
-    }
-    if (!excluiu) o.RestoreChangeLog(antes);
-    if (o.Active() && !o.IsEmpty() && !editandoOS(o)) o.Edit();
+        },
+        [this] { return escreveTotais(); });
     DMClient2->SelecionaOrdemServicoItem(idOS);
     SubTotalizaCupomAtual();
     if (excluiu) labelDescricaoFornecedor->clear();

@@ -1152,31 +1152,14 @@ void TfOrcamento::GridItensKeyDown(int key)
     if (MessageDlg(QStringLiteral("Deseja realmente excluir o Item ?"), MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
         return;
     const int idOrc = textoOrc(it, "ID_ORCAMENTO").toInt(), item = textoOrc(it, "ID").toInt();
-    // The item, its audit row and the quote's stored totals go in one unit: a failure keeps
-    // the item and the totals, after the one message of the step that failed.
-    TClientDataSet& o = orcamentoOrc();
-    if (editandoOrc(o)) o.Post();
-    const TClientDataSet::ChangeLogState antes = o.SaveChangeLog();
-    bool excluiu = false;
-    try {
-        TTransacao t(DMServer);
-        excluiu = DMClient2->ExcluirRegOrcamentoItem(item, idOrc, IDUsuario);
-        if (excluiu) {
+    // The item, its audit row and the stored totals go in one unit.
+    const bool excluiu = VendaValores::ExcluiItemComTotais(
+        orcamentoOrc(), QStringLiteral("Auxiliar Excluir Item Orçamento"), [&] { return DMClient2->ExcluirRegOrcamentoItem(item, idOrc, IDUsuario); },
+        [&] {
             DMClient2->SelecionaOrcamentoItem(idOrc);
             SubTotalizaCupomAtual();
-            if (escreveTotais()) {
-                o.Post();
-                excluiu = o.ApplyUpdates(0) == 0;
-            }
-        }
-        if (excluiu) t.Commit();
-        else t.Rollback();
-    } catch (const EKorva& e) {
-        excluiu = false;
-        TDMClientBase::MostraErroSQL(QStringLiteral("Auxiliar Excluir Item Orçamento"), e.message());
-    }
-    if (!excluiu) o.RestoreChangeLog(antes);
-    if (o.Active() && !o.IsEmpty() && !editandoOrc(o)) o.Edit();
+        },
+        [this] { return escreveTotais(); });
     DMClient2->SelecionaOrcamentoItem(idOrc);
     SubTotalizaCupomAtual();
     if (excluiu) lblDescricaoProduto->clear();
