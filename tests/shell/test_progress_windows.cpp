@@ -293,6 +293,11 @@ TEST(WaitWindowOnScreen, TheTextIsOnTheScreenBeforeTheLongWorkBegins)
         QProcess filho;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The private X server has no session bus. Said so, the D-Bus library under Qt does not
+        // try to start one through dbus-launch (absent here), an attempt whose failure leaks the
+        // buffer it read the helper's output into (a leak report of the sanitizer run).
+        if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         filho.setProcessEnvironment(env);
         filho.setProcessChannelMode(QProcess::MergedChannels);
         filho.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
