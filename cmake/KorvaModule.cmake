@@ -56,6 +56,15 @@ function(korva_executable name)
   korva_use_build_settings(${name} ${widgets})
 endfunction()
 
+# korva_test_code(<target>)
+#   The tests' own code (fixtures, assertions) is compiled at -Og: a unit of tests takes about
+#   half the time it takes at -O2 (35 s against 64 s for a batch of registrations tests), while
+#   the libraries they exercise stay as the program has them. -Og keeps __OPTIMIZE__ defined,
+#   so the -O2 precompiled headers still serve.
+function(korva_test_code target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Og>)
+endfunction()
+
 # korva_test(<name> [WIDGETS] SOURCES ... [DEPENDS ...] [RESOURCE_LOCK name])
 #   RESOURCE_LOCK keeps the tests of binaries sharing that name from running at once.
 #   One GoogleTest binary per source folder; its tests are listed when CTest runs.
@@ -65,6 +74,7 @@ function(korva_test name)
   target_link_libraries(test_${name} PRIVATE korva_common korva_testsupport ${K_DEPENDS} GTest::gtest GTest::gmock)
   korva_wants_widgets(widgets "${K_WIDGETS}" ${K_DEPENDS})
   korva_use_build_settings(test_${name} ${widgets})
+  korva_test_code(test_${name})
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

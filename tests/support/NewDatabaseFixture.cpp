@@ -60,9 +60,15 @@ struct Template {
         mainFile = dir + "/template.fdb";
         dbnfeFile = dir + "/template_dbnfe.fdb";
         const QString ready = dir + "/ready";
+        // Once made, the template is only read and copied: no lock is needed to use it.
+        if (QFile::exists(ready)) return;
         QLockFile lock(dir + "/lock");
         lock.setStaleLockTime(10 * 60 * 1000);
-        if (!lock.lock()) throw std::runtime_error("sem trava do modelo de banco");
+        // lock() doubles its wait between tries up to 6.4 s, so a process waiting here while
+        // another builds the template (12 to 25 s) went on up to 6 s after it was ready; this
+        // looks again every 0.1 to 0.2 s.
+        while (!lock.tryLock(200))
+            if (lock.error() != QLockFile::LockFailedError) throw std::runtime_error("sem trava do modelo de banco");
         if (!QFile::exists(ready)) {
             QFile::remove(mainFile);
             QFile::remove(dbnfeFile);

@@ -85,7 +85,11 @@ void TestDatabase::Exec(const QStringList& statements)
 {
     const QString name = QStringLiteral("test_exec");
     {
-        QSqlDatabase db = AddFirebirdConnection(name, location_, user_, password_);
+        // The embedded engine takes the user as given and checks no password; without one the
+        // client also skips computing its key for the password exchange, about 6 ms of the 15 ms
+        // an attachment takes, and the fixtures make one attachment per statement they run.
+        const QString password = where_ == Where::Embedded ? QString() : password_;
+        QSqlDatabase db = AddFirebirdConnection(name, location_, user_, password);
         if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
         for (const QString& s : statements) {
             QSqlQuery q(db);
