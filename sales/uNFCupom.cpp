@@ -852,8 +852,7 @@ void TfNFCupom::AtualizarBotoesCupom()
         cboxFiltroSEFAZ->setVisible(mostrar);
         colunaStatus(mostrar);
     };
-    // The flags are fixed-length texts: compared without their padding.
-    if (cfg->Emit_Usar_NFCe.trimmed() == QLatin1String("S")) {
+    if (cfg->Emit_Usar_NFCe == QLatin1String("S")) {
         filtroStatus(true);
         if (venda) sbEmitirNFCe->setVisible(true);
         if (situacao == QLatin1String("A")) {
@@ -862,7 +861,7 @@ void TfNFCupom::AtualizarBotoesCupom()
             bbCancelarNFe->setEnabled(true);
             bbCancelarNFe->setText(QStringLiteral("Cancelar NFC-e"));
         }
-    } else if (cfg->Emit_Usar_NFe_Direto.trimmed() == QLatin1String("S")) {
+    } else if (cfg->Emit_Usar_NFe_Direto == QLatin1String("S")) {
         filtroStatus(true);
         sbEmitirNFCe->setVisible(false);
         if (venda) sbEmitirNFe->setVisible(true);
@@ -1486,7 +1485,7 @@ void TfNFCupom::ac_salvarExecute()
     lblDescricaoProduto->clear();
     // 12.
     TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    if (cfg->Emit_Usar_NFe_Direto.trimmed() == QLatin1String("S") || cfg->Emit_Usar_NFCe.trimmed() == QLatin1String("S")) {
+    if (cfg->Emit_Usar_NFe_Direto == QLatin1String("S") || cfg->Emit_Usar_NFCe == QLatin1String("S")) {
         MostraPaginaCadastro();
         AtualizarBotoesCupom();
         MostrarBarraCadastro();
