@@ -534,6 +534,18 @@ TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyAndItsLineWhenItsFormClos
     EXPECT_EQ(sCNPJEmpresaAtual, "99.888.777/0001-66");
     EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - NOVO NOME  CNPJ : 99.888.777/0001-66");
     EXPECT_FALSE(DMClient->cdsEmpresa->Active());
+
+    // The registration left on another company (a search for it) does not switch the
+    // program's company when it closes.
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO) values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1)");
+    p.ExecutaAcao("ac_cad_empresa");
+    ASSERT_EQ(p.PageCount(), 1);
+    DMClient->cdsEmpresa->Open();
+    ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 2));
+    EXPECT_TRUE(p.FecharPagina(p.Page(0)));
+    EXPECT_EQ(iID_EmpresaAtual, 1);
+    EXPECT_EQ(DMClient->idEmpresa_DM, 1);
+    EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - NOVO NOME  CNPJ : 99.888.777/0001-66");
 }
 
 TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
