@@ -634,6 +634,8 @@ void TfPrincipal::executaAcao(const QString& nome)
         dadosPadraoBuffet();
     } else if (nome == QLatin1String("ac_conf_reestruturadb")) {
         reestruturarBanco();
+    } else if (nome == QLatin1String("ac_conf_reestruturadbgen")) {
+        reestruturarSequenciais();
     } else {
         // The booking calendar, the schema upgrade and the generator resynchronisation
         // come with their modules, which register a handler under the action's name.
@@ -730,6 +732,25 @@ void TfPrincipal::reestruturarBanco()
     }
     BringApplicationToFront();
     ShowMessage(QString::fromUtf8(kEstruturaAlterada));
+}
+
+void TfPrincipal::reestruturarSequenciais()
+{
+    bool ok = false;
+    {
+        TfVelarim_Processos espera(this);
+        espera.lblInformacao->setText(QStringLiteral("Aguarde... iniciando processo de Reestruturar Banco de Dados.(Sequenciais)\n"
+                                                     "Executando..."));
+        espera.MostrarPintada();
+        // The sequences are all in the main database: the stored-XML one is not needed.
+        TReestruturaDB upgrade(DMServer->Conexao(), QSqlDatabase(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        ok = upgrade.ReestruturarDBGen();
+    }
+    BringApplicationToFront();
+    // Each sequence that could not be adjusted was named in its own message.
+    ShowMessage(ok ? QStringLiteral("Processo de Reestruturar Sequenciais feita com sucesso.")
+                   : QStringLiteral("Atenção... O processo de Reestruturar Sequenciais terminou com erros: os sequenciais "
+                                    "indicados não foram ajustados."));
 }
 
 void TfPrincipal::dadosPadraoBuffet()

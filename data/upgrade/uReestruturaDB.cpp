@@ -581,14 +581,21 @@ bool TReestruturaDB::AjustarGenerator(const QString& generator, qint64 value, QS
                       .arg(generator).arg(value));
 }
 
-void TReestruturaDB::ResincronizarGenerator(const GeneratorEntry& e, QSqlDatabase db)
+bool TReestruturaDB::ResincronizarGenerator(const GeneratorEntry& e, QSqlDatabase db)
 {
     qint64 maximo = 0;
-    if (PegarMaxID(e.table, e.keyColumn, db, &maximo)) {
+    bool ok = PegarMaxID(e.table, e.keyColumn, db, &maximo);
+    if (ok) {
         HourglassCursor hourglass;
-        ElevarGeneratorAoMaiorID(e, db);
+        ok = ElevarGeneratorAoMaiorID(e, db);
+        if (!ok) {
+            hourglass.restore();
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... O sequencial %1 da tabela %2 não pôde ser ajustado.").arg(e.generator, e.table));
+        }
     }
     processEvents();
+    return ok;
 }
 
 bool ElevarGeneratorAoMaiorID(const GeneratorEntry& e, QSqlDatabase db)
@@ -646,9 +653,11 @@ void DefinirDadosPadraoBuffet(QSqlDatabase db)
     }
 }
 
-void TReestruturaDB::ReestruturarDBGen()
+bool TReestruturaDB::ReestruturarDBGen()
 {
-    for (const GeneratorEntry& e : GeneratorResyncEntries()) ResincronizarGenerator(e, m_conexao);
+    bool ok = true;
+    for (const GeneratorEntry& e : GeneratorResyncEntries()) ok = ResincronizarGenerator(e, m_conexao) && ok;
+    return ok;
 }
 
 UpgradeReport TReestruturaDB::RunAllSteps()

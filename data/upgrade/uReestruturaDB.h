@@ -112,8 +112,9 @@ public:
 
     // Generator resynchronisation: every generator of the list is brought up to the highest key
     // of its table. A generator is only ever raised, never lowered, so that keys handed out
-    // meanwhile to another connection are never handed out again.
-    void ReestruturarDBGen();
+    // meanwhile to another connection are never handed out again. False when a table could not
+    // be read or a generator not be raised (each named in its message; the rest still run).
+    bool ReestruturarDBGen();
     // The highest value of the key column (0 for an empty table); false, after showing the
     // error, when the table cannot be read.
     bool PegarMaxID(const QString& table, const QString& keyColumn, QSqlDatabase db, qint64* maximo);
@@ -121,7 +122,7 @@ public:
     bool AjustarGenerator(const QString& generator, qint64 value, QSqlDatabase db);
     // One entry: reads the table's highest key and raises the generator to it in one statement,
     // so that an insert of another connection cannot slip between the read and the change.
-    void ResincronizarGenerator(const GeneratorEntry& entry, QSqlDatabase db);
+    bool ResincronizarGenerator(const GeneratorEntry& entry, QSqlDatabase db);
 
     // The steps, in order.
     void ReestruturarCobranca();

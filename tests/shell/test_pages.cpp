@@ -502,7 +502,7 @@ TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
 TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)
 {
     TfPrincipal& p = Start();
-    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadbgen"}) {
+    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta"}) {
         dialogs->clear();
         p.ExecutaAcao(a);
         EXPECT_TRUE(dialogs->lastText().contains("ainda não está disponível")) << a;
@@ -546,6 +546,28 @@ TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyAndItsLineWhenItsFormClos
     EXPECT_EQ(iID_EmpresaAtual, 1);
     EXPECT_EQ(DMClient->idEmpresa_DM, 1);
     EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - NOVO NOME  CNPJ : 99.888.777/0001-66");
+}
+
+// "Alterar Sequenciais DB" brings a generator that fell behind its table's keys up to them,
+// and says so only when every sequence could be adjusted.
+TEST_F(ShellTest, TheSequencesActionRaisesAGeneratorBehindItsKeys)
+{
+    TfPrincipal& p = Start();
+    exec("insert into TIPODOCUMENTO (ID, DESCRICAO) values (700, 'ACIMA DO SEQUENCIAL')");
+    exec("alter sequence GEN_TIPODOCUMENTO_ID restart with 5");
+    dialogs->clear();
+    p.ExecutaAcao("ac_conf_reestruturadbgen");
+    EXPECT_EQ(dialogs->lastText(), "Processo de Reestruturar Sequenciais feita com sucesso.");
+    QSqlQuery q(DMServer->Conexao());
+    q.exec("select gen_id(GEN_TIPODOCUMENTO_ID, 0) from RDB$DATABASE");
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), 700);
+
+    exec("drop table SMS_FORNECEDORES");
+    dialogs->clear();
+    p.ExecutaAcao("ac_conf_reestruturadbgen");
+    EXPECT_TRUE(dialogs->sawText("Tabela:SMS_FORNECEDORES")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->lastText().contains("terminou com erros")) << dialogs->lastText().toStdString();
 }
 
 TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
