@@ -86,11 +86,12 @@ QList<GeneratorEntry> GeneratorResyncEntries();
 // raises the generator. False when the statement fails.
 bool ElevarGeneratorAoMaiorID(const GeneratorEntry& entry, QSqlDatabase db);
 
-// The buffet's default document and payment types ("Dados Padrão Buffet"): every row of
-// TIPODOCUMENTO and TIPOPAGAMENTO is replaced by the eleven document types and twelve payment
-// types whose keys the buffet order's closing uses (1 cash, 2 and 3 cheques, 4 and 5 cards,
-// 6 wallet, 7 instalments), and both generators are raised past them; in one transaction
-// of `db`, all or nothing. Throws EDatabaseError with the server's text when a statement fails.
+// The buffet's default document and payment types ("Dados Padrão Buffet"): the eleven document
+// types and twelve payment types whose keys the buffet order's closing uses (1 cash, 2 and 3
+// cheques, 4 and 5 cards, 6 wallet, 7 instalments) get their descriptions and flags, the
+// missing ones are inserted, and both generators are raised past them; the office's own types
+// and its fees and NFC-e codes stay. In one transaction of `db`, all or nothing. Throws
+// EDatabaseError with the server's text when a statement fails.
 void DefinirDadosPadraoBuffet(QSqlDatabase db);
 
 extern const char* const kUltimaAlteracaoStamp;
