@@ -168,9 +168,10 @@ TEST_F(OldDatabase, FillsEmptyValues)
     upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
 
-    // Origin and situation code from the tax situation; the first matching rule wins.
+    // Origin and situation code from the tax situation: the whole code after the origin, so
+    // that 0102 is situation 102 and not 10, and 0500 is 500 and not 00.
     struct Cst { int id; const char* expected; };
-    const Cst cases[] = {{1, "0/0"}, {2, "0/60"}, {3, "0/10"}, {4, "0/0"}, {5, "1/102"}, {6, "5/500"}, {7, "8/-"}, {8, "1/-"}, {9, "-/-"}};
+    const Cst cases[] = {{1, "0/0"}, {2, "0/60"}, {3, "0/102"}, {4, "0/500"}, {5, "1/102"}, {6, "5/500"}, {7, "8/-"}, {8, "1/-"}, {9, "-/-"}};
     for (const Cst& c : cases)
         EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(ID_CST_A AS VARCHAR(5)), '-') || '/' || "
                                                  "COALESCE(CAST(ID_CST_CSOSN AS VARCHAR(5)), '-') FROM PRODUTO WHERE ID = %1").arg(c.id)).toString(),
