@@ -508,6 +508,7 @@ void TReestruturaDB::ReestruturarCupomCartaCorrecao() { runStepFile("94_Reestrut
 void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_ReestruturarNotaCartaCorrecao.sql"); }
 void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_ReestruturarPagamentoReceberExtrato.sql"); }
 void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
+void TReestruturaDB::ReestruturarHistoricoCobrancaCascata() { runStepFile("98_ReestruturarHistoricoCobrancaCascata.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -757,6 +758,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {95, "ReestruturarNotaCartaCorrecao", &TReestruturaDB::ReestruturarNotaCartaCorrecao, true},
         {96, "ReestruturarPagamentoReceberExtrato", &TReestruturaDB::ReestruturarPagamentoReceberExtrato, true},
         {97, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
+        {98, "ReestruturarHistoricoCobrancaCascata", &TReestruturaDB::ReestruturarHistoricoCobrancaCascata, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -189,6 +189,7 @@ public:
     void ReestruturarNotaCartaCorrecao();
     void ReestruturarPagamentoReceberExtrato();
     void ReestruturarChavesNumeracao();
+    void ReestruturarHistoricoCobrancaCascata();
 
     const UpgradeReport& report() const { return m_report; }
 
