@@ -150,7 +150,7 @@ TEST_F(OldDatabase, DataFixesApplyOnceAndALaterRunLeavesTheData)
 
     // What the office changes afterwards survives the next upgrades, with either switch.
     Exec(db, "UPDATE CFOP SET OPERACAO = 'S' WHERE ID = '5.201'");
-    Exec(db, "UPDATE CFOP SET TIPO_TRANSACAO = 'INEST', TIPO = 'C' WHERE ID = '5.102'");
+    Exec(db, "UPDATE CFOP SET OPERACAO = 'D' WHERE ID = '5.102'");  // an exit the office marks as a return
     Exec(db, "UPDATE LT_LOTE SET STATUS = 'Q' WHERE ID = 1");
     UpgradeSettings lotsEdition = settings();
     lotsEdition.moduloLoteamento = true;
@@ -160,7 +160,7 @@ TEST_F(OldDatabase, DataFixesApplyOnceAndALaterRunLeavesTheData)
         TReestruturaDB later(db, dbnfe, s);
         ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
         EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.201'").toString(), "S");
-        EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(TIPO_TRANSACAO) || TRIM(TIPO) FROM CFOP WHERE ID = '5.102'").toString(), "INESTC");
+        EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.102'").toString(), "D");
         EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(STATUS) FROM LT_LOTE WHERE ID = 1").toString(), "Q");
     }
 }
