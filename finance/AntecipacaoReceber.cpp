@@ -34,11 +34,7 @@ namespace AntecipacaoReceber {
 
 using namespace antecipacaoreceber_impl;
 
-int Dias(const QDate& vencimento, const QDateTime& quando)
-{
-    const qint64 segundos = QDateTime(vencimento, QTime(0, 0)).secsTo(quando);
-    return static_cast<int>((segundos < 0 ? -segundos : segundos) / 86400);
-}
+int Dias(const QDate& vencimento, const QDateTime& quando) { return TDMClient2::DiasAntecipacao(vencimento, quando); }
 
 Money Juros(int dias, Money taxaMensal, Money valor)
 {

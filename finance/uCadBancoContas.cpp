@@ -894,6 +894,28 @@ void TfCadBancoContas::sbExcluirClick()
             const QVariant n = DMClient2->ConsultaValor(
                 QStringLiteral("select count(*) from CHEQUE_INTERNO where ID_BANCO_CONTA_EXTRATO = ? and ID <> 0"), {id}, rotulo);
             if (n.isNull()) throw EDatabaseError(rotulo);
+            // A payable paid with this entry's own cheque keeps it: the entry is not deleted
+            // under that payment.
+            TClientDataSet& uso = *DMClient2->sds_Con_2Camadas;
+            if (DMClient2->AbreRascunho(uso,
+                                        SqlFragment(QStringLiteral(
+                                                        "select first 1 P.ID_LANCAMENTO_A_PAGAR, P.PARCELA_PG, P.DT_PAGAMENTO "
+                                                        "from LANCAMENTO_A_PAGAR_PG P join CHEQUE_INTERNO C on C.ID = P.ID_CHEQUE_INTERNO "
+                                                        "where C.ID_BANCO_CONTA_EXTRATO = ? and C.ID <> 0"),
+                                                    {id}),
+                                        rotulo)) {
+                const QString pagar = uso.Fields(0).AsString();
+                const QString parcela = uso.Fields(1).AsString();
+                const QString quando = uso.Fields(2).AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+                uso.Close();
+                t.Rollback();
+                BringApplicationToFront();
+                ShowMessage(QStringLiteral("Atenção... O cheque número: %1 deste lançamento pagou a conta à pagar %2 (pagamento %3 "
+                                           "de %4).\nExclua antes esse pagamento; o lançamento não foi excluído.")
+                                .arg(cheque)
+                                .arg(pagar, parcela, quando));
+                return;
+            }
             if (n.toInt() == 0) {
                 BringApplicationToFront();
                 ShowMessage(QStringLiteral("Atenção o cheque número: ") + QString::number(cheque)
@@ -980,7 +1002,8 @@ void TfCadBancoContas::ExportarTXT1Click()
     }
     const QString nome = Dialogs().SaveFileName(QStringLiteral("Exportar TXT"), QString(), QStringLiteral("TXT|*.txt"));
     if (nome.isEmpty()) return;
-    const QString arquivo = nome + QStringLiteral(".txt");
+    // The extension is added only when the name chosen does not end with it already.
+    const QString arquivo = nome.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ? nome : nome + QStringLiteral(".txt");
     if (!GravaTXT(*ex, arquivo)) return;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Arquivo salvo com sucesso em: ") + arquivo);

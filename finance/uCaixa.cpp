@@ -1122,6 +1122,35 @@ void TfCaixa::ac_excluirExecute()
                                    "Estorne os pagamentos antes de excluir o Caixa."));
         Abort();
     }
+    // The money a receipt, a service order, a receivable's payment (an order's too), a returned
+    // cheque's payment or a treatment posted in the day is that document's: deleting its
+    // movement would leave the document closed or settled with its money gone from the cash.
+    struct Ligacao { const char* sql; const char* oque; };
+    static const Ligacao ligacoes[] = {
+        {"select first 1 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
+         "vendas (cupons)"},
+        {"select first 1 1 from ORDEMSERVICO_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
+         "ordens de serviço"},
+        {"select first 1 1 from LANCAMENTO_A_RECEBER_PG L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
+         "recebimentos de Contas à Receber (também de pedidos)"},
+        {"select first 1 1 from CHEQUE_EXTERNO_DEV_PAGTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
+         "pagamentos de cheques devolvidos"},
+        {"select first 1 1 from CL_TRATAMENTO_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+         "and M.ID_EMPRESA = L.ID_EMPRESA where M.ID_CAIXA = ? and M.ID_EMPRESA = ? and M.ID <> 0",
+         "tratamentos"},
+    };
+    for (const Ligacao& l : ligacoes)
+        if (DMClient->Verificar_Registro_Existe(QString::fromLatin1(l.sql), {id, emp})) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nEste Caixa possui movimentos de %1. Estorne ou reabra esses documentos "
+                                       "antes de excluir o Caixa.")
+                            .arg(QString::fromUtf8(l.oque)));
+            Abort();
+        }
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;

@@ -167,7 +167,13 @@ void TfLancamentosChequeDevolvidoBaixa::bbGravarClick()
         d.MostraContas(true);
         d.bAdiarGravacao = true;
         Dialogs().ShowModal(&d);
-        if (!d.bConfirmar) extrato.reset();  // the payment is recorded all the same
+        if (!d.bConfirmar) {
+            // A payment to the bank without its statement entry would be money recorded
+            // nowhere: nothing is written and the dialog stays open.
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nO lançamento no extrato bancário foi cancelado: o pagamento não foi gravado."));
+            return;
+        }
     }
     try {
         iID_Pagamento = Grava(p, destino, extrato.get());

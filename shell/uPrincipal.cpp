@@ -326,7 +326,11 @@ void TfPrincipal::startupSequence()
     // 7. Company.
     if (DMClient->Quantidade_Empresa_Cadastradas_SDS() <= 1) {
         aguarde(QStringLiteral("Selecionando Empresa ( 1 )"));
-        DefineEmpresaAtual(1);
+        // The only company, whatever its identifier (one made anew after the first was
+        // removed is not company 1).
+        const QVariant unica = DMClient->ConsultaValor(QStringLiteral("select min(ID) from EMPRESA"), {},
+                                                       QStringLiteral("Seleciona Empresa Dados Resumo"));
+        DefineEmpresaAtual(unica.isNull() ? 1 : unica.toInt());
         if (!DMClient->SelecionaConfig_Gerais_Empresa(iID_EmpresaAtual)) {
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
@@ -630,6 +634,8 @@ void TfPrincipal::executaAcao(const QString& nome)
         dadosPadraoBuffet();
     } else if (nome == QLatin1String("ac_conf_reestruturadb")) {
         reestruturarBanco();
+    } else if (nome == QLatin1String("ac_conf_reestruturadbgen")) {
+        reestruturarSequenciais();
     } else {
         // The booking calendar, the schema upgrade and the generator resynchronisation
         // come with their modules, which register a handler under the action's name.
@@ -680,16 +686,30 @@ void TfPrincipal::releEmpresaDoCadastro()
     if (destroying_ || !DMClient || !DMClient->cdsEmpresa) return;
     TClientDataSet& ds = *DMClient->cdsEmpresa;
     try {
-        if (!ds.Active()) ds.Open();
-        if (!ds.IsEmpty()) {
-            iID_EmpresaAtual = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-            sNomeFantasiaEmpresaAtual = ds.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
-            sCNPJEmpresaAtual = ds.FieldByName(QStringLiteral("CNPJ")).AsString();
-            DMClient->idEmpresa_DM = iID_EmpresaAtual;
-            // The line at the bottom names the company as it now stands (a trade name or
-            // CNPJ just completed), not as it stood when the program started.
+        // The current company stays the one the user logged into: the registration's row
+        // under the cursor (after a search, another company's) only tells nothing here. Its
+        // name and CNPJ are read again, as they now stand (a trade name or CNPJ just
+        // completed), for the line at the bottom.
+        // Without a current company (none existed at the start) the registration's first
+        // one becomes it.
+        if (iID_EmpresaAtual == 0) {
+            if (!ds.Active()) ds.Open();
+            if (!ds.IsEmpty()) {
+                ds.First();
+                iID_EmpresaAtual = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+                DMClient->idEmpresa_DM = iID_EmpresaAtual;
+            }
+        }
+        TClientDataSet& atual = *DMClient->sds_Con_2Camadas;
+        if (DMClient->AbreRascunho(atual,
+                                   SqlFragment(QStringLiteral("select NOMEFANTASIA, CNPJ from EMPRESA where ID = ?"),
+                                               {iID_EmpresaAtual}),
+                                   QStringLiteral("Empresa"))) {
+            sNomeFantasiaEmpresaAtual = atual.FieldByName(QStringLiteral("NOMEFANTASIA")).AsString();
+            sCNPJEmpresaAtual = atual.FieldByName(QStringLiteral("CNPJ")).AsString();
             pDadosEmpresa->setText(LinhaEmpresa());
         }
+        atual.Close();
         ds.Close();
         // The general settings follow the company.
         if (DMClient->idEmpresaConfigGerais != iID_EmpresaAtual) ConfigGerais::Carrega(iID_EmpresaAtual);
@@ -712,6 +732,25 @@ void TfPrincipal::reestruturarBanco()
     }
     BringApplicationToFront();
     ShowMessage(QString::fromUtf8(kEstruturaAlterada));
+}
+
+void TfPrincipal::reestruturarSequenciais()
+{
+    bool ok = false;
+    {
+        TfVelarim_Processos espera(this);
+        espera.lblInformacao->setText(QStringLiteral("Aguarde... iniciando processo de Reestruturar Banco de Dados.(Sequenciais)\n"
+                                                     "Executando..."));
+        espera.MostrarPintada();
+        // The sequences are all in the main database: the stored-XML one is not needed.
+        TReestruturaDB upgrade(DMServer->Conexao(), QSqlDatabase(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        ok = upgrade.ReestruturarDBGen();
+    }
+    BringApplicationToFront();
+    // Each sequence that could not be adjusted was named in its own message.
+    ShowMessage(ok ? QStringLiteral("Processo de Reestruturar Sequenciais feita com sucesso.")
+                   : QStringLiteral("Atenção... O processo de Reestruturar Sequenciais terminou com erros: os sequenciais "
+                                    "indicados não foram ajustados."));
 }
 
 void TfPrincipal::dadosPadraoBuffet()

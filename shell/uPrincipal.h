@@ -157,6 +157,7 @@ private:
     void releEmpresaDoCadastro();
     void dadosPadraoBuffet();
     void reestruturarBanco();
+    void reestruturarSequenciais();
     void indisponivel(const QString& caption);
     void fimAberturaCDS();
 

@@ -1068,7 +1068,7 @@ namespace ev {
 const QString kReceberSemPedido = QStringLiteral(
     " from LANCAMENTO_A_RECEBER LAR"
     " inner join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
-    " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
+    " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
     " left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
     " left join VENDEDOR V on V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = LAR.ID_EMPRESA"
     " inner join LANCAMENTO_A_RECEBER_PG LARP on LARP.ID_EMPRESA = LAR.ID_EMPRESA and LARP.ID_LANCAMENTO_A_RECEBER = LAR.ID");

@@ -295,6 +295,12 @@ void TDMClient2::criaDataSetsAntecipacao()
 
 // ====================================================================== calculated fields
 
+int TDMClient2::DiasAntecipacao(const QDate& vencimento, const QDateTime& envio)
+{
+    const qint64 segundos = QDateTime(vencimento, QTime(0, 0)).secsTo(envio);
+    return static_cast<int>((segundos < 0 ? -segundos : segundos) / 86400);
+}
+
 void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& ds)
 {
     lc::Calcula(ds, "xCustoEnvio",
@@ -305,16 +311,25 @@ void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(TClientDataSet& ds)
     ad::Saldos(ds, false);
     lc::Calcula(ds, "xRemessa_Enviada", ad::SimNao(ds, "REMESSA_ENVIADA"));
 
-    // Interest of the title: the monthly rate spread over 30 days, for the days between the
-    // sending and the due date; nothing without both dates.
+    // Interest of the title: what its batch stored for it (so that the rows add up to the
+    // batch's total); without it, the monthly rate spread over 30 days on the open balance, for
+    // the days between the sending and the due date, as the batch counts it. Nothing without
+    // both dates.
     TField* venc = ds.FindField(QStringLiteral("DT_VENCIMENTO"));
     TField* envio = ds.FindField(QStringLiteral("DATA_ENVIO"));
     const QDate dv = venc && !venc->IsNull() ? venc->AsDate() : QDate();
-    const QDate de = envio && !envio->IsNull() ? envio->AsDateTime().date() : QDate();
+    const QDateTime de = envio && !envio->IsNull() ? envio->AsDateTime() : QDateTime();
     if (dv.isValid() && de.isValid()) {
-        const qint64 dias = qAbs(de.daysTo(dv));
-        lc::Calcula(ds, "xDias", int(dias));
-        const Money juros = lc::Valor(ds, "VALOR").mul(lc::Valor(ds, "TAXA_JUROS")).mul((long long)dias).div(Money(3000));
+        const int dias = DiasAntecipacao(dv, de);
+        lc::Calcula(ds, "xDias", dias);
+        TField* guardado = ds.FindField(QStringLiteral("VALOR_JUROS"));
+        const Money juros = guardado && !guardado->IsNull()
+                                ? guardado->AsMoney()
+                                : (lc::Valor(ds, "VALOR") + lc::Valor(ds, "TOTAL_JUROS") + lc::Valor(ds, "TOTAL_MULTA")
+                                   - lc::Valor(ds, "TOTAL_DESCONTO") - lc::Valor(ds, "TOTAL_PAGO"))
+                                      .mul(lc::Valor(ds, "TAXA_JUROS"))
+                                      .mul((long long)dias)
+                                      .div(Money(3000));
         lc::Calcula(ds, "xJurosIndividual", lc::Dinheiro(juros.roundedHalfUp(2)));
     } else {
         lc::Calcula(ds, "xDias", QVariant());

@@ -570,6 +570,7 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
 {
     HourglassCursor cursor;
     bool fechado = false, foraDoDia = false, removido = false;
+    int emOutroDia = 0;
     QString erroExclusao;
     const QString sql = QStringLiteral("delete from CAIXA_MOVIMENTO where ID = ? and ID_CAIXA = ? and ID_EMPRESA = ?");
     const bool ok = caixa_rotinas::emTransacao(server_, [&] {
@@ -587,6 +588,17 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
         caixa_rotinas::executa(db, QStringLiteral("select ID from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = ? and ID_CAIXA = ?"),
                 {iIDCaixaMovimento, iIDEmpresa, iIDCaixa}, &q);
         foraDoDia = !q.next();
+        if (foraDoDia && iIDCaixaMovimento != 0) {
+            // Still in the cash book under another day: reversing the payment would leave its
+            // money there with no document behind it.
+            QSqlQuery outro(db);
+            caixa_rotinas::executa(db, QStringLiteral("select ID_CAIXA from CAIXA_MOVIMENTO where ID = ? and ID_EMPRESA = ?"),
+                                   {iIDCaixaMovimento, iIDEmpresa}, &outro);
+            if (outro.next()) {
+                emOutroDia = outro.value(0).toInt();
+                return false;
+            }
+        }
         if (iIDCaixaMovimento == 0 || foraDoDia) return true;
         try {
             removido = caixa_rotinas::executa(db, sql, {iIDCaixaMovimento, iIDCaixa, iIDEmpresa}) > 0;
@@ -607,6 +619,15 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
     if (fechado) {
         caixa_rotinas::painel(caixa_rotinas::kMensagemFechado, caixa_rotinas::kAmarelo);
         Abort();
+    }
+    if (emOutroDia != 0) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... O movimento %1 está no caixa %2, não no caixa %3 em que este pagamento foi lançado: "
+                                   "nada foi estornado.\nConfira o caixa do pagamento e repita a operação.")
+                        .arg(iIDCaixaMovimento)
+                        .arg(emOutroDia)
+                        .arg(iIDCaixa));
+        return false;
     }
     if (foraDoDia) caixa_rotinas::painel(caixa_rotinas::kMensagemNaoLancado, caixa_rotinas::kVerde);
     if (!ok) {
@@ -829,24 +850,25 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
 bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(const QDate& pDtInicial, const QDate& pDtFinal, int pID_Empresa)
 {
     if (!main_ || !main_->cdsAuxiliar__) return false;
-    // Declared amounts per payment type, each once; against them the receipts linked to
-    // the movements of the days where that type was declared and paid (in part) with it,
-    // each receipt once per type.
+    // Declared amounts per payment type, each once; against them what the receipts linked to
+    // the movements of the days where that type was declared were paid with that type: a
+    // receipt paid partly in cash and partly by card counts only its cash part under cash, as
+    // the drawer form of a single day does.
     const QString sql = QStringLiteral(
         "select D.ID_EMPRESA, D.ID_TIPOPAGTO, T.DESCRICAO as TIPO_PAGAMENTO, D.VALOR, "
         "coalesce(S.VALOR_VENDA, 0) as VALOR_VENDA, D.VALOR - coalesce(S.VALOR_VENDA, 0) as DIFERENCA "
         "from (select V.ID_EMPRESA, V.ID_TIPOPAGTO, sum(V.VALOR) as VALOR from CAIXA_VALORES_ADIC V "
         "      join CAIXA C on C.ID = V.ID_CAIXA and C.ID_EMPRESA = V.ID_EMPRESA "
         "      where C.ID_EMPRESA = ? and C.DATA between ? and ? group by V.ID_EMPRESA, V.ID_TIPOPAGTO) D "
-        "left join (select R.ID_TIPOPAGTO, sum(R.TOTALLIQUIDO) as VALOR_VENDA from "
-        "      (select distinct V.ID_TIPOPAGTO, CF.IDCUPOM, CF.TOTALLIQUIDO from CAIXA_VALORES_ADIC V "
-        "       join CAIXA C on C.ID = V.ID_CAIXA and C.ID_EMPRESA = V.ID_EMPRESA "
-        "       join CAIXA_MOVIMENTO M on M.ID_CAIXA = C.ID and M.ID_EMPRESA = C.ID_EMPRESA "
-        "       join CUPOMFISCAL_CAIXA_MOVIMENTO L on L.ID_CAIXA_MOVIMENTO = M.ID and L.ID_EMPRESA = M.ID_EMPRESA "
-        "       join CUPOMFISCAL CF on CF.IDCUPOM = L.ID_CUPOM and CF.ID_EMPRESA = L.ID_EMPRESA "
-        "       where C.ID_EMPRESA = ? and C.DATA between ? and ? and exists (select 1 from CUPOMPAGAMENTO P "
-        "         where P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA and P.ID_TIPOPAGAMENTO = V.ID_TIPOPAGTO)) R "
-        "      group by R.ID_TIPOPAGTO) S on S.ID_TIPOPAGTO = D.ID_TIPOPAGTO "
+        "left join (select P.ID_TIPOPAGAMENTO as ID_TIPOPAGTO, sum(P.VALOR) as VALOR_VENDA from CUPOMPAGAMENTO P "
+        "      join CUPOMFISCAL CF on CF.IDCUPOM = P.IDCUPOM and CF.ID_EMPRESA = P.ID_EMPRESA "
+        "      where CF.ID_EMPRESA = ? and CF.PDV_CANCELADO = 'N' and exists (select 1 from CUPOMFISCAL_CAIXA_MOVIMENTO L "
+        "         join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO and M.ID_EMPRESA = L.ID_EMPRESA "
+        "         join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA = M.ID_EMPRESA "
+        "         where L.ID_CUPOM = CF.IDCUPOM and L.ID_EMPRESA = CF.ID_EMPRESA and C.DATA between ? and ? "
+        "         and exists (select 1 from CAIXA_VALORES_ADIC V where V.ID_CAIXA = C.ID and V.ID_EMPRESA = C.ID_EMPRESA "
+        "                     and V.ID_TIPOPAGTO = P.ID_TIPOPAGAMENTO)) "
+        "      group by P.ID_TIPOPAGAMENTO) S on S.ID_TIPOPAGTO = D.ID_TIPOPAGTO "
         "left join TIPOPAGAMENTO T on T.ID = D.ID_TIPOPAGTO "
         "order by T.DESCRICAO, D.ID_TIPOPAGTO");
     return main_->AbreRascunho(*main_->cdsAuxiliar__,

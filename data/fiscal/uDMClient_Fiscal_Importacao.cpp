@@ -3,6 +3,7 @@
 // transaction: a failure anywhere leaves nothing of it behind (not even a client it created).
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QHash>
 #include <QSqlQuery>
 
 #include "data/Transacao.h"
@@ -94,6 +95,31 @@ QString mascaraCNPJImp(const QString& c)
 
 // 5102 gives 5.102.
 QString mascaraCFOPImp(const QString& f) { return f.left(1) + QLatin1Char('.') + f.mid(1, 3); }
+
+// The receiver's CFOP of what the issuer sent out: an exit of the supplier (5, 6, 7: inside the
+// state, to another state, abroad) is an entry here (1, 2, 3) with the same operation code when
+// that entry code exists; otherwise the purchase for resale of that scope (1.102 …), or with
+// tax substitution (1.403 …) for the x.4xx codes. A code that already is an entry stays.
+class CfopEntradaImp {
+public:
+    explicit CfopEntradaImp(QSqlDatabase db) : existe_(db, QStringLiteral("select count(*) from CFOP where ID = ?")) {}
+    QString Converte(const QString& cfopEmitente)
+    {
+        const QString saida = mascaraCFOPImp(cfopEmitente);
+        const QChar d = saida.isEmpty() ? QChar() : saida.at(0);
+        if (d != QLatin1Char('5') && d != QLatin1Char('6') && d != QLatin1Char('7')) return saida;
+        const QString escopo = QString(QChar(d.unicode() - 4));
+        const QString espelho = escopo + saida.mid(1);
+        auto it = cache_.find(espelho);
+        if (it == cache_.end()) it = cache_.insert(espelho, existe_.Executa({espelho}).toInt() > 0);
+        if (*it) return espelho;
+        return escopo + (saida.mid(2, 1) == QLatin1String("4") ? QStringLiteral(".403") : QStringLiteral(".102"));
+    }
+
+private:
+    ComandoImp existe_;
+    QHash<QString, bool> cache_;
+};
 
 QString numeroImp(int n) { return QString::number(n).rightJustified(9, QLatin1Char('0')); }
 QString serieImp(int s) { return QString::number(s).rightJustified(3, QLatin1Char('0')); }
@@ -315,6 +341,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
         fimp::ComandoImp insereDI(db, fimp::kInsereDI);
         fimp::ComandoImp insereAdicao(db, fimp::kInsereAdicao);
         fimp::ProdutoImp produtos(db, idEmpresa_DM, nIdProdMarca);
+        fimp::CfopEntradaImp cfopEntrada(db);
         fimp::ComandoImp fornecedorCNPJ(db, QStringLiteral("select first 1 ID from FORNECEDOR where CNPJ = ? order by ID"));
         fimp::ComandoImp fornecedorCPF(db, QStringLiteral("select first 1 ID from FORNECEDOR where CPF = ? order by ID"));
         for (int n = 0; n < ZUZuNFe.Count(); ++n) {
@@ -340,7 +367,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
             }
             const TICMSTot& tot = nfe.Total.ICMSTot;
             const fimp::DatasImp datas = fimp::datasImp(nfe);
-            const QString cfopNota = fimp::mascaraCFOPImp(fimp::primeiroItemImp(nfe).Prod.CFOP);
+            const QString cfopNota = cfopEntrada.Converte(fimp::primeiroItemImp(nfe).Prod.CFOP);
             int idNota = 0;
             {
                 HourglassCursor cursor;
@@ -365,7 +392,7 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
                 const TImposto& imp = det.Imposto;
                 const int idProduto = produtos.Localiza(prod);
                 const QString relacionador = fimp::relacionadorImp(j + 1, idNota, idProduto);
-                insereItem.Executa({idNota, idProduto, fimp::mascaraCFOPImp(prod.CFOP), fimp::dinheiroImp(prod.qCom),
+                insereItem.Executa({idNota, idProduto, cfopEntrada.Converte(prod.CFOP), fimp::dinheiroImp(prod.qCom),
                                     prod.vUnCom, prod.vUnCom, fimp::dinheiroImp(prod.vProd),
                                     fimp::dinheiroImp(fimp::taxaImp(prod.vDesc, prod.vProd)), fimp::dinheiroImp(prod.vDesc),
                                     fimp::dinheiroImp(imp.ICMS.vBC), fimp::dinheiroImp(imp.ICMS.pICMS),

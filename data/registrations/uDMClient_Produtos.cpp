@@ -21,12 +21,25 @@ namespace dmprod {
 
 // A link of the product deleted together with its "D" audit row, in one transaction (joining
 // the caller's): when the company keeps the log and its row cannot be written, the link stays.
-// False after the error was shown.
+// A link that is no longer there (another station removed it) is not deleted again and gets
+// no audit row: the log records only deletions this station made. False after the error was
+// shown.
 bool excluiLigacao(TDMClient& m, const QString& sql, const QVariantList& valores, const QString& rotulo, int usuario,
                    const QString& tabelaLog, const QString& textoLog)
 {
     try {
         TTransacao t(m.Server());
+        QString existe = sql;
+        existe.replace(QStringLiteral("delete from"), QStringLiteral("select count(*) from"));
+        const QVariant n = m.ConsultaValor(existe, valores, rotulo);
+        if (!n.isValid() || n.isNull()) {
+            t.Rollback();
+            return false;
+        }
+        if (n.toInt() == 0) {
+            t.Commit();
+            return true;
+        }
         if (!m.Executa(sql, valores, rotulo) || !AuditaExclusao(usuario, tabelaLog, textoLog)) {
             t.Rollback();
             return false;

@@ -421,11 +421,14 @@ bool TDMClient::FechaBalanco(int idBalanco, int iEmpresa, const std::function<vo
         executaEstoque(db, QStringLiteral("update BALANCOITEM set STATUS = 'B' where IDBALANCO = ? and ") + kStatusVazio,
                        {idBalanco});
         // The counted lines (what is left after the removal), with the product's prices and
-        // stock of now.
+        // stock of now; a product the company has no stock row of yet is counted too, with
+        // the product's own prices and no stock before (it gets its row below).
         const std::vector<TPrecosEstoque> contados =
             lePrecos(db,
-                     QStringLiteral("select BI.ID_PRODUTO, BI.QUANTIDADE, PE.PRVENDA, PE.PRCUSTO, PE.ESTOQUE from BALANCOITEM BI "
-                                    "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = BI.ID_PRODUTO and PE.ID_EMPRESA = ? "
+                     QStringLiteral("select BI.ID_PRODUTO, BI.QUANTIDADE, coalesce(PE.PRVENDA, P.PRVENDA, 0), "
+                                    "coalesce(PE.PRCUSTO, P.PRCUSTO, 0), coalesce(PE.ESTOQUE, 0) from BALANCOITEM BI "
+                                    "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = BI.ID_PRODUTO and PE.ID_EMPRESA = ? "
+                                    "left join PRODUTO P on P.ID = BI.ID_PRODUTO "
                                     "where BI.IDBALANCO = ? order by BI.ID_PRODUTO"),
                      {iEmpresa, idBalanco});
         informa(QStringLiteral("Aguarde... guardar o estoque anterior ao balanço."), 0);
@@ -457,11 +460,12 @@ bool TDMClient::FechaBalanco(int idBalanco, int iEmpresa, const std::function<vo
         executaEstoque(db, kZeraEstoque, {iEmpresa});
         informa(QStringLiteral("Aguarde... Atualizar Estoque com o Balanço."), 0);
         passo = QStringLiteral("Auxiliar Ajustar Estoque");
-        QSqlQuery ajusta(db);
+        QSqlQuery ajusta(db), cria(db);
         preparaEstoque(ajusta, kAjustaEstoque);
+        preparaEstoque(cria, kCriaEstoqueContado);
         for (const TPrecosEstoque& p : contados) {
             produto = p.idProduto;
-            executaPreparada(ajusta, {dec(p.quantidade), dec(p.quantidade), agora, agora, p.idProduto, iEmpresa});
+            ajustaContado(ajusta, cria, p.idProduto, iEmpresa, p.quantidade, agora);
         }
         produto = 0;
         t.Commit();

@@ -21,11 +21,13 @@ const QString kNomesRelatorio = QStringLiteral(
 
 QString JuncoesRelatorio(const QString& d)
 {
+    // Outer joins: a document whose client, payment form, salesperson or user row is gone
+    // stays in the list and in its sums, with that name empty.
     return QStringLiteral(" from %1"
-                          " inner join CLIENTE C on C.ID = %2.ID_CLIENTE and C.ID_EMPRESA = %2.ID_EMPRESA"
-                          " inner join FORMAPAGAMENTO F on F.ID = %2.ID_FORMAPAGAMENTO and F.ID_EMPRESA = %2.ID_EMPRESA"
-                          " inner join VENDEDOR V on V.ID = %2.ID_VENDEDOR and V.ID_EMPRESA = %2.ID_EMPRESA"
-                          " inner join USUARIO U on U.PKIDUSUARIO = %2.ID_USUARIO")
+                          " left join CLIENTE C on C.ID = %2.ID_CLIENTE and C.ID_EMPRESA = %2.ID_EMPRESA"
+                          " left join FORMAPAGAMENTO F on F.ID = %2.ID_FORMAPAGAMENTO and F.ID_EMPRESA = %2.ID_EMPRESA"
+                          " left join VENDEDOR V on V.ID = %2.ID_VENDEDOR and V.ID_EMPRESA = %2.ID_EMPRESA"
+                          " left join USUARIO U on U.PKIDUSUARIO = %2.ID_USUARIO")
         .arg(d == QLatin1String("O") ? QStringLiteral("ORCAMENTO O") : QStringLiteral("ORDEMSERVICO OS"), d);
 }
 

@@ -508,6 +508,7 @@ void TReestruturaDB::ReestruturarCupomCartaCorrecao() { runStepFile("94_Reestrut
 void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_ReestruturarNotaCartaCorrecao.sql"); }
 void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_ReestruturarPagamentoReceberExtrato.sql"); }
 void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
+void TReestruturaDB::ReestruturarHistoricoCobrancaCascata() { runStepFile("98_ReestruturarHistoricoCobrancaCascata.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -581,14 +582,21 @@ bool TReestruturaDB::AjustarGenerator(const QString& generator, qint64 value, QS
                       .arg(generator).arg(value));
 }
 
-void TReestruturaDB::ResincronizarGenerator(const GeneratorEntry& e, QSqlDatabase db)
+bool TReestruturaDB::ResincronizarGenerator(const GeneratorEntry& e, QSqlDatabase db)
 {
     qint64 maximo = 0;
-    if (PegarMaxID(e.table, e.keyColumn, db, &maximo)) {
+    bool ok = PegarMaxID(e.table, e.keyColumn, db, &maximo);
+    if (ok) {
         HourglassCursor hourglass;
-        ElevarGeneratorAoMaiorID(e, db);
+        ok = ElevarGeneratorAoMaiorID(e, db);
+        if (!ok) {
+            hourglass.restore();
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção... O sequencial %1 da tabela %2 não pôde ser ajustado.").arg(e.generator, e.table));
+        }
     }
     processEvents();
+    return ok;
 }
 
 bool ElevarGeneratorAoMaiorID(const GeneratorEntry& e, QSqlDatabase db)
@@ -609,14 +617,16 @@ void DefinirDadosPadraoBuffet(QSqlDatabase db)
     static const Doc docs[] = {{1, "DOC. A VISTA"}, {2, "DOC. CHEQUE A VISTA"}, {3, "DOC. CHEQUE PRÉ"}, {4, "DOC. CARTÃO DÉBITO"},
                                {5, "DOC. CARTÃO CRÉDITO"}, {6, "DOC. CARTEIRA"}, {7, "DOC. CREDIÁRIO"}, {8, "DOC. FINANCEIRA"},
                                {9, "DOC. DUPLICATA FORNECEDOR"}, {10, "DOC. FINANCIAMENTO"}, {11, "DOC. DESPESAS FIXAS/VARIAVEIS"}};
-    struct Pag { int id; const char* d; const char* vinc; const char* ger; int com; const char* cheque; const char* soma; };
+    // The last column is the payment's NFC-e code (NFCE_FORMAPAGTO) a new row starts with:
+    // 1 cash, 2 cheque, 3 credit card, 4 debit card, 5 store credit, 99 other.
+    struct Pag { int id; const char* d; const char* vinc; const char* ger; int com; const char* cheque; const char* soma; int nfce; };
     static const Pag pags[] = {
-        {1, "DINHEIRO", "N", "N", 0, "N", "S"}, {2, "CHEQUE A VISTA", "N", "N", 0, "S", "S"},
-        {3, "CHEQUE PRÉ", "N", "N", 0, "S", "N"}, {4, "CARTÃO  DÉBITO", "S", "N", 0, "N", "N"},
-        {5, "CARTÃO DE CRÉDITO", "S", "N", 3, "N", "N"}, {6, "GERAR CARTEIRA", "N", "S", 0, "N", "N"},
-        {7, "GERAR CREDIÁRIO", "N", "S", 0, "N", "N"}, {8, "CARTÃO MASTER DÉBITO", "S", "N", 0, "N", "N"},
-        {9, "CARTÃO MASTER CRÉDITO", "N", "N", 0, "N", "N"}, {10, "CARTÃO VISA DÉBITO", "N", "N", 0, "N", "N"},
-        {11, "CARTÃO VISA CRÉDITO", "N", "N", 0, "N", "N"}, {12, "FINANCEIRA", "N", "N", 0, "N", "N"}};
+        {1, "DINHEIRO", "N", "N", 0, "N", "S", 1}, {2, "CHEQUE A VISTA", "N", "N", 0, "S", "S", 2},
+        {3, "CHEQUE PRÉ", "N", "N", 0, "S", "N", 2}, {4, "CARTÃO  DÉBITO", "S", "N", 0, "N", "N", 4},
+        {5, "CARTÃO DE CRÉDITO", "S", "N", 3, "N", "N", 3}, {6, "GERAR CARTEIRA", "N", "S", 0, "N", "N", 5},
+        {7, "GERAR CREDIÁRIO", "N", "S", 0, "N", "N", 5}, {8, "CARTÃO MASTER DÉBITO", "S", "N", 0, "N", "N", 4},
+        {9, "CARTÃO MASTER CRÉDITO", "N", "N", 0, "N", "N", 3}, {10, "CARTÃO VISA DÉBITO", "N", "N", 0, "N", "N", 4},
+        {11, "CARTÃO VISA CRÉDITO", "N", "N", 0, "N", "N", 3}, {12, "FINANCEIRA", "N", "N", 0, "N", "N", 99}};
     auto falha = [](const QSqlError& e) { return EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText()); };
     db.transaction();
     try {
@@ -626,15 +636,27 @@ void DefinirDadosPadraoBuffet(QSqlDatabase db)
             for (const QVariant& v : values) q.addBindValue(v);
             if (!q.exec()) throw falha(q.lastError());
         };
-        exec(QStringLiteral("delete from TIPODOCUMENTO"), {});
-        for (const Doc& d : docs)
-            exec(QStringLiteral("insert into TIPODOCUMENTO (ID, DESCRICAO) values (?, ?)"), {d.id, QString::fromUtf8(d.d)});
-        exec(QStringLiteral("delete from TIPOPAGAMENTO"), {});
-        for (const Pag& p : pags)
+        // The fixed keys get their meaning back (description and the flags the closings read);
+        // a fixed row that is missing is inserted whole. The office's own types, and what it
+        // set on a fixed row beyond that (its fee, its NFC-e payment code, ...), stay: payments
+        // and documents refer to them.
+        for (const Doc& d : docs) {
+            exec(QStringLiteral("update TIPODOCUMENTO set DESCRICAO = ? where ID = ?"), {QString::fromUtf8(d.d), d.id});
+            exec(QStringLiteral("insert into TIPODOCUMENTO (ID, DESCRICAO) select ?, ? from RDB$DATABASE "
+                                "where not exists (select 1 from TIPODOCUMENTO where ID = ?)"),
+                 {d.id, QString::fromUtf8(d.d), d.id});
+        }
+        for (const Pag& p : pags) {
+            exec(QStringLiteral("update TIPOPAGAMENTO set DESCRICAO = ?, VINCULADO = ?, GERAR_A_RECEBER = ?, "
+                                "CHAMA_CAD_CHEQUE_EXTERNO = ?, SOMAR_CAIXA = ? where ID = ?"),
+                 {QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), QString::fromLatin1(p.cheque),
+                  QString::fromLatin1(p.soma), p.id});
             exec(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, VINCULADO, GERAR_A_RECEBER, COMISSAO, "
-                                "CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA) values (?, ?, ?, ?, ?, ?, ?)"),
+                                "CHAMA_CAD_CHEQUE_EXTERNO, SOMAR_CAIXA, ID_NFCE_PAGTO) select ?, ?, ?, ?, ?, ?, ?, ? from RDB$DATABASE "
+                                "where not exists (select 1 from TIPOPAGAMENTO where ID = ?)"),
                  {p.id, QString::fromUtf8(p.d), QString::fromLatin1(p.vinc), QString::fromLatin1(p.ger), p.com,
-                  QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma)});
+                  QString::fromLatin1(p.cheque), QString::fromLatin1(p.soma), p.nfce, p.id});
+        }
         // The rows carry their own keys: the next type a form inserts comes after them.
         for (const GeneratorEntry& g : {GeneratorEntry{QStringLiteral("GEN_TIPODOCUMENTO_ID"), QStringLiteral("TIPODOCUMENTO"), QStringLiteral("ID")},
                                         GeneratorEntry{QStringLiteral("GEN_TIPOPAGAMENTO_ID"), QStringLiteral("TIPOPAGAMENTO"), QStringLiteral("ID")}})
@@ -646,9 +668,11 @@ void DefinirDadosPadraoBuffet(QSqlDatabase db)
     }
 }
 
-void TReestruturaDB::ReestruturarDBGen()
+bool TReestruturaDB::ReestruturarDBGen()
 {
-    for (const GeneratorEntry& e : GeneratorResyncEntries()) ResincronizarGenerator(e, m_conexao);
+    bool ok = true;
+    for (const GeneratorEntry& e : GeneratorResyncEntries()) ok = ResincronizarGenerator(e, m_conexao) && ok;
+    return ok;
 }
 
 UpgradeReport TReestruturaDB::RunAllSteps()
@@ -734,6 +758,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {95, "ReestruturarNotaCartaCorrecao", &TReestruturaDB::ReestruturarNotaCartaCorrecao, true},
         {96, "ReestruturarPagamentoReceberExtrato", &TReestruturaDB::ReestruturarPagamentoReceberExtrato, true},
         {97, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
+        {98, "ReestruturarHistoricoCobrancaCascata", &TReestruturaDB::ReestruturarHistoricoCobrancaCascata, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

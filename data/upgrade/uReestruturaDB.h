@@ -86,11 +86,12 @@ QList<GeneratorEntry> GeneratorResyncEntries();
 // raises the generator. False when the statement fails.
 bool ElevarGeneratorAoMaiorID(const GeneratorEntry& entry, QSqlDatabase db);
 
-// The buffet's default document and payment types ("Dados Padrão Buffet"): every row of
-// TIPODOCUMENTO and TIPOPAGAMENTO is replaced by the eleven document types and twelve payment
-// types whose keys the buffet order's closing uses (1 cash, 2 and 3 cheques, 4 and 5 cards,
-// 6 wallet, 7 instalments), and both generators are raised past them; in one transaction
-// of `db`, all or nothing. Throws EDatabaseError with the server's text when a statement fails.
+// The buffet's default document and payment types ("Dados Padrão Buffet"): the eleven document
+// types and twelve payment types whose keys the buffet order's closing uses (1 cash, 2 and 3
+// cheques, 4 and 5 cards, 6 wallet, 7 instalments) get their descriptions and flags, the
+// missing ones are inserted, and both generators are raised past them; the office's own types
+// and its fees and NFC-e codes stay. In one transaction of `db`, all or nothing. Throws
+// EDatabaseError with the server's text when a statement fails.
 void DefinirDadosPadraoBuffet(QSqlDatabase db);
 
 extern const char* const kUltimaAlteracaoStamp;
@@ -112,8 +113,9 @@ public:
 
     // Generator resynchronisation: every generator of the list is brought up to the highest key
     // of its table. A generator is only ever raised, never lowered, so that keys handed out
-    // meanwhile to another connection are never handed out again.
-    void ReestruturarDBGen();
+    // meanwhile to another connection are never handed out again. False when a table could not
+    // be read or a generator not be raised (each named in its message; the rest still run).
+    bool ReestruturarDBGen();
     // The highest value of the key column (0 for an empty table); false, after showing the
     // error, when the table cannot be read.
     bool PegarMaxID(const QString& table, const QString& keyColumn, QSqlDatabase db, qint64* maximo);
@@ -121,7 +123,7 @@ public:
     bool AjustarGenerator(const QString& generator, qint64 value, QSqlDatabase db);
     // One entry: reads the table's highest key and raises the generator to it in one statement,
     // so that an insert of another connection cannot slip between the read and the change.
-    void ResincronizarGenerator(const GeneratorEntry& entry, QSqlDatabase db);
+    bool ResincronizarGenerator(const GeneratorEntry& entry, QSqlDatabase db);
 
     // The steps, in order.
     void ReestruturarCobranca();
@@ -187,6 +189,7 @@ public:
     void ReestruturarNotaCartaCorrecao();
     void ReestruturarPagamentoReceberExtrato();
     void ReestruturarChavesNumeracao();
+    void ReestruturarHistoricoCobrancaCascata();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -374,6 +374,26 @@ TEST_F(CaixaForm, DeletingADayTakesItsMovementsWithItInOneStep)
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID_CAIXA = ?", {outro}), 1);
 }
 
+// A day holding the money of a sale or of a receivable's payment is not deleted: the document
+// would stay closed or settled with its money gone from the cash book.
+TEST_F(CaixaForm, ADayHoldingADocumentsMoneyIsNotDeleted)
+{
+    const int id = dia(1, kHoje, "N");
+    const int mov = movimento(id, "120", "0");
+    exec("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+         "values (55, ?, 1, 5, ?, 120)",
+         {mov, id});
+    auto f = Abre();
+    ASSERT_TRUE(cds().Locate("ID", id));
+    dialogs->supervisorPasswords = {kSenha};
+    dialogs->answers = {IDYES};
+    f->ac_excluir->trigger();
+    EXPECT_EQ(count("CAIXA where ID = ?", {id}), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where ID = ?", {mov}), 1);
+    EXPECT_TRUE(dialogs->sawText("Este Caixa possui movimentos de vendas (cupons).")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
+}
+
 TEST_F(CaixaForm, TheListFollowsPeriodStatusAndTheAuditorsUserFilter)
 {
     dia(1, kHoje, "N");

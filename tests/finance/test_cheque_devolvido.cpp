@@ -229,6 +229,30 @@ TEST_F(ChequeDevolvido, ABankPaymentLeavesAZeroCashTraceAndTheStatementCredit)
     EXPECT_EQ(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "S");
 }
 
+// A payment to the bank whose statement entry is cancelled is not recorded: no payment, no
+// settled cheque, no cash trace, and the dialog stays open.
+TEST_F(ChequeDevolvido, ABankPaymentWithoutItsStatementEntryIsNotRecorded)
+{
+    const int id = cheque(1, kCPF, 7402);
+    devolvido(id);
+    TfLancamentosChequeDevolvidoBaixa d;
+    d.bInserir = true;
+    d.iID_Lancamentos = id;
+    d.iID_Cliente = 300;
+    d.edtSaldo->setText("100,00");
+    d.edtValorPagar->setText("100,00");
+    d.show();
+    d.cboTipoPagamento->setCurrentIndex(d.cboTipoPagamento->findData(1));
+    destinos = {1};
+    contasExtrato = {0};
+    d.bbGravar->click();
+    EXPECT_FALSE(d.bConfirmar);
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO where DESCRICAO = 'PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO'"), 0);
+    EXPECT_NE(value("select QUITADO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = ?", {id}).toString().trimmed(), "S");
+    EXPECT_TRUE(dialogs->sawText("o pagamento não foi gravado")) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(ChequeDevolvido, NumbersFollowTheHighestAndOnlyThePayersReversalIsTaken)
 {
     const int id = cheque(1, kCPF, 7501, "300.00");

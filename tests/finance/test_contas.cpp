@@ -520,6 +520,12 @@ TEST_F(FormContas, TheTxtExportWrites160CharactersALine)
     EXPECT_TRUE(linhas[1].contains(";42        ;" + QByteArray(80, 'X') + ";"));
     EXPECT_TRUE(linhas[1].contains(";" + QByteArray(29, 'D') + ";42"));  // the document cut to its width
     EXPECT_TRUE(mensagens().contains("Arquivo salvo com sucesso em: " + dir.filePath("extrato.txt")));
+
+    // A name chosen with its extension keeps it once.
+    dialogs->files.push_back(dir.filePath("outro.TXT"));
+    f->ExportarTXT1->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath("outro.TXT")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("outro.TXT.txt")));
 }
 
 TEST_F(FormContas, AnEntryOfAnotherUsersPaymentIsNotDeleted)
@@ -550,6 +556,25 @@ TEST_F(FormContas, AnEntryOfAnotherUsersPaymentIsNotDeleted)
     bool auditado = false;
     for (const QString& l : logs("D")) auditado = auditado || l.startsWith("Banco_Conta_Extrato:");
     EXPECT_TRUE(auditado);
+}
+
+// An entry whose own cheque paid a payable (a payment made elsewhere with that cheque) is not
+// deleted: the user is told which payment holds it, in words, not the engine's key text.
+TEST_F(FormContas, AnEntryWhoseChequePaidAPayableSaysWhichPaymentHoldsIt)
+{
+    const int ex = lancamento(kConta, dt(6), "0", "80", "S", 102);
+    const int chq = cheque(talao(kConta, 101, 120), 102, "80", ex);
+    pagamento(1, 0, chq);
+    auto f = abre();
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->Locate("ID", ex));
+    dialogs->supervisorPasswords.push_back(kSenha);
+    f->sbExcluir->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO where ID = ?", {ex}), 1);
+    EXPECT_EQ(count("CHEQUE_INTERNO where ID = ?", {chq}), 1);
+    EXPECT_TRUE(dialogs->sawText("Atenção... O cheque número: 102 deste lançamento pagou a conta à pagar"))
+        << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("FOREIGN KEY"));
+    EXPECT_FALSE(dialogs->sawText("Registro excluido com sucesso."));
 }
 
 TEST_F(FormContas, AFailureMidDeletionChangesNothing)

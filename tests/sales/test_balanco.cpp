@@ -125,6 +125,23 @@ TEST_F(Balanco, ClosingSetsTheCountedStockMarksTheUncountedAndZeroesTheRest)
     EXPECT_EQ(itens().size(), 3);
 }
 
+// A counted product the company has no stock row of is not skipped: the closing gives it
+// its row with the counted quantity.
+TEST_F(Balanco, ACountedProductWithoutAStockRowGetsOneWithItsCount)
+{
+    auto f = novo();
+    digitaInsert(f->EdtCodigoBarra, "7");
+    digitaEnter(f->EdtCodigoBarra, "222");
+    exec("delete from PRODUTOESTOQUEDIARIO where ID_PRODUTO = 2 and ID_EMPRESA = 1");
+    exec("delete from PRODUTOESTOQUE where ID_PRODUTO = 2 and ID_EMPRESA = 1");
+    dialogs->clear();
+    f->sbFecharBalanco->click();
+    EXPECT_EQ(mensagens().value(0), "Balanço Gravado e Fechado com sucesso.") << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(linhas("select ESTOQUE, ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = 2 and ID_EMPRESA = 1"),
+              QStringList({"7|7"}));
+    EXPECT_EQ(linhas("select QUANTIDADE, STATUS from BALANCOITEM where ID_PRODUTO = 2"), QStringList({"7|B"}));
+}
+
 TEST_F(Balanco, AFailureDuringTheClosingLeavesTheCountOpenAndEveryStockAsItWas)
 {
     auto f = novo();

@@ -502,7 +502,7 @@ TEST_F(ShellTest, SeparateWindowSettingShowsPageFormsModally)
 TEST_F(ShellTest, ActionsOfModulesNotBuiltSayThatAndOpenNothing)
 {
     TfPrincipal& p = Start();
-    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta", "ac_conf_reestruturadbgen"}) {
+    for (const char* a : {"ac_cliente", "ac_rel_basicos_clientes", "ac_eve_agenta"}) {
         dialogs->clear();
         p.ExecutaAcao(a);
         EXPECT_TRUE(dialogs->lastText().contains("ainda não está disponível")) << a;
@@ -534,6 +534,40 @@ TEST_F(ShellTest, CompanyActionRereadsTheCurrentCompanyAndItsLineWhenItsFormClos
     EXPECT_EQ(sCNPJEmpresaAtual, "99.888.777/0001-66");
     EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - NOVO NOME  CNPJ : 99.888.777/0001-66");
     EXPECT_FALSE(DMClient->cdsEmpresa->Active());
+
+    // The registration left on another company (a search for it) does not switch the
+    // program's company when it closes.
+    exec("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, TIPO_REGIME, ID_MUNICIPIO) values (2, 'FILIAL', 'FILIAL LTDA', 'S', -1)");
+    p.ExecutaAcao("ac_cad_empresa");
+    ASSERT_EQ(p.PageCount(), 1);
+    DMClient->cdsEmpresa->Open();
+    ASSERT_TRUE(DMClient->cdsEmpresa->Locate("ID", 2));
+    EXPECT_TRUE(p.FecharPagina(p.Page(0)));
+    EXPECT_EQ(iID_EmpresaAtual, 1);
+    EXPECT_EQ(DMClient->idEmpresa_DM, 1);
+    EXPECT_EQ(p.pDadosEmpresa->text(), "Empresa : 1 - NOVO NOME  CNPJ : 99.888.777/0001-66");
+}
+
+// "Alterar Sequenciais DB" brings a generator that fell behind its table's keys up to them,
+// and says so only when every sequence could be adjusted.
+TEST_F(ShellTest, TheSequencesActionRaisesAGeneratorBehindItsKeys)
+{
+    TfPrincipal& p = Start();
+    exec("insert into TIPODOCUMENTO (ID, DESCRICAO) values (700, 'ACIMA DO SEQUENCIAL')");
+    exec("alter sequence GEN_TIPODOCUMENTO_ID restart with 5");
+    dialogs->clear();
+    p.ExecutaAcao("ac_conf_reestruturadbgen");
+    EXPECT_EQ(dialogs->lastText(), "Processo de Reestruturar Sequenciais feita com sucesso.");
+    QSqlQuery q(DMServer->Conexao());
+    q.exec("select gen_id(GEN_TIPODOCUMENTO_ID, 0) from RDB$DATABASE");
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), 700);
+
+    exec("drop table SMS_FORNECEDORES");
+    dialogs->clear();
+    p.ExecutaAcao("ac_conf_reestruturadbgen");
+    EXPECT_TRUE(dialogs->sawText("Tabela:SMS_FORNECEDORES")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->lastText().contains("terminou com erros")) << dialogs->lastText().toStdString();
 }
 
 TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
@@ -562,11 +596,13 @@ TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
         EXPECT_EQ(dialogs->lastText(), "Processo de definir o padrão feita com sucesso.");
     }
     QSqlQuery q(DMServer->Conexao());
-    q.exec("select count(*), max(ID) from TIPODOCUMENTO");
+    // The eleven fixed document types, and the office's own one kept.
+    q.exec("select count(*), max(ID) from TIPODOCUMENTO where ID <= 11");
     q.next();
     EXPECT_EQ(q.value(0).toInt(), 11);
     EXPECT_EQ(q.value(1).toInt(), 11);
-    EXPECT_EQ(contagem("TIPOPAGAMENTO"), 12);
+    EXPECT_EQ(contagem("TIPODOCUMENTO where ID = 50 and DESCRICAO = 'ANTIGO'"), 1);
+    EXPECT_EQ(contagem("TIPOPAGAMENTO where ID <= 12"), 12);
     // The next type a form inserts gets a key past the default rows.
     q.exec("select gen_id(GEN_TIPOPAGAMENTO_ID, 0), gen_id(GEN_TIPODOCUMENTO_ID, 0) from RDB$DATABASE");
     q.next();
@@ -576,6 +612,29 @@ TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
     q.next();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("CARTÃO DE CRÉDITO"));
     EXPECT_EQ(q.value(1).toInt(), 3);
+}
+
+// On a database in use the default data keeps the office's own payment types (a receipt's
+// payment refers to them) and what it set on the fixed ones, and adds the fixed ones missing.
+TEST_F(ShellTest, DefaultBuffetDataKeepsTheOfficesOwnTypesAndSettings)
+{
+    TfPrincipal& p = Start();
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, TARIFA_CARTAO, COMISSAO) values (1, 'DINHEIRO', 1, 0, 0) matching (ID)");
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, TARIFA_CARTAO, COMISSAO) values (4, 'DEBITO', 4, 2.5, 1.5) matching (ID)");
+    exec("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO) values (40, 'PIX', 99)");
+    exec("delete from TIPOPAGAMENTO where ID = 9");
+    dialogs->clear();
+    p.ExecutaAcao("ac_config_dadospadrao");
+    EXPECT_EQ(dialogs->lastText(), "Processo de definir o padrão feita com sucesso.");
+    QSqlQuery q(DMServer->Conexao());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.exec("select ID, DESCRICAO, ID_NFCE_PAGTO, TARIFA_CARTAO, COMISSAO from TIPOPAGAMENTO where ID in (1, 4, 9, 40) order by ID");
+    QStringList linhas;
+    while (q.next())
+        linhas << QStringLiteral("%1|%2|%3|%4|%5").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                      q.value(3).toString(), q.value(4).toString());
+    EXPECT_EQ(linhas, QStringList({"1|DINHEIRO|1|0|0", QStringLiteral("4|CARTÃO  DÉBITO|4|2.5|1.5"),
+                                   QStringLiteral("9|CARTÃO MASTER CRÉDITO|3||0"), "40|PIX|99||"}));
 }
 
 TEST_F(ShellTest, ScreenshotOfTheMainWindowWithPages)

@@ -309,13 +309,15 @@ TEST_F(MissingCompany, NoCompanyAtAllEndsTheProgram)
     ExpectEnds();
 }
 
-TEST_F(MissingCompany, TheOnlyCompanyNotBeingOneEndsTheProgram)
+TEST_F(ShellTest, TheOnlyCompanyIsTakenWhateverItsIdentifier)
 {
-    // With a single company the start-up always takes company 1.
     exec("update CONFIGURACOES_GERAIS set ID_EMPRESA = 2");
     exec("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA"); // the accounts would keep company 1
     exec("update EMPRESA set ID = 2");
-    ExpectEnds();
+    TfPrincipal& p = Start();
+    EXPECT_FALSE(p.Halted());
+    EXPECT_EQ(iID_EmpresaAtual, 2);
+    EXPECT_EQ(DMClient->idEmpresa_DM, 2);
 }
 
 TEST_F(ShellTest, WithoutInternetTheCompanyChecksDoNotRun)

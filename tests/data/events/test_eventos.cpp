@@ -507,6 +507,19 @@ TEST_F(Eventos, ReceivableReportsCountOnlyTheOrdersOwnReceivables)
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(" / ").toStdString();
 }
 
+// A client with no municipality (or one no longer registered) keeps his payments in the
+// report of receipts without an order.
+TEST_F(Eventos, PaymentsOfAClientWithoutMunicipalityStayInTheReportWithoutOrder)
+{
+    receber(1, 77, "C", "120.00");
+    exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1, 1, 1, 1, 1, 0, 0, '2026-02-01', 120)");
+    exec("UPDATE CLIENTE SET ID_MUNICIPIO = 987654 WHERE ID = 1 AND ID_EMPRESA = 1");
+    ASSERT_TRUE(ev->Relatorio_Buffet_Inf_Periodo_CR_Resumo_SemVinculoPedido("BIP.DATA", QDate(2026, 2, 1), QDate(2026, 2, 28)))
+        << dialogs->texts().join(" / ").toStdString();
+    EXPECT_EQ(ev->cdsRel_Pedido_inf_CR_Resumo->FieldByName("TOTAL_PAGO").AsMoney(), Money::parse("120.00"));
+}
+
 TEST_F(Eventos, PackageLinesAndTheOpeningOfTheBuffetForms)
 {
     exec("INSERT INTO BUFFET_INF_PACOTES_PRECOS (ID, ID_EMPRESA, ID_BUFFET_INF_PACOTES, DESCRICAO_PERIODO, VALOR, PAGANTES) "

@@ -33,7 +33,7 @@ TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
     const int comEnvio = receber(r);
     r.parcela = 2;
     const int semEnvio = receber(r);
-    const int enviado = lote(QDateTime(QDate(2026, 5, 1), QTime(16, 30)));  // 45 days before the due date
+    const int enviado = lote(QDateTime(QDate(2026, 5, 1), QTime(16, 30)));  // 44 whole days and 7 1/2 hours before the due date
     const int naoEnviado = lote(QVariant(QMetaType::fromType<QDateTime>()));
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(comEnvio, enviado, "0", Money(45), Money(1000)));
     ASSERT_TRUE(DMClient2->GravarLancamentosAntecipados(semEnvio, naoEnviado, "0", Money(), Money(1000)));
@@ -43,8 +43,8 @@ TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
     TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber_ANT;
     ASSERT_EQ(ds.RecordCount(), 2);
     ds.First();
-    EXPECT_EQ(ds.FieldByName("xDias").AsInteger(), 45);
-    EXPECT_EQ(ds.FieldByName("xJurosIndividual").AsMoney(), Money(45));
+    EXPECT_EQ(ds.FieldByName("xDias").AsInteger(), 44);
+    EXPECT_EQ(ds.FieldByName("xJurosIndividual").AsMoney(), Money(45));  // what the batch stored for it
     EXPECT_EQ(ds.FieldByName("xCustoEnvio").AsMoney(), Money(10));  // 2.50 x 4 titles
     EXPECT_EQ(ds.FieldByName("xRemessa_Enviada").AsString(), "Sim");
     EXPECT_EQ(ds.FieldByName("xParcelaDe").AsString(), "1/1");
@@ -53,6 +53,41 @@ TEST_F(Antecipacao, TitleInterestSpreadsTheMonthlyRateOverThirtyDays)
     ds.Next();
     EXPECT_EQ(ds.FieldByName("xJurosIndividual").AsMoney(), Money());
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+}
+
+// The printed batch adds up: each row shows the interest the batch stored for its title (on the
+// open balance, whole days), so the rows sum to the batch's total.
+TEST_F(Antecipacao, TheRowsOfABatchAddUpToItsStoredInterest)
+{
+    const QDateTime envio(QDate(2026, 5, 1), QTime(10, 0));
+    Receber r;
+    r.valor = "1000.00";
+    r.vencimento = envio.date().addDays(16);
+    const int a = receber(r);
+    r.parcela = 2;
+    r.valor = "500.00";
+    r.vencimento = envio.date().addDays(30);
+    const int b = receber(r);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 200 where ID = ?", {b});
+    const int id = lote(envio);
+    QList<TDMClient2::TituloAntecipado> titulos;
+    titulos.append({a, "0", Money::parse("15.00"), Money(1000)});  // 15 whole days on 1,000.00 at 3 %
+    titulos.append({b, "0", Money::parse("8.70"), Money(300)});    // 29 whole days on the open 300.00
+    ASSERT_TRUE(DMClient2->GravarTitulosAntecipacao(id, titulos));
+
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber_ANT(
+        SqlFragment(" and LANCAMENTO_A_RECEBER.ID_CLIENTE = ?", {kCliente}), " order by LANCAMENTO_A_RECEBER.PARCELA"));
+    TClientDataSet& ds = *DMClient2->cdsConsulta_A_Receber_ANT;
+    ASSERT_EQ(ds.RecordCount(), 2);
+    Money soma;
+    QList<int> dias;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        soma += ds.FieldByName("xJurosIndividual").AsMoney();
+        dias << ds.FieldByName("xDias").AsInteger();
+    }
+    EXPECT_EQ(dias, QList<int>({15, 29}));
+    EXPECT_EQ(soma, Money::parse("23.70"));
+    EXPECT_EQ(dinheiro(linha("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO where ID = ?", {id}).value(0)), "23.70");
 }
 
 TEST_F(Antecipacao, PeriodsTakeTheWholeFirstDayAndRefuseUnknownColumns)

@@ -293,14 +293,23 @@ TEST_F(Caixa, UnlinkingNeverDeletesThePlaceholderNorAuditsWhatItDidNotRemove)
     EXPECT_EQ(count("LOG"), 0);
     EXPECT_TRUE(dialogs->shown.empty());
 
-    // A movement that is not in the given day (deleted already, or booked elsewhere).
+    // A movement that is no longer in the cash book (it went straight to the bank statement,
+    // or was deleted already): the green warning, and the reversal goes on.
     const int dia = novoDia(1, kHoje, "N");
-    const int outro = novoDia(2, kHoje, "N");
-    const int mov = novoMovimento(outro, QDateTime(kHoje, QTime(9, 0)), "5");
-    EXPECT_TRUE(DMClient2->DesvincularAOCaixa(1, 1, dia, mov, "C", Money(5)));
+    EXPECT_TRUE(DMClient2->DesvincularAOCaixa(1, 1, dia, 987654, "C", Money(5)));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(dialogs->shown[0].text.startsWith("Atenção... Não lançado no Caixa para o Usuário !!!"));
     EXPECT_EQ(dialogs->panelColours, std::vector<unsigned>{0x008000u});
+    EXPECT_EQ(count("LOG"), 0);
+
+    // Booked in another day: the money is still in the cash book, so the reversal is refused
+    // (false rolls the caller back) and nothing is deleted.
+    dialogs->clear();
+    const int outro = novoDia(2, kHoje, "N");
+    const int mov = novoMovimento(outro, QDateTime(kHoje, QTime(9, 0)), "5");
+    EXPECT_FALSE(DMClient2->DesvincularAOCaixa(1, 1, dia, mov, "C", Money(5)));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->shown[0].text.contains(QStringLiteral("nada foi estornado"))) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID = ?", {mov}), 1);
     EXPECT_EQ(count("LOG"), 0);
 }
@@ -612,12 +621,12 @@ TEST_F(ValoresGaveta, EachDrawerRowShowsTheSalesOfItsPaymentType)
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
-TEST_F(ValoresGaveta, ThePeriodSummaryCountsEachAmountAndEachReceiptOnce)
+TEST_F(ValoresGaveta, ThePeriodSummaryCountsEachPaymentUnderItsOwnTypeOnce)
 {
     ASSERT_TRUE(DMClient2->SelecionaCaixaValoresAdic_Periodo(kHoje.addDays(-1), kHoje, 1));
     TClientDataSet& ds = *DMClient->cdsAuxiliar__;
     const struct { int tipo; const char* nome; const char* valor; const char* venda; const char* dif; } esperado[] = {
-        {902, "ZCARTAO", "40", "100", "-60"}, {901, "ZDINHEIRO", "95", "130", "-35"}, {903, "ZPIX", "10", "0", "10"},
+        {902, "ZCARTAO", "40", "40", "0"}, {901, "ZDINHEIRO", "95", "90", "5"}, {903, "ZPIX", "10", "0", "10"},
     };
     ASSERT_EQ(ds.RecordCount(), 3);
     ds.First();

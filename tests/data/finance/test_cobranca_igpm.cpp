@@ -112,6 +112,16 @@ TEST_F(Cobranca, AnEditedAgencyKeepsItsRegistrationDate)
     EXPECT_EQ(DMClient2->cdsHistorico_Cobranca->FieldByName("DATA").DisplayLabel(), QString::fromUtf8("Data da Ocorrência"));
 }
 
+// An instalment with collection history can be deleted (a receipt reopened, a refinancing):
+// its history goes with it instead of the deletion stopping at the history's key.
+TEST_F(Cobranca, DeletingAnInstalmentTakesItsCollectionHistory)
+{
+    const int id = receber(Receber{});
+    exec("insert into HISTORICO_COBRANCA (ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA, OCORRENCIA) values (1, ?, '2026-05-20', 'ligou')", {id});
+    exec("delete from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = 1", {id});
+    EXPECT_EQ(linha("select count(*) from HISTORICO_COBRANCA where ID_LANCTO_A_RECEBER = ?", {id}).value(0).toInt(), 0);
+}
+
 // ---------------------------------------------------------------- IGP-M
 
 class IndiceFalso : public TBC_IGPM {

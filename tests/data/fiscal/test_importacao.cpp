@@ -124,11 +124,11 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
                     "TIPO_OPERACAO || '|' || FRETE_POR_CONTA || '|' || QUANTIDADE_FATURA || '|' || DATA_EMISSAO || '|' || "
                     "DATA_ENTRADA_SAIDA || '|' || TAXA_DESCONTO || '|' || TOTAL_BASE_IMPOSTO_IMPORT || '|' || "
                     "TOTAL_IMPOSTO_IMPORT from NOTAFISCAL"),
-              QString("000000123|001|5.102|%1|E|E|3|2|2026-05-25|2026-05-25|10.00|130.00|10.50").arg(kFornecedor));
+              QString("000000123|001|1.102|%1|E|E|3|2|2026-05-25|2026-05-25|10.00|130.00|10.50").arg(kFornecedor));
     EXPECT_EQ(count("NOTAFISCAL_ITEM where ID_NOTAFISCAL = ?", {nota}), 2);
     EXPECT_EQ(texto("select list(ID || ':' || ID_PRODUTO || ':' || coalesce(CST, '') || ':' || ID_CFOP || ':' || "
                     "QUANTIDADE || ':' || TAXA_DESCONTO, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"),
-              "1:1:410:5.102:2.50:10.00 2:2::5.102:2.50:10.00");
+              "1:1:410:1.102:2.50:10.00 2:2::1.102:2.50:10.00");
     const QString chave = QString("0000001%1%2").arg(nota, 7, 10, QChar('0')).arg(1, 7, 10, QChar('0'));
     EXPECT_EQ(chave.size(), 21);
     EXPECT_EQ(texto("select RELACIONADOR_DI from NOTAFISCAL_ITEM where ID = 1"), chave);
@@ -146,6 +146,32 @@ TEST_F(Importacao, ADocumentBecomesOneNoteWithItsItemsDeclarationsAndAdditions)
     EXPECT_EQ(dialogs->progress.first(), "shown:Mensagem");
     EXPECT_EQ(dialogs->progress.last(), "closed:Mensagem");
     EXPECT_TRUE(dialogs->progressTexts.contains("Mensagem: Aguarde...Atualizando Item...789REF-B"));
+}
+
+// The supplier's exit CFOP becomes this company's entry CFOP, on the note and on each item.
+TEST_F(Importacao, TheSuppliersExitCfopBecomesAnEntryCfop)
+{
+    struct Caso { const char* emitente; const char* entrada; };
+    const Caso casos[] = {
+        {"5102", "1.102"},  // same operation, inside the state
+        {"6102", "2.102"},  // from another state
+        {"5405", "1.403"},  // no 1.405: purchase with tax substitution
+        {"5103", "1.102"},  // no 1.103: purchase for resale
+        {"1202", "1.202"},  // already an entry
+    };
+    QStringList codigos;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        codigos << QStringLiteral("REF-%1").arg(i);
+        produtoRef(10 + i, codigos.last());
+    }
+    TListaNotasFiscais docs;
+    TNFe& nfe = documento(docs, 124, codigos);
+    for (int i = 0; i < int(std::size(casos)); ++i) nfe.Det.Items(i).Prod.CFOP = QString::fromLatin1(casos[i].emitente);
+    ASSERT_TRUE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(texto("select ID_CFOP || '|' || TIPO_OPERACAO from NOTAFISCAL"), "1.102|E");
+    QStringList esperado;
+    for (const Caso& c : casos) esperado << QString::fromLatin1(c.entrada);
+    EXPECT_EQ(texto("select list(ID_CFOP, ' ') from (select * from NOTAFISCAL_ITEM order by ID)"), esperado.join(' '));
 }
 
 TEST_F(Importacao, TaxSituationsFreightModesAndDatesAsTheDocumentHasThem)

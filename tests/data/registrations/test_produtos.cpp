@@ -272,6 +272,12 @@ TEST_F(ProdutosTest, SupplierLinkDeletionIsLogged)
     EXPECT_EQ(inteiro("select count(*) from PRODUTO_RELACIONADO"), 0);
     EXPECT_EQ(texto("select CAMPOS from LOG where TABELA = 'Produto-Fornecedor' and ACAO = 'D'"), "ID_PRODUTO=1 | ID_FORNECEDOR=4");
     EXPECT_EQ(texto("select CAMPOS from LOG where TABELA = 'Produto-Relacionado'"), "ID_PRODUTO=1 | ID_PRODUTO_RELACIONADO=9");
+
+    // Removed already (by another station): nothing more is deleted and no deletion is logged.
+    ASSERT_TRUE(DMClient->ExcluirRegProd_Forn(1, 4, 1));
+    ASSERT_TRUE(DMClient->ExcluirRegProd_Relacionado(1, 9, 1));
+    EXPECT_EQ(inteiro("select count(*) from LOG where ACAO = 'D'"), 2);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
 // A link is deleted with its audit row or not at all: each of the two writes failed in turn

@@ -377,6 +377,29 @@ TEST_F(VendasTest, QuoteItemsTakeTheSurchargeFirstAndKeepTheRatesExactAmount)
     EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Erro Faltal : Item Orçamento não encontrado, contato o Administrador do Sistema."));
 }
 
+// A quote or service order whose client, payment form, salesperson or user row is gone
+// stays in its list and in the period's sums, with that name empty.
+TEST_F(VendasTest, DocumentsWhoseOptionalRowsAreGoneStayInTheListsAndSums)
+{
+    db->Exec({"INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
+              "DATA, HORA, TOTALLIQUIDO) VALUES (310, 1, 1, 900, 900, 1, '5.102', 1, 1, '2026-05-12', '10:00:00', 50)",
+              "INSERT INTO ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, "
+              "DATA, HORA, TOTALLIQUIDO) VALUES (311, 1, 777, 778, 900, 779, '5.102', 780, 1, '2026-05-13', '10:00:00', 70)",
+              "INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
+              "TOTALBRUTO, TOTALLIQUIDO) VALUES (210, 1, 777, 778, 779, '5.102', 780, '2026-05-12', '10:00:00', 30, 30)"});
+    const QDate de(2026, 5, 1), ate(2026, 5, 31);
+    ASSERT_TRUE(DMClient2->RelOrcamento(de, ate, SqlFragment(" and O.ID_EMPRESA = ?", {1}), true));
+    EXPECT_EQ(DMClient2->cdsOrcamentoRel->RecordCount(), 2);
+    ASSERT_TRUE(DMClient2->cdsOrcamentoRel->Locate("ID", 311));
+    EXPECT_EQ(DMClient2->cdsOrcamentoRel->FieldByName("NomeDizimista").AsString(), "");
+    ASSERT_TRUE(DMClient2->RelOrcamentoRelatorio(de, ate, SqlFragment(), SqlFragment(" order by O.ID")));
+    EXPECT_EQ(DMClient2->cdsOrcamentoRel->RecordCount(), 2);
+    ASSERT_TRUE(DMClient2->SomatorioPeriodoOrcamento(de, ate, SqlFragment()));
+    EXPECT_EQ(campo(DMClient2->sds_Exec_2Camadas, "TOTALLIQUIDO"), Money(120));
+    ASSERT_TRUE(DMClient2->RelOrdemServico(de, ate, SqlFragment(" and OS.ID_EMPRESA = ?", {1}), true));
+    EXPECT_EQ(DMClient2->cdsOrdemServicoRel->RecordCount(), 1);
+}
+
 TEST_F(VendasTest, ServiceOrderListMarginAndItemSubTotals)
 {
     produto(1, "1", "1", "2");

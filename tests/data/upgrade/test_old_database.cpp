@@ -150,13 +150,17 @@ TEST_F(OldDatabase, DataFixesApplyOnceAndALaterRunLeavesTheData)
 
     // What the office changes afterwards survives the next upgrades, with either switch.
     Exec(db, "UPDATE CFOP SET OPERACAO = 'S' WHERE ID = '5.201'");
+    Exec(db, "UPDATE CFOP SET OPERACAO = 'D' WHERE ID = '5.102'");  // an exit the office marks as a return
     Exec(db, "UPDATE LT_LOTE SET STATUS = 'Q' WHERE ID = 1");
     UpgradeSettings lotsEdition = settings();
     lotsEdition.moduloLoteamento = true;
-    for (const UpgradeSettings& s : {settings(), lotsEdition}) {
+    UpgradeSettings plainEdition = settings();
+    plainEdition.moduloLoteamento = plainEdition.moduloEventos = false;
+    for (const UpgradeSettings& s : {settings(), lotsEdition, plainEdition}) {
         TReestruturaDB later(db, dbnfe, s);
         ASSERT_NO_THROW(later.ReestruturarDB()) << later.report().failureText().toStdString();
         EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.201'").toString(), "S");
+        EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.102'").toString(), "D");
         EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(STATUS) FROM LT_LOTE WHERE ID = 1").toString(), "Q");
     }
 }
@@ -168,9 +172,10 @@ TEST_F(OldDatabase, FillsEmptyValues)
     upgrade.RunAllSteps();
     ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
 
-    // Origin and situation code from the tax situation; the first matching rule wins.
+    // Origin and situation code from the tax situation: the whole code after the origin, so
+    // that 0102 is situation 102 and not 10, and 0500 is 500 and not 00.
     struct Cst { int id; const char* expected; };
-    const Cst cases[] = {{1, "0/0"}, {2, "0/60"}, {3, "0/10"}, {4, "0/0"}, {5, "1/102"}, {6, "5/500"}, {7, "8/-"}, {8, "1/-"}, {9, "-/-"}};
+    const Cst cases[] = {{1, "0/0"}, {2, "0/60"}, {3, "0/102"}, {4, "0/500"}, {5, "1/102"}, {6, "5/500"}, {7, "8/-"}, {8, "1/-"}, {9, "-/-"}};
     for (const Cst& c : cases)
         EXPECT_EQ(ScalarQuery(db, QStringLiteral("SELECT COALESCE(CAST(ID_CST_A AS VARCHAR(5)), '-') || '/' || "
                                                  "COALESCE(CAST(ID_CST_CSOSN AS VARCHAR(5)), '-') FROM PRODUTO WHERE ID = %1").arg(c.id)).toString(),

@@ -253,11 +253,12 @@ TEST_F(ReferenceTables, TheCfopClassificationRunsOnlyWhereTheSeedStepRuns)
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) || '|' || TRIM(TIPO) FROM CFOP WHERE ID = '5.999'").toString(), "E|C");
     EXPECT_EQ(ScalarQuery(db, "SELECT DESCRICAO || '|' || TRIM(MOV_ESTOQUE) FROM CFOP WHERE ID = '5.102'").toString(), "Minha descrição|N");
     EXPECT_EQ(ScalarQuery(db, "SELECT DESCRICAO FROM CFOP WHERE ID = '1.101'").toString(), "Compra para industrialização ou produção rural");
-    // Edition without lots and events: the classification by code range applies.
+    // Edition without lots and events: the classification by code range applies: an exit code
+    // marked as an entry becomes an exit, a return stays a return.
     UpgradeSettings plain = events;
     plain.moduloEventos = false;
     TReestruturaDB(db, dbnfe, plain).ReestruturarDB();
     EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) || '|' || TRIM(TIPO) || '|' || TIPO_TRANSACAO FROM CFOP WHERE ID = '5.999'").toString(), "S|D|INTER");
-    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) FROM CFOP WHERE ID = '5.201'").toString(), "S");
+    EXPECT_EQ(ScalarQuery(db, "SELECT TRIM(OPERACAO) || '|' || TRIM(TIPO) FROM CFOP WHERE ID = '5.201'").toString(), "D|D");
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM CFOP").toInt(), 529);
 }
