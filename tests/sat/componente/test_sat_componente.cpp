@@ -246,6 +246,34 @@ TEST_F(Componente, ASaleItsCancellationTheEndToEndTestAndTheLogs)
     EXPECT_EQ(b.data(), QByteArray("fica"));
 }
 
+TEST_F(Componente, AKeyFromTheDeviceNamesItsFileWithItsLettersAndDigitsOnly)
+{
+    Inicia();
+    // Without a prefix the key alone makes the name.
+    sat.ConfigArquivos().PrefixoArqCFe.clear();
+    sat.ConfigArquivos().PrefixoArqCFeCanc.clear();
+    cfe_teste::PreencheVenda(sat.CFe());
+    QByteArray devolvido = CFeDoDispositivo();
+    const QByteArray id = "Id=\"35150811222333000181599000040190001681234561\"";
+    ASSERT_TRUE(devolvido.contains(id));
+    devolvido.replace(id, "Id=\"../../35150811222333000181599000040190001681234561\"");
+    controle.Roteiro("EnviarDadosVenda", "06000|0000|Emitido com sucesso + conteudo notas.|||" + devolvido.toBase64() + "|20150811134512|");
+    sat.EnviarDadosVenda();
+    QByteArray canc = CancDoDispositivo();
+    const QByteArray idCanc = "Id=\"CFe35150811222333000181599000040190001691234568\"";
+    ASSERT_TRUE(canc.contains(idCanc));
+    canc.replace(idCanc, "Id=\"CFe../../35150811222333000181599000040190001691234568\"");
+    controle.Roteiro("CancelarUltimaVenda", "07000|0000|Cupom cancelado com sucesso.|||" + canc.toBase64() + "|20150811140000|");
+    sat.CancelarUltimaVenda();
+
+    // Every file stays in its folder; the key keeps its letters and digits.
+    const QStringList arquivos = TodosOsArquivos();
+    const QString todos = arquivos.join(' ');
+    EXPECT_TRUE(arquivos.contains("CFe/201508/35150811222333000181599000040190001681234561.xml")) << todos.toStdString();
+    EXPECT_TRUE(arquivos.contains("CFe_Cancel/201508/35150811222333000181599000040190001691234568.xml")) << todos.toStdString();
+    for (const QString& a : arquivos) EXPECT_TRUE(a.startsWith("CFe/") || a.startsWith("CFe_Cancel/") || a.startsWith("Envio/")) << a.toStdString();
+}
+
 TEST_F(Componente, TheSessionRule)
 {
     Inicia();
