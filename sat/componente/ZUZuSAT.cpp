@@ -13,6 +13,7 @@
 #include "sat/CFeComum.h"
 #include "sat/ZUZuSATDinamico.h"
 #include "sat/componente/ZUZuSATMFe_integrador.h"
+#include "platform/PrivateFile.h"
 
 namespace {
 
@@ -520,6 +521,7 @@ void TZUZuSAT::ExtrairLogs(const QString& NomeArquivo)
         throw EZUZuSATErro(QStringLiteral("Nome para Arquivo de Log não especificado"));
     QStringList l;
     ExtrairLogs(l);
+    MakePrivateFile(NomeArquivo);
     WriteCp1252Lines(NomeArquivo, l);
 }
 

@@ -19,6 +19,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/IniFile.h"
+#include "tests/support/CertificadosTeste.h"
 #include "tests/support/MariaDbServer.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -99,6 +100,7 @@ protected:
         ini->WriteString("KORVAMYSQL", "user_name", p.user);
         ini->WriteString("KORVAMYSQL", "password", p.password);
         ini->WriteString("KORVAMYSQL", "timeout", QString::number(p.timeoutSeconds));
+        ini->WriteString("KORVAMYSQL", "ssl_ca", p.autoridade);
     }
     QString directoryAddress(MariaDbServer* server, const QString& cnpj)
     {
@@ -416,6 +418,35 @@ TEST_F(ConexaoRemota, ByDefaultTheInternetIsThereWhenTheReferenceServerAnswers)
     useReference(closed);
     EXPECT_FALSE(ConexaoRemotaServicos().VerificarConexaoInternet());
     EXPECT_EQ(DMClient->Pega_IP_Externo_Obj(), "ERRO_IP");
+}
+
+TEST_F(ConexaoRemota, TheReferenceDatabaseIsReachedOverTlsVerifiedAgainstTheNamedAuthority)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    const auto cifra = [](const TReferenceConnectionParams& p) {
+        TReferenceDatabase ref(p);
+        const TReferenceRows r = ref.Query(
+            "select VARIABLE_VALUE from information_schema.SESSION_STATUS where VARIABLE_NAME = 'SSL_CIPHER'");
+        return r.rows.isEmpty() ? QString() : r.rows.first().value(0).toString();
+    };
+    // The authority of the settings signed the server's certificate: verified and encrypted.
+    TReferenceConnectionParams p = server->Params();
+    ASSERT_FALSE(p.autoridade.isEmpty());
+    EXPECT_FALSE(cifra(p).isEmpty());
+    useReference(p);
+    EXPECT_EQ(DMServer->ReferenceConnectionParams().autoridade, p.autoridade);
+    EXPECT_FALSE(cifra(DMServer->ReferenceConnectionParams()).isEmpty());
+
+    // No authority named: still asked for and encrypted.
+    p.autoridade.clear();
+    EXPECT_FALSE(cifra(p).isEmpty());
+
+    // An authority that did not sign the server's certificate: refused before the login.
+    p.autoridade = CertificadosTeste::Get().caEstranha;
+    TReferenceDatabase ref(p);
+    EXPECT_THROW(ref.Open(), EDatabaseError);
+    EXPECT_FALSE(ref.IsOpen());
 }
 
 TEST(HostServidor, OnlyPlainNamesAndAddressesAreUsable)

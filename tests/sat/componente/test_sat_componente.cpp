@@ -16,6 +16,7 @@
 #include "sat/componente/ZUZuSAT.h"
 #include "tests/sat/CFeModelo.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace test_sat_componente {
 
@@ -236,6 +237,7 @@ TEST_F(Componente, ASaleItsCancellationTheEndToEndTestAndTheLogs)
     const QString arquivoLog = Pasta("sat.log");
     sat.ExtrairLogs(arquivoLog);
     EXPECT_EQ(cfe_comum::LeArquivo(arquivoLog), QByteArray("linha 1\r\nlinha 2\r\n"));
+    EXPECT_EQ(ModoDoArquivo(arquivoLog), 0600u);
     controle.Roteiro("ExtrairLogs", "15001|Transferência em andamento|||");
     sat.ExtrairLogs(arquivoLog);
     EXPECT_TRUE(cfe_comum::LeArquivo(arquivoLog).isEmpty());
@@ -452,6 +454,7 @@ TEST_F(Componente, TheLogHasItsFormatAndNoSecrets)
     sat.EnviarDadosVenda();
 
     const QByteArray texto = cfe_comum::LeArquivo(sat.ArqLOG);
+    EXPECT_EQ(ModoDoArquivo(sat.ArqLOG), 0600u);
     for (const char* segredo : {"Ativa123", "Emerg999", "Novo4567", "Wifi7777", "Proxy555", "Senha333"}) {
         EXPECT_FALSE(texto.contains(segredo)) << segredo;
         for (const QString& f : TodosOsArquivos())
