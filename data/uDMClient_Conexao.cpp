@@ -13,7 +13,6 @@
 #include "platform/SecretBox.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -90,11 +89,6 @@ QString segredoPublicacao()
     MakePrivateFile(path);
     ini.WriteString(section, name, ProtectSecret(segredo));
     return segredo;
-}
-
-QString resumo(const QString& segredo)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(segredo.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
@@ -297,18 +291,20 @@ bool TDMClient::PublicarEnderecoServidor(const QString& sCNPJ, const QString& sE
         ShowMessage(AvisoPublicacaoRecusada(sCNPJ));
         return false;
     }
-    const QString hash = resumo(segredo);
     HourglassCursor cursor;
     try {
         TReferenceDatabase ref(server_->ReferenceConnectionParams());
         // The first publication claims the row; afterwards only the same secret changes it.
-        // The condition is the server's, in the one statement that writes.
-        ref.Execute(QStringLiteral("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = ?, HASH_SEGREDO_PUBLICACAO = ? "
+        // The secret itself goes (over the encrypted link) and the server compares its
+        // SHA-256, so the digest every installation can read from the directory opens
+        // nothing. The condition is the server's, in the one statement that writes.
+        ref.Execute(QStringLiteral("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = ?, HASH_SEGREDO_PUBLICACAO = SHA2(?, 256) "
                                    "where CNPJ = ? and (HASH_SEGREDO_PUBLICACAO is null or HASH_SEGREDO_PUBLICACAO = '' "
-                                   "or HASH_SEGREDO_PUBLICACAO = ?)"),
-                    {sEndereco, hash, sCNPJ, hash});
+                                   "or HASH_SEGREDO_PUBLICACAO = SHA2(?, 256))"),
+                    {sEndereco, segredo, sCNPJ, segredo});
         const TReferenceRows rows = ref.Query(
-            QStringLiteral("select count(*) from CLIENTES_KORVA where CNPJ = ? and HASH_SEGREDO_PUBLICACAO = ?"), {sCNPJ, hash});
+            QStringLiteral("select count(*) from CLIENTES_KORVA where CNPJ = ? and HASH_SEGREDO_PUBLICACAO = SHA2(?, 256)"),
+            {sCNPJ, segredo});
         if (!rows.rows.isEmpty() && rows.rows.first().value(0).toLongLong() > 0) return true;
         cursor.restore();
         BringApplicationToFront();

@@ -389,6 +389,18 @@ TEST_F(ConexaoRemota, OnlyTheInstallationHoldingTheCompanysSecretPublishesItsAdd
     EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.31");
     EXPECT_EQ(dialogs->lastText(), AvisoPublicacaoRecusada(kCnpj));
     EXPECT_FALSE(DMClient->bConexaoRemota_Usar);
+    // Nor does the digest every installation can read from the directory.
+    {
+        TReferenceDatabase ref(server->Params());
+        const auto rows = ref.Query("select HASH_SEGREDO_PUBLICACAO from CLIENTES_KORVA where CNPJ = ?", {kCnpj});
+        ASSERT_EQ(rows.rows.size(), 1);
+        const QString digest = rows.rows.first().value(0).toString();
+        EXPECT_EQ(digest.size(), 64);
+        ini->WriteString(kSecao, segredo, ProtectSecret(digest));
+    }
+    publica("6.6.6.8");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.31");
+    EXPECT_EQ(dialogs->lastText(), AvisoPublicacaoRecusada(kCnpj));
     // Nor does a secret guessed into the file in clear help.
     ini->WriteString(kSecao, segredo, "adivinhado");
     publica("6.6.6.7");
