@@ -255,17 +255,19 @@ TEST_F(Componente, AKeyFromTheDeviceNamesItsFileWithItsLettersAndDigitsOnly)
     sat.ConfigArquivos().PrefixoArqCFe.clear();
     sat.ConfigArquivos().PrefixoArqCFeCanc.clear();
     cfe_teste::PreencheVenda(sat.CFe());
-    QByteArray devolvido = CFeDoDispositivo();
-    const QByteArray id = "Id=\"35150811222333000181599000040190001681234561\"";
-    ASSERT_TRUE(devolvido.contains(id));
-    devolvido.replace(id, "Id=\"../../35150811222333000181599000040190001681234561\"");
-    controle.Roteiro("EnviarDadosVenda", "06000|0000|Emitido com sucesso + conteudo notas.|||" + devolvido.toBase64() + "|20150811134512|");
+    // The device's XML with its Id put behind "../../".
+    const auto foraDaPasta = [](QByteArray xml, const QByteArray& id) {
+        EXPECT_TRUE(xml.contains("Id=\"" + id + "\"")) << id.constData();
+        const QByteArray letras = id.startsWith("CFe") ? "CFe" : "";
+        return xml.replace("Id=\"" + id + "\"", "Id=\"" + letras + "../../" + id.mid(letras.size()) + "\"");
+    };
+    controle.Roteiro("EnviarDadosVenda", "06000|0000|Emitido com sucesso + conteudo notas.|||" +
+                                             foraDaPasta(CFeDoDispositivo(), "35150811222333000181599000040190001681234561").toBase64() +
+                                             "|20150811134512|");
     sat.EnviarDadosVenda();
-    QByteArray canc = CancDoDispositivo();
-    const QByteArray idCanc = "Id=\"CFe35150811222333000181599000040190001691234568\"";
-    ASSERT_TRUE(canc.contains(idCanc));
-    canc.replace(idCanc, "Id=\"CFe../../35150811222333000181599000040190001691234568\"");
-    controle.Roteiro("CancelarUltimaVenda", "07000|0000|Cupom cancelado com sucesso.|||" + canc.toBase64() + "|20150811140000|");
+    controle.Roteiro("CancelarUltimaVenda", "07000|0000|Cupom cancelado com sucesso.|||" +
+                                                foraDaPasta(CancDoDispositivo(), "CFe35150811222333000181599000040190001691234568").toBase64() +
+                                                "|20150811140000|");
     sat.CancelarUltimaVenda();
 
     // Every file stays in its folder; the key keeps its letters and digits.
