@@ -35,9 +35,15 @@ bool HostServidorValido(const QString& host);
 // The texts of the remote-server warnings.
 QString AvisoSemInternet();
 QString AvisoFalhaAtualizarIP();
+// The directory row of the CNPJ is published by another installation (or is missing).
+QString AvisoPublicacaoRecusada(const QString& cnpj);
+// The question before the station's database moves to the address the directory gives.
+QString PerguntaNovoEnderecoServidor(const QString& novo, const QString& atual);
 
 // Names of the remote-server section and its keys.
 namespace ServidorRemoto {
 inline const char* Secao = "SERVIDOR_REMOTO";
 inline const char* Separador = "\n\r***ABAIXO REMOTO***";
+// This installation's publication secret (protected under the installation key).
+inline const char* SegredoPublicacao = "segredo_publicacao";
 }

@@ -1,6 +1,8 @@
 #include "data/ReferenceDatabase.h"
 #include "platform/Exceptions.h"
 
+#include <QFile>
+
 #include <mysql.h>
 #include <cstring>
 #include <memory>
@@ -102,6 +104,16 @@ void TReferenceDatabase::Open()
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const unsigned int tcp = MYSQL_PROTOCOL_TCP;
     mysql_options(m, MYSQL_OPT_PROTOCOL, &tcp);
+    // The directory, the released versions and the account's password travel encrypted
+    // or not at all: a server that does not offer TLS is refused. With an authority in
+    // the settings the server's certificate and name are verified against it.
+    const my_bool sim = 1;
+    mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &sim);
+    const QByteArray autoridade = QFile::encodeName(params_.autoridade);
+    if (!params_.autoridade.isEmpty()) {
+        mysql_options(m, MYSQL_OPT_SSL_CA, autoridade.constData());
+        mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim);
+    }
     const QByteArray host = params_.host.trimmed().toUtf8(), user = params_.user.toUtf8(),
                      password = params_.password.toUtf8(), database = params_.database.toUtf8();
     if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(), database.constData(),

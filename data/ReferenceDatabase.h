@@ -1,7 +1,8 @@
 // The maker's reference database (customer directory, released versions,
 // municipalities, tax tables), a MariaDB server reached over the network.
 // Every value goes to the server as a bound parameter; every call gives up after
-// the configured time-out.
+// the configured time-out. The connection is always encrypted (TLS); the server is
+// verified when the settings name the authority of its certificate.
 #pragma once
 
 #include <QString>

@@ -9,8 +9,11 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
+#include "platform/SecretBox.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -59,6 +62,35 @@ void pause(int ms)
 
 QString key(const QString& value) { return value.trimmed(); }
 
+// The publication secret of this installation: read (a clear value is stored protected),
+// or made now and stored protected when there is none. Empty when the stored value was
+// protected under another installation's key.
+QString segredoPublicacao()
+{
+    const QString path = TDMServer::ConnectionFilePath();
+    TIniFile ini(path);
+    const QString section = QString::fromLatin1(ServidorRemoto::Secao);
+    const QString name = QString::fromLatin1(ServidorRemoto::SegredoPublicacao);
+    const QString stored = ini.ReadString(section, name, QString()).trimmed();
+    QString segredo;
+    if (!stored.isEmpty()) {
+        try {
+            segredo = RevealSecret(stored);
+        } catch (const ESecretBox&) {
+            return QString();
+        }
+        if (IsProtectedSecret(stored)) return segredo;
+    } else {
+        QByteArray bytes(32, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                             reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+        segredo = QString::fromLatin1(bytes.toBase64());
+    }
+    MakePrivateFile(path);
+    ini.WriteString(section, name, ProtectSecret(segredo));
+    return segredo;
+}
+
 } // namespace
 
 TConexaoRemotaServicos& ConexaoRemotaServicos()
@@ -83,6 +115,19 @@ QString AvisoSemInternet()
 {
     return kAviso + '\n' + ' ' + '\n' + QStringLiteral("Sem conexão com a Internet no momento.") + '\n' + ' ' + '\n'
            + QStringLiteral("\"Servidor Remoto não será atualizado.\"");
+}
+
+QString AvisoPublicacaoRecusada(const QString& cnpj)
+{
+    return kAviso + '\n' + ' ' + '\n' + QStringLiteral("O endereço deste servidor não foi publicado no Servidor Korva.") + '\n' + ' '
+           + '\n' + QStringLiteral("\"O CNPJ %1 não está cadastrado ou tem o endereço publicado por outra instalação.\"").arg(cnpj);
+}
+
+QString PerguntaNovoEnderecoServidor(const QString& novo, const QString& atual)
+{
+    return QStringLiteral("O Servidor Korva informa um novo endereço para o servidor do banco de dados:\n\n%1\n\n"
+                          "Endereço usado até agora: %2\n\nConectar o banco de dados a este novo endereço?")
+        .arg(novo, atual.isEmpty() ? QStringLiteral("(nenhum)") : atual);
 }
 
 QString AvisoFalhaAtualizarIP()
@@ -142,7 +187,16 @@ bool TDMClient::Tratar_Conexao_Remota()
         // What the directory holds comes from the network: only a plain host name or
         // address goes into the file and, from there, into the connection string.
         if (!HostServidorValido(host)) host.clear();
-        ini.WriteString(section, QStringLiteral("host"), host);
+        // The database moves to another host only when the user agrees: an address the
+        // directory gives may have been put there by someone else.
+        const QString atual = key(ini.ReadString(section, QStringLiteral("host"), QString()));
+        bool mudar = true;
+        if (!host.isEmpty() && host.compare(atual, Qt::CaseInsensitive) != 0) {
+            BringApplicationToFront();
+            mudar = MessageDlg(PerguntaNovoEnderecoServidor(host, HostServidorValido(atual) ? atual : QString()),
+                               MsgType::Confirmation, mbYesNo, mbNo) == ModalResult::Yes;
+        }
+        if (mudar) ini.WriteString(section, QStringLiteral("host"), host);
         server_->CloseConexao();
     }
 
@@ -156,8 +210,7 @@ bool TDMClient::Tratar_Conexao_Remota()
             }
             address = address.trimmed();
             if (address != kErroIP && HostServidorValido(address)) {
-                ExecutaSQLMySql(QStringLiteral("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = ? where CNPJ = ?"),
-                                {address, sCNPJ_Cliente_Korva});
+                PublicarEnderecoServidor(sCNPJ_Cliente_Korva, address);
             } else {
                 BringApplicationToFront();
                 ShowMessage(AvisoFalhaAtualizarIP());
@@ -228,6 +281,39 @@ QString TDMClient::LocalizaClientes_KORVA_Get_Host(const QString& sCNPJ)
         MostraErroSQL(QStringLiteral("Localiza CLIENTES KORVA Get Host"), e.message());
     }
     return QString();
+}
+
+bool TDMClient::PublicarEnderecoServidor(const QString& sCNPJ, const QString& sEndereco)
+{
+    const QString segredo = segredoPublicacao();
+    if (segredo.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(AvisoPublicacaoRecusada(sCNPJ));
+        return false;
+    }
+    HourglassCursor cursor;
+    try {
+        TReferenceDatabase ref(server_->ReferenceConnectionParams());
+        // The first publication claims the row; afterwards only the same secret changes it.
+        // The secret itself goes (over the encrypted link) and the server compares its
+        // SHA-256, so the digest every installation can read from the directory opens
+        // nothing. The condition is the server's, in the one statement that writes.
+        ref.Execute(QStringLiteral("update CLIENTES_KORVA set IP_DNS_SERVER_EXTERNO = ?, HASH_SEGREDO_PUBLICACAO = SHA2(?, 256) "
+                                   "where CNPJ = ? and (HASH_SEGREDO_PUBLICACAO is null or HASH_SEGREDO_PUBLICACAO = '' "
+                                   "or HASH_SEGREDO_PUBLICACAO = SHA2(?, 256))"),
+                    {sEndereco, segredo, sCNPJ, segredo});
+        const TReferenceRows rows = ref.Query(
+            QStringLiteral("select count(*) from CLIENTES_KORVA where CNPJ = ? and HASH_SEGREDO_PUBLICACAO = SHA2(?, 256)"),
+            {sCNPJ, segredo});
+        if (!rows.rows.isEmpty() && rows.rows.first().value(0).toLongLong() > 0) return true;
+        cursor.restore();
+        BringApplicationToFront();
+        ShowMessage(AvisoPublicacaoRecusada(sCNPJ));
+    } catch (const EKorva& e) {
+        cursor.restore();
+        MostraErroSQL(QStringLiteral("Script MySql"), e.message());
+    }
+    return false;
 }
 
 QString TDMClient::Pega_IP_Externo_Obj()

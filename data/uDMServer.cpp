@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/PrivateFile.h"
+#include "platform/SecretBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,8 +64,30 @@ TConnectionParams TDMServer::ReadConnectionParams(const QString& section)
     TConnectionParams p;
     p.database = ini.ReadString(section, QStringLiteral("database"), QString()).trimmed();
     p.user_name = ini.ReadString(section, QStringLiteral("user_name"), QStringLiteral("SYSDBA")).trimmed();
-    p.password = ini.ReadString(section, QStringLiteral("password"), QString());
+    p.password = ReadConnectionPassword(section);
     return p;
+}
+
+QString TDMServer::ReadConnectionPassword(const QString& section, const QString& def)
+{
+    const QString path = ConnectionFilePath();
+    TIniFile ini(path);
+    const QString key = QStringLiteral("password");
+    if (!ini.ValueExists(section, key)) return def;
+    const QString stored = ini.ReadString(section, key, QString());
+    try {
+        const QString clear = RevealSecret(stored);
+        // A clear value of an older file is read this once and stored protected.
+        if (!stored.isEmpty() && !IsProtectedSecret(stored)) {
+            MakePrivateFile(path);
+            ini.WriteString(section, key, ProtectSecret(clear));
+        }
+        return clear;
+    } catch (const ESecretBox&) {
+        // Protected under another installation's key: the server refuses the empty
+        // password with its own message.
+        return QString();
+    }
 }
 
 TReferenceConnectionParams TDMServer::ReferenceConnectionParams() const
@@ -76,8 +99,9 @@ TReferenceConnectionParams TDMServer::ReferenceConnectionParams() const
     p.port = ini.ReadInteger(section, QStringLiteral("port"), p.port);
     p.database = ini.ReadString(section, QStringLiteral("database"), p.database).trimmed();
     p.user = ini.ReadString(section, QStringLiteral("user_name"), p.user).trimmed();
-    p.password = ini.ReadString(section, QStringLiteral("password"), p.password);
+    p.password = ReadConnectionPassword(section, p.password);
     p.timeoutSeconds = ini.ReadInteger(section, QStringLiteral("timeout"), p.timeoutSeconds);
+    p.autoridade = ini.ReadString(section, QStringLiteral("ssl_ca"), p.autoridade).trimmed();
     return p;
 }
 

@@ -27,6 +27,9 @@ struct TReferenceConnectionParams {
     QString user = QStringLiteral("korva");
     QString password;      // installation setting
     int timeoutSeconds = 10;  // connect, read and write time-out
+    // File of the authority that signed the server's certificate (installation setting):
+    // when given, the server must prove its name with a certificate it signed.
+    QString autoridade;
 };
 
 class TDMServer : public QObject {
@@ -41,6 +44,11 @@ public:
     // The connection file "dbxconnections.ini" in the program's folder.
     static QString ConnectionFilePath();
     static TConnectionParams ReadConnectionParams(const QString& section);
+    // The key `password` of a section, kept protected under the installation's key
+    // (KorvaSegredos.key) like the program's other secrets: a clear value written by an
+    // older version or by hand is read as it is and rewritten protected. `def` when the
+    // section has no such key; empty when the value was protected under another key.
+    static QString ReadConnectionPassword(const QString& section, const QString& def = QString());
     // Writes the shipped defaults when the file does not exist yet (a local database
     // in the program's folder).
     static void EnsureConnectionFile();
@@ -58,7 +66,8 @@ public:
 
     TReferenceConnectionParams ConexaoMySql;
     // ConexaoMySql with what the installation set in section KORVAMYSQL of the connection
-    // file (keys hostname, port, database, user_name, password, timeout) taking precedence.
+    // file (keys hostname, port, database, user_name, password, timeout, ssl_ca) taking
+    // precedence.
     TReferenceConnectionParams ReferenceConnectionParams() const;
 
     // Next value of the table's generator (advanced by one) / moves it back by one.

@@ -27,6 +27,7 @@
 #include "sat/componente/ZUZuSATExtratoESCPOS.h"
 #include "sat/componente/ZUZuSATExtratoFortes.h"
 #include "shell/util/uFuncoes.h"
+#include "platform/NomeArquivo.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ void TfProgresso_NFe_NFCe::ConfigurarSAT()
 
 QString TfProgresso_NFe_NFCe::ArquivoVendaCFe(const QString& chave)
 {
-    const QString k = satSemPrefixo(chave.trimmed());
+    // The key came from the device or the remote service: only its letters and digits name the file.
+    const QString k = ParteNomeArquivo(satSemPrefixo(chave.trimmed()));
     TZUZuSATConfigArquivos& a = ZUZuSAT().ConfigArquivos();
     if (!a.SepararPorMes()) return CaminhoFiscal(a.PastaCFeVenda(), k + QStringLiteral(".xml"));
     // The month of the sale is in its key (digits 3 to 6: year and month), so a reprint or a

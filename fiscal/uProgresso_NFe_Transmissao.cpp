@@ -25,6 +25,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Money.h"
 #include "platform/ZUZuMail.h"
+#include "platform/NomeArquivo.h"
 
 namespace {
 
@@ -560,7 +561,8 @@ QString TfProgresso_NFe_NFCe::chaveSemPrefixo() const
 {
     QString chave = EditChave->text();
     if (chave.contains(QLatin1String("NFe"))) chave = chave.mid(3);
-    return chave;
+    // The key names the note's files: only its letters and digits.
+    return ParteNomeArquivo(chave);
 }
 
 void TfProgresso_NFe_NFCe::iniciarValidacao(bool nfce)

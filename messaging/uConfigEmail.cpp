@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/SecretBox.h"
 #include "shell/util/uFuncoes.h"
+#include "platform/PrivateFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,8 @@ TConfigEmail LerConfigEmail()
 
 void GravarConfigEmail(const TConfigEmail& c)
 {
+    // The account, its password and the addresses: only the program's user reads them.
+    MakePrivateFile(ArquivoConfigEmail());
     TIniFile ini(ArquivoConfigEmail());
     ini.WriteString(kSecao, QStringLiteral("usuario"), c.usuario);
     ini.WriteString(kSecao, QStringLiteral("senha"), ProtectSecret(c.senha));
@@ -118,6 +121,7 @@ TContaTesteEmail LerContaTesteEmail()
 
 void GravarContaTesteEmail(const TContaTesteEmail& c)
 {
+    MakePrivateFile(ArquivoConfigEmail());
     TIniFile ini(ArquivoConfigEmail());
     ini.WriteString(kSecaoTeste, QStringLiteral("servidor"), c.servidor);
     ini.WriteString(kSecaoTeste, QStringLiteral("porta"), c.porta);

@@ -353,7 +353,9 @@ void TDocumentoTexto::SalvarComo(const QString& arquivo)
     const QString temporario = destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".gravando");
     QFile::remove(temporario);
     if (!QFile::copy(d->origem, temporario)) throw EKorva(QStringLiteral("Não foi possível gravar o documento: ") + arquivo);
-    QFile::setPermissions(temporario, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // A filled document carries personal data (a contract: names, CPF, RG, addresses):
+    // only the program's user reads it.
+    QFile::setPermissions(temporario, QFile::ReadOwner | QFile::WriteOwner);
     auto falha = [&](const QString& motivo) {
         QFile::remove(temporario);
         throw EKorva(QStringLiteral("Não foi possível gravar o documento: ") + arquivo + QStringLiteral("\n") + motivo);

@@ -8,6 +8,7 @@
 #include "nfe/model/Signature.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/PrivateFile.h"
 
 namespace cfe_comum {
 
@@ -69,6 +70,8 @@ void GravarLinhaDeLog(const QString& arquivo, const QString& linha)
     if (arquivo.isEmpty())
         return;
     try {
+        // The log holds the sales and the device's answers: only the program's user reads it.
+        MakePrivateFile(arquivo);
         AppendCp1252Line(arquivo, Clock::Now().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")) + QStringLiteral(" - ") + linha);
     } catch (...) {
     }

@@ -79,6 +79,7 @@ TConfigAtualizacao LerConfigAtualizacao(const QString& arquivoIni)
     c.pastaRemota = ini.ReadString(s, QStringLiteral("PASTA_FTP"), QStringLiteral("update/"));
     c.chavePublica = ini.ReadString(s, QStringLiteral("CHAVE_PUBLICA"), QString()).trimmed();
     c.timeoutSegundos = ini.ReadInteger(s, QStringLiteral("TIMEOUT_FTP"), 30);
+    c.autoridade = ini.ReadString(s, QStringLiteral("CA_FTP"), QString()).trimmed();
     return c;
 }
 
@@ -109,7 +110,7 @@ struct CurlGlobal {
 struct Sessao {
     CURL* h = nullptr;
     char erro[CURL_ERROR_SIZE] = {};
-    QByteArray url, usuario, senha;
+    QByteArray url, usuario, senha, autoridade;
     explicit Sessao(const TConfigAtualizacao& c, const QString& u)
     {
         static CurlGlobal global;
@@ -122,6 +123,15 @@ struct Sessao {
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+        // The login and the release travel encrypted or not at all: a server without TLS
+        // ends the session before USER is sent. The certificate and its name are checked.
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!c.autoridade.isEmpty()) {
+            autoridade = QFile::encodeName(c.autoridade);
+            curl_easy_setopt(h, CURLOPT_CAINFO, autoridade.constData());
+        }
         if (!c.usuario.isEmpty()) {
             curl_easy_setopt(h, CURLOPT_USERNAME, usuario.constData());
             curl_easy_setopt(h, CURLOPT_PASSWORD, senha.constData());

@@ -38,6 +38,8 @@ struct TConfigAtualizacao {
     QString pastaRemota = QStringLiteral("update/");  // `PASTA_FTP`
     QString chavePublica;     // `CHAVE_PUBLICA`: the Ed25519 public key of the releases (base64)
     int timeoutSegundos = 30; // `TIMEOUT_FTP`: connection limit
+    QString autoridade;       // `CA_FTP`: file of the authority that signed the server's certificate
+                              // (empty: the system's authorities)
 };
 TConfigAtualizacao LerConfigAtualizacao(const QString& arquivoIni);
 TConfigAtualizacao ConfigAtualizacaoAtual();
@@ -46,8 +48,11 @@ TConfigAtualizacao ConfigAtualizacaoAtual();
 QString LerVersaoInstalada(const QString& arquivoIni);
 void GravarVersaoInstalada(const QString& arquivoIni, const QString& versao);
 
-// A passive-mode FTP session with the update server. Every call throws EKorva with
-// the transfer's error text.
+// A passive-mode FTP session with the update server, always over TLS (explicit FTPS:
+// AUTH TLS on the control connection, PROT P on the data connections) with the
+// server's certificate verified against `autoridade` or the system's authorities: a
+// server that does not offer TLS is refused before the user name and password are
+// sent. Every call throws EKorva with the transfer's error text.
 class TClienteFtp {
 public:
     explicit TClienteFtp(TConfigAtualizacao cfg) : cfg_(std::move(cfg)) {}

@@ -162,6 +162,12 @@ void TfrmUpdate::leVersoes()
 {
     modulo_ = ServicosAtualizacao().NomeModulo();
     sNumeroVersaoAntiga = LerVersaoInstalada(ArquivoConfig());
+    // The recorded number may lag behind the program that runs (a file copied from an
+    // older installation, a program put in by hand): a release older than either is
+    // never taken for a new one.
+    versaoReferencia_ = sNumeroVersaoAntiga;
+    const QString programa = PegarVersaoExe();
+    if (CompararVersoes(versaoReferencia_, programa) < 0) versaoReferencia_ = programa;
     QString versao, reestrutura;
     if (!ServicosAtualizacao().VersaoLiberada(sCNPLCliente_KORVA, versao, reestrutura)) {
         versao.clear();
@@ -178,7 +184,7 @@ bool TfrmUpdate::ExisteNovaVersao()
     // The released version is read also without the server: the restructuring mark needs it.
     leVersoes();
     if (!conectou) return false;
-    return !sNumeroNovaVersao.isEmpty() && CompararVersoes(sNumeroVersaoAntiga, sNumeroNovaVersao) < 0;
+    return !sNumeroNovaVersao.isEmpty() && CompararVersoes(versaoReferencia_, sNumeroNovaVersao) < 0;
 }
 
 bool TfrmUpdate::baixarEInstalar()
@@ -232,7 +238,7 @@ bool TfrmUpdate::baixarEInstalar()
         inst.arquivoCompactado = local;
         inst.pastaPrograma = ProgramFolder();
         inst.arquivoPrograma = NomeArquivoPrograma(modulo_);
-        inst.versaoInstalada = sNumeroVersaoAntiga;
+        inst.versaoInstalada = versaoReferencia_;  // the version the program set aside really is
         InstalarVersao(inst);
     } catch (const EKorva& e) {
         ShowMessage(QStringLiteral("Não foi possível instalar a nova versão: ") + e.message()
@@ -254,7 +260,7 @@ bool TfrmUpdate::AtualizaVersaoAutomatico()
     if (!conectar()) return false;
     leVersoes();
     mostraProgresso(true);
-    if (sNumeroNovaVersao.isEmpty() || CompararVersoes(sNumeroVersaoAntiga, sNumeroNovaVersao) >= 0) return false;
+    if (sNumeroNovaVersao.isEmpty() || CompararVersoes(versaoReferencia_, sNumeroNovaVersao) >= 0) return false;
     if (!baixarEInstalar()) {
         mostraProgresso(false);
         return false;
@@ -273,7 +279,7 @@ void TfrmUpdate::AtualizarVersaoExecutavel()
     if (!conectar()) return;
     leVersoes();
     mostraProgresso(true);
-    if (sNumeroNovaVersao.isEmpty() || CompararVersoes(sNumeroVersaoAntiga, sNumeroNovaVersao) >= 0) {
+    if (sNumeroNovaVersao.isEmpty() || CompararVersoes(versaoReferencia_, sNumeroNovaVersao) >= 0) {
         ShowMessage(QStringLiteral("O sistema já está atualizado."));
         mostraProgresso(false);
         return;

@@ -78,6 +78,9 @@ private:
 
     qint64 FnTamanhoTotal = 0;
     QString sNumeroVersaoAntiga;
+    // The later of the recorded version and the running program's own: what a release
+    // must be newer than.
+    QString versaoReferencia_;
     QString sRodarReestrutura;
     QString modulo_;
 };

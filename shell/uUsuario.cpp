@@ -109,7 +109,7 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     TIniFile ini(TDMServer::ConnectionFilePath());
     FDBCaminho = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
     FDBUsuario = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
-    FDBSenha = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("password"), QString());
+    FDBSenha = TDMServer::ReadConnectionPassword(QStringLiteral("KORVA"));
 
     QString name;
     QSqlDatabase db;

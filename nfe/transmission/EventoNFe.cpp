@@ -389,7 +389,7 @@ bool TEventoNFe::LerFromIni(const QString& AIniString, bool CCe)
 QString TEventoNFe::ObterNomeArquivo(TfisTpEvento tpEvento) const
 {
     const QString lote = QString::number(idLote);
-    const QString chave = Evento.Count() > 0 ? Evento.Items(0).InfEvento.chNFe : QString();
+    const QString chave = ApenasDigitos(Evento.Count() > 0 ? Evento.Items(0).InfEvento.chNFe : QString());
     switch (tpEvento) {
     case teCCe: return lote + QStringLiteral("-cce.xml");
     case teCancelamento: return lote + QStringLiteral("-can-eve.xml");

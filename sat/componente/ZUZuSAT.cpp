@@ -1,4 +1,5 @@
 #include "sat/componente/ZUZuSAT.h"
+#include "platform/NomeArquivo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "sat/CFeComum.h"
 #include "sat/ZUZuSATDinamico.h"
 #include "sat/componente/ZUZuSATMFe_integrador.h"
+#include "platform/PrivateFile.h"
 
 namespace {
 
@@ -519,6 +521,7 @@ void TZUZuSAT::ExtrairLogs(const QString& NomeArquivo)
         throw EZUZuSATErro(QStringLiteral("Nome para Arquivo de Log não especificado"));
     QStringList l;
     ExtrairLogs(l);
+    MakePrivateFile(NomeArquivo);
     WriteCp1252Lines(NomeArquivo, l);
 }
 
@@ -557,7 +560,8 @@ QString TZUZuSAT::CalcCFeNomeArq(const QString& Pasta, const QString& NomeArquiv
 {
     const QString pasta = FConfigArquivos.CalcPath(Pasta, FCFe.Emit.CNPJ, FCFe.ide.dEmi());
     QDir().mkpath(pasta);
-    const QString nome = NomeArquivo.isEmpty() ? FConfigArquivos.PrefixoArqCFe + FCFe.infCFe.ID : NomeArquivo;
+    // The key comes from the device's reply: only its letters and digits name the file.
+    const QString nome = NomeArquivo.isEmpty() ? FConfigArquivos.PrefixoArqCFe + ParteNomeArquivo(FCFe.infCFe.ID) : NomeArquivo;
     return pasta + nome + Sufixo + Extensao;
 }
 
@@ -568,7 +572,7 @@ QString TZUZuSAT::CalcCFeCancNomeArq(const QString& Pasta, const QString& NomeAr
     QDir().mkpath(pasta);
     QString nome = NomeArquivo;
     if (nome.isEmpty()) {
-        QString id = FCFeCanc.infCFe.ID;
+        QString id = ParteNomeArquivo(FCFeCanc.infCFe.ID);
         if (id.isEmpty())
             id = QString::fromLatin1(Digitos(FCFeCanc.infCFe.chCanc.toLatin1()));
         nome = FConfigArquivos.PrefixoArqCFeCanc + id;
@@ -699,5 +703,5 @@ void TZUZuSAT::EnviarEmail(const QString& sPara, const QString& sAssunto, const 
     b.setData(FCFe.AsXMLString());
     b.open(QIODevice::ReadOnly);
     const QStringList anexos = Anexos ? *Anexos : QStringList();
-    EnviarEmail(sPara, sAssunto, QStringLiteral("AD") + FCFe.infCFe.ID + QStringLiteral(".xml"), sMensagem, sCC, &anexos, &b);
+    EnviarEmail(sPara, sAssunto, QStringLiteral("AD") + ParteNomeArquivo(FCFe.infCFe.ID) + QStringLiteral(".xml"), sMensagem, sCC, &anexos, &b);
 }

@@ -1,4 +1,5 @@
 #include "sat/componente/ZUZuSATExtratoClass.h"
+#include "platform/NomeArquivo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,7 +98,7 @@ QString TZUZuSATExtratoClass::NomeArquivo() const
     if (pasta.isEmpty())
         pasta = QCoreApplication::applicationDirPath();
     if (nome.trimmed().isEmpty() && FZUZuSAT)
-        nome = FZUZuSAT->CFe().infCFe.ID + QStringLiteral(".pdf");
+        nome = ParteNomeArquivo(FZUZuSAT->CFe().infCFe.ID) + QStringLiteral(".pdf");
     if (!pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
     return pasta + nome.trimmed();

@@ -51,11 +51,27 @@ int casasDoTexto(const QString& texto)
     return n;
 }
 
-QString csvField(const QString& s)
+QString csvQuoted(const QString& s)
 {
     if (s.contains(';') || s.contains('"') || s.contains('\n') || s.contains('\r'))
         return '"' + QString(s).replace('"', QStringLiteral("\"\"")) + '"';
     return s;
+}
+
+// A text that a spreadsheet would take for a formula (=, +, -, @, tab, carriage return
+// first) is written behind an apostrophe, so it opens as the text it is.
+QString csvField(const QString& s)
+{
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    if (!s.isEmpty() && formula.contains(s.front())) return csvQuoted(QLatin1Char('\'') + s);
+    return csvQuoted(s);
+}
+
+// A cell of a number column is written as the grid shows it, so a negative amount
+// ("-1.234,25") still opens as a number; any other cell as text.
+QString csvField(const TCelulaExportacao& c)
+{
+    return c.numero.isValid() ? csvQuoted(c.texto) : csvField(c.texto);
 }
 
 QString xmlName(const QString& s)
@@ -109,7 +125,7 @@ void escreveCsv(const TTabelaExportacao& t, const QString& path)
     a.out() << line.join(';') << "\r\n";
     for (const auto& row : t.linhas) {
         line.clear();
-        for (const TCelulaExportacao& c : row) line << csvField(c.texto);
+        for (const TCelulaExportacao& c : row) line << csvField(c);
         a.out() << line.join(';') << "\r\n";
     }
     a.fecha();

@@ -18,7 +18,10 @@
 #include "data/ReferenceDatabase.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "platform/DialogService.h"
 #include "platform/IniFile.h"
+#include "platform/SecretBox.h"
+#include "tests/support/CertificadosTeste.h"
 #include "tests/support/MariaDbServer.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -76,7 +79,8 @@ protected:
         if (!server) return nullptr;
         server->Exec({"DROP TABLE IF EXISTS CLIENTES_KORVA",
                       "CREATE TABLE CLIENTES_KORVA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), CNPJ VARCHAR(18), "
-                      "UF CHAR(2), IP_DNS_SERVER_EXTERNO TEXT, VERSAO VARCHAR(20), RODAR_REESTRUTURA CHAR(1))"});
+                      "UF CHAR(2), IP_DNS_SERVER_EXTERNO TEXT, VERSAO VARCHAR(20), RODAR_REESTRUTURA CHAR(1), "
+                      "HASH_SEGREDO_PUBLICACAO VARCHAR(64))"});
         referenceRow(server, 1, "Buffet Alegria", kCnpj, "SP", address);
         referenceRow(server, 2, "Buffet Outro", "98.765.432/0001-10", "RJ", "10.9.9.9");
         useReference(server->Params());
@@ -99,6 +103,7 @@ protected:
         ini->WriteString("KORVAMYSQL", "user_name", p.user);
         ini->WriteString("KORVAMYSQL", "password", p.password);
         ini->WriteString("KORVAMYSQL", "timeout", QString::number(p.timeoutSeconds));
+        ini->WriteString("KORVAMYSQL", "ssl_ca", p.autoridade);
     }
     QString directoryAddress(MariaDbServer* server, const QString& cnpj)
     {
@@ -355,6 +360,101 @@ TEST_F(ConexaoRemota, TheServerComputerPublishesItsExternalAddress)
     }
 }
 
+TEST_F(ConexaoRemota, OnlyTheInstallationHoldingTheCompanysSecretPublishesItsAddress)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    directory("antigo.exemplo");
+    const auto publica = [&](const char* address) {
+        remoteSection("nao", "sim");
+        dialogs->clear();
+        ConexaoRemotaServicos().IpExternoObj = [address] { return QString::fromLatin1(address); };
+        EXPECT_TRUE(DMClient->VerificarConexao());
+    };
+    const QString segredo = QString::fromLatin1(ServidorRemoto::SegredoPublicacao);
+
+    // The first publication claims the row and keeps the secret protected.
+    publica("200.10.20.30");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.30");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+    const QString daServidora = value(segredo);
+    EXPECT_TRUE(IsProtectedSecret(daServidora)) << daServidora.toStdString();
+    publica("200.10.20.31");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.31");
+    EXPECT_EQ(value(segredo), daServidora);
+
+    // Another installation types the same CNPJ: it holds a secret of its own and is refused.
+    ini->DeleteKey(kSecao, segredo);
+    publica("6.6.6.6");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.31");
+    EXPECT_EQ(dialogs->lastText(), AvisoPublicacaoRecusada(kCnpj));
+    EXPECT_FALSE(DMClient->bConexaoRemota_Usar);
+    // Nor does the digest every installation can read from the directory.
+    {
+        TReferenceDatabase ref(server->Params());
+        const auto rows = ref.Query("select HASH_SEGREDO_PUBLICACAO from CLIENTES_KORVA where CNPJ = ?", {kCnpj});
+        ASSERT_EQ(rows.rows.size(), 1);
+        const QString digest = rows.rows.first().value(0).toString();
+        EXPECT_EQ(digest.size(), 64);
+        ini->WriteString(kSecao, segredo, ProtectSecret(digest));
+    }
+    publica("6.6.6.8");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.31");
+    EXPECT_EQ(dialogs->lastText(), AvisoPublicacaoRecusada(kCnpj));
+    // Nor does a secret guessed into the file in clear help.
+    ini->WriteString(kSecao, segredo, "adivinhado");
+    publica("6.6.6.7");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.31");
+    EXPECT_TRUE(IsProtectedSecret(value(segredo)));
+    // Another customer's row is never touched.
+    EXPECT_EQ(directoryAddress(server, "98.765.432/0001-10"), "10.9.9.9");
+
+    // The rightful server goes on publishing.
+    ini->WriteString(kSecao, segredo, daServidora);
+    publica("200.10.20.32");
+    EXPECT_EQ(directoryAddress(server, kCnpj), "200.10.20.32");
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+}
+
+TEST_F(ConexaoRemota, AStationAsksBeforeItsDatabaseMovesToANewAddress)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    directory("servidor.novo");
+    remoteSection("sim");
+    ini->WriteString(kSecao, "host", "servidor.antigo");
+
+    // Refused: the station stays with the host it had.
+    dialogs->answers.push_back(int(ModalResult::No));
+    EXPECT_TRUE(DMClient->Tratar_Conexao_Remota());
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->lastText(), PerguntaNovoEnderecoServidor("servidor.novo", "servidor.antigo"));
+    EXPECT_EQ(value("host"), "servidor.antigo");
+    EXPECT_EQ(ini->ReadString("KORVA", "database", QString()), "servidor.antigo/3050:/db/KORVA.FDB");
+
+    // Accepted: the new host.
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::Yes));
+    EXPECT_TRUE(DMClient->Tratar_Conexao_Remota());
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(value("host"), "servidor.novo");
+    EXPECT_EQ(ini->ReadString("KORVA", "database", QString()), "servidor.novo/3050:/db/KORVA.FDB");
+
+    // The same address again: nothing to ask.
+    dialogs->clear();
+    EXPECT_TRUE(DMClient->Tratar_Conexao_Remota());
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
+
+    // A first configuration asks too, and a refusal leaves no usable host.
+    remoteSection("sim");
+    ini->WriteString("KORVA", "database", originalDatabase);
+    dialogs->clear();
+    dialogs->answers.push_back(int(ModalResult::No));
+    EXPECT_FALSE(DMClient->Tratar_Conexao_Remota());
+    EXPECT_EQ(dialogs->lastText(), PerguntaNovoEnderecoServidor("servidor.novo", QString()));
+    EXPECT_EQ(ini->ReadString("KORVA", "database", QString()), originalDatabase);
+}
+
 TEST_F(ConexaoRemota, DirectoryLookUpsBindTheirValues)
 {
     MariaDbServer* server = MariaDbServer::Shared();
@@ -416,6 +516,35 @@ TEST_F(ConexaoRemota, ByDefaultTheInternetIsThereWhenTheReferenceServerAnswers)
     useReference(closed);
     EXPECT_FALSE(ConexaoRemotaServicos().VerificarConexaoInternet());
     EXPECT_EQ(DMClient->Pega_IP_Externo_Obj(), "ERRO_IP");
+}
+
+TEST_F(ConexaoRemota, TheReferenceDatabaseIsReachedOverTlsVerifiedAgainstTheNamedAuthority)
+{
+    MariaDbServer* server = MariaDbServer::Shared();
+    NEED_DIRECTORY(server);
+    const auto cifra = [](const TReferenceConnectionParams& p) {
+        TReferenceDatabase ref(p);
+        const TReferenceRows r = ref.Query(
+            "select VARIABLE_VALUE from information_schema.SESSION_STATUS where VARIABLE_NAME = 'SSL_CIPHER'");
+        return r.rows.isEmpty() ? QString() : r.rows.first().value(0).toString();
+    };
+    // The authority of the settings signed the server's certificate: verified and encrypted.
+    TReferenceConnectionParams p = server->Params();
+    ASSERT_FALSE(p.autoridade.isEmpty());
+    EXPECT_FALSE(cifra(p).isEmpty());
+    useReference(p);
+    EXPECT_EQ(DMServer->ReferenceConnectionParams().autoridade, p.autoridade);
+    EXPECT_FALSE(cifra(DMServer->ReferenceConnectionParams()).isEmpty());
+
+    // No authority named: still asked for and encrypted.
+    p.autoridade.clear();
+    EXPECT_FALSE(cifra(p).isEmpty());
+
+    // An authority that did not sign the server's certificate: refused before the login.
+    p.autoridade = CertificadosTeste::Get().caEstranha;
+    TReferenceDatabase ref(p);
+    EXPECT_THROW(ref.Open(), EDatabaseError);
+    EXPECT_FALSE(ref.IsOpen());
 }
 
 TEST(HostServidor, OnlyPlainNamesAndAddressesAreUsable)

@@ -1,6 +1,8 @@
 // The data-access frame against a real database: the embedded engine and the
 // local Firebird server.
 #include <gtest/gtest.h>
+#include <QSqlError>
+#include <QFile>
 
 #include <QGuiApplication>
 #include <QSqlQuery>
@@ -11,6 +13,9 @@
 #include "platform/Exceptions.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/IniFile.h"
+#include "platform/SecretBox.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace {
 
@@ -190,6 +195,42 @@ TEST_P(Frame, GeneratorsStayUniqueAcrossStations)
     const int b = DMServer->GenID("Cliente");
     EXPECT_EQ(q.value(0).toInt(), a + 1);
     EXPECT_EQ(b, a + 2);
+}
+
+TEST_P(Frame, TheConnectionFilesPasswordsAreKeptProtectedAndStillFound)
+{
+    const QString path = TDMServer::ConnectionFilePath();
+    TIniFile(path).WriteString("KORVAMYSQL", "password", "segredo-da-referencia");
+    const auto arquivo = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(arquivo().contains("segredo-da-referencia"));
+
+    // The clear values of an older file are read as they are and stored protected.
+    DMServer->CloseConexao();
+    EXPECT_EQ(TDMServer::ReadConnectionParams("KORVA").password, db->password());
+    EXPECT_EQ(DMServer->ReferenceConnectionParams().password, "segredo-da-referencia");
+    TIniFile ini(path);
+    for (const char* secao : {"KORVA", "KORVAMYSQL"}) {
+        const QString guardada = ini.ReadString(secao, "password", QString());
+        EXPECT_TRUE(guardada.isEmpty() || IsProtectedSecret(guardada)) << secao << ": " << guardada.toStdString();
+    }
+    EXPECT_TRUE(IsProtectedSecret(ini.ReadString("KORVAMYSQL", "password", QString())));
+    EXPECT_FALSE(arquivo().contains("segredo-da-referencia"));
+    if (!db->password().isEmpty()) EXPECT_FALSE(arquivo().contains(db->password().toUtf8()));
+    EXPECT_EQ(ModoDoArquivo(path), 0600u);
+
+    // The program still attaches with it (the server checks the password), and reads it again.
+    QSqlQuery q(DMServer->Conexao());
+    EXPECT_TRUE(q.exec("select 1 from rdb$database") && q.next()) << q.lastError().text().toStdString();
+    EXPECT_EQ(TDMServer::ReadConnectionParams("KORVA").password, db->password());
+    EXPECT_EQ(DMServer->ReferenceConnectionParams().password, "segredo-da-referencia");
+
+    // Without the key, the program's own value stands.
+    ini.DeleteKey("KORVAMYSQL", "password");
+    DMServer->ConexaoMySql.password = "do-programa";
+    EXPECT_EQ(DMServer->ReferenceConnectionParams().password, "do-programa");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Frame,

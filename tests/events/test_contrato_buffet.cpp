@@ -23,6 +23,7 @@
 #include "registrations/uCadCliente_Buffet.h"
 #include "shell/uPrincipal.h"
 #include "tests/support/OdtTeste.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace {
 
@@ -180,6 +181,8 @@ TEST_F(ContratoBuffet, EveryValueTagIsReplacedEverywhereAndTheListsFollowInTheir
     f->DsPrinc()->Refresh();
     EXPECT_TRUE(Gera().contains(QStringLiteral(", 70 convidados.")));
     EXPECT_EQ(QDir(pasta.filePath("Contratos_Salvos")).entryList(QDir::Files), QStringList{"Contrato_42.odt"});
+    // The filled contract holds the client's CPF and RG: its owner alone reads it.
+    EXPECT_EQ(ModoDoArquivo(pasta.filePath("Contratos_Salvos/Contrato_42.odt")), 0600u);
 }
 
 TEST_F(ContratoBuffet, TheTemplateShippedBesideTheProgramHoldsEveryTagAndFillsWithoutWarnings)

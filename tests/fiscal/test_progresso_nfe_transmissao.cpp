@@ -1059,6 +1059,20 @@ TEST_F(ProcessosNFe, InitialisationSwitchesTheLibraryAndTheStatusListsSeventeenL
     EXPECT_EQ(linhas.value(9), QStringLiteral("ULTIMO_CFe.....: "));
 }
 
+TEST_F(ProcessosNFe, ACfeKeyFromOutsideNamesItsFileWithItsLettersAndDigitsOnly)
+{
+    j->ConfigurarSAT();
+    const struct { const char* chave; const char* arquivo; } casos[] = {
+        {"CFe35240311222333000181590000040190000123456", "CFe/202403/AD35240311222333000181590000040190000123456.xml"},
+        {"CFe35240311222333000181590000040190000123456/../../../fora", "CFe/202403/AD35240311222333000181590000040190000123456fora.xml"},
+        {"CFe3524..\\..\\0311222333000181590000040190000123456", "CFe/202403/AD35240311222333000181590000040190000123456.xml"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        EXPECT_EQ(QDir::cleanPath(j->ArquivoVendaCFe(QString::fromLatin1(c.chave))), QDir::cleanPath(Pasta(QString::fromLatin1(c.arquivo))));
+    }
+}
+
 TEST_F(ProcessosNFe, ASaleBuildsTheCfeAndNamesItsFileByTheKeysMonth)
 {
     exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (903, 'Quilo', 'KG') matching (ID)");

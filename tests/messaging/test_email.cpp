@@ -7,6 +7,7 @@
 #include "messaging/uEmailMassa.h"
 #include "platform/SecretBox.h"
 #include "registrations/uConsultaTabela.h"
+#include "tests/support/ModoArquivo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +220,7 @@ TEST_F(Email, SettingsKeepTheWholeMessageAndAProtectedPassword)
     c.mensagem = "Linha um\nLinha dois \\ fim";
     c.autenticacao = true;
     GravarConfigEmail(c);
+    EXPECT_EQ(ModoDoArquivo(ArquivoConfigEmail()), 0600u);
     const TIniFile ini(ArquivoConfigEmail());
     EXPECT_TRUE(IsProtectedSecret(ini.ReadString("CaminhoEmail", "senha", ""))) << ini.ReadString("CaminhoEmail", "senha", "").toStdString();
     EXPECT_EQ(ini.ReadString("CaminhoEmail", "autenticacao", ""), "S");

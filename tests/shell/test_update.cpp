@@ -3,6 +3,7 @@
 // program is a copy in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "shell/StartupHooks.h"
 #include "shell/UpdateCore.h"
 #include "shell/uUpdate.h"
+#include "tests/support/CertificadosTeste.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestPython.h"
 
@@ -65,25 +67,51 @@ struct Chave {
     }
 };
 
-// The FTP server of the suite: a user with a password, reading one folder.
+// The FTP server of the suite: a user with a password, reading one folder; over TLS
+// (explicit FTPS, required on the control and the data connections) with the
+// certificate for 127.0.0.1 of the tests' authority, or in the clear.
 class ServidorFtp {
 public:
-    bool start(const QString& root, QString* why)
+    bool start(const QString& root, QString* why, bool tls = true)
     {
         static const char* script =
-            "import sys\n"
+            "import sys, logging\n"
             "from pyftpdlib.authorizers import DummyAuthorizer\n"
-            "from pyftpdlib.handlers import FTPHandler\n"
+            "from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler\n"
             "from pyftpdlib.servers import FTPServer\n"
+            "logging.basicConfig(level=logging.INFO, stream=sys.stderr)\n"
             "a = DummyAuthorizer()\n"
             "a.add_user(sys.argv[2], sys.argv[3], sys.argv[1], perm='elr')\n"
-            "class H(FTPHandler):\n"
+            "tls = len(sys.argv) > 5\n"
+            "class H(TLS_FTPHandler if tls else FTPHandler):\n"
             "    authorizer = a\n"
+            "if tls:\n"
+            "    from OpenSSL import SSL\n"
+            "    from pyftpdlib.handlers import TLS_DTPHandler\n"
+            "    ctx = SSL.Context(SSL.SSLv23_METHOD)\n"
+            "    ctx.use_certificate_chain_file(sys.argv[4])\n"
+            "    ctx.use_privatekey_file(sys.argv[5])\n"
+            "    ctx.set_session_id(b'korva')\n"
+            "    # The data connection shakes hands before the transfer command comes: it\n"
+            "    # stays open while the handshake runs.\n"
+            "    class D(TLS_DTPHandler):\n"
+            "        def readable(self):\n"
+            "            return True if self._ssl_accepting else super().readable()\n"
+            "    H.ssl_context = ctx\n"
+            "    H.dtp_handler = D\n"
+            "    H.tls_control_required = True\n"
+            "    H.tls_data_required = True\n"
             "s = FTPServer(('127.0.0.1', 0), H)\n"
             "print(s.address[1], flush=True)\n"
             "s.serve_forever()\n";
+        QStringList args{"-c", script, root, usuario, senha};
+        if (tls) {
+            const CertificadosTeste& c = CertificadosTeste::Get();
+            if (!c.ok) { *why = "no test certificates: " + c.erro; return false; }
+            args << c.cert << c.key;
+        }
         proc.setProgram(python());
-        proc.setArguments({"-c", script, root, usuario, senha});
+        proc.setArguments(args);
         proc.start();
         if (!proc.waitForStarted(10000)) { *why = "python3 did not start"; return false; }
         while (!proc.canReadLine()) {
@@ -94,6 +122,13 @@ public:
         }
         porta = proc.readLine().trimmed().toInt();
         return porta > 0;
+    }
+    // What the server logged so far (logins, commands refused).
+    QString registro()
+    {
+        proc.waitForReadyRead(200);
+        ouvido += QString::fromLocal8Bit(proc.readAllStandardError());
+        return ouvido;
     }
     ~ServidorFtp()
     {
@@ -106,6 +141,7 @@ public:
     int porta = 0;
     QString usuario = "korva";
     QString senha = "s3nha-ftp";
+    QString ouvido;
 };
 
 class SoftwareUpdate : public ::testing::Test {
@@ -145,6 +181,7 @@ protected:
         ini.WriteString("Atualizacao", "SENHA_FTP", servidor->senha);
         ini.WriteString("Atualizacao", "CHAVE_PUBLICA", chave.publicaBase64());
         ini.WriteInteger("Atualizacao", "TIMEOUT_FTP", 10);
+        ini.WriteString("Atualizacao", "CA_FTP", CertificadosTeste::Get().ca);
 
         TServicosAtualizacao& s = ServicosAtualizacao();
         s.InternetDisponivel = [] { return true; };
@@ -464,6 +501,72 @@ TEST_F(SoftwareUpdate, ServerAndInternetFailuresAreReported)
     ServicosAtualizacao().InternetDisponivel = [] { return false; };
     EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Abandonar);
     EXPECT_EQ(dialogs->lastText(), "Sem conexão com a interent. Não foi possível verificar se existem novas versão do KORVA!");
+}
+
+TEST_F(SoftwareUpdate, TheUpdateServerIsReachedOverVerifiedTlsOnly)
+{
+    publica("2.0.1.0", {{kModulo, "programa novo 2.0.1.0"}});
+    assina("2.0.1.0", chave);
+    versaoLiberada = "2.0.1.0";
+    TIniFile ini(programa.filePath("ConfigCaminhos.ini"));
+
+    // A server in the clear: refused before the login, so the password never crosses.
+    QTemporaryDir raiz;
+    QDir().mkpath(raiz.path() + "/update");
+    QFile::copy(remoto("2.0.1.0"), raiz.path() + "/update/" + kModulo + "2.0.1.0.rar");
+    QFile::copy(remoto("2.0.1.0") + ".sig", raiz.path() + "/update/" + kModulo + "2.0.1.0.rar.sig");
+    ServidorFtp claro;
+    QString why;
+    ASSERT_TRUE(claro.start(raiz.path(), &why, false)) << why.toStdString();
+    ini.WriteInteger("Atualizacao", "PORTA_FTP", claro.porta);
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Continuar);
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro ao acessar o servidor de atualização: ")) << dialogs->lastText().toStdString();
+    EXPECT_FALSE(claro.registro().contains("logged in")) << claro.registro().toStdString();
+    ExpectInstaladoIntacto();
+
+    // A TLS server whose certificate the named authority did not sign.
+    ini.WriteInteger("Atualizacao", "PORTA_FTP", servidor->porta);
+    ini.WriteString("Atualizacao", "CA_FTP", CertificadosTeste::Get().caEstranha);
+    dialogs->clear();
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Continuar);
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro ao acessar o servidor de atualização: ")) << dialogs->lastText().toStdString();
+    ExpectInstaladoIntacto();
+
+    // The authority that signed it: the release comes in.
+    ini.WriteString("Atualizacao", "CA_FTP", CertificadosTeste::Get().ca);
+    dialogs->clear();
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Encerrar);
+    EXPECT_EQ(programaInstalado(), "programa novo 2.0.1.0");
+}
+
+TEST_F(SoftwareUpdate, AReleaseOlderThanTheRunningProgramIsRefusedWhenTheRecordLags)
+{
+    // A signed older release, and a record that says less than the program that runs.
+    publica("2.0.0.10", {{kModulo, "programa antigo 2.0.0.10"}});
+    assina("2.0.0.10", chave);
+    versaoLiberada = "2.0.0.10";
+    const QString antes = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion("2.0.1.5");
+    for (const char* registrada : {"2.0.0.1", ""}) {
+        SCOPED_TRACE(registrada);
+        TIniFile(programa.filePath("ConfigCaminhos.ini")).WriteString("VersaoKORVA", "Numero", registrada);
+        dialogs->clear();
+        EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Continuar);
+        EXPECT_EQ(programaInstalado(), "programa instalado 2.0.0.9");
+        EXPECT_TRUE(versoesGravadas.isEmpty());
+        TfrmUpdate form;
+        form.sCNPLCliente_KORVA = "11.222.333/0001-81";
+        form.AtualizarVersaoExecutavel();
+        EXPECT_EQ(dialogs->lastText(), "O sistema já está atualizado.");
+        EXPECT_EQ(programaInstalado(), "programa instalado 2.0.0.9");
+    }
+    // A release newer than both still comes in.
+    publica("2.0.2.0", {{kModulo, "programa novo 2.0.2.0"}});
+    assina("2.0.2.0", chave);
+    versaoLiberada = "2.0.2.0";
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Encerrar);
+    EXPECT_EQ(programaInstalado(), "programa novo 2.0.2.0");
+    QCoreApplication::setApplicationVersion(antes);
 }
 
 TEST_F(SoftwareUpdate, TheRibbonHandsTheFormTheCompanysCnpj)

@@ -1,4 +1,5 @@
 #include "tests/support/MariaDbServer.h"
+#include "tests/support/CertificadosTeste.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -78,6 +79,7 @@ QString MariaDbServer::socket() const { return QDir(dir_.path()).filePath(QStrin
 bool MariaDbServer::install(QString* why)
 {
     if (!dir_.isValid()) { *why = QStringLiteral("no temporary folder"); return false; }
+    if (!CertificadosTeste::Get().ok) { *why = QStringLiteral("no test certificates: ") + CertificadosTeste::Get().erro; return false; }
     QProcess p;
     p.start(QStringLiteral("mariadb-install-db"),
             {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + QDir(dir_.path()).filePath(QStringLiteral("data")),
@@ -122,6 +124,10 @@ bool MariaDbServer::startOnce(QString* why)
                      QStringLiteral("--pid-file=") + QDir(dir_.path()).filePath(QStringLiteral("mysqld.pid")),
                      QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--skip-log-bin"),
                      QStringLiteral("--innodb-use-native-aio=0"), QStringLiteral("--tmpdir=") + dir_.path(),
+                     // TLS with the certificate for 127.0.0.1 of the tests' authority.
+                     QStringLiteral("--ssl-ca=") + CertificadosTeste::Get().ca,
+                     QStringLiteral("--ssl-cert=") + CertificadosTeste::Get().cert,
+                     QStringLiteral("--ssl-key=") + CertificadosTeste::Get().key,
                      QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root"))});
     if (!process_->waitForStarted(10000)) {
         if (why) *why = QStringLiteral("mariadbd did not start");
@@ -181,6 +187,7 @@ TReferenceConnectionParams MariaDbServer::Params() const
     p.user = QStringLiteral("korva");
     p.password = password_;
     p.timeoutSeconds = 5;
+    p.autoridade = CertificadosTeste::Get().ca;
     return p;
 }
 

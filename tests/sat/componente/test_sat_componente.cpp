@@ -16,6 +16,7 @@
 #include "sat/componente/ZUZuSAT.h"
 #include "tests/sat/CFeModelo.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ModoArquivo.h"
 
 namespace test_sat_componente {
 
@@ -236,6 +237,7 @@ TEST_F(Componente, ASaleItsCancellationTheEndToEndTestAndTheLogs)
     const QString arquivoLog = Pasta("sat.log");
     sat.ExtrairLogs(arquivoLog);
     EXPECT_EQ(cfe_comum::LeArquivo(arquivoLog), QByteArray("linha 1\r\nlinha 2\r\n"));
+    EXPECT_EQ(ModoDoArquivo(arquivoLog), 0600u);
     controle.Roteiro("ExtrairLogs", "15001|Transferência em andamento|||");
     sat.ExtrairLogs(arquivoLog);
     EXPECT_TRUE(cfe_comum::LeArquivo(arquivoLog).isEmpty());
@@ -244,6 +246,36 @@ TEST_F(Componente, ASaleItsCancellationTheEndToEndTestAndTheLogs)
     b.open(QIODevice::ReadWrite);
     sat.ExtrairLogs(&b);
     EXPECT_EQ(b.data(), QByteArray("fica"));
+}
+
+TEST_F(Componente, AKeyFromTheDeviceNamesItsFileWithItsLettersAndDigitsOnly)
+{
+    Inicia();
+    // Without a prefix the key alone makes the name.
+    sat.ConfigArquivos().PrefixoArqCFe.clear();
+    sat.ConfigArquivos().PrefixoArqCFeCanc.clear();
+    cfe_teste::PreencheVenda(sat.CFe());
+    // The device's XML with its Id put behind "../../".
+    const auto foraDaPasta = [](QByteArray xml, const QByteArray& id) {
+        EXPECT_TRUE(xml.contains("Id=\"" + id + "\"")) << id.constData();
+        const QByteArray letras = id.startsWith("CFe") ? "CFe" : "";
+        return xml.replace("Id=\"" + id + "\"", "Id=\"" + letras + "../../" + id.mid(letras.size()) + "\"");
+    };
+    controle.Roteiro("EnviarDadosVenda", "06000|0000|Emitido com sucesso + conteudo notas.|||" +
+                                             foraDaPasta(CFeDoDispositivo(), "35150811222333000181599000040190001681234561").toBase64() +
+                                             "|20150811134512|");
+    sat.EnviarDadosVenda();
+    controle.Roteiro("CancelarUltimaVenda", "07000|0000|Cupom cancelado com sucesso.|||" +
+                                                foraDaPasta(CancDoDispositivo(), "CFe35150811222333000181599000040190001691234568").toBase64() +
+                                                "|20150811140000|");
+    sat.CancelarUltimaVenda();
+
+    // Every file stays in its folder; the key keeps its letters and digits.
+    const QStringList arquivos = TodosOsArquivos();
+    const QString todos = arquivos.join(' ');
+    EXPECT_TRUE(arquivos.contains("CFe/201508/35150811222333000181599000040190001681234561.xml")) << todos.toStdString();
+    EXPECT_TRUE(arquivos.contains("CFe_Cancel/201508/35150811222333000181599000040190001691234568.xml")) << todos.toStdString();
+    for (const QString& a : arquivos) EXPECT_TRUE(a.startsWith("CFe/") || a.startsWith("CFe_Cancel/") || a.startsWith("Envio/")) << a.toStdString();
 }
 
 TEST_F(Componente, TheSessionRule)
@@ -424,6 +456,7 @@ TEST_F(Componente, TheLogHasItsFormatAndNoSecrets)
     sat.EnviarDadosVenda();
 
     const QByteArray texto = cfe_comum::LeArquivo(sat.ArqLOG);
+    EXPECT_EQ(ModoDoArquivo(sat.ArqLOG), 0600u);
     for (const char* segredo : {"Ativa123", "Emerg999", "Novo4567", "Wifi7777", "Proxy555", "Senha333"}) {
         EXPECT_FALSE(texto.contains(segredo)) << segredo;
         for (const QString& f : TodosOsArquivos())

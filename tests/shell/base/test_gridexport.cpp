@@ -110,6 +110,32 @@ TEST_F(GridExport, CsvHoldsTheVisibleTitlesAndRows)
     EXPECT_FALSE(readAll(path("g.csv")).contains("segredo"));
 }
 
+TEST_F(GridExport, CsvWritesFormulaLikeTextsAsTextAndNegativeAmountsAsNumbers)
+{
+    const struct { const char* nome; const char* escrito; } cases[] = {
+        {"=HYPERLINK(\"http://x.example\",\"abrir\")", "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"abrir\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\tTAB", "'\tTAB"},
+        {"\rCR", "\"'\rCR\""},
+        {"MARIA = JOSE", "MARIA = JOSE"},
+    };
+    int id = 10;
+    for (const auto& c : cases) add(id++, c.nome, "-12.5");
+    ExportaGridPadrao(grid.get(), TTipoExportacao::CSV, path("f.csv"));
+    QStringList lines = readAll(path("f.csv")).split("\r\n");
+    ASSERT_EQ(lines.size(), int(std::size(cases)) + 5);  // titles, three rows, the cases and the empty text at the end
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].nome);
+        const QString line = lines[int(i) + 4];
+        const QString esperado = QString::number(10 + int(i)) + ';' + QString::fromUtf8(cases[i].escrito) + ';';
+        EXPECT_TRUE(line.startsWith(esperado)) << line.toStdString();
+        // The amount column holds the negative number as typed, no apostrophe.
+        EXPECT_EQ(line.mid(esperado.size()).left(6), "-12,50") << line.toStdString();
+    }
+}
+
 TEST_F(GridExport, XmlIsWellFormedWithOneRecordPerRow)
 {
     ExportaGridPadrao(grid.get(), TTipoExportacao::XML, path("g.xml"));
