@@ -244,12 +244,13 @@ public:
     // (end of caixa routines of TDMClient)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
-    // Deletes the receivables of the current company that a receipt or a buffet order
-    // (origin 'C') with number iIDCupom created, of client iIDCliente when it is not 0;
-    // one transaction, one "D" audit row per deleted instalment written after the
-    // applied deletion. True when any was deleted; false when none was found or the
-    // deletion failed (nothing deleted, no audit row).
+    // Deletes the receivables of the current company that a receipt (origin 'C') with number
+    // iIDCupom created, of client iIDCliente when it is not 0; one transaction, one "D" audit
+    // row per deleted instalment written after the applied deletion. True when any was
+    // deleted; false when none was found or the deletion failed (nothing deleted, no audit row).
     bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCliente = 0);
+    // The same for the receivables of buffet order iIDPedido (origin 'P') of client iIDCliente.
+    bool ExcluirRegPedidoAReceber(int iIDPedido, int iIDUsuario, int iIDCliente);
     // The same for the receivables of service order iIDOS (origin 'O') of the current company.
     bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
     // (end of lancamentos routines of TDMClient)
@@ -289,6 +290,8 @@ public:
     // placeholder cheque 0), all in one transaction, with one "D" audit row each written
     // after the applied deletion. True when cheques were found and deleted; false when none
     // was found or the deletion failed (then nothing is deleted and no audit row written).
+    // A receipt's cheques are those of its NUM_NOTA that carry no service order (NUM_OS) and
+    // no buffet order (NUM_PEDIDO).
     bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
     bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
 
@@ -1269,11 +1272,15 @@ public:
     bool SelecionaResumoTipoPagtoContaRecebida(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
 
     // -- receivables of one document or client (into cdsLancamento_A_Receber unless noted)
-    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
-    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
-    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);  // into sdsLancamentos_A_Receber
+    // A document's receivables are those of its origin letter ('C' receipt, 'P' buffet order),
+    // number, client and company: receipts and orders count from 1 alike. A company of -1
+    // stands for the current company.
+    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente, int pID_Empresa = -1);
+    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom, int pID_Cliente, int pID_Empresa = -1);
+    // into sdsLancamentos_A_Receber
+    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom, int pID_Cliente, int pID_Empresa = -1);
     bool SelecionarLancamento_Receber_OS(int pID_OS, int pID_Empresa);
-    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
+    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente, int pID_Empresa = -1);
     bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
     bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);
     bool SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
@@ -1978,6 +1985,8 @@ private:
     std::shared_ptr<TConsultaPreparada> promocaoVenda_;  // Verificar_Promocao_Venda
     void criaDataSetsFiscal();
     void criaDataSetsFiscalDI();  // called by criaDataSetsFiscal
+    // The company a document selection is given (-1: the current company).
+    int EmpresaDoDocumento(int pID_Empresa) const;
     TDMClient* main_;
 };
 

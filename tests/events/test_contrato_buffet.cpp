@@ -91,14 +91,14 @@ protected:
              "VALUES (2, 1, 42, 3, 'MARIA', 'MAH', '2021-06-01')");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
-             "(70, 1, 3, 1, 0, 1, 5, 'C', 42, 1, 2, '2026-03-02', '2026-04-10', 1234.5)");
+             "(70, 1, 3, 1, 0, 1, 5, 'P', 42, 1, 2, '2026-03-02', '2026-04-10', 1234.5)");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
-             "(71, 1, 3, 1, 0, 1, 5, 'C', 42, 2, 2, '2026-03-02', '2026-05-10', 1234.5)");
+             "(71, 1, 3, 1, 0, 1, 5, 'P', 42, 2, 2, '2026-03-02', '2026-05-10', 1234.5)");
         Cheque(80, 3, QDate(2026, 4, 20), "300");
-        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 42, NUM_CHEQUE = 77 where ID = 80");
+        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 42, NUM_PEDIDO = 42, NUM_CHEQUE = 77 where ID = 80");
         Cheque(81, 3, QDate(2026, 4, 20), "999");  // another document's
-        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 43 where ID = 81");
+        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 43, NUM_PEDIDO = 43 where ID = 81");
     }
     void Modelo(const QStringList& paragrafos)
     {

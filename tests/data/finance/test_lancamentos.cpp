@@ -288,7 +288,7 @@ TEST_F(Lancamentos, SettlementsThroughThePaymentsDatasetOneUnitEach)
 TEST_F(Lancamentos, ReceivableCalculatedFields)
 {
     struct Caso { const char* letra; const char* texto; };
-    const Caso casos[] = {{"C", "Cupom"}, {"O", "O.S."}, {"M", "Manual"}, {"L", "Loteamento"}, {"P", ""}, {"R", ""}, {"X", ""}};
+    const Caso casos[] = {{"C", "Cupom"}, {"O", "O.S."}, {"M", "Manual"}, {"L", "Loteamento"}, {"P", "Pedido"}, {"R", ""}, {"X", ""}};
     // A rent extra whose identifier is the letter X.
     TClientDataSet extras;
     extras.AddField("IDENTIDICADOR", TFieldType::ftString, 1);
