@@ -1011,14 +1011,14 @@ public:
     // (end of fiscal routines of TDMClient)
 
     // ==== anticipation, refinancing and renegotiation, collection, IGP-M (data/finance/uDMClient_Refinanciamento.cpp)
-    // Copies the client's instalments of the current company's document nNumNota numbered
-    // nParcela to nParcelaAte (company idEmpresa) into LANCTO_A_REC_REFINAN under refinancing
-    // iID_Refinanciamento, joining the caller's transaction. True when the copies were
-    // applied; false after "Ocorreu um erro ao excluir parcelas do refinanciamento!".
+    // Copies the client's instalments of the current company's document nNumNota of origin
+    // sTipoLancto numbered nParcela to nParcelaAte (company idEmpresa) into LANCTO_A_REC_REFINAN
+    // under refinancing iID_Refinanciamento, joining the caller's transaction. True when the
+    // copies were applied; false after "Ocorreu um erro ao excluir parcelas do refinanciamento!".
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela, int nParcelaAte,
-                                         int iID_Refinanciamento);
-    // Replaces instalments nParcela..nParcelaAte of the client's document nNumNota (current
-    // company) by nTotalParcela new ones under a collection agreement with agency
+                                         int iID_Refinanciamento, const QString& sTipoLancto);
+    // Replaces instalments nParcela..nParcelaAte of the client's document nNumNota of origin
+    // sTipoLancto (current company; a receipt, an order and a lot sale may share the number) by nTotalParcela new ones under a collection agreement with agency
     // iID_Empresa_Cobranca: a control row ("X"), copies of the replaced instalments, the
     // agreement, and per new instalment its row and its collection link. Each new instalment
     // totals dValor: VALOR dValor - vJuros - vlHonorarios - vlDespesasCobr with the three
