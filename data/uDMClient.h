@@ -1298,9 +1298,12 @@ public:
     bool SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataIni, const QDate& dDataFim,
                                                      const SqlFragment& sSQLWhere, double& nQtde, Money& nValor);
     // Earliest due date of the document (into sds_Exec_2Camadas); a null date when none or on error.
-    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
+    // With sTipoLancamento only the instalments of that origin letter count (a receipt, an
+    // order and a lot sale may carry the same number).
+    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota, const QString& sTipoLancamento = QString());
     // The same counting only instalments above 0 (a lot sale's down payment is 0) of Parcela_De.
-    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De);
+    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De,
+                                                       const QString& sTipoLancamento = QString());
 
     // -- payments of one receivable
     // Into cdsLancamento_A_Receber_PG, shown in order of PARCELA_PG.

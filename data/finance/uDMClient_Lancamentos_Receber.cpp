@@ -430,23 +430,24 @@ bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataI
     return true;
 }
 
-QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota)
+QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota, const QString& sTipoLancamento)
 {
-    return lrec::PrimeiroVencimento(*this,
-                                    SqlFragment(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
-                                                               "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
-                                                {idEmpresa, idCliente, NumNota}),
-                                    QStringLiteral("Pegar Primeiro Vencimento Cliente."));
+    SqlFragment sql(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
+                                   "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
+                    {idEmpresa, idCliente, NumNota});
+    if (!sTipoLancamento.trimmed().isEmpty()) sql.andWhere(QStringLiteral("TIPO_LANCAMENTO = ?"), sTipoLancamento.trimmed());
+    return lrec::PrimeiroVencimento(*this, sql, QStringLiteral("Pegar Primeiro Vencimento Cliente."));
 }
 
-QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De)
+QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De,
+                                                               const QString& sTipoLancamento)
 {
-    return lrec::PrimeiroVencimento(*this,
-                                    SqlFragment(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
-                                                               "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
-                                                               "and PARCELA > 0 and PARCELA_DE = ?"),
-                                                {idEmpresa, idCliente, NumNota, Parcela_De}),
-                                    QStringLiteral("Pegar Primeiro Vencimento Cliente sem contar Entrada."));
+    SqlFragment sql(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
+                                   "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
+                                   "and PARCELA > 0 and PARCELA_DE = ?"),
+                    {idEmpresa, idCliente, NumNota, Parcela_De});
+    if (!sTipoLancamento.trimmed().isEmpty()) sql.andWhere(QStringLiteral("TIPO_LANCAMENTO = ?"), sTipoLancamento.trimmed());
+    return lrec::PrimeiroVencimento(*this, sql, QStringLiteral("Pegar Primeiro Vencimento Cliente sem contar Entrada."));
 }
 
 // ---------------------------------------------------------------- payments of one instalment
