@@ -511,7 +511,27 @@ void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_Reestrutura
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
+    // Once, when the database first reaches this step: the rows the program writes from then
+    // on carry their document's own marks, and a later run must leave them as they are.
+    const std::optional<bool> feito = existeNoCatalogo(QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("NUM_PEDIDO"));
+    if (!feito || *feito) return;
+    const std::optional<bool> pedidos = existeNoCatalogo(QStringLiteral("BUFFET_INF_PEDIDO"));
+    if (!pedidos) return;
+    if (!*pedidos) {
+        // No buffet orders: nothing shares a number with the receipts.
+        ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE CHEQUE_EXTERNO ADD NUM_PEDIDO INTEGER"), m_conexao);
+        return;
+    }
+    const int falhasAntes = m_report.failures.size();
     runStepFile("98_ReestruturarOrigemPedido.sql");
+    // A statement that failed: the column goes again, so that the next run repeats the step.
+    auto desfaz = [this] {
+        ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE CHEQUE_EXTERNO DROP NUM_PEDIDO"), m_conexao);
+    };
+    if (m_report.failures.size() > falhasAntes) {
+        desfaz();
+        return;
+    }
     // What is left with both documents of its number, client and company, unless it was
     // written before the order was ever closed (the receipt's then).
     const QString ambos = QStringLiteral(
@@ -538,14 +558,15 @@ void TReestruturaDB::ReestruturarOrigemPedido()
                         "o Cupom e o Pedido deste número são do mesmo cliente e nada no banco diz de qual deles é o "
                         "cheque; mantido como do Cupom.")},
     };
+    QList<QPair<int, QString>> pendencias;
     for (const Consulta& c : consultas) {
         QSqlQuery q(m_conexao);
         q.setForwardOnly(true);
         if (!q.exec(c.sql)) {
             recordFailure(c.sql, q.lastError().text());
-            continue;
+            desfaz();
+            return;
         }
-        QList<QPair<int, QString>> linhas;
         while (q.next()) {
             QString t = c.texto;
             for (int i = 0; i < 6; ++i) {
@@ -553,11 +574,11 @@ void TReestruturaDB::ReestruturarOrigemPedido()
                 if (i == 5) v.replace(QLatin1Char('.'), QLatin1Char(','));
                 t = t.arg(v);
             }
-            linhas.append({q.value(1).toInt(), t});
+            pendencias.append({q.value(1).toInt(), t});
         }
         q.finish();
-        for (const auto& [empresa, texto] : linhas) registrarPendencia(empresa, texto);
     }
+    for (const auto& [empresa, texto] : pendencias) registrarPendencia(empresa, texto);
 }
 
 void TReestruturaDB::registrarPendencia(int empresa, const QString& texto)

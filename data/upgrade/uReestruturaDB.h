@@ -193,6 +193,7 @@ public:
     void ReestruturarChavesNumeracao();
     // A buffet order's receivables take the origin 'P' and its cheques NUM_PEDIDO; the rows
     // written before are classified where the documents tell them apart, the others listed.
+    // Once: a database whose cheques have NUM_PEDIDO already is left as it is.
     void ReestruturarOrigemPedido();
 
     const UpgradeReport& report() const { return m_report; }

@@ -291,11 +291,35 @@ TEST_F(OrigemPedido, TheUpgradeGivesTheOrdersRowsTheirOriginWhereTheDocumentsTel
     const QString log = QStringLiteral("SELECT COUNT(*) FROM LOG WHERE TABELA = 'Reestrutura' AND ID_EMPRESA = 1");
     EXPECT_EQ(ScalarQuery(db, log).toInt(), 2);
 
-    // Run again: nothing changes, the same rows are listed, the log gets nothing twice.
+    // Run again: the step was done; rows written since (a receipt's instalment whose document
+    // text reads like a cheque's, of a number an order shares) are the program's own and stay.
+    receber(1012, 50, "2026-02-10", "C", 3, 1, "CH.Nº 000789");
     const QStringList data = DataDump(db);
     TReestruturaDB again(db, dbnfe, TemplateUpgradeSettings());
     again.ReestruturarOrigemPedido();
     EXPECT_TRUE(again.report().failures.isEmpty()) << again.report().failureText().toStdString();
-    EXPECT_EQ(again.report().pendencias, pendencias);
+    EXPECT_TRUE(again.report().pendencias.isEmpty());
     EXPECT_EQ(DataDump(db), data);
+}
+
+TEST_F(OrigemPedido, AFailedClassificationLeavesTheStepToTheNextRun)
+{
+    Exec(db, "ALTER TABLE CHEQUE_EXTERNO DROP NUM_PEDIDO");
+    pedido(20, "2026-03-01");
+    receber(1001, 20, "2026-03-01");
+    cheque(2001, 20, 11, "2026-03-01");
+    // A trigger refusing every change of a cheque makes the cheques' statement fail.
+    Exec(db, "CREATE EXCEPTION E_TESTE_CHEQUE 'recusado'");
+    Exec(db, "CREATE TRIGGER T_TESTE_CHEQUE FOR CHEQUE_EXTERNO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_CHEQUE; END");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    upgrade.ReestruturarOrigemPedido();
+    EXPECT_FALSE(upgrade.report().failures.isEmpty());
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CHEQUE_EXTERNO' "
+                              "AND RDB$FIELD_NAME = 'NUM_PEDIDO'").toInt(), 0);
+    Exec(db, "DROP TRIGGER T_TESTE_CHEQUE");
+    TReestruturaDB again(db, dbnfe, TemplateUpgradeSettings());
+    again.ReestruturarOrigemPedido();
+    EXPECT_TRUE(again.report().failures.isEmpty()) << again.report().failureText().toStdString();
+    EXPECT_EQ(origem(1001), QStringLiteral("P"));
+    EXPECT_EQ(numPedido(2001).toInt(), 20);
 }
