@@ -250,12 +250,13 @@ public:
     // (end of caixa routines of TDMClient)
 
     // ==== receivables and payables (data/finance/uDMClient_Lancamentos.cpp)
-    // Deletes the receivables of the current company that a receipt or a buffet order
-    // (origin 'C') with number iIDCupom created, of client iIDCliente when it is not 0;
-    // one transaction, one "D" audit row per deleted instalment written after the
-    // applied deletion. True when any was deleted; false when none was found or the
-    // deletion failed (nothing deleted, no audit row).
+    // Deletes the receivables of the current company that a receipt (origin 'C') with number
+    // iIDCupom created, of client iIDCliente when it is not 0; one transaction, one "D" audit
+    // row per deleted instalment written after the applied deletion. True when any was
+    // deleted; false when none was found or the deletion failed (nothing deleted, no audit row).
     bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCliente = 0);
+    // The same for the receivables of buffet order iIDPedido (origin 'P') of client iIDCliente.
+    bool ExcluirRegPedidoAReceber(int iIDPedido, int iIDUsuario, int iIDCliente);
     // The same for the receivables of service order iIDOS (origin 'O') of the current company.
     bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
     // (end of lancamentos routines of TDMClient)
@@ -295,6 +296,8 @@ public:
     // placeholder cheque 0), all in one transaction, with one "D" audit row each written
     // after the applied deletion. True when cheques were found and deleted; false when none
     // was found or the deletion failed (then nothing is deleted and no audit row written).
+    // A receipt's cheques are those of its NUM_NOTA that carry no service order (NUM_OS) and
+    // no buffet order (NUM_PEDIDO).
     bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
     bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
 
@@ -1014,14 +1017,14 @@ public:
     // (end of fiscal routines of TDMClient)
 
     // ==== anticipation, refinancing and renegotiation, collection, IGP-M (data/finance/uDMClient_Refinanciamento.cpp)
-    // Copies the client's instalments of the current company's document nNumNota numbered
-    // nParcela to nParcelaAte (company idEmpresa) into LANCTO_A_REC_REFINAN under refinancing
-    // iID_Refinanciamento, joining the caller's transaction. True when the copies were
-    // applied; false after "Ocorreu um erro ao excluir parcelas do refinanciamento!".
+    // Copies the client's instalments of the current company's document nNumNota of origin
+    // sTipoLancto numbered nParcela to nParcelaAte (company idEmpresa) into LANCTO_A_REC_REFINAN
+    // under refinancing iID_Refinanciamento, joining the caller's transaction. True when the
+    // copies were applied; false after "Ocorreu um erro ao excluir parcelas do refinanciamento!".
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela, int nParcelaAte,
-                                         int iID_Refinanciamento);
-    // Replaces instalments nParcela..nParcelaAte of the client's document nNumNota (current
-    // company) by nTotalParcela new ones under a collection agreement with agency
+                                         int iID_Refinanciamento, const QString& sTipoLancto);
+    // Replaces instalments nParcela..nParcelaAte of the client's document nNumNota of origin
+    // sTipoLancto (current company; a receipt, an order and a lot sale may share the number) by nTotalParcela new ones under a collection agreement with agency
     // iID_Empresa_Cobranca: a control row ("X"), copies of the replaced instalments, the
     // agreement, and per new instalment its row and its collection link. Each new instalment
     // totals dValor: VALOR dValor - vJuros - vlHonorarios - vlDespesasCobr with the three
@@ -1275,11 +1278,15 @@ public:
     bool SelecionaResumoTipoPagtoContaRecebida(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl);
 
     // -- receivables of one document or client (into cdsLancamento_A_Receber unless noted)
-    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
-    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
-    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);  // into sdsLancamentos_A_Receber
+    // A document's receivables are those of its origin letter ('C' receipt, 'P' buffet order),
+    // number, client and company: receipts and orders count from 1 alike. A company of -1
+    // stands for the current company.
+    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente, int pID_Empresa = -1);
+    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom, int pID_Cliente, int pID_Empresa = -1);
+    // into sdsLancamentos_A_Receber
+    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom, int pID_Cliente, int pID_Empresa = -1);
     bool SelecionarLancamento_Receber_OS(int pID_OS, int pID_Empresa);
-    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
+    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente, int pID_Empresa = -1);
     bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
     bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);
     bool SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente, const QString& sTipo,
@@ -1297,9 +1304,12 @@ public:
     bool SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataIni, const QDate& dDataFim,
                                                      const SqlFragment& sSQLWhere, double& nQtde, Money& nValor);
     // Earliest due date of the document (into sds_Exec_2Camadas); a null date when none or on error.
-    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
+    // With sTipoLancamento only the instalments of that origin letter count (a receipt, an
+    // order and a lot sale may carry the same number).
+    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota, const QString& sTipoLancamento = QString());
     // The same counting only instalments above 0 (a lot sale's down payment is 0) of Parcela_De.
-    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De);
+    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De,
+                                                       const QString& sTipoLancamento = QString());
 
     // -- payments of one receivable
     // Into cdsLancamento_A_Receber_PG, shown in order of PARCELA_PG.
@@ -1988,6 +1998,8 @@ private:
     std::shared_ptr<TConsultaPreparada> promocaoVenda_;  // Verificar_Promocao_Venda
     void criaDataSetsFiscal();
     void criaDataSetsFiscalDI();  // called by criaDataSetsFiscal
+    // The company a document selection is given (-1: the current company).
+    int EmpresaDoDocumento(int pID_Empresa) const;
     TDMClient* main_;
 };
 

@@ -311,7 +311,7 @@ int TfBuffet_inf_FecharPedido::IncluirLancamentoAReceber(const Receber& r)
             QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, "
                            "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
                            "TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO) "
-                           "values (?, ?, ?, ?, 0, ?, ?, 'C', ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 'N')"),
+                           "values (?, ?, ?, ?, 0, ?, ?, 'P', ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 'N')"),
             {id, DMClient->idEmpresa_DM, iID_Cliente, r.tipo, iID_Vendedor, IDUsuario, iID_Pedido, r.parcela, r.de, hoje, r.vencimento,
              r.valor.roundedHalfUp(2).toSqlText(2), r.documento.isEmpty() ? QVariant(QString()) : QVariant(r.documento)},
             QStringLiteral("Lançamento a Receber")))
@@ -364,6 +364,7 @@ void TfBuffet_inf_FecharPedido::confirma()
         {
             TfCadCheque_Externo_Venda dlg(this);
             dlg.iNum_Nota = iID_Pedido;
+            dlg.iNum_Pedido = iID_Pedido;
             dlg.iID_Cliente = iID_Cliente;
             dlg.iID_Vendedor = iID_Vendedor;
             dlg.iID_Usuario = IDUsuario;
@@ -379,7 +380,7 @@ void TfBuffet_inf_FecharPedido::confirma()
             Dialogs().ShowModal(&dlg);
         }
         TClientDataSet* ch = DMClient->cdsCheque_Externo;
-        DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_NOTA = ?"), {iID_Cliente, iID_Pedido}),
+        DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_PEDIDO = ?"), {iID_Cliente, iID_Pedido}),
                                           SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
         if (ch->Active())
             for (ch->First(); !ch->Eof(); ch->Next())

@@ -179,7 +179,7 @@ void TfCadBuffet_Inf_Pedido::tbsGerarContratoShow()
                                                 QStringLiteral(" Order By BIC.DESCRICAO "));
     e.SelecionaHomenageadosBuffet_Inf(SqlFragment(QStringLiteral(" and BIP.ID = ? and BIP.ID_EMPRESA = ? "), {id, emp}),
                                       QStringLiteral(" Order By EVH.ID "));
-    DMClient2->SelecionarLancamento_Receber_Cupom(id, cliente);
+    DMClient2->SelecionarLancamento_Receber_Pedido(id, cliente, emp);
     DMClient->LocalizaCliente(SqlFragment(QStringLiteral(" and C.ID_EMPRESA = ? and C.ID = ?"), {emp, cliente}),
                               SqlFragment(QStringLiteral(" Order By C.Nome ")));
     mostraClienteContrato();
@@ -303,7 +303,7 @@ void TfCadBuffet_Inf_Pedido::sbGerarContratoClick()
     const contrato::Caminhos caminhos = contrato::CaminhosContrato(PegarPastaPrograma(), numero);
     if (numero > 0)
         DMClient->SelecionarChequeExterno(
-            SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_NOTA = ? "), {cliente, numero}),
+            SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_PEDIDO = ? "), {cliente, numero}),
             SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
     InformacoesContrato();
     const contrato::Substituicoes valores = contrato::ValoresDoContrato(DadosDoContrato());

@@ -107,7 +107,7 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     lblCabecalhoReceber->setObjectName(QStringLiteral("lblCabecalhoReceber"));
     v->addWidget(lblCabecalhoReceber);
     TPainelReceberCliente::Opcoes o;
-    o.tipoLancamento = QStringLiteral("C");
+    o.tipoLancamento = QStringLiteral("P");
     o.saldoNoTotal = true;
     o.alteraSomenteComSaldo = true;
     // The operator's cash day of today takes the payment: checked before anything is typed.
@@ -152,6 +152,7 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     topo->addWidget(sbImprimirCheques);
     c->addLayout(topo);
     PainelCheques = new TPainelChequesCliente(tshCheques, clientePedido_);
+    PainelCheques->colunaNumero = QStringLiteral("NUM_PEDIDO");
     c->addWidget(rolagem(tshCheques, PainelCheques), 1);
     connect(sbVincularChequeNaVenda, &QPushButton::clicked, this, [this] { RunHandler([this] { sbVincularChequeNaVendaClick(); }); });
     connect(sbImprimirCheques, &QPushButton::clicked, this, [this] { RunHandler([this] { sbImprimirChequesClick(); }); });
@@ -221,6 +222,7 @@ void TfCadBuffet_Inf_Pedido::sbVincularChequeNaVendaClick()
     {
         TfCadCheque_Externo_Venda dlg(this);
         dlg.iNum_Nota = d.FieldByName(QStringLiteral("ID")).AsInteger();
+        dlg.iNum_Pedido = dlg.iNum_Nota;
         dlg.iID_Cliente = cliente;
         dlg.iID_Vendedor = d.FieldByName(QStringLiteral("ID_VENDEDOR")).AsInteger();
         dlg.iID_Usuario = IDUsuario;
@@ -253,7 +255,7 @@ void TfCadBuffet_Inf_Pedido::sbImprimirChequesClick()
         ShowMessage(QStringLiteral("Nenhum registro a ser visualizado."));
         return;
     }
-    const SqlFragment cond(QStringLiteral(" and CHEX.ID_EMPRESA = ? and CHEX.ID_CLIENTE = ? and CHEX.NUM_NOTA = ?"),
+    const SqlFragment cond(QStringLiteral(" and CHEX.ID_EMPRESA = ? and CHEX.ID_CLIENTE = ? and CHEX.NUM_PEDIDO = ?"),
                            {empresa(), d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(), d.FieldByName(QStringLiteral("ID")).AsInteger()});
     if (!DMClient2->SelecionarCheque_Externo(cond, SqlFragment(QStringLiteral(" order by CHEX.VENCIMENTO, CHEX.VALOR")))) {
         BringApplicationToFront();
@@ -503,7 +505,7 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
                                  "PG.ID_CAIXA_MOVIMENTO, PG.ID_CAIXA, PG.PARCELA_PG, PG.DT_PAGAMENTO, cast(PG.VALOR as varchar(30)) as VALOR "
                                  "from LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER LR on LR.ID = PG.ID_LANCAMENTO_A_RECEBER "
                                  "and LR.ID_EMPRESA = PG.ID_EMPRESA where LR.ID_EMPRESA = ? and LR.NUM_NOTA = ? and LR.ID_CLIENTE = ? "
-                                 "and LR.TIPO_LANCAMENTO = 'C' order by LR.DT_VENCIMENTO, PG.ID_LANCAMENTO_A_RECEBER, PG.PARCELA_PG"));
+                                 "and LR.TIPO_LANCAMENTO = 'P' order by LR.DT_VENCIMENTO, PG.ID_LANCAMENTO_A_RECEBER, PG.PARCELA_PG"));
         q.addBindValue(emp);
         q.addBindValue(id);
         q.addBindValue(cliente);
@@ -532,10 +534,10 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
             GravaLogDaUnidade(IDUsuario, QStringLiteral("D"), QStringLiteral("Buffet_Inf_Pedido"), Clock::Now(), p.texto);
         }
         const int receber = DMClient->ConsultaValor(QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and NUM_NOTA = ? "
-                                                                   "and ID_CLIENTE = ? and TIPO_LANCAMENTO = 'C'"),
+                                                                   "and ID_CLIENTE = ? and TIPO_LANCAMENTO = 'P'"),
                                                     {emp, id, cliente}, rotulo)
                                 .toInt();
-        if (receber > 0) exige(DMClient->ExcluirRegCupomAReceber(id, IDUsuario, cliente), rotulo);
+        if (receber > 0) exige(DMClient->ExcluirRegPedidoAReceber(id, IDUsuario, cliente), rotulo);
         exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'A', DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
                                 {Clock::Now(), id, emp}, rotulo),
               rotulo);
@@ -561,7 +563,8 @@ void TfCadBuffet_Inf_Pedido::CalcularDiferencaPedidoFinanceiro()
     const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
     if (id <= 0) return;
     TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
-    DMClient2->SelecionarLancamento_Receber_Cupom(id, d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger());
+    DMClient2->SelecionarLancamento_Receber_Pedido(id, d.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger(),
+                                                  d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger());
     Money valor, pago;
     if (lr->Active()) {
         lr->DisableControls();

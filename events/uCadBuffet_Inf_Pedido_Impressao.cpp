@@ -75,7 +75,7 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
                                                 QStringLiteral(" Order By BIC.DESCRICAO "));
     e.SelecionaHomenageadosBuffet_Inf(SqlFragment(QStringLiteral(" and BIP.ID = ? and BIP.ID_EMPRESA = ? "), {numero, emp}),
                                       QStringLiteral(" Order By EVH.ID "));
-    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_NOTA = ? "), {cliente, numero}),
+    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_PEDIDO = ? "), {cliente, numero}),
                                       SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
 
     lista.Refresh();
@@ -111,7 +111,7 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
 
     ReportControl& pagto = rel.RLMemoFormaPagto();
     pagto.lines.clear();
-    if (numero > 0 && DMClient2->SelecionarLancamento_Receber_Cupom(numero, cliente)) {
+    if (numero > 0 && DMClient2->SelecionarLancamento_Receber_Pedido(numero, cliente, emp)) {
         TClientDataSet& r = *DMClient2->cdsLancamento_A_Receber;
         for (r.First(); !r.Eof(); r.Next())
             pagto.lines << QStringLiteral("Data.: ") + dataCurta(r, "DT_VENCIMENTO") + QStringLiteral(" => ")

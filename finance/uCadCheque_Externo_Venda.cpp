@@ -270,6 +270,7 @@ void TfCadCheque_Externo_Venda::NovoCheque()
     poe("ID_VENDEDOR", iID_Vendedor);
     poe("NUM_NOTA", iNum_Nota);
     if (iNum_OS > 0) poe("NUM_OS", iNum_OS);
+    if (iNum_Pedido > 0) poe("NUM_PEDIDO", iNum_Pedido);
     ds_->FieldByName(QStringLiteral("EMISSAO")).SetAsDate(Clock::Today());
     ds_->FieldByName(QStringLiteral("DTCADASTRO")).SetAsDate(Clock::Today());
     const QDate venc = QDate::fromString(sVencimento, QStringLiteral("dd/MM/yyyy"));

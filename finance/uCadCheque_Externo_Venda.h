@@ -39,6 +39,7 @@ public:
     QList<QList<QPair<QString, QVariant>>> ChequesColetados() const;
     int iNum_Nota = 0;
     int iNum_OS = 0;  // a service order's cheques carry it in NUM_OS
+    int iNum_Pedido = 0;  // a buffet order's cheques carry it in NUM_PEDIDO (and in NUM_NOTA)
     int iID_Cliente = 0;
     int iID_Vendedor = 0;
     int iID_Usuario = 0;

@@ -575,10 +575,11 @@ bool TDMLoteamentoClient::SelecionaCoeficienteConversaoPrice_Empresa(int iID_Emp
 Money TDMLoteamentoClient::TotalizaValorReceberLote(int iIDEmpresa, int iIDCliente, qint64 iNumNota, const QDate& dDtFinal)
 {
     const QString titulo = QStringLiteral("Totaliza valor receber lote");
+    // The lot sale's own instalments: a receipt or an order may carry the same number.
     const QVariantList chave = {iIDEmpresa, iIDCliente, iNumNota};
     bool falhou = false;
     const QVariant ultimo = valor(SqlFragment(QStringLiteral("Select Max(DT_ULT_PAGTO) From LANCAMENTO_A_RECEBER "
-                                                             "Where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
+                                                             "Where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and TIPO_LANCAMENTO = 'L'"),
                                               chave),
                                   titulo, &falhou);
     if (falhou) return Money();
@@ -587,12 +588,13 @@ Money TDMLoteamentoClient::TotalizaValorReceberLote(int iIDEmpresa, int iIDClien
     QVariant soma;
     if (!ultimo.isNull() && ultimo.toDate() > dDtFinal)
         soma = valor(SqlFragment(QStringLiteral("Select Sum(VALOR) From LANCAMENTO_A_RECEBER Where ID_EMPRESA = ? and ID_CLIENTE = ? "
-                                                "and NUM_NOTA = ? and DT_VENCIMENTO > ?"),
+                                                "and NUM_NOTA = ? and TIPO_LANCAMENTO = 'L' and DT_VENCIMENTO > ?"),
                                  valores),
                      titulo);
     else
         soma = valor(SqlFragment(QStringLiteral("Select Sum(VALOR - coalesce(TOTAL_PAGO, 0)) From LANCAMENTO_A_RECEBER Where ID_EMPRESA = ? "
-                                                "and ID_CLIENTE = ? and NUM_NOTA = ? and DT_VENCIMENTO > ? and coalesce(TOTAL_PAGO, 0) = 0"),
+                                                "and ID_CLIENTE = ? and NUM_NOTA = ? and TIPO_LANCAMENTO = 'L' and DT_VENCIMENTO > ? "
+                                                "and coalesce(TOTAL_PAGO, 0) = 0"),
                                  valores),
                      titulo);
     return soma.isNull() ? Money() : Money::fromSqlText(soma.toString());

@@ -430,7 +430,9 @@ void TfrmRefinanciamento::Aplicar_Taxa_IGPM()
     if (mes.isValid() && edtTaxaUlt_IGPM->Value() > 0) {
         inicio = mes.addMonths(1);
     } else {
-        inicio = DMClient2->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(iID_Empresa, iID_Cliente, iNum_Nota_Lancamento, iParcela_De_geral);
+        // The lot sale's own instalments: a receipt or an order may carry the same number.
+        inicio = DMClient2->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(iID_Empresa, iID_Cliente, iNum_Nota_Lancamento, iParcela_De_geral,
+                                                                         QStringLiteral("L"));
     }
     if (!inicio.isValid()) {
         edtTaxaIGPM->SetValue(0.0);

@@ -1086,7 +1086,10 @@ void TPainelChequesCliente::Carrega()
     DMClient->LocalizaCliente_Lookup(SqlFragment(QStringLiteral(" and ID_EMPRESA = ?"), {hc::Empresa()}),
                                      SqlFragment(QStringLiteral(" Order By NOME ")));
     SqlFragment filtro(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ?"), {hc::Empresa(), IdCliente()});
-    if (numNota >= 0) filtro.append(SqlFragment(QStringLiteral(" and NUM_NOTA = ?"), {numNota}));
+    if (numNota >= 0)
+        filtro.append(SqlFragment(colunaNumero == QLatin1String("NUM_PEDIDO") ? QStringLiteral(" and NUM_PEDIDO = ?")
+                                                                              : QStringLiteral(" and NUM_NOTA = ?"),
+                                  {numNota}));
     DMClient->SelecionarChequeExterno(filtro, SqlFragment(QStringLiteral(" Order By VENCIMENTO, VALOR ")));
     hc::Colunas(GridCheques, DMClient->cdsCheque_Externo,
                 {{"ID", "ID"}, {"NUM_NOTA", "Nº Nota"}, {"NUM_CHEQUE", "Nº Cheque"}, {"EMISSAO", "Emissão"},

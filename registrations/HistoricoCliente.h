@@ -286,8 +286,10 @@ public:
     QLabel* lblContaOperacao = nullptr;        // "Nº da Conta da Operação :"
     QLabel* lblNumContaOperacao = nullptr;
 
-    // Only the cheques of one document (NUM_NOTA; -1: any).
+    // Only the cheques of one document (-1: any), whose number is in `colunaNumero` (NUM_NOTA
+    // for a receipt, NUM_PEDIDO for a buffet order).
     int numNota = -1;
+    QString colunaNumero = QStringLiteral("NUM_NOTA");
 
     void Carrega();
     // The details of the selected cheque.

@@ -68,7 +68,8 @@ TfParamRelCobranca::TfParamRelCobranca(QWidget* owner) : TfFormBaseParamRelatori
     LabelDocumento = combo(3, 1, QStringLiteral("Filtro por Documento"), cboxTipoDeDocumento);
     LabelOrigem = combo(3, 2, QStringLiteral("Filtro por Origem"), cboxCupomOS);
     cboxCupomOS->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom de Venda"), QStringLiteral("Ordem de Serviço"),
-                           QStringLiteral("Nota Fiscal de Saida"), QStringLiteral("Loteamentos")});
+                           QStringLiteral("Nota Fiscal de Saida"), QStringLiteral("Loteamentos"),
+                           QStringLiteral("Pedido Buffet")});
     cboxCupomOS->setCurrentIndex(-1);
     combo(3, 3, QStringLiteral("Filtro por Região"), cboxRegiaoVendedor);
     combo(5, 0, QStringLiteral("Filtro por Tipo de Cliente:"), comboTipoCliente);
@@ -214,8 +215,8 @@ void TfParamRelCobranca::GerarConsultaSQL_Contas()
     if (cboxTipoDeDocumento->currentIndex() > 0)
         w.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.ID_TIPO_DOCUMENTO = ?"), IdCombo(cboxTipoDeDocumento, ListarCampo));
     w.append(CondicaoMunicipios(QStringLiteral("CLIENTE.ID_MUNICIPIO")));
-    static const char* const origens[] = {nullptr, "C", "O", "N", "L"};
-    if (const int o = cboxCupomOS->currentIndex(); o > 0 && o < 5)
+    static const char* const origens[] = {nullptr, "C", "O", "N", "L", "P"};
+    if (const int o = cboxCupomOS->currentIndex(); o > 0 && o < 6)
         w.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.TIPO_LANCAMENTO = ?"), QString::fromLatin1(origens[o]));
     const QString campoNome =
         ConfigGerais::Flag(QStringLiteral("CONTA_RECEBER_VER_RAZAO")) ? QStringLiteral("RAZAO") : QStringLiteral("NOME");

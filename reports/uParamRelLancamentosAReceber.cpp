@@ -100,7 +100,8 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget* owner) : T
     combo(3, 2, QStringLiteral("Filtro por Municipios"), cboxMunicipios);
     combo(3, 3, QStringLiteral("Filtro por Origem"), cboxCupomOS);
     cboxCupomOS->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom de Venda"), QStringLiteral("Ordem de Serviço"),
-                           QStringLiteral("Nota Fiscal de Saida"), QStringLiteral("Loteamentos")});
+                           QStringLiteral("Nota Fiscal de Saida"), QStringLiteral("Loteamentos"),
+                           QStringLiteral("Pedido Buffet")});
     cboxCupomOS->setCurrentIndex(-1);
     combo(5, 0, QStringLiteral("Filtro por Região"), cboxRegiaoVendedor, &lbl_Regiao_ou_Lote);
     combo(5, 1, QStringLiteral("Filtro por Tipo de Cliente:"), comboTipoCliente);
@@ -285,8 +286,8 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
             w.append(SqlParametros::ListaIDs(QStringLiteral("CLIENTE.ID_MUNICIPIO"), ids));
         }
     }
-    static const char* const origens[] = {nullptr, "C", "O", "N", "L"};
-    if (const int o = cboxCupomOS->currentIndex(); o > 0 && o < 5)
+    static const char* const origens[] = {nullptr, "C", "O", "N", "L", "P"};
+    if (const int o = cboxCupomOS->currentIndex(); o > 0 && o < 6)
         w.andWhere(QStringLiteral("LANCAMENTO_A_RECEBER.TIPO_LANCAMENTO = ?"), QString::fromLatin1(origens[o]));
     // 3. and 4.
     QString ordem = Ordem(rgOrdem->ItemIndex());

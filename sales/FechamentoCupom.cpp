@@ -383,7 +383,7 @@ ResultadoReabertura Reabre(QSqlDatabase db, const Reabertura& r)
                 {"CUPOMPAGAMENTO", "Cupom Pagamentos", "IDCUPOM = ? and ID_EMPRESA = ?", {r.idCupom, r.idEmpresa}},
                 {"LANCAMENTO_A_RECEBER", "Lançamentos A Receber",
                  "NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' and ID_CLIENTE = ? and ID_EMPRESA = ?", {r.idCupom, c.idCliente, r.idEmpresa}},
-                {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0",
+                {"CHEQUE_EXTERNO", "Cheque_Externo", "NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0",
                  {r.idCupom, c.idCliente, r.idEmpresa}},
             };
             for (const Tabela& t : tabelas) {

@@ -1181,7 +1181,8 @@ void TfNFCupom::navega(void (TClientDataSet::*mover)())
         }
     } else if (aba == tshCheques) {
         DMClient->SelecionarChequeExterno(
-            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and coalesce(NUM_OS, 0) = 0 "
+                                       "and coalesce(NUM_PEDIDO, 0) = 0"),
                         {DMClient->idEmpresa_DM, DBEditIDCliente->text().toInt(), DBEditIDCupom->text()}),
             SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
     }
@@ -1229,7 +1230,8 @@ void TfNFCupom::abaMudou(int index)
         Espera espera(200);
         MostrarBarraAbas();
         DMClient->SelecionarChequeExterno(
-            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
+            SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? and coalesce(NUM_OS, 0) = 0 "
+                                       "and coalesce(NUM_PEDIDO, 0) = 0"),
                         {DMClient->idEmpresa_DM, DBEditIDCliente->text().toInt(), DBEditIDCupom->text()}),
             SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
     } else if (aba == tshInfoAdicionais) {

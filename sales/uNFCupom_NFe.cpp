@@ -186,7 +186,7 @@ void preencheCobranca(P& j, RotinaNFe rotina, const QString& numero)
         nf::LeFormaPagamento(DMServer->Conexao(), inteiroNFe("ID_FORMAPAGAMENTO"), inteiroNFe("ID_EMPRESA"));
     if (!sim(forma.geraCrediario)) return;
     esvazia(j.cdsCobranca);
-    if (!DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom)) return;
+    if (!DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom, inteiroNFe("ID_CLIENTE"), inteiroNFe("ID_EMPRESA"))) return;
     TClientDataSet& r = *DMClient2->sdsLancamentos_A_Receber;
     QString prefixo;
     if (rotina == RotinaNFe::Contingencia || rotina == RotinaNFe::Previa)

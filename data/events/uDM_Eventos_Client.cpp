@@ -198,10 +198,10 @@ const QString kAbertoFechado = QStringLiteral(
     "count(case when BIP.STATUS_PEDIDO = 'A' then 1 end) as PEDIDO_VENDA_CONTA, "
     "count(case when BIP.STATUS_PEDIDO = 'F' then 1 end) as VENDA_REALIZADA_CONTA, ");
 
-// The order's own receivables: type "C", its number, client and company.
+// The order's own receivables: origin "P", its number, client and company.
 const QString kReceberDoPedido = QStringLiteral(
     " inner join LANCAMENTO_A_RECEBER LAR on LAR.ID_EMPRESA = BIP.ID_EMPRESA and LAR.ID_CLIENTE = BIP.ID_CLIENTE"
-    " and LAR.NUM_NOTA = BIP.ID and LAR.TIPO_LANCAMENTO = 'C'");
+    " and LAR.NUM_NOTA = BIP.ID and LAR.TIPO_LANCAMENTO = 'P'");
 
 const QStringList kColunasData = {QStringLiteral("BIP.DATA_EVENTO"), QStringLiteral("BIP.DATA")};
 const QStringList kColunasNome = {QStringLiteral("C.NOME"), QStringLiteral("V.NOME")};

@@ -66,7 +66,7 @@ void Calcula(TClientDataSet& ds, const QString& campo, const QVariant& valor);
 QVariant Dinheiro(Money m);
 
 // The origin letter of a receivable as text: "Cupom", "O.S.", "Manual", "Loteamento",
-// empty for any other letter.
+// "Pedido" (a buffet order), empty for any other letter.
 QString TipoLancamentoReceber(const QString& letra);
 
 // A money value of a query as Money (null reads 0).

@@ -6,6 +6,7 @@
 #include "data/SqlParametros.h"
 #include "data/Transacao.h"
 #include "data/finance/CaixaDia.h"
+#include "data/finance/LancamentosComum.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -351,13 +352,7 @@ void TDMClient2::cdsLRSomenteSaldoCalcFields(TClientDataSet& ds)
     caixa_rotinas::poeDinheiro(ds, "xSaldoAPAgar", saldo);
     caixa_rotinas::poe(ds, "xSaldado", saldo > Money() ? QStringLiteral("Não") : QStringLiteral("Sim"));
     caixa_rotinas::poe(ds, "xAntecipado", caixa_rotinas::texto(ds, "ANTECIPADO") == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));
-    const QString t = caixa_rotinas::texto(ds, "TIPO_LANCAMENTO");
-    QString tipo;
-    if (t == QLatin1String("C")) tipo = QStringLiteral("Cupom");
-    else if (t == QLatin1String("O")) tipo = QStringLiteral("O.S.");
-    else if (t == QLatin1String("M")) tipo = QStringLiteral("Manual");
-    else if (t == QLatin1String("L")) tipo = QStringLiteral("Loteamento");
-    caixa_rotinas::poe(ds, "xTipo_Lancamento", tipo);
+    caixa_rotinas::poe(ds, "xTipo_Lancamento", lancamentos_comum::TipoLancamentoReceber(caixa_rotinas::texto(ds, "TIPO_LANCAMENTO")));
 }
 
 // ------------------------------------------------------------------ the cash day

@@ -621,7 +621,7 @@ bool TDMClient::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 {
     return chx::ExcluiCheques(server_, *this, lc::Rascunho(*cdsAuxiliar__),
                               SqlFragment(QStringLiteral("select * from CHEQUE_EXTERNO where NUM_NOTA = ? and ID_EMPRESA = ? "
-                                                         "and ID <> 0"),
+                                                         "and ID <> 0 and coalesce(NUM_OS, 0) = 0 and coalesce(NUM_PEDIDO, 0) = 0"),
                                           {iIDCupom, idEmpresa_DM}),
                               false, iIDUsuario, QStringLiteral("Auxiliar Excluir Cupom Cheques Clientes"))
         == 1;

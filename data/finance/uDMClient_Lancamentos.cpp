@@ -200,6 +200,7 @@ QString TipoLancamentoReceber(const QString& letra)
     if (l == QLatin1String("O")) return QStringLiteral("O.S.");
     if (l == QLatin1String("M")) return QStringLiteral("Manual");
     if (l == QLatin1String("L")) return QStringLiteral("Loteamento");
+    if (l == QLatin1String("P")) return QStringLiteral("Pedido");
     return QString();
 }
 
@@ -938,6 +939,17 @@ bool TDMClient::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario, int iIDCli
     TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
     return lexc::ExcluiReceber(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
                         QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber"))
+        == 1;
+}
+
+bool TDMClient::ExcluirRegPedidoAReceber(int iIDPedido, int iIDUsuario, int iIDCliente)
+{
+    const SqlFragment sel(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_EMPRESA = ? "
+                                         "and ID_CLIENTE = ? and TIPO_LANCAMENTO = 'P'"),
+                          {iIDPedido, idEmpresa_DM, iIDCliente});
+    TClientDataSet& ds = lc::Rascunho(*cdsAuxiliar__);
+    return lexc::ExcluiReceber(server_, *this, ds, sel, lexc::kTextoDocumento, iIDUsuario, QStringLiteral("Lançamentos A Receber"),
+                        QStringLiteral("Auxiliar Excluir Pedido Lançamentos a Receber"))
         == 1;
 }
 

@@ -263,30 +263,37 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate& dInicio, con
 
 // ---------------------------------------------------------------- instalments of one document or client
 
-bool TDMClient2::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente)
+namespace {
+// The instalments of one document: its origin letter, number, client and company.
+SqlFragment ParcelasDoDocumento(const char* origem, int numero, int cliente, int empresa)
 {
-    return lrec::Parcelas(*this,
-                          SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_CLIENTE = ? "
-                                                     "and TIPO_LANCAMENTO = 'C' order by DT_VENCIMENTO"),
-                                      {pID_Cupom, pID_Cliente}),
+    return SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_CLIENTE = ? and ID_EMPRESA = ? "
+                                      "and TIPO_LANCAMENTO = ? order by DT_VENCIMENTO"),
+                       {numero, cliente, empresa, QString::fromLatin1(origem)});
+}
+}  // namespace
+
+int TDMClient2::EmpresaDoDocumento(int pID_Empresa) const
+{
+    return pID_Empresa >= 0 ? pID_Empresa : (main_ ? main_->idEmpresa_DM : 0);
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente, int pID_Empresa)
+{
+    return lrec::Parcelas(*this, ParcelasDoDocumento("C", pID_Cupom, pID_Cliente, EmpresaDoDocumento(pID_Empresa)),
                           QStringLiteral("Lançamento A Receber Seleciona Cupom."), true);
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom)
+bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom, int pID_Cliente, int pID_Empresa)
 {
-    return lrec::Parcelas(*this,
-                          SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
-                                                     "and TIPO_LANCAMENTO = 'C' order by DT_VENCIMENTO"),
-                                      {pID_Cupom}),
+    return lrec::Parcelas(*this, ParcelasDoDocumento("C", pID_Cupom, pID_Cliente, EmpresaDoDocumento(pID_Empresa)),
                           QStringLiteral("Lançamento A Receber Seleciona Cupom."), true);
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom)
+bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom, int pID_Cliente, int pID_Empresa)
 {
-    return Seleciona(*sdsLancamentos_A_Receber,
-                     QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and TIPO_LANCAMENTO = 'C' "
-                                    "order by DT_VENCIMENTO"),
-                     {pID_Cupom}, QStringLiteral("Lançamento A Receber Seleciona Cupom (SDS)."));
+    const SqlFragment sql = ParcelasDoDocumento("C", pID_Cupom, pID_Cliente, EmpresaDoDocumento(pID_Empresa));
+    return Seleciona(*sdsLancamentos_A_Receber, sql.sql, sql.values, QStringLiteral("Lançamento A Receber Seleciona Cupom (SDS)."));
 }
 
 bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS, int pID_Empresa)
@@ -298,12 +305,9 @@ bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS, int pID_Empresa)
                           QStringLiteral("Lançamento A Receber Seleciona O.S."), false);
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente)
+bool TDMClient2::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente, int pID_Empresa)
 {
-    return lrec::Parcelas(*this,
-                          SqlFragment(QStringLiteral("select * from LANCAMENTO_A_RECEBER where NUM_NOTA = ? and ID_CLIENTE = ? "
-                                                     "and TIPO_LANCAMENTO = 'P' order by DT_VENCIMENTO"),
-                                      {pID_Pedido, pID_Cliente}),
+    return lrec::Parcelas(*this, ParcelasDoDocumento("P", pID_Pedido, pID_Cliente, EmpresaDoDocumento(pID_Empresa)),
                           QStringLiteral("Lançamento A Receber Seleciona Pedidos."), true);
 }
 
@@ -426,23 +430,24 @@ bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDate& dDataI
     return true;
 }
 
-QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota)
+QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota, const QString& sTipoLancamento)
 {
-    return lrec::PrimeiroVencimento(*this,
-                                    SqlFragment(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
-                                                               "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
-                                                {idEmpresa, idCliente, NumNota}),
-                                    QStringLiteral("Pegar Primeiro Vencimento Cliente."));
+    SqlFragment sql(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
+                                   "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ?"),
+                    {idEmpresa, idCliente, NumNota});
+    if (!sTipoLancamento.trimmed().isEmpty()) sql.andWhere(QStringLiteral("TIPO_LANCAMENTO = ?"), sTipoLancamento.trimmed());
+    return lrec::PrimeiroVencimento(*this, sql, QStringLiteral("Pegar Primeiro Vencimento Cliente."));
 }
 
-QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De)
+QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota, int Parcela_De,
+                                                               const QString& sTipoLancamento)
 {
-    return lrec::PrimeiroVencimento(*this,
-                                    SqlFragment(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
-                                                               "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
-                                                               "and PARCELA > 0 and PARCELA_DE = ?"),
-                                                {idEmpresa, idCliente, NumNota, Parcela_De}),
-                                    QStringLiteral("Pegar Primeiro Vencimento Cliente sem contar Entrada."));
+    SqlFragment sql(QStringLiteral("select min(DT_VENCIMENTO) as DT_VENCIMENTO from LANCAMENTO_A_RECEBER "
+                                   "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
+                                   "and PARCELA > 0 and PARCELA_DE = ?"),
+                    {idEmpresa, idCliente, NumNota, Parcela_De});
+    if (!sTipoLancamento.trimmed().isEmpty()) sql.andWhere(QStringLiteral("TIPO_LANCAMENTO = ?"), sTipoLancamento.trimmed());
+    return lrec::PrimeiroVencimento(*this, sql, QStringLiteral("Pegar Primeiro Vencimento Cliente sem contar Entrada."));
 }
 
 // ---------------------------------------------------------------- payments of one instalment

@@ -207,14 +207,14 @@ bool TDMClient2::SelecionaLancamento_A_Receber_ListaRefinanciamento(int nID_Empr
 // ---------------------------------------------------------------- copies and renegotiation
 
 bool TDMClient::Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela, int nParcelaAte,
-                                                int iID_Refinanciamento)
+                                                int iID_Refinanciamento, const QString& sTipoLancto)
 {
     if (!DMClient2) return false;
     TDMClient2& m = *DMClient2;
     TClientDataSet& origem = *m.cdsLancamento_A_Receber;
     m.SelecionarLancamento_Receber_Cupom_IDCliente(
-        nIDCliente, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and NUM_NOTA = ? and PARCELA between ? and ?"),
-                                {idEmpresa, nNumNota, nParcela, nParcelaAte}));
+        nIDCliente, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and NUM_NOTA = ? and TIPO_LANCAMENTO = ? and PARCELA between ? and ?"),
+                                {idEmpresa, nNumNota, sTipoLancto.trimmed(), nParcela, nParcelaAte}));
     if (!origem.Active()) return false;  // the selection has told why
     TClientDataSet& copias = *m.cdsLANCTO_A_REC_REFINAN;
     m.SelecionaLanctoRecRefinanciamento(-1);
@@ -263,7 +263,8 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
             transacao.Rollback();
             return false;
         }
-        if (!Gravar_Bkp_Renegociacao_NumNota(nIDCliente, nNumNota, empresa, nParcela, nParcelaAte, idRefinanciamento)) {
+        const QString origem = sTipoLancto.trimmed();
+        if (!Gravar_Bkp_Renegociacao_NumNota(nIDCliente, nNumNota, empresa, nParcela, nParcelaAte, idRefinanciamento, origem)) {
             BringApplicationToFront();
             transacao.Rollback();
             janela.Fecha();
@@ -276,12 +277,12 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
         rr::Executa(q,
                     QStringLiteral("delete from COBRANCA_LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_LANCAMENTO_A_RECEBER in "
                                    "(select ID from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
-                                   "and PARCELA between ? and ?)"),
-                    {empresa, empresa, nIDCliente, nNumNota, nParcela, nParcelaAte});
+                                   "and TIPO_LANCAMENTO = ? and PARCELA between ? and ?)"),
+                    {empresa, empresa, nIDCliente, nNumNota, origem, nParcela, nParcelaAte});
         rr::Executa(q,
                     QStringLiteral("delete from LANCAMENTO_A_RECEBER where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? "
-                                   "and PARCELA between ? and ?"),
-                    {empresa, nIDCliente, nNumNota, nParcela, nParcelaAte});
+                                   "and TIPO_LANCAMENTO = ? and PARCELA between ? and ?"),
+                    {empresa, nIDCliente, nNumNota, origem, nParcela, nParcelaAte});
         const QDateTime agora = Clock::Now();
         rr::Executa(q,
                     QStringLiteral("insert into COBRANCA_ACORDO (ID_EMPRESA_COBRANCA, ID_EMPRESA, DATA_ACORDO, ID_USUARIO) "

@@ -510,6 +510,92 @@ void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_Ree
 void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
 void TReestruturaDB::ReestruturarHistoricoCobrancaCascata() { runStepFile("98_ReestruturarHistoricoCobrancaCascata.sql"); }
 
+void TReestruturaDB::ReestruturarOrigemPedido()
+{
+    // Once, when the database first reaches this step: the rows the program writes from then
+    // on carry their document's own marks, and a later run must leave them as they are.
+    const std::optional<bool> feito = existeNoCatalogo(QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("NUM_PEDIDO"));
+    if (!feito || *feito) return;
+    const std::optional<bool> pedidos = existeNoCatalogo(QStringLiteral("BUFFET_INF_PEDIDO"));
+    if (!pedidos) return;
+    if (!*pedidos) {
+        // No buffet orders: nothing shares a number with the receipts.
+        ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE CHEQUE_EXTERNO ADD NUM_PEDIDO INTEGER"), m_conexao);
+        return;
+    }
+    const int falhasAntes = m_report.failures.size();
+    runStepFile("99_ReestruturarOrigemPedido.sql");
+    // A statement that failed: the column goes again, so that the next run repeats the step.
+    auto desfaz = [this] {
+        ExecutarSQLReestrutura(QStringLiteral("ALTER TABLE CHEQUE_EXTERNO DROP NUM_PEDIDO"), m_conexao);
+    };
+    if (m_report.failures.size() > falhasAntes) {
+        desfaz();
+        return;
+    }
+    // What is left with both documents of its number, client and company, unless it was
+    // written before the order was ever closed (the receipt's then).
+    const QString ambos = QStringLiteral(
+        "EXISTS (SELECT 1 FROM BUFFET_INF_PEDIDO P WHERE P.ID = %1.NUM_NOTA AND P.ID_EMPRESA = %1.ID_EMPRESA "
+        "AND P.ID_CLIENTE = %1.ID_CLIENTE AND (P.DATA_FECHAMENTO IS NULL OR %1.%2 >= P.DATA_FECHAMENTO)) "
+        "AND EXISTS (SELECT 1 FROM CUPOMFISCAL C WHERE C.IDCUPOM = %1.NUM_NOTA AND C.ID_EMPRESA = %1.ID_EMPRESA "
+        "AND C.ID_CLIENTE = %1.ID_CLIENTE)");
+    struct Consulta {
+        QString sql;
+        QString texto;
+    };
+    const Consulta consultas[] = {
+        {QStringLiteral("SELECT L.ID, L.ID_EMPRESA, L.ID_CLIENTE, L.NUM_NOTA, L.PARCELA || '/' || L.PARCELA_DE, "
+                        "CAST(L.VALOR AS VARCHAR(20)) FROM LANCAMENTO_A_RECEBER L WHERE L.TIPO_LANCAMENTO = 'C' AND L.NUM_NOTA > 0 AND ")
+             + ambos.arg(QStringLiteral("L"), QStringLiteral("DT_EMISSAO")) + QStringLiteral(" ORDER BY L.ID_EMPRESA, L.NUM_NOTA, L.ID"),
+         QStringLiteral("Lançamento a receber ID %1 da empresa %2 (cliente %3, Cupom/Pedido nº %4, parcela %5, valor %6): "
+                        "o Cupom e o Pedido deste número são do mesmo cliente e nada no banco diz de qual deles é o "
+                        "lançamento; mantido como do Cupom.")},
+        {QStringLiteral("SELECT X.ID, X.ID_EMPRESA, X.ID_CLIENTE, X.NUM_NOTA, X.NUM_CHEQUE, CAST(X.VALOR AS VARCHAR(20)) "
+                        "FROM CHEQUE_EXTERNO X WHERE X.NUM_PEDIDO IS NULL AND COALESCE(X.NUM_OS, 0) = 0 AND X.NUM_NOTA > 0 "
+                        "AND X.ID <> 0 AND ")
+             + ambos.arg(QStringLiteral("X"), QStringLiteral("DTCADASTRO")) + QStringLiteral(" ORDER BY X.ID_EMPRESA, X.NUM_NOTA, X.ID"),
+         QStringLiteral("Cheque ID %1 da empresa %2 (cliente %3, Cupom/Pedido nº %4, cheque nº %5, valor %6): "
+                        "o Cupom e o Pedido deste número são do mesmo cliente e nada no banco diz de qual deles é o "
+                        "cheque; mantido como do Cupom.")},
+    };
+    QList<QPair<int, QString>> pendencias;
+    for (const Consulta& c : consultas) {
+        QSqlQuery q(m_conexao);
+        q.setForwardOnly(true);
+        if (!q.exec(c.sql)) {
+            recordFailure(c.sql, q.lastError().text());
+            desfaz();
+            return;
+        }
+        while (q.next()) {
+            QString t = c.texto;
+            for (int i = 0; i < 6; ++i) {
+                QString v = q.value(i).toString().trimmed();
+                if (i == 5) v.replace(QLatin1Char('.'), QLatin1Char(','));
+                t = t.arg(v);
+            }
+            pendencias.append({q.value(1).toInt(), t});
+        }
+        q.finish();
+    }
+    for (const auto& [empresa, texto] : pendencias) registrarPendencia(empresa, texto);
+}
+
+void TReestruturaDB::registrarPendencia(int empresa, const QString& texto)
+{
+    m_report.pendencias.append(texto);
+    QVariantMap binds;
+    binds.insert(QStringLiteral("EMPRESA"), empresa);
+    binds.insert(QStringLiteral("TEXTO"), texto);
+    // The built-in system user writes it; a later run finds it there and writes nothing.
+    ExecutarSQLReestrutura(QStringLiteral("INSERT INTO LOG (ID_EMPRESA, ID_USUARIO, ACAO, TABELA, DATAHORA, CAMPOS) "
+                                          "SELECT :EMPRESA, 1, 'U', 'Reestrutura', CURRENT_TIMESTAMP, :TEXTO FROM RDB$DATABASE "
+                                          "WHERE NOT EXISTS (SELECT 1 FROM LOG WHERE ID_EMPRESA = :EMPRESA AND TABELA = 'Reestrutura' "
+                                          "AND CAMPOS = :TEXTO)"),
+                           m_conexao, binds);
+}
+
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
     QList<GeneratorEntry> list{{QStringLiteral("GEN_CRM_CONTA_ID"), QStringLiteral("CRM_CONTA"), QStringLiteral("ID")},
@@ -759,6 +845,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {96, "ReestruturarPagamentoReceberExtrato", &TReestruturaDB::ReestruturarPagamentoReceberExtrato, true},
         {97, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
         {98, "ReestruturarHistoricoCobrancaCascata", &TReestruturaDB::ReestruturarHistoricoCobrancaCascata, true},
+        {99, "ReestruturarOrigemPedido", &TReestruturaDB::ReestruturarOrigemPedido, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <stdexcept>
@@ -40,6 +41,9 @@ struct UpgradeReport {
     QList<UpgradeStatementResult> kept; // narrowing type changes refused by the server
     QList<int> stepsRun;
     QList<UpgradeStatementResult> failures;
+    // Rows that a data fix could not classify and left as they were, one text each (they also
+    // go to the audit log, once each).
+    QStringList pendencias;
     bool ok() const { return failures.isEmpty(); }
     // Portuguese text listing the failed statements and their errors.
     QString failureText(int maxItems = 10) const;
@@ -190,6 +194,10 @@ public:
     void ReestruturarPagamentoReceberExtrato();
     void ReestruturarChavesNumeracao();
     void ReestruturarHistoricoCobrancaCascata();
+    // A buffet order's receivables take the origin 'P' and its cheques NUM_PEDIDO; the rows
+    // written before are classified where the documents tell them apart, the others listed.
+    // Once: a database whose cheques have NUM_PEDIDO already is left as it is.
+    void ReestruturarOrigemPedido();
 
     const UpgradeReport& report() const { return m_report; }
 
@@ -198,6 +206,9 @@ private:
     // "@rows file INTO TABLE (C1, ...) [UNLESS (K1, ...)]": one insert per line of a reference file.
     void insertReferenceRows(const QString& directive, QSqlDatabase db);
     void warn(const QString& text);
+    // A row left for the office to check: into the report, and into the audit log of its
+    // company unless that text is logged already.
+    void registrarPendencia(int empresa, const QString& texto);
     void recordFailure(const QString& statement, const QString& error);
     // Whether the catalogue holds the table (column empty) or the column; nullopt after
     // recording the failure when the catalogue cannot be read.

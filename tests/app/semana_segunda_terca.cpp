@@ -634,7 +634,7 @@ void SemanaDoBuffet::Terca(Semana& s)
     EXPECT_EQ(Avisos(), (QStringList{QStringLiteral("Deseja realmente Fechar o Pedido ?"), QStringLiteral("Pedido fechado com sucesso !!!")}));
     const auto rec = Linhas(QStringLiteral("select ID, ID_TIPO_DOCUMENTO, PARCELA, PARCELA_DE, cast(VALOR as varchar(20)), DT_VENCIMENTO, "
                                            "cast(TOTAL_PAGO as varchar(20)), ID_CLIENTE from LANCAMENTO_A_RECEBER where NUM_NOTA = ? "
-                                           "and TIPO_LANCAMENTO = 'C' order by ID_TIPO_DOCUMENTO, PARCELA"),
+                                           "and TIPO_LANCAMENTO = 'P' order by ID_TIPO_DOCUMENTO, PARCELA"),
                             {s.pedido});
     ASSERT_EQ(rec.size(), 4u);
     EXPECT_EQ(rec[0][1].toInt(), 1);

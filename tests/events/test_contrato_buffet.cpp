@@ -92,14 +92,18 @@ protected:
              "VALUES (2, 1, 42, 3, 'MARIA', 'MAH', '2021-06-01')");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
-             "(70, 1, 3, 1, 0, 1, 5, 'C', 42, 1, 2, '2026-03-02', '2026-04-10', 1234.5)");
+             "(70, 1, 3, 1, 0, 1, 5, 'P', 42, 1, 2, '2026-03-02', '2026-04-10', 1234.5)");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
-             "(71, 1, 3, 1, 0, 1, 5, 'C', 42, 2, 2, '2026-03-02', '2026-05-10', 1234.5)");
+             "(71, 1, 3, 1, 0, 1, 5, 'P', 42, 2, 2, '2026-03-02', '2026-05-10', 1234.5)");
         Cheque(80, 3, QDate(2026, 4, 20), "300");
-        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 42, NUM_CHEQUE = 77 where ID = 80");
-        Cheque(81, 3, QDate(2026, 4, 20), "999");  // another document's
-        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 43 where ID = 81");
+        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 42, NUM_PEDIDO = 42, NUM_CHEQUE = 77 where ID = 80");
+        // The receipt of the same number and client: its cheque and its instalment are not the order's.
+        Cheque(81, 3, QDate(2026, 4, 20), "999");
+        Exec("update CHEQUE_EXTERNO set NUM_NOTA = 42 where ID = 81");
+        Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
+             "(72, 1, 3, 1, 0, 1, 5, 'C', 42, 1, 1, '2026-03-02', '2026-04-15', 999)");
     }
     void Modelo(const QStringList& paragrafos)
     {
@@ -299,7 +303,7 @@ TEST_F(ContratoBuffet, TheOrderSheetFillsItsMemosAndHidesTheEmptyOnes)
                                  "BANCO DO BRASIL  Agência:0202  Conta:5555  Nº Cheque:000077  Vencimento: 20/04/2026  Valor: 300,00",
                                  "- DECORAÇÃO COMPLETA", "Itens e serviços que compõem o Pacote"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join(" | ").toStdString();
-    EXPECT_FALSE(t.join(" ").contains("Valor: 999,00"));  // another document's cheque
+    EXPECT_FALSE(t.join(" ").contains("999,00"));  // the receipt's cheque and instalment
     // The list is whole again afterwards.
     EXPECT_FALSE(ev->cdsConsulta_Buffet_Inf_Pedido->Filtered());
 

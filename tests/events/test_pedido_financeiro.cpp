@@ -15,6 +15,12 @@
 #include <QTest>
 #include "finance/BaixaReceber.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include "bankslips/ZUZuBoleto.h"
+#include "sales/BoletosCupom.h"
+#include "sales/FechamentoCupom.h"
+#include <QTemporaryDir>
+#include <algorithm>
+#include <tuple>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -87,7 +93,7 @@ protected:
     {
         return Rows(QStringLiteral("select ID_TIPO_DOCUMENTO, PARCELA, PARCELA_DE, cast(VALOR as varchar(20)), DT_VENCIMENTO, "
                                    "coalesce(NUM_DOCUMENTO, ''), cast(TOTAL_PAGO as varchar(20)), QTD_PAGTOS from LANCAMENTO_A_RECEBER "
-                                   "where NUM_NOTA = 20 and ID_CLIENTE = %1 and TIPO_LANCAMENTO = 'C' order by ID_TIPO_DOCUMENTO, PARCELA")
+                                   "where NUM_NOTA = 20 and ID_CLIENTE = %1 and TIPO_LANCAMENTO = 'P' order by ID_TIPO_DOCUMENTO, PARCELA")
                         .arg(cliente));
     }
     int Pagamentos() { return Linhas("LANCAMENTO_A_RECEBER_PG", "ID_EMPRESA = 1"); }
@@ -351,8 +357,8 @@ TEST_F(PedidoFinanceiro, RegisteredChequesCountByTheirDatesAndUnregisteredOnesMa
     Caixa(kHoje);
     AbrePedido();
     // A cheque typed as pre-dated whose issue and due dates are equal counts as à vista.
-    Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
-         "VALUES (900, 1, 3, 20, 123, '2026-03-01', '2026-03-01', 200, 'ANA MARIA SOUZA')");
+    Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_PEDIDO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+         "CORRENTISTA) VALUES (900, 1, 3, 20, 20, 123, '2026-03-01', '2026-03-01', 200, 'ANA MARIA SOUZA')");
     Split s;
     s.dinheiro = "300,00";
     s.chequePre = "200,00";
@@ -527,7 +533,7 @@ TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly
     ASSERT_EQ(Movimentos(), 3);
     // Another client's receivable with the same number.
     Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
-         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9000, 1, 4, 1, 0, 5, 'C', 20, 1, 1, '2026-03-01', "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9000, 1, 4, 1, 0, 5, 'P', 20, 1, 1, '2026-03-01', "
          "'2026-03-01', 10)");
     // A refused password changes nothing.
     dialogs->supervisorPasswords = {"errada"};
@@ -556,7 +562,7 @@ TEST_F(PedidoFinanceiro, TheDifferenceNoticeShowsBeyondTenCents)
     auto receber = [this](int id, const char* valor) {
         Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
                             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) VALUES (%1, 1, 3, 1, 0, "
-                            "5, 'C', 20, 1, 1, '2026-03-01', '2026-03-01', %2, 0)")
+                            "5, 'P', 20, 1, 1, '2026-03-01', '2026-03-01', %2, 0)")
                  .arg(id).arg(QString::fromLatin1(valor)));
     };
     f->CalcularDiferencaPedidoFinanceiro();
@@ -605,7 +611,7 @@ TEST_F(PedidoFinanceiroAbas, TheReceivablesTabListsTheOrdersReceivablesAndRefuse
     Fechado();
     // Another order's receivable of the same client stays out of the tab.
     Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, "
-         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9100, 1, 3, 1, 0, 5, 'C', 21, 1, 1, '2026-03-01', "
+         "NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9100, 1, 3, 1, 0, 5, 'P', 21, 1, 1, '2026-03-01', "
          "'2026-03-01', 10)");
     f->PaginaExtra->setCurrentWidget(f->tshReceber);
     TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
@@ -690,7 +696,7 @@ TEST_F(PedidoFinanceiroAbas, AReceivableInsertedInTheTabBelongsToTheOrder)
     });
     f->PainelReceber->btnInserir->click();
     EXPECT_TRUE(dialogs->sawText("Registro inserido com sucesso."));
-    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_CLIENTE = 3 and TIPO_LANCAMENTO = 'C' and VALOR = 50"), 1);
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_CLIENTE = 3 and TIPO_LANCAMENTO = 'P' and VALOR = 50"), 1);
     // 550.00 against 500.00: the comparison reports it.
     EXPECT_TRUE(dialogs->sawText("Total Pedido menor que o Contas à Receber : 50,00"));
 }
@@ -850,8 +856,8 @@ TEST_F(PedidoFinanceiroAbas, TheOrdersChequePrintSumsTheChequesByDaysToTheirDueD
     Exec("UPDATE OR INSERT INTO BANCO (ID, CODIGO, NOME) VALUES (1, 341, 'ITAU') MATCHING (ID)");
     int id = 910;
     for (const auto& [dias, valor] : std::vector<std::pair<int, const char*>>{{30, "10"}, {31, "20"}, {210, "40"}, {211, "80"}, {5, "1"}}) {
-        Exec(QStringLiteral("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_BANCO, ID_VENDEDOR, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, "
-                            "VALOR, CORRENTISTA) VALUES (%1, 1, 3, 1, 1, %2, %1, '2026-03-01', '%3', %4, 'ANA MARIA SOUZA')")
+        Exec(QStringLiteral("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_BANCO, ID_VENDEDOR, NUM_NOTA, NUM_PEDIDO, NUM_CHEQUE, EMISSAO, "
+                            "VENCIMENTO, VALOR, CORRENTISTA) VALUES (%1, 1, 3, 1, 1, %2, %2, %1, '2026-03-01', '%3', %4, 'ANA MARIA SOUZA')")
                  .arg(id).arg(dias == 5 ? 99 : 20).arg(kHoje.addDays(dias).toString(Qt::ISODate), QString::fromLatin1(valor)));
         ++id;
     }
@@ -918,6 +924,150 @@ TEST_F(PedidoFinanceiro, CancellingThePaymentDialogLeavesTheOrderOpenWithoutAClo
     Fecha(s);
     NadaEscrito();
     EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+}
+
+}  // namespace
+
+namespace {
+
+// A receipt and a buffet order of the same number and client, each with its instalments and
+// cheques, and another company's receipt of that number: every path that takes "the
+// receivables of document 20" takes only its own document's.
+class CupomEPedido : public PedidoFinanceiroAbas {
+protected:
+    // Order 20 closed (300.00 in cash, paid into the day; 200.00 in one crediário instalment)
+    // with a cheque registered for it; receipt 20 of the same client closed with two
+    // instalments, a payment line and a cheque; receipt 20 of company 2 with one instalment.
+    void DoisDocumentos()
+    {
+        Fechado();
+        Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_PEDIDO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR) "
+             "VALUES (9301, 1, 3, 20, 20, 111, '2026-03-01', '2026-04-01', 50)");
+        for (int empresa : {1, 2})
+            Exec(QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                                "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, TOTALBRUTO, "
+                                "TOTALLIQUIDO) VALUES (20, %1, 3, 1, 1, 1, '5.102', 5, 0, '2026-02-20', '10:00:00', 'S', 'C', 'E', "
+                                "90, 90)")
+                     .arg(empresa));
+        Exec("INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (9401, 20, 1, 7, 90)");
+        for (const auto& [id, empresa, parcela] : {std::tuple{9201, 1, 1}, std::tuple{9202, 1, 2}, std::tuple{9203, 2, 1}})
+            Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                                "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+                                "TOTAL_PAGO, GEROUBOLETO) VALUES (%1, %2, 3, 1, 0, 5, 'C', 20, %3, 2, '2026-02-20', '2026-04-20', 45, 0, 'N')")
+                     .arg(id).arg(empresa).arg(parcela));
+        Exec("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR) "
+             "VALUES (9302, 1, 3, 20, 222, '2026-02-20', '2026-05-20', 30)");
+        ASSERT_EQ(Pedido(), (QList<int>{IdTipo(1), IdTipo(7)}));
+        ASSERT_EQ(Pagamentos(), 1);
+        ASSERT_EQ(Movimentos(), 1);
+    }
+    // The receivables of number 20 of client 3 of each origin, by ID.
+    QList<int> Ids(const char* origem, int empresa = 1)
+    {
+        QList<int> l;
+        for (const QVariantList& r : Rows(QStringLiteral("select ID from LANCAMENTO_A_RECEBER where NUM_NOTA = 20 and ID_CLIENTE = 3 "
+                                                         "and ID_EMPRESA = %1 and TIPO_LANCAMENTO = '%2' order by ID")
+                                              .arg(empresa).arg(QLatin1String(origem))))
+            l << r[0].toInt();
+        return l;
+    }
+    QList<int> Pedido() { return Ids("P"); }
+    QList<int> Cupom() { return Ids("C"); }
+    QList<int> Listados()
+    {
+        QList<int> l;
+        TClientDataSet* lr = DMClient2->cdsLancamento_A_Receber;
+        if (lr->Active())
+            for (lr->First(); !lr->Eof(); lr->Next()) l << lr->FieldByName("ID").AsInteger();
+        std::sort(l.begin(), l.end());
+        return l;
+    }
+    int Cheque(int id) { return Linhas("CHEQUE_EXTERNO", QStringLiteral("ID = %1").arg(id)); }
+    // The order's and the other company's rows as the receipt's paths must leave them.
+    void PedidoIntacto()
+    {
+        EXPECT_EQ(Pedido().size(), 2);
+        EXPECT_EQ(Pagamentos(), 1);
+        EXPECT_EQ(Movimentos(), 1);
+        EXPECT_EQ(Cheque(9301), 1);
+        EXPECT_EQ(Ids("C", 2), QList<int>{9203});
+    }
+};
+
+TEST_F(CupomEPedido, EachDocumentsTabListsOnlyItsOwnRowsAndTheReceiptsRemittanceRegistersOnlyTheReceipts)
+{
+    DoisDocumentos();
+    // The receipt's "Contas à Receber" tab.
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(20, 3));
+    const QList<int> doCupom = Listados();
+    EXPECT_EQ(doCupom, (QList<int>{9201, 9202}));
+    // "Marcar Todos" → "Gerar Remessa" with what the tab lists.
+    Exec("insert into BANCO (ID, CODIGO, NOME) values (1, 237, 'BRADESCO')");
+    Exec("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, AGENCIA, AGENCIA_DIGITO, NUM_CONTA, NUM_CONTA_DIGITO, CODIGO_CEDENTE, "
+         "CARTEIRA, PADRAO_CNAB, ESPECIE_DOC, ACEITE, INSTRUCAO_1, INSTRUCAO_2, DIAS_DESCONTO, ULTIMO_NOSSO_NUMERO, ULTIMA_REMESSA, "
+         "ATIVA) values (5, 1, 1, '1234', 0, '12345', 6, '1234567', '09', 'C400 ', 'DM', 'Nao', '1', '123', 5, 100, 4, 'S')");
+    Exec("update EMPRESA set RAZAOSOCIAL = 'BUFFET ALEGRIA LTDA', CNPJ = '11.222.333/0001-81', CEP = '01001-000' where ID = 1");
+    QTemporaryDir dir;
+    TZUZuBoleto boleto;
+    const BoletosCupom::Remessa r =
+        BoletosCupom::GeraRemessa(DMServer->Conexao(), boleto, 1, 5, doCupom, dir.path(), dir.path(), QDateTime(kHoje, QTime(11, 0)));
+    EXPECT_EQ(r.ultimoNossoNumero - r.primeiroNossoNumero, 1);
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NOSSONUMERO is not null and NOSSONUMERO <> ''"), 2);
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "ID in (9201, 9202) and GEROUBOLETO = 'S'"), 2);
+
+    // The order's tab, its comparison, its cheques and its printed payment lines.
+    f->PaginaExtra->setCurrentWidget(f->tshReceber);
+    EXPECT_EQ(Listados(), Pedido());
+    EXPECT_EQ(f->LTotaisLancamentosAReceber->text(),
+              "Total Valor : R$ 500,00           Total Pago :R$ 300,00           Saldo à Receber :R$ 200,00");
+    f->PaginaExtra->setCurrentWidget(f->tshCheques);
+    TClientDataSet* ch = DMClient->cdsCheque_Externo;
+    ASSERT_TRUE(ch->Active());
+    EXPECT_EQ(ch->RecordCount(), 1);
+    EXPECT_TRUE(ch->Locate("ID", 9301));
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Pedido(20, 3));
+    EXPECT_EQ(Listados(), Pedido());
+}
+
+TEST_F(CupomEPedido, ReopeningTheReceiptTakesItsOwnInstalmentsPaymentLinesAndChequesOnly)
+{
+    DoisDocumentos();
+    FechamentoCupom::Reabertura r;
+    r.idCupom = 20;
+    r.idEmpresa = 1;
+    r.idUsuario = 5;
+    r.agora = QDateTime(kHoje, QTime(11, 0));
+    const FechamentoCupom::ResultadoReabertura res = FechamentoCupom::Reabre(DMServer->Conexao(), r);
+    EXPECT_TRUE(res.reaberto);
+    EXPECT_TRUE(Cupom().isEmpty());
+    EXPECT_EQ(Linhas("CUPOMPAGAMENTO", "IDCUPOM = 20 and ID_EMPRESA = 1"), 0);
+    EXPECT_EQ(Cheque(9302), 0);
+    PedidoIntacto();
+}
+
+TEST_F(CupomEPedido, ReopeningTheOrderTakesItsOwnReceivablesAndPaymentsOnly)
+{
+    DoisDocumentos();
+    // The receipt's second instalment paid at the counter.
+    BaixaReceber::Pagamento p;
+    p.idLancamento = 9202;
+    p.vencimento = p.dataPagamento = kHoje;
+    p.idTipoPagamento = 1;
+    p.valor = Money::parse("45");
+    p.descricaoCaixa = "PAGAMENTO";
+    p.documentoCaixa = "CUPOM 20";
+    BaixaReceber::Grava(p, BaixaReceber::Destino::Caixa, nullptr);
+    ASSERT_EQ(Pagamentos(), 2);
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    f->bbReabrirPedido->click();
+    EXPECT_TRUE(dialogs->sawText("Pedido reaberto com sucesso !!!"));
+    EXPECT_TRUE(Pedido().isEmpty());
+    EXPECT_EQ(Cupom(), (QList<int>{9201, 9202}));
+    EXPECT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(Value("select ID_LANCAMENTO_A_RECEBER from LANCAMENTO_A_RECEBER_PG").toInt(), 9202);
+    EXPECT_EQ(Movimentos(), 1);
+    EXPECT_EQ(Cheque(9302), 1);
+    EXPECT_EQ(Ids("C", 2), QList<int>{9203});
 }
 
 }  // namespace

@@ -188,6 +188,9 @@ TEST_F(LotesTest, AmountStillToReceiveAfterADate)
     receber(45, kAna, QDate(2026, 3, 10), "1000.00", "1000.00");
     receber(45, kAna, QDate(2026, 5, 10), "1000.00", "0");
     receber(45, kAna, QDate(2026, 6, 10), "1000.00", "400.00");
+    // A receipt and a buffet order of the same number and client are not the lot sale's.
+    receber(45, kAna, QDate(2026, 7, 10), "300.00", "0", "C");
+    receber(45, kAna, QDate(2026, 8, 10), "500.00", "100.00", "P");
     // last payment (10/06) after the date: every value due after it
     EXPECT_EQ(m().TotalizaValorReceberLote(1, kAna, 45, QDate(2026, 4, 30)), M("2000"));
     // last payment before the date: only the untouched ones after it

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "finance/MarcacaoLista.h"
 #include "finance/uConsultaContaCorrente.h"
@@ -212,6 +213,13 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     QTemporaryDir dir;
     ini(QStringLiteral("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[Cobranca]\nDIR_REMESSA=%1\nDIR_RETORNO=%1\n").arg(dir.path()));
     cupomRow(900, "C", "S");
+    // Number 900 of the same client in another company's receipt and in a buffet order: neither
+    // is listed, marked or remitted with the receipt's.
+    for (const auto& [id, empresa, origem] : {std::tuple{705, 2, "C"}, std::tuple{706, 1, "P"}})
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
+             "values (?, ?, 300, 1, 0, 1, ?, 900, 1, 1, ?, ?, 25, 'N')",
+             {id, empresa, QString::fromLatin1(origem), cupom_teste::kHoje, QDate(2026, 5, 20)});
     TfNFCupom& f = abre();
     ASSERT_TRUE(lista().Locate("IDCUPOM", 900));
     f.ac_visualizarExecute();
@@ -268,6 +276,7 @@ TEST_F(BoletosCupomTest, TheFormMarksRemitsTheMarkedAtThePickedAccountAndStopsOn
     EXPECT_TRUE(mensagens().contains(QStringLiteral("Deseja definir todos os vencimentos para o banco: BRADESCO?")))
         << mensagens().join(" | ").toStdString();
     EXPECT_EQ(mensagens().filter(QStringLiteral("Remessa 5 gerada com os nossos números 101 a 103")).size(), 1);
+    for (int id : {705, 706}) EXPECT_EQ(lancamento(id, "NOSSONUMERO"), QString()) << id;
 
     // Remitting one of them again asks first; No stops before anything is written.
     ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom(900, 300));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -497,6 +498,12 @@ TEST_F(NFCupomNFe, TheNFeWindowGetsTheInstalmentsAndPayments)
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
              "values (?, 1, 300, 1, 0, 1, 'C', 900, ?, 3, ?, ?, ?, 'N')",
              {700 + p, p, kHoje, kHoje.addMonths(p), p == 2 ? 0 : 30});
+    // Number 900 of another client, of another company and of a buffet order: not the receipt's.
+    for (const auto& [id, empresa, cliente, origem] : {std::tuple{711, 1, 301, "C"}, std::tuple{712, 2, 300, "C"}, std::tuple{713, 1, 300, "P"}})
+        exec("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, GEROUBOLETO) "
+             "values (?, ?, ?, 1, 0, 1, ?, 900, 4, 4, ?, ?, 30, 'N')",
+             {id, empresa, cliente, QString::fromLatin1(origem), kHoje, kHoje.addMonths(4)});
     exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) values (61, 'CARTAO', 3, 1) "
          "matching (ID)");
     for (int p = 1; p <= 2; ++p)

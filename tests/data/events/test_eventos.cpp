@@ -405,7 +405,7 @@ TEST_F(Eventos, AnOrderLackingAPartnerIsMissingFromTheViewAndEveryReport)
     pedido({.id = 13, .dataEvento = "2026-02-14", .pacote = 99});
     agenda(50, "2026-02-14");
     pedido({.id = 14, .dataEvento = "2026-02-14", .agenda = 77});  // a booking that does not exist
-    for (int n : {10, 11, 12, 13, 14}) receber(n, n, "C", "100.00");
+    for (int n : {10, 11, 12, 13, 14}) receber(n, n, "P", "100.00");
 
     const QDate de(2026, 2, 1), ate(2026, 2, 28);
     ASSERT_TRUE(ev->Consulta_Buffet_Inf_Periodo("BIP.DATA_EVENTO", de, ate, SqlFragment(), true));
@@ -468,11 +468,12 @@ TEST_F(Eventos, TheMonthlyReportListsYearByYear)
 TEST_F(Eventos, ReceivableReportsCountOnlyTheOrdersOwnReceivables)
 {
     pedido({.id = 10, .dataEvento = "2026-02-14"});
-    receber(1, 10, "C", "300.00");
-    receber(2, 10, "C", "200.00");
+    receber(1, 10, "P", "300.00");
+    receber(2, 10, "P", "200.00");
     receber(3, 10, "O", "1000.00");       // a service order's with the same number
-    receber(4, 10, "C", "5000.00", 2);    // another client's
-    receber(5, 11, "C", "7000.00");       // another number
+    receber(4, 10, "P", "5000.00", 2);    // another client's
+    receber(5, 11, "P", "7000.00");       // another number
+    receber(6, 10, "C", "800.00");        // the receipt of the same number and client
     exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
          "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS) VALUES (1, 1, 1, 1, 1, 1, 0, 0, '2026-02-01', 300, 3)");
     exec("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "

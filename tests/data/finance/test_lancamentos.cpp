@@ -288,7 +288,7 @@ TEST_F(Lancamentos, SettlementsThroughThePaymentsDatasetOneUnitEach)
 TEST_F(Lancamentos, ReceivableCalculatedFields)
 {
     struct Caso { const char* letra; const char* texto; };
-    const Caso casos[] = {{"C", "Cupom"}, {"O", "O.S."}, {"M", "Manual"}, {"L", "Loteamento"}, {"P", ""}, {"R", ""}, {"X", ""}};
+    const Caso casos[] = {{"C", "Cupom"}, {"O", "O.S."}, {"M", "Manual"}, {"L", "Loteamento"}, {"P", "Pedido"}, {"R", ""}, {"X", ""}};
     // A rent extra whose identifier is the letter X.
     TClientDataSet extras;
     extras.AddField("IDENTIDICADOR", TFieldType::ftString, 1);
@@ -631,6 +631,14 @@ TEST_F(Lancamentos, FirstDueDateWithAndWithoutTheDownPayment)
     receber(r);
     EXPECT_EQ(DMClient2->Pegar_Primeiro_VencimentoCliente(1, kCliente, 300), QDate(2026, 1, 10));
     EXPECT_EQ(DMClient2->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, kCliente, 300, 2), QDate(2026, 2, 10));
+    // A receipt of the same number and client falls due earlier: the lot sale's dates skip it.
+    r.tipo = "C";
+    r.parcela = 1;
+    r.vencimento = QDate(2025, 12, 10);
+    receber(r);
+    EXPECT_EQ(DMClient2->Pegar_Primeiro_VencimentoCliente(1, kCliente, 300, "L"), QDate(2026, 1, 10));
+    EXPECT_EQ(DMClient2->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, kCliente, 300, 2, "L"), QDate(2026, 2, 10));
+    EXPECT_EQ(DMClient2->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, kCliente, 300, 2), QDate(2025, 12, 10));
     EXPECT_FALSE(DMClient2->Pegar_Primeiro_VencimentoCliente(1, kCliente, 301).isValid());
 }
 

@@ -28,7 +28,8 @@ protected:
     }
     void TearDown() override { Encerra(); }
 
-    // Instalments 1 to 6 of document 120 of the client, and 3 and 4 of another client's.
+    // Instalments 1 to 6 of document 120 of the client, 3 and 4 of another client's, and 3 and
+    // 4 of the client's receipt and buffet order that carry the same number.
     void documento120()
     {
         for (int p = 1; p <= 6; ++p) {
@@ -48,6 +49,15 @@ protected:
             r.parcelaDe = 6;
             outroCliente << receber(r);
         }
+        for (const char* tipo : {"C", "P"})
+            for (int p : {3, 4}) {
+                Receber r;
+                r.numNota = 120;
+                r.tipo = tipo;
+                r.parcela = p;
+                r.parcelaDe = 4;
+                outroDocumento << receber(r);
+            }
     }
     bool renegocia(int total, QDate primeiro = QDate(2027, 1, 31))
     {
@@ -59,6 +69,7 @@ protected:
 
     std::map<int, int> parcelas;
     QList<int> outroCliente;
+    QList<int> outroDocumento;
 };
 
 using RenegociacaoLocal = Renegociacao;
@@ -123,6 +134,7 @@ TEST_P(RenegociacaoLocal, ReplacesTheRangeByNewInstalmentsUnderOneAgreement)
     for (int p : {1, 2, 6})
         EXPECT_EQ(linha("select PARCELA_DE, VALOR from LANCAMENTO_A_RECEBER where ID = ?", {parcelas[p]}).value(0).toInt(), 6);
     for (int id : outroCliente) EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {id}), 1);
+    for (int id : outroDocumento) EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID = ?", {id}), 1);
 
     // One agreement, and four links carrying their rows' own identifiers.
     const QVariantList acordo = linha("select ID, ID_EMPRESA_COBRANCA, ID_USUARIO from COBRANCA_ACORDO");
@@ -186,7 +198,7 @@ TEST_P(RenegociacaoLocal, NoNewInstalmentsWritesTheAgreementOnly)
     EXPECT_EQ(naTabela("COBRANCA_ACORDO"), 1);
     EXPECT_EQ(naTabela("COBRANCA_LANCAMENTO_A_RECEBER"), 0);
     EXPECT_EQ(naTabela("LANCTO_A_REC_REFINAN"), 3);
-    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120", {kCliente}), 3);
+    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120 and TIPO_LANCAMENTO = 'L'", {kCliente}), 3);
 }
 
 TEST_P(RenegociacaoLocal, AFailureChangesNothing)
@@ -199,7 +211,7 @@ TEST_P(RenegociacaoLocal, AFailureChangesNothing)
     EXPECT_FALSE(renegocia(4));
     EXPECT_TRUE(dialogs->sawText("Erro SQL \"Renegociar vencimentos\":"));
     EXPECT_EQ(dialogs->progress.last(), "closed:Mensagem");
-    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120", {kCliente}), 6);
+    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120 and TIPO_LANCAMENTO = 'L'", {kCliente}), 6);
     for (const char* t : {"LANCTO_A_REC_CONTRREFI", "LANCTO_A_REC_REFINAN", "COBRANCA_ACORDO", "COBRANCA_LANCAMENTO_A_RECEBER"})
         EXPECT_EQ(naTabela(t), 0) << t;
 
@@ -211,7 +223,7 @@ TEST_P(RenegociacaoLocal, AFailureChangesNothing)
     EXPECT_FALSE(renegocia(4));
     EXPECT_TRUE(dialogs->sawText("Erro SQL \"Gravar Controle de Refinanciamento.\":"));
     EXPECT_EQ(int(dialogs->shown.size()), 1);
-    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120", {kCliente}), 6);
+    EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120 and TIPO_LANCAMENTO = 'L'", {kCliente}), 6);
     for (const char* t : {"LANCTO_A_REC_REFINAN", "COBRANCA_ACORDO", "COBRANCA_LANCAMENTO_A_RECEBER"}) EXPECT_EQ(naTabela(t), 0) << t;
 }
 

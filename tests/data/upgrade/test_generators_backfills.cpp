@@ -198,3 +198,128 @@ TEST_F(UpgradeBackfills, TheRefinancingBackupNoteIsUtf8)
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'LANCTO_A_REC_REFINAN' "
                               "AND RDB$FIELD_NAME = 'OBS_UTF8'").toInt(), 0);
 }
+
+// Receipts and buffet orders both count from 1, and the orders used to write the receipt's
+// origin 'C' and only NUM_NOTA: the upgrade gives an order's rows its own origin 'P' (and its
+// cheques NUM_PEDIDO) where the documents tell them apart, and lists the rest, left as they were.
+class OrigemPedido : public NewDatabaseTest {
+protected:
+    void cupom(int id, const char* data, const char* validado = "S", int empresa = 1)
+    {
+        Exec(db, QStringLiteral("INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
+                                "ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, TIPO_OPERACAO, TOTALBRUTO, TOTALLIQUIDO) "
+                                "VALUES (%1, %2, 3, 1, 1, 1, '5.102', 1, 0, '%3', '10:00:00', '%4', 'C', 100, 100)")
+                         .arg(id).arg(empresa).arg(QLatin1String(data), QLatin1String(validado)));
+    }
+    void pedido(int id, const char* fechamento)
+    {
+        Exec(db, QStringLiteral("INSERT INTO BUFFET_INF_PEDIDO (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, ID_LOCAL_SALAO, ID_TIPO_EVENTO, "
+                                "ID_BUFFET_INF_PACOTES, ID_BUFFET_INF_PACOTES_PRECO, ID_AGENDAMENTO, ID_USUARIO, ID_VENDEDOR, DATA, "
+                                "STATUS_PEDIDO, PACOTE_PRECO_FIXO, DATA_FECHAMENTO) VALUES (%1, 1, 1, 3, 1, 1, 1, 1, %1, 5, 1, '2026-01-05', "
+                                "'F', 'N', '%2')")
+                         .arg(id).arg(QLatin1String(fechamento)));
+    }
+    void receber(int id, int numero, const char* emissao, const char* tipo = "C", int cliente = 3, int empresa = 1,
+                 const char* documento = "")
+    {
+        Exec(db, QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                                "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO) "
+                                "VALUES (%1, %2, %3, 1, 0, 5, '%4', %5, 1, 1, '%6', '2026-04-01', 10.5, '%7')")
+                         .arg(id).arg(empresa).arg(cliente).arg(QLatin1String(tipo)).arg(numero)
+                         .arg(QLatin1String(emissao), QString::fromUtf8(documento)));
+    }
+    void cheque(int id, int numero, int numCheque, const char* cadastro)
+    {
+        Exec(db, QStringLiteral("INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+                                "DTCADASTRO) VALUES (%1, 1, 3, %2, %3, '%4', '%4', 50, '%4')")
+                         .arg(id).arg(numero).arg(numCheque).arg(QLatin1String(cadastro)));
+    }
+    QString origem(int id) { return ScalarQuery(db, QStringLiteral("SELECT TIPO_LANCAMENTO FROM LANCAMENTO_A_RECEBER WHERE ID = %1").arg(id)).toString().trimmed(); }
+    QVariant numPedido(int id) { return ScalarQuery(db, QStringLiteral("SELECT NUM_PEDIDO FROM CHEQUE_EXTERNO WHERE ID = %1").arg(id)); }
+};
+
+TEST_F(OrigemPedido, TheUpgradeGivesTheOrdersRowsTheirOriginWhereTheDocumentsTellThemApartAndListsTheRest)
+{
+    // The column the orders' cheques take is made by the step itself: an older database has none.
+    Exec(db, "ALTER TABLE CHEQUE_EXTERNO DROP NUM_PEDIDO");
+    pedido(20, "2026-03-01");                        // no receipt 20 of client 3 in company 1
+    receber(1001, 20, "2026-03-01");
+    cheque(2001, 20, 11, "2026-03-01");
+    receber(1008, 20, "2026-03-01", "C", 3, 2);      // company 2: not the order's
+    receber(1009, 20, "2026-03-01", "C", 4);         // another client
+    receber(1011, 20, "2026-03-01", "O");            // a service order's
+    cupom(30, "2026-02-10");                         // a receipt alone
+    receber(1002, 30, "2026-02-10");
+    cupom(40, "2026-02-10");                         // both documents numbered 40
+    pedido(40, "2026-03-01");
+    receber(1003, 40, "2026-03-01");                 // not issued on the receipt's day
+    receber(1004, 40, "2026-02-10");                 // paid on the order closing's cash movement
+    Exec(db, "INSERT INTO CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, "
+             "TIPO, VALOR_CREDITO, VALOR_DEBITO) VALUES (77, 1, 0, 0, '2026-03-01 10:00:00', 'PAGAMENTO DE CONTAS A RECEBER', "
+             "'Pedido. Nº 40 Cód.Cli.Nº 3 ID Parc.:4', 'C', 10.5, 0)");
+    Exec(db, "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+             "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (1, 1004, 1, 1, 5, 1, 77, 0, '2026-03-01', 10.5)");
+    receber(1005, 40, "2026-02-10");                 // issued before the order was ever closed: the receipt's
+    cupom(50, "2026-02-10");                         // both numbered 50, closed on one day
+    pedido(50, "2026-02-10");
+    receber(1006, 50, "2026-02-10");                 // nothing tells: listed
+    receber(1007, 50, "2026-02-10", "C", 3, 1, "CH.Nº 000123");  // a cheque's
+    cheque(2002, 50, 123, "2026-02-10");             // that cheque
+    cheque(2003, 50, 456, "2026-02-10");             // nothing tells: listed
+    cupom(60, "2026-02-10", "N");                    // an open receipt writes no receivables
+    pedido(60, "2026-03-01");
+    receber(1010, 60, "2026-02-10");
+
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    upgrade.ReestruturarOrigemPedido();
+    EXPECT_TRUE(upgrade.report().failures.isEmpty()) << upgrade.report().failureText().toStdString();
+    const std::pair<int, const char*> origens[] = {{1001, "P"}, {1003, "P"}, {1004, "P"}, {1007, "P"}, {1010, "P"},
+                                                   {1002, "C"}, {1005, "C"}, {1006, "C"}, {1008, "C"}, {1009, "C"}, {1011, "O"}};
+    for (const auto& [id, letra] : origens) EXPECT_EQ(origem(id), QLatin1String(letra)) << id;
+    EXPECT_EQ(numPedido(2001).toInt(), 20);
+    EXPECT_EQ(numPedido(2002).toInt(), 50);
+    EXPECT_TRUE(numPedido(2003).isNull());
+    EXPECT_EQ(ScalarQuery(db, "SELECT NUM_NOTA FROM CHEQUE_EXTERNO WHERE ID = 2001").toInt(), 20);  // the number stays shown
+
+    const QStringList pendencias = upgrade.report().pendencias;
+    ASSERT_EQ(pendencias.size(), 2) << pendencias.join('\n').toStdString();
+    EXPECT_EQ(pendencias[0], QStringLiteral("Lançamento a receber ID 1006 da empresa 1 (cliente 3, Cupom/Pedido nº 50, parcela 1/1, "
+                                            "valor 10,50): o Cupom e o Pedido deste número são do mesmo cliente e nada no banco diz "
+                                            "de qual deles é o lançamento; mantido como do Cupom."));
+    EXPECT_TRUE(pendencias[1].startsWith(QStringLiteral("Cheque ID 2003 da empresa 1 (cliente 3, Cupom/Pedido nº 50, cheque nº 456, valor 50,00)")))
+        << pendencias[1].toStdString();
+    const QString log = QStringLiteral("SELECT COUNT(*) FROM LOG WHERE TABELA = 'Reestrutura' AND ID_EMPRESA = 1");
+    EXPECT_EQ(ScalarQuery(db, log).toInt(), 2);
+
+    // Run again: the step was done; rows written since (a receipt's instalment whose document
+    // text reads like a cheque's, of a number an order shares) are the program's own and stay.
+    receber(1012, 50, "2026-02-10", "C", 3, 1, "CH.Nº 000789");
+    const QStringList data = DataDump(db);
+    TReestruturaDB again(db, dbnfe, TemplateUpgradeSettings());
+    again.ReestruturarOrigemPedido();
+    EXPECT_TRUE(again.report().failures.isEmpty()) << again.report().failureText().toStdString();
+    EXPECT_TRUE(again.report().pendencias.isEmpty());
+    EXPECT_EQ(DataDump(db), data);
+}
+
+TEST_F(OrigemPedido, AFailedClassificationLeavesTheStepToTheNextRun)
+{
+    Exec(db, "ALTER TABLE CHEQUE_EXTERNO DROP NUM_PEDIDO");
+    pedido(20, "2026-03-01");
+    receber(1001, 20, "2026-03-01");
+    cheque(2001, 20, 11, "2026-03-01");
+    // A trigger refusing every change of a cheque makes the cheques' statement fail.
+    Exec(db, "CREATE EXCEPTION E_TESTE_CHEQUE 'recusado'");
+    Exec(db, "CREATE TRIGGER T_TESTE_CHEQUE FOR CHEQUE_EXTERNO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_CHEQUE; END");
+    TReestruturaDB upgrade(db, dbnfe, TemplateUpgradeSettings());
+    upgrade.ReestruturarOrigemPedido();
+    EXPECT_FALSE(upgrade.report().failures.isEmpty());
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CHEQUE_EXTERNO' "
+                              "AND RDB$FIELD_NAME = 'NUM_PEDIDO'").toInt(), 0);
+    Exec(db, "DROP TRIGGER T_TESTE_CHEQUE");
+    TReestruturaDB again(db, dbnfe, TemplateUpgradeSettings());
+    again.ReestruturarOrigemPedido();
+    EXPECT_TRUE(again.report().failures.isEmpty()) << again.report().failureText().toStdString();
+    EXPECT_EQ(origem(1001), QStringLiteral("P"));
+    EXPECT_EQ(numPedido(2001).toInt(), 20);
+}
