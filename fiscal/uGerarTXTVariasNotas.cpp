@@ -543,8 +543,10 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             const int n = itens.Active() ? itens.RecordCount() : 0;
             // The receipt's surcharge and discount are shared among its items, the last item
             // taking what the rounding of the shares left, so that the shares add up to them.
-            const Money acrescimoParte = n > 0 && acrescimo > Money() ? acrescimo.div(Money(n), Rounding::HalfAwayFromZero) : Money();
-            const Money descontoParte = n > 0 && desconto > Money() ? desconto.div(Money(n), Rounding::HalfAwayFromZero) : Money();
+            const Money acrescimoParte =
+                n > 0 && acrescimo > Money() ? acrescimo.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2) : Money();
+            const Money descontoParte =
+                n > 0 && desconto > Money() ? desconto.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2) : Money();
             Money prodCupom, descCupom;
             int posicao = 0;
             for (itens.First(); n > 0 && !itens.Eof(); itens.Next()) {
