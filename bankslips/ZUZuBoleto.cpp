@@ -127,19 +127,24 @@ bool SoDigitos(const QString& v)
 // becoming another number (another agency, account or wallet in the files and the bar
 // code): it is refused. Zeros on the left do not count; a field of no width (a layout
 // that does not write it) takes any value.
-void ExigirQueCaiba(const QString& v, int tamanho, const QString& campo)
+bool Cabe(const QString& v, int tamanho)
 {
     if (tamanho <= 0)
-        return;
+        return true;
     const QString t = v.trimmed();
     if (t.isEmpty() || !SoDigitos(t))
-        return;
+        return true;
     qsizetype zeros = 0;
     while (zeros < t.size() - 1 && t[zeros] == QLatin1Char('0'))
         ++zeros;
-    if (t.size() - zeros > tamanho)
+    return t.size() - zeros <= tamanho;
+}
+
+void ExigirQueCaiba(const QString& v, int tamanho, const QString& campo)
+{
+    if (!Cabe(v, tamanho))
         RaiseBoleto(QStringLiteral("%1 \"%2\" tem mais dígitos que o campo do banco: no máximo %3.")
-                        .arg(campo, t)
+                        .arg(campo, v.trimmed())
                         .arg(tamanho));
 }
 }  // namespace
@@ -160,6 +165,12 @@ void TZUZuTitulo::setCarteira(const QString& v)
     if (v == fCarteira)
         return;
     const int tamanho = fZUZuBoleto->Banco()->TamanhoCarteira();
+    // A layout that does not write the wallet (no width) keeps it as typed; a return file's
+    // wallet that does not fit the model's width is the bank's own, kept as the file says it.
+    if (tamanho <= 0 || (fZUZuBoleto->LendoRetorno() && !Cabe(v, tamanho))) {
+        fCarteira = v;
+        return;
+    }
     ExigirQueCaiba(v, tamanho, QStringLiteral("Carteira"));
     fCarteira = v;
     // Exactly as many digits as the bank's wallet has: already in its form.
@@ -322,6 +333,10 @@ void TZUZuCedente::setAgencia(const QString& v)
     if (v == fAgencia)
         return;
     const int tamanho = fZUZuBoleto->Banco()->TamanhoAgencia();
+    if (fZUZuBoleto->LendoRetorno() && !Cabe(v, tamanho)) {
+        fAgencia = v;
+        return;
+    }
     ExigirQueCaiba(v, tamanho, QStringLiteral("Agência"));
     fAgencia = PadNumeroConta(v, tamanho);
 }
@@ -331,6 +346,10 @@ void TZUZuCedente::setConta(const QString& v)
     if (v == fConta)
         return;
     const int tamanho = fZUZuBoleto->Banco()->TamanhoConta();
+    if (fZUZuBoleto->LendoRetorno() && !Cabe(v, tamanho)) {
+        fConta = v;
+        return;
+    }
     ExigirQueCaiba(v, tamanho, QStringLiteral("Conta"));
     fConta = PadNumeroConta(v, tamanho);
 }
@@ -632,6 +651,11 @@ void TZUZuBoleto::LerRetorno(QIODevice* AStream)
         fBanco->setTipoCobranca(GetTipoCobranca(StrToIntStrict(codigoBanco)));
     }
 
+    struct Lendo {
+        bool& b;
+        ~Lendo() { b = false; }
+    } lendo{fLendoRetorno};
+    fLendoRetorno = true;
     if (LayoutRemessa == c240)
         fBanco->LerRetorno240(linhas);
     else

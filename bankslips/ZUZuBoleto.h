@@ -255,6 +255,9 @@ public:
     QDate DataArquivo;
     QDate DataCreditoLanc;
     bool LeCedenteRetorno = false;
+    // True while a return file is read: the payee's agency and account and a title's wallet
+    // take what the bank's file says, as it says it, whatever this model's widths.
+    bool LendoRetorno() const { return fLendoRetorno; }
     TZUZuLayoutRemessa LayoutRemessa = c400;
     bool ImprimirMensagemPadrao = true;
     bool Homologacao = false;
@@ -292,6 +295,7 @@ private:
     void ExigirImpressora() const;
 
     TListadeBoletos fListadeBoletos;
+    bool fLendoRetorno = false;
     std::unique_ptr<TZUZuBanco> fBanco;
     std::unique_ptr<TZUZuCedente> fCedente;
     QPointer<TZUZuBoletoFCClass> fZUZuBoletoFC;

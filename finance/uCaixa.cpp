@@ -25,6 +25,8 @@
 #include "shell/pasMensagem.h"
 #include "shell/uSenhaMaster.h"
 
+#include <QEvent>
+#include <functional>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +50,21 @@
 #include <QVBoxLayout>
 
 namespace ucaixa {
+
+// Runs an action when the watched widget loses the focus (a read-only field emits no
+// editing signal of its own).
+class AoSair : public QObject {
+public:
+    AoSair(QObject* dono, std::function<void()> acao) : QObject(dono), acao_(std::move(acao)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && acao_) acao_();
+        return false;
+    }
+
+private:
+    std::function<void()> acao_;
+};
 
 const QString kMoeda = QStringLiteral("R$ #,##0.00");
 const QString kNenhumDia = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
@@ -292,6 +309,8 @@ TfCaixa::TfCaixa(QWidget* parent) : TfFormBase(parent)
     DBEditChequeAVista = new TDBEdit(ds, QStringLiteral("CHEQUE_AVISTA"), GroupBox1);
     DBEditChequeAVista->setObjectName(QStringLiteral("DBEditChequeAVista"));
     edtData->setMaximumWidth(140);
+    // Leaving the (read-only) date field runs the same-day check, message only.
+    edtData->installEventFilter(new ucaixa::AoSair(edtData, [this] { RunHandler([this] { confereMesmoDia(); }); }));
     edtHoraAbertura->setMaximumWidth(140);
     for (TDBEdit* e : {DBEditMoeda, DBEditDinheiro, DBEditChequeAVista}) {
         e->setAlignment(Qt::AlignRight);
@@ -892,6 +911,15 @@ void TfCaixa::ac_incluirExecute()
     edtData->setFocus();
 }
 
+void TfCaixa::confereMesmoDia()
+{
+    TClientDataSet* ds = DsPrinc();
+    if (!ds || !ds->Active() || ds->State() == TDataSetState::dsBrowse) return;
+    DMClient2->SelecionaCaixaJaExiste(ds->FieldByName(QStringLiteral("DATA")).AsDate(),
+                                      ds->FieldByName(QStringLiteral("ID")).AsInteger(), ucaixa::empresa(),
+                                      ds->FieldByName(QStringLiteral("ID_USUARIO")).AsInteger());
+}
+
 void TfCaixa::ac_alterarExecute()
 {
     exigeDia(ucaixa::kNenhumDia);
@@ -905,10 +933,11 @@ void TfCaixa::ac_alterarExecute()
     TfFormBase::ac_alterarExecute();
     ocultaPaginasEdicao(true);
     memoObservacao->setReadOnly(false);
-    // The sales of the logged-in operator, receipts cancelled at the point of sale included.
+    // The sales of the day's operator (another operator's day shows that operator's, as its
+    // saving computes them), receipts cancelled at the point of sale included.
     TClientDataSet* ds = DsPrinc();
     saldoInicial_ = ds->FieldByName(QStringLiteral("SALDO_INICIAL")).AsMoney();
-    carregaListas(IDUsuario, ds->FieldByName(QStringLiteral("DATA")).AsDate(), true);
+    carregaListas(ds->FieldByName(QStringLiteral("ID_USUARIO")).AsInteger(), ds->FieldByName(QStringLiteral("DATA")).AsDate(), true);
     calculaTotais();
     DBEditMoeda->setFocus();
 }

@@ -119,6 +119,8 @@ public Q_SLOTS:
     void FormShow() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
+    // The same-day check of a day being entered or changed (message only).
+    void confereMesmoDia();
     void ac_excluirExecute() override;
     void ac_visualizarExecute() override;
     void ac_cancelarExecute() override;

@@ -541,9 +541,19 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             TClientDataSet& itens = *DMClient->cdsCupomItemRel;
             DMClient->SelecionaCupomItem(idCupom, cfg->UsarDescr_Longa_Cupom);
             const int n = itens.Active() ? itens.RecordCount() : 0;
-            const Money acrescimoItem = n > 0 && acrescimo > Money() ? acrescimo.div(Money(n), Rounding::HalfAwayFromZero) : Money();
-            const Money descontoItem = n > 0 && desconto > Money() ? desconto.div(Money(n), Rounding::HalfAwayFromZero) : Money();
+            // The receipt's surcharge and discount are shared among its items, the last item
+            // taking what the rounding of the shares left, so that the shares add up to them.
+            const Money acrescimoParte =
+                n > 0 && acrescimo > Money() ? acrescimo.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2) : Money();
+            const Money descontoParte =
+                n > 0 && desconto > Money() ? desconto.div(Money(n), Rounding::HalfAwayFromZero).roundedHalfUp(2) : Money();
+            Money prodCupom, descCupom;
+            int posicao = 0;
             for (itens.First(); n > 0 && !itens.Eof(); itens.Next()) {
+                const bool ultimo = ++posicao == n;
+                const Money acrescimoItem =
+                    ultimo && acrescimo > Money() ? acrescimo - acrescimoParte.mul(Money(n - 1)) : acrescimoParte;
+                const Money descontoItem = ultimo && desconto > Money() ? desconto - descontoParte.mul(Money(n - 1)) : descontoParte;
                 const Money q = campoValor(itens, "QUANTIDADE");
                 const Money preco = campoValor(itens, "PRECO");
                 const Money acrescimoProprio = campoValor(itens, "VALORACRESCIMO");
@@ -563,7 +573,10 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 item.qCom = item.qTrib = q.toDouble();
                 item.vUnCom = item.vUnTrib = unitario.toDouble();
                 item.vProd = valor.toDouble();
-                item.vDesc = (campoValor(itens, "VALORDESCONTO") + descontoItem).toDouble();
+                const Money descItem = campoValor(itens, "VALORDESCONTO") + descontoItem;
+                item.vDesc = descItem.toDouble();
+                prodCupom += valor;
+                descCupom += descItem;
                 item.ICMS.orig = 0;
                 item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMS41 : NFe::TTipoICMS::ICMSSN900;
                 item.ICMS.modBC = 3;
@@ -594,8 +607,10 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 totBC += liquido;
                 totICMS += totIcmsCupom;
             }
-            totProd += liquido;
-            totDesc += desconto;
+            // The note's products and discount are its items' own, so that vProd adds up the
+            // items and vNF is vProd less vDesc.
+            totProd += prodCupom;
+            totDesc += descCupom;
             totPIS += liquido.percent(pPIS, Rounding::HalfAwayFromZero);
             totCOFINS += liquido.percent(pCOFINS, Rounding::HalfAwayFromZero);
             if (regime == QLatin1String("S")) nfe.InfoNFe.infCpl = infCompl;
@@ -618,7 +633,10 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                     pagamento.tPag = QStringLiteral("%1").arg(campoInteiro(pg, "tPag"), 2, 10, QLatin1Char('0'));
                     pagamento.vPag = campoValor(pg, "valor").toDouble();
                     const bool cartao = pagamento.tPag == QLatin1String("03") || pagamento.tPag == QLatin1String("04");
-                    pagamento.tBand = cartao ? QStringLiteral("%1").arg(campoInteiro(pg, "tBand"), 2, 10, QLatin1Char('0')) : QString();
+                    TField* bandeira = pg.FindField(QStringLiteral("tBand"));
+                    pagamento.tBand = cartao && bandeira && !bandeira->IsNull()
+                                          ? QStringLiteral("%1").arg(campoInteiro(pg, "tBand"), 2, 10, QLatin1Char('0'))
+                                          : QString();
                     nfe.ListaPagamento.Add(pagamento);
                     pagou = true;
                 }
@@ -645,8 +663,9 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         NFe::TTotalNFe& t = nfe.TotalNFe;
         t.vBC = totBC.toDouble();
         t.vICMS = totICMS.toDouble();
-        t.vProd = t.vNF = totProd.toDouble();
+        t.vProd = totProd.toDouble();
         t.vDesc = totDesc.toDouble();
+        t.vNF = (totProd - totDesc).toDouble();
         t.vPIS = totPIS.toDouble();
         t.vCOFINS = totCOFINS.toDouble();
 

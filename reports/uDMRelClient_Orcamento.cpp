@@ -1,5 +1,6 @@
 // The quote items of the report data module, for the three prints of a quote.
 #include "reports/uDMRelClient.h"
+#include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 #include "reports/uDMRelClient_Campos.h"
 
@@ -42,8 +43,9 @@ void TDMRelClient::cdsRelOrcamentoItemCalcFields(TClientDataSet& ds)
     const Money custo = rco::dinheiro(ds, "PRECOCUSTO");
     const Money desconto = rco::dinheiro(ds, "TAXADESCONTO_1");
     const Money acrescimo = rco::dinheiro(ds, "TAXAACRESCIMO_1");
-    // The rate's amount is rounded to cents (half away from zero) before it changes the price.
-    const Money subTotal = TDMRelClient::SubTotalItemCupom(preco, q, desconto, acrescimo);
+    // The item's value as the quote computes it on the screen (the surcharge wins over the
+    // discount, the rate's amount rounded once), so the print and the screen agree.
+    const Money subTotal = TDMClient2::SubTotalItemOrcamento(preco, q, desconto, acrescimo);
     const Money totalCusto = custo.mul(q);
     rco::define(ds, "xSubTotal", subTotal);
     rco::define(ds, "xTotalPrCusto", totalCusto);

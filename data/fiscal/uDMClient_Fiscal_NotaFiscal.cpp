@@ -117,6 +117,8 @@ bool TDMClient::SelecionaNotaFiscaPagamento(int iID_NotaFiscal)
                      QStringLiteral("Relatório NotaFiscal Tipo Pagamentos"));
 }
 
+// The payment lines with their NFC-e codes; a payment type without a card flag (cash, a
+// cheque, or a card whose flag was never set) keeps its line, with no flag.
 bool TDMClient::SelecionaNotaFiscalPagamentoNFCe(int iID_NotaFiscal)
 {
     return AbreRascunho(*cdsAuxiliar__,
@@ -125,7 +127,7 @@ bool TDMClient::SelecionaNotaFiscalPagamentoNFCe(int iID_NotaFiscal)
                                         "from NOTAFISCALPAGAMENTO NP "
                                         "inner join TIPOPAGAMENTO T on T.ID = NP.ID_TIPOPAGAMENTO "
                                         "inner join NFCE_FORMAPAGTO F on F.ID = T.ID_NFCE_PAGTO "
-                                        "inner join NFCE_BANDEIRACARTAO B on B.ID = T.ID_NFCE_BANDEIRACARTAO "
+                                        "left join NFCE_BANDEIRACARTAO B on B.ID = T.ID_NFCE_BANDEIRACARTAO "
                                         "where NP.ID_NOTAFISCAL = ? order by NP.ID"),
                                     {iID_NotaFiscal}),
                         QStringLiteral("Relatório NotaFiscal Tipo Pagamentos NFC-e"));
@@ -139,7 +141,7 @@ bool TDMClient::SelecionaCupomPagamentosNFCe(int pNumero)
                                         "from CUPOMPAGAMENTO CP "
                                         "inner join TIPOPAGAMENTO T on T.ID = CP.ID_TIPOPAGAMENTO "
                                         "inner join NFCE_FORMAPAGTO F on F.ID = T.ID_NFCE_PAGTO "
-                                        "inner join NFCE_BANDEIRACARTAO B on B.ID = T.ID_NFCE_BANDEIRACARTAO "
+                                        "left join NFCE_BANDEIRACARTAO B on B.ID = T.ID_NFCE_BANDEIRACARTAO "
                                         "where CP.IDCUPOM = ? and CP.ID_EMPRESA = ? order by CP.ID"),
                                     {pNumero, idEmpresa_DM}),
                         QStringLiteral("Cupom Pagamentos NFC-e"));

@@ -352,6 +352,25 @@ TEST(Banrisul, ReadsCnab400ReturnAndKeepsThePayee)
     EXPECT_EQ(Msg([&] { b.retorno(linhas); }), QStringLiteral("Agência\\Conta do arquivo inválido"));
 }
 
+// A return file is read as the bank wrote it: its payee account, wider than this model's account
+// field, is taken as it is instead of stopping the reading of the bank's own file.
+TEST(Banrisul, AReturnWithAWiderPayeeAccountIsReadAsTheFileSaysIt)
+{
+    Banrisul b;
+    b.boleto.LeCedenteRetorno = true;
+    const QStringList linhas = {
+        Linha(400, {{1, "02RETORNO"}, {27, "1102900015096"}, {47, "BUFFET"}, {77, "041"}, {95, "050324"}, {386, "000000018"}}),
+        Linha(400, {{1, "1"}, {63, "00000001"}, {109, "06"}, {147, "100324"}, {153, "0000000012345"}}),
+        Linha(400, {{1, "9"}}),
+    };
+    b.retorno(linhas);
+    EXPECT_EQ(b.cedente()->Conta(), QStringLiteral("900015096"));
+    EXPECT_EQ(b.cedente()->Agencia(), QStringLiteral("1102"));
+    ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 1);
+    // Typed by the user, the same account is still refused for the bank's field.
+    EXPECT_TRUE(Msg([&] { b.cedente()->setConta(QStringLiteral("900015097")); }).contains(QStringLiteral("tem mais dígitos")));
+}
+
 TEST(Banrisul, CodeTablesFollowTheRemittanceLayout)
 {
     Banrisul b;

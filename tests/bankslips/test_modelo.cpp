@@ -123,6 +123,22 @@ TEST(Titulo, CarteiraIsPaddedOnlyWhenItReadsAsAnIntegerAboveZero)
     }
 }
 
+// A layout that writes no wallet (no width) keeps a numeric wallet as typed instead of emptying it.
+TEST(Titulo, AWalletOfALayoutWithoutWalletWidthIsKeptAsTyped)
+{
+    int vistos = 0;
+    for (TZUZuTipoCobranca banco : {cobNenhum, cobCaixaSicob}) {
+        TZUZuBoleto boleto;
+        boleto.Banco()->setTipoCobranca(banco);
+        if (boleto.Banco()->TamanhoCarteira() > 0) continue;
+        ++vistos;
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        t->setCarteira(QStringLiteral("09"));
+        EXPECT_EQ(t->Carteira(), QStringLiteral("09")) << int(banco);
+    }
+    EXPECT_GT(vistos, 0);
+}
+
 TEST(Cedente, CnpjCpfIsValidatedAndStoredInItsDisplayForm)
 {
     TZUZuBoleto boleto;

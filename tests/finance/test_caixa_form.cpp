@@ -109,6 +109,43 @@ TEST_F(CaixaForm, ASecondDayForOneDateIsRefusedWithItsDate)
     EXPECT_EQ(dialogs->lastText(), "Atenção...\nO Caixa já foi aberto para este Dia. (12/05/2026)");
     EXPECT_EQ(cds().State(), TDataSetState::dsInsert);
     EXPECT_EQ(count("CAIXA where ID <> 0"), 1);
+
+    // Leaving the date field tells it already, before the save.
+    dialogs->clear();
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(f->edtData, &saida);
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nO Caixa já foi aberto para este Dia. (12/05/2026)");
+    EXPECT_EQ(cds().State(), TDataSetState::dsInsert);
+}
+
+// Changing another operator's day shows that operator's sales of the day, not the logged-in
+// user's, as its saving computes them.
+TEST_F(CaixaForm, ChangingAnotherOperatorsDayShowsThatOperatorsSales)
+{
+    const int id = dia(2, kHoje, "N");
+    exec("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (951, 'ZDINHEIRO', 'S')");
+    int n = 800;
+    for (const auto& [usuario, valor] : {std::pair{2, "50"}, std::pair{1, "80"}}) {
+        ++n;
+        exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+             "ID_ECF, DATA, HORA, TOTALLIQUIDO, TIPO_OPERACAO, DT_CAIXA, PDV_CANCELADO, VALIDADO) "
+             "values (?, 1, 1, 1, 1, 1, '5.102', ?, 1, ?, '10:00', ?, 'C', ?, 'N', 'S')",
+             {n, usuario, kHoje, valor, kHoje});
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (?, ?, 1, 951, ?, ?)",
+             {n, n, valor, kHoje});
+    }
+    // A cash auditor lists the other operator's days.
+    exec("update USUARIO set AUDITOR_CAIXA = 'S' where PKIDUSUARIO = 1");
+    FormBaseHooks::Usuario() = [] { TUsuarioForm u; u.ID = 1; u.Nome = "ADMINISTRADOR"; u.AuditaCaixa = true; return u; };
+    auto f = Abre();
+    f->cboxFiltroUsuario->setCurrentIndex(f->cboxFiltroUsuario->findText("CAIXA DOIS"));
+    f->bbLocalizar->click();
+    ASSERT_TRUE(cds().Locate("ID", id));
+    f->ac_alterar->trigger();
+    ASSERT_TRUE(f->cdsVendas->Active());
+    ASSERT_TRUE(f->cdsVendas->Locate("DESCRICAO", "ZDINHEIRO"));
+    EXPECT_EQ(f->cdsVendas->FieldByName("VALORPAGTO").AsMoney(), Money(50));
+    f->ac_cancelar->trigger();
 }
 
 TEST_F(CaixaForm, TheDifferenceIsDrawerPlusDebitsLessCreditsAndOpening)

@@ -290,7 +290,11 @@ TEST_F(GerarTXTVariasNotas, TheReceiptDiscountIsSharedAndAForeignClientGetsTheEx
     const leitor_txt::Resultado r = leUnico();
     ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
     for (const leitor_txt::Registro& i : r.todos("I")) EXPECT_EQ(i.campos[16], "3.00");
-    EXPECT_EQ(r.primeiro("W02").campos[8], "9.00");
+    // The totals add up: vProd is the items' 150.00, vDesc their 9.00 and vNF the difference.
+    const QStringList w02 = r.primeiro("W02").campos;
+    EXPECT_EQ(w02[5], "150.00");
+    EXPECT_EQ(w02[8], "9.00");
+    EXPECT_EQ(w02[14], "141.00");
     // Simples: the receipt's complementary text, folded and with its pipe made a blank.
     EXPECT_EQ(r.primeiro("Z").campos[1], QString("ENTREGA AS 15H   PORTAO 2").leftJustified(5000));
     const leitor_txt::Registro b = r.primeiro("B");
@@ -305,6 +309,28 @@ TEST_F(GerarTXTVariasNotas, TheReceiptDiscountIsSharedAndAForeignClientGetsTheEx
     EXPECT_EQ(r.primeiro("N06").campos.mid(0, 2), QStringList({"0", "00"}));
     EXPECT_EQ(r.registros.last().codigo, "ZA");
     EXPECT_EQ(r.registros.last().campos, QStringList({"SP", "RUA DAS FLORES", "RUA DAS FLORES"}));
+}
+
+// A discount that does not divide evenly: the last item takes the cents the shares left, so the
+// items' discounts add up to the receipt's.
+TEST_F(GerarTXTVariasNotas, AnUnevenDiscountIsSharedSoThatItAddsUp)
+{
+    cupom(21, 300, "140", "10");
+    item(21, 1, 1, "1", "50");
+    item(21, 2, 2, "1", "50");
+    item(21, 3, 1, "1", "50");
+    TfrmGerarTXTVariasNotas& f = abre(300);
+    f.sbMTodos->click();
+    f.bbGravar->click();
+    const leitor_txt::Resultado r = leUnico();
+    ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+    QStringList descontos;
+    for (const leitor_txt::Registro& i : r.todos("I")) descontos << i.campos[16];
+    EXPECT_EQ(descontos, QStringList({"3.33", "3.33", "3.34"}));
+    const QStringList w02 = r.primeiro("W02").campos;
+    EXPECT_EQ(w02[5], "150.00");
+    EXPECT_EQ(w02[8], "10.00");
+    EXPECT_EQ(w02[14], "140.00");
 }
 
 TEST_F(GerarTXTVariasNotas, AFailureAtTheMarkingLeavesNoReceiptChangedNoFileAndTheSequence)

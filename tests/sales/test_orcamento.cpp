@@ -889,6 +889,26 @@ TEST_F(OrcamentoFechamento, APrinterThatRefusesTheFirstCopyGetsNoSecondAndTheQuo
     EXPECT_EQ(dialogs->lastText(), "ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!");
 }
 
+// The printed quote's item values are the screen's, cent for cent.
+TEST_F(OrcamentoFechamento, ThePrintedItemValueIsTheScreens)
+{
+    orcRow(62, "N", 300, 1, 7, "COT-62");
+    struct Caso { int qtd; const char* preco; const char* desconto; const char* acrescimo; };
+    const Caso casos[] = {{100, "9.99", "3.33", "0"}, {2, "10.00", "5", "20"}, {3, "9.99", "10", "0"}};
+    int n = 0;
+    for (const Caso& c : casos)
+        exec("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO) "
+             "values (?, 62, 1, ?, ?, 0, ?, ?)",
+             {++n, c.qtd, c.preco, c.desconto, c.acrescimo});
+    ASSERT_TRUE(RelClient().SelecionaRelOrcamentoItem(SqlFragment(" and O.ID = ?", {62}), kHoje, kHoje));
+    TClientDataSet& r = *RelClient().cdsRelOrcamentoItem;
+    ASSERT_EQ(r.RecordCount(), 3);
+    ASSERT_TRUE(DMClient2->SelecionaOrcamentoItem(62));
+    TClientDataSet& tela = *DMClient2->cdsOrcamentoItemRel;
+    for (r.First(), tela.First(); !r.Eof(); r.Next(), tela.Next())
+        EXPECT_EQ(r.FieldByName("xSubTotal").AsMoney(), tela.FieldByName("xSubTotal").AsMoney()) << r.RecNo();
+}
+
 TEST_F(OrcamentoFechamento, TheThreePrintsAndThePeriodSummaryCarryTheirRowsAndTexts)
 {
     orcRow(60, "S", 300, 1, 7, "COT-60");

@@ -165,6 +165,18 @@ TEST_F(NotaFiscal, PaymentLinesCarryTheirNfeCodes)
     EXPECT_EQ(ds.FieldByName("tPag").AsInteger(), 3);
     EXPECT_EQ(ds.FieldByName("tBand").AsInteger(), 2);
     EXPECT_EQ(ds.FieldByName("valor").AsMoney(), Money::parse("30.25"));
+    // A type whose card flag is not in the flag table (an older database where the flag's key
+    // could not be made) keeps its line, with no flag.
+    exec("alter table TIPOPAGAMENTO drop constraint FK_TIPOPAGAMENTO_NFCE_BANDEIRA");
+    exec("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, GERAR_A_RECEBER) "
+         "values (2, 'CARTAO ELO', 3, 6, 'N')");
+    exec("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, DATA, VALOR) values (9, 5, 2, '2026-05-10', 10)");
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalPagamentoNFCe(5));
+    ASSERT_EQ(ds.RecordCount(), 2);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("tPag").AsInteger(), 3);
+    EXPECT_TRUE(ds.FieldByName("tBand").IsNull());
+    EXPECT_EQ(ds.FieldByName("valor").AsMoney(), Money(10));
     // The lookup of the payment line reads the payment types the forms keep open.
     DMClient->cdsTipoPagamento->Close();
     DMClient->cdsTipoPagamento->SetCommandText("select * from TIPOPAGAMENTO order by ID");
