@@ -1122,9 +1122,61 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     CheckBrowseMode();
     if (!HasChanges()) return 0;
     if (!provider_) throw EKorva(QStringLiteral("%1: Falta o provedor de dados").arg(objectName()));
+    changedElsewhere_ = 0;
     const int errors = provider_->ApplyUpdates(*this, maxErrors);
     if (errors == 0) MergeChangeLog();
+    else if (changedElsewhere_) {
+        const quint64 linha = changedElsewhere_;
+        try {
+            RefreshChangedRecord();
+        } catch (const EKorva&) {
+            // Not read again now: the caller's own refresh tries once more.
+        }
+        changedElsewhere_ = linha;
+    }
     return errors;
+}
+
+bool TClientDataSet::RefreshChangedRecord()
+{
+    if (!changedElsewhere_ || !provider_ || !Active()) return false;
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
+    const quint64 id = changedElsewhere_;
+    bool deletedHere = false;
+    auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+    if (it == rows_.end()) {
+        it = std::find_if(deleted_.begin(), deleted_.end(), [id](const Row& r) { return r.id == id; });
+        if (it == deleted_.end()) { changedElsewhere_ = 0; return false; }
+        deletedHere = true;
+    }
+    const auto now = provider_->ReadRow(*this, *it);
+    changedElsewhere_ = 0;
+    quint64 keep = currentRow() ? currentRow()->id : 0;
+    if (!now) {
+        // Removed at the other station: nothing of it is left to show.
+        if (deletedHere) deleted_.erase(it);
+        else rows_.erase(it);
+        if (keep == id) keep = 0;
+    } else {
+        Row r = *it;
+        for (const auto& [field, value] : *now) r.values[field] = value;
+        r.original = r.values;
+        r.status = TUpdateStatus::usUnmodified;
+        bool hasCalc = false;
+        for (auto& f : fields_) if (f->Calculated()) hasCalc = true;
+        if (hasCalc) computeCalcFields(r);
+        if (deletedHere) {
+            deleted_.erase(it);
+            rows_.push_back(std::move(r));
+        } else {
+            *it = std::move(r);
+        }
+        keep = id;
+    }
+    modified_ = false;
+    rebuildView(keep);
+    Q_EMIT stateChanged();
+    return now.has_value();
 }
 
 TClientDataSet::ChangeLogState TClientDataSet::SaveChangeLog()

@@ -217,6 +217,15 @@ public:
     int ApplyUpdates(int maxErrors = 0);
     void MergeChangeLog();
     void CancelUpdates();
+    // The last apply found a row changed (or removed) at another station since it was read;
+    // the provider marks it. RefreshChangedRecord reads that row again as it now is (its
+    // change dropped; gone when the other station removed it) and clears the mark; the apply
+    // does it itself, and a caller that puts its change log back after a wider rollback does
+    // it again then.
+    bool ChangedElsewhere() const { return changedElsewhere_ != 0; }
+    void SetChangedElsewhere(quint64 rowId) { changedElsewhere_ = rowId; }
+    // True when the row is still there (and current).
+    bool RefreshChangedRecord();
     bool LogChanges() const { return logChanges_; }
     void SetLogChanges(bool on) { logChanges_ = on; }
 
@@ -327,4 +336,5 @@ private:
     int controlsDisabled_ = 0;
     bool pendingRowsNotify_ = false;
     bool inCalc_ = false;
+    quint64 changedElsewhere_ = 0;  // id of the row another station changed, 0: none
 };

@@ -654,6 +654,14 @@ void TfFormBase::ac_excluirExecute()
         // The row stays as it was.
         if (transacao) transacao->Rollback();
         ds_->RestoreChangeLog(antes);
+        // One another station changed meanwhile is shown as it now is.
+        if (ds_->ChangedElsewhere()) {
+            try {
+                ds_->RefreshChangedRecord();
+            } catch (const EKorva& e) {
+                TDMClientBase::MostraErroSQL(QStringLiteral("Excluir"), e.message());
+            }
+        }
         AtualizaQuantidadeRegistros();
         Abort();
     }
@@ -735,8 +743,18 @@ void TfFormBase::ac_salvarExecute()
             transacao->Rollback();
             ds_->RestoreChangeLog(antes);
             DesfazDependentes();
+            // A row another station changed meanwhile is shown as it now is, for the user to
+            // repeat the change on it.
+            bool aindaExiste = true;
+            if (ds_->ChangedElsewhere()) {
+                try {
+                    aindaExiste = ds_->RefreshChangedRecord();
+                } catch (const EKorva& e) {
+                    TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), e.message());
+                }
+            }
             // The user can correct the row and save again, or cancel.
-            if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+            if (aindaExiste && ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
         };
         bool gravou = false;
         try {
