@@ -1124,8 +1124,29 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     if (!provider_) throw EKorva(QStringLiteral("%1: Falta o provedor de dados").arg(objectName()));
     changedElsewhere_ = 0;
     const int errors = provider_->ApplyUpdates(*this, maxErrors);
-    if (errors == 0) MergeChangeLog();
-    else if (changedElsewhere_) {
+    if (errors == 0) {
+        // What a form saved is taken as the database stored it (defaults and triggers fill
+        // columns): the next save compares with that.
+        if (comparaComoLido_) {
+            for (Row& r : rows_) {
+                if (r.status != TUpdateStatus::usModified && r.status != TUpdateStatus::usInserted) continue;
+                Row chave = r;
+                chave.original = r.values;
+                try {
+                    if (const auto now = provider_->ReadRow(*this, chave)) {
+                        for (const auto& [field, value] : *now) r.values[field] = value;
+                        bool hasCalc = false;
+                        for (auto& f : fields_) if (f->Calculated()) hasCalc = true;
+                        if (hasCalc) computeCalcFields(r);
+                    }
+                } catch (const EKorva&) {
+                    // Kept as typed: a later save may then be refused and shows the row.
+                }
+            }
+        }
+        MergeChangeLog();
+        if (comparaComoLido_) notifyRows();
+    } else if (changedElsewhere_) {
         const quint64 linha = changedElsewhere_;
         try {
             RefreshChangedRecord();
@@ -1135,6 +1156,15 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         changedElsewhere_ = linha;
     }
     return errors;
+}
+
+bool TClientDataSet::RefreshCurrentRecord()
+{
+    if (!Active() || state_ != TDataSetState::dsBrowse) return false;
+    const Row* r = currentRow();
+    if (!r || r->status != TUpdateStatus::usUnmodified) return false;
+    changedElsewhere_ = r->id;
+    return RefreshChangedRecord();
 }
 
 bool TClientDataSet::RefreshChangedRecord()

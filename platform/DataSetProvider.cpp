@@ -521,7 +521,8 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
         if (ds.OnReconcileError) ds.OnReconcileError(ds, text, kind, action);
         return 1;
     };
-    const std::map<QString, ColumnKind>* kinds = updateMode_ == TUpdateMode::upWhereAll ? &columnKinds(db, table) : nullptr;
+    const bool comparaTudo = updateMode_ ? *updateMode_ == TUpdateMode::upWhereAll : ds.ComparaComoLido();
+    const std::map<QString, ColumnKind>* kinds = comparaTudo ? &columnKinds(db, table) : nullptr;
     auto whereKeys = [&](QStringList& sqlParts, QVariantList& binds, const TClientDataSet::Row& row) {
         // The key always; in the default mode every other column too, as it was read.
         for (size_t k = 0; k < keyIdx.size(); ++k) {

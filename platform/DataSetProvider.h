@@ -31,13 +31,15 @@ public:
     // Key fields that identify a row in updates and deletes; when empty, the table's
     // primary key (or fields marked pfInKey).
     void SetKeyFields(const QStringList& keys) { keyFields_ = keys; }
-    // Updates and deletes locate the row by every column of the dataset as it was read (the
-    // default; blobs, memos and computed columns aside), so that a row another station changed
-    // meanwhile is not overwritten: nothing of the apply is written and the dataset re-reads the
-    // row. Or by its key alone, where a row is meant to take the last station's values.
+    // Updates and deletes locate the row by every column of the dataset as it was read (blobs,
+    // memos and computed columns aside), so that a row another station changed meanwhile is not
+    // overwritten: nothing of the apply is written and the dataset re-reads the row. Or by its
+    // key alone, where a row is meant to take the last station's values. Where no mode is set,
+    // what a user's form saves or deletes (TClientDataSet::ComparaComoLido) compares every
+    // column, and a routine's own apply of rows it has just written locates them by key.
     enum class TUpdateMode { upWhereKeyOnly, upWhereAll };
     void SetUpdateMode(TUpdateMode mode) { updateMode_ = mode; }
-    TUpdateMode UpdateMode() const { return updateMode_; }
+    TUpdateMode UpdateMode() const { return updateMode_.value_or(TUpdateMode::upWhereAll); }
     const QString& DefaultCommandText() const { return defaultCommand_; }
     void SetDefaultCommandText(const QString& text) { defaultCommand_ = text; }
     // The key fields that updates and deletes of `ds` use (given, marked, or the table's
@@ -100,7 +102,7 @@ private:
     QString defaultCommand_;
     QString updateTable_;
     QStringList keyFields_;
-    TUpdateMode updateMode_ = TUpdateMode::upWhereAll;
+    std::optional<TUpdateMode> updateMode_;  // none set: see UpdateMode
     std::map<QString, QStringList> columnCache_;
     std::map<QString, std::map<QString, ColumnKind>> columnKindCache_;
     std::map<QString, QStringList> primaryKeyCache_;  // table -> its primary key, read once
