@@ -149,10 +149,12 @@ void TDMClientBase::GetID(TClientDataSet& DataSet)
         f->SetValue(DMClient ? DMClient->idEmpresa_DM : 0);
 }
 
-void TDMClientBase::GetError(TClientDataSet&, const QString& error, TUpdateKind, TReconcileAction&)
+void TDMClientBase::GetError(TClientDataSet& DataSet, const QString& error, TUpdateKind, TReconcileAction&)
 {
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + error);
+    // A row another station changed meanwhile is a refusal of its own, told in its own words.
+    if (DataSet.ChangedElsewhere()) ShowMessage(QStringLiteral("Atenção...\n") + error);
+    else ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + error);
 }
 
 void TDMClientBase::MostraErroSQL(const QString& label, const QString& error)

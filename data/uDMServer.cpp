@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <atomic>
 
 TDMServer* DMServer = nullptr;
@@ -247,39 +248,50 @@ int TDMServer::generatorStep(const QString& NomeTabela, int step)
     return int(q.value(0).toLongLong());
 }
 
-int TDMServer::GenID(const QString& NomeTabela) { return generatorStep(NomeTabela, 1); }
+QString TDMServer::chaveNumeros(const QString& NomeTabela)
+{
+    const QSqlDatabase db = Conexao();
+    return db.hostName() + QLatin1Char('|') + db.databaseName() + QLatin1Char('|') + generatorTable(NomeTabela).toUpper();
+}
+
+int TDMServer::GenID(const QString& NomeTabela)
+{
+    const QString chave = chaveNumeros(NomeTabela);
+    int n = 0;
+    {
+        // A number this station gave back comes first: no other station can have it.
+        std::lock_guard<std::mutex> lock(numerosMutex_);
+        auto it = devolvidos_.find(chave);
+        if (it != devolvidos_.end() && !it->second.empty()) {
+            n = *it->second.begin();
+            it->second.erase(it->second.begin());
+        }
+    }
+    if (n == 0) n = generatorStep(NomeTabela, 1);
+    std::lock_guard<std::mutex> lock(numerosMutex_);
+    std::deque<int>& sacados = sacados_[chave];
+    sacados.push_back(n);
+    // Only the last ones: a cancelled insert gives back a number drawn just before.
+    if (sacados.size() > 256) sacados.pop_front();
+    return n;
+}
+
 int TDMServer::RetID(const QString& NomeTabela) { return generatorStep(NomeTabela, -1); }
 
 bool TDMServer::RetIDSeUltimo(const QString& NomeTabela, int iID)
 {
-    // Generators live outside transactions, so there is no compare-and-set: the
-    // comparison and the step back run in one block on the server, with no round
-    // trip between them. Should another station draw in that instant, the number
-    // would be handed out twice and the table's key refuses the second row (a
-    // rejected save, never two rows with one key).
-    const QString name = generatorTable(NomeTabela);
-    QSqlQuery q(Conexao());
-    const QString sql = QStringLiteral(
-        "EXECUTE BLOCK (PID BIGINT = ?) RETURNS (DEVOLVIDO INTEGER) AS "
-        "DECLARE VARIABLE ATUAL BIGINT; "
-        "BEGIN "
-        "  DEVOLVIDO = 0; "
-        "  ATUAL = GEN_ID(GEN_%1_ID, 0); "
-        "  IF (ATUAL = PID) THEN "
-        "  BEGIN "
-        "    ATUAL = GEN_ID(GEN_%1_ID, -1); "
-        "    DEVOLVIDO = 1; "
-        "  END "
-        "  SUSPEND; "
-        "END").arg(name);
-    auto fail = [&q] {
-        throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                             q.lastError().nativeErrorCode());
-    };
-    if (!q.prepare(sql)) fail();
-    q.addBindValue(qlonglong(iID));
-    if (!q.exec() || !q.next()) fail();
-    return q.value(0).toInt() == 1;
+    // A generator cannot be stepped back only while it is still at a value: between reading
+    // it and stepping it another station may draw, and the number after would be handed out
+    // twice. The number stays with this station instead, for its next row of the table.
+    const QString chave = chaveNumeros(NomeTabela);
+    generatorStep(NomeTabela, 0);  // a table without a generator is an error, as for GenID
+    std::lock_guard<std::mutex> lock(numerosMutex_);
+    std::deque<int>& sacados = sacados_[chave];
+    const auto it = std::find(sacados.begin(), sacados.end(), iID);
+    if (it == sacados.end()) return false;
+    sacados.erase(it);
+    devolvidos_[chave].insert(iID);
+    return true;
 }
 
 TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& defaultCommand, bool dbnfe)
@@ -298,6 +310,12 @@ TDataSetProvider* TDMServer::Provider(const QString& sdsName, const QString& def
     // The provider's statements live as long as the transaction they were prepared in.
     p->SetTransactionScope([](const QSqlDatabase& db) { return TTransacao::Serie(db); },
                            [](const QSqlDatabase& db, std::function<void()> fim) { return TTransacao::AoTerminar(db, std::move(fim)); });
+    // These locate the row by its key alone: the last station's values are the row's.
+    static const QStringList chaveApenas = {
+        QStringLiteral("sdsOrcamento"), QStringLiteral("sdsOrcamento_Item"), QStringLiteral("sdsOrcamentoItemRel"),
+        QStringLiteral("sdsOrcamento_Pagamento"), QStringLiteral("sdsOrcamentoRel"), QStringLiteral("sdsVendedorConsignado"),
+        QStringLiteral("sdsVendedorConsigItem"), QStringLiteral("sdsLT_EMPREENDIMENTO")};
+    if (chaveApenas.contains(sdsName, Qt::CaseInsensitive)) p->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereKeyOnly);
     TDataSetProvider* raw = p.get();
     providers_[sdsName] = std::move(p);
     return raw;

@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/DataSetProvider.h"
 
@@ -74,8 +77,10 @@ public:
     // A missing generator raises the database error.
     int GenID(const QString& NomeTabela);
     int RetID(const QString& NomeTabela);
-    // Gives the number iID back only while it is still the generator's last value
-    // (no other station drew one since); true when given back.
+    // Gives back a number this station drew and did not use (a cancelled insert): it is never
+    // stepped back in the generator, where another station may have drawn after it, but kept
+    // for this station's next GenID of the same table. True when kept; false for a number
+    // this station did not draw.
     bool RetIDSeUltimo(const QString& NomeTabela, int iID);
 
     // The provider of an SQL dataset `sdsX` on the main (or stored-XML) connection;
@@ -92,8 +97,15 @@ private:
     QSqlDatabase connect(const QString& name, const QString& section);
     // Keeps the embedded engine's database of `location` attached while this module lives.
     void mantemAnexado(const QString& name, const TConnectionParams& p);
+    // The generator's key among the numbers kept: the database and the generator.
+    QString chaveNumeros(const QString& NomeTabela);
     QString conexaoName_;
     QString dbnfeName_;
+    // Numbers drawn lately (to tell one's own from another station's) and numbers given back,
+    // for the next draw of the same generator, by chaveNumeros.
+    std::mutex numerosMutex_;
+    std::map<QString, std::deque<int>> sacados_;
+    std::map<QString, std::set<int>> devolvidos_;
     // Per connection name: the location its keeping attachment holds.
     std::map<QString, QString> anexados_;
     std::map<QString, std::unique_ptr<TDataSetProvider>> providers_;

@@ -723,7 +723,8 @@ void TfCadBuffet_Inf_Pedido::FormShow()
     if (fPrincipal && !fPrincipal->bChamaPedidoDireto) {
         const TfPrincipal& p = *fPrincipal;
         listaDoPedido(p.iID_Agenda_idem_ID_Pedido, p.dtDataAgendamento.date());
-        if (p.bIncluirPedidoContrato) {
+        // Another station may have saved the booking's order since "Abrir Pedido" looked: it opens.
+        if (p.bIncluirPedidoContrato && !pedidoGravado(p.iID_Agenda_idem_ID_Pedido)) {
             ac_incluirExecute();
         } else {
             SetarCRUD(pedidoDaLista());
@@ -748,18 +749,21 @@ void TfCadBuffet_Inf_Pedido::FormClose()
     e.cdsBuffet_Inf_Pacotes->SetFiltered(false);
 }
 
+bool TfCadBuffet_Inf_Pedido::pedidoGravado(int id) const
+{
+    return DMClient->ConsultaValor(QStringLiteral("select count(*) from BUFFET_INF_PEDIDO where ID_EMPRESA = ? and ID = ?"),
+                                   {empresa(), id}, QStringLiteral("Pedido Buffet"))
+               .toInt()
+        != 0;
+}
+
 void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
 {
     // A new order exists only for a booking: the include key does nothing on a direct opening.
     if (!fPrincipal || fPrincipal->bChamaPedidoDireto || fPrincipal->iID_Agenda_idem_ID_Pedido <= 0) return;
     const TfPrincipal& p = *fPrincipal;
     // Nor a second order for a booking that has one (the key pressed again after the save).
-    if (emEdicao()
-        || DMClient->ConsultaValor(QStringLiteral("select count(*) from BUFFET_INF_PEDIDO where ID_EMPRESA = ? and ID = ?"),
-                                   {empresa(), p.iID_Agenda_idem_ID_Pedido}, QStringLiteral("Pedido Buffet"))
-                   .toInt()
-            != 0)
-        return;
+    if (emEdicao() || pedidoGravado(p.iID_Agenda_idem_ID_Pedido)) return;
     SetarCRUD(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
@@ -861,6 +865,24 @@ void TfCadBuffet_Inf_Pedido::ac_salvarExecute()
     dataSalva_ = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
     const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
     if (DMClient) DMClient->dtDataEvento_Global = dataSalva_;
+    const bool novo = d.State() == TDataSetState::dsInsert
+        || (d.State() == TDataSetState::dsEdit && d.UpdateStatus() == TUpdateStatus::usInserted);
+    if (novo && pedidoGravado(id)) {
+        // Both stations opened the booking's order and the other saved first: nothing is written
+        // here, and what was typed stays unless the operator takes the stored order instead.
+        const QString texto = QStringLiteral("Atenção...\nO Pedido Nº %1 foi aberto e gravado em outra estação enquanto este era "
+                                             "digitado; nada foi gravado aqui.\nDeseja abrir o Pedido gravado? O que foi digitado "
+                                             "nesta tela será descartado.")
+                                  .arg(id);
+        BringApplicationToFront();
+        if (MessageDlg(texto, MsgType::Confirmation, mbYesNo, mbNo) == ModalResult::Yes) {
+            ac_cancelarExecute();
+            listaDoPedido(id, dataSalva_);
+            SetarCRUD(pedidoDaLista());
+            ac_visualizarExecute();
+        }
+        Abort();
+    }
     TfFormBase::ac_salvarExecute();
     mostraAbas(true);
     HabilitarEdicao(false);

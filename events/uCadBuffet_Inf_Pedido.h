@@ -273,6 +273,8 @@ private:
     void mostraAbas(bool mostra);
     void recusa(const QString& mensagem, QWidget* foco);
     void listaDoPedido(int id, const QDate& dia);
+    // True when the booking's order is stored (by this or another station).
+    bool pedidoGravado(int id) const;
     void criaAbaContrato();
     void criaBotoesCliente(QBoxLayout* destino);
     void mostraClienteContrato();

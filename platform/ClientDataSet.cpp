@@ -1122,9 +1122,91 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     CheckBrowseMode();
     if (!HasChanges()) return 0;
     if (!provider_) throw EKorva(QStringLiteral("%1: Falta o provedor de dados").arg(objectName()));
+    changedElsewhere_ = 0;
     const int errors = provider_->ApplyUpdates(*this, maxErrors);
-    if (errors == 0) MergeChangeLog();
+    if (errors == 0) {
+        // What a form saved is taken as the database stored it (defaults and triggers fill
+        // columns): the next save compares with that.
+        if (comparaComoLido_) {
+            for (Row& r : rows_) {
+                if (r.status != TUpdateStatus::usModified && r.status != TUpdateStatus::usInserted) continue;
+                Row chave = r;
+                chave.original = r.values;
+                try {
+                    if (const auto now = provider_->ReadRow(*this, chave)) {
+                        for (const auto& [field, value] : *now) r.values[field] = value;
+                        bool hasCalc = false;
+                        for (auto& f : fields_) if (f->Calculated()) hasCalc = true;
+                        if (hasCalc) computeCalcFields(r);
+                    }
+                } catch (const EKorva&) {
+                    // Kept as typed: a later save may then be refused and shows the row.
+                }
+            }
+        }
+        MergeChangeLog();
+        if (comparaComoLido_) notifyRows();
+    } else if (changedElsewhere_) {
+        const quint64 linha = changedElsewhere_;
+        try {
+            RefreshChangedRecord();
+        } catch (const EKorva&) {
+            // Not read again now: the caller's own refresh tries once more.
+        }
+        changedElsewhere_ = linha;
+    }
     return errors;
+}
+
+bool TClientDataSet::RefreshCurrentRecord()
+{
+    if (!Active() || state_ != TDataSetState::dsBrowse) return false;
+    const Row* r = currentRow();
+    if (!r || r->status != TUpdateStatus::usUnmodified) return false;
+    changedElsewhere_ = r->id;
+    return RefreshChangedRecord();
+}
+
+bool TClientDataSet::RefreshChangedRecord()
+{
+    if (!changedElsewhere_ || !provider_ || !Active()) return false;
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) Cancel();
+    const quint64 id = changedElsewhere_;
+    bool deletedHere = false;
+    auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+    if (it == rows_.end()) {
+        it = std::find_if(deleted_.begin(), deleted_.end(), [id](const Row& r) { return r.id == id; });
+        if (it == deleted_.end()) { changedElsewhere_ = 0; return false; }
+        deletedHere = true;
+    }
+    const auto now = provider_->ReadRow(*this, *it);
+    changedElsewhere_ = 0;
+    quint64 keep = currentRow() ? currentRow()->id : 0;
+    if (!now) {
+        // Removed at the other station: nothing of it is left to show.
+        if (deletedHere) deleted_.erase(it);
+        else rows_.erase(it);
+        if (keep == id) keep = 0;
+    } else {
+        Row r = *it;
+        for (const auto& [field, value] : *now) r.values[field] = value;
+        r.original = r.values;
+        r.status = TUpdateStatus::usUnmodified;
+        bool hasCalc = false;
+        for (auto& f : fields_) if (f->Calculated()) hasCalc = true;
+        if (hasCalc) computeCalcFields(r);
+        if (deletedHere) {
+            deleted_.erase(it);
+            rows_.push_back(std::move(r));
+        } else {
+            *it = std::move(r);
+        }
+        keep = id;
+    }
+    modified_ = false;
+    rebuildView(keep);
+    Q_EMIT stateChanged();
+    return now.has_value();
 }
 
 TClientDataSet::ChangeLogState TClientDataSet::SaveChangeLog()

@@ -217,6 +217,22 @@ public:
     int ApplyUpdates(int maxErrors = 0);
     void MergeChangeLog();
     void CancelUpdates();
+    // The last apply found a row changed (or removed) at another station since it was read;
+    // the provider marks it. RefreshChangedRecord reads that row again as it now is (its
+    // change dropped; gone when the other station removed it) and clears the mark; the apply
+    // does it itself, and a caller that puts its change log back after a wider rollback does
+    // it again then.
+    bool ChangedElsewhere() const { return changedElsewhere_ != 0; }
+    // Set while a user's form applies what the user typed: the provider (where no update mode
+    // is set) compares every column as this station read it.
+    bool ComparaComoLido() const { return comparaComoLido_; }
+    void SetComparaComoLido(bool on) { comparaComoLido_ = on; }
+    void SetChangedElsewhere(quint64 rowId) { changedElsewhere_ = rowId; }
+    // True when the row is still there (and current).
+    bool RefreshChangedRecord();
+    // Reads the current row again as the database now holds it (after a save that wrote more
+    // than the dataset knows of). True when it is still there.
+    bool RefreshCurrentRecord();
     bool LogChanges() const { return logChanges_; }
     void SetLogChanges(bool on) { logChanges_ = on; }
 
@@ -327,4 +343,6 @@ private:
     int controlsDisabled_ = 0;
     bool pendingRowsNotify_ = false;
     bool inCalc_ = false;
+    quint64 changedElsewhere_ = 0;  // id of the row another station changed, 0: none
+    bool comparaComoLido_ = false;
 };

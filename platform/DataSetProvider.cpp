@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -285,6 +286,183 @@ QStringList TDataSetProvider::tableColumns(QSqlDatabase& db, const QString& tabl
     return cols;
 }
 
+const std::map<QString, TDataSetProvider::ColumnKind>& TDataSetProvider::columnKinds(QSqlDatabase& db, const QString& table)
+{
+    auto it = columnKindCache_.find(table);
+    if (it != columnKindCache_.end()) return it->second;
+    std::map<QString, ColumnKind> kinds;
+    if (db.driverName() == QLatin1String("QIBASE")) {
+        // The catalogue tells how each column is stored; a computed column may follow other
+        // tables' rows and is not the row's own.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SCALE, 0), "
+            "case when f.RDB$COMPUTED_BLR is null then 0 else 1 end "
+            "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+            "where rf.RDB$RELATION_NAME = ?"));
+        q.addBindValue(table);
+        if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+        while (q.next()) {
+            ColumnKind k;
+            const int type = q.value(1).toInt(), scale = q.value(2).toInt();
+            if (q.value(3).toInt() == 0) {
+                switch (type) {
+                case 7: case 8: case 16:  // smallint, integer, bigint: exact with decimals when scaled
+                    if (scale < 0) { k.kind = ColumnKind::Exact; k.scale = -scale; }
+                    else k.kind = ColumnKind::Integer;
+                    break;
+                case 10: case 27: k.kind = ColumnKind::Floating; break;
+                case 14: case 37: k.kind = ColumnKind::Text; break;
+                case 12: k.kind = ColumnKind::Date; break;
+                case 13: k.kind = ColumnKind::Time; break;
+                case 35: k.kind = ColumnKind::Timestamp; break;
+                case 23: k.kind = ColumnKind::Boolean; break;
+                default: break;  // blobs and the rest are not compared
+                }
+            }
+            kinds[q.value(0).toString().toUpper()] = k;
+        }
+    } else {
+        const QSqlRecord rec = db.record(table);
+        for (int i = 0; i < rec.count(); ++i) {
+            ColumnKind k;
+            switch (rec.field(i).metaType().id()) {
+            case QMetaType::Int: case QMetaType::Short: case QMetaType::LongLong: k.kind = ColumnKind::Integer; break;
+            case QMetaType::QString: k.kind = ColumnKind::Text; break;
+            case QMetaType::QDate: k.kind = ColumnKind::Date; break;
+            case QMetaType::QTime: k.kind = ColumnKind::Time; break;
+            case QMetaType::QDateTime: k.kind = ColumnKind::Timestamp; break;
+            case QMetaType::Bool: k.kind = ColumnKind::Boolean; break;
+            default: break;  // decimals of unknown scale and blobs are not compared
+            }
+            kinds[rec.fieldName(i).toUpper()] = k;
+        }
+    }
+    return columnKindCache_.emplace(table, std::move(kinds)).first->second;
+}
+
+namespace {
+
+// The condition that column `name` still holds `v`, the value a station read into a field of
+// type `ft`, compared as the engine stores the column; false when it cannot be compared.
+template <class Kind>
+bool condicaoComoLido(const QString& name, const QVariant& v, TFieldType ft, const Kind& k, QStringList& parts, QVariantList& binds)
+{
+    using K = typename Kind::Kind;
+    if (k.kind == K::NotComparable || ft == TFieldType::ftBlob || ft == TFieldType::ftMemo) return false;
+    if (!v.isValid() || v.isNull()) {
+        parts << name + QStringLiteral(" IS NULL");
+        return true;
+    }
+    const bool money = v.metaType() == QMetaType::fromType<Money>();
+    const auto eq = [&](const QVariant& b) {
+        parts << name + QStringLiteral(" = ?");
+        binds << b;
+        return true;
+    };
+    switch (k.kind) {
+    case K::Integer:
+        if (money) return eq(QString::number(qint64(std::llround(v.value<Money>().toDouble()))));
+        if (ft == TFieldType::ftFloat) return eq(qlonglong(std::llround(v.toDouble())));
+        if (ft == TFieldType::ftString) return false;
+        return eq(v.metaType().id() == QMetaType::Bool ? QVariant(qlonglong(v.toBool())) : QVariant(v.toLongLong()));
+    case K::Exact:
+        // The stored decimals exactly, as text (a double bound to a scaled column could round).
+        if (money) return eq(v.value<Money>().toSqlText(k.scale));
+        if (ft == TFieldType::ftFloat || ft == TFieldType::ftInteger || ft == TFieldType::ftLargeint)
+            return eq(QString::number(v.toDouble(), 'f', k.scale));
+        return false;
+    case K::Floating:
+        if (money) {
+            // The dataset kept four decimals of the stored double: what rounds to them.
+            const double m = v.value<Money>().toDouble();
+            parts << name + QStringLiteral(" BETWEEN ? AND ?");
+            binds << m - 0.00005 << m + 0.00005;
+            return true;
+        }
+        if (ft == TFieldType::ftString) return false;
+        return eq(v.toDouble());
+    case K::Text:
+        if (ft != TFieldType::ftString && ft != TFieldType::ftUnknown) return false;
+        return eq(v.toString());
+    case K::Date:
+        if (v.metaType().id() == QMetaType::QDateTime) return eq(v.toDateTime().date());
+        if (v.metaType().id() == QMetaType::QDate) return eq(v);
+        return false;
+    case K::Time:
+        if (v.metaType().id() == QMetaType::QTime) return eq(v);
+        return false;
+    case K::Timestamp:
+        if (v.metaType().id() == QMetaType::QDateTime) return eq(v);
+        // A field that kept only the day or only the hour of the stored moment.
+        if (v.metaType().id() == QMetaType::QDate) {
+            parts << QStringLiteral("CAST(%1 AS DATE) = ?").arg(name);
+            binds << v;
+            return true;
+        }
+        if (v.metaType().id() == QMetaType::QTime) {
+            parts << QStringLiteral("CAST(%1 AS TIME) = ?").arg(name);
+            binds << v;
+            return true;
+        }
+        return false;
+    case K::Boolean:
+        if (v.metaType().id() == QMetaType::Bool) return eq(v);
+        return false;
+    case K::NotComparable:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+QString TDataSetProvider::TextoRegistroAlterado()
+{
+    return QStringLiteral("Este registro foi alterado em outra estação. Nada foi gravado: a tela mostra agora o registro "
+                          "como está gravado; confira e repita a alteração.");
+}
+
+std::optional<std::vector<std::pair<int, QVariant>>> TDataSetProvider::ReadRow(TClientDataSet& ds, const TClientDataSet::Row& row)
+{
+    forgetStructureWhenChanged();
+    QSqlDatabase db = openConnection(connection_);
+    const QString table = tableFor(ds);
+    const QStringList columns = tableColumns(db, table);
+    const QStringList keys = keysFor(ds, db, table);
+    std::vector<int> fields;
+    QStringList names;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField& f = ds.Fields(i);
+        if (f.Calculated()) continue;
+        const QString up = f.FieldName().toUpper();
+        if (columns.contains(up)) { fields.push_back(i); names << up; }
+    }
+    if (fields.empty()) return std::nullopt;
+    QStringList where;
+    QVariantList binds;
+    for (const QString& k : keys) {
+        TField* f = ds.FindField(k);
+        if (!f) throw EKorva(QStringLiteral("%1: Campo chave '%2' não encontrado").arg(ds.Name(), k));
+        const QVariant v = row.original.value(f->Index());
+        if (!v.isValid() || v.isNull()) where << k + QStringLiteral(" IS NULL");
+        else { where << k + QStringLiteral(" = ?"); binds << ToDatabase(v, f->DataType()); }
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QStringLiteral(", ")), table, where.join(QStringLiteral(" AND ")))))
+        throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    for (const QVariant& b : binds) q.addBindValue(b);
+    if (!q.exec()) throw EDatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    if (!q.next()) return std::nullopt;
+    std::vector<std::pair<int, QVariant>> values;
+    for (size_t i = 0; i < fields.size(); ++i)
+        values.emplace_back(fields[i], FromDatabase(q.value(int(i)), ds.Fields(fields[i]).Def()));
+    return values;
+}
+
 QStringList TDataSetProvider::keysFor(TClientDataSet& ds, QSqlDatabase& db, const QString& table)
 {
     if (!keyFields_.isEmpty()) return keyFields_;
@@ -335,32 +513,36 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
 
     const bool ownTransaction = db.transaction();
     TUpdateKind kind = TUpdateKind::ukModify;
+    quint64 conflictRow = 0;  // the row another station changed or removed meanwhile
     auto fail = [&](const QString& text) {
         if (ownTransaction) db.rollback();
+        ds.SetChangedElsewhere(conflictRow);
         TReconcileAction action = TReconcileAction::raAbort;
         if (ds.OnReconcileError) ds.OnReconcileError(ds, text, kind, action);
         return 1;
     };
+    const bool comparaTudo = updateMode_ ? *updateMode_ == TUpdateMode::upWhereAll : ds.ComparaComoLido();
+    const std::map<QString, ColumnKind>* kinds = comparaTudo ? &columnKinds(db, table) : nullptr;
     auto whereKeys = [&](QStringList& sqlParts, QVariantList& binds, const TClientDataSet::Row& row) {
-        if (updateMode_ == TUpdateMode::upWhereAll) {
-            for (const Col& c : cols) {
-                if (!(c.flags & pfInWhere) || c.type == TFieldType::ftMemo || c.type == TFieldType::ftBlob) continue;
-                const QVariant v = row.original.value(c.field);
-                if (!v.isValid() || v.isNull()) sqlParts << c.name + QStringLiteral(" IS NULL");
-                else { sqlParts << c.name + QStringLiteral(" = ?"); binds << ToDatabase(v, c.type); }
-            }
-            return;
-        }
+        // The key always; in the default mode every other column too, as it was read.
         for (size_t k = 0; k < keyIdx.size(); ++k) {
             const QVariant v = row.original.value(keyIdx[k]);
             const TField& f = ds.Fields(keyIdx[k]);
             if (!v.isValid() || v.isNull()) sqlParts << keys[qsizetype(k)] + QStringLiteral(" IS NULL");
             else { sqlParts << keys[qsizetype(k)] + QStringLiteral(" = ?"); binds << ToDatabase(v, f.DataType()); }
         }
+        if (!kinds) return;
+        for (const Col& c : cols) {
+            if (!(c.flags & pfInWhere) || keys.contains(c.name)) continue;
+            auto k = kinds->find(c.name);
+            if (k == kinds->end()) continue;
+            condicaoComoLido(c.name, row.original.value(c.field), c.type, k->second, sqlParts, binds);
+        }
     };
     // Rows of one kind share their statement: prepare each text once per apply (once per
     // transaction when the apply joins a numbered one).
     std::map<QString, QSqlQuery> prepared;
+    bool touchedNone = false;
     auto run = [&](const QString& sql, const QVariantList& binds, bool mustTouchRow) -> QString {
         QSqlQuery* shared = nullptr;
         if (!ownTransaction) {
@@ -380,8 +562,11 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
         QSqlQuery& q = shared ? *shared : it->second;
         for (const QVariant& b : binds) q.addBindValue(b);
         if (!q.exec()) return errorText(q.lastError());
-        if (mustTouchRow && q.numRowsAffected() == 0)
-            return QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+        if (mustTouchRow && q.numRowsAffected() == 0) {
+            if (!kinds) return QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+            touchedNone = true;
+            return TextoRegistroAlterado();
+        }
         return QString();
     };
 
@@ -391,6 +576,7 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
             QStringList where; QVariantList binds;
             whereKeys(where, binds, row);
             const QString err = run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), binds, true);
+            if (touchedNone) conflictRow = row.id;
             if (!err.isEmpty()) return fail(err);
         }
         for (const auto& row : ds.RowsForApply()) {
@@ -409,6 +595,7 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& ds, int /*maxErrors*/)
                 QStringList where;
                 whereKeys(where, binds, row);
                 const QString err = run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))), binds, true);
+                if (touchedNone) conflictRow = row.id;
                 if (!err.isEmpty()) return fail(err);
             }
         }

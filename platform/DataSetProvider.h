@@ -1,11 +1,11 @@
 // The provider: runs a client dataset's command on a database connection and
-// applies its change log back (inserts, key-only updates and deletes) in one
-// transaction.
+// applies its change log back (inserts, updates and deletes) in one transaction.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <QSqlDatabase>
 #include <QString>
@@ -31,12 +31,15 @@ public:
     // Key fields that identify a row in updates and deletes; when empty, the table's
     // primary key (or fields marked pfInKey).
     void SetKeyFields(const QStringList& keys) { keyFields_ = keys; }
-    // Updates and deletes locate the row by its key alone (the default), or by every
-    // column of the dataset as it was read (text and numbers; memos and blobs aside), so that
-    // a row another station changed meanwhile is not overwritten but reported as an error.
+    // Updates and deletes locate the row by every column of the dataset as it was read (blobs,
+    // memos and computed columns aside), so that a row another station changed meanwhile is not
+    // overwritten: nothing of the apply is written and the dataset re-reads the row. Or by its
+    // key alone, where a row is meant to take the last station's values. Where no mode is set,
+    // what a user's form saves or deletes (TClientDataSet::ComparaComoLido) compares every
+    // column, and a routine's own apply of rows it has just written locates them by key.
     enum class TUpdateMode { upWhereKeyOnly, upWhereAll };
     void SetUpdateMode(TUpdateMode mode) { updateMode_ = mode; }
-    TUpdateMode UpdateMode() const { return updateMode_; }
+    TUpdateMode UpdateMode() const { return updateMode_.value_or(TUpdateMode::upWhereAll); }
     const QString& DefaultCommandText() const { return defaultCommand_; }
     void SetDefaultCommandText(const QString& text) { defaultCommand_ = text; }
     // The key fields that updates and deletes of `ds` use (given, marked, or the table's
@@ -48,6 +51,13 @@ public:
     // Applies the dataset's change log. Returns the number of errors; on an error the
     // whole transaction is rolled back and the reconcile handler of the dataset runs.
     int ApplyUpdates(TClientDataSet& ds, int maxErrors);
+
+    // The refusal told when a row changed (or went) at another station since it was read.
+    static QString TextoRegistroAlterado();
+    // The row of `ds` with the key of `row` as it is now in the update table: the values of the
+    // dataset's fields that are columns of the table, by field index; nullopt when the row is
+    // gone. Throws EDatabaseError.
+    std::optional<std::vector<std::pair<int, QVariant>>> ReadRow(TClientDataSet& ds, const TClientDataSet::Row& row);
 
     // Runs a statement with positional or named parameters (helper for routines that
     // execute without a dataset). Throws EDatabaseError.
@@ -78,6 +88,12 @@ private:
     QString tableFor(const TClientDataSet& ds) const;
     QStringList keysFor(TClientDataSet& ds, QSqlDatabase& db, const QString& table);
     QStringList tableColumns(QSqlDatabase& db, const QString& table);
+    // How the engine stores a column, for comparing what a station read with what is stored.
+    struct ColumnKind {
+        enum Kind { Integer, Exact, Floating, Text, Date, Time, Timestamp, Boolean, NotComparable } kind = NotComparable;
+        int scale = 0;  // decimals of an exact number
+    };
+    const std::map<QString, ColumnKind>& columnKinds(QSqlDatabase& db, const QString& table);
     // The columns a command's result has (names made unique), described once per text.
     const std::vector<TFieldDef>& columnsOf(QSqlDatabase& db, QSqlQuery& q, const QString& sql);
 
@@ -86,8 +102,9 @@ private:
     QString defaultCommand_;
     QString updateTable_;
     QStringList keyFields_;
-    TUpdateMode updateMode_ = TUpdateMode::upWhereKeyOnly;
+    std::optional<TUpdateMode> updateMode_;  // none set: see UpdateMode
     std::map<QString, QStringList> columnCache_;
+    std::map<QString, std::map<QString, ColumnKind>> columnKindCache_;
     std::map<QString, QStringList> primaryKeyCache_;  // table -> its primary key, read once
     std::map<QString, std::vector<TFieldDef>> commandColumnsCache_;  // connection, database, command -> its columns
     QString lastCommand_;

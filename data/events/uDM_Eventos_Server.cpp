@@ -37,8 +37,15 @@ TDM_Eventos_Server::TDM_Eventos_Server(TDMServer* server, QObject* parent) : QOb
     // Updates of the package items name their whole key.
     server->Provider(QStringLiteral("sdsBuffet_inf_pacotes_itens"))
         ->SetKeyFields({QStringLiteral("ID"), QStringLiteral("ID_EMPRESA"), QStringLiteral("ID_BUFFET_INF_PACOTES")});
-    for (const char* sds : {"sdsEventos_Tipo_Evento", "sdsEventos_Tema"})
-        server->Provider(QString::fromLatin1(sds))->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereAll);
+    // They locate a row by its key alone, except those of event types and themes, which compare
+    // every column as it was read, so that a row changed meanwhile at another station is not
+    // overwritten.
+    for (const Projeto& p : kProjetos) {
+        const QString sds = QString::fromLatin1(p.sds);
+        const bool todas = sds == QLatin1String("sdsEventos_Tipo_Evento") || sds == QLatin1String("sdsEventos_Tema");
+        server->Provider(sds)->SetUpdateMode(todas ? TDataSetProvider::TUpdateMode::upWhereAll
+                                                   : TDataSetProvider::TUpdateMode::upWhereKeyOnly);
+    }
 }
 
 QString TDM_Eventos_Server::ComandoProjeto(const QString& sdsName)

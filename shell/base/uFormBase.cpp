@@ -640,7 +640,7 @@ void TfFormBase::ac_excluirExecute()
     const TClientDataSet::ChangeLogState antes = ds_->SaveChangeLog();
     ds_->Delete();
     // A refused apply: the reconcile handler has told the user.
-    bool excluiu = !(ds_->Provider() && ds_->ApplyUpdates(0) > 0);
+    bool excluiu = !(ds_->Provider() && !aplicaComoLido(*ds_));
     if (excluiu) excluiu = AuditaExclusao(IDUsuario, TabelaLog(*ds_), texto);
     if (excluiu && transacao) {
         try {
@@ -654,6 +654,14 @@ void TfFormBase::ac_excluirExecute()
         // The row stays as it was.
         if (transacao) transacao->Rollback();
         ds_->RestoreChangeLog(antes);
+        // One another station changed meanwhile is shown as it now is.
+        if (ds_->ChangedElsewhere()) {
+            try {
+                ds_->RefreshChangedRecord();
+            } catch (const EKorva& e) {
+                TDMClientBase::MostraErroSQL(QStringLiteral("Excluir"), e.message());
+            }
+        }
         AtualizaQuantidadeRegistros();
         Abort();
     }
@@ -735,13 +743,23 @@ void TfFormBase::ac_salvarExecute()
             transacao->Rollback();
             ds_->RestoreChangeLog(antes);
             DesfazDependentes();
+            // A row another station changed meanwhile is shown as it now is, for the user to
+            // repeat the change on it.
+            bool aindaExiste = true;
+            if (ds_->ChangedElsewhere()) {
+                try {
+                    aindaExiste = ds_->RefreshChangedRecord();
+                } catch (const EKorva& e) {
+                    TDMClientBase::MostraErroSQL(QStringLiteral("Salvar"), e.message());
+                }
+            }
             // The user can correct the row and save again, or cancel.
-            if (ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
+            if (aindaExiste && ds_->Active() && !ds_->IsEmpty()) ds_->Edit();
         };
         bool gravou = false;
         try {
             // Not written on an error: the reconcile handler has shown it.
-            gravou = ds_->ApplyUpdates(0) == 0 && GravaDependentes();
+            gravou = aplicaComoLido(*ds_) && GravaDependentes();
         } catch (...) {
             desfaz();
             throw;
@@ -766,6 +784,12 @@ void TfFormBase::ac_salvarExecute()
             }
         }
         DependentesGravados();
+        // The row as stored (what the save wrote beside it, defaults, triggers): the next save
+        // compares with that.
+        try {
+            ds_->RefreshCurrentRecord();
+        } catch (const EKorva&) {
+        }
     } else if (DMClient && !AuditaAcao(IDUsuario, acao, TabelaLog(*ds_), texto)) {
         // Only the audit row is written here: when the company keeps the log and it cannot be
         // written (the writer said why), the row stays in editing.
@@ -775,6 +799,17 @@ void TfFormBase::ac_salvarExecute()
     AtualizaQuantidadeRegistros();
     habilitaEdicao(false);
     MostraPaginaConsulta();
+}
+
+bool TfFormBase::aplicaComoLido(TClientDataSet& ds)
+{
+    // What the user typed is written only over the row as this station read it.
+    struct Comparando {
+        TClientDataSet& ds;
+        explicit Comparando(TClientDataSet& d) : ds(d) { ds.SetComparaComoLido(true); }
+        ~Comparando() { ds.SetComparaComoLido(false); }
+    } comparando(ds);
+    return ds.ApplyUpdates(0) == 0;
 }
 
 void TfFormBase::giveBackInsertedNumber()

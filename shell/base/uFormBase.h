@@ -200,6 +200,8 @@ protected:
     // included, and then DesfazDependentes lets the form put its own datasets back.
     // DependentesGravados runs once everything is committed. Defaults: nothing.
     virtual bool GravaDependentes() { return true; }
+    // Applies the form's row comparing every column as this station read it; false on a refusal.
+    static bool aplicaComoLido(TClientDataSet& ds);
     virtual void DesfazDependentes() {}
     virtual void DependentesGravados() {}
     // What goes with the current row when it is deleted: ExcluiDependentes runs inside the

@@ -140,7 +140,7 @@ TEST(AuditTexts, MachineDataHaveTheirShapes)
 
 class GeneratorGiveBack : public ::testing::TestWithParam<TestDatabase::Where> {};
 
-TEST_P(GeneratorGiveBack, OnlyTheLastNumberDrawnIsGivenBack)
+TEST_P(GeneratorGiveBack, AGivenBackNumberStaysWithTheStationThatDrewIt)
 {
     if (GetParam() == TestDatabase::Where::Server && !TestDatabase::ServerAvailable())
         GTEST_SKIP() << "no local Firebird server (scripts/test.sh starts one)";
@@ -150,10 +150,19 @@ TEST_P(GeneratorGiveBack, OnlyTheLastNumberDrawnIsGivenBack)
     db.CreateDataModules();
     EXPECT_EQ(DMServer->GenID("Produto"), 1);
     EXPECT_EQ(DMServer->GenID("Produto"), 2);
-    EXPECT_FALSE(DMServer->RetIDSeUltimo("Produto", 1));  // 2 was drawn after it
-    EXPECT_EQ(DMClient->Obter_ID_GenId("GEN_PRODUTO_ID"), 2);
+    // Given back, never by stepping the generator back: another station draws past it.
     EXPECT_TRUE(DMServer->RetIDSeUltimo("Produto", 2));
-    EXPECT_EQ(DMClient->Obter_ID_GenId("GEN_PRODUTO_ID"), 1);
+    EXPECT_EQ(DMClient->Obter_ID_GenId("GEN_PRODUTO_ID"), 2);
+    QSqlDatabase outra = db.OpenSecondConnection("outra_estacao_gerador");
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("select gen_id(GEN_PRODUTO_ID, 1) from RDB$DATABASE") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    // This station's next row takes it, then goes on from the generator.
+    EXPECT_EQ(DMServer->GenID("Produto"), 2);
+    EXPECT_EQ(DMServer->GenID("Produto"), 4);
+    // A number this station did not draw is not its to give.
+    EXPECT_FALSE(DMServer->RetIDSeUltimo("Produto", 3));
+    EXPECT_EQ(DMServer->GenID("Produto"), 5);
     EXPECT_THROW(DMServer->RetIDSeUltimo("Produto; drop table PRODUTO", 1), EKorva);
     EXPECT_THROW(DMServer->RetIDSeUltimo("SemGerador", 1), EKorva);
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "data/NumeracaoSobTrava.h"
+#include "data/uDMServer.h"
 #include "tests/support/DuasEstacoes.h"
 #include "tests/support/NewDatabaseFixture.h"
 
@@ -89,6 +90,44 @@ TEST_P(NumeracaoEstacoes, TwoStationsTaking500NumbersEachNeverTakeOneTwice)
         devolvidos.insert(tomados[1].begin(), tomados[1].end());
         EXPECT_EQ(devolvidos, gravados);
     }
+}
+
+// Two stations drawing booking numbers, each giving back every other one as a cancelled
+// insert does: a number given back must not come out again to the other station.
+TEST_P(NumeracaoEstacoes, TwoStationsTaking1000BookingNumbersEachNeverHaveOneTwice)
+{
+    AbreBanco(TestDatabase::Layout::Empty);
+    if (!db) return;
+    db->Exec("CREATE SEQUENCE GEN_EVENTOS_AGENDAMENTO_ID");
+    constexpr int kVezes = 1000;
+    const QString tabela = QStringLiteral("Eventos_Agendamento");
+    std::array<std::vector<int>, 2> guardados;
+    std::array<QString, 2> erros;
+    std::promise<void> largada;
+    std::shared_future<void> sinal = largada.get_future().share();
+    std::array<std::thread, 2> estacoes;
+    for (int i = 0; i < 2; ++i)
+        estacoes[i] = std::thread([&, i, sinal] {
+            try {
+                TDMServer estacao;
+                estacao.Conexao();
+                sinal.wait();
+                for (int k = 0; k < kVezes; ++k) {
+                    guardados[i].push_back(estacao.GenID(tabela));
+                    const int cancelado = estacao.GenID(tabela);
+                    if (!estacao.RetIDSeUltimo(tabela, cancelado)) guardados[i].push_back(cancelado);
+                }
+            } catch (const EKorva& x) {
+                erros[i] = x.message();
+            }
+        });
+    largada.set_value();
+    for (std::thread& t : estacoes) t.join();
+    ASSERT_TRUE(erros[0].isEmpty()) << erros[0].toStdString();
+    ASSERT_TRUE(erros[1].isEmpty()) << erros[1].toStdString();
+    std::set<int> numeros(guardados[0].begin(), guardados[0].end());
+    numeros.insert(guardados[1].begin(), guardados[1].end());
+    EXPECT_EQ(numeros.size(), guardados[0].size() + guardados[1].size()) << "a booking number was handed out twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, NumeracaoEstacoes,

@@ -103,6 +103,71 @@ TEST_F(Provedor, RefusedApplyInATransactionLeavesNothingAndTheNextOneWorks)
     EXPECT_EQ(linha("select count(*), 0 from MOV")[0].toInt(), 1);
 }
 
+// What a station read is compared as the engine stores each kind of column (NULLs, fixed and
+// variable text, decimals, doubles and floats, dates, moments and hours; money kept of a double,
+// the day kept of a moment): a save over the row as read goes through, a change at another
+// station to any of them refuses it with nothing written and the row read again; blobs are not
+// compared.
+TEST_F(Provedor, ARowIsWrittenOnlyWhileEveryColumnIsAsReadComparedAsStored)
+{
+    db->Exec("CREATE TABLE LIDO (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(20), FIXO CHAR(5), VALOR NUMERIC(15,2), "
+             "TAXA NUMERIC(15,4), REAL_D DOUBLE PRECISION, REAL_F FLOAT, DIA DATE, MOMENTO TIMESTAMP, HORA TIME, "
+             "NOTA BLOB SUB_TYPE TEXT, FOTO BLOB SUB_TYPE 0, VAZIO VARCHAR(10), OBS VARCHAR(20))");
+    const QString original = "INSERT INTO LIDO VALUES (1, 'ANA', 'AB', 10.25, 1.2345, 0.1, 0.3, '2026-01-02', "
+                             "'2026-01-02 10:20:30.456', '08:00:00', 'nota', NULL, NULL, 'x')";
+    TClientDataSet* lido = DMClient->AddDataSet("cdsLIDO", "select * from LIDO where ID = -1");
+    lido->Provider()->SetUpdateMode(TDataSetProvider::TUpdateMode::upWhereAll);
+    // Fields that keep less than their column: money of a double, the day of a moment.
+    lido->AddField("REAL_D", TFieldType::ftBCD);
+    lido->AddField("MOMENTO", TFieldType::ftDate);
+    auto salva = [&](const QString& outraEstacao) {
+        db->Exec({"DELETE FROM LIDO", original});
+        if (!DMClient->Seleciona(*lido, "select * from LIDO where ID = 1", {}, "Teste")) return -1;
+        lido->Edit();
+        lido->FieldByName("OBS").SetAsString("y");
+        lido->Post();
+        if (!outraEstacao.isEmpty()) db->Exec("UPDATE LIDO SET " + outraEstacao + " WHERE ID = 1");
+        dialogs->clear();
+        return lido->ApplyUpdates(0);
+    };
+    auto obs = [&] { return linha("select OBS, 0 from LIDO where ID = 1").value(0).toString(); };
+    // Nothing changed meanwhile, or only a blob: written.
+    for (const char* outra : {"", "NOTA = 'outra nota'", "FOTO = x'0102'"}) {
+        SCOPED_TRACE(outra);
+        EXPECT_EQ(salva(QString::fromLatin1(outra)), 0) << dialogs->texts().join(" / ").toStdString();
+        EXPECT_EQ(obs(), "y");
+        EXPECT_FALSE(lido->ChangedElsewhere());
+    }
+    const char* mudancas[] = {"TEXTO = 'BIA'", "TEXTO = NULL", "FIXO = 'CD'", "VALOR = 10.26", "TAXA = 1.2346",
+                              "REAL_D = 0.2", "REAL_F = 0.4", "DIA = '2026-01-03'", "MOMENTO = '2026-01-03 10:20:30.456'",
+                              "HORA = '09:00:00'", "VAZIO = 'algo'"};
+    for (const char* outra : mudancas) {
+        SCOPED_TRACE(outra);
+        EXPECT_GT(salva(QString::fromLatin1(outra)), 0);
+        EXPECT_EQ(obs(), "x");
+        EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação.")) << dialogs->texts().join(" / ").toStdString();
+        // The dataset holds the row as it now is, nothing left to apply.
+        EXPECT_EQ(lido->FieldByName("OBS").AsString(), "x");
+        EXPECT_FALSE(lido->HasChanges());
+    }
+    EXPECT_EQ(lido->FieldByName("VAZIO").AsString(), "algo");
+    // A row removed at the other station is gone from the dataset too.
+    db->Exec({"DELETE FROM LIDO", original});
+    ASSERT_TRUE(DMClient->Seleciona(*lido, "select * from LIDO where ID = 1", {}, "Teste"));
+    lido->Delete();
+    db->Exec("UPDATE LIDO SET TEXTO = 'BIA' WHERE ID = 1");
+    EXPECT_GT(lido->ApplyUpdates(0), 0);
+    EXPECT_EQ(linha("select count(*), 0 from LIDO")[0].toInt(), 1);
+    ASSERT_EQ(lido->RecordCount(), 1);
+    EXPECT_EQ(lido->FieldByName("TEXTO").AsString(), "BIA");
+    db->Exec("DELETE FROM LIDO");
+    lido->Edit();
+    lido->FieldByName("OBS").SetAsString("z");
+    lido->Post();
+    EXPECT_GT(lido->ApplyUpdates(0), 0);
+    EXPECT_TRUE(lido->IsEmpty());
+}
+
 TEST_F(Provedor, ACommandIsDescribedAgainAfterAStructureChange)
 {
     ASSERT_EQ(aplica("D", "4.75"), 0);

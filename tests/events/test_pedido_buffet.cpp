@@ -244,6 +244,45 @@ TEST_F(PedidoBuffet, TheIncludeKeyMakesNoSecondOrderForTheBooking)
     EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
 }
 
+// Two stations pressed "Abrir Pedido" on booking 7 and both got a new order 7; the other saved
+// first. This one's save writes nothing and keeps what was typed until the operator takes the
+// stored order, which then opens as stored.
+TEST_F(PedidoBuffet, ASecondNewOrderOfTheBookingIsToldAndKeepsItsTypingUntilTheStoredOneOpens)
+{
+    Abre(7, true);
+    ASSERT_EQ(D().State(), TDataSetState::dsInsert);
+    Completa();
+    Pedido(7, dia);  // the other station's save
+    dialogs->clear();
+    dialogs->answers = {IDNO};
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(Mensagens().contains("O Pedido Nº 7 foi aberto e gravado em outra estação")) << Mensagens().toStdString();
+    EXPECT_FALSE(Mensagens().contains("violation")) << Mensagens().toStdString();
+    ASSERT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 7"), 1);
+    EXPECT_EQ(Value("select coalesce(TOTALBRUTO, 0) from BUFFET_INF_PEDIDO where ID = 7").toString().toDouble(), 0.0);
+    // Still the new order, with what was typed.
+    EXPECT_EQ(D().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(M("TOTALBRUTO"), "1000.0000");
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    f->ac_salvar->trigger();
+    ASSERT_EQ(Linhas("BUFFET_INF_PEDIDO", "ID = 7"), 1);
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(D().FieldByName("ID").AsInteger(), 7);
+    EXPECT_EQ(D().FieldByName("TOTALBRUTO").AsMoney().toSqlText(2), "0.00");
+}
+
+// "Abrir Pedido" looked before the other station saved the order, the form shows after: the
+// stored order opens, no second new one.
+TEST_F(PedidoBuffet, AnOrderSavedAtAnotherStationMeanwhileOpensInsteadOfANewOne)
+{
+    Pedido(7, dia);
+    Abre(7, true);
+    EXPECT_EQ(D().State(), TDataSetState::dsBrowse);
+    ASSERT_FALSE(D().IsEmpty());
+    EXPECT_EQ(D().FieldByName("ID").AsInteger(), 7);
+}
+
 TEST_F(PedidoBuffet, SearchesByEachTypeOperatorAndFilterWithTheListTotals)
 {
     // 8: ANA's open order of salesperson 1; 9: BRUNO's closed order of salesperson 2, a day later.

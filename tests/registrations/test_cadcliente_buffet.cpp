@@ -203,6 +203,44 @@ TEST_F(CadClienteBuffet, AnAlteredClientKeepsItsOwnCommercialAndBillingAddresses
     EXPECT_EQ(DMClient->cdsConsCliente->FieldByName("NOME").AsString(), "ANA MARIA SOUZA LIMA");
 }
 
+// Two stations with the same client open, each changing its own fields: the second save finds
+// the row changed since it read it and writes nothing; the form then shows the row as stored,
+// and the change repeated on it keeps both stations' fields.
+TEST_F(CadClienteBuffet, ASaveOverAClientChangedAtAnotherStationIsRefusedAndShowsTheRowAsStored)
+{
+    auto f = Abre();
+    Busca(*f, "Código", tcIgual, "3");
+    ASSERT_EQ(DMClient->cdsConsCliente->RecordCount(), 1);
+    f->ac_alterar->trigger();
+    ASSERT_EQ(f->DsPrinc()->State(), TDataSetState::dsEdit);
+    // The other station saves its phone and its name while this one types.
+    Exec("update CLIENTE set FONE1 = '(011)2222-0000', NOME = 'ANA M. SOUZA' where ID = 3");
+    const size_t logAntes = Log().size();
+    f->edtNome->setText("ANA MARIA SOUZA LIMA");
+    f->edtEndereco->setText("RUA TROCADA");
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(Mensagens().contains("Este registro foi alterado em outra estação.")) << Mensagens().toStdString();
+    EXPECT_FALSE(Mensagens().contains("Ocorreu um erro")) << Mensagens().toStdString();
+    auto r = Rows("select NOME, ENDERECO, FONE1 from CLIENTE where ID = 3");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toString(), "ANA M. SOUZA");
+    EXPECT_EQ(r[0][1].toString(), "RUA DAS FLORES");
+    EXPECT_EQ(r[0][2].toString(), "(011)2222-0000");
+    EXPECT_EQ(Log().size(), logAntes);
+    // The form shows the row as the other station left it, ready for the change again.
+    TClientDataSet* d = f->DsPrinc();
+    EXPECT_EQ(d->FieldByName("FONE1").AsString(), "(011)2222-0000");
+    EXPECT_EQ(d->FieldByName("NOME").AsString(), "ANA M. SOUZA");
+    EXPECT_EQ(f->edtNome->text(), "ANA M. SOUZA");
+    ASSERT_EQ(d->State(), TDataSetState::dsEdit);
+    f->edtEndereco->setText("RUA TROCADA");
+    f->ac_salvar->trigger();
+    r = Rows("select NOME, ENDERECO, FONE1 from CLIENTE where ID = 3");
+    EXPECT_EQ(r[0][0].toString(), "ANA M. SOUZA");
+    EXPECT_EQ(r[0][1].toString(), "RUA TROCADA") << Mensagens().toStdString();
+    EXPECT_EQ(r[0][2].toString(), "(011)2222-0000");
+}
+
 TEST_F(CadClienteBuffet, TheDefaultMunicipalityFillsTheThreeBlocksOfANewClient)
 {
     Config("CLIENTE_MUNICIPIO_PADRAO = 'S'");

@@ -236,7 +236,8 @@ TEST_F(BalancoEstacoes, ACountClosedAtAnotherStationIsNotClosedAgain)
     const QStringList antes = itens();
     dialogs->clear();
     f->sbFecharBalanco->click();
-    EXPECT_TRUE(dialogs->sawText("Atenção... Balanço válidado, não pode ser alterado.")) << dialogs->texts().join('|').toStdString();
+    // The header being edited is saved first: over a row the other station changed, refused at once.
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nEste registro foi alterado em outra estação.")) << dialogs->texts().join('|').toStdString();
     EXPECT_FALSE(dialogs->sawText("Balanço Gravado e Fechado com sucesso."));
     EXPECT_EQ(itens(), antes);
     EXPECT_EQ(estoque(1), Money(3));

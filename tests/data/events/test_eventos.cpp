@@ -342,8 +342,10 @@ TEST_F(Eventos, AnEventTypeChangedMeanwhileIsReportedAndNotOverwritten)
     tipos.FieldByName("DESCRICAO").SetAsString("BATIZADO");
     tipos.Post();
     EXPECT_GT(tipos.ApplyUpdates(0), 0);
-    EXPECT_TRUE(dialogs->sawText("Ocorreu um erro ao gravar registro\nErro: ")) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_TRUE(dialogs->sawText("Este registro foi alterado em outra estação.")) << dialogs->texts().join(" / ").toStdString();
     EXPECT_EQ(text("select DESCRICAO from EVENTOS_TIPO_EVENTO where ID = 1"), "CASAMENTO");
+    // The dataset shows the row as the other station left it.
+    EXPECT_EQ(tipos.FieldByName("DESCRICAO").AsString(), "CASAMENTO");
     tipos.CancelUpdates();
 
     // Read again, the same edit goes through.

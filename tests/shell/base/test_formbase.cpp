@@ -204,30 +204,31 @@ TEST_F(FormBase, DeleteAsksThenDeletesAndLogsEveryFieldWithThePasswordMasked)
     EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsBrowse);
 }
 
-TEST_F(FormBase, CancelOfAnIncludeGivesTheNumberBackUnlessAnotherStationDrewOneSince)
+TEST_F(FormBase, CancelOfAnIncludeGivesTheNumberBackToThisStationOnly)
 {
     auto f = ShowForm();
     f->ac_incluir->trigger();
     EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 1);
     f->ac_cancelar->trigger();
-    EXPECT_EQ(env->Generator("PESSOA"), 0);
     EXPECT_EQ(f->Paginas->currentWidget(), f->pagConsulta);
     EXPECT_TRUE(f->DsPrinc()->IsEmpty());
+    // Never by stepping the generator back: another station draws past it.
+    EXPECT_EQ(env->Generator("PESSOA"), 1);
+    EXPECT_EQ(env->DrawOnOtherStation("PESSOA"), 2);
 
     f->ac_incluir->trigger();
     EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 1);  // the same number again
-    EXPECT_EQ(env->DrawOnOtherStation("PESSOA"), 2);             // another station takes 2 meanwhile
     f->ac_cancelar->trigger();
-    EXPECT_EQ(env->Generator("PESSOA"), 2);                      // 2 is not handed out twice
-    f->ac_incluir->trigger();
-    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 3);
-    f->ac_cancelar->trigger();
+    EXPECT_EQ(env->Generator("PESSOA"), 2);
 
     // The real-estate edition keeps every number drawn.
     DMClient->bModuloImobiliaria = true;
     f->ac_incluir->trigger();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 1);
     f->ac_cancelar->trigger();
-    EXPECT_EQ(env->Generator("PESSOA"), 3);
+    f->ac_incluir->trigger();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 3);
+    f->ac_cancelar->trigger();
     EXPECT_EQ(env->Count("PESSOA"), 0);
 }
 
@@ -466,8 +467,11 @@ TEST_F(FormBase, CancellingARefusedInsertDropsItAndGivesTheNumberBack)
     ASSERT_EQ(f->DsPrinc()->State(), TDataSetState::dsEdit);
     f->ac_cancelar->trigger();
     EXPECT_EQ(f->DsPrinc()->RecordCount(), 1);
-    EXPECT_EQ(env->Generator("PESSOA"), 1);
     EXPECT_EQ(env->Count("PESSOA"), 1);
+    // The number stays with this station: its next row takes it again.
+    f->ac_incluir->trigger();
+    EXPECT_EQ(f->DsPrinc()->FieldByName("ID").AsInteger(), 2);
+    f->ac_cancelar->trigger();
 }
 
 TEST_F(FormBase, AFailedDeleteKeepsTheRowAndSaysNoSuccess)
