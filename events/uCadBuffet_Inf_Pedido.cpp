@@ -760,6 +760,8 @@ void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
                    .toInt()
             != 0)
         return;
+    // Also when the form includes by itself (opened for a booking without an order).
+    ExigeDireito(TDireito::Incluir);
     SetarCRUD(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);

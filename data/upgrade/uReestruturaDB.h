@@ -12,6 +12,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "data/ReestruturaConcluida.h"
+
 // What became of one statement.
 enum class StatementOutcome {
     Executed,      // ran and was committed
@@ -57,9 +59,16 @@ struct UpgradeSettings {
     bool moduloEventos = true;     // events-module switch
     QString versionIniPath;        // ConfigCaminhos.ini of the program's folder (empty: step 45 does nothing)
     QString adminInitialPassword;  // installation setting: initial password of the built-in administrator
+    // A new database's supervisor password, given at the first start: stored as its digest in
+    // every general-settings row that has none (empty: nothing is written).
+    QString supervisorInitialPassword;
     // A new database of the buffet edition starts with the buffet's document and payment
     // types (DefinirDadosPadraoBuffet) in place of the upgrade's four document types.
     bool dadosPadraoBuffet = false;
+    // The main window's actions (name, caption, category), which key the profile rights. The
+    // step that makes every right explicit needs them; without them it waits for a later run.
+    struct AcaoDoPerfil { QString nome, caption, categoria; };
+    QList<AcaoDoPerfil> acoesDoPerfil;
 };
 
 // Hooks of the caller: the last-change stamp message, window-message processing.
@@ -187,6 +196,14 @@ public:
     void ReestruturarNotaCartaCorrecao();
     void ReestruturarPagamentoReceberExtrato();
     void ReestruturarChavesNumeracao();
+    // Once per database: every restricted profile gets a row for each action it had none for,
+    // as it stood (the action open, the form's rights refused), so that from then on an action
+    // without a row is closed to a restricted profile without taking anything from one.
+    void ReestruturarPermissoesPerfil();
+    // Once per database: the unsalted digests of older versions (users' MD5 digests, the
+    // supervisor password's MD5 digest or clear text) are taken under the salted digest; from
+    // then on a bare MD5 digest or clear text is refused (LegacyDigestsRefused).
+    void ReestruturarSenhasLegadas();
 
     const UpgradeReport& report() const { return m_report; }
 
