@@ -544,19 +544,11 @@ void TReestruturaDB::ReestruturarPermissoesPerfil()
     runStepFile("98_ReestruturarPermissoesPerfil.sql");
     // Without the program's actions nothing can be completed: a later run does it.
     if (m_settings.acoesDoPerfil.isEmpty()) return;
-    const QString etapa = QString::fromLatin1(kEtapaPermissoesExplicitas);
-    QString erro;
-    const std::optional<bool> feita = EtapaConcluida(m_conexao, etapa, &erro);
-    if (!feita) {
-        recordFailure(QStringLiteral("SELECT COUNT(*) FROM REESTRUTURA_CONCLUIDA"), erro);
-        return;
-    }
-    if (*feita) return;
     const QString insert = QStringLiteral(
         "INSERT INTO PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, "
         "EXCLUIR, IMPRIMIR, DT_ALT) SELECT P.PKIDPERFIL, ?, ?, ?, 'V', 'F', 'F', 'F', 'F', 'F', CURRENT_DATE FROM PERFIL P "
         "WHERE P.PKIDPERFIL <> 0 AND NOT EXISTS (SELECT 1 FROM PERFIL_PERMISSAO X WHERE X.PKIDPERFIL = P.PKIDPERFIL AND X.NOME = ?)");
-    erro = executaUmaVez(m_conexao, etapa, [&]() -> QString {
+    executaEtapaUnica(kEtapaPermissoesExplicitas, insert, [&]() -> QString {
         QSqlQuery q(m_conexao);
         if (!q.prepare(insert)) return q.lastError().text();
         for (const UpgradeSettings::AcaoDoPerfil& a : m_settings.acoesDoPerfil) {
@@ -568,21 +560,11 @@ void TReestruturaDB::ReestruturarPermissoesPerfil()
         }
         return QString();
     });
-    if (erro.isEmpty()) ++m_report.executed;
-    else recordFailure(insert, erro);
 }
 
 void TReestruturaDB::ReestruturarSenhasLegadas()
 {
-    const QString etapa = QString::fromLatin1(kEtapaSenhasSalgadas);
-    QString erro;
-    const std::optional<bool> feita = EtapaConcluida(m_conexao, etapa, &erro);
-    if (!feita) {
-        recordFailure(QStringLiteral("SELECT COUNT(*) FROM REESTRUTURA_CONCLUIDA"), erro);
-        return;
-    }
-    if (*feita) return;
-    erro = executaUmaVez(m_conexao, etapa, [&]() -> QString {
+    executaEtapaUnica(kEtapaSenhasSalgadas, QStringLiteral("ReestruturarSenhasLegadas"), [&]() -> QString {
         // Read first, then written: each value replaced only where it is still the one read.
         struct Valor { QVariant chave; QString guardado; };
         auto le = [&](const QString& sql, std::vector<Valor>* valores) -> QString {
@@ -622,8 +604,21 @@ void TReestruturaDB::ReestruturarSenhasLegadas()
         }
         return QString();
     });
+}
+
+void TReestruturaDB::executaEtapaUnica(const char* etapa, const QString& rotulo, const std::function<QString()>& corpo)
+{
+    const QString nome = QString::fromLatin1(etapa);
+    QString erro;
+    const std::optional<bool> feita = EtapaConcluida(m_conexao, nome, &erro);
+    if (!feita) {
+        recordFailure(QStringLiteral("SELECT COUNT(*) FROM REESTRUTURA_CONCLUIDA"), erro);
+        return;
+    }
+    if (*feita) return;
+    erro = executaUmaVez(m_conexao, nome, corpo);
     if (erro.isEmpty()) ++m_report.executed;
-    else recordFailure(QStringLiteral("ReestruturarSenhasLegadas"), erro);
+    else recordFailure(rotulo, erro);
 }
 
 QList<GeneratorEntry> CrmGeneratorEntries()

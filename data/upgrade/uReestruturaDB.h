@@ -212,6 +212,9 @@ private:
     // "@rows file INTO TABLE (C1, ...) [UNLESS (K1, ...)]": one insert per line of a reference file.
     void insertReferenceRows(const QString& directive, QSqlDatabase db);
     void warn(const QString& text);
+    // Runs `corpo` (its error text, empty on success) once per database: with the record of
+    // `etapa` in REESTRUTURA_CONCLUIDA, in one transaction; nothing when it was made already.
+    void executaEtapaUnica(const char* etapa, const QString& rotulo, const std::function<QString()>& corpo);
     void recordFailure(const QString& statement, const QString& error);
     // Whether the catalogue holds the table (column empty) or the column; nullopt after
     // recording the failure when the catalogue cannot be read.
