@@ -3,6 +3,12 @@
 #include <QCryptographicHash>
 #include <openssl/crypto.h>
 #include "data/PasswordHash.h"
+#include "data/ReestruturaConcluida.h"
+#include "data/TentativasSenha.h"
+#include "data/uDMServer.h"
+#include "platform/Cursor.h"
+#include "platform/DialogService.h"
+#include "platform/Exceptions.h"
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
 
@@ -159,9 +165,11 @@ void AplicaValoresPadrao(TClientDataSet& ds)
 
 QString DigestSenhaMaster(const QString& senha) { return HashPassword(senha.trimmed()); }
 
-namespace {
-bool ehDigestSalgado(const QString& s) { return s.startsWith(QLatin1String("pbkdf2-")); }
+const char* const kSenhaMasterNaoDefinida =
+    "Atenção...\nA Senha Master desta empresa ainda não foi definida: nenhuma liberação é aceita sem ela.\n"
+    "Um administrador a define em Configurações Gerais, aba \"Gerais\", \"Senha de Liberação Master\".";
 
+namespace {
 bool mesmoTexto(const QString& a, const QString& b)
 {
     // Compared through fixed-length digests so that the time does not depend on where they differ.
@@ -169,23 +177,36 @@ bool mesmoTexto(const QString& a, const QString& b)
     const QByteArray db = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
     return CRYPTO_memcmp(da.constData(), db.constData(), size_t(da.size())) == 0;
 }
+
+bool aceitaValoresAntigos()
+{
+    if (!DMServer) return false;
+    try {
+        return !LegacyDigestsRefused(DMServer->Conexao());
+    } catch (const EKorva&) {
+        return false;
+    }
+}
 } // namespace
 
-bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir)
+bool SenhaMasterDefinida() { return !Texto(QStringLiteral("SENHA_MASTER")).trimmed().isEmpty(); }
+
+bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir, bool aceitaLegado)
 {
     if (substituir) *substituir = false;
     const QString guardada = armazenada.trimmed();
     const QString texto = digitada.trimmed();
-    if (guardada.isEmpty()) return texto.isEmpty();
-    if (texto.isEmpty()) return false;
-    if (ehDigestSalgado(guardada) || IsLegacyPasswordDigest(guardada)) {
+    if (guardada.isEmpty() || texto.isEmpty()) return false;
+    if (IsSaltedPasswordDigest(guardada) || IsLegacyPasswordDigest(guardada)) {
         try {
-            return VerifyPassword(guardada, texto, substituir);
+            return VerifyPassword(guardada, texto, substituir, aceitaLegado);
         } catch (const std::exception&) {
             return false;
         }
     }
-    // Anything else is a password an older version kept in clear: accepted once.
+    // Anything else is a password an older version kept in clear: accepted once, before the
+    // upgrade that takes such values under the salted digest.
+    if (!aceitaLegado) return false;
     const bool ok = mesmoTexto(guardada, texto);
     if (ok && substituir) *substituir = true;
     return ok;
@@ -194,17 +215,44 @@ bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* subs
 bool ConfereSenhaMaster(const QString& digitada)
 {
     const QString texto = digitada.trimmed();
+    const QString guardada = Texto(QStringLiteral("SENHA_MASTER"));
+    const bool legado = !IsSaltedPasswordDigest(guardada) && aceitaValoresAntigos();
     bool refazer = false;
-    const bool ok = ConfereSenha(Texto(QStringLiteral("SENHA_MASTER")), texto, &refazer);
+    const bool ok = ConfereSenha(guardada, texto, &refazer, legado);
     if (ok && refazer && DMClient) {
         const int empresa = DMClient->idEmpresa_DM;
-        if (DMClient->Executa(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = ?"),
-                              {DigestSenhaMaster(texto), empresa}, QStringLiteral("Senha Master"))) {
+        // Only the row that still holds the value read (another station may have replaced it).
+        if (DMClient->Executa(QStringLiteral("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = ? and SENHA_MASTER = ?"),
+                              {DigestSenhaMaster(texto), empresa, guardada}, QStringLiteral("Senha Master"))) {
             TClientDataSet* ds = DMClient->cdsConfiguracoesGerais;
             if (ds && ds->State() == TDataSetState::dsBrowse) Carrega(empresa);
         }
     }
     return ok;
+}
+
+bool PedeSenhaMaster()
+{
+    using TentativasSenha::Tipo;
+    if (!SenhaMasterDefinida()) {
+        BringApplicationToFront();
+        ShowMessage(QString::fromUtf8(kSenhaMasterNaoDefinida));
+        return false;
+    }
+    for (;;) {
+        QString digitada;
+        if (!Dialogs().SupervisorPassword(digitada)) return false;
+        TentativasSenha::EsperaAntesDaTentativa(Tipo::Supervisor);
+        if (ConfereSenhaMaster(digitada)) {
+            TentativasSenha::RegistraSucesso(Tipo::Supervisor);
+            return true;
+        }
+        if (DMClient)
+            TentativasSenha::RegistraFalha(Tipo::Supervisor, DMClient->idEmpresa_DM, DMClient->IDUsuario,
+                                           QStringLiteral("%1 - %2").arg(DMClient->IDUsuario).arg(DMClient->NomeUsuario));
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção... Senha Master Inválida."));
+    }
 }
 
 } // namespace ConfigGerais

@@ -57,15 +57,30 @@ void AplicaValoresPadrao(TClientDataSet& ds);
 // ---- the supervisor password (SENHA_MASTER)
 // The stored form of a new supervisor password: the salted digest of the trimmed text.
 QString DigestSenhaMaster(const QString& senha);
-// True when the typed text (trimmed) is the supervisor password of the current
-// company. An empty stored value matches only an empty text. A value an older version
-// kept (its MD5 digest, or the password itself in clear) is accepted and replaced by
-// the salted digest at once.
+// Shortest and longest supervisor password a new one may be.
+constexpr int kSenhaMasterMinimo = 8;
+constexpr int kSenhaMasterMaximo = 64;
+// The message of a company that has no supervisor password yet: nothing passes until one is
+// set in the general settings.
+extern const char* const kSenhaMasterNaoDefinida;
+// True when the current company has a supervisor password.
+bool SenhaMasterDefinida();
+// True when the typed text (trimmed) is the supervisor password of the current company.
+// An empty stored value matches nothing. A value an older version kept (its MD5 digest, or
+// the password itself in clear) is accepted while the database has not been through the
+// upgrade that takes them under the salted digest, and is then replaced by the salted digest;
+// an older iteration count is raised the same way.
 bool ConfereSenhaMaster(const QString& digitada);
-// Compares a typed password with the stored one (salted digest, an older MD5 digest
-// or a value kept in clear), in constant time; *substituir tells when the stored
-// form should be replaced by DigestSenhaMaster. An empty stored value matches only
-// blank input.
-bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir = nullptr);
+// Compares a typed password with the stored one (salted digest; with `aceitaLegado` also an
+// older MD5 digest or a value kept in clear), in constant time; *substituir tells when the
+// stored form should be replaced by DigestSenhaMaster. An empty stored value or a blank typed
+// text matches nothing.
+bool ConfereSenha(const QString& armazenada, const QString& digitada, bool* substituir = nullptr, bool aceitaLegado = false);
+// The supervisor-password prompt: asks (through the dialog service) until the password
+// matches or the operator cancels; "Atenção... Senha Master Inválida." after a wrong one, each
+// wrong one written to the audit log, and after five in a row each further try waits
+// (TentativasSenha). Without a stored password it says how to set one and refuses. True when
+// the password was confirmed.
+bool PedeSenhaMaster();
 
 } // namespace ConfigGerais

@@ -11,6 +11,8 @@
 
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
+const QString kSchemeMd5 = QStringLiteral("pbkdf2-sha256-md5");
+constexpr int kMaxIterations = 10000000;
 
 QByteArray pbkdf2(const QByteArray& clear, const QByteArray& salt, int iterations, int length)
 {
@@ -27,6 +29,24 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 {
     return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), a.size()) == 0;
 }
+
+QByteArray md5Hex(const QString& clear)
+{
+    return QCryptographicHash::hash(clear.toUtf8(), QCryptographicHash::Md5).toHex();
+}
+
+QString digest(const QString& scheme, const QByteArray& secret, int iterations)
+{
+    if (iterations < kPasswordHashMinIterations) iterations = kPasswordHashIterations;
+    QByteArray salt(16, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), salt.size()) != 1)
+        throw std::runtime_error("Sem fonte de números aleatórios");
+    const QByteArray hash = pbkdf2(secret, salt, iterations, 32);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(scheme)
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
+}
 } // namespace
 
 bool IsLegacyPasswordDigest(const QString& stored)
@@ -35,38 +55,43 @@ bool IsLegacyPasswordDigest(const QString& stored)
     return md5Rx.match(stored.trimmed()).hasMatch();
 }
 
-QString HashPassword(const QString& clear, int iterations)
+bool IsSaltedPasswordDigest(const QString& stored)
 {
-    if (iterations < 1) iterations = kPasswordHashIterations;
-    QByteArray salt(16, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), salt.size()) != 1)
-        throw std::runtime_error("Sem fonte de números aleatórios");
-    const QByteArray hash = pbkdf2(clear.toUtf8(), salt, iterations, 32);
-    return QStringLiteral("%1$%2$%3$%4")
-        .arg(kScheme)
-        .arg(iterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
+    const QString s = stored.trimmed();
+    return s.startsWith(kScheme + QLatin1Char('$')) || s.startsWith(kSchemeMd5 + QLatin1Char('$'));
 }
 
-bool VerifyPassword(const QString& stored, const QString& clear, bool* needsRehash)
+QString HashPassword(const QString& clear, int iterations)
+{
+    return digest(kScheme, clear.toUtf8(), iterations);
+}
+
+QString WrapLegacyPasswordDigest(const QString& md5, int iterations)
+{
+    return digest(kSchemeMd5, md5.trimmed().toLatin1(), iterations);
+}
+
+bool VerifyPassword(const QString& stored, const QString& clear, bool* needsRehash, bool acceptLegacy)
 {
     if (needsRehash) *needsRehash = false;
     const QString s = stored.trimmed();
     if (IsLegacyPasswordDigest(s)) {
-        const QByteArray md5 = QCryptographicHash::hash(clear.toUtf8(), QCryptographicHash::Md5).toHex();
-        const bool ok = sameBytes(md5, s.toLatin1());
+        if (!acceptLegacy) return false;
+        const bool ok = sameBytes(md5Hex(clear), s.toLatin1());
         if (ok && needsRehash) *needsRehash = true;
         return ok;
     }
     const QStringList parts = s.split('$');
-    if (parts.size() != 4 || parts[0] != kScheme) return false;
+    if (parts.size() != 4 || (parts[0] != kScheme && parts[0] != kSchemeMd5)) return false;
     bool okIter = false;
     const int iterations = parts[1].toInt(&okIter);
-    if (!okIter || iterations < 1 || iterations > 10000000) return false;
+    if (!okIter || iterations < kPasswordHashMinIterations || iterations > kMaxIterations) return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray hash = QByteArray::fromBase64(parts[3].toLatin1());
-    if (salt.isEmpty() || hash.isEmpty()) return false;
-    const bool ok = sameBytes(pbkdf2(clear.toUtf8(), salt, iterations, hash.size()), hash);
-    if (ok && needsRehash && iterations < kPasswordHashIterations) *needsRehash = true;
+    if (salt.size() < 8 || hash.size() < 16) return false;
+    const bool wrapped = parts[0] == kSchemeMd5;
+    const QByteArray secret = wrapped ? md5Hex(clear) : clear.toUtf8();
+    const bool ok = sameBytes(pbkdf2(secret, salt, iterations, hash.size()), hash);
+    if (ok && needsRehash && (wrapped || iterations < kPasswordHashIterations)) *needsRehash = true;
     return ok;
 }

@@ -6,6 +6,7 @@
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Exceptions.h"
 
@@ -181,6 +182,17 @@ void GravaLogDaUnidade(int pID_Usuario, const QString& pAcao, const QString& pTa
     }
 }
 
+bool GravaLogFalhaSenha(int idEmpresa, int idUsuario, const QString& tabela, const QString& texto)
+{
+    if (!DMServer) return false;
+    try {
+        insereLog(DMServer, idEmpresa, idUsuario, QStringLiteral("F"), tabela, Clock::Now(), texto);
+        return true;
+    } catch (const EKorva&) {
+        return false;
+    }
+}
+
 QString TextoAcaoLog(const QString& acao)
 {
     const QString a = acao.trimmed().toUpper();
@@ -189,6 +201,7 @@ QString TextoAcaoLog(const QString& acao)
     if (a == QLatin1String("D")) return QStringLiteral("Delete/Excluir");
     if (a == QLatin1String("V")) return QStringLiteral("Validado");
     if (a == QLatin1String("R")) return QStringLiteral("Reabrir");
+    if (a == QLatin1String("F")) return QStringLiteral("Falha de Senha");
     return QString();
 }
 

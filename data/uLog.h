@@ -14,6 +14,11 @@ class TClientDataSet;
 void GravaLogDaUnidade(int pID_Usuario, const QString& pAcao, const QString& pTabela, const QDateTime& pDataHora,
                        const QString& pCamposAlterados);
 
+// The row of a refused password (a login, the supervisor password): action "F", written
+// whatever the company's SALVAR_LOG says, with the station's address and volume serial like
+// every row. False when it could not be written (nothing is shown: the refusal goes on).
+bool GravaLogFalhaSenha(int idEmpresa, int idUsuario, const QString& tabela, const QString& texto);
+
 // What replaces the value of a secret field (a password or its digest) in a log text.
 inline constexpr const char* kValorSigiloso = "*****";
 

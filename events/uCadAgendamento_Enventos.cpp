@@ -728,7 +728,8 @@ void TfCadAgendamento_Enventos::ac_agev_pedidoExecute()
         QApplication::processEvents();
     }
     const TAcaoInfo* acao = BuscaAcao(QStringLiteral("ac_eve_pedido"));
-    fPrincipal->NovaPagina(ClasseFormPedido(), acao ? acao->imagem : 0, ac_agev_pedido->objectName());
+    // Under the order's own action: the user needs its right, as from the ribbon.
+    fPrincipal->NovaPagina(ClasseFormPedido(), acao ? acao->imagem : 0, QStringLiteral("ac_eve_pedido"));
 }
 
 void TfCadAgendamento_Enventos::bbLocalizaClienteClick()

@@ -764,6 +764,8 @@ void TfCadBuffet_Inf_Pedido::ac_incluirExecute()
     const TfPrincipal& p = *fPrincipal;
     // Nor a second order for a booking that has one (the key pressed again after the save).
     if (emEdicao() || pedidoGravado(p.iID_Agenda_idem_ID_Pedido)) return;
+    // Also when the form includes by itself (opened for a booking without an order).
+    ExigeDireito(TDireito::Incluir);
     SetarCRUD(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);

@@ -10,6 +10,7 @@ namespace {
 std::mutex m;
 QDateTime fixedNow;
 std::atomic<bool> pausas{true};
+std::function<void(int)>& sleeper() { static std::function<void(int)> f; return f; }
 }
 
 QDateTime Clock::Now()
@@ -40,4 +41,16 @@ void Clock::Pausa(int ms)
         if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (prazo.remainingTime() > 0) QThread::msleep(quint64(qMin<qint64>(10, prazo.remainingTime())));
     } while (!prazo.hasExpired());
+}
+
+void Clock::SetAguarda(std::function<void(int ms)> f) { sleeper() = std::move(f); }
+
+void Clock::Aguarda(int ms)
+{
+    if (ms <= 0) return;
+    if (sleeper()) {
+        sleeper()(ms);
+        return;
+    }
+    Pausa(ms);
 }

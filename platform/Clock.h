@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 
 namespace Clock {
 QDateTime Now();
@@ -16,4 +17,10 @@ void SetFixed(const QDateTime& now);
 void Pausa(int ms);
 void SetPausas(bool ligadas);
 bool PausasLigadas();
+
+// A wait the program imposes (after repeated wrong passwords): lets the program answer for
+// `ms` milliseconds, as Pausa does. A test installs its own sleeper (SetAguarda), which hears
+// each wait instead of sleeping; an empty function returns to the default.
+void Aguarda(int ms);
+void SetAguarda(std::function<void(int ms)> sleeper);
 }

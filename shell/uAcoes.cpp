@@ -1,4 +1,7 @@
 #include "shell/uAcoes.h"
+#include "data/upgrade/uVersao.h"
+#include "data/uDMClient.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 
@@ -274,3 +277,17 @@ const TAcaoInfo* BuscaAcao(const QString& nome)
 }
 
 QString PaginaInicialRibbon() { return QStringLiteral("Sobre"); }
+
+QList<UpgradeSettings::AcaoDoPerfil> AcoesDoPerfil()
+{
+    QList<UpgradeSettings::AcaoDoPerfil> l;
+    for (const TAcaoInfo& a : TabelaAcoes()) l.append({a.nome, a.caption, a.categoria});
+    return l;
+}
+
+UpgradeSettings UpgradeSettingsDoPrograma()
+{
+    UpgradeSettings s = UpgradeSettingsForProgram(*DMClient, ProgramFolder());
+    s.acoesDoPerfil = AcoesDoPerfil();
+    return s;
+}

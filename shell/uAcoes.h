@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+#include "data/upgrade/uReestruturaDB.h"
+
 enum class TAbertura {
     Pagina,     // a tab page of the main window (or a modal window, by the general setting)
     Modal,      // always a modal window owned by the main window
@@ -51,3 +53,9 @@ const std::vector<TLugarRibbon>& LugaresOutrasFuncoes();
 QString PaginaDaCategoria(const QString& categoria);
 // The page the ribbon opens on.
 QString PaginaInicialRibbon();
+
+// Every action of the table as the profile rights know it (name, caption, category), for the
+// upgrade that makes every right of a profile explicit.
+QList<UpgradeSettings::AcaoDoPerfil> AcoesDoPerfil();
+// The upgrade settings of the running program (UpgradeSettingsForProgram) with the actions.
+UpgradeSettings UpgradeSettingsDoPrograma();

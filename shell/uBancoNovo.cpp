@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/PrivateFile.h"
 #include "shell/ProgressGuard.h"
+#include "shell/uAcoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,55 @@
 
 namespace {
 QString sameFile(const QString& a) { return QFileInfo(a).absoluteFilePath(); }
+
+constexpr int kSenhaMinima = 8;
+constexpr int kSenhaMaxima = 64;
+
+struct SenhaInicial {
+    QString senha;          // empty: the operator cancelled
+    bool doArquivo = false; // taken from ConfigCaminhos.ini (removed from it afterwards)
+    QString chave;
+};
+
+// A first password: the environment variable, else the key of section Instalacao of
+// ConfigCaminhos.ini, else asked twice. A supplied one shorter than the minimum is not taken.
+SenhaInicial senhaInicial(const QString& variavel, const QString& chave, const QString& configCaminhos, const QString& de)
+{
+    SenhaInicial r;
+    r.chave = chave;
+    QString senha = qEnvironmentVariable(variavel.toLatin1().constData());
+    if (senha.isEmpty()) {
+        senha = TIniFile(configCaminhos).ReadString(QStringLiteral("Instalacao"), chave, QString());
+        r.doArquivo = !senha.isEmpty();
+    }
+    if (!senha.isEmpty() && (senha.trimmed().size() < kSenhaMinima || senha.size() > kSenhaMaxima)) {
+        ShowMessage(QStringLiteral("Atenção...\nA senha %1 informada pela instalação (%2) deve ter de %3 a %4 caracteres: "
+                                   "ela não foi usada.")
+                        .arg(de, variavel).arg(kSenhaMinima).arg(kSenhaMaxima));
+        senha.clear();
+    }
+    while (senha.isEmpty()) {
+        QString primeira, segunda;
+        if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"),
+                                  QStringLiteral("Um novo banco de dados será criado.\nDefina a senha %1 (de %2 a %3 caracteres):")
+                                      .arg(de).arg(kSenhaMinima).arg(kSenhaMaxima),
+                                  primeira, true))
+            return r;
+        if (primeira.trimmed().size() < kSenhaMinima || primeira.size() > kSenhaMaxima) {
+            ShowMessage(QStringLiteral("Atenção...\nA senha deve ter de %1 a %2 caracteres.").arg(kSenhaMinima).arg(kSenhaMaxima));
+            continue;
+        }
+        if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"), QStringLiteral("Confirme a senha %1:").arg(de), segunda, true))
+            return r;
+        if (primeira != segunda) {
+            ShowMessage(QStringLiteral("Atenção...\nAs senhas informadas não conferem."));
+            continue;
+        }
+        senha = primeira;
+    }
+    r.senha = senha;
+    return r;
+}
 } // namespace
 
 bool PreparaPrimeiroInicio()
@@ -30,31 +80,14 @@ bool PreparaPrimeiroInicio()
     if (p.database.isEmpty() || sameFile(p.database) != sameFile(TDMServer::DefaultDatabasePath()) || QFile::exists(p.database))
         return true;
 
-    // The installation may supply the administrator's first password.
-    QString senha = qEnvironmentVariable("KORVA_ADMIN_PASSWORD");
-    bool senhaDoArquivo = false;
-    if (senha.isEmpty()) {
-        senha = TIniFile(configCaminhos).ReadString(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"), QString());
-        senhaDoArquivo = !senha.isEmpty();
-    }
-    while (senha.isEmpty()) {
-        QString primeira, segunda;
-        if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"),
-                                  QStringLiteral("Um novo banco de dados será criado.\nDefina a senha do usuário MASTER (mínimo de 6 caracteres):"),
-                                  primeira, true))
-            return false;
-        if (primeira.trimmed().size() < 6) {
-            ShowMessage(QStringLiteral("Atenção...\nA senha deve ter no mínimo 6 caracteres."));
-            continue;
-        }
-        if (!Dialogs().InputQuery(QStringLiteral("Korva - Primeiro acesso"), QStringLiteral("Confirme a senha do usuário MASTER:"), segunda, true))
-            return false;
-        if (primeira != segunda) {
-            ShowMessage(QStringLiteral("Atenção...\nAs senhas informadas não conferem."));
-            continue;
-        }
-        senha = primeira;
-    }
+    // The installation may supply the first passwords of the administrator and the supervisor;
+    // a missing or too short one is asked for.
+    const SenhaInicial admin = senhaInicial(QStringLiteral("KORVA_ADMIN_PASSWORD"), QStringLiteral("SenhaInicialAdministrador"),
+                                            configCaminhos, QStringLiteral("do usuário MASTER"));
+    if (admin.senha.isEmpty()) return false;
+    const SenhaInicial supervisor = senhaInicial(QStringLiteral("KORVA_SUPERVISOR_PASSWORD"), QStringLiteral("SenhaInicialSupervisor"),
+                                                 configCaminhos, QStringLiteral("Master (supervisor)"));
+    if (supervisor.senha.isEmpty()) return false;
     // The stored-XML database beside it, when it is missing too.
     const TConnectionParams nfe = TDMServer::ReadConnectionParams(QStringLiteral("DBNFE"));
     NewDatabaseFiles files;
@@ -71,7 +104,9 @@ bool PreparaPrimeiroInicio()
     // and payment types 1 to 7: the first order of a new installation finds them in place.
     settings.dadosPadraoBuffet = true;
     settings.versionIniPath = configCaminhos;
-    settings.adminInitialPassword = senha;
+    settings.adminInitialPassword = admin.senha;
+    settings.supervisorInitialPassword = supervisor.senha;
+    settings.acoesDoPerfil = AcoesDoPerfil();
     QDir().mkpath(QFileInfo(p.database).absolutePath());
     QString erro;
     {
@@ -90,15 +125,16 @@ bool PreparaPrimeiroInicio()
         ShowMessage(QStringLiteral("Não foi possível criar o banco de dados \"%1\".\n%2").arg(p.database, erro));
         return false;
     }
-    // The first password has served its purpose: it stays in no file.
-    if (senhaDoArquivo) {
+    // The first passwords have served their purpose: they stay in no file.
+    for (const SenhaInicial* inicial : {&admin, &supervisor}) {
+        if (!inicial->doArquivo) continue;
         try {
             MakePrivateFile(configCaminhos);
-            TIniFile(configCaminhos).DeleteKey(QStringLiteral("Instalacao"), QStringLiteral("SenhaInicialAdministrador"));
+            TIniFile(configCaminhos).DeleteKey(QStringLiteral("Instalacao"), inicial->chave);
         } catch (const EKorva& e) {
-            ShowMessage(QStringLiteral("Atenção...\nNão foi possível retirar a senha inicial do administrador do arquivo \"%1\": %2\n"
-                                       "Retire-a manualmente (seção [Instalacao], chave SenhaInicialAdministrador).")
-                            .arg(configCaminhos, e.message()));
+            ShowMessage(QStringLiteral("Atenção...\nNão foi possível retirar a senha inicial do arquivo \"%1\": %2\n"
+                                       "Retire-a manualmente (seção [Instalacao], chave %3).")
+                            .arg(configCaminhos, e.message(), inicial->chave));
         }
     }
     return true;

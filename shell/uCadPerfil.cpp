@@ -221,10 +221,9 @@ void TfCadPerfil::AdicionaAcoesSemLinha()
             perm.FieldByName(QStringLiteral("NOME")).SetAsString(a->objectName());
             perm.FieldByName(QStringLiteral("CAPTION")).SetAsString(a->text());
             perm.FieldByName(QStringLiteral("CATEGORIA")).SetAsString(a->property("Categoria").toString());
-            perm.FieldByName(QStringLiteral("PERMISSAO")).SetAsString(QStringLiteral("V"));
-            perm.FieldByName(QStringLiteral("CONSULTAR")).SetAsString(QStringLiteral("V"));
-            for (const char* c : {"INSERIR", "ALTERAR", "EXCLUIR", "IMPRIMIR"})
-                perm.FieldByName(QString::fromLatin1(c)).SetAsString(QStringLiteral("F"));
+            // A right is granted by an administrator, never by default: an action the profile
+            // did not know yet (one added by a later version) starts refused.
+            for (const QString& c : ColunasFlags()) perm.FieldByName(c).SetAsString(QStringLiteral("F"));
             perm.FieldByName(QStringLiteral("DT_ALT")).SetAsDate(Clock::Today());
             perm.Post();
         } catch (const EKorva& e) {

@@ -88,12 +88,13 @@ TfCadUsuarios::TfCadUsuarios(QWidget* parent) : TfFormBase(parent)
     EdtSenha = new QLineEdit(GroupBox1);
     EdtSenha->setObjectName(QStringLiteral("EdtSenha"));
     EdtSenha->setEchoMode(QLineEdit::Password);
-    EdtSenha->setMaxLength(12);
+    EdtSenha->setMaxLength(TUsuario::kSenhaMaxima);
     auto* linhaSenha = new QWidget(GroupBox1);
     auto* hs = new QHBoxLayout(linhaSenha);
     hs->setContentsMargins(0, 0, 0, 0);
     hs->addWidget(EdtSenha);
-    hs->addWidget(new QLabel(QStringLiteral("Minimo de 6  e máximo 12 digitos."), linhaSenha));
+    hs->addWidget(new QLabel(QStringLiteral("Mínimo de %1 e máximo de %2 caracteres.").arg(TUsuario::kSenhaMinima).arg(TUsuario::kSenhaMaxima),
+                             linhaSenha));
     GroupBox1Layout->addRow(QStringLiteral("Senha"), linhaSenha);
     cbVendedor = new QComboBox(GroupBox1);
     cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
@@ -217,6 +218,9 @@ void TfCadUsuarios::mostraLinha()
     chkAdministrador->setChecked(valor("ADMINISTRADOR").toString().trimmed() == QLatin1String("S"));
     chkAutorizacao->setChecked(valor("IND_AUTORIZACAO").toString().trimmed() == QLatin1String("S"));
     chkAuditorCaixa->setChecked(valor("AUDITOR_CAIXA").toString().trimmed() == QLatin1String("S"));
+    // Only an administrator grants the administrator's access (the save checks it again).
+    TUsuario& eu = TUsuario::GetInstance();
+    chkAdministrador->setEnabled(eu.Logado() && eu.Administrador());
     carregando_ = false;
 }
 
@@ -268,10 +272,18 @@ void TfCadUsuarios::ac_salvarExecute()
         if (campo) campo->setFocus();
         Abort();
     };
+    // Who may save this row: checked against the row as stored, whatever the form shows.
+    const QString semDireito = ConfereDireitoGravar(*ds, chkAdministrador->isChecked(),
+                                                    cbPerfil->currentIndex() >= 0 ? cbPerfil->currentData() : QVariant(),
+                                                    chkAutorizacao->isChecked(), chkAuditorCaixa->isChecked());
+    if (!semDireito.isEmpty()) recusa(semDireito, nullptr);
     // The password is typed again at every save.
     const QString senha = EdtSenha->text();
-    if (senha.size() < 6)
-        recusa(QStringLiteral("Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos."), EdtSenha);
+    if (senha.size() < TUsuario::kSenhaMinima || senha.size() > TUsuario::kSenhaMaxima)
+        recusa(QStringLiteral("Atenção...\nA Senha deve ter no mínimo %1 e no máximo %2 caracteres.")
+                   .arg(TUsuario::kSenhaMinima)
+                   .arg(TUsuario::kSenhaMaxima),
+               EdtSenha);
     if (ds->FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção...\nO Nome do Usuário não pode ser em branco."), edtNome);
     if (ds->FieldByName(QStringLiteral("LOGIN")).AsString().trimmed().isEmpty())
@@ -288,6 +300,60 @@ void TfCadUsuarios::ac_salvarExecute()
     EdtSenha->clear();
     TfFormBase::ac_salvarExecute();
     mostraLinha();
+}
+
+QString TfCadUsuarios::ConfereDireitoGravar(TClientDataSet& ds, bool administrador, const QVariant& perfil, bool autoriza,
+                                            bool audita)
+{
+    TUsuario& eu = TUsuario::GetInstance();
+    if (eu.Logado() && eu.Administrador()) return QString();
+    const bool novo = ds.State() == TDataSetState::dsInsert
+        || (ds.State() == TDataSetState::dsEdit && ds.UpdateStatus() == TUpdateStatus::usInserted);
+    if (novo) {
+        return administrador ? QStringLiteral("Atenção...\nSomente um administrador concede o acesso de administrador.")
+                             : QString();
+    }
+    // The row as the database holds it.
+    const QVariant id = ds.FieldByName(QStringLiteral("PKIDUSUARIO")).Value();
+    struct Guardado { bool existe = false, adm = false, aut = false, aud = false; QVariant perfil; } g;
+    if (DMServer) {
+        QSqlQuery q(DMServer->Conexao());
+        q.prepare(QStringLiteral("select ADMINISTRADOR, FKIDPERFIL, IND_AUTORIZACAO, AUDITOR_CAIXA from USUARIO where PKIDUSUARIO = ?"));
+        q.addBindValue(id);
+        if (q.exec() && q.next()) {
+            g.existe = true;
+            g.adm = q.value(0).toString().trimmed() == QLatin1String("S");
+            g.perfil = q.value(1);
+            g.aut = q.value(2).toString().trimmed() == QLatin1String("S");
+            g.aud = q.value(3).toString().trimmed() == QLatin1String("S");
+        }
+    }
+    if (!g.existe) return QStringLiteral("Atenção...\nO usuário não foi encontrado no banco de dados.");
+    if (g.adm) return QStringLiteral("Atenção...\nSomente um administrador altera o cadastro de um administrador.");
+    if (administrador) return QStringLiteral("Atenção...\nSomente um administrador concede o acesso de administrador.");
+    // The password is typed again at every save: editing another user sets his password.
+    if (!eu.Logado() || id.toInt() != eu.ID())
+        return QStringLiteral("Atenção...\nSomente um administrador altera a senha de outro usuário.");
+    const bool mesmoPerfil = !g.perfil.isNull() && perfil.isValid() && !perfil.isNull() && g.perfil.toInt() == perfil.toInt();
+    if (!mesmoPerfil || autoriza != g.aut || audita != g.aud)
+        return QStringLiteral("Atenção...\nSomente um administrador altera o perfil e as liberações de um usuário.");
+    return QString();
+}
+
+void TfCadUsuarios::ac_excluirExecute()
+{
+    TClientDataSet* ds = DsPrinc();
+    TUsuario& eu = TUsuario::GetInstance();
+    if (ds && ds->Active() && !ds->IsEmpty() && !(eu.Logado() && eu.Administrador()) && DMClient) {
+        const QVariant adm = DMClient->ConsultaValor(QStringLiteral("select ADMINISTRADOR from USUARIO where PKIDUSUARIO = ?"),
+                                                     {ds->FieldByName(QStringLiteral("PKIDUSUARIO")).Value()}, QStringLiteral("Usuário"));
+        if (adm.toString().trimmed() == QLatin1String("S")) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nSomente um administrador exclui o cadastro de um administrador."));
+            Abort();
+        }
+    }
+    TfFormBase::ac_excluirExecute();
 }
 
 // ------------------------------------------------------------------ the companies tab

@@ -44,6 +44,11 @@ public:
     void CarregaEmpresasUsuario();
     // Fills the "Perfil:" list from the profiles as they are now, keeping the choice.
     void CarregaPerfis();
+    // Why the logged-in user may not save the row being edited with these values (empty when
+    // he may): only an administrator grants or removes the administrator's access, changes
+    // another user (and so his password, typed at every save), edits an administrator's row,
+    // or changes a profile or a release; checked against the row as the database holds it.
+    static QString ConfereDireitoGravar(TClientDataSet& ds, bool administrador, const QVariant& perfil, bool autoriza, bool audita);
 
 public Q_SLOTS:
     void FormShow() override;
@@ -51,6 +56,7 @@ public Q_SLOTS:
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
+    void ac_excluirExecute() override;
     void pagCadastroShow() override;
     void btIncluirEmpresaClick();
     void btAlterarEmpresaClick();

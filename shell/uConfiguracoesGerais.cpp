@@ -369,8 +369,8 @@ void TfConfiguracoesGerais::criaGerais()
     edtConfirmaSenha->setObjectName(QStringLiteral("edtConfirmaSenha"));
     for (QLineEdit* e : {edtSenhaMaster, edtConfirmaSenha}) {
         e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(8);
-        e->setMaximumWidth(120);
+        e->setMaxLength(ConfigGerais::kSenhaMasterMaximo);
+        e->setMaximumWidth(220);
     }
     fs->addRow(QStringLiteral("Senha :"), edtSenhaMaster);
     fs->addRow(QStringLiteral("Confirmação :"), edtConfirmaSenha);
@@ -382,7 +382,7 @@ void TfConfiguracoesGerais::criaGerais()
     linha->addWidget(btnValidarSenha);
     linha->addWidget(lblValidacao, 1);
     fs->addRow(linha);
-    fs->addRow(new QLabel(QStringLiteral("No máximo 8 caracteres"), gs));
+    fs->addRow(new QLabel(QStringLiteral("De %1 a %2 caracteres").arg(ConfigGerais::kSenhaMasterMinimo).arg(ConfigGerais::kSenhaMasterMaximo), gs));
     connect(btnValidarSenha, &QPushButton::clicked, this, [this] { RunHandler([this] { btnValidarSenhaClick(); }); });
     static_cast<QGridLayout*>(p->layout())->addWidget(gs, 1, 0);
 
@@ -644,6 +644,19 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
     if (senha != confirma)
         return recusa(QStringLiteral(
             "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada."));
+    // A new password (not the one stored, typed again) has at least eight characters and
+    // replaces the stored one only once the current one is confirmed.
+    if (!ConfigGerais::ConfereSenhaMaster(senha)) {
+        if (senha.size() < ConfigGerais::kSenhaMasterMinimo)
+            return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha master deve ter no mínimo %1 caracteres.")
+                              .arg(ConfigGerais::kSenhaMasterMinimo));
+        if (ConfigGerais::SenhaMasterDefinida()) {
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nPara trocar a Senha Master, confirme a senha atual."));
+            if (!ConfigGerais::PedeSenhaMaster())
+                return recusa(QStringLiteral("Atenção...\nA Senha Master atual não foi confirmada: a nova senha não foi gravada."));
+        }
+    }
     // 5. The digest, never the password.
     lblValidacao->setText(kOk);
     ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));

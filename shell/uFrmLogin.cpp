@@ -3,6 +3,7 @@
 #include "shell/uPrincipal.h"
 #include "shell/uUsuario.h"
 #include "shell/util/uFuncoes.h"
+#include "data/TentativasSenha.h"
 #include "data/uDMClient.h"
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
@@ -48,6 +49,7 @@ TFrmLogin::TFrmLogin(TfPrincipal* principal, QWidget* parent)
     EdtSenha = new QLineEdit(this);
     EdtSenha->setObjectName(QStringLiteral("EdtSenha"));
     EdtSenha->setEchoMode(QLineEdit::Password);
+    EdtSenha->setMaxLength(TUsuario::kSenhaMaxima);
     f->addRow(QStringLiteral("Usuário:"), EdtUsuario);
     f->addRow(QStringLiteral("Senha:"), EdtSenha);
     v->addLayout(f);
@@ -114,6 +116,12 @@ void TFrmLogin::bbOKClick()
         EdtSenha->setFocus();
         return;
     }
+    if (verificando_) return;
+    verificando_ = true;
+    struct Fim { TFrmLogin* f; ~Fim() { f->verificando_ = false; f->bbOK->setEnabled(true); } } fim{this};
+    // After five wrong passwords in a row each try waits first (doubling up to a minute).
+    bbOK->setEnabled(false);
+    TentativasSenha::EsperaAntesDaTentativa(TentativasSenha::Tipo::Login);
     bool ok = false;
     {
         // The please-wait program runs while the user is checked and ends whatever happens.
@@ -124,6 +132,8 @@ void TFrmLogin::bbOKClick()
         ok = TUsuario::GetInstance().Login(EdtUsuario->text(), EdtSenha->text(), acoes);
     }
     EdtSenha->clear();
+    if (ok) TentativasSenha::RegistraSucesso(TentativasSenha::Tipo::Login);
+    else TentativasSenha::RegistraFalhaLogin(EdtUsuario->text());
     if (ok) {
         if (CheckBox1->isChecked()) LembraUsuario(EdtUsuario->text());
         done(QDialog::Accepted);

@@ -38,4 +38,5 @@ protected:
 
 private:
     TfPrincipal* principal_;
+    bool verificando_ = false;
 };

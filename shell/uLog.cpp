@@ -25,8 +25,9 @@ struct CampoLog { const char* titulo; const char* coluna; };
 const CampoLog kCamposLog[] = {
     {"Nome da Tabela", "L.Tabela"}, {"IP Maquina", "L.IP"}, {"Usuário", "U.Nome"}, {"Campos Alterados", "l.CAMPOS"}};
 
-const char* const kAcoes[] = {"Nenhum", "I-Insert/Inserir", "U-Upadte/Alterar", "D-Delete/Excluir", "R-Reabrir", "V-Validar"};
-const char* const kLetras[] = {"", "I", "U", "D", "R", "V"};
+const char* const kAcoes[] = {"Nenhum", "I-Insert/Inserir", "U-Upadte/Alterar", "D-Delete/Excluir", "R-Reabrir", "V-Validar",
+                              "F-Falha de Senha"};
+const char* const kLetras[] = {"", "I", "U", "D", "R", "V", "F"};
 
 const char* const kTiposLog[] = {"igual", "que contenha a(s) palavra(s)", "que inicie com a(s) palavra(s)"};
 

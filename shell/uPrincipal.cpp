@@ -562,11 +562,19 @@ void TfPrincipal::ExecutaAcao(const QString& nome)
     }
 }
 
+bool TfPrincipal::AcaoPermitida(const QString& nome) const
+{
+    QAction* a = Acao(nome);
+    TUsuario& u = TUsuario::GetInstance();
+    if (u.Logado()) return u.PermiteAcao(nome) && (!a || a->isEnabled() || u.Administrador());
+    return a && a->isEnabled();
+}
+
 void TfPrincipal::executaAcao(const QString& nome)
 {
     QAction* a = Acao(nome);
     const TAcaoInfo* info = BuscaAcao(nome);
-    if (!a || !info || !a->isEnabled()) return;
+    if (!a || !info || !a->isEnabled() || !AcaoPermitida(nome)) return;
     // Nothing starts while the start-up lookups use the data modules.
     if (thread_) return;
     if (TActionHandler h = FormFactory::ActionHandler(nome)) {
@@ -645,6 +653,7 @@ void TfPrincipal::executaAcao(const QString& nome)
 
 void TfPrincipal::abreModal(const TAcaoInfo& acao)
 {
+    if (!AcaoPermitida(acao.nome)) return;
     if (!FormFactory::HasForm(acao.classeForm)) {
         indisponivel(acao.caption);
         return;
@@ -725,7 +734,7 @@ void TfPrincipal::reestruturarBanco()
         espera.lblInformacao->setText(QString::fromUtf8(kAguardeReestruturando));
         // On the screen with its text before the upgrade holds the message loop.
         espera.MostrarPintada();
-        TReestruturaDB upgrade(DMServer->Conexao(), DMServer->ConexaoDBNFe(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        TReestruturaDB upgrade(DMServer->Conexao(), DMServer->ConexaoDBNFe(), UpgradeSettingsDoPrograma());
         // An error of the upgrade goes on to the application-wide handler once the
         // wait window is gone.
         upgrade.ReestruturarDB();
@@ -833,6 +842,15 @@ void TfPrincipal::NovaPagina(const QString& ClasseForm, int IndiceImagem, const 
 
 void TfPrincipal::novaPagina(const QString& classe, int imagem, const QString& nomeAcao, std::function<void()> aoFechar)
 {
+    // The form opens under its action's name only for a user whose profile grants that action,
+    // whoever asks for it (the ribbon, a shortcut, another form).
+    if (!AcaoPermitida(nomeAcao)) {
+        const TAcaoInfo* info = BuscaAcao(nomeAcao);
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\nSeu perfil não tem permissão para acessar \"%1\".")
+                        .arg(info ? info->caption.trimmed() : classe));
+        return;
+    }
     // 1. A single-instance form already open is brought forward (never the invoice form).
     for (size_t i = 0; i < pages_.size(); ++i) {
         const Pagina& p = pages_[i];

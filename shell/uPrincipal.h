@@ -64,6 +64,10 @@ public:
     QAction* Acao(const QString& nome) const;
     // Runs an action's handler (does nothing when the action is disabled).
     void ExecutaAcao(const QString& nome);
+    // Whether the logged-in user may use the action `nome` (the right of its profile row; an
+    // administrator every action). Every way into a form checks it: the ribbon, the shortcut
+    // and a form opened by another form under that action's name.
+    bool AcaoPermitida(const QString& nome) const;
 
     // ---- pages
     void NovaPagina(const QString& ClasseForm, int IndiceImagem, const QString& sNomeAction);

@@ -10,8 +10,8 @@
 //
 // The password is the column SENHA_MASTER of the current company's general settings
 // (the general-settings dataset of the main client data module), stored as a salted
-// slow digest (SenhaMasterDigest). A value an older version left there (an MD5
-// digest, or the password in clear) is accepted once and replaced by the digest.
+// slow digest (SenhaMasterDigest); the prompt itself is ConfigGerais::PedeSenhaMaster.
+// Without a stored password nothing passes: the prompt says how to set one.
 #pragma once
 
 #include <QString>
@@ -23,7 +23,8 @@ public:
     explicit TfSenhaMaster(QWidget* owner = nullptr) : owner_(owner) {}
 
     // Asks until the password matches ("Atenção... Senha Master Inválida." after a
-    // wrong one) or the operator cancels. Returns 1 (OK) or 2 (Cancel).
+    // wrong one, each further try waiting after five in a row) or the operator cancels.
+    // Returns 1 (OK) or 2 (Cancel).
     int ShowModal();
 
     bool bOKConfirmado = false;
@@ -39,6 +40,7 @@ bool SenhaMasterConfirmada(QWidget* owner = nullptr);
 QString SenhaMasterDigest(const QString& senha);
 
 // True when the typed text (trimmed) matches the stored value. An empty stored value
-// matches only an empty text. *substituir tells that the stored value is an older
-// form that should be replaced by SenhaMasterDigest.
-bool ConfereSenhaMaster(const QString& armazenada, const QString& digitada, bool* substituir = nullptr);
+// matches nothing. *substituir tells that the stored value is an older form that should
+// be replaced by SenhaMasterDigest; older forms are accepted only with `aceitaLegado`.
+bool ConfereSenhaMaster(const QString& armazenada, const QString& digitada, bool* substituir = nullptr,
+                        bool aceitaLegado = false);

@@ -1,3 +1,4 @@
+#include "shell/uAcoes.h"
 #include "shell/uUpdate.h"
 
 #include "data/SqlFragment.h"
@@ -49,7 +50,7 @@ void setDefaults(TServicosAtualizacao& s)
     s.VerificaReestrutura = [](const QString& modulo, const QString& versao) {
         if (!DMServer || !DMClient) return false;
         QSqlDatabase db = DMServer->Conexao();
-        TReestruturaDB upgrade(db, DMServer->ConexaoDBNFe(), UpgradeSettingsForProgram(*DMClient, ProgramFolder()));
+        TReestruturaDB upgrade(db, DMServer->ConexaoDBNFe(), UpgradeSettingsDoPrograma());
         const bool reestruturou = VerificaReestruturaNaPartida(upgrade, db, modulo, versao, [](const QString& texto) {
             return std::shared_ptr<void>(std::make_shared<TProgressGuard>(TProgressGuard::Janela::Processos, texto));
         });

@@ -1,6 +1,7 @@
 #include "shell/uUsuario.h"
 #include "data/DatabaseFile.h"
 #include "data/PasswordHash.h"
+#include "data/ReestruturaConcluida.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -50,14 +51,14 @@ bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada)
     return VerificaSenha(armazenada, digitada, nullptr);
 }
 
-bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir)
+bool TUsuario::VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir, bool aceitaLegado)
 {
     if (substituir) *substituir = false;
     if (verificador()) return verificador()(armazenada, digitada);
-    // The salted slow digest; an older database's MD5 digest is accepted and asks
-    // to be replaced.
+    // The salted slow digest; an older database's MD5 digest (before its upgrade) and an older
+    // iteration count are accepted and ask to be replaced.
     try {
-        return !armazenada.trimmed().isEmpty() && VerifyPassword(armazenada, digitada, substituir);
+        return !armazenada.trimmed().isEmpty() && VerifyPassword(armazenada, digitada, substituir, aceitaLegado);
     } catch (const std::exception&) {
         return false;
     }
@@ -121,6 +122,7 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     }
     struct Row { int id, perfil; QString nome, login, senha; bool adm, aut, aud; };
     std::vector<Row> rows;
+    const bool aceitaLegado = !LegacyDigestsRefused(db);
     {
         QSqlQuery q(db);
         // The login is compared exactly; the password is checked against the stored
@@ -145,7 +147,7 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     const Row* found = nullptr;
     bool substituir = false;
     for (const Row& r : rows)
-        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha, &substituir)) { found = &r; break; }
+        if (r.login == AUsuario && VerificaSenha(r.senha, ASenha, &substituir, aceitaLegado)) { found = &r; break; }
     if (!found) return false;
     QString senhaGuardada = found->senha;
     if (substituir) senhaGuardada = SubstituiSenhaAntiga(found->id, ASenha, found->senha);
@@ -161,10 +163,11 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     FLogado = true;
     FAcoes = Acoes;
 
-    // Nothing of a previous user's profile remains. An action without handler
-    // stays disabled.
+    // Nothing of a previous user's profile remains: an administrator gets every action, any
+    // other user none until the profile grants it. An action without handler stays disabled.
+    FAcoesPermitidas.clear();
     for (QAction* a : FAcoes)
-        if (a) a->setEnabled(!a->property("SemHandler").toBool());
+        if (a) a->setEnabled((FAdministrador || AcaoSempreLivre(a->objectName())) && !a->property("SemHandler").toBool());
 
     if (FAdministrador) return true;
     if (!LoadPermissions()) {
@@ -223,19 +226,35 @@ bool TUsuario::LoadPermissions()
     db = QSqlDatabase();
     closeConnection(name);
     if (!perfilExiste) {
-        // Without its profile (deleted, or never there) the user has no right at all:
-        // "no row" must not read as "everything allowed".
+        // Without its profile (deleted, or never there) the user has no right at all.
         for (QAction* a : FAcoes)
             if (a) a->setEnabled(false);
         return false;
     }
-    for (const auto& [nome, permitido] : rows)
+    // Only what a row grants: an action without a row (one a later version added, or one the
+    // profile page never wrote) stays closed.
+    for (const auto& [nome, permitido] : rows) {
+        if (!permitido) continue;
+        FAcoesPermitidas.insert(nome);
         for (QAction* a : FAcoes)
             if (a && a->objectName() == nome) {
-                a->setEnabled(permitido && !a->property("SemHandler").toBool());
+                a->setEnabled(!a->property("SemHandler").toBool());
                 break;
             }
+    }
     return true;
+}
+
+bool TUsuario::AcaoSempreLivre(const QString& nome)
+{
+    return nome == QLatin1String("ac_sairdosistema") || nome == QLatin1String("ac_seg_trocauser");
+}
+
+bool TUsuario::PermiteAcao(const QString& nome)
+{
+    if (!FLogado) return false;
+    if (FAdministrador || AcaoSempreLivre(nome)) return true;
+    return FAcoesPermitidas.contains(nome.trimmed());
 }
 
 TPermissao TUsuario::GetPermissao(const QString& AFormulario)

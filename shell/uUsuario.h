@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -36,7 +37,8 @@ public:
     virtual ~TUsuario() = default;
 
     // True when a user of that login, active, has the typed password. Enables every
-    // action of `Acoes`, then applies the profile unless the user is an administrator.
+    // action of `Acoes` for an administrator; for any other user only the actions whose
+    // profile row grants them (an action without a row is closed).
     bool Login(const QString& AUsuario, const QString& ASenha, const TAcoes& Acoes);
     TPermissao GetPermissao(const QString& AFormulario);
     virtual bool LoadPermissions();
@@ -64,8 +66,20 @@ public:
     using TVerificaSenha = std::function<bool(const QString& armazenada, const QString& digitada)>;
     static void SetVerificaSenha(TVerificaSenha verifica);
     static bool VerificaSenha(const QString& armazenada, const QString& digitada);
-    // The same; *substituir tells that the stored value is an older digest to replace.
-    static bool VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir);
+    // The same; *substituir tells that the stored value is an older digest to replace. A bare
+    // MD5 digest of an older database passes only with `aceitaLegado` (before the upgrade that
+    // takes such digests under the salted one).
+    static bool VerificaSenha(const QString& armazenada, const QString& digitada, bool* substituir, bool aceitaLegado = false);
+    // Shortest and longest password a new user password may be.
+    static constexpr int kSenhaMinima = 8;
+    static constexpr int kSenhaMaxima = 64;
+    // Whether the logged-in user may use the main window's action `nome`: an administrator
+    // every one; any other user the ones whose row of the profile grants it ("V"). An action
+    // without a row is closed.
+    bool PermiteAcao(const QString& nome);
+    // The actions no profile closes: leaving the program and switching the user grant nothing
+    // (a switch asks for a login again).
+    static bool AcaoSempreLivre(const QString& nome);
     // The stored form of a new password (the default: the salted slow digest).
     using TCalculaSenha = std::function<QString(const QString& digitada)>;
     static void SetCalculaSenha(TCalculaSenha calcula);
@@ -96,4 +110,5 @@ private:
     bool FAdministrador = false;
     bool FAutorizarPagto = false;
     bool FAuditor_Caixa = false;
+    QSet<QString> FAcoesPermitidas;
 };

@@ -163,13 +163,7 @@ int planoContaFixo(const char* coluna, const char* nome)
 // The supervisor password, asked until it matches or the operator gives up (EAbort).
 void exigeSenhaSupervisor()
 {
-    for (;;) {
-        QString digitada;
-        if (!Dialogs().SupervisorPassword(digitada)) Abort();
-        if (ConfigGerais::ConfereSenhaMaster(digitada)) return;
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção... Senha Master Inválida."));
-    }
+    if (!ConfigGerais::PedeSenhaMaster()) Abort();
 }
 
 }  // namespace caixa_rotinas

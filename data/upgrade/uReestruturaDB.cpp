@@ -325,6 +325,14 @@ void TReestruturaDB::InserirRegistrosPadrao()
     QVariantMap binds;
     binds.insert(QStringLiteral("SENHA_ADMIN"), HashPassword(m_settings.adminInitialPassword));
     runStepFile("17_InserirRegistrosPadrao.sql", binds);
+    // A new database's supervisor password: no sensitive step passes before there is one.
+    if (!m_settings.supervisorInitialPassword.trimmed().isEmpty()) {
+        QVariantMap senha;
+        senha.insert(QStringLiteral("SENHA_MASTER"), HashPassword(m_settings.supervisorInitialPassword.trimmed()));
+        ExecutarSQLReestrutura(QStringLiteral("UPDATE CONFIGURACOES_GERAIS SET SENHA_MASTER = :SENHA_MASTER "
+                                              "WHERE SENHA_MASTER IS NULL OR TRIM(SENHA_MASTER) = ''"),
+                               m_conexao, senha);
+    }
 }
 void TReestruturaDB::ReestruturarPlanoContaSinal() { runStepFile("18_ReestruturarPlanoContaSinal.sql"); }
 void TReestruturaDB::ReestruturarDescontoVip()
@@ -596,6 +604,110 @@ void TReestruturaDB::registrarPendencia(int empresa, const QString& texto)
                            m_conexao, binds);
 }
 
+namespace {
+// Runs `corpo` and records `etapa` as made, in one transaction of `db`: all or nothing.
+// Returns the error text (empty on success).
+QString executaUmaVez(QSqlDatabase db, const QString& etapa, const std::function<QString()>& corpo)
+{
+    if (!db.transaction()) return db.lastError().text();
+    QString erro = corpo();
+    if (erro.isEmpty()) {
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral("INSERT INTO REESTRUTURA_CONCLUIDA (ETAPA, DATAHORA) VALUES (?, CURRENT_TIMESTAMP)"))) {
+            erro = q.lastError().text();
+        } else {
+            q.addBindValue(etapa);
+            if (!q.exec()) erro = q.lastError().text();
+        }
+    }
+    if (erro.isEmpty() && !db.commit()) erro = db.lastError().text();
+    if (!erro.isEmpty()) db.rollback();
+    return erro;
+}
+} // namespace
+
+void TReestruturaDB::ReestruturarPermissoesPerfil()
+{
+    runStepFile("100_ReestruturarPermissoesPerfil.sql");
+    // Without the program's actions nothing can be completed: a later run does it.
+    if (m_settings.acoesDoPerfil.isEmpty()) return;
+    const QString insert = QStringLiteral(
+        "INSERT INTO PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, "
+        "EXCLUIR, IMPRIMIR, DT_ALT) SELECT P.PKIDPERFIL, ?, ?, ?, 'V', 'F', 'F', 'F', 'F', 'F', CURRENT_DATE FROM PERFIL P "
+        "WHERE P.PKIDPERFIL <> 0 AND NOT EXISTS (SELECT 1 FROM PERFIL_PERMISSAO X WHERE X.PKIDPERFIL = P.PKIDPERFIL AND X.NOME = ?)");
+    executaEtapaUnica(kEtapaPermissoesExplicitas, insert, [&]() -> QString {
+        QSqlQuery q(m_conexao);
+        if (!q.prepare(insert)) return q.lastError().text();
+        for (const UpgradeSettings::AcaoDoPerfil& a : m_settings.acoesDoPerfil) {
+            q.bindValue(0, a.nome.left(50));
+            q.bindValue(1, a.caption.left(80));
+            q.bindValue(2, a.categoria.left(50));
+            q.bindValue(3, a.nome.left(50));
+            if (!q.exec()) return q.lastError().text();
+        }
+        return QString();
+    });
+}
+
+void TReestruturaDB::ReestruturarSenhasLegadas()
+{
+    executaEtapaUnica(kEtapaSenhasSalgadas, QStringLiteral("ReestruturarSenhasLegadas"), [&]() -> QString {
+        // Read first, then written: each value replaced only where it is still the one read.
+        struct Valor { QVariant chave; QString guardado; };
+        auto le = [&](const QString& sql, std::vector<Valor>* valores) -> QString {
+            QSqlQuery q(m_conexao);
+            if (!q.exec(sql)) return q.lastError().text();
+            while (q.next()) valores->push_back({q.value(0), q.value(1).toString()});
+            return QString();
+        };
+        auto grava = [&](const QString& sql, const QVariant& novo, const Valor& v) -> QString {
+            QSqlQuery q(m_conexao);
+            if (!q.prepare(sql)) return q.lastError().text();
+            q.addBindValue(novo);
+            q.addBindValue(v.chave);
+            q.addBindValue(v.guardado);
+            return q.exec() ? QString() : q.lastError().text();
+        };
+        std::vector<Valor> usuarios, supervisor;
+        QString e = le(QStringLiteral("SELECT PKIDUSUARIO, SENHA FROM USUARIO WHERE SENHA IS NOT NULL"), &usuarios);
+        if (e.isEmpty())
+            e = le(QStringLiteral("SELECT ID_EMPRESA, SENHA_MASTER FROM CONFIGURACOES_GERAIS WHERE SENHA_MASTER IS NOT NULL"), &supervisor);
+        if (!e.isEmpty()) return e;
+        for (const Valor& v : usuarios) {
+            if (!IsLegacyPasswordDigest(v.guardado)) continue;
+            e = grava(QStringLiteral("UPDATE USUARIO SET SENHA = ? WHERE PKIDUSUARIO = ? AND SENHA = ?"),
+                      WrapLegacyPasswordDigest(v.guardado), v);
+            if (!e.isEmpty()) return e;
+        }
+        for (const Valor& v : supervisor) {
+            const QString guardado = v.guardado.trimmed();
+            if (guardado.isEmpty() || IsSaltedPasswordDigest(guardado)) continue;
+            // An MD5 digest is taken under the salted one; a password an older version kept in
+            // clear becomes its digest.
+            const QString novo = IsLegacyPasswordDigest(guardado) ? WrapLegacyPasswordDigest(guardado) : HashPassword(guardado);
+            e = grava(QStringLiteral("UPDATE CONFIGURACOES_GERAIS SET SENHA_MASTER = ? WHERE ID_EMPRESA = ? AND SENHA_MASTER = ?"),
+                      novo, v);
+            if (!e.isEmpty()) return e;
+        }
+        return QString();
+    });
+}
+
+void TReestruturaDB::executaEtapaUnica(const char* etapa, const QString& rotulo, const std::function<QString()>& corpo)
+{
+    const QString nome = QString::fromLatin1(etapa);
+    QString erro;
+    const std::optional<bool> feita = EtapaConcluida(m_conexao, nome, &erro);
+    if (!feita) {
+        recordFailure(QStringLiteral("SELECT COUNT(*) FROM REESTRUTURA_CONCLUIDA"), erro);
+        return;
+    }
+    if (*feita) return;
+    erro = executaUmaVez(m_conexao, nome, corpo);
+    if (erro.isEmpty()) ++m_report.executed;
+    else recordFailure(rotulo, erro);
+}
+
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
     QList<GeneratorEntry> list{{QStringLiteral("GEN_CRM_CONTA_ID"), QStringLiteral("CRM_CONTA"), QStringLiteral("ID")},
@@ -846,6 +958,8 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {97, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
         {98, "ReestruturarHistoricoCobrancaCascata", &TReestruturaDB::ReestruturarHistoricoCobrancaCascata, true},
         {99, "ReestruturarOrigemPedido", &TReestruturaDB::ReestruturarOrigemPedido, true},
+        {100, "ReestruturarPermissoesPerfil", &TReestruturaDB::ReestruturarPermissoesPerfil, true},
+        {101, "ReestruturarSenhasLegadas", &TReestruturaDB::ReestruturarSenhasLegadas, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

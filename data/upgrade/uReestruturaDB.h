@@ -13,6 +13,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "data/ReestruturaConcluida.h"
+
 // What became of one statement.
 enum class StatementOutcome {
     Executed,      // ran and was committed
@@ -61,9 +63,16 @@ struct UpgradeSettings {
     bool moduloEventos = true;     // events-module switch
     QString versionIniPath;        // ConfigCaminhos.ini of the program's folder (empty: step 45 does nothing)
     QString adminInitialPassword;  // installation setting: initial password of the built-in administrator
+    // A new database's supervisor password, given at the first start: stored as its digest in
+    // every general-settings row that has none (empty: nothing is written).
+    QString supervisorInitialPassword;
     // A new database of the buffet edition starts with the buffet's document and payment
     // types (DefinirDadosPadraoBuffet) in place of the upgrade's four document types.
     bool dadosPadraoBuffet = false;
+    // The main window's actions (name, caption, category), which key the profile rights. The
+    // step that makes every right explicit needs them; without them it waits for a later run.
+    struct AcaoDoPerfil { QString nome, caption, categoria; };
+    QList<AcaoDoPerfil> acoesDoPerfil;
 };
 
 // Hooks of the caller: the last-change stamp message, window-message processing.
@@ -198,6 +207,14 @@ public:
     // written before are classified where the documents tell them apart, the others listed.
     // Once: a database whose cheques have NUM_PEDIDO already is left as it is.
     void ReestruturarOrigemPedido();
+    // Once per database: every restricted profile gets a row for each action it had none for,
+    // as it stood (the action open, the form's rights refused), so that from then on an action
+    // without a row is closed to a restricted profile without taking anything from one.
+    void ReestruturarPermissoesPerfil();
+    // Once per database: the unsalted digests of older versions (users' MD5 digests, the
+    // supervisor password's MD5 digest or clear text) are taken under the salted digest; from
+    // then on a bare MD5 digest or clear text is refused (LegacyDigestsRefused).
+    void ReestruturarSenhasLegadas();
 
     const UpgradeReport& report() const { return m_report; }
 
@@ -209,6 +226,9 @@ private:
     // A row left for the office to check: into the report, and into the audit log of its
     // company unless that text is logged already.
     void registrarPendencia(int empresa, const QString& texto);
+    // Runs `corpo` (its error text, empty on success) once per database: with the record of
+    // `etapa` in REESTRUTURA_CONCLUIDA, in one transaction; nothing when it was made already.
+    void executaEtapaUnica(const char* etapa, const QString& rotulo, const std::function<QString()>& corpo);
     void recordFailure(const QString& statement, const QString& error);
     // Whether the catalogue holds the table (column empty) or the column; nullopt after
     // recording the failure when the catalogue cannot be read.

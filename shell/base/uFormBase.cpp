@@ -548,6 +548,16 @@ void TfFormBase::FormShow()
             cbxCampos->setCurrentIndex(cbxCampos->count() > 1 ? 1 : 0);
         }
     }
+    carregaDireitos();
+    AtualizaAcoes();
+
+    if (edtPesquisa->isVisible()) edtPesquisa->setFocus();
+    AtualizaQuantidadeRegistros();
+    BringApplicationToFront();
+}
+
+void TfFormBase::carregaDireitos()
+{
     // Rights of the form under the action that opened it.
     const TDireitosForm d = FormBaseHooks::Direitos() ? FormBaseHooks::Direitos()(TNameMenuAction) : TDireitosForm{};
     NivelConsultar = d.Consultar;
@@ -555,16 +565,24 @@ void TfFormBase::FormShow()
     NivelIncluir = d.Incluir;
     NivelAlterar = d.Alterar;
     NivelExcluir = d.Excluir;
+    direitosLidos_ = true;
     ac_visualizar->setVisible(NivelConsultar);
     ac_incluir->setVisible(NivelIncluir);
     ac_alterar->setVisible(NivelAlterar);
     ac_excluir->setVisible(NivelExcluir);
     ac_imprimir->setVisible(NivelImprimir);
-    AtualizaAcoes();
+}
 
-    if (edtPesquisa->isVisible()) edtPesquisa->setFocus();
-    AtualizaQuantidadeRegistros();
+void TfFormBase::ExigeDireito(TDireito d)
+{
+    // An action run before the form was shown (or by the form itself) asks the same rights.
+    if (!direitosLidos_) carregaDireitos();
+    const bool tem = d == TDireito::Incluir ? NivelIncluir : d == TDireito::Alterar ? NivelAlterar : NivelExcluir;
+    if (tem) return;
+    const char* oque = d == TDireito::Incluir ? "incluir" : d == TDireito::Alterar ? "alterar" : "excluir";
     BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\nSeu perfil não tem permissão para %1 neste cadastro.").arg(QString::fromLatin1(oque)));
+    Abort();
 }
 
 void TfFormBase::FormClose()
@@ -587,6 +605,7 @@ void TfFormBase::FecharFormulario()
 void TfFormBase::ac_incluirExecute()
 {
     if (!ds_) return;
+    ExigeDireito(TDireito::Incluir);
     if (ds_->Active()) ds_->SetFiltered(false);
     else ds_->Open();
     MostraPaginaCadastro();
@@ -605,6 +624,7 @@ void TfFormBase::ac_alterarExecute()
         ShowMessage(QStringLiteral("Nenhum registro a ser Alterado."));
         return;
     }
+    ExigeDireito(TDireito::Alterar);
     ds_->Edit();
     sInseriuAlterou = QStringLiteral("A");
     bTela_Sofreu_Alteracoes = true;
@@ -620,6 +640,7 @@ void TfFormBase::ac_excluirExecute()
         ShowMessage(QStringLiteral("Nenhum registro a ser Excluido."));
         return;
     }
+    ExigeDireito(TDireito::Excluir);
     if (MessageDlg(QStringLiteral("Deseja realmente excluir este registro ?"), MsgType::Confirmation, mbYesNo, mbNo)
         != ModalResult::Yes)
         return;
@@ -705,6 +726,9 @@ void TfFormBase::ac_salvarExecute()
     // A row whose insert was refused earlier and is being corrected is still an insert.
     const bool novo = ds_->State() == TDataSetState::dsInsert
         || (ds_->State() == TDataSetState::dsEdit && ds_->UpdateStatus() == TUpdateStatus::usInserted);
+    // Saved only with the right of what the row is: a new row, or a change.
+    if (novo) ExigeDireito(TDireito::Incluir);
+    else if (ds_->State() == TDataSetState::dsEdit) ExigeDireito(TDireito::Alterar);
     if (novo) {
         acao = QStringLiteral("I");
         texto = TextoLogInsercao(*ds_);

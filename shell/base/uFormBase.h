@@ -116,6 +116,11 @@ public:
     bool bTela_Sofreu_Alteracoes = false;
     bool NivelConsultar = false, NivelImprimir = false, NivelIncluir = false, NivelAlterar = false, NivelExcluir = false;
 
+    // The right of the form under its opening action, as the actions check it before they
+    // change anything: a refused one shows its message and ends the action (silent abort).
+    enum class TDireito { Incluir, Alterar, Excluir };
+    void ExigeDireito(TDireito d);
+
     QString NameMenuAction() const { return TNameMenuAction; }
     void SetNameMenuAction(const QString& s) { TNameMenuAction = s; }
 
@@ -226,6 +231,8 @@ private:
     QLabel* panel0_ = nullptr;
     QLabel* panel1_ = nullptr;
     int idInserido_ = 0;
+    void carregaDireitos();
+    bool direitosLidos_ = false;
     bool showRan_ = false;               // the number the pending insert drew
     std::vector<QMetaObject::Connection> dsConnections_;
 };

@@ -147,6 +147,7 @@ void SemanaDoBuffet::SetUp()
     SetRegistryFileForTests(registro_.filePath(QStringLiteral("registro.ini")));
     SetProgramFolderForTests(pasta_.path());
     qunsetenv("KORVA_ADMIN_PASSWORD");
+    qunsetenv("KORVA_SUPERVISOR_PASSWORD");
     TProgressGuard::EsperaInicioPrograma = 0;
     TfCadAgendamento_Enventos::EsperaMs = 0;
     TfCalendarioDaAgendaEventos::EsperaMs = 0;
@@ -177,8 +178,9 @@ void SemanaDoBuffet::SetUp()
     s.senhaSupervisor = QStringLiteral("Sup#2026");
     Amanhece(0);
 
-    // The first start: no database yet; the operator chooses the administrator's password.
-    dialogs->inputs = {s.senhaMaster, s.senhaMaster};
+    // The first start: no database yet; the operator chooses the administrator's password and
+    // the supervisor's.
+    dialogs->inputs = {s.senhaMaster, s.senhaMaster, s.senhaSupervisor, s.senhaSupervisor};
     ASSERT_TRUE(PreparaPrimeiroInicio()) << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(dialogs->inputs.empty());
     ASSERT_TRUE(QFile::exists(TDMServer::DefaultDatabasePath()));

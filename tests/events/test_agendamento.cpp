@@ -20,7 +20,11 @@
 
 #include "data/DatabaseFile.h"
 #include "data/Transacao.h"
+#include "data/PasswordHash.h"
+#include "events/uCadBuffet_Inf_Pedido.h"
 #include "events/uCadCliente_Buffet_Expresso.h"
+#include "shell/base/FormBaseHooks.h"
+#include "shell/uUsuario.h"
 #include "registrations/CadastroControles.h"
 #include "shell/base/DBControls.h"
 #include "shell/FormFactory.h"
@@ -292,6 +296,64 @@ TEST_F(Agendamento, AbrirPedidoHandsTheBookingToTheOrderForm)
         EXPECT_EQ(abertos, id);
         f->ac_visualizar->trigger();  // back to the list
     }
+}
+
+// A user whose profile grants the booking calendar and not the order makes no order from the
+// booking screen: "Abrir Pedido" opens the order under the order's own action, whose right he
+// lacks; with the order's right but not its include right the form opens and includes nothing.
+TEST_F(Agendamento, AUserWithOnlyTheBookingRightMakesNoOrderFromTheBookingScreen)
+{
+    const QDate dia = Clock::Today().addDays(5);
+    Agenda(1, dia, 2, "C");
+    Exec("INSERT INTO PERFIL (PKIDPERFIL, NOME, DESCRICAO, DT_ALT) VALUES (5, 'RECEPCAO', 'RECEPCAO', CURRENT_DATE)");
+    Exec("INSERT INTO PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR, "
+         "DT_ALT) VALUES (5, 'ac_eve_agenta', 'Agenda Eventos', 'Controla Eventos', 'V', 'V', 'V', 'V', 'V', 'V', CURRENT_DATE)");
+    Exec("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, SENHA, ATIVO, DT_ALT, ADMINISTRADOR) VALUES "
+         "(9, 1, 5, 'RECEPCAO', 'RECEPCAO', '" + HashPassword("recepcao-1") + "', 'S', CURRENT_DATE, 'N')");
+    auto principal = std::make_unique<TfPrincipal>();
+    struct Desfaz {
+        ~Desfaz()
+        {
+            FormFactory::UnregisterForm(TfCadAgendamento_Enventos::ClasseFormPedido());
+            TUsuario::GetInstance().ResetForTests();
+        }
+    } desfaz;
+    ASSERT_TRUE(TUsuario::GetInstance().Login("RECEPCAO", "recepcao-1", principal->Acoes()));
+    principal->show();
+    FormBaseHooks::Direitos() = [](const QString& acao) {
+        const TPermissao p = TUsuario::GetInstance().GetPermissao(acao);
+        return TDireitosForm{p.Incluir, p.Excluir, p.Alterar, p.Consultar, p.Imprimir};
+    };
+    FormFactory::RegisterForm(TfCadAgendamento_Enventos::ClasseFormPedido(), [](QWidget* o) { return new TfCadBuffet_Inf_Pedido(o); });
+    ev->Prepara_SQL_Abertura_Buffet_Inf_Pedido();
+    auto f = Abre();
+    f->dtpFinal->setDate(dia);
+    f->bbLocalizar->click();
+    auto abrePedido = [&] {
+        ASSERT_TRUE(ev->cdsConsulta_Eventos_Agendamento->Locate("ID_AGENDAMENTO", 1));
+        f->ac_visualizar->trigger();
+        ASSERT_TRUE(f->ac_agev_pedido->isVisible());
+        f->ac_agev_pedido->trigger();
+        f->ac_visualizar->trigger();
+    };
+    abrePedido();
+    EXPECT_EQ(principal->PageCount(), 0);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nSeu perfil não tem permissão para acessar \"Pedido / Contrato\".")) << Mensagens().toStdString();
+    EXPECT_EQ(Value("select count(*) from BUFFET_INF_PEDIDO").toInt(), 0);
+
+    Exec("INSERT INTO PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR, "
+         "DT_ALT) VALUES (5, 'ac_eve_pedido', 'Pedido / Contrato', 'Controla Eventos', 'V', 'V', 'F', 'F', 'F', 'F', CURRENT_DATE)");
+    ASSERT_TRUE(TUsuario::GetInstance().Login("RECEPCAO", "recepcao-1", principal->Acoes()));
+    dialogs->clear();
+    abrePedido();
+    ASSERT_EQ(principal->PageCount(), 1);
+    auto* pedido = qobject_cast<TfCadBuffet_Inf_Pedido*>(principal->PageForm(principal->Page(0)));
+    ASSERT_TRUE(pedido);
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nSeu perfil não tem permissão para incluir neste cadastro.")) << Mensagens().toStdString();
+    EXPECT_NE(int(pedido->DsPrinc()->State()), int(TDataSetState::dsInsert));
+    pedido->ac_salvar->trigger();
+    EXPECT_EQ(Value("select count(*) from BUFFET_INF_PEDIDO").toInt(), 0);
+    ASSERT_TRUE(principal->FecharPaginas());
 }
 
 // With an order page open, "Abrir Pedido" of another booking asks, and the agreed answer

@@ -71,7 +71,9 @@ TEST_F(Pacotes, DeletingAPriceTakesYesThePasswordAndWritesItsAuditRowWithTheSixF
     dialogs->supervisorPasswords = {"errada"};
     f->sbExcluir_Homenageado->click();
     EXPECT_EQ(Linhas("BUFFET_INF_PACOTES_PRECOS", "ID = 1"), 1);
-    EXPECT_EQ(Log().size(), logAntes);
+    // The refused password has its own row; the price none.
+    ASSERT_EQ(Log().size(), logAntes + 1);
+    EXPECT_EQ(Log().back().acao, "F");
     EXPECT_TRUE(dialogs->sawText("Senha Master Inválida"));
 
     dialogs->clear();

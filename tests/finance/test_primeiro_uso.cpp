@@ -74,8 +74,9 @@ TEST_F(PrimeiroUso, TheChartEnteredFillsTheSettingsListsAndTheSettingsSaveWithTh
     auto* log = qobject_cast<QCheckBox*>(cfg->Controle("SALVAR_LOG"));
     ASSERT_TRUE(log);
     log->setChecked(true);
-    cfg->edtSenhaMaster->setText("abc");
-    cfg->edtConfirmaSenha->setText("abc");
+    // The supervisor password the database was made with, typed again.
+    cfg->edtSenhaMaster->setText(QString::fromLatin1(korva::test::kTemplateSupervisorPassword));
+    cfg->edtConfirmaSenha->setText(QString::fromLatin1(korva::test::kTemplateSupervisorPassword));
     cfg->ac_salvar->trigger();
     EXPECT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!") << dialogs->texts().join("|").toStdString();
     const QVariantMap r = row(1);

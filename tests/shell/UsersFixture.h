@@ -14,6 +14,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
+#include "data/TentativasSenha.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "shell/ProgressGuard.h"
@@ -44,6 +45,7 @@ protected:
         TProgressGuard::EsperaInicioPrograma = 0;
         ResetStartupHooks();
         TUsuario::GetInstance().ResetForTests();
+        TentativasSenha::Zera();
         server = std::make_unique<TDMServer>();
         DMServer = server.get();
         client = std::make_unique<TDMClient>(server.get());

@@ -75,7 +75,7 @@ TEST_F(CadUsuarios, NewUserIsSavedWithTheSaltedDigestAndTheAuditRowHoldsNoPasswo
     f->ac_alterar->trigger();
     f->edtNome->setText("ANA P. SOUZA");
     f->ac_salvar->trigger();
-    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos.");
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nA Senha deve ter no mínimo 8 e no máximo 64 caracteres.");
     f->EdtSenha->setText("novasenha1");
     f->ac_salvar->trigger();
     EXPECT_EQ(value("select NOME from USUARIO where LOGIN = 'ANA'").toString(), "ANA P. SOUZA");
@@ -100,11 +100,11 @@ TEST_F(CadUsuarios, SaveChecksTheFieldsInOrder)
 {
     struct Caso { const char* nome; const char* login; const char* senha; bool perfil; const char* mensagem; };
     const Caso casos[] = {
-        {"ANA", "ANA", "12345", true, "Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos."},
-        {"  ", "ANA", "123456", true, "Atenção...\nO Nome do Usuário não pode ser em branco."},
-        {"ANA", " ", "123456", true, "Atenção...\nO Login não pode ser em branco."},
-        {"ANA", "ANA", "      ", true, "Atenção...\nA Senha não pode ser em branco."},
-        {"ANA", "ANA", "123456", false, "Atenção...\nO Perfil não pode ser em branco."},
+        {"ANA", "ANA", "1234567", true, "Atenção...\nA Senha deve ter no mínimo 8 e no máximo 64 caracteres."},
+        {"  ", "ANA", "12345678", true, "Atenção...\nO Nome do Usuário não pode ser em branco."},
+        {"ANA", " ", "12345678", true, "Atenção...\nO Login não pode ser em branco."},
+        {"ANA", "ANA", "        ", true, "Atenção...\nA Senha não pode ser em branco."},
+        {"ANA", "ANA", "12345678", false, "Atenção...\nO Perfil não pode ser em branco."},
     };
     auto f = abre();
     for (const Caso& c : casos) {
@@ -117,7 +117,7 @@ TEST_F(CadUsuarios, SaveChecksTheFieldsInOrder)
         EXPECT_EQ(value("select count(*) from USUARIO").toInt(), usuariosAntes);
         f->ac_cancelar->trigger();
     }
-    EXPECT_EQ(f->EdtSenha->maxLength(), 12);
+    EXPECT_EQ(f->EdtSenha->maxLength(), 64);
 }
 
 TEST_F(CadUsuarios, CompaniesTabShowsOnlyTheUsersCompanies)
@@ -183,7 +183,8 @@ TEST_F(CadPerfil, NewProfileListsEveryActionAndIsSavedWithItsPermissions)
     auto f = abre();
     f->ac_incluir->trigger();
     TClientDataSet& p = *TfCadPerfil::cdsPerfil_Permissao();
-    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:VVFFFF", "ac_cad_fornecedor:VVFFFF", "ac_seg_usuario:VVFFFF"}));
+    // Nothing granted until the administrator grants it.
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:FFFFFF", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
     f->edtNome->setText("caixa");
     f->edtDescricao->setText("Operadores de caixa");
     // Clicking a flag toggles it; the column tools mark, clear and invert.
@@ -201,13 +202,13 @@ TEST_F(CadPerfil, NewProfileListsEveryActionAndIsSavedWithItsPermissions)
     ASSERT_TRUE(q.exec());
     QStringList gravadas;
     while (q.next()) gravadas << q.value(0).toString() + ":" + q.value(1).toString();
-    EXPECT_EQ(gravadas, (QStringList{"ac_cad_fornecedor:VVVFFV", "ac_cliente:FVVFFV", "ac_seg_usuario:VVVFFV"}));
+    EXPECT_EQ(gravadas, (QStringList{"ac_cad_fornecedor:FFVFFV", "ac_cliente:VFVFFV", "ac_seg_usuario:FFVFFV"}));
 
-    // The profile's users find the action refused.
+    // The profile's users find only the action granted.
     addUser(7, "ANA", HashPassword("segredo9"), id);
     ASSERT_TRUE(TUsuario::GetInstance().Login("ANA", "segredo9", acoes));
-    EXPECT_FALSE(acoes[0]->isEnabled());
-    EXPECT_TRUE(acoes[1]->isEnabled());
+    EXPECT_TRUE(acoes[0]->isEnabled());
+    EXPECT_FALSE(acoes[1]->isEnabled());
 }
 
 TEST_F(CadPerfil, DefaultLoadRefusesEverythingAfterAskingAndSaveChecksNameAndDescription)
@@ -282,7 +283,7 @@ TEST_F(CadPerfil, AFailingPermissionRowLeavesTheProfileAsItWas)
     // The form keeps what was typed, still in editing, to be saved again.
     EXPECT_EQ(int(perfil.State()), int(TDataSetState::dsEdit));
     EXPECT_EQ(perfil.FieldByName("NOME").AsString(), "GERENCIA");
-    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:VVVVFV", "ac_cad_fornecedor:VVFFFF", "ac_seg_usuario:VVFFFF"}));
+    EXPECT_EQ(flags(p), (QStringList{"ac_cliente:VVVVFV", "ac_cad_fornecedor:FFFFFF", "ac_seg_usuario:FFFFFF"}));
 
     // Once the database takes the rows, the same save writes everything.
     exec("delete from FALHA_PERMISSAO");
@@ -316,6 +317,7 @@ TEST_F(CadPerfil, AProfileInUseCannotBeDeleted)
 {
     addProfile(6, "GERENTE");
     addPermission(6, "ac_cliente", "F");
+    addPermission(6, "ac_cad_fornecedor", "V");
     addProfile(7, "SEM USUARIOS");
     addUser(8, "ANA", HashPassword("segredo9"), 6);
     auto f = abre();

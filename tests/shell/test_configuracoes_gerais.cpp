@@ -18,6 +18,8 @@
 #include "platform/Screenshot.h"
 #include "shell/uConfiguracoesGerais.h"
 
+#include <deque>
+
 namespace {
 
 class ConfigGeraisTest : public SettingsTest {
@@ -111,9 +113,11 @@ TEST_F(ConfigGeraisTest, ANewCompanyGetsTheDefaultRowOnItsFirstAlterar)
     EXPECT_EQ(DMClient->cdsConfiguracoesGerais->State(), TDataSetState::dsInsert);
     EXPECT_TRUE(qobject_cast<QCheckBox*>(f->Controle("SALVAR_LOG"))->isChecked());
     ChoosePlanAccounts(*f);
-    Password(*f, "abc", "abc");
+    // The new company has no supervisor password yet: the first one is not asked for.
+    Password(*f, "abc12345", "abc12345");
     f->ac_salvar->trigger();
     EXPECT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    EXPECT_FALSE(dialogs->sawText("confirme a senha atual"));
 
     const QVariantMap r = row(2);
     ASSERT_FALSE(r.isEmpty());
@@ -123,7 +127,7 @@ TEST_F(ConfigGeraisTest, ANewCompanyGetsTheDefaultRowOnItsFirstAlterar)
         {"CONSULTA_SETOR_ARVORE", "S"}, {"SERIE_NFE_PRINCIPAL_EMPRESA", "001"}, {"CONTA_RECEBER_SEG_DIAS_BAIXA", "20"},
         {"FORMA_EMITIR_NFE", "0"}, {"VER_CLIENTE_EMPRESA", "N"}, {"QUITARAMORTIZARSEMIGPM", "S"}};
     for (const auto& [c, v] : esperado) EXPECT_EQ(r[c].toString().trimmed(), v) << c;
-    EXPECT_TRUE(VerifyPassword(r["SENHA_MASTER"].toString(), "abc"));
+    EXPECT_TRUE(VerifyPassword(r["SENHA_MASTER"].toString(), "abc12345"));
     EXPECT_TRUE(r["DATA_ALT"].isValid());
     // The other company's row is untouched.
     EXPECT_EQ(value("select count(*) from CONFIGURACOES_GERAIS").toInt(), 2);
@@ -149,7 +153,8 @@ TEST_F(ConfigGeraisTest, EveryTabSavesAndReloadsItsValues)
             SetDistinct(f->Controle(c), seed++);
             mostrado[c] = Shown(f->Controle(c));
         }
-        Password(*f, "abc", "abc");
+        Password(*f, "abc12345", "abc12345");
+        dialogs->supervisorPasswords = {QString::fromLatin1(korva::test::kTemplateSupervisorPassword)};
         f->ac_salvar->trigger();
         EXPECT_FALSE(dialogs->sawText("Erro SQL")) << dialogs->texts().join("|").toStdString();
         ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
@@ -195,6 +200,7 @@ TEST_F(ConfigGeraisTest, SaveRefusalsKeepTheRowInEdit)
          "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada.",
          "Confirmação Inválida."},
     };
+    const QVariant antes = row(1)["SENHA_MASTER"];
     auto f = Open();
     EXPECT_EQ(f->lblValidacao->text(), "Confirmação OK...");
     for (const Caso& c : casos) {
@@ -208,8 +214,37 @@ TEST_F(ConfigGeraisTest, SaveRefusalsKeepTheRowInEdit)
         EXPECT_TRUE(f->ac_salvar->isEnabled());
         f->ac_cancelar->trigger();
         EXPECT_FALSE(Editing());
-        EXPECT_TRUE(row(1)["SENHA_MASTER"].isNull());
+        EXPECT_EQ(row(1)["SENHA_MASTER"], antes);
     }
+    // A new password has eight characters at least, and replaces the stored one only once the
+    // current one is confirmed: a wrong one, then cancel, leaves it as it was.
+    struct Troca { const char* senha; std::deque<QString> atuais; const char* mensagem; };
+    const Troca trocas[] = {
+        {"nova123", {}, "Atenção...\nNão é possivel salvar, pois a senha master deve ter no mínimo 8 caracteres."},
+        {"nova1234", {"errada12"}, "Atenção...\nA Senha Master atual não foi confirmada: a nova senha não foi gravada."},
+        {"nova1234", {}, "Atenção...\nA Senha Master atual não foi confirmada: a nova senha não foi gravada."},
+    };
+    for (const Troca& t : trocas) {
+        SCOPED_TRACE(t.senha);
+        dialogs->clear();
+        f->ac_alterar->trigger();
+        ChoosePlanAccounts(*f);
+        Password(*f, t.senha, t.senha);
+        dialogs->supervisorPasswords = t.atuais;
+        f->ac_salvar->trigger();
+        EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(t.mensagem));
+        EXPECT_TRUE(Editing());
+        f->ac_cancelar->trigger();
+        EXPECT_EQ(row(1)["SENHA_MASTER"], antes);
+    }
+    // The stored one typed again needs no confirmation, whatever its length.
+    dialogs->clear();
+    f->ac_alterar->trigger();
+    ChoosePlanAccounts(*f);
+    Password(*f, korva::test::kTemplateSupervisorPassword, korva::test::kTemplateSupervisorPassword);
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    EXPECT_FALSE(dialogs->sawText("confirme a senha atual"));
     // A number that cannot be read is refused with its field's caption.
     f->ac_alterar->trigger();
     ChoosePlanAccounts(*f);
@@ -230,26 +265,30 @@ TEST_F(ConfigGeraisTest, TheSupervisorPasswordIsStoredAsTheDigestOfTheTrimmedTex
         EXPECT_EQ(f->lblValidacao->text(), "Confirmação OK...");
         f->ac_alterar->trigger();
         ChoosePlanAccounts(*f);
-        Password(*f, " Qz7#wpk", "Qz7#wpk ");
+        Password(*f, " Qz7#wpk8", "Qz7#wpk8 ");
         f->btnValidarSenha->click();
         EXPECT_EQ(f->lblValidacao->text(), "Confirmação OK...");
+        // Replacing it asks for the current one.
+        dialogs->supervisorPasswords = {QString::fromLatin1(korva::test::kTemplateSupervisorPassword)};
         f->ac_salvar->trigger();
+        EXPECT_TRUE(dialogs->sawText("Atenção...\nPara trocar a Senha Master, confirme a senha atual."));
+        EXPECT_TRUE(dialogs->supervisorPasswords.empty());
         ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
         // Reopened: the stored value is not shown, not even as its digest.
         f->ac_alterar->trigger();
         EXPECT_TRUE(f->edtSenhaMaster->text().isEmpty());
         EXPECT_EQ(f->edtSenhaMaster->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(f->edtSenhaMaster->maxLength(), 8);
+        EXPECT_EQ(f->edtSenhaMaster->maxLength(), 64);
         f->ac_cancelar->trigger();
     }
-    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("Qz7#wpk"));
-    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("  Qz7#wpk "));
-    EXPECT_FALSE(ConfigGerais::ConfereSenhaMaster("qz7#wpk"));
+    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("Qz7#wpk8"));
+    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("  Qz7#wpk8 "));
+    EXPECT_FALSE(ConfigGerais::ConfereSenhaMaster("qz7#wpk8"));
     EXPECT_FALSE(ConfigGerais::ConfereSenhaMaster(""));
     CloseModules();
     const QByteArray bytes = fileBytes();
     ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_FALSE(holds(bytes, "Qz7#wpk"));
+    EXPECT_FALSE(holds(bytes, "Qz7#wpk8"));
 }
 
 TEST_F(ConfigGeraisTest, ASupervisorPasswordOfAnOlderVersionIsAcceptedOnceAndReplacedByTheDigest)
@@ -259,9 +298,11 @@ TEST_F(ConfigGeraisTest, ASupervisorPasswordOfAnOlderVersionIsAcceptedOnceAndRep
         {"velha12", "velha12", true},
         {"velha12", "velha13", false},
         {QString::fromLatin1(QCryptographicHash::hash("abc", QCryptographicHash::Md5).toHex()), "abc", true},
-        {"", "", true},
+        {"", "", false},
         {"", "x", false},
     };
+    // An older database, before the upgrade that takes such values under the salted digest.
+    exec("delete from REESTRUTURA_CONCLUIDA where ETAPA = 'SENHAS_SALGADAS'");
     for (const Caso& c : casos) {
         exec("update CONFIGURACOES_GERAIS set SENHA_MASTER = ? where ID_EMPRESA = 1", {c.guardada});
         ConfigGerais::Carrega(1);

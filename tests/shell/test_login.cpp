@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "data/PasswordHash.h"
+#include "platform/Clock.h"
 #include "shell/uFrmLogin.h"
 
 namespace {
@@ -89,22 +90,74 @@ TEST_F(Login, BlankNameOrPasswordIsRefusedBeforeAnyCheck)
     EXPECT_FALSE(TUsuario::GetInstance().Logado());
 }
 
-TEST_F(Login, AnOlderDigestIsAcceptedOnceAndReplacedBySaltedOne)
+TEST_F(Login, OlderDigestsAreReplacedAtLoginAndABareMd5OnlyBeforeTheUpgrade)
 {
-    addUser(7, "ANA", md5("antiga1"), 0, "S", "S");
-    // A wrong password leaves the older digest in place.
-    EXPECT_FALSE(TUsuario::GetInstance().Login("ANA", "errada1", {}));
-    EXPECT_EQ(value("select SENHA from USUARIO where PKIDUSUARIO = 7").toString(), md5("antiga1"));
+    struct Caso { const char* nome; QString guardada; bool antesDaReestrutura; bool aceita; };
+    const Caso casos[] = {
+        {"md5 of an older database, before its upgrade", md5("antiga12"), true, true},
+        {"bare md5 after the upgrade that announces it", md5("antiga12"), false, false},
+        {"md5 the upgrade took under the salted digest", WrapLegacyPasswordDigest(md5("antiga12")), false, true},
+        {"salted digest of the earlier iteration count", HashPassword("antiga12", 120000), false, true},
+    };
+    int id = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++id;
+        const QString login = QStringLiteral("ANA%1").arg(id);
+        addUser(id, login, c.guardada, 0, "S", "S");
+        if (c.antesDaReestrutura) exec("delete from REESTRUTURA_CONCLUIDA where ETAPA = 'SENHAS_SALGADAS'");
+        else exec("update or insert into REESTRUTURA_CONCLUIDA (ETAPA) values ('SENHAS_SALGADAS') matching (ETAPA)");
+        TUsuario::GetInstance().ResetForTests();
+        // A wrong password leaves the stored value in place.
+        EXPECT_FALSE(TUsuario::GetInstance().Login(login, "errada12", {}));
+        EXPECT_EQ(value("select SENHA from USUARIO where PKIDUSUARIO = ?", {id}).toString(), c.guardada);
+        // The digest itself is no password.
+        EXPECT_FALSE(TUsuario::GetInstance().Login(login, md5("antiga12"), {}));
+        EXPECT_EQ(TUsuario::GetInstance().Login(login, "antiga12", {}), c.aceita);
+        const QString stored = value("select SENHA from USUARIO where PKIDUSUARIO = ?", {id}).toString();
+        if (!c.aceita) {
+            EXPECT_EQ(stored, c.guardada);
+            continue;
+        }
+        // Replaced by the current salted digest at this login.
+        EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$600000$")) << stored.toStdString();
+        EXPECT_TRUE(VerifyPassword(stored, "antiga12"));
+        EXPECT_EQ(TUsuario::GetInstance().Senha(), stored);
+    }
+}
 
-    EXPECT_TRUE(TUsuario::GetInstance().Login("ANA", "antiga1", {}));
-    const QString stored = value("select SENHA from USUARIO where PKIDUSUARIO = 7").toString();
-    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
-    EXPECT_TRUE(VerifyPassword(stored, "antiga1"));
-    EXPECT_EQ(TUsuario::GetInstance().Senha(), stored);
-    // The digest itself is no password.
-    TUsuario::GetInstance().ResetForTests();
-    EXPECT_FALSE(TUsuario::GetInstance().Login("ANA", md5("antiga1"), {}));
-    EXPECT_TRUE(TUsuario::GetInstance().Login("ANA", "antiga1", {}));
+TEST_F(Login, EachWrongPasswordIsLoggedAndAfterFiveInARowEachTryWaitsLongerUpToAMinute)
+{
+    QList<int> esperas;
+    Clock::SetAguarda([&esperas](int ms) { esperas << ms; });
+    struct Restaura { ~Restaura() { Clock::SetAguarda({}); } } restaura;
+    addUser(7, "ANA", HashPassword("senha-ana1"), 0, "S", "S");
+    const int antes = value("select count(*) from LOG").toInt();
+    TFrmLogin dlg(nullptr);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(tenta(dlg, "ANA", QStringLiteral("errada%1").arg(i)));
+    // Five tries answered at once; the sixth waited a second.
+    EXPECT_EQ(esperas, QList<int>{1000});
+    // One row per failure, with the user, the login and the station, also when the company keeps no log.
+    EXPECT_EQ(value("select count(*) from LOG").toInt() - antes, 6);
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'F' and TABELA = 'LOGIN' and ID_USUARIO = 7 and ID_EMPRESA = 1 "
+                    "and IP = '192.168.0.10' and SERIEHD = '1A2B3C4D'").toInt(), 6);
+    const QString texto = value("select first 1 CAMPOS from LOG where ACAO = 'F' order by ID desc").toString();
+    EXPECT_TRUE(texto.contains("\"ANA\"")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Estação: ")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("errada"));
+    // An unknown login is logged too, without a user.
+    EXPECT_FALSE(tenta(dlg, "NINGUEM", "qualquer1"));
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'F' and ID_USUARIO = -1").toInt(), 1);
+    // The waits double up to a minute; even the right password waits its turn.
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(tenta(dlg, "ANA", "errada"));
+    EXPECT_EQ(esperas, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000, 60000}));
+    EXPECT_TRUE(tenta(dlg, "ANA", "senha-ana1"));
+    EXPECT_EQ(esperas.last(), 60000);
+    // After a right one the count starts again.
+    TFrmLogin outro(nullptr);
+    esperas.clear();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(tenta(outro, "ANA", "errada"));
+    EXPECT_TRUE(esperas.isEmpty());
 }
 
 TEST_F(Login, CancelClosesTheDialogWithoutLogin)

@@ -241,7 +241,7 @@ TEST_F(Rights, ProfileDisablesActionsInTheRibbonAndTheirShortcutDoesNothing)
     EXPECT_FALSE(p.Acao("ac_cliente")->isEnabled());
     EXPECT_FALSE(p.Acao("ac_cad_vendedor")->isEnabled());  // anything but "V" refuses
     EXPECT_TRUE(p.Acao("ac_cad_fornecedor")->isEnabled());
-    EXPECT_TRUE(p.Acao("ac_pcad_municipio")->isEnabled());  // no row: stays enabled
+    EXPECT_FALSE(p.Acao("ac_pcad_municipio")->isEnabled());  // no row: closed to a restricted profile
     EXPECT_FALSE(p.RibbonMenu->ButtonFor("ac_cliente")->isEnabled());
     EXPECT_TRUE(p.RibbonMenu->ButtonFor("ac_cad_fornecedor")->isEnabled());
 
@@ -329,10 +329,12 @@ TEST_F(Rights, ARegistrationFormInAPageTakesTheRightsOfItsActionAndClosesItsPage
     EXPECT_TRUE(form.isNull());
 }
 
-TEST_F(Rights, AnOldUnsaltedDigestIsAcceptedOnceAndReplaced)
+TEST_F(Rights, AnOldUnsaltedDigestIsAcceptedOnceBeforeTheUpgradeAndReplaced)
 {
     const QString md5 = QString::fromLatin1(QCryptographicHash::hash("antiga12", QCryptographicHash::Md5).toHex());
     exec("update USUARIO set SENHA = ? where PKIDUSUARIO = 5", {md5});
+    // An older database whose upgrade has not run yet (the login comes before it at start-up).
+    exec("delete from REESTRUTURA_CONCLUIDA where ETAPA = 'SENHAS_SALGADAS'");
     TUsuario& u = TUsuario::GetInstance();
     ASSERT_TRUE(u.Login("joana", "antiga12", {}));
     QSqlQuery q(DMServer->Conexao());

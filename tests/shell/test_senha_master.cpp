@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 
 #include "data/PasswordHash.h"
+#include "data/ConfiguracoesGerais.h"
+#include "platform/Clock.h"
 #include "shell/uSenhaMaster.h"
 
 namespace {
@@ -52,9 +54,11 @@ TEST_F(SenhaMaster, RightPasswordConfirmsWrongOneAsksAgainCancelRefuses)
     }
 }
 
-TEST_F(SenhaMaster, OlderValuesAreAcceptedOnceAndReplacedByTheDigest)
+TEST_F(SenhaMaster, OlderValuesAreAcceptedOnlyBeforeTheUpgradeAndThenReplacedByTheDigest)
 {
     const QString md5 = QString::fromLatin1(QCryptographicHash::hash("chefe12", QCryptographicHash::Md5).toHex());
+    // An older database, before the upgrade that takes such values under the salted digest.
+    exec("delete from REESTRUTURA_CONCLUIDA where ETAPA = 'SENHAS_SALGADAS'");
     for (const QString& antiga : {QStringLiteral("chefe12"), md5}) {
         SCOPED_TRACE(antiga.toStdString());
         guarda(antiga);
@@ -62,30 +66,78 @@ TEST_F(SenhaMaster, OlderValuesAreAcceptedOnceAndReplacedByTheDigest)
         EXPECT_TRUE(SenhaMasterConfirmada());
         // A wrong try changed nothing; the right one replaced the older value.
         const QString nova = guardada();
-        EXPECT_TRUE(nova.startsWith("pbkdf2-sha256$"));
+        EXPECT_TRUE(nova.startsWith("pbkdf2-sha256$600000$"));
         EXPECT_TRUE(VerifyPassword(nova, "chefe12"));
     }
     // The clear text of a replaced value no longer matches as text: only the password does.
     guarda(guardada());
     dialogs->supervisorPasswords = {guardada()};
     EXPECT_FALSE(SenhaMasterConfirmada());
+
+    // After the upgrade a value in clear or a bare MD5 digest matches nothing; the upgrade's
+    // own forms (the MD5 under the salted digest, an earlier count) still match and are raised.
+    exec("insert into REESTRUTURA_CONCLUIDA (ETAPA) values ('SENHAS_SALGADAS')");
+    struct Caso { QString guardada; bool confirma; };
+    const Caso casos[] = {{QStringLiteral("chefe12"), false}, {md5, false}, {WrapLegacyPasswordDigest(md5), true},
+                          {HashPassword("chefe12", 120000), true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardada.toStdString());
+        guarda(c.guardada);
+        dialogs->supervisorPasswords = {"chefe12"};
+        EXPECT_EQ(SenhaMasterConfirmada(), c.confirma);
+        if (c.confirma) EXPECT_TRUE(guardada().startsWith("pbkdf2-sha256$600000$"));
+        else EXPECT_EQ(guardada(), c.guardada);
+    }
 }
 
-TEST_F(SenhaMaster, EmptyStoredPasswordIsMatchedOnlyByABlankText)
+TEST_F(SenhaMaster, WithoutAStoredPasswordNothingPassesAndTheOperatorIsToldHowToSetOne)
 {
-    struct Caso { QVariant guardada; QString digitada; bool confirma; };
-    const Caso casos[] = {
-        {QVariant(), "", true},
-        {QString(""), "   ", true},
-        {QVariant(), "x", false},
-        {SenhaMasterDigest("chefe12"), "", false},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.digitada.toStdString());
-        guarda(c.guardada);
-        dialogs->supervisorPasswords = {c.digitada};
-        EXPECT_EQ(SenhaMasterConfirmada(), c.confirma);
+    for (const QVariant& vazia : {QVariant(), QVariant(QString("")), QVariant(QString("   "))}) {
+        guarda(vazia);
+        dialogs->clear();
+        dialogs->supervisorPasswords = {"", "   ", "x"};
+        EXPECT_FALSE(SenhaMasterConfirmada());
+        // Not even asked: the message says where a supervisor password is set.
+        EXPECT_EQ(dialogs->supervisorPasswords.size(), 3u);
+        EXPECT_TRUE(dialogs->sawText("Senha de Liberação Master")) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(ConfigGerais::ConfereSenhaMaster(""));
+        EXPECT_FALSE(ConfigGerais::ConfereSenhaMaster("x"));
     }
+    // A blank text never matches a stored password either.
+    guarda(SenhaMasterDigest("chefe12"));
+    dialogs->supervisorPasswords = {""};
+    EXPECT_FALSE(SenhaMasterConfirmada());
+}
+
+TEST_F(SenhaMaster, ANewDatabaseHoldsTheSupervisorPasswordItWasGiven)
+{
+    ASSERT_TRUE(DMClient->SelecionaConfig_Gerais_Empresa(1));
+    EXPECT_TRUE(guardada().startsWith("pbkdf2-sha256$"));
+    dialogs->supervisorPasswords = {""};
+    EXPECT_FALSE(SenhaMasterConfirmada());
+    dialogs->supervisorPasswords = {QString::fromLatin1(korva::test::kTemplateSupervisorPassword)};
+    EXPECT_TRUE(SenhaMasterConfirmada());
+}
+
+TEST_F(SenhaMaster, EachWrongPasswordIsLoggedAndAfterFiveInARowEachTryWaits)
+{
+    QList<int> esperas;
+    Clock::SetAguarda([&esperas](int ms) { esperas << ms; });
+    struct Restaura { ~Restaura() { Clock::SetAguarda({}); } } restaura;
+    guarda(SenhaMasterDigest("chefe123"));
+    DMClient->IDUsuario = 7;
+    DMClient->NomeUsuario = "ANA";
+    dialogs->supervisorPasswords = {"e1", "e2", "e3", "e4", "e5", "e6", "e7", "chefe123"};
+    EXPECT_TRUE(SenhaMasterConfirmada());
+    EXPECT_EQ(invalidas(), 7);
+    EXPECT_EQ(esperas, (QList<int>{1000, 2000, 4000}));
+    EXPECT_EQ(value("select count(*) from LOG where ACAO = 'F' and TABELA = 'SENHA MASTER' and ID_USUARIO = 7 and ID_EMPRESA = 1 "
+                    "and IP = '192.168.0.10'").toInt(), 7);
+    // The right one started the count again.
+    esperas.clear();
+    dialogs->supervisorPasswords = {"e1", "chefe123"};
+    EXPECT_TRUE(SenhaMasterConfirmada());
+    EXPECT_TRUE(esperas.isEmpty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "shell/uBancoNovo.h"
 #include "shell/util/uFuncoes.h"
 #include "data/DatabaseFile.h"
+#include "data/PasswordHash.h"
 #include "data/uDMServer.h"
 #include "data/uThreadAbrirCDS.h"
 #include "platform/Clock.h"
@@ -93,12 +94,16 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
     QTemporaryDir folder;
     SetProgramFolderForTests(folder.path());
     qunsetenv("KORVA_ADMIN_PASSWORD");
-    // Too short, then two that differ, then a good one confirmed.
-    dialogs->inputs = {"abc", "segredo1", "outra123", "segredo1", "segredo1"};
-    // Creating the database raises no question beyond the password.
+    qunsetenv("KORVA_SUPERVISOR_PASSWORD");
+    // The administrator's: too short, then two that differ, then a good one confirmed; then the
+    // supervisor's: seven characters, then a good one confirmed.
+    dialogs->inputs = {"abc", "segredo1", "outra123", "segredo1", "segredo1", "chefe12", "chefe-da-casa", "chefe-da-casa"};
+    // Creating the database raises no question beyond the passwords.
     ASSERT_TRUE(PreparaPrimeiroInicio());
-    EXPECT_TRUE(dialogs->sawText("A senha deve ter no mínimo 6 caracteres."));
+    EXPECT_TRUE(dialogs->inputs.empty());
+    EXPECT_EQ(dialogs->texts().filter("A senha deve ter de 8 a 64 caracteres.").size(), 2);
     EXPECT_TRUE(dialogs->sawText("As senhas informadas não conferem."));
+    EXPECT_TRUE(dialogs->sawText("Defina a senha Master (supervisor)"));
     EXPECT_TRUE(QFile::exists(TDMServer::ConnectionFilePath()));
     const TConnectionParams p = TDMServer::ReadConnectionParams("KORVA");
     EXPECT_EQ(QFileInfo(p.database).absoluteFilePath(), QFileInfo(TDMServer::DefaultDatabasePath()).absoluteFilePath());
@@ -116,6 +121,10 @@ TEST(FirstStart, CreatesTheConnectionFileAndADatabaseThatTheAdministratorCanLogI
                                "gen_id(GEN_TIPOPAGAMENTO_ID, 0) from RDB$DATABASE"));
             ASSERT_TRUE(q.next());
             EXPECT_EQ(q.value(0).toInt(), 11);
+            QSqlQuery cg(db);
+            // The supervisor password is there from the first day, as its digest.
+            ASSERT_TRUE(cg.exec("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID_EMPRESA = 1") && cg.next());
+            EXPECT_TRUE(VerifyPassword(cg.value(0).toString(), "chefe-da-casa"));
             EXPECT_EQ(q.value(1).toInt(), 12);
             EXPECT_EQ(q.value(2).toString().trimmed(), "DOC. A VISTA");
             EXPECT_EQ(q.value(3).toString().trimmed(), "GERAR CREDIÁRIO");
@@ -152,6 +161,9 @@ TEST(FirstStart, TheInstallationsFirstPasswordServesOnceAndLeavesTheFile)
     QTemporaryDir folder;
     SetProgramFolderForTests(folder.path());
     qunsetenv("KORVA_ADMIN_PASSWORD");
+    // The supervisor's from the environment, the administrator's from the file.
+    qputenv("KORVA_SUPERVISOR_PASSWORD", "supervisor-1");
+    struct Limpa { ~Limpa() { qunsetenv("KORVA_SUPERVISOR_PASSWORD"); } } limpa;
     const QString config = QDir(folder.path()).filePath("ConfigCaminhos.ini");
     {
         TIniFile ini(config);
@@ -164,6 +176,18 @@ TEST(FirstStart, TheInstallationsFirstPasswordServesOnceAndLeavesTheFile)
 
     TUsuario::GetInstance().ResetForTests();
     EXPECT_TRUE(TUsuario::GetInstance().Login("MASTER", "primeira-senha", {}));
+    {
+        const TConnectionParams p = TDMServer::ReadConnectionParams("KORVA");
+        QSqlDatabase db = AddFirebirdConnection("primeiro_inicio_supervisor", p.database, p.user_name, p.password);
+        ASSERT_TRUE(db.open());
+        {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID_EMPRESA = 1") && q.next());
+            EXPECT_TRUE(VerifyPassword(q.value(0).toString(), "supervisor-1"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("primeiro_inicio_supervisor");
     // Gone from the file; the rest of the file is kept, and only its owner reads it.
     TIniFile ini(config);
     EXPECT_FALSE(ini.ValueExists("Instalacao", "SenhaInicialAdministrador"));

@@ -21,6 +21,7 @@ UpgradeSettings TemplateUpgradeSettings()
     s.moduloEventos = true;
     s.moduloLoteamento = false;
     s.adminInitialPassword = QString::fromLatin1(kTemplateAdminPassword);
+    s.supervisorInitialPassword = QString::fromLatin1(kTemplateSupervisorPassword);
     return s;
 }
 
@@ -44,6 +45,7 @@ QString layoutKey()
         }
     }
     h.addData(kTemplateAdminPassword);
+    h.addData(kTemplateSupervisorPassword);
     // Changes of the new-database routine itself (seed rows, generators) make a new template too.
     h.addData("seed-4");
     return QString::fromLatin1(h.result().toHex().left(16));

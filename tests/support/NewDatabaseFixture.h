@@ -12,9 +12,12 @@
 
 namespace korva::test {
 
-// The settings the template is built with (events edition, fixed administrator password).
+// The settings the template is built with (events edition, fixed administrator and supervisor
+// passwords).
 UpgradeSettings TemplateUpgradeSettings();
 constexpr const char* kTemplateAdminPassword = "admin-teste";
+// The template's supervisor password (general settings of company 1).
+constexpr const char* kTemplateSupervisorPassword = "supervisor-teste";
 
 // Paths of the template's main and stored-XML files, built on first call.
 const QString& TemplateMainFile();

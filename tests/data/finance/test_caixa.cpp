@@ -241,9 +241,11 @@ TEST_F(SemMovimentarCaixa, YesAndTheSupervisorPasswordSettleWithoutAMovement)
                                              "Entre com a Senha Master", "Atenção... Senha Master Inválida.",
                                              "Entre com a Senha Master"}));
     EXPECT_EQ(count("CAIXA_MOVIMENTO where ID <> 0"), 0);
-    ASSERT_EQ(count("LOG"), 1);
+    // The wrong password has its own row; the settlement one.
+    EXPECT_EQ(count("LOG where ACAO = 'F' and TABELA = 'SENHA MASTER'"), 1);
+    ASSERT_EQ(count("LOG where ACAO <> 'F'"), 1);
     QSqlQuery q(DMServer->Conexao());
-    ASSERT_TRUE(q.exec("select ID_USUARIO, ACAO, TABELA, CAMPOS from LOG"));
+    ASSERT_TRUE(q.exec("select ID_USUARIO, ACAO, TABELA, CAMPOS from LOG where ACAO <> 'F'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toString().trimmed(), "B");

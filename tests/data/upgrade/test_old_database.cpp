@@ -7,6 +7,8 @@
 #include "data/PasswordHash.h"
 #include "data/upgrade/NewDatabase.h"
 
+#include <QSqlQuery>
+
 #include <QCryptographicHash>
 
 using namespace korva::test;
@@ -70,6 +72,8 @@ protected:
     {
         UpgradeSettings s = TemplateUpgradeSettings();
         s.adminInitialPassword = "nao-usada";
+        // The running program gives no supervisor password to an existing database.
+        s.supervisorInitialPassword.clear();
         return s;
     }
 };
@@ -100,9 +104,12 @@ TEST_F(OldDatabase, UpgradesToTheLayoutOfANewDatabaseKeepingItsRows)
         << "only in the new database:\n" << onlyFresh.join('\n').toStdString()
         << "\nonly in the upgraded one:\n" << onlyOld.join('\n').toStdString();
 
-    // Rows kept; the user of the older database keeps login, name and digest.
-    EXPECT_EQ(ScalarQuery(db, "SELECT LOGIN || '|' || NOME || '|' || SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString(),
-              "MARIA|Dona Maria|" + md5("segredo"));
+    // Rows kept; the user of the older database keeps login and name, and her password: its
+    // unsalted digest is now kept under the salted one.
+    EXPECT_EQ(ScalarQuery(db, "SELECT LOGIN || '|' || NOME FROM USUARIO WHERE PKIDUSUARIO = 0").toString(), "MARIA|Dona Maria");
+    const QString senha = ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString();
+    EXPECT_TRUE(senha.startsWith("pbkdf2-sha256-md5$")) << senha.toStdString();
+    EXPECT_TRUE(VerifyPassword(senha, "segredo"));
     EXPECT_EQ(ScalarQuery(db, "SELECT NOME FROM PERFIL WHERE PKIDPERFIL = 0").toString(), "GERENTE");
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM PRODUTO").toInt(), 9);
     EXPECT_EQ(ScalarQuery(db, "SELECT CAST(TOTALLIQUIDO AS VARCHAR(20)) FROM CUPOMFISCAL WHERE IDCUPOM = 1").toString(), "150.2500");
@@ -319,4 +326,52 @@ TEST_F(OldDatabase, AServiceOrderMovementTakesOneLinkPerAccount)
                               "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'").toInt(),
               4);
     EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM ORDEMSERVICO_CAIXA_MOVIMENTO WHERE ID_OS = 6").toInt(), 2);
+}
+
+// The restricted profiles of an older database keep what they could use (an action without a
+// row was open to them, its form rights closed), the once-per-database fills run once, and the
+// unsalted digests are taken under the salted one.
+TEST_F(OldDatabase, RestrictedProfilesKeepTheirActionsAndUnsaltedDigestsAreTakenUnderTheSaltedOne)
+{
+    insertRows();
+    Exec(db, "INSERT INTO PERFIL (PKIDPERFIL, NOME) VALUES (3, 'CAIXA')");
+    Exec(db, "INSERT INTO PERFIL_PERMISSAO (PKIDPERFIL, NOME, PERMISSAO, CONSULTAR, INSERIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+             "VALUES (3, 'ac_cliente', 'F', 'V', 'V', 'V', 'V', 'V')");
+    Exec(db, "UPDATE CONFIGURACOES_GERAIS SET SENHA_MASTER = 'chefe' WHERE ID_EMPRESA = 1");
+    Exec(db, "UPDATE CONFIGURACOES_GERAIS SET SENHA_MASTER = '" + md5("filial") + "' WHERE ID_EMPRESA = 2");
+    UpgradeSettings s = settings();
+    s.acoesDoPerfil = {{"ac_cliente", "Clientes", "Cadastros"}, {"ac_cad_fornecedor", "Fornecedores", "Cadastros"}};
+    {
+        TReestruturaDB upgrade(db, dbnfe, s);
+        upgrade.RunAllSteps();
+        ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    }
+    auto linhas = [this] {
+        QStringList l;
+        QSqlQuery q(db);
+        q.exec("SELECT PKIDPERFIL || ':' || TRIM(NOME) || ':' || PERMISSAO || CONSULTAR || INSERIR || ALTERAR || EXCLUIR || IMPRIMIR || ':' "
+               "|| COALESCE(CAPTION, '') FROM PERFIL_PERMISSAO ORDER BY PKIDPERFIL, NOME");
+        while (q.next()) l << q.value(0).toString();
+        return l;
+    };
+    // Profile 0 (the administrators') gets nothing; profile 3 keeps its row and gets the action it lacked, open.
+    EXPECT_EQ(linhas(), (QStringList{"3:ac_cad_fornecedor:VFFFFF:Fornecedores", "3:ac_cliente:FVVVVV:"}));
+    EXPECT_EQ(ScalarQuery(db, "SELECT COUNT(*) FROM REESTRUTURA_CONCLUIDA WHERE ETAPA IN ('PERMISSOES_EXPLICITAS', 'SENHAS_SALGADAS')").toInt(), 2);
+    const QString cg1 = ScalarQuery(db, "SELECT SENHA_MASTER FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 1").toString();
+    const QString cg2 = ScalarQuery(db, "SELECT SENHA_MASTER FROM CONFIGURACOES_GERAIS WHERE ID_EMPRESA = 2").toString();
+    EXPECT_TRUE(cg1.startsWith("pbkdf2-sha256$") && VerifyPassword(cg1, "chefe")) << cg1.toStdString();
+    EXPECT_TRUE(cg2.startsWith("pbkdf2-sha256-md5$") && VerifyPassword(cg2, "filial")) << cg2.toStdString();
+
+    // A later version's action, and a profile made meanwhile without rows, stay closed: the
+    // fill ran once.
+    Exec(db, "INSERT INTO PERFIL (PKIDPERFIL, NOME) VALUES (4, 'NOVO')");
+    Exec(db, "UPDATE USUARIO SET SENHA = '" + md5("outra") + "' WHERE PKIDUSUARIO = 0");
+    s.acoesDoPerfil.append({"ac_novo", "Nova", "Cadastros"});
+    {
+        TReestruturaDB upgrade(db, dbnfe, s);
+        ASSERT_NO_THROW(upgrade.ReestruturarDB()) << upgrade.report().failureText().toStdString();
+    }
+    EXPECT_EQ(linhas(), (QStringList{"3:ac_cad_fornecedor:VFFFFF:Fornecedores", "3:ac_cliente:FVVVVV:"}));
+    // A bare digest written after the upgrade (by an older station) is left as written and refused at login.
+    EXPECT_EQ(ScalarQuery(db, "SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 0").toString(), md5("outra"));
 }

@@ -265,6 +265,46 @@ TEST_F(FormBase, ARefusedRightHidesTheButtonAndItsShortcutDoesNothing)
     EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsBrowse);
 }
 
+// The actions ask the rights themselves, not only through their buttons: a form that runs
+// its include by itself, a handler that edits the row, or one run before the form is shown.
+TEST_F(FormBase, TheActionsAndTheSaveAskTheRightsWhoeverRunsThem)
+{
+    AddPessoa(1, "JOANA");
+    FormBaseHooks::Direitos() = [](const QString&) {
+        TDireitosForm d;
+        d.Incluir = d.Alterar = d.Excluir = false;
+        return d;
+    };
+    auto f = std::make_unique<TfCadPessoaTeste>();
+    f->SetNameMenuAction("ac_pessoa");
+    // Before the form is shown.
+    RunHandler([&] { f->ac_incluirExecute(); });
+    EXPECT_NE(f->DsPrinc()->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(env->dialogs->lastText(), "Atenção...\nSeu perfil não tem permissão para incluir neste cadastro.");
+    f->show();
+    struct Caso { const char* acao; std::function<void()> roda; const char* mensagem; };
+    const Caso casos[] = {
+        {"include", [&] { f->ac_incluirExecute(); }, "Atenção...\nSeu perfil não tem permissão para incluir neste cadastro."},
+        {"alter", [&] { f->ac_alterarExecute(); }, "Atenção...\nSeu perfil não tem permissão para alterar neste cadastro."},
+        {"delete", [&] { f->ac_excluirExecute(); }, "Atenção...\nSeu perfil não tem permissão para excluir neste cadastro."},
+        {"save of a row edited by a handler", [&] {
+             f->DsPrinc()->Edit();
+             f->DsPrinc()->FieldByName("NOME").SetAsString("OUTRA");
+             f->ac_salvarExecute();
+         }, "Atenção...\nSeu perfil não tem permissão para alterar neste cadastro."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.acao);
+        env->dialogs->clear();
+        RunHandler(c.roda);
+        EXPECT_EQ(env->dialogs->lastText(), QString::fromUtf8(c.mensagem));
+        if (f->DsPrinc()->State() != TDataSetState::dsBrowse) f->DsPrinc()->Cancel();
+    }
+    EXPECT_EQ(env->Count("PESSOA"), 1);
+    EXPECT_EQ(env->Value("select NOME from PESSOA where ID = 1").toString(), "JOANA");
+    EXPECT_EQ(env->Generator("PESSOA"), 1);  // no number drawn
+}
+
 TEST_F(FormBase, EveryRightGrantedShowsEveryButton)
 {
     auto f = ShowForm();
