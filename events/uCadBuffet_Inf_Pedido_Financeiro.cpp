@@ -110,9 +110,10 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     o.tipoLancamento = QStringLiteral("C");
     o.saldoNoTotal = true;
     o.alteraSomenteComSaldo = true;
-    // The operator's cash day of today takes the payment: checked before anything is typed.
+    // The operator's cash day of today takes the payment: checked (only read) before anything
+    // is typed; a day still to be opened is opened by the payment's own unit.
     o.antesDePagar = [this] {
-        if (DMClient2->CaixaFechadoData(IDUsuario, empresa(), Clock::Now())) return true;
+        if (DMClient2->CaixaAceitaMovimento(IDUsuario, empresa(), Clock::Today())) return true;
         painel(QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
                               "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
                kModuloCaixa, kAmarelo);
@@ -377,7 +378,9 @@ bool TfCadBuffet_Inf_Pedido::caixaAberto(const QDate& dia, const QString& inicio
 {
     // Stops with its own message when the plan account is not fixed.
     DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
-    if (DMClient2->CaixaFechadoData(IDUsuario, empresa(), QDateTime(dia, QTime(0, 0)))) return true;
+    // Only read: a day still to be opened automatically is opened by the unit that posts into
+    // it, with its other writes, so a closing that fails or is cancelled leaves no day behind.
+    if (DMClient2->CaixaAceitaMovimento(IDUsuario, empresa(), dia)) return true;
     painel(inicio + DateToStr(TDateTime::fromDate(dia)) + QStringLiteral(") esta FECHADO ou NÃO ABERTO para o Usuário !!!") + QStringLiteral("\n")
                + QStringLiteral("(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
            kModuloCaixa, kAmarelo);

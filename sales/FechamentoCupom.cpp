@@ -277,13 +277,7 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
 
 bool CaixaAceitaVenda(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& data, bool abrirCaixaAutomatico)
 {
-    // The day the unit would take: the first of company, user and date by identifier.
-    QSqlQuery q(db);
-    executa(q, QStringLiteral("select FECHADO from CAIXA where ID_EMPRESA = ? and ID_USUARIO = ? and DATA = ? order by ID"),
-            {idEmpresa, idUsuario, data});
-    if (q.next()) return q.value(0).toString().trimmed() != QLatin1String("S");
-    if (q.lastError().isValid()) falha(q);
-    return abrirCaixaAutomatico;
+    return CaixaDia::AceitaMovimento(db, idEmpresa, idUsuario, data, abrirCaixaAutomatico);
 }
 
 // ---------------------------------------------------------------- reopening

@@ -501,6 +501,41 @@ TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSays
     EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
 }
 
+TEST_F(PedidoFinanceiro, WithNoCashDayOpenAFailureAtAnyWriteOfTheClosingLeavesNoDayBehind)
+{
+    // The day is opened automatically, by the closing's own unit.
+    Exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    AbrePedido();
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        d.edtDinheiro->setText("300,00");
+        d.edtCrediario->setText("200,00");
+        d.edtQtdParcelas->setText("2");
+        d.bbGravar->click();
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            f->bbFecharPedido->click();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID <> 0"), 0);
+            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
+        });
+    EXPECT_GE(escritas, 6);
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID_USUARIO = 5 and ID <> 0"), 1);
+    EXPECT_EQ(Movimentos(), 1);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+}
+
 TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)
 {
     Caixa(kHoje);
