@@ -627,45 +627,60 @@ void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
     const QDate novaData = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
     const TClientDataSet::ChangeLogState antes = d.SaveChangeLog();
     const QString rotulo = evento ? QStringLiteral("Alterar Data do Evento") : QStringLiteral("Alterar Data do Contrato");
-    try {
-        TTransacao t(DMServer);
+    // The booking form's test of the hall: its bookings of the new day, counted with no lock
+    // held while the question is up, and again under the hall's lock before the write.
+    const auto ocupacao = [&] {
+        return EventosClient().Verificar_Local_Agendamento_Dia(
+            novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
+    };
+    int aceitos = 0;  // the other bookings of that day the operator chose to go on with
+    for (;;) {
         if (evento) {
-            // The booking form's test: the hall held until the end, then its bookings of that day.
-            BloqueiaSalao(DMServer->Conexao(), salao);
-            const int qtd = EventosClient().Verificar_Local_Agendamento_Dia(
-                novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
-            if (qtd > 0) {
+            const int vistos = ocupacao();
+            if (vistos > aceitos) {
                 BringApplicationToFront();
                 Dialogs().MessagePanel(QStringLiteral("Atenção... Já existe agendamento para o Local/Salão neste Dia."),
                                        QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - Agendamento"), 0x00FFFF);
                 if (MessageDlg(QStringLiteral("Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?"), MsgType::Confirmation,
                                mbYesNo, mbNo)
                     != ModalResult::Yes) {
-                    t.Rollback();
                     if (emEdicao()) d.Cancel();
                     recarregaPedido(id);
                     return;
                 }
+                aceitos = vistos;
             }
         }
-        if (!emEdicao()) d.Edit();
-        d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
-        if (evento && DMClient) DMClient->dtDataEvento_Global = novaData;
-        d.Post();
-        if (d.ApplyUpdates(0) > 0) throw EDatabaseError(rotulo);
-        if (evento)
-            exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set DATA = ? where ID_EMPRESA = ? and ID = ?"), {novaData, emp, agenda},
-                                    rotulo),
-                  rotulo);
-        GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
-        t.Commit();
-    } catch (const EKorva& e) {
-        d.RestoreChangeLog(antes);
-        if (d.State() != TDataSetState::dsBrowse) d.Cancel();
-        recarregaPedido(id);
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + e.message());
-        return;
+        try {
+            TTransacao t(DMServer);
+            if (evento) {
+                BloqueiaSalao(DMServer->Conexao(), salao);
+                if (ocupacao() > aceitos) {
+                    // Booked at another station after the question: asked again, the lock let go first.
+                    t.Rollback();
+                    continue;
+                }
+            }
+            if (!emEdicao()) d.Edit();
+            d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
+            if (evento && DMClient) DMClient->dtDataEvento_Global = novaData;
+            d.Post();
+            if (d.ApplyUpdates(0) > 0) throw EDatabaseError(rotulo);
+            if (evento)
+                exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set DATA = ? where ID_EMPRESA = ? and ID = ?"), {novaData, emp, agenda},
+                                        rotulo),
+                      rotulo);
+            GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
+            t.Commit();
+        } catch (const EKorva& e) {
+            d.RestoreChangeLog(antes);
+            if (d.State() != TDataSetState::dsBrowse) d.Cancel();
+            recarregaPedido(id);
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + e.message());
+            return;
+        }
+        break;
     }
     recarregaPedido(id);
     BringApplicationToFront();
