@@ -15,6 +15,7 @@
 #include <QTest>
 #include "finance/BaixaReceber.h"
 #include "tests/support/FalhaNaEscrita.h"
+#include "tests/support/SemEspera.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -823,6 +824,38 @@ TEST_F(PedidoDatas, AnEventDateMovedOntoABookedHallWarnsAndAskedNoWritesNothing)
     EXPECT_EQ(Agendamento(20).front()[2].toDate(), nova);
     EXPECT_TRUE(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().startsWith(
         "Alterou Data Evento: ID:20 | ID_EMPRESA:1 |"));
+}
+
+TEST_F(PedidoDatas, TheEventDatesHallQuestionHoldsNoLockAndABookingMadeMeanwhileIsAskedAboutToo)
+{
+    Fechado();
+    const QDate nova = dia.addDays(7);
+    Agenda(30, nova, 1);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_data_evento");
+    QStringList naOutra;
+    int perguntas = 0;
+    // While the first question is up, the other station takes the hall's lock (without waiting)
+    // and books the hall for the new day.
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (!texto.contains("conflito de Local/Salão") || ++perguntas > 1) return;
+        naOutra << korva::test::ExecutaSemEspera(
+            outra, {"update EVENTOS_LOCAL_SALAO set DESCRICAO_LOCAL = DESCRICAO_LOCAL where ID = 1",
+                    QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
+                                   "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (51, 1, 3, 1, 1, 5, 1, '%1', "
+                                   "'09:00:00', '12:00:00', 'R', 'N')")
+                        .arg(nova.toString(Qt::ISODate))});
+    };
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    dialogs->answers = {IDYES, IDYES};
+    D().Edit();
+    Poe("DATA_EVENTO", nova);
+    f->sbAlterarDataEventoClick();
+    dialogs->onQuestion = nullptr;
+    EXPECT_EQ(naOutra, QStringList{QString()});
+    EXPECT_EQ(perguntas, 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Data do Evento alterada com sucesso!!!"));
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), nova);
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), nova);
 }
 
 TEST_F(PedidoDatas, AContractDateWithARefusedPasswordWritesNothing)
