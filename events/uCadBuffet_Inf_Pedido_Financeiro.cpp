@@ -75,18 +75,10 @@ QString statusGravado(int id, int emp)
     return q.next() ? q.value(0).toString().trimmed() : QStringLiteral("X");
 }
 
-// Inside the closing's transaction: the order's row locked, the closing refused with its
-// message when the order is no longer open.
-void travaPedidoAberto(int id, int emp)
-{
-    try {
-        PedidoBuffetFechamento::TravaAberto(DMServer->Conexao(), id, emp);
-    } catch (const PedidoBuffetFechamento::ERecusa& e) {
-        BringApplicationToFront();
-        ShowMessage(e.message());
-        Abort();
-    }
-}
+// Inside the closing's transaction: the order's row locked, the closing refused
+// (PedidoBuffetFechamento::ERecusa, told by the closing dialog once the unit has ended) when
+// the order is no longer open.
+void travaPedidoAberto(int id, int emp) { PedidoBuffetFechamento::TravaAberto(DMServer->Conexao(), id, emp); }
 
 }  // namespace pedido_financeiro
 

@@ -7,6 +7,7 @@
 #include "events/uBuffet_inf_FecharPedido.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
+#include "finance/uCadCheque_Externo_Venda.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/base/DBControls.h"
 #include <QAction>
@@ -535,6 +536,108 @@ TEST_F(PedidoFinanceiro, WithNoCashDayOpenAFailureAtAnyWriteOfTheClosingLeavesNo
     EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID_USUARIO = 5 and ID <> 0"), 1);
     EXPECT_EQ(Movimentos(), 1);
     EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+}
+
+TEST_F(PedidoFinanceiro, TheChequeDialogHoldsNoLockAndAnOrderChangedMeanwhileIsNotClosed)
+{
+    Caixa(kHoje);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_pedido");
+    struct Caso {
+        const char* oQue;
+        const char* sql;  // what the other station does while the cheque dialog is up
+        const char* mensagem;
+        const char* status;
+    };
+    const Caso casos[] = {
+        {"closes it", "update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F' where ID = 20", "Este pedido já foi fechado.", "F"},
+        {"registers a cheque of it",
+         "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
+         "VALUES (901, 1, 3, 20, 124, '2026-03-01', '2026-04-01', 200, 'ANA MARIA SOUZA')",
+         "Este pedido foi alterado em outra estação", "A"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        AbrePedido();
+        QString naOutra = QStringLiteral("-");
+        dialogs->onShowModal = [&](QDialog* d) {
+            if (qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+                // The other station's write does not wait for any lock; no cheque is typed here.
+                naOutra = korva::test::ExecutaSemEspera(outra, {QString::fromLatin1(c.sql)});
+                return 2;
+            }
+            auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+            if (!p) return 1;
+            p->show();
+            p->edtDinheiro->setText("300,00");
+            p->edtChequePre->setText("200,00");
+            p->bbGravar->click();
+            if (p->isVisible()) p->bbCancelar->click();
+            return p->result() == QDialog::Accepted ? 1 : 2;
+        };
+        dialogs->clear();
+        f->bbFecharPedido->click();
+        EXPECT_EQ(naOutra, QString());
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+        EXPECT_TRUE(Receber().empty());
+        EXPECT_EQ(Pagamentos(), 0);
+        EXPECT_EQ(Movimentos(), 0);
+        EXPECT_EQ(Pedido20()[0].toString().trimmed(), c.status);
+        f.reset();
+        Exec("delete from CHEQUE_EXTERNO");
+        Exec("delete from BUFFET_INF_PEDIDO where ID = 20");
+        Exec("delete from EVENTOS_AGENDAMENTO where ID = 20");
+    }
+}
+
+TEST_F(PedidoFinanceiro, AChequeTypedAtTheClosingIsRegisteredWithItsReceivableAndAFailureAtAnyWriteLeavesNeither)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    dialogs->onShowModal = [](QDialog* d) {
+        if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+            ch->show();
+            ch->CalculaProposta();
+            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+            ds.FieldByName("AGENCIA").SetAsString("0202");
+            ds.FieldByName("NUM_CONTA").SetAsString("7788");
+            ch->bbGravarCheques->click();
+            return 1;
+        }
+        auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+        if (!p) return 1;
+        p->show();
+        p->edtDinheiro->setText("300,00");
+        p->edtChequeAVista->setText("200,00");
+        p->bbGravar->click();
+        if (p->isVisible()) p->bbCancelar->click();
+        return p->result() == QDialog::Accepted ? 1 : 2;
+    };
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            f->bbFecharPedido->click();
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0);
+            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
+        });
+    EXPECT_GE(escritas, 6);
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20 and ID_CLIENTE = 3 and NUM_CHEQUE = 555 and VALOR = 200"), 1);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'I' and TABELA = 'Cheque_Externo'"), 1);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1][0].toInt(), 2);
+    EXPECT_EQ(r[1][3].toString(), "200.00");
+    EXPECT_EQ(r[1][5].toString(), "CH.Nº 000555");
+    EXPECT_FALSE(dialogs->sawText("não bate com o valor informado"));
 }
 
 TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)
