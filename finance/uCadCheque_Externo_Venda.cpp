@@ -442,19 +442,9 @@ void TfCadCheque_Externo_Venda::GravaColetados(const QList<QList<QPair<QString, 
 {
     const QString rotulo = QStringLiteral("Cheque_Externo");
     for (const auto& ch : cheques) {
-        QStringList colunas, marcas;
-        QVariantList valores;
-        for (const auto& [coluna, valor] : ch) {
-            colunas << coluna;
-            marcas << QStringLiteral("?");
-            // Amounts go as their exact decimal text.
-            valores << (valor.metaType() == QMetaType::fromType<Money>() ? QVariant(valor.value<Money>().toSqlText(4)) : valor);
-        }
-        if (colunas.isEmpty()) continue;
-        if (!DMClient2->Executa(QStringLiteral("insert into CHEQUE_EXTERNO (%1) values (%2)")
-                                    .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                                valores, rotulo))
-            throw EDatabaseError(rotulo);
+        const SqlFragment insercao = cheques_comum::InsercaoCheque(ch);
+        if (insercao.isEmpty()) continue;
+        if (!DMClient2->Executa(insercao.sql, insercao.values, rotulo)) throw EDatabaseError(rotulo);
         GravaLogDaUnidade(idUsuario, QStringLiteral("I"), rotulo, Clock::Now(),
                           QStringLiteral("ID Inseridos: ") + ch.first().first + QLatin1Char(':') + ch.first().second.toString());
     }
