@@ -25,7 +25,6 @@
 #include "shell/base/DBControls.h"
 #include "shell/FormFactory.h"
 #include "shell/uPrincipal.h"
-#include "tests/support/SemEspera.h"
 
 namespace {
 
@@ -157,12 +156,7 @@ TEST_F(Agendamento, TheConflictQuestionHoldsNoLockAndABookingMadeMeanwhileIsAske
     // and books the hall for the same day.
     dialogs->onQuestion = [&](const QString& texto) {
         if (!texto.contains("conflito de Local/Salão") || ++perguntas > 1) return;
-        naOutra << korva::test::ExecutaSemEspera(
-            outra, {"update EVENTOS_LOCAL_SALAO set DESCRICAO_LOCAL = DESCRICAO_LOCAL where ID = 1",
-                    QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
-                                   "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (50, 1, 3, 1, 1, 5, 1, '%1', "
-                                   "'09:00:00', '12:00:00', 'R', 'N')")
-                        .arg(dia.toString(Qt::ISODate))});
+        naOutra << ReservaNaOutraEstacao(outra, 50, 1, dia);
     };
     dialogs->clear();
     dialogs->answers = {IDYES, IDYES};

@@ -16,7 +16,6 @@
 #include <QTest>
 #include "finance/BaixaReceber.h"
 #include "tests/support/FalhaNaEscrita.h"
-#include "tests/support/SemEspera.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -95,6 +94,30 @@ protected:
     int Pagamentos() { return Linhas("LANCAMENTO_A_RECEBER_PG", "ID_EMPRESA = 1"); }
     int Movimentos() { return Linhas("CAIXA_MOVIMENTO", "ID_EMPRESA = 1 and ID <> 0"); }
     QVariantList Pedido20() { return Rows("select STATUS_PEDIDO, DATA_FECHAMENTO from BUFFET_INF_PEDIDO where ID = 20").front(); }
+    // Closes order 20 through its button (the dialogs driven as the test set them) with the
+    // failure armed at each of the closing's writes in turn: after each failed run nothing
+    // stayed, the order is not closed and the user was told once, after the question, and
+    // `aposFalha` checks what it adds. The writes of the run that went through.
+    long long FechaFalhandoEmCadaEscrita(const std::function<void()>& aposFalha = {})
+    {
+        korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+        return korva::test::CadaEscrita(
+            falha,
+            [&] {
+                dialogs->clear();
+                f->bbFecharPedido->click();
+            },
+            [&](long long n, const QStringList& mudaram) {
+                SCOPED_TRACE(n);
+                EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+                EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+                EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos."))
+                    << dialogs->texts().join('|').toStdString();
+                // The question, then one message.
+                EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
+                if (aposFalha) aposFalha();
+            });
+    }
     void NadaEscrito()
     {
         EXPECT_TRUE(Receber().empty());
@@ -474,7 +497,6 @@ TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSays
 {
     Caixa(kHoje);
     AbrePedido();
-    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
     Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
         d.edtDinheiro->setText("300,00");
         d.edtCartaoDebito->setText("100,00");
@@ -483,20 +505,7 @@ TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSays
         d.bbGravar->click();
         if (d.isVisible()) d.bbCancelar->click();
     });
-    const long long escritas = korva::test::CadaEscrita(
-        falha,
-        [&] {
-            dialogs->clear();
-            f->bbFecharPedido->click();
-        },
-        [&](long long n, const QStringList& mudaram) {
-            SCOPED_TRACE(n);
-            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
-            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
-            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
-            // The question, then one message.
-            EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
-        });
+    const long long escritas = FechaFalhandoEmCadaEscrita();
     EXPECT_GE(escritas, 8);
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(Receber().size(), 4u);
@@ -509,7 +518,6 @@ TEST_F(PedidoFinanceiro, WithNoCashDayOpenAFailureAtAnyWriteOfTheClosingLeavesNo
     Exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
     ConfigGerais::Carrega(1);
     AbrePedido();
-    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
     Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
         d.edtDinheiro->setText("300,00");
         d.edtCrediario->setText("200,00");
@@ -517,20 +525,7 @@ TEST_F(PedidoFinanceiro, WithNoCashDayOpenAFailureAtAnyWriteOfTheClosingLeavesNo
         d.bbGravar->click();
         if (d.isVisible()) d.bbCancelar->click();
     });
-    const long long escritas = korva::test::CadaEscrita(
-        falha,
-        [&] {
-            dialogs->clear();
-            f->bbFecharPedido->click();
-        },
-        [&](long long n, const QStringList& mudaram) {
-            SCOPED_TRACE(n);
-            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
-            EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID <> 0"), 0);
-            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
-            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
-            EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
-        });
+    const long long escritas = FechaFalhandoEmCadaEscrita([&] { EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID <> 0"), 0); });
     EXPECT_GE(escritas, 6);
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID_USUARIO = 5 and ID <> 0"), 1);
@@ -614,20 +609,7 @@ TEST_F(PedidoFinanceiro, AChequeTypedAtTheClosingIsRegisteredWithItsReceivableAn
         if (p->isVisible()) p->bbCancelar->click();
         return p->result() == QDialog::Accepted ? 1 : 2;
     };
-    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
-    const long long escritas = korva::test::CadaEscrita(
-        falha,
-        [&] {
-            dialogs->clear();
-            f->bbFecharPedido->click();
-        },
-        [&](long long n, const QStringList& mudaram) {
-            SCOPED_TRACE(n);
-            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
-            EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0);
-            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
-            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
-        });
+    const long long escritas = FechaFalhandoEmCadaEscrita([&] { EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0); });
     EXPECT_GE(escritas, 6);
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20 and ID_CLIENTE = 3 and NUM_CHEQUE = 555 and VALOR = 200"), 1);
@@ -941,12 +923,7 @@ TEST_F(PedidoDatas, TheEventDatesHallQuestionHoldsNoLockAndABookingMadeMeanwhile
     // and books the hall for the new day.
     dialogs->onQuestion = [&](const QString& texto) {
         if (!texto.contains("conflito de Local/Salão") || ++perguntas > 1) return;
-        naOutra << korva::test::ExecutaSemEspera(
-            outra, {"update EVENTOS_LOCAL_SALAO set DESCRICAO_LOCAL = DESCRICAO_LOCAL where ID = 1",
-                    QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
-                                   "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (51, 1, 3, 1, 1, 5, 1, '%1', "
-                                   "'09:00:00', '12:00:00', 'R', 'N')")
-                        .arg(nova.toString(Qt::ISODate))});
+        naOutra << ReservaNaOutraEstacao(outra, 51, 1, nova);
     };
     dialogs->supervisorPasswords = {kSenhaSupervisor};
     dialogs->answers = {IDYES, IDYES};

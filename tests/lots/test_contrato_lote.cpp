@@ -507,11 +507,7 @@ TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSet
     // While the settlement dialog is up, the other station takes the payment of an instalment.
     naQuitacao = [&](TfLancamentosAReceberBaixa_LotesQuitar&) {
         if (pagaNaOutra == 0) return;
-        QSqlQuery q(outra);
-        q.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?");
-        q.addBindValue(kHoje);
-        q.addBindValue(ids[pagaNaOutra]);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        pagaNaOutraEstacao(outra, ids[pagaNaOutra]);
         antes = estado();
     };
     noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };

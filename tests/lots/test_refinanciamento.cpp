@@ -410,11 +410,7 @@ TEST_F(Refinanciamento, AnInstalmentPaidAtAnotherStationDuringTheConfirmationRef
     QString antes;
     // While the confirmation is up, the other station takes the payment of the first instalment.
     naConfirmacao = [&](TfLanctoARecRefinanciamento&) {
-        QSqlQuery q(outra);
-        q.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?");
-        q.addBindValue(kHoje);
-        q.addBindValue(ids[1]);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        pagaNaOutraEstacao(outra, ids[1]);
         antes = estado();
     };
     dialogs->clear();
