@@ -302,11 +302,14 @@ void TfCadBuffet_Inf_Pedido::sbGerarVencimentoAdicionalClick()
     if (!caixaAberto(Clock::Today(), QStringLiteral("Atenção... O Caixa do Dia ("))) return;
     const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
     const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    // The additional amount was computed from the order as read here: under its lock it must
+    // still be so (another station generating it meanwhile changed its DATA_ALT).
+    const QDateTime lido = d.FieldByName(QStringLiteral("DATA_ALT")).AsDateTime();
     const bool gerou = pagamentoDoPedido(dTotalGeralAdicionalPedido, [id, emp] {
         exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
                                 {Clock::Now(), id, emp}, QStringLiteral("Gerar Contas do Adicional")),
               QStringLiteral("Gerar Contas do Adicional"));
-    });
+    }, [id, emp, lido] { PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido); });
     if (!gerou) return;
     recarregaPedido(id);
     painel(QStringLiteral("Contas a Receber do Adicional gerado com sucesso!!!"), kModuloPedido);

@@ -841,6 +841,33 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrd
     EXPECT_EQ(Movimentos(), 2);
 }
 
+TEST_F(PedidoFinanceiroAbas, AnAdditionalAmountGeneratedAtAnotherStationMeanwhileIsNotGeneratedAgain)
+{
+    Fechado();
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    f->SetarCRUD(20);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_adicional");
+    QString naOutra = QStringLiteral("-");
+    Conduz<TfBuffet_inf_FecharPedido>([&](TfBuffet_inf_FecharPedido& d) {
+        // While this dialog is up, the other station generates the additional amount: its
+        // receivable and the order's mark.
+        naOutra = korva::test::ExecutaSemEspera(
+            outra, {"INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                    "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9100, 1, 3, 1, 0, 5, 'C', 20, "
+                    "1, 1, '2026-03-01', '2026-03-01', 60)",
+                    "update BUFFET_INF_PEDIDO set DATA_ALT = DATA_ALT + 1 where ID = 20"});
+        d.bbGravar->click();
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_EQ(naOutra, QString());
+    EXPECT_TRUE(dialogs->sawText("Este pedido foi alterado em outra estação")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Contas a Receber do Adicional gerado com sucesso!!!"));
+    // The closing's cash and the other station's additional: not a second one.
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1"), 2);
+    EXPECT_EQ(Movimentos(), 1);
+}
+
 TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
 {
     Fechado();
