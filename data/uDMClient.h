@@ -1092,6 +1092,10 @@ public:
     // with no day, opens it when UTILIZA_CAIXA_TESOURARIA is "N" (true when it could be
     // opened), else false. Errors: "Erro SQL "Retorno Caixa Fechado ou Aberto ":", false.
     bool CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDateTime& dtData);
+    // The same check before a dialog whose unit posts into the day: true when the day is open,
+    // or missing and to be opened automatically (the unit opens it with its own writes). Only
+    // reads: opens nothing, locks nothing. Errors: as CaixaFechadoData, false.
+    bool CaixaAceitaMovimento(int iIDUsuario, int iIDEmpresa, const QDate& dia);
     // Opens the day of date, company and user (type "T", open, zero totals, opening time
     // now) and gives its identifier; the day already there when there is one; 0 on failure.
     int IncluirCaixaAutomatico(const QDate& dData, int iID_Empresa, int iID_Usuario);

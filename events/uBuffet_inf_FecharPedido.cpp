@@ -1,6 +1,7 @@
 #include "events/uBuffet_inf_FecharPedido.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIntValidator>
@@ -13,6 +14,7 @@
 #include "data/ErrosDaUnidade.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
+#include "data/events/PedidoBuffetFechamento.h"
 #include "data/events/uDM_Eventos_Client.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -333,6 +335,13 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
     TErrosDaUnidade erros;
     try {
         confirma();
+    } catch (const PedidoBuffetFechamento::ERecusa& e) {
+        // Closed or changed at another station: told once the unit has let go of the order.
+        bConfirmado = false;
+        LancamentosCriados.clear();
+        BringApplicationToFront();
+        ShowMessage(e.message());
+        return;
     } catch (const EAbort&) {
         // A rule refused with its own message: nothing was written.
         bConfirmado = false;
@@ -350,19 +359,68 @@ void TfBuffet_inf_FecharPedido::bbGravarClick()
     accept();
 }
 
+namespace {
+
+// The order's cheques already registered (by due date and value), and their identifiers.
+struct ChequesDoPedido {
+    QList<Cheque> cheques;
+    QList<int> ids;
+    bool operator==(const ChequesDoPedido& o) const
+    {
+        if (ids != o.ids || cheques.size() != o.cheques.size()) return false;
+        for (int i = 0; i < cheques.size(); ++i)
+            if (cheques[i].emissao != o.cheques[i].emissao || cheques[i].vencimento != o.cheques[i].vencimento
+                || cheques[i].valor != o.cheques[i].valor || cheques[i].numero != o.cheques[i].numero)
+                return false;
+        return true;
+    }
+};
+
+ChequesDoPedido chequesRegistrados(int idCliente, int idPedido)
+{
+    ChequesDoPedido r;
+    TClientDataSet* ch = DMClient->cdsCheque_Externo;
+    DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_PEDIDO = ?"), {idCliente, idPedido}),
+                                      SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
+    if (ch->Active())
+        for (ch->First(); !ch->Eof(); ch->Next()) {
+            r.cheques << Cheque{ch->FieldByName(QStringLiteral("EMISSAO")).AsDate(), ch->FieldByName(QStringLiteral("VENCIMENTO")).AsDate(),
+                                ch->FieldByName(QStringLiteral("VALOR")).AsMoney(), ch->FieldByName(QStringLiteral("NUM_CHEQUE")).AsString()};
+            r.ids << ch->FieldByName(QStringLiteral("ID")).AsInteger();
+        }
+    return r;
+}
+
+// A collected cheque's column.
+QVariant coluna(const QList<QPair<QString, QVariant>>& cheque, const char* nome)
+{
+    for (const auto& [c, v] : cheque)
+        if (c.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return v;
+    return {};
+}
+
+Money dinheiroDe(const QVariant& v) { return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : Money::parse(v.toString()); }
+
+}  // namespace
+
 void TfBuffet_inf_FecharPedido::confirma()
 {
     const Valores v = LeValores();
     const QDate hoje = Clock::Today();
     LancamentosCriados.clear();
-    TTransacao t(DMServer);
-    if (TravaPedido) TravaPedido();
 
-    // The cheques are registered in this transaction: a later failure takes them back too.
+    // The cheques typed now are only collected: the cheque dialog is up with no transaction
+    // open and no lock held; they are written with the rest, below.
+    QList<QList<QPair<QString, QVariant>>> novos;
+    ChequesDoPedido registrados;
     QList<Cheque> cheques;
-    if (v.chequeAVista > Money() || v.chequePre > Money()) {
+    const bool comCheques = v.chequeAVista > Money() || v.chequePre > Money();
+    if (comCheques) {
+        // The order's cheques registered before, as read now.
+        registrados = chequesRegistrados(iID_Cliente, iID_Pedido);
         {
             TfCadCheque_Externo_Venda dlg(this);
+            dlg.bSomenteColetar = true;
             dlg.iNum_Nota = iID_Pedido;
             dlg.iNum_Pedido = iID_Pedido;
             dlg.iID_Cliente = iID_Cliente;
@@ -378,18 +436,23 @@ void TfBuffet_inf_FecharPedido::confirma()
             dlg.editValorDivididoCheques->setText(soma);
             dlg.editSaldoACadastrar->setText(soma);
             Dialogs().ShowModal(&dlg);
+            novos = dlg.ChequesColetados();
         }
-        TClientDataSet* ch = DMClient->cdsCheque_Externo;
-        DMClient->SelecionarChequeExterno(SqlFragment(QStringLiteral(" and ID_CLIENTE = ? and NUM_PEDIDO = ?"), {iID_Cliente, iID_Pedido}),
-                                          SqlFragment(QStringLiteral(" order by VENCIMENTO, VALOR")));
-        if (ch->Active())
-            for (ch->First(); !ch->Eof(); ch->Next())
-                cheques << Cheque{ch->FieldByName(QStringLiteral("EMISSAO")).AsDate(), ch->FieldByName(QStringLiteral("VENCIMENTO")).AsDate(),
-                                  ch->FieldByName(QStringLiteral("VALOR")).AsMoney(), ch->FieldByName(QStringLiteral("NUM_CHEQUE")).AsString()};
+        TClientDataSet* pendentes = DMClient->cdsCheque_Externo;
+        if (pendentes && pendentes->Active()) pendentes->CancelUpdates();
+        // Those and the new ones, by due date and value.
+        cheques = registrados.cheques;
+        for (const auto& ch : novos)
+            cheques << Cheque{coluna(ch, "EMISSAO").toDate(), coluna(ch, "VENCIMENTO").toDate(), dinheiroDe(coluna(ch, "VALOR")),
+                              coluna(ch, "NUM_CHEQUE").toString()};
+        std::stable_sort(cheques.begin(), cheques.end(), [](const Cheque& a, const Cheque& b) {
+            return a.vencimento != b.vencimento ? a.vencimento < b.vencimento : a.valor < b.valor;
+        });
     }
 
     Money somaVista, somaPre;
     const QList<Receber> receber = Receberes(v, cheques, hoje, dtDia_Festa, &somaVista, &somaPre);
+    // Told before anything is locked.
     if (somaVista >= Money() && somaVista != v.chequeAVista) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\nOs Cheques cadastrados \"A Vista\" não bate com o valor informado no Fechamento.\nFechamento: ")
@@ -402,6 +465,13 @@ void TfBuffet_inf_FecharPedido::confirma()
                     + reais(v.chequePre) + QStringLiteral("\nValor Cadastrado: ") + reais(somaPre));
         ShowMessage(QStringLiteral("Observação:\nVerifique se não deixou de cadastrar algum cheque. "));
     }
+
+    TTransacao t(DMServer);
+    if (TravaPedido) TravaPedido();
+    // Under the order's lock: its cheques as they were read, else another station changed them.
+    if (comCheques && !(chequesRegistrados(iID_Cliente, iID_Pedido) == registrados))
+        throw PedidoBuffetFechamento::ERecusa(PedidoBuffetFechamento::kAlteradoEmOutraEstacao);
+    TfCadCheque_Externo_Venda::GravaColetados(novos, IDUsuario);
 
     QList<QPair<int, Receber>> criados;
     for (const Receber& r : receber) {

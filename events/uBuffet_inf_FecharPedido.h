@@ -8,7 +8,10 @@
 // Everything the confirmation writes goes in ONE transaction: the cheques typed in the cheque
 // dialog, the receivables, the payments, the cash movements and, through GravaPedido, what the
 // caller writes for the order (its status, its booking). A refusal, a stop or an error leaves
-// nothing written and bConfirmado false.
+// nothing written and bConfirmado false. No dialog is up while that transaction holds the
+// order: the cheque dialog only collects the cheques, the cheque sums are told before, and
+// under the order's lock the order's registered cheques must still be those read (else the
+// closing is refused as changed at another station).
 //
 // Change: payments above the total give change, which comes off the cash amount (the cash
 // receivable holds cash − change); change larger than the cash is refused. The crediário is
@@ -96,8 +99,9 @@ public:
     // Run inside the confirmation's transaction after the receivables: the caller's own
     // writes for the order. It raises (EKorva) to roll everything back.
     std::function<void()> GravaPedido;
-    // Run first inside the confirmation's transaction, before anything is asked or written:
-    // locks what is being closed and refuses (with its message, EAbort) what is no longer open.
+    // Run first inside the confirmation's transaction, before anything is written: locks what
+    // is being closed and refuses what is no longer open (PedidoBuffetFechamento::ERecusa,
+    // whose message the dialog shows after the transaction has ended).
     std::function<void()> TravaPedido;
     // The receivables this confirmation created (after a confirmation).
     QList<int> LancamentosCriados;

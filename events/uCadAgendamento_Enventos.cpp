@@ -410,19 +410,28 @@ void TfCadAgendamento_Enventos::PesquisandoAgenda_ClickCalendario()
                                                 QStringLiteral(" Order By EA.DATA DESC, EA.HORARIO_INICIO "));
 }
 
-bool TfCadAgendamento_Enventos::Verificar_Ja_Existe_Agendamento_Local()
+int TfCadAgendamento_Enventos::AgendamentosDoSalaoNoDia()
 {
     TClientDataSet* d = DsPrinc();
-    if (!d || !d->Active() || d->IsEmpty()) return false;
+    if (!d || !d->Active() || d->IsEmpty()) return 0;
     const QDate dia = d->FieldByName(QStringLiteral("DATA")).AsDate();
     const int id = d->FieldByName(QStringLiteral("ID")).AsInteger();
     const QVariant salao = DBlcboxLocalSalao->Chave();
-    const int qtd = ev().Verificar_Local_Agendamento_Dia(
+    return ev().Verificar_Local_Agendamento_Dia(
         dia, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {empresaAg(), id, salao.isNull() ? 0 : salao.toInt()}));
-    if (qtd <= 0) return false;
+}
+
+void TfCadAgendamento_Enventos::avisaSalaoOcupado()
+{
     BringApplicationToFront();
     Dialogs().MessagePanel(QStringLiteral("Atenção... Já existe agendamento para o Local/Salão neste Dia."),
                            QGuiApplication::applicationDisplayName(), kModuloAgendamentoAg, 0x00FFFF);
+}
+
+bool TfCadAgendamento_Enventos::Verificar_Ja_Existe_Agendamento_Local()
+{
+    if (AgendamentosDoSalaoNoDia() <= 0) return false;
+    avisaSalaoOcupado();
     return true;
 }
 
@@ -527,10 +536,22 @@ void TfCadAgendamento_Enventos::ac_salvarExecute()
         if (campo->currentText().trimmed().isEmpty() || campo->Chave().isNull()) recusa(QString::fromUtf8(mensagem), campo);
     const int salao = DBlcboxLocalSalao->Chave().toInt();
 
-    // 2.-3. The hall's row is locked first, so that the test and the save see every booking
-    // another station saved for the hall; a conflict with a station that changed it meanwhile
-    // starts the whole step again in a new transaction.
+    // 2.-3. The conflict question is asked with no transaction open and no lock held (the
+    // operator may leave it on the screen); then the hall's row is locked and its bookings of
+    // the day counted again, so that the save sees every booking another station saved for the
+    // hall: one saved after the question is asked about too. A conflict with a station that
+    // changed the hall meanwhile starts the step again in a new transaction.
+    int aceitos = 0;  // the other bookings of the hall that day the operator chose to go on with
     for (int tentativa = 1;; ++tentativa) {
+        const int vistos = AgendamentosDoSalaoNoDia();
+        if (vistos > aceitos) {
+            avisaSalaoOcupado();
+            if (MessageDlg(QStringLiteral("Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?"), MsgType::Confirmation,
+                           mbYesNo, mbNo)
+                != ModalResult::Yes)
+                Abort();
+            aceitos = vistos;
+        }
         TTransacao transacao(DMServer);
         try {
             BloqueiaSalao(DMServer->Conexao(), salao);
@@ -544,12 +565,10 @@ void TfCadAgendamento_Enventos::ac_salvarExecute()
             TDMClientBase::MostraErroSQL(QStringLiteral("Agendamento de Eventos"), e.message());
             Abort();
         }
-        if (Verificar_Ja_Existe_Agendamento_Local()
-            && MessageDlg(QStringLiteral("Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?"), MsgType::Confirmation,
-                          mbYesNo, mbNo)
-                   != ModalResult::Yes) {
+        if (AgendamentosDoSalaoNoDia() > aceitos) {
+            // Booked at another station after the question: asked again, the lock let go first.
             transacao.Rollback();
-            Abort();
+            continue;
         }
         gravaAgendamento();
         try {

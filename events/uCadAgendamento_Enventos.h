@@ -81,6 +81,8 @@ public:
     // The hall test: true (after the warning) when another booking of the company holds the
     // chosen hall on the event date.
     bool Verificar_Ja_Existe_Agendamento_Local();
+    // The other bookings of the company in the booking's hall on its day (only read).
+    int AgendamentosDoSalaoNoDia();
     // The reservations of the company in the period whose deadline has passed become "X".
     void MarcarReservasVencidas();
     // The bookings of the calendar's date beside the calendar.
@@ -111,6 +113,7 @@ public Q_SLOTS:
     void DBrgStatusChange();
 
 private:
+    void avisaSalaoOcupado();  // the warning that another booking holds the hall that day
     TDM_Eventos_Client& ev() const;
     int idConsulta() const;       // ID_AGENDAMENTO of the query row (0: none)
     int idAgenda() const;         // ID of the booking being shown (0: none)

@@ -75,18 +75,10 @@ QString statusGravado(int id, int emp)
     return q.next() ? q.value(0).toString().trimmed() : QStringLiteral("X");
 }
 
-// Inside the closing's transaction: the order's row locked, the closing refused with its
-// message when the order is no longer open.
-void travaPedidoAberto(int id, int emp)
-{
-    try {
-        PedidoBuffetFechamento::TravaAberto(DMServer->Conexao(), id, emp);
-    } catch (const PedidoBuffetFechamento::ERecusa& e) {
-        BringApplicationToFront();
-        ShowMessage(e.message());
-        Abort();
-    }
-}
+// Inside the closing's transaction: the order's row locked, the closing refused
+// (PedidoBuffetFechamento::ERecusa, told by the closing dialog once the unit has ended) when
+// the order is no longer open.
+void travaPedidoAberto(int id, int emp) { PedidoBuffetFechamento::TravaAberto(DMServer->Conexao(), id, emp); }
 
 }  // namespace pedido_financeiro
 
@@ -110,9 +102,10 @@ void TfCadBuffet_Inf_Pedido::MontaFinanceiro()
     o.tipoLancamento = QStringLiteral("P");
     o.saldoNoTotal = true;
     o.alteraSomenteComSaldo = true;
-    // The operator's cash day of today takes the payment: checked before anything is typed.
+    // The operator's cash day of today takes the payment: checked (only read) before anything
+    // is typed; a day still to be opened is opened by the payment's own unit.
     o.antesDePagar = [this] {
-        if (DMClient2->CaixaFechadoData(IDUsuario, empresa(), Clock::Now())) return true;
+        if (DMClient2->CaixaAceitaMovimento(IDUsuario, empresa(), Clock::Today())) return true;
         painel(QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
                               "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
                kModuloCaixa, kAmarelo);
@@ -311,11 +304,14 @@ void TfCadBuffet_Inf_Pedido::sbGerarVencimentoAdicionalClick()
     if (!caixaAberto(Clock::Today(), QStringLiteral("Atenção... O Caixa do Dia ("))) return;
     const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
     const int emp = d.FieldByName(QStringLiteral("ID_EMPRESA")).AsInteger();
+    // The additional amount was computed from the order as read here: under its lock it must
+    // still be so (another station generating it meanwhile changed its DATA_ALT).
+    const QDateTime lido = d.FieldByName(QStringLiteral("DATA_ALT")).AsDateTime();
     const bool gerou = pagamentoDoPedido(dTotalGeralAdicionalPedido, [id, emp] {
         exige(DMClient->Executa(QStringLiteral("update BUFFET_INF_PEDIDO set DATA_ALT = ? where ID = ? and ID_EMPRESA = ?"),
                                 {Clock::Now(), id, emp}, QStringLiteral("Gerar Contas do Adicional")),
               QStringLiteral("Gerar Contas do Adicional"));
-    });
+    }, [id, emp, lido] { PedidoBuffetFechamento::TravaFechadoComoLido(DMServer->Conexao(), id, emp, lido); });
     if (!gerou) return;
     recarregaPedido(id);
     painel(QStringLiteral("Contas a Receber do Adicional gerado com sucesso!!!"), kModuloPedido);
@@ -379,7 +375,9 @@ bool TfCadBuffet_Inf_Pedido::caixaAberto(const QDate& dia, const QString& inicio
 {
     // Stops with its own message when the plan account is not fixed.
     DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
-    if (DMClient2->CaixaFechadoData(IDUsuario, empresa(), QDateTime(dia, QTime(0, 0)))) return true;
+    // Only read: a day still to be opened automatically is opened by the unit that posts into
+    // it, with its other writes, so a closing that fails or is cancelled leaves no day behind.
+    if (DMClient2->CaixaAceitaMovimento(IDUsuario, empresa(), dia)) return true;
     painel(inicio + DateToStr(TDateTime::fromDate(dia)) + QStringLiteral(") esta FECHADO ou NÃO ABERTO para o Usuário !!!") + QStringLiteral("\n")
                + QStringLiteral("(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
            kModuloCaixa, kAmarelo);
@@ -627,45 +625,60 @@ void TfCadBuffet_Inf_Pedido::alteraData(bool evento)
     const QDate novaData = d.FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
     const TClientDataSet::ChangeLogState antes = d.SaveChangeLog();
     const QString rotulo = evento ? QStringLiteral("Alterar Data do Evento") : QStringLiteral("Alterar Data do Contrato");
-    try {
-        TTransacao t(DMServer);
+    // The booking form's test of the hall: its bookings of the new day, counted with no lock
+    // held while the question is up, and again under the hall's lock before the write.
+    const auto ocupacao = [&] {
+        return EventosClient().Verificar_Local_Agendamento_Dia(
+            novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
+    };
+    int aceitos = 0;  // the other bookings of that day the operator chose to go on with
+    for (;;) {
         if (evento) {
-            // The booking form's test: the hall held until the end, then its bookings of that day.
-            BloqueiaSalao(DMServer->Conexao(), salao);
-            const int qtd = EventosClient().Verificar_Local_Agendamento_Dia(
-                novaData, SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID <> ? and ID_LOCAL_SALAO = ? "), {emp, agenda, salao}));
-            if (qtd > 0) {
+            const int vistos = ocupacao();
+            if (vistos > aceitos) {
                 BringApplicationToFront();
                 Dialogs().MessagePanel(QStringLiteral("Atenção... Já existe agendamento para o Local/Salão neste Dia."),
                                        QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - Agendamento"), 0x00FFFF);
                 if (MessageDlg(QStringLiteral("Atenção...\nDeseja continuar mesmo com o conflito de Local/Salão ?"), MsgType::Confirmation,
                                mbYesNo, mbNo)
                     != ModalResult::Yes) {
-                    t.Rollback();
                     if (emEdicao()) d.Cancel();
                     recarregaPedido(id);
                     return;
                 }
+                aceitos = vistos;
             }
         }
-        if (!emEdicao()) d.Edit();
-        d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
-        if (evento && DMClient) DMClient->dtDataEvento_Global = novaData;
-        d.Post();
-        if (d.ApplyUpdates(0) > 0) throw EDatabaseError(rotulo);
-        if (evento)
-            exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set DATA = ? where ID_EMPRESA = ? and ID = ?"), {novaData, emp, agenda},
-                                    rotulo),
-                  rotulo);
-        GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
-        t.Commit();
-    } catch (const EKorva& e) {
-        d.RestoreChangeLog(antes);
-        if (d.State() != TDataSetState::dsBrowse) d.Cancel();
-        recarregaPedido(id);
-        BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + e.message());
-        return;
+        try {
+            TTransacao t(DMServer);
+            if (evento) {
+                BloqueiaSalao(DMServer->Conexao(), salao);
+                if (ocupacao() > aceitos) {
+                    // Booked at another station after the question: asked again, the lock let go first.
+                    t.Rollback();
+                    continue;
+                }
+            }
+            if (!emEdicao()) d.Edit();
+            d.FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
+            if (evento && DMClient) DMClient->dtDataEvento_Global = novaData;
+            d.Post();
+            if (d.ApplyUpdates(0) > 0) throw EDatabaseError(rotulo);
+            if (evento)
+                exige(DMClient->Executa(QStringLiteral("update EVENTOS_AGENDAMENTO set DATA = ? where ID_EMPRESA = ? and ID = ?"), {novaData, emp, agenda},
+                                        rotulo),
+                      rotulo);
+            GravaLogDaUnidade(IDUsuario, QStringLiteral("U"), TabelaLog(d), Clock::Now(), texto);
+            t.Commit();
+        } catch (const EKorva& e) {
+            d.RestoreChangeLog(antes);
+            if (d.State() != TDataSetState::dsBrowse) d.Cancel();
+            recarregaPedido(id);
+            BringApplicationToFront();
+            ShowMessage(QStringLiteral("Atenção...\nA data não foi alterada.\n") + e.message());
+            return;
+        }
+        break;
     }
     recarregaPedido(id);
     BringApplicationToFront();

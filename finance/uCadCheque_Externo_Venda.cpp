@@ -439,6 +439,18 @@ void TfCadCheque_Externo_Venda::bbCancelarClick()
     bConfirmar = false;
 }
 
+void TfCadCheque_Externo_Venda::GravaColetados(const QList<QList<QPair<QString, QVariant>>>& cheques, int idUsuario)
+{
+    const QString rotulo = QStringLiteral("Cheque_Externo");
+    for (const auto& ch : cheques) {
+        const SqlFragment insercao = cheques_comum::InsercaoCheque(ch);
+        if (insercao.isEmpty()) continue;
+        if (!DMClient2->Executa(insercao.sql, insercao.values, rotulo)) throw EDatabaseError(rotulo);
+        GravaLogDaUnidade(idUsuario, QStringLiteral("I"), rotulo, Clock::Now(),
+                          QStringLiteral("ID Inseridos: ") + ch.first().first + QLatin1Char(':') + ch.first().second.toString());
+    }
+}
+
 QList<QList<QPair<QString, QVariant>>> TfCadCheque_Externo_Venda::ChequesColetados() const
 {
     QList<QList<QPair<QString, QVariant>>> cheques;

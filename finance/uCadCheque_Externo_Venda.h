@@ -37,6 +37,9 @@ public:
     bool bSomenteColetar = false;
     // The cheques collected, their columns and values, in the order they were entered.
     QList<QList<QPair<QString, QVariant>>> ChequesColetados() const;
+    // Writes cheques a collecting dialog gave (ChequesColetados), each with its "I" audit row,
+    // on the main connection inside the caller's transaction. Raises EDatabaseError.
+    static void GravaColetados(const QList<QList<QPair<QString, QVariant>>>& cheques, int idUsuario);
     int iNum_Nota = 0;
     int iNum_OS = 0;  // a service order's cheques carry it in NUM_OS
     int iNum_Pedido = 0;  // a buffet order's cheques carry it in NUM_PEDIDO (and in NUM_NOTA)

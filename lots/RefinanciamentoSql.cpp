@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "data/Transacao.h"
+#include "data/finance/CaixaDia.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
@@ -109,6 +110,50 @@ std::vector<Linha> LinhasDaLista(TClientDataSet& lista)
     }
     if (marca && lista.BookmarkValid(marca)) lista.GotoBookmark(marca);
     return linhas;
+}
+
+const QString kLoteAlterado =
+    QStringLiteral("Atenção...\nEste lote foi alterado em outra estação; confira e repita a operação.");
+
+void ConfereParcelasLidas(int idEmpresa, int idCliente, qint64 numNota, const std::vector<Linha>& lidas)
+{
+    std::vector<Linha> atuais;
+    try {
+        atuais = Consulta(QStringLiteral("select ID, PARCELA, DT_VENCIMENTO, VALOR, TOTAL_DESCONTO, TOTAL_JUROS, TOTAL_MULTA, "
+                                         "TOTAL_OUTROS, TOTAL_HONORARIOS, TOTAL_PAGO, QTD_PAGTOS, IND_QUITADO from LANCAMENTO_A_RECEBER "
+                                         "where ID_EMPRESA = ? and ID_CLIENTE = ? and NUM_NOTA = ? with lock"),
+                          {idEmpresa, idCliente, numNota});
+    } catch (const EDatabaseError& e) {
+        if (CaixaDia::EhConflito(e.message(), e.nativeCode())) throw ELoteAlterado();
+        throw;
+    }
+    const auto dinheiro = [](const Linha& l, const char* c) { return Money::parse(l.value(QString::fromLatin1(c)).toString()); };
+    const auto texto = [](const Linha& l, const char* c) { return l.value(QString::fromLatin1(c)).toString().trimmed(); };
+    QMap<int, const Linha*> lidasPorId;
+    for (const Linha& l : lidas)
+        if (l.value(QStringLiteral("NUM_NOTA")).toLongLong() == numNota && l.value(QStringLiteral("ID_CLIENTE")).toInt() == idCliente)
+            lidasPorId.insert(l.value(QStringLiteral("ID")).toInt(), &l);
+    int conferidas = 0;
+    for (const Linha& a : atuais) {
+        const Linha* l = lidasPorId.value(a.value(QStringLiteral("ID")).toInt(), nullptr);
+        if (!l) {
+            // Not read here: only an instalment paid off before may be missing from the list.
+            const Money saldo = dinheiro(a, "VALOR") + dinheiro(a, "TOTAL_JUROS") + dinheiro(a, "TOTAL_MULTA")
+                                + dinheiro(a, "TOTAL_OUTROS") + dinheiro(a, "TOTAL_HONORARIOS") - dinheiro(a, "TOTAL_DESCONTO")
+                                - dinheiro(a, "TOTAL_PAGO");
+            if (saldo > Money()) throw ELoteAlterado();
+            continue;
+        }
+        ++conferidas;
+        for (const char* c : {"VALOR", "TOTAL_DESCONTO", "TOTAL_JUROS", "TOTAL_MULTA", "TOTAL_OUTROS", "TOTAL_PAGO"})
+            if (dinheiro(a, c) != dinheiro(*l, c)) throw ELoteAlterado();
+        for (const char* c : {"PARCELA", "QTD_PAGTOS"})
+            if (a.value(QString::fromLatin1(c)).toLongLong() != l->value(QString::fromLatin1(c)).toLongLong()) throw ELoteAlterado();
+        if (texto(a, "IND_QUITADO") != texto(*l, "IND_QUITADO")) throw ELoteAlterado();
+        if (a.value(QStringLiteral("DT_VENCIMENTO")).toDate() != l->value(QStringLiteral("DT_VENCIMENTO")).toDate()) throw ELoteAlterado();
+    }
+    // A row read that is no longer there.
+    if (conferidas != lidasPorId.size()) throw ELoteAlterado();
 }
 
 void GravaBackup(const std::vector<Linha>& linhas, int idRefinanciamento)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "platform/Money.h"
 
 class TClientDataSet;
@@ -29,6 +30,19 @@ std::vector<Linha> Consulta(const QString& sql, const QVariantList& values);
 const QStringList& ColunasBackup();
 // Every visible row of the receivables list: ID and the backup columns.
 std::vector<Linha> LinhasDaLista(TClientDataSet& lista);
+
+// Another station changed the sale's instalments after this one read them: nothing is written.
+extern const QString kLoteAlterado;
+class ELoteAlterado : public EKorva {
+public:
+    ELoteAlterado() : EKorva(kLoteAlterado) {}
+};
+// Inside the caller's transaction, before anything is written: the sale's instalments locked
+// and compared with `lidas`, the rows this station read (LinhasDaLista; rows of other sales
+// are ignored). Raises ELoteAlterado when a row read is gone or changed (value, charges,
+// payments, settled mark, due date), when an instalment with an open balance was not among
+// those read, or when another station holds one of them.
+void ConfereParcelasLidas(int idEmpresa, int idCliente, qint64 numNota, const std::vector<Linha>& lidas);
 // One LANCTO_A_REC_REFINAN row per receivable.
 void GravaBackup(const std::vector<Linha>& linhas, int idRefinanciamento);
 // The receivable's link to its lot (nothing when the lot is unknown or the link exists).

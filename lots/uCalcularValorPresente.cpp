@@ -238,7 +238,7 @@ void TfCalcularValorPresente::bbPagarClick()
     }
     TClientDataSet& ds = lista();
     const int lembrado = ds.FieldByName(QStringLiteral("ID")).AsInteger();
-    bool confirmou = false;
+    bool confirmou = false, alterado = false;
     {
         TfLancamentosAReceberBaixa_LotesQuitar dlg(this);
         dlg.IDUsuario = IDUsuario;
@@ -261,6 +261,12 @@ void TfCalcularValorPresente::bbPagarClick()
         dlg.sNomeCliente = sNomeCliente;
         Dialogs().ShowModal(&dlg);
         confirmou = dlg.bConfirmar;
+        alterado = dlg.bAlteradoEmOutraEstacao;
+    }
+    if (alterado) {
+        // The figures came from instalments changed meanwhile: the opener reads them again.
+        reject();
+        return;
     }
     if (confirmou) {
         bConfirmar = true;

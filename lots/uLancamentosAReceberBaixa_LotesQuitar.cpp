@@ -175,6 +175,17 @@ void TfLancamentosAReceberBaixa_LotesQuitar::bbGravarClick()
         gravou = true;
     } catch (const EAbort&) {
         erro.clear();  // the routine that stopped has told why
+    } catch (const rs::ELoteAlterado& e) {
+        // Figures computed from instalments another station has changed: told once, the
+        // dialog closes and the opener reads the sale again.
+        bbGravar->setEnabled(true);
+        Gauge->setVisible(false);
+        bConfirmar = false;
+        bAlteradoEmOutraEstacao = true;
+        BringApplicationToFront();
+        ShowMessage(e.message());
+        reject();
+        return;
     } catch (const EKorva& e) {
         erro = e.message();
     }
@@ -201,6 +212,10 @@ void TfLancamentosAReceberBaixa_LotesQuitar::Grava()
     const QDate dataPagto = JvDBDateEditPagamento->date();
     const QString nota = iNum_Nota_Lancamento.trimmed();
     const QString palavra = bQuitar ? QStringLiteral("Quitado") : QStringLiteral("Amortizado");
+
+    // The present value was computed from the instalments as the client's list holds them:
+    // they must still be so, and stay so until this unit ends.
+    rs::ConfereParcelasLidas(empresa, iID_Cliente, nota.toLongLong(), rs::LinhasDaLista(*DMClient2->cdsLancamento_A_Receber));
 
     // 3. The sale's unpaid lot instalments from the start are settled by this operation.
     rs::Executa(QStringLiteral("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', VALOR_ORIGINAL = VALOR where ID_EMPRESA = ? "

@@ -5,7 +5,9 @@
 // line of the whole amount, the account's daily balance recomputed), and writes one payment per
 // open instalment: its share of the present value, the discount (or interest) against the
 // instalment value. The shares always add up to the money posted: whatever the total holds
-// beyond them (the IGP-M correction) falls on the first instalment settled.
+// beyond them (the IGP-M correction) falls on the first instalment settled. The unit first
+// locks the sale's instalments and refuses, writing nothing, when another station changed them
+// after the client's list was read (the present value came from that list).
 #pragma once
 
 #include <QDate>
@@ -42,6 +44,9 @@ public:
     int iIDPlanoConta_ContaReceber_Default = 0;
     std::vector<Money> Listar_Amortizacao;  // by instalment number
     int EsperaMs = 500;
+    // Set when the save was refused because another station changed the sale's instalments
+    // after they were read (told to the user; nothing written).
+    bool bAlteradoEmOutraEstacao = false;
 
     QDateEdit* JvDBDateEditPagamento = nullptr;
     QComboBox* dblTipoPagamento = nullptr;

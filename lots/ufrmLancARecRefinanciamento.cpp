@@ -191,13 +191,15 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
     if (!confere()) return;
     bbGravar->setEnabled(false);
     progresso(QStringLiteral("Aguarde... Criando log do refinanciamento."));
-    QString erro;
+    QString erro, recusa;
     bool gravou = false;
     try {
         TTransacao transacao(DMServer);
         grava();
         transacao.Commit();
         gravou = true;
+    } catch (const rs::ELoteAlterado& e) {
+        recusa = e.message();
     } catch (const EAbort&) {
         erro = QStringLiteral("Processo interrompido.");
     } catch (const EKorva& e) {
@@ -210,6 +212,11 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
         bConfirmar = true;
         Dialogs().MessagePanel(QStringLiteral("PARCELAS REFINACIADAS COM SUCESSO !!!"), QGuiApplication::applicationDisplayName(),
                                QStringLiteral("Modulo - Quitar/Amortizar Lote"), 0xFFFFFF);
+    } else if (!recusa.isEmpty()) {
+        // The figures came from instalments another station changed: told once, nothing written.
+        iID_Refinanciamento = 0;
+        BringApplicationToFront();
+        ShowMessage(recusa);
     } else {
         iID_Refinanciamento = 0;
         BringApplicationToFront();
@@ -228,6 +235,8 @@ void TfLanctoARecRefinanciamento::grava()
     // the settled ones as open).
     const std::vector<rs::Linha> lista = rs::LinhasDaLista(*DMClient2->cdsLancamento_A_Receber);
     const QString numDocumento = lista.empty() ? QString() : lista.front().value(QStringLiteral("NUM_DOCUMENTO")).toString();
+    // The Price table came from those rows: they must still be so, and stay so until this unit ends.
+    rs::ConfereParcelasLidas(empresa, iID_Cliente, iNum_Nota_Lancamento, lista);
 
     iID_Refinanciamento = DMClient2->Grava_Controle_Refinanciamento(
         empresa, iID_Cliente, iNum_Nota_Lancamento, dVALOR_PRESENTE_AMORT, iParcela_APartir, iParc_FimXML_Baixa, dValor_Pagto_Total,

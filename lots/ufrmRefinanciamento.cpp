@@ -501,7 +501,8 @@ void TfrmRefinanciamento::BitBtn1Click()
         ShowMessage(QStringLiteral("Atenção...Processo não permitido para valor pago zero(0)."));
         return;
     }
-    if (!DMClient2->CaixaFechadoData(iID_Usuario, iID_Empresa, Clock::Now())) {
+    // Only read: a day still to be opened automatically is opened by the confirmation's unit.
+    if (!DMClient2->CaixaAceitaMovimento(iID_Usuario, iID_Empresa, Clock::Today())) {
         Dialogs().MessagePanel(QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
                                               "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
                                QGuiApplication::applicationDisplayName(), QStringLiteral("Modulo - CAIXA TESOURARIA"), 0xFFFF00);

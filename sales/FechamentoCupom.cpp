@@ -5,6 +5,7 @@
 #include "data/Transacao.h"
 #include "platform/ClientDataSet.h"
 #include "data/finance/CaixaDia.h"
+#include "data/finance/ChequesComum.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -250,18 +251,9 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
 
             // The client cheques.
             for (const Cheque& ch : f.cheques) {
-                QStringList colunas, marcas;
-                QVariantList valores;
-                for (const auto& [coluna, valor] : ch) {
-                    colunas << coluna;
-                    marcas << QStringLiteral("?");
-                    // Amounts go as their exact decimal text.
-                    valores << (valor.metaType() == QMetaType::fromType<Money>() ? QVariant(valor.value<Money>().toSqlText(4)) : valor);
-                }
-                if (colunas.isEmpty()) continue;
-                executa(q,
-                        QStringLiteral("insert into CHEQUE_EXTERNO (%1) values (%2)").arg(colunas.join(", "), marcas.join(", ")),
-                        valores);
+                const SqlFragment insercao = cheques_comum::InsercaoCheque(ch);
+                if (insercao.isEmpty()) continue;
+                executa(q, insercao.sql, insercao.values);
                 QString texto = QStringLiteral("ID Inseridos: ");
                 if (!ch.isEmpty()) texto += ch.first().first + QLatin1Char(':') + ch.first().second.toString();
                 audita(f.audita, QStringLiteral("I"), QStringLiteral("Cheque_Externo"), texto);
@@ -277,13 +269,7 @@ Resultado Fecha(QSqlDatabase db, const Fechamento& f)
 
 bool CaixaAceitaVenda(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& data, bool abrirCaixaAutomatico)
 {
-    // The day the unit would take: the first of company, user and date by identifier.
-    QSqlQuery q(db);
-    executa(q, QStringLiteral("select FECHADO from CAIXA where ID_EMPRESA = ? and ID_USUARIO = ? and DATA = ? order by ID"),
-            {idEmpresa, idUsuario, data});
-    if (q.next()) return q.value(0).toString().trimmed() != QLatin1String("S");
-    if (q.lastError().isValid()) falha(q);
-    return abrirCaixaAutomatico;
+    return CaixaDia::AceitaMovimento(db, idEmpresa, idUsuario, data, abrirCaixaAutomatico);
 }
 
 // ---------------------------------------------------------------- reopening

@@ -401,7 +401,21 @@ void TfFormBaseEfetuaPagamento::botaoConfirmaClick()
     }
 }
 
-bool TfFormBaseEfetuaPagamento::gravaLinhas()
+bool TfFormBaseEfetuaPagamento::GravaLinhasColetadas()
+{
+    if (!bFinalizado || !bSomenteColetar) return false;
+    return gravaLinhas(LinhasColetadas);
+}
+
+QList<TfFormBaseEfetuaPagamento::LinhaColetada> TfFormBaseEfetuaPagamento::linhasDaGrade() const
+{
+    QList<LinhaColetada> l;
+    for (CDSValores->First(); !CDSValores->Eof(); CDSValores->Next())
+        l.push_back({CDSValores->FieldByName(QStringLiteral("ID")).AsInteger(), CDSValores->FieldByName(QStringLiteral("VALOR")).AsMoney()});
+    return l;
+}
+
+bool TfFormBaseEfetuaPagamento::gravaLinhas(const QList<LinhaColetada>& linhas)
 {
     TClientDataSet* master = dsTabMaster;
     TClientDataSet* pagamentos = dsTabPagamentos;
@@ -419,14 +433,13 @@ bool TfFormBaseEfetuaPagamento::gravaLinhas()
 
     if (!pagamentos->Active()) pagamentos->Open();
     const QDate hoje = Clock::Today();
-    for (CDSValores->First(); !CDSValores->Eof(); CDSValores->Next()) {
+    for (const LinhaColetada& linha : linhas) {
         pagamentos->Append();
         if (TField* empresa = pagamentos->FindField(QStringLiteral("ID_EMPRESA")))
             empresa->SetAsInteger(DMClient ? DMClient->idEmpresa_DM : 0);
         pagamentos->FieldByName(sID).SetAsInteger(IdVenda);
-        pagamentos->FieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))
-            .SetAsInteger(CDSValores->FieldByName(QStringLiteral("ID")).AsInteger());
-        pagamentos->FieldByName(QStringLiteral("VALOR")).SetAsMoney(CDSValores->FieldByName(QStringLiteral("VALOR")).AsMoney());
+        pagamentos->FieldByName(QStringLiteral("ID_TIPOPAGAMENTO")).SetAsInteger(linha.idTipo);
+        pagamentos->FieldByName(QStringLiteral("VALOR")).SetAsMoney(linha.valor);
         pagamentos->FieldByName(QStringLiteral("DATA")).SetAsDate(hoje);
         pagamentos->Post();
     }
@@ -436,10 +449,7 @@ bool TfFormBaseEfetuaPagamento::gravaLinhas()
 bool TfFormBaseEfetuaPagamento::FinalizaVenda()
 {
     if (bSomenteColetar) {
-        LinhasColetadas.clear();
-        for (CDSValores->First(); !CDSValores->Eof(); CDSValores->Next())
-            LinhasColetadas.push_back({CDSValores->FieldByName(QStringLiteral("ID")).AsInteger(),
-                                       CDSValores->FieldByName(QStringLiteral("VALOR")).AsMoney()});
+        LinhasColetadas = linhasDaGrade();
         CupomCancelado = false;
         bFinalizado = true;
         return true;
@@ -459,7 +469,7 @@ bool TfFormBaseEfetuaPagamento::FinalizaVenda()
     };
     try {
         TTransacao t(DMServer);
-        if (!gravaLinhas()) {
+        if (!gravaLinhas(linhasDaGrade())) {
             t.Rollback();
             desfaz();
             return false;

@@ -52,6 +52,10 @@ public:
         Money valor;
     };
     QList<LinhaColetada> LinhasColetadas;
+    // After a collecting step: writes the lines collected (and the document's row) as finishing
+    // would have, on the main connection inside the caller's transaction. False when nothing
+    // was collected or the rows were refused (the provider has told why).
+    bool GravaLinhasColetadas();
 
     // The document and its payment rows (the derived windows bind them; a caller may rebind).
     TClientDataSet* dsTabMaster = nullptr;
@@ -116,7 +120,8 @@ private:
     void mostraSaldoNoValor();
     void recalculaTroco();
     Money somaLinhas() const;
-    bool gravaLinhas();
+    QList<LinhaColetada> linhasDaGrade() const;
+    bool gravaLinhas(const QList<LinhaColetada>& linhas);
 
     Money vTotalReceber, vTotalRecebido, vSaldoRestante, vTroco;
     bool bFinalizado = false;

@@ -4,6 +4,7 @@
 
 #include "data/Transacao.h"
 #include "data/ExclusaoAuditada.h"
+#include "data/finance/CaixaDia.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
@@ -1621,22 +1622,46 @@ struct JanelaEsperaOrc {
     ~JanelaEsperaOrc() { Dialogs().ProgressClosed(titulo); }
 };
 
-// The quote's row locked for the closing's transaction: true when it is closed already (at
-// another station, or here before the form was reloaded).
-bool orcamentoJaFechado(int id)
+const QString kOrcAlteradoOutraEstacao =
+    QStringLiteral("Atenção...\rEste orçamento foi alterado em outra estação; confira e repita a operação.");
+
+// How the quote's row stands for its closing.
+enum class SituacaoOrc { Aberto, Fechado, Alterado };
+
+QString textoErroOrc(const QSqlError& e) { return e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(); }
+
+// Before the payment window, only read: whether the quote is closed already (at another
+// station, or here before the form was reloaded). Nothing is locked.
+bool orcamentoFechadoGravado(int id)
 {
     QSqlQuery q(DMServer->Conexao());
-    q.prepare(QStringLiteral("select VALIDADO from ORCAMENTO where ID = ? with lock"));
+    q.prepare(QStringLiteral("select VALIDADO from ORCAMENTO where ID = ?"));
     q.addBindValue(id);
-    const auto falha = [&q] {
+    if (!q.exec()) throw EDatabaseError(textoErroOrc(q.lastError()), q.lastError().nativeErrorCode());
+    return q.next() && q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
+}
+
+// Inside the closing's transaction, after the payment window: the quote's row locked and
+// compared with what the window was given. Closed meanwhile, gone, its amounts changed, or
+// held by another station: the closing writes nothing.
+SituacaoOrc travaOrcamento(int id, Money total, Money acrescimo, Money desconto)
+{
+    QSqlQuery q(DMServer->Conexao());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(QStringLiteral("select VALIDADO, TOTALBRUTO, ACRESCIMO, DESCONTO from ORCAMENTO where ID = ? with lock"));
+    q.addBindValue(id);
+    const auto falha = [&q]() -> SituacaoOrc {
         const QSqlError e = q.lastError();
-        throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed(), e.nativeErrorCode());
+        if (CaixaDia::EhConflito(textoErroOrc(e), e.nativeErrorCode())) return SituacaoOrc::Alterado;
+        throw EDatabaseError(textoErroOrc(e), e.nativeErrorCode());
     };
-    if (!q.exec()) falha();
+    if (!q.exec()) return falha();
     // The lock is taken as the row is fetched: another station's hold shows here.
-    if (q.next()) return q.value(0).toString().trimmed().toUpper() == QLatin1String("S");
-    if (q.lastError().isValid()) falha();
-    return false;
+    if (!q.next()) return q.lastError().isValid() ? falha() : SituacaoOrc::Alterado;
+    if (q.value(0).toString().trimmed().toUpper() == QLatin1String("S")) return SituacaoOrc::Fechado;
+    const auto valor = [&q](int i) { return Money::parse(q.value(i).toString()); };
+    if (valor(1) != total || valor(2) != acrescimo || valor(3) != desconto) return SituacaoOrc::Alterado;
+    return SituacaoOrc::Aberto;
 }
 
 }  // namespace
@@ -1645,24 +1670,34 @@ bool TfOrcamento::EfetuarPagamento()
 {
     TClientDataSet& o = orcamentoOrc();
     fechamentoCancelado_ = false;
-    bool cancelado = true;
-    {
-        TfOrcamentoEfetuaPagamento pagamento(this);
-        pagamento.IdVenda = o.FieldByName(QStringLiteral("ID")).AsInteger();
-        pagamento.sID = QStringLiteral("ID_ORCAMENTO");
-        pagamento.TotalVenda = valorOrc(o, "TOTALBRUTO");
-        pagamento.Acrescimo = valorOrc(o, "ACRESCIMO");
-        pagamento.Desconto = valorOrc(o, "DESCONTO");
-        Dialogs().ShowModal(&pagamento);
-        cancelado = pagamento.CupomCancelado;
-    }
-    fechamentoCancelado_ = cancelado;
-    if (cancelado) {
+    alteradoEmOutraEstacao_ = false;
+    // The window only collects the lines: no transaction and no lock while it is up.
+    TfOrcamentoEfetuaPagamento pagamento(this);
+    pagamento.bSomenteColetar = true;
+    pagamento.IdVenda = o.FieldByName(QStringLiteral("ID")).AsInteger();
+    pagamento.sID = QStringLiteral("ID_ORCAMENTO");
+    pagamento.TotalVenda = valorOrc(o, "TOTALBRUTO");
+    pagamento.Acrescimo = valorOrc(o, "ACRESCIMO");
+    pagamento.Desconto = valorOrc(o, "DESCONTO");
+    Dialogs().ShowModal(&pagamento);
+    fechamentoCancelado_ = pagamento.CupomCancelado;
+    if (fechamentoCancelado_) {
         BringApplicationToFront();
         ShowMessage(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
         return false;
     }
-    if (fechadoOrc(o)) return true;
+    // The payment lines and the closed mark: both or neither, on the quote as the window saw it.
+    TTransacao transacao(DMServer);
+    const SituacaoOrc situacao = travaOrcamento(pagamento.IdVenda, pagamento.TotalVenda, pagamento.Acrescimo, pagamento.Desconto);
+    if (situacao != SituacaoOrc::Aberto) {
+        transacao.Rollback();
+        alteradoEmOutraEstacao_ = true;
+        return false;
+    }
+    if (!pagamento.GravaLinhasColetadas()) {
+        transacao.Rollback();
+        return false;
+    }
     if (!editandoOrc(o)) o.Edit();
     const QDateTime agora = Clock::Now();
     o.FieldByName(QStringLiteral("VALIDADO")).SetAsString(QStringLiteral("S"));
@@ -1670,7 +1705,12 @@ bool TfOrcamento::EfetuarPagamento()
     o.FieldByName(QStringLiteral("DATA_ALT")).SetValue(agora.date());
     // The form's save; it leaves the quote in editing when it could not save it.
     ac_salvarExecute();
-    return !editandoOrc(o);
+    if (editandoOrc(o)) {
+        transacao.Rollback();
+        return false;
+    }
+    transacao.Commit();
+    return true;
 }
 
 void TfOrcamento::sbFecharCupomClick()
@@ -1687,32 +1727,29 @@ void TfOrcamento::sbFecharCupomClick()
     GravarTotais();
     const int id = o.FieldByName(QStringLiteral("ID")).AsInteger();
     const QDate data = o.FieldByName(QStringLiteral("DATA")).AsDate();
-    // The payment lines and the closed mark: both or neither.
     bool fechou = false, jaFechado = false;
     QString erro;
-    {
-        TTransacao transacao(DMServer);
-        try {
-            jaFechado = orcamentoJaFechado(id);
-            fechou = !jaFechado && EfetuarPagamento();
-            if (fechou) transacao.Commit();
-            else transacao.Rollback();
-        } catch (const EAbort&) {
-            transacao.Rollback();
-            fechou = false;
-            erro = QStringLiteral("-");
-        } catch (const EKorva& e) {
-            transacao.Rollback();
-            fechou = false;
-            erro = e.message();
-        }
+    fechamentoCancelado_ = false;
+    alteradoEmOutraEstacao_ = false;
+    try {
+        jaFechado = orcamentoFechadoGravado(id);
+        fechou = !jaFechado && EfetuarPagamento();
+    } catch (const EAbort&) {
+        fechou = false;
+        erro = QStringLiteral("-");
+    } catch (const EKorva& e) {
+        fechou = false;
+        erro = e.message();
     }
-    if (jaFechado) {
+    if (jaFechado || alteradoEmOutraEstacao_) {
+        // The quote as the database now holds it, this station's lines dropped.
+        if (o.Active() && o.State() != TDataSetState::dsBrowse) o.Cancel();
         DMClient2->SelecionaOrcamentoID(id);
         ExibirSituacao();
+        DMClient2->SelecionaOrcamentoItem(id);
         SubTotalizaCupomAtual();
         BringApplicationToFront();
-        ShowMessage(kOrcValidadoAlterar);
+        ShowMessage(jaFechado ? kOrcValidadoAlterar : kOrcAlteradoOutraEstacao);
         return;
     }
     if (!fechou) {

@@ -219,5 +219,6 @@ private:
     void normalizaNCM();
     Money pecasM_, custoM_;
     bool fechamentoCancelado_ = false;  // the operator left the payment step
+    bool alteradoEmOutraEstacao_ = false;  // the quote changed at another station while its payment window was up
     Money brutoM_, liquidoM_;  // the exact sub-total and net total behind vValorBruto, vValorLiquido
 };

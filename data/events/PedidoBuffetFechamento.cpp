@@ -12,10 +12,16 @@ const QString kAlteradoEmOutraEstacao =
     QStringLiteral("Atenção...\nEste pedido foi alterado em outra estação enquanto era fechado aqui: nada foi gravado.\n"
                    "Consulte o pedido novamente.");
 
-void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa)
+namespace {
+
+// The order's row locked for the transaction active on `db`, its STATUS_PEDIDO (and its
+// DATA_ALT when asked for) read; false when it is gone. A row another station holds or
+// changed meanwhile: ERecusa(kAlteradoEmOutraEstacao).
+bool trava(QSqlDatabase db, int idPedido, int idEmpresa, QString& status, QDateTime* dataAlt = nullptr)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select STATUS_PEDIDO from BUFFET_INF_PEDIDO where ID = ? and ID_EMPRESA = ? with lock"));
+    q.prepare(QStringLiteral("select STATUS_PEDIDO%1 from BUFFET_INF_PEDIDO where ID = ? and ID_EMPRESA = ? with lock")
+                  .arg(dataAlt ? QStringLiteral(", DATA_ALT") : QString()));
     q.addBindValue(idPedido);
     q.addBindValue(idEmpresa);
     const auto falha = [&q] {
@@ -28,7 +34,26 @@ void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa)
     // The lock is taken as the row is fetched: another station's hold shows here.
     const bool achou = q.next();
     if (!achou && q.lastError().isValid()) falha();
-    if (!achou || q.value(0).toString().trimmed() == QLatin1String("F")) throw ERecusa(kJaFechado);
+    if (!achou) return false;
+    status = q.value(0).toString().trimmed();
+    if (dataAlt) *dataAlt = q.value(1).toDateTime();
+    return true;
+}
+
+}  // namespace
+
+void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa)
+{
+    QString status;
+    if (!trava(db, idPedido, idEmpresa, status) || status == QLatin1String("F")) throw ERecusa(kJaFechado);
+}
+
+void TravaFechadoComoLido(QSqlDatabase db, int idPedido, int idEmpresa, const QDateTime& dataAlt)
+{
+    QString status;
+    QDateTime atual;
+    if (!trava(db, idPedido, idEmpresa, status, &atual) || status != QLatin1String("F") || atual != dataAlt)
+        throw ERecusa(kAlteradoEmOutraEstacao);
 }
 
 }  // namespace PedidoBuffetFechamento

@@ -3,6 +3,7 @@
 // another station closed the order) never write its receivables, payments and cash twice.
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -24,5 +25,10 @@ extern const QString kAlteradoEmOutraEstacao;
 // when another station changed the row since this transaction began (its closing committed
 // meanwhile); EDatabaseError for any other failure.
 void TravaAberto(QSqlDatabase db, int idPedido, int idEmpresa);
+
+// For what is added to a closed order (the receivables of its additional amount): locks the
+// order's row and checks it is still closed and as this station read it (its DATA_ALT
+// `dataAlt`); ERecusa(kAlteradoEmOutraEstacao) otherwise, or when another station holds it.
+void TravaFechadoComoLido(QSqlDatabase db, int idPedido, int idEmpresa, const QDateTime& dataAlt);
 
 }  // namespace PedidoBuffetFechamento

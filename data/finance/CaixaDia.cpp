@@ -180,6 +180,17 @@ Estado Bloqueia(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& dia,
     return estado;
 }
 
+bool AceitaMovimento(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& dia, bool abrirAutomatico)
+{
+    // The day a unit would take: the first of company, user and date by identifier.
+    QSqlQuery q(db);
+    caixa_dia::executa(q, QStringLiteral("select FECHADO from CAIXA where ID_EMPRESA = ? and ID_USUARIO = ? and DATA = ? order by ID"),
+                       {idEmpresa, idUsuario, dia});
+    if (q.next()) return q.value(0).toString().trimmed() != QLatin1String("S");
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) caixa_dia::falha(q);
+    return abrirAutomatico;
+}
+
 Dia BloqueiaPorID(QSqlDatabase db, int idEmpresa, int idCaixa)
 {
     Dia d;

@@ -51,6 +51,12 @@ public:
 Estado Bloqueia(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& dia, bool abrirAutomatico,
                 const QTime& horaAbertura);
 
+// Whether the day of the company, user and date would take a movement: it exists and is
+// open, or there is none yet and `abrirAutomatico` (the unit that posts then opens it with
+// the rest of its writes). Only read: nothing is opened or locked, so the check may come
+// before a dialog. Raises EDatabaseError.
+bool AceitaMovimento(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& dia, bool abrirAutomatico);
+
 // The day `idCaixa` of the company, whoever its user, locked when it exists.
 struct Dia {
     bool existe = false;

@@ -3,6 +3,8 @@
 // row of a deletion and the guard that keeps the placeholder rows 0.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,6 +54,11 @@ extern const QString kMascaraCNPJCheque;  // 99.999.999/9999-99
 // they hold exactly the digits of one (typed bare, or copied so from a client); any other
 // text is left as it is for the checks.
 void DocumentosChequeNaMascara(TClientDataSet& ds);
+
+// The insert of one received cheque as a collecting cheque dialog gave it (its columns and
+// values in order): every value bound, amounts as their exact decimal text. Empty when the
+// cheque has no column.
+SqlFragment InsercaoCheque(const QList<QPair<QString, QVariant>>& colunas);
 
 // A caller's condition appended to a statement of its own: a text beginning with "where"
 // after " where 1=1" is not needed, one beginning with "and" gets " where 1=1" first.

@@ -373,6 +373,16 @@ bool TDMClient2::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDateTim
     return estado.situacao == CaixaDia::Situacao::Aberto;
 }
 
+bool TDMClient2::CaixaAceitaMovimento(int iIDUsuario, int iIDEmpresa, const QDate& dia)
+{
+    try {
+        return CaixaDia::AceitaMovimento(server_->Conexao(), iIDEmpresa, iIDUsuario, dia, caixa_rotinas::abreDiaAutomatico());
+    } catch (const EKorva& e) {
+        MostraErroSQL(caixa_rotinas::kRotuloDia, e.message());
+        return false;
+    }
+}
+
 int TDMClient2::IncluirCaixaAutomatico(const QDate& dData, int iID_Empresa, int iID_Usuario)
 {
     HourglassCursor cursor;

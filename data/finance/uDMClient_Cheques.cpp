@@ -147,6 +147,20 @@ bool ExcluiDetalhesCheque(TDMClientBase& modulo, int idCheque, int idEmpresa)
     return true;
 }
 
+SqlFragment InsercaoCheque(const QList<QPair<QString, QVariant>>& colunas)
+{
+    QStringList nomes, marcas;
+    QVariantList valores;
+    for (const auto& [coluna, valor] : colunas) {
+        nomes << coluna;
+        marcas << QStringLiteral("?");
+        valores << (valor.metaType() == QMetaType::fromType<Money>() ? QVariant(valor.value<Money>().toSqlText(4)) : valor);
+    }
+    if (nomes.isEmpty()) return {};
+    return SqlFragment(QStringLiteral("insert into CHEQUE_EXTERNO (%1) values (%2)").arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                       valores);
+}
+
 }  // namespace cheques_comum
 
 namespace chc = cheques_comum;

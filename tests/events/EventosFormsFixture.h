@@ -12,6 +12,7 @@
 #include "data/events/uDM_Eventos_Client.h"
 #include "events/uCadAgendamento_Enventos.h"
 #include "shell/ProgressGuard.h"
+#include "tests/support/SemEspera.h"
 
 inline const QString kSenhaSupervisor = QStringLiteral("Festa#2026");
 
@@ -60,6 +61,19 @@ protected:
     }
 
     // A booking of company `empresa` (client 3, salesperson 1, type 1).
+    // Another station, on `outra`, taking hall `salao`'s lock without waiting for it and
+    // booking the hall on `dia` (booking `id`, reserved): the error text, empty when done.
+    static QString ReservaNaOutraEstacao(const QSqlDatabase& outra, int id, int salao, const QDate& dia)
+    {
+        return korva::test::ExecutaSemEspera(
+            outra, {QStringLiteral("update EVENTOS_LOCAL_SALAO set DESCRICAO_LOCAL = DESCRICAO_LOCAL where ID = %1").arg(salao),
+                    QStringLiteral("INSERT INTO EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, ID_LOCAL_SALAO, ID_USUARIO, "
+                                   "ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, STATUS, FECHADO) VALUES (%1, 1, 3, 1, %2, 5, 1, '%3', "
+                                   "'09:00:00', '12:00:00', 'R', 'N')")
+                        .arg(id)
+                        .arg(salao)
+                        .arg(dia.toString(Qt::ISODate))});
+    }
     void Agenda(int id, const QDate& dia, int salao = 1, const QString& status = QStringLiteral("R"),
                 const QDate& prazo = QDate(), const QString& fechado = QStringLiteral("N"), int empresa = 1)
     {

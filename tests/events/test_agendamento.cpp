@@ -147,6 +147,33 @@ TEST_F(Agendamento, AHallTakenThatDayWarnsAsksAndNoLeavesTheBookingUnsaved)
     EXPECT_EQ(Agendas("ID_LOCAL_SALAO = 2 and ID_EMPRESA = 1"), 1);
 }
 
+TEST_F(Agendamento, TheConflictQuestionHoldsNoLockAndABookingMadeMeanwhileIsAskedAboutToo)
+{
+    const QDate dia = Clock::Today().addDays(10);
+    Agenda(1, dia, 1);
+    auto f = Abre();
+    Preenche(*f, dia);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_salao");
+    QStringList naOutra;
+    int perguntas = 0;
+    // While the first question is up, the other station takes the hall's lock (without waiting)
+    // and books the hall for the same day.
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (!texto.contains("conflito de Local/Salão") || ++perguntas > 1) return;
+        naOutra << ReservaNaOutraEstacao(outra, 50, 1, dia);
+    };
+    dialogs->clear();
+    dialogs->answers = {IDYES, IDYES};
+    f->ac_salvar->trigger();
+    dialogs->onQuestion = nullptr;
+    EXPECT_EQ(naOutra, QStringList{QString()});
+    // The booking saved meanwhile is asked about before this one is saved.
+    EXPECT_EQ(perguntas, 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().filter("Já existe agendamento para o Local/Salão neste Dia.").size(), 2);
+    EXPECT_EQ(Agendas("ID_LOCAL_SALAO = 1 and ID_EMPRESA = 1"), 3);
+    EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsBrowse);
+}
+
 TEST_F(Agendamento, SavingAConfirmedBookingSaysSoAndOffersTheOrder)
 {
     auto f = Abre();

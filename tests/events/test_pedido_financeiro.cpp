@@ -7,6 +7,7 @@
 #include "events/uBuffet_inf_FecharPedido.h"
 #include "finance/uLancamentosAReceberBaixa.h"
 #include "finance/uLancamentosAReceberCad.h"
+#include "finance/uCadCheque_Externo_Venda.h"
 #include "registrations/HistoricoCliente.h"
 #include "shell/base/DBControls.h"
 #include <QAction>
@@ -99,6 +100,30 @@ protected:
     int Pagamentos() { return Linhas("LANCAMENTO_A_RECEBER_PG", "ID_EMPRESA = 1"); }
     int Movimentos() { return Linhas("CAIXA_MOVIMENTO", "ID_EMPRESA = 1 and ID <> 0"); }
     QVariantList Pedido20() { return Rows("select STATUS_PEDIDO, DATA_FECHAMENTO from BUFFET_INF_PEDIDO where ID = 20").front(); }
+    // Closes order 20 through its button (the dialogs driven as the test set them) with the
+    // failure armed at each of the closing's writes in turn: after each failed run nothing
+    // stayed, the order is not closed and the user was told once, after the question, and
+    // `aposFalha` checks what it adds. The writes of the run that went through.
+    long long FechaFalhandoEmCadaEscrita(const std::function<void()>& aposFalha = {})
+    {
+        korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+        return korva::test::CadaEscrita(
+            falha,
+            [&] {
+                dialogs->clear();
+                f->bbFecharPedido->click();
+            },
+            [&](long long n, const QStringList& mudaram) {
+                SCOPED_TRACE(n);
+                EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+                EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+                EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos."))
+                    << dialogs->texts().join('|').toStdString();
+                // The question, then one message.
+                EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
+                if (aposFalha) aposFalha();
+            });
+    }
     void NadaEscrito()
     {
         EXPECT_TRUE(Receber().empty());
@@ -478,7 +503,6 @@ TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSays
 {
     Caixa(kHoje);
     AbrePedido();
-    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
     Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
         d.edtDinheiro->setText("300,00");
         d.edtCartaoDebito->setText("100,00");
@@ -487,24 +511,121 @@ TEST_F(PedidoFinanceiro, AFailureAtAnyWriteOfTheClosingLeavesTheOrderOpenAndSays
         d.bbGravar->click();
         if (d.isVisible()) d.bbCancelar->click();
     });
-    const long long escritas = korva::test::CadaEscrita(
-        falha,
-        [&] {
-            dialogs->clear();
-            f->bbFecharPedido->click();
-        },
-        [&](long long n, const QStringList& mudaram) {
-            SCOPED_TRACE(n);
-            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
-            EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
-            EXPECT_TRUE(dialogs->sawText("Erros ocorreram durante a inclusão dos vencimentos.")) << dialogs->texts().join('|').toStdString();
-            // The question, then one message.
-            EXPECT_EQ(dialogs->avisos().size(), 2) << dialogs->texts().join('|').toStdString();
-        });
+    const long long escritas = FechaFalhandoEmCadaEscrita();
     EXPECT_GE(escritas, 8);
     EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(Receber().size(), 4u);
     EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+}
+
+TEST_F(PedidoFinanceiro, WithNoCashDayOpenAFailureAtAnyWriteOfTheClosingLeavesNoDayBehind)
+{
+    // The day is opened automatically, by the closing's own unit.
+    Exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    AbrePedido();
+    Conduz<TfBuffet_inf_FecharPedido>([](TfBuffet_inf_FecharPedido& d) {
+        d.edtDinheiro->setText("300,00");
+        d.edtCrediario->setText("200,00");
+        d.edtQtdParcelas->setText("2");
+        d.bbGravar->click();
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    const long long escritas = FechaFalhandoEmCadaEscrita([&] { EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID <> 0"), 0); });
+    EXPECT_GE(escritas, 6);
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Linhas("CAIXA", "ID_EMPRESA = 1 and ID_USUARIO = 5 and ID <> 0"), 1);
+    EXPECT_EQ(Movimentos(), 1);
+    EXPECT_EQ(Pedido20()[0].toString().trimmed(), "F");
+}
+
+TEST_F(PedidoFinanceiro, TheChequeDialogHoldsNoLockAndAnOrderChangedMeanwhileIsNotClosed)
+{
+    Caixa(kHoje);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_pedido");
+    struct Caso {
+        const char* oQue;
+        const char* sql;  // what the other station does while the cheque dialog is up
+        const char* mensagem;
+        const char* status;
+    };
+    const Caso casos[] = {
+        {"closes it", "update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F' where ID = 20", "Este pedido já foi fechado.", "F"},
+        {"registers a cheque of it",
+         "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
+         "VALUES (901, 1, 3, 20, 124, '2026-03-01', '2026-04-01', 200, 'ANA MARIA SOUZA')",
+         "Este pedido foi alterado em outra estação", "A"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        AbrePedido();
+        QString naOutra = QStringLiteral("-");
+        dialogs->onShowModal = [&](QDialog* d) {
+            if (qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+                // The other station's write does not wait for any lock; no cheque is typed here.
+                naOutra = korva::test::ExecutaSemEspera(outra, {QString::fromLatin1(c.sql)});
+                return 2;
+            }
+            auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+            if (!p) return 1;
+            p->show();
+            p->edtDinheiro->setText("300,00");
+            p->edtChequePre->setText("200,00");
+            p->bbGravar->click();
+            if (p->isVisible()) p->bbCancelar->click();
+            return p->result() == QDialog::Accepted ? 1 : 2;
+        };
+        dialogs->clear();
+        f->bbFecharPedido->click();
+        EXPECT_EQ(naOutra, QString());
+        EXPECT_TRUE(dialogs->sawText(QString::fromUtf8(c.mensagem))) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogs->sawText("Pedido fechado com sucesso !!!"));
+        EXPECT_TRUE(Receber().empty());
+        EXPECT_EQ(Pagamentos(), 0);
+        EXPECT_EQ(Movimentos(), 0);
+        EXPECT_EQ(Pedido20()[0].toString().trimmed(), c.status);
+        f.reset();
+        Exec("delete from CHEQUE_EXTERNO");
+        Exec("delete from BUFFET_INF_PEDIDO where ID = 20");
+        Exec("delete from EVENTOS_AGENDAMENTO where ID = 20");
+    }
+}
+
+TEST_F(PedidoFinanceiro, AChequeTypedAtTheClosingIsRegisteredWithItsReceivableAndAFailureAtAnyWriteLeavesNeither)
+{
+    Caixa(kHoje);
+    AbrePedido();
+    dialogs->onShowModal = [](QDialog* d) {
+        if (auto* ch = qobject_cast<TfCadCheque_Externo_Venda*>(d)) {
+            ch->show();
+            ch->CalculaProposta();
+            TClientDataSet& ds = *DMClient->cdsCheque_Externo;
+            ds.FieldByName("NUM_CHEQUE").SetAsInteger(555);
+            ds.FieldByName("AGENCIA").SetAsString("0202");
+            ds.FieldByName("NUM_CONTA").SetAsString("7788");
+            ch->bbGravarCheques->click();
+            return 1;
+        }
+        auto* p = qobject_cast<TfBuffet_inf_FecharPedido*>(d);
+        if (!p) return 1;
+        p->show();
+        p->edtDinheiro->setText("300,00");
+        p->edtChequeAVista->setText("200,00");
+        p->bbGravar->click();
+        if (p->isVisible()) p->bbCancelar->click();
+        return p->result() == QDialog::Accepted ? 1 : 2;
+    };
+    const long long escritas = FechaFalhandoEmCadaEscrita([&] { EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20"), 0); });
+    EXPECT_GE(escritas, 6);
+    EXPECT_TRUE(dialogs->sawText("Pedido fechado com sucesso !!!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(Linhas("CHEQUE_EXTERNO", "NUM_NOTA = 20 and ID_CLIENTE = 3 and NUM_CHEQUE = 555 and VALOR = 200"), 1);
+    EXPECT_EQ(Linhas("LOG", "ACAO = 'I' and TABELA = 'Cheque_Externo'"), 1);
+    const auto r = Receber();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1][0].toInt(), 2);
+    EXPECT_EQ(r[1][3].toString(), "200.00");
+    EXPECT_EQ(r[1][5].toString(), "CH.Nº 000555");
+    EXPECT_FALSE(dialogs->sawText("não bate com o valor informado"));
 }
 
 TEST_F(PedidoFinanceiro, ReopeningRemovesEveryPaymentAndReceivableOfTheOrderOnly)
@@ -726,6 +847,33 @@ TEST_F(PedidoFinanceiroAbas, TheAdditionalAmountBecomesReceivablesOfTheClosedOrd
     EXPECT_EQ(Movimentos(), 2);
 }
 
+TEST_F(PedidoFinanceiroAbas, AnAdditionalAmountGeneratedAtAnotherStationMeanwhileIsNotGeneratedAgain)
+{
+    Fechado();
+    Exec("update BUFFET_INF_PEDIDO set QTD_PESSOAS_ADICIONAL = 2, VALOR_PESSOA_ADICIONAL = 25, TOTAL_CUSTO_PROBLEMAS = 10 where ID = 20");
+    f->SetarCRUD(20);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_adicional");
+    QString naOutra = QStringLiteral("-");
+    Conduz<TfBuffet_inf_FecharPedido>([&](TfBuffet_inf_FecharPedido& d) {
+        // While this dialog is up, the other station generates the additional amount: its
+        // receivable and the order's mark.
+        naOutra = korva::test::ExecutaSemEspera(
+            outra, {"INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                    "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES (9100, 1, 3, 1, 0, 5, 'C', 20, "
+                    "1, 1, '2026-03-01', '2026-03-01', 60)",
+                    "update BUFFET_INF_PEDIDO set DATA_ALT = DATA_ALT + 1 where ID = 20"});
+        d.bbGravar->click();
+        if (d.isVisible()) d.bbCancelar->click();
+    });
+    f->sbGerarVencimentoAdicional->click();
+    EXPECT_EQ(naOutra, QString());
+    EXPECT_TRUE(dialogs->sawText("Este pedido foi alterado em outra estação")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Contas a Receber do Adicional gerado com sucesso!!!"));
+    // The closing's cash and the other station's additional: not a second one.
+    EXPECT_EQ(Linhas("LANCAMENTO_A_RECEBER", "NUM_NOTA = 20 and ID_TIPO_DOCUMENTO = 1"), 2);
+    EXPECT_EQ(Movimentos(), 1);
+}
+
 TEST_F(PedidoFinanceiroAbas, ThePackageChangeWritesTheOrderAndItsAuditTogether)
 {
     Fechado();
@@ -794,6 +942,33 @@ TEST_F(PedidoDatas, AnEventDateMovedOntoABookedHallWarnsAndAskedNoWritesNothing)
     EXPECT_EQ(Agendamento(20).front()[2].toDate(), nova);
     EXPECT_TRUE(Value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Buffet_Inf_Pedido'").toString().startsWith(
         "Alterou Data Evento: ID:20 | ID_EMPRESA:1 |"));
+}
+
+TEST_F(PedidoDatas, TheEventDatesHallQuestionHoldsNoLockAndABookingMadeMeanwhileIsAskedAboutToo)
+{
+    Fechado();
+    const QDate nova = dia.addDays(7);
+    Agenda(30, nova, 1);
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_data_evento");
+    QStringList naOutra;
+    int perguntas = 0;
+    // While the first question is up, the other station takes the hall's lock (without waiting)
+    // and books the hall for the new day.
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (!texto.contains("conflito de Local/Salão") || ++perguntas > 1) return;
+        naOutra << ReservaNaOutraEstacao(outra, 51, 1, nova);
+    };
+    dialogs->supervisorPasswords = {kSenhaSupervisor};
+    dialogs->answers = {IDYES, IDYES};
+    D().Edit();
+    Poe("DATA_EVENTO", nova);
+    f->sbAlterarDataEventoClick();
+    dialogs->onQuestion = nullptr;
+    EXPECT_EQ(naOutra, QStringList{QString()});
+    EXPECT_EQ(perguntas, 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->sawText("Data do Evento alterada com sucesso!!!"));
+    EXPECT_EQ(Value("select DATA_EVENTO from BUFFET_INF_PEDIDO where ID = 20").toDate(), nova);
+    EXPECT_EQ(Agendamento(20).front()[2].toDate(), nova);
 }
 
 TEST_F(PedidoDatas, AContractDateWithARefusedPasswordWritesNothing)

@@ -13,6 +13,9 @@
 #include "platform/DataSetProvider.h"
 #include "platform/Money.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace lotes_teste {
 
 const QDate kHoje(2026, 4, 15);
@@ -90,6 +93,17 @@ protected:
                  "values (1, ?, ?, ?, current_timestamp)",
                  {loteId, emp, id});
         return id;
+    }
+
+    // Another station, on its own connection `outra`, takes the whole payment of receivable
+    // `id` (committed at once).
+    static void pagaNaOutraEstacao(const QSqlDatabase& outra, int id)
+    {
+        QSqlQuery q(outra);
+        q.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = VALOR, QTD_PAGTOS = 1, DT_ULT_PAGTO = ? where ID = ?");
+        q.addBindValue(kHoje);
+        q.addBindValue(id);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
 
     TDMLoteamentoClient& m() { return *DMLoteamentoClient; }

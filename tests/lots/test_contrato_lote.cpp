@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "lots/uCalcularValorPresente.h"
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
@@ -493,6 +495,43 @@ TEST_F(Quitacao, AFailureAtTheFifthPaymentLeavesNothing)
     EXPECT_TRUE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:")) << dialogs->texts().join("|").toStdString();
     EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
     EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSettlementWithNothingWritten)
+{
+    plano(1, 4, 4, "250.00");
+    auto f = abre();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_quitacao");
+    QString antes;
+    int pagaNaOutra = 1;
+    // While the settlement dialog is up, the other station takes the payment of an instalment.
+    naQuitacao = [&](TfLancamentosAReceberBaixa_LotesQuitar&) {
+        if (pagaNaOutra == 0) return;
+        pagaNaOutraEstacao(outra, ids[pagaNaOutra]);
+        antes = estado();
+    };
+    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    EXPECT_FALSE(quitou);
+    EXPECT_TRUE(dialogs->sawText("Este lote foi alterado em outra estação; confira e repita a operação."))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_FALSE(dialogs->sawText("LOTE QUITADO COM SUCESSO !!!"));
+    EXPECT_FALSE(dialogs->sawText("Erro ao Quitar/Amortizar o Lote:"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+
+    // Repeated on the sale as it now is: the three open instalments are settled, at their own present value.
+    pagaNaOutra = 0;
+    dialogs->clear();
+    seleciona(ids[2]);
+    f->btnQuitar->click();
+    ASSERT_TRUE(quitou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 3);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {ids[1]}), 0);
+    EXPECT_EQ(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"),
+              money("select VALOR_CREDITO from CAIXA_MOVIMENTO where ID_CAIXA = ?", {caixa}));
+    EXPECT_LT(money("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), M("750.00"));
 }
 
 TEST_F(Quitacao, TheViewTellsAnUnsettledLotAndPrintsTheSettledOnesTotals)

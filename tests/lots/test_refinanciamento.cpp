@@ -3,6 +3,7 @@
 // and the history that undoes them.
 #include "tests/lots/LotesFixture.h"
 #include "platform/Formats.h"
+#include "tests/support/FalhaNaEscrita.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -397,6 +400,59 @@ TEST_F(Refinanciamento, AFailureRollsEverythingBack)
         EXPECT_EQ(count("LOG where TABELA starting with 'Contas a Receber/'"), 0);
         exec("drop trigger TR_TESTE_REFIN");
     }
+}
+
+TEST_F(Refinanciamento, AnInstalmentPaidAtAnotherStationDuringTheConfirmationRefusesWithNothingWritten)
+{
+    plano(1, 6, 6);
+    auto f = abre();
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_refin");
+    QString antes;
+    // While the confirmation is up, the other station takes the payment of the first instalment.
+    naConfirmacao = [&](TfLanctoARecRefinanciamento&) {
+        pagaNaOutraEstacao(outra, ids[1]);
+        antes = estado();
+    };
+    dialogs->clear();
+    refinancia(*f, 2);
+    EXPECT_FALSE(confirmou);
+    EXPECT_TRUE(dialogs->sawText("Este lote foi alterado em outra estação; confira e repita a operação."))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_FALSE(dialogs->sawText("Erro no processo de refinanciamento:"));
+    EXPECT_FALSE(dialogs->sawText("PARCELAS REFINACIADAS COM SUCESSO !!!"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(count("LOG where TABELA starting with 'Contas a Receber/'"), 0);
+    EXPECT_EQ(money("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = ?", {ids[1]}), M("100.00"));
+}
+
+TEST_F(Refinanciamento, AFailureAtEveryWriteWithNoCashDayOpenLeavesTheDatabaseAsItWas)
+{
+    plano(1, 6, 6);
+    // No day yet: the refinancing opens it, inside its own unit.
+    exec("delete from CAIXA");
+    exec("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    auto f = abre();
+    korva::test::FalhaNaEscrita falha([] { return DMServer->Conexao(); });
+    const long long escritas = korva::test::CadaEscrita(
+        falha,
+        [&] {
+            dialogs->clear();
+            confirmou = true;
+            refinancia(*f, 2);
+        },
+        [&](long long n, const QStringList& mudaram) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(mudaram.isEmpty()) << mudaram.join(',').toStdString();
+            EXPECT_FALSE(confirmou);
+            EXPECT_FALSE(dialogs->sawText("PARCELAS REFINACIADAS COM SUCESSO !!!"));
+            EXPECT_EQ(dialogs->texts().filter("Erro no processo de refinanciamento:").size(), 1)
+                << dialogs->texts().join("|").toStdString();
+        });
+    EXPECT_GE(escritas, 10);
+    EXPECT_TRUE(confirmou) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(count("CAIXA where ID_USUARIO = 1 and DATA = ?", {kHoje}), 1);
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 1);
 }
 
 TEST_F(Refinanciamento, AClosedCashDayRefusesAndThePrintCarriesTheFigures)

@@ -27,6 +27,7 @@
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamento_Item.h"
 #include "sales/uOrcamentoEfetuaPagamento.h"
+#include "tests/support/SemEspera.h"
 #include "sales/TermicaOrcamento.h"
 #include "platform/Cp1252.h"
 #include "platform/report/ReportPreview.h"
@@ -727,6 +728,51 @@ TEST_F(OrcamentoFechamento, AQuoteClosedAtAnotherStationIsNotClosedAgain)
     EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 0);
     EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), "S");
     EXPECT_EQ(o().FieldByName("VALIDADO").AsString().trimmed(), "S");
+}
+
+TEST_F(OrcamentoFechamento, AnotherStationClosingOrChangingTheQuoteWhileThePaymentWindowIsUpIsNotHeldAndThisOneIsTold)
+{
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[ConfiguracaoImpressoras]\nMODELO_ID=0\n");
+    QSqlDatabase outra = db->OpenSecondConnection("outra_estacao_orcamento");
+    struct Caso {
+        const char* oQue;
+        const char* sql;  // what the other station does, %1 the quote
+        const char* validado;
+    };
+    const Caso casos[] = {
+        {"closes it", "update ORCAMENTO set VALIDADO = 'S' where ID = %1", "S"},
+        {"changes its amounts", "update ORCAMENTO set TOTALBRUTO = TOTALBRUTO + 10 where ID = %1", "N"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        TfOrcamento& f = novoOrc();
+        const int id = o().FieldByName("ID").AsInteger();
+        itemPeloPainel(f, "7890001", 2);
+        QString naOutra = QStringLiteral("-");
+        dialogs->onShowModal = [&](QDialog* d) {
+            auto* w = qobject_cast<TfFormBaseEfetuaPagamento*>(d);
+            if (!w) return 1;
+            // The other station's write, while this window is up: it does not wait for any lock.
+            naOutra = korva::test::ExecutaSemEspera(outra, {QString::fromLatin1(c.sql).arg(id)});
+            w->show();
+            EXPECT_TRUE(w->SelecionaTipoPagamento(1));
+            w->EditValorPago->setText("100");
+            w->EditValorPagoExit();
+            w->botaoSimClick();
+            return 1;
+        };
+        dialogs->clear();
+        f.sbFecharCupomClick();
+        EXPECT_EQ(naOutra, QString());
+        EXPECT_TRUE(dialogs->sawText("Este orçamento foi alterado em outra estação; confira e repita a operação."))
+            << mensagens().join('|').toStdString();
+        EXPECT_FALSE(dialogs->sawText("COM SUCESSO"));
+        EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?", {id}), 0);
+        EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = ?", {id}), c.validado);
+        // The form shows the quote as the database holds it.
+        EXPECT_EQ(o().FieldByName("VALIDADO").AsString().trimmed(), c.validado);
+        if (o().State() != TDataSetState::dsBrowse) o().Cancel();
+    }
 }
 
 TEST_F(OrcamentoFechamento, ReopeningDeletesTheLinesWritesTheAuditRowAndATransferredQuoteStaysClosed)
