@@ -552,8 +552,8 @@ TEST_F(PedidoFinanceiro, TheChequeDialogHoldsNoLockAndAnOrderChangedMeanwhileIsN
     const Caso casos[] = {
         {"closes it", "update BUFFET_INF_PEDIDO set STATUS_PEDIDO = 'F' where ID = 20", "Este pedido já foi fechado.", "F"},
         {"registers a cheque of it",
-         "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
-         "VALUES (901, 1, 3, 20, 124, '2026-03-01', '2026-04-01', 200, 'ANA MARIA SOUZA')",
+         "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, NUM_PEDIDO, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, CORRENTISTA) "
+         "VALUES (901, 1, 3, 20, 20, 124, '2026-03-01', '2026-04-01', 200, 'ANA MARIA SOUZA')",
          "Este pedido foi alterado em outra estação", "A"},
     };
     for (const Caso& c : casos) {
