@@ -377,6 +377,7 @@ bool TfProgresso_NFe_NFCe_Vinco::configurarComponente()
     frente();
     vincoPausa(200);
     c.SetTipoNota(Tipo_Operacao_NF == obSaida_v);
+    c.SetDocumento(Tipo_Geracao_NF == obNFCe_v, int(Modulo_Emissao_Sistema), Tipo_Operacao_NF == obCCe_Saida_V, bSAT);
     const QString pasta = pastaTipo();
     QStringList pastas;
     for (const char* sub : {"/Autorizada", "/Cancelada", "/Inutilizada"}) {

@@ -260,7 +260,9 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     EXPECT_TRUE(mensagens().contains("Nota já com nº \"00000041\" NF-e informado.\rSelecione \"SIM\" para continuar com o "
                                      "mesmo numero."))
         << mensagens().join(" | ").toStdString();
-    // No takes the next, recorded and written into the receipt at once (before the window).
+    // No takes the next, recorded and written into the receipt at once (before the window);
+    // the note issued keeps it.
+    ok = true;
     dialogs.service->answers.push_back(int(ModalResult::No));
     roda(f, &TfNFCupom::sbEmitirNFeClick);
     ASSERT_EQ(janelas.size(), 2);
@@ -273,6 +275,36 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     roda(f, &TfNFCupom::sbEmitirNFeClick);
     EXPECT_EQ(janelas.size(), 2);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 2);
+}
+
+TEST_F(NFCupomNFe, AFailedEmissionGivesBackTheNumberItTookOnEitherWindow)
+{
+    // A number the receipt already had stays; one taken for the attempt goes back each time.
+    for (const int emitir : {1, 0}) {
+        SCOPED_TRACE(emitir);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        exec("delete from SEQUENCIAL_NFE");
+        TfNFCupom& f = carregado();
+        configura(emitir, emitir);
+        ok = false;
+        cStat = 0;
+        for (int vez = 0; vez < 2; ++vez) roda(f, &TfNFCupom::sbEmitirNFeClick);
+        ASSERT_EQ(janelas.size(), 2);
+        EXPECT_EQ(janelas[0].numero, janelas[1].numero);
+        EXPECT_EQ(campo("NUMERO"), "");
+        EXPECT_EQ(cupom().FieldByName("NUMERO").AsString().trimmed(), "");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        janelas.clear();
+    }
+    // A number typed before stays with its receipt.
+    form.reset();
+    exec("delete from CUPOMFISCAL");
+    sequencia(41);
+    TfNFCupom& f = carregado("00000041");
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    EXPECT_EQ(campo("NUMERO"), "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 41"), 1);
 }
 
 TEST_F(NFCupomNFe, AnAuthorisedNumberStopsEverySendingRoute)
