@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/IntegradorFiscal.h"
+#include "platform/Process.h"
 
 namespace IntegradorFiscalProprio {
 
@@ -185,20 +186,19 @@ public:
             if (!pronta(*r) || !assinar(*r)) return r;
             NotaFiscal& nota = motor_->ZUZuNFe().NotasFiscais().Items(0);
             const QString chave = nota.NumID();
-            bool respondeu = false;
+            // The query of the document loaded: its answer also attaches the protocol to it.
             try {
-                respondeu = motor_->ZUZuNFe().Consultar(chave);
+                motor_->ZUZuNFe().Consultar();
             } catch (const std::exception& e) {
                 const TNFeConsulta& c = motor_->ZUZuNFe().WebServices().Consulta();
                 if (c.cStat() == 0) return semComunicacao(std::move(r), textoExcecao(e));
             }
-            (void)respondeu;
             const TNFeConsulta& c = motor_->ZUZuNFe().WebServices().Consulta();
             r->Definir(QStringLiteral("ChaveNFe"), chave);
             r->Definir(QStringLiteral("cStat"), c.cStat());
             r->Definir(QStringLiteral("xMotivo"), c.XMotivo());
             r->Definir(QStringLiteral("Protocolo"), c.Protocolo());
-            if (c.cStat() == 100) {
+            if (c.cStat() == 100 && nota.NFe.procNFe.nProt != c.Protocolo()) {
                 nota.NFe.procNFe.cStat = 100;
                 nota.NFe.procNFe.chNFe = chave;
                 nota.NFe.procNFe.nProt = c.Protocolo();
@@ -206,8 +206,8 @@ public:
                 nota.NFe.procNFe.tpAmb = ambiente_ == 1 ? taProducao : taHomologacao;
                 nota.NFe.procNFe.dhRecbto = TDateTime(Clock::Now());
                 nota.GerarXML();
-                gravarAutorizada(nota);
             }
+            if (c.cStat() == 100) gravarAutorizada(nota);
         } catch (const std::exception& e) {
             recusa(*r, textoExcecao(e));
         }
@@ -218,14 +218,19 @@ public:
     {
         if (sat_) throw EIntegradorFiscal(mensagemSemSAT());
         if (!motor_) montar();
-        // The preview is the DANFE of the unsigned document, written beside the authorised ones.
+        // The DANFE of the document as it would go, not signed and not sent, in the kind's
+        // preview folder (beside the authorised one), opened for the operator.
         NotaFiscal& nota = motor_->ZUZuNFe().NotasFiscais().Items(0);
-        if (REVAzAZaDANFEClass* d = motor_->ZUZuNFe().DANFE()) {
-            QDir().mkpath(pastaAutorizada_);
-            d->SetPathPDF(pastaAutorizada_);
-            d->MostrarPreview = true;
-            nota.Imprimir();
-        }
+        REVAzAZaDANFEClass* d = motor_->ZUZuNFe().DANFE();
+        if (!d) throw EIntegradorFiscal(QStringLiteral("O DANFE não está disponível."));
+        const QString pasta = QDir(QFileInfo(pastaAutorizada_).absolutePath()).filePath(QStringLiteral("Previa"));
+        QDir().mkpath(pasta);
+        d->SetPathPDF(pasta);
+        d->MostrarPreview = false;
+        nota.ImprimirPDF();
+        const QString pdf = pdfDoDanfe(*d, nota);
+        if (!QFile::exists(pdf)) throw EIntegradorFiscal(QStringLiteral("Não foi possível gerar o DANFE: ") + pdf);
+        ShellOpen(pdf);
     }
 
     std::unique_ptr<IRetornoEvento> CancelarPorEvento(const QString& justificativa) override
@@ -381,6 +386,12 @@ private:
         return true;
     }
 
+    // The file the DANFE printer writes for the document.
+    static QString pdfDoDanfe(REVAzAZaDANFEClass& d, const NotaFiscal& n)
+    {
+        return QDir(d.PathPDF()).filePath(n.NumID() + QStringLiteral("-nfe.pdf"));
+    }
+
     // The authorised document with its protocol in the authorised folder, and its DANFE.
     void gravarAutorizada(NotaFiscal& n)
     {
@@ -394,7 +405,7 @@ private:
                 d->SetPathPDF(pastaAutorizada_);
                 d->MostrarPreview = false;
                 n.ImprimirPDF();
-                const QString feito = QDir(pastaAutorizada_).filePath(n.NumID() + QStringLiteral("-nfe.pdf"));
+                const QString feito = pdfDoDanfe(*d, n);
                 const QString pdf = QDir(pastaAutorizada_).filePath(n.NumID() + QStringLiteral("-procNFe.pdf"));
                 if (QFile::exists(feito) && !QFile::exists(pdf)) QFile::rename(feito, pdf);
             }

@@ -475,7 +475,9 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
         num = f.DefinirNumeroNota(TfNFCupom::PassoNumero::Integrador, emissao);
         if (!num.ok) return;
     }
-    if (cfg && (emissao || rotina == RotinaVinco::Consulta)) {
+    // Every route tells the window the note's purpose (the preview too: the window refuses to run
+    // without one).
+    if (cfg) {
         int finalidade = inteiroNFe("FINALIDADE");
         if (emissao) {
             const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), campoNFe("ID_CFOP"));
@@ -502,20 +504,21 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     j->Modulo_Emissao_Sistema = V::mVendaCupom_v;
     j->Tipo_Operacao_NF = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
     j->bSAT = f.bSAT;
+    // A preview uses no number; an emission uses one only when it was issued.
+    const bool usaNumero = emissao || rotina == RotinaVinco::Previa;
     TfNFCupom::ResultadoNFe res;
     try {
         res = uNFCupom_NFe::rodaJanela(f, j, fProgresso_NFe_NFCe_Vinco);
     } catch (...) {
-        if (emissao) devolveNumeroNaoUsado(num);
+        if (usaNumero) devolveNumeroNaoUsado(num);
         throw;
     }
-    if (emissao && !res.ok) {
+    if (rotina == RotinaVinco::Previa || (emissao && !res.ok)) {
+        // The preview records nothing.
         devolveNumeroNaoUsado(num);
         f.AtualizarBotoesCupom();
         return;
     }
-    // The preview records nothing.
-    if (rotina == RotinaVinco::Previa) return;
     f.GravarResultadoNFe(res, true, rotina == RotinaVinco::Consulta);
 }
 

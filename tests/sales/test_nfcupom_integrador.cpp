@@ -138,15 +138,15 @@ protected:
     }
 
     // The company's NF-e settings of the test, as the company form stores them.
-    void configuracao(const QString& certificado, const QString& senha, const QString& csc, const char* nfeDireto = "N")
+    void configuracao(const QString& certificado, const QString& senha, const QString& csc, const char* usarNFCe = "S")
     {
         exec("delete from NFE_CONFIGURACAO where ID_EMPRESA = 1");
         exec("insert into NFE_CONFIGURACAO (ID, ID_EMPRESA, CERTIFICADO_DIGITAL_CAMINHO, CERTIFICADO_DIGITAL_SENHA, "
              "FORMATO_IMPRESSAO_DANFE, PROCESSO_EMISSAO, VERSAO_PROCESSO_EMISSAO, SALVAR_XML, CAMINHO_SALVAR_XML, CAMINHO_SCHEMAS, "
              "WEBSERVICE_UF, WEBSERVICE_AMBIENTE, WEBSERVICE_VISUALIZAR, USAR_NFCE, USAR_NFE_DIRETO, CODIGO_CSC_IDTOKEN) "
-             "values (1, 1, ?, ?, 1, 1, '4.00', 'S', ?, ?, 'SP', 0, 'N', 'S', ?, ?)",
+             "values (1, 1, ?, ?, 1, 1, '4.00', 'S', ?, ?, 'SP', 0, 'N', ?, 'N', ?)",
              {certificado, senha.isEmpty() ? QString() : ProtectSecret(senha), pastas.filePath(QStringLiteral("xml")),
-              HttpsStub::PastaEsquemas(), QString::fromLatin1(nfeDireto), csc});
+              HttpsStub::PastaEsquemas(), QString::fromLatin1(usarNFCe), csc});
     }
     // The receipt form on the closed receipt.
     TfNFCupom& carregado()
@@ -224,6 +224,28 @@ TEST_F(NFCupomIntegrador, AnNFCeOfAClosedReceiptIsSignedSentAndStoredWithItsProt
     EXPECT_EQ(value("select MODELO_NF from CUPOMFISCAL where IDCUPOM = 900").toInt(), 65);
     EXPECT_EQ(campo("RESPOSTA_SEFAZ"), "Autorizado o uso da NF-e |Protocolo: 135260000000042");
     EXPECT_EQ(xmlGuardados(), 1);
+    // Its DANFE beside it, opened for the operator.
+    const QString pdf = pastas.filePath("xml/NFCe/Autorizada/" + k + "-procNFe.pdf");
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(abertos.contains(pdf)) << abertos.join(" | ").toStdString();
+}
+
+// The preview writes the DANFE of the document as it would go and opens it; nothing is sent
+// and no number is kept.
+TEST_F(NFCupomIntegrador, ThePreviewShowsTheDanfeWithoutSendingAnything)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.btnPreVisualizarClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString pdf = pastas.filePath("xml/NFCe/Previa/" + chave() + "-nfe.pdf");
+    EXPECT_TRUE(QFile::exists(pdf)) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(abertos, QStringList{pdf});
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "E");
 }
 
 }  // namespace
@@ -296,6 +318,116 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         EXPECT_EQ(xmlGuardados(), 0);
         EXPECT_FALSE(QFile::exists(autorizada(k)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray RetornoConsulta(const QString& chave, int cStat, const QString& nProt)
+{
+    return Soap(QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic>"
+                               "<cStat>%3</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF>"
+                               "<dhRecbto>2026-05-12T10:25:00-03:00</dhRecbto><chNFe>%2</chNFe><protNFe versao=\"4.00\"><infProt>"
+                               "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>%2</chNFe>"
+                               "<dhRecbto>2026-05-12T10:20:31-03:00</dhRecbto><nProt>%4</nProt><cStat>%3</cStat>"
+                               "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe>")
+                    .arg(kNs, chave)
+                    .arg(cStat)
+                    .arg(nProt));
+}
+
+QByteArray RetornoEvento(const QString& chave, const QString& tpEvento, int seq, int cStat, const QString& nProt)
+{
+    return Soap(QStringLiteral("<retEnvEvento versao=\"1.00\" xmlns=\"%1\"><idLote>%4</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                               "<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>"
+                               "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                               "<cStat>%5</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%2</chNFe>"
+                               "<tpEvento>%3</tpEvento><nSeqEvento>%4</nSeqEvento><dhRegEvento>2026-05-12T11:00:00-03:00</dhRegEvento>"
+                               "<nProt>%6</nProt></infEvento></retEvento></retEnvEvento>")
+                    .arg(kNs, chave, tpEvento)
+                    .arg(seq)
+                    .arg(cStat)
+                    .arg(nProt));
+}
+
+// An NF-e of the receipt left to the integrator ("Emitir NF-e" under the general setting
+// that leaves it there), then its re-check, a correction letter and its cancellation.
+TEST_F(NFCupomIntegrador, AnNFeLeftToTheIntegratorIsAuthorisedCheckedCorrectedAndCancelled)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    configuracao(cert.pfxEmpresa, cert.senhaPfx, QString(), "N");
+    exec("update CLIENTE set ENDERECO = 'RUA DAS FLORES', ENDERECONUM = '12', BAIRRO = 'CENTRO', CEP = '01234-567' where ID = 300");
+    const QString k = chave(55);
+    stub.respondeCaminho(QStringLiteral("/ws/NFeAutorizacao4"),
+                         RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000055")));
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(stub.esquema(1), "ok");
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(pedido.contains("<mod>55</mod>"));
+    EXPECT_TRUE(pedido.contains("<dest><CPF>12345678900</CPF>")) << pedido.toStdString();
+    EXPECT_FALSE(pedido.contains("<qrCode>"));
+    const QString xml = le(autorizada(k, "NFe"));
+    EXPECT_TRUE(xml.contains("<nProt>135260000000055</nProt>")) << autorizada(k, "NFe").toStdString();
+    EXPECT_TRUE(xml.contains("<SignatureValue>"));
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(xmlGuardados(), 1);
+
+    // The re-check asks the authority for that key and stores what it answered.
+    QFile::remove(autorizada(k, "NFe"));
+    stub.respondeCaminho(QStringLiteral("/ws/NFeConsultaProtocolo4"), RetornoConsulta(k, 100, QStringLiteral("135260000000055")));
+    tela = Tela();
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_EQ(stub.esquema(2), "ok");
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains("<chNFe>" + k + "</chNFe>"));
+    EXPECT_TRUE(le(autorizada(k, "NFe")).contains("<nProt>135260000000055</nProt>"));
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+
+    // Correction letter 1 of the receipt, through the integrator.
+    exec("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) values (900, 1, 1, "
+         "'ONDE SE LE CFOP 5.102 LEIA-SE 5.405')");
+    f.CarregarCartasCorrecao();
+    ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->Locate("NUMERO", 1));
+    stub.respondeCaminho(QStringLiteral("/ws/NFeRecepcaoEvento4"), RetornoEvento(k, "110110", 1, 135, "135260000000077"));
+    tela = Tela();
+    RunHandler([&] { f.ebEnviarCCeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 3);
+    EXPECT_EQ(stub.esquema(3), "ok");
+    const QString carta = QString::fromUtf8(stub.pedido(3));
+    EXPECT_TRUE(carta.contains("<xCorrecao>ONDE SE LE CFOP 5.102 LEIA-SE 5.405</xCorrecao>")) << carta.toStdString();
+    EXPECT_TRUE(carta.contains("<Signature"));
+    EXPECT_EQ(value("select PROTOCOLO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 1").toString().trimmed(),
+              "135260000000077");
+
+    // The cancellation by event, with the operator's justification.
+    stub.respondeCaminho(QStringLiteral("/ws/NFeRecepcaoEvento4"), RetornoEvento(k, "110111", 1, 135, "135260000000099"));
+    V j;
+    j.NFe_Executar = V::obCancelaNFe_v;
+    j.Tipo_Geracao_NF = V::obNFe_v;
+    j.Modulo_Emissao_Sistema = V::mVendaCupom_v;
+    j.sID_NumeroNF_Vinco = QStringLiteral("900");
+    j.sChaveAcessoNFe = k;
+    j.FormActivate();
+    j.EditJustificativa->setText(QStringLiteral("Cliente desistiu da compra"));
+    j.bbCancelarNFeClick();
+    EXPECT_TRUE(j.bProcesso_Geracao_OK) << j.lbl_RespostaSEFAZ->text().toStdString() << " | " << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(j.WS_cStat, 135);
+    EXPECT_EQ(j.sWS_Protocolo, "135260000000099");
+    ASSERT_EQ(stub.pedidos(), 4);
+    EXPECT_EQ(stub.esquema(4), "ok");
+    const QString cancelamento = QString::fromUtf8(stub.pedido(4));
+    EXPECT_TRUE(cancelamento.contains("<nProt>135260000000055</nProt><xJust>Cliente desistiu da compra</xJust>"))
+        << cancelamento.toStdString();
+    EXPECT_TRUE(QFile::exists(j.sNomeCaminhoArquivoXML)) << j.sNomeCaminhoArquivoXML.toStdString();
+    EXPECT_TRUE(le(j.sNomeCaminhoArquivoXML).contains("135260000000099"));
 }
 
 }  // namespace
