@@ -215,6 +215,7 @@ void RegistraFormularios()
     // The component behind it: the program's own integrator, with the receipts it issues.
     IntegradorFiscalProprio::Instalar();
     TfNFCupom::RegistrarNoIntegradorFiscal();
+    TfNotaFiscal::RegistrarNoIntegradorFiscal();
     // The import of supplier NF-e files, opened from the invoice and receipt forms.
     FormFactory::RegisterForm(QStringLiteral("TfrmImportaXMLNfe"), [](QWidget* o) { return new TfrmImportaXMLNfe(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });
