@@ -17,6 +17,7 @@
 #include "platform/Exceptions.h"
 #include "platform/IntegradorFiscal.h"
 #include "platform/Process.h"
+#include "sat/componente/ZUZuSAT.h"
 
 namespace IntegradorFiscalProprio {
 
@@ -53,6 +54,8 @@ QString textoExcecao(const std::exception& e)
 // settings, not one the operator picks; what fails in it is kept for the answer.
 class TJanelaMotor : public TfProgresso_NFe_NFCe {
 public:
+    using TfProgresso_NFe_NFCe::ConfigurarSAT;
+    using TfProgresso_NFe_NFCe::MontarCFe;
     using TfProgresso_NFe_NFCe::RespostaEventos;
     QString falhaCertificado;
 
@@ -157,7 +160,10 @@ public:
     std::unique_ptr<IRetornoAutorizar> Autorizar() override
     {
         auto r = std::make_unique<IRetornoAutorizar>();
-        if (sat_) return semSAT(std::move(r));
+        if (sat_) {
+            autorizarSAT(*r);
+            return r;
+        }
         try {
             if (!motor_) montar();
             if (!pronta(*r) || !assinar(*r)) return r;
@@ -256,8 +262,80 @@ private:
 
     static QString mensagemSemSAT()
     {
-        return QStringLiteral("Nenhum equipamento SAT está configurado neste computador: o CF-e SAT não pode ser emitido "
-                              "pelo integrador.");
+        return QStringLiteral("Nenhum equipamento SAT foi encontrado neste computador: informe a biblioteca do equipamento "
+                              "(CAMINHO_DLL da seção [SAT] do ConfigCaminhos.ini, nas configurações locais) e ligue o equipamento.");
+    }
+
+    // The receipt's CF-e SAT through the SAT component and the device's library.
+    void autorizarSAT(TRetornoIntegrador& r)
+    {
+        try {
+            motor_ = std::make_unique<TJanelaMotor>();
+            TJanelaMotor& j = *motor_;
+            j.bSAT = true;
+            j.Modulo_Emissao_Sistema = TfProgresso_NFe_NFCe::mVendaCupom;
+            j.ConfigurarSAT();
+            TZUZuSAT& sat = j.ZUZuSAT();
+            const QString biblioteca = sat.NomeDLL().trimmed();
+            if (biblioteca.isEmpty() || !QFileInfo::exists(biblioteca)) {
+                recusa(r, mensagemSemSAT());
+                return;
+            }
+            try {
+                sat.Inicializar();
+            } catch (const std::exception& e) {
+                recusa(r, QStringLiteral("Não foi possível comunicar com o equipamento SAT (") + biblioteca + QStringLiteral("): ") +
+                              textoExcecao(e));
+                return;
+            }
+            const TDocumento& doc = documento();
+            if (!doc.Preencher) throw EIntegradorFiscal(QStringLiteral("Documento fiscal sem origem registrada no integrador."));
+            doc.Preencher(j, id(), false);
+            if (!j.PreencherDestinatario()) throw EIntegradorFiscal(QStringLiteral("Não foi possível ler o destinatário do documento."));
+            if (!j.SelecionarItens()) throw EIntegradorFiscal(QStringLiteral("O documento não tem itens."));
+            pagamentosDoCFe(j);
+            j.MontarCFe();
+            sat.EnviarDadosVenda();
+            const TZUZuSATResposta& resp = sat.Resposta();
+            r.Definir(QStringLiteral("CodigoRetornoSAT"), QStringLiteral("%1").arg(resp.codigoDeRetorno(), 5, 10, QLatin1Char('0')));
+            r.Definir(QStringLiteral("cStat"), resp.codigoSEFAZ());
+            r.Definir(QStringLiteral("Mensagem"), resp.mensagemSEFAZ());
+            r.Definir(QStringLiteral("xMotivo"), resp.codigoDeRetorno() == 6000 ? resp.mensagemRetorno()
+                                                                                 : QStringLiteral("Equipamento SAT: ") + resp.mensagemRetorno());
+            if (resp.codigoDeRetorno() != 6000) return;
+            // The key as the window takes it: "CFe" and the 44 digits.
+            QString chave = sat.CFe().infCFe.ID.trimmed();
+            if (!chave.isEmpty() && chave.at(0).isDigit()) chave.prepend(QStringLiteral("CFe"));
+            r.Definir(QStringLiteral("ChaveCFe"), chave);
+            // The sale as the device signed it, where the window looks for it.
+            const QString raiz = QFileInfo(QFileInfo(pastaAutorizada_).absolutePath()).absolutePath();
+            const QString pasta = TfProgresso_NFe_NFCe::CaminhoFiscal(raiz, QStringLiteral("NFe/Autorizada"));
+            QDir().mkpath(pasta);
+            sat.CFe().SaveToFile(QDir(pasta).filePath(chave.mid(3) + QStringLiteral("-procSAT.xml")));
+        } catch (const std::exception& e) {
+            recusa(r, textoExcecao(e));
+        }
+    }
+
+    // The sale's payment lines as the CF-e takes them (cdsCobranca: the means' position, the value).
+    static void pagamentosDoCFe(TJanelaMotor& j)
+    {
+        // The means of the CF-e in their order; the NFC-e payment code of each.
+        static const int codigos[] = {1, 2, 3, 4, 5, 10, 11, 12, 13, 99};
+        TClientDataSet& pag = j.cdsPagamentos;
+        TClientDataSet& cob = j.cdsCobranca;
+        cob.First();
+        while (cob.RecordCount() > 0) cob.Delete();
+        for (pag.First(); !pag.Eof(); pag.Next()) {
+            const int tPag = pag.FieldByName(QStringLiteral("tPag")).AsInteger();
+            int meio = int(std::size(codigos)) - 1;
+            for (int i = 0; i < int(std::size(codigos)); ++i)
+                if (codigos[i] == tPag) meio = i;
+            cob.Append();
+            cob.FieldByName(QStringLiteral("id")).SetAsInteger(meio);
+            cob.FieldByName(QStringLiteral("Valor")).SetAsMoney(pag.FieldByName(QStringLiteral("vPag")).AsMoney());
+            cob.Post();
+        }
     }
     template <typename R>
     std::unique_ptr<R> semSAT(std::unique_ptr<R> r)

@@ -431,3 +431,85 @@ TEST_F(NFCupomIntegrador, AnNFeLeftToTheIntegratorIsAuthorisedCheckedCorrectedAn
 }
 
 }  // namespace
+
+#include <dlfcn.h>
+
+namespace {
+
+// The receipt's CF-e SAT: through the SAT component and the device's library (the tests'
+// device), or, without a device, the answer that says so.
+class NFCupomIntegradorSAT : public NFCupomIntegrador {
+protected:
+    void SetUp() override
+    {
+        NFCupomIntegrador::SetUp();
+        if (HasFatalFailure()) return;
+        exec("insert into SAT (ID, DESCRICAO, NUMERO_CAIXA, VERSAO_DADOS_ENT, CNPJ_SOFTWARE_HOUSE) values ('1', 'SAT TESTE', 1, "
+             "'0.07', '16716114000172')");
+        dispositivo = dlopen(KORVA_SAT_DUBLE, RTLD_NOW);
+        ASSERT_TRUE(dispositivo) << dlerror();
+        roteiro = reinterpret_cast<void (*)(const char*, const char*)>(dlsym(dispositivo, "DubleSAT_Roteiro"));
+        limpa = reinterpret_cast<void (*)()>(dlsym(dispositivo, "DubleSAT_Limpa"));
+        chamadas = reinterpret_cast<int (*)()>(dlsym(dispositivo, "DubleSAT_NumeroDeChamadas"));
+        ASSERT_TRUE(roteiro && limpa && chamadas);
+        limpa();
+    }
+    void TearDown() override
+    {
+        if (limpa) limpa();
+        if (dispositivo) dlclose(dispositivo);
+        NFCupomIntegrador::TearDown();
+    }
+    void usaSAT(const QString& biblioteca)
+    {
+        ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[SAT]\nUSAR_NA_MAQUINA=SIM\nID_SAT=1\nCAMINHO_DLL=" + biblioteca + "\n");
+    }
+
+    void* dispositivo = nullptr;
+    void (*roteiro)(const char*, const char*) = nullptr;
+    void (*limpa)() = nullptr;
+    int (*chamadas)() = nullptr;
+};
+
+const QString kChaveCFe = QStringLiteral("35260511222333000181599000040190000011234565");
+
+TEST_F(NFCupomIntegradorSAT, TheSaleGoesToTheDeviceAndItsCFeIsStoredWithTheReceipt)
+{
+    usaSAT(QStringLiteral(KORVA_SAT_DUBLE));
+    const QByteArray cfe = ("<CFe><infCFe Id=\"CFe" + kChaveCFe + "\" versao=\"0.07\" versaoDadosEnt=\"0.07\"><ide><cUF>35</cUF>"
+                            "<nCFe>000001</nCFe><dEmi>20260512</dEmi><hEmi>102030</hEmi></ide></infCFe></CFe>")
+                               .toUtf8();
+    const QByteArray resposta = "06000|0000|Emitido com sucesso + conteudo notas.|100|Autorizado|" + cfe.toBase64() +
+                                "|20260512102030|CFe" + kChaveCFe.toLatin1() + "|100.00||";
+    roteiro("EnviarDadosVenda", resposta.constData());
+    TfNFCupom& f = carregado();
+    ASSERT_TRUE(f.bSAT);
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    EXPECT_GE(chamadas(), 1);
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString xml = pastas.filePath("xml/NFe/Autorizada/" + kChaveCFe + "-procSAT.xml");
+    EXPECT_TRUE(le(xml).contains(kChaveCFe)) << xml.toStdString();
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(campo("CHAVE_ACESSO"), kChaveCFe);
+    EXPECT_EQ(xmlGuardados(), 1);
+}
+
+TEST_F(NFCupomIntegradorSAT, WithoutADeviceTheAnswerSaysSoAndTheReceiptKeepsNoNumber)
+{
+    usaSAT(QString());
+    TfNFCupom& f = carregado();
+    ASSERT_TRUE(f.bSAT);
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(tela.resposta, "Problemas NFC-e. :Nenhum equipamento SAT foi encontrado neste computador: informe a biblioteca do "
+                             "equipamento (CAMINHO_DLL da seção [SAT] do ConfigCaminhos.ini, nas configurações locais) e ligue o "
+                             "equipamento.");
+    EXPECT_EQ(chamadas(), 0);
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+}
+
+}  // namespace
