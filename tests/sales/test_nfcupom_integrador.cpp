@@ -318,6 +318,23 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         EXPECT_EQ(xmlGuardados(), 0);
         EXPECT_FALSE(QFile::exists(autorizada(k)));
     }
+    // Without internet the window says so itself, before the integrator is asked anything.
+    form.reset();
+    exec("delete from SEQUENCIAL_NFE");
+    configuracao(cert.pfxEmpresa, cert.senhaPfx, QStringLiteral("1|") + kCSC);
+    ConexaoRemotaServicos().VerificarConexaoInternet = [] { return false; };
+    const int antes = stub.pedidos();
+    dialogs->clear();
+    tela = Tela();
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(tela.resposta, "Sem Internet.");
+    EXPECT_TRUE(mensagens().contains("Sem conexão com a Internt.\rGerar NFe em Contingência.")) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(stub.pedidos(), antes);
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
 }
 
 }  // namespace
