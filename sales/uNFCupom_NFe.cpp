@@ -747,11 +747,16 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
     } catch (...) {
         j.reset();
         devolve();
-        if (envia) devolveNumeroNaoUsado(num);
+        if (envia || rotina == RotinaNFe::Previa) devolveNumeroNaoUsado(num);
         f.AtualizarBotoesCupom();
         throw;
     }
-    if (rotina == RotinaNFe::Previa) return;  // a new number was recorded when it was taken
+    if (rotina == RotinaNFe::Previa) {
+        // A preview uses no number.
+        devolveNumeroNaoUsado(num);
+        f.AtualizarBotoesCupom();
+        return;
+    }
     if (rotina != RotinaNFe::Txt) {
         if (envia && !res.ok) {
             devolveNumeroNaoUsado(num);

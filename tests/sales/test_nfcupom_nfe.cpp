@@ -277,7 +277,7 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 2);
 }
 
-TEST_F(NFCupomNFe, AFailedEmissionGivesBackTheNumberItTookOnEitherWindow)
+TEST_F(NFCupomNFe, AFailedEmissionOrAPreviewGivesBackTheNumberItTookOnEitherWindow)
 {
     // A number the receipt already had stays; one taken for the attempt goes back each time.
     for (const int emitir : {1, 0}) {
@@ -294,6 +294,21 @@ TEST_F(NFCupomNFe, AFailedEmissionGivesBackTheNumberItTookOnEitherWindow)
         EXPECT_EQ(janelas[0].numero, janelas[1].numero);
         EXPECT_EQ(campo("NUMERO"), "");
         EXPECT_EQ(cupom().FieldByName("NUMERO").AsString().trimmed(), "");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        janelas.clear();
+    }
+    // A preview uses none, on either window.
+    for (const int predanfe : {1, 0}) {
+        SCOPED_TRACE(predanfe);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        TfNFCupom& f = carregado();
+        configura(1, predanfe);
+        ok = true;
+        cStat = 100;
+        roda(f, &TfNFCupom::btnPreVisualizarClick);
+        ASSERT_EQ(janelas.size(), 1);
+        EXPECT_EQ(campo("NUMERO"), "");
         EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
         janelas.clear();
     }
