@@ -234,6 +234,7 @@ TEST_F(FormulariosDoPrograma, TheProgramGivesTheIntegratorWindowItsOwnIntegrator
     EXPECT_TRUE(c);
     EXPECT_TRUE(bool(IntegradorFiscalProprio::DocumentoCupom().Preencher));
     EXPECT_TRUE(bool(IntegradorFiscalProprio::DocumentoNota().Preencher));
+    FabricaIntegradorFiscal() = nullptr;
 }
 
 // The general client form, opened from "&Clientes" of the client lookup in a window of its own:

@@ -17,6 +17,7 @@
 #include "tests/fiscal/NotaFiscalFixture.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/support/IntegradorProprioTeste.h"
 
 using namespace nota_teste;
 
@@ -48,20 +49,9 @@ protected:
         NotaFiscalTest::SetUp();
         ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
         ASSERT_GT(stub.port(), 0) << stub.erro();
-        Clock::SetPausas(false);
-        ConexaoRemotaServicos().VerificarConexaoInternet = [] { return true; };
         ShellOpenHook() = [](const QString&) { return true; };
-        DefinirSorteioCodigoNumerico([] { return 4242; });
-        IntegradorFiscalProprio::Instalar();
+        integrador = std::make_unique<IntegradorProprioTeste>(stub, cert);
         TfNotaFiscal::RegistrarNoIntegradorFiscal();
-        IntegradorFiscalProprio::AjusteComponente() = [this](REVAzAZa& nfe) {
-            TConfiguracoesNFe& c = nfe.Configuracoes();
-            c.WebServices().SetArquivoCA(cert.ca);
-            c.WebServices().SetTimeOut(20000);
-            c.WebServices().SetTentativas(1);
-            c.WebServices().Params = {QStringLiteral("[NFe_SP_H]"),
-                                      QStringLiteral("NfeAutorizacao_4.00=") + stub.url(QStringLiteral("/ws/NFeAutorizacao4"))};
-        };
         exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 9001");
         exec("update EMPRESA set CNPJ = '11.222.333/0001-81', INSCRICAO_ESTADUAL = '110042490114', CEP = '01001-000', "
              "BAIRRO = 'SE', ENDERECO = 'RUA DAS FESTAS', ENDERECONUM = '10', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', "
@@ -95,16 +85,8 @@ protected:
     void TearDown() override
     {
         form.reset();
-        IntegradorFiscalProprio::AjusteComponente() = nullptr;
-        IntegradorFiscalProprio::DocumentoNota() = IntegradorFiscalProprio::TDocumento();
-        FabricaIntegradorFiscal() = nullptr;
-        DefinirSorteioCodigoNumerico(nullptr);
+        integrador.reset();
         ShellOpenHook() = nullptr;
-        RestaurarConexaoRemotaServicos();
-        TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-        cfg->TConfiguracaoNFe::operator=(TConfiguracaoNFe());
-        cfg->FinalidadeEmissaoNFe(0);
-        Clock::SetPausas(true);
         NotaFiscalTest::TearDown();
     }
     QString noBanco(const char* c)
@@ -114,6 +96,7 @@ protected:
 
     const CertificadosTeste& cert = CertificadosTeste::Get();
     HttpsStub stub{HttpsStub::Fiscal()};
+    std::unique_ptr<IntegradorProprioTeste> integrador;
     QTemporaryDir pastas;
     bool ok = false;
     QString resposta;

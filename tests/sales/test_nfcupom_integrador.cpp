@@ -19,6 +19,7 @@
 #include "platform/SecretBox.h"
 #include "tests/support/CertificadosTeste.h"
 #include "tests/support/HttpsStub.h"
+#include "tests/support/IntegradorProprioTeste.h"
 
 using namespace cupom_teste;
 
@@ -66,29 +67,12 @@ protected:
         NFCupomTest::SetUp();
         ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
         ASSERT_GT(stub.port(), 0) << stub.erro();
-        Clock::SetPausas(false);
-        ConexaoRemotaServicos().VerificarConexaoInternet = [] { return true; };
         ShellOpenHook() = [this](const QString& f) {
             abertos << f;
             return true;
         };
-        DefinirSorteioCodigoNumerico([] { return 4242; });
-        IntegradorFiscalProprio::Instalar();
+        integrador = std::make_unique<IntegradorProprioTeste>(stub, cert);
         TfNFCupom::RegistrarNoIntegradorFiscal();
-        IntegradorFiscalProprio::AjusteComponente() = [this](REVAzAZa& nfe) {
-            TConfiguracoesNFe& c = nfe.Configuracoes();
-            c.WebServices().SetArquivoCA(cert.ca);
-            c.WebServices().SetTimeOut(20000);
-            c.WebServices().SetTentativas(1);
-            c.Arquivos().SetPathSchemas(HttpsStub::PastaEsquemas());
-            const QString secao = c.Geral().ModeloDF() == moNFCe ? QStringLiteral("[NFCe_SP_H]") : QStringLiteral("[NFe_SP_H]");
-            c.WebServices().Params = {secao,
-                                      QStringLiteral("NfeAutorizacao_4.00=") + stub.url(QStringLiteral("/ws/NFeAutorizacao4")),
-                                      QStringLiteral("NfeConsultaProtocolo_4.00=") + stub.url(QStringLiteral("/ws/NFeConsultaProtocolo4")),
-                                      QStringLiteral("RecepcaoEvento_1.00=") + stub.url(QStringLiteral("/ws/NFeRecepcaoEvento4")),
-                                      QStringLiteral("URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"),
-                                      QStringLiteral("URL-ConsultaNFCe=https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica")};
-        };
         exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 9001");
         exec("update EMPRESA set CNPJ = '11.222.333/0001-81', INSCRICAO_ESTADUAL = '110042490114', CEP = '01001-000', "
              "BAIRRO = 'SE', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', NOMEFANTASIA = 'BUFFET TESTE', ID_MUNICIPIO = 9001, "
@@ -124,16 +108,8 @@ protected:
     void TearDown() override
     {
         form.reset();
-        IntegradorFiscalProprio::AjusteComponente() = nullptr;
-        FabricaIntegradorFiscal() = nullptr;
-        IntegradorFiscalProprio::DocumentoCupom() = IntegradorFiscalProprio::TDocumento();
-        DefinirSorteioCodigoNumerico(nullptr);
+        integrador.reset();
         ShellOpenHook() = nullptr;
-        RestaurarConexaoRemotaServicos();
-        TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-        cfg->TConfiguracaoNFe::operator=(TConfiguracaoNFe());
-        cfg->FinalidadeEmissaoNFe(0);
-        Clock::SetPausas(true);
         NFCupomTest::TearDown();
     }
 
@@ -160,16 +136,6 @@ protected:
     {
         return GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 1, 1, 4242, modelo);
     }
-    QString campo(const char* c)
-    {
-        return value(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = 900").arg(QString::fromLatin1(c))).toString().trimmed();
-    }
-    int xmlGuardados()
-    {
-        QSqlQuery q(DMServer->ConexaoDBNFe());
-        q.exec("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = 900");
-        return q.next() ? q.value(0).toInt() : -1;
-    }
     QString le(const QString& arquivo) const
     {
         QFile f(arquivo);
@@ -182,6 +148,7 @@ protected:
 
     const CertificadosTeste& cert = CertificadosTeste::Get();
     HttpsStub stub{HttpsStub::Fiscal()};
+    std::unique_ptr<IntegradorProprioTeste> integrador;
     QTemporaryDir pastas;
     QStringList abertos;
     Tela tela;

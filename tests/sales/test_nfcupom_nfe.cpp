@@ -117,16 +117,6 @@ protected:
              {emitir, predanfe});
         ConfigGerais::Carrega(1);
     }
-    QString campo(const char* c)
-    {
-        return value(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = 900").arg(QString::fromLatin1(c))).toString().trimmed();
-    }
-    int xmlGuardados()
-    {
-        QSqlQuery q(DMServer->ConexaoDBNFe());
-        q.exec("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = 900");
-        return q.next() ? q.value(0).toInt() : -1;
-    }
     TClientDataSet& cupomCartas() { return *DMClient->cdsCupomFiscalCCE; }
     void roda(TfNFCupom& f, void (TfNFCupom::*rotina)()) { RunHandler([&] { (f.*rotina)(); }); }
     // A button under the two settings that pick its window, and the window it must open.
