@@ -510,6 +510,8 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
         }
         if (cStat != 100 && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {
             bProcesso_Geracao_OK = false;
+            // The caller learns what the authority answered (a denied note keeps its number).
+            WS_cStat = cStat;
             lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
             img_transmitir_nao->setVisible(true);
             lbl_RespostaSEFAZ->setText(QStringLiteral("Problemas ") + doc + QStringLiteral(". :") + xMotivo);

@@ -438,10 +438,11 @@ void TfNFCupom::VerificarNFeIntegrador() { rodaIntegrador(*this, RotinaVinco::Co
 namespace {
 
 // A number this emission took and did not use goes back: the receipt keeps no number of a
-// note that was not issued (a refused or unsent note leaves its number free).
-void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num)
+// note that was not issued (a refused or unsent note leaves its number free; one the
+// authority took, denied or still processes, stays).
+void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
 {
-    if (!num.novo || num.numero.isEmpty() || !temCupom()) return;
+    if (!num.novo || num.numero.isEmpty() || !temCupom() || NFCupomRotinas::NumeroTomadoPelaSefaz(cStat)) return;
     try {
         nf::DevolveNumeroDoCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), num.serie, num.numero);
     } catch (const EKorva& e) {
@@ -514,8 +515,8 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
         throw;
     }
     if (rotina == RotinaVinco::Previa || (emissao && !res.ok)) {
-        // The preview records nothing.
-        devolveNumeroNaoUsado(num);
+        // The preview records nothing (and sent nothing).
+        devolveNumeroNaoUsado(num, rotina == RotinaVinco::Previa ? 0 : res.cStat);
         f.AtualizarBotoesCupom();
         return;
     }
@@ -759,7 +760,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
     }
     if (rotina != RotinaNFe::Txt) {
         if (envia && !res.ok) {
-            devolveNumeroNaoUsado(num);
+            devolveNumeroNaoUsado(num, res.cStat);
             f.AtualizarBotoesCupom();
             return;
         }

@@ -285,8 +285,25 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         EXPECT_EQ(xmlGuardados(), 0);
         EXPECT_FALSE(QFile::exists(autorizada(k)));
     }
+    // A denied note took its number at the authority: the receipt keeps it.
+    form.reset();
+    exec("update CUPOMFISCAL set NUMERO = null where IDCUPOM = 900");
+    exec("delete from SEQUENCIAL_NFE");
+    stub.responde(RetornoLote(k, 110, QStringLiteral("Uso Denegado"), QStringLiteral("135260000000043")));
+    dialogs->clear();
+    tela = Tela();
+    {
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.sbEmitirNFCeClick(); });
+    }
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(tela.resposta, problemas + "Uso Denegado");
+    EXPECT_EQ(campo("NUMERO"), "00000001");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 1"), 1);
     // Without internet the window says so itself, before the integrator is asked anything.
     form.reset();
+    exec("update CUPOMFISCAL set NUMERO = null where IDCUPOM = 900");
     exec("delete from SEQUENCIAL_NFE");
     configuracao(cert.pfxEmpresa, cert.senhaPfx, QStringLiteral("1|") + kCSC);
     ConexaoRemotaServicos().VerificarConexaoInternet = [] { return false; };
