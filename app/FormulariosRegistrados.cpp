@@ -53,6 +53,7 @@
 #include "messaging/uCadEmpresas_SMS.h"
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
+#include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
 #include "fiscal/uImportaXMLNfe.h"
 #include "sales/uAjustaEstoque.h"
@@ -211,6 +212,10 @@ void RegistraFormularios()
     FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe"), [](QWidget* o) { return new TfProgresso_NFe_NFCe(o); });
     // The integrator processing window.
     FormFactory::RegisterForm(QStringLiteral("TfProgresso_NFe_NFCe_Vinco"), [](QWidget* o) { return JanelasFiscais::NovaProgressoVinco(o); });
+    // The component behind it: the program's own integrator, with the receipts it issues.
+    IntegradorFiscalProprio::Instalar();
+    TfNFCupom::RegistrarNoIntegradorFiscal();
+    TfNotaFiscal::RegistrarNoIntegradorFiscal();
     // The import of supplier NF-e files, opened from the invoice and receipt forms.
     FormFactory::RegisterForm(QStringLiteral("TfrmImportaXMLNfe"), [](QWidget* o) { return new TfrmImportaXMLNfe(o); });
     FormFactory::RegisterForm(QStringLiteral("TfParamRelClientes"), [](QWidget* o) { return new TfParamRelClientes(o); });

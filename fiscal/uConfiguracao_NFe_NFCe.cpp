@@ -162,7 +162,7 @@ const QString kSqlNFe = QStringLiteral(
     "WEBSERVICE_PROXY_SENHA, WEBSERVICE_VISUALIZAR, EMAIL_SERVIDOR_SMTP, EMAIL_PORTA, EMAIL_USUARIO, EMAIL_SENHA, "
     "EMAIL_ASSUNTO, EMAIL_AUTENTICA_SSL, EMAIL_TEXTO, USAR_NFCE, USAR_NFE_DIRETO, INFO_COMPL_PADRAO, "
     "VINCO_IDKEYSISTEMA_NFSAIDA, VINCO_IDKEYSISTEMA_NFE, VINCO_IDKEYSISTEMA_NFCE, VINCO_IDKEYSISTEMA_CCE, "
-    "VINCO_IDKEYSISTEMA_CCE_SAIDA from NFE_CONFIGURACAO where ID_EMPRESA = ?");
+    "VINCO_IDKEYSISTEMA_CCE_SAIDA, CODIGO_CSC_IDTOKEN from NFE_CONFIGURACAO where ID_EMPRESA = ?");
 
 const QString kSqlSAT = QStringLiteral(
     "select ID, DESCRICAO, VERSAO_DADOS_ENT, CNPJ_SOFTWARE_HOUSE, ASSINATURA_AC, NUMERO_CAIXA, CODIGO_ATIVACAO "
@@ -171,6 +171,18 @@ const QString kSqlSAT = QStringLiteral(
 const QString kPrefixoEmissor = QStringLiteral("Erro Dados Emissor ");
 
 }  // namespace
+
+QString TConfiguracaoNFe::IdCSC() const
+{
+    const qsizetype barra = Codigo_CSC_IdToken.indexOf(QLatin1Char('|'));
+    return barra < 0 ? QString() : Codigo_CSC_IdToken.left(barra).trimmed();
+}
+
+QString TConfiguracaoNFe::CSC() const
+{
+    const qsizetype barra = Codigo_CSC_IdToken.indexOf(QLatin1Char('|'));
+    return barra < 0 ? QString() : Codigo_CSC_IdToken.mid(barra + 1).trimmed();
+}
 
 TConfiguracao_NFe_NFCe* TConfiguracao_NFe_NFCe::GetInstance()
 {
@@ -276,6 +288,7 @@ void TConfiguracao_NFe_NFCe::Configura_Emissor_Empresa(int iID_Empresa)
                 novo.IdKeySistemaNFCE = l.texto();
                 novo.IdKeySistemaCCe = l.texto();
                 novo.IdKeySistemaCCe_Saida = l.texto();
+                novo.Codigo_CSC_IdToken = l.texto();
             } catch (const ELeitura& e) {
                 novo = TConfiguracaoNFe();
                 mostrarErro(QStringLiteral(" Problema ao carregar dados da configurações NFe.\r Verifique o preenchimento no Cadastro da Empresa corrente. \r Erro:") + e.texto);

@@ -46,6 +46,12 @@ struct TConfiguracaoNFe {
     QString Email_USUARIO, Email_SENHA, Email_Assunto, Email_Autentica_SSL, Email_Texto;
     QString Emit_Usar_NFCe, Emit_Usar_NFe_Direto, Emit_Info_Compl_Padrao;
     QString IdKeySistemaNFESaida, IdKeySistemaNFE, IdKeySistemaNFCE, IdKeySistemaCCe, IdKeySistemaCCe_Saida;
+    // The NFC-e security code as the company form keeps it: its identifier (the token's
+    // number the authority gave) and the code, separated by "|" ("1|A1B2C3...").
+    QString Codigo_CSC_IdToken;
+    // Its two parts, trimmed; both empty when the text has no "|".
+    QString IdCSC() const;
+    QString CSC() const;
 };
 
 // The SAT device of this computer (SAT).

@@ -201,6 +201,9 @@ public:
     // Opens the supplier NF-e import window (its module sets it) for a document kind ("N":
     // the imported document becomes an incoming invoice note).
     static std::function<void(QWidget* owner, const QString& sTipoNota)>& AbreImportacaoXML();
+    // Gives the program's fiscal integrator the invoice-form notes: their NF-e filled from the
+    // database by the note's identifier, their access key and their correction letters.
+    static void RegistrarNoIntegradorFiscal();
 
     void AjustarNCMdosItens1Click();
     void AjustarCSTdosItens1Click();

@@ -22,6 +22,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/NotaFiscalNFe.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
@@ -282,9 +283,11 @@ void esvazia(TClientDataSet& ds)
     while (!ds.IsEmpty()) ds.Delete();
 }
 
-void preencheCobranca(TfNotaFiscal& f, P& j, Rotina r)
+// Whether the note is paid in instalments, as the form shows it.
+bool aPrazoNaTela(const TfNotaFiscal& f) { return f.cBoxTipoFormaPagamento->currentText().trimmed() == QLatin1String("A Prazo"); }
+
+void preencheCobranca(bool aPrazo, P& j, Rotina r)
 {
-    const bool aPrazo = f.cBoxTipoFormaPagamento->currentText().trimmed() == QLatin1String("A Prazo");
     if (r != Rotina::Previa && r != Rotina::Txt && !aPrazo) return;
     esvazia(j.cdsCobranca);
     if (campo("ID").trimmed().isEmpty()) return;
@@ -400,7 +403,7 @@ void preencheReferencia(P& j)
 }
 
 // The note's data the fiscal-pack window is given by each routine.
-void preencheDados(TfNotaFiscal& f, P& j, Rotina r)
+void preencheDados(bool aPrazo, P& j, Rotina r)
 {
     const QString idCfop = campo("ID_CFOP").trimmed();
     const NFCupomFiscal::DadosCFOP cfop = NFCupomFiscal::LeCFOP(DMServer->Conexao(), idCfop);
@@ -416,8 +419,7 @@ void preencheDados(TfNotaFiscal& f, P& j, Rotina r)
     const int tipo = inteiro("TIPO_NOTA");
     j.NFe_Finalidade = tipo == 2 ? P::obComplementar : tipo == 3 ? P::obAjuste : tipo == 4 ? P::obDevolucao : P::obNormal;
     if (tipo == 4 && (r == Rotina::Emissao || r == Rotina::Contingencia || r == Rotina::Verificacao)) preencheReferencia(j);
-    j.Indicador_Pagamento =
-        f.cBoxTipoFormaPagamento->currentText().trimmed() == QLatin1String("A Prazo") ? P::obPrazo : P::obVista;
+    j.Indicador_Pagamento = aPrazo ? P::obPrazo : P::obVista;
     const QDateTime emissao(dataEmissao(), QTime(0, 0));
     j.dtDataEntrada = emissao;
     j.dtDataSaida = emissao;
@@ -466,7 +468,7 @@ void preencheDados(TfNotaFiscal& f, P& j, Rotina r)
         j.Volume_Peso_Liquido = dinheiro("VOLUME_PESO_LIQUIDO").toSqlText(3).toDouble();
         j.Volume_Peso_Bruto = dinheiro("VOLUME_PESO_BRUTO").toSqlText(3).toDouble();
     }
-    preencheCobranca(f, j, r);
+    preencheCobranca(aPrazo, j, r);
     j.InfAdic_infCpl = campo("INFORMACOES_ADD_COMPLEMENTARES");
     j.InfAdic_infAdFisco.clear();
     j.exporta_UFembarq = campo("UF_EMBARQUE").trimmed();
@@ -682,6 +684,53 @@ void TfNotaFiscal::modoEdicaoCCe(bool editandoCarta)
     if (editandoCarta) edtCCe->setFocus();
 }
 
+// ====================================================================== the program's integrator
+
+namespace nf_emissao {
+
+// The note of that identifier in the note dataset: the one shown when it is that one with
+// nothing pending, else read again from the database.
+void notaDoIntegrador(const QString& id)
+{
+    const int idNota = id.trimmed().toInt();
+    TClientDataSet& ds = notaNFe();
+    const bool pendente = ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert || ds.HasChanges();
+    if (!(temNota() && inteiro("ID") == idNota && !pendente)) DMClient->SelecionaNotaFiscalID(idNota);
+    if (!temNota() || inteiro("ID") != idNota) throw EKorva(QStringLiteral("Nota fiscal ") + id.trimmed() + QStringLiteral(" não encontrada."));
+}
+
+void preencheDoIntegrador(P& j, const QString& id, bool)
+{
+    notaDoIntegrador(id);
+    campoNota(j);
+    if (j.sNumNF.isEmpty()) throw EKorva(QStringLiteral("A nota fiscal ") + id.trimmed() + QStringLiteral(" não tem número."));
+    if (j.sChaveAcessoNFe.size() != 44) j.sChaveAcessoNFe.clear();
+    j.Modulo_Emissao_Sistema = P::mNotaSaida;
+    // The payment indicator as the form stored it (1: in instalments).
+    preencheDados(inteiro("INDICADOR_FORMA_PAGAMENTO") == 1, j, Rotina::Emissao);
+}
+
+}  // namespace nf_emissao
+
+void TfNotaFiscal::RegistrarNoIntegradorFiscal()
+{
+    namespace e = nf_emissao;
+    IntegradorFiscalProprio::TDocumento& d = IntegradorFiscalProprio::DocumentoNota();
+    d.Preencher = e::preencheDoIntegrador;
+    d.Chave = [](const QString& id) {
+        e::notaDoIntegrador(id);
+        return e::chaveCompleta();
+    };
+    d.TextoCarta = [](const QString& id, int numero) {
+        e::notaDoIntegrador(id);
+        TClientDataSet& c = e::cartasNota();
+        if (!c.Active() || c.IsEmpty() || e::campoDe(c, "ID_NOTA").toInt() != e::inteiro("ID"))
+            DMClient->SelecionaCartaCorrecaoNotaNFe(e::inteiro("ID"), e::inteiro("ID_EMPRESA"));
+        if (e::campoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
+        return e::campoDe(c, "CARTA_CORRECAO");
+    };
+}
+
 // ====================================================================== emission
 
 namespace nf_emissao {
@@ -723,7 +772,7 @@ void emitirPacote(TfNotaFiscal& f, bool contingencia)
     j->iID_Destinatario = inteiro("ID_FORNECEDOR");
     j->sNumNF = num.numero;
     j->iSerie = num.serie.toInt();
-    preencheDados(f, *j, contingencia ? Rotina::Contingencia : Rotina::Emissao);
+    preencheDados(aPrazoNaTela(f), *j, contingencia ? Rotina::Contingencia : Rotina::Emissao);
     const Resultado r = mostrar(j, fProgresso_NFe_NFCe);
     gravarResultado(f, r, false, Origem::Pacote);
 }
@@ -844,7 +893,7 @@ void TfNotaFiscal::btnPreVisualizarClick()
     j->Modulo_Emissao_Sistema = nfm::P::mNotaSaida;
     j->sNumNF = num.numero;
     j->iSerie = num.serie.toInt();
-    nfm::preencheDados(*this, *j, nfm::Rotina::Previa);
+    nfm::preencheDados(nfm::aPrazoNaTela(*this), *j, nfm::Rotina::Previa);
     if (j->btnAbortar) j->btnAbortar->setEnabled(false);
     nfm::mostrar(j, fProgresso_NFe_NFCe);
 }
@@ -899,7 +948,7 @@ void TfNotaFiscal::btnLoteProcClick()
     j->NFe_Executar = nfm::P::obVerificarNFe_a;
     j->NFe_Referencia = nfm::P::obSemReferencia;
     j->Modulo_Emissao_Sistema = nfm::P::mNotaSaida;
-    nfm::preencheDados(*this, *j, nfm::Rotina::Verificacao);
+    nfm::preencheDados(nfm::aPrazoNaTela(*this), *j, nfm::Rotina::Verificacao);
     j->sChaveAcessoNFe = nfm::chaveCompleta();
     const nfm::Resultado r = nfm::mostrar(j, fProgresso_NFe_NFCe);
     nfm::gravarResultado(*this, r, true, nfm::Origem::Verificacao);
@@ -941,7 +990,7 @@ void TfNotaFiscal::ac_GerarNFeExecute()
     j->iID_Destinatario = nfm::inteiro("ID_FORNECEDOR");
     j->sNumNF = nfm::campo("NUMERO").trimmed();
     j->iSerie = nfm::inteiro("SERIE");
-    nfm::preencheDados(*this, *j, nfm::Rotina::Txt);
+    nfm::preencheDados(nfm::aPrazoNaTela(*this), *j, nfm::Rotina::Txt);
     const nfm::Resultado r = nfm::mostrar(j, fProgresso_NFe_NFCe);
     if (!r.ok) return;
     const auto [chave, digito] = NotaFiscalNFe::DivideChave(r.chave);

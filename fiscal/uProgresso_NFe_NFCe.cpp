@@ -423,7 +423,15 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
 
     // The operator picks the signing certificate every time.
     const QString serie = SelecionarCertificado();
-    if (serie.isEmpty()) Abort();
+    if (serie.isEmpty()) {
+        // Nothing is signed or sent without it: the window says so.
+        const QString texto = QStringLiteral("Nenhum certificado digital foi selecionado: a NF-e não foi assinada nem enviada.");
+        lbl_RespostaSEFAZ->setText(texto);
+        lbl_RespostaSEFAZ->setVisible(true);
+        img_resposta_nao->setVisible(true);
+        Dialogs().ShowMessage(QStringLiteral("Atenção...\r") + texto);
+        Abort();
+    }
     c.Certificados().SetNumeroSerie(serie);
 
     TGeralConfNFe& g = c.Geral();

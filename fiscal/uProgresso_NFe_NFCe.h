@@ -248,6 +248,9 @@ protected:
     virtual void ConsultarStatusSAT();
     virtual void TransmitirSAT();
     virtual void EnviarCFe();
+    // The sale of the note's fields, items and cdsCobranca (its payments) in the SAT
+    // component's CF-e, cdsCobranca emptied.
+    void MontarCFe();
     virtual void ConfigurarExtratoSAT();
     virtual void ReimprimirSAT();
     virtual void CancelarCFe();

@@ -377,6 +377,7 @@ bool TfProgresso_NFe_NFCe_Vinco::configurarComponente()
     frente();
     vincoPausa(200);
     c.SetTipoNota(Tipo_Operacao_NF == obSaida_v);
+    c.SetDocumento(Tipo_Geracao_NF == obNFCe_v, int(Modulo_Emissao_Sistema), Tipo_Operacao_NF == obCCe_Saida_V, bSAT);
     const QString pasta = pastaTipo();
     QStringList pastas;
     for (const char* sub : {"/Autorizada", "/Cancelada", "/Inutilizada"}) {
@@ -509,6 +510,8 @@ void TfProgresso_NFe_NFCe_Vinco::autorizar(bool verificar)
         }
         if (cStat != 100 && r->Texto(QStringLiteral("CodigoRetornoSAT")) != QLatin1String("06000")) {
             bProcesso_Geracao_OK = false;
+            // The caller learns what the authority answered (a denied note keeps its number).
+            WS_cStat = cStat;
             lbl_transmitir->setText(QStringLiteral("Problemas ao Transmitir."));
             img_transmitir_nao->setVisible(true);
             lbl_RespostaSEFAZ->setText(QStringLiteral("Problemas ") + doc + QStringLiteral(". :") + xMotivo);

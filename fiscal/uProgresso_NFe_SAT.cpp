@@ -239,7 +239,6 @@ void TfProgresso_NFe_NFCe::TransmitirSAT()
 
 void TfProgresso_NFe_NFCe::EnviarCFe()
 {
-    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
     TCFe& cfe = ZUZuSAT().CFe();
     cfe.IdentarXML = true;
     cfe.TamanhoIdentacao = 3;
@@ -255,6 +254,16 @@ void TfProgresso_NFe_NFCe::EnviarCFe()
         Dialogs().ShowMessage(QStringLiteral("Sem conexão com o SAT.\rNão é possível acessar o Web Service."));
         throw EAbort();
     }
+    MontarCFe();
+    const QString xml = QString::fromUtf8(cfe.GerarXML(true));
+    MemoInfo->setPlainText(xml);
+    lerRespostaCFe(EnviarVendaCFeRemoto(xml));
+}
+
+void TfProgresso_NFe_NFCe::MontarCFe()
+{
+    const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    TCFe& cfe = ZUZuSAT().CFe();
     ZUZuSAT().InicializaCFe();
     cfe.ide.numeroCaixa = cfg->Numero_Caixa;
     cfe.ide.cUF = UFparaCodigo(cfg->Emit_UF);
@@ -326,10 +335,6 @@ void TfProgresso_NFe_NFCe::EnviarCFe()
     cdsCobranca.First();
     while (cdsCobranca.RecordCount() > 0) cdsCobranca.Delete();
     cfe.InfAdic.infCpl = InfAdic_infCpl;
-
-    const QString xml = QString::fromUtf8(cfe.GerarXML(true));
-    MemoInfo->setPlainText(xml);
-    lerRespostaCFe(EnviarVendaCFeRemoto(xml));
 }
 
 // ---------------------------------------------------------------- reprint and cancellation

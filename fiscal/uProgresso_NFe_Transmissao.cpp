@@ -188,7 +188,9 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
 {
     const TConfiguracao_NFe_NFCe* cfg = TConfiguracao_NFe_NFCe::GetInstance();
     TGeralConfNFe& g = ZUZuNFe().Configuracoes().Geral();
-    g.SetModeloDF(moNFe);
+    // An NFC-e (model 65) goes to the consumer: no address, no carrier, no billing.
+    const bool nfce = Tipo_Geracao_NF == obNFCe;
+    g.SetModeloDF(nfce ? moNFCe : moNFe);
     const QString versao = cfg->Versao_Processo_Emissao.trimmed();
     g.VersaoDF = versao == QLatin1String("2.00")   ? ve200
                  : versao == QLatin1String("3.00") ? ve300
@@ -206,7 +208,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     ide.natOp = sCFOPCompleta;
     ide.indPres = pcPresencial;
     ide.indPag = Indicador_Pagamento == obVista ? ipVista : Indicador_Pagamento == obPrazo ? ipPrazo : ipOutras;
-    ide.modelo = 55;
+    ide.modelo = nfce ? 65 : 55;
     ide.verProc = cfg->Versao_Processo_Emissao;
     ide.serie = iSerie;
     ide.nNF = pnInteiro(sNumNF);
@@ -229,6 +231,11 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     ide.indFinal = Dest_PessaoFJ == QLatin1String("J") ? cfNao : cfConsumidorFinal;
     ide.idDest = exterior ? doExterior : Dest_EnderDest_UF != cfg->Emit_UF ? doInterestadual : doInterna;
     if (REVAzAZaDANFEClass* d = ZUZuNFe().DANFE()) ide.tpImp = d->TipoDANFE;
+    if (nfce) {
+        ide.tpImp = tiNFCe;
+        ide.indFinal = cfConsumidorFinal;
+        ide.idDest = doInterna;
+    }
     if (NFe_TipoEmissao != obteNormal) {
         ide.dhCont = TDateTime(Clock::Today());
         ide.xJust = QStringLiteral("Site Receita fora do ar / sem internet.");
@@ -284,7 +291,17 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
 
     // ---- recipient
     TDest& dst = n.Dest;
-    if (!exterior) {
+    if (nfce) {
+        // The consumer is named only when the sale carries a document of theirs; no address.
+        static const QStringList semDocumento{QStringLiteral("00000000000"), QStringLiteral("99999999999"),
+                                              QStringLiteral("00000000000000"), QStringLiteral("99999999999999")};
+        const QString doc = exterior ? QString() : Dest_CNPJCPF.trimmed();
+        if (!doc.isEmpty() && !semDocumento.contains(doc)) {
+            dst.CNPJCPF = doc;
+            dst.xNome = Dest_xNome;
+            dst.indIEDest = inNaoContribuinte;
+        }
+    } else if (!exterior) {
         dst.CNPJCPF = Dest_CNPJCPF;
         dst.indIEDest = Dest_CNPJCPF.size() <= 11 ? inNaoContribuinte : !Dest_IE.trimmed().isEmpty() ? inContribuinte : inIsento;
     } else {
@@ -292,20 +309,22 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
         dst.idEstrangeiro = Dest_CNPJCPF;
         dst.indIEDest = inNaoContribuinte;
     }
-    dst.IE = Dest_IE;
-    dst.ISUF = Dest_ISUF;
-    dst.xNome = Dest_xNome;
-    dst.EnderDest.fone = Dest_EnderDest_Fone;
-    dst.EnderDest.CEP = pnInteiro(Dest_EnderDest_CEP);
-    dst.EnderDest.xLgr = Dest_EnderDest_xLgr;
-    dst.EnderDest.nro = Dest_EnderDest_nro;
-    dst.EnderDest.xCpl = Dest_EnderDest_xCpl;
-    dst.EnderDest.xBairro = Dest_EnderDest_xBairro;
-    dst.EnderDest.cMun = pnInteiro(Dest_EnderDest_cMun);
-    dst.EnderDest.xMun = Dest_EnderDest_xMun;
-    dst.EnderDest.UF = Dest_EnderDest_UF;
-    dst.EnderDest.cPais = pnInteiro(Dest_EnderDest_cPais);
-    dst.EnderDest.xPais = Dest_EnderDest_xPais;
+    if (!nfce) {
+        dst.IE = Dest_IE;
+        dst.ISUF = Dest_ISUF;
+        dst.xNome = Dest_xNome;
+        dst.EnderDest.fone = Dest_EnderDest_Fone;
+        dst.EnderDest.CEP = pnInteiro(Dest_EnderDest_CEP);
+        dst.EnderDest.xLgr = Dest_EnderDest_xLgr;
+        dst.EnderDest.nro = Dest_EnderDest_nro;
+        dst.EnderDest.xCpl = Dest_EnderDest_xCpl;
+        dst.EnderDest.xBairro = Dest_EnderDest_xBairro;
+        dst.EnderDest.cMun = pnInteiro(Dest_EnderDest_cMun);
+        dst.EnderDest.xMun = Dest_EnderDest_xMun;
+        dst.EnderDest.UF = Dest_EnderDest_UF;
+        dst.EnderDest.cPais = pnInteiro(Dest_EnderDest_cPais);
+        dst.EnderDest.xPais = Dest_EnderDest_xPais;
+    }
 
     // ---- items
     Money descontoItens, vFCP, vICMSDest, vICMSRemet;
@@ -492,7 +511,8 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
                         : Modalidade_Frete == 1 ? mfContaDestinatario
                         : Modalidade_Frete == 2 ? mfContaTerceiros
                                                 : mfSemFrete;
-    if (Transp_Possui_Transp.trimmed() == QLatin1String("S")) {
+    if (nfce) n.Transp.modFrete = mfSemFrete;
+    if (!nfce && Transp_Possui_Transp.trimmed() == QLatin1String("S")) {
         TTransporta& tr = n.Transp.Transporta;
         const QString doc = pnSemCaracteres(Transp_Transporta_CNPJCPF, "./-");
         tr.CNPJCPF = doc == QLatin1String("00000000000000") ? QString() : doc;
@@ -514,7 +534,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFe()
     }
 
     // ---- billing
-    if (cdsCobranca.RecordCount() > 0) {
+    if (!nfce && cdsCobranca.RecordCount() > 0) {
         n.Cobr.Fat.nFat = sNumNF;
         n.Cobr.Fat.vOrig = pnNumero(Total_ICMSTot_vProd);
         n.Cobr.Fat.vDesc = descontoItens;

@@ -77,6 +77,17 @@ public:
     virtual void Valor_dhCont(const QString& valor) = 0;
     virtual void Valor_xJust(const QString& valor) = 0;
     virtual void SetTipoNota(bool tipo) = 0;
+    // Which document the identifier of the next operations names: an NFC-e (else an NF-e),
+    // from which part of the system (0 receipt, 1 invoice form, 2 correction letter; for a
+    // letter, nota says whether it belongs to an invoice-form note) and whether it is a CF-e
+    // SAT. A component that tells its documents apart by the system key may ignore it.
+    virtual void SetDocumento(bool nfce, int modulo, bool nota, bool sat)
+    {
+        (void)nfce;
+        (void)modulo;
+        (void)nota;
+        (void)sat;
+    }
     virtual void EnderecoAutorizada(const QString& pasta) = 0;
     virtual void EnderecoCancelada(const QString& pasta) = 0;
     virtual void EnderecoInutilizada(const QString& pasta) = 0;

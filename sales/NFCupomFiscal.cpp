@@ -73,6 +73,15 @@ bool DevolveNumeroSeUltimo(QSqlDatabase db, int idEmpresa, const QString& serie,
     return apagadas > 0;
 }
 
+void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero)
+{
+    TTransacao t(db);
+    vc::Executa(db, QStringLiteral("update CUPOMFISCAL set NUMERO = null where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ?"),
+                {idCupom, idEmpresa, numero.trimmed()});
+    DevolveNumeroSeUltimo(db, idEmpresa, serie, numero);
+    t.Commit();
+}
+
 DadosCFOP LeCFOP(QSqlDatabase db, const QString& idCfop)
 {
     DadosCFOP d;

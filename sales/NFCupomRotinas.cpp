@@ -285,4 +285,20 @@ QString SituacaoPorCStat(int cStat)
     }
 }
 
+bool NumeroTomadoPelaSefaz(int cStat)
+{
+    switch (cStat) {
+    case 100:
+    case 150:
+    case 110:
+    case 301:
+    case 302:
+    case 303:
+    case 103:
+    case 104:
+    case 105: return true;
+    default: return false;
+    }
+}
+
 }  // namespace NFCupomRotinas

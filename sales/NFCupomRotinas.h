@@ -83,6 +83,11 @@ QString SituacaoDoFiltro(const QString& entrada);
 // The NF-e situation (`NFE_SITUACAO`) of a reply code of the tax authority: 100 and 150
 // (authorised, also late) "A", 101 "C", 104 "L", 110 "D", any other "R".
 QString SituacaoPorCStat(int cStat);
+
+// Whether the tax authority's answer means that the note's number is taken there: authorised
+// (100, 150), denied (110, 301, 302, 303) or a batch received or being processed (103, 104,
+// 105). Any other answer, or none (0), leaves the number free.
+bool NumeroTomadoPelaSefaz(int cStat);
 const QStringList& EntradasFiltroSefaz();
 
 // ---- deletion

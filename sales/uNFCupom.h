@@ -55,6 +55,9 @@ public:
     bool ModoVenda() const { return modo_ == QLatin1String("C"); }
     // Where the main window keeps the mode it opens the form in (read at creation).
     static QString ModoDoPrincipal();
+    // Gives the program's fiscal integrator the receipts: their NF-e or NFC-e filled from the
+    // database by the receipt's identifier, their access key and their correction letters.
+    static void RegistrarNoIntegradorFiscal();
 
     // ---- form state
     QString ini_ID_ICMS, ini_ID_CFOP;

@@ -20,6 +20,7 @@
 #include "data/fiscal/SequenciaNFe.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "fiscal/IntegradorFiscalProprio.h"
 #include "fiscal/uConfiguracao_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe.h"
 #include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
@@ -434,6 +435,32 @@ void TfNFCupom::EmitirNFeContingenciaIntegrador() { rodaIntegrador(*this, Rotina
 void TfNFCupom::PreVisualizarNFeIntegrador() { rodaIntegrador(*this, RotinaVinco::Previa); }
 void TfNFCupom::VerificarNFeIntegrador() { rodaIntegrador(*this, RotinaVinco::Consulta); }
 
+namespace {
+
+// A number this emission took and did not use goes back: the receipt keeps no number of a
+// note that was not issued (a refused or unsent note leaves its number free; one the
+// authority took, denied or still processes, stays).
+void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
+{
+    if (!num.novo || num.numero.isEmpty() || !temCupom() || NFCupomRotinas::NumeroTomadoPelaSefaz(cStat)) return;
+    try {
+        nf::DevolveNumeroDoCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), num.serie, num.numero);
+    } catch (const EKorva& e) {
+        TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
+        return;
+    }
+    // The receipt's dataset shows what the database now holds.
+    TClientDataSet& ds = cupomNFe();
+    if (campoNFe("NUMERO").trimmed() != num.numero.trimmed()) return;
+    const bool semMudancas = !ds.HasChanges() && ds.State() == TDataSetState::dsBrowse;
+    ds.Edit();
+    defineNFe(ds, "NUMERO", QVariant());
+    ds.Post();
+    if (semMudancas) ds.MergeChangeLog();
+}
+
+}  // namespace
+
 static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
 {
     if (!temCupom()) return;
@@ -444,8 +471,14 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
         // The receipt is saved with its pending changes first, before any question.
         gravarCupomNFe([](TClientDataSet&) {});
     }
-    if (rotina != RotinaVinco::Consulta && !f.DefinirNumeroNota(TfNFCupom::PassoNumero::Integrador, emissao).ok) return;
-    if (cfg && (emissao || rotina == RotinaVinco::Consulta)) {
+    TfNFCupom::NumeroNota num;
+    if (rotina != RotinaVinco::Consulta) {
+        num = f.DefinirNumeroNota(TfNFCupom::PassoNumero::Integrador, emissao);
+        if (!num.ok) return;
+    }
+    // Every route tells the window the note's purpose (the preview too: the window refuses to run
+    // without one).
+    if (cfg) {
         int finalidade = inteiroNFe("FINALIDADE");
         if (emissao) {
             const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), campoNFe("ID_CFOP"));
@@ -472,9 +505,21 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
     j->Modulo_Emissao_Sistema = V::mVendaCupom_v;
     j->Tipo_Operacao_NF = f.ModoVenda() ? V::obSaida_v : V::obEntrada_v;
     j->bSAT = f.bSAT;
-    const TfNFCupom::ResultadoNFe res = uNFCupom_NFe::rodaJanela(f, j, fProgresso_NFe_NFCe_Vinco);
-    // The preview records nothing.
-    if (rotina == RotinaVinco::Previa) return;
+    // A preview uses no number; an emission uses one only when it was issued.
+    const bool usaNumero = emissao || rotina == RotinaVinco::Previa;
+    TfNFCupom::ResultadoNFe res;
+    try {
+        res = uNFCupom_NFe::rodaJanela(f, j, fProgresso_NFe_NFCe_Vinco);
+    } catch (...) {
+        if (usaNumero) devolveNumeroNaoUsado(num);
+        throw;
+    }
+    if (rotina == RotinaVinco::Previa || (emissao && !res.ok)) {
+        // The preview records nothing (and sent nothing).
+        devolveNumeroNaoUsado(num, rotina == RotinaVinco::Previa ? 0 : res.cStat);
+        f.AtualizarBotoesCupom();
+        return;
+    }
     f.GravarResultadoNFe(res, true, rotina == RotinaVinco::Consulta);
 }
 
@@ -483,7 +528,7 @@ static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
 namespace {
 
 // Step 3 of every routine of the NF-e window that names the receipt.
-void preparaJanelaNFe(TfNFCupom& f, P& j)
+void preparaJanelaNFe(bool venda, P& j)
 {
     j.sCaminho_integracao_nfe = diretorioNFe();
     j.sID_NumeroNF_Vinco = campoNFe("IDCUPOM").trimmed();
@@ -491,13 +536,12 @@ void preparaJanelaNFe(TfNFCupom& f, P& j)
     j.NFe_Referencia = P::obSemReferencia;
     j.iID_Destinatario = inteiroNFe("ID_CLIENTE");
     j.iID_Nota_ou_Cupom = inteiroNFe("IDCUPOM");
-    j.Tipo_Operacao_NF = f.ModoVenda() ? P::obSaida : P::obEntrada;
+    j.Tipo_Operacao_NF = venda ? P::obSaida : P::obEntrada;
 }
 
 // The note's data the NF-e window is given by each routine.
-void preencheDadosNFe(TfNFCupom& f, P& j, RotinaNFe rotina, const QString& numero)
+void preencheDadosNFe(bool venda, P& j, RotinaNFe rotina, const QString& numero)
 {
-    const bool venda = f.ModoVenda();
     const bool emissao = rotina == RotinaNFe::Emissao;
     const QString idCfop = campoNFe("ID_CFOP").trimmed();
     const nf::DadosCFOP cfop = nf::LeCFOP(DMServer->Conexao(), idCfop);
@@ -586,6 +630,58 @@ void preencheDadosNFe(TfNFCupom& f, P& j, RotinaNFe rotina, const QString& numer
 
 }  // namespace
 
+// ====================================================================== the program's integrator
+
+namespace {
+
+// The receipt of that identifier in the receipt dataset: the one shown when it is that one
+// with nothing pending, else read again from the database.
+void cupomDoIntegrador(const QString& id)
+{
+    const int idCupom = id.trimmed().toInt();
+    TClientDataSet& ds = cupomNFe();
+    const bool pendente = ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert || ds.HasChanges();
+    if (!(temCupom() && inteiroNFe("IDCUPOM") == idCupom && !pendente)) DMClient->SelecionaCupomID(idCupom);
+    if (!temCupom() || inteiroNFe("IDCUPOM") != idCupom)
+        throw EKorva(QStringLiteral("Cupom ") + id.trimmed() + QStringLiteral(" não encontrado."));
+}
+
+void preencheDoIntegrador(P& j, const QString& id, bool nfce)
+{
+    cupomDoIntegrador(id);
+    const QString numero = campoNFe("NUMERO").trimmed();
+    if (numero.isEmpty()) throw EKorva(QStringLiteral("O cupom ") + id.trimmed() + QStringLiteral(" não tem número de nota."));
+    const bool venda = campoNFe("TIPO_OPERACAO").trimmed() != QLatin1String("T");
+    preparaJanelaNFe(venda, j);
+    j.sNumNF = numero;
+    j.iSerie = inteiroNFe("SERIE");
+    // A receipt that has its key keeps the numeric code the key was made with.
+    const QString chave = chaveCompleta();
+    if (chave.size() == 44) j.sChaveAcessoNFe = chave;
+    preencheDadosNFe(venda, j, RotinaNFe::Emissao, numero);
+    if (nfce) esvazia(j.cdsCobranca);
+}
+
+}  // namespace
+
+void TfNFCupom::RegistrarNoIntegradorFiscal()
+{
+    IntegradorFiscalProprio::TDocumento& d = IntegradorFiscalProprio::DocumentoCupom();
+    d.Preencher = preencheDoIntegrador;
+    d.Chave = [](const QString& id) {
+        cupomDoIntegrador(id);
+        return chaveCompleta();
+    };
+    d.TextoCarta = [](const QString& id, int numero) {
+        cupomDoIntegrador(id);
+        TClientDataSet& c = cartas();
+        if (!c.Active() || c.IsEmpty() || campoDe(c, "IDCUPOM").toInt() != inteiroNFe("IDCUPOM"))
+            DMClient->SelecionaCartaCorrecaoNFe(inteiroNFe("IDCUPOM"), inteiroNFe("ID_EMPRESA"));
+        if (campoDe(c, "NUMERO").toInt() != numero && !c.Locate(QStringLiteral("NUMERO"), numero)) return QString();
+        return campoDe(c, "CARTA_CORRECAO");
+    };
+}
+
 static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina);
 
 void TfNFCupom::EmitirNFe() { rodaJanelaNFe(*this, RotinaNFe::Emissao); }
@@ -617,7 +713,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
     TfNFCupom::ResultadoNFe res;
     try {
         j.reset(JanelasFiscais::NovaProgressoNFe(&f));
-        preparaJanelaNFe(f, *j);
+        preparaJanelaNFe(f.ModoVenda(), *j);
         switch (rotina) {
         case RotinaNFe::Emissao:
         case RotinaNFe::Contingencia:
@@ -642,7 +738,7 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
         }
         j->sNumNF = num.numero;
         j->iSerie = num.serie.toInt();
-        preencheDadosNFe(f, *j, rotina, num.numero);
+        preencheDadosNFe(f.ModoVenda(), *j, rotina, num.numero);
         mostrarJanelaNFe(j.get(), fProgresso_NFe_NFCe);
         res = resultadoDe(*j);
         res.arquivoTxt = j->sNomeArquivoTxtGerado;
@@ -652,11 +748,22 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
     } catch (...) {
         j.reset();
         devolve();
+        if (envia || rotina == RotinaNFe::Previa) devolveNumeroNaoUsado(num);
         f.AtualizarBotoesCupom();
         throw;
     }
-    if (rotina == RotinaNFe::Previa) return;  // a new number was recorded when it was taken
+    if (rotina == RotinaNFe::Previa) {
+        // A preview uses no number.
+        devolveNumeroNaoUsado(num);
+        f.AtualizarBotoesCupom();
+        return;
+    }
     if (rotina != RotinaNFe::Txt) {
+        if (envia && !res.ok) {
+            devolveNumeroNaoUsado(num, res.cStat);
+            f.AtualizarBotoesCupom();
+            return;
+        }
         f.GravarResultadoNFe(res, false);
         return;
     }
@@ -694,7 +801,7 @@ void TfNFCupom::VisualizarDANFE()
 {
     if (!temCupom()) return;
     std::unique_ptr<P> j(JanelasFiscais::NovaProgressoNFe(this));
-    preparaJanelaNFe(*this, *j);
+    preparaJanelaNFe(ModoVenda(), *j);
     j->NFe_Executar = P::obImprimirDANFE;
     j->sNumNF = campoNFe("NUMERO").trimmed();
     j->iSerie = inteiroNFe("SERIE");

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "fiscal/IntegradorFiscalProprio.h"
+#include "platform/IntegradorFiscal.h"
 #include "platform/Screenshot.h"
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "shell/FormFactory.h"
@@ -219,6 +221,20 @@ TEST_F(FormulariosDoPrograma, TheBatchSettlementWindowsAreRegisteredAndFitTheScr
         EXPECT_LE(w->size().height(), 738);
         SaveScreenshot(w.get(), QStringLiteral("janela_") + QString::fromLatin1(classe));
     }
+}
+
+// Behind the integrator window the program puts its own integrator, with the receipts and the
+// invoice-form notes it issues.
+TEST_F(FormulariosDoPrograma, TheProgramGivesTheIntegratorWindowItsOwnIntegrator)
+{
+    FabricaIntegradorFiscal() = nullptr;
+    RegistraFormularios();
+    EXPECT_TRUE(bool(FabricaIntegradorFiscal()));
+    std::unique_ptr<IIntegradorFiscal> c = NovoIntegradorFiscal();
+    EXPECT_TRUE(c);
+    EXPECT_TRUE(bool(IntegradorFiscalProprio::DocumentoCupom().Preencher));
+    EXPECT_TRUE(bool(IntegradorFiscalProprio::DocumentoNota().Preencher));
+    FabricaIntegradorFiscal() = nullptr;
 }
 
 // The general client form, opened from "&Clientes" of the client lookup in a window of its own:

@@ -263,12 +263,16 @@ TEST_F(ProgressoNFe, AnNFCeOfLayout400CarriesTheQrCodeOfVersion200)
     }
 }
 
-TEST_F(ProgressoNFe, GivingUpTheCertificateEndsSilently)
+TEST_F(ProgressoNFe, GivingUpTheCertificateSaysSoOnTheAnswerRowAndDoesNothingElse)
 {
     janela->certificadoReal = true;
     Executa(P::obArquivoTxt);
     EXPECT_TRUE(janela->passos.isEmpty());
-    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join('|').toStdString();
+    const QString texto = "Nenhum certificado digital foi selecionado: a NF-e não foi assinada nem enviada.";
+    EXPECT_EQ(Mensagens(), QStringList({"Atenção...\r" + texto}));
+    EXPECT_EQ(janela->lbl_RespostaSEFAZ->text(), texto);
+    EXPECT_FALSE(janela->lbl_RespostaSEFAZ->isHidden());
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
 }
 
 TEST_F(ProgressoNFe, WithoutInternetTheNoteIsAttemptedAllTheSame)

@@ -271,7 +271,7 @@ TEST_F(ProgressoVinco, ARefusalShowsTheDetailsOnTheStatusTab)
     EXPECT_TRUE(janela->pcPaginas->tabBar()->isHidden());
     executa(V::obTransmitir_v);
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
-    EXPECT_EQ(janela->WS_cStat, 0);
+    EXPECT_EQ(janela->WS_cStat, 204);
     EXPECT_EQ(janela->MemoRetornoWSObs->toPlainText(),
               "Código Retorno: 204\nProtocolo: P1\nMotivo: Duplicidade de NF-e\nMensagem: M\nMensagem Código: MC\nErro: E");
     EXPECT_FALSE(janela->pcPaginas->tabBar()->isHidden());

@@ -144,6 +144,18 @@ protected:
     {
         return value("select count(*) from " + fromWhere, values).toInt();
     }
+    // A column of receipt 900, as the database holds it.
+    QString campo(const char* c)
+    {
+        return value(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = 900").arg(QString::fromLatin1(c))).toString().trimmed();
+    }
+    // The stored fiscal XML rows of receipt 900.
+    int xmlGuardados()
+    {
+        QSqlQuery q(DMServer->ConexaoDBNFe());
+        q.exec("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = 900");
+        return q.next() ? q.value(0).toInt() : -1;
+    }
     QStringList mensagens() const
     {
         QStringList l;

@@ -118,16 +118,6 @@ protected:
              {emitir, predanfe});
         ConfigGerais::Carrega(1);
     }
-    QString campo(const char* c)
-    {
-        return value(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = 900").arg(QString::fromLatin1(c))).toString().trimmed();
-    }
-    int xmlGuardados()
-    {
-        QSqlQuery q(DMServer->ConexaoDBNFe());
-        q.exec("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = 900");
-        return q.next() ? q.value(0).toInt() : -1;
-    }
     TClientDataSet& cupomCartas() { return *DMClient->cdsCupomFiscalCCE; }
     void roda(TfNFCupom& f, void (TfNFCupom::*rotina)()) { RunHandler([&] { (f.*rotina)(); }); }
     // A button under the two settings that pick its window, and the window it must open.
@@ -261,7 +251,9 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     EXPECT_TRUE(mensagens().contains("Nota já com nº \"00000041\" NF-e informado.\rSelecione \"SIM\" para continuar com o "
                                      "mesmo numero."))
         << mensagens().join(" | ").toStdString();
-    // No takes the next, recorded and written into the receipt at once (before the window).
+    // No takes the next, recorded and written into the receipt at once (before the window);
+    // the note issued keeps it.
+    ok = true;
     dialogs.service->answers.push_back(int(ModalResult::No));
     roda(f, &TfNFCupom::sbEmitirNFeClick);
     ASSERT_EQ(janelas.size(), 2);
@@ -274,6 +266,51 @@ TEST_F(NFCupomNFe, TheNoteNumberIsKeptOrTakenFromTheSequence)
     roda(f, &TfNFCupom::sbEmitirNFeClick);
     EXPECT_EQ(janelas.size(), 2);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 2);
+}
+
+TEST_F(NFCupomNFe, AFailedEmissionOrAPreviewGivesBackTheNumberItTookOnEitherWindow)
+{
+    // A number the receipt already had stays; one taken for the attempt goes back each time.
+    for (const int emitir : {1, 0}) {
+        SCOPED_TRACE(emitir);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        exec("delete from SEQUENCIAL_NFE");
+        TfNFCupom& f = carregado();
+        configura(emitir, emitir);
+        ok = false;
+        cStat = 0;
+        for (int vez = 0; vez < 2; ++vez) roda(f, &TfNFCupom::sbEmitirNFeClick);
+        ASSERT_EQ(janelas.size(), 2);
+        EXPECT_EQ(janelas[0].numero, janelas[1].numero);
+        EXPECT_EQ(campo("NUMERO"), "");
+        EXPECT_EQ(cupom().FieldByName("NUMERO").AsString().trimmed(), "");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        janelas.clear();
+    }
+    // A preview uses none, on either window.
+    for (const int predanfe : {1, 0}) {
+        SCOPED_TRACE(predanfe);
+        form.reset();
+        exec("delete from CUPOMFISCAL");
+        TfNFCupom& f = carregado();
+        configura(1, predanfe);
+        ok = true;
+        cStat = 100;
+        roda(f, &TfNFCupom::btnPreVisualizarClick);
+        ASSERT_EQ(janelas.size(), 1);
+        EXPECT_EQ(campo("NUMERO"), "");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        janelas.clear();
+    }
+    // A number typed before stays with its receipt.
+    form.reset();
+    exec("delete from CUPOMFISCAL");
+    sequencia(41);
+    TfNFCupom& f = carregado("00000041");
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    EXPECT_EQ(campo("NUMERO"), "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 41"), 1);
 }
 
 TEST_F(NFCupomNFe, AnAuthorisedNumberStopsEverySendingRoute)

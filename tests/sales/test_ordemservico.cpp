@@ -23,6 +23,7 @@
 #include "sales/uCadOrdemServico.h"
 #include "sales/uFormBaseEfetuaPagamento.h"
 #include "sales/uVisualizaItensOS.h"
+#include "shell/base/DBControls.h"
 #include "shell/base/FormBaseHooks.h"
 
 using namespace cupom_teste;

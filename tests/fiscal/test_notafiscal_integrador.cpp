@@ -1,0 +1,130 @@
+// The invoice form's NF-e through the integrator window and the program's own integrator:
+// the outgoing note read from the database by its identifier, signed with the company's test
+// certificate, validated and sent to the tests' HTTPS stand-in of the state's web service.
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "data/ConexaoRemota.h"
+#include "data/ConfiguracoesGerais.h"
+#include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "platform/IntegradorFiscal.h"
+#include "platform/Process.h"
+#include "platform/SecretBox.h"
+#include "tests/fiscal/NotaFiscalFixture.h"
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/HttpsStub.h"
+#include "tests/support/IntegradorProprioTeste.h"
+
+using namespace nota_teste;
+
+namespace {
+
+using V = TfProgresso_NFe_NFCe_Vinco;
+
+const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+
+QByteArray RetornoLote(const QString& chave, int cStat, const QString& nProt)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                          "<soap:Body><nfeResultMsg xmlns=\"%1/wsdl/X\"><retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>2</tpAmb>"
+                          "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                          "<dhRecbto>2026-03-10T10:20:31-03:00</dhRecbto><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
+                          "<verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%2</chNFe><dhRecbto>2026-03-10T10:20:31-03:00</dhRecbto>"
+                          "<nProt>%4</nProt><cStat>%3</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+                          "</retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>")
+        .arg(kNs, chave)
+        .arg(cStat)
+        .arg(nProt)
+        .toUtf8();
+}
+
+class NotaFiscalIntegrador : public NotaFiscalTest {
+protected:
+    void SetUp() override
+    {
+        NotaFiscalTest::SetUp();
+        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
+        ASSERT_GT(stub.port(), 0) << stub.erro();
+        ShellOpenHook() = [](const QString&) { return true; };
+        integrador = std::make_unique<IntegradorProprioTeste>(stub, cert);
+        TfNotaFiscal::RegistrarNoIntegradorFiscal();
+        exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 9001");
+        exec("update EMPRESA set CNPJ = '11.222.333/0001-81', INSCRICAO_ESTADUAL = '110042490114', CEP = '01001-000', "
+             "BAIRRO = 'SE', ENDERECO = 'RUA DAS FESTAS', ENDERECONUM = '10', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', "
+             "NOMEFANTASIA = 'BUFFET TESTE', ID_MUNICIPIO = 9001, TIPO_REGIME = 'S', CODIGO_PAIS = 1058, NOME_PAIS = 'BRASIL' "
+             "where ID = 1");
+        exec("update FORNECEDOR set ENDERECO = 'RUA DAS FLORES', ENDERECONUM = '12', BAIRRO = 'CENTRO', CEP = '01.234-567' where ID = 50");
+        tabelasDeProduto();
+        exec("update UNIDADEMEDIDA set UN_MED_ABREVIATURA = 'UN' where ID = 900");
+        produtoDeTeste(21);
+        exec("delete from NFE_CONFIGURACAO where ID_EMPRESA = 1");
+        exec("insert into NFE_CONFIGURACAO (ID, ID_EMPRESA, CERTIFICADO_DIGITAL_CAMINHO, CERTIFICADO_DIGITAL_SENHA, "
+             "FORMATO_IMPRESSAO_DANFE, PROCESSO_EMISSAO, VERSAO_PROCESSO_EMISSAO, SALVAR_XML, CAMINHO_SALVAR_XML, CAMINHO_SCHEMAS, "
+             "WEBSERVICE_UF, WEBSERVICE_AMBIENTE, WEBSERVICE_VISUALIZAR, USAR_NFCE, USAR_NFE_DIRETO) "
+             "values (1, 1, ?, ?, 1, 1, '4.00', 'S', ?, ?, 'SP', 0, 'N', 'N', 'N')",
+             {cert.pfxEmpresa, ProtectSecret(cert.senhaPfx), pastas.filePath(QStringLiteral("xml")), HttpsStub::PastaEsquemas()});
+        exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+        ConfigGerais::Carrega(1);
+        notaRow(10, "S", "V", "E", kHoje, 50, "000000010", "40", "40");
+        exec("update NOTAFISCAL set TIPO_NOTA = 1, FRETE_POR_CONTA = '9', INDICADOR_FORMA_PAGAMENTO = 0 where ID = 10");
+        exec("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, "
+             "VALOR_ACRESCIMO, VALOR_TOTAL, CST, NCM) values (1, 10, 21, '5.102', 2, 20, 0, 0, 40, '0102', '95059000')");
+        dialogs.service->onShowModal = [this](QDialog* d) {
+            if (auto* v = qobject_cast<V*>(d)) {
+                v->FormActivate();
+                ok = v->bProcesso_Geracao_OK;
+                resposta = v->lbl_RespostaSEFAZ->text();
+            }
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        integrador.reset();
+        ShellOpenHook() = nullptr;
+        NotaFiscalTest::TearDown();
+    }
+    QString noBanco(const char* c)
+    {
+        return value(QStringLiteral("select %1 from NOTAFISCAL where ID = 10").arg(QString::fromLatin1(c))).toString().trimmed();
+    }
+
+    const CertificadosTeste& cert = CertificadosTeste::Get();
+    HttpsStub stub{HttpsStub::Fiscal()};
+    std::unique_ptr<IntegradorProprioTeste> integrador;
+    QTemporaryDir pastas;
+    bool ok = false;
+    QString resposta;
+};
+
+TEST_F(NotaFiscalIntegrador, AnOutgoingNoteIsReadByItsIdentifierSignedSentAndStored)
+{
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    stub.responde(RetornoLote(k, 100, QStringLiteral("135260000000010")));
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(stub.esquema(1), "ok");
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    // The supplier of the note is its recipient, with its address.
+    EXPECT_TRUE(pedido.contains("<dest><CNPJ>11222333000150</CNPJ>")) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains("<xLgr>RUA DAS FLORES</xLgr>"));
+    EXPECT_TRUE(pedido.contains("<nNF>10</nNF>"));
+    QFile xml(pastas.filePath("xml/NFe/Autorizada/" + k + "-procNFe.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xml.readAll().contains("<nProt>135260000000010</nProt>"));
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+}
+
+}  // namespace

@@ -1,0 +1,516 @@
+// The receipt's NFC-e and NF-e through the integrator window and the program's own
+// integrator, end to end: the receipt read from the database, signed with the company's test
+// certificate, validated, sent to the tests' HTTPS stand-in of the state's web service and
+// the answer recorded; and what each failure tells and leaves.
+#include "tests/sales/NFCupomFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "data/ConexaoRemota.h"
+#include "fiscal/IntegradorFiscalProprio.h"
+#include "fiscal/uProgresso_NFe_NFCe_Vinco.h"
+#include "nfe/transmission/ZUZuDFeUtil.h"
+#include "nfe/transmission/ZUZuNFe.h"
+#include "platform/IntegradorFiscal.h"
+#include "platform/Process.h"
+#include "platform/SecretBox.h"
+#include "tests/support/CertificadosTeste.h"
+#include "tests/support/HttpsStub.h"
+#include "tests/support/IntegradorProprioTeste.h"
+
+using namespace cupom_teste;
+
+namespace {
+
+using V = TfProgresso_NFe_NFCe_Vinco;
+
+const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString kCSC = QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123");
+
+QByteArray Soap(const QString& conteudo)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                          "<soap:Body><nfeResultMsg xmlns=\"%1/wsdl/X\">%2</nfeResultMsg></soap:Body></soap:Envelope>")
+        .arg(kNs, conteudo)
+        .toUtf8();
+}
+
+// The synchronous answer of a batch of one note: the batch processed and the note's protocol.
+QByteArray RetornoLote(const QString& chave, int cStat, const QString& motivo, const QString& nProt)
+{
+    const QString prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic>"
+                                        "<chNFe>%1</chNFe><dhRecbto>2026-05-12T10:20:31-03:00</dhRecbto>%4<cStat>%2</cStat>"
+                                        "<xMotivo>%3</xMotivo></infProt></protNFe>")
+                             .arg(chave)
+                             .arg(cStat)
+                             .arg(motivo, nProt.isEmpty() ? QString() : QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>"));
+    return Soap(QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic>"
+                               "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                               "<dhRecbto>2026-05-12T10:20:31-03:00</dhRecbto>%2</retEnviNFe>")
+                    .arg(kNs, prot));
+}
+
+// What the integrator window showed when it finished.
+struct Tela {
+    bool aberta = false;
+    bool ok = false;
+    QString resposta;  // the answer row
+};
+
+class NFCupomIntegrador : public NFCupomTest {
+protected:
+    void SetUp() override
+    {
+        NFCupomTest::SetUp();
+        ASSERT_TRUE(cert.ok) << cert.erro.toStdString();
+        ASSERT_GT(stub.port(), 0) << stub.erro();
+        ShellOpenHook() = [this](const QString& f) {
+            abertos << f;
+            return true;
+        };
+        integrador = std::make_unique<IntegradorProprioTeste>(stub, cert);
+        TfNFCupom::RegistrarNoIntegradorFiscal();
+        exec("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 9001");
+        exec("update EMPRESA set CNPJ = '11.222.333/0001-81', INSCRICAO_ESTADUAL = '110042490114', CEP = '01001-000', "
+             "BAIRRO = 'SE', RAZAOSOCIAL = 'EMPRESA TESTE LTDA', NOMEFANTASIA = 'BUFFET TESTE', ID_MUNICIPIO = 9001, "
+             "TIPO_REGIME = 'S', CODIGO_PAIS = 1058, NOME_PAIS = 'BRASIL' where ID = 1");
+        exec("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (901, 'Unidade', 'UN') matching (ID)");
+        exec("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (900, '95059000', 'Festa') matching (ID)");
+        exec("update or insert into ICMS (ID, PORCICMS) values (900, 18) matching (ID)");
+        exec("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (900, 'Marca') matching (ID)");
+        exec("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'Geral') matching (IDSETOR)");
+        exec("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA, ID_NCM_SH, "
+             "CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, ID_CFOP, ID_TIPOPRODUTO, "
+             "ID_ESTACAO, SERVICO, CST) values (21, 0, 1, 900, 901, 900, 900, '', 'BALAO', 'BALAO LONGO', 'REF-21', 1, 1, 50, 'S', "
+             "'5.102', 1, 0, 'N', '0102')");
+        exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, GERAR_A_RECEBER, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
+             "values (1, 'DINHEIRO', 'S', 'N', 1, 99) matching (ID)");
+        cupomRow(900, "C", "S", "E", kHoje, 300, 1, "N", "");
+        exec("update CUPOMFISCAL set TOTALBRUTO = 100, TOTALLIQUIDO = 100, FINALIDADE = 1 where IDCUPOM = 900");
+        exec("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL, ID_CFOP, CST, NCM) "
+             "values (1, 900, 1, 21, 2, 50, 100, '5.102', '0102', '95059000')");
+        exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 900, 1, 1, 100, ?)", {kHoje});
+        configuracao(cert.pfxEmpresa, cert.senhaPfx, QStringLiteral("1|") + kCSC);
+
+        dialogs.service->onShowModal = [this](QDialog* d) {
+            if (auto* v = qobject_cast<V*>(d)) {
+                v->FormActivate();
+                tela.aberta = true;
+                tela.ok = v->bProcesso_Geracao_OK;
+                tela.resposta = v->lbl_RespostaSEFAZ->text();
+            }
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        integrador.reset();
+        ShellOpenHook() = nullptr;
+        NFCupomTest::TearDown();
+    }
+
+    // The company's NF-e settings of the test, as the company form stores them.
+    void configuracao(const QString& certificado, const QString& senha, const QString& csc, const char* usarNFCe = "S")
+    {
+        exec("delete from NFE_CONFIGURACAO where ID_EMPRESA = 1");
+        exec("insert into NFE_CONFIGURACAO (ID, ID_EMPRESA, CERTIFICADO_DIGITAL_CAMINHO, CERTIFICADO_DIGITAL_SENHA, "
+             "FORMATO_IMPRESSAO_DANFE, PROCESSO_EMISSAO, VERSAO_PROCESSO_EMISSAO, SALVAR_XML, CAMINHO_SALVAR_XML, CAMINHO_SCHEMAS, "
+             "WEBSERVICE_UF, WEBSERVICE_AMBIENTE, WEBSERVICE_VISUALIZAR, USAR_NFCE, USAR_NFE_DIRETO, CODIGO_CSC_IDTOKEN) "
+             "values (1, 1, ?, ?, 1, 1, '4.00', 'S', ?, ?, 'SP', 0, 'N', ?, 'N', ?)",
+             {certificado, senha.isEmpty() ? QString() : ProtectSecret(senha), pastas.filePath(QStringLiteral("xml")),
+              HttpsStub::PastaEsquemas(), QString::fromLatin1(usarNFCe), csc});
+    }
+    // The receipt form on the closed receipt.
+    TfNFCupom& carregado()
+    {
+        TfNFCupom& f = abre();
+        lista().Locate("IDCUPOM", 900);
+        DMClient->SelecionaCupomID(900);
+        return f;
+    }
+    QString chave(int modelo = 65) const
+    {
+        return GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 1, 1, 4242, modelo);
+    }
+    QString le(const QString& arquivo) const
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString autorizada(const QString& k, const char* tipo = "NFCe") const
+    {
+        return pastas.filePath(QStringLiteral("xml/%1/Autorizada/%2-procNFe.xml").arg(QString::fromLatin1(tipo), k));
+    }
+
+    const CertificadosTeste& cert = CertificadosTeste::Get();
+    HttpsStub stub{HttpsStub::Fiscal()};
+    std::unique_ptr<IntegradorProprioTeste> integrador;
+    QTemporaryDir pastas;
+    QStringList abertos;
+    Tela tela;
+};
+
+TEST_F(NFCupomIntegrador, AnNFCeOfAClosedReceiptIsSignedSentAndStoredWithItsProtocolAndQrCode)
+{
+    const QString k = chave();
+    ASSERT_EQ(k.size(), 44);
+    stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    // The request: one batch, signed, valid against the schemas, with the company's certificate.
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(stub.esquema(1), "ok");
+    EXPECT_TRUE(stub.certificadoCliente(1).contains("11222333000181")) << stub.certificadoCliente(1).toStdString();
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(pedido.contains("<indSinc>1</indSinc>"));
+    EXPECT_TRUE(pedido.contains("<mod>65</mod>"));
+    EXPECT_TRUE(pedido.contains("<tPag>01</tPag><vPag>100.00</vPag>")) << pedido.toStdString();
+
+    // The authorised file: the note, its signature, its QR code of version 2.00 and the protocol.
+    const QString xml = le(autorizada(k));
+    ASSERT_FALSE(xml.isEmpty()) << autorizada(k).toStdString();
+    EXPECT_TRUE(xml.contains("<nfeProc"));
+    EXPECT_TRUE(xml.contains("<nProt>135260000000042</nProt>"));
+    EXPECT_TRUE(xml.contains("<SignatureValue>"));
+    const QRegularExpression qr(QStringLiteral("<qrCode><!\\[CDATA\\[https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\\?p=") + k +
+                                QStringLiteral("\\|2\\|2\\|1\\|[0-9A-F]{40}\\]\\]></qrCode>"));
+    EXPECT_TRUE(qr.match(xml).hasMatch()) << xml.toStdString();
+
+    // The receipt: authorised, with its key, number and the stored XML.
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(campo("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(campo("DIGITO_CHAVE_ACESSO"), k.right(1));
+    EXPECT_EQ(campo("NUMERO"), "00000001");
+    EXPECT_EQ(value("select MODELO_NF from CUPOMFISCAL where IDCUPOM = 900").toInt(), 65);
+    EXPECT_EQ(campo("RESPOSTA_SEFAZ"), "Autorizado o uso da NF-e |Protocolo: 135260000000042");
+    EXPECT_EQ(xmlGuardados(), 1);
+    // Its DANFE beside it, opened for the operator.
+    const QString pdf = pastas.filePath("xml/NFCe/Autorizada/" + k + "-procNFe.pdf");
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(abertos.contains(pdf)) << abertos.join(" | ").toStdString();
+}
+
+// The preview writes the DANFE of the document as it would go and opens it; nothing is sent
+// and no number is kept.
+TEST_F(NFCupomIntegrador, ThePreviewShowsTheDanfeWithoutSendingAnything)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.btnPreVisualizarClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString pdf = pastas.filePath("xml/NFCe/Previa/" + chave() + "-nfe.pdf");
+    EXPECT_TRUE(QFile::exists(pdf)) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(abertos, QStringList{pdf});
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+}
+
+}  // namespace
+
+namespace {
+
+// Each failure of the NFC-e: its one message on the answer row, nothing sent, no number left on
+// the receipt and none kept in the sequence.
+TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNumber)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString resposta;  // the start of the answer row's reason
+        int pedidos;       // requests that reached the authority
+    };
+    const QString k = chave();
+    const QString problemas = QStringLiteral("Problemas NFC-e. :");
+    const Caso casos[] = {
+        {"sem certificado", [&] { configuracao(QString(), QString(), QStringLiteral("1|") + kCSC); },
+         problemas + "Certificado digital não informado: informe o arquivo do certificado A1 (.pfx) e a sua senha no cadastro da "
+                     "empresa, aba \"Configurações NF-e ZUZU\".",
+         0},
+        {"senha errada", [&] { configuracao(cert.pfxEmpresa, QStringLiteral("errada"), QStringLiteral("1|") + kCSC); },
+         problemas + "Não foi possível abrir o certificado digital: a senha não confere ou o arquivo não é um certificado A1 válido (" +
+             cert.pfxEmpresa + ").",
+         0},
+        {"certificado vencido",
+         [&] {
+             configuracao(cert.pfxVencido, cert.senhaPfx, QStringLiteral("1|") + kCSC);
+             // The expired certificate's own date has passed; the valid one's has not.
+             Clock::SetFixed(QDateTime::currentDateTime());
+         },
+         problemas + "O certificado digital venceu em ", 0},
+        {"sem CSC", [&] { configuracao(cert.pfxEmpresa, cert.senhaPfx, QString()); },
+         problemas + "CSC da NFC-e não informado: informe o identificador e o código do CSC dados pela SEFAZ, separados por \"|\" "
+                     "(por exemplo 1|A1B2C3...), no campo \"CSC - ID Token (NFC-e)\" do cadastro da empresa.",
+         0},
+        {"SEFAZ fora do ar", [&] { stub.responde("indisponivel", 503); },
+         problemas + "Não foi possível comunicar com o web service da SEFAZ-SP (homologação): ", 1},
+        {"rejeição",
+         [&] { stub.responde(RetornoLote(k, 539, QStringLiteral("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso"), QString())); },
+         problemas + "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form.reset();
+        exec("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where IDCUPOM = 900");
+        exec("delete from SEQUENCIAL_NFE");
+        configuracao(cert.pfxEmpresa, cert.senhaPfx, QStringLiteral("1|") + kCSC);
+        stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
+        const int antes = stub.pedidos();
+        c.prepara();
+        dialogs->clear();
+        tela = Tela();
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.sbEmitirNFCeClick(); });
+        Clock::SetFixed(QDateTime(kHoje, QTime(10, 20, 30)));
+        ASSERT_TRUE(tela.aberta);
+        EXPECT_FALSE(tela.ok);
+        EXPECT_TRUE(tela.resposta.startsWith(c.resposta)) << tela.resposta.toStdString();
+        // One message, the window's, with the same reason.
+        const QStringList m = mensagens().filter(QRegularExpression("^Mensagem: "));
+        ASSERT_EQ(m.size(), 1) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(m[0], "Mensagem: " + tela.resposta.mid(problemas.size()));
+        EXPECT_EQ(stub.pedidos() - antes, c.pedidos);
+        EXPECT_EQ(campo("NUMERO"), "");
+        EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        EXPECT_EQ(xmlGuardados(), 0);
+        EXPECT_FALSE(QFile::exists(autorizada(k)));
+    }
+    // A denied note took its number at the authority: the receipt keeps it.
+    form.reset();
+    exec("update CUPOMFISCAL set NUMERO = null where IDCUPOM = 900");
+    exec("delete from SEQUENCIAL_NFE");
+    stub.responde(RetornoLote(k, 110, QStringLiteral("Uso Denegado"), QStringLiteral("135260000000043")));
+    dialogs->clear();
+    tela = Tela();
+    {
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.sbEmitirNFCeClick(); });
+    }
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(tela.resposta, problemas + "Uso Denegado");
+    EXPECT_EQ(campo("NUMERO"), "00000001");
+    EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 1"), 1);
+    // Without internet the window says so itself, before the integrator is asked anything.
+    form.reset();
+    exec("update CUPOMFISCAL set NUMERO = null where IDCUPOM = 900");
+    exec("delete from SEQUENCIAL_NFE");
+    configuracao(cert.pfxEmpresa, cert.senhaPfx, QStringLiteral("1|") + kCSC);
+    ConexaoRemotaServicos().VerificarConexaoInternet = [] { return false; };
+    const int antes = stub.pedidos();
+    dialogs->clear();
+    tela = Tela();
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(tela.resposta, "Sem Internet.");
+    EXPECT_TRUE(mensagens().contains("Sem conexão com a Internt.\rGerar NFe em Contingência.")) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(stub.pedidos(), antes);
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray RetornoConsulta(const QString& chave, int cStat, const QString& nProt)
+{
+    return Soap(QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic>"
+                               "<cStat>%3</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF>"
+                               "<dhRecbto>2026-05-12T10:25:00-03:00</dhRecbto><chNFe>%2</chNFe><protNFe versao=\"4.00\"><infProt>"
+                               "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>%2</chNFe>"
+                               "<dhRecbto>2026-05-12T10:20:31-03:00</dhRecbto><nProt>%4</nProt><cStat>%3</cStat>"
+                               "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe>")
+                    .arg(kNs, chave)
+                    .arg(cStat)
+                    .arg(nProt));
+}
+
+QByteArray RetornoEvento(const QString& chave, const QString& tpEvento, int seq, int cStat, const QString& nProt)
+{
+    return Soap(QStringLiteral("<retEnvEvento versao=\"1.00\" xmlns=\"%1\"><idLote>%4</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                               "<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>"
+                               "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                               "<cStat>%5</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%2</chNFe>"
+                               "<tpEvento>%3</tpEvento><nSeqEvento>%4</nSeqEvento><dhRegEvento>2026-05-12T11:00:00-03:00</dhRegEvento>"
+                               "<nProt>%6</nProt></infEvento></retEvento></retEnvEvento>")
+                    .arg(kNs, chave, tpEvento)
+                    .arg(seq)
+                    .arg(cStat)
+                    .arg(nProt));
+}
+
+// An NF-e of the receipt left to the integrator ("Emitir NF-e" under the general setting
+// that leaves it there), then its re-check, a correction letter and its cancellation.
+TEST_F(NFCupomIntegrador, AnNFeLeftToTheIntegratorIsAuthorisedCheckedCorrectedAndCancelled)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    configuracao(cert.pfxEmpresa, cert.senhaPfx, QString(), "N");
+    exec("update CLIENTE set ENDERECO = 'RUA DAS FLORES', ENDERECONUM = '12', BAIRRO = 'CENTRO', CEP = '01234-567' where ID = 300");
+    const QString k = chave(55);
+    stub.respondeCaminho(QStringLiteral("/ws/NFeAutorizacao4"),
+                         RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000055")));
+    TfNFCupom& f = carregado();
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 1);
+    EXPECT_EQ(stub.esquema(1), "ok");
+    const QString pedido = QString::fromUtf8(stub.pedido(1));
+    EXPECT_TRUE(pedido.contains("<mod>55</mod>"));
+    EXPECT_TRUE(pedido.contains("<dest><CPF>12345678900</CPF>")) << pedido.toStdString();
+    EXPECT_FALSE(pedido.contains("<qrCode>"));
+    const QString xml = le(autorizada(k, "NFe"));
+    EXPECT_TRUE(xml.contains("<nProt>135260000000055</nProt>")) << autorizada(k, "NFe").toStdString();
+    EXPECT_TRUE(xml.contains("<SignatureValue>"));
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(xmlGuardados(), 1);
+
+    // The re-check asks the authority for that key and stores what it answered.
+    QFile::remove(autorizada(k, "NFe"));
+    stub.respondeCaminho(QStringLiteral("/ws/NFeConsultaProtocolo4"), RetornoConsulta(k, 100, QStringLiteral("135260000000055")));
+    tela = Tela();
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_EQ(stub.esquema(2), "ok");
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains("<chNFe>" + k + "</chNFe>"));
+    EXPECT_TRUE(le(autorizada(k, "NFe")).contains("<nProt>135260000000055</nProt>"));
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+
+    // Correction letter 1 of the receipt, through the integrator.
+    exec("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) values (900, 1, 1, "
+         "'ONDE SE LE CFOP 5.102 LEIA-SE 5.405')");
+    f.CarregarCartasCorrecao();
+    ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->Locate("NUMERO", 1));
+    stub.respondeCaminho(QStringLiteral("/ws/NFeRecepcaoEvento4"), RetornoEvento(k, "110110", 1, 135, "135260000000077"));
+    tela = Tela();
+    RunHandler([&] { f.ebEnviarCCeClick(); });
+    ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 3);
+    EXPECT_EQ(stub.esquema(3), "ok");
+    const QString carta = QString::fromUtf8(stub.pedido(3));
+    EXPECT_TRUE(carta.contains("<xCorrecao>ONDE SE LE CFOP 5.102 LEIA-SE 5.405</xCorrecao>")) << carta.toStdString();
+    EXPECT_TRUE(carta.contains("<Signature"));
+    EXPECT_EQ(value("select PROTOCOLO from CUPOMFISCAL_CCE where IDCUPOM = 900 and NUMERO = 1").toString().trimmed(),
+              "135260000000077");
+
+    // The cancellation by event, with the operator's justification.
+    stub.respondeCaminho(QStringLiteral("/ws/NFeRecepcaoEvento4"), RetornoEvento(k, "110111", 1, 135, "135260000000099"));
+    V j;
+    j.NFe_Executar = V::obCancelaNFe_v;
+    j.Tipo_Geracao_NF = V::obNFe_v;
+    j.Modulo_Emissao_Sistema = V::mVendaCupom_v;
+    j.sID_NumeroNF_Vinco = QStringLiteral("900");
+    j.sChaveAcessoNFe = k;
+    j.FormActivate();
+    j.EditJustificativa->setText(QStringLiteral("Cliente desistiu da compra"));
+    j.bbCancelarNFeClick();
+    EXPECT_TRUE(j.bProcesso_Geracao_OK) << j.lbl_RespostaSEFAZ->text().toStdString() << " | " << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(j.WS_cStat, 135);
+    EXPECT_EQ(j.sWS_Protocolo, "135260000000099");
+    ASSERT_EQ(stub.pedidos(), 4);
+    EXPECT_EQ(stub.esquema(4), "ok");
+    const QString cancelamento = QString::fromUtf8(stub.pedido(4));
+    EXPECT_TRUE(cancelamento.contains("<nProt>135260000000055</nProt><xJust>Cliente desistiu da compra</xJust>"))
+        << cancelamento.toStdString();
+    EXPECT_TRUE(QFile::exists(j.sNomeCaminhoArquivoXML)) << j.sNomeCaminhoArquivoXML.toStdString();
+    EXPECT_TRUE(le(j.sNomeCaminhoArquivoXML).contains("135260000000099"));
+}
+
+}  // namespace
+
+#include <dlfcn.h>
+
+namespace {
+
+// The receipt's CF-e SAT: through the SAT component and the device's library (the tests'
+// device), or, without a device, the answer that says so.
+class NFCupomIntegradorSAT : public NFCupomIntegrador {
+protected:
+    void SetUp() override
+    {
+        NFCupomIntegrador::SetUp();
+        if (HasFatalFailure()) return;
+        exec("insert into SAT (ID, DESCRICAO, NUMERO_CAIXA, VERSAO_DADOS_ENT, CNPJ_SOFTWARE_HOUSE) values ('1', 'SAT TESTE', 1, "
+             "'0.07', '16716114000172')");
+        dispositivo = dlopen(KORVA_SAT_DUBLE, RTLD_NOW);
+        ASSERT_TRUE(dispositivo) << dlerror();
+        roteiro = reinterpret_cast<void (*)(const char*, const char*)>(dlsym(dispositivo, "DubleSAT_Roteiro"));
+        limpa = reinterpret_cast<void (*)()>(dlsym(dispositivo, "DubleSAT_Limpa"));
+        chamadas = reinterpret_cast<int (*)()>(dlsym(dispositivo, "DubleSAT_NumeroDeChamadas"));
+        ASSERT_TRUE(roteiro && limpa && chamadas);
+        limpa();
+    }
+    void TearDown() override
+    {
+        if (limpa) limpa();
+        if (dispositivo) dlclose(dispositivo);
+        NFCupomIntegrador::TearDown();
+    }
+    void usaSAT(const QString& biblioteca)
+    {
+        ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n[SAT]\nUSAR_NA_MAQUINA=SIM\nID_SAT=1\nCAMINHO_DLL=" + biblioteca + "\n");
+    }
+
+    void* dispositivo = nullptr;
+    void (*roteiro)(const char*, const char*) = nullptr;
+    void (*limpa)() = nullptr;
+    int (*chamadas)() = nullptr;
+};
+
+const QString kChaveCFe = QStringLiteral("35260511222333000181599000040190000011234565");
+
+TEST_F(NFCupomIntegradorSAT, TheSaleGoesToTheDeviceAndItsCFeIsStoredWithTheReceipt)
+{
+    usaSAT(QStringLiteral(KORVA_SAT_DUBLE));
+    const QByteArray cfe = ("<CFe><infCFe Id=\"CFe" + kChaveCFe + "\" versao=\"0.07\" versaoDadosEnt=\"0.07\"><ide><cUF>35</cUF>"
+                            "<nCFe>000001</nCFe><dEmi>20260512</dEmi><hEmi>102030</hEmi></ide></infCFe></CFe>")
+                               .toUtf8();
+    const QByteArray resposta = "06000|0000|Emitido com sucesso + conteudo notas.|100|Autorizado|" + cfe.toBase64() +
+                                "|20260512102030|CFe" + kChaveCFe.toLatin1() + "|100.00||";
+    roteiro("EnviarDadosVenda", resposta.constData());
+    TfNFCupom& f = carregado();
+    ASSERT_TRUE(f.bSAT);
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+    EXPECT_GE(chamadas(), 1);
+    EXPECT_EQ(stub.pedidos(), 0);
+    const QString xml = pastas.filePath("xml/NFe/Autorizada/" + kChaveCFe + "-procSAT.xml");
+    EXPECT_TRUE(le(xml).contains(kChaveCFe)) << xml.toStdString();
+    EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+    EXPECT_EQ(campo("CHAVE_ACESSO"), kChaveCFe);
+    EXPECT_EQ(xmlGuardados(), 1);
+}
+
+TEST_F(NFCupomIntegradorSAT, WithoutADeviceTheAnswerSaysSoAndTheReceiptKeepsNoNumber)
+{
+    usaSAT(QString());
+    TfNFCupom& f = carregado();
+    ASSERT_TRUE(f.bSAT);
+    RunHandler([&] { f.sbEmitirNFCeClick(); });
+    ASSERT_TRUE(tela.aberta);
+    EXPECT_FALSE(tela.ok);
+    EXPECT_EQ(tela.resposta, "Problemas NFC-e. :Nenhum equipamento SAT foi encontrado neste computador: informe a biblioteca do "
+                             "equipamento (CAMINHO_DLL da seção [SAT] do ConfigCaminhos.ini, nas configurações locais) e ligue o "
+                             "equipamento.");
+    EXPECT_EQ(chamadas(), 0);
+    EXPECT_EQ(campo("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+}
+
+}  // namespace
