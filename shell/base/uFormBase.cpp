@@ -692,7 +692,15 @@ void TfFormBase::ac_salvarExecute()
 {
     if (!ds_) return;
     if (DMServer) { DMServer->CloseConexao(); DMServer->Conexao(); }
-    UpdateRecordOf(this, ds_);
+    try {
+        UpdateRecordOf(this, ds_);
+    } catch (const EKorva& e) {
+        // A field that refuses what was typed (an amount it cannot hold) says why; the row
+        // stays as typed, in editing, and nothing is saved.
+        BringApplicationToFront();
+        ShowMessage(e.message());
+        Abort();
+    }
     QString acao, texto;
     // A row whose insert was refused earlier and is being corrected is still an insert.
     const bool novo = ds_->State() == TDataSetState::dsInsert
