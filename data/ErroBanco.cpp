@@ -221,10 +221,12 @@ QString ParaUsuario(const QString& texto, const QString& codigoNativo, const TCl
         traduziu = true;
     }
     if (!traduziu) {
-        // An engine message in other words: the code alone tells it; its text is the last line.
+        // An engine message in other words: the code alone tells it; its text is the last line,
+        // unless that line is the program's own (its messages begin "Atenção").
         const Tipo tipo = erro_banco::peloCodigo(codigoNativo);
         for (qsizetype i = linhas.size() - 1; tipo != Tipo::Outro && i >= 0; --i) {
             if (linhas[i].trimmed().isEmpty()) continue;
+            if (linhas[i].trimmed().startsWith(QStringLiteral("Atenção"))) break;
             Registra(linhas[i].trimmed(), codigoNativo);
             linhas[i] = erro_banco::traduz(tipo, linhas[i], ds);
             break;

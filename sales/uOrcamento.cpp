@@ -1,4 +1,5 @@
 #include "sales/uOrcamento.h"
+#include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
 
@@ -1704,7 +1705,7 @@ void TfOrcamento::sbFecharCupomClick()
         } catch (const EKorva& e) {
             transacao.Rollback();
             fechou = false;
-            erro = e.message();
+            erro = ErroBanco::ParaUsuario(e);
         }
     }
     if (jaFechado) {

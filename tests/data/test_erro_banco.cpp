@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <future>
+#include <thread>
 
+#include "data/DatabaseFile.h"
 #include "data/ErroBanco.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -116,6 +122,52 @@ TEST_P(RecusaDoBanco, AFormsSaveNamesTheFieldOrTheKeyItBreaks)
                                    "\"Salao\" um registro com NOME = 'AZUL' (chave IX_SALAO_NOME da tabela SALAO).");
 }
 
+// Another station holds the row (written, not yet committed) when this one writes it: this one
+// waits, and when the other commits the engine refuses with an update conflict.
+TEST_P(RecusaDoBanco, ARowAnotherStationChangedMeanwhileIsToldInPortuguese)
+{
+    std::promise<void> travou;
+    std::string erroEstacao;
+    const QString location = db->location(), user = db->user(), password = db->password();
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("outra_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString observa = nome + QStringLiteral("_mon");
+        {
+            QSqlDatabase c = AddFirebirdConnection(nome, location, user, password);
+            QSqlDatabase m = AddFirebirdConnection(observa, location, user, password);
+            if (!c.open() || !m.open() || !c.transaction()) {
+                erroEstacao = "no connection";
+                travou.set_value();
+                return;
+            }
+            QSqlQuery q(c);
+            if (!q.exec("update SALAO set NOME = 'VERDE' where ID = 1")) erroEstacao = q.lastError().text().toStdString();
+            travou.set_value();
+            // Commits once this station's update waits on the row (each look a new snapshot).
+            for (int i = 0; i < 1000000; ++i) {
+                QSqlQuery olha(m);
+                olha.exec("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                          "and MON$SQL_TEXT containing 'update SALAO set NOME = ?'");
+                if (olha.next() && olha.value(0).toInt() > 0) break;
+                std::this_thread::yield();
+            }
+            c.commit();
+            c.close();
+            m.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        QSqlDatabase::removeDatabase(observa);
+    });
+    travou.get_future().wait();
+    const bool gravou = DMClient->Executa("update SALAO set NOME = ? where ID = ?", {"ROSA", 1}, "Grava Salão");
+    outra.join();
+    ASSERT_EQ(erroEstacao, "");
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(dialogs->avisos(), QStringList{"Erro SQL \"Grava Salão\":\nAtenção... Este registro foi alterado ou está em "
+                                             "uso em outra estação; confira e repita a operação."});
+    EXPECT_TRUE(log().contains("update conflicts with concurrent update")) << log().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Bancos, RecusaDoBanco,
                          ::testing::Values(TestDatabase::Where::Embedded, TestDatabase::Where::Server),
                          [](const auto& info) { return info.param == TestDatabase::Where::Embedded ? "embedded" : "server"; });
@@ -153,6 +205,9 @@ TEST(RecusaDoBancoConflito, AConflictWithAnotherStationIsToldInPortuguese)
               "Atenção... A nota não foi fechada; nada foi gravado.\rAtenção... Este registro foi alterado ou está em uso "
               "em outra estação; confira e repita a operação.");
     EXPECT_EQ(ErroBanco::ParaUsuario("Dynamic SQL Error - SQL error code = -104"), "Dynamic SQL Error - SQL error code = -104");
+    // The program's own words about a conflict are not replaced by the code's.
+    EXPECT_EQ(ErroBanco::ParaUsuario("Atenção... O registro está sendo numerado em outra estação. Tente a operação novamente.", "-913"),
+              "Atenção... O registro está sendo numerado em outra estação. Tente a operação novamente.");
     // The silent abort is told by whoever raised it: no further message.
     dialogs->clear();
     TDMClientBase::MostraErroSQL("Inserir Nota Fiscal", EAbort());
