@@ -1,4 +1,5 @@
 #include "shell/base/uFormBase.h"
+#include "shell/base/uFormBaseConsulta.h"
 
 #include "shell/base/FimDeFormulario.h"
 #include "shell/base/GridExport.h"
@@ -232,6 +233,16 @@ void TfFormBase::buildUi()
         const int pos = edtPesquisa->cursorPosition();
         const QString up = t.toUpper();
         if (up != t) { edtPesquisa->setText(up); edtPesquisa->setCursorPosition(pos); }
+    });
+    // The search box takes no more than the chosen field holds.
+    edtPesquisa->setMaxLength(kTamanhoMaximoPesquisa);
+    connect(cbxCampos, &QComboBox::currentIndexChanged, this, [this](int pos) {
+        int tamanho = kTamanhoMaximoPesquisa;
+        if (ds_ && pos > 0 && pos < int(camposPesquisa_.size()) && camposPesquisa_[size_t(pos)] < ds_->FieldCount()) {
+            const TField& f = ds_->Fields(camposPesquisa_[size_t(pos)]);
+            if (f.DataType() == TFieldType::ftString && f.Size() > 0) tamanho = std::min(f.Size(), kTamanhoMaximoPesquisa);
+        }
+        edtPesquisa->setMaxLength(tamanho);
     });
     bbLocalizar = new QPushButton(QStringLiteral("&Localizar"), pagConsulta);
     bbLocalizar->setObjectName(QStringLiteral("bbLocalizar"));

@@ -305,6 +305,24 @@ TEST_F(FormBase, EveryRightGrantedShowsEveryButton)
     EXPECT_FALSE(f->ac_cancelar->isEnabled());
 }
 
+// The search box takes no more than the chosen field holds.
+TEST_F(FormBase, TheSearchBoxTakesNoMoreThanTheChosenFieldHolds)
+{
+    AddPessoa(1, "ANA");
+    auto f = ShowForm();
+    const struct { const char* campo; int tamanho; } casos[] = {{"NOME", 40}, {"CIDADE", 30}, {"SENHA", 45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        f->cbxCampos->setCurrentIndex(f->cbxCampos->findText(c.campo));
+        EXPECT_EQ(f->edtPesquisa->maxLength(), c.tamanho);
+        f->edtPesquisa->setText(QString(10000, QLatin1Char('A')));
+        EXPECT_EQ(f->edtPesquisa->text().size(), c.tamanho);
+        f->bbLocalizar->click();
+        EXPECT_TRUE(f->DsPrinc()->IsEmpty());
+    }
+    EXPECT_TRUE(env->dialogs->avisos().isEmpty()) << env->dialogs->texts().join(" / ").toStdString();
+}
+
 TEST_F(FormBase, EachSearchTypeFindsWhatItsNameSaysAndTypedWildcardsAreLiteral)
 {
     const QStringList nomes = {"ANA", "MARIANA", "ANABEL", "O'BRIEN", "100% ALGODAO", "100 ALGODAO", "X_Y", "XAY"};
