@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
+#include <vector>
 
 #include "data/uDMServer.h"
 #include "platform/ClientDataSet.h"
@@ -210,13 +212,15 @@ QString ParaUsuario(const QString& texto, const QString& codigoNativo, const TCl
     }
     linhas << texto.mid(inicio);
     bool traduziu = false;
+    std::vector<bool> repetida(size_t(linhas.size()), false);
     QString anterior;  // the last line told in Portuguese: an engine text in several lines is told once
-    for (QString& linha : linhas) {
-        const Tipo tipo = erro_banco::peloTexto(linha);
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const Tipo tipo = erro_banco::peloTexto(linhas[i]);
         if (tipo == Tipo::Outro) continue;
-        Registra(linha.trimmed(), codigoNativo);
-        const QString traduzida = erro_banco::traduz(tipo, linha, ds);
-        linha = traduzida == anterior ? QString() : traduzida;
+        Registra(linhas[i].trimmed(), codigoNativo);
+        const QString traduzida = erro_banco::traduz(tipo, linhas[i], ds);
+        repetida[size_t(i)] = traduzida == anterior;
+        linhas[i] = traduzida;
         anterior = traduzida;
         traduziu = true;
     }
@@ -234,8 +238,10 @@ QString ParaUsuario(const QString& texto, const QString& codigoNativo, const TCl
     }
     QString r;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
+        // A repeated line goes with the break before it (the first line is never one).
+        if (repetida[size_t(i)]) continue;
+        if (i > 0) r += quebras[i - 1];
         r += linhas[i];
-        if (i < quebras.size() && !(traduziu && linhas[i].isEmpty() && i > 0)) r += quebras[i];
     }
     return r;
 }
@@ -252,7 +258,14 @@ QString ArquivoLog() { return ProgramFile(QStringLiteral("KorvaErros.log")); }
 
 void Registra(const QString& textoMotor, const QString& codigoNativo)
 {
-    QFile f(ArquivoLog());
+    // The log keeps its last few megabytes: a full one becomes "KorvaErros.log.old".
+    constexpr qint64 kTamanhoMaximoLog = 2 * 1024 * 1024;
+    const QString arquivo = ArquivoLog();
+    if (QFileInfo(arquivo).size() > kTamanhoMaximoLog) {
+        QFile::remove(arquivo + QStringLiteral(".old"));
+        QFile::rename(arquivo, arquivo + QStringLiteral(".old"));
+    }
+    QFile f(arquivo);
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
     QString linha = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     if (!codigoNativo.trimmed().isEmpty()) linha += QStringLiteral(" [%1]").arg(codigoNativo.trimmed());

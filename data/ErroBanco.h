@@ -40,7 +40,8 @@ QString ParaUsuario(const std::exception& e, const TClientDataSet* ds = nullptr)
 
 // The log the engine's texts are written to.
 QString ArquivoLog();
-// Appends a line to the log (date and time, code, text); failures to write are ignored.
+// Appends a line to the log (date and time, code, text); failures to write are ignored. A log
+// past two megabytes is kept as "KorvaErros.log.old" and a new one begun.
 void Registra(const QString& textoMotor, const QString& codigoNativo = QString());
 
 }  // namespace ErroBanco

@@ -234,13 +234,16 @@ void TfFormBase::buildUi()
         const QString up = t.toUpper();
         if (up != t) { edtPesquisa->setText(up); edtPesquisa->setCursorPosition(pos); }
     });
-    // The search box takes no more than the chosen field holds.
+    // The search box takes no more than the chosen field holds (when the list is this form's
+    // own list of fields: a derived form may fill it with searches of its own).
     edtPesquisa->setMaxLength(kTamanhoMaximoPesquisa);
     connect(cbxCampos, &QComboBox::currentIndexChanged, this, [this](int pos) {
         int tamanho = kTamanhoMaximoPesquisa;
-        if (ds_ && pos > 0 && pos < int(camposPesquisa_.size()) && camposPesquisa_[size_t(pos)] < ds_->FieldCount()) {
+        if (ds_ && pos > 0 && pos < int(camposPesquisa_.size()) && camposPesquisa_[size_t(pos)] >= 0
+            && camposPesquisa_[size_t(pos)] < ds_->FieldCount()) {
             const TField& f = ds_->Fields(camposPesquisa_[size_t(pos)]);
-            if (f.DataType() == TFieldType::ftString && f.Size() > 0) tamanho = std::min(f.Size(), kTamanhoMaximoPesquisa);
+            if (cbxCampos->itemText(pos) == f.DisplayLabel() && f.DataType() == TFieldType::ftString && f.Size() > 0)
+                tamanho = std::min(f.Size(), kTamanhoMaximoPesquisa);
         }
         edtPesquisa->setMaxLength(tamanho);
     });

@@ -205,6 +205,11 @@ TEST(RecusaDoBancoConflito, AConflictWithAnotherStationIsToldInPortuguese)
               "Atenção... A nota não foi fechada; nada foi gravado.\rAtenção... Este registro foi alterado ou está em uso "
               "em outra estação; confira e repita a operação.");
     EXPECT_EQ(ErroBanco::ParaUsuario("Dynamic SQL Error - SQL error code = -104"), "Dynamic SQL Error - SQL error code = -104");
+    // An engine text in several lines is told once.
+    EXPECT_EQ(ErroBanco::ParaUsuario("Erro SQL \"Script\":\nlock conflict on no wait transaction\ndeadlock\nupdate conflicts "
+                                     "with concurrent update\nconcurrent transaction number is 7"),
+              "Erro SQL \"Script\":\nAtenção... Este registro foi alterado ou está em uso em outra estação; confira e repita a "
+              "operação.");
     // The program's own words about a conflict are not replaced by the code's.
     EXPECT_EQ(ErroBanco::ParaUsuario("Atenção... O registro está sendo numerado em outra estação. Tente a operação novamente.", "-913"),
               "Atenção... O registro está sendo numerado em outra estação. Tente a operação novamente.");
