@@ -1,4 +1,5 @@
 #include "data/NumeracaoSobTrava.h"
+#include "data/ErroBanco.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,11 +76,13 @@ int Grava(QSqlDatabase db, const std::function<int()>& proximo, const std::funct
             return numero;
         } catch (const CaixaDia::EConflito& e) {
             t.Rollback();
-            if (junta || tentativa >= tentativas)
+            if (junta || tentativa >= tentativas) {
+                // The user reads the program's words; the engine's text goes to the log.
+                ErroBanco::Registra(e.message(), e.nativeCode());
                 throw EDatabaseError(QStringLiteral("Atenção... O registro está sendo numerado em outra estação. "
-                                                    "Tente a operação novamente.\n")
-                                         + e.message(),
+                                                    "Tente a operação novamente."),
                                      e.nativeCode());
+            }
         }
     }
 }

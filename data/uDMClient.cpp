@@ -1,4 +1,5 @@
 #include "data/uDMClient.h"
+#include "data/ErroBanco.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
@@ -154,12 +155,26 @@ void TDMClientBase::GetError(TClientDataSet& DataSet, const QString& error, TUpd
     BringApplicationToFront();
     // A row another station changed meanwhile is a refusal of its own, told in its own words.
     if (DataSet.ChangedElsewhere()) ShowMessage(QStringLiteral("Atenção...\n") + error);
-    else ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + error);
+    else
+        ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ")
+                    + ErroBanco::ParaUsuario(error, QString(), &DataSet));
 }
 
-void TDMClientBase::MostraErroSQL(const QString& label, const QString& error)
+void TDMClientBase::MostraErroSQL(const QString& label, const QString& error) { mostraErroSQL(label, error, QString()); }
+
+void TDMClientBase::MostraErroSQL(const QString& label, const std::exception& e)
 {
-    const QString texto = QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + error;
+    if (dynamic_cast<const EAbort*>(&e)) return;
+    if (const auto* b = dynamic_cast<const EDatabaseError*>(&e)) mostraErroSQL(label, b->message(), b->nativeCode());
+    else if (const auto* k = dynamic_cast<const EKorva*>(&e)) mostraErroSQL(label, k->message(), QString());
+    else mostraErroSQL(label, QString::fromUtf8(e.what()), QString());
+}
+
+void TDMClientBase::mostraErroSQL(const QString& label, const QString& error, const QString& codigo)
+{
+    // A refusal the program raised itself (the silent abort) has been told in its own words.
+    if (error == QLatin1String(EAbort().what())) return;
+    const QString texto = QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + ErroBanco::ParaUsuario(error, codigo);
     // Inside a unit of several writes its caller tells the user, once.
     if (TErrosDaUnidade::Guarda(texto)) return;
     BringApplicationToFront();
@@ -176,12 +191,9 @@ bool TDMClientBase::Seleciona(TClientDataSet& ds, const QString& sql, const QVar
         for (const QVariant& v : values) ds.Params().Add(v);
         ds.Open();
         return !ds.IsEmpty();
-    } catch (const EKorva& e) {
-        cursor.restore();
-        MostraErroSQL(label, e.message());
     } catch (const std::exception& e) {
         cursor.restore();
-        MostraErroSQL(label, QString::fromStdString(e.what()));
+        MostraErroSQL(label, e);
     }
     return false;
 }
@@ -206,7 +218,7 @@ QVariant TDMClientBase::ConsultaValor(const QString& sql, const QVariantList& va
         return v;
     } catch (const EKorva& e) {
         cursor.restore();
-        MostraErroSQL(label, e.message());
+        MostraErroSQL(label, e);
     }
     return QVariant();
 }
@@ -221,7 +233,7 @@ bool TDMClientBase::Executa(const QString& sql, const QVariantList& values, cons
         return true;
     } catch (const EKorva& e) {
         cursor.restore();
-        MostraErroSQL(label, e.message());
+        MostraErroSQL(label, e);
     }
     return false;
 }
@@ -261,7 +273,7 @@ void TDMClient::DataModuleCreate()
 void TDMClient::ManipulaExcecoes(const QString& errorText)
 {
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Korva - Captura de Erro interno") + '\n' + QStringLiteral("Error:") + errorText + '\n'
+    ShowMessage(QStringLiteral("Korva - Captura de Erro interno") + '\n' + QStringLiteral("Error:") + ErroBanco::ParaUsuario(errorText) + '\n'
                 + QStringLiteral(">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<"));
 }
 
@@ -297,7 +309,7 @@ bool TDMClient::ExecutaSQLMySql(const QString& pTextoSQL, const QVariantList& va
         return true;
     } catch (const EKorva& e) {
         cursor.restore();
-        MostraErroSQL(QStringLiteral("Script MySql"), e.message());
+        MostraErroSQL(QStringLiteral("Script MySql"), e);
     }
     return false;
 }
@@ -314,7 +326,7 @@ bool TDMClient::Verificar_Registro_Existe(const QString& sTextoSQL, const QVaria
         return q.next();
     } catch (const EKorva& e) {
         cursor.restore();
-        MostraErroSQL(QStringLiteral("Script - Verificar se Registro Existe"), e.message());
+        MostraErroSQL(QStringLiteral("Script - Verificar se Registro Existe"), e);
     }
     return false;
 }

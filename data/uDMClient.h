@@ -60,8 +60,11 @@ public:
     // Executes a statement with bound values; true when it ran (message on error).
     bool Executa(const QString& sql, const QVariantList& values, const QString& label);
 
-    // "Erro SQL "<label>":" + line break + the error text.
+    // "Erro SQL "<label>":" + line break + the error text, a refusal of the database engine
+    // told in Portuguese (ErroBanco). Nothing for the silent abort: whoever raised it told why.
     static void MostraErroSQL(const QString& label, const QString& error);
+    // The same for an exception, a database error classified by its native code too.
+    static void MostraErroSQL(const QString& label, const std::exception& e);
 
     // Scratch datasets of the module on the main connection, for routines that count,
     // test or read a few values (sds_Con_2Camadas queries, sds_Exec_2Camadas the rows a
@@ -78,6 +81,7 @@ protected:
     TDMServer* server_;
     std::map<QString, TClientDataSet*> datasets_;
 private:
+    static void mostraErroSQL(const QString& label, const QString& error, const QString& codigo);
     void wireOne(const QString& name, TClientDataSet* ds);
     bool wired_ = false;
     std::set<QString> noNewRecord_;

@@ -1,4 +1,5 @@
 #include "finance/BaixaReceber.h"
+#include "data/ErroBanco.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>
@@ -317,7 +318,7 @@ bool Baixa(QWidget* owner, const Pagamento& p, int* idPagamento)
         // The cash-day rule refused (its message was shown): nothing written.
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message() + erros.Toma());
+        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + ErroBanco::ParaUsuario(e) + erros.Toma());
     }
     if (extrato && DMClient2->cdsBanco_Conta_Extrato->Active()) DMClient2->cdsBanco_Conta_Extrato->Close();
     return false;
@@ -421,7 +422,7 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
         // The cash-day rule refused (its message was shown).
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\nO estorno não foi efetuado; nada foi alterado.\n") + e.message());
+        ShowMessage(QStringLiteral("Atenção...\nO estorno não foi efetuado; nada foi alterado.\n") + ErroBanco::ParaUsuario(e));
     }
     return false;
 }

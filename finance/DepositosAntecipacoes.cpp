@@ -1,4 +1,5 @@
 #include "finance/DepositosAntecipacoes.h"
+#include "data/ErroBanco.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,9 +90,9 @@ bool GravaOperacaoDA(const QList<int>& ids, const QString& insert, const QString
         t.Commit();
         return true;
     } catch (const EKorva& e) {
-        FalhaGravacaoDA(e.message());
+        FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
     } catch (const std::exception& e) {
-        FalhaGravacaoDA(QString::fromUtf8(e.what()));
+        FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
     }
     return false;
 }
@@ -193,7 +194,7 @@ bool AntecipaCheques(const QList<int>& cheques, int idBancoConta, const QDate& d
         venc = da::VencimentosDA(QStringLiteral("select VENCIMENTO, VALOR from CHEQUE_EXTERNO where ID = ? and ID_EMPRESA = ?"),
                                  cheques);
     } catch (const EKorva& e) {
-        da::FalhaGravacaoDA(e.message());
+        da::FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
         return false;
     }
     return da::GravaOperacaoDA(
@@ -230,7 +231,7 @@ bool AntecipaTitulos(const QList<int>& titulos, int idBancoConta, const QDate& d
         venc = da::VencimentosDA(
             QStringLiteral("select DT_VENCIMENTO, VALOR from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"), titulos);
     } catch (const EKorva& e) {
-        da::FalhaGravacaoDA(e.message());
+        da::FalhaGravacaoDA(ErroBanco::ParaUsuario(e));
         return false;
     }
     return da::GravaOperacaoDA(

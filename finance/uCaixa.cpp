@@ -664,9 +664,12 @@ Money TfCaixa::texto2Money(TDBEdit* e, bool& ok, QString& erro)
     const QString t = e->text().trimmed();
     if (t.isEmpty()) return Money();
     Money m;
-    if (!LeValorDigitado(t, m)) {
+    QString motivo;
+    // No more decimals than the field holds.
+    const int casas = f && f->Def().precision > 0 ? f->Def().precision : 4;
+    if (!LeValorDigitado(t, m, casas, &motivo)) {
         ok = false;
-        erro = QStringLiteral("'%1' não é um valor válido").arg(t);
+        erro = motivo;
     }
     return m;
 }

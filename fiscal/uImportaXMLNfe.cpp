@@ -1,4 +1,5 @@
 #include "fiscal/uImportaXMLNfe.h"
+#include "data/ErroBanco.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,11 +42,8 @@ namespace {
 
 const QString kErroAtualizar = QStringLiteral("Erro SQL \"Atualizar Itens NF\":\r");
 
-QString importaTextoExcecao(const std::exception& e)
-{
-    if (auto* k = dynamic_cast<const EKorva*>(&e)) return k->message();
-    return QString::fromLocal8Bit(e.what());
-}
+// The text of a failure for the user (a refusal of the database in Portuguese).
+QString importaTextoExcecao(const std::exception& e) { return ErroBanco::ParaUsuario(e); }
 
 bool semGtin(const QString& ean) { return ean.trimmed().compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) == 0; }
 
@@ -798,6 +796,11 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
             }
         }
         t.Commit();
+    } catch (const EAbort&) {
+        // The step that stopped has told why.
+        ampulheta.restore();
+        painel.hide();
+        return;
     } catch (const std::exception& e) {
         ampulheta.restore();
         BringApplicationToFront();
@@ -909,6 +912,10 @@ void TfrmImportaXMLNfe::ac_AtualizarExecute()
             }
         }
         t.Commit();
+    } catch (const EAbort&) {
+        // The step that stopped has told why.
+        painel.hide();
+        return;
     } catch (const std::exception& e) {
         painel.hide();
         ShowMessage(kErroAtualizar + importaTextoExcecao(e));

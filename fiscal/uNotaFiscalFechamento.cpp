@@ -3,6 +3,7 @@
 // password; the "Faturas / Contas a Pagar" tab pays one of the note's payables and saves
 // edited due dates. Everything is asked and checked first; the writes then run in one unit.
 #include "fiscal/uNotaFiscal.h"
+#include "data/ErroBanco.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -228,7 +229,7 @@ void TfNotaFiscal::sbFecharNotaClick()
             return;
         } catch (const std::exception& e) {
             BringApplicationToFront();
-            nff::aviso(QStringLiteral("Atenção... A nota não foi fechada; nada foi gravado.\r") + QString::fromUtf8(e.what())
+            nff::aviso(QStringLiteral("Atenção... A nota não foi fechada; nada foi gravado.\r") + ErroBanco::ParaUsuario(e)
                        + erros.Toma());
             carregaNota(f.nota.id);
             return;
@@ -282,7 +283,7 @@ void TfNotaFiscal::ReabrirNota(bool verificaCancelada)
             return;  // no longer validated: nothing to undo
         } catch (const std::exception& e) {
             BringApplicationToFront();
-            nff::aviso(QStringLiteral("Atenção... A nota não foi reaberta; nada foi alterado.\r") + QString::fromUtf8(e.what()));
+            nff::aviso(QStringLiteral("Atenção... A nota não foi reaberta; nada foi alterado.\r") + ErroBanco::ParaUsuario(e));
             carregaNota(rb.nota.id);
             return;
         }
@@ -390,6 +391,6 @@ void TfNotaFiscal::sbSalvarAlteacaoVencimentosClick()
         if (p.State() == TDataSetState::dsEdit || p.State() == TDataSetState::dsInsert) p.Post();
         if (p.HasChanges() && p.ApplyUpdates(0) != 0) throw EKorva(QStringLiteral("as alterações não foram gravadas."));
     } catch (const std::exception& e) {
-        nff::aviso(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + QString::fromUtf8(e.what()));
+        nff::aviso(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + ErroBanco::ParaUsuario(e));
     }
 }

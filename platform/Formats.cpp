@@ -890,27 +890,94 @@ Money StrToCurrDef(const QString& text, const Money& def, const FormatSettings& 
     return TryStrToCurr(text, m, fs) ? m : def;
 }
 
-bool LeValorDigitado(const QString& texto, Money& valor)
+namespace formats_digitado {
+
+// Where the decimal mark of a typed amount is (-1: none), the other mark grouping thousands;
+// false when the marks cannot be read: a grouping mark that does not stand between groups of
+// three digits ("1.2.3", "12.34,5"), or a mark that groups and also ends the integer part.
+bool separaDigitado(const QString& t, qsizetype& decimal)
+{
+    decimal = -1;
+    const qsizetype ultimoPonto = t.lastIndexOf(QLatin1Char('.'));
+    const qsizetype ultimaVirgula = t.lastIndexOf(QLatin1Char(','));
+    QChar agrupa;
+    if (ultimoPonto >= 0 && ultimaVirgula >= 0) {
+        decimal = std::max(ultimoPonto, ultimaVirgula);
+        agrupa = t[decimal] == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+        if (t.count(t[decimal]) > 1) return false;
+    } else if (ultimaVirgula >= 0) {
+        // A comma is the decimal mark; thousands are grouped with points.
+        if (t.count(QLatin1Char(',')) > 1) return false;
+        decimal = ultimaVirgula;
+    } else if (ultimoPonto >= 0) {
+        // Points alone: thousands when each starts a group of three digits ("1.100",
+        // "1.234.567"), as an edit of whole amounts shows them; one point before anything else
+        // is the decimal mark ("10.5", "1234.56").
+        agrupa = QLatin1Char('.');
+        if (t.count(QLatin1Char('.')) == 1) {
+            bool grupo = t.size() - ultimoPonto - 1 == 3 && ultimoPonto > 0 && t[ultimoPonto - 1].isDigit();
+            for (qsizetype i = ultimoPonto + 1; grupo && i < t.size(); ++i) grupo = t[i].isDigit();
+            if (!grupo) {
+                decimal = ultimoPonto;
+                agrupa = QChar();
+            }
+        }
+    }
+    if (agrupa.isNull()) return true;
+    // Every grouping mark stands between digits, the first group of one to three digits and
+    // each later one of exactly three, up to the decimal mark or the end.
+    const qsizetype fim = decimal >= 0 ? decimal : t.size();
+    qsizetype digitos = 0;
+    bool agrupou = false;
+    for (qsizetype i = 0; i < fim; ++i) {
+        const QChar c = t[i];
+        if (c.isDigit()) { ++digitos; continue; }
+        if (c != agrupa) continue;  // blanks and the sign are judged by the reading itself
+        if (digitos == 0 || (agrupou ? digitos != 3 : digitos > 3)) return false;
+        agrupou = true;
+        digitos = 0;
+    }
+    return !agrupou || digitos == 3;
+}
+
+}  // namespace formats_digitado
+
+bool LeValorDigitado(const QString& texto, Money& valor, int decimais, QString* erro)
 {
     valor = Money();
+    if (erro) erro->clear();
     // The currency sign, before or after the minus ("R$ -1,00", "-R$ 1,00"), is no part of the amount.
     QString t = QString(texto).remove(QStringLiteral("R$")).trimmed();
-    if (t.isEmpty()) return texto.trimmed().isEmpty();  // blank is 0; a sign alone is no amount
-    // Without a comma, points that each start a group of three digits group thousands
-    // ("1.100", "1.234.567"), as an edit of whole amounts shows them; a point before
-    // anything else is the decimal mark ("10.5").
-    if (!t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) {
-        bool agrupa = true;
-        for (qsizetype p = t.indexOf(QLatin1Char('.')); p >= 0 && agrupa; p = t.indexOf(QLatin1Char('.'), p + 1)) {
-            qsizetype n = 0;
-            while (p + 1 + n < t.size() && t[p + 1 + n].isDigit()) ++n;
-            agrupa = n == 3 && (p + 4 == t.size() || t[p + 4] == QLatin1Char('.')) && p > 0 && t[p - 1].isDigit();
-        }
-        if (agrupa) t.remove(QLatin1Char('.'));
+    auto recusa = [&](const QString& motivo) {
+        if (erro) *erro = motivo;
+        return false;
+    };
+    const QString invalido = QStringLiteral("Atenção... \"%1\" não é um valor válido.").arg(texto.trimmed());
+    if (t.isEmpty()) return texto.trimmed().isEmpty() ? true : recusa(invalido);  // blank is 0; a sign alone is no amount
+    qsizetype decimal = -1;
+    if (!formats_digitado::separaDigitado(t, decimal))
+        return recusa(QStringLiteral("Atenção... \"%1\" não é um valor válido: o ponto separa os milhares só entre "
+                                     "grupos de três dígitos (1.234.567,89).")
+                          .arg(texto.trimmed()));
+    // The reading below takes the last mark as the decimal one: what groups goes first.
+    QString plano;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (i == decimal) plano += QLatin1Char('.');
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',')) plano += c;
+    }
+    if (decimal >= 0) {
+        qsizetype casas = 0;
+        for (qsizetype i = decimal + 1; i < t.size() && t[i].isDigit(); ++i) ++casas;
+        const int cabem = std::clamp(decimais, 0, 4);
+        if (casas > cabem)
+            return recusa(cabem == 0 ? QStringLiteral("Atenção... \"%1\": este campo não aceita casas decimais.").arg(texto.trimmed())
+                                     : QStringLiteral("Atenção... \"%1\" tem mais casas decimais do que o campo comporta "
+                                                      "(no máximo %2).").arg(texto.trimmed()).arg(cabem));
     }
     Money::ParseResult r = Money::ParseResult::Ok;
-    const Money m = Money::parseChecked(t, r);
-    if (r != Money::ParseResult::Ok) return false;
+    const Money m = Money::parseChecked(plano, r);
+    if (r != Money::ParseResult::Ok) return recusa(r == Money::ParseResult::OutOfRange ? Money::parseErrorText(texto.trimmed(), r) : invalido);
     valor = m;
     return true;
 }

@@ -111,9 +111,12 @@ bool TryStrToCurr(const QString& text, Money& value, const FormatSettings& fs = 
 // The amount a money edit shows or was typed with, the one reading of every money edit:
 // the pt-BR form with or without thousands points ("1.100,00", "1100,00", "1100", "1.100",
 // "R$ 5.100,00", "-0,50"), and a point alone as the decimal mark when what follows it is not
-// a group of three digits ("10.5", "1234.56"). False, with `valor` 0, for a text that is not
-// an amount or lies outside the money range; an empty text is 0 and true.
-bool LeValorDigitado(const QString& texto, Money& valor);
+// a group of three digits ("10.5", "1234.56"). Thousands marks stand only between groups of
+// three digits ("1.2.3" and "12.34,56" are no amounts), and the text has no more decimals than
+// `decimais` (the field's; four, the money type's, when not told). False, with `valor` 0 and
+// the reason in `erro` (a message for the user), for a text that is not such an amount or lies
+// outside the money range; an empty text is 0 and true.
+bool LeValorDigitado(const QString& texto, Money& valor, int decimais = 4, QString* erro = nullptr);
 // The same, 0 for an unreadable text.
 Money ValorDigitado(const QString& texto);
 // Integers: leading blanks, sign, decimal digits or hexadecimal with "$" or "0x";

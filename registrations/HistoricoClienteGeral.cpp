@@ -1,4 +1,5 @@
 #include "registrations/HistoricoClienteGeral.h"
+#include "data/ErroBanco.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -377,7 +378,7 @@ void TPainelProntuarioCliente::btnExcluirClick()
         DM_Client_Clinica()->ExcluiNumeroProntuario(IdCliente(), empresaCliente(),
                                                    ds->FieldByName(QStringLiteral("ID_ESPECIALIDADE")).AsInteger());
     } catch (const std::exception& e) {
-        hc::Aviso(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        hc::Aviso(QStringLiteral("Erro: ") + ErroBanco::ParaUsuario(e));
     }
     carrega();
 }
@@ -429,9 +430,9 @@ void TPainelProntuarioCliente::btnSalvarClick()
     } catch (const EAbort&) {
         gravou = false;
     } catch (const EKorva& e) {
-        hc::Aviso(QStringLiteral("Erro: ") + e.message());
+        hc::Aviso(QStringLiteral("Erro: ") + ErroBanco::ParaUsuario(e));
     } catch (const std::exception& e) {
-        hc::Aviso(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        hc::Aviso(QStringLiteral("Erro: ") + ErroBanco::ParaUsuario(e));
     }
     if (!gravou) return;  // the row stays in edition, nothing lost
     modo(Navegando);

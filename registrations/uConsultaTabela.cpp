@@ -23,8 +23,15 @@ TfConsultaTabela::TfConsultaTabela(QWidget* parent, const QString& nome, const Q
     cboxTipoConsulta->setCurrentIndex(tcContenha);
     connect(cbxCampos, &QComboBox::activated, this, [this] { cbxCamposChange(); });
     SetDsPrinc(ds);
-    if (ds) connect(ds, &TClientDataSet::structureChanged, this, [this] { MostraColunas(); });
+    if (ds) connect(ds, &TClientDataSet::structureChanged, this, [this] { MostraColunas(); limitaPesquisa(); });
     MostraColunas();
+    limitaPesquisa();
+}
+
+void TfConsultaTabela::limitaPesquisa()
+{
+    const int i = cbxCampos->currentIndex();
+    if (i >= 0 && i < int(campos_.size())) LimitaPesquisa(campos_[size_t(i)].coluna, campos_[size_t(i)].numerico);
 }
 
 void TfConsultaTabela::MostraColunas()
@@ -38,6 +45,7 @@ void TfConsultaTabela::cbxCamposChange()
     const int i = cbxCampos->currentIndex();
     if (i < 0 || i >= int(campos_.size())) return;
     cboxTipoConsulta->setCurrentIndex(campos_[size_t(i)].codigo ? tcIgual : tcContenha);
+    limitaPesquisa();
 }
 
 void TfConsultaTabela::bbLocalizarClick()

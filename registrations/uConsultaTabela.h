@@ -52,6 +52,7 @@ protected:
     void MostraColunas();
 
 private:
+    void limitaPesquisa();  // the search box takes what the chosen column holds
     std::vector<TCampoPesquisa> campos_;
     QStringList colunasGrid_;
 };

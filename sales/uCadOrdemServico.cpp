@@ -1,4 +1,5 @@
 #include "sales/uCadOrdemServico.h"
+#include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/ExclusaoAuditada.h"
@@ -1542,7 +1543,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     try {
         forma = FechamentoCupom::LeFormaPagamento(DMServer->Conexao(), idForma);
     } catch (const EKorva& e) {
-        ShowMessage(e.message());
+        ShowMessage(ErroBanco::ParaUsuario(e));
         return;
     }
 
@@ -1663,7 +1664,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
     } catch (const FechamentoOS::ERecusa& e) {
         erro = e.message();
     } catch (const EKorva& e) {
-        erro = QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada: nada foi gravado.\r") + e.message();
+        erro = QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada: nada foi gravado.\r") + ErroBanco::ParaUsuario(e);
     }
     if (falhou || !erro.isEmpty()) {
         // Back to editing the order with the edits it had.
@@ -1708,7 +1709,7 @@ bool TfCadOrdemServico::DesvalidarOS()
         ShowMessage(e.message());
     } catch (const EKorva& e) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\r") + e.message());
+        ShowMessage(QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\r") + ErroBanco::ParaUsuario(e));
     }
     return false;
 }
@@ -1772,7 +1773,7 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
         if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QString());
         t.Commit();
     } catch (const EKorva& e) {
-        ShowMessage(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + e.message());
+        ShowMessage(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + ErroBanco::ParaUsuario(e));
     }
 }
 

@@ -5,6 +5,7 @@
 // (change, delete, the CFOP, CST and NCM adjustments, renumbering), the reopen mark and
 // the referenced receipts of the totals sub-tab.
 #include "sales/uNFCupom.h"
+#include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
@@ -735,7 +736,7 @@ void TfNFCupom::IncluirItem()
     } catch (const EAbort&) {
     } catch (const EKorva& ex) {
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + ex.message());
+        ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + ErroBanco::ParaUsuario(ex));
     }
     if (!gravou) {
         // Nothing was stored: the receipt keeps its pending header, the item datasets drop theirs.
@@ -811,7 +812,7 @@ void TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, Money nValor)
         d.Post();
         if (d.ApplyUpdates(0) > 0) throw EDatabaseError(QStringLiteral("o banco de dados recusou a linha do Difal."));
     } catch (const EKorva& e) {
-        ShowMessage(QStringLiteral("Ocorreu um erro ao inserir o Difal do produto. Erro: ") + e.message());
+        ShowMessage(QStringLiteral("Ocorreu um erro ao inserir o Difal do produto. Erro: ") + ErroBanco::ParaUsuario(e));
         Abort();
     }
 }
@@ -1030,7 +1031,7 @@ void TfNFCupom::BitBtn2Click()
             throw EDatabaseError(QStringLiteral("o banco de dados recusou a exclusão."));
         }
     } catch (const EKorva& e) {
-        ShowMessage(QStringLiteral("Ocorreu um erro ao excluir o registro! Erro: ") + e.message());
+        ShowMessage(QStringLiteral("Ocorreu um erro ao excluir o registro! Erro: ") + ErroBanco::ParaUsuario(e));
         DMClient2->SelecionaCupomFiscaisRefPorID(cupomMostrado, empresaAtual());
         return;
     }

@@ -1,4 +1,5 @@
 #include "sales/uOrcamento.h"
+#include "data/ErroBanco.h"
 
 #include "data/ConfiguracoesGerais.h"
 
@@ -1739,7 +1740,7 @@ void TfOrcamento::sbFecharCupomClick()
         erro = QStringLiteral("-");
     } catch (const EKorva& e) {
         fechou = false;
-        erro = e.message();
+        erro = ErroBanco::ParaUsuario(e);
     }
     if (jaFechado || alteradoEmOutraEstacao_) {
         // The quote as the database now holds it, this station's lines dropped.

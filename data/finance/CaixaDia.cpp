@@ -1,4 +1,5 @@
 #include "data/finance/CaixaDia.h"
+#include "data/ErroBanco.h"
 
 #include <QMutex>
 #include <QSqlError>
@@ -134,13 +135,7 @@ void Comando::Executa(const QVariantList& valores)
 
 bool EhConflito(const QString& textoErro, const QString& codigoNativo)
 {
-    const QString t = textoErro.toLower();
-    if (t.contains(QLatin1String("deadlock")) || t.contains(QLatin1String("lock conflict"))
-        || t.contains(QLatin1String("update conflicts")) || t.contains(QLatin1String("concurrent transaction")))
-        return true;
-    static const QStringList codigos = {QStringLiteral("-913"), QStringLiteral("335544336"), QStringLiteral("335544345"),
-                                        QStringLiteral("335544451"), QStringLiteral("335544878")};
-    return codigos.contains(codigoNativo.trimmed());
+    return ErroBanco::EhConflito(textoErro, codigoNativo);
 }
 
 Estado Bloqueia(QSqlDatabase db, int idEmpresa, int idUsuario, const QDate& dia, bool abrirAutomatico,

@@ -1,5 +1,6 @@
 // The client data modules' routines of cash day, cash book, chart of accounts.
 #include "data/uDMClient.h"
+#include "data/ErroBanco.h"
 
 #include "data/uLog.h"
 #include "data/ConfiguracoesGerais.h"
@@ -89,11 +90,13 @@ bool emTransacao(TDMServer* server, const std::function<bool()>& trabalho)
             return true;
         } catch (const CaixaDia::EConflito& e) {
             t.Rollback();
-            if (!t.Externa() || tentativa >= kTentativas)
+            if (!t.Externa() || tentativa >= kTentativas) {
+                // The user reads the program's words; the engine's text goes to the log.
+                ErroBanco::Registra(e.message(), e.nativeCode());
                 throw EDatabaseError(QStringLiteral("Atenção... O caixa deste dia está sendo alterado em outra estação. "
-                                                    "Tente a operação novamente.\n")
-                                         + e.message(),
+                                                    "Tente a operação novamente."),
                                      e.nativeCode());
+            }
             QThread::msleep(unsigned(20 * tentativa));
         }
     }

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include "data/ErroBanco.h"
 #include "data/Transacao.h"
 #include "data/fiscal/FiscalComum.h"
 
@@ -56,14 +57,9 @@ QString Serie(const QString& serie) { return serie.trimmed(); }
 bool EhConflito(const QString& textoErro, const QString& codigoNativo)
 {
     const QString t = textoErro.toLower();
-    if (t.contains(QLatin1String("deadlock")) || t.contains(QLatin1String("lock conflict"))
-        || t.contains(QLatin1String("update conflicts")) || t.contains(QLatin1String("concurrent transaction"))
-        // Two stations making the series' lock row at once: the second is refused by its key.
-        || (t.contains(QLatin1String("violation of primary or unique key")) && t.contains(QLatin1String("sequencial_nfe_serie"))))
-        return true;
-    static const QStringList codigos = {QStringLiteral("-913"), QStringLiteral("335544336"), QStringLiteral("335544345"),
-                                        QStringLiteral("335544451"), QStringLiteral("335544878")};
-    return codigos.contains(codigoNativo.trimmed());
+    // Two stations making the series' lock row at once: the second is refused by its key.
+    return ErroBanco::EhConflito(textoErro, codigoNativo)
+           || (t.contains(QLatin1String("violation of primary or unique key")) && t.contains(QLatin1String("sequencial_nfe_serie")));
 }
 
 QString SerieDoBloqueio(const QString& serie)

@@ -317,12 +317,6 @@ const QString kInsereItemCupom = QStringLiteral(
     "VALOR_COFINS, CST, NCM, ID_CFOP, ID) values (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-QString textoErroImp(const std::exception& e)
-{
-    if (const auto* k = dynamic_cast<const EKorva*>(&e)) return k->message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace fiscal_importacao
 
 namespace fimp = fiscal_importacao;
@@ -430,7 +424,8 @@ bool TDMClient::ImportaNotaFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int 
     } catch (const std::exception& e) {
         BringApplicationToFront();
         janela.Fecha();
-        MostraErroSQL(QStringLiteral("Inserir Nota Fiscal"), fimp::textoErroImp(e));
+        // A stop of the import has told why in its own words; a database error is told here.
+        MostraErroSQL(QStringLiteral("Inserir Nota Fiscal"), e);
         return false;
     }
     janela.Fecha();
@@ -512,7 +507,8 @@ bool TDMClient::ImportaCupomFiscalVIVAVEd(const TListaNotasFiscais& ZUZuNFe, int
     } catch (const std::exception& e) {
         BringApplicationToFront();
         janela.Fecha();
-        MostraErroSQL(QStringLiteral("Inserir Cupom Fiscal"), fimp::textoErroImp(e));
+        // A stop of the import has told why in its own words; a database error is told here.
+        MostraErroSQL(QStringLiteral("Inserir Cupom Fiscal"), e);
         return false;
     }
     janela.Fecha();

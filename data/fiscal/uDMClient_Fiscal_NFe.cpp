@@ -1,6 +1,7 @@
 // NF-e settings, the NF-e number sequence, the number and series checks, the stored XML
 // files and the SAT equipment.
 #include <QFile>
+#include "data/ErroBanco.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -367,7 +368,7 @@ bool TDMClient2::NFe_Inserir_Sequencia(const QString& sNumero, const QString& sS
     } catch (const EKorva& e) {
         cursor.restore();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro SQL INSERIR -> \"%1\":").arg(fnfe::kRotuloSequencia) + '\n' + e.message());
+        ShowMessage(QStringLiteral("Erro SQL INSERIR -> \"%1\":").arg(fnfe::kRotuloSequencia) + '\n' + ErroBanco::ParaUsuario(e));
     }
     return false;
 }
@@ -397,7 +398,7 @@ bool TDMClient2::NFe_Ecluir_Sequencia(const QString& sNumero, const QString& sSe
     } catch (const EKorva& e) {
         cursor.restore();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro SQL EXCLUIR -> \"%1\":").arg(fnfe::kRotuloSequencia) + '\n' + e.message());
+        ShowMessage(QStringLiteral("Erro SQL EXCLUIR -> \"%1\":").arg(fnfe::kRotuloSequencia) + '\n' + ErroBanco::ParaUsuario(e));
     }
     return false;
 }
@@ -421,7 +422,7 @@ int TDMClient2::NFe_Proximo_Numero_Sequencia(const QString& sSerie)
     } catch (const EKorva& e) {
         cursor.restore();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro SQL INSERIR -> \"%1\":").arg(fnfe::kRotuloSequencia) + '\n' + e.message());
+        ShowMessage(QStringLiteral("Erro SQL INSERIR -> \"%1\":").arg(fnfe::kRotuloSequencia) + '\n' + ErroBanco::ParaUsuario(e));
     }
     return 0;
 }

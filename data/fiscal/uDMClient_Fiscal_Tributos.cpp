@@ -1,6 +1,7 @@
 // Correction letters, tax-burden estimates and the tax-burden table (local and reference),
 // DIFAL and interstate rates, NCM codes.
 #include <QSqlError>
+#include "data/ErroBanco.h"
 #include <QSqlQuery>
 #include <map>
 
@@ -280,7 +281,7 @@ bool TDMClient::Insert_IBPT_Local(int ID, int EX, int TABELA, Money ALIQ_NACIONA
             BringApplicationToFront();
             ShowMessage(QStringLiteral("Erro SQL \"INSERT LOCAL IBPT vinculado ao NCM_SH\":") + '\n' + QStringLiteral("id = ")
                         + QString::number(ID) + '\n' + QStringLiteral("NCM = ") + ncm + '\n' + QStringLiteral("Error: ")
-                        + e.message());
+                        + ErroBanco::ParaUsuario(e));
         }
     }
     return inseriu && vinculou;

@@ -3,6 +3,7 @@
 // The settling and deletion of a salesperson's open items are in
 // data/registrations/uDMClient_Vendedores.cpp.
 #include "data/sales/VendasComum.h"
+#include "data/ErroBanco.h"
 
 #include "data/Transacao.h"
 #include "data/finance/CaixaDia.h"
@@ -413,7 +414,7 @@ bool TDMClient2::SelectTrocaCliente(const SqlFragment& pSqlCompl)
     } catch (const std::exception& e) {
         cursor.restore();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> ") + QLatin1Char('\n') + vc::TextoErro(e));
+        ShowMessage(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> ") + QLatin1Char('\n') + ErroBanco::ParaUsuario(e));
     }
     return false;
 }

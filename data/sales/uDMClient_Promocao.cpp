@@ -3,6 +3,7 @@
 // consultations with their calculated prices, the conflict check between promotions, the
 // product choice for a promotion and the price lookup of every item a receipt sells.
 #include "data/sales/VendasComum.h"
+#include "data/ErroBanco.h"
 
 #include "data/SqlParametros.h"
 #include "data/LeituraConfirmada.h"
@@ -346,7 +347,7 @@ int TDMClient2::Produtos_Inserir_Promocao_Item(const SqlFragment& sWhereTexto)
         } catch (const EKorva& e) {
             cursor.restore();
             BringApplicationToFront();
-            ShowMessage(QStringLiteral("Erro SQL Count---\"%1\":").arg(rotulo) + QLatin1Char('\n') + e.message());
+            ShowMessage(QStringLiteral("Erro SQL Count---\"%1\":").arg(rotulo) + QLatin1Char('\n') + ErroBanco::ParaUsuario(e));
             return 0;
         }
     }

@@ -3,6 +3,7 @@
 // and the kind of a service-order item. The selections by period or number add no
 // company condition: callers that need one pass it in their fragment.
 #include "data/sales/VendasComum.h"
+#include "data/ErroBanco.h"
 
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
@@ -70,7 +71,7 @@ bool DefineTipoItem(TDMServer* server, int tipo, int id, int idOS, int idEmpresa
     } catch (const std::exception& e) {
         cursor.restore();
         BringApplicationToFront();
-        ShowMessage(QStringLiteral("Erro UPDATE SQL \"%1\":").arg(rotulo) + '\n' + vc::TextoErro(e));
+        ShowMessage(QStringLiteral("Erro UPDATE SQL \"%1\":").arg(rotulo) + '\n' + ErroBanco::ParaUsuario(e));
     }
     return false;
 }

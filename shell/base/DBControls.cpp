@@ -92,9 +92,12 @@ void TDBEdit::UpdateRecord()
     if (ds_->State() != TDataSetState::dsEdit && ds_->State() != TDataSetState::dsInsert) return;
     aplicaMascara();
     if (f->DataType() == TFieldType::ftBCD && !text().isEmpty()) {
-        // An amount is read as the edit shows it ("1.100,00", "1.100", "1100,00").
+        // An amount is read as the edit shows it ("1.100,00", "1.100", "1100,00"), with no more
+        // decimals than the field holds.
         Money m;
-        if (!LeValorDigitado(text(), m)) throw EKorva(Money::parseErrorText(text(), Money::ParseResult::Invalid));
+        QString erro;
+        const int casas = f->Def().precision > 0 ? f->Def().precision : 4;
+        if (!LeValorDigitado(text(), m, casas, &erro)) throw EKorva(erro);
         f->SetAsMoney(m);
     } else {
         f->SetAsString(text());

@@ -1,4 +1,5 @@
 #include "shell/base/uFormBase.h"
+#include "shell/base/uFormBaseConsulta.h"
 
 #include "shell/base/FimDeFormulario.h"
 #include "shell/base/GridExport.h"
@@ -232,6 +233,19 @@ void TfFormBase::buildUi()
         const int pos = edtPesquisa->cursorPosition();
         const QString up = t.toUpper();
         if (up != t) { edtPesquisa->setText(up); edtPesquisa->setCursorPosition(pos); }
+    });
+    // The search box takes no more than the chosen field holds (when the list is this form's
+    // own list of fields: a derived form may fill it with searches of its own).
+    edtPesquisa->setMaxLength(kTamanhoMaximoPesquisa);
+    connect(cbxCampos, &QComboBox::currentIndexChanged, this, [this](int pos) {
+        int tamanho = kTamanhoMaximoPesquisa;
+        if (ds_ && pos > 0 && pos < int(camposPesquisa_.size()) && camposPesquisa_[size_t(pos)] >= 0
+            && camposPesquisa_[size_t(pos)] < ds_->FieldCount()) {
+            const TField& f = ds_->Fields(camposPesquisa_[size_t(pos)]);
+            if (cbxCampos->itemText(pos) == f.DisplayLabel() && f.DataType() == TFieldType::ftString && f.Size() > 0)
+                tamanho = std::min(f.Size(), kTamanhoMaximoPesquisa);
+        }
+        edtPesquisa->setMaxLength(tamanho);
     });
     bbLocalizar = new QPushButton(QStringLiteral("&Localizar"), pagConsulta);
     bbLocalizar->setObjectName(QStringLiteral("bbLocalizar"));
@@ -721,7 +735,15 @@ void TfFormBase::ac_salvarExecute()
 {
     if (!ds_) return;
     if (DMServer) { DMServer->CloseConexao(); DMServer->Conexao(); }
-    UpdateRecordOf(this, ds_);
+    try {
+        UpdateRecordOf(this, ds_);
+    } catch (const EKorva& e) {
+        // A field that refuses what was typed (an amount it cannot hold) says why; the row
+        // stays as typed, in editing, and nothing is saved.
+        BringApplicationToFront();
+        ShowMessage(e.message());
+        Abort();
+    }
     QString acao, texto;
     // A row whose insert was refused earlier and is being corrected is still an insert.
     const bool novo = ds_->State() == TDataSetState::dsInsert

@@ -9,6 +9,8 @@
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBase.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +23,8 @@
 
 SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QString& texto, bool numeric)
 {
+    // No column holds such a text: nothing is found.
+    if (texto.size() > kTamanhoMaximoPesquisa) return SqlFragment(QStringLiteral(" and 1=0"));
     const QString up = texto.toUpper();
     if (tipoConsulta == tcIgual) {
         if (numeric) {
@@ -56,6 +60,7 @@ TfFormBaseConsulta::TfFormBaseConsulta(QWidget* parent) : QDialog(parent)
     cbxCampos->setObjectName(QStringLiteral("cbxCampos"));
     edtPesquisa = new QLineEdit(this);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    edtPesquisa->setMaxLength(kTamanhoMaximoPesquisa);
     connect(edtPesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int pos = edtPesquisa->cursorPosition();
         if (t != t.toUpper()) { edtPesquisa->setText(t.toUpper()); edtPesquisa->setCursorPosition(pos); }
@@ -111,6 +116,19 @@ void TfFormBaseConsulta::SetDsPrinc(TClientDataSet* ds)
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, model_, [this](int c) {
         RunHandler([this, c] { GridTitleClick(c); });
     });
+}
+
+void TfFormBaseConsulta::LimitaPesquisa(const QString& coluna, bool numerico)
+{
+    int tamanho = kTamanhoMaximoPesquisa;
+    if (numerico) {
+        tamanho = kTamanhoPesquisaNumero;
+    } else if (ds_) {
+        const QString nome = coluna.mid(coluna.lastIndexOf(QLatin1Char('.')) + 1).trimmed();
+        const TField* f = ds_->FindField(nome);
+        if (f && f->DataType() == TFieldType::ftString && f->Size() > 0) tamanho = std::min(f->Size(), kTamanhoMaximoPesquisa);
+    }
+    edtPesquisa->setMaxLength(tamanho);
 }
 
 void TfFormBaseConsulta::showEvent(QShowEvent* e)

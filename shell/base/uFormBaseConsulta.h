@@ -29,8 +29,15 @@ enum TTipoConsultaPesquisa { tcIgual = 0, tcContenha = 1, tcInicie = 2 };
 // text contained / at the beginning); a '%' or '_' typed by the user is matched
 // literally. For a numeric column (`numeric`), "igual" compares the number and
 // the other types compare the column's text. An empty text with "que contenha" or
-// "que inicie" gives no condition: every row.
+// "que inicie" gives no condition: every row. A text longer than any text column holds
+// (kTamanhoMaximoPesquisa) finds nothing, without asking the database.
 SqlFragment CondicaoPesquisa(const QString& column, int tipoConsulta, const QString& texto, bool numeric = false);
+
+// The most characters a search box takes and a search looks for: the longest text a column of
+// the database holds (a VARCHAR in UTF-8).
+constexpr int kTamanhoMaximoPesquisa = 8191;
+// How many characters a search box takes for a number column (the number's text).
+constexpr int kTamanhoPesquisaNumero = 20;
 
 class TfFormBaseConsulta : public QDialog {
     Q_OBJECT
@@ -54,6 +61,10 @@ public:
     void SetNameMenuAction(const QString& s) { TNameMenuAction = s; }
 
     void SetDsPrinc(TClientDataSet* ds);
+    // The search box takes no more than the column searched holds: the size of the field of
+    // that name in the dataset (the column without its table alias), a number's text for a
+    // number column, kTamanhoMaximoPesquisa when the dataset does not tell.
+    void LimitaPesquisa(const QString& coluna, bool numerico = false);
     TClientDataSet* dsPrinc() const { return ds_; }
     void FecharFormulario();
 

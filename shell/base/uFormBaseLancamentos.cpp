@@ -1,4 +1,5 @@
 #include "shell/base/uFormBaseLancamentos.h"
+#include "data/ErroBanco.h"
 #include "data/ExclusaoAuditada.h"
 #include "data/Transacao.h"
 #include "data/uDMClient.h"
@@ -137,7 +138,7 @@ void TfFormBaseLancamentos::bbGravarClick()
     } catch (const EAbort&) {
         throw;
     } catch (const EKorva& e) {
-        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        ShowMessage(QStringLiteral("Erro ao Gravar : \n") + ErroBanco::ParaUsuario(e));
         Abort();
     }
     if (!auditado && DMClient && !AuditaAcao(IDUsuario, acao, TabelaLog(*ds_), texto)) {

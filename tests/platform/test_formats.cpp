@@ -175,6 +175,39 @@ TEST(LeValorDigitado, ReadsWhatAMoneyEditShows)
     }
 }
 
+// Thousands marks only between groups of three digits, and no more decimals than the field
+// holds (four, the money type's, when the caller does not tell); each refusal says why.
+TEST(LeValorDigitado, GroupsOfThreeAndTheFieldsDecimals)
+{
+    struct Caso { const char* texto; int decimais; const char* valor; const char* erro; } casos[] = {
+        {"1.234.567,89", 2, "1234567.89", nullptr},
+        {"1.234.567,891", 4, "1234567.891", nullptr},
+        {"1.234.567", 2, "1234567", nullptr},
+        {"-1.234", 2, "-1234", nullptr},
+        {"0,5", 0, nullptr, "Atenção... \"0,5\": este campo não aceita casas decimais."},
+        {"1.234.567,891", 2, nullptr, "Atenção... \"1.234.567,891\" tem mais casas decimais do que o campo comporta (no máximo 2)."},
+        {"10.555", 2, "10555", nullptr},  // a group of three after the point: thousands
+        {"10.5555", 2, nullptr, "Atenção... \"10.5555\" tem mais casas decimais do que o campo comporta (no máximo 2)."},
+        {"1.2.3", 4, nullptr, "Atenção... \"1.2.3\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos (1.234.567,89)."},
+        {"12.34.56", 4, nullptr, "Atenção... \"12.34.56\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos (1.234.567,89)."},
+        {"12.34,5", 4, nullptr, "Atenção... \"12.34,5\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos (1.234.567,89)."},
+        {"1234.567,8", 4, nullptr, "Atenção... \"1234.567,8\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos (1.234.567,89)."},
+        {".123", 4, "0.123", nullptr},
+        {"1,2,3", 4, nullptr, "Atenção... \"1,2,3\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos (1.234.567,89)."},
+        {"1.234,5,6", 4, nullptr, "Atenção... \"1.234,5,6\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos (1.234.567,89)."},
+        {"abc", 2, nullptr, "Atenção... \"abc\" não é um valor válido."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Money m(7);
+        QString erro;
+        const bool lido = LeValorDigitado(QString::fromUtf8(c.texto), m, c.decimais, &erro);
+        EXPECT_EQ(lido, c.valor != nullptr);
+        EXPECT_EQ(m, c.valor ? Money::parse(c.valor) : Money());
+        EXPECT_EQ(S(erro), c.erro ? c.erro : "");
+    }
+}
+
 TEST(StrToInt, DecimalAndHexadecimal)
 {
     struct Good { const char* text; int value; } good[] = {

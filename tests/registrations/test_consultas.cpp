@@ -115,6 +115,30 @@ TEST_F(Consultas, QuotesAndPercentSignsAreSearchedLiterally)
     }
 }
 
+// The search box takes no more than the column searched holds, and a text longer than any
+// column finds nothing, without a database error.
+TEST_F(Consultas, TheSearchBoxTakesNoMoreThanItsColumnHolds)
+{
+    TfConsultaVendedor c;
+    Busca(c, 1, tcContenha, "JOAO");
+    const int nome = DMClient->cdsConsVendedor->FieldByName("NOME").Size();
+    ASSERT_GT(nome, 0);
+    EXPECT_EQ(c.edtPesquisa->maxLength(), nome);
+    c.edtPesquisa->setText(QString(10000, QLatin1Char('J')));
+    EXPECT_EQ(c.edtPesquisa->text().size(), nome);
+    Busca(c, 0, -1, "7");
+    EXPECT_EQ(c.edtPesquisa->maxLength(), kTamanhoPesquisaNumero);
+
+    for (int tipo : {tcIgual, tcContenha, tcInicie}) {
+        dialogs->clear();
+        const SqlFragment f = CondicaoPesquisa("V.NOME", tipo, QString(10000, QLatin1Char('J')));
+        EXPECT_EQ(f.sql, " and 1=0") << tipo;
+        EXPECT_TRUE(f.values.isEmpty()) << tipo;
+        EXPECT_FALSE(DMClient->Seleciona(*DMClient->cdsConsVendedor, SqlFragment("select * from VENDEDOR V where 1=1") + f, "Teste"));
+        EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+    }
+}
+
 TEST_F(Consultas, TheCallerGetsTheChosenRowOrKeepsItsPreviousChoice)
 {
     // A row chosen: its identifier and name.

@@ -287,10 +287,10 @@ TEST_F(Importacao, AFailingDocumentTellsWhyAndLeavesNothingOfTheRun)
         documento(docs, 1, {"REF-A"});
         c.segundo(docs);
         EXPECT_FALSE(DMClient->ImportaNotaFiscalVIVAVEd(docs, 900)) << c.nome;
-        const QStringList t = dialogs->texts();
-        ASSERT_GE(t.size(), 2) << c.nome;
-        EXPECT_TRUE(t[t.size() - 2].startsWith(c.aviso)) << c.nome << ": " << t.join('|').toStdString();
-        EXPECT_TRUE(t.last().startsWith("Erro SQL \"Inserir Nota Fiscal\":\n")) << c.nome << ": " << t.last().toStdString();
+        // The refusal is told once, in its own words: no "Erro SQL ... Operation aborted" after it.
+        const QStringList t = dialogs->avisos();
+        ASSERT_EQ(t.size(), 1) << c.nome << ": " << t.join('|').toStdString();
+        EXPECT_TRUE(t.last().startsWith(c.aviso)) << c.nome << ": " << t.join('|').toStdString();
         EXPECT_EQ(dialogs->progress.last(), "closed:Mensagem") << c.nome;
         nadaGravado();
     }
@@ -323,7 +323,8 @@ TEST_F(Importacao, AReceiptImportCreatesTheClientWithTheReceipt)
     // The same document again: the client is found, the number refused.
     dialogs->clear();
     EXPECT_FALSE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C"));
-    EXPECT_TRUE(dialogs->sawText("Erro SQL \"Inserir Cupom Fiscal\":"));
+    ASSERT_EQ(dialogs->avisos().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("Erro SQL"));
     EXPECT_EQ(count("CLIENTE where ID_EMPRESA = 1 and CNPJ = ?", {kCNPJMascara}), 1);
     EXPECT_EQ(count("CUPOMFISCAL where ID_EMPRESA = 1"), 1);
 }
@@ -334,8 +335,7 @@ TEST_F(Importacao, AReceiptImportThatFailsTakesTheNewClientWithIt)
     TListaNotasFiscais docs;
     documento(docs, 56, {"REF-A", "REF-C"});  // the second item is of another brand
     EXPECT_FALSE(DMClient->ImportaCupomFiscalVIVAVEd(docs, 900, "C"));
-    EXPECT_TRUE(dialogs->sawText("Item não cadastrado! Código de Barras EAN: 789REF-C"));
-    EXPECT_TRUE(dialogs->lastText().startsWith("Erro SQL \"Inserir Cupom Fiscal\":\n")) << dialogs->lastText().toStdString();
+    EXPECT_EQ(dialogs->avisos(), QStringList{"Item não cadastrado! Código de Barras EAN: 789REF-C"});
     EXPECT_EQ(count("CLIENTE"), clientes);
     nadaGravado();
 }

@@ -140,6 +140,36 @@ TEST_F(FormBase, AMoneyEditStoresTheAmountAsTypedWithOrWithoutThousandsPoints)
     EXPECT_FALSE(env->dialogs->shown.empty());
 }
 
+// Thousands points stand only between groups of three digits, and the field of two decimals
+// takes no third: the edit refuses such a text with its reason, the row stays in editing with
+// the text as typed, and nothing is written.
+TEST_F(FormBase, AMoneyEditRefusesMisplacedThousandsPointsAndMoreDecimalsThanItsField)
+{
+    const struct { const char* digitado; const char* aviso; } casos[] = {
+        {"1.2.3", "Atenção... \"1.2.3\" não é um valor válido: o ponto separa os milhares só entre grupos de três dígitos "
+                  "(1.234.567,89)."},
+        {"12.34.56", "Atenção... \"12.34.56\" não é um valor válido: o ponto separa os milhares só entre grupos de três "
+                     "dígitos (1.234.567,89)."},
+        {"1.234.567,891", "Atenção... \"1.234.567,891\" tem mais casas decimais do que o campo comporta (no máximo 2)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        env->dialogs->clear();
+        auto f = ShowForm();
+        f->ac_incluir->trigger();
+        QTest::keyClicks(f->edtNome, "JOANA");
+        f->edtSaldo->setFocus();
+        QTest::keyClicks(f->edtSaldo, QString::fromLatin1(c.digitado));
+        f->ac_salvar->trigger();
+        EXPECT_EQ(env->dialogs->avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_EQ(env->Count("PESSOA"), 0);
+        EXPECT_EQ(f->DsPrinc()->State(), TDataSetState::dsInsert);
+        EXPECT_EQ(f->edtSaldo->text(), QString::fromLatin1(c.digitado));
+        env->dialogs->answers.push_back(IDYES);
+        f->ac_cancelar->trigger();
+    }
+}
+
 TEST_F(FormBase, AlterLogsOnlyTheChangedTextFieldsAndMasksThePassword)
 {
     AddPessoa(1, "JOANA");
@@ -314,6 +344,24 @@ TEST_F(FormBase, EveryRightGrantedShowsEveryButton)
     }
     EXPECT_FALSE(f->ac_salvar->isEnabled());
     EXPECT_FALSE(f->ac_cancelar->isEnabled());
+}
+
+// The search box takes no more than the chosen field holds.
+TEST_F(FormBase, TheSearchBoxTakesNoMoreThanTheChosenFieldHolds)
+{
+    AddPessoa(1, "ANA");
+    auto f = ShowForm();
+    const struct { const char* campo; int tamanho; } casos[] = {{"NOME", 40}, {"CIDADE", 30}, {"SENHA", 45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        f->cbxCampos->setCurrentIndex(f->cbxCampos->findText(c.campo));
+        EXPECT_EQ(f->edtPesquisa->maxLength(), c.tamanho);
+        f->edtPesquisa->setText(QString(10000, QLatin1Char('A')));
+        EXPECT_EQ(f->edtPesquisa->text().size(), c.tamanho);
+        f->bbLocalizar->click();
+        EXPECT_TRUE(f->DsPrinc()->IsEmpty());
+    }
+    EXPECT_TRUE(env->dialogs->avisos().isEmpty()) << env->dialogs->texts().join(" / ").toStdString();
 }
 
 TEST_F(FormBase, EachSearchTypeFindsWhatItsNameSaysAndTypedWildcardsAreLiteral)
