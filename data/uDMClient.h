@@ -1220,6 +1220,12 @@ private:
     void calculaCaixaMovimento(TClientDataSet& ds);
     void calculaCaixaValoresAdic(TClientDataSet& ds);
     std::map<int, Money> valoresVendaCaixa_;  // sales per payment type of the day in cdsCaixa_Valores_Adic
+    // The figures of the open days of the period in cdsCaixa (credits, debits, drawer
+    // takings), read as the list is loaded: an open day's stored figures are those of its
+    // last save, and sales and payments post into it since.
+    struct FigurasAbertas { Money creditos, debitos, faturamento; };
+    std::map<int, FigurasAbertas> figurasDiasAbertos_;
+    void leFigurasDiasAbertos(const SqlFragment& diasAbertos);
     TClientDataSet* lookupUsuariosCaixa_ = nullptr;
     TClientDataSet* lookupPlanosCaixa_ = nullptr;
 
