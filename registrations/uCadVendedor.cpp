@@ -771,7 +771,8 @@ bool TfCadVendedor::GravaDependentes()
     espera.lblInformacao->setText(QStringLiteral("Verificar Região Padrão para o Vendedor(a)..."));
     espera.show();
     EsperarProcessando(200);
-    if (DMClient->VendedorSemRegiao(id)) return true;
+    // Checked without the warning: the region is made here when there is none.
+    if (DMClient->VendedorSemRegiaoIDEmpresa(id, DMClient->idEmpresa_DM)) return true;
     espera.lblInformacao->setText(QStringLiteral("Criando Região Padrão para o Vendedor(a)..."));
     EsperarProcessando(200);
     const QString descricao = (QStringLiteral("REGIAO PADRAO DO VENDEDOR: ") + nome).left(50);

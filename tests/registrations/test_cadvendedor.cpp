@@ -91,6 +91,8 @@ TEST_F(CadVendedor, ANewSalespersonGetsOneDefaultRegionWithoutCitiesAndASecondSa
     EXPECT_FALSE(r[0][2].isNull());
     EXPECT_EQ(Count("VENDEDOR_REGIAO_MUNICIPIO"), 0);
     EXPECT_EQ(Log().back().acao, "I");
+    // The region made here: no warning that the salesperson has none.
+    EXPECT_FALSE(Mensagens().contains(QStringLiteral("NÃO possui uma região"))) << Mensagens().toStdString();
 
     // Altered and saved again: the salesperson has its region already.
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 21));
