@@ -252,6 +252,25 @@ TEST_F(Agendamento, ABookingWhoseOrderExistsIsNotDeletedEvenWhenTheListStillSays
     EXPECT_EQ(r.RecordCount(), 1);
 }
 
+// The order opened and closed on its own page: back on the bookings, the list says so.
+TEST_F(Agendamento, BackFromTheOrderThePageListsTheBookingWithItsOrderState)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C");
+    auto f = Abre();
+    QTest::mouseClick(f->bbLocalizar, Qt::LeftButton);
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 1));
+    ASSERT_EQ(r.FieldByName("FECHADO").AsString().trimmed(), "N");
+    f->hide();  // the order's page in front
+    Pedido(1, hoje);
+    Exec("update EVENTOS_AGENDAMENTO set FECHADO = 'F' where ID = 1");
+    f->show();
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 1));
+    EXPECT_EQ(r.FieldByName("FECHADO").AsString().trimmed(), "F");
+    EXPECT_EQ(TDM_Eventos_Client::TextoFechadoAgendamento(r.FieldByName("FECHADO").AsString().trimmed()), "Pedido Fechado");
+}
+
 TEST_F(Agendamento, AbrirPedidoHandsTheBookingToTheOrderForm)
 {
     const QDate dia = Clock::Today().addDays(5);
