@@ -195,6 +195,9 @@ public:
     QString Retorna_Estado_do_Codigo(int iCodigo);
     QString Retorna_UF_do_Codigo(int iCodigo);
     bool LocalizaTransportadora(const SqlFragment& sWhere);
+    // The carriers a sale can name: those not marked inactive (the new database's own
+    // "TRANSPORTADORA VERIFICAR", identifier 0, has no mark).
+    bool LocalizaTransportadorasAtivas();
     void SelecionaTranspID(int pID);
     void SelecionaPracaID(int pID);
     void SelecionaPracaID_Empresa(int pID_Empresa);

@@ -238,6 +238,11 @@ QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
     return r;
 }
 
+bool TDMClient::LocalizaTransportadorasAtivas()
+{
+    return LocalizaTransportadora(SqlFragment(QStringLiteral(" and coalesce(ATIVO, 'S') = ?"), {QStringLiteral("S")}));
+}
+
 bool TDMClient::LocalizaTransportadora(const SqlFragment& sWhere)
 {
     garanteMunicipioTransportadora();

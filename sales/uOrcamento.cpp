@@ -297,6 +297,7 @@ void TfOrcamento::montaCadastro()
     cab->addWidget(lblDescontoFP, 2, 6);
     cab->addWidget(lblAcrescimoFP, 2, 7);
     rot(QStringLiteral("Transportadora"), 3, 0);
+    DMClient->garanteMunicipioTransportadora();  // the carriers' list, whichever form opens first
     dbTransportadora = new TDBComboLookup(ds, QStringLiteral("ID_TRANSPORTADORA"), DMClient->cdsTransportadora,
                                           QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"), pnlCabecalho);
     dbTransportadora->setObjectName(QStringLiteral("dbTransportadora"));
@@ -502,7 +503,7 @@ void TfOrcamento::FormShow()
             TDMClientBase::MostraErroSQL(d->Name(), e.message());
         }
     }
-    DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
+    DMClient->LocalizaTransportadorasAtivas();
     // 5. The payment forms: every company's when the setting says so.
     DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA = ? and ATIVO = ?"), {QStringLiteral("N"), QStringLiteral("S")}),
                                    ConfigGerais::FormasPagamentoDeTodasEmpresas());
@@ -634,10 +635,12 @@ bool TfOrcamento::ValidarCabecalho()
         TField* f = ds.FindField(QString::fromLatin1(campo));
         return !f || f->IsNull() || f->AsInteger() <= 0;
     };
+    // Carrier 0 is a carrier (the new database's "TRANSPORTADORA VERIFICAR").
+    TField* transportadora = ds.FindField(QStringLiteral("ID_TRANSPORTADORA"));
     if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor);
     if (vazio("ID_FORMAPAGAMENTO"))
         return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
-    if (vazio("ID_TRANSPORTADORA"))
+    if (!transportadora || transportadora->IsNull() || transportadora->AsInteger() < 0)
         return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Transportadora."), dbTransportadora);
     return true;
 }
