@@ -485,8 +485,7 @@ void TfOrcamento::FormShow()
     const QString ini = iniCaminhosOrc();
     ModeloImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("MODELO_ID")).trimmed();
     PortaImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("PORTA")).trimmed();
-    ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
-    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
+    LeConfiguracaoVenda();
     bDuasViasNaoFiscal = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("2ViasNaoFiscal")) == QLatin1String("SIM");
     // 3.
     TfFormBase::FormShow();
@@ -925,6 +924,13 @@ void TfOrcamento::ac_visualizarExecute()
 
 // ====================================================================== new, edit, cancel, save, delete
 
+void TfOrcamento::LeConfiguracaoVenda()
+{
+    const QString ini = iniCaminhosOrc();
+    ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
+    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
+}
+
 void TfOrcamento::ac_incluirExecute()
 {
     TClientDataSet& ds = orcamentoOrc();
@@ -951,6 +957,7 @@ void TfOrcamento::ac_incluirExecute()
                           "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
         defineOrc(ds, c, 0);
     defineOrc(ds, "VALIDADO", QStringLiteral("N"));
+    LeConfiguracaoVenda();
     defineOrc(ds, "ID_CFOP", ini_ID_CFOP);
     defineOrc(ds, "ID_ICMS", ini_ID_ICMS.trimmed().toInt());
     defineOrc(ds, "ID_CUPOM_TRANSFERIDO", 0);
