@@ -191,6 +191,11 @@ public:
     int LocalizaMunicipioPorCodIBGE(int sCodigoIBGE);
     // Every municipality of the reference database meeting the condition; false on error, silently.
     bool Pesquisa_WebKorva_Municipios(const SqlFragment& sWhere);
+    // The reference database's answer to the last municipality search: empty when it
+    // answered, else why it could not be reached or read.
+    QString sErroKorvaWeb;
+    // Whether the reference database answers; `erro` says why not.
+    bool ConectaKorvaWeb(QString& erro);
     int Retorna_Codigo_da_UF(const QString& sUF);
     QString Retorna_Estado_do_Codigo(int iCodigo);
     QString Retorna_UF_do_Codigo(int iCodigo);
