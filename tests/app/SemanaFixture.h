@@ -156,6 +156,9 @@ protected:
     void PreparaEmissao(Semana& s);
     void VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamento, int idProduto);
     void Sexta(Semana& s);
+    // Friday evening: a sale paid in cash with change, and the cash, sales and income prints
+    // of the day with their figures.
+    void FimDaSemana(Semana& s);
     void Reinicio(Semana& s);
 
     Semana s;
