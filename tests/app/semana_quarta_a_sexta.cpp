@@ -147,7 +147,10 @@ void SemanaDoBuffet::Quarta(Semana& s)
 
     // The office's usual ways of paying, from the program's own standard list.
     AbreNaFaixa(QStringLiteral("Dados Padrão Buffet"));
-    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Processo de definir o padrão feita com sucesso.")});
+    const QStringList padrao = Avisos();
+    ASSERT_EQ(padrao.size(), 2) << padrao.join('|').toStdString();
+    EXPECT_TRUE(padrao[0].startsWith(QStringLiteral("Definir os dados padrão do Buffet?"))) << padrao[0].toStdString();
+    EXPECT_EQ(padrao[1], QStringLiteral("Processo de definir o padrão feita com sucesso."));
     EXPECT_EQ(Valor("select DESCRICAO from TIPOPAGAMENTO where ID = 1").toString().trimmed(), QStringLiteral("DINHEIRO"));
     EXPECT_EQ(Valor("select GERAR_A_RECEBER from TIPOPAGAMENTO where ID = 7").toString().trimmed(), QStringLiteral("S"));
 

@@ -189,8 +189,13 @@ void SemanaDoBuffet::Segunda(Semana& s)
     s.contaDespesa = p[2][4].toInt();
 
     // The buffet's own document and payment types (cash, cheques, cards, wallet, instalments).
+    // Asked first (answered yes), then done.
     ASSERT_EQ(AbreNaFaixa(QStringLiteral("Dados Padrão Buffet")), nullptr);
-    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Processo de definir o padrão feita com sucesso.")});
+    const QStringList padrao = Avisos();
+    ASSERT_EQ(padrao.size(), 2) << padrao.join('|').toStdString();
+    EXPECT_TRUE(padrao[0].startsWith(QStringLiteral("Definir os dados padrão do Buffet?\nOs Tipos de Documento e os Tipos de Pagamento")))
+        << padrao[0].toStdString();
+    EXPECT_EQ(padrao[1], QStringLiteral("Processo de definir o padrão feita com sucesso."));
     EXPECT_EQ(Valor(QStringLiteral("select DESCRICAO from TIPODOCUMENTO where ID = 7")).toString().trimmed(), QStringLiteral("DOC. CREDIÁRIO"));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from TIPOPAGAMENTO")).toInt(), 12);
 
