@@ -69,6 +69,23 @@ TEST_F(Agendamento, ANewBookingStartsTodayFromEightToSixReservedAndWithoutOrder)
     EXPECT_FALSE(f->ac_agev_pedido->isVisible());
 }
 
+// A time typed as its six digits is that time, not midnight.
+TEST_F(Agendamento, ATimeTypedAsItsDigitsIsThatTime)
+{
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    for (TDBEdit* e : {f->DBEditHorarioInicio, f->DBEditHorarioFim}) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, e == f->DBEditHorarioInicio ? "140000" : "180000");
+        QTest::keyClick(e, Qt::Key_Tab);
+        e->UpdateRecord();
+    }
+    EXPECT_EQ(f->DsPrinc()->FieldByName("HORARIO_INICIO").Value().toTime(), QTime(14, 0));
+    EXPECT_EQ(f->DsPrinc()->FieldByName("HORARIO_FIM").Value().toTime(), QTime(18, 0));
+    EXPECT_EQ(f->DBEditHorarioFim->text(), "18:00:00");
+}
+
 TEST_F(Agendamento, AReservationWhoseDeadlinePassedInsideThePeriodBecomesExpired)
 {
     const QDate hoje = Clock::Today();
