@@ -638,15 +638,20 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
         lblValidacao->setText(kInvalida);
         ShowMessage(msg);
     };
-    if (senha.isEmpty()) return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha esta em braco."));
-    if (confirma.isEmpty())
-        return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha de confirmação esta em braco."));
-    if (senha != confirma)
-        return recusa(QStringLiteral(
-            "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada."));
+    // A password already set and neither box typed: the settings are saved keeping it.
+    const bool mantem = senha.isEmpty() && confirma.isEmpty()
+                        && !ds->FieldByName(QStringLiteral("SENHA_MASTER")).AsString().trimmed().isEmpty();
+    if (!mantem) {
+        if (senha.isEmpty()) return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha esta em braco."));
+        if (confirma.isEmpty())
+            return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha de confirmação esta em braco."));
+        if (senha != confirma)
+            return recusa(QStringLiteral(
+                "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada."));
+    }
     // 5. The digest, never the password.
     lblValidacao->setText(kOk);
-    ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));
+    if (!mantem) ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));
     ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     // 6. Apply; the reconcile handler tells what failed.
     ds->Post();
