@@ -64,6 +64,18 @@ protected:
         r.sort();
         return r;
     }
+    // The script an installation runs against its MariaDB server, run against the tests' one.
+    void RodaScriptDaInstalacao()
+    {
+        QProcess script;
+        script.start(PythonDosTestes(), {qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/scripts/municipios-korva.py")});
+        ASSERT_TRUE(script.waitForFinished(60000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        QStringList comandos;
+        for (const QString& c : QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            if (!c.trimmed().isEmpty()) comandos << c;
+        ref->Exec(comandos);
+    }
     MariaDbServer* ref = nullptr;
     bool internet = true;
 };
@@ -127,14 +139,8 @@ TEST_F(Municipios, ACopyTakesANewIdAndTheSameNameAndStateIsRefused)
 TEST_F(Municipios, TheInstallationScriptFillsTheReferenceTableWithEveryMunicipality)
 {
     // The same script an installation runs against its MariaDB server.
-    QProcess script;
-    script.start(PythonDosTestes(), {qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/scripts/municipios-korva.py")});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    QStringList comandos;
-    for (const QString& c : QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        if (!c.trimmed().isEmpty()) comandos << c;
-    ref->Exec(comandos);
+    RodaScriptDaInstalacao();
+    if (HasFatalFailure()) return;
 
     auto f = Abre();
     const QStringList paulo = Achados(*f, "SAO PAULO");
@@ -225,14 +231,8 @@ TEST_F(Municipios, TheReadmesKeysAndScriptGiveEveryReferenceTableTheProgramReads
     for (int i = 0; i < chaves.size() && i < valores.size(); ++i) ini.WriteString("KORVAMYSQL", chaves[i], valores[i]);
 
     ref->Exec({"DROP TABLE IF EXISTS CLIENTES_KORVA", "DROP TABLE IF EXISTS FISCO_IBPT"});
-    QProcess script;
-    script.start(PythonDosTestes(), {qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/scripts/municipios-korva.py")});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    QStringList comandos;
-    for (const QString& c : QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        if (!c.trimmed().isEmpty()) comandos << c;
-    ref->Exec(comandos);
+    RodaScriptDaInstalacao();
+    if (HasFatalFailure()) return;
 
     auto f = Abre();
     EXPECT_EQ(Achados(*f, "OLHO D'AGUA GRANDE"), QStringList{"OLHO D'AGUA GRANDE"}) << Mensagens().toStdString();
