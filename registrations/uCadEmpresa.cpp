@@ -18,6 +18,7 @@
 #include "shell/WaitWindow.h"
 #include "shell/uVelarim_Informar.h"
 #include "shell/base/DBControls.h"
+#include "registrations/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
@@ -182,7 +183,7 @@ QWidget* TfCadEmpresa::montaDados(QWidget* pagina)
                                       QStringLiteral("NOMEACENTUADO"), pagina);
     cbxMunicipio->setObjectName(QStringLiteral("cbxMunicipio"));
     g->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), pagina), 4, 0);
-    g->addWidget(cbxMunicipio, 4, 1);
+    g->addLayout(ComBotaoMunicipioWeb(cbxMunicipio, pagina), 4, 1);
     edtUF = campo(pagina, g, ds, 4, 1, QStringLiteral("UF"), QStringLiteral("UF"), 2);
     edtUF->setReadOnly(true);
     edtUF->setFocusPolicy(Qt::NoFocus);

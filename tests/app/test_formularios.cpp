@@ -13,6 +13,8 @@
 
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetTableModel.h"
@@ -152,6 +154,39 @@ TEST_F(FormulariosDoPrograma, ListsTitleTheirColumnsInWords)
             EXPECT_FALSE(titulo.contains(QLatin1Char('_'))) << titulo.toStdString();
         }
         EXPECT_GT(visiveis, 2);
+        EXPECT_TRUE(p.FecharPaginas());
+    }
+}
+
+// The company, client and hall forms, which ask for a municipality, offer the "Web" button of
+// the municipality download beside it, as the supplier and salesperson forms do.
+TEST_F(FormulariosDoPrograma, TheFormsThatAskForAMunicipalityOfferItsDownload)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    QStringList abertas;
+    dialogs->onShowModal = [&abertas](QDialog* d) {
+        abertas << QString::fromLatin1(d->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    for (const char* acao : {"ac_cad_empresa", "ac_cliente", "ac_cad_localsalaoevento"}) {
+        SCOPED_TRACE(acao);
+        abertas.clear();
+        p.ExecutaAcao(QString::fromLatin1(acao));
+        QApplication::processEvents();
+        auto* form = qobject_cast<TfFormBase*>(p.PageForm(p.ActivePage()));
+        ASSERT_TRUE(form);
+        form->ac_incluir->trigger();
+        QApplication::processEvents();
+        QToolButton* web = nullptr;
+        for (QToolButton* b : form->findChildren<QToolButton*>())
+            if (b->text() == QStringLiteral("Web") && b->isVisible()) web = b;
+        ASSERT_TRUE(web);
+        QTest::mouseClick(web, Qt::LeftButton);
+        EXPECT_EQ(abertas, QStringList{QStringLiteral("TfIntegraWeb_Korva_Municipios")});
+        form->ac_cancelar->trigger();
         EXPECT_TRUE(p.FecharPaginas());
     }
 }
