@@ -94,7 +94,8 @@ void TReferenceDatabase::Open()
 {
     if (mysql_) return;
     if (params_.host.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("Servidor da base de referência não configurado"));
+        throw EDatabaseError(QStringLiteral("Servidor da base de referência não configurado (arquivo dbxconnections.ini, "
+                                            "seção [KORVAMYSQL], chave hostname)"));
     MYSQL* m = mysql_init(nullptr);
     if (!m) throw EDatabaseError(QStringLiteral("Sem memória para a conexão com a base de referência"));
     const unsigned int timeout = unsigned(params_.timeoutSeconds > 0 ? params_.timeoutSeconds : 10);

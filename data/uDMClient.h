@@ -201,10 +201,18 @@ public:
     int LocalizaMunicipioPorCodIBGE(int sCodigoIBGE);
     // Every municipality of the reference database meeting the condition; false on error, silently.
     bool Pesquisa_WebKorva_Municipios(const SqlFragment& sWhere);
+    // The reference database's answer to the last municipality search: empty when it
+    // answered, else why it could not be reached or read.
+    QString sErroKorvaWeb;
+    // Whether the reference database answers; `erro` says why not.
+    bool ConectaKorvaWeb(QString& erro);
     int Retorna_Codigo_da_UF(const QString& sUF);
     QString Retorna_Estado_do_Codigo(int iCodigo);
     QString Retorna_UF_do_Codigo(int iCodigo);
     bool LocalizaTransportadora(const SqlFragment& sWhere);
+    // The carriers a sale can name: those not marked inactive (the new database's own
+    // "TRANSPORTADORA VERIFICAR", identifier 0, has no mark).
+    bool LocalizaTransportadorasAtivas();
     void SelecionaTranspID(int pID);
     void SelecionaPracaID(int pID);
     void SelecionaPracaID_Empresa(int pID_Empresa);
@@ -1237,6 +1245,12 @@ private:
     void calculaCaixaMovimento(TClientDataSet& ds);
     void calculaCaixaValoresAdic(TClientDataSet& ds);
     std::map<int, Money> valoresVendaCaixa_;  // sales per payment type of the day in cdsCaixa_Valores_Adic
+    // The figures of the open days of the period in cdsCaixa (credits, debits, drawer
+    // takings), read as the list is loaded: an open day's stored figures are those of its
+    // last save, and sales and payments post into it since.
+    struct FigurasAbertas { Money creditos, debitos, faturamento; };
+    std::map<int, FigurasAbertas> figurasDiasAbertos_;
+    void leFigurasDiasAbertos(const SqlFragment& diasAbertos);
     TClientDataSet* lookupUsuariosCaixa_ = nullptr;
     TClientDataSet* lookupPlanosCaixa_ = nullptr;
 

@@ -197,16 +197,31 @@ int TDMClient::LocalizaMunicipioPorCodIBGE(int sCodigoIBGE)
     return 1;
 }
 
+bool TDMClient::ConectaKorvaWeb(QString& erro)
+{
+    erro.clear();
+    try {
+        TReferenceDatabase ref(server_->ReferenceConnectionParams());
+        ref.Open();
+        return true;
+    } catch (const EKorva& e) {
+        erro = e.message();
+    }
+    return false;
+}
+
 bool TDMClient::Pesquisa_WebKorva_Municipios(const SqlFragment& sWhere)
 {
     HourglassCursor cursor;
+    sErroKorvaWeb.clear();
     try {
         TReferenceDatabase ref(server_->ReferenceConnectionParams());
         const TReferenceRows rows =
             ref.Query(QStringLiteral("select * from MUNICIPIO_KORVA where 1=1 ") + sWhere.sql, sWhere.values);
         carregaReferencia(*sdsMunicipio_KORVA_Web, rows);
         return !sdsMunicipio_KORVA_Web->IsEmpty();
-    } catch (const EKorva&) {
+    } catch (const EKorva& e) {
+        sErroKorvaWeb = e.message();
         cursor.restore();
         BringApplicationToFront();
     }
@@ -236,6 +251,11 @@ QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
     const QString r = achou ? sdsUF->FieldByName(QStringLiteral("UF_ESTADO")).AsString().trimmed() : QString();
     sdsUF->Close();
     return r;
+}
+
+bool TDMClient::LocalizaTransportadorasAtivas()
+{
+    return LocalizaTransportadora(SqlFragment(QStringLiteral(" and coalesce(ATIVO, 'S') = ?"), {QStringLiteral("S")}));
 }
 
 bool TDMClient::LocalizaTransportadora(const SqlFragment& sWhere)

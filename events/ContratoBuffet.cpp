@@ -1,9 +1,11 @@
 #include "events/ContratoBuffet.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/DocumentoTexto.h"
 #include "platform/Exceptions.h"
@@ -78,9 +80,23 @@ const QStringList& TextosSemLista()
     return textos;
 }
 
+int IdadeComemorada(const QDate& nascimento, const QDate& dataEvento)
+{
+    if (!nascimento.isValid()) return 1;
+    const QDate dia = dataEvento.isValid() ? dataEvento : Clock::Today();
+    int anos = dia.year() - nascimento.year();
+    const QDate aniversario = nascimento.addYears(anos);
+    if (aniversario > dia) {
+        if (nascimento.addYears(anos - 1).daysTo(dia) < dia.daysTo(aniversario)) --anos;
+    } else if (dia.daysTo(nascimento.addYears(anos + 1)) < aniversario.daysTo(dia)) {
+        ++anos;
+    }
+    return std::max(anos, 1);
+}
+
 QString LinhaAniversariante(int idade, const QString& nome)
 {
-    return QStringLiteral(" * Comemorando : ") + QString::number(idade + 1) + (idade == 0 ? QStringLiteral(" ano ") : QStringLiteral(" anos "))
+    return QStringLiteral(" * Comemorando : ") + QString::number(idade) + (idade <= 1 ? QStringLiteral(" ano ") : QStringLiteral(" anos "))
            + QStringLiteral("  Aniversáriante: ") + nome;
 }
 

@@ -50,7 +50,12 @@ Substituicoes ValoresDoContrato(const DadosContrato& d);
 const QStringList& TagsDeLista();
 const QStringList& TextosSemLista();
 
-// One line of each list.
+// The age a honoree celebrates: the age of the birthday nearest the party's date (today's while
+// the order has no date), a party a few days before or after a birthday celebrating that
+// birthday; at least 1, and 1 without a birth date.
+int IdadeComemorada(const QDate& nascimento, const QDate& dataEvento);
+
+// One line of each list (`idade`: the age celebrated).
 QString LinhaAniversariante(int idade, const QString& nome);
 QString LinhaItemPacote(const QString& descricao);
 QString LinhaAdicional(const QString& descricao, const QString& unidade, const Money& valor, const QString& cortesia);

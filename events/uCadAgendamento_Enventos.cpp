@@ -371,6 +371,12 @@ void TfCadAgendamento_Enventos::FormShow()
     }
     cboxTipoEvento->setCurrentIndex(0);
     cboxLocalSalao->setCurrentIndex(0);
+    // Shown again after the order's page: the bookings as their orders left them (an order
+    // opened or closed there marks its booking).
+    TClientDataSet* lista = e.cdsConsulta_Eventos_Agendamento;
+    TClientDataSet* d = DsPrinc();
+    if (lista->Active() && lista->State() == TDataSetState::dsBrowse) lista->Refresh();
+    if (d && d->Active() && d->State() == TDataSetState::dsBrowse && !d->HasChanges()) d->Refresh();
     refrescaStatus();
     if (fPrincipal && fPrincipal->bIncluirAgendamentoTelas) {
         ac_incluirExecute();

@@ -234,10 +234,12 @@ QStringList TfCadBuffet_Inf_Pedido::ListasDoContrato()
     };
     const QStringList& nenhum = TextosSemLista();
     QStringList listas;
+    const QDate dataEvento = DsPrinc()->FieldByName(QStringLiteral("DATA_EVENTO")).AsDate();
     listas << TextoLista(linhas(*e.cdsConsulta_Buffet_Inf_Homenageados,
-                                [](TClientDataSet& ds) {
-                                    return LinhaAniversariante(ds.FieldByName(QStringLiteral("xIdade")).AsInteger(),
-                                                               ds.FieldByName(QStringLiteral("NOME")).AsString());
+                                [dataEvento](TClientDataSet& ds) {
+                                    return LinhaAniversariante(
+                                        IdadeComemorada(ds.FieldByName(QStringLiteral("DTNASCIMENTO")).AsDate(), dataEvento),
+                                        ds.FieldByName(QStringLiteral("NOME")).AsString());
                                 }),
                          nenhum[0]);
     listas << TextoLista(linhas(*e.cdsBuffet_inf_pacotes_itens,

@@ -10,6 +10,7 @@
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/events/uDM_Eventos_Client.h"
+#include "events/ContratoBuffet.h"
 #include "events/uEventosCadCliente.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Cursor.h"
@@ -69,6 +70,7 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
     const int numero = lista.FieldByName(QStringLiteral("PED_ID")).AsInteger();
     const int pacote = lista.FieldByName(QStringLiteral("PED_ID_PACOTE")).AsInteger();
     const int cliente = lista.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    const QDate dataEvento = lista.FieldByName(QStringLiteral("PED_DATA_EVENTO")).AsDate();
     e.Selecionar_Buffet_Inf_Pacotes_Itens_CRUD(SqlFragment(QStringLiteral(" and ID_EMPRESA = ? and ID_BUFFET_INF_PACOTES = ? "), {emp, pacote}),
                                                QStringLiteral(" Order By ID "));
     e.Consulta_Buffet_Inf_Pedido_Card_Adicional(SqlFragment(QStringLiteral(" and BIPCA.ID_PEDIDO = ? and BIPCA.ID_EMPRESA = ? "), {numero, emp}),
@@ -105,8 +107,8 @@ void TfCadBuffet_Inf_Pedido::ac_imprimirExecute()
         for (hom.First(); !hom.Eof(); hom.Next()) {
             nomes.lines << hom.FieldByName(QStringLiteral("NOME")).AsString();
             chamados.lines << hom.FieldByName(QStringLiteral("COMO_CHAMAR")).AsString();
-            const int idade = hom.FieldByName(QStringLiteral("xIdade")).AsInteger();
-            idades.lines << QStringLiteral("( ") + QString::number(idade + 1) + (idade == 0 ? QStringLiteral(" ano. )") : QStringLiteral(" anos. )"));
+            const int idade = contrato::IdadeComemorada(hom.FieldByName(QStringLiteral("DTNASCIMENTO")).AsDate(), dataEvento);
+            idades.lines << QStringLiteral("( ") + QString::number(idade) + (idade <= 1 ? QStringLiteral(" ano. )") : QStringLiteral(" anos. )"));
         }
 
     ReportControl& pagto = rel.RLMemoFormaPagto();

@@ -14,6 +14,7 @@
 #include "reports/uRelEventosListas.h"
 #include "shell/ProgressGuard.h"
 #include "shell/base/DBControls.h"
+#include "registrations/CadastroControles.h"
 #include "shell/util/uFuncoes.h"
 
 #include <QDateEdit>
@@ -125,7 +126,13 @@ TfCadLocalSalaoEvento::TfCadLocalSalaoEvento(QWidget* parent)
     dblIDMunicipio = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio, QStringLiteral("ID"),
                                         QStringLiteral("NOMEACENTUADO"), dados);
     dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    poe(QStringLiteral("Selecione o Municipio"), dblIDMunicipio);
+    grade->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), dados), linha, coluna);
+    grade->addLayout(ComBotaoMunicipioWeb(dblIDMunicipio, dados), linha, coluna + 1);
+    coluna += 2;
+    if (coluna >= 6) {
+        coluna = 0;
+        ++linha;
+    }
     DBEditUF = edit(QStringLiteral("UF"), "DBEditUF");
     DBEditUF->setReadOnly(true);
     DBEditUF->setEnabled(false);

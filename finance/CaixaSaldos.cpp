@@ -16,11 +16,6 @@ Money dinheiroDe(const QVariant& v)
 
 QString textoSql(Money m) { return m.toSqlText(2); }
 
-// Sums as text, so that no value passes through binary floating point.
-QString somaTexto(const QString& expressao)
-{
-    return QStringLiteral("cast(coalesce(sum(") + expressao + QStringLiteral("), 0) as varchar(32))");
-}
 
 }  // namespace caixa_saldos
 
@@ -28,12 +23,10 @@ namespace CaixaSaldos {
 
 QString CondicaoVendasDia(bool incluirCanceladosPDV)
 {
-    QString c = QStringLiteral("CF.ID_EMPRESA = ? and CF.ID_USUARIO = ? and CF.DT_CAIXA = ? and CF.VALIDADO = 'S'");
-    if (!incluirCanceladosPDV) c += QStringLiteral(" and CF.PDV_CANCELADO = 'N'");
-    return c;
+    return CaixaDia::CondicaoVendas(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), incluirCanceladosPDV);
 }
 
-QString CondicaoRecebimentosDia() { return QStringLiteral("PG.ID_EMPRESA = ? and PG.ID_USUARIO = ? and PG.DT_PAGAMENTO = ?"); }
+QString CondicaoRecebimentosDia() { return CaixaDia::CondicaoRecebimentos(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")); }
 
 QString CondicaoPagamentosDia() { return QStringLiteral("PG.ID_EMPRESA = ? and PG.ID_USUARIO = ? and PG.DT_PAGAMENTO = ?"); }
 
@@ -41,7 +34,6 @@ int RefazSaldosPosteriores(QSqlDatabase db, int idEmpresa, int idCaixa,
                            const std::function<void(int, int, const QDate&)>& progresso)
 {
     using caixa_saldos::dinheiroDe;
-    using caixa_saldos::somaTexto;
     using caixa_saldos::textoSql;
 
     struct Dia {
@@ -82,18 +74,8 @@ int RefazSaldosPosteriores(QSqlDatabase db, int idEmpresa, int idCaixa,
     lista.query().finish();
     if (posteriores.empty()) return 0;
 
-    const QString sqlFiguras =
-        QStringLiteral("select (select ") + somaTexto(QStringLiteral("M.VALOR_CREDITO"))
-        + QStringLiteral(" from CAIXA_MOVIMENTO M where M.ID_EMPRESA = ? and M.ID_CAIXA = ?), (select ")
-        + somaTexto(QStringLiteral("M.VALOR_DEBITO"))
-        + QStringLiteral(" from CAIXA_MOVIMENTO M where M.ID_EMPRESA = ? and M.ID_CAIXA = ?), (select ")
-        + somaTexto(QStringLiteral("P.VALOR"))
-        + QStringLiteral(" from CUPOMFISCAL CF join CUPOMPAGAMENTO P on P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA "
-                         "join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where ")
-        + CondicaoVendasDia(false) + QStringLiteral(" and T.SOMAR_CAIXA = 'S'), (select ") + somaTexto(QStringLiteral("PG.VALOR"))
-        + QStringLiteral(" from LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER L on L.ID = PG.ID_LANCAMENTO_A_RECEBER "
-                         "and L.ID_EMPRESA = PG.ID_EMPRESA join TIPOPAGAMENTO T on T.ID = PG.ID_TIPO_PAGAMENTO where ")
-        + CondicaoRecebimentosDia() + QStringLiteral(" and T.SOMAR_CAIXA = 'S') from RDB$DATABASE");
+    const QString q = QStringLiteral("?");
+    const QString sqlFiguras = QStringLiteral("select ") + CaixaDia::SomasDoDia(q, q, q, q) + QStringLiteral(" from RDB$DATABASE");
     CaixaDia::Comando figuras(db, sqlFiguras);
     CaixaDia::Comando grava(db, QStringLiteral("update CAIXA set SALDO_INICIAL = ?, SALDO_FINAL = ?, CREDITO_MOVIMENTO = ?, "
                                                "DEBITO_MOVIMENTO = ?, FATURAMENTO_DINHEIRO = ?, DIFERENCA = ? "

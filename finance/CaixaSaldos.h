@@ -9,16 +9,13 @@
 #include <QString>
 #include <functional>
 
+#include "data/finance/CaixaDia.h"
 #include "platform/Money.h"
 
 namespace CaixaSaldos {
 
-// Drawer difference: (drawer sum + debits) - credits - opening balance. A drawer that holds
-// more than the opening balance plus credits less debits gives a positive difference.
-inline Money Diferenca(Money gaveta, Money creditos, Money debitos, Money saldoInicial)
-{
-    return gaveta + debitos - creditos - saldoInicial;
-}
+// Drawer difference: (drawer sum + debits) - credits - opening balance.
+using CaixaDia::Diferenca;
 
 // What a day stores besides its drawer count.
 struct Figuras {

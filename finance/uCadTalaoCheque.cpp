@@ -71,6 +71,8 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget* parent) : TfFormBase(parent)
     SetDsPrinc(ds);
     GridColunas({QStringLiteral("ID"), QStringLiteral("DATA_RECEBIDO"), QStringLiteral("NUM_INICIO"), QStringLiteral("NUM_FIM"),
                  QStringLiteral("ID_BANCO_CONTA")});
+    TitulosGrade({{QStringLiteral("DATA_RECEBIDO"), QStringLiteral("Dt. Recebido")}, {QStringLiteral("NUM_INICIO"), QStringLiteral("Nº Inicial")},
+                  {QStringLiteral("NUM_FIM"), QStringLiteral("Nº Final")}, {QStringLiteral("ID_BANCO_CONTA"), QStringLiteral("Conta Bancária")}});
 
     tsCadastro = new QWidget(PaginaExtra);
     tsCadastro->setObjectName(QStringLiteral("tsCadastro"));

@@ -4,6 +4,7 @@
 #include "data/ConfiguracoesGerais.h"
 #include "data/SqlFragment.h"
 #include "data/Transacao.h"
+#include "data/sales/PagamentoSemTroco.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
 #include "data/uLog.h"
@@ -552,7 +553,8 @@ void TfCaixa::carregaListas(int idUsuario, const QDate& dia, bool incluirCancela
     const int emp = ucaixa::empresa();
     const QVariantList v{emp, idUsuario, dia};
     DMClient2->Seleciona(*cdsVendas,
-                         QStringLiteral("select T.DESCRICAO, sum(P.VALOR) as VALORPAGTO, T.VINCULADO, T.GERAR_A_RECEBER, T.COMISSAO, "
+                         QStringLiteral("select T.DESCRICAO, sum(") + PagamentoSemTroco::Valor(QStringLiteral("P"), QStringLiteral("CF"))
+                             + QStringLiteral(") as VALORPAGTO, T.VINCULADO, T.GERAR_A_RECEBER, T.COMISSAO, "
                                         "T.CHAMA_CAD_CHEQUE_EXTERNO, T.SOMAR_CAIXA from CUPOMFISCAL CF "
                                         "join CUPOMPAGAMENTO P on P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA "
                                         "join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where ")

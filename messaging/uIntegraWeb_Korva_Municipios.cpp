@@ -1,5 +1,4 @@
 #include "messaging/uIntegraWeb_Korva_Municipios.h"
-#include "data/ConexaoRemota.h"
 #include "data/uDMClient.h"
 #include "registrations/HistoricoCliente.h"
 #include "platform/ClientDataSet.h"
@@ -106,13 +105,23 @@ void TfIntegraWeb_Korva_Municipios::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+namespace uintegraweb {
+// The reference database could not be reached or read: said as such, with the reason.
+QString SemConexao(const QString& erro)
+{
+    return QStringLiteral("Atenção...\nSem conexão com o Korva Web, impossível fazer integração.\n") + erro;
+}
+}  // namespace uintegraweb
+
 void TfIntegraWeb_Korva_Municipios::FormShow()
 {
+    // The reference database itself is asked, wherever it is (the internet or the office's
+    // own network).
     bool conectado = false;
+    QString erro;
     {
         TProgressGuard espera;
-        const auto& verifica = ConexaoRemotaServicos().VerificarConexaoInternet;
-        conectado = verifica && verifica();
+        conectado = DMClient->ConectaKorvaWeb(erro);
     }
     edtCidade->setEnabled(conectado);
     btnPesquisar->setEnabled(conectado);
@@ -123,7 +132,7 @@ void TfIntegraWeb_Korva_Municipios::FormShow()
     bAchou = false;
     btnIntegrar->setEnabled(false);
     BringApplicationToFront();
-    ShowMessage(QStringLiteral("Atenção...\nSem conexão com a Internet, impossível fazer integração."));
+    ShowMessage(uintegraweb::SemConexao(erro));
 }
 
 void TfIntegraWeb_Korva_Municipios::Pesquisar()
@@ -143,6 +152,10 @@ void TfIntegraWeb_Korva_Municipios::Pesquisar()
     bAchou = false;
     btnIntegrar->setEnabled(false);
     BringApplicationToFront();
+    if (!DMClient->sErroKorvaWeb.isEmpty()) {
+        ShowMessage(uintegraweb::SemConexao(DMClient->sErroKorvaWeb));
+        return;
+    }
     ShowMessage(QStringLiteral("Atenção...\nNão foi encontrado Cidades igual à \"") + texto + QStringLiteral("\" no Korva Web."));
 }
 

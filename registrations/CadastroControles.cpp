@@ -272,3 +272,38 @@ void TDelegateInativos::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->palette.setColor(QPalette::HighlightedText, Qt::yellow);
     }
 }
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <memory>
+
+#include "platform/DialogService.h"
+#include "shell/FormFactory.h"
+
+QHBoxLayout* ComBotaoMunicipioWeb(TDBComboLookup* municipio, QWidget* pai)
+{
+    auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(municipio, 1);
+    auto* web = new QToolButton(pai);
+    web->setObjectName(QStringLiteral("sbIntegraMunicipio"));
+    web->setText(QStringLiteral("Web"));
+    web->setToolTip(QStringLiteral("Integração com Korva Web - Pesquisa e cadastra a Cidade desejado."));
+    linha->addWidget(web);
+    QObject::connect(web, &QToolButton::clicked, pai, [pai, municipio] {
+        const QString classe = QStringLiteral("TfIntegraWeb_Korva_Municipios");
+        if (!FormFactory::HasForm(classe)) {
+            ShowMessage(FormFactory::MensagemIndisponivel(QStringLiteral("Korva Web")));
+            return;
+        }
+        try {
+            std::unique_ptr<QWidget> w(FormFactory::Create(classe, pai));
+            if (auto* d = qobject_cast<QDialog*>(w.get())) Dialogs().ShowModal(d);
+        } catch (const EKorva& e) {
+            ShowMessage(e.message());
+        }
+        municipio->RelerLista();
+    });
+    return linha;
+}

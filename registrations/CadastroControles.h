@@ -132,3 +132,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+class QHBoxLayout;
+// A municipality box with its "Web" button beside it: the municipality download from the
+// reference database (a window of the messaging module, registered by name), after which a
+// city copied into the local table is offered at once. The layout holds the two.
+QHBoxLayout* ComBotaoMunicipioWeb(TDBComboLookup* municipio, QWidget* pai);

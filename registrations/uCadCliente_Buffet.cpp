@@ -25,6 +25,7 @@
 #include "shell/WaitWindow.h"
 #include "shell/pasMensagem.h"
 #include "shell/base/DBControls.h"
+#include "registrations/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/base/uFormBaseConsulta.h"
 #include "shell/uSenhaMaster.h"
@@ -251,7 +252,8 @@ void TfCadCliente_Buffet::montaCadastro(QWidget* pagina)
     edtCEP->SetMascara(QStringLiteral("99.999-999"));
     cbxMunicipio = new TDBComboLookup(ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio, QStringLiteral("ID"),
                                       QStringLiteral("NOMEACENTUADO"), pagina);
-    rotulo(4, 0, QStringLiteral("Selecione o Municipio"), cbxMunicipio, 2);
+    g->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), pagina), 4, 0);
+    g->addLayout(ComBotaoMunicipioWeb(cbxMunicipio, pagina), 4, 1, 1, 3);
     edtUF = campo(g, 4, 2, QStringLiteral("UF"), QStringLiteral("UF"), 2);
     edtUF->setReadOnly(true);
     edtUF->setFocusPolicy(Qt::NoFocus);

@@ -18,6 +18,7 @@
 #include "shell/WaitWindow.h"
 #include "shell/uVelarim_Informar.h"
 #include "shell/base/DBControls.h"
+#include "registrations/CadastroControles.h"
 #include "shell/base/FormBaseHooks.h"
 #include "shell/util/uFuncoes.h"
 
@@ -182,7 +183,7 @@ QWidget* TfCadEmpresa::montaDados(QWidget* pagina)
                                       QStringLiteral("NOMEACENTUADO"), pagina);
     cbxMunicipio->setObjectName(QStringLiteral("cbxMunicipio"));
     g->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), pagina), 4, 0);
-    g->addWidget(cbxMunicipio, 4, 1);
+    g->addLayout(ComBotaoMunicipioWeb(cbxMunicipio, pagina), 4, 1);
     edtUF = campo(pagina, g, ds, 4, 1, QStringLiteral("UF"), QStringLiteral("UF"), 2);
     edtUF->setReadOnly(true);
     edtUF->setFocusPolicy(Qt::NoFocus);
@@ -200,9 +201,10 @@ QWidget* TfCadEmpresa::montaDados(QWidget* pagina)
     for (int c : {1, 3, 5}) gc->setColumnStretch(c, 1);
     const char* fones[][2] = {{"FONE1", "Telefone 1"}, {"FONE2", "Telefone 2"}, {"FAX1", "Fax 1"},
                               {"FAX2", "Fax 2"},       {"CELULAR1", "Celular 1"}, {"CELULAR2", "Celular 2"}};
+    // Stored as the masks write them (the prints show them as stored).
     for (int i = 0; i < 6; ++i)
         campo(com, gc, ds, i / 3, i % 3, QString::fromLatin1(fones[i][0]), QString::fromUtf8(fones[i][1]), 18)
-            ->setPlaceholderText(i < 4 ? QStringLiteral("(999)9999-9999") : QStringLiteral("(999)99999-9999"));
+            ->SetMascara(i < 4 ? QStringLiteral("(999)9999-9999") : QStringLiteral("(999)99999-9999"));
     for (int i = 0; i < 2; ++i) {
         TDBEdit* e = campo(com, gc, ds, 2, i, QStringLiteral("EMAIL%1").arg(i + 1), QStringLiteral("E-mail %1").arg(i + 1), 100);
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {

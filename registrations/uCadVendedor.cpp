@@ -243,8 +243,9 @@ void TfCadVendedor::montaCadastro(QWidget* pagina)
     edtFax2 = campo(gc, 1, 1, QStringLiteral("FAX2"), QStringLiteral("Fax 2 :"), 18);
     edtCelular1 = campo(gc, 2, 0, QStringLiteral("CELULAR1"), QStringLiteral("Celular 1 :"), 18);
     edtCelular2 = campo(gc, 2, 1, QStringLiteral("CELULAR2"), QStringLiteral("Celular 2 :"), 18);
-    for (TDBEdit* e : {edtFone1, edtFone2, edtFax1, edtFax2, edtCelular1, edtCelular2})
-        e->SetMascara(QStringLiteral("(999)9999-9999"));
+    for (TDBEdit* e : {edtFone1, edtFone2, edtFax1, edtFax2}) e->SetMascara(QStringLiteral("(999)9999-9999"));
+    // A mobile number has nine digits after the area code.
+    for (TDBEdit* e : {edtCelular1, edtCelular2}) e->SetMascara(QStringLiteral("(999)99999-9999"));
     edtEmail1 = campo(gc, 3, 0, QStringLiteral("EMAIL1"), QStringLiteral("E-mail 1 :"), 100);
     edtEmail2 = campo(gc, 3, 1, QStringLiteral("EMAIL2"), QStringLiteral("E-mail 2 :"), 100);
     for (TDBEdit* e : {edtEmail1, edtEmail2})
@@ -771,7 +772,8 @@ bool TfCadVendedor::GravaDependentes()
     espera.lblInformacao->setText(QStringLiteral("Verificar Região Padrão para o Vendedor(a)..."));
     espera.show();
     EsperarProcessando(200);
-    if (DMClient->VendedorSemRegiao(id)) return true;
+    // Checked without the warning: the region is made here when there is none.
+    if (DMClient->VendedorSemRegiaoIDEmpresa(id, DMClient->idEmpresa_DM)) return true;
     espera.lblInformacao->setText(QStringLiteral("Criando Região Padrão para o Vendedor(a)..."));
     EsperarProcessando(200);
     const QString descricao = (QStringLiteral("REGIAO PADRAO DO VENDEDOR: ") + nome).left(50);

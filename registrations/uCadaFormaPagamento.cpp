@@ -1,4 +1,6 @@
 #include "registrations/uCadaFormaPagamento.h"
+#include "data/finance/FormaCalculo.h"
+#include "data/finance/ParcelasVenda.h"
 #include "data/uDMClient.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -186,6 +188,14 @@ void TfCadFormaPagamento::ac_salvarExecute()
         Recusa(QStringLiteral("Atenção... não pode ser informado Taxa de Desconto e Acréscimo ao mesmo tempo."), edtAcrescimo);
     if (acrescimo < Money()) Recusa(QStringLiteral("Atenção... não pode ser informado valor negativo para o Acréscimo."), edtAcrescimo);
     if (desconto < Money()) Recusa(QStringLiteral("Atenção... não pode ser informado valor negativo para o Desconto."), edtDesconto);
+    // A form that makes instalments needs a day offset for each, as the sale's closing reads
+    // them: refused here, in the closing's words, rather than at the first sale.
+    if (ds.FieldByName(QStringLiteral("GERACREDIARIO")).AsString().trimmed() == QLatin1String("S")) {
+        const QString sequencia = ds.FieldByName(QStringLiteral("FORMACALCULO")).AsString();
+        const int parcelas = ds.FieldByName(QStringLiteral("QTDPARCELAS")).AsInteger();
+        const int prazos = int(FormaCalculo::DiasLidos(sequencia).size());
+        if (prazos < parcelas) Recusa(ParcelasVenda::MensagemPrazos(sequencia, prazos, parcelas), edtFormaCalculo);
+    }
     if (EmEdicaoDataSet(&ds)) ds.FieldByName(QStringLiteral("DATA_ALT")).SetValue(Clock::Now());
     TfCadTabela::ac_salvarExecute();
 }

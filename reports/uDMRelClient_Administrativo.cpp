@@ -13,29 +13,31 @@ using relclient::addBCD;
 using relclient::dinheiro;
 
 // One row of sales by cash or term payment forms: aggregate without grouping, so the row is
-// there (with empty values) when no receipt matches. Sales only: an exchange is no revenue.
-QString Vendas(const QString& descricao, const QString& avista)
+// there (with empty values) when no receipt matches. Sales only: an exchange is no revenue. A
+// payment form not marked as cash (its mark left empty too) sells on term.
+QString Vendas(const QString& descricao, bool avista)
 {
     return QStringLiteral(
                "select cast('%1' as varchar(120)) as DESCRICAO, cast(sum(cf.TOTALLIQUIDO) as numeric(18,2)) as ORCADO, "
                "cast(sum(cf.TOTALLIQUIDO) as numeric(18,2)) as REALIZADO, cast(0 as numeric(18,2)) as VARIACAO, "
-               "cast(100 as numeric(18,2)) as PERC_VARIACAO, cast('+' as varchar(1)) as SINAL "
+               "cast(100 as numeric(18,2)) as PERC_VARIACAO, cast('+' as varchar(1)) as SINAL, %3 as ORDEM "
                "from CUPOMFISCAL cf inner join FORMAPAGAMENTO fp on fp.ID = cf.ID_FORMAPAGAMENTO and fp.ID_EMPRESA = cf.ID_EMPRESA "
-               "where fp.TIPOAVISTA = '%2' and cf.DATA between ? and ? and cf.VALIDADO = 'S' and cf.PDV_CANCELADO = 'N' "
+               "where %2 and cf.DATA between ? and ? and cf.VALIDADO = 'S' and cf.PDV_CANCELADO = 'N' "
                "and cf.TIPO_OPERACAO = 'C' "
                "and cf.ID_EMPRESA = ? ")
-        .arg(descricao, avista);
+        .arg(descricao, avista ? QStringLiteral("fp.TIPOAVISTA = 'S'") : QStringLiteral("coalesce(fp.TIPOAVISTA, 'N') <> 'S'"),
+             avista ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
-// Budgeted (value), realised (paid), their difference and the variation percentage, empty when
-// nothing was budgeted.
+// Budgeted (ORCADO) and realised (REALIZADO) of the rows of derived table `t`, with their
+// variation and its percentage.
 QString Figuras(const QString& t)
 {
     return QStringLiteral(
-               "cast(sum(%1.VALOR) as numeric(18,2)), cast(sum(%1.TOTAL_PAGO) as numeric(18,2)), "
-               "cast(coalesce(sum(%1.VALOR), 0) - coalesce(sum(%1.TOTAL_PAGO), 0) as numeric(18,2)), "
-               "cast(case when coalesce(sum(%1.VALOR), 0) = 0 then null "
-               "else (cast(coalesce(sum(%1.TOTAL_PAGO), 0) as double precision) / sum(%1.VALOR) - 1) * 100 end as numeric(18,2)) ")
+               "cast(sum(%1.ORCADO) as numeric(18,2)), cast(sum(%1.REALIZADO) as numeric(18,2)), "
+               "cast(coalesce(sum(%1.ORCADO), 0) - coalesce(sum(%1.REALIZADO), 0) as numeric(18,2)), "
+               "cast(case when coalesce(sum(%1.ORCADO), 0) = 0 then null "
+               "else (cast(coalesce(sum(%1.REALIZADO), 0) as double precision) / sum(%1.ORCADO) - 1) * 100 end as numeric(18,2)) ")
         .arg(t);
 }
 
@@ -116,21 +118,39 @@ void TDMRelClient::cdsRelDRESimplesCalcFields(TClientDataSet& ds)
 bool TDMRelClient::SelecionarRelDRESimples(int nIDEmpresa, const QDate& pDtInicio, const QDate& pDtFim)
 {
     const QVariantList periodo{pDtInicio, pDtFim, nIDEmpresa};
-    SqlFragment sql(Vendas(QStringLiteral("Receita Venda a Vista"), QStringLiteral("S")), periodo);
-    sql.sql += QStringLiteral(" union all ") + Vendas(QStringLiteral("Receita Venda a Prazo"), QStringLiteral("N"));
+    SqlFragment sql(QStringLiteral("select DESCRICAO, ORCADO, REALIZADO, VARIACAO, PERC_VARIACAO, SINAL from (")
+                        + Vendas(QStringLiteral("Receita Venda a Vista"), true),
+                    periodo);
+    sql.sql += QStringLiteral(" union all ") + Vendas(QStringLiteral("Receita Venda a Prazo"), false);
     sql.values << periodo;
-    sql.sql += QStringLiteral(" union all select cast('Recebimento de Crediario' as varchar(120)), ") + Figuras(QStringLiteral("lar"))
-               + QStringLiteral(", cast('+' as varchar(1)) from LANCAMENTO_A_RECEBER lar "
-                                "where lar.DT_VENCIMENTO between ? and ? and lar.ID_EMPRESA = ? ");
-    sql.values << periodo;
-    sql.sql += QStringLiteral(" union all select cast(pc.DESCRICAO as varchar(120)), ") + Figuras(QStringLiteral("lap"))
-               + QStringLiteral(", cast(pc.SINAL as varchar(1)) from PLANO_CONTA pc "
-                                "inner join FORNECEDOR f on f.ID_PLANO_CONTA = pc.ID "
-                                "inner join LANCAMENTO_A_PAGAR lap on lap.ID_FORNECEDOR = f.ID "
+    // Receivables: budgeted what falls due in the period, realised what was received in it.
+    sql.sql += QStringLiteral(" union all select cast('Recebimento de Crediario' as varchar(120)), ") + Figuras(QStringLiteral("x"))
+               + QStringLiteral(", cast('+' as varchar(1)), 3 from ("
+                                "select lar.VALOR as ORCADO, cast(0 as numeric(15,2)) as REALIZADO from LANCAMENTO_A_RECEBER lar "
+                                "where lar.DT_VENCIMENTO between ? and ? and lar.ID_EMPRESA = ? "
+                                "union all select cast(0 as numeric(15,2)), pg.VALOR from LANCAMENTO_A_RECEBER_PG pg "
+                                "where pg.DT_PAGAMENTO between ? and ? and pg.ID_EMPRESA = ?) x ");
+    sql.values << periodo << periodo;
+    // Payables per account, the same two figures: a bill paid on an account counts on the
+    // account of its payment; one not paid, on its supplier's account.
+    sql.sql += QStringLiteral(
+                   " union all select cast(pc.DESCRICAO as varchar(120)), ") + Figuras(QStringLiteral("x"))
+               + QStringLiteral(", cast(pc.SINAL as varchar(1)), 4 from ("
+                                "select coalesce((select max(pg.ID_PLANO_CONTA) from LANCAMENTO_A_PAGAR_PG pg "
+                                "where pg.ID_LANCAMENTO_A_PAGAR = lap.ID and pg.ID_EMPRESA = lap.ID_EMPRESA and pg.ID_PLANO_CONTA <> 0), "
+                                "f.ID_PLANO_CONTA) as ID_PLANO_CONTA, lap.VALOR as ORCADO, cast(0 as numeric(15,2)) as REALIZADO "
+                                "from LANCAMENTO_A_PAGAR lap inner join FORNECEDOR f on f.ID = lap.ID_FORNECEDOR "
                                 "where lap.DT_VENCIMENTO between ? and ? and lap.ID_EMPRESA = ? "
+                                "union all select case when pg.ID_PLANO_CONTA <> 0 then pg.ID_PLANO_CONTA else f.ID_PLANO_CONTA end, "
+                                "cast(0 as numeric(15,2)), pg.VALOR from LANCAMENTO_A_PAGAR_PG pg "
+                                "inner join LANCAMENTO_A_PAGAR lap on lap.ID = pg.ID_LANCAMENTO_A_PAGAR and lap.ID_EMPRESA = pg.ID_EMPRESA "
+                                "inner join FORNECEDOR f on f.ID = lap.ID_FORNECEDOR "
+                                "where pg.DT_PAGAMENTO between ? and ? and pg.ID_EMPRESA = ?) x "
+                                "inner join PLANO_CONTA pc on pc.ID = x.ID_PLANO_CONTA "
                                 "group by pc.DESCRICAO, pc.SINAL ");
-    sql.values << periodo;
-    sql.sql += QStringLiteral(" order by 6 desc");
+    sql.values << periodo << periodo;
+    // Debit rows ('-') before credit rows ('+'), each sign in the order of the parts.
+    sql.sql += QStringLiteral(") order by SINAL desc, ORDEM, DESCRICAO");
     return Seleciona(*cdsRelDRESimples, sql, QStringLiteral("DRE Simples."));
 }
 

@@ -8,6 +8,7 @@
 // when its salesperson has several regions. Callers narrow by region with an exists
 // condition (TDMRelClient::CondicaoRegiaoCupom), which every receipt query can carry.
 #include "reports/uDMRelClient.h"
+#include "data/sales/PagamentoSemTroco.h"
 #include "platform/ClientDataSet.h"
 #include "reports/uDMRelClient_Campos.h"
 
@@ -365,8 +366,9 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedor(const QDate& pDtInicio, const
                                                    bool pDT_Caixa)
 {
     SqlFragment s(QStringLiteral(
-        "select V.ID as ID_Vendedor, V.NOME as NomeVendedor, CUP.ID_TIPOPAGAMENTO, TP.DESCRICAO as Descr_TipodePagamento, "
-        "sum(CUP.VALOR) as ValorTipoPagamento, TP.COMISSAO from CUPOMFISCAL CU"
+        "select V.ID as ID_Vendedor, V.NOME as NomeVendedor, CUP.ID_TIPOPAGAMENTO, TP.DESCRICAO as Descr_TipodePagamento, sum(")
+        + PagamentoSemTroco::Valor(QStringLiteral("CUP"), QStringLiteral("CU")) + QStringLiteral(
+        ") as ValorTipoPagamento, TP.COMISSAO from CUPOMFISCAL CU"
         " inner join CUPOMPAGAMENTO CUP on CUP.IDCUPOM = CU.IDCUPOM and CUP.ID_EMPRESA = CU.ID_EMPRESA"
         " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA"
         " inner join TIPOPAGAMENTO TP on TP.ID = CUP.ID_TIPOPAGAMENTO"));

@@ -62,15 +62,15 @@ const QString kColunasProduto = QStringLiteral(
     "PSS.DESCRICAO as SUBSETOR, ICMS.PORCICMS as ALIGUOTA, PM.DESCRICAO as MARCAFABRICANTE, "
     "case when P.CONSUMO_MEDIO > 0 then PE.ESTOQUE / P.CONSUMO_MEDIO else 0 end as TOTAL_CONSUMO ");
 
-// Product, unit, stock row of the company, its sector and sub-sector (both ids together) and
-// the ICMS row, all required.
+// Product and its stock row of the company; its unit, sector, sub-sector (both ids together)
+// and ICMS row when it has them: a product still unclassified is listed too.
 const QString kTabelasProduto = QStringLiteral(
     "from PRODUTO P "
-    "inner join UNIDADEMEDIDA UN on UN.ID = P.ID_UNIDADEMEDIDA "
     "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = ? "
-    "inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR "
-    "inner join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR "
-    "inner join ICMS on ICMS.ID = P.ID_ICMS ");
+    "left join UNIDADEMEDIDA UN on UN.ID = P.ID_UNIDADEMEDIDA "
+    "left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR "
+    "left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR "
+    "left join ICMS on ICMS.ID = P.ID_ICMS ");
 
 int empresaAtual() { return DMClient ? DMClient->idEmpresa_DM : 0; }
 
@@ -167,7 +167,7 @@ SqlFragment TDMRelClient::SqlRelProdutosEmpresa(int idEmpresa, const SqlFragment
 {
     using namespace relclient_produtos;
     QString sql = kColunasProduto.arg(descontoVip ? QStringLiteral("PDESCV.DESCONTO") : QStringLiteral("0.0")) + kTabelasProduto
-                  + QStringLiteral("inner join PRODUTO_MARCA PM on PM.ID = P.ID_PRODUTO_MARCA ");
+                  + QStringLiteral("left join PRODUTO_MARCA PM on PM.ID = P.ID_PRODUTO_MARCA ");  // a product may have no brand
     if (descontoVip) sql += QStringLiteral("left join PRODUTO_DESCONTO_VIP PDESCV on PDESCV.ID_PRODUTO = P.ID ");
     sql += QStringLiteral("where 1=1 ");
     SqlFragment s(sql, {idEmpresa});

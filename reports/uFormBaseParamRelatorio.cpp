@@ -26,9 +26,26 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
+
+// Entering the box, wherever it was clicked, starts at the day: a date typed as its digits
+// fills day, month and year in turn.
+class DiaPrimeiro : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            auto* d = static_cast<QDateTimeEdit*>(o);
+            QTimer::singleShot(0, d, [d] { d->setSelectedSection(QDateTimeEdit::DaySection); });
+        }
+        return false;
+    }
+};
 
 QDateTimeEdit* novoSeletorData(QWidget* parent, const QString& name)
 {
@@ -37,6 +54,7 @@ QDateTimeEdit* novoSeletorData(QWidget* parent, const QString& name)
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     e->setCalendarPopup(true);
     e->setMinimumWidth(110);
+    e->installEventFilter(new DiaPrimeiro(e));
     return e;
 }
 

@@ -297,9 +297,9 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject* owner) : TfFormBaseRel
     r.band(QStringLiteral("RLBandTitulo")).height = 40;
     const QString m = QStringLiteral("#,##0.00");
     AddColunas(r, QString(), {{QStringLiteral("Data Caixa"), QStringLiteral("DATA"), 70},
-                              {QStringLiteral("Hs Abertura"), QStringLiteral("HORA_ABERTURA"), 65},
-                              {QStringLiteral("Hs Fechamento"), QStringLiteral("HORA_FECHAMENTO"), 75},
-                              {QStringLiteral("Usuário"), QStringLiteral("lookupUsuario"), 120},
+                              {QStringLiteral("Hs Abertura"), QStringLiteral("HORA_ABERTURA"), 75},
+                              {QStringLiteral("Hs Fechamento"), QStringLiteral("HORA_FECHAMENTO"), 85},
+                              {QStringLiteral("Usuário"), QStringLiteral("lookupUsuario"), 100},
                               {QStringLiteral("Saldo Inicial"), QStringLiteral("xSaldoInicial"), 75, m, Qt::AlignRight},
                               {QStringLiteral("Soma Gaveta"), QStringLiteral("xSoma_Gaveta"), 75, m, Qt::AlignRight},
                               {QStringLiteral("Crédito Mov."), QStringLiteral("xCredito_Movimento"), 75, m, Qt::AlignRight},

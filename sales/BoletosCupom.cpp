@@ -289,7 +289,8 @@ TZUZuTitulo* AdicionaTitulo(TZUZuBoleto& boleto, const Conta& conta, const Receb
     t->DataMoraJuros = r.vencimento.addDays(conta.diasMoraJuros);
     t->DataDesconto = r.vencimento.addDays(-conta.diasDesconto);
     t->DataAbatimento = r.vencimento.addDays(conta.diasAbatimento);
-    t->setDataProtesto(r.vencimento.addDays(conta.protestarApos));
+    // No days to protest (0 or left blank): the slip is not protested.
+    if (conta.protestarApos > 0) t->setDataProtesto(r.vencimento.addDays(conta.protestarApos));
     t->PercentualMulta = conta.valorMulta;
     t->Mensagem = QStringList{conta.mensagemInstrucoes};
     t->OcorrenciaOriginal.Tipo = toRemessaRegistrar;

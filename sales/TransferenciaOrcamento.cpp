@@ -70,13 +70,16 @@ Linha Cabecalho(QSqlDatabase db, const Contexto& c, const QSqlRecord& o, int idC
     for (const char* col : {"ID_EMPRESA", "ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_USUARIO", "ID_ECF", "ID_CFOP", "COO",
                             "DATA"})
         Define(l, QString::fromLatin1(col), o.value(QString::fromLatin1(col)));
+    // A quote made before the sale CFOP was set has none: the receipt takes the settings' one.
+    if (o.value(QStringLiteral("ID_CFOP")).toString().trimmed().isEmpty() && !c.idCfopItens.trimmed().isEmpty())
+        Define(l, QStringLiteral("ID_CFOP"), c.idCfopItens.trimmed());
     if (o.indexOf(QStringLiteral("ID_TRANSPORTADORA")) >= 0 && !o.value(QStringLiteral("ID_TRANSPORTADORA")).isNull())
         Define(l, QStringLiteral("ID_TRANSPORTADORA"), o.value(QStringLiteral("ID_TRANSPORTADORA")));
     Define(l, QStringLiteral("ID_ORCAMENTO_TRANSFERIDO"), o.value(QStringLiteral("ID")));
     Define(l, QStringLiteral("VALIDADO"), QStringLiteral("N"));
     Define(l, QStringLiteral("COMISSAO"), 0);
     Define(l, QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C"));
-    Define(l, QStringLiteral("NUM_ORCAMENTO"), 0);
+    Define(l, QStringLiteral("NUM_ORCAMENTO"), o.value(QStringLiteral("ID")));  // the receipt names its quote
     Define(l, QStringLiteral("EXPEDICAO"), QStringLiteral("N"));
     const NFCupomRotinas::NumeroReservado n = NFCupomRotinas::ReservaNumero(db, c.idEmpresa, serie);
     Define(l, QStringLiteral("NUMERO"), n.numero);

@@ -44,6 +44,9 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget* parent) : TfFormBase(parent)
     DMClient->LocalizaProdutoAjusteEstoque(controles_estoque::Empresa());
     bNaoAbrirDsPrincipal = true;
     SetDsPrinc(ds);
+    TitulosGrade({{QStringLiteral("ID_PRODUTO"), QStringLiteral("Cód. Produto")}, {QStringLiteral("ID_USUARIO"), QStringLiteral("Cód. Usuário")},
+                  {QStringLiteral("ESTOQUEANTERIOR"), QStringLiteral("Estoque Anterior")}, {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+                  {QStringLiteral("DATA_ALT"), QStringLiteral("Dt. Alteração")}});
     auto colunas = [this, ds] {
         GridColunas({QStringLiteral("ID"), QStringLiteral("ID_PRODUTO"), QStringLiteral("ID_USUARIO"),
                      QStringLiteral("ESTOQUEANTERIOR"), QStringLiteral("QUANTIDADE"), QStringLiteral("xDiferenca"),

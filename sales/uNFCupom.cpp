@@ -689,7 +689,7 @@ void TfNFCupom::FormShow()
             }
         }
     }
-    DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
+    DMClient->LocalizaTransportadorasAtivas();
     // 6. The payment forms of receipts: every company's when the setting says so.
     SqlFragment formas(QStringLiteral(" and coalesce(TIPONOTA, '') <> ? and coalesce(ATIVO, 'S') = ?"),
                        {QStringLiteral("S"), QStringLiteral("S")});
@@ -1393,7 +1393,7 @@ void TfNFCupom::ac_alterarExecute()
     sbImportaConsignado->setEnabled(true);
     edtCodBarra->setEnabled(true);
     edtTotalTroca->setReadOnly(false);
-    DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
+    DMClient->LocalizaTransportadorasAtivas();
     sInserirAlterarItem = QStringLiteral("I");
     DBEditIDCliente->setFocus();
     // 7.

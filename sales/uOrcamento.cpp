@@ -299,6 +299,7 @@ void TfOrcamento::montaCadastro()
     cab->addWidget(lblDescontoFP, 2, 6);
     cab->addWidget(lblAcrescimoFP, 2, 7);
     rot(QStringLiteral("Transportadora"), 3, 0);
+    DMClient->garanteMunicipioTransportadora();  // the carriers' list, whichever form opens first
     dbTransportadora = new TDBComboLookup(ds, QStringLiteral("ID_TRANSPORTADORA"), DMClient->cdsTransportadora,
                                           QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"), pnlCabecalho);
     dbTransportadora->setObjectName(QStringLiteral("dbTransportadora"));
@@ -486,8 +487,7 @@ void TfOrcamento::FormShow()
     const QString ini = iniCaminhosOrc();
     ModeloImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("MODELO_ID")).trimmed();
     PortaImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("PORTA")).trimmed();
-    ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
-    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
+    LeConfiguracaoVenda();
     bDuasViasNaoFiscal = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("2ViasNaoFiscal")) == QLatin1String("SIM");
     // 3.
     TfFormBase::FormShow();
@@ -504,7 +504,7 @@ void TfOrcamento::FormShow()
             TDMClientBase::MostraErroSQL(d->Name(), e.message());
         }
     }
-    DMClient->LocalizaTransportadora(SqlFragment(QStringLiteral(" and ATIVO = ?"), {QStringLiteral("S")}));
+    DMClient->LocalizaTransportadorasAtivas();
     // 5. The payment forms: every company's when the setting says so.
     DMClient->SelectFormaPagamento(SqlFragment(QStringLiteral(" and TIPONOTA = ? and ATIVO = ?"), {QStringLiteral("N"), QStringLiteral("S")}),
                                    ConfigGerais::FormasPagamentoDeTodasEmpresas());
@@ -636,10 +636,12 @@ bool TfOrcamento::ValidarCabecalho()
         TField* f = ds.FindField(QString::fromLatin1(campo));
         return !f || f->IsNull() || f->AsInteger() <= 0;
     };
+    // Carrier 0 is a carrier (the new database's "TRANSPORTADORA VERIFICAR").
+    TField* transportadora = ds.FindField(QStringLiteral("ID_TRANSPORTADORA"));
     if (vazio("ID_VENDEDOR")) return recusa(QStringLiteral("Atenção...\rÉ necessário informar o Vendedor(a)."), dblID_Vendedor);
     if (vazio("ID_FORMAPAGAMENTO"))
         return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."), dblID_FormaPagamento);
-    if (vazio("ID_TRANSPORTADORA"))
+    if (!transportadora || transportadora->IsNull() || transportadora->AsInteger() < 0)
         return recusa(QStringLiteral("Atenção...\rÉ necessário informar a Transportadora."), dbTransportadora);
     return true;
 }
@@ -924,6 +926,13 @@ void TfOrcamento::ac_visualizarExecute()
 
 // ====================================================================== new, edit, cancel, save, delete
 
+void TfOrcamento::LeConfiguracaoVenda()
+{
+    const QString ini = iniCaminhosOrc();
+    ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
+    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
+}
+
 void TfOrcamento::ac_incluirExecute()
 {
     TClientDataSet& ds = orcamentoOrc();
@@ -950,6 +959,7 @@ void TfOrcamento::ac_incluirExecute()
                           "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
         defineOrc(ds, c, 0);
     defineOrc(ds, "VALIDADO", QStringLiteral("N"));
+    LeConfiguracaoVenda();
     defineOrc(ds, "ID_CFOP", ini_ID_CFOP);
     defineOrc(ds, "ID_ICMS", ini_ID_ICMS.trimmed().toInt());
     defineOrc(ds, "ID_CUPOM_TRANSFERIDO", 0);

@@ -34,6 +34,9 @@ public:
 
     // ---- form state
     QString ini_ID_ICMS, ini_ID_CFOP;
+    // Reads the sale ICMS and CFOP of the local settings again (they may have been set since
+    // the form was shown).
+    void LeConfiguracaoVenda();
     QString ModeloImpressora, PortaImpressora;
     bool bDuasViasNaoFiscal = false;
     bool bCliente_Ativo = true;  // the client last looked up

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Creates the reference table MUNICIPIO_KORVA, which the municipality download of the
 registration forms reads, from the IBGE list of municipalities kept in
-data/reference/municipios-ibge.tsv.
+data/reference/municipios-ibge.tsv, and the other tables the program reads from the
+reference database when they do not exist yet: the customer directory CLIENTES_KORVA (the
+released version and restructuring mark the start-up looks up by the company's CNPJ, the
+external address of a customer's database server) and the tax-burden table FISCO_IBPT,
+both left empty for the maker to fill.
 
-Prints the SQL (the table dropped and created again, then its rows) for a MariaDB or MySQL
-server, to be fed to its client:
+Prints the SQL (MUNICIPIO_KORVA dropped and created again with its rows; the other two
+created only when missing, their rows kept) for a MariaDB or MySQL server, to be fed to its
+client:
 
     scripts/municipios-korva.py | mariadb -h HOST -P PORT -u USER -p DATABASE
 
@@ -50,6 +55,15 @@ def main():
     arquivo = sys.argv[1] if len(sys.argv) > 1 else TSV
     out = sys.stdout
     out.write("SET NAMES utf8mb4;\n")
+    out.write("CREATE TABLE IF NOT EXISTS CLIENTES_KORVA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), RAZAO VARCHAR(60), "
+              "ENDERECO VARCHAR(60), NUMERO VARCHAR(10), BAIRRO VARCHAR(40), ID_MUNICIPIO INTEGER, CEP VARCHAR(10), UF CHAR(2), "
+              "FONE1 VARCHAR(18), FONE2 VARCHAR(18), CELULAR1 VARCHAR(18), CELULAR2 VARCHAR(18), EMAIL VARCHAR(100), "
+              "CPF VARCHAR(14), RG VARCHAR(20), CNPJ VARCHAR(18), IE VARCHAR(20), ATIVO CHAR(1), IP_DNS_SERVER_EXTERNO TEXT, "
+              "VERSAO VARCHAR(20), RODAR_REESTRUTURA CHAR(1)) DEFAULT CHARSET=utf8mb4;\n")
+    out.write("CREATE TABLE IF NOT EXISTS FISCO_IBPT (ID INTEGER NOT NULL, EX INTEGER NOT NULL, TABELA INTEGER NOT NULL, "
+              "DESCRICAO TEXT, ALIQ_NACIONAL DECIMAL(18,2), ALIQ_IMPORTADO DECIMAL(18,2), DATA_ALT DATE, "
+              "NACIONAL_FEDERAL DECIMAL(18,2), IMPORTADO_FEDERAL DECIMAL(18,2), ESTADUAL DECIMAL(18,2), MUNICIPAL DECIMAL(18,2), "
+              "VERSAO VARCHAR(15), CHAVE VARCHAR(15), PRIMARY KEY (ID, EX, TABELA)) DEFAULT CHARSET=utf8mb4;\n")
     out.write("DROP TABLE IF EXISTS MUNICIPIO_KORVA;\n")
     out.write("CREATE TABLE MUNICIPIO_KORVA (ID INTEGER NOT NULL PRIMARY KEY, CD_FEDERAL INTEGER, CD_ESTADUAL INTEGER, "
               "CD_PREVIDENCIA INTEGER, CD_ZONAFRANCA INTEGER, NOME VARCHAR(40), UF CHAR(2), NOMEACENTUADO VARCHAR(40)) "

@@ -55,6 +55,10 @@ TfCadAcessos::TfCadAcessos(QWidget* parent) : TfFormBase(parent)
     SetDsPrinc(ds);
     GridColunas({QStringLiteral("USUARIOID"), QStringLiteral("xNomeUsuario"), QStringLiteral("FORMULARIO"), QStringLiteral("INCLUIR"),
                  QStringLiteral("ALTERAR"), QStringLiteral("EXCLUIR"), QStringLiteral("CONSULTAR"), QStringLiteral("IMPRIMIR")});
+    TitulosGrade({{QStringLiteral("USUARIOID"), QStringLiteral("Cód. Usuário")}, {QStringLiteral("FORMULARIO"), QStringLiteral("Formulário")},
+                  {QStringLiteral("INCLUIR"), QStringLiteral("Incluir")}, {QStringLiteral("ALTERAR"), QStringLiteral("Alterar")},
+                  {QStringLiteral("EXCLUIR"), QStringLiteral("Excluir")}, {QStringLiteral("CONSULTAR"), QStringLiteral("Consultar")},
+                  {QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir")}});
     GroupBox1->setTitle(QStringLiteral("  Acessos do Usuário : "));
     cbUsuario = new QComboBox(GroupBox1);
     cbUsuario->setObjectName(QStringLiteral("cbUsuario"));

@@ -638,28 +638,33 @@ void TfConfiguracoesGerais::tbtnSalvarClick()
         lblValidacao->setText(kInvalida);
         ShowMessage(msg);
     };
-    if (senha.isEmpty()) return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha esta em braco."));
-    if (confirma.isEmpty())
-        return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha de confirmação esta em braco."));
-    if (senha != confirma)
-        return recusa(QStringLiteral(
-            "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada."));
-    // A new password (not the one stored, typed again) has at least eight characters and
-    // replaces the stored one only once the current one is confirmed.
-    if (!ConfigGerais::ConfereSenhaMaster(senha)) {
-        if (senha.size() < ConfigGerais::kSenhaMasterMinimo)
-            return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha master deve ter no mínimo %1 caracteres.")
-                              .arg(ConfigGerais::kSenhaMasterMinimo));
-        if (ConfigGerais::SenhaMasterDefinida()) {
-            BringApplicationToFront();
-            ShowMessage(QStringLiteral("Atenção...\nPara trocar a Senha Master, confirme a senha atual."));
-            if (!ConfigGerais::PedeSenhaMaster())
-                return recusa(QStringLiteral("Atenção...\nA Senha Master atual não foi confirmada: a nova senha não foi gravada."));
+    // A password already set and neither box typed: the settings are saved keeping it.
+    const bool mantem = senha.isEmpty() && confirma.isEmpty()
+                        && !ds->FieldByName(QStringLiteral("SENHA_MASTER")).AsString().trimmed().isEmpty();
+    if (!mantem) {
+        if (senha.isEmpty()) return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha esta em braco."));
+        if (confirma.isEmpty())
+            return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha de confirmação esta em braco."));
+        if (senha != confirma)
+            return recusa(QStringLiteral(
+                "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha master digitada."));
+        // A new password (not the one stored, typed again) has at least eight characters and
+        // replaces the stored one only once the current one is confirmed.
+        if (!ConfigGerais::ConfereSenhaMaster(senha)) {
+            if (senha.size() < ConfigGerais::kSenhaMasterMinimo)
+                return recusa(QStringLiteral("Atenção...\nNão é possivel salvar, pois a senha master deve ter no mínimo %1 caracteres.")
+                                  .arg(ConfigGerais::kSenhaMasterMinimo));
+            if (ConfigGerais::SenhaMasterDefinida()) {
+                BringApplicationToFront();
+                ShowMessage(QStringLiteral("Atenção...\nPara trocar a Senha Master, confirme a senha atual."));
+                if (!ConfigGerais::PedeSenhaMaster())
+                    return recusa(QStringLiteral("Atenção...\nA Senha Master atual não foi confirmada: a nova senha não foi gravada."));
+            }
         }
     }
     // 5. The digest, never the password.
     lblValidacao->setText(kOk);
-    ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));
+    if (!mantem) ds->FieldByName(QStringLiteral("SENHA_MASTER")).SetAsString(ConfigGerais::DigestSenhaMaster(senha));
     ds->FieldByName(QStringLiteral("DATA_ALT")).SetAsDateTime(Clock::Now());
     // 6. Apply; the reconcile handler tells what failed.
     ds->Post();

@@ -46,6 +46,10 @@ TfLog::TfLog(QWidget* parent) : TfFormBase(parent)
     SetDsPrinc(ds);
     GridColunas({QStringLiteral("ID"), QStringLiteral("DATAHORA"), QStringLiteral("TABELA"), QStringLiteral("xAcao"),
                  QStringLiteral("NOMEUSUARIO"), QStringLiteral("IP"), QStringLiteral("SERIEHD")});
+    TitulosGrade({{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora")},
+                  {QStringLiteral("TABELA"), QStringLiteral("Tabela")}, {QStringLiteral("xAcao"), QStringLiteral("Ação")},
+                  {QStringLiteral("NOMEUSUARIO"), QStringLiteral("Usuário")}, {QStringLiteral("IP"), QStringLiteral("IP")},
+                  {QStringLiteral("SERIEHD"), QStringLiteral("Série HD")}});
 
     // The search controls above the base form's field list, match type and text.
     auto* con = qobject_cast<QVBoxLayout*>(pagConsulta->layout());

@@ -729,6 +729,12 @@ void TfPrincipal::releEmpresaDoCadastro()
 
 void TfPrincipal::reestruturarBanco()
 {
+    if (MessageDlg(QStringLiteral("Alterar a estrutura do banco de dados?\n"
+                                  "O banco de dados será levado ao formato desta versão do programa: as tabelas, campos e "
+                                  "índices que faltam são criados e os registros padrão que faltam são incluídos. Os dados "
+                                  "gravados são mantidos; faça antes uma cópia de segurança.\nDeseja continuar?"),
+                   MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
     {
         TfVelarim_Processos espera(this);
         espera.lblInformacao->setText(QString::fromUtf8(kAguardeReestruturando));
@@ -764,6 +770,12 @@ void TfPrincipal::reestruturarSequenciais()
 
 void TfPrincipal::dadosPadraoBuffet()
 {
+    if (MessageDlg(QStringLiteral("Definir os dados padrão do Buffet?\n"
+                                  "Os Tipos de Documento e os Tipos de Pagamento cadastrados serão substituídos pelos do "
+                                  "padrão Buffet (DINHEIRO, CHEQUE A VISTA, CHEQUE PRÉ, cartões, GERAR CARTEIRA, GERAR "
+                                  "CREDIÁRIO, FINANCEIRA e os seus documentos).\nDeseja continuar?"),
+                   MsgType::Confirmation, mbYesNo, mbNo) != ModalResult::Yes)
+        return;
     StartupHooks().MostraAguarde(QString::fromLatin1(kMensagem),
                                  QStringLiteral("Aguarde... \nDefinindo dados padrão para o Vevavur Adivez Uvovired\nExecutando..."));
     // All or nothing: a failing statement leaves both tables as they were.

@@ -150,6 +150,7 @@ QString TfrmUpdate::ArquivoRemoto() const
 
 bool TfrmUpdate::conectar()
 {
+    if (bSemServidorEmSilencio && ConfigAtualizacaoAtual().host.trimmed().isEmpty()) return false;
     try {
         TClienteFtp(ConfigAtualizacaoAtual()).Conectar();
         return true;
@@ -303,12 +304,16 @@ void TfrmUpdate::AtualizarVersaoExecutavel()
 TResultadoVersao VerificarNovaVersao(const QString& CNPJ)
 {
     TServicosAtualizacao& s = ServicosAtualizacao();
-    if (!s.InternetDisponivel()) {
+    // No update server configured: no internet to look for, nothing to download; the
+    // restructuring mark of the database is still looked at below.
+    const bool semServidor = ConfigAtualizacaoAtual().host.trimmed().isEmpty();
+    if (!semServidor && !s.InternetDisponivel()) {
         ShowMessage(QStringLiteral("Sem conexão com a interent. Não foi possível verificar se existem novas versão do KORVA!"));
         return TResultadoVersao::Abandonar;
     }
     TfrmUpdate form;
     form.sCNPLCliente_KORVA = CNPJ;
+    form.bSemServidorEmSilencio = true;
     if (form.ExisteNovaVersao()) {
         form.show();
         QCoreApplication::processEvents();

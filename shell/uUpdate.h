@@ -43,6 +43,9 @@ public:
     explicit TfrmUpdate(QWidget* owner = nullptr);
 
     QString sCNPLCliente_KORVA;
+    // The start-up check: an installation with no update server configured has nothing to
+    // look for there, and is not told so at each start.
+    bool bSemServidorEmSilencio = false;
     QString sNumeroNovaVersao;
 
     QLabel* lblStatus = nullptr;

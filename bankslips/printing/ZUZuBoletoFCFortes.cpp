@@ -6,6 +6,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QDialog>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -139,7 +142,10 @@ void TZUZuBoletoFCFortes::Visualizar(const QString& titulo)
     const QList<QImage> paginas = RenderizarPaginas(96);
     QDialog janela;
     janela.setWindowTitle(QString());  // the preview opens with an empty report title
-    janela.resize(900, 1000);
+    // A page's width and as much of its height as the screen leaves, the buttons on the screen.
+    const QScreen* tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+    janela.resize(std::min(900, area.width() - 40), std::min(1000, area.height() - 60));
     auto* layout = new QVBoxLayout(&janela);
     auto* rolagem = new QScrollArea(&janela);
     auto* conteudo = new QWidget;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "data/Transacao.h"
+#include "data/sales/PagamentoSemTroco.h"
 
 namespace caixa_dia {
 
@@ -223,6 +224,41 @@ int InsereMovimento(QSqlDatabase db, int idEmpresaTerminal, int idEmpresa, int i
     const int id = q.value(0).toInt();
     q.finish();
     return id;
+}
+
+}  // namespace CaixaDia
+
+namespace CaixaDia {
+
+QString CondicaoVendas(const QString& empresa, const QString& usuario, const QString& data, bool incluirCanceladosPDV)
+{
+    QString c = QStringLiteral("CF.ID_EMPRESA = %1 and CF.ID_USUARIO = %2 and CF.DT_CAIXA = %3 and CF.VALIDADO = 'S'")
+                    .arg(empresa, usuario, data);
+    if (!incluirCanceladosPDV) c += QStringLiteral(" and CF.PDV_CANCELADO = 'N'");
+    return c;
+}
+
+QString CondicaoRecebimentos(const QString& empresa, const QString& usuario, const QString& data)
+{
+    return QStringLiteral("PG.ID_EMPRESA = %1 and PG.ID_USUARIO = %2 and PG.DT_PAGAMENTO = %3").arg(empresa, usuario, data);
+}
+
+QString SomasDoDia(const QString& empresa, const QString& caixa, const QString& usuario, const QString& data)
+{
+    // Sums as text, so that no value passes through binary floating point.
+    auto soma = [](const QString& e) { return QStringLiteral("cast(coalesce(sum(") + e + QStringLiteral("), 0) as varchar(32))"); };
+    return QStringLiteral("(select ") + soma(QStringLiteral("M.VALOR_CREDITO"))
+           + QStringLiteral(" from CAIXA_MOVIMENTO M where M.ID_EMPRESA = %1 and M.ID_CAIXA = %2), (select ").arg(empresa, caixa)
+           + soma(QStringLiteral("M.VALOR_DEBITO"))
+           + QStringLiteral(" from CAIXA_MOVIMENTO M where M.ID_EMPRESA = %1 and M.ID_CAIXA = %2), (select ").arg(empresa, caixa)
+           + soma(PagamentoSemTroco::Valor(QStringLiteral("P"), QStringLiteral("CF")))
+           + QStringLiteral(" from CUPOMFISCAL CF join CUPOMPAGAMENTO P on P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA "
+                            "join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where ")
+           + CondicaoVendas(empresa, usuario, data, false) + QStringLiteral(" and T.SOMAR_CAIXA = 'S'), (select ")
+           + soma(QStringLiteral("PG.VALOR"))
+           + QStringLiteral(" from LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER L on L.ID = PG.ID_LANCAMENTO_A_RECEBER "
+                            "and L.ID_EMPRESA = PG.ID_EMPRESA join TIPOPAGAMENTO T on T.ID = PG.ID_TIPO_PAGAMENTO where ")
+           + CondicaoRecebimentos(empresa, usuario, data) + QStringLiteral(" and T.SOMAR_CAIXA = 'S')");
 }
 
 }  // namespace CaixaDia

@@ -20,8 +20,29 @@
 class QSqlQuery;
 
 #include "platform/Exceptions.h"
+#include "platform/Money.h"
 
 namespace CaixaDia {
+
+// Drawer difference: (drawer sum + debits) - credits - opening balance. A drawer that holds
+// more than the opening balance plus credits less debits gives a positive difference.
+inline Money Diferenca(Money gaveta, Money creditos, Money debitos, Money saldoInicial)
+{
+    return gaveta + debitos - creditos - saldoInicial;
+}
+
+// The conditions of a day's sales (alias CF: CUPOMFISCAL) and of its receivable payments
+// (alias PG: LANCAMENTO_A_RECEBER_PG); company, operator and date are SQL texts: "?" for a
+// bound value, or the columns of an outer cash-day row.
+QString CondicaoVendas(const QString& empresa, const QString& usuario, const QString& data, bool incluirCanceladosPDV);
+QString CondicaoRecebimentos(const QString& empresa, const QString& usuario, const QString& data);
+
+// The four sums of a day, as select-list columns of text values: its movement credits, its
+// movement debits, its sales of payment types that count in the drawer (the change given
+// taken off), its receivable payments of such types. Texts as in the conditions above; with
+// "?" the values bind in this order: company, day, company, day, company, operator, date,
+// company, operator, date.
+QString SomasDoDia(const QString& empresa, const QString& caixa, const QString& usuario, const QString& data);
 
 enum class Situacao {
     Aberto,         // the day exists and takes movements (FECHADO other than "S")

@@ -8,6 +8,7 @@
 #include "data/Transacao.h"
 #include "data/finance/CaixaDia.h"
 #include "data/finance/LancamentosComum.h"
+#include "data/sales/PagamentoSemTroco.h"
 #include "data/uDMServer.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -293,6 +294,21 @@ void TDMClient2::calculaCaixa(TClientDataSet& ds)
         {"xFaturamento_Dinheiro", "FATURAMENTO_DINHEIRO"}, {"xSaldoInicial", "SALDO_INICIAL"}, {"xSaldoFinal", "SALDO_FINAL"},
     };
     for (const auto& [destino, origem] : copias) caixa_rotinas::poeDinheiro(ds, destino, caixa_rotinas::dinheiro(ds, origem));
+    // An open day shows its figures as they stand now, by the rules of its closing.
+    TField* id = ds.FindField(QStringLiteral("ID"));
+    const auto aberto = id && caixa_rotinas::texto(ds, "FECHADO") != QLatin1String("S") ? figurasDiasAbertos_.find(id->AsInteger())
+                                                                                        : figurasDiasAbertos_.end();
+    if (aberto != figurasDiasAbertos_.end()) {
+        const Money gaveta = caixa_rotinas::dinheiro(ds, "MOEDA") + caixa_rotinas::dinheiro(ds, "DINHEIRO")
+                             + caixa_rotinas::dinheiro(ds, "CHEQUE_AVISTA");
+        const FigurasAbertas& f = aberto->second;
+        caixa_rotinas::poeDinheiro(ds, "xCredito_Movimento", f.creditos);
+        caixa_rotinas::poeDinheiro(ds, "xDebito_Movimento", f.debitos);
+        caixa_rotinas::poeDinheiro(ds, "xFaturamento_Dinheiro", f.faturamento);
+        caixa_rotinas::poeDinheiro(
+            ds, "xDiferenca", CaixaDia::Diferenca(gaveta, f.creditos, f.debitos, caixa_rotinas::dinheiro(ds, "SALDO_INICIAL")));
+        caixa_rotinas::poeDinheiro(ds, "xSaldoFinal", gaveta);
+    }
     TField* data = ds.FindField(QStringLiteral("DATA"));
     caixa_rotinas::poe(ds, "xSemana", caixa_rotinas::nomeDiaSemana(data && !data->IsNull() ? data->AsDate() : QDate()));
     TField* usuario = ds.FindField(QStringLiteral("ID_USUARIO"));
@@ -742,12 +758,30 @@ bool TDMClient2::SelecionaCaixaJaExiste(const QDate& dData, int iID, int iID_Emp
     return true;
 }
 
+void TDMClient2::leFigurasDiasAbertos(const SqlFragment& dias)
+{
+    figurasDiasAbertos_.clear();
+    // The days' own statement (columns of CAIXA unqualified) as a derived table.
+    SqlFragment sql(QStringLiteral("select C.ID, ")
+                    + CaixaDia::SomasDoDia(QStringLiteral("C.ID_EMPRESA"), QStringLiteral("C.ID"), QStringLiteral("C.ID_USUARIO"),
+                                           QStringLiteral("C.DATA"))
+                    + QStringLiteral(" from (") + dias.sql + QStringLiteral(") C where coalesce(C.FECHADO, 'N') <> 'S'"),
+                    dias.values);
+    TClientDataSet& ds = *sds_Con_2Camadas;
+    if (!AbreRascunho(ds, sql, QStringLiteral("Valores do Caixa Aberto"))) return;
+    auto dinheiro = [](const TField& f) { return f.IsNull() ? Money() : Money::parse(f.AsString().trimmed()); };
+    for (ds.First(); !ds.Eof(); ds.Next())
+        figurasDiasAbertos_[ds.Fields(0).AsInteger()] = {dinheiro(ds.Fields(1)), dinheiro(ds.Fields(2)),
+                                                         dinheiro(ds.Fields(3)) + dinheiro(ds.Fields(4))};
+}
+
 bool TDMClient2::SelecionaCaixaPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl)
 {
     cdsCaixa->SetIndexFieldNames(QString());
     carregaLookupsCaixa(true, false);
     SqlFragment sql(QStringLiteral("select * from CAIXA where DATA between ? and ? "), {pDtInicio, pDtFim});
     sql.append(pSqlCompl);
+    leFigurasDiasAbertos(sql);
     sql.sql += QStringLiteral(" order by DATA desc, ID");
     return Seleciona(*cdsCaixa, sql, QStringLiteral("Relatório Caixa 1"));
 }
@@ -758,6 +792,7 @@ bool TDMClient2::SelecionaCaixaPeriodo_APartir_De(const QDate& pDtInicio, const 
     carregaLookupsCaixa(true, false);
     SqlFragment sql(QStringLiteral("select * from CAIXA where DATA >= ? "), {pDtInicio});
     sql.append(pSqlCompl);
+    leFigurasDiasAbertos(sql);
     sql.sql += QStringLiteral(" order by DATA, ID");
     return Seleciona(*cdsCaixa, sql, QStringLiteral("Processar novos saldos de caixa"));
 }
@@ -810,13 +845,17 @@ bool TDMClient2::SelecionaRateioCaixa(const QDate& pData, int pID_Empresa)
 // ------------------------------------------------------------------ drawer amounts per payment type
 
 namespace caixa_rotinas {
-// Sales per payment type of the receipts of a company, user and cash date.
-const char* const kVendasTipoPagto =
-    "select P.ID_TIPOPAGAMENTO, sum(P.VALOR) as VALOR from CUPOMFISCAL CF "
+// Sales per payment type of the receipts of a company, user and cash date, the change given
+// taken off.
+QString VendasTipoPagto()
+{
+    return QStringLiteral("select P.ID_TIPOPAGAMENTO, sum(") + PagamentoSemTroco::Valor(QStringLiteral("P"), QStringLiteral("CF"))
+           + QStringLiteral(") as VALOR from CUPOMFISCAL CF "
     "join CUPOMPAGAMENTO P on P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA "
     "join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO "
     "where CF.TIPO_OPERACAO = 'C' and CF.ID_EMPRESA = ? and CF.ID_USUARIO = ? and CF.DT_CAIXA = ? "
-    "and CF.PDV_CANCELADO = 'N' ";
+    "and CF.PDV_CANCELADO = 'N' ");
+}
 const char* const kVendasTipoPagtoFim = " group by P.ID_TIPOPAGAMENTO, T.DESCRICAO, T.SOMAR_CAIXA order by T.DESCRICAO";
 }  // namespace caixa_rotinas
 
@@ -831,7 +870,7 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
         const QDate dia = sds_Con_2Camadas->Fields(0).AsDate();
         const int usuario = sds_Con_2Camadas->Fields(1).AsInteger();
         if (AbreRascunho(*sds_Con_2Camadas,
-                         SqlFragment(QString::fromLatin1(caixa_rotinas::kVendasTipoPagto) + QString::fromLatin1(caixa_rotinas::kVendasTipoPagtoFim),
+                         SqlFragment(caixa_rotinas::VendasTipoPagto() + QString::fromLatin1(caixa_rotinas::kVendasTipoPagtoFim),
                                      {pID_Empresa, usuario, dia}),
                          QStringLiteral("Seleciona Valor Total Venda")))
             for (sds_Con_2Camadas->First(); !sds_Con_2Camadas->Eof(); sds_Con_2Camadas->Next())
@@ -890,7 +929,7 @@ Money TDMClient2::ValorVendaTipoPagto()
 Money TDMClient2::ValorVendaTipoPagto(int idEmpresa, int idUsuario, const QDate& dia, int idTipoPagto)
 {
     if (!AbreRascunho(*sds_Con_2Camadas,
-                      SqlFragment(QString::fromLatin1(caixa_rotinas::kVendasTipoPagto) + QStringLiteral(" and P.ID_TIPOPAGAMENTO = ? ")
+                      SqlFragment(caixa_rotinas::VendasTipoPagto() + QStringLiteral(" and P.ID_TIPOPAGAMENTO = ? ")
                                       + QString::fromLatin1(caixa_rotinas::kVendasTipoPagtoFim),
                                   {idEmpresa, idUsuario, dia, idTipoPagto}),
                       QStringLiteral("Seleciona Valor Total Venda")))

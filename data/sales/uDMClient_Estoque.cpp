@@ -196,9 +196,11 @@ void TDMClient::criaDataSetsEstoque()
     cdsProdutoAjustaEstoque = AddDataSet(QStringLiteral("cdsProdutoAjustaEstoque"),
                                          QStringLiteral("select * from PRODUTOAJUSTAESTOQUE where ID = -1"));
     cdsProdutoAjustaEstoque->AddCalcField(QStringLiteral("xDiferenca"), TFieldType::ftBCD).SetDisplayFormat(QStringLiteral("0.00"));
+    // What the adjustment changed: the stock it set less the stock before (as the form's
+    // difference line shows it while the adjustment is typed).
     cdsProdutoAjustaEstoque->OnCalcFields = [](TClientDataSet& d) {
         d.FieldByName(QStringLiteral("xDiferenca"))
-            .SetAsMoney(dmestoque::valorDe(d, QStringLiteral("ESTOQUEANTERIOR")) - dmestoque::valorDe(d, QStringLiteral("QUANTIDADE")));
+            .SetAsMoney(dmestoque::valorDe(d, QStringLiteral("QUANTIDADE")) - dmestoque::valorDe(d, QStringLiteral("ESTOQUEANTERIOR")));
     };
     // cdsEstoque__ and the stock query share the server module's stock dataset.
     const QString estoqueVazio = dmestoque::kColunasEstoque + QStringLiteral(" where PE.ID_PRODUTO = -1");

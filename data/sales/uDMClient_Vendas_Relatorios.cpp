@@ -4,6 +4,7 @@
 // or a region with sales. None adds a company condition of its own: the joins tie client,
 // payment form and salesperson to the receipt's company and callers add the company in
 // their fragment (aliases CU, C, U, F, V, vr, CP, TP, CI).
+#include "data/sales/PagamentoSemTroco.h"
 #include "data/sales/VendasComum.h"
 
 #include "data/uDMClient.h"
@@ -194,7 +195,8 @@ bool TDMClient::SelecionaCupomPagamentosPeriodo(const QDate& dInicio, const QDat
                                                 bool bUsarData, bool bUsarDataCaixa)
 {
     return AbreRascunho(*sds_Con_2Camadas,
-                        SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(CP.VALOR) as ValorPagto, TP.SOMAR_CAIXA")
+                        SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(") + PagamentoSemTroco::Valor(QStringLiteral("CP"), QStringLiteral("CU"))
+                                    + QStringLiteral(") as ValorPagto, TP.SOMAR_CAIXA")
                                     + vrel::kPagamentos + QStringLiteral(" where 1=1"))
                             + vrel::Periodo(bUsarDataCaixa ? QStringLiteral("CU.DT_CAIXA") : QStringLiteral("CU.DATA"), bUsarData,
                                             dInicio, dFim)
@@ -208,7 +210,8 @@ bool TDMClient::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate& dInicio, c
     // Each payment line once, however many region rows of its salesperson meet the condition.
     return AbreRascunho(*sds_Con_2Camadas,
                         SqlFragment(QStringLiteral("select X.DESCRICAO, sum(X.VALOR) as ValorPagto, X.SOMAR_CAIXA from ("
-                                                   "select distinct CP.ID, CP.VALOR, TP.DESCRICAO, TP.SOMAR_CAIXA")
+                                                   "select distinct CP.ID, ") + PagamentoSemTroco::Valor(QStringLiteral("CP"), QStringLiteral("CU"))
+                                    + QStringLiteral(" as VALOR, TP.DESCRICAO, TP.SOMAR_CAIXA")
                                     + vrel::kPagamentos
                                     + QStringLiteral(" inner join VENDEDOR_REGIAO vr on vr.ID_EMPRESA = CU.ID_EMPRESA"
                                                      " and vr.ID_VENDEDOR = CU.ID_VENDEDOR where 1=1"))
@@ -258,7 +261,8 @@ bool TDMClient2::SelecionarCupom_ResumoPagto(const SqlFragment& sSqlCompl)
 {
     vc::ControlesDesligados controles(*cdsCupom_ResumoPagto);
     return Seleciona(*cdsCupom_ResumoPagto,
-                     SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(CP.VALOR) as ValorPagto, TP.SOMAR_CAIXA from CUPOMFISCAL CU"
+                     SqlFragment(QStringLiteral("select TP.DESCRICAO, sum(") + PagamentoSemTroco::Valor(QStringLiteral("CP"), QStringLiteral("CU"))
+                                     + QStringLiteral(") as ValorPagto, TP.SOMAR_CAIXA from CUPOMFISCAL CU"
                                                 " inner join CUPOMPAGAMENTO CP on CP.IDCUPOM = CU.IDCUPOM"
                                                 " and CP.ID_EMPRESA = CU.ID_EMPRESA"
                                                 " inner join TIPOPAGAMENTO TP on TP.ID = CP.ID_TIPOPAGAMENTO where 1=1"))
@@ -276,7 +280,9 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlComp
     return Seleciona(
         *cdsCupomAnaliseCliente,
         SqlFragment(QStringLiteral("select X.DESCRICAO, sum(X.VALOR) as ValorPagto, X.SOMAR_CAIXA, ") + colunas
-                    + QStringLiteral(" from (select distinct CP.ID as ID_PAGAMENTO, CP.VALOR, TP.DESCRICAO, TP.SOMAR_CAIXA, "
+                    + QStringLiteral(" from (select distinct CP.ID as ID_PAGAMENTO, ")
+                    + PagamentoSemTroco::Valor(QStringLiteral("CP"), QStringLiteral("CU"))
+                    + QStringLiteral(" as VALOR, TP.DESCRICAO, TP.SOMAR_CAIXA, "
                                      "C.NOME as nomecli, C.ENDERECO || ',' || C.ENDERECONUM as endereco, C.BAIRRO, C.CEP, "
                                      "M.NOME as nomemunic, M.UF, C.FONE1, C.CELULAR1, C.LIMITE_CREDITO, C.RAZAO, C.CPF, C.CNPJ, "
                                      "C.RENDA_FATURAMENTO, 0 as itens, C.ID from CUPOMFISCAL CU"

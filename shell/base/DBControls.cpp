@@ -69,7 +69,10 @@ QString TDBEdit::Mascara() const
 {
     if (!mascara_.isEmpty() || !ds_) return mascara_;
     const TField* f = ds_->FindField(field_);
-    return f && f->DataType() == TFieldType::ftDate ? QStringLiteral("99/99/9999") : QString();
+    if (f && f->DataType() == TFieldType::ftDate) return QStringLiteral("99/99/9999");
+    // A time typed as its six digits ("180000") is read as 18:00:00.
+    if (f && f->DataType() == TFieldType::ftTime) return QStringLiteral("99:99:99");
+    return QString();
 }
 
 void TDBEdit::aplicaMascara()

@@ -389,10 +389,20 @@ void TfFormBase::SetDsPrinc(TClientDataSet* ds)
     AtualizaAcoes();
 }
 
+void TfFormBase::TitulosGrade(const QList<QPair<QString, QString>>& titulos)
+{
+    gridTitulos_ = titulos;
+    GridColunas(gridColumns_);
+}
+
 void TfFormBase::GridColunas(const QStringList& fieldNames)
 {
     gridColumns_ = fieldNames;
+    if (ds_)
+        for (const auto& [campo, titulo] : gridTitulos_)
+            if (TField* f = ds_->FindField(campo)) f->SetDisplayLabel(titulo);
     if (!model_ || !ds_) return;
+    if (!gridTitulos_.isEmpty()) model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, model_->columnCount() - 1));
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int f = model_->FieldIndexOfColumn(c);
         const bool show = fieldNames.isEmpty() || (f >= 0 && fieldNames.contains(ds_->Fields(f).FieldName(), Qt::CaseInsensitive));

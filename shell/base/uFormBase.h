@@ -130,6 +130,8 @@ public:
     TDataSetTableModel* GridModel() const { return model_; }
     // Shows only these fields in the grid, in the dataset's order (all when empty).
     void GridColunas(const QStringList& fieldNames);
+    // The titles of the grid's columns by field name (kept when the list is read again).
+    void TitulosGrade(const QList<QPair<QString, QString>>& titulos);
     // A label and a bound edit for a field of the main dataset, on GroupBox1.
     TDBEdit* AddCampo(const QString& fieldName, const QString& label, bool readOnly = false);
 
@@ -228,6 +230,7 @@ private:
     TDataSetTableModel* model_ = nullptr;
     std::vector<int> camposPesquisa_;  // list position -> field index
     QStringList gridColumns_;
+    QList<QPair<QString, QString>> gridTitulos_;
     QLabel* panel0_ = nullptr;
     QLabel* panel1_ = nullptr;
     int idInserido_ = 0;

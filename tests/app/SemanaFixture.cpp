@@ -30,6 +30,9 @@
 #include "events/uCadAgendamento_Enventos.h"
 #include "events/uCalendarioDaAgendaEventos.h"
 #include "platform/Clock.h"
+#include "registrations/CadastroControles.h"
+#include "sales/uNFCupom.h"
+#include "shell/base/DBControls.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "shell/ProgressGuard.h"
@@ -407,6 +410,24 @@ void SemanaDoBuffet::Aba(QWidget* raiz, const QString& legenda)
         for (int i = 0; abas->isVisible() && i < abas->count(); ++i)
             if (abas->isTabVisible(i)) vistas << abas->tabText(i);
     FAIL() << "sem a aba \"" << legenda.toStdString() << "\" entre " << vistas.join(QStringLiteral(", ")).toStdString();
+}
+
+void SemanaDoBuffet::LancaVenda(TfNFCupom* cupom, const Semana& s, const QString& vendedor, const QString& forma,
+                                const QString& quantidade)
+{
+    Clica(cupom, QStringLiteral("Incluir"));
+    Clica(cupom->DBEditIDCliente);
+    QTest::keyClicks(cupom->DBEditIDCliente, QString::number(s.cliente));
+    QTest::keyClick(cupom->DBEditIDCliente, Qt::Key_Return);
+    QApplication::processEvents();
+    Digita(cupom->dblID_Vendedor, vendedor);
+    Digita(cupom->dblFormaPagamento, forma);
+    Clica(cupom->edtCodBarra);
+    QTest::keyClicks(cupom->edtCodBarra, QStringLiteral("7891234500017"));
+    QTest::keyClick(cupom->edtCodBarra, Qt::Key_Return);
+    QApplication::processEvents();
+    Digita(cupom->editItemQuantidade, quantidade);
+    Clica(cupom->btGravarItem);
 }
 
 void SemanaDoBuffet::Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod)

@@ -23,6 +23,7 @@
 
 #include "tests/support/ScriptedDialogs.h"
 
+class TfNFCupom;
 class TfPrincipal;
 class TModulosDoPrograma;
 
@@ -156,6 +157,12 @@ protected:
     void PreparaEmissao(Semana& s);
     void VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamento, int idProduto);
     void Sexta(Semana& s);
+    // A new receipt on the receipt form: the client typed by its code, the salesperson and the
+    // payment form chosen, `quantidade` party kits read by their bar code and recorded.
+    void LancaVenda(TfNFCupom* cupom, const Semana& s, const QString& vendedor, const QString& forma, const QString& quantidade);
+    // Friday evening: a sale paid in cash with change, and the cash, sales and income prints
+    // of the day with their figures.
+    void FimDaSemana(Semana& s);
     void Reinicio(Semana& s);
 
     Semana s;

@@ -147,7 +147,10 @@ void SemanaDoBuffet::Quarta(Semana& s)
 
     // The office's usual ways of paying, from the program's own standard list.
     AbreNaFaixa(QStringLiteral("Dados Padrão Buffet"));
-    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Processo de definir o padrão feita com sucesso.")});
+    const QStringList padrao = Avisos();
+    ASSERT_EQ(padrao.size(), 2) << padrao.join('|').toStdString();
+    EXPECT_TRUE(padrao[0].startsWith(QStringLiteral("Definir os dados padrão do Buffet?"))) << padrao[0].toStdString();
+    EXPECT_EQ(padrao[1], QStringLiteral("Processo de definir o padrão feita com sucesso."));
     EXPECT_EQ(Valor("select DESCRICAO from TIPOPAGAMENTO where ID = 1").toString().trimmed(), QStringLiteral("DINHEIRO"));
     EXPECT_EQ(Valor("select GERAR_A_RECEBER from TIPOPAGAMENTO where ID = 7").toString().trimmed(), QStringLiteral("S"));
 
@@ -474,6 +477,15 @@ void SemanaDoBuffet::Quinta(Semana& s)
     Clica(formas, QStringLiteral("Salvar"));
     const int forma = Valor("select ID from FORMAPAGAMENTO where DESCRICAO = '2X 30/60 DIAS'").toInt();
     ASSERT_GT(forma, 0) << Avisos().join('|').toStdString();
+    // And one for sales paid at once.
+    Clica(formas, QStringLiteral("Incluir"));
+    Digita(formas->edtDescricao, QStringLiteral("A vista"));
+    Digita(formas->edtQtdParcelas, QStringLiteral("1"));
+    Digita(formas->edtFormaCalculo, QStringLiteral("0/"));
+    Clica(formas, QStringLiteral("Forma de Pagamento À Vista"));
+    Clica(formas, QStringLiteral("Salvar"));
+    ASSERT_GT(Valor("select ID from FORMAPAGAMENTO where DESCRICAO = 'A VISTA' and TIPOAVISTA = 'S'").toInt(), 0)
+        << Avisos().join('|').toStdString();
 
     // The product, its supplier and the stock that came in.
     auto* produto = qobject_cast<TfCadProduto_buffet*>(AbreNaFaixa(QStringLiteral("Produto Buffet")));
@@ -722,7 +734,8 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     ASSERT_GT(s.cupom, 0) << Avisos().join('|').toStdString();
     EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(s.cupom)});
     const auto cab = Linhas("select ID_CLIENTE, ID_VENDEDOR, ID_ORCAMENTO_TRANSFERIDO, VALIDADO, TIPO_OPERACAO, ID_CFOP, "
-                            "TOTALLIQUIDO, NUMERO, SERIE, DATA from CUPOMFISCAL where IDCUPOM = ?", {s.cupom});
+                            "TOTALLIQUIDO, NUMERO, SERIE, DATA, NUM_ORCAMENTO, ID_FORMAPAGAMENTO from CUPOMFISCAL where IDCUPOM = ?",
+                            {s.cupom});
     ASSERT_EQ(cab.size(), 1u);
     EXPECT_EQ(cab[0][0].toInt(), s.cliente);
     EXPECT_EQ(cab[0][1].toInt(), s.vendedor);
@@ -732,6 +745,9 @@ void SemanaDoBuffet::VendeOrcamento(Semana& s, QWidget* orcamento, int idOrcamen
     EXPECT_EQ(cab[0][5].toString().trimmed(), QStringLiteral("5.102"));
     EXPECT_EQ(Dinheiro(cab[0][6]), Money::parse("1275.00"));
     EXPECT_EQ(cab[0][9].toDate(), hoje);
+    // The receipt names its quote and takes the quote's payment form.
+    EXPECT_EQ(cab[0][10].toInt(), idOrcamento);
+    EXPECT_EQ(cab[0][11].toInt(), Valor("select ID_FORMAPAGAMENTO from ORCAMENTO where ID = ?", {idOrcamento}).toInt());
     s.numeroNFCe = cab[0][7].toString().trimmed();
     const QString serie = cab[0][8].toString().trimmed();
     EXPECT_EQ(s.numeroNFCe, QStringLiteral("00000001"));

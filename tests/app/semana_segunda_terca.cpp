@@ -189,8 +189,13 @@ void SemanaDoBuffet::Segunda(Semana& s)
     s.contaDespesa = p[2][4].toInt();
 
     // The buffet's own document and payment types (cash, cheques, cards, wallet, instalments).
+    // Asked first (answered yes), then done.
     ASSERT_EQ(AbreNaFaixa(QStringLiteral("Dados Padrão Buffet")), nullptr);
-    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Processo de definir o padrão feita com sucesso.")});
+    const QStringList padrao = Avisos();
+    ASSERT_EQ(padrao.size(), 2) << padrao.join('|').toStdString();
+    EXPECT_TRUE(padrao[0].startsWith(QStringLiteral("Definir os dados padrão do Buffet?\nOs Tipos de Documento e os Tipos de Pagamento")))
+        << padrao[0].toStdString();
+    EXPECT_EQ(padrao[1], QStringLiteral("Processo de definir o padrão feita com sucesso."));
     EXPECT_EQ(Valor(QStringLiteral("select DESCRICAO from TIPODOCUMENTO where ID = 7")).toString().trimmed(), QStringLiteral("DOC. CREDIÁRIO"));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from TIPOPAGAMENTO")).toInt(), 12);
 
@@ -239,9 +244,8 @@ void SemanaDoBuffet::Segunda(Semana& s)
     Digita(vendedor, QStringLiteral("% Comissão"), QStringLiteral("5,00"));
     Digita(vendedor, QStringLiteral("Celular 1"), QStringLiteral("(19)98765-4321"));
     Clica(vendedor, QStringLiteral("Salvar"));
-    // The save warns that the new salesperson has no region, then gives it its default one.
-    EXPECT_EQ(Avisos(), QStringList{QStringLiteral("Atenção...\nO Vendedor NÃO possui uma região cadastradas :\n"
-                                                   "É necessário cadastrar para não ocorrer problemas em relatórios!")});
+    // The save gives the new salesperson its default region, with no warning that it has none.
+    EXPECT_EQ(Avisos(), QStringList{});
     Clica(vendedor, QStringLiteral("Sair"));
     const auto v = Linhas(QStringLiteral("select ID, NOME, ID_MUNICIPIO, CPF, COMISSAO from VENDEDOR where ID_EMPRESA = ?"), {s.empresa});
     ASSERT_EQ(v.size(), 1u);
@@ -711,13 +715,16 @@ void SemanaDoBuffet::Terca(Semana& s)
     EXPECT_FALSE(texto.contains(QLatin1Char('<'))) << texto.toStdString();
     // The honoree under the party's clause, the extra item under the package's, each where
     // the template names its list.
-    const QDate terca = s.segunda.addDays(1);
-    const int idade = terca.year() - 2019 - (QDate(terca.year(), 6, 14) > terca ? 1 : 0);
+    // Pedro celebrates the birthday (14 June) nearest the party's date.
+    int idade = 0;
+    for (int ano = s.dataEvento.year() - 1; ano <= s.dataEvento.year() + 1; ++ano)
+        if (idade == 0 || std::abs(s.dataEvento.daysTo(QDate(ano, 6, 14))) < std::abs(s.dataEvento.daysTo(QDate(2019 + idade, 6, 14))))
+            idade = ano - 2019;
     const struct {
         const char* depois;
         QString linha;
         const char* antes;
-    } listas[] = {{"Aniversariante(s):", QStringLiteral("* Comemorando : %1 anos   Aniversáriante: %2").arg(idade + 1).arg(s.filhos[0]),
+    } listas[] = {{"Aniversariante(s):", QStringLiteral("* Comemorando : %1 anos   Aniversáriante: %2").arg(idade).arg(s.filhos[0]),
                    "CLÁUSULA 2ª"},
                   {"Cardápio adicional contratado:", QStringLiteral("* Salgados Especiais  Un.Medida:Cento  Valor:R$ 1180,00  Cortesia:Não"),
                    "CLÁUSULA 3ª"}};

@@ -112,19 +112,7 @@ void SemanaDoBuffet::Sexta(Semana& s)
     auto* cupom = qobject_cast<TfNFCupom*>(AbreNaFaixa(QStringLiteral("Venda Cliente")));
     ASSERT_TRUE(cupom);
     Avisos();
-    Clica(cupom, QStringLiteral("Incluir"));
-    Clica(cupom->DBEditIDCliente);
-    QTest::keyClicks(cupom->DBEditIDCliente, QString::number(s.cliente));
-    QTest::keyClick(cupom->DBEditIDCliente, Qt::Key_Return);
-    QApplication::processEvents();
-    Digita(cupom->dblID_Vendedor, vendedorNome);
-    Digita(cupom->dblFormaPagamento, QStringLiteral("2X 30/60 DIAS"));
-    Clica(cupom->edtCodBarra);
-    QTest::keyClicks(cupom->edtCodBarra, QStringLiteral("7891234500017"));
-    QTest::keyClick(cupom->edtCodBarra, Qt::Key_Return);
-    QApplication::processEvents();
-    Digita(cupom->editItemQuantidade, QStringLiteral("10"));
-    Clica(cupom->btGravarItem);
+    LancaVenda(cupom, s, vendedorNome, QStringLiteral("2X 30/60 DIAS"), QStringLiteral("10"));
     const int idCupom = Valor("select max(IDCUPOM) from CUPOMFISCAL where ID_CLIENTE = ? and DATA = ?", {s.cliente, hoje}).toInt();
     ASSERT_GT(idCupom, 0) << Avisos().join('|').toStdString();
     EXPECT_EQ(Money::parse(Valor("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = ?", {idCupom}).toString()), Money::parse("425.00"))

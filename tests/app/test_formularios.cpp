@@ -14,6 +14,12 @@
 #include "shell/base/uFormBase.h"
 
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetTableModel.h"
 
 void RegistraFormularios();
 
@@ -118,6 +124,71 @@ TEST_F(FormulariosDoPrograma, EachActionOpensItsFormAsAPageThatFitsTheScreen)
             EXPECT_LE(form->minimumSizeHint().height(), pagina->height());
             cad->ac_cancelar->trigger();
         }
+        EXPECT_TRUE(p.FecharPaginas());
+    }
+}
+
+// The lists of these pages title their columns in words, not with the table's column names.
+TEST_F(FormulariosDoPrograma, ListsTitleTheirColumnsInWords)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    for (const char* acao : {"ac_mov_talaocheque", "ac_proc_ajustaestoque", "ac_seg_acessos", "ac_seg_log"}) {
+        SCOPED_TRACE(acao);
+        p.ExecutaAcao(QString::fromLatin1(acao));
+        QApplication::processEvents();
+        auto* form = qobject_cast<TfFormBase*>(p.PageForm(p.ActivePage()));
+        ASSERT_TRUE(form);
+        QTableView* grade = form->Grid;
+        auto* modelo = qobject_cast<TDataSetTableModel*>(grade->model());
+        ASSERT_TRUE(modelo);
+        int visiveis = 0;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            if (grade->isColumnHidden(c)) continue;
+            ++visiveis;
+            const int f = modelo->FieldIndexOfColumn(c);
+            const QString campo = f >= 0 ? form->DsPrinc()->Fields(f).FieldName() : QString();
+            const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+            if (campo == QLatin1String("ID") || campo == QLatin1String("IP")) continue;
+            EXPECT_NE(titulo, campo);
+            EXPECT_FALSE(titulo.contains(QLatin1Char('_'))) << titulo.toStdString();
+        }
+        EXPECT_GT(visiveis, 2);
+        EXPECT_TRUE(p.FecharPaginas());
+    }
+}
+
+// The company, client and hall forms, which ask for a municipality, offer the "Web" button of
+// the municipality download beside it, as the supplier and salesperson forms do.
+TEST_F(FormulariosDoPrograma, TheFormsThatAskForAMunicipalityOfferItsDownload)
+{
+    RegistraFormularios();
+    TfPrincipal& p = Start();
+    p.resize(1366, 768);
+    ASSERT_TRUE(ShowAndWait(p));
+    QStringList abertas;
+    dialogs->onShowModal = [&abertas](QDialog* d) {
+        abertas << QString::fromLatin1(d->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    for (const char* acao : {"ac_cad_empresa", "ac_cliente", "ac_cad_localsalaoevento"}) {
+        SCOPED_TRACE(acao);
+        abertas.clear();
+        p.ExecutaAcao(QString::fromLatin1(acao));
+        QApplication::processEvents();
+        auto* form = qobject_cast<TfFormBase*>(p.PageForm(p.ActivePage()));
+        ASSERT_TRUE(form);
+        form->ac_incluir->trigger();
+        QApplication::processEvents();
+        QToolButton* web = nullptr;
+        for (QToolButton* b : form->findChildren<QToolButton*>())
+            if (b->text() == QStringLiteral("Web") && b->isVisible()) web = b;
+        ASSERT_TRUE(web);
+        QTest::mouseClick(web, Qt::LeftButton);
+        EXPECT_EQ(abertas, QStringList{QStringLiteral("TfIntegraWeb_Korva_Municipios")});
+        form->ac_cancelar->trigger();
         EXPECT_TRUE(p.FecharPaginas());
     }
 }

@@ -16,6 +16,8 @@ TEST_F(SemanaDoBuffet, UmaSemanaDeEscritorio)
     if (HasFatalFailure()) return;
     Sexta(s);
     if (HasFatalFailure()) return;
+    FimDaSemana(s);
+    if (HasFatalFailure()) return;
     Reinicio(s);
 }
 

@@ -73,6 +73,23 @@ TEST_F(Agendamento, ANewBookingStartsTodayFromEightToSixReservedAndWithoutOrder)
     EXPECT_FALSE(f->ac_agev_pedido->isVisible());
 }
 
+// A time typed as its six digits is that time, not midnight.
+TEST_F(Agendamento, ATimeTypedAsItsDigitsIsThatTime)
+{
+    auto f = Abre();
+    f->ac_incluir->trigger();
+    for (TDBEdit* e : {f->DBEditHorarioInicio, f->DBEditHorarioFim}) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, e == f->DBEditHorarioInicio ? "140000" : "180000");
+        QTest::keyClick(e, Qt::Key_Tab);
+        e->UpdateRecord();
+    }
+    EXPECT_EQ(f->DsPrinc()->FieldByName("HORARIO_INICIO").Value().toTime(), QTime(14, 0));
+    EXPECT_EQ(f->DsPrinc()->FieldByName("HORARIO_FIM").Value().toTime(), QTime(18, 0));
+    EXPECT_EQ(f->DBEditHorarioFim->text(), "18:00:00");
+}
+
 TEST_F(Agendamento, AReservationWhoseDeadlinePassedInsideThePeriodBecomesExpired)
 {
     const QDate hoje = Clock::Today();
@@ -281,6 +298,25 @@ TEST_F(Agendamento, ABookingWhoseOrderExistsIsNotDeletedEvenWhenTheListStillSays
     EXPECT_EQ(Agendas("ID = 2"), 0);
     EXPECT_EQ(Log().back().acao, "D");
     EXPECT_EQ(r.RecordCount(), 1);
+}
+
+// The order opened and closed on its own page: back on the bookings, the list says so.
+TEST_F(Agendamento, BackFromTheOrderThePageListsTheBookingWithItsOrderState)
+{
+    const QDate hoje = Clock::Today();
+    Agenda(1, hoje, 1, "C");
+    auto f = Abre();
+    QTest::mouseClick(f->bbLocalizar, Qt::LeftButton);
+    TClientDataSet& r = *ev->cdsConsulta_Eventos_Agendamento;
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 1));
+    ASSERT_EQ(r.FieldByName("FECHADO").AsString().trimmed(), "N");
+    f->hide();  // the order's page in front
+    Pedido(1, hoje);
+    Exec("update EVENTOS_AGENDAMENTO set FECHADO = 'F' where ID = 1");
+    f->show();
+    ASSERT_TRUE(r.Locate("ID_AGENDAMENTO", 1));
+    EXPECT_EQ(r.FieldByName("FECHADO").AsString().trimmed(), "F");
+    EXPECT_EQ(TDM_Eventos_Client::TextoFechadoAgendamento(r.FieldByName("FECHADO").AsString().trimmed()), "Pedido Fechado");
 }
 
 TEST_F(Agendamento, AbrirPedidoHandsTheBookingToTheOrderForm)

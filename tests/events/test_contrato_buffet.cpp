@@ -90,6 +90,9 @@ protected:
              "VALUES (1, 1, 42, 3, 'LUCAS', 'LUQUINHAS', '2025-10-01')");
         Exec("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME, COMO_CHAMAR, DTNASCIMENTO) "
              "VALUES (2, 1, 42, 3, 'MARIA', 'MAH', '2021-06-01')");
+        // Six already (the form says 6) and six on the party's date: the party celebrates 6.
+        Exec("INSERT INTO BUFFET_INF_HOMENAGEADOS (ID, ID_EMPRESA, ID_BUFFET_INF_PEDIDO, ID_CLIENTE, NOME, COMO_CHAMAR, DTNASCIMENTO) "
+             "VALUES (3, 1, 42, 3, 'PEDRO', 'PEDRINHO', '2020-03-01')");
         Exec("INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
              "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) VALUES "
              "(70, 1, 3, 1, 0, 1, 5, 'P', 42, 1, 2, '2026-03-02', '2026-04-10', 1234.5)");
@@ -163,7 +166,8 @@ TEST_F(ContratoBuffet, EveryValueTagIsReplacedEverywhereAndTheListsFollowInTheir
     // The lists: each line followed by a line break, in the template's order.
     const QString listas = linhas.mid(7).join('\n');
     EXPECT_TRUE(listas.startsWith(QStringLiteral(" * Comemorando : 1 ano   Aniversáriante: LUCAS\n"
-                                                 " * Comemorando : 5 anos   Aniversáriante: MARIA\n\n"
+                                                 " * Comemorando : 5 anos   Aniversáriante: MARIA\n"
+                                                 " * Comemorando : 6 anos   Aniversáriante: PEDRO\n\n"
                                                  " * DECORAÇÃO COMPLETA\n * BOLO DE 3 KG\n\n"
                                                  " * SALGADOS  Un.Medida:CENTO  Valor:R$ 80,50  Cortesia:Sim\n\n"
                                                  "DOC. PROMISSÓRIA Parcela:1/2  Vencimento: 10/04/2026 Valor: 1.234,50\n"
@@ -297,7 +301,8 @@ TEST_F(ContratoBuffet, TheOrderSheetFillsItsMemosAndHidesTheEmptyOnes)
     if (const QString pdf = qEnvironmentVariable("KORVA_TEST_PDF_DIR"); !pdf.isEmpty())
         SaveReportPdf(docs[0], pdf + QStringLiteral("/pedido_buffet_listas.pdf"));
     const QStringList t = docs[0].texts();
-    for (const char* esperado : {"Pedido do Buffet Infantil", "LUCAS", "LUQUINHAS", "( 1 ano. )", "MARIA", "( 5 anos. )",
+    for (const char* esperado : {"Pedido do Buffet Infantil", "LUCAS", "LUQUINHAS", "( 1 ano. )", "MARIA", "( 5 anos. )", "PEDRO",
+                                 "( 6 anos. )",
                                  "Data.: 10/04/2026 => R$ 1.234,50 - DOC. PROMISSÓRIA",
                                  "-> SALGADOS  Qtd.: 2  Valor.: R$ 80,50 - CENTO  Cortesia: (Sim)",
                                  "BANCO DO BRASIL  Agência:0202  Conta:5555  Nº Cheque:000077  Vencimento: 20/04/2026  Valor: 300,00",

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "finance/CaixaSaldos.h"
@@ -549,6 +550,40 @@ TEST_F(CaixaForm, TheReportsPrintTheDayItsMovementsAndThePeriod)
     f->sbRelCaixaPeriodo->click();
     EXPECT_TRUE(textos.contains("Relação de Caixa"));
     EXPECT_TRUE(textos.contains("Período de : 07/05/2026 à 12/05/2026")) << textos.join('|').toStdString();
+}
+
+// A sale of 120,00 paid with 150,00 in cash (change 30,00) on a day still open: the form and
+// the period summary count the 120,00 the drawer kept, and the summary shows the open day's
+// figures as they stand, not those of its last save.
+TEST_F(CaixaForm, AnOpenDayCountsASaleWithChangeAtWhatTheDrawerKept)
+{
+    const int id = dia(1, kHoje, "N", "10", "0", "200", "0");
+    movimento(id, "120", "0");
+    movimento(id, "0", "15", 6);
+    exec("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 'S') matching (ID)");
+    exec("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, "
+         "ID_ECF, DATA, DT_CAIXA, HORA, TOTALBRUTO, DESCONTO, ACRESCIMO, TOTALLIQUIDO, VALORFINAL, VALORRECEBIDO, TROCO, "
+         "TOTALTROCA, TIPO_OPERACAO, VALIDADO, PDV_CANCELADO) values (1, 1, 1, 1, 1, 1, '5.102', 1, 1, ?, ?, '09:00:00', 120, 0, "
+         "0, 120, 120, 150, 30, 0, 'C', 'S', 'N')",
+         {kHoje, kHoje});
+    exec("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 1, 1, 1, 150, ?)", {kHoje});
+    auto f = Abre();
+    f->AtualizaInfoTelaCadastro();
+    EXPECT_EQ(f->lblTotalVenda->text(), "Total Venda : R$ 120,00");
+    EXPECT_EQ(f->lblFaturamentoDinheiro->text(), "R$ 120,00");
+
+    QStringList textos;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<ReportPreviewWindow*>(d)) textos = p->document().texts();
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(f->sbRelCaixaPeriodo, Qt::LeftButton);
+    ASSERT_TRUE(textos.contains("Relação de Caixa")) << textos.join('|').toStdString();
+    // Opening 10, drawer 200, credits 120, debits 15, takings 120: difference 200 + 15 - 120 - 10.
+    const int i = textos.indexOf("10,00");
+    ASSERT_GE(i, 0) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.mid(i, 7), (QStringList{"10,00", "200,00", "120,00", "15,00", "120,00", "85,00", "200,00"}))
+        << textos.join('|').toStdString();
 }
 
 }  // namespace

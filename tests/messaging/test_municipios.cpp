@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QRegularExpression>
+#include <QTest>
+#include "data/ReferenceDatabase.h"
 
 namespace {
 
@@ -60,6 +63,18 @@ protected:
             for (w.First(); !w.Eof(); w.Next()) r << w.FieldByName("NOME").AsString();
         r.sort();
         return r;
+    }
+    // The script an installation runs against its MariaDB server, run against the tests' one.
+    void RodaScriptDaInstalacao()
+    {
+        QProcess script;
+        script.start(PythonDosTestes(), {qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/scripts/municipios-korva.py")});
+        ASSERT_TRUE(script.waitForFinished(60000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        QStringList comandos;
+        for (const QString& c : QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            if (!c.trimmed().isEmpty()) comandos << c;
+        ref->Exec(comandos);
     }
     MariaDbServer* ref = nullptr;
     bool internet = true;
@@ -124,14 +139,8 @@ TEST_F(Municipios, ACopyTakesANewIdAndTheSameNameAndStateIsRefused)
 TEST_F(Municipios, TheInstallationScriptFillsTheReferenceTableWithEveryMunicipality)
 {
     // The same script an installation runs against its MariaDB server.
-    QProcess script;
-    script.start(PythonDosTestes(), {qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/scripts/municipios-korva.py")});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    QStringList comandos;
-    for (const QString& c : QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        if (!c.trimmed().isEmpty()) comandos << c;
-    ref->Exec(comandos);
+    RodaScriptDaInstalacao();
+    if (HasFatalFailure()) return;
 
     auto f = Abre();
     const QStringList paulo = Achados(*f, "SAO PAULO");
@@ -152,14 +161,86 @@ TEST_F(Municipios, TheInstallationScriptFillsTheReferenceTableWithEveryMunicipal
     EXPECT_EQ(estados.size(), 27);
 }
 
-TEST_F(Municipios, WithoutInternetOnlyCancelIsLeft)
+// A reference database on the office's own network: no internet probe stands in its way.
+TEST_F(Municipios, AReferenceDatabaseOnTheOfficesNetworkIsUsedWithoutInternet)
 {
     internet = false;
+    auto f = Abre();
+    EXPECT_TRUE(f->btnPesquisar->isEnabled());
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+    f->edtCidade->setFocus();
+    QTest::keyClicks(f->edtCidade, "rio raso");
+    QTest::mouseClick(f->btnPesquisar, Qt::LeftButton);
+    EXPECT_TRUE(f->bAchou) << Mensagens().toStdString();
+}
+
+// Unreachable (a port nobody answers) or not configured: said as such, with the reason, and
+// only cancel is left; a search that loses the connection says so too, not "not found".
+TEST_F(Municipios, AFailedConnectionIsToldAsSuchAndOnlyCancelIsLeft)
+{
+    TIniFile ini(QDir(db->folder()).filePath("dbxconnections.ini"));
+    const QString porta = ini.ReadString("KORVAMYSQL", "port", "");
+    ini.WriteString("KORVAMYSQL", "port", "1");
     auto f = Abre();
     EXPECT_FALSE(f->btnPesquisar->isEnabled());
     EXPECT_FALSE(f->edtCidade->isEnabled());
     EXPECT_FALSE(f->btnIntegrar->isEnabled());
-    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nSem conexão com a Internet, impossível fazer integração."));
+    EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8("Atenção...\nSem conexão com o Korva Web, impossível fazer integração.\n")))
+        << dialogs->lastText().toStdString();
+    EXPECT_GT(dialogs->lastText().size(), 70);
+
+    ini.WriteString("KORVAMYSQL", "hostname", "");
+    dialogs->clear();
+    auto g = Abre();
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Atenção...\nSem conexão com o Korva Web, impossível fazer integração.\n"
+                                                     "Servidor da base de referência não configurado (arquivo dbxconnections.ini, "
+                                                     "seção [KORVAMYSQL], chave hostname)"));
+
+    // Reached when the window opened, lost before the search.
+    ini.WriteString("KORVAMYSQL", "hostname", ref->Params().host);
+    ini.WriteString("KORVAMYSQL", "port", porta);
+    auto h = Abre();
+    ASSERT_TRUE(h->btnPesquisar->isEnabled());
+    ini.WriteString("KORVAMYSQL", "port", "1");
+    dialogs->clear();
+    Achados(*h, "SAO PAULO");
+    EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8("Atenção...\nSem conexão com o Korva Web"))) << dialogs->lastText().toStdString();
+}
+
+// The installation's connection file written with the keys the README names reaches the
+// reference database; after the README's script every reference table the program reads is
+// there, so the start reads the customer directory without an error.
+TEST_F(Municipios, TheReadmesKeysAndScriptGiveEveryReferenceTableTheProgramReads)
+{
+    QFile readme(qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(readme.readAll());
+    const int inicio = texto.indexOf(QStringLiteral("`[KORVAMYSQL]` for"));
+    ASSERT_GE(inicio, 0);
+    const QString trecho = texto.mid(inicio, texto.indexOf(QStringLiteral("- The reference database"), inicio) - inicio);
+    QStringList chaves;
+    static const QRegularExpression crase(QStringLiteral("`([a-z_]+)`"));
+    for (auto m = crase.globalMatch(trecho); m.hasNext();) chaves << m.next().captured(1);
+    for (const char* c : {"korva"}) chaves.removeAll(QString::fromLatin1(c));  // default values
+    EXPECT_EQ(chaves, (QStringList{"hostname", "port", "database", "user_name", "password", "timeout"}));
+    const TReferenceConnectionParams p = ref->Params();
+    const QString arquivo = QDir(db->folder()).filePath("dbxconnections.ini");
+    QFile::remove(arquivo);
+    TIniFile ini(arquivo);
+    const QStringList valores{p.host, QString::number(p.port), p.database, p.user, p.password, QStringLiteral("5")};
+    for (int i = 0; i < chaves.size() && i < valores.size(); ++i) ini.WriteString("KORVAMYSQL", chaves[i], valores[i]);
+
+    ref->Exec({"DROP TABLE IF EXISTS CLIENTES_KORVA", "DROP TABLE IF EXISTS FISCO_IBPT"});
+    RodaScriptDaInstalacao();
+    if (HasFatalFailure()) return;
+
+    auto f = Abre();
+    EXPECT_EQ(Achados(*f, "OLHO D'AGUA GRANDE"), QStringList{"OLHO D'AGUA GRANDE"}) << Mensagens().toStdString();
+    dialogs->clear();
+    EXPECT_FALSE(DMClient->LocalizaClientes_KORVA(SqlFragment(" and CNPJ = ?", {QStringLiteral("11.222.333/0001-81")})));
+    EXPECT_FALSE(dialogs->sawText("Erro SQL")) << Mensagens().toStdString();
+    TReferenceDatabase r(p);
+    EXPECT_NO_THROW(r.Query(QStringLiteral("select count(*) from FISCO_IBPT")));
 }
 
 }  // namespace

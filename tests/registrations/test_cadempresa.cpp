@@ -180,6 +180,37 @@ TEST_F(CadEmpresa, ThePasswordsAreStoredProtectedNeverLoggedAndReadBack)
     EXPECT_EQ(RevealSecret(r2[0][1].toString()), "outra");
 }
 
+// Phones typed as their digits are stored as their masks write them (the prints show them as
+// stored): a landline of ten digits, a mobile of eleven.
+TEST_F(CadEmpresa, PhonesTypedAsDigitsAreStoredInTheirMasks)
+{
+    Exec("update EMPRESA set CEP = '01.001-000' where ID = 2");
+    auto f = Abre();
+    DMClient->cdsEmpresa->Locate("ID", 2);
+    f->ac_alterar->trigger();
+    f->edtCaminhoXML->setText(pastas.filePath("filial"));
+    const struct {
+        const char* campo;
+        const char* digitos;
+        const char* gravado;
+    } casos[] = {{"FONE1", "1133334444", "(011)3333-4444"}, {"CELULAR1", "11966665555", "(011)96666-5555"}};
+    for (const auto& c : casos) {
+        TDBEdit* e = nullptr;
+        for (TDBEdit* d : f->findChildren<TDBEdit*>())
+            if (d->DataField() == QLatin1String(c.campo)) e = d;
+        ASSERT_TRUE(e) << c.campo;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.digitos));
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    f->ac_salvar->trigger();
+    for (const auto& c : casos)
+        EXPECT_EQ(Value(QStringLiteral("select %1 from EMPRESA where ID = 2").arg(QString::fromLatin1(c.campo))).toString(),
+                  QString::fromLatin1(c.gravado))
+            << Mensagens().toStdString();
+}
+
 TEST_F(CadEmpresa, TheNFePagesFollowTheEditedCompanyAndTheRegistrationDateStays)
 {
     Exec("update EMPRESA set DTCADASTRO = '2015-03-04', CEP = '01.001-000' where ID = 2");

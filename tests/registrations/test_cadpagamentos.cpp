@@ -2,7 +2,10 @@
 // discount, the accepted types with "Aplicar" and "Limpar ", and the prints.
 #include "TabelasFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTableView>
@@ -81,6 +84,40 @@ TEST_F(CadPagamentos, SurchargeWithDiscountOrANegativeValueIsRefused)
     f->edtQtdParcelas->setText("2");
     f->ac_salvar->trigger();
     EXPECT_EQ(Count("FORMAPAGAMENTO where DESCRICAO = 'COM ACRESCIMO'"), 1) << Mensagens().toStdString();
+}
+
+// A form that makes instalments with days typed "30,60,90" (no "/" closing them) is refused
+// where it is typed, in the words the sale's closing would use; "30/60/90/" saves.
+TEST_F(CadPagamentos, AnInstalmentFormNeedsADayOffsetClosedBySlashForEachInstalment)
+{
+    auto f = Abre<TfCadFormaPagamento>("ac_pcad_formapagto");
+    f->ac_incluir->trigger();
+    QCheckBox* crediario = nullptr;
+    for (QCheckBox* c : f->findChildren<QCheckBox*>())
+        if (c->text() == QStringLiteral("Crediário")) crediario = c;
+    ASSERT_TRUE(crediario);
+    auto digita = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    digita(f->edtDescricao, "3X CREDIARIO");
+    digita(f->edtQtdParcelas, "3");
+    digita(f->edtFormaCalculo, "30,60,90");
+    QTest::mouseClick(crediario, Qt::LeftButton, {}, QPoint(4, crediario->height() / 2));
+    ASSERT_TRUE(crediario->isChecked());
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\rA Forma de Pagamento tem 3 parcela(s), mas a sua sequência de dias (\"30,60,90\") tem "
+                                   "0 prazo(s).\rInforme um prazo terminado por \"/\" para cada parcela no cadastro da Forma de "
+                                   "Pagamento.");
+    EXPECT_EQ(Count("FORMAPAGAMENTO where DESCRICAO = '3X CREDIARIO'"), 0);
+    digita(f->edtFormaCalculo, "30/60/90/");
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_TRUE(dialogs->shown.empty()) << Mensagens().toStdString();
+    EXPECT_EQ(Count("FORMAPAGAMENTO where DESCRICAO = '3X CREDIARIO' and GERACREDIARIO = 'S'"), 1);
 }
 
 TEST_F(CadPagamentos, AplicarOnAnUnsavedFormSavesItAndLinksTheTypeToItsNewId)

@@ -73,6 +73,21 @@ protected:
     }
 };
 
+// A mobile number has nine digits after the area code: typed as its digits it keeps them.
+TEST_F(CadVendedor, AMobileNumberKeepsItsNineDigitsAfterTheAreaCode)
+{
+    auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
+    f->ac_incluir->trigger();
+    Preenche(*f);
+    f->edtCelular1->setFocus();
+    QTest::keyClicks(f->edtCelular1, "11966665555");
+    QTest::keyClick(f->edtCelular1, Qt::Key_Tab);
+    EXPECT_EQ(f->edtCelular1->text(), "(011)96666-5555");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Value("select CELULAR1 from VENDEDOR where ID_EMPRESA = 1 and NOME = 'MARIA SOUZA'").toString(), "(011)96666-5555")
+        << Mensagens().toStdString();
+}
+
 TEST_F(CadVendedor, ANewSalespersonGetsOneDefaultRegionWithoutCitiesAndASecondSaveAddsNone)
 {
     auto f = Abre<TfCadVendedor>("ac_cad_vendedor");
@@ -91,6 +106,8 @@ TEST_F(CadVendedor, ANewSalespersonGetsOneDefaultRegionWithoutCitiesAndASecondSa
     EXPECT_FALSE(r[0][2].isNull());
     EXPECT_EQ(Count("VENDEDOR_REGIAO_MUNICIPIO"), 0);
     EXPECT_EQ(Log().back().acao, "I");
+    // The region made here: no warning that the salesperson has none.
+    EXPECT_FALSE(Mensagens().contains(QStringLiteral("NÃO possui uma região"))) << Mensagens().toStdString();
 
     // Altered and saved again: the salesperson has its region already.
     ASSERT_TRUE(f->DsPrinc()->Locate("ID", 21));

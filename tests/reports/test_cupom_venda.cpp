@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ReportsFixture.h"
 #include "platform/ClientDataSet.h"
@@ -367,6 +368,46 @@ TEST_F(CupomVenda, SalespersonSummariesAndTheTwoRegionsCountOnce)
     ASSERT_TRUE(doc) << Erros().toStdString();
     EXPECT_EQ(TextsOf(*doc, "RLDBxSomarPrVendido"), (QStringList{"38,50", "10,00"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBxSomaQuantidade"), (QStringList{"4,0", "5,0"}));
+}
+
+// The payment rows keep what was handed over; the prints count what the office kept: the
+// change comes off the receipt's last drawer line (or its last line when none counts in the
+// drawer).
+TEST_F(CupomVenda, PaymentSumsLeaveTheChangeOut)
+{
+    // 120,00 paid with 150,00 in cash; 50,00 paid with 20,00 by PIX and 40,00 in cash;
+    // 30,00 paid with 35,00 on a card that does not count in the drawer.
+    Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, COMISSAO) VALUES (3, 'CARTAO', 'N', 0) MATCHING (ID)");
+    Venda(7, 100, 1, 900, QDate(2026, 4, 20), "10:00:00", "120", "0", "120");
+    Exec("UPDATE CUPOMFISCAL SET TROCO = 30, VALORRECEBIDO = 150, VALORFINAL = 120 WHERE IDCUPOM = 7");
+    Pagamento(7, 7, 1, "150");
+    Venda(8, 100, 1, 900, QDate(2026, 4, 21), "10:00:00", "50", "0", "50");
+    Exec("UPDATE CUPOMFISCAL SET TROCO = 10 WHERE IDCUPOM = 8");
+    Pagamento(8, 8, 2, "20");
+    Pagamento(9, 8, 1, "40");
+    Venda(9, 100, 1, 900, QDate(2026, 4, 22), "10:00:00", "30", "0", "30");
+    Exec("UPDATE CUPOMFISCAL SET TROCO = 5 WHERE IDCUPOM = 9");
+    Pagamento(10, 9, 3, "35");
+    f->dtpInicio->setDate(QDate(2026, 4, 20));
+    f->rgModeloRelatorio->SetItemIndex(V::kListagemSimples);
+    f->rgModeloRelatorioClick();
+    const int antes = previewCount;
+    QTest::mouseClick(f->bbVisualizar, Qt::LeftButton);
+    ASSERT_EQ(previewCount, antes + 1) << Erros().toStdString();
+    const ReportDocument* doc = &previews.back();
+    EXPECT_EQ(TextsOf(*doc, "rlSomaTotalLiquido"), QStringList{"Total Líquido 200,00"});
+    const QStringList tipos = TextsOf(*doc, "RLMemo"), valores = TextsOf(*doc, "RLMemoValor");
+    ASSERT_EQ(tipos.size(), 4) << tipos.join('|').toStdString();
+    EXPECT_EQ(tipos[1].left(6), "CARTAO");
+    EXPECT_EQ(valores[1].trimmed(), "R$ 30,00");
+    EXPECT_EQ(tipos[2].left(8), "DINHEIRO");
+    EXPECT_EQ(valores[2].trimmed(), "R$ 150,00");  // 120 + (40 - 10)
+    EXPECT_EQ(tipos[3].left(3), "PIX");
+    EXPECT_EQ(valores[3].trimmed(), "R$ 20,00");
+
+    doc = Visualiza(V::kVendedorTipoPagto);
+    ASSERT_TRUE(doc) << Erros().toStdString();
+    EXPECT_EQ(TextsOf(*doc, "rlTotalVenda"), QStringList{"Total Venda : 200,00"});
 }
 
 TEST_F(CupomVenda, SectorAndSubSectorLayouts)

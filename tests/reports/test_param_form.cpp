@@ -119,6 +119,19 @@ TEST_F(ParamForm, StartsWithTodayInBothPickersAndItsCaptions)
     EXPECT_EQ(f->Label2->text(), "à");
 }
 
+// A period date clicked anywhere (its year, at the right) and typed as its digits: the whole
+// date is taken, day, month and year, not the year alone.
+TEST_F(ParamForm, ADateTypedAfterAClickOnItsYearIsTakenWhole)
+{
+    for (QDateTimeEdit* e : {f->dtpInicio, f->dtpFim}) {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 30, e->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClicks(e, "31122027");
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(e->date(), QDate(2027, 12, 31)) << e->objectName().toStdString();
+    }
+}
+
 TEST_F(ParamForm, VisualizarPreviewsTheTotalsWithCompanyPeriodAndSums)
 {
     Periodo(QDate(2026, 3, 1), QDate(2026, 3, 31));

@@ -5,6 +5,7 @@
 // account.
 #include <QDateTimeEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "PdfTexto.h"
 #include "ReportsFixture.h"
@@ -91,14 +92,48 @@ protected:
         Exec("UPDATE CUPOMFISCAL SET ID_FORMAPAGAMENTO = 2 WHERE IDCUPOM = 2");
         Exec("UPDATE CUPOMFISCAL SET PDV_CANCELADO = 'S' WHERE IDCUPOM = 3");
         Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'N' WHERE IDCUPOM = 4");
+        Exec("UPDATE OR INSERT INTO TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA) VALUES (1, 'DINHEIRO', 'S') MATCHING (ID)");
+        // A payment form whose cash mark was left empty sells on term.
+        Exec("UPDATE OR INSERT INTO FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, TODOS_TIPOPAGAMENTO, TIPOAVISTA, "
+             "ID_FORMAPAGAMENTO_GRUPO) VALUES (3, 1, 'CREDIARIO', CURRENT_TIMESTAMP, 'S', NULL, 0) MATCHING (ID, ID_EMPRESA)");
+        Cupom(6, 1, 1, QDate(2026, 3, 8), "300.00");
+        Exec("UPDATE CUPOMFISCAL SET VALIDADO = 'S', PDV_CANCELADO = 'N', TIPO_OPERACAO = 'C', ID_FORMAPAGAMENTO = 3 WHERE IDCUPOM = 6");
         Receber(1, 1, 1, QDate(2026, 3, 10), "100.00", "100.00");
+        Recebimento(1, 1, QDate(2026, 3, 10), "100.00");
         Receber(2, 1, 1, QDate(2026, 3, 31), "200.00", "0");
         Receber(3, 1, 1, QDate(2026, 3, 1), "50.00");
+        // Due in April, received in March: money received in the period.
+        Receber(4, 1, 1, QDate(2026, 4, 15), "300.00", "300.00");
+        Recebimento(2, 4, QDate(2026, 3, 20), "300.00");
         Fornecedor(10, "IMOVEIS", "IMOVEIS LTDA", 3550308);
         Exec("UPDATE FORNECEDOR SET ID_PLANO_CONTA = 4 WHERE ID = 10");
-        Exec("INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
-             "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, NUM_DOCUMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) "
-             "VALUES (1, 1, 10, 1, 0, 0, 1, 'D', 1, '1', 'ALUG', 1, 1, '2026-03-01', '2026-03-15', 300, 120)");
+        Pagar(1, 10, QDate(2026, 3, 15), "300", "120");
+        Pagamento(1, 1, 4, QDate(2026, 3, 15), "120");
+        // A supplier without an account, its bill paid on the rent account.
+        Fornecedor(11, "LOJA", "LOJA LTDA", 3550308);
+        Pagar(2, 11, QDate(2026, 3, 20), "80", "80");
+        Pagamento(2, 2, 4, QDate(2026, 3, 20), "80");
+    }
+    void Recebimento(int id, int receber, const QDate& data, const char* valor)
+    {
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                            "PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) VALUES (%1, %2, 1, 1, 1, 1, 0, 0, '%3', %4)")
+                 .arg(id).arg(receber).arg(data.toString(Qt::ISODate), QString::fromLatin1(valor)));
+    }
+    void Pagar(int id, int fornecedor, const QDate& vencimento, const char* valor, const char* pago)
+    {
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, "
+                            "ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, NUM_DOCUMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                            "DT_VENCIMENTO, VALOR, TOTAL_PAGO) VALUES (%1, 1, %2, 1, 0, 0, 1, 'D', 1, '1', 'DOC', 1, 1, '2026-03-01', "
+                            "'%3', %4, %5)")
+                 .arg(id).arg(fornecedor).arg(vencimento.toString(Qt::ISODate), QString::fromLatin1(valor), QString::fromLatin1(pago)));
+    }
+    void Pagamento(int id, int pagar, int conta, const QDate& data, const char* valor)
+    {
+        Exec(QStringLiteral("INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
+                            "ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) "
+                            "VALUES (%1, %2, 1, 1, 1, 0, %3, 0, 0, 1, '%4', %5)")
+                 .arg(id).arg(pagar).arg(conta).arg(data.toString(Qt::ISODate), QString::fromLatin1(valor)));
     }
     const ReportDocument* Visualiza(int modelo)
     {
@@ -150,25 +185,32 @@ TEST_F(PlanoContasAdm, ThePlainChartListingSharesTheRowStyling)
     EXPECT_TRUE(doc.pages.front().findControl("RLDBConta")->font.bold());
 }
 
+// Budgeted is what falls due in the period, realised what was received or paid in it; a bill
+// counts on the account it was paid on; a sale whose payment form is not marked as cash is a
+// term sale.
 TEST_F(PlanoContasAdm, IncomeStatementPutsDebitsFirstAndComputesBothResults)
 {
     DadosDRE();
-    const ReportDocument* doc = Visualiza(1);
-    ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+    f->rgModeloRelatorio->SetItemIndex(1);
+    const int antes = previewCount;
+    QTest::mouseClick(f->bbVisualizar, Qt::LeftButton);
+    ASSERT_EQ(previewCount, antes + 1) << Juntos(dialogs->texts()).toStdString();
+    const ReportDocument* doc = &previews.back();
     EXPECT_EQ(TextsOf(*doc, "RLDBDESCRICAO"),
               (QStringList{"ALUGUEL", "Receita Venda a Vista", "Receita Venda a Prazo", "Recebimento de Crediario"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBORCADO"), (QStringList{"300,00", "100,00", "250,00", "350,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBREALIZADO"), (QStringList{"120,00", "100,00", "250,00", "100,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"-60,00", "100,00", "100,00", "-71,43"}));
-    EXPECT_EQ(TextsOf(*doc, "rlResultadoOrcado"), QStringList{"Resultado     : 400,00"});
-    EXPECT_EQ(TextsOf(*doc, "rlResultadoRealizado"), QStringList{"Resultado     : 330,00"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBORCADO"), (QStringList{"380,00", "100,00", "550,00", "350,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBREALIZADO"), (QStringList{"200,00", "100,00", "550,00", "400,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBPERC_VARIACAO"), (QStringList{"-47,37", "100,00", "100,00", "14,29"}));
+    EXPECT_EQ(TextsOf(*doc, "rlResultadoOrcado"), QStringList{"Resultado     : 620,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlResultadoRealizado"), QStringList{"Resultado     : 850,00"});
     EXPECT_EQ(TextsOf(*doc, "rlPeriodo"), QStringList{"Período de : 01/03/2026 à 31/03/2026 | Empresa: BUFFET ALEGRIA"});
 
     bool sem = false;
     const QString texto = Simplificado(PdfTexto(*doc, &sem));
     if (sem) GTEST_SKIP() << "pdftotext not installed";
-    for (const char* s : {"Demonstrativo de Resultado de Exercicio - DRE Simples", "Receita Venda a Prazo 250,00 250,00 0,00 100,00 +",
-                          "Total Orçado", "Total Realizado", "Total Créditos : 700,00 Total Créditos : 450,00"})
+    for (const char* s : {"Demonstrativo de Resultado de Exercicio - DRE Simples", "Receita Venda a Prazo 550,00 550,00 0,00 100,00 +",
+                          "Total Orçado", "Total Realizado", "Total Créditos : 1.000,00 Total Créditos : 1.050,00",
+                          "Total Débitos : 380,00 Total Débitos : 200,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 }
 

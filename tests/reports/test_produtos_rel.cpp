@@ -14,6 +14,7 @@
 #include "registrations/uConsultaProduto_Marca.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -121,9 +122,9 @@ TEST_F(ProdutosRel, ListsTheCompanysProductsWithItsPricesAndSortsPriceOrdersByTh
     struct Caso {
         int ordem;
         QList<int> ids;
-    } casos[] = {{P::kCodigo, {1, 2, 3, 4, 5}},
-                 {P::kPrecoVenda, {2, 4, 5, 3, 1}},  // own sale prices 1, 2, 3, 50, 100
-                 {P::kDescricaoCodigo, {3, 1, 4, 5, 2}}};
+    } casos[] = {{P::kCodigo, {1, 2, 3, 4, 5, 6}},
+                 {P::kPrecoVenda, {2, 4, 5, 6, 3, 1}},  // own sale prices 1, 2, 3, 9, 50, 100
+                 {P::kDescricaoCodigo, {3, 1, 4, 5, 6, 2}}};
     for (const Caso& c : casos) {
         ASSERT_TRUE(rel.SelecionaRelProdutosEmpresa(f->FragmentoConsulta() + SqlFragment(P::FragmentoOrdem(c.ordem))));
         EXPECT_EQ(Ids(*rel.cdsRelProdutos), c.ids) << c.ordem;
@@ -153,35 +154,38 @@ TEST_F(ProdutosRel, EveryModelPrintsItsTitleAndTheSumsOfTheCompanysRows)
         QStringList textos;
         QStringList ausentes = {};
     } casos[] = {
-        {P::kSimples, {"Listegem de Produtos - Simples", "COCA COLA", "Pr.Custo", "Quantidade de Itens Selecionados : 5"},
-         {"SO NA OUTRA", "SEM SUBSETOR", "99,00"}},
+        // The product whose sub-sector does not exist is listed, under its sector with no sub-sector.
+        {P::kSimples, {"Listegem de Produtos - Simples", "COCA COLA", "SEM SUBSETOR", "Pr.Custo",
+                       "Quantidade de Itens Selecionados : 6"},
+         {"SO NA OUTRA", "99,00"}},
         {P::kDetalhada, {"Listegem de Produtos - Detalhada", "MARCA ALFA", "REFRIGERANTES", "100,00%",
-                         "Quantidade de Itens Selecionados : 5", "Média Geral de Markup : 136,67%"}},
-        {P::kEstoqueDetalhado, {"Listagem de Produtos - Estoque Detalhado", "Total Geral :", "13,0 66,00 81,00"}},
-        {P::kEstoqueResumido, {"Listagem de Produtos - Estoque Resumido", "Total Geral : 13,0 66,00 82,00"}},
+                         "7896 SEM SUBSETOR REF6 MARCA ALFA BEBIDAS 2,00% 1,00 1,00 100,00% 2,00",
+                         "Quantidade de Itens Selecionados : 6", "Média Geral de Markup : 130,56%"}},
+        {P::kEstoqueDetalhado, {"Listagem de Produtos - Estoque Detalhado", "Total Geral :", "16,0 69,00 87,00"}},
+        {P::kEstoqueResumido, {"Listagem de Produtos - Estoque Resumido", "Total Geral : 16,0 69,00 84,00"}},
         {P::kSetorDetalhado, {"Listegem de Produtos -Agrupado por Setor Detalhado", "Setor BEBIDAS", "Setor DOCES",
-                              "Total Geral Setor : 6,0 28,00 52,00", "Total Geral Setor : 7,0 9,00 29,00",
-                              "Total Geral : 13,0 37,00 81,00"}},
-        {P::kSetorResumido, {"Listegem de Produtos -Agrupado por Setor Resumido", "Total Geral Setor : 6,0 28,00",
-                             "Total Geral : 13,0 37,00"}},
-        {P::kSubSetor, {"Listegem de Produtos -Agrupado por Sub-Setor", "Sub-Setor REFRIGERANTES",
+                              "Total Geral Setor : 9,0 31,00 58,00", "Total Geral Setor : 7,0 9,00 29,00",
+                              "Total Geral : 16,0 40,00 87,00"}},
+        {P::kSetorResumido, {"Listegem de Produtos -Agrupado por Setor Resumido", "Total Geral Setor : 9,0 31,00",
+                             "Total Geral : 16,0 40,00"}},
+        {P::kSubSetor, {"Listegem de Produtos -Agrupado por Sub-Setor", "Sub-Setor REFRIGERANTES", "Total Geral Sub-Setor : 3,0 3,00 6,00",
                         "Total Geral Sub-Setor : 10,0 40,00 100,00", "Total Geral Sub-Setor : -4,0 -12,00 -48,00",
-                        "Total Geral Sub-Setor : 7,0 9,00 29,00", "Total Geral : 13,0 37,00 81,00"},
+                        "Total Geral Sub-Setor : 7,0 9,00 29,00", "Total Geral : 16,0 40,00 87,00"},
          {"Total Geral Setor"}},
-        {P::kSetorAgrupado, {"Listegem de Produtos -Agrupado por Setor", "BEBIDAS 3,0 6,0 50,00 52,00",
-                             "DOCES 0,0 7,0 16,00 29,00", "Total Geral : 13,0 66,00 81,00"}},
+        {P::kSetorAgrupado, {"Listegem de Produtos -Agrupado por Setor", "BEBIDAS 3,0 9,0 53,00 58,00",
+                             "DOCES 0,0 7,0 16,00 29,00", "Total Geral : 16,0 69,00 87,00"}},
         {P::kSubSetorAgrupado, {"Listegem de Produtos -Agrupado por Setor e Sub-Setor", "REFRIGERANTES 2,0 10,0 50,00 100,00",
-                                "SUCOS 1,0 -4,0 0,00 -48,00", "Total Geral Setor : 6,0 50,00 52,00",
-                                "Total Geral : 13,0 66,00 81,00"}},
+                                "SUCOS 1,0 -4,0 0,00 -48,00", "Total Geral Setor : 9,0 53,00 58,00",
+                                "Total Geral : 16,0 69,00 87,00"}},
         {P::kRepresentante,
          {"Listagem de Produtos com Preços - \"Representantes\" Todos os Tipos", "Empresa :BUFFET ALEGRIA",
-          "Quantidade de Itens Selecionados : 4"},
+          "Quantidade de Itens Selecionados : 5"},
          {"PIRULITO", "Pr.Custo", "Pr.Compra"}},
         {P::kRepresentanteVip, {"Listagem de Produtos com Preços - \"Representantes\"", "Clientes VIP - Todos os Tipos",
-                                "10,00 10,00% 9,00", "10,00 20,00% 8,00", "Quantidade de Itens Selecionados : 6"}},
+                                "10,00 10,00% 9,00", "10,00 20,00% 8,00", "Quantidade de Itens Selecionados : 7"}},
         {P::kRepresentanteDC, {"Desconto Comercial - Todos os Tipos", "DESCONTO COMERCIAL", "3,00 10,0 2,70 2,85",
-                               "Quantidade de Itens Selecionados : 5"}},
-        {P::kConsumoMedio, {"Listagem de Consumo Médio - Matéria Prima", "5,0 2,00 2,50", "Total Geral : 13,0 2,00 2,50"}},
+                               "Quantidade de Itens Selecionados : 6"}},
+        {P::kConsumoMedio, {"Listagem de Consumo Médio - Matéria Prima", "5,0 2,00 2,50", "Total Geral : 16,0 2,00 2,50"}},
     };
     for (const Caso& c : casos) {
         const QString t = Visualiza(c.modelo);
@@ -222,7 +226,7 @@ TEST_F(ProdutosRel, VipListTakesTheChosenGroupById)
     EXPECT_TRUE(f->cbDescontoVIP->isEnabled());
     f->GerarConsultaSQL();
     TClientDataSet& ds = *RelClient().cdsRelProdutos;
-    EXPECT_EQ(Ids(ds), QList<int>({1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ids(ds), QList<int>({1, 1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(ds.Locate("ID", 2));
     EXPECT_EQ(ds.FieldByName("xTotalVip").AsMoney(), Money::parse("12"));
     const int prata = f->cbDescontoVIP->findText("PRATA");
@@ -236,7 +240,7 @@ TEST_F(ProdutosRel, VipListTakesTheChosenGroupById)
     f->rgTipoRelatorioClick();
     EXPECT_FALSE(f->cbDescontoVIP->isEnabled());
     f->GerarConsultaSQL();  // the group is not applied to another model
-    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.RecordCount(), 6);
 }
 
 // The stock filter applies to models 2 to 5 only; the sector models force the sector order.
@@ -252,7 +256,7 @@ TEST_F(ProdutosRel, StockFilterOnlyForStockAndSectorListsAndSectorModelsForceThe
     f->rgTipoRelatorioClick();
     EXPECT_TRUE(f->cboxFiltroEstoque->isHidden());
     f->GerarConsultaSQL();
-    EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 5);
+    EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 6);
 
     for (int m : {P::kSetorDetalhado, P::kSubSetorAgrupado}) {
         f->rgOrdem->SetItemIndex(P::kPrecoVenda);
@@ -289,7 +293,7 @@ TEST_F(ProdutosRel, CommercialDiscountCellsBlankWithoutQuantity)
     EXPECT_EQ(TextsOf(*doc, "rlQtd"), QStringList({"10,0"}));
     EXPECT_EQ(TextsOf(*doc, "rlPrecoAV"), QStringList({"2,70"}));
     EXPECT_EQ(TextsOf(*doc, "rlPrecoAP"), QStringList({"2,85"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBPRVENDA").size(), 5);
+    EXPECT_EQ(TextsOf(*doc, "RLDBPRVENDA").size(), 6);
 }
 
 // No rows: the message, no report, the progress program ended; Exportar Office shows the
@@ -408,7 +412,22 @@ TEST_F(ProdutosRel, ChosenBrandNarrowsTheListAndParaTodosResetsIt)
     f->Label10->click();
     EXPECT_EQ(f->edtCodigoMarca->text(), "*");
     f->GerarConsultaSQL();
-    EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 5);
+    EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 6);
+}
+
+// A product still unclassified (no brand, no unit) is listed like the others.
+TEST_F(ProdutosRel, AProductWithoutBrandOrClassificationIsListed)
+{
+    Exec("UPDATE PRODUTO SET ID_PRODUTO_MARCA = NULL, ID_UNIDADEMEDIDA = NULL WHERE ID = 3");
+    for (int modelo : {P::kSimples, P::kEstoqueDetalhado}) {
+        f->rgTipoRelatorio->SetItemIndex(modelo);
+        f->rgTipoRelatorioClick();
+        const int antes = previewCount;
+        QTest::mouseClick(f->bbVisualizar, Qt::LeftButton);
+        ASSERT_EQ(previewCount, antes + 1) << modelo << " " << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(previews.back().texts().contains("BOMBOM")) << modelo;
+        EXPECT_EQ(RelClient().cdsRelProdutos->RecordCount(), 6) << modelo;
+    }
 }
 
 // The sector form's sub-sector print: per sector its name and its sub-sectors under their captions.

@@ -50,7 +50,7 @@ TEST_F(AjustaEstoque, TenToSevenKeepsBothAndTheDatabaseStockBeforeIsTheOneStored
     EXPECT_EQ(estoque(1), Money(7));
     TClientDataSet& lista = *DMClient->cdsProdutoAjustaEstoque;
     ASSERT_EQ(lista.RecordCount(), 1);
-    EXPECT_EQ(lista.FieldByName("xDiferenca").AsMoney(), Money(3));
+    EXPECT_EQ(lista.FieldByName("xDiferenca").AsMoney(), Money(-3));  // as the difference line said
     EXPECT_EQ(inteiro("select count(*) from LOG where ACAO = 'I'"), 1);
 
     // The stock changed by another station after the product was shown: the record keeps

@@ -191,6 +191,28 @@ TEST_F(BoletosCupomTest, TheSlipTakesTheDiscountDateInstructionsAndThePayerFromT
     EXPECT_EQ(t2->Sacado.CNPJCPF, QStringLiteral("12345678000190"));
 }
 
+// "Dias à Protestar" 0 or left blank: no protest instruction on the slip.
+TEST_F(BoletosCupomTest, AnAccountWithoutDaysToProtestPrintsNoProtestInstruction)
+{
+    const struct {
+        const char* dias;
+        QStringList protesto;
+    } casos[] = {{"NULL", {}}, {"0", {}}, {"5", {QStringLiteral("Protestar em 5 dias corridos após o vencimento")}}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("update BANCO_CONTA set PROTESTAR_APOS = %1 where ID = 5").arg(QString::fromLatin1(c.dias)));
+        const BoletosCupom::Conta conta = BoletosCupom::LeConta(DMServer->Conexao(), 5);
+        TZUZuBoleto boleto;
+        BoletosCupom::PreparaBoleto(boleto, conta, BoletosCupom::LeEmpresa(DMServer->Conexao(), 1), QString(), QString(), agora());
+        const QList<BoletosCupom::Receber> l = BoletosCupom::LeReceber(DMServer->Conexao(), 1, {701});
+        ASSERT_EQ(l.size(), 1);
+        TZUZuTitulo* t = BoletosCupom::AdicionaTitulo(boleto, conta, l[0], BoletosCupom::LeSacado(DMServer->Conexao(), 300, 1),
+                                                      QStringLiteral("101"), agora());
+        QStringList mensagens;
+        boleto.AdicionarMensagensPadroes(t, mensagens);
+        EXPECT_EQ(mensagens.filter(QStringLiteral("Protestar")), c.protesto) << c.dias;
+    }
+}
+
 TEST_F(BoletosCupomTest, APrintTakesTheRegisteredInstalmentsOfOneAccountAndChangesNothing)
 {
     QTemporaryDir dir;

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include "sales/UDescontoAcrescimo.h"
 #include "shell/base/DBControls.h"
+#include "registrations/CadastroControles.h"
 #include "sales/NFCupomFiscal.h"
 #include "sales/uOrcamento.h"
 #include "sales/uOrcamento_Item.h"
@@ -130,6 +132,40 @@ TEST_F(Orcamento, ReceiptsAndQuotesOfferAnotherCompanysPaymentFormsOnlyWhenTheSe
         EXPECT_EQ(NFCupomFiscal::LeFormaPagamento(DMServer->Conexao(), 2, 1).geraCrediario == "N", c.outraEmpresa);
         EXPECT_EQ(NFCupomFiscal::LeFormaPagamento(DMServer->Conexao(), 1, 1).geraCrediario, "N");
     }
+}
+
+// The new database's carrier "TRANSPORTADORA VERIFICAR" has the identifier 0: chosen, it is a
+// carrier. A refusal keeps what the operator chose in the boxes.
+TEST_F(Orcamento, TheCarrierNumberedZeroIsACarrierAndARefusalKeepsThePaymentForm)
+{
+    ASSERT_EQ(value("select NOMEFANTASIA from TRANSPORTADORA where ID = 0").toString().trimmed(), "TRANSPORTADORA VERIFICAR");
+    TfOrcamento& f = abreOrc();
+    f.ac_incluir->trigger();
+    QApplication::processEvents();
+    auto escolhe = [this](QComboBox* c, const QString& texto) {
+        c->setFocus();
+        QTest::keyClicks(c, texto);
+        QApplication::processEvents();
+        EXPECT_EQ(c->currentText().trimmed(), texto) << c->objectName().toStdString() << " " << mensagens().join('|').toStdString();
+    };
+    f.DBEditIDCliente->setFocus();
+    QTest::keyClicks(f.DBEditIDCliente, "300");
+    QTest::keyClick(f.DBEditIDCliente, Qt::Key_Return);
+    QApplication::processEvents();
+    escolhe(f.dblID_FormaPagamento, "A VISTA");
+    escolhe(f.dbTransportadora, "TRANSPORTADORA VERIFICAR");
+    // No salesperson yet: refused, and the boxes keep their choices.
+    salva(f);
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().text, "Atenção...\rÉ necessário informar o Vendedor(a).");
+    EXPECT_EQ(f.dblID_FormaPagamento->currentText().trimmed(), "A VISTA");
+    EXPECT_EQ(f.dbTransportadora->currentText().trimmed(), "TRANSPORTADORA VERIFICAR");
+    escolhe(f.dblID_Vendedor, "VENDEDORA");
+    salva(f);
+    EXPECT_FALSE(dialogs->sawText("Transportadora")) << mensagens().join('|').toStdString();
+    ASSERT_EQ(count("ORCAMENTO"), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(value("select ID_TRANSPORTADORA from ORCAMENTO").toInt(), 0);
+    EXPECT_EQ(value("select ID_FORMAPAGAMENTO from ORCAMENTO").toInt(), 1);
 }
 
 TEST_F(Orcamento, HeaderCheckRefusesInItsOrderAndThenSavesWithTheDefaults)

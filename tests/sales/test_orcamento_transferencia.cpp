@@ -121,6 +121,27 @@ TEST_F(TransferenciaOrcamentoTest, AClosedQuoteBecomesAnOpenReceiptOnce)
     EXPECT_EQ(count("CUPOMFISCAL where ID_ORCAMENTO_TRANSFERIDO = 10"), 1);
 }
 
+// The quote made before the sale CFOP was set in the local settings; set then, with the quote
+// form still open: the transfer takes it for the receipt and its items, and the receipt names
+// its quote.
+TEST_F(TransferenciaOrcamentoTest, TheTransferTakesTheSaleCfopSetWhileTheFormWasOpenAndNamesTheQuote)
+{
+    ini("[CupomVenda]\nID_ICMS=1\n");
+    quote(12);
+    exec("update ORCAMENTO set ID_CFOP = '' where ID = 12");
+    item(12, 1, 1, 2, "10.00");
+    TfOrcamento& f = naFicha(12);
+    ini("[CupomVenda]\nID_ICMS=1\nID_CFOP=5.102\n");
+    dialogs->clear();
+    f.ac_transferir_para_venda->trigger();
+    const int idCupom = value("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = 12").toInt();
+    ASSERT_GT(idCupom, 0) << mensagens().join('|').toStdString();
+    const QString cab = QStringLiteral(" from CUPOMFISCAL where IDCUPOM = %1").arg(idCupom);
+    EXPECT_EQ(value("select ID_CFOP" + cab).toString().trimmed(), "5.102");
+    EXPECT_EQ(value("select NUM_ORCAMENTO" + cab).toInt(), 12);
+    EXPECT_EQ(value(QStringLiteral("select ID_CFOP from CUPOMITEM where IDCUPOM = %1").arg(idCupom)).toString().trimmed(), "5.102");
+}
+
 TEST_F(TransferenciaOrcamentoTest, RefusalsNumbersAndAFailureThatLeavesNothing)
 {
     // An open quote and the list page are refused by the form.

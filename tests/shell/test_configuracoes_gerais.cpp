@@ -291,6 +291,37 @@ TEST_F(ConfigGeraisTest, TheSupervisorPasswordIsStoredAsTheDigestOfTheTrimmedTex
     EXPECT_FALSE(holds(bytes, "Qz7#wpk8"));
 }
 
+// The supervisor password set once: a later save of the settings, neither box typed, keeps it
+// and asks nothing; typed in one box only it is still refused.
+TEST_F(ConfigGeraisTest, ASavedSupervisorPasswordIsNotAskedAgainAtEachSave)
+{
+    AddPlanAccounts();
+    auto f = Open();
+    f->ac_alterar->trigger();
+    ChoosePlanAccounts(*f);
+    Password(*f, "Qz7#wpk", "Qz7#wpk");
+    f->ac_salvar->trigger();
+    ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    const QString guardada = row(1)["SENHA_MASTER"].toString();
+    ASSERT_FALSE(guardada.isEmpty());
+
+    f->ac_alterar->trigger();
+    dialogs->clear();
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(row(1)["SENHA_MASTER"].toString(), guardada);
+    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("Qz7#wpk"));
+
+    f->ac_alterar->trigger();
+    Password(*f, "", "outra");
+    f->ac_salvar->trigger();
+    EXPECT_EQ(dialogs->lastText(), "Atenção...\nNão é possivel salvar, pois a senha esta em braco.");
+    EXPECT_TRUE(Editing());
+    f->ac_cancelar->trigger();
+    EXPECT_EQ(row(1)["SENHA_MASTER"].toString(), guardada);
+}
+
 TEST_F(ConfigGeraisTest, ASupervisorPasswordOfAnOlderVersionIsAcceptedOnceAndReplacedByTheDigest)
 {
     struct Caso { QString guardada; QString digitada; bool aceita; };

@@ -592,6 +592,15 @@ TEST_F(ShellTest, DefaultBuffetDataIsAllOrNothing)
     EXPECT_EQ(contagem("TIPODOCUMENTO"), documentosAntes);
     exec("DROP TRIGGER TR_TIPOPAGAMENTO_BLOQUEIO");
 
+    // Asked first, saying what it replaces; a "Não" changes nothing.
+    dialogs->clear();
+    dialogs->answers = {IDNO};
+    p.ExecutaAcao("ac_config_dadospadrao");
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith("Definir os dados padrão do Buffet?\nOs Tipos de Documento e os Tipos de Pagamento "
+                                                  "cadastrados serão substituídos"))
+        << dialogs->shown[0].text.toStdString();
+    EXPECT_EQ(contagem("TIPODOCUMENTO"), documentosAntes);
     for (int vez = 0; vez < 2; ++vez) {
         dialogs->clear();
         p.ExecutaAcao("ac_config_dadospadrao");
@@ -705,6 +714,15 @@ TEST_F(ShellTest, TheSchemaUpgradeActionRunsTheUpgradeOnTheOpenDatabase)
     // message loop, so it is painted with its text before the work or never.
     QStringList pintados;
     PinturasDoRotulo pinturas(pintados);
+    // Asked first, saying what it changes; a "Não" runs nothing.
+    dialogs->answers = {IDNO};
+    p.ExecutaAcao("ac_conf_reestruturadb");
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith("Alterar a estrutura do banco de dados?\nO banco de dados será levado ao formato "
+                                                  "desta versão do programa"))
+        << dialogs->shown[0].text.toStdString();
+    EXPECT_TRUE(pintados.isEmpty());
+    dialogs->clear();
     p.ExecutaAcao("ac_conf_reestruturadb");
     EXPECT_EQ(dialogs->lastText(), "Estrutura alterada com sucesso.");
     EXPECT_TRUE(WaitWindowClosed());

@@ -569,6 +569,25 @@ TEST_F(SoftwareUpdate, AReleaseOlderThanTheRunningProgramIsRefusedWhenTheRecordL
     QCoreApplication::setApplicationVersion(antes);
 }
 
+// An installation with no update server configured: the start says nothing, probes no internet,
+// downloads nothing, and still looks at the restructuring mark.
+TEST_F(SoftwareUpdate, WithoutAnUpdateServerTheStartSaysNothing)
+{
+    versaoLiberada = "2.0.0.12";
+    TIniFile(programa.filePath("ConfigCaminhos.ini")).WriteString("Atualizacao", "SERVIDOR_FTP", "");
+    bool sondou = false;
+    ServicosAtualizacao().InternetDisponivel = [&sondou] {
+        sondou = true;
+        return false;
+    };
+    dialogs->clear();
+    EXPECT_EQ(VerificarNovaVersao("11.222.333/0001-81"), TResultadoVersao::Continuar);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(sondou);
+    EXPECT_EQ(reestruturas, QStringList{QString(kModulo) + "|2.0.0.12"});
+    ExpectInstaladoIntacto();
+}
+
 TEST_F(SoftwareUpdate, TheRibbonHandsTheFormTheCompanysCnpj)
 {
     versaoLiberada = "2.0.0.9";

@@ -240,7 +240,9 @@ TEST(Impressao, PrinterSettingsRules)
     TZUZuBoletoFCClass::setPastaPrograma(QString());
 }
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 
 #include "tests/support/ScriptedDialogs.h"
 
@@ -268,6 +270,32 @@ TEST(Impressao, PreviewOffersSavingAsPdf)
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("modal"));
     EXPECT_EQ(dialogs->shown[1].kind, QStringLiteral("file"));
+}
+
+// The preview fits the screen: its buttons are on it (the offscreen screen is smaller than
+// an office's 1366 x 768; what counts is that nothing lies beyond what the screen shows).
+TEST(Impressao, ThePreviewAndItsButtonsFitTheScreen)
+{
+    Impressao imp;
+    ScopedScriptedDialogs dialogs;
+    QSize tamanho;
+    QStringList fora;
+    QRect area;
+    dialogs->onShowModal = [&](QDialog* d) {
+        area = d->screen()->availableGeometry();
+        d->show();
+        QApplication::processEvents();
+        tamanho = d->size();
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->mapTo(d, QPoint(0, b->height())).y() > d->height() || b->isHidden()) fora << b->text();
+        d->hide();
+        return int(QDialog::Rejected);
+    };
+    imp.boleto.Imprimir();
+    ASSERT_TRUE(tamanho.isValid());
+    EXPECT_LE(tamanho.width(), area.width());
+    EXPECT_LE(tamanho.height(), area.height());
+    EXPECT_TRUE(fora.isEmpty()) << fora.join('|').toStdString();
 }
 
 #include "platform/ZUZuMail.h"

@@ -262,7 +262,7 @@ TEST_F(EstoqueTest, DailyStockKindsAndAdjustments)
     db->Exec("INSERT INTO PRODUTOAJUSTAESTOQUE (ID, ID_EMPRESA, ID_PRODUTO, ID_USUARIO, QUANTIDADE, OBS, ESTOQUEANTERIOR) "
              "VALUES (1, 1, 1, 1, 4, 'quebra', 6)");
     ASSERT_TRUE(DMClient->LocalizaProdutoAjusteEstoque(1));
-    EXPECT_EQ(DMClient->cdsProdutoAjustaEstoque->FieldByName("xDiferenca").AsMoney(), Money(2));
+    EXPECT_EQ(DMClient->cdsProdutoAjustaEstoque->FieldByName("xDiferenca").AsMoney(), Money(-2));  // 6 set to 4
 }
 
 // ---- VIP discounts, loyalty and companions

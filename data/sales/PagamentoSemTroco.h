@@ -1,0 +1,25 @@
+// What a payment line of a sales receipt leaves with the office. The payment rows keep what
+// the client handed over (the receipt's fiscal document lists each amount tendered with the
+// change apart, and the closing's cash link takes the change off the drawer's part), so the
+// change is taken off where payments are summed: from the receipt's last line of a payment
+// type that counts in the drawer, or from its last line when it has none.
+#pragma once
+
+#include <QString>
+
+namespace PagamentoSemTroco {
+
+// SQL expression of the line's kept value; `p` is the alias of CUPOMPAGAMENTO, `cupom` the
+// alias of its CUPOMFISCAL row (joined on IDCUPOM and ID_EMPRESA).
+inline QString Valor(const QString& p, const QString& cupom)
+{
+    return QStringLiteral(
+               "(%1.VALOR - case when %1.ID = coalesce("
+               "(select max(PT.ID) from CUPOMPAGAMENTO PT join TIPOPAGAMENTO TT on TT.ID = PT.ID_TIPOPAGAMENTO "
+               "where PT.IDCUPOM = %1.IDCUPOM and PT.ID_EMPRESA = %1.ID_EMPRESA and TT.SOMAR_CAIXA = 'S'), "
+               "(select max(PU.ID) from CUPOMPAGAMENTO PU where PU.IDCUPOM = %1.IDCUPOM and PU.ID_EMPRESA = %1.ID_EMPRESA)) "
+               "then coalesce(%2.TROCO, 0) else 0 end)")
+        .arg(p, cupom);
+}
+
+}  // namespace PagamentoSemTroco
