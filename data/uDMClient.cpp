@@ -1,4 +1,5 @@
 #include "data/uDMClient.h"
+#include "data/DatabaseFile.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
@@ -9,6 +10,7 @@
 #include "platform/Exceptions.h"
 
 #include <QSqlError>
+#include <atomic>
 #include <QSqlQuery>
 
 TDMClient* DMClient = nullptr;
@@ -149,17 +151,52 @@ void TDMClientBase::GetID(TClientDataSet& DataSet)
         f->SetValue(DMClient ? DMClient->idEmpresa_DM : 0);
 }
 
+namespace {
+std::atomic<quint64> errosReportados{0};
+// The loss the user was last told about (the count of attachments made again at the time), and
+// whether any.
+std::atomic<quint64> perdaAvisada{0};
+std::atomic<bool> algumaPerdaAvisada{false};
+}  // namespace
+
+quint64 TDMClientBase::ErrosReportados() { return errosReportados; }
+
+bool TDMClientBase::AvisaSeConexaoPerdida(const QString& error)
+{
+    const bool transacao = error.contains(TTransacao::TextoTransacaoPerdida().section('\n', 0, 0));
+    if (!transacao && ClassificaFalhaConexao(error) != TMotivoFalhaConexao::ConexaoPerdida) return false;
+    const quint64 perdas = TDMServer::Reconexoes();
+    if (algumaPerdaAvisada && perdaAvisada == perdas) return true;
+    algumaPerdaAvisada = true;
+    perdaAvisada = perdas;
+    QString location, user;
+    if (DMServer) {
+        const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
+        location = p.database;
+        user = p.user_name;
+    }
+    QString texto = QStringLiteral("Atenção...\n") + TextoMotivoFalhaConexao(TMotivoFalhaConexao::ConexaoPerdida, location, user);
+    if (transacao) texto += QStringLiteral("\n") + TTransacao::TextoTransacaoPerdida();
+    BringApplicationToFront();
+    ShowMessage(texto);
+    return true;
+}
+
 void TDMClientBase::GetError(TClientDataSet&, const QString& error, TUpdateKind, TReconcileAction&)
 {
+    ++errosReportados;
+    if (AvisaSeConexaoPerdida(error)) return;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Ocorreu um erro ao gravar registro") + '\n' + QStringLiteral("Erro: ") + error);
 }
 
 void TDMClientBase::MostraErroSQL(const QString& label, const QString& error)
 {
+    ++errosReportados;
     const QString texto = QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + error;
     // Inside a unit of several writes its caller tells the user, once.
     if (TErrosDaUnidade::Guarda(texto)) return;
+    if (AvisaSeConexaoPerdida(error)) return;
     BringApplicationToFront();
     ShowMessage(texto);
 }

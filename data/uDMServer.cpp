@@ -18,7 +18,10 @@ TDMServer* DMServer = nullptr;
 
 namespace {
 std::atomic<int> instanceCounter{0};
+std::atomic<quint64> reconexoes{0};
 }
+
+quint64 TDMServer::Reconexoes() { return reconexoes; }
 
 TDMServer::TDMServer(QObject* parent) : QObject(parent)
 {
@@ -65,6 +68,7 @@ TConnectionParams TDMServer::ReadConnectionParams(const QString& section)
     p.database = ini.ReadString(section, QStringLiteral("database"), QString()).trimmed();
     p.user_name = ini.ReadString(section, QStringLiteral("user_name"), QStringLiteral("SYSDBA")).trimmed();
     p.password = ReadConnectionPassword(section);
+    p.role = ConnectionRole(ini.ReadString(section, QStringLiteral("rolename"), QString()));
     return p;
 }
 
@@ -137,15 +141,49 @@ QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
 {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen()) return db;
+        if (db.isOpen()) {
+            if (TTransacao::EstaPerdida(db)) throw EDatabaseError(TTransacao::TextoTransacaoPerdida());
+            return refazSePerdida(db, name, section);
+        }
     }
     // The parameters are read again at every connect: the location form and the
     // remote-server handling may have changed them.
     const TConnectionParams p = ReadConnectionParams(section);
     mantemAnexado(name, p);
-    QSqlDatabase db = AddFirebirdConnection(name, p.database, p.user_name, p.password);
-    if (!db.open()) throw EDatabaseError(db.lastError().text(), db.lastError().nativeErrorCode());
+    const quint64 perdas = PerdasDeConexao();
+    QSqlDatabase db = AddFirebirdConnection(name, p.database, p.user_name, p.password, p.role);
+    if (!db.open()) {
+        const QString texto = db.lastError().text();
+        if (name == conexaoName_) motivoUltimaFalha_ = MotivoFalhaConexao(texto, p.database, p.user_name);
+        throw EDatabaseError(texto, db.lastError().nativeErrorCode());
+    }
+    if (name == conexaoName_) motivoUltimaFalha_.clear();
+    perdasVistas_[name] = perdas;
     return db;
+}
+
+QSqlDatabase TDMServer::refazSePerdida(QSqlDatabase db, const QString& name, const QString& section)
+{
+    // Nothing failed that way since it was opened: the attachment is taken as it is, with no
+    // round trip.
+    const quint64 perdas = PerdasDeConexao();
+    auto visto = perdasVistas_.find(name);
+    if (visto == perdasVistas_.end() || visto->second == perdas) return db;
+    if (AnexoResponde(db)) {
+        visto->second = perdas;
+        return db;
+    }
+    // Gone: what was kept for it goes, and a transaction open on it cannot be finished. The
+    // rest of that transaction must not run on the new attachment, outside it, so its
+    // statements are refused until it ends; afterwards the new attachment serves.
+    const bool transacaoPerdida = TTransacao::Perdida(db);
+    leitura_confirmada::Libera(name);
+    db.close();
+    perdasVistas_.erase(visto);
+    QSqlDatabase nova = connect(name, section);
+    ++reconexoes;
+    if (transacaoPerdida) throw EDatabaseError(TTransacao::TextoTransacaoPerdida());
+    return nova;
 }
 
 // The embedded engine lets a database go when its last attachment closes, and lets it go
@@ -170,7 +208,7 @@ void TDMServer::mantemAnexado(const QString& name, const TConnectionParams& p)
         anexados_.erase(it);
     }
     if (!local) return;
-    QSqlDatabase db = AddFirebirdConnection(anexo, p.database, p.user_name, p.password);
+    QSqlDatabase db = AddFirebirdConnection(anexo, p.database, p.user_name, p.password, p.role);
     // A file that does not open is reported by the connection itself, next.
     if (!db.open()) {
         db = QSqlDatabase();

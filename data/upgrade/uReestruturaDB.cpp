@@ -509,6 +509,7 @@ void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_Reestrutu
 void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_ReestruturarPagamentoReceberExtrato.sql"); }
 void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
 void TReestruturaDB::ReestruturarHistoricoCobrancaCascata() { runStepFile("98_ReestruturarHistoricoCobrancaCascata.sql"); }
+void TReestruturaDB::ReestruturarPapelPrograma() { runStepFile("99_ReestruturarPapelPrograma.sql"); }
 
 QList<GeneratorEntry> CrmGeneratorEntries()
 {
@@ -759,6 +760,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {96, "ReestruturarPagamentoReceberExtrato", &TReestruturaDB::ReestruturarPagamentoReceberExtrato, true},
         {97, "ReestruturarChavesNumeracao", &TReestruturaDB::ReestruturarChavesNumeracao, true},
         {98, "ReestruturarHistoricoCobrancaCascata", &TReestruturaDB::ReestruturarHistoricoCobrancaCascata, true},
+        {99, "ReestruturarPapelPrograma", &TReestruturaDB::ReestruturarPapelPrograma, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

@@ -190,6 +190,8 @@ public:
     void ReestruturarPagamentoReceberExtrato();
     void ReestruturarChavesNumeracao();
     void ReestruturarHistoricoCobrancaCascata();
+    // The program's role and its rights in both databases; the last step.
+    void ReestruturarPapelPrograma();
 
     const UpgradeReport& report() const { return m_report; }
 
