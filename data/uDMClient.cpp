@@ -8,6 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 
 #include <QSqlError>
 #include <atomic>
@@ -169,12 +170,10 @@ bool TDMClientBase::AvisaSeConexaoPerdida(const QString& error)
     if (algumaPerdaAvisada && perdaAvisada == perdas) return true;
     algumaPerdaAvisada = true;
     perdaAvisada = perdas;
-    QString location, user;
-    if (DMServer) {
-        const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
-        location = p.database;
-        user = p.user_name;
-    }
+    // Where the main database is, to name the server (the password is not needed for that).
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    const QString location = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
+    const QString user = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
     QString texto = QStringLiteral("Atenção...\n") + TextoMotivoFalhaConexao(TMotivoFalhaConexao::ConexaoPerdida, location, user);
     if (transacao) texto += QStringLiteral("\n") + TTransacao::TextoTransacaoPerdida();
     BringApplicationToFront();
@@ -295,6 +294,8 @@ void TDMClient::DataModuleCreate()
 
 void TDMClient::ManipulaExcecoes(const QString& errorText)
 {
+    // A lost attachment is told once, in Portuguese, however it reached here.
+    if (AvisaSeConexaoPerdida(errorText)) return;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Korva - Captura de Erro interno") + '\n' + QStringLiteral("Error:") + errorText + '\n'
                 + QStringLiteral(">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<"));

@@ -141,10 +141,7 @@ QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
 {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen()) {
-            if (TTransacao::EstaPerdida(db)) throw EDatabaseError(TTransacao::TextoTransacaoPerdida());
-            return refazSePerdida(db, name, section);
-        }
+        if (db.isOpen()) return refazSePerdida(db, name, section);
     }
     // The parameters are read again at every connect: the location form and the
     // remote-server handling may have changed them.
@@ -169,20 +166,21 @@ QSqlDatabase TDMServer::refazSePerdida(QSqlDatabase db, const QString& name, con
     const quint64 perdas = PerdasDeConexao();
     auto visto = perdasVistas_.find(name);
     if (visto == perdasVistas_.end() || visto->second == perdas) return db;
+    // Known gone under a transaction that has not ended yet.
+    if (TTransacao::EstaPerdida(db)) return db;
     if (AnexoResponde(db)) {
         visto->second = perdas;
         return db;
     }
-    // Gone: what was kept for it goes, and a transaction open on it cannot be finished. The
-    // rest of that transaction must not run on the new attachment, outside it, so its
-    // statements are refused until it ends; afterwards the new attachment serves.
-    const bool transacaoPerdida = TTransacao::Perdida(db);
+    // Gone under a transaction: it cannot be finished, and none of its steps may run on a new
+    // attachment outside it. It stays on the dead one, whose statements fail, and its Commit
+    // says that it was lost; the attachment is made again once it has ended.
+    if (TTransacao::Perdida(db)) return db;
     leitura_confirmada::Libera(name);
     db.close();
     perdasVistas_.erase(visto);
     QSqlDatabase nova = connect(name, section);
     ++reconexoes;
-    if (transacaoPerdida) throw EDatabaseError(TTransacao::TextoTransacaoPerdida());
     return nova;
 }
 

@@ -98,8 +98,9 @@ private:
     static QString generatorTable(const QString& NomeTabela);
     QSqlDatabase connect(const QString& name, const QString& section);
     // An open connection whose attachment is gone (a statement of the process failed that
-    // way since it was opened, and it does not answer) is closed and made again; a
-    // transaction open on it is lost, and says so when it ends.
+    // way since it was opened, and it does not answer) is closed and made again; while a
+    // transaction is open on it, that transaction is lost (its Commit says so) and the
+    // attachment is made again once it has ended.
     QSqlDatabase refazSePerdida(QSqlDatabase db, const QString& name, const QString& section);
     // Keeps the embedded engine's database of `location` attached while this module lives.
     void mantemAnexado(const QString& name, const TConnectionParams& p);

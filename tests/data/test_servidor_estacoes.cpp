@@ -272,30 +272,35 @@ TEST_F(ServidorEstacoes, AnAttachmentGoneUnderAnOpenTransactionIsMadeAgainAndTol
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastText().toStdString();
 }
 
-// A transaction whose attachment went away cannot be finished on the new one: the rest of its
-// steps are refused until it ends, so that none of them is written outside it.
+// A transaction whose attachment went away cannot be finished on a new one: its later steps
+// fail on the dead attachment instead of being written outside it, its commit says it was lost,
+// and once it has ended the attachment is made again.
 TEST_F(ServidorEstacoes, TheStepsOfALostTransactionAreNotWrittenOnTheNewAttachment)
 {
     configura(estacao, senhaEstacao, QString::fromLatin1(kPapelDoPrograma));
     db->CreateDataModules();
     TDMServer& s = *db->server;
     const int id = s.GenID("Banco");
+    const qlonglong antes = anexoDe(s.Conexao());
     {
         TTransacao t(&s);
-        const qlonglong antes = anexoDe(s.Conexao());
         encerraAnexo(antes);
         QSqlQuery falha(s.Conexao());
         EXPECT_FALSE(falha.exec("select count(*) from BANCO"));
-        // The attachment is made again, but this transaction's next step is refused...
-        EXPECT_THROW(s.Conexao(), EDatabaseError);
-        EXPECT_THROW(s.Conexao(), EDatabaseError);
-        EXPECT_THROW(t.Commit(), EDatabaseError);
+        QSqlQuery insere(s.Conexao());
+        EXPECT_FALSE(insere.exec(QStringLiteral("insert into BANCO (ID, CODIGO, NOME) values (%1, %1, 'FORA DA TRANSACAO')").arg(id)));
+        try {
+            t.Commit();
+            ADD_FAILURE() << "a lost transaction was committed";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), TTransacao::TextoTransacaoPerdida());
+        }
     }
-    // ...and once it has ended the new attachment serves, with nothing of it written.
     QSqlQuery q(s.Conexao());
     ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from BANCO where ID = %1").arg(id))) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_NE(anexoDe(s.Conexao()), antes);
     EXPECT_FALSE(TTransacao::Ativa(s.Conexao()));
 }
 
