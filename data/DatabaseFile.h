@@ -33,9 +33,43 @@ void SetForcedWrites(const QString& location, const QString& user, const QString
 bool ForcedWritesOn(QSqlDatabase db);
 
 // Adds (or replaces) a Qt connection named `connectionName` over the QIBASE driver for
-// `location`, with UTF8 texts; does not open it.
+// `location`, with UTF8 texts; does not open it. A `role` (the database role the program's
+// rights are granted to) is taken at attachment; empty: none.
 QSqlDatabase AddFirebirdConnection(const QString& connectionName, const QString& location,
-                                   const QString& user, const QString& password);
+                                   const QString& user, const QString& password,
+                                   const QString& role = QString());
+
+// The role a connection file's `rolename` names: empty for none (an empty key, or the
+// placeholder "RoleName" the file is shipped with), else the name in capitals. A text that
+// cannot be a role name is taken as none.
+QString ConnectionRole(const QString& rolename);
+// The role to which the database grants what the program needs (made by the upgrade).
+extern const char* const kPapelDoPrograma;
+
+// Why an attachment or a statement failed, read from the server's text.
+enum class TMotivoFalhaConexao {
+    Outro,                 // none of the reasons below
+    ArquivoAusente,        // the database file is not there (or the server may not open that path)
+    ArquivoSemPermissao,   // the file is there but the server's system user cannot open it
+    UsuarioOuSenha,        // the user name or the password is refused
+    SemPermissao,          // the user has no rights in the database
+    ServidorInalcancavel,  // the server does not answer at that address and port
+    Criptografia,          // the server refused the wire encryption the program requires
+    ConexaoPerdida,        // an attachment that worked is gone (server stopped, network down)
+};
+TMotivoFalhaConexao ClassificaFalhaConexao(const QString& textoDoServidor);
+// The reason in Portuguese, with what to check; `location` and `user` are those of the
+// attachment that failed. Empty for TMotivoFalhaConexao::Outro.
+QString TextoMotivoFalhaConexao(TMotivoFalhaConexao motivo, const QString& location, const QString& user);
+// Both in one: the Portuguese reason, or the server's own text when it is none of them.
+QString MotivoFalhaConexao(const QString& textoDoServidor, const QString& location, const QString& user);
+
+// A count that goes up every time a statement, fetch, commit or rollback of this process
+// fails because its attachment is gone (the server stopped, the network went down, the
+// attachment was ended on the server). A connection opened before the count moved may be dead.
+quint64 PerdasDeConexao();
+// Whether the attachment of the open connection `db` still answers (one round trip).
+bool AnexoResponde(const QSqlDatabase& db);
 
 // Attachments to a database server (a location with a host part) made anywhere in this
 // process, through the Qt driver or the client library, authenticate with SRP only and

@@ -18,6 +18,7 @@ namespace transacao_estado {
 struct Estado {
     int nivel = 0;
     bool desfeita = false;  // an inner transaction rolled back
+    bool perdida = false;   // its attachment went away
     quint64 serie = 0;      // the outermost transaction's number
     std::vector<std::function<void()>> aoTerminar;
     // The statements prepared for it, by their text.
@@ -72,6 +73,9 @@ std::map<QString, Leituras>& leituras()
 }
 }  // namespace transacao_leitura
 
+// Counts a failure of an attachment that is gone (see PerdasDeConexao in DatabaseFile.h).
+ISC_STATUS korvaNotaPerdaDeConexao(ISC_STATUS r, const ISC_STATUS* status);
+
 // Every transaction start of the process passes here (the executable exports this symbol,
 // as it does the attach routine): it goes on unchanged to the client library, except the
 // one a reading statement's preparation starts with no parameters of its own.
@@ -92,7 +96,7 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
         bancos[0].tamanho = int(sizeof kLeituraConfirmada);
         aplicada = true;
     }
-    return isc_start_multiple(status, transacao, count, bancos.data());
+    return korvaNotaPerdaDeConexao(isc_start_multiple(status, transacao, count, bancos.data()), status);
 }
 
 using namespace transacao_estado;
@@ -143,6 +147,11 @@ void TTransacao::Commit()
     QMutexLocker lock(&mutex);
     Estado& e = estados()[key_];
     --e.nivel;
+    if (e.perdida) {
+        if (outer_) estados().remove(key_);
+        if (outer_) throw EDatabaseError(TextoTransacaoPerdida());
+        return;
+    }
     if (!outer_) return;
     const bool desfeita = e.desfeita;
     const auto fim = std::move(e.aoTerminar);
@@ -170,6 +179,11 @@ void TTransacao::Rollback()
     QMutexLocker lock(&mutex);
     Estado& e = estados()[key_];
     --e.nivel;
+    if (e.perdida) {
+        // Nothing of it is left on the server to roll back.
+        if (outer_) estados().remove(key_);
+        return;
+    }
     if (!outer_) {
         e.desfeita = true;
         return;
@@ -179,6 +193,32 @@ void TTransacao::Rollback()
     lock.unlock();
     db_.rollback();
     termina(fim);
+}
+
+bool TTransacao::Perdida(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&mutex);
+    auto it = estados().find(chave(db));
+    if (it == estados().end() || it->nivel <= 0) return false;
+    it->perdida = true;
+    const auto fim = std::move(it->aoTerminar);
+    it->aoTerminar.clear();
+    lock.unlock();
+    termina(fim);
+    return true;
+}
+
+bool TTransacao::EstaPerdida(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&mutex);
+    auto it = estados().constFind(chave(db));
+    return it != estados().constEnd() && it->nivel > 0 && it->perdida;
+}
+
+QString TTransacao::TextoTransacaoPerdida()
+{
+    return QStringLiteral("A conexão com o banco de dados foi perdida e refeita: a operação em andamento não foi gravada.\n"
+                          "O que foi digitado continua na tela; confira e grave novamente.");
 }
 
 bool TTransacao::Ativa(const QSqlDatabase& db)

@@ -46,6 +46,14 @@ public:
     // (the caller then runs it on its own query, which reports the error). A caller binds
     // its values, executes and reads the rows before anything else runs the same text.
     static QSqlQuery* Preparada(const QSqlDatabase& db, const QString& sql);
+    // The connection's attachment is gone: the transaction active on it (if any) is lost.
+    // What was to run at its end runs now; its Commit raises EDatabaseError with
+    // TextoTransacaoPerdida() and its Rollback does nothing. Until it ends the connection keeps
+    // the dead attachment (EstaPerdida), so that no step of it runs on a new attachment outside
+    // it. True when one was active.
+    static bool Perdida(const QSqlDatabase& db);
+    static bool EstaPerdida(const QSqlDatabase& db);
+    static QString TextoTransacaoPerdida();
 
 private:
     void begin();

@@ -1,5 +1,6 @@
 #include "data/uDMClient.h"
 #include "data/ErroBanco.h"
+#include "data/DatabaseFile.h"
 #include "data/ErrosDaUnidade.h"
 #include "data/uDMServer.h"
 #include "data/Transacao.h"
@@ -8,8 +9,10 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 
 #include <QSqlError>
+#include <atomic>
 #include <QSqlQuery>
 
 TDMClient* DMClient = nullptr;
@@ -150,8 +153,39 @@ void TDMClientBase::GetID(TClientDataSet& DataSet)
         f->SetValue(DMClient ? DMClient->idEmpresa_DM : 0);
 }
 
+namespace {
+std::atomic<quint64> errosReportados{0};
+// The loss the user was last told about (the count of attachments made again at the time), and
+// whether any.
+std::atomic<quint64> perdaAvisada{0};
+std::atomic<bool> algumaPerdaAvisada{false};
+}  // namespace
+
+quint64 TDMClientBase::ErrosReportados() { return errosReportados; }
+
+bool TDMClientBase::AvisaSeConexaoPerdida(const QString& error)
+{
+    const bool transacao = error.contains(TTransacao::TextoTransacaoPerdida().section('\n', 0, 0));
+    if (!transacao && ClassificaFalhaConexao(error) != TMotivoFalhaConexao::ConexaoPerdida) return false;
+    const quint64 perdas = TDMServer::Reconexoes();
+    if (algumaPerdaAvisada && perdaAvisada == perdas) return true;
+    algumaPerdaAvisada = true;
+    perdaAvisada = perdas;
+    // Where the main database is, to name the server (the password is not needed for that).
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    const QString location = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
+    const QString user = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
+    QString texto = QStringLiteral("Atenção...\n") + TextoMotivoFalhaConexao(TMotivoFalhaConexao::ConexaoPerdida, location, user);
+    if (transacao) texto += QStringLiteral("\n") + TTransacao::TextoTransacaoPerdida();
+    BringApplicationToFront();
+    ShowMessage(texto);
+    return true;
+}
+
 void TDMClientBase::GetError(TClientDataSet& DataSet, const QString& error, TUpdateKind, TReconcileAction&)
 {
+    ++errosReportados;
+    if (AvisaSeConexaoPerdida(error)) return;
     BringApplicationToFront();
     // A row another station changed meanwhile is a refusal of its own, told in its own words.
     if (DataSet.ChangedElsewhere()) ShowMessage(QStringLiteral("Atenção...\n") + error);
@@ -174,9 +208,11 @@ void TDMClientBase::mostraErroSQL(const QString& label, const QString& error, co
 {
     // A refusal the program raised itself (the silent abort) has been told in its own words.
     if (error == QLatin1String(EAbort().what())) return;
+    ++errosReportados;
     const QString texto = QStringLiteral("Erro SQL \"%1\":").arg(label) + '\n' + ErroBanco::ParaUsuario(error, codigo);
     // Inside a unit of several writes its caller tells the user, once.
     if (TErrosDaUnidade::Guarda(texto)) return;
+    if (AvisaSeConexaoPerdida(error)) return;
     BringApplicationToFront();
     ShowMessage(texto);
 }
@@ -272,6 +308,8 @@ void TDMClient::DataModuleCreate()
 
 void TDMClient::ManipulaExcecoes(const QString& errorText)
 {
+    // A lost attachment is told once, in Portuguese, however it reached here.
+    if (AvisaSeConexaoPerdida(errorText)) return;
     BringApplicationToFront();
     ShowMessage(QStringLiteral("Korva - Captura de Erro interno") + '\n' + QStringLiteral("Error:") + ErroBanco::ParaUsuario(errorText) + '\n'
                 + QStringLiteral(">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<"));

@@ -62,9 +62,19 @@ public:
 
     // "Erro SQL "<label>":" + line break + the error text, a refusal of the database engine
     // told in Portuguese (ErroBanco). Nothing for the silent abort: whoever raised it told why.
+    // An error of an attachment that is gone says so in Portuguese instead, once for each loss
+    // (see AvisaSeConexaoPerdida).
     static void MostraErroSQL(const QString& label, const QString& error);
     // The same for an exception, a database error classified by its native code too.
     static void MostraErroSQL(const QString& label, const std::exception& e);
+    // True when `error` comes from an attachment that is gone (the server stopped, the network
+    // went down) or from the transaction that went with it; the user is then told so once
+    // for that loss (a later error of the same loss is not shown again).
+    static bool AvisaSeConexaoPerdida(const QString& error);
+    // How many errors the query routines have reported (shown or kept for their unit) so
+    // far: a caller that compares the count before and after a routine knows that the
+    // routine failed, and does not go on to say that nothing was found.
+    static quint64 ErrosReportados();
 
     // Scratch datasets of the module on the main connection, for routines that count,
     // test or read a few values (sds_Con_2Camadas queries, sds_Exec_2Camadas the rows a
@@ -103,6 +113,9 @@ public:
     bool bVisao_Comercial = false;
     bool bModuloEventes_AlterarClientePelaAgenda = false;
     bool bConexaoRemota_Usar = false;
+    // Why the last connection check failed: the engine's reason in Portuguese with what to
+    // check (empty after a check that succeeded).
+    QString sMotivoFalhaConexao;
 
     // ---- edition switches (the main window sets them at start-up)
     bool bModuloLoteamento = false;

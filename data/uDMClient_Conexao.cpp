@@ -140,14 +140,25 @@ QString AvisoFalhaAtualizarIP()
 
 bool TDMClient::VerificarConexao()
 {
+    sMotivoFalhaConexao.clear();
     try {
         if (!Tratar_Conexao_Remota()) return false;
         server_->CloseConexao();
         HourglassCursor cursor;
         QSqlQuery q(server_->Conexao());
-        if (!q.exec(QStringLiteral(" SELECT ID FROM EMPRESA  WHERE ID=0 "))) return false;
+        if (!q.exec(QStringLiteral(" SELECT ID FROM EMPRESA  WHERE ID=0 "))) {
+            // Attached, but refused the reading (no rights, or a file that is no database of
+            // the program).
+            const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
+            sMotivoFalhaConexao = MotivoFalhaConexao(q.lastError().text(), p.database, p.user_name);
+            return false;
+        }
         return true;
-    } catch (const std::exception&) {
+    } catch (const EKorva& e) {
+        sMotivoFalhaConexao = server_->MotivoUltimaFalha().isEmpty() ? e.message() : server_->MotivoUltimaFalha();
+        return false;
+    } catch (const std::exception& e) {
+        sMotivoFalhaConexao = QString::fromLocal8Bit(e.what());
         return false;
     }
 }

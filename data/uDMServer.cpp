@@ -19,7 +19,10 @@ TDMServer* DMServer = nullptr;
 
 namespace {
 std::atomic<int> instanceCounter{0};
+std::atomic<quint64> reconexoes{0};
 }
+
+quint64 TDMServer::Reconexoes() { return reconexoes; }
 
 TDMServer::TDMServer(QObject* parent) : QObject(parent)
 {
@@ -66,6 +69,7 @@ TConnectionParams TDMServer::ReadConnectionParams(const QString& section)
     p.database = ini.ReadString(section, QStringLiteral("database"), QString()).trimmed();
     p.user_name = ini.ReadString(section, QStringLiteral("user_name"), QStringLiteral("SYSDBA")).trimmed();
     p.password = ReadConnectionPassword(section);
+    p.role = ConnectionRole(ini.ReadString(section, QStringLiteral("rolename"), QString()));
     return p;
 }
 
@@ -138,15 +142,47 @@ QSqlDatabase TDMServer::connect(const QString& name, const QString& section)
 {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen()) return db;
+        if (db.isOpen()) return refazSePerdida(db, name, section);
     }
     // The parameters are read again at every connect: the location form and the
     // remote-server handling may have changed them.
     const TConnectionParams p = ReadConnectionParams(section);
     mantemAnexado(name, p);
-    QSqlDatabase db = AddFirebirdConnection(name, p.database, p.user_name, p.password);
-    if (!db.open()) throw EDatabaseError(db.lastError().text(), db.lastError().nativeErrorCode());
+    const quint64 perdas = PerdasDeConexao();
+    QSqlDatabase db = AddFirebirdConnection(name, p.database, p.user_name, p.password, p.role);
+    if (!db.open()) {
+        const QString texto = db.lastError().text();
+        if (name == conexaoName_) motivoUltimaFalha_ = MotivoFalhaConexao(texto, p.database, p.user_name);
+        throw EDatabaseError(texto, db.lastError().nativeErrorCode());
+    }
+    if (name == conexaoName_) motivoUltimaFalha_.clear();
+    perdasVistas_[name] = perdas;
     return db;
+}
+
+QSqlDatabase TDMServer::refazSePerdida(QSqlDatabase db, const QString& name, const QString& section)
+{
+    // Nothing failed that way since it was opened: the attachment is taken as it is, with no
+    // round trip.
+    const quint64 perdas = PerdasDeConexao();
+    auto visto = perdasVistas_.find(name);
+    if (visto == perdasVistas_.end() || visto->second == perdas) return db;
+    // Known gone under a transaction that has not ended yet.
+    if (TTransacao::EstaPerdida(db)) return db;
+    if (AnexoResponde(db)) {
+        visto->second = perdas;
+        return db;
+    }
+    // Gone under a transaction: it cannot be finished, and none of its steps may run on a new
+    // attachment outside it. It stays on the dead one, whose statements fail, and its Commit
+    // says that it was lost; the attachment is made again once it has ended.
+    if (TTransacao::Perdida(db)) return db;
+    leitura_confirmada::Libera(name);
+    db.close();
+    perdasVistas_.erase(visto);
+    QSqlDatabase nova = connect(name, section);
+    ++reconexoes;
+    return nova;
 }
 
 // The embedded engine lets a database go when its last attachment closes, and lets it go
@@ -171,7 +207,7 @@ void TDMServer::mantemAnexado(const QString& name, const TConnectionParams& p)
         anexados_.erase(it);
     }
     if (!local) return;
-    QSqlDatabase db = AddFirebirdConnection(anexo, p.database, p.user_name, p.password);
+    QSqlDatabase db = AddFirebirdConnection(anexo, p.database, p.user_name, p.password, p.role);
     // A file that does not open is reported by the connection itself, next.
     if (!db.open()) {
         db = QSqlDatabase();

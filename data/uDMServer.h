@@ -19,6 +19,7 @@ struct TConnectionParams {
     QString database;
     QString user_name;
     QString password;
+    QString role;  // the database role taken at attachment (key rolename); empty: none
 };
 
 // The maker's reference database (MariaDB): held by the program itself, opened
@@ -66,6 +67,12 @@ public:
     bool ConexaoConnected() const;
     // Opens the main connection now; false (with the server's text) when it cannot.
     bool OpenConexao(QString* error = nullptr);
+    // Why the main connection's last attachment failed, in Portuguese with what to check
+    // (the server's own text when it is none of the known reasons); empty after a success.
+    QString MotivoUltimaFalha() const { return motivoUltimaFalha_; }
+    // How many attachments that had gone away were made again (in any module): the user is
+    // told about a loss once until the attachment is made again.
+    static quint64 Reconexoes();
 
     TReferenceConnectionParams ConexaoMySql;
     // ConexaoMySql with what the installation set in section KORVAMYSQL of the connection
@@ -95,6 +102,11 @@ private:
     int generatorStep(const QString& NomeTabela, int step);
     static QString generatorTable(const QString& NomeTabela);
     QSqlDatabase connect(const QString& name, const QString& section);
+    // An open connection whose attachment is gone (a statement of the process failed that
+    // way since it was opened, and it does not answer) is closed and made again; while a
+    // transaction is open on it, that transaction is lost (its Commit says so) and the
+    // attachment is made again once it has ended.
+    QSqlDatabase refazSePerdida(QSqlDatabase db, const QString& name, const QString& section);
     // Keeps the embedded engine's database of `location` attached while this module lives.
     void mantemAnexado(const QString& name, const TConnectionParams& p);
     // The generator's key among the numbers kept: the database and the generator.
@@ -108,6 +120,9 @@ private:
     std::map<QString, std::set<int>> devolvidos_;
     // Per connection name: the location its keeping attachment holds.
     std::map<QString, QString> anexados_;
+    // Per connection name: the count of lost attachments when it was opened or last answered.
+    std::map<QString, quint64> perdasVistas_;
+    QString motivoUltimaFalha_;
     std::map<QString, std::unique_ptr<TDataSetProvider>> providers_;
 };
 

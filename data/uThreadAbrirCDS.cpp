@@ -77,7 +77,7 @@ void TThread_AbrirCDS::run()
             if (p.tipo == TPassoAbertura::Passo) { emit Passo(); continue; }
             if (p.sql.isEmpty()) continue;
             if (!conectado) {
-                db = AddFirebirdConnection(name, params_.database, params_.user_name, params_.password);
+                db = AddFirebirdConnection(name, params_.database, params_.user_name, params_.password, params_.role);
                 if (!db.open()) { erro = db.lastError().text(); break; }
                 conectado = true;
             }

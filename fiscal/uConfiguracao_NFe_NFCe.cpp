@@ -101,7 +101,7 @@ bool primeiraLinha(const QString& prefixoConexao, const QString& prefixoConsulta
     QString erroConexao, erroConsulta;
     {
         const TConnectionParams p = TDMServer::ReadConnectionParams(QStringLiteral("KORVA"));
-        QSqlDatabase db = AddFirebirdConnection(nome, p.database, p.user_name, p.password);
+        QSqlDatabase db = AddFirebirdConnection(nome, p.database, p.user_name, p.password, p.role);
         if (!db.open()) {
             erroConexao = db.lastError().text();
         } else {

@@ -44,12 +44,15 @@ void AvisoNenhumVisualizar() { Avisa(QStringLiteral("Atenção...\nNenhum regist
 bool Localiza(const SqlFragment& condicao, const SqlFragment& ordem, int esperaMs, QWidget* foco)
 {
     bool achou = false;
+    const quint64 erros = TDMClientBase::ErrosReportados();
     {
         TEspera espera;
         EsperarProcessando(esperaMs);
         HourglassCursor cursor;
         achou = DMClient->LocalizaCliente(condicao, ordem);
     }
+    // A search that failed has said why: the list is empty because nothing could be read.
+    if (!achou && TDMClientBase::ErrosReportados() != erros) return false;
     if (!achou) {
         Avisa(QStringLiteral("Nenhum registro foi localizado."));
         if (foco) foco->setFocus();

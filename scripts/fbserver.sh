@@ -6,8 +6,10 @@
 #
 # Each instance lives in its own state folder (KORVA_FBSERVER_STATE, else a new one made
 # with mktemp, printed by start): its configuration (FIREBIRD), lock folder (FIREBIRD_LOCK),
-# temporary folder (FIREBIRD_TMP), its own security database and the databases the tests
-# create. It listens on its own port (KORVA_FBSERVER_PORT, else a free one). The system's
+# temporary folder (FIREBIRD_TMP), its own security database (with the test user, who may create
+# databases, and a second user who may not) and the databases the tests create. It listens on
+# its own port (KORVA_FBSERVER_PORT, else a free one) and requires wire encryption
+# (KORVA_FBSERVER_WIRECRYPT sets another level, for a test of the refusal). The system's
 # Firebird installation is used only for its programs, plugins and messages: its security
 # database, configuration and lock folder are never written, and no process other than the
 # one this script started is ever signalled. Two runs on one machine do not disturb each other.
@@ -17,6 +19,9 @@ fblib=${KORVA_FBSERVER_LIB:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
 server_bin=${KORVA_FBSERVER_BIN:-/usr/sbin/firebird}
 isql=${KORVA_FBSERVER_ISQL:-isql-fb}
 user=KORVA_T
+# A second user that is not the server's administrator and owns nothing: the stations' account,
+# which reaches a database only through the rights its owner grants (the program's role).
+station_user=KORVA_E
 marker=.korva-fbserver
 
 die() { echo "fbserver.sh: $*" >&2; exit 1; }
@@ -68,6 +73,8 @@ print_env() {
   echo "KORVA_TEST_FBSERVER=127.0.0.1/$(cat "$state/port")"
   echo "KORVA_TEST_FBUSER=$user"
   echo "KORVA_TEST_FBPASSWORD_FILE=$state/password"
+  echo "KORVA_TEST_FBSTATION_USER=$station_user"
+  echo "KORVA_TEST_FBSTATION_PASSWORD_FILE=$state/station-password"
   echo "KORVA_TEST_FBDIR=$state/db"
 }
 
@@ -82,7 +89,7 @@ RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $state/system/security3.fdb
 AuthServer = Srp
 UserManager = Srp
-WireCrypt = Required
+WireCrypt = ${KORVA_FBSERVER_WIRECRYPT:-Required}
 DatabaseAccess = Restrict $state/db
 TempDirectories = $state/tmp
 UdfAccess = None
@@ -127,15 +134,16 @@ start() {
   export FIREBIRD=$state/conf FIREBIRD_LOCK=$state/lock FIREBIRD_TMP=$state/tmp
   unset ISC_USER ISC_PASSWORD
 
-  local pass
+  local pass station_pass
   pass=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
-  (umask 077; echo "$pass" > "$state/password")
+  station_pass=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  (umask 077; echo "$pass" > "$state/password"; echo "$station_pass" > "$state/station-password")
 
   # The instance's own security database, made while its server is stopped: an embedded
   # connection creates it and the test user, who may create the databases of the tests.
   write_conf "$state" 3050
-  printf "CREATE DATABASE '%s' USER 'SYSDBA';\nCREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nGRANT CREATE DATABASE TO USER %s;\nCOMMIT;\n" \
-    "$state/system/security3.fdb" "$user" "$pass" "$user" \
+  printf "CREATE DATABASE '%s' USER 'SYSDBA';\nCREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nGRANT CREATE DATABASE TO USER %s;\nCREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" \
+    "$state/system/security3.fdb" "$user" "$pass" "$user" "$station_user" "$station_pass" \
     | "$isql" -q -user SYSDBA >"$state/isql.log" 2>&1 || { cat "$state/isql.log" >&2; die "cannot create the security database"; }
 
   # As root the server runs as the unprivileged firebird user, which owns the instance's folders.

@@ -38,6 +38,7 @@ void LocalBancoDadosPadrao()
 {
     TFLocalBancoDados form(fPrincipal);
     form.sTituloLongo = Branding().tituloLongo;
+    if (DMClient) form.MostraMotivo(DMClient->sMotivoFalhaConexao);
     // The main window ends the program itself once the form has closed.
     auto& encerrar = TFLocalBancoDados::EncerrarPrograma();
     const auto anterior = encerrar;

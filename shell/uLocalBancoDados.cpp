@@ -22,16 +22,19 @@ QLabel* hint(const QString& text, QWidget* parent)
     return l;
 }
 
+// The examples name the file where a Debian server keeps it, and where a Windows one does.
 QString hintServidor(const QString& file)
 {
     return QStringLiteral("Atenção... Para configuração do servidor defina o caminho com 'localhost:' antes do caminho "
-                          "Exemplo: localhost/3050:C:\\KORVA\\Banco de Dados\\%1").arg(file);
+                          "Exemplo: localhost/3050:/var/lib/korva/%1 (servidor Windows: "
+                          "localhost/3050:C:\\KORVA\\Banco de Dados\\%1)").arg(file);
 }
 
 QString hintClientes(const QString& file)
 {
     return QStringLiteral("Para configuração dos clientes defina o caminho com endereço IP do servidor antes do caminho "
-                          "Exemplo: 192.168.1.2/3050:C:\\KORVA\\Banco de Dados\\%1").arg(file);
+                          "Exemplo: 192.168.1.2/3050:/var/lib/korva/%1 (servidor Windows: "
+                          "192.168.1.2/3050:C:\\KORVA\\Banco de Dados\\%1)").arg(file);
 }
 } // namespace
 
@@ -53,6 +56,13 @@ TFLocalBancoDados::TFLocalBancoDados(QWidget* owner) : QDialog(owner)
     f.setBold(true);
     lblTitulo->setFont(f);
     layout->addWidget(lblTitulo);
+    lblMotivo = new QLabel(this);
+    lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
+    lblMotivo->setWordWrap(true);
+    lblMotivo->setTextFormat(Qt::PlainText);
+    lblMotivo->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblMotivo->hide();
+    layout->addWidget(lblMotivo);
 
     auto group = [&](const QString& title, QLineEdit*& edit, QPushButton*& button, const QString& buttonText,
                      const QString& file) {
@@ -97,6 +107,13 @@ TFLocalBancoDados::TFLocalBancoDados(QWidget* owner) : QDialog(owner)
     connect(btnProximo, &QPushButton::clicked, this, &TFLocalBancoDados::btnProximoClick);
     connect(btnAbortar, &QPushButton::clicked, this, &TFLocalBancoDados::btnAbortarClick);
     resize(720, 420);
+}
+
+void TFLocalBancoDados::MostraMotivo(const QString& motivo)
+{
+    const QString t = motivo.trimmed();
+    lblMotivo->setText(t.isEmpty() ? QString() : QStringLiteral("Motivo: ") + t);
+    lblMotivo->setVisible(!t.isEmpty());
 }
 
 void TFLocalBancoDados::keyPressEvent(QKeyEvent* event)

@@ -29,6 +29,10 @@ public:
     QPushButton* btnLocalizarDBNFe = nullptr;
     QPushButton* btnProximo = nullptr;
     QPushButton* btnAbortar = nullptr;
+    // Why the database could not be reached (the engine's reason and what to check); hidden
+    // while there is none.
+    QLabel* lblMotivo = nullptr;
+    void MostraMotivo(const QString& motivo);
 
     // The product's long title, shown in the closing notice (set by the caller).
     QString sTituloLongo;

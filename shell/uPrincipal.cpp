@@ -384,13 +384,18 @@ bool TfPrincipal::Conectar_DB()
         if (DMClient->bConexaoRemota_Usar) sCNPJEmpresaAtual = DMClient->sCNPJ_Cliente_Korva;
         return true;
     }
+    // The engine's reason, in Portuguese with what to check, stands between the message and
+    // its last line.
+    const QString motivo = DMClient ? DMClient->sMotivoFalhaConexao.trimmed() : QString();
+    const QString linhaMotivo = motivo.isEmpty() ? QString() : QStringLiteral("\n\n") + motivo + QStringLiteral("\n");
     if (DMClient && DMClient->bConexaoRemota_Usar) {
         MessageDlg(QStringLiteral("Atenção... Falha na Conexão Remota (Servidor DNS)\nNão foi possível conectar ao Banco de Dados \"REMOTO\".")
-                       + QStringLiteral("\nContate o Administrador do Sistema"),
+                       + linhaMotivo + QStringLiteral("\nContate o Administrador do Sistema"),
                    MsgType::Warning, mbOK);
         Halt(0);
     }
-    MessageDlg(QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados.\nContate o Administrador do Sistema"),
+    MessageDlg(QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados.") + linhaMotivo
+                   + QStringLiteral("\nContate o Administrador do Sistema"),
                MsgType::Warning, mbOK);
     if (StartupHooks().LocalBancoDados) StartupHooks().LocalBancoDados();
     Halt(0);

@@ -80,7 +80,7 @@ void TUsuario::ResetForTests()
 QSqlDatabase TUsuario::openConnection(const QString& label, QString* name)
 {
     *name = QStringLiteral("TUsuario_%1").arg(++connectionCounter);
-    QSqlDatabase db = AddFirebirdConnection(*name, FDBCaminho, FDBUsuario, FDBSenha);
+    QSqlDatabase db = AddFirebirdConnection(*name, FDBCaminho, FDBUsuario, FDBSenha, FDBPapel);
     if (!db.open()) {
         const QString err = errorText(db.lastError());
         db = QSqlDatabase();
@@ -111,6 +111,7 @@ bool TUsuario::Login(const QString& AUsuario, const QString& ASenha, const TAcoe
     FDBCaminho = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("database"), QString()).trimmed();
     FDBUsuario = ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("user_name"), QString()).trimmed();
     FDBSenha = TDMServer::ReadConnectionPassword(QStringLiteral("KORVA"));
+    FDBPapel = ConnectionRole(ini.ReadString(QStringLiteral("KORVA"), QStringLiteral("rolename"), QString()));
 
     QString name;
     QSqlDatabase db;

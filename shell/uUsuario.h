@@ -105,6 +105,7 @@ private:
     QString FDBCaminho;
     QString FDBUsuario;
     QString FDBSenha;
+    QString FDBPapel;  // the database role of the connection file (rolename)
     bool FLogado = false;
     TAcoes FAcoes;
     bool FAdministrador = false;

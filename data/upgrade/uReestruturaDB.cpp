@@ -517,6 +517,7 @@ void TReestruturaDB::ReestruturarNotaCartaCorrecao() { runStepFile("95_Reestrutu
 void TReestruturaDB::ReestruturarPagamentoReceberExtrato() { runStepFile("96_ReestruturarPagamentoReceberExtrato.sql"); }
 void TReestruturaDB::ReestruturarChavesNumeracao() { runStepFile("97_ReestruturarChavesNumeracao.sql"); }
 void TReestruturaDB::ReestruturarHistoricoCobrancaCascata() { runStepFile("98_ReestruturarHistoricoCobrancaCascata.sql"); }
+void TReestruturaDB::ReestruturarPapelPrograma() { runStepFile("102_ReestruturarPapelPrograma.sql"); }
 
 void TReestruturaDB::ReestruturarOrigemPedido()
 {
@@ -960,6 +961,7 @@ UpgradeReport TReestruturaDB::RunAllSteps()
         {99, "ReestruturarOrigemPedido", &TReestruturaDB::ReestruturarOrigemPedido, true},
         {100, "ReestruturarPermissoesPerfil", &TReestruturaDB::ReestruturarPermissoesPerfil, true},
         {101, "ReestruturarSenhasLegadas", &TReestruturaDB::ReestruturarSenhasLegadas, true},
+        {102, "ReestruturarPapelPrograma", &TReestruturaDB::ReestruturarPapelPrograma, true},
     };
     for (const Step& s : steps) {
         if (!s.when) {

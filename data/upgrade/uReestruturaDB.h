@@ -215,6 +215,8 @@ public:
     // supervisor password's MD5 digest or clear text) are taken under the salted digest; from
     // then on a bare MD5 digest or clear text is refused (LegacyDigestsRefused).
     void ReestruturarSenhasLegadas();
+    // The program's role and its rights in both databases; the last step.
+    void ReestruturarPapelPrograma();
 
     const UpgradeReport& report() const { return m_report; }
 

@@ -677,4 +677,56 @@ TEST_F(AgendamentoServidor, TwoStationsBookingOneHallForOneDayAtOnceTheSecondGet
     EXPECT_EQ(Agendas(), 2);
 }
 
+// The server stops (here: the program's attachment is ended on it) while the hall question of a
+// save holds the hall's lock: the save is not written and says so once; the booking keeps its
+// client, salesperson, event type and hall, and the next save writes it on a new attachment.
+TEST_F(AgendamentoServidor, TheAttachmentLostUnderTheHallQuestionKeepsTheBookingAndTheNextSaveWritesIt)
+{
+    const QDate dia = Clock::Today().addDays(12);
+    Agenda(1, dia, 1);
+    auto f = Abre();
+    Preenche(*f, dia);
+    QSqlQuery id(DMServer->Conexao());
+    ASSERT_TRUE(id.exec("select CURRENT_CONNECTION from RDB$DATABASE") && id.next());
+    const qlonglong anexo = id.value(0).toLongLong();
+    id = QSqlQuery();
+    bool encerrado = false;
+    dialogs->onQuestion = [&](const QString& texto) {
+        if (encerrado || !texto.contains("Deseja continuar mesmo com o conflito")) return;
+        encerrado = true;
+        const QString nome = QStringLiteral("encerra_anexo_agenda");
+        {
+            QSqlDatabase c = AddFirebirdConnection(nome, db->location(), db->user(), db->password());
+            ASSERT_TRUE(c.open()) << c.lastError().text().toStdString();
+            QSqlQuery q(c);
+            ASSERT_TRUE(q.exec(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = %1").arg(anexo)))
+                << q.lastError().text().toStdString();
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    f->ac_salvar->trigger();
+    ASSERT_TRUE(encerrado);
+    EXPECT_EQ(Agendas(), 1);
+    QStringList perdas;
+    for (const QString& t : dialogs->avisos())
+        if (t.contains("foi perdida") || t.contains("Error writing data") || t.contains("connection shutdown")) perdas << t;
+    ASSERT_EQ(perdas.size(), 1) << dialogs->avisos().join(" | ").toStdString();
+    EXPECT_TRUE(perdas[0].contains("A conexão com o servidor do banco de dados (")) << perdas[0].toStdString();
+    EXPECT_EQ(f->DBlcboxCliente->currentText(), "ANA MARIA SOUZA");
+    EXPECT_EQ(f->DBlcboxVendedor->currentText(), "CARLA VENDAS");
+    EXPECT_EQ(f->DBlcboxTipoEvento->currentText(), "ANIVERSARIO");
+    EXPECT_EQ(f->DBlcboxLocalSalao->currentText(), "SALAO 1");
+
+    dialogs->clear();
+    dialogs->answers = {IDYES};
+    f->ac_salvar->trigger();
+    EXPECT_EQ(Agendas(), 2) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(Agendas("ID_CLIENTE = 3 and ID_VENDEDOR = 1 and ID_TIPO_EVENTO = 1 and ID_LOCAL_SALAO = 1 and ID <> 1"), 1);
+    EXPECT_FALSE(dialogs->sawText("foi perdida"));
+    EXPECT_FALSE(dialogs->sawText("Error writing data"));
+}
+
 }  // namespace

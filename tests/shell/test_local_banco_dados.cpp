@@ -45,11 +45,18 @@ TEST_F(LocalBancoDados, CaptionsAreTheFormsOwn)
     EXPECT_EQ(f.btnProximo->text(), "Próximo");
     EXPECT_EQ(f.btnAbortar->text(), "Abortar");
     EXPECT_EQ(f.btnLocalizarKorva->text(), "Localizar Arquivo KORVA.FDB");
+    // The examples name a Debian server's folder and a Windows one's.
     bool hint = false;
     for (QLabel* l : f.findChildren<QLabel*>())
         hint |= l->text() == "Para configuração dos clientes defina o caminho com endereço IP do servidor antes do caminho "
-                             "Exemplo: 192.168.1.2/3050:C:\\KORVA\\Banco de Dados\\DBNFE.FDB";
+                             "Exemplo: 192.168.1.2/3050:/var/lib/korva/DBNFE.FDB (servidor Windows: "
+                             "192.168.1.2/3050:C:\\KORVA\\Banco de Dados\\DBNFE.FDB)";
     EXPECT_TRUE(hint);
+    // No reason shown until one is given.
+    EXPECT_TRUE(f.lblMotivo->isHidden());
+    f.MostraMotivo("O servidor do banco de dados não respondeu (192.168.1.2, porta 3050).");
+    EXPECT_FALSE(f.lblMotivo->isHidden());
+    EXPECT_EQ(f.lblMotivo->text(), "Motivo: O servidor do banco de dados não respondeu (192.168.1.2, porta 3050).");
 }
 
 TEST_F(LocalBancoDados, EachEmptyPathStopsWithItsMessageAndWritesNothing)

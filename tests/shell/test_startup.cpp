@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "shell/uLocalBancoDados.h"
 #include "platform/Screenshot.h"
 
 // The permission bits of a file (-1 when it is missing).
@@ -283,7 +284,27 @@ TEST_F(ShellTest, FailedConnectionOffersTheLocationFormAndEnds)
     EXPECT_EQ(p.ExitCode(), 0);
     EXPECT_TRUE(localizacao);
     EXPECT_FALSE(login);
-    EXPECT_EQ(dialogs->lastText(), "Atenção...Não foi possível conectar ao Banco de Dados.\nContate o Administrador do Sistema");
+    // The engine's reason, in Portuguese with what to check, between the message and its last line.
+    const QString texto = dialogs->lastText();
+    EXPECT_TRUE(texto.startsWith("Atenção...Não foi possível conectar ao Banco de Dados.\n\nO arquivo do banco de dados não "
+                                 "foi encontrado: " + db->folder() + "/nao/existe/KORVA.FDB (neste computador).\nVerifique o caminho"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("\nContate o Administrador do Sistema")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("I/O error")) << texto.toStdString();
+}
+
+TEST_F(ShellTest, TheLocationFormShowsWhyTheDatabaseWasNotReached)
+{
+    TIniFile ini(TDMServer::ConnectionFilePath());
+    ini.WriteString("KORVA", "database", db->folder() + "/nao/existe/KORVA.FDB");
+    QString motivo;
+    dialogs->onShowModal = [&](QDialog* d) {
+        if (auto* f = qobject_cast<TFLocalBancoDados*>(d); f && !f->lblMotivo->isHidden()) motivo = f->lblMotivo->text();
+        return QDialog::Rejected;
+    };
+    TfPrincipal& p = Start();
+    EXPECT_TRUE(p.Halted());
+    EXPECT_TRUE(motivo.startsWith("Motivo: O arquivo do banco de dados não foi encontrado: ")) << motivo.toStdString();
 }
 
 TEST_F(ShellTest, TheLocationFormIsTheOneShownByDefault)
