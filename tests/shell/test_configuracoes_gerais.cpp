@@ -299,7 +299,8 @@ TEST_F(ConfigGeraisTest, ASavedSupervisorPasswordIsNotAskedAgainAtEachSave)
     auto f = Open();
     f->ac_alterar->trigger();
     ChoosePlanAccounts(*f);
-    Password(*f, "Qz7#wpk", "Qz7#wpk");
+    Password(*f, "Qz7#wpk9", "Qz7#wpk9");
+    dialogs->supervisorPasswords = {QString::fromLatin1(korva::test::kTemplateSupervisorPassword)};
     f->ac_salvar->trigger();
     ASSERT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
     const QString guardada = row(1)["SENHA_MASTER"].toString();
@@ -311,7 +312,7 @@ TEST_F(ConfigGeraisTest, ASavedSupervisorPasswordIsNotAskedAgainAtEachSave)
     EXPECT_EQ(dialogs->lastText(), "Informações salvas com sucesso !!!");
     EXPECT_FALSE(Editing());
     EXPECT_EQ(row(1)["SENHA_MASTER"].toString(), guardada);
-    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("Qz7#wpk"));
+    EXPECT_TRUE(ConfigGerais::ConfereSenhaMaster("Qz7#wpk9"));
 
     f->ac_alterar->trigger();
     Password(*f, "", "outra");
