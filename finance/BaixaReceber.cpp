@@ -414,6 +414,8 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
             }
         }
         RecalculaTotais(carteira, lancamento);
+        // The other payments of a rent keep their owners' payables.
+        if (!pagar && DMClient->bModuloImobiliaria && DM_Imob_Client) DM_Imob_Client->AposEstornoLancamento(lancamento);
         t.Commit();
         return true;
     } catch (const EAbort&) {

@@ -1023,6 +1023,26 @@ bool AluguelDoLancamento(TDM_Imob_Client& m, int lancamento, int* aluguel, int* 
 }
 }  // namespace imob
 
+void TDM_Imob_Client::AposEstornoLancamento(int idLancamento)
+{
+    int aluguel = 0, imovel = 0;
+    QString tipo;
+    if (!imob::AluguelDoLancamento(*this, idLancamento, &aluguel, &imovel, &tipo) || tipo != QLatin1String("A")) return;
+    QSqlQuery q(DMServer->Conexao());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(QStringLiteral("select cast(VALOR as varchar(30)) from LANCAMENTO_A_RECEBER_PG "
+                             "where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ? order by PARCELA_PG, ID"));
+    q.addBindValue(idLancamento);
+    q.addBindValue(DMClient->idEmpresa_DM);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText());
+    }
+    QList<Money> pagos;
+    while (q.next()) pagos << Money::parse(q.value(0).toString());
+    for (const Money& v : pagos) AposPagamentoLancamento(idLancamento, v);
+}
+
 void TDM_Imob_Client::AposPagamentoLancamento(int idLancamento, const Money& valorPago)
 {
     int aluguel = 0, imovel = 0;

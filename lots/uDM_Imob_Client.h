@@ -174,6 +174,10 @@ public:
     // `valorPago`: what the payment just written paid (its VALOR).
     void AposPagamentoLancamento(int idLancamento, const Money& valorPago);
     bool AntesEstornoLancamento(int idLancamento);
+    // After the reversed payment is gone (in the same transaction): the payments that remain
+    // get their owners' payables back, since the reversal removed every payable of the
+    // receivable.
+    void AposEstornoLancamento(int idLancamento);
 
     // ---- the rent receipt
     bool Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto);

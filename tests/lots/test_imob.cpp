@@ -198,6 +198,13 @@ TEST_F(ImobTest, PartialPaymentsShareWhatEachPaidAndTheFeeOnce)
     EXPECT_EQ(Money::parse(value("select sum(VALOR) from LANCAMENTO_A_PAGAR where NUM_DOCUMENTO = ?", {QString::number(id)})
                                .toString()),
               Money::parse("900.00"));
+
+    // Reversing the second payment leaves the owners what the first one paid them.
+    const int segundo = value("select max(ID) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}).toInt();
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, segundo)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 1);
+    EXPECT_EQ(pagar(id), QStringList({"81:45.00", "82:45.00"}));
 }
 
 TEST_F(ImobTest, APayableThatFailsTakesThePaymentBackWithIt)
