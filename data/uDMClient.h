@@ -978,6 +978,9 @@ public:
     // The invoice reports (into cdsNotaFiscalRel, resp. cdsNotaFiscalRel_Resumido): notes of
     // the operation type, issued in the period when bUsarData, narrowed by the fragment (the
     // note is N, its supplier F), ordered by the first column.
+    // What a note adds to its products: its surcharge, ICMS ST, IPI, freight, insurance, other
+    // expenses and import tax (PIS and COFINS are inside the prices and add nothing).
+    static Money AcrescimosNota(TClientDataSet& nota);
     bool RelNotaFiscal(const QDate& pDtInicio, const QDate& pDtFim, const SqlFragment& pSqlCompl,
                        const QString& pTipoOperacao, bool bUsarData);
     // The same, only notes with a triangular row of the same company.

@@ -247,9 +247,8 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
 
     // The payment row: the next number of this instalment (its row locked meanwhile).
     const int parcela = ProximaParcelaPg(p.carteira, p.idLancamento, empresa);
-    // With the rentals switch on, the owners of a rent share what was open before this payment.
+    // With the rentals switch on, the owners of a rent share what this payment paid.
     const bool aluguel = !pagar && DMClient->bModuloImobiliaria && DM_Imob_Client;
-    const Money saldoAntes = aluguel ? SaldoDoLancamento(p.idLancamento) : Money();
     const int id = NovoIdPagamento(p.carteira);
     if (pagar) {
         InserePagamentoPagar(id, p, empresa, usuario, parcela, movimento, caixa, idExtrato);
@@ -272,7 +271,7 @@ int Grava(const Pagamento& p, Destino destino, TfCadBancoContaExtrato* extrato)
         RecalculaTotais(p.carteira, p.idLancamento);
     else
         SomaTotais(p.carteira, p.idLancamento);
-    if (aluguel) DM_Imob_Client->AposPagamentoLancamento(p.idLancamento, saldoAntes);
+    if (aluguel) DM_Imob_Client->AposPagamentoLancamento(p.idLancamento, p.valor);
     t.Commit();
     return id;
 }
@@ -416,6 +415,8 @@ bool Estorna(QWidget* owner, int idPagamento, Carteira carteira, bool desfazQuit
             }
         }
         RecalculaTotais(carteira, lancamento);
+        // The other payments of a rent keep their owners' payables.
+        if (!pagar && DMClient->bModuloImobiliaria && DM_Imob_Client) DM_Imob_Client->AposEstornoLancamento(lancamento);
         t.Commit();
         return true;
     } catch (const EAbort&) {

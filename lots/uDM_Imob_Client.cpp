@@ -909,16 +909,19 @@ QList<int> Proprietarios(TDM_Imob_Client& m, int imovel)
 
 void TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nIDImovel, const QString& sTipoVencto, int iIDLancto)
 {
-    // The open balance the receivables list shows for the receivable, standing on it.
-    Money saldo;
+    // The open balance the receivables list shows for the receivable, standing on it, paid whole;
+    // the total due is that balance and what was paid before.
+    Money saldo, pagoAntes;
     TClientDataSet* l = DMClient2 ? DMClient2->cdsLancamento_A_Receber : nullptr;
-    if (l && l->Active() && !l->IsEmpty() && l->FieldByName(QStringLiteral("ID")).AsInteger() == iIDLancto)
+    if (l && l->Active() && !l->IsEmpty() && l->FieldByName(QStringLiteral("ID")).AsInteger() == iIDLancto) {
         saldo = imob::Valor(*l, "xSaldo");
-    InserirContasPagarProprietarionoRec(nIDAluguel, nIDImovel, sTipoVencto, iIDLancto, saldo);
+        pagoAntes = imob::Valor(*l, "TOTAL_PAGO");
+    }
+    InserirContasPagarProprietarionoRec(nIDAluguel, nIDImovel, sTipoVencto, iIDLancto, saldo, saldo + pagoAntes);
 }
 
 void TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nIDImovel, const QString& sTipoVencto, int iIDLancto,
-                                                          const Money& saldo)
+                                                          const Money& pago, const Money& devido)
 {
     const QList<int> donos = imob::Proprietarios(*this, nIDImovel);
     if (donos.isEmpty()) return;  // nothing to share
@@ -935,8 +938,13 @@ void TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nI
                                     QStringLiteral("Seleciona Adicionais Aluguel"), &falhou);
     if (falhou) throw EDatabaseError(QStringLiteral("Seleciona Adicionais Aluguel"));
     const bool subtrai = subtrair.toString().trimmed() == QLatin1String("S");
-    Money total = saldo;
-    if (subtrai) total -= Money::parse(honorario.toString());
+    // The fee comes off in proportion to what this payment paid of the total due.
+    Money total = pago;
+    if (subtrai) {
+        const Money taxa = Money::parse(honorario.toString());
+        if (devido <= taxa) return;  // the fee takes it all: no owner is owed anything
+        total = pago.mul(devido - taxa).div(devido);
+    }
     total = total.roundedHalfUp(2);
     // Whole cents for each owner; what the division leaves goes to the first one.
     if (total <= Money()) return;  // the fee took it all: no owner is owed anything
@@ -1015,12 +1023,42 @@ bool AluguelDoLancamento(TDM_Imob_Client& m, int lancamento, int* aluguel, int* 
 }
 }  // namespace imob
 
-void TDM_Imob_Client::AposPagamentoLancamento(int idLancamento, const Money& saldoAntes)
+void TDM_Imob_Client::AposEstornoLancamento(int idLancamento)
+{
+    int aluguel = 0, imovel = 0;
+    QString tipo;
+    if (!imob::AluguelDoLancamento(*this, idLancamento, &aluguel, &imovel, &tipo) || tipo != QLatin1String("A")) return;
+    QSqlQuery q(DMServer->Conexao());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(QStringLiteral("select cast(VALOR as varchar(30)) from LANCAMENTO_A_RECEBER_PG "
+                             "where ID_LANCAMENTO_A_RECEBER = ? and ID_EMPRESA = ? order by PARCELA_PG, ID"));
+    q.addBindValue(idLancamento);
+    q.addBindValue(DMClient->idEmpresa_DM);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        throw EDatabaseError(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText());
+    }
+    QList<Money> pagos;
+    while (q.next()) pagos << Money::parse(q.value(0).toString());
+    for (const Money& v : pagos) AposPagamentoLancamento(idLancamento, v);
+}
+
+void TDM_Imob_Client::AposPagamentoLancamento(int idLancamento, const Money& valorPago)
 {
     int aluguel = 0, imovel = 0;
     QString tipo;
     if (!imob::AluguelDoLancamento(*this, idLancamento, &aluguel, &imovel, &tipo)) return;
-    InserirContasPagarProprietarionoRec(aluguel, imovel, tipo, idLancamento, saldoAntes);
+    // The receivable's total due, with the charges of the payment just written.
+    bool falhou = false;
+    const QVariant devido =
+        valor(SqlFragment(QStringLiteral("select cast(VALOR + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) + "
+                                         "coalesce(TOTAL_HONORARIOS, 0) + coalesce(TOTAL_OUTROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
+                                         "as varchar(30)) from LANCAMENTO_A_RECEBER where ID = ? and ID_EMPRESA = ?"),
+                          {idLancamento, DMClient->idEmpresa_DM}),
+              QStringLiteral("Lançamento A Receber"), &falhou);
+    if (falhou) throw EDatabaseError(QStringLiteral("Lançamento A Receber"));
+    InserirContasPagarProprietarionoRec(aluguel, imovel, tipo, idLancamento, valorPago,
+                                        devido.isNull() ? valorPago : Money::parse(devido.toString()));
 }
 
 bool TDM_Imob_Client::AntesEstornoLancamento(int idLancamento)

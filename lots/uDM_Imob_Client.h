@@ -147,15 +147,19 @@ public:
     bool ExcluirRegFiador_Alguel(int nIDAluguel, int nIDCliente, int nIDUsuario);
 
     // ---- owners' payables
-    // One payable per owner of the property for their share of the receivable's open balance
-    // (as the receivables list shows it, standing on the receivable, before the payment), less
-    // the rent's fee when the charge kind subtracts it. The shares are cut to cents and the
-    // remainder goes to the first owner; a property without owners gets none. Runs in the
-    // caller's transaction (one of its own otherwise) and raises when a payable is not written.
+    // One payable per owner of the property for their share of what a payment of the receivable
+    // paid, less the rent's fee where the charge kind subtracts it: the fee in proportion to
+    // what the payment paid of the receivable's total due, so that partial payments together
+    // give the owners the total less the fee once. Here the payment is taken as the receivable's
+    // open balance as the receivables list shows it (standing on the receivable, before the
+    // payment). The shares are cut to cents and the remainder goes to the first owner; a
+    // property without owners gets none. Runs in the caller's transaction (one of its own
+    // otherwise) and raises when a payable is not written.
     void InserirContasPagarProprietarionoRec(int nIDAluguel, int nIDImovel, const QString& sTipoVencto, int iIDLancto);
-    // The same with the open balance given.
+    // The same with what the payment paid and the receivable's total due (its value and charges
+    // less its discount) given.
     void InserirContasPagarProprietarionoRec(int nIDAluguel, int nIDImovel, const QString& sTipoVencto, int iIDLancto,
-                                             const Money& saldo);
+                                             const Money& pago, const Money& devido);
     // nqtdeParc payables of dValor each for the first owner, numbered 1 .. nqtdeParc.
     void InserirContasPagarProprietarionoRecVariasParc(int nIDAluguel, int nIDImovel, const Money& dValor,
                                                        const QString& sTipoVencto, int nqtdeParc, int iIDLancto);
@@ -167,8 +171,13 @@ public:
     // What the payment and reversal of receivables call with the rentals switch on: the rent of
     // the receivable (its NUM_NOTA, same company) and then the routines above. A receivable that
     // belongs to no rent is left alone (true).
-    void AposPagamentoLancamento(int idLancamento, const Money& saldoAntes);
+    // `valorPago`: what the payment just written paid (its VALOR).
+    void AposPagamentoLancamento(int idLancamento, const Money& valorPago);
     bool AntesEstornoLancamento(int idLancamento);
+    // After the reversed payment is gone (in the same transaction): the payments that remain
+    // get their owners' payables back, since the reversal removed every payable of the
+    // receivable.
+    void AposEstornoLancamento(int idLancamento);
 
     // ---- the rent receipt
     bool Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente, const QDate& dDataPagto);

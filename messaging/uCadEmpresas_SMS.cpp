@@ -233,20 +233,41 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
         ces::Aviso(QStringLiteral("Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos."));
         return;
     }
+    const QString antiga = sms.Empresa.Senha;
     sms.Empresa.SenhaNova = nova;
     if (!sms.AlterarSenha()) {
         ShowMessage(QStringLiteral("Ocorreu um erro ao alterar a senha!"));
         return;
     }
-    ShowMessage(QStringLiteral("Senha Alterada com sucesso!"));
+    // The provider took the new password: the stored copy follows before success is told.
     TClientDataSet& ds = *DsPrinc();
-    try {
-        if (!EmEdicaoDataSet(&ds)) ds.Edit();
-        ds.FieldByName(QStringLiteral("SENHA")).SetAsString(nova);
-        ds.Post();
-        ds.ApplyUpdates(0);
-        EdtSenha->setText(nova);
-    } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+    const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (!DMClient2->GravarSenhaEmpresaSMS(id, nova)) {
+        // Not stored (the error was shown): the provider gets the old password back, so that
+        // both keep the same one.
+        TSMS volta(this);
+        preencheConta(volta);
+        volta.Empresa.Senha = nova;
+        volta.Empresa.SenhaNova = antiga;
+        bool voltou = false;
+        try {
+            voltou = volta.AlterarSenha();
+        } catch (const std::exception&) {
+            voltou = false;
+        }
+        ShowMessage(voltou ? QStringLiteral("Atenção...\nA nova senha não pôde ser gravada; a senha anterior continua valendo no WebService.")
+                           : QStringLiteral("Atenção...\nA senha foi alterada no WebService, mas não pôde ser gravada nem voltar a ser a "
+                                            "anterior. Informe a nova senha e grave pelo botão Alterar."));
+        return;
     }
+    // The row shows what is stored (an edit in progress keeps its other changes for its save).
+    const bool editando = EmEdicaoDataSet(&ds);
+    if (!editando) ds.Edit();
+    ds.FieldByName(QStringLiteral("SENHA")).SetAsString(nova);
+    if (!editando) {
+        ds.Post();
+        ds.MergeChangeLog();
+    }
+    EdtSenha->setText(nova);
+    ShowMessage(QStringLiteral("Senha Alterada com sucesso!"));
 }

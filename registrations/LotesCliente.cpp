@@ -127,6 +127,25 @@ bool CarregaLotes(int idCliente)
                     {DMClient->idEmpresa_DM, idCliente}));
 }
 
+bool CarregaLotesVendedor(int idVendedor)
+{
+    if (!DMLoteamentoClient || !DMClient) return false;
+    return DMLoteamentoClient->SelecionarConsulta_LT_Lotes(
+        SqlFragment(QStringLiteral(" and L.ID_EMPRESA=? and V.ID=? Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM"),
+                    {DMClient->idEmpresa_DM, idVendedor}));
+}
+
+void ColunasLotes(QTableView* grid)
+{
+    if (!DMLoteamentoClient) return;
+    hc::Colunas(grid, DMLoteamentoClient->cdsConsulta_LT_Lote,
+                {{"ID_EMPREENDIMENTO", "ID Empreend."}, {"ID", "ID Lote"}, {"QUADRA", "Quadra"}, {"LOTE_NUM", "Nº Lote"},
+                 {"AREA", "Área"}, {"VALOR_METRO2", "Valor m²"}, {"VALOR_LOTE", "Valor Lote"}, {"NOMECLIENTE", "Cliente"},
+                 {"NOMEVENDEDOR", "Vendedor(a)"}, {"xStatus", "Status"}, {"xValor_Entrada", "Entrada"},
+                 {"xValor_Parcela", "Parcela"}, {"xValor_Financiado", "Financiado"}, {"xValorImovel", "Valor Imóvel"},
+                 {"xComissaoPaga", "Comissão Paga"}, {"xValorRecebido", "Recebido"}, {"xValorAReceber", "A Receber"}});
+}
+
 // The lot of the list's current receivable: its link row, else its document number and the
 // client's lot the NUM_NOTA names; false after the message when neither gives it.
 bool loteDaParcela(TClientDataSet& ds, LoteDoDocumento& lote)
@@ -350,13 +369,7 @@ TPainelLotesCliente::TPainelLotesCliente(QWidget* pai, TClientDataSet* cliente) 
 void TPainelLotesCliente::Carrega()
 {
     lotes_cliente::CarregaLotes(IdCliente());
-    if (DMLoteamentoClient)
-        hc::Colunas(GridLotes, DMLoteamentoClient->cdsConsulta_LT_Lote,
-                    {{"ID_EMPREENDIMENTO", "ID Empreend."}, {"ID", "ID Lote"}, {"QUADRA", "Quadra"}, {"LOTE_NUM", "Nº Lote"},
-                     {"AREA", "Área"}, {"VALOR_METRO2", "Valor m²"}, {"VALOR_LOTE", "Valor Lote"}, {"NOMECLIENTE", "Cliente"},
-                     {"NOMEVENDEDOR", "Vendedor(a)"}, {"xStatus", "Status"}, {"xValor_Entrada", "Entrada"},
-                     {"xValor_Parcela", "Parcela"}, {"xValor_Financiado", "Financiado"}, {"xValorImovel", "Valor Imóvel"},
-                     {"xComissaoPaga", "Comissão Paga"}, {"xValorRecebido", "Recebido"}, {"xValorAReceber", "A Receber"}});
+    lotes_cliente::ColunasLotes(GridLotes);
     Totaliza();
 }
 

@@ -17,6 +17,10 @@ namespace lotes_cliente {
 // The client's lots of the current company into the lots module's cdsConsulta_LT_Lote; false
 // when none (or when the lots module is not running).
 bool CarregaLotes(int idCliente);
+// The same for the lots a salesperson sold.
+bool CarregaLotesVendedor(int idVendedor);
+// The columns of a lot tab's grid over cdsConsulta_LT_Lote.
+void ColunasLotes(QTableView* grid);
 
 // The receivables tab's buttons, each on the panel's selected instalment.
 void Renegocia(TPainelReceberCliente& receber);               // "&Renegociaçao"

@@ -11,7 +11,10 @@
 #include "platform/DialogService.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "lots/uDMLoteamentoClient.h"
 #include "registrations/HistoricoCliente.h"
+#include "registrations/LotesCliente.h"
+#include "reports/RelLotesImpressao.h"
 #include "reports/uDMRelClient.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelConsignadoVendedor.h"
@@ -161,11 +164,7 @@ TfCadVendedor::TfCadVendedor(QWidget* parent)
     montaConsignado(PageControlVendedor->widget(tabConsignado));
     montaVendas(PageControlVendedor->widget(tabVendas));
     montaRegiao(PageControlVendedor->widget(tabRegiao));
-    {
-        auto* v = new QVBoxLayout(PageControlVendedor->widget(tabLotes));
-        v->addWidget(new QLabel(QStringLiteral("Vendedor:"), PageControlVendedor->widget(tabLotes)));
-        v->addStretch();
-    }
+    montaLotes(PageControlVendedor->widget(tabLotes));
     montaAgenda(PageControlVendedor->widget(tabAgenda));
     montaPedidos(PageControlVendedor->widget(tabPedidos));
     aplicaChaves();
@@ -430,6 +429,56 @@ void TfCadVendedor::montaRegiao(QWidget* pagina)
     connect(btnRelRegiao, &QPushButton::clicked, this, [this] { RunHandler([this] { btnRelRegiaoClick(); }); });
 }
 
+void TfCadVendedor::montaLotes(QWidget* pagina)
+{
+    auto* v = new QVBoxLayout(pagina);
+    cabecalho(pagina, v);
+    GridLotes = grade(pagina, QStringLiteral("GridLotes"), DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr);
+    v->addWidget(GridLotes, 1);
+    auto* g = new QGridLayout;
+    auto valor = [pagina, g](int linha, int coluna, const QString& rotulo, const char* nome) {
+        g->addWidget(new QLabel(rotulo, pagina), linha, coluna);
+        auto* l = new QLabel(pagina);
+        l->setObjectName(QString::fromLatin1(nome));
+        g->addWidget(l, linha, coluna + 1);
+        return l;
+    };
+    lblQtdLotes = valor(0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
+    lblTotalCusto = valor(1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
+    lblQtdVendido = valor(0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
+    lblTotalCustoVendido = valor(1, 2, QStringLiteral("Total Custo Vendido:"), "lblTotalCustoVendido");
+    lblQtdDisponivel = valor(0, 4, QStringLiteral("Quantidade disponível:"), "lblQtdDisponivel");
+    lblTotalCustoDisponivel = valor(1, 4, QStringLiteral("Total Custo disponível :"), "lblTotalCustoDisponivel");
+    btnRelLotes = new QPushButton(QStringLiteral("Visualizar Relátório"), pagina);
+    btnRelLotes->setObjectName(QStringLiteral("btnRelLotes"));
+    g->addWidget(btnRelLotes, 0, 7, 2, 1);
+    g->setColumnStretch(6, 1);
+    v->addLayout(g);
+    connect(btnRelLotes, &QPushButton::clicked, this, [this] { RunHandler([this] { btnRelLotesClick(); }); });
+}
+
+void TfCadVendedor::carregaLotes()
+{
+    lotes_cliente::CarregaLotesVendedor(idVendedor());
+    lotes_cliente::ColunasLotes(GridLotes);
+    rel_lotes::TTotaisLotes t;
+    if (DMLoteamentoClient) t = rel_lotes::TTotaisLotes::DaLista(*DMLoteamentoClient->cdsConsulta_LT_Lote);
+    const QString m = QStringLiteral("R$ #,##0.00");
+    lblQtdLotes->setText(QString::number(t.quantidade));
+    lblTotalCusto->setText(FormatCurr(m, t.total));
+    lblQtdVendido->setText(QString::number(t.vendidos));
+    lblTotalCustoVendido->setText(FormatCurr(m, t.totalVendido));
+    lblQtdDisponivel->setText(QString::number(t.aVender()));
+    lblTotalCustoDisponivel->setText(FormatCurr(m, t.totalAVender()));
+}
+
+void TfCadVendedor::btnRelLotesClick()
+{
+    if (!DMLoteamentoClient) return;
+    // The tab's totals as they stand; the salesperson form offers the first two prints.
+    rel_lotes::ImprimirListaLotes(this, rel_lotes::TTotaisLotes::DaLista(*DMLoteamentoClient->cdsConsulta_LT_Lote), false);
+}
+
 void TfCadVendedor::montaAgenda(QWidget* pagina)
 {
     auto* v = new QVBoxLayout(pagina);
@@ -580,6 +629,7 @@ void TfCadVendedor::atualizaHistorico(int tab, bool)
     case tabConsignado: carregaConsignado(condicoesBasicas()); break;
     case tabVendas: carregaCupons(); break;
     case tabRegiao: carregaRegioes(); break;
+    case tabLotes: carregaLotes(); break;
     case tabAgenda: carregaAgenda(); break;
     case tabPedidos: carregaPedidos(); break;
     default: break;

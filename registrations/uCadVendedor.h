@@ -90,6 +90,15 @@ public:
     QTableView* GridRegioes = nullptr;
     QTableView* GridCidadesRegiao = nullptr;
     QPushButton* btnRelRegiao = nullptr;
+    // "Lotes Vendidos"
+    QTableView* GridLotes = nullptr;
+    QLabel* lblQtdLotes = nullptr;             // "Quantidade de Lotes :"
+    QLabel* lblTotalCusto = nullptr;           // "Total Custo:"
+    QLabel* lblQtdVendido = nullptr;           // "Quantidade Vendido :"
+    QLabel* lblTotalCustoVendido = nullptr;    // "Total Custo Vendido:"
+    QLabel* lblQtdDisponivel = nullptr;        // "Quantidade disponível:"
+    QLabel* lblTotalCustoDisponivel = nullptr; // "Total Custo disponível :"
+    QPushButton* btnRelLotes = nullptr;        // "Visualizar Relátório"
     // "Agenda Eventos"
     QDateEdit* dtpAgendaInicio = nullptr;
     QDateEdit* dtpAgendaFim = nullptr;
@@ -156,6 +165,10 @@ private:
     void montaVendas(QWidget* pagina);
     void montaRegiao(QWidget* pagina);
     void montaAgenda(QWidget* pagina);
+    void montaLotes(QWidget* pagina);
+    // The salesperson's lots and the tab's totals.
+    void carregaLotes();
+    void btnRelLotesClick();
     void montaPedidos(QWidget* pagina);
     TDBEdit* campo(QGridLayout* g, int linha, int coluna, const QString& field, const QString& label, int tamanho);
     void aplicaChaves();

@@ -1,5 +1,7 @@
 #include "reports/ParamRelComum.h"
 
+#include <QSet>
+
 #include "shell/util/uFuncoes.h"
 
 #include "data/uDMClient.h"
@@ -24,12 +26,20 @@ int TEstatisticaPrazo::Faixa(int prazo)
     return std::min(6, (prazo - 1) / 30);
 }
 
-TEstatisticaPrazo TEstatisticaPrazo::DeDataSet(TClientDataSet& ds, const QString& campoPrazo, const QString& campoValor)
+TEstatisticaPrazo TEstatisticaPrazo::DeDataSet(TClientDataSet& ds, const QString& campoPrazo, const QString& campoValor,
+                                               const QString& campoChave)
 {
     TEstatisticaPrazo e;
     if (!ds.Active()) return e;
-    for (ds.First(); !ds.Eof(); ds.Next())
+    QSet<QString> vistos;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (!campoChave.isEmpty()) {
+            const QString chave = ds.FieldByName(campoChave).AsString();
+            if (vistos.contains(chave)) continue;
+            vistos.insert(chave);
+        }
         e.Adiciona(ds.FieldByName(campoPrazo).AsInteger(), ds.FieldByName(campoValor).AsMoney());
+    }
     ds.First();
     return e;
 }

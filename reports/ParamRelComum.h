@@ -23,9 +23,10 @@ struct TEstatisticaPrazo {
     std::array<Money, kFaixas> soma{};
     static int Faixa(int prazo);
     void Adiciona(int prazo, const Money& valor) { soma[size_t(Faixa(prazo))] += valor; }
-    // Every row of `ds` from its first: `campoValor` by `campoPrazo`.
+    // Every row of `ds` from its first: `campoValor` by `campoPrazo`; with `campoChave`, the first
+    // row of each key only (a document listed once per payment counts once).
     static TEstatisticaPrazo DeDataSet(TClientDataSet& ds, const QString& campoPrazo = QStringLiteral("Prazo"),
-                                       const QString& campoValor = QStringLiteral("VALOR"));
+                                       const QString& campoValor = QStringLiteral("VALOR"), const QString& campoChave = QString());
     // The names of the eight labels of a layout: rl30, rl30_60 ... rl211, each followed by `sufixo`.
     static QStringList Rotulos(const QString& sufixo = QString());
     // Each sum as "R$ ##,##0.00" into its label.

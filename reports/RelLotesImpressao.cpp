@@ -9,6 +9,7 @@
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelLotesAnalise.h"
 #include "reports/uRelLotesListagem.h"
+#include "reports/uFormBaseRelatorio.h"
 
 namespace rel_lotes {
 
@@ -114,13 +115,17 @@ void Colunas(ReportBand& cab, qreal y, ReportBand& det, const std::vector<TColun
 {
     qreal x = 0;
     int n = 0;
+    bool aposFigura = false;
     for (const TColunaLote& c : colunas) {
         ++n;
         const Qt::Alignment a = (c.dinheiro ? Qt::AlignRight : c.centro ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
-        if (!c.caption2.isEmpty()) cab.addLabel(QStringLiteral("rlCapLote%1a").arg(n), {x, y, c.width - 3, 13}, c.caption2).setBold().alignment = a;
-        cab.addLabel(QStringLiteral("rlCapLote%1").arg(n), {x, y + 14, c.width - 3, 13}, c.caption).setBold().alignment = a;
-        det.addDBText(QStringLiteral("RLDB") + c.field, {x, 1, c.width - 3, 13}, c.field, c.dinheiro ? kValor : QString()).alignment = a;
+        const auto [esquerda, w] = CaixaColuna(x, c.width, a, aposFigura);
+        if (!c.caption2.isEmpty())
+            cab.addLabel(QStringLiteral("rlCapLote%1a").arg(n), {esquerda, y, w, 13}, c.caption2).setBold().alignment = a;
+        cab.addLabel(QStringLiteral("rlCapLote%1").arg(n), {esquerda, y + 14, w, 13}, c.caption).setBold().alignment = a;
+        det.addDBText(QStringLiteral("RLDB") + c.field, {esquerda, 1, w, 13}, c.field, c.dinheiro ? kValor : QString()).alignment = a;
         x += c.width;
+        aposFigura = c.dinheiro;
     }
     cab.height = std::max(cab.height, y + 30);
 }
@@ -135,7 +140,7 @@ void Somas(ReportBand& b, const std::vector<TColunaLote>& colunas, const QString
     for (const QString& campo : campos) {
         qreal w = 80;
         const qreal x = XDaColuna(colunas, campo, &w);
-        ReportControl& s = b.addDBResult(prefixo + campo, {x, 3, w - 3, 14}, campo, ResultKind::Sum, kValor);
+        ReportControl& s = b.addDBResult(prefixo + campo, {x, 3, CaixaColuna(x, w, Qt::AlignRight, false).second, 14}, campo, ResultKind::Sum, kValor);
         s.alignment = Qt::AlignRight | Qt::AlignTop;
         s.setBold();
     }

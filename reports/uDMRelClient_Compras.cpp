@@ -118,19 +118,19 @@ bool TDMRelClient::SelecionaRelSugestaoCompra(const SqlFragment& pSqlComp, const
 bool TDMRelClient::SelecionaRelNotaItemMaisComprado(const SqlFragment& pSqlComp, const SqlFragment& pSqlOrdem, const QDate& pDtInicio,
                                                     const QDate& pDtFim)
 {
-    // The supplier of a row is one registered for the product: a product with two registered
-    // suppliers is listed under both with the full sums. No company condition.
+    // The supplier of a row is the note's: each purchase counts once, under whom it was bought
+    // from, whatever suppliers the product has registered. A product without a stock row or
+    // sector is summed under an empty sector instead of being left out.
     const SqlFragment fixed(
         QStringLiteral("select f.razaosocial, p.descricaolonga, sum(nfi.quantidade) as qtdecompra, sum(nfi.valor_total) as valortotal, "
                        "ps.descricao as setor, pss.descricao as subsetor "
                        "from notafiscal nf "
                        "inner join notafiscal_item nfi on nf.id = nfi.id_notafiscal "
                        "inner join produto p on nfi.id_produto = p.id "
-                       "inner join produto_fornecedor pf on p.id = pf.id_produto "
-                       "inner join fornecedor f on pf.id_fornecedor = f.id "
-                       "inner join produtoestoque pe on p.id = pe.id_produto and pe.id_empresa = nf.id_empresa "
-                       "inner join produtosetor ps on pe.id_produtosetor = ps.idsetor "
-                       "inner join produtosubsetor pss on pss.idsetor = pe.id_produtosetor and pss.idsubsetor = pe.id_produtosubsetor "
+                       "left join fornecedor f on f.id = nf.id_fornecedor "
+                       "left join produtoestoque pe on p.id = pe.id_produto and pe.id_empresa = nf.id_empresa "
+                       "left join produtosetor ps on pe.id_produtosetor = ps.idsetor "
+                       "left join produtosubsetor pss on pss.idsetor = pe.id_produtosetor and pss.idsubsetor = pe.id_produtosubsetor "
                        "where nf.tipo_operacao = 'E' and nf.data_emissao between ? and ? "),
         {pDtInicio, pDtFim});
     return Seleciona(*cdsRelItensComprados,

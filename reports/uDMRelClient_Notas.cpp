@@ -61,7 +61,10 @@ TClientDataSet* criaSetor(TDMRelClient& dm, const QString& nome, const QString& 
 }
 
 // The sums of the period's items per the given columns (which lead the select list, in the
-// grouping's order).
+// grouping's order). Each item counts once: the product's registered suppliers are not joined
+// (the supplier filter asks for a link with an exists condition), and an item whose product
+// has no stock row or sector is summed under an empty sector instead of being left out, so
+// the sums add up with the listing of the same notes.
 SqlFragment somaSetor(const QString& colunas, const QString& grupo, const SqlFragment& pSqlComp, const QDate& pa0, const QDate& pa1,
                       const QString& ordem)
 {
@@ -71,12 +74,10 @@ SqlFragment somaSetor(const QString& colunas, const QString& grupo, const SqlFra
                                        "from NOTAFISCAL NF "
                                        "inner join NOTAFISCAL_ITEM NFI on NFI.ID_NOTAFISCAL = NF.ID "
                                        "inner join PRODUTO P on P.ID = NFI.ID_PRODUTO "
-                                       "inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = NF.ID_EMPRESA "
-                                       "inner join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR "
+                                       "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and PE.ID_EMPRESA = NF.ID_EMPRESA "
+                                       "left join PRODUTOSETOR PS on PS.IDSETOR = PE.ID_PRODUTOSETOR "
                                        "left join PRODUTOSUBSETOR PSS on PSS.IDSETOR = PE.ID_PRODUTOSETOR and PSS.IDSUBSETOR = PE.ID_PRODUTOSUBSETOR "
                                        "left join USUARIO U on U.PKIDUSUARIO = NF.ID_USUARIO "
-                                       "inner join PRODUTO_FORNECEDOR P_F on P_F.ID_PRODUTO = P.ID "
-                                       "inner join FORNECEDOR FORN on FORN.ID = P_F.ID_FORNECEDOR "
                                        "where NF.DATA_EMISSAO between ? and ?"),
                   {pa0, pa1});
     s.append(pSqlComp);
@@ -203,7 +204,11 @@ bool TDMRelClient::SelecionaResumoCFOPPeriodo(const SqlFragment& pSqlCompl, bool
     SqlFragment s(QStringLiteral("select CF.ID, CF.DESCRICAO, sum(NFI.QUANTIDADE) as QUANTIDADE, sum(NFI.VALOR_UNITARIO) as VALOR_UNITARIO, "
                                  "sum(NFI.TAXA_DESCONTO) as TAXA_DESCONTO, sum(NFI.VALOR_TOTAL) as VALOR_TOTAL "
                                  "from NOTAFISCAL NF inner join NOTAFISCAL_ITEM NFI on NFI.ID_NOTAFISCAL = NF.ID "
-                                 "inner join CFOP CF on CF.ID = NFI.ID_CFOP where 1=1"));
+                                 "inner join CFOP CF on CF.ID = NFI.ID_CFOP "
+                                 // The product and its stock row, for the callers' item conditions.
+                                 "left join PRODUTO P on P.ID = NFI.ID_PRODUTO "
+                                 "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = NFI.ID_PRODUTO and PE.ID_EMPRESA = NF.ID_EMPRESA "
+                                 "where 1=1"));
     if (bUsarData) s.append(SqlFragment(QStringLiteral(" and NF.DATA_EMISSAO Between ? and ? "), {dInicio, dFim}));
     s.append(pSqlCompl);
     s.append(SqlFragment(QStringLiteral(" group by CF.ID, CF.DESCRICAO")));

@@ -55,7 +55,11 @@ void TDMRelClient::criaDataSetsPagar()
 bool TDMRelClient::SelecionaContasPagarTipoFornec(const QDate& dInicio, const QDate& dFinal, const SqlFragment& sSqlCompl)
 {
     return rpdm::ResumoTipoFornecedor(*this,
-                                      QStringLiteral("sum(coalesce(LANCAMENTO_A_PAGAR.VALOR, 0)) as VALORPAGO, "
+                                      // What is to pay: the value with its charges less the discount, so that
+                                      // less what was paid it leaves the listing's balance.
+                                      QStringLiteral("sum(coalesce(LANCAMENTO_A_PAGAR.VALOR, 0) + coalesce(LANCAMENTO_A_PAGAR.TOTAL_MULTA, 0) + "
+                                                     "coalesce(LANCAMENTO_A_PAGAR.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_PAGAR.TOTAL_OUTROS, 0) - "
+                                                     "coalesce(LANCAMENTO_A_PAGAR.TOTAL_DESCONTO, 0)) as VALORPAGO, "
                                                      "sum(coalesce(LANCAMENTO_A_PAGAR.TOTAL_PAGO, 0)) as TOTALPAGOVENC"),
                                       QString(), QStringLiteral("LANCAMENTO_A_PAGAR.DT_VENCIMENTO"), dInicio, dFinal, sSqlCompl,
                                       QStringLiteral("Resumo Contas a Pagar - Pagar."));

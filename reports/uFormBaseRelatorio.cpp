@@ -253,14 +253,17 @@ void TfFormBaseRelatorio::AddColunas(Report& r, const QString& prefix, const std
     bold.setBold(true);
     qreal x = 0;
     int n = 0;
+    bool aposFigura = false;
     for (const TColunaRel& c : colunas) {
         ++n;
-        ReportControl& cap = h.addLabel(QStringLiteral("rlCol%1%2").arg(prefix).arg(n), {x, 3, c.width - 4, 13}, c.caption);
+        const auto [esquerda, largura] = CaixaColuna(x, c.width, c.alignment, aposFigura);
+        ReportControl& cap = h.addLabel(QStringLiteral("rlCol%1%2").arg(prefix).arg(n), {esquerda, 3, largura, 13}, c.caption);
         cap.font = bold;
         cap.alignment = c.alignment | Qt::AlignTop;
-        ReportControl& v = d.addDBText(QStringLiteral("RLDB%1%2").arg(prefix, c.field), {x, 1, c.width - 4, 13}, c.field, c.mask);
+        ReportControl& v = d.addDBText(QStringLiteral("RLDB%1%2").arg(prefix, c.field), {esquerda, 1, largura, 13}, c.field, c.mask);
         v.alignment = c.alignment | Qt::AlignTop;
         x += c.width;
+        aposFigura = (c.alignment & Qt::AlignRight) != 0;
     }
 }
 

@@ -6,6 +6,8 @@
 // forms bind to the dataset they print.
 #pragma once
 
+#include <utility>
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -44,6 +46,15 @@ struct TColunaRel {
     QString mask = QString();
     Qt::Alignment alignment = Qt::AlignLeft;
 };
+
+// The left and the width of a column's caption and value boxes within its share [x, x + largura):
+// the boxes end 4 px before the next column, and a text column that follows a right-aligned
+// figure starts 6 px in, so that the figure and the text do not run together.
+inline std::pair<qreal, qreal> CaixaColuna(qreal x, qreal largura, Qt::Alignment alinhamento, bool aposFigura)
+{
+    const qreal recuo = aposFigura && !(alinhamento & (Qt::AlignRight | Qt::AlignHCenter)) ? 6 : 0;
+    return {x + recuo, largura - 4 - recuo};
+}
 
 // One caption and value of a record layout; `linha` is the row within the record.
 struct TCampoFicha {

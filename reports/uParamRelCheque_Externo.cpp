@@ -213,7 +213,9 @@ void TfParamRelCheque_Externo::bbVisualizarClick()
     const QString filtro = TextoFiltro(), periodo = TextoPeriodo();
     TClientDataSet* ds = DataSetDoModelo(modelo);
     VerificaResultado(ds);
-    const TEstatisticaPrazo prazos = TEstatisticaPrazo::DeDataSet(*ds, QStringLiteral("PRAZO"), QStringLiteral("VALOR"));
+    // The payments of returned cheques list a cheque once per payment; its value counts once.
+    const TEstatisticaPrazo prazos = TEstatisticaPrazo::DeDataSet(*ds, QStringLiteral("PRAZO"), QStringLiteral("VALOR"),
+                                                                  modelo == kPagamentosDevolvidos ? QStringLiteral("ID") : QString());
     auto descreve = [&](Report& r, const QString& rotuloFiltro, const QString& rotuloPeriodo, const QString& sufixo) {
         r.control(rotuloFiltro).caption = filtro;
         r.control(rotuloPeriodo).caption = periodo;

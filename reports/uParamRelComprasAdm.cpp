@@ -1,5 +1,7 @@
 #include "reports/uParamRelComprasAdm.h"
 
+#include "data/uDMClient.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -37,6 +39,8 @@ TfParamRelComprasAdm::TfParamRelComprasAdm(QWidget* owner) : TfFormBaseParamRela
 SqlFragment TfParamRelComprasAdm::FragmentoConsulta() const
 {
     SqlFragment q(QStringLiteral(" "));
+    // The current company's notes only.
+    q.andWhere(QStringLiteral("NF.ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
     if (const auto p = TFiltrosCodigoRel::Codigo(filtros->Produto)) q.andWhere(QStringLiteral("P.ID = ?"), *p);
     if (const auto s = TFiltrosCodigoRel::Codigo(filtros->Setor)) q.andWhere(QStringLiteral("Pe.ID_PRODUTOSETOR = ?"), *s);
     if (const auto s = TFiltrosCodigoRel::Codigo(filtros->SubSetor)) q.andWhere(QStringLiteral("Pe.ID_PRODUTOSUBSETOR = ?"), *s);

@@ -53,12 +53,13 @@ QString Ordem(int indice, const QString& t)
     }
 }
 
-// The balance of a payable, each part read as 0 when empty (the other charges left out).
+// The balance of a payable as the listing prints it ("Saldo à Pagar": value, fine, interest and
+// other charges less discount and paid), each part read as 0 when empty.
 QString Saldo()
 {
     return QStringLiteral("(coalesce(LANCAMENTO_A_PAGAR.VALOR, 0) + coalesce(LANCAMENTO_A_PAGAR.TOTAL_MULTA, 0) + "
-                          "coalesce(LANCAMENTO_A_PAGAR.TOTAL_JUROS, 0) - coalesce(LANCAMENTO_A_PAGAR.TOTAL_DESCONTO, 0) - "
-                          "coalesce(LANCAMENTO_A_PAGAR.TOTAL_PAGO, 0))");
+                          "coalesce(LANCAMENTO_A_PAGAR.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_PAGAR.TOTAL_OUTROS, 0) - "
+                          "coalesce(LANCAMENTO_A_PAGAR.TOTAL_DESCONTO, 0) - coalesce(LANCAMENTO_A_PAGAR.TOTAL_PAGO, 0))");
 }
 
 bool Reiniciado(QComboBox* c)

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include "data/uDMClient.h"
 #include "platform/ClientDataSet.h"
@@ -131,16 +132,27 @@ SqlFragment TfParamRelNotasEntrada::FragmentoConsulta() const
     const QString nf = itens ? QStringLiteral("NF") : QStringLiteral("N");
     SqlFragment q(QStringLiteral(" "));
     q.andWhere(nf + QStringLiteral(".ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
-    if (itens) {
-        if (const auto p = CodigoFiltro(filtros->Produto.codigo)) q.andWhere(QStringLiteral("P.ID = ?"), *p);
-        if (const auto s = CodigoFiltro(filtros->Setor.codigo)) q.andWhere(QStringLiteral("Pe.ID_PRODUTOSETOR = ?"), *s);
-        if (const auto s = CodigoFiltro(filtros->SubSetor.codigo)) q.andWhere(QStringLiteral("Pe.ID_PRODUTOSUBSETOR = ?"), *s);
-        if (const auto m = CodigoFiltro(edtCodigoMarca)) q.andWhere(QStringLiteral("P.ID_Produto_Marca = ?"), *m);
-    }
+    q.append(CondicoesItens());
+    // The sector reports select the products linked to the supplier (once each, however many
+    // suppliers a product has); the listings the notes of the supplier.
     if (const auto f = CodigoFiltro(filtros->Fornecedor.codigo))
-        q.andWhere(modelo >= 2 && modelo <= 5 ? QStringLiteral("Forn.ID = ?") : QStringLiteral("F.ID = ?"), *f);
+        q.andWhere(modelo >= 2 && modelo <= 5 ? QStringLiteral("exists (select 1 from PRODUTO_FORNECEDOR P_F "
+                                                               "where P_F.ID_PRODUTO = P.ID and P_F.ID_FORNECEDOR = ?)")
+                                              : QStringLiteral("F.ID = ?"),
+                   *f);
     if (cboxFiltro->currentIndex() == 1) q.append(SqlFragment(QStringLiteral(" and Upper(%1.STATUS_NOTA) = 'E' ").arg(nf)));
     else if (cboxFiltro->currentIndex() == 2) q.append(SqlFragment(QStringLiteral(" and Upper(%1.STATUS_NOTA) = 'V' ").arg(nf)));
+    return q;
+}
+
+SqlFragment TfParamRelNotasEntrada::CondicoesItens() const
+{
+    SqlFragment q;
+    if (!pn::ComFiltrosProduto(rgModeloRelatorio->ItemIndex())) return q;
+    if (const auto p = CodigoFiltro(filtros->Produto.codigo)) q.andWhere(QStringLiteral("P.ID = ?"), *p);
+    if (const auto s = CodigoFiltro(filtros->Setor.codigo)) q.andWhere(QStringLiteral("Pe.ID_PRODUTOSETOR = ?"), *s);
+    if (const auto s = CodigoFiltro(filtros->SubSetor.codigo)) q.andWhere(QStringLiteral("Pe.ID_PRODUTOSUBSETOR = ?"), *s);
+    if (const auto m = CodigoFiltro(edtCodigoMarca)) q.andWhere(QStringLiteral("P.ID_Produto_Marca = ?"), *m);
     return q;
 }
 
@@ -148,6 +160,8 @@ SqlFragment TfParamRelNotasEntrada::FragmentoResumo(const QString& nota, bool co
 {
     SqlFragment q(QStringLiteral(" "));
     q.andWhere(nota + QStringLiteral(".ID_EMPRESA = ?"), DMClient->idEmpresa_DM);
+    // The listings take the notes of the chosen supplier; so do their summaries.
+    if (const auto f = CodigoFiltro(filtros->Fornecedor.codigo)) q.andWhere(nota + QStringLiteral(".ID_FORNECEDOR = ?"), *f);
     if (cboxFiltro->currentIndex() == 1) q.append(SqlFragment(QStringLiteral(" and %1.status_nota = 'E'").arg(nota)));
     else if (cboxFiltro->currentIndex() == 2) q.append(SqlFragment(QStringLiteral(" and %1.status_nota = 'V'").arg(nota)));
     if (comTipo) q.andWhere(nota + QStringLiteral(".Tipo_Operacao = ?"), LetraTipo());
@@ -215,7 +229,19 @@ void TfParamRelNotasEntrada::ResumosPagamentoCFOP(Report& r)
 {
     ReportControl& texto = r.control(QStringLiteral("RLMemo"));
     ReportControl& valor = r.control(QStringLiteral("RLMemoValor"));
-    DMClient->SelecionaNotaPagamentosPeriodo(DataInicio(), DataFim(), FragmentoResumo(QStringLiteral("N")), true);
+    // With an item filter the payments are those of the notes that hold the chosen items, and the
+    // CFOP lines those of the chosen items.
+    const SqlFragment itens = CondicoesItens();
+    SqlFragment pagamentos = FragmentoResumo(QStringLiteral("N"));
+    if (!itens.sql.trimmed().isEmpty()) {
+        pagamentos.append(SqlFragment(QStringLiteral(" and exists (select 1 from NOTAFISCAL_ITEM NI "
+                                                     "left join PRODUTO P on P.ID = NI.ID_PRODUTO "
+                                                     "left join PRODUTOESTOQUE PE on PE.ID_PRODUTO = NI.ID_PRODUTO and PE.ID_EMPRESA = N.ID_EMPRESA "
+                                                     "where NI.ID_NOTAFISCAL = N.ID")));
+        pagamentos.append(itens);
+        pagamentos.append(SqlFragment(QStringLiteral(")")));
+    }
+    DMClient->SelecionaNotaPagamentosPeriodo(DataInicio(), DataFim(), pagamentos, true);
     PreencheMemosTipoPagamento(texto, valor, {{QStringLiteral("     Tipo de Pagamento "), QStringLiteral("   Valor ")}},
                                *DMClient->sds_Con_2Camadas, QStringLiteral("DESCRICAO"), QStringLiteral("VALORPAGTO"), 45, 15);
     TDMRelClient& rel = RelClient();
@@ -223,7 +249,9 @@ void TfParamRelNotasEntrada::ResumosPagamentoCFOP(Report& r)
     valor.lines << QStringLiteral(" ");
     texto.lines << QStringLiteral("     CFOP ");
     valor.lines << QStringLiteral("   Total por CFOP  ");
-    if (!rel.SelecionaResumoCFOPPeriodo(FragmentoResumo(QStringLiteral("NF")), true, DataInicio(), DataFim())) return;
+    SqlFragment cfop = FragmentoResumo(QStringLiteral("NF"));
+    cfop.append(itens);
+    if (!rel.SelecionaResumoCFOPPeriodo(cfop, true, DataInicio(), DataFim())) return;
     TClientDataSet& c = *rel.cdsRelResumoCFOP;
     for (c.First(); !c.Eof(); c.Next()) {
         texto.lines << CompletarTexto(c.FieldByName(QStringLiteral("ID")).AsString().trimmed() + QStringLiteral("-")
@@ -236,23 +264,34 @@ void TfParamRelNotasEntrada::ResumosPagamentoCFOP(Report& r)
 TfParamRelNotasEntrada::TTotais TfParamRelNotasEntrada::TotalizaNotas()
 {
     TTotais t;
-    if (!DMClient->RelNotaFiscal(DataInicio(), DataFim(), FragmentoResumo(QStringLiteral("N"), false), LetraTipo(), true)) return t;
-    TClientDataSet& n = *DMClient->cdsNotaFiscalRel;
-    auto v = [&n](const char* c) {
-        TField* f = n.FindField(QString::fromLatin1(c));
+    TClientDataSet& d = *RelClient().cdsNotaEntradaDetalhado;
+    if (!d.Active()) return t;
+    auto v = [&d](const char* c) {
+        TField* f = d.FindField(QString::fromLatin1(c));
         return f && !f->IsNull() ? f->AsMoney() : Money();
     };
-    n.DisableControls();
-    for (n.First(); !n.Eof(); n.Next()) {
+    const bool porItem = !CondicoesItens().sql.trimmed().isEmpty();
+    QSet<int> notas;
+    d.DisableControls();
+    for (d.First(); !d.Eof(); d.Next()) {
+        if (porItem) {
+            const Money bruto = v("QUANTIDADE").mul(v("VALOR_UNITARIO")).roundedHalfUp(2), liquido = v("xSubTotal");
+            t.produtos += bruto;
+            if (liquido < bruto) t.descontos += bruto - liquido;
+            else t.acrescimos += liquido - bruto;
+            t.nota += liquido;
+            continue;
+        }
+        const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (notas.contains(id)) continue;
+        notas.insert(id);
         t.produtos += v("VALOR_TOTAL_PRODUTOS");
-        t.descontos += v("DESCONTO_ITENS");
-        for (const char* c : {"VALOR_ACRESCIMO", "VALOR_ICMS_ST", "VALOR_IPI", "VALOR_PIS", "VALOR_COFINS", "VALOR_FRETE", "VALOR_SEGURO",
-                              "OUTRAS_DESPESAS_ACESSORIAS"})
-            t.acrescimos += v(c);
+        t.descontos += v("DESCONTO_ITENS") + v("VALOR_DESCONTO");
+        t.acrescimos += TDMClient::AcrescimosNota(d);
         t.nota += v("VALOR_TOTAL_NOTA");
     }
-    n.First();
-    n.EnableControls();
+    d.First();
+    d.EnableControls();
     return t;
 }
 

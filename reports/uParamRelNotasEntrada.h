@@ -42,9 +42,12 @@ public:
 
     // The where fragment of the chosen report (without its type condition).
     SqlFragment FragmentoConsulta() const;
-    // The company, status and type condition of the payment and CFOP summaries and of the
-    // totals, on the note alias given.
+    // The company, supplier, status and type condition of the payment and CFOP summaries, on
+    // the note alias given.
     SqlFragment FragmentoResumo(const QString& nota, bool comTipo = true) const;
+    // The product, sector, sub-sector and brand conditions of the item reports, on the product
+    // P and its stock row Pe (empty for the other reports or without such a filter).
+    SqlFragment CondicoesItens() const;
     QString TextoDescricao() const;
     // The dataset the chosen report prints and exports.
     TClientDataSet* DataSetDoModelo(int modelo) const;
@@ -52,8 +55,9 @@ public:
     void AtualizaFiltros();
     // The payment and the CFOP summary into the two memos of a layout.
     void ResumosPagamentoCFOP(Report& r);
-    // The product total, item discounts, additions and note total of the notes of the
-    // summaries' condition.
+    // The totals of the detailed listing: the products, discounts (the items' and the note's),
+    // additions and note totals of the listed notes; with a product, sector or brand filter,
+    // of the listed items (gross, their discounts and surcharges, their sub-totals).
     struct TTotais {
         Money produtos, descontos, acrescimos, nota;
     };

@@ -375,7 +375,11 @@ void TDMClient2::cdsConsulta_Cheque_Ext_PagtoCalcFields(TClientDataSet& ds)
     lc::Calcula(ds, "xRepassado", chc::SimNao(ds, "CH_REPASSADO"));
     lc::Calcula(ds, "xDevolvido", chc::SimNao(ds, "CH_DEVOLVIDO"));
     lc::Calcula(ds, "xQuitado", chc::SimNao(ds, "QUITADO"));
-    lc::Calcula(ds, "xSaldoPagar", lc::Dinheiro(chx::SaldoPagar(ds)));
+    // A cheque paid several times owes its balance once: on its last payment of the listing,
+    // blank on the others, so the day and general sums count it once.
+    TField* ordem = ds.FindField(QStringLiteral("CHPG_ORDEM"));
+    const bool ultimo = !ordem || ordem->IsNull() || ordem->AsInteger() == 1;
+    lc::Calcula(ds, "xSaldoPagar", ultimo ? lc::Dinheiro(chx::SaldoPagar(ds)) : QVariant());
 }
 
 Money TDMClient2::Desagio(Money bruto, Money liquido)
@@ -697,7 +701,10 @@ const QString kSelectPagamentos = QStringLiteral("select ") + kColunasCheque
         ", CHEXDEVPG.PARCELA_PG as CHPG_PARCELA, CHEXDEVPG.DT_PAGAMENTO as CHPG_DATAPAGAMENTO, "
         "CHEXDEVPG.VALOR as CHPG_VALORPAGO, CHEXDEVPG.VALOR_DESCONTO as CHPG_VALORDESCONTO, "
         "CHEXDEVPG.VALOR_JUROS as CHPG_VALORJUROS, CHEXDEVPG.VALOR_MULTA as CHPG_VALORMULTA, "
-        "(CHEX.VENCIMENTO - CHEX.EMISSAO) as PRAZO from CHEQUE_EXTERNO CHEX")
+        "(CHEX.VENCIMENTO - CHEX.EMISSAO) as PRAZO, "
+        // 1 on the cheque's last payment of the listing, which alone carries the cheque's balance.
+        "row_number() over (partition by CHEX.ID order by CHEXDEVPG.DT_PAGAMENTO desc, CHEXDEVPG.PARCELA_PG desc, "
+        "CHEXDEVPG.ID desc) as CHPG_ORDEM from CHEQUE_EXTERNO CHEX")
     + kJuncoesCheque
     + QStringLiteral(
         " left join CHEQUE_EXTERNO_DEV_PAGTO CHEXDEVPG on (CHEXDEVPG.ID_CHEQUE_EXTERNO = CHEX.ID and "

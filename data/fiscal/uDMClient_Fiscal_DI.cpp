@@ -341,11 +341,16 @@ void TDMClient::cdsNotaFiscalRelCalcFields(TClientDataSet& DataSet)
     fc::Define(DataSet, QStringLiteral("xTotalICMS"), fdi::valorDI(DataSet, "VALOR_ICMS"));
     fc::Define(DataSet, QStringLiteral("xTotalICMS_ST"), fdi::valorDI(DataSet, "VALOR_ICMS_ST"));
     fc::Define(DataSet, QStringLiteral("xTotalIPI"), fdi::valorDI(DataSet, "VALOR_IPI"));
+    if (TField* f = DataSet.FindField(QStringLiteral("xTotalAcrescimo"))) f->SetAsMoney(AcrescimosNota(DataSet));
+}
+
+Money TDMClient::AcrescimosNota(TClientDataSet& nota)
+{
     Money acrescimo;
-    for (const char* campo : {"VALOR_ICMS_ST", "VALOR_ACRESCIMO", "VALOR_IPI", "VALOR_PIS", "VALOR_COFINS", "VALOR_FRETE",
-                              "VALOR_SEGURO", "OUTRAS_DESPESAS_ACESSORIAS"})
-        acrescimo += fdi::dinheiroDI(DataSet, campo);
-    if (TField* f = DataSet.FindField(QStringLiteral("xTotalAcrescimo"))) f->SetAsMoney(acrescimo);
+    for (const char* campo : {"VALOR_ICMS_ST", "VALOR_ACRESCIMO", "VALOR_IPI", "VALOR_FRETE", "VALOR_SEGURO",
+                              "OUTRAS_DESPESAS_ACESSORIAS", "TOTAL_IMPOSTO_IMPORT"})
+        acrescimo += fdi::dinheiroDI(nota, campo);
+    return acrescimo;
 }
 
 void TDMClient::cdsNotaFiscalRel_ResumidoCalcFields(TClientDataSet& DataSet)

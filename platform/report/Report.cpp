@@ -528,7 +528,10 @@ qreal ReportRenderer::bandHeight(ReportBand& b, const ReportBand* outer, std::ve
             QStringList lines = wrap(text, f, c.rect.width());
             const qreal lh = lineStep(f);
             if (c.autoStretch) {
-                h = std::max(h, c.rect.top() + lines.size() * lh);
+                // The band keeps below the stretched memo the room its design leaves under it,
+                // so the last line does not sit on the next band's rule.
+                const qreal folga = std::max<qreal>(0, b.height - c.rect.bottom());
+                h = std::max(h, c.rect.top() + lines.size() * lh + folga);
             } else {
                 const int fit = std::max(1, int(std::floor((c.rect.height() + 0.5) / lh)));
                 if (lines.size() > fit) lines = lines.mid(0, fit);

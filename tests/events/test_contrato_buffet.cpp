@@ -328,6 +328,7 @@ TEST_F(ContratoBuffet, TheOrderSheetPrintsMoneyWithTwoDecimalsTheDiscountBesideI
 {
     // The company's CNPJ and CEP kept as bare digits, as a first registration may leave them.
     Exec("update EMPRESA set CNPJ = '11222333000181', CEP = '13010000' where ID = 1");
+    Exec("update CLIENTE set FONE1 = '(011)3333-4444', CELULAR1 = '(011)99999-8888'");
     Exec("update BUFFET_INF_PEDIDO set TOTALBRUTO = 1800, ACRESCIMO = 100, TAXAACRESCIMO = 5.5556, DESCONTO = 149.5, "
          "TAXADESCONTO = 8.3056, TOTALLIQUIDO = 1750.5 where ID = 42");
     Abre();
@@ -343,6 +344,13 @@ TEST_F(ContratoBuffet, TheOrderSheetPrintsMoneyWithTwoDecimalsTheDiscountBesideI
     if (const QString pdf = qEnvironmentVariable("KORVA_TEST_PDF_DIR"); !pdf.isEmpty())
         SaveReportPdf(docs[0], pdf + QStringLiteral("/pedido_buffet.pdf"));
     const QStringList t = docs[0].texts();
+    // The telephones print whole in their boxes.
+    for (const char* campo : {"RLDBFONE1", "RLDBCELULAR1"}) {
+        const auto itens = docs[0].itemsOf(QString::fromLatin1(campo));
+        ASSERT_EQ(itens.size(), 1u) << campo;
+        EXPECT_FALSE(itens[0]->clip) << campo << " [" << itens[0]->text.toStdString() << "]";
+    }
+    EXPECT_TRUE(t.contains("(011)99999-8888")) << t.join(" | ").toStdString();
     for (const char* esperado : {"11.222.333/0001-81", "13010-000", "1.500,00", "1.800,00", "1.750,50"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join(" | ").toStdString();
     for (const char* cru : {"11222333000181", "13010000", "1500", "1800", "1750.5", "1750,5", "5,5556", "8,3056"})

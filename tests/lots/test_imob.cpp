@@ -180,6 +180,33 @@ TEST_F(ImobTest, TheSharesAreCutToCentsWithTheRemainderOnTheFirstOwner)
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR where NUM_DOCUMENTO = ?", {QString::number(outro)}), 0);
 }
 
+TEST_F(ImobTest, PartialPaymentsShareWhatEachPaidAndTheFeeOnce)
+{
+    // 1.000,00 of rent with a fee of 100,00, paid 100,00 and then 900,00: the owners get 900,00
+    // in all, each payment's part less its share of the fee.
+    donos(2);
+    const int id = aluguel("1000.00");
+    for (const char* valor : {"100.00", "900.00"}) {
+        BaixaReceber::Pagamento p = pagamento(id, QDate(2026, 5, 12), kHoje);
+        p.valor = Money::parse(valor);
+        ASSERT_TRUE(BaixaReceber::Baixa(nullptr, p)) << valor << " " << mensagens().join('|').toStdString();
+    }
+    EXPECT_EQ(BaixaReceber::SaldoDoLancamento(id), Money());
+    QStringList l = pagar(id);
+    l.sort();
+    EXPECT_EQ(l, QStringList({"81:405.00", "81:45.00", "82:405.00", "82:45.00"}));
+    EXPECT_EQ(Money::parse(value("select sum(VALOR) from LANCAMENTO_A_PAGAR where NUM_DOCUMENTO = ?", {QString::number(id)})
+                               .toString()),
+              Money::parse("900.00"));
+
+    // Reversing the second payment leaves the owners what the first one paid them.
+    const int segundo = value("select max(ID) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}).toInt();
+    dialogs->supervisorPasswords = {kSenha};
+    ASSERT_TRUE(BaixaReceber::Estorna(nullptr, segundo)) << mensagens().join('|').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {id}), 1);
+    EXPECT_EQ(pagar(id), QStringList({"81:45.00", "82:45.00"}));
+}
+
 TEST_F(ImobTest, APayableThatFailsTakesThePaymentBackWithIt)
 {
     donos(2);
@@ -277,7 +304,10 @@ TEST_F(ImobTest, ABatchSettlementWritesThePayablesOfEachRentItSettles)
     dialogs->supervisorPasswords = {kSenha, kSenha, kSenha};
     ASSERT_EQ(BaixaEmLote::Baixa(nullptr, ds, op), 3) << mensagens().join('|').toStdString();
     EXPECT_EQ(pagar(a), QStringList({"81:450.00", "82:450.00"}));
-    EXPECT_EQ(pagar(b), QStringList({"81:200.00", "82:200.00"}));
+    // Paid a month early: its 7,75 of discount is money not received, so the owners share
+    // 492,25 less the fee.
+    EXPECT_EQ(total(b, "TOTAL_DESCONTO"), Money::parse("7.75"));
+    EXPECT_EQ(pagar(b), QStringList({"81:196.13", "82:196.12"}));
     EXPECT_EQ(pagar(c), QStringList({"81:100.00", "82:100.00"})) << "an extra that does not lower the fee";
 }
 

@@ -187,3 +187,28 @@ TEST_F(CadEmpresasSms, SmsDigitalReadsItsBalanceButCannotChangeItsPassword)
     EXPECT_EQ(stub.pedidos(), 1);
     EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 2").toString().trimmed()), "clara02");
 }
+
+TEST_F(CadEmpresasSms, APasswordTheTableRefusesIsTakenBackAtTheProviderAndNotToldAsChanged)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    aponta(stub);
+    Exec("update EMPRESAS_SMS set USUARIO = 'festa', SENHA = 'clara01' where ID = 1");
+    db->Exec(QStringList{"CREATE EXCEPTION E_TESTE_SENHA 'senha recusada'",
+                         "CREATE TRIGGER TR_TESTE_SENHA FOR EMPRESAS_SMS BEFORE UPDATE AS BEGIN "
+                         "IF (NEW.SENHA IS DISTINCT FROM OLD.SENHA) THEN EXCEPTION E_TESTE_SENHA; END"});
+    auto f = Abre();
+    vaiPara(*f, 1);
+    dialogs->inputs.push_back("nova1234");
+    stub.responde(RespostaSoap12("AlteraSenha", "true"));
+    stub.responde(RespostaSoap12("AlteraSenha", "true"));
+    f->btnAlterarSenha->click();
+    EXPECT_FALSE(dialogs->sawText("Senha Alterada com sucesso!")) << Mensagens().toStdString();
+    EXPECT_TRUE(dialogs->sawText("senha recusada")) << Mensagens().toStdString();
+    EXPECT_TRUE(dialogs->sawText("a senha anterior continua valendo no WebService")) << Mensagens().toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_TRUE(stub.pedido(2).contains("<ns1:SenhaAntiga>nova1234</ns1:SenhaAntiga><ns1:SenhaNova>clara01</ns1:SenhaNova>"))
+        << stub.pedido(2).toStdString();
+    EXPECT_EQ(RevealSecret(Value("select SENHA from EMPRESAS_SMS where ID = 1").toString().trimmed()), "clara01");
+    EXPECT_EQ(DMClient2->SenhaEmpresaSMSAtual(), "clara01");
+}

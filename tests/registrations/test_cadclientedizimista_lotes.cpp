@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "data/ConfiguracoesGerais.h"
 #include "lots/uCalcularValorPresente.h"
@@ -25,6 +26,7 @@
 #include "registrations/HistoricoCliente.h"
 #include "registrations/LotesCliente.h"
 #include "registrations/uCadClienteDizimista.h"
+#include "registrations/uCadVendedor.h"
 #include "shell/base/uFormBaseConsulta.h"
 
 namespace cliente_dizimista_lotes {
@@ -285,6 +287,42 @@ TEST_F(ClienteDizimistaLotes, TheLotReportsAreChosenAndTheValuesOneHidesTheSoldA
     EXPECT_TRUE(docs[1].texts().contains("R$ 30.000,00"));
     EXPECT_FALSE(docs[2].texts().contains("R$ 30.000,00")) << "hidden in the values layout";
     EXPECT_FALSE(docs[2].texts().contains("Quantidade Vendido :"));
+}
+
+TEST_F(ClienteDizimistaLotes, TheSalespersonsLotsTabListsItsLotsWithTheTotalsAndPrintsTwoVariants)
+{
+    // The lots sold by salesperson 7, and one of another salesperson.
+    lote(1, 5, kAna, "V", "30000.00");
+    lote(12, 3, kAna, "D", "20000.00");
+    lote(1, 23, kAna, "V", "50000.00");
+    exec("insert into VENDEDOR (ID, ID_EMPRESA, NOME, FONE1) values (8, 1, 'OUTRO', '2222')");
+    exec("update LT_LOTE set ID_VENDEDOR = 8 where ID = 23");
+    auto f = std::make_unique<TfCadVendedor>();
+    f->SetNameMenuAction("ac_cad_vendedor");
+    f->resize(1366, 610);
+    f->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->DsPrinc()->Locate("ID", 7));
+    f->ac_visualizar->trigger();
+    ASSERT_TRUE(f->PageControlVendedor->isTabVisible(TfCadVendedor::tabLotes));
+    f->PageControlVendedor->setCurrentIndex(TfCadVendedor::tabLotes);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->GridLotes && f->GridLotes->model());
+    EXPECT_EQ(f->GridLotes->model()->rowCount(), 2) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ((QStringList{f->lblQtdLotes->text(), f->lblTotalCusto->text(), f->lblQtdVendido->text(), f->lblTotalCustoVendido->text(),
+                           f->lblQtdDisponivel->text(), f->lblTotalCustoDisponivel->text()}),
+              (QStringList{"2", "R$ 50.000,00", "1", "R$ 30.000,00", "1", "R$ 20.000,00"}));
+    for (int i : {0, 1}) {
+        escolha = i;
+        f->btnRelLotes->click();
+    }
+    EXPECT_EQ(variantes, (QStringList{"Impressão - Simples conferencia", "Impressão - Análise Administrativa"}));
+    ASSERT_EQ(docs.size(), 2u) << dialogs->texts().join("|").toStdString();
+    for (const ReportDocument& d : docs) {
+        const QStringList t = d.texts();
+        EXPECT_TRUE(t.contains("R$ 50.000,00")) << t.join("|").toStdString();
+        EXPECT_TRUE(t.contains("R$ 30.000,00")) << t.join("|").toStdString();
+    }
 }
 
 TEST_F(ClienteDizimistaLotes, TheHistoryTabsFitTheScreen)

@@ -212,8 +212,10 @@ TEST_F(ChequesModelos, PassedOnModelForcesItsDateAndOrderWhichStayAfterSwitching
     EXPECT_EQ(f->rgOrdem->ItemIndex(), 7);
 }
 
-TEST_F(ChequesModelos, ReturnedChequePaymentsAddTheChequeValueOncePerPayment)
+TEST_F(ChequesModelos, ReturnedChequePaymentsCountEachChequesValueAndBalanceOnce)
 {
+    // Cheque 1004 (400,00, still owing 250,00) is paid twice: its balance shows on its last
+    // payment and counts once, and its value once in its term band.
     const ReportDocument* doc = Visualiza(5);
     ASSERT_TRUE(doc) << Juntos(dialogs->texts()).toStdString();
     EXPECT_FALSE(f->rgTipoData->isVisible());
@@ -222,7 +224,10 @@ TEST_F(ChequesModelos, ReturnedChequePaymentsAddTheChequeValueOncePerPayment)
     EXPECT_EQ(TextsOf(*doc, "RLDBNUM_CHEQUE"), (QStringList{"1003", "1004", "1004"}));
     EXPECT_EQ(TextsOf(*doc, "rlTotalPagoDia"), (QStringList{"Total : 300,00", "Total : 100,00", "Total : 50,00"}));
     EXPECT_EQ(TextsOf(*doc, "rlTotalValor"), QStringList{"Total Geral : 450,00"});
-    EXPECT_EQ(TextsOf(*doc, "rl30_60"), QStringList{"R$ 800,00"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBxSaldoPagar"), (QStringList{"0,00", "", "250,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoDia"), (QStringList{"0,00", "0,00", "250,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoGeral"), QStringList{"250,00"});
+    EXPECT_EQ(TextsOf(*doc, "rl30_60"), QStringList{"R$ 400,00"});
     EXPECT_EQ(TextsOf(*doc, "rl211"), QStringList{"R$ 300,00"});
     EXPECT_TRUE(TextsOf(*doc, "rlMediaPrazo").isEmpty());
 }

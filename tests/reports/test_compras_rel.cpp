@@ -143,8 +143,14 @@ protected:
     std::unique_ptr<TfParamRelSusgestaoCompra> sugestao;
 };
 
-TEST_F(ComprasRel, AProductIsListedUnderEachRegisteredSupplierAndOutgoingNotesAddNothing)
+TEST_F(ComprasRel, EachPurchaseCountsOnceUnderTheNotesSupplierAndOnlyTheCompanysIncomingNotesAdd)
 {
+    // A product with no registered supplier, and a note of another company.
+    Nota(4, 20, "E", "V", "2026-03-08");
+    Item(4, 4, 5, "2", "20");
+    Nota(5, 20, "E", "V", "2026-03-09");
+    Item(5, 5, 1, "50", "500");
+    Exec("UPDATE NOTAFISCAL SET ID_EMPRESA = 2 WHERE ID = 5");
     TfParamRelComprasAdm& f = Compras();
     const ReportDocument* doc = Visualiza(f.bbVisualizar);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
@@ -153,10 +159,11 @@ TEST_F(ComprasRel, AProductIsListedUnderEachRegisteredSupplierAndOutgoingNotesAd
     for (ds.First(); !ds.Eof(); ds.Next())
         linhas << ds.FieldByName("RAZAOSOCIAL").AsString().trimmed() + " " + ds.FieldByName("DESCRICAOLONGA").AsString().trimmed() + " "
                       + ds.FieldByName("QTDECOMPRA").DisplayText() + " " + ds.FieldByName("VALORTOTAL").DisplayText();
-    EXPECT_EQ(linhas, (QStringList{"ALFA FESTAS LTDA BALAO 10,0 100,00", "BETA DOCES LTDA BALAO 10,0 100,00",
-                                   "BETA DOCES LTDA BOMBOM 4,0 12,00"}));
-    EXPECT_EQ(TextsOf(*doc, "rlTotalValorGeral"), QStringList{"212,00"});  // Balão counted twice
-    EXPECT_EQ(TextsOf(*doc, "rlTotalQtdeGeral"), QStringList{"24,0"});
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{"ALFA FESTAS LTDA BALAO 10,0 100,00", "BETA DOCES LTDA BOMBOM 4,0 12,00",
+                                   "BETA DOCES LTDA SEM MINIMO 2,0 20,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlTotalValorGeral"), QStringList{"132,00"});
+    EXPECT_EQ(TextsOf(*doc, "rlTotalQtdeGeral"), QStringList{"16,0"});
     const QString t = Pdf(*doc);
     EXPECT_TRUE(t.contains("Listegem de Produtos Comprados Por Fornecedor - Resumido")) << t.toStdString();
     EXPECT_TRUE(t.contains(QString::fromUtf8("Período de : 01/03/2026 à 31/03/2026"))) << t.toStdString();
@@ -169,7 +176,7 @@ TEST_F(ComprasRel, AProductIsListedUnderEachRegisteredSupplierAndOutgoingNotesAd
     const QString ti = Pdf(*item);
     EXPECT_TRUE(ti.contains("Listegem de Produtos Comprados Por Produto - Resumido")) << ti.toStdString();
     EXPECT_TRUE(ti.contains("DECORACAO")) << ti.toStdString();
-    EXPECT_EQ(TextsOf(*item, "rlTotalValorItem"), QStringList{"212,00"});
+    EXPECT_EQ(TextsOf(*item, "rlTotalValorItem"), QStringList{"132,00"});
 }
 
 TEST_F(ComprasRel, ClosedNotesOnlyWithNoneInThePeriodPreviewZeroTotals)
@@ -190,7 +197,7 @@ TEST_F(ComprasRel, ClosedNotesOnlyWithNoneInThePeriodPreviewZeroTotals)
     EXPECT_EQ(linhas, 1);  // Bombom under its one supplier
 }
 
-TEST_F(ComprasRel, TheSupplierFilterSelectsTheNotesAndRowsKeepTheRegisteredSuppliers)
+TEST_F(ComprasRel, TheSupplierFilterSelectsTheNotesOfThatSupplier)
 {
     TfParamRelComprasAdm& f = Compras();
     f.filtros->Fornecedor.codigo->setText("10");
@@ -199,8 +206,8 @@ TEST_F(ComprasRel, TheSupplierFilterSelectsTheNotesAndRowsKeepTheRegisteredSuppl
     QStringList linhas;
     for (ds.First(); !ds.Eof(); ds.Next())
         linhas << ds.FieldByName("RAZAOSOCIAL").AsString().trimmed() + " " + ds.FieldByName("DESCRICAOLONGA").AsString().trimmed();
-    // The note of ALFA bought Balão, which both suppliers are registered for.
-    EXPECT_EQ(linhas, (QStringList{"ALFA FESTAS LTDA BALAO", "BETA DOCES LTDA BALAO"}));
+    // The note of ALFA bought Balão (which both suppliers are registered for): listed once, under ALFA.
+    EXPECT_EQ(linhas, QStringList{"ALFA FESTAS LTDA BALAO"});
 }
 
 TEST_F(ComprasRel, SuggestionAgainstGeneralAndLocalStock)

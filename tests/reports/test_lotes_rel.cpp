@@ -10,6 +10,8 @@
 #include "reports/RelLotesImpressao.h"
 #include "reports/TRadioGroup.h"
 #include "reports/uDMRelClient.h"
+#include "reports/uFormBaseRelatorio.h"
+#include "platform/report/Report.h"
 #include "reports/uParamRelDinamico.h"
 #include "reports/uRelLotesAnalise.h"
 #include "tests/lots/LotesFixture.h"
@@ -187,6 +189,45 @@ TEST_F(LotesRel, TheListingTheSalespersonVariantsAndAnEmptyList)
     EXPECT_THROW(rel_lotes::ImprimirListaLotes(nullptr, Totais(), true), EAbort);
     EXPECT_TRUE(dialogs->sawText("Atenção...\nNenhum registro a ser visualizado."));
     EXPECT_TRUE(variantes.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes of the builders' columns: a right-aligned figure ends 10 px before the text of the
+// column that follows it, captions and values alike.
+TEST_F(LotesRel, ARightAlignedFigureEndsWellBeforeTheNextColumnsText)
+{
+    auto folga = [](const ReportBand& b, const QString& figura, const QString& texto) {
+        const ReportControl* f = nullptr;
+        const ReportControl* t = nullptr;
+        for (const auto& c : b.controls) {
+            if (c->name == figura) f = c.get();
+            if (c->name == texto) t = c.get();
+        }
+        EXPECT_TRUE(f && t) << figura.toStdString() << " / " << texto.toStdString();
+        return f && t ? t->rect.left() - f->rect.right() : 0.0;
+    };
+    {
+        Report r;
+        ReportBand& cab = r.addBand(QStringLiteral("cab"), BandKind::ColumnHeader, 30);
+        ReportBand& det = r.addBand(QStringLiteral("det"), BandKind::Detail, 15);
+        rel_lotes::Colunas(cab, 0, det,
+                           {{QStringLiteral("Valor do Lote"), QString(), QStringLiteral("xValor_Lote"), 80, true},
+                            {QStringLiteral("Cliente"), QString(), QStringLiteral("NOMECLIENTE"), 150}});
+        EXPECT_GE(folga(det, "RLDBxValor_Lote", "RLDBNOMECLIENTE"), 10);
+        EXPECT_GE(folga(cab, "rlCapLote1", "rlCapLote2"), 10);
+    }
+    {
+        Report r;
+        TfFormBaseRelatorio rel;
+        rel.AddColunas(r, QStringLiteral("X"),
+                       {{QStringLiteral("Valor"), QStringLiteral("VALOR"), 80, QStringLiteral("#,##0.00"), Qt::AlignRight},
+                        {QStringLiteral("Fornecedor"), QStringLiteral("NOMEFANTASIA"), 150}});
+        EXPECT_GE(folga(*r.bands.back(), "RLDBXVALOR", "RLDBXNOMEFANTASIA"), 10);
+        EXPECT_GE(folga(*r.bands[r.bands.size() - 2], "rlColX1", "rlColX2"), 10);
+    }
 }
 
 }  // namespace

@@ -210,22 +210,68 @@ TEST_F(NotasRel, TheDetailedListingMarksTheExchangeItemAndTotalsTheNotes)
     EXPECT_EQ(RelClient().cdsNotaEntradaDetalhado->RecordCount(), 1);
 }
 
-TEST_F(NotasRel, SectorSumsCountAProductOncePerSupplierLink)
+TEST_F(NotasRel, TheDetailedListingsTotalsAddUpAndFollowItsFilters)
 {
+    // The open note: 50,00 of products less 5,00 of item and 5,00 of note discount, plus 3,00 of
+    // freight; its PIS and COFINS are inside the prices.
+    Exec("UPDATE NOTAFISCAL SET VALOR_TOTAL_PRODUTOS = 50, DESCONTO_ITENS = 5, VALOR_DESCONTO = 5, VALOR_FRETE = 3, "
+         "VALOR_PIS = 1, VALOR_COFINS = 2, VALOR_TOTAL_NOTA = 43 WHERE ID = 2");
     TfParamRelNotasEntrada& f = Abre("Entrada");
+    const struct {
+        const char* fornecedor;
+        const char* produto;
+        QStringList totais;  // bruto, acréscimo, desconto, líquido
+        QStringList pagamentos, cfops;
+    } casos[] = {
+        {"*", "*", {"R$ 162,00", "R$ 3,00", "R$ 10,00", "R$ 155,00"}, {"R$ 1.234,50    ", "R$ 145,00      "},
+         {"R$ 145,00      ", "R$ 12,00       "}},
+        // The supplier of the open note.
+        {"20", "*", {"R$ 50,00", "R$ 3,00", "R$ 10,00", "R$ 43,00"}, {"R$ 45,00       "}, {"R$ 45,00       "}},
+        // The listed items: Bombom of the first note, Balão of both (one with its 10 % discount).
+        {"*", "2", {"R$ 12,00", "R$ 0,00", "R$ 0,00", "R$ 12,00"}, {"R$ 1.234,50    ", "R$ 100,00      "}, {"R$ 12,00       "}},
+        {"*", "1", {"R$ 150,00", "R$ 0,00", "R$ 5,00", "R$ 145,00"}, {"R$ 1.234,50    ", "R$ 145,00      "}, {"R$ 145,00      "}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.fornecedor) + "/" + c.produto);
+        f.filtros->Fornecedor.codigo->setText(QString::fromLatin1(c.fornecedor));
+        f.filtros->Produto.codigo->setText(QString::fromLatin1(c.produto));
+        const ReportDocument* doc = VisualizaModelo(f, 1);
+        ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
+        QStringList totais;
+        for (const char* l : {"rlTotalBruto", "rlTotalAcrescimo", "rlTotalDesconto", "rlTotalLiquido"}) totais << TextsOf(*doc, l);
+        EXPECT_EQ(totais, c.totais);
+        // The memos: heading, payment lines, blank, heading, CFOP lines.
+        const QStringList valor = Linhas(*doc, "RLMemoValor");
+        const qsizetype n = c.pagamentos.size();
+        EXPECT_EQ(valor.mid(1, n), c.pagamentos) << valor.join('|').toStdString();
+        EXPECT_EQ(valor.mid(n + 3), c.cfops) << valor.join('|').toStdString();
+    }
+}
+
+TEST_F(NotasRel, SectorSumsCountEachItemOnceWhateverTheProductsSuppliers)
+{
+    // A third incoming note with a product that has no registered supplier.
+    Produto(3, "7890003", "CONFETE", 6, 61, 900);
+    Nota(4, 10, "E", "V", "2026-03-08", "50");
+    Item(5, 4, 3, "1.102", "5", "10", "50");
+    TfParamRelNotasEntrada& f = Abre("Entrada");
+    const ReportDocument* lista = VisualizaModelo(f, 0);
+    ASSERT_NE(lista, nullptr) << Juntos(dialogs->texts()).toStdString();
+    EXPECT_EQ(TextsOf(*lista, "rlSomaxValorTotalNota"), QStringList{"207,00"});
+    // Balão (two suppliers) counts once, Confete (none) counts too: the sums are the listing's.
     const ReportDocument* doc = VisualizaModelo(f, 2);
     ASSERT_NE(doc, nullptr) << Juntos(dialogs->texts()).toStdString();
     EXPECT_EQ(Campo(*RelClient().cdsNotaEntradaSetorResumo, {"DESCR_SETOR", "xSomaQuantidade", "xSomaPrVendido"}),
-              (QStringList{"DOCES 4,0 12,00", "FESTA 30,0 290,00"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSomaValorGeral"), QStringList{"302,00"});
+              (QStringList{"DOCES 9,0 62,00", "FESTA 15,0 145,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaValorGeral"), QStringList{"207,00"});
     EXPECT_TRUE(Pdf(*doc).contains(QString::fromUtf8("Relatório de Notas de Entrada agrupado por Setor dos Produtos")));
     const struct {
         int modelo;
         const char* titulo;
         int linhas;
-    } casos[] = {{3, "Relatório de Notas de Entrada agrupado por Setor dos Produtos - Detalhe", 2},
+    } casos[] = {{3, "Relatório de Notas de Entrada agrupado por Setor dos Produtos - Detalhe", 3},
                  {4, "Relatório de Notas de Entrada agrupado por Sub-Setor dos Produtos", 2},
-                 {5, "Relatório de Notas de Entrada agrupado por Sub-Setor dos Produtos - Detalhe", 2}};
+                 {5, "Relatório de Notas de Entrada agrupado por Sub-Setor dos Produtos - Detalhe", 3}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.modelo);
         doc = VisualizaModelo(f, c.modelo);
@@ -233,13 +279,19 @@ TEST_F(NotasRel, SectorSumsCountAProductOncePerSupplierLink)
         EXPECT_EQ(f.DataSetDoModelo(c.modelo)->RecordCount(), c.linhas);
         const QString t = Pdf(*doc);
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << t.toStdString();
-        EXPECT_TRUE(t.contains("302,00")) << t.toStdString();
+        EXPECT_TRUE(t.contains("207,00")) << t.toStdString();
     }
-    // The supplier filter selects the linked supplier.
-    f.filtros->Fornecedor.codigo->setText("10");
-    doc = VisualizaModelo(f, 2);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(Campo(*RelClient().cdsNotaEntradaSetorResumo, {"DESCR_SETOR", "xSomaQuantidade"}), QStringList{"FESTA 15,0"});
+    // The supplier filter selects the products linked to it, each once.
+    const struct {
+        const char* fornecedor;
+        QStringList setores;
+    } filtros[] = {{"10", {"FESTA 15,0 145,00"}}, {"20", {"DOCES 4,0 12,00", "FESTA 15,0 145,00"}}};
+    for (const auto& c : filtros) {
+        SCOPED_TRACE(c.fornecedor);
+        f.filtros->Fornecedor.codigo->setText(QString::fromLatin1(c.fornecedor));
+        ASSERT_NE(VisualizaModelo(f, 2), nullptr);
+        EXPECT_EQ(Campo(*RelClient().cdsNotaEntradaSetorResumo, {"DESCR_SETOR", "xSomaQuantidade", "xSomaPrVendido"}), c.setores);
+    }
 }
 
 TEST_F(NotasRel, OutgoingNotesHideTheTriangularReportsAndTitleSaida)

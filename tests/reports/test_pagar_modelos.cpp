@@ -128,7 +128,7 @@ TEST_F(PagarModelos, EveryModelPreviewsItsOwnTitle)
     }
 }
 
-TEST_F(PagarModelos, ListingSumsTermBandsAndTheBalanceFilterThatLeavesOtherChargesOut)
+TEST_F(PagarModelos, ListingSumsTermBandsAndTheBalanceFilterCountsOtherCharges)
 {
     const ReportDocument* doc = Visualiza(0);
     ASSERT_TRUE(doc);
@@ -145,16 +145,17 @@ TEST_F(PagarModelos, ListingSumsTermBandsAndTheBalanceFilterThatLeavesOtherCharg
               QStringList{"Filtro por Saldo = \"\" -- Filtro por Documento = \"Nenhum\" -- Filtro por Municipio = \"Nenhum\" -- "
                           "Filtro por Tipo = \"\""});
 
-    // With a balance: the third one's other charges are not in the filter's balance.
+    // With a balance: the third one still owes its 10,00 of other charges, and is not settled.
     f->cboxFiltroSaldo->setCurrentIndex(1);
     doc = Visualiza(0);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEFANTASIA"), (QStringList{"BALOES", "SOM FESTA"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEFANTASIA"), (QStringList{"BALOES", "SOM FESTA", "SOM FESTA"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoAPagar"), QStringList{"Saldo à Pagar : 560,00"});
     f->cboxFiltroSaldo->setCurrentIndex(2);
     doc = Visualiza(0);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEFANTASIA"), (QStringList{"DOCES", "SOM FESTA"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSaldoAPagar"), QStringList{"Saldo à Pagar : 10,00"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBNOMEFANTASIA"), QStringList{"DOCES"});
+    EXPECT_EQ(TextsOf(*doc, "rlSaldoAPagar"), QStringList{"Saldo à Pagar : 0,00"});
 
     // The document and type filters.
     f->cboxFiltroSaldo->setCurrentIndex(0);
@@ -252,13 +253,14 @@ TEST_F(PagarModelos, SupplierTypeSummariesApplyTheSupplierAndItsType)
     EXPECT_EQ(TextsOf(*doc, "rlSomaxValorPago"), QStringList{"450,00"});
     EXPECT_TRUE(TextsOf(*doc, "rlPeriodo").value(0).endsWith("  \"período por data de pagamento\""));
 
-    // Due in the period, each payable once whatever its payments: 100 + 200 and 300 + 400.
+    // Due in the period, each payable once whatever its payments: 100 + 200 and 300 (with its
+    // 10,00 of other charges) + 400; the balance is the listing's "Saldo à Pagar".
     doc = Visualiza(7);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(TextsOf(*doc, "RLDBPagarxValorPago"), (QStringList{"300,00", "700,00"}));
+    EXPECT_EQ(TextsOf(*doc, "RLDBPagarxValorPago"), (QStringList{"300,00", "710,00"}));
     EXPECT_EQ(TextsOf(*doc, "RLDBPagarxTotalPago"), (QStringList{"150,00", "300,00"}));
-    EXPECT_EQ(TextsOf(*doc, "RLDBPagarxSaldo"), (QStringList{"150,00", "400,00"}));
-    EXPECT_EQ(TextsOf(*doc, "rlSomaPagarxSaldo"), QStringList{"550,00"});
+    EXPECT_EQ(TextsOf(*doc, "RLDBPagarxSaldo"), (QStringList{"150,00", "410,00"}));
+    EXPECT_EQ(TextsOf(*doc, "rlSomaPagarxSaldo"), QStringList{"560,00"});
 
     f->edtCodigoFornecedorTipo->setText("2");
     f->LFornecedorTipoDescricao->setText("SERVICOS");

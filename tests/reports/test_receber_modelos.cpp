@@ -234,6 +234,21 @@ TEST_F(ReceberModelos, ThePerDocumentSummaryRunsInAnyOrderTheOperatorChose)
     }
 }
 
+TEST_F(ReceberModelos, ThePerDocumentSummarysBalanceCountsTheChargesAndTheDiscount)
+{
+    // Settled with 5,00 of interest, and settled with a discount of 130,00: nothing owed.
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_JUROS = 5, TOTAL_PAGO = 55 WHERE ID = 2");
+    Exec("UPDATE LANCAMENTO_A_RECEBER SET TOTAL_DESCONTO = 130 WHERE ID = 4");
+    f->rgModeloRelatorio->SetItemIndex(11);
+    const int antes = previewCount;
+    f->bbVisualizar->click();
+    ASSERT_EQ(previewCount, antes + 1) << Juntos(dialogs->texts()).toStdString();
+    const ReportDocument& doc = previews.back();
+    EXPECT_EQ(TextsOf(doc, "RLDBDocumentoSALDO_REC"), (QStringList{"100,00", "0,00", "20,00", "0,00"})) << Juntos(doc.texts()).toStdString();
+    EXPECT_EQ(TextsOf(doc, "rlSaldoCliente"), (QStringList{"100,00", "20,00"}));
+    EXPECT_EQ(TextsOf(doc, "rlSaldoGeral"), QStringList{"120,00"});
+}
+
 TEST_F(ReceberModelos, BadClientCodeEmptyMonthAndReversedPeriodStopWithTheirMessages)
 {
     f->edtCodigoCliente->setText("12a");

@@ -108,7 +108,7 @@ TEST_F(Declaracoes, TheReportsCalculatedFields)
     exec("update NOTAFISCAL set ID_CFOP = '1.202', VALOR_TOTAL_PRODUTOS = 80, STATUS_NOTA = 'E' where ID = 5");
     exec("update NOTAFISCAL set ID_CFOP = '1.202', VALOR_TOTAL_PRODUTOS = 80, TIPO_OPERACAO = 'S' where ID = 6");
     exec("update NOTAFISCAL set STATUS_NOTA = 'C', VALOR_ICMS_ST = 1, VALOR_IPI = 2, VALOR_FRETE = 3.5, "
-         "OUTRAS_DESPESAS_ACESSORIAS = 0.25 where ID = 7");
+         "OUTRAS_DESPESAS_ACESSORIAS = 0.25, VALOR_PIS = 0.65, VALOR_COFINS = 3 where ID = 7");
     exec("update NOTAFISCAL set DATA_EMISSAO = '2020-01-01' where ID = 8");
     ASSERT_TRUE(DMClient->RelNotaFiscal(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), "E", true))
         << dialogs->texts().join('|').toStdString();

@@ -123,3 +123,27 @@ TEST(ReportAjustes, MemoLinesStandAsFarApartAsTheLettersAreTallAndNoTextPrintedW
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportAjustes, AStretchedMemoKeepsTheRoomItsBandLeavesBelowItBeforeTheNextBandsRule)
+{
+    Report r;
+    auto& b = r.addBand(QStringLiteral("itens"), BandKind::Title, 34);  // 4 below the memo's box
+    b.addMemo(QStringLiteral("memo"), {10, 17, 300, 13},
+              {QStringLiteral("- UM"), QStringLiteral("- DOIS"), QStringLiteral("- TRÊS gjpq"), QStringLiteral("- QUATRO")})
+        .autoStretch = true;
+    auto& prox = r.addBand(QStringLiteral("cardapio"), BandKind::Summary, 20);
+    prox.borders.top = true;
+    prox.addLabel(QStringLiteral("titulo"), {0, 2, 200, 13}, QStringLiteral("Cardápio Adicional :"));
+    const ReportDocument doc = r.render();
+    const auto linhas = doc.itemsOf(QStringLiteral("memo"));
+    ASSERT_EQ(linhas.size(), 4u);
+    const ReportItem* regua = nullptr;
+    for (const ReportItem& it : doc.pages[0].items)
+        if (it.kind == ReportItem::Kind::Line && it.band == QLatin1String("cardapio")) regua = &it;
+    ASSERT_TRUE(regua);
+    EXPECT_GE(regua->rect.top() - linhas.back()->rect.bottom(), 4 - 0.01);
+}
+
+}  // namespace

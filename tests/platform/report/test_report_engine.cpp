@@ -306,14 +306,15 @@ TEST(ReportEngine, MemoStretchesItsBandAndSubDetailsWalkTheirOwnRows)
                                   QStringLiteral("CNPJ: 00.000.000/0001-00"), QStringLiteral("#|DESC|VL ITEM R$"),
                                   QStringLiteral("Bolo"), QStringLiteral("001"), QStringLiteral("Doces"), QStringLiteral("002"),
                                   QStringLiteral("Salgados"), QStringLiteral("003"), QStringLiteral("TOTAL R$ 82,50"), QStringLiteral("Obrigado")}));
-    // Three memo lines make the 20 px band taller; the legend follows the memo's last line.
+    // Three memo lines make the 20 px band taller; the legend follows the memo's last line after
+    // the 5 px the band leaves below the memo's box.
     const ReportItem* l1 = p.findText(QStringLiteral("Rua das Flores, 100"));
     const ReportItem* l3 = p.findText(QStringLiteral("CNPJ: 00.000.000/0001-00"));
     const ReportItem* legend = p.findText(QStringLiteral("#|DESC|VL ITEM R$"));
     ASSERT_TRUE(l1 && l3 && legend);
     EXPECT_GT(l3->rect.top(), l1->rect.top());
     EXPECT_GT(legend->rect.top(), l3->rect.top() + 8);
-    EXPECT_NEAR(legend->rect.top(), l3->rect.bottom(), 0.5);
+    EXPECT_NEAR(legend->rect.top(), l3->rect.bottom() + 5, 0.5);
     // The receipt's page ends below its last band.
     const ReportItem* last = p.findText(QStringLiteral("Obrigado"));
     EXPECT_NEAR(p.size.height(), std::ceil(last->rect.top() + 14 + 2 * 96 / 25.4), 1.0);
