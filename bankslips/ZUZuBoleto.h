@@ -146,6 +146,8 @@ public:
 private:
     friend class TListadeBoletos;
     void AtualizarDadosProtesto();
+    // Refuses a protest term longer than the bank takes, back to the values before the change.
+    void ConferirPrazoProtesto(const QDate& dataAntes, int diasAntes);
     bool ImpressoEmCarne() const;
 
     TZUZuBoleto* fZUZuBoleto;

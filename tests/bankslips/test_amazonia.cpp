@@ -176,8 +176,11 @@ TEST(Amazonia, Cnab240ReadsEveryTitleBack)
     am.remessa(13);
     EXPECT_EQ(a->EspecieDoc, QStringLiteral("02"));
 
-    // A protest more than 99 days away does not fit the two positions.
-    a->setDataProtesto(D(2027, 4, 29));
+    // A protest more than 99 days away does not fit the two positions: refused where it is
+    // set, and by the remittance when the due date moves afterwards.
+    EXPECT_TRUE(Msg([&] { a->setDataProtesto(D(2027, 4, 29)); })
+                    .endsWith(QStringLiteral(" dias de protesto: o banco aceita no máximo 99 dias.")));
+    a->setVencimento(a->Vencimento().addDays(-120));
     EXPECT_ANY_THROW(am.remessa(14));
 }
 

@@ -283,11 +283,14 @@ TEST(Sicredi, Cnab400RefusesWhatItCannotWrite)
     // A protest term of 100 days does not fit the two-digit field.
     Sicredi s;
     TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("123"), Money(10), D(2027, 3, 10));
-    t->setDataProtesto(D(2027, 6, 18));
-    EXPECT_NE(Msg([&] { s.remessa(); }), QStringLiteral("<nada>"));
-    EXPECT_FALSE(s.arquivoGravado());
+    // Refused where it is set, in words; the title keeps no protest.
+    EXPECT_EQ(Msg([&] { t->setDataProtesto(D(2027, 6, 18)); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."));
+    EXPECT_FALSE(t->DataProtesto().isValid());
     t->setDataProtesto(D(2027, 6, 17));  // 99 days
     EXPECT_EQ(F(s.remessa()[1], 157, 4), QStringLiteral("0699"));
+    // A due date moved afterwards: the remittance's own check is the last guard.
+    t->setVencimento(D(2027, 3, 9));
+    EXPECT_NE(Msg([&] { s.remessa(); }), QStringLiteral("<nada>"));
 
     Sicredi x;
     x.cedente()->CodigoCedente = QStringLiteral("12A45");
