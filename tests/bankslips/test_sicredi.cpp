@@ -540,6 +540,13 @@ TEST(Sicredi, ReadsCnab240Return)
     s.retorno(linhas);
     EXPECT_EQ(s.cedente()->Agencia(), QStringLiteral("0710"));
     EXPECT_EQ(s.cedente()->Nome, QStringLiteral("SICREDI COOP"));
+    // The account as the bank writes it, wider than the model's field: taken as the file
+    // says it, and the reading goes on.
+    QStringList larga = linhas;
+    larga[0].replace(58, 12, QStringLiteral("000123456789"));
+    s.retorno(larga);
+    EXPECT_EQ(s.cedente()->Conta(), QStringLiteral("000123456789"));
+    EXPECT_EQ(s.boleto.ListadeBoletos().Count(), 4);
 }
 
 // The return's segment T carries the nosso número as the remittance's segment P writes
