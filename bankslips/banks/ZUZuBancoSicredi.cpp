@@ -643,7 +643,7 @@ QString TZUZuBancoSicredi::DigitosNossoNumero(TZUZuTitulo* t)
     return AnoDocumento(t) + t->CodigoGeracao() + t->NossoNumero().right(5) + CalcularDigitoVerificador(t);
 }
 
-void TZUZuBancoSicredi::NossoNumeroDoRetorno(TZUZuTitulo* t, const QString& campo, int tamanhoDoBanco)
+void TZUZuBancoSicredi::LerNossoNumeroRetorno(TZUZuTitulo* t, const QString& campo, int tamanhoDoBanco)
 {
     const QString texto = campo.trimmed();
     const QString digitos = OnlyNumber(texto);
@@ -1046,7 +1046,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
         t->setCarteira(Campo(l, 14, 1));
         int motivos = 1;
         if (t->Carteira() == QLatin1String("1") || t->Carteira() == QLatin1String("A")) {
-            NossoNumeroDoRetorno(t, Campo(l, 48, 15), tamanhoDoBanco);
+            LerNossoNumeroRetorno(t, Campo(l, 48, 15), tamanhoDoBanco);
             t->setVencimento(DataDDMMAA(l, 147));
             const QString especie = EspecieDaLetra(Campo(l, 175, 1).trimmed());
             if (!especie.isEmpty())
@@ -1055,7 +1055,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
             t->ValorOutrasDespesas = Valor(l, 189, 13);
             motivos = 5;
         } else {
-            NossoNumeroDoRetorno(t, Campo(l, 48, 9), tamanhoDoBanco);
+            LerNossoNumeroRetorno(t, Campo(l, 48, 9), tamanhoDoBanco);
         }
         t->SeuNumero = Campo(l, 117, 10);
         t->NumeroDocumento = t->SeuNumero;
@@ -1156,7 +1156,7 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
         t->NumeroDocumento = Campo(l, 59, 15).trimmed();
         t->SeuNumero = t->NumeroDocumento;
         t->setCarteira(Campo(l, 58, 1));
-        NossoNumeroDoRetorno(t, Campo(l, 38, 9), tamanhoDoBanco);
+        LerNossoNumeroRetorno(t, Campo(l, 38, 9), tamanhoDoBanco);
         t->setVencimento(DataDDMMAAAA(l, 74));
         t->ValorDocumento = Valor(l, 82, 15);
         t->ValorDespesaCobranca = Valor(l, 199, 15);

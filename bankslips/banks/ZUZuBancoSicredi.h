@@ -47,5 +47,5 @@ private:
     // A return line's nosso número: the nine digits the remittance wrote give the title the
     // number it holds (the five-digit sequence, in the bank's width `tamanhoDoBanco`) and its
     // generation code; any other text (up to nine digits) is kept as the file says it.
-    void NossoNumeroDoRetorno(TZUZuTitulo* t, const QString& campo, int tamanhoDoBanco);
+    void LerNossoNumeroRetorno(TZUZuTitulo* t, const QString& campo, int tamanhoDoBanco);
 };
