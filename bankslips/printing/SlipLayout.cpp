@@ -136,7 +136,9 @@ void Corpo(SlipBand& b, bool ficha)
     const QString especieDoc = ficha ? QStringLiteral("Espécie Doc.") : QStringLiteral("Especie Doc.");
     const QString moeda = ficha ? QStringLiteral("Espécie Moeda") : QStringLiteral("Especie");
     const QString pagador = ficha ? QStringLiteral("Pagador") : QStringLiteral("Pagador:");
-    b.caixas << Caixa(0, 10, C, 9, QStringLiteral("Local de Pagamento"), {QStringLiteral("localPagamento")}, 7)
+    SlipBox local = Caixa(0, 10, C, 9, QStringLiteral("Local de Pagamento"), {QStringLiteral("localPagamento")}, 7);
+    local.cresce = true;  // the account's own text may take several lines
+    b.caixas << local
              << Caixa(C, 10, W - C, 9, QStringLiteral("Vencimento"), {QStringLiteral("vencimento")}, 9, true, true)
              << Caixa(0, 19, C, 10, QStringLiteral("Beneficiário"),
                       {QStringLiteral("beneficiario"), QStringLiteral("beneficiarioEndereco")}, 7)

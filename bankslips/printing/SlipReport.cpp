@@ -42,7 +42,7 @@ struct Estado {
     TZUZuBoletoFCClass* impressora = nullptr;
     const Report* relatorio = nullptr;
     std::vector<SlipValues> valores;
-    std::vector<std::vector<double>> acrescimos;  // [title][band]
+    std::vector<std::vector<std::vector<double>>> acrescimos;  // [title][band][growing box]
     int registroLogo = -1;
     QImage logo;
 
@@ -58,7 +58,14 @@ struct Estado {
         }
         return logo;
     }
-    double acrescimo(int banda) const { return acrescimos[size_t(indice())][size_t(banda)]; }
+    const std::vector<double>& acrescimos_(int banda) const { return acrescimos[size_t(indice())][size_t(banda)]; }
+    double acrescimo(int banda) const
+    {
+        double total = 0;
+        for (double d : acrescimos_(banda))
+            total += d;
+        return total;
+    }
 };
 
 // The text a box shows: its values, one per line.
@@ -85,37 +92,39 @@ QRectF RetanguloValor(const SlipBox& cx)
     return QRectF(cx.mm.x() + 0.8, cx.mm.y() + topo, cx.mm.width() - 1.6, cx.mm.height() - topo);
 }
 
-const SlipBox* CaixaQueCresce(const SlipBand& b)
+// The boxes of the band that grow with their text, top to bottom.
+std::vector<const SlipBox*> CaixasQueCrescem(const SlipBand& b)
 {
+    std::vector<const SlipBox*> caixas;
     for (const SlipBox& cx : b.caixas)
         if (cx.cresce)
-            return &cx;
-    return nullptr;
+            caixas.push_back(&cx);
+    std::stable_sort(caixas.begin(), caixas.end(),
+                     [](const SlipBox* a, const SlipBox* c) { return a->mm.bottom() < c->mm.bottom(); });
+    return caixas;
 }
 
-// How much taller (pixels) the growing box of the band must be to show every line of its
-// text, and how many lines that is.
-double AcrescimoPara(const SlipBand& b, const SlipValues& v, int* linhas = nullptr)
+// How much taller (pixels) a growing box must be to show every line of its text, and how
+// many lines that is.
+double AcrescimoPara(const SlipBox& cx, const SlipValues& v, int* linhas = nullptr)
 {
-    const SlipBox* cx = CaixaQueCresce(b);
-    if (!cx)
-        return 0;
-    const QFont f = Fonte(cx->pontos, cx->negrito);
-    const QRectF r = Px(RetanguloValor(*cx));
-    const qsizetype n = ReportWrapText(f, TextoCaixa(cx->campos, v), r.width()).size();
+    const QFont f = Fonte(cx.pontos, cx.negrito);
+    const QRectF r = Px(RetanguloValor(cx));
+    const qsizetype n = ReportWrapText(f, TextoCaixa(cx.campos, v), r.width()).size();
     if (linhas)
         *linhas = int(n);
     return std::max(0.0, n * ReportLineStep(f) - r.height());
 }
 
-// Moves what lies below the growing box of the band down by the title's growth, and grows
-// what reaches down to its bottom, each time the band prints.
+// Moves what lies below each growing box of the band down by the title's growth of that
+// box, and grows what reaches down to its bottom, each time the band prints.
 void Crescer(ReportBand& banda, const SlipBand& b, int indiceBanda, const std::shared_ptr<Estado>& estado)
 {
-    const SlipBox* cx = CaixaQueCresce(b);
-    if (!cx)
+    std::vector<double> linhas;
+    for (const SlipBox* cx : CaixasQueCrescem(b))
+        linhas.push_back(Px(cx->mm.bottom()) - 0.01);
+    if (linhas.empty())
         return;
-    const double linha = Px(cx->mm.bottom()) - 0.01;
     struct Base {
         ReportControl* controle;
         QRectF rect;
@@ -125,17 +134,25 @@ void Crescer(ReportBand& banda, const SlipBand& b, int indiceBanda, const std::s
         bases->push_back({c.get(), c->rect});
     const qreal altura = banda.height;
     ReportBand* pb = &banda;
-    banda.beforePrint = [bases, altura, pb, linha, indiceBanda, estado](bool&) {
-        const double d = estado->acrescimo(indiceBanda);
+    banda.beforePrint = [bases, altura, pb, linhas, indiceBanda, estado](bool&) {
+        const std::vector<double>& d = estado->acrescimos_(indiceBanda);
+        double total = 0;
         for (const Base& base : *bases) {
             QRectF r = base.rect;
-            if (r.top() >= linha)
-                r.translate(0, d);
-            else if (r.bottom() >= linha)
-                r.setBottom(r.bottom() + d);
+            double desce = 0, cresce = 0;
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                if (base.rect.top() >= linhas[i])
+                    desce += d[i];
+                else if (base.rect.bottom() >= linhas[i])
+                    cresce += d[i];
+            }
+            r.translate(0, desce);
+            r.setBottom(r.bottom() + cresce);
             base.controle->rect = r;
         }
-        pb->height = altura + d;
+        for (double x : d)
+            total += x;
+        pb->height = altura + total;
     };
 }
 
@@ -284,21 +301,36 @@ ReportDocument RenderizarBoletos(TZUZuBoleto* boleto, TZUZuBoletoFCClass* impres
     for (int n = 0; n < boleto->ListadeBoletos().Count(); ++n) {
         TZUZuTitulo* t = boleto->ListadeBoletos()[n];
         estado->valores.push_back(CalcularValoresBoleto(boleto, t));
-        std::vector<double> acrescimos;
+        std::vector<std::vector<double>> acrescimos;
         for (const SlipBand& b : pagina.bandasPorTitulo) {
-            int linhas = 0;
-            const double d = AcrescimoPara(b, estado->valores.back(), &linhas);
-            if (Px(b.alturaMm) + d > alturaUtil + 0.5) {
-                const SlipBox* cx = CaixaQueCresce(b);
+            std::vector<double> daBanda;
+            double total = 0;
+            // The instruction box is what grows past a page; the others take their room first.
+            const SlipBox* instrucoes = nullptr;
+            int linhasInstrucoes = 0;
+            double outros = 0;
+            for (const SlipBox* cx : CaixasQueCrescem(b)) {
+                int linhas = 0;
+                daBanda.push_back(AcrescimoPara(*cx, estado->valores.back(), &linhas));
+                total += daBanda.back();
+                if (!instrucoes && cx->campos.contains(QStringLiteral("instrucoes"))) {
+                    instrucoes = cx;
+                    linhasInstrucoes = linhas;
+                } else {
+                    outros += daBanda.back();
+                }
+            }
+            if (Px(b.alturaMm) + total > alturaUtil + 0.5) {
+                const SlipBox* cx = instrucoes ? instrucoes : CaixasQueCrescem(b).front();
                 const QFont f = Fonte(cx->pontos, cx->negrito);
-                const int cabem = int((Px(RetanguloValor(*cx).height()) + alturaUtil - Px(b.alturaMm)) / ReportLineStep(f));
+                const int cabem = int((Px(RetanguloValor(*cx).height()) + alturaUtil - Px(b.alturaMm) - outros) / ReportLineStep(f));
                 RaiseBoleto(QStringLiteral("As instruções do boleto do documento \"%1\" têm %2 linhas e não cabem "
                                            "na página: cabem no máximo %3 linhas.")
                                 .arg(t->NumeroDocumento)
-                                .arg(linhas)
-                                .arg(cabem));
+                                .arg(linhasInstrucoes)
+                                .arg(std::max(0, cabem)));
             }
-            acrescimos.push_back(d);
+            acrescimos.push_back(std::move(daBanda));
         }
         estado->acrescimos.push_back(std::move(acrescimos));
     }

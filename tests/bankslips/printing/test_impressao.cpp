@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QLabel>
 #include <QStandardPaths>
@@ -460,5 +461,33 @@ TEST(Impressao, ProgressWindowOnlyWhenAsked)
             EXPECT_EQ(dialogs->progress[1], QStringLiteral("closed:") + dialogs->progress[0].mid(6));
         } else
             EXPECT_TRUE(dialogs->progress.isEmpty()) << dialogs->progress.join('|').toStdString();
+    }
+}
+
+TEST(Impressao, PaymentPlaceGrowsWithItsTextOnTheStandardLayout)
+{
+    Impressao imp;
+    TZUZuTitulo* t = imp.boleto.ListadeBoletos()[0];
+    const QStringList local = {QStringLiteral("Pagável em qualquer banco até o vencimento"),
+                               QStringLiteral("Após o vencimento somente no banco emissor"), QStringLiteral("ou pela internet"),
+                               QStringLiteral("ou nas lotéricas")};
+    t->LocalPagamento = local.join(QLatin1Char('\n'));
+    const ReportDocument doc = RenderizarBoletos(&imp.boleto, &imp.fc, SlipPageFor(lPadrao));
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList textos = doc.pages[0].texts();
+    for (const QString& l : local)
+        EXPECT_EQ(textos.count(l), 2) << l.toStdString();  // the receipt and the compensation slip
+    // In each band the beneficiary's row moved below the last line of the payment place.
+    QMap<QString, double> ultimaLinha, beneficiario;
+    for (const ReportItem& it : doc.pages[0].items) {
+        if (it.text == local.last())
+            ultimaLinha[it.band] = it.rect.bottom();
+        if (it.text == QStringLiteral("Buffet Alegria - CNPJ: 11.222.333/0001-81"))
+            beneficiario[it.band] = it.rect.top();
+    }
+    ASSERT_EQ(ultimaLinha.size(), 2);
+    for (auto b = ultimaLinha.cbegin(); b != ultimaLinha.cend(); ++b) {
+        ASSERT_TRUE(beneficiario.contains(b.key())) << b.key().toStdString();
+        EXPECT_GT(beneficiario.value(b.key()), b.value()) << b.key().toStdString();
     }
 }
