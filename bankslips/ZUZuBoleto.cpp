@@ -119,12 +119,19 @@ void TZUZuTitulo::ConferirPrazoProtesto(const QDate& dataAntes, int diasAntes)
     int dias = fDiasDeProtesto;
     if (fVencimento.isValid() && fDataProtesto.isValid())
         dias = std::max(dias, int(fVencimento.daysTo(fDataProtesto)));
-    const int maximo = fZUZuBoleto->Banco()->DiasMaximosProtesto();
-    if (maximo <= 0 || dias <= maximo)
-        return;
-    fDataProtesto = dataAntes;
-    fDiasDeProtesto = diasAntes;
-    RaiseBoleto(QStringLiteral("Prazo de %1 dias de protesto: o banco aceita no máximo %2 dias.").arg(dias).arg(maximo));
+    try {
+        ExigirPrazoProtesto(dias, fZUZuBoleto->Banco()->DiasMaximosProtesto());
+    } catch (...) {
+        fDataProtesto = dataAntes;
+        fDiasDeProtesto = diasAntes;
+        throw;
+    }
+}
+
+void TZUZuTitulo::ExigirPrazoProtesto(int dias, int maximo)
+{
+    if (maximo > 0 && dias > maximo)
+        RaiseBoleto(QStringLiteral("Prazo de %1 dias de protesto: o banco aceita no máximo %2 dias.").arg(dias).arg(maximo));
 }
 
 void TZUZuTitulo::setTipoDiasProtesto(TZUZuTipoDiasIntrucao v)

@@ -125,6 +125,9 @@ public:
     void setDataProtesto(const QDate& v);
     int DiasDeProtesto() const { return fDiasDeProtesto; }
     void setDiasDeProtesto(int v);
+    // Refuses, in words, a protest term of `dias` longer than the `maximo` a bank takes
+    // (no limit when `maximo` is 0).
+    static void ExigirPrazoProtesto(int dias, int maximo);
     TZUZuTipoDiasIntrucao TipoDiasProtesto() const { return fTipoDiasProtesto; }
     void setTipoDiasProtesto(TZUZuTipoDiasIntrucao v);
     const QString& NossoNumero() const { return fNossoNumero; }
