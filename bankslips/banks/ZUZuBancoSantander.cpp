@@ -373,6 +373,8 @@ void TZUZuBancoSantander::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
     const QDate venc = t->Vencimento();
     QString diasProtesto = QStringLiteral("00");
     if (t->DataProtesto().isValid() && t->DataProtesto() > venc) {
+        // Two digits: a longer term is refused, never cut to its first two digits.
+        TZUZuTitulo::ExigirPrazoProtesto(int(DiasEntre(venc, t->DataProtesto())), fpDiasMaximosProtesto);
         diasProtesto = ZeroFill(DiasEntre(venc, t->DataProtesto()), 2);
         const QString seis = QStringLiteral("06");
         if (t->Instrucao1.trimmed() != seis && t->Instrucao2.trimmed() != seis) {

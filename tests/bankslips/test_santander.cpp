@@ -505,3 +505,19 @@ TEST(Santander, Cnab240ReturnFindsTheTitleItRegistered)
     EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 12);
 }
+
+// The protest term has two digits: a longer one is refused in words, never sent cut to its
+// first two digits.
+TEST(Santander, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
+{
+    for (TZUZuLayoutRemessa layout : {c400}) {
+        Santander b;
+        b.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = b.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+        t->setDataProtesto(D(2024, 6, 17));  // 99 days
+        t->setVencimento(D(2024, 3, 9));     // moved afterwards: 100 days
+        EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."))
+            << int(layout);
+        EXPECT_FALSE(b.arquivoGravado()) << int(layout);
+    }
+}
