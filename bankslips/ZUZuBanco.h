@@ -43,6 +43,8 @@ public:
     int TamanhoAgencia() const { return fpTamanhoAgencia; }
     int TamanhoConta() const { return fpTamanhoConta; }
     int TamanhoCarteira() const { return fpTamanhoCarteira; }
+    // The longest protest term, in days, the layout's records hold.
+    int DiasMaximosProtesto() const { return fpDiasMaximosProtesto; }
     QStringList& OrientacoesBanco() { return fpOrientacoesBanco; }
     const QString& CodigosMoraAceitos() const { return fpCodigosMoraAceitos; }
     const QString& CodigosGeracaoAceitos() const { return fpCodigosGeracaoAceitos; }
@@ -113,6 +115,8 @@ protected:
     int fpTamanhoAgencia = 4;
     int fpTamanhoConta = 10;
     int fpTamanhoCarteira = 0;
+    // The protest term of the CNAB records, 400 and 240, has two digits.
+    int fpDiasMaximosProtesto = 99;
     QStringList fpOrientacoesBanco;
     QString fpCodigosMoraAceitos;
     QString fpCodigosGeracaoAceitos;
@@ -157,6 +161,7 @@ public:
     int TamanhoAgencia() const { return fBancoClass->TamanhoAgencia(); }
     int TamanhoConta() const { return fBancoClass->TamanhoConta(); }
     int TamanhoCarteira() const { return fBancoClass->TamanhoCarteira(); }
+    int DiasMaximosProtesto() const { return fBancoClass->DiasMaximosProtesto(); }
     QString CodigosMoraAceitos() const { return fBancoClass->CodigosMoraAceitos(); }
     QString CodigosGeracaoAceitos() const { return fBancoClass->CodigosGeracaoAceitos(); }
 

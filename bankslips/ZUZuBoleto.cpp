@@ -93,18 +93,45 @@ void TZUZuTitulo::setDataProtesto(const QDate& v)
 {
     if (v == fDataProtesto)
         return;
+    const QDate dataAntes = fDataProtesto;
+    const int diasAntes = fDiasDeProtesto;
     fDataProtesto = fTipoDiasProtesto == diUteis ? NextWorkingDayIfWeekend(v) : v;
     fDiasDeProtesto = 0;
     AtualizarDadosProtesto();
+    ConferirPrazoProtesto(dataAntes, diasAntes);
 }
 
 void TZUZuTitulo::setDiasDeProtesto(int v)
 {
     if (v == fDiasDeProtesto)
         return;
+    const QDate dataAntes = fDataProtesto;
+    const int diasAntes = fDiasDeProtesto;
     fDiasDeProtesto = v;
     fDataProtesto = QDate();
     AtualizarDadosProtesto();
+    ConferirPrazoProtesto(dataAntes, diasAntes);
+}
+
+void TZUZuTitulo::ConferirPrazoProtesto(const QDate& dataAntes, int diasAntes)
+{
+    // The remittance writes the days from the due date to the protest date, calendar days.
+    int dias = fDiasDeProtesto;
+    if (fVencimento.isValid() && fDataProtesto.isValid())
+        dias = std::max(dias, int(fVencimento.daysTo(fDataProtesto)));
+    try {
+        ExigirPrazoProtesto(dias, fZUZuBoleto->Banco()->DiasMaximosProtesto());
+    } catch (...) {
+        fDataProtesto = dataAntes;
+        fDiasDeProtesto = diasAntes;
+        throw;
+    }
+}
+
+void TZUZuTitulo::ExigirPrazoProtesto(int dias, int maximo)
+{
+    if (maximo > 0 && dias > maximo)
+        RaiseBoleto(QStringLiteral("Prazo de %1 dias de protesto: o banco aceita no máximo %2 dias.").arg(dias).arg(maximo));
 }
 
 void TZUZuTitulo::setTipoDiasProtesto(TZUZuTipoDiasIntrucao v)

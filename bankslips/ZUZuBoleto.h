@@ -125,6 +125,9 @@ public:
     void setDataProtesto(const QDate& v);
     int DiasDeProtesto() const { return fDiasDeProtesto; }
     void setDiasDeProtesto(int v);
+    // Refuses, in words, a protest term of `dias` longer than the `maximo` a bank takes
+    // (no limit when `maximo` is 0).
+    static void ExigirPrazoProtesto(int dias, int maximo);
     TZUZuTipoDiasIntrucao TipoDiasProtesto() const { return fTipoDiasProtesto; }
     void setTipoDiasProtesto(TZUZuTipoDiasIntrucao v);
     const QString& NossoNumero() const { return fNossoNumero; }
@@ -146,6 +149,8 @@ public:
 private:
     friend class TListadeBoletos;
     void AtualizarDadosProtesto();
+    // Refuses a protest term longer than the bank takes, back to the values before the change.
+    void ConferirPrazoProtesto(const QDate& dataAntes, int diasAntes);
     bool ImpressoEmCarne() const;
 
     TZUZuBoleto* fZUZuBoleto;

@@ -151,6 +151,9 @@ QString TZUZuBancoBanese::GerarRegistroTransacao240(TZUZuTitulo* t)
     const QString codigoJuros = t->CodigoMora().isEmpty() ? (juros ? QStringLiteral("1") : QStringLiteral("3"))
                                                           : t->CodigoMora().left(1);
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > DateZero() && t->DiasDeProtesto() > 0;
+    // Two digits: a longer term is refused, never cut to its first two digits.
+    if (protesto)
+        TZUZuTitulo::ExigirPrazoProtesto(t->DiasDeProtesto(), fpDiasMaximosProtesto);
     const bool comBaixa = t->DataBaixa.isValid() && t->DataBaixa > DateZero();
     const bool protestoDepois = t->DataProtesto().isValid() && t->DataProtesto() > DateZero()
         && t->DataProtesto() > t->Vencimento();

@@ -288,9 +288,12 @@ void TZUZuBancoBanestes::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& 
     const bool clienteEmite = c->ResponEmissao == tbCliEmite || c->ResponEmissao == tbBancoNaoReemite;
 
     QString instrucoes;
-    if (t->DataProtesto().isValid() && t->DataProtesto() > t->Vencimento())
-        instrucoes = QStringLiteral("P6")
-            + QString::number(t->Vencimento().daysTo(t->DataProtesto())).rightJustified(2, QLatin1Char('0')).left(2);
+    if (t->DataProtesto().isValid() && t->DataProtesto() > t->Vencimento()) {
+        // Two digits: a longer term is refused, never cut to its first two digits.
+        const int dias = int(t->Vencimento().daysTo(t->DataProtesto()));
+        TZUZuTitulo::ExigirPrazoProtesto(dias, fpDiasMaximosProtesto);
+        instrucoes = QStringLiteral("P6") + QString::number(dias).rightJustified(2, QLatin1Char('0'));
+    }
     else
         instrucoes = ZeroFill(t->Instrucao1.trimmed(), 2) + ZeroFill(t->Instrucao2.trimmed(), 2);
 

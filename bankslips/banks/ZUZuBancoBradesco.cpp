@@ -847,7 +847,13 @@ void TZUZuBancoBradesco::LerRetorno240(QStringList& ARetorno)
             if (venc.isValid())
                 t->setVencimento(venc);
             t->ValorDocumento = Valor(l, 82, 15);
-            t->setNossoNumero(Campo(l, 38, 11));
+            // The field as segment P writes it (wallet, five zeros, the eleven digits and the
+            // check digit) gives the title its eleven digits; any other text is read at its start.
+            const QString campo = Campo(l, 38, 20);
+            const QString onze = campo.mid(8, 11);
+            const bool comoARemessa = OnlyNumber(campo.left(3)) == campo.left(3) && campo.mid(3, 5) == QLatin1String("00000")
+                                      && onze.size() == 11 && OnlyNumber(onze) == onze;
+            t->setNossoNumero(comoARemessa ? onze : Campo(l, 38, 11));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);

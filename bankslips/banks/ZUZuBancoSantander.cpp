@@ -373,6 +373,8 @@ void TZUZuBancoSantander::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
     const QDate venc = t->Vencimento();
     QString diasProtesto = QStringLiteral("00");
     if (t->DataProtesto().isValid() && t->DataProtesto() > venc) {
+        // Two digits: a longer term is refused, never cut to its first two digits.
+        TZUZuTitulo::ExigirPrazoProtesto(int(DiasEntre(venc, t->DataProtesto())), fpDiasMaximosProtesto);
         diasProtesto = ZeroFill(DiasEntre(venc, t->DataProtesto()), 2);
         const QString seis = QStringLiteral("06");
         if (t->Instrucao1.trimmed() != seis && t->Instrucao2.trimmed() != seis) {
@@ -626,7 +628,16 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
         const QString segmento = Campo(l, 14, 1);
         if (segmento == QLatin1String("T")) {
             t = b->CriarTituloNaLista();
-            t->setNossoNumero(Campo(l, 41, 13));
+            // The bank returns the nosso número followed by its check digit, as segment P sends
+            // them: the title holds the twelve digits before it.
+            const QString nosso = Campo(l, 41, 13);
+            if (OnlyNumber(nosso) == nosso && nosso.size() == 13) {
+                fpTamanhoMaximoNossoNum = 12;
+                t->setNossoNumero(nosso.left(12));
+                fpTamanhoMaximoNossoNum = 13;
+            } else {
+                t->setNossoNumero(nosso);
+            }
             t->setCarteira(Campo(l, 54, 1));
             t->NumeroDocumento = Campo(l, 55, 15);
             t->setVencimento(DataDDMMAAAA(l, 70));

@@ -643,6 +643,22 @@ QString TZUZuBancoSicredi::DigitosNossoNumero(TZUZuTitulo* t)
     return AnoDocumento(t) + t->CodigoGeracao() + t->NossoNumero().right(5) + CalcularDigitoVerificador(t);
 }
 
+void TZUZuBancoSicredi::LerNossoNumeroRetorno(TZUZuTitulo* t, const QString& campo, int tamanhoDoBanco)
+{
+    const QString texto = campo.trimmed();
+    const QString digitos = OnlyNumber(texto);
+    if (texto.size() == 9 && digitos == texto) {
+        fpTamanhoMaximoNossoNum = tamanhoDoBanco;
+        t->setNossoNumero(digitos.mid(3, 5));
+        const QString geracao = digitos.mid(2, 1);
+        if (CodigosGeracaoAceitos().contains(geracao))
+            t->setCodigoGeracao(geracao);
+    } else {
+        fpTamanhoMaximoNossoNum = 9;  // the width of the file's field
+        t->setNossoNumero(texto);
+    }
+}
+
 QString TZUZuBancoSicredi::MontarCampoNossoNumero(TZUZuTitulo* t)
 {
     return AnoDocumento(t) + QLatin1Char('/') + t->CodigoGeracao() + t->NossoNumero().right(5) + QLatin1Char('-')
@@ -996,6 +1012,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
     using namespace ZUZuBancoSicrediArq;
     TZUZuBoleto* b = ZUZuBoleto();
     TZUZuCedente* c = Cedente();
+    const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;
     GuardaTamanhoNossoNumero guarda(this);
     fpTamanhoMaximoNossoNum = 20;
 
@@ -1029,7 +1046,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
         t->setCarteira(Campo(l, 14, 1));
         int motivos = 1;
         if (t->Carteira() == QLatin1String("1") || t->Carteira() == QLatin1String("A")) {
-            t->setNossoNumero(Campo(l, 48, 15));
+            LerNossoNumeroRetorno(t, Campo(l, 48, 15), tamanhoDoBanco);
             t->setVencimento(DataDDMMAA(l, 147));
             const QString especie = EspecieDaLetra(Campo(l, 175, 1).trimmed());
             if (!especie.isEmpty())
@@ -1038,7 +1055,7 @@ void TZUZuBancoSicredi::LerRetorno400(QStringList& ARetorno)
             t->ValorOutrasDespesas = Valor(l, 189, 13);
             motivos = 5;
         } else {
-            t->setNossoNumero(Campo(l, 48, 9));
+            LerNossoNumeroRetorno(t, Campo(l, 48, 9), tamanhoDoBanco);
         }
         t->SeuNumero = Campo(l, 117, 10);
         t->NumeroDocumento = t->SeuNumero;
@@ -1121,8 +1138,8 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
         return;
     // Segment T carries the nosso número as the remittance writes it: year, generation
     // code, sequence and check digit, nine digits.
+    const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;
     GuardaTamanhoNossoNumero guarda(this);
-    fpTamanhoMaximoNossoNum = 9;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         if (Campo(l, 14, 1) != QLatin1String("T") || Campo(l, 16, 2) == QLatin1String("28"))
@@ -1139,7 +1156,7 @@ void TZUZuBancoSicredi::LerRetorno240(QStringList& ARetorno)
         t->NumeroDocumento = Campo(l, 59, 15).trimmed();
         t->SeuNumero = t->NumeroDocumento;
         t->setCarteira(Campo(l, 58, 1));
-        t->setNossoNumero(Campo(l, 38, 9).trimmed());
+        LerNossoNumeroRetorno(t, Campo(l, 38, 9), tamanhoDoBanco);
         t->setVencimento(DataDDMMAAAA(l, 74));
         t->ValorDocumento = Valor(l, 82, 15);
         t->ValorDespesaCobranca = Valor(l, 199, 15);

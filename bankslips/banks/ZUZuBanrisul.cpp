@@ -358,6 +358,9 @@ void TZUZuBanrisul::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList& AReme
         t->Instrucao2 = QStringLiteral("18");
     const QString diasJuros = Definida(t->DataMoraJuros) && t->DataMoraJuros > t->Vencimento()
         ? Dias2(t->Vencimento(), t->DataMoraJuros) : QStringLiteral("00");
+    // Two digits: a longer term is refused, never cut to its first two digits.
+    if (protesto)
+        TZUZuTitulo::ExigirPrazoProtesto(int(std::abs(t->Vencimento().daysTo(t->DataProtesto()))), fpDiasMaximosProtesto);
     const QString diasProtesto = protesto ? Dias2(t->Vencimento(), t->DataProtesto()) : QStringLiteral("00");
 
     QString tipoCobranca = QStringLiteral("1");
@@ -451,6 +454,9 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
     } else if (baixa != QLatin1String("0") && baixa != QLatin1String("1") && baixa != QLatin1String("2")) {
         RaiseBoleto(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
     }
+    // Two digits: a longer term is refused, never cut to its first two digits.
+    if (Definida(t->DataProtesto()))
+        TZUZuTitulo::ExigirPrazoProtesto(int(std::abs(t->DataProtesto().daysTo(t->Vencimento()))), fpDiasMaximosProtesto);
     const QString diasProtesto = Definida(t->DataProtesto()) ? Dias2(t->DataProtesto(), t->Vencimento()) : QStringLiteral("00");
     const QString protesto = (diasProtesto == QLatin1String("00") ? QStringLiteral("0") : QStringLiteral("1")) + diasProtesto;
     const QString diasBaixa = Definida(t->DataBaixa)

@@ -15,6 +15,14 @@ SlipBox Caixa(double x, double y, double w, double h, const QString& legenda, QS
     return b;
 }
 
+// The instruction box: it grows with its text, and what lies below it in the band moves down.
+SlipBox Instrucoes(double x, double y, double w, double h, const QString& legenda, double pontos)
+{
+    SlipBox b = Caixa(x, y, w, h, legenda, {QStringLiteral("instrucoes")}, pontos);
+    b.cresce = true;
+    return b;
+}
+
 SlipText Texto(double x, double y, double w, double h, const QString& texto, double pontos = 7, bool negrito = false,
                bool direita = false)
 {
@@ -128,7 +136,9 @@ void Corpo(SlipBand& b, bool ficha)
     const QString especieDoc = ficha ? QStringLiteral("Espécie Doc.") : QStringLiteral("Especie Doc.");
     const QString moeda = ficha ? QStringLiteral("Espécie Moeda") : QStringLiteral("Especie");
     const QString pagador = ficha ? QStringLiteral("Pagador") : QStringLiteral("Pagador:");
-    b.caixas << Caixa(0, 10, C, 9, QStringLiteral("Local de Pagamento"), {QStringLiteral("localPagamento")}, 7)
+    SlipBox local = Caixa(0, 10, C, 9, QStringLiteral("Local de Pagamento"), {QStringLiteral("localPagamento")}, 7);
+    local.cresce = true;  // the account's own text may take several lines
+    b.caixas << local
              << Caixa(C, 10, W - C, 9, QStringLiteral("Vencimento"), {QStringLiteral("vencimento")}, 9, true, true)
              << Caixa(0, 19, C, 10, QStringLiteral("Beneficiário"),
                       {QStringLiteral("beneficiario"), QStringLiteral("beneficiarioEndereco")}, 7)
@@ -146,8 +156,7 @@ void Corpo(SlipBand& b, bool ficha)
              << Caixa(73, 37, 34, 8, QStringLiteral("Quantidade"))
              << Caixa(107, 37, C - 107, 8, QStringLiteral("Valor"))
              << Caixa(C, 37, W - C, 8, QStringLiteral("( = ) Valor do Documento"), {QStringLiteral("valor")}, 9, true, true)
-             << Caixa(0, 45, C, 35, QStringLiteral("Instruçðes (Texto de responsabilidade do beneficiário.)"),
-                      {QStringLiteral("instrucoes")}, 7)
+             << Instrucoes(0, 45, C, 35, QStringLiteral("Instruçðes (Texto de responsabilidade do beneficiário.)"), 7)
              << Caixa(C, 45, W - C, 7, QStringLiteral("( - ) Desconto / Abatimento"))
              << Caixa(C, 52, W - C, 7, QStringLiteral("( - ) Outras Deducoes"))
              << Caixa(C, 59, W - C, 7, QStringLiteral("( + ) Mora / Multa / Juros"))
@@ -241,8 +250,7 @@ SlipBand Carne()
              << Caixa(x + 54, 34, 26, 7, QStringLiteral("Quantidade"))
              << Caixa(x + 80, 34, c - x - 80, 7, QStringLiteral("Valor"))
              << Caixa(c, 34, x + w - c, 7, QStringLiteral("( = ) Valor do Documento"), {QStringLiteral("valorSempre")}, 8, true, true)
-             << Caixa(x, 41, c - x, 24, QStringLiteral("Instruçðes (Texto de responsabilidade do beneficiário.)"),
-                      {QStringLiteral("instrucoes")}, 6.5)
+             << Instrucoes(x, 41, c - x, 24, QStringLiteral("Instruçðes (Texto de responsabilidade do beneficiário.)"), 6.5)
              << Caixa(x, 65, c - x, 11, QStringLiteral("Pagador"),
                       {QStringLiteral("pagadorNome"), QStringLiteral("pagadorEnderecoLinha1"), QStringLiteral("pagadorEnderecoLinha2")}, 6.5)
              << Caixa(c, 65, x + w - c, 11, QStringLiteral("CPF / CNPJ do Sacado"), {QStringLiteral("pagadorCpfCnpj")}, 7)
@@ -300,9 +308,8 @@ SlipBand ReciboTopo()
              << Caixa(73, y + 34, 34, 7, QStringLiteral("Quantidade"))
              << Caixa(107, y + 34, C - 107, 7, QStringLiteral("Valor"))
              << Caixa(C, y + 34, W - C, 7, QStringLiteral("( = ) Valor do Documento"), {QStringLiteral("valorSempre")}, 9, true, true)
-             << Caixa(0, y + 41, C, 21,
-                      QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)"),
-                      {QStringLiteral("instrucoes")}, 7)
+             << Instrucoes(0, y + 41, C, 21,
+                      QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)"), 7)
              << Caixa(C, y + 41, W - C, 7, QStringLiteral("( - ) Desconto / Abatimento"))
              << Caixa(C, y + 48, W - C, 7, QStringLiteral("( + ) Mora / Multa"))
              << Caixa(C, y + 55, W - C, 7, QStringLiteral("( = ) Valor Cobrado"))

@@ -23,6 +23,9 @@ struct SlipBox {
     bool direita = false;   // value aligned to the right
     bool centro = false;
     bool semBorda = false;
+    // Grows to hold every line of its values: the band grows as much, what lies below the box
+    // moves down and what stands beside it down to its bottom grows with it.
+    bool cresce = false;
 };
 
 // A fixed text of the design.

@@ -1,6 +1,8 @@
 #include "bankslips/printing/SlipReport.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <QFontMetricsF>
 
 #include "bankslips/ZUZuBoleto.h"
@@ -33,29 +35,126 @@ QFont Fonte(double pontos, bool negrito)
     return f;
 }
 
-// The values of the title being printed, computed once per title.
+// The values of every title, computed before the report prints, and how much each band of
+// the design grows for each title (pixels).
 struct Estado {
     TZUZuBoleto* boleto = nullptr;
     TZUZuBoletoFCClass* impressora = nullptr;
     const Report* relatorio = nullptr;
-    int registro = -1;
-    SlipValues valores;
+    std::vector<SlipValues> valores;
+    std::vector<std::vector<std::vector<double>>> acrescimos;  // [title][band][growing box]
+    int registroLogo = -1;
     QImage logo;
 
-    const SlipValues& atual()
+    int indice() const { return std::max(1, relatorio->recordNumber()) - 1; }
+    const SlipValues& atual() { return valores[size_t(indice())]; }
+    const QImage& logoAtual()
     {
-        const int n = relatorio->recordNumber();
-        if (n != registro) {
-            registro = n;
-            TZUZuTitulo* t = boleto->ListadeBoletos()[n - 1];
-            valores = CalcularValoresBoleto(boleto, t);
+        if (indice() != registroLogo) {
+            registroLogo = indice();
             logo = QImage();
             if (impressora)
                 impressora->CarregaLogo(logo, boleto->Banco()->Numero());
         }
-        return valores;
+        return logo;
+    }
+    const std::vector<double>& acrescimos_(int banda) const { return acrescimos[size_t(indice())][size_t(banda)]; }
+    double acrescimo(int banda) const
+    {
+        double total = 0;
+        for (double d : acrescimos_(banda))
+            total += d;
+        return total;
     }
 };
+
+// The text a box shows: its values, one per line.
+QString TextoCaixa(const QStringList& campos, const SlipValues& v)
+{
+    QStringList linhas;
+    for (const QString& campo : campos) {
+        if (campo.startsWith(QLatin1Char('=')))
+            linhas << campo.mid(1);
+        else
+            linhas << v.linhas(campo);
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+double TopoValor(const SlipBox& cx)
+{
+    return cx.legenda.isEmpty() ? 0.3 : 0.3 + 2.4 * (int(cx.legenda.count(QLatin1Char('\n'))) + 1);
+}
+
+QRectF RetanguloValor(const SlipBox& cx)
+{
+    const double topo = TopoValor(cx);
+    return QRectF(cx.mm.x() + 0.8, cx.mm.y() + topo, cx.mm.width() - 1.6, cx.mm.height() - topo);
+}
+
+// The boxes of the band that grow with their text, top to bottom.
+std::vector<const SlipBox*> CaixasQueCrescem(const SlipBand& b)
+{
+    std::vector<const SlipBox*> caixas;
+    for (const SlipBox& cx : b.caixas)
+        if (cx.cresce)
+            caixas.push_back(&cx);
+    std::stable_sort(caixas.begin(), caixas.end(),
+                     [](const SlipBox* a, const SlipBox* c) { return a->mm.bottom() < c->mm.bottom(); });
+    return caixas;
+}
+
+// How much taller (pixels) a growing box must be to show every line of its text, and how
+// many lines that is.
+double AcrescimoPara(const SlipBox& cx, const SlipValues& v, int* linhas = nullptr)
+{
+    const QFont f = Fonte(cx.pontos, cx.negrito);
+    const QRectF r = Px(RetanguloValor(cx));
+    const qsizetype n = ReportWrapText(f, TextoCaixa(cx.campos, v), r.width()).size();
+    if (linhas)
+        *linhas = int(n);
+    return std::max(0.0, n * ReportLineStep(f) - r.height());
+}
+
+// Moves what lies below each growing box of the band down by the title's growth of that
+// box, and grows what reaches down to its bottom, each time the band prints.
+void Crescer(ReportBand& banda, const SlipBand& b, int indiceBanda, const std::shared_ptr<Estado>& estado)
+{
+    std::vector<double> linhas;
+    for (const SlipBox* cx : CaixasQueCrescem(b))
+        linhas.push_back(Px(cx->mm.bottom()) - 0.01);
+    if (linhas.empty())
+        return;
+    struct Base {
+        ReportControl* controle;
+        QRectF rect;
+    };
+    auto bases = std::make_shared<std::vector<Base>>();
+    for (auto& c : banda.controls)
+        bases->push_back({c.get(), c->rect});
+    const qreal altura = banda.height;
+    ReportBand* pb = &banda;
+    banda.beforePrint = [bases, altura, pb, linhas, indiceBanda, estado](bool&) {
+        const std::vector<double>& d = estado->acrescimos_(indiceBanda);
+        double total = 0;
+        for (const Base& base : *bases) {
+            QRectF r = base.rect;
+            double desce = 0, cresce = 0;
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                if (base.rect.top() >= linhas[i])
+                    desce += d[i];
+                else if (base.rect.bottom() >= linhas[i])
+                    cresce += d[i];
+            }
+            r.translate(0, desce);
+            r.setBottom(r.bottom() + cresce);
+            base.controle->rect = r;
+        }
+        for (double x : d)
+            total += x;
+        pb->height = altura + total;
+    };
+}
 
 void Linha(ReportBand& banda, const QString& nome, const QLineF& mm, bool pontilhada)
 {
@@ -75,7 +174,8 @@ void LinhaDeCorte(ReportBand& banda, const QString& nome, double x, double y, do
     tesoura.setFont(Fonte(8, false)).setAlignment(Qt::AlignCenter);
 }
 
-void MontarBanda(ReportBand& banda, const SlipBand& b, const std::shared_ptr<Estado>& estado, double larguraMm)
+void MontarBanda(ReportBand& banda, const SlipBand& b, int indiceBanda, const std::shared_ptr<Estado>& estado,
+                 double larguraMm)
 {
     const QString n = banda.name;
     int seq = 0;
@@ -91,9 +191,8 @@ void MontarBanda(ReportBand& banda, const SlipBand& b, const std::shared_ptr<Est
         c.scaled = true;
         ReportControl* pc = &c;
         c.beforePrint = [estado, pc](QString&, bool& imprime) {
-            estado->atual();
-            pc->image = estado->logo;
-            imprime = !estado->logo.isNull();
+            pc->image = estado->logoAtual();
+            imprime = !pc->image.isNull();
         };
     }
     for (const QRectF& r : b.codigosBanco) {
@@ -127,17 +226,15 @@ void MontarBanda(ReportBand& banda, const SlipBand& b, const std::shared_ptr<Est
             ReportControl& borda = banda.addShape(nome("Caixa"), Px(cx.mm), ShapeKind::Rectangle);
             borda.penWidth = Px(0.2);
         }
-        double topo = 0.3;
         if (!cx.legenda.isEmpty()) {
             const int linhasLegenda = int(cx.legenda.count(QLatin1Char('\n'))) + 1;
             const QRectF r(cx.mm.x() + 0.6, cx.mm.y() + 0.3, cx.mm.width() - 1.2, 2.4 * linhasLegenda);
             ReportControl& leg = banda.addMemo(nome("Legenda"), Px(r), cx.legenda.split(QLatin1Char('\n')));
             leg.setFont(Fonte(5, false));
-            topo = 0.3 + 2.4 * linhasLegenda;
         }
         if (cx.campos.isEmpty())
             continue;
-        const QRectF r(cx.mm.x() + 0.8, cx.mm.y() + topo, cx.mm.width() - 1.6, cx.mm.height() - topo);
+        const QRectF r = RetanguloValor(cx);
         ReportControl& valor = banda.addMemo(nome("Valor"), Px(r));
         valor.setFont(Fonte(cx.pontos, cx.negrito))
             .setAlignment(Qt::AlignTop | (cx.direita ? Qt::AlignRight : (cx.centro ? Qt::AlignHCenter : Qt::AlignLeft)));
@@ -148,15 +245,8 @@ void MontarBanda(ReportBand& banda, const SlipBand& b, const std::shared_ptr<Est
         const bool negrito = cx.negrito;
         valor.beforePrint = [estado, pc, campos, reciboTopo, pontos, negrito](QString& texto, bool& imprime) {
             const SlipValues& v = estado->atual();
-            QStringList linhas;
-            for (const QString& campo : campos) {
-                if (campo.startsWith(QLatin1Char('=')))
-                    linhas << campo.mid(1);
-                else
-                    linhas << v.linhas(campo);
-            }
-            imprime = !linhas.isEmpty();
-            texto = linhas.join(QLatin1Char('\n'));
+            texto = TextoCaixa(campos, v);
+            imprime = !campos.isEmpty();
             // The long beneficiary address of the receipt-on-top slip goes in smaller type.
             double p = pontos;
             if (reciboTopo && campos.contains(QStringLiteral("beneficiarioEndereco"))
@@ -183,6 +273,7 @@ void MontarBanda(ReportBand& banda, const SlipBand& b, const std::shared_ptr<Est
     }
     if (b.corte)
         LinhaDeCorte(banda, nome("Corte"), 0, b.alturaMm - 0.5, larguraMm);
+    Crescer(banda, b, indiceBanda, estado);
 }
 
 }  // namespace
@@ -204,6 +295,46 @@ ReportDocument RenderizarBoletos(TZUZuBoleto* boleto, TZUZuBoletoFCClass* impres
     estado->impressora = impressora;
     estado->relatorio = &r;
 
+    // Every title's values, and how much its instructions make each band grow. A band that
+    // would then be taller than the page is refused: its last lines would be cut.
+    const double alturaUtil = r.pageSize.height() - Px(pagina.margensMm.top() + pagina.margensMm.bottom());
+    for (int n = 0; n < boleto->ListadeBoletos().Count(); ++n) {
+        TZUZuTitulo* t = boleto->ListadeBoletos()[n];
+        estado->valores.push_back(CalcularValoresBoleto(boleto, t));
+        std::vector<std::vector<double>> acrescimos;
+        for (const SlipBand& b : pagina.bandasPorTitulo) {
+            std::vector<double> daBanda;
+            double total = 0;
+            // The instruction box is what grows past a page; the others take their room first.
+            const SlipBox* instrucoes = nullptr;
+            int linhasInstrucoes = 0;
+            double outros = 0;
+            for (const SlipBox* cx : CaixasQueCrescem(b)) {
+                int linhas = 0;
+                daBanda.push_back(AcrescimoPara(*cx, estado->valores.back(), &linhas));
+                total += daBanda.back();
+                if (!instrucoes && cx->campos.contains(QStringLiteral("instrucoes"))) {
+                    instrucoes = cx;
+                    linhasInstrucoes = linhas;
+                } else {
+                    outros += daBanda.back();
+                }
+            }
+            if (Px(b.alturaMm) + total > alturaUtil + 0.5) {
+                const SlipBox* cx = instrucoes ? instrucoes : CaixasQueCrescem(b).front();
+                const QFont f = Fonte(cx->pontos, cx->negrito);
+                const int cabem = int((Px(RetanguloValor(*cx).height()) + alturaUtil - Px(b.alturaMm) - outros) / ReportLineStep(f));
+                RaiseBoleto(QStringLiteral("As instruções do boleto do documento \"%1\" têm %2 linhas e não cabem "
+                                           "na página: cabem no máximo %3 linhas.")
+                                .arg(t->NumeroDocumento)
+                                .arg(linhasInstrucoes)
+                                .arg(std::max(0, cabem)));
+            }
+            acrescimos.push_back(std::move(daBanda));
+        }
+        estado->acrescimos.push_back(std::move(acrescimos));
+    }
+
     const double larguraCorte = kLarguraPaginaMm - pagina.margensMm.left() - 3;
     if ((pagina.softwareHouseNaMargem && impressora && !impressora->SoftwareHouse.isEmpty()) || pagina.cortePagina) {
         ReportBand& fundo = r.addBand(QStringLiteral("RLBandFundo"), BandKind::PageBackground, 0);
@@ -214,15 +345,26 @@ ReportDocument RenderizarBoletos(TZUZuBoleto* boleto, TZUZuBoletoFCClass* impres
             c.setFont(Fonte(6, false)).setAlignment(Qt::AlignCenter);
             c.angle = 90;
         }
-        if (pagina.cortePagina && !pagina.bandasPorTitulo.isEmpty())
+        if (pagina.cortePagina && !pagina.bandasPorTitulo.isEmpty() && !estado->valores.empty()) {
+            const size_t antes = fundo.controls.size();
             LinhaDeCorte(fundo, QStringLiteral("RLCortePagina"), 0, pagina.bandasPorTitulo.first().alturaMm, larguraCorte);
+            // Where the first band of the page ends: it grows with the title that opens the page.
+            for (size_t i = antes; i < fundo.controls.size(); ++i) {
+                ReportControl* c = fundo.controls[i].get();
+                const QRectF base = c->rect;
+                c->beforePrint = [c, base, estado](QString&, bool&) {
+                    c->rect = base.translated(0, estado->acrescimo(0));
+                };
+            }
+        }
     }
 
     int i = 0;
     for (const SlipBand& b : pagina.bandasPorTitulo) {
-        const QString nome = QStringLiteral("RLBand%1%2").arg(b.nome.isEmpty() ? QStringLiteral("Boleto") : b.nome).arg(++i);
+        const QString nome = QStringLiteral("RLBand%1%2").arg(b.nome.isEmpty() ? QStringLiteral("Boleto") : b.nome).arg(i + 1);
         ReportBand& banda = r.addBand(nome, BandKind::Detail, Px(b.alturaMm));
-        MontarBanda(banda, b, estado, larguraCorte);
+        MontarBanda(banda, b, i, estado, larguraCorte);
+        ++i;
     }
     return r.render();
 }

@@ -22,6 +22,12 @@ QString Endereco(const QString& logradouro, const QString& numero, const QString
         + QStringLiteral(", ") + cidade + QStringLiteral(" / ") + uf + QStringLiteral(" - ") + cep;
 }
 
+// An unset date prints nothing, never day zero of the date count.
+QString Data(const QDate& d)
+{
+    return d.isValid() ? FormatDate(d) : QString();
+}
+
 }  // namespace
 
 SlipValues CalcularValoresBoleto(TZUZuBoleto* boleto, TZUZuTitulo* t)
@@ -75,14 +81,14 @@ SlipValues CalcularValoresBoleto(TZUZuBoleto* boleto, TZUZuTitulo* t)
         set("avalistaUmaLinha", QString());
     }
 
-    set("vencimento", t->Vencimento().isValid() ? FormatDate(t->Vencimento()) : QString());
-    set("vencimentoSempre", FormatDate(t->Vencimento()));
-    set("dataDocumento", FormatDate(t->DataDocumento));
+    set("vencimento", Data(t->Vencimento()));
+    set("vencimentoSempre", Data(t->Vencimento()));
+    set("dataDocumento", Data(t->DataDocumento));
     set("numeroDocumento", t->NumeroDocumento);
     set("especieDoc", t->EspecieDoc);
     set("aceite", t->Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N"));
     set("dataProcessamento", FormatDate(t->DataProcessamento.isValid() ? t->DataProcessamento : QDate::currentDate()));
-    set("dataProcessamentoSempre", FormatDate(t->DataProcessamento));
+    set("dataProcessamentoSempre", Data(t->DataProcessamento));
     set("valor", t->ValorDocumento > Money() ? FormatNumber2(t->ValorDocumento) : QString());
     set("valorSempre", FormatNumber2(t->ValorDocumento));
     set("moeda", t->EspecieMod.trimmed().isEmpty() ? QStringLiteral("R$") : t->EspecieMod);

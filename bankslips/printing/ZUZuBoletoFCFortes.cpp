@@ -35,6 +35,27 @@ TZUZuBoletoFCFortes::DialogoImpressao& dialogoImpressao()
     return d;
 }
 
+// The progress window while the slips are laid out and written, when the printer shows it;
+// it closes with the scope, also when an error passes.
+class Progresso {
+public:
+    Progresso(bool mostrar, const QString& titulo) : fMostrar(mostrar), fTitulo(titulo)
+    {
+        if (fMostrar)
+            Dialogs().ProgressShown(fTitulo, QStringLiteral("Gerando os boletos..."));
+    }
+    ~Progresso()
+    {
+        if (fMostrar)
+            Dialogs().ProgressClosed(fTitulo);
+    }
+    Progresso(const Progresso&) = delete;
+    Progresso& operator=(const Progresso&) = delete;
+
+private:
+    bool fMostrar;
+    QString fTitulo;
+};
 
 }  // namespace
 
@@ -79,6 +100,7 @@ void TZUZuBoletoFCFortes::Imprimir()
 
 QList<QImage> TZUZuBoletoFCFortes::RenderizarPaginas(double dpi)
 {
+    const Progresso progresso(MostrarProgresso, TituloRelatorio());
     const ReportDocument doc = RenderizarBoletos(ZUZuBoleto(), this, SlipPageFor(LayOut));
     QList<QImage> paginas;
     for (int i = 0; i < doc.pageCount(); ++i)
@@ -88,6 +110,7 @@ QList<QImage> TZUZuBoletoFCFortes::RenderizarPaginas(double dpi)
 
 void TZUZuBoletoFCFortes::GerarArquivoPDF(const QString& arquivo, const QString& titulo)
 {
+    const Progresso progresso(MostrarProgresso, titulo);
     // Written to memory first: a failure leaves no half-written file behind.
     QByteArray pdf;
     {
@@ -211,6 +234,7 @@ void TZUZuBoletoFCFortes::EnviarParaImpressora(const QString& titulo, bool comDi
                 return;
         }
     }
+    const Progresso progresso(MostrarProgresso, titulo);
     const ReportDocument doc = RenderizarBoletos(ZUZuBoleto(), this, SlipPageFor(LayOut));
     QPainter painter;
     if (!painter.begin(&printer))

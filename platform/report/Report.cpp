@@ -334,6 +334,61 @@ QVariant Report::field(const QString& fieldName) const
     return {};
 }
 
+namespace {
+// The lines a multi-line text takes in a box `width` wide: its own lines, each broken
+// between words where it would be wider.
+QStringList WrapLines(const QFontMetricsF& fm, const QString& text, qreal width)
+{
+    QStringList out;
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    for (const QString& para : paragraphs) {
+        if (width <= 0 || fm.horizontalAdvance(para) <= width) { out << para; continue; }
+        QString line;
+        const QStringList words = para.split(QLatin1Char(' '));
+        for (const QString& w : words) {
+            const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            if (fm.horizontalAdvance(candidate) <= width || line.isEmpty()) {
+                line = candidate;
+            } else {
+                out << line;
+                line = w;
+            }
+            // A word longer than the line is cut.
+            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
+                int n = int(line.size()) - 1;
+                while (n > 1 && fm.horizontalAdvance(line.left(n)) > width) --n;
+                out << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+// From one line of a multi-line text to the next.
+qreal LineStep(const QFontMetricsF& fm, qreal* overshoot = nullptr)
+{
+    // Some fonts declare an ascent below their accented capitals and a negative leading: their
+    // lines would stand closer than the letters are tall. A line is then as tall as the font
+    // with the acute accent over a capital, and its text sits that much lower in it.
+    const qreal acentos = -fm.tightBoundingRect(QStringLiteral("ÁÉÍÚ")).top();
+    const qreal o = acentos - fm.ascent() > 0.5 ? acentos - fm.ascent() : 0;
+    if (overshoot) *overshoot = o;
+    return std::max(fm.lineSpacing(), fm.height() + o);
+}
+}  // namespace
+
+QStringList ReportWrapText(const QFont& font, const QString& text, qreal width)
+{
+    return WrapLines(QFontMetricsF(font, const_cast<QImage*>(&MeasureDevice())), text, width);
+}
+
+qreal ReportLineStep(const QFont& font)
+{
+    return LineStep(QFontMetricsF(font, const_cast<QImage*>(&MeasureDevice())));
+}
+
 // ---------------------------------------------------------------- rendering
 
 class ReportRenderer {
@@ -373,12 +428,7 @@ private:
         metrics_.push_back({font, QFontMetricsF(font, const_cast<QImage*>(&measure_)), {}});
         Metrics& m = metrics_.back();
         m.advance.fill(-1);
-        // Some fonts declare an ascent below their accented capitals and a negative leading: their
-        // lines would stand closer than the letters are tall. A line is then as tall as the font
-        // with the acute accent over a capital, and its text sits that much lower in it.
-        const qreal acentos = -m.fm.tightBoundingRect(QStringLiteral("ÁÉÍÚ")).top();
-        m.overshoot = acentos - m.fm.ascent() > 0.5 ? acentos - m.fm.ascent() : 0;
-        m.step = std::max(m.fm.lineSpacing(), m.fm.height() + m.overshoot);
+        m.step = LineStep(m.fm, &m.overshoot);
         return m;
     }
     const QFontMetricsF& metrics(const QFont& font) const { return metricsEntry(font).fm; }
@@ -450,32 +500,7 @@ private:
 
 QStringList ReportRenderer::wrap(const QString& text, const QFont& font, qreal width) const
 {
-    const QFontMetricsF& fm = metrics(font);
-    QStringList out;
-    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
-    for (const QString& para : paragraphs) {
-        if (width <= 0 || fm.horizontalAdvance(para) <= width) { out << para; continue; }
-        QString line;
-        const QStringList words = para.split(QLatin1Char(' '));
-        for (const QString& w : words) {
-            const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            if (fm.horizontalAdvance(candidate) <= width || line.isEmpty()) {
-                line = candidate;
-            } else {
-                out << line;
-                line = w;
-            }
-            // A word longer than the line is cut.
-            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
-                int n = int(line.size()) - 1;
-                while (n > 1 && fm.horizontalAdvance(line.left(n)) > width) --n;
-                out << line.left(n);
-                line = line.mid(n);
-            }
-        }
-        out << line;
-    }
-    return out;
+    return WrapLines(metrics(font), text, width);
 }
 
 QString ReportRenderer::systemInfoText(const ReportControl& c, int lastPage) const

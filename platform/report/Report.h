@@ -287,6 +287,9 @@ void EnsureReportFonts();
 // Text measures at the engine's resolution (1/96 inch), as the engine lays the texts out.
 qreal ReportTextWidth(const QFont& font, const QString& text);
 qreal ReportLineHeight(const QFont& font);
+// The lines a memo of `width` shows for `text`, and the step from one of its lines to the next.
+QStringList ReportWrapText(const QFont& font, const QString& text, qreal width);
+qreal ReportLineStep(const QFont& font);
 // The control's height refitted to one line of its font (labels sized to their font).
 void ReportFitHeightToFont(ReportControl& control, const QFont& fallback);
 // Takes one point off the control's font at a time, down to `minimumPoints`, until its text is

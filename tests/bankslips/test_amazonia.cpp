@@ -176,8 +176,11 @@ TEST(Amazonia, Cnab240ReadsEveryTitleBack)
     am.remessa(13);
     EXPECT_EQ(a->EspecieDoc, QStringLiteral("02"));
 
-    // A protest more than 99 days away does not fit the two positions.
-    a->setDataProtesto(D(2027, 4, 29));
+    // A protest more than 99 days away does not fit the two positions: refused where it is
+    // set, and by the remittance when the due date moves afterwards.
+    EXPECT_TRUE(Msg([&] { a->setDataProtesto(D(2027, 4, 29)); })
+                    .endsWith(QStringLiteral(" dias de protesto: o banco aceita no máximo 99 dias.")));
+    a->setVencimento(a->Vencimento().addDays(-120));
     EXPECT_ANY_THROW(am.remessa(14));
 }
 
@@ -255,6 +258,42 @@ TEST(Amazonia, ReadsCnab240Return)
     linhas[0].replace(18, 14, QStringLiteral("99888777000166"));
     EXPECT_EQ(Msg([&] { am.retorno(linhas); }), QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     EXPECT_EQ(am.boleto.Banco()->TamanhoMaximoNossoNum(), 16);
+}
+
+// The payee as the bank's file headers write it: an agency and an account wider than the
+// model's fields are taken as the file says them instead of stopping the reading.
+TEST(Amazonia, ReturnsTakeThePayeeAccountAsTheFileWritesIt)
+{
+    {
+        Amazonia am;
+        am.boleto.LeCedenteRetorno = true;
+        am.boleto.LayoutRemessa = c240;
+        am.retorno({
+            Linha(240, {{1, "00300000"}, {18, "211222333000181"}, {33, "00000000000000002718"}, {53, "12345"}, {58, "6"},
+                        {59, "000123456789"}, {71, "0"}, {143, "2"}, {144, "14122026"}, {158, "000077"}}),
+            Linha(240, {{1, "00300011"}}),
+            Linha(240, {{1, "0030001300001T 06"}, {38, "00000000000000000123"}, {58, "2DOC-1"}}),
+            Linha(240, {{1, "0030001300002U 06"}, {138, "2012202621122026"}}),
+            Linha(240, {{1, "00300015"}}),
+            Linha(240, {{1, "00399999"}}),
+        });
+        ASSERT_EQ(am.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(am.cedente()->Agencia(), QStringLiteral("12345"));
+        EXPECT_EQ(am.cedente()->Conta(), QStringLiteral("000123456789"));
+    }
+    Amazonia am;
+    am.boleto.LeCedenteRetorno = true;
+    am.retorno({
+        Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234"}, {31, "5"}, {32, "12345678"}, {40, "9"}, {41, "002718"},
+                    {77, "003"}, {95, "151226"}, {101, "0000321"}}),
+        Linha(400, {{1, "1"}, {38, "SEU1"}, {63, "00000000123"}, {81, "01"}, {107, "0206"}, {111, "201226"},
+                    {117, "DOC-1"}, {147, "301226"}, {153, "0000000123456"}}),
+        Linha(400, {{1, "9"}}),
+    });
+    ASSERT_EQ(am.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(am.cedente()->Agencia(), QStringLiteral("1234"));
+    EXPECT_EQ(am.cedente()->Conta(), QStringLiteral("12345678"));
+    EXPECT_EQ(am.cedente()->ContaDigito, QStringLiteral("9"));
 }
 
 TEST(Amazonia, ReadsBothCnab400Returns)

@@ -636,6 +636,15 @@ TEST(Bancoob, ReadsCnab400Return)
     EXPECT_EQ(outra.cedente()->Nome, QStringLiteral("BUFFET DO ARQUIVO"));
     EXPECT_EQ(outra.cedente()->Agencia(), QStringLiteral("0002"));
     EXPECT_EQ(outra.boleto.ListadeBoletos().Count(), 1);
+
+    // A wallet as the bank writes it, wider than the model's field: taken as the file says
+    // it, and the reading goes on.
+    QStringList largo = arquivo(QStringLiteral("0001"));
+    largo[1].replace(85, 3, QStringLiteral("012"));
+    Bancoob carteira;
+    carteira.retorno(largo);
+    ASSERT_EQ(carteira.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(carteira.boleto.ListadeBoletos()[0]->Carteira(), QStringLiteral("012"));
 }
 
 TEST(Bancoob, OccurrenceAndReasonTables)

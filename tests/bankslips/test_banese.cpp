@@ -248,3 +248,19 @@ TEST(Banese, ReadsCnab240Return)
     outro[0].replace(0, 3, QStringLiteral("021"));
     EXPECT_EQ(Msg([&] { b.layout()->LerRetorno240(outro); }), QStringLiteral("retorno.retnão é um arquivo de retorno do Banese"));
 }
+
+// The protest term has two digits: a longer one is refused in words, never sent cut to its
+// first two digits.
+TEST(Banese, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
+{
+    for (TZUZuLayoutRemessa layout : {c240}) {
+        Banese b;
+        b.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+        t->setDataProtesto(D(2024, 6, 17));  // 99 days
+        t->setVencimento(D(2024, 3, 9));     // moved afterwards: 100 days
+        EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."))
+            << int(layout);
+        EXPECT_FALSE(b.arquivoGravado()) << int(layout);
+    }
+}

@@ -69,6 +69,22 @@ TEST(Banestes, CheckDigitsKeyBarCodeAndDigitableLine)
     EXPECT_EQ(Msg([&] { t->setNossoNumero(QStringLiteral("123456789")); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 8"));
 }
 
+// The protest term has two digits: a longer one is refused in words, never sent cut to its
+// first two digits (100 days used to go to the bank as 10).
+TEST(Banestes, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
+{
+    Banestes b;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("2"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+    t->setDataProtesto(D(2024, 6, 17));  // 99 days
+    EXPECT_EQ(F(b.remessa()[1], 157, 4), QStringLiteral("P699"));
+    Banestes c;
+    TZUZuTitulo* u = c.titulo(QStringLiteral("2"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+    u->setDataProtesto(D(2024, 6, 17));
+    u->setVencimento(D(2024, 3, 9));  // moved afterwards: 100 days
+    EXPECT_EQ(Msg([&] { c.remessa(); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."));
+    EXPECT_FALSE(c.arquivoGravado());
+}
+
 TEST(Banestes, Cnab400ReadsBackByPosition)
 {
     Banestes b;

@@ -414,3 +414,19 @@ TEST(Banrisul, CodeTablesFollowTheRemittanceLayout)
     EXPECT_EQ(l->CodMotivoRejeicaoToDescricao(toRetornoInstrucaoRejeitada, QStringLiteral("12")),
               QStringLiteral("12 - Outros Motivos"));
 }
+
+// The protest term has two digits: a longer one is refused in words, never sent cut to its
+// first two digits.
+TEST(Banrisul, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        Banrisul b;
+        b.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+        t->setDataProtesto(D(2024, 6, 17));  // 99 days
+        t->setVencimento(D(2024, 3, 9));     // moved afterwards: 100 days
+        EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."))
+            << int(layout);
+        EXPECT_FALSE(b.arquivoGravado()) << int(layout);
+    }
+}

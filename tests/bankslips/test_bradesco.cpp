@@ -255,3 +255,27 @@ TEST(Bradesco, ReadsCnab240Return)
               QStringLiteral("35-Desagendamento do débito automático"));
     EXPECT_EQ(b.boleto.Banco()->TipoOcorrenciaToDescricao(toRemessaRegistrar), QStringLiteral("02-Entrada Confirmada"));
 }
+
+// Segment T returns the title's identification as segment P wrote it (wallet, five zeros,
+// the eleven digits and the check digit): the title read back holds the registered
+// title's number, so that it is found by it.
+TEST(Bradesco, Cnab240ReturnFindsTheTitleItRegistered)
+{
+    Bradesco b;
+    b.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("09"), QStringLiteral("2"), Money(10), D(2027, 3, 10));
+    const QString registrado = t->NossoNumero();
+    ASSERT_EQ(registrado, QStringLiteral("00000000002"));
+    const QStringList remessa = b.remessa();
+    QString p;
+    for (const QString& l : remessa)
+        if (F(l, 14, 1) == QLatin1String("P"))
+            p = l;
+    ASSERT_FALSE(p.isEmpty());
+    b.retorno({Linha(240, {{1, "23700000"}, {18, "211222333000181"}, {143, "2"}, {144, "18032027"}, {158, "000009"}}),
+               Linha(240, {{1, "23700011"}}),
+               Linha(240, {{1, "2370001300001T 06"}, {38, F(p, 38, 20)}, {58, "9DOC-1"}}),
+               Linha(240, {{1, "2370001300002U 06"}}), Linha(240, {{1, "23700015"}}), Linha(240, {{1, "23799999"}})});
+    ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+}

@@ -393,6 +393,17 @@ TEST(HSBC, ReturnCnab240)
     QStringList outro = linhas;
     outro[0].replace(0, 3, QStringLiteral("341"));
     EXPECT_EQ(Msg([&] { o.boleto.Banco()->LerRetorno240(outro); }), QStringLiteral("retorno.retnão é um arquivo de retorno do HSBC"));
+
+    // The payee taken from the file: an account as the bank writes it, wider than the
+    // model's field, is kept as the file says it, and the reading goes on.
+    QStringList larga = linhas;
+    larga[0].replace(58, 12, QStringLiteral("000123456789"));
+    HSBC p;
+    p.boleto.LeCedenteRetorno = true;
+    p.retorno(larga);
+    EXPECT_EQ(p.cedente()->Conta(), QStringLiteral("000123456789"));
+    EXPECT_EQ(p.cedente()->ContaDigito, QStringLiteral("6"));
+    EXPECT_EQ(p.boleto.ListadeBoletos().Count(), 2);
 }
 
 // The CNAB 240 header holds the agency in five positions: the payee's four digits match it

@@ -175,6 +175,28 @@ TEST(Itau, ReadsCnab240Return)
     EXPECT_EQ(it.boleto.Banco()->TipoOCorrenciaToCod(toRetornoConfirmaRecebimentoInstrucaoNaoNegativar), QStringLiteral("94"));
 }
 
+// The payee as the bank's file header writes it: an account of twelve digits, wider than the
+// model's field, is taken as the file says it instead of stopping the reading.
+TEST(Itau, Cnab240ReturnTakesThePayeeAccountAsTheFileWritesIt)
+{
+    Itau it;
+    it.boleto.LeCedenteRetorno = true;
+    const QStringList linhas = {
+        Linha(240, {{1, "34100000"}, {18, "211222333000181"}, {53, "01234"}, {59, "000123456789"}, {71, "7"},
+                    {73, "BUFFET"}, {143, "2"}, {144, "05012027"}, {158, "000031"}}),
+        Linha(240, {{1, "34100011"}}),
+        Linha(240, {{1, "3410001300001T 06"}, {38, "10912345678"}, {59, "DOC-1"}, {74, "10012027000000000123456"}}),
+        Linha(240, {{1, "3410001300002U 06"}, {78, "000000000123456"}, {138, "0401202705012027"}}),
+        Linha(240, {{1, "34100015"}}),
+        Linha(240, {{1, "34199999"}}),
+    };
+    it.retorno(linhas);
+    ASSERT_EQ(it.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(it.cedente()->Conta(), QStringLiteral("000123456789"));
+    EXPECT_EQ(it.cedente()->ContaDigito, QStringLiteral("7"));
+    EXPECT_EQ(it.boleto.ListadeBoletos()[0]->NossoNumero(), QStringLiteral("12345678"));
+}
+
 TEST(Itau, ReadsCnab400Return)
 {
     Itau it;

@@ -258,6 +258,32 @@ TEST(Titulo, ProtestDateAndDaysFollowEachOther)
     EXPECT_EQ(w->DataProtesto(), QDate(2024, 3, 6));
 }
 
+TEST(Modelo, ProtestTermLongerThanTheBankTakesIsRefusedWhereItIsSet)
+{
+    // The layouts write the term in two digits; a longer one used to reach the remittance and
+    // come back as the record builder's text.
+    const QString msg = QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias.");
+    for (TZUZuTipoCobranca banco : {cobCaixaEconomica, cobUnicredRS, cobSicred, cobItau, cobBancoob, cobCaixaSicob}) {
+        TZUZuBoleto boleto;
+        boleto.Banco()->setTipoCobranca(banco);
+        EXPECT_EQ(boleto.Banco()->DiasMaximosProtesto(), 99) << int(banco);
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        t->setVencimento(QDate(2027, 3, 10));
+        t->setDiasDeProtesto(30);
+        EXPECT_EQ(MsgModelo([&] { t->setDataProtesto(QDate(2027, 6, 18)); }), msg) << int(banco);
+        EXPECT_EQ(MsgModelo([&] { t->setDiasDeProtesto(100); }), msg) << int(banco);
+        // The term set before stays.
+        EXPECT_EQ(t->DiasDeProtesto(), 30) << int(banco);
+        EXPECT_EQ(t->DataProtesto(), QDate(2027, 4, 9)) << int(banco);
+        // Working days count up to the calendar days the remittance writes.
+        t->setTipoDiasProtesto(diUteis);
+        EXPECT_EQ(MsgModelo([&] { t->setDiasDeProtesto(75); }),
+                  QStringLiteral("Prazo de 105 dias de protesto: o banco aceita no máximo 99 dias.")) << int(banco);
+        t->setDiasDeProtesto(70);
+        EXPECT_EQ(t->DiasDeProtesto(), 70) << int(banco);
+    }
+}
+
 TEST(Titulo, InstalmentChecksApplyOnlyToTheBookletLayout)
 {
     TZUZuBoleto boleto;

@@ -341,7 +341,7 @@ TEST(Santander, ReadsCnab240Return)
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 12);
     ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 4);
     TZUZuTitulo* a = s.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("0000000000019"));
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("000000000001"));  // without the check digit 9
     EXPECT_EQ(a->Carteira(), QStringLiteral("005"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->Vencimento(), D(2024, 3, 15));
@@ -481,4 +481,43 @@ TEST(Santander, OccurrenceTablesFollowTheRemittanceLayout)
     s.boleto.LayoutRemessa = c400;
     EXPECT_EQ(b->CodMotivoRejeicaoToDescricao(toRetornoTituloEmSer, 261), QStringLiteral("261-VL.OUTROS INV.P.COD.MORA = 1(D3P)"));
     EXPECT_EQ(b->CodMotivoRejeicaoToDescricao(toRetornoTituloEmSer, 999), QStringLiteral("999 - Outros Motivos"));
+}
+
+// Segment T returns the nosso número with its check digit, as segment P sent it: the title
+// read back holds the number of the title registered, so that it is found by it.
+TEST(Santander, Cnab240ReturnFindsTheTitleItRegistered)
+{
+    Santander s;
+    s.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = s.titulo(QStringLiteral("5"), QStringLiteral("1234"), Money(10), D(2024, 3, 15));
+    const QString registrado = t->NossoNumero();
+    const QStringList remessa = s.remessa();
+    QString p;
+    for (const QString& l : remessa)
+        if (F(l, 14, 1) == QLatin1String("P"))
+            p = l;
+    ASSERT_FALSE(p.isEmpty());
+    s.boleto.LeCedenteRetorno = true;
+    s.retorno({Linha(240, {{1, "03300000"}, {143, "205032024"}, {158, "000042"}}), Linha(240, {{1, "03300011"}}),
+               Linha(240, {{14, "T"}, {16, "02"}, {41, F(p, 45, 13)}, {54, "5"}}), Linha(240, {{14, "U"}}),
+               Linha(240, {{1, "03300015"}}), Linha(240, {{1, "03399999"}})});
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+    EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 12);
+}
+
+// The protest term has two digits: a longer one is refused in words, never sent cut to its
+// first two digits.
+TEST(Santander, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
+{
+    for (TZUZuLayoutRemessa layout : {c400}) {
+        Santander b;
+        b.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = b.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+        t->setDataProtesto(D(2024, 6, 17));  // 99 days
+        t->setVencimento(D(2024, 3, 9));     // moved afterwards: 100 days
+        EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."))
+            << int(layout);
+        EXPECT_FALSE(b.arquivoGravado()) << int(layout);
+    }
 }

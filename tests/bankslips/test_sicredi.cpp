@@ -283,11 +283,14 @@ TEST(Sicredi, Cnab400RefusesWhatItCannotWrite)
     // A protest term of 100 days does not fit the two-digit field.
     Sicredi s;
     TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("123"), Money(10), D(2027, 3, 10));
-    t->setDataProtesto(D(2027, 6, 18));
-    EXPECT_NE(Msg([&] { s.remessa(); }), QStringLiteral("<nada>"));
-    EXPECT_FALSE(s.arquivoGravado());
+    // Refused where it is set, in words; the title keeps no protest.
+    EXPECT_EQ(Msg([&] { t->setDataProtesto(D(2027, 6, 18)); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."));
+    EXPECT_FALSE(t->DataProtesto().isValid());
     t->setDataProtesto(D(2027, 6, 17));  // 99 days
     EXPECT_EQ(F(s.remessa()[1], 157, 4), QStringLiteral("0699"));
+    // A due date moved afterwards: the remittance's own check is the last guard.
+    t->setVencimento(D(2027, 3, 9));
+    EXPECT_NE(Msg([&] { s.remessa(); }), QStringLiteral("<nada>"));
 
     Sicredi x;
     x.cedente()->CodigoCedente = QStringLiteral("12A45");
@@ -398,7 +401,9 @@ TEST(Sicredi, ReadsCnab400Return)
     const TListadeBoletos& lista = s.boleto.ListadeBoletos();
     ASSERT_EQ(lista.Count(), 6);
     TZUZuTitulo* t = lista[0];
-    EXPECT_EQ(t->NossoNumero(), QStringLiteral("262001230"));
+    // The title holds its own number: the sequence of the nine digits, in the bank's width.
+    EXPECT_EQ(t->NossoNumero(), QStringLiteral("00000123"));
+    EXPECT_EQ(t->CodigoGeracao(), QStringLiteral("2"));
     EXPECT_EQ(t->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(t->NumeroDocumento, QStringLiteral("DOC-1     "));
     EXPECT_EQ(t->EspecieDoc, QStringLiteral("NP"));
@@ -509,7 +514,7 @@ TEST(Sicredi, ReadsCnab240Return)
     const TListadeBoletos& lista = s.boleto.ListadeBoletos();
     ASSERT_EQ(lista.Count(), 4);  // the fee line (28) and its segment U make no title
     TZUZuTitulo* a = lista[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("262001230"));
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("00000123"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(a->Sacado.Pessoa, pJuridica);
     EXPECT_EQ(a->Sacado.CNPJCPF, QStringLiteral("11222333000181"));
@@ -525,7 +530,7 @@ TEST(Sicredi, ReadsCnab240Return)
     EXPECT_EQ(lista[1]->DataCredito, D(2027, 3, 20));  // no credit date: the occurrence date
     // A T without its U: the next T is not read as one.
     EXPECT_EQ(lista[2]->ValorRecebido, Money());
-    EXPECT_EQ(lista[3]->NossoNumero(), QStringLiteral("262001272"));
+    EXPECT_EQ(lista[3]->NossoNumero(), QStringLiteral("00000127"));
 
     // Another agency is refused while the payee is not taken from the file.
     s.cedente()->setAgencia(QStringLiteral("0711"));
@@ -535,16 +540,27 @@ TEST(Sicredi, ReadsCnab240Return)
     s.retorno(linhas);
     EXPECT_EQ(s.cedente()->Agencia(), QStringLiteral("0710"));
     EXPECT_EQ(s.cedente()->Nome, QStringLiteral("SICREDI COOP"));
+    // The account as the bank writes it, wider than the model's field: taken as the file
+    // says it, and the reading goes on.
+    QStringList larga = linhas;
+    larga[0].replace(58, 12, QStringLiteral("000123456789"));
+    s.retorno(larga);
+    EXPECT_EQ(s.cedente()->Conta(), QStringLiteral("000123456789"));
+    EXPECT_EQ(s.boleto.ListadeBoletos().Count(), 4);
 }
 
 // The return's segment T carries the nosso número as the remittance's segment P writes
-// it (year, generation code, sequence and check digit): it reads back whole, and the
-// bank's own size holds again after the reading.
-TEST(Sicredi, Cnab240ReturnReadsTheNossoNumeroTheRemittanceWrote)
+// it (year, generation code, sequence and check digit): the title read back holds the
+// number the registered title holds, so that it is found by it, and the bank's own size
+// holds again after the reading.
+TEST(Sicredi, Cnab240ReturnFindsTheTitleItRegistered)
 {
     Sicredi s;
     s.boleto.LayoutRemessa = c240;
     TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("123"), Money(10), D(2027, 3, 10));
+    t->setCodigoGeracao(QStringLiteral("3"));
+    const QString registrado = t->NossoNumero();
+    ASSERT_EQ(registrado, QStringLiteral("00000123"));
     const QString enviado = s.banco()->BancoClass()->MontarCampoNossoNumero(t).remove(u'/').remove(u'-');
     const QStringList remessa = s.remessa();
     ASSERT_GE(remessa.size(), 3);
@@ -560,8 +576,21 @@ TEST(Sicredi, Cnab240ReturnReadsTheNossoNumeroTheRemittanceWrote)
     };
     s.retorno(linhas);
     ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
-    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), enviado);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->CodigoGeracao(), QStringLiteral("3"));
     EXPECT_EQ(s.banco()->TamanhoMaximoNossoNum(), 8);
+
+    // The CNAB 400 file alike, for every wallet.
+    for (const char* carteira : {"1", "3"}) {
+        Sicredi q;
+        TZUZuTitulo* u = q.titulo(QLatin1String(carteira), QStringLiteral("456"), Money(10), D(2027, 3, 10));
+        const QString doTitulo = u->NossoNumero();
+        const QByteArray escrito = F(q.remessa()[1], 48, 9).toLatin1();
+        q.retorno({Header400Retorno(), Detalhe400Retorno(carteira, "06", "00", " ", escrito.constData()), Linha(400, {{1, "9"}})});
+        ASSERT_EQ(q.boleto.ListadeBoletos().Count(), 1) << carteira;
+        EXPECT_EQ(q.boleto.ListadeBoletos()[0]->NossoNumero(), doTitulo) << carteira;
+        EXPECT_EQ(q.banco()->TamanhoMaximoNossoNum(), 8) << carteira;
+    }
 }
 
 TEST(Sicredi, OccurrenceAndReasonTables)

@@ -159,7 +159,9 @@ TEST(Unicred, RefusesWhatWouldLoseDigits)
 
     Unicred r(cobUnicredRS);
     TZUZuTitulo* t = r.titulo(QStringLiteral("21"), QStringLiteral("1"), Money(10), D(2027, 3, 10));
-    t->setDataProtesto(D(2027, 6, 18));  // 100 days
+    EXPECT_EQ(Msg([&] { t->setDataProtesto(D(2027, 6, 18)); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."));  // 100 days
+    t->setDataProtesto(D(2027, 6, 17));
+    t->setVencimento(D(2027, 3, 9));  // moved afterwards: the remittance still refuses it
     EXPECT_NE(Msg([&] { r.remessa(); }), QStringLiteral("<nada>"));
     EXPECT_FALSE(r.arquivoGravado());
 }

@@ -111,7 +111,9 @@ TEST(Uniprime, Cnab400Differences)
     // A protest term of 100 days does not fit; nothing is written.
     Uniprime x;
     TZUZuTitulo* t = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money(10), D(2027, 3, 10));
-    t->setDataProtesto(D(2027, 6, 18));
+    EXPECT_EQ(Msg([&] { t->setDataProtesto(D(2027, 6, 18)); }), QStringLiteral("Prazo de 100 dias de protesto: o banco aceita no máximo 99 dias."));
+    t->setDataProtesto(D(2027, 6, 17));
+    t->setVencimento(D(2027, 3, 9));  // moved afterwards: the remittance still refuses it
     EXPECT_NE(Msg([&] { x.remessa(); }), QStringLiteral("<nada>"));
     EXPECT_FALSE(x.arquivoGravado());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QLabel>
 #include <QStandardPaths>
@@ -129,13 +130,17 @@ TEST(Impressao, ValuesSharedByTheLayouts)
     EXPECT_EQ(v.linhas(QStringLiteral("moeda")).value(0), QStringLiteral("R$"));
     EXPECT_EQ(v.linhas(QStringLiteral("valor")).value(0), QStringLiteral("123,45"));
     EXPECT_EQ(v.linhas(QStringLiteral("dataProcessamento")).value(0), ZUZu::FormatDate(QDate::currentDate()));
-    EXPECT_EQ(v.linhas(QStringLiteral("dataProcessamentoSempre")).value(0), QStringLiteral("30/12/1899"));
+    // An unset date prints nothing, never day zero of the date count (30/12/1899).
+    EXPECT_TRUE(v.linhas(QStringLiteral("dataProcessamentoSempre")).value(0).isEmpty());
 
     t->setVencimento(QDate());
     t->ValorDocumento = Money();
     v = CalcularValoresBoleto(&imp.boleto, t);
     EXPECT_TRUE(v.linhas(QStringLiteral("vencimento")).value(0).isEmpty());
-    EXPECT_EQ(v.linhas(QStringLiteral("vencimentoSempre")).value(0), QStringLiteral("30/12/1899"));
+    EXPECT_TRUE(v.linhas(QStringLiteral("vencimentoSempre")).value(0).isEmpty());
+    t->DataDocumento = QDate();
+    v = CalcularValoresBoleto(&imp.boleto, t);
+    EXPECT_TRUE(v.linhas(QStringLiteral("dataDocumento")).value(0).isEmpty());
     EXPECT_TRUE(v.linhas(QStringLiteral("valor")).value(0).isEmpty());
     EXPECT_EQ(v.linhas(QStringLiteral("valorSempre")).value(0), QStringLiteral("0,00"));
 
@@ -369,5 +374,148 @@ TEST(Impressao, EachTitleGetsItsOwnValuesInTheReportBands)
                 EXPECT_EQ(it.text, kBarras);
             }
         EXPECT_EQ(barras, 1) << i;
+    }
+}
+
+namespace {
+
+// The instruction lines of a title: its own messages and then the standard ones (interest,
+// fine, protest), which come last.
+QStringList Instrucoes(TZUZuBoleto& boleto, TZUZuTitulo* t)
+{
+    QStringList linhas = t->Mensagem;
+    boleto.AdicionarMensagensPadroes(t, linhas);
+    return linhas;
+}
+
+}  // namespace
+
+TEST(Impressao, InstructionBoxesGrowWithTheirTextAndLoseNoLine)
+{
+    // Beyond 11 lines on the standard layout, 7 on the booklet and 6 on the receipt on top
+    // the last lines (the fine, then the protest) used to be dropped.
+    for (TZUZuBolLayOut layout : {lPadrao, lPadraoEntrega, lCarne, lReciboTopo}) {
+        for (int proprias : {5, 14, 24}) {
+            Impressao imp(2);
+            for (int n = 0; n < imp.boleto.ListadeBoletos().Count(); ++n) {
+                TZUZuTitulo* t = imp.boleto.ListadeBoletos()[n];
+                for (int i = 1; i <= proprias; ++i)
+                    t->Mensagem << QStringLiteral("Instrução própria número %1 do boleto").arg(i);
+                t->PercentualMulta = 3;
+                t->MultaValorFixo = true;
+            }
+            const QStringList linhas = Instrucoes(imp.boleto, imp.boleto.ListadeBoletos()[0]);
+            ASSERT_TRUE(linhas.contains(QStringLiteral("Cobrar Multa de R$ 3,00 após o vencimento."))) << linhas.join('|').toStdString();
+            const SlipPage pagina = SlipPageFor(layout);
+            const ReportDocument doc = RenderizarBoletos(&imp.boleto, &imp.fc, pagina);
+            const double alturaPagina = 1123 - (pagina.margensMm.top() + pagina.margensMm.bottom()) * 96 / 25.4;
+            QStringList impressos;
+            for (const ReportPage& p : doc.pages) {
+                impressos << p.texts();
+                // Nothing runs past the page's bottom margin.
+                for (const ReportItem& it : p.items)
+                    EXPECT_LE(it.rect.bottom(), pagina.margensMm.top() * 96 / 25.4 + alturaPagina + 1)
+                        << int(layout) << " " << proprias << " " << it.name.toStdString();
+            }
+            // Each line on every slip of both titles: the receipt and the compensation slip
+            // of the standard layouts, the one slip of the others.
+            const int vezes = 2 * ((layout == lPadrao || layout == lPadraoEntrega) ? 2 : 1);
+            for (const QString& l : linhas)
+                EXPECT_EQ(impressos.count(l), vezes) << int(layout) << " " << proprias << " " << l.toStdString();
+            // What lies below the box moves down with it: the bar code stays whole and below
+            // the last instruction line.
+            for (const ReportPage& p : doc.pages) {
+                double ultimaLinha = -1;
+                double barras = -1;
+                for (const ReportItem& it : p.items) {
+                    if (it.text == QStringLiteral("Cobrar Multa de R$ 3,00 após o vencimento."))
+                        ultimaLinha = std::max(ultimaLinha, it.rect.bottom());
+                    if (it.kind == ReportItem::Kind::Barcode)
+                        barras = std::max(barras, it.rect.top());
+                }
+                if (ultimaLinha >= 0 && barras >= 0)
+                    EXPECT_GT(barras, ultimaLinha) << int(layout) << " " << proprias;
+            }
+        }
+    }
+}
+
+TEST(Impressao, InstructionsThatCannotFitAPageAreRefusedInWords)
+{
+    Impressao imp;
+    TZUZuTitulo* t = imp.boleto.ListadeBoletos()[0];
+    for (int i = 1; i <= 120; ++i)
+        t->Mensagem << QStringLiteral("Instrução %1").arg(i);
+    for (TZUZuBolLayOut layout : {lPadrao, lCarne, lReciboTopo}) {
+        const QString msg = Msg([&] { RenderizarBoletos(&imp.boleto, &imp.fc, SlipPageFor(layout)); });
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("As instruções do boleto do documento \"NF1\" têm 121 linhas e não cabem "
+                                                  "na página: cabem no máximo ")))
+            << int(layout) << " " << msg.toStdString();
+    }
+}
+
+TEST(Impressao, PageOfTheReceiptOnTopCutsWhereItsFirstSlipEnds)
+{
+    Impressao imp(2);
+    for (int i = 1; i <= 12; ++i)
+        imp.boleto.ListadeBoletos()[0]->Mensagem << QStringLiteral("Linha %1").arg(i);
+    const ReportDocument doc = RenderizarBoletos(&imp.boleto, &imp.fc, SlipPageFor(lReciboTopo));
+    double pagina = -1;
+    double banda = -1;
+    for (const ReportItem& it : doc.pages[0].items) {
+        if (it.name == QStringLiteral("RLCortePaginaLinha"))
+            pagina = it.rect.top();
+        if (it.name.startsWith(QStringLiteral("RLBand")) && it.name.contains(QStringLiteral("Corte"))
+            && it.name.endsWith(QStringLiteral("Linha")) && banda < 0)
+            banda = it.rect.top();
+    }
+    ASSERT_GT(pagina, 0);
+    EXPECT_NEAR(pagina, banda, 2.0);  // the band draws its own half a millimetre above its bottom
+}
+
+
+TEST(Impressao, ProgressWindowOnlyWhenAsked)
+{
+    for (bool mostrar : {true, false}) {
+        Impressao imp;
+        ScopedScriptedDialogs dialogs;
+        imp.fc.MostrarProgresso = mostrar;
+        imp.fc.setNomeArquivo(imp.dir.filePath(QStringLiteral("slip.pdf")));
+        imp.boleto.GerarPDF();
+        if (mostrar) {
+            // Shown and closed again, under the slips' title.
+            ASSERT_EQ(dialogs->progress.size(), 2) << dialogs->progress.join('|').toStdString();
+            EXPECT_TRUE(dialogs->progress[0].startsWith(QStringLiteral("shown:Boleto - Banco Itau")));
+            EXPECT_EQ(dialogs->progress[1], QStringLiteral("closed:") + dialogs->progress[0].mid(6));
+        } else
+            EXPECT_TRUE(dialogs->progress.isEmpty()) << dialogs->progress.join('|').toStdString();
+    }
+}
+
+TEST(Impressao, PaymentPlaceGrowsWithItsTextOnTheStandardLayout)
+{
+    Impressao imp;
+    TZUZuTitulo* t = imp.boleto.ListadeBoletos()[0];
+    const QStringList local = {QStringLiteral("Pagável em qualquer banco até o vencimento"),
+                               QStringLiteral("Após o vencimento somente no banco emissor"), QStringLiteral("ou pela internet"),
+                               QStringLiteral("ou nas lotéricas")};
+    t->LocalPagamento = local.join(QLatin1Char('\n'));
+    const ReportDocument doc = RenderizarBoletos(&imp.boleto, &imp.fc, SlipPageFor(lPadrao));
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList textos = doc.pages[0].texts();
+    for (const QString& l : local)
+        EXPECT_EQ(textos.count(l), 2) << l.toStdString();  // the receipt and the compensation slip
+    // In each band the beneficiary's row moved below the last line of the payment place.
+    QMap<QString, double> ultimaLinha, beneficiario;
+    for (const ReportItem& it : doc.pages[0].items) {
+        if (it.text == local.last())
+            ultimaLinha[it.band] = it.rect.bottom();
+        if (it.text == QStringLiteral("Buffet Alegria - CNPJ: 11.222.333/0001-81"))
+            beneficiario[it.band] = it.rect.top();
+    }
+    ASSERT_EQ(ultimaLinha.size(), 2);
+    for (auto b = ultimaLinha.cbegin(); b != ultimaLinha.cend(); ++b) {
+        ASSERT_TRUE(beneficiario.contains(b.key())) << b.key().toStdString();
+        EXPECT_GT(beneficiario.value(b.key()), b.value()) << b.key().toStdString();
     }
 }
