@@ -369,6 +369,17 @@ bool TDMClient::Verificar_Registro_Existe(const QString& sTextoSQL, const QVaria
     return false;
 }
 
+bool TDMClient::ConfereTipoDocumentoParcela(int idTipoDocumento, int parcela)
+{
+    if (Verificar_Registro_Existe(QStringLiteral("select 1 from TIPODOCUMENTO where ID = ?"), {idTipoDocumento})) return true;
+    BringApplicationToFront();
+    ShowMessage(QStringLiteral("Atenção...\rO Tipo do Documento %1 da parcela Nº %2 não está cadastrado: informe um tipo de documento "
+                               "cadastrado.")
+                    .arg(idTipoDocumento)
+                    .arg(parcela));
+    return false;
+}
+
 int TDMClient::Obter_ID_GenId(const QString& sGenerator)
 {
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));

@@ -142,6 +142,10 @@ public:
     // The same with bound values (preferred wherever a value is involved).
     bool ExecutaSQL(const QString& pTextoSQL, const QVariantList& values);
     bool Verificar_Registro_Existe(const QString& sTextoSQL, const QVariantList& values);
+    // An instalment's document type typed in a number box: false, with the message naming the
+    // instalment, when no TIPODOCUMENTO row has that identifier (the column has no key that would
+    // refuse it).
+    bool ConfereTipoDocumentoParcela(int idTipoDocumento, int parcela);
 
     // Current value of the generator (not advanced); 0 when none or on error.
     int Obter_ID_GenId(const QString& sGenerator);

@@ -1768,6 +1768,15 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
     UpdateRecordOf(this, &r);
     if (editandoOS(r)) r.Post();
     if (!r.HasChanges()) return;
+    const int marca = r.RecNo();
+    for (r.First(); !r.Eof(); r.Next())
+        if (r.UpdateStatus() == TUpdateStatus::usModified
+            && !DMClient->ConfereTipoDocumentoParcela(r.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger(),
+                                                      r.FieldByName(QStringLiteral("PARCELA")).AsInteger())) {
+            r.SetRecNo(marca);
+            return;
+        }
+    r.SetRecNo(marca);
     try {
         TTransacao t(DMServer);
         if (r.ApplyUpdates(0) > 0) throw EDatabaseError(QString());

@@ -161,6 +161,11 @@ void TfNFCupom::sbSalvarAlteacaoVencimentosClick()
         soma += valor;
         idCliente = r.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
         if (r.UpdateStatus() != TUpdateStatus::usModified) continue;
+        if (!DMClient->ConfereTipoDocumentoParcela(r.FieldByName(QStringLiteral("ID_TIPO_DOCUMENTO")).AsInteger(),
+                                                   r.FieldByName(QStringLiteral("PARCELA")).AsInteger())) {
+            r.SetRecNo(marca);
+            return;
+        }
         const Money pago = campoDinheiro(r, "TOTAL_PAGO");
         if (valor < pago || valor <= Money()) {
             r.SetRecNo(marca);

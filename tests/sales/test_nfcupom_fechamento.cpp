@@ -774,6 +774,24 @@ TEST_F(NFCupomParcelas, EditsNeedTheRightKeepTheTotalAndNeverGoBelowWhatWasPaid)
     }
 }
 
+// The document type is typed as a number: one no TIPODOCUMENTO row has is refused in words and
+// nothing is written.
+TEST_F(NFCupomParcelas, AnUnknownDocumentTypeIsRefusedAndNothingWritten)
+{
+    TfNFCupom& f = comParcelas();
+    f.NivelAlterar = true;
+    carrega();
+    dialogs.service->shown.clear();
+    ASSERT_TRUE(parcelas().Locate("PARCELA", 1));
+    parcelas().Edit();
+    parcelas().FieldByName("ID_TIPO_DOCUMENTO").SetAsInteger(98765);
+    parcelas().Post();
+    f.sbSalvarAlteacaoVencimentosClick();
+    EXPECT_EQ(mensagens().filter(QStringLiteral("O Tipo do Documento 98765 da parcela Nº 1 não está cadastrado")).size(), 1)
+        << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID_TIPO_DOCUMENTO = 98765"), 0);
+}
+
 TEST_F(NFCupomParcelas, SettlingOpensTheDialogForAnOpenBalanceOnly)
 {
     TfNFCupom& f = comParcelas();
