@@ -1,5 +1,6 @@
 #include "sales/uOrcamento.h"
 #include "data/ErroBanco.h"
+#include "data/ErrosDaUnidade.h"
 
 #include "data/ConfiguracoesGerais.h"
 
@@ -1837,10 +1838,21 @@ void TfOrcamento::sbReabrirCupomClick()
     QString erro;
     {
         TTransacao transacao(DMServer);
+        // A payment line that cannot be deleted stops the reopening: kept, to be told once below.
+        TErrosDaUnidade erros;
         try {
             reabriu = MarcarOrcamentoAberto();
             if (reabriu) {
                 DMClient2->ExcluirRegOrcamentoPagamentos(id, IDUsuario);
+                // False both when it failed and when there was nothing to delete: the lines
+                // still there tell which.
+                const QVariant restam = DMClient2->ConsultaValor(
+                    QStringLiteral("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = ?"), {id},
+                    QStringLiteral("Auxiliar Excluir Orçamento Pagamentos"));
+                if (restam.isNull() || restam.toInt() > 0) {
+                    const QString detalhe = erros.Toma().trimmed();
+                    throw EDatabaseError(detalhe.isEmpty() ? QStringLiteral("as linhas de pagamento não foram excluídas.") : detalhe);
+                }
                 GravaLogDaUnidade(IDUsuario, QStringLiteral("R"), TabelaLog(o), Clock::Now(), TextoLogExclusao(o));
                 transacao.Commit();
             } else {

@@ -972,6 +972,27 @@ TEST_F(OrcamentoFechamento, APrinterThatRefusesTheFirstCopyGetsNoSecondAndTheQuo
 }
 
 // The printed quote's item values are the screen's, cent for cent.
+// The payment lines that cannot be deleted stop the reopening: the quote stays closed with its
+// lines and the user is told once.
+TEST_F(OrcamentoFechamento, APaymentLineThatCannotBeDeletedLeavesTheQuoteClosedAndSaysSoOnce)
+{
+    orcRow(52, "S");
+    exec("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) values (521, 52, 1, 45, '2026-05-12')");
+    exec("create exception E_TESTE_LINHA 'linha presa'");
+    exec("create trigger TR_TESTE_LINHA for ORCAMENTO_PAGAMENTO before delete as begin exception E_TESTE_LINHA; end");
+    TfOrcamento& f = abreOrc();
+    ASSERT_TRUE(l().Locate("ID", 52));
+    f.GridDblClick();
+    dialogs->supervisorPasswords = {kSenhaOrc};
+    dialogs->clear();
+    f.sbReabrirCupomClick();
+    EXPECT_EQ(texto("select VALIDADO from ORCAMENTO where ID = 52"), "S");
+    EXPECT_EQ(count("ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = 52"), 1);
+    EXPECT_EQ(mensagens().filter(QStringLiteral("O Orçamento não foi reaberto.")).size(), 1) << mensagens().join('|').toStdString();
+    EXPECT_EQ(mensagens().filter(QStringLiteral("Erro SQL")).size(), 0) << mensagens().join('|').toStdString();
+    EXPECT_FALSE(dialogs->sawText("ORÇAMENTO RE-ABERTO COM SUCESSO !!!"));
+}
+
 TEST_F(OrcamentoFechamento, ThePrintedItemValueIsTheScreens)
 {
     orcRow(62, "N", 300, 1, 7, "COT-62");
