@@ -1087,6 +1087,12 @@ bool TNFeConsulta::TratarResposta()
         achou = true;
     }
 
+    // A protocol belongs to the queried note only when it names the note's key; the digest
+    // check may be off, so the key is what decides.
+    if (!r.XMLprotNFe.isEmpty() && ApenasDigitos(r.protNFe.chNFe) != ApenasDigitos(FNFeChave))
+        throw ZEDArEZoRadavuvir(QStringLiteral("O protocolo recebido (chave ") + r.protNFe.chNFe +
+                                QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) + QStringLiteral("."));
+
     TProcNFe& p = *FprotNFe;
     p.PathNFe = r.protNFe.PathNFe;
     p.PathRetConsReciNFe = r.protNFe.PathRetConsReciNFe;

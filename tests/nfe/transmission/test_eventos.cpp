@@ -539,6 +539,28 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
     }
 }
 
+TEST_F(Eventos, AProtocolOfAnotherKeyIsNeverTheNotes)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    const QString outra = QStringLiteral("35180311222333000181550010000000991000000990");
+    const QString antes = nota.XMLOriginal();
+    const QStringList arquivos = Arquivos(QStringLiteral("nfe"));
+    for (bool digest : {false, true}) {
+        nfe.Configuracoes().Geral().ValidarDigest = digest;
+        stub.responde(Soap(RetSit(100, ProtNFe(outra, 100, nota.NFe.signature.DigestValue, QStringLiteral("135180000000099")))));
+        const QString erro = Mensagem([&] { nfe.Consultar(); });
+        EXPECT_TRUE(erro.contains(QStringLiteral("não pertence ao documento ") + chave)) << digest << erro.toStdString();
+        EXPECT_NE(nfe.WebServices().Consulta().Protocolo(), QStringLiteral("135180000000099")) << digest;
+        EXPECT_TRUE(nota.NFe.procNFe.nProt.isEmpty()) << digest;
+        EXPECT_EQ(nota.XMLOriginal(), antes) << digest;
+    }
+    EXPECT_EQ(Arquivos(QStringLiteral("nfe")), arquivos);
+}
+
 TEST_F(Eventos, WhatTheComponentChecksBeforeSending)
 {
     EXPECT_EQ(Mensagem([&] { nfe.EnviarEvento(1); }), QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
