@@ -1,4 +1,5 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "nfe/model/XmlSeguro.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,16 @@ QString NfeProcDaNota(TProcNFe& autorizada, const QString& numID)
         throw ZEDArEZoRadavuvir(QStringLiteral("Falha ao montar o XML autorizado do documento ") + numID +
                                 QStringLiteral(":\r\n") + autorizada.Gerador.ListaDeAlertas.join(QStringLiteral("\r\n")));
     return autorizada.Gerador.ArquivoFormatoXML;
+}
+
+// The reply's content with its escapes undone; when the content was an escaped document, the
+// document it becomes passes the XML gate as the whole reply did.
+QString DecodificarVerificado(const QString& conteudo)
+{
+    const QString texto = DecodificarRetornoWS(conteudo);
+    if (conteudo.contains(QStringLiteral("&lt;")))
+        VerificarXmlSeguro(texto);
+    return texto;
 }
 
 } // namespace ZUZuNFeWebServices_cpp
@@ -264,7 +275,7 @@ QString TNFeWebService::ExtrairRetorno(const QStringList& nomes)
 {
     RetWS = ExtrairElementoRetorno(RetornoWS, nomes);
     ChecarRetornoVazio();
-    return DecodificarRetornoWS(RetWS);
+    return DecodificarVerificado(RetWS);
 }
 
 void TNFeWebService::MetodoIntegrador(const QString& metodo)
@@ -635,7 +646,7 @@ bool TNFeRecepcao::TratarResposta()
     else if (texto.contains(QStringLiteral("retConsReciNFe"), Qt::CaseInsensitive))
         texto.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
     TRetConsSitNFe& r = *FNFeRetornoSincrono;
-    r.Leitor.Arquivo = DecodificarRetornoWS(texto);
+    r.Leitor.Arquivo = DecodificarVerificado(texto);
     r.LerXml();
     Fversao = r.versao;
     FTpAmb = r.tpAmb;

@@ -689,6 +689,33 @@ TEST(XmlSeguro, AcceptsWellFormedTextAndRefusesTheRest)
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a/><b/>")), EKorva);
 }
 
+// An element with many attributes costs the parser time quadratic in their number: such a
+// text is refused before the parser sees it, with the place of the element.
+TEST(XmlSeguro, AnElementWithMoreAttributesThanAnyDocumentHasIsRefused)
+{
+    const auto elemento = [](int n) {
+        QString e = QStringLiteral("<e");
+        for (int i = 0; i < n; ++i)
+            e += QStringLiteral(" a%1=\"=%1\"").arg(i);
+        return e + QStringLiteral("/>");
+    };
+    // At the limit it passes; the "=" of values, comments, CDATA and processing instructions are
+    // not attributes.
+    const QString muitosIguais = QStringLiteral("<!-- ") + QString(400, QLatin1Char('=')) + QStringLiteral(" --><?p ") +
+                                 QString(400, QLatin1Char('=')) + QStringLiteral("?><r><![CDATA[") +
+                                 QString(400, QLatin1Char('=')) + QStringLiteral("]]>") + elemento(256) +
+                                 QStringLiteral("<f v='") + QString(400, QLatin1Char('=')) + QStringLiteral("'/></r>");
+    EXPECT_NO_THROW(VerificarXmlSeguro(muitosIguais));
+    try {
+        VerificarXmlSeguro(QStringLiteral("<r>\n  ") + elemento(257) + QStringLiteral("</r>"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("XML inválido (linha 2, coluna 3): elemento com mais de 256 atributos não é aceito"));
+    }
+    // Far above the limit the refusal comes before the parser would spend seconds on it.
+    EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<r>") + elemento(160000) + QStringLiteral("</r>")), EKorva);
+}
+
 // The libxml2 blocks allocated while an instance lives and not freed before it goes.
 class BlocosXmlVivos {
 public:

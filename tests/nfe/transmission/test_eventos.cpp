@@ -561,6 +561,43 @@ TEST_F(Eventos, AProtocolOfAnotherKeyIsNeverTheNotes)
     EXPECT_EQ(Arquivos(QStringLiteral("nfe")), arquivos);
 }
 
+// Every reply passes the XML gate before any reader sees it: a DOCTYPE, an entity or an
+// element with too many attributes in the reply changes nothing of the loaded note.
+TEST_F(Eventos, AReplyThatFailsTheXmlGateIsReadByNobody)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    const QString antes = nota.XMLOriginal();
+    const QString arquivos = Arquivos(QStringLiteral("nfe")).join(' ');
+    const QString prot = ProtNFe(chave, 100, nota.NFe.signature.DigestValue);
+    QString atributos;
+    for (int i = 0; i < 300; ++i)
+        atributos += QStringLiteral(" a%1=\"1\"").arg(i);
+    const QString envelopeDoctype = QString::fromUtf8(Soap(RetSit(100, QString(prot).replace(QStringLiteral("<nProt>"), QStringLiteral("<nProt>&x;")))))
+                                        .replace(QStringLiteral("<soap:Envelope"), QStringLiteral("<!DOCTYPE soap:Envelope [<!ENTITY x \"9\">]><soap:Envelope"));
+    struct Caso {
+        const char* nome;
+        QByteArray resposta;
+    } casos[] = {
+        {"a DOCTYPE declaring an entity used in the protocol", envelopeDoctype.toUtf8()},
+        {"an undeclared entity in the protocol", Soap(RetSit(100, QString(prot).replace(QStringLiteral("<nProt>"), QStringLiteral("<nProt>&x;"))))},
+        {"an element with 300 attributes", Soap(RetSit(100, QString(prot).replace(QStringLiteral("<infProt>"), QStringLiteral("<infProt") + atributos + QStringLiteral(">"))))},
+        {"an escaped document with a DOCTYPE", Soap(QStringLiteral("&lt;!DOCTYPE r&gt;") + RetSit(100, prot).toHtmlEscaped())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        stub.responde(c.resposta);
+        const QString erro = Mensagem([&] { nfe.Consultar(); });
+        EXPECT_TRUE(erro.contains(QStringLiteral("XML inválido"))) << erro.toStdString();
+        EXPECT_TRUE(nota.NFe.procNFe.nProt.isEmpty());
+        EXPECT_EQ(nota.XMLOriginal(), antes);
+        EXPECT_EQ(Arquivos(QStringLiteral("nfe")).join(' '), arquivos);
+    }
+}
+
 TEST_F(Eventos, WhatTheComponentChecksBeforeSending)
 {
     EXPECT_EQ(Mensagem([&] { nfe.EnviarEvento(1); }), QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
