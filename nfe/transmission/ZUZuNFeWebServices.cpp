@@ -1503,6 +1503,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         eventos.truncate(fim);
 
     QString assinados;
+    QStringList umPorUm;
     for (qsizetype f = eventos.indexOf(QStringLiteral("</evento>")); !eventos.isEmpty() && f >= 0;
          f = eventos.indexOf(QStringLiteral("</evento>"))) {
         const QString um = eventos.left(f + 9);
@@ -1510,6 +1511,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         AssinarMensagem(um, QStringLiteral("evento"), QStringLiteral("infEvento"),
                         QStringLiteral("Falha ao assinar o Envio de Evento "));
         assinados += DadosMsg;
+        umPorUm << SemDeclaracoesXml(DadosMsg);
     }
     const qsizetype decl = assinados.indexOf(QStringLiteral("?>"));
     if (decl >= 0) {
@@ -1521,14 +1523,20 @@ void TNFeEnvEvento::DefinirDadosMsg()
         DadosMsg = cabecalho + assinados + QStringLiteral("</envEvento>");
 
     // A batch with alerts or breaking its schema is not sent: the authority would refuse it.
-    // A schema that cannot itself be loaded (the published EPEC one names a file the package
-    // lacks) checks nothing: the batch then stands on its writer's alerts, and the reason
-    // stays in Msg until the reply.
+    // The generic envelope leaves the detail of each event open; under it each event is checked
+    // alone, in an envelope of its own, against its type's detail schema.
     QString erro;
-    bool valido = FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, VersaoServico.toDouble()), erro);
-    if (!valido && erro.contains(QStringLiteral("Schema inválido: "))) {
-        Msg = erro;
-        valido = true;
+    const double versao = VersaoServico.toDouble();
+    bool valido = FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, versao), erro);
+    if (valido && LayOutToSchema(FPLayout) == schenvEvento) {
+        const QString abertura = SemDeclaracoesXml(cabecalho);
+        for (int k = 0; valido && k < lote.Evento.Count() && k < umPorUm.size(); ++k) {
+            const TSchemaNFe detalhe = REVAzAZa::SchemaDoEvento(lote.Evento.Items(k).InfEvento.tpEvento);
+            double v = versao;
+            const QString arquivo = detalhe == schErro ? QString() : FPOwnerNFe.ProcurarArqSchema(SchemaNFeToStr(detalhe), v);
+            if (!arquivo.isEmpty())
+                valido = FPOwnerNFe.SSL().Validar(abertura + umPorUm.at(k) + QStringLiteral("</envEvento>"), arquivo, erro);
+        }
     }
     if (!semAlertas || !valido) {
         QString motivo = QStringLiteral("Falha na validação dos dados do lote de eventos: ") + QString::number(idLote);

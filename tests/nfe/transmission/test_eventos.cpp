@@ -143,6 +143,8 @@ protected:
             QStringLiteral("[NFCe_SP_P]"),
             QStringLiteral("EventoEPEC_4.00=") + stub.url(QStringLiteral("/ws/NFCe/EPEC")),
             QStringLiteral("RecepcaoEvento_1.00=") + stub.url(QStringLiteral("/ws/NFCe/RecepcaoEvento4")),
+            QStringLiteral("URL-QRCode=https://sp/qrcode"),
+            QStringLiteral("URL-ConsultaNFCe=https://sp/consulta"),
         };
     }
     QStringList Arquivos(const QString& sub) const
@@ -497,7 +499,6 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
     ASSERT_GT(stub.port(), 0) << stub.erro();
     Parametros(stub);
     NotaFiscal& nota = Nota(1);
-    const QString chave = nota.NumID();
     struct Caso {
         TfisTpEvento tipo;
         TfisTipoEmissao forma;
@@ -508,9 +509,9 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         {teManifDestCiencia, teNormal, moNFe, "/ws/AN/RecepcaoEvento4"},
         {teCCe, teSVCAN, moNFe, "/ws/SVCAN/RecepcaoEvento4"},
         {teManifDestCiencia, teSVCAN, moNFe, "/ws/AN/RecepcaoEvento4"},
-        {teEPECNFe, teNormal, moNFCe, "/ws/SP/EPEC"},
+        {teEPECNFe, teNormal, moNFCe, "/ws/NFCe/EPEC"},
     };
-    stub.responde(Soap(RetEnvEvento({{chave, 135}})));
+    stub.responde(Soap(RetEnvEvento({{nota.NumID(), 135}})));
     int n = 0;
     for (const Caso& c : casos) {
         nfe.Configuracoes().Geral().FormaEmissao = c.forma;
@@ -521,6 +522,11 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         e.dhEvento = TDateTime(Clock::Now());
         e.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
         if (c.tipo == teEPECNFe) {
+            // An NFC-e's EPEC names an NFC-e: the note becomes one.
+            nfe.Configuracoes().Geral().SetIdCSC(QStringLiteral("000001"));
+            nfe.Configuracoes().Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+            nota.NFe.Ide.modelo = 65;
+            nota.Assinar();
             // A whole EPEC: an incomplete one is refused before sending.
             e.detEvento.cOrgaoAutor = 35;
             e.detEvento.verAplic = QStringLiteral("KORVA 1.0");
@@ -534,7 +540,7 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         ++n;
         EXPECT_TRUE(stub.log().value(n - 1).startsWith(QStringLiteral("POST ") + QLatin1String(c.caminho)))
             << c.caminho << " " << stub.log().value(n - 1).toStdString() << erro.toStdString();
-        EXPECT_EQ(e.chNFe, chave);
+        EXPECT_EQ(e.chNFe, nota.NumID());
         EXPECT_EQ(e.CNPJ, DocumentoBase::CNPJEmitente);
     }
 }
@@ -853,22 +859,30 @@ TEST_F(Eventos, AnEventBatchWithAlertsOrBreakingItsSchemaIsNotSent)
     stub.responde(Soap(RetEnvEvento({{nota.NumID(), 135}})));
     struct Caso {
         const char* nome;
+        TfisTpEvento tipo;
         int seq;
         QString correcao;
         QString motivo;
+        QString nProt = QStringLiteral("135180000000010");
     } casos[] = {
+        // The generic envelope leaves the detail open: the cancellation's own schema refuses a
+        // protocol number with a letter.
+        {"cancellation of a protocol with a letter", teCancelamento, 1, QString(), QStringLiteral("nProt"),
+         QStringLiteral("13524000000000A")},
         // Below the 15 characters of the layout: the schema refuses it.
-        {"short correction", 1, QStringLiteral("curta"), QStringLiteral("xCorrecao")},
+        {"short correction", teCCe, 1, QStringLiteral("curta"), QStringLiteral("xCorrecao")},
         // A sequence of three digits: the writer's alert.
-        {"sequence out of range", 100, QStringLiteral("Correção do endereço do destinatário"), QStringLiteral("nSeqEvento")},
+        {"sequence out of range", teCCe, 100, QStringLiteral("Correção do endereço do destinatário"), QStringLiteral("nSeqEvento")},
     };
     for (const Caso& c : casos) {
         nfe.EventoNFe().Evento.Clear();
         TInfEvento& e = nfe.EventoNFe().Evento.Add().InfEvento;
-        e.tpEvento = teCCe;
+        e.tpEvento = c.tipo;
         e.nSeqEvento = c.seq;
         e.dhEvento = TDateTime(Clock::Now());
         e.detEvento.xCorrecao = c.correcao;
+        e.detEvento.nProt = c.nProt;
+        e.detEvento.xJust = Justificativa;
         const QString erro = Mensagem([&] { nfe.EnviarEvento(9); });
         EXPECT_TRUE(erro.startsWith(QStringLiteral("Falha na validação dos dados do lote de eventos: 9\r\n"))) << c.nome << erro.toStdString();
         EXPECT_TRUE(erro.contains(c.motivo)) << c.nome << erro.toStdString();
