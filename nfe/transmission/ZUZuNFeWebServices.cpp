@@ -1863,12 +1863,26 @@ bool TNFeDownloadNFe::TratarResposta()
     bruto.LerXml();
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
     QStringList recusadas;
+    QStringList danificadas;
     for (const TRetNFeCollectionItem& item : bruto.retNFe) {
         if (item.cStat != 140)
             continue;
         // The key names the file: only 44 digits may do that.
         if (!Chave44.match(item.chNFe).hasMatch()) {
             recusadas << item.chNFe;
+            continue;
+        }
+        // Only a well-formed note is saved; a damaged one is told, and the rest go on.
+        QString erro = item.Erro;
+        if (erro.isEmpty()) {
+            try {
+                VerificarXmlSeguro(QString::fromUtf8(item.procNFe));
+            } catch (const EKorva& e) {
+                erro = e.message();
+            }
+        }
+        if (!erro.isEmpty()) {
+            danificadas << item.chNFe + QStringLiteral(" (") + erro + QLatin1Char(')');
             continue;
         }
         const TDateTime data = a.EmissaoPathNFe ? item.dhEmi : TDateTime(Clock::Now());
@@ -1881,7 +1895,9 @@ bool TNFeDownloadNFe::TratarResposta()
     Msg = FretDownloadNFe->xMotivo;
     if (!recusadas.isEmpty())
         Msg += QStringLiteral("\r\nDocumento não gravado, chave inválida: ") + recusadas.join(QStringLiteral(", "));
-    return FretDownloadNFe->cStat == 139;
+    if (!danificadas.isEmpty())
+        Msg += QStringLiteral("\r\nDocumento não gravado, XML danificado: ") + danificadas.join(QStringLiteral(", "));
+    return FretDownloadNFe->cStat == 139 && danificadas.isEmpty();
 }
 
 QString TNFeDownloadNFe::MontarMsgLog()

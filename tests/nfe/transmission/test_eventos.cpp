@@ -663,6 +663,8 @@ using ApoioTeste::Compacta;
 const QString Chave1 = QStringLiteral("35180311222333000181550010000000011123456784");
 const QString Chave2 = QStringLiteral("35180311222333000181550010000000021123456780");
 const QString Chave3 = QStringLiteral("35180311222333000181550010000000031123456787");
+const QString Chave5 = QStringLiteral("35180311222333000181550010000000051123456781");
+const QString Chave6 = QStringLiteral("35180311222333000181550010000000061123456782");
 
 QString NFeTexto(const QString& chave)
 {
@@ -752,19 +754,30 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
                                 Compacta(QByteArray("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>"), true) +
                                 QStringLiteral("</protNFeZip></procNFeGrupoZip>")) +
         RetNFe(QStringLiteral("35180311222333000181550010000000041123456785"), 632, QString()) +
+        // damaged notes: one that does not inflate, one that is not well-formed
+        RetNFe(Chave5, 140, QStringLiteral("<procNFeZip>bm90IGd6aXA=</procNFeZip>")) +
+        RetNFe(Chave6, 140, QStringLiteral("<procNFeZip>") + Compacta(QByteArray("<nfeProc><NFe></nfeProc>"), true) +
+                                QStringLiteral("</procNFeZip>")) +
         RetNFe(QStringLiteral("../../../../tmp/x"), 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>"));
     stub.responde(Soap(RetDownload(itens)));
     TNFeDownloadNFe& d = nfe.WebServices().DownloadNFe();
-    EXPECT_TRUE(d.Executar()) << d.Msg.toStdString();
+    // The damaged notes are not saved and are told; the others are saved, also those after them.
+    EXPECT_FALSE(d.Executar()) << d.Msg.toStdString();
     EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
     EXPECT_TRUE(d.Msg.contains(QStringLiteral("../../../../tmp/x"))) << d.Msg.toStdString();
-    ASSERT_EQ(d.retDownloadNFe().retNFe.size(), 5u);
+    EXPECT_TRUE(d.Msg.contains(QStringLiteral("Documento não gravado, XML danificado: ") + Chave5 +
+                               QStringLiteral(" (Documento compactado inválido), ") + Chave6 + QStringLiteral(" (XML inválido")))
+        << d.Msg.toStdString();
+    ASSERT_EQ(d.retDownloadNFe().retNFe.size(), 7u);
+    EXPECT_EQ(d.retDownloadNFe().retNFe[4].Erro, QStringLiteral("Documento compactado inválido"));
     EXPECT_EQ(d.retDownloadNFe().retNFe[1].dhEmi.toQDateTime(), QDateTime(QDate(2018, 2, 10), QTime(8, 30)));
 
     const QStringList salvos = Arquivos(QStringLiteral("salvar"));
     for (const QString& k : {Chave1, Chave2, Chave3})
         EXPECT_TRUE(salvos.contains(k + QStringLiteral("-nfe.xml"))) << k.toStdString() << " " << salvos.join(' ').toStdString();
     EXPECT_FALSE(salvos.join(' ').contains(QStringLiteral("0000000041")));
+    EXPECT_FALSE(salvos.contains(Chave5 + QStringLiteral("-nfe.xml")));
+    EXPECT_FALSE(salvos.contains(Chave6 + QStringLiteral("-nfe.xml")));
     EXPECT_FALSE(salvos.contains(QStringLiteral("x-nfe.xml")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/x-nfe.xml")));
     const QString terceiro = Le(Caminho(QStringLiteral("salvar"), Chave3 + QStringLiteral("-nfe.xml")));
@@ -772,7 +785,7 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
     EXPECT_TRUE(terceiro.contains(QStringLiteral("<nProt>3</nProt></infProt></protNFe></nfeProc>")));
     EXPECT_FALSE(Le(Caminho(QStringLiteral("salvar"), Chave2 + QStringLiteral("-nfe.xml"))).contains(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml")));
 
-    // Eleven keys are alerted; a document beyond the limit stops the reading.
+    // Eleven keys are alerted; a document beyond the limit is refused, and the reading goes on.
     TDownloadNFe onze;
     onze.CNPJ = DocumentoBase::CNPJEmitente;
     for (int i = 0; i < 11; ++i)
@@ -782,12 +795,18 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
     const QString grande = Compacta(QByteArray(TamanhoMaximoDocumentoDescompactado + 1, 'a'), true);
     EXPECT_EQ(Mensagem([&] { DescompactarDocumento(grande); }), QStringLiteral("Documento compactado excede o tamanho permitido"));
     TRetDownloadNFe r;
-    r.Leitor.Arquivo = RetDownload(RetNFe(Chave1, 140, QStringLiteral("<procNFeZip>") + grande + QStringLiteral("</procNFeZip>")));
-    EXPECT_FALSE(r.LerXml());
+    r.Leitor.Arquivo = RetDownload(RetNFe(Chave1, 140, QStringLiteral("<procNFeZip>") + grande + QStringLiteral("</procNFeZip>")) +
+                                   RetNFe(Chave2, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")));
+    EXPECT_TRUE(r.LerXml());
+    ASSERT_EQ(r.retNFe.size(), 2u);
+    EXPECT_EQ(r.retNFe[0].Erro, QStringLiteral("Documento compactado excede o tamanho permitido"));
+    EXPECT_TRUE(r.retNFe[0].procNFe.isEmpty());
+    EXPECT_EQ(r.retNFe[1].Erro, QString());
+    EXPECT_FALSE(r.retNFe[1].procNFe.isEmpty());
 }
 
 // The notes of one reply share the inflated budget: notes padded to the document limit that
-// fill it exactly are all read; one byte more, in a further note, stops the reading there.
+// fill it exactly are all read; one byte more, in a further note, refuses that note.
 TEST(RetornoDownload, TheWholeReplyIsLimitedAsWellAsEachNote)
 {
     const QByteArray nota = NFeTexto(Chave1).toUtf8();
@@ -811,9 +830,12 @@ TEST(RetornoDownload, TheWholeReplyIsLimitedAsWellAsEachNote)
                                                   QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(QByteArray(), false)
                                                       + QStringLiteral("</NFeZip><protNFeZip>") + Compacta(QByteArray(" "), true)
                                                       + QStringLiteral("</protNFeZip></procNFeGrupoZip>")));
-    EXPECT_FALSE(r.LerXml());
-    EXPECT_EQ(r.retNFe.size(), std::size_t(quantas + 1));  // those read stay; the last is left unfinished
+    EXPECT_TRUE(r.LerXml());
+    ASSERT_EQ(r.retNFe.size(), std::size_t(quantas + 1));  // those read stay; the last is refused
     EXPECT_TRUE(r.retNFe.back().ProtNFeZip.isEmpty());
+    EXPECT_TRUE(r.retNFe.back().procNFe.isEmpty());
+    EXPECT_EQ(r.retNFe.back().Erro, QStringLiteral("Documentos compactados da resposta excedem o tamanho permitido"));
+    EXPECT_EQ(r.retNFe.front().Erro, QString());
 }
 
 } // namespace test_eventos
