@@ -563,7 +563,22 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
     if (!AStream.isOpen())
         AStream.open(QIODevice::ReadOnly);
     AStream.seek(0);
-    const QByteArray bytes = AStream.readAll();
+    // No more than the limit and one byte is read, whatever the device says of its size (a
+    // pipe says nothing): one byte past the limit is enough to refuse.
+    QByteArray bytes;
+    while (bytes.size() <= TamanhoMaximoXml) {
+        const QByteArray parte = AStream.read(qMin<qint64>(1 << 20, TamanhoMaximoXml + 1 - bytes.size()));
+        if (parte.isEmpty())
+            break;
+        bytes += parte;
+    }
+    if (bytes.size() > TamanhoMaximoXml) {
+        const QFileDevice* arquivo = qobject_cast<const QFileDevice*>(&AStream);
+        const QString nome = arquivo && !arquivo->fileName().isEmpty() ? QStringLiteral("O arquivo ") + arquivo->fileName()
+                                                                          : QStringLiteral("O documento");
+        throw ZEDArEZoRadavuvir(QStringLiteral("%1 excede o limite de %2 bytes (10 MB) de um arquivo XML de NF-e.")
+                                    .arg(nome, FormatFloat(QStringLiteral("#,##0"), double(TamanhoMaximoXml))));
+    }
     const QString inicio = QString::fromLatin1(bytes.left(50));
     const QString texto = XmlDeclaraUTF8(inicio) ? QString::fromUtf8(bytes) : DecodeUtf8OrCp1252(bytes);
     return LoadFromString(texto, AGerarNFe);
@@ -571,7 +586,8 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
 
 bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
 {
-    // A file beyond what the XML parser reads is refused before it is read into memory.
+    // A file beyond what the XML parser reads is refused before it is read into memory (the
+    // reading itself stops past the limit, for a file whose size is not known beforehand).
     const qint64 tamanho = QFileInfo(CaminhoArquivo).size();
     if (tamanho > TamanhoMaximoXml)
         throw ZEDArEZoRadavuvir(QStringLiteral("O arquivo %1 tem %2 bytes e excede o limite de %3 bytes (10 MB) de um arquivo XML de NF-e.")

@@ -10,6 +10,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/ProcNFe.h"
@@ -583,6 +589,36 @@ TEST_F(Documentos, AFileAboveTheXmlLimitIsRefusedBeforeItIsRead)
               QStringLiteral("O arquivo %1 tem 10.000.001 bytes e excede o limite de 10.000.000 bytes (10 MB) de um arquivo XML de NF-e.")
                   .arg(acima));
     EXPECT_EQ(c.Count(), 1);
+}
+
+// A named pipe tells no size: the reading stops one byte past the limit.
+TEST_F(Documentos, APipeIsReadNoFurtherThanTheXmlLimit)
+{
+    const QString fifo = pasta.filePath(QStringLiteral("fila.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const qint64 oferta = TamanhoMaximoXml + 4 * 1024 * 1024;
+    std::atomic<qint64> escritos{0};
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread escritor([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const QByteArray bloco(65536, ' ');
+        while (escritos < oferta) {
+            const ssize_t n = ::write(fd, bloco.constData(), size_t(bloco.size()));
+            if (n <= 0)
+                break;
+            escritos += n;
+        }
+        ::close(fd);
+    });
+    TNotasFiscais& c = nfe.NotasFiscais();
+    c.Clear();
+    const QString erro = Mensagem([&] { c.LoadFromFile(fifo); });
+    escritor.join();
+    EXPECT_EQ(erro, QStringLiteral("O arquivo %1 excede o limite de 10.000.000 bytes (10 MB) de um arquivo XML de NF-e.").arg(fifo));
+    EXPECT_LT(escritos.load(), oferta);
+    EXPECT_EQ(c.Count(), 0);
 }
 
 TEST_F(Documentos, EmailAttachesTheXmlAndThePdfWhenAsked)
