@@ -103,12 +103,12 @@ TEST_F(NFeR, HandWrittenNoteReadsEveryGroup)
     EXPECT_EQ(n.Dest.EnderDest.cPais, 1058);
     EXPECT_EQ(n.Dest.EnderDest.xPais, QStringLiteral("BRASIL"));
 
-    // Items numbered 5 and 9 come out as 1 and 2.
+    // Items numbered 5 and 9 keep their numbers.
     ASSERT_EQ(n.Det.Count(), 2);
     const TDetCollectionItem& bolo = n.Det.Items(0);
     const TDetCollectionItem& vela = n.Det.Items(1);
-    EXPECT_EQ(bolo.Prod.nItem, 1);
-    EXPECT_EQ(vela.Prod.nItem, 2);
+    EXPECT_EQ(bolo.Prod.nItem, 5);
+    EXPECT_EQ(vela.Prod.nItem, 9);
     EXPECT_EQ(bolo.Prod.xProd, QStringLiteral("BOLO &lt;GRANDE>"));
     EXPECT_EQ(bolo.infAdProd, QStringLiteral("FATIA é GRANDE"));
     EXPECT_EQ(vela.Prod.xProd, QStringLiteral("VELA DE ANIVERSÁRIO"));
