@@ -255,6 +255,32 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
     }
 }
 
+// The status of a note not sent, cancelled or denied is printed beside the key's bar code,
+// never across it, and inside the key's box above its first line.
+TEST(DanfeRetrato, TheStatusNeverCoversTheKeysBarCode)
+{
+    const struct {
+        int cStat;
+        const char* status;
+    } casos[] = {{0, "NF-E NÃO ENVIADA PARA SEFAZ"}, {101, "NF-e CANCELADA"}, {110, "NF-e DENEGADA"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.status);
+        Retrato r;
+        r.nota.procNFe.cStat = c.cStat;
+        const ReportDocument doc = r.Gerar();
+        const ReportItem* status = doc.pages[0].findControl(QStringLiteral("rllXmotivo"));
+        const ReportItem* barras = doc.pages[0].findControl(QStringLiteral("rlbCodigoBarras"));
+        ASSERT_TRUE(status && barras);
+        EXPECT_EQ(status->text, QString::fromUtf8(c.status));
+        const QRectF tinta = TintaDoTexto(*status);
+        EXPECT_FALSE(tinta.intersects(barras->rect)) << tinta.top() << " " << barras->rect.bottom();
+        EXPECT_GE(tinta.left(), status->rect.left());
+        EXPECT_LE(tinta.right(), status->rect.right());
+        EXPECT_LE(tinta.bottom(), status->rect.top() + 15 + 1);
+        EXPECT_GE(barras->rect.height(), 27);
+    }
+}
+
 TEST(DanfeRetrato, FsdaAuthorisedOpensTheAdditionalDataWithTheProtocol)
 {
     Retrato r;
