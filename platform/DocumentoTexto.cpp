@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -203,11 +204,8 @@ struct TDocumentoTexto::Impl {
     xmlNode* substitui(xmlDoc* doc, const std::vector<Peca>& pecas, const std::vector<int>& inicios, int ini, int fim,
                        const QString& valor)
     {
-        size_t a = 0, b = 0;
-        for (size_t i = 0; i < pecas.size(); ++i) {
-            if (inicios[i] <= ini && ini < inicios[i] + pecas[i].texto.size()) a = i;
-            if (inicios[i] < fim && fim <= inicios[i] + pecas[i].texto.size()) b = i;
-        }
+        const size_t a = pecaEm(inicios, ini);
+        const size_t b = pecaEm(inicios, fim - 1);
         xmlNode* noA = pecas[a].no;
         // The nodes as they are now: a later occurrence of the same paragraph may already
         // have cut them short.
@@ -231,6 +229,39 @@ struct TDocumentoTexto::Impl {
             defineConteudo(pecas[b].no, sufixo);
         }
         return ultimo;
+    }
+
+    // The piece that holds position `pos` of the merged text (empty pieces hold nothing).
+    static size_t pecaEm(const std::vector<int>& inicios, int pos)
+    {
+        const auto it = std::upper_bound(inicios.begin(), inicios.end(), pos);
+        return it == inicios.begin() ? 0 : static_cast<size_t>(it - inicios.begin() - 1);
+    }
+
+    // Replaces, in one pass over the text node `no`, the occurrences at the offsets `relativos`
+    // (ascending, of the node's text, each `tamanho` long) by `valor`: the node keeps the text
+    // before the first, and the values and the texts between them follow it.
+    void substituiNaPeca(xmlDoc* doc, xmlNode* no, const std::vector<int>& relativos, int tamanho, const QString& valor)
+    {
+        const QString atual = conteudo(no);
+        defineConteudo(no, atual.left(relativos.front()));
+        xmlNs* ns = espacoTexto(doc, no);
+        xmlNode* ultimo = no;
+        for (size_t k = 0; k < relativos.size(); ++k) {
+            for (xmlNode* n : nosDoValor(doc, ns, valor)) {
+                inserirDepois(ultimo, n);
+                inseridos.insert(n);
+                ultimo = n;
+            }
+            const int de = relativos[k] + tamanho;
+            const int ate = k + 1 < relativos.size() ? relativos[k + 1] : static_cast<int>(atual.size());
+            if (ate > de) {
+                const QByteArray u = atual.mid(de, ate - de).toUtf8();
+                xmlNode* t = xmlNewDocText(doc, reinterpret_cast<const xmlChar*>(u.constData()));
+                inserirDepois(ultimo, t);
+                ultimo = t;
+            }
+        }
     }
 
     static void juntaPecas(const std::vector<Peca>& pecas, QString& texto, std::vector<int>& inicios)
@@ -305,9 +336,26 @@ int TDocumentoTexto::SubstituirTodos(const QString& texto, const QString& valor)
             Impl::juntaPecas(pecas, junto, inicios);
             std::vector<int> achados;
             for (int i = junto.indexOf(texto); i >= 0; i = junto.indexOf(texto, i + texto.size())) achados.push_back(i);
-            // From the last to the first: the offsets of the earlier ones stay valid.
-            for (auto it = achados.rbegin(); it != achados.rend(); ++it)
-                d->substitui(parte.doc, pecas, inicios, *it, *it + texto.size(), valor);
+            // From the last to the first: the offsets of the earlier ones stay valid. The
+            // occurrences inside one text node are replaced in one pass over it, so that the
+            // work stays linear in the paragraph however many there are.
+            const int tamanho = static_cast<int>(texto.size());
+            for (size_t k = achados.size(); k > 0;) {
+                const int ini = achados[k - 1];
+                const size_t a = Impl::pecaEm(inicios, ini);
+                if (!pecas[a].ehTexto || Impl::pecaEm(inicios, ini + tamanho - 1) != a) {
+                    d->substitui(parte.doc, pecas, inicios, ini, ini + tamanho, valor);
+                    --k;
+                    continue;
+                }
+                size_t j = k - 1;
+                while (j > 0 && achados[j - 1] >= inicios[a]) --j;
+                std::vector<int> relativos;
+                relativos.reserve(k - j);
+                for (size_t i = j; i < k; ++i) relativos.push_back(achados[i] - inicios[a]);
+                d->substituiNaPeca(parte.doc, pecas[a].no, relativos, tamanho, valor);
+                k = j;
+            }
             if (!achados.empty()) {
                 parte.alterada = true;
                 total += static_cast<int>(achados.size());

@@ -13,12 +13,23 @@
 
 using DocumentoXml = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
+// The most attributes one element of a text from outside may carry: no real document comes near
+// it, and the parser's duplicate check costs time quadratic in the attributes of one element.
+constexpr int MaximoAtributosPorElemento = 256;
+
+// The byte offset of the first start tag of `dados` with more than MaximoAtributosPorElemento
+// attributes, or -1. A scan in linear time, done before any parser sees the bytes.
+qsizetype ElementoComAtributosDemais(const char* dados, qsizetype tamanho);
+
+// The refusal text of such an element.
+QString MensagemAtributosDemais();
+
 struct LeituraXml {
-    enum class Recusa { Nenhuma, Doctype, Tamanho, MalFormado };
+    enum class Recusa { Nenhuma, Doctype, Tamanho, Atributos, MalFormado };
     DocumentoXml doc{nullptr, xmlFreeDoc};  // null when refused
     Recusa recusa = Recusa::Nenhuma;
     // Why it was refused: "declaração DOCTYPE não é aceita", "texto de N bytes excede o
-    // limite de M bytes", or the parser's message for a text that is not well-formed.
+    // limite de M bytes", MensagemAtributosDemais(), or the parser's message for a text that is not well-formed.
     QString erro;
 };
 

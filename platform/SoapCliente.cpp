@@ -98,10 +98,11 @@ RespostaSoap LerRespostaSoap(const QByteArray& corpo)
     sc::IniciaBibliotecas();
     RespostaSoap r;
     r.corpo = corpo;
-    // The reply is data only: a DOCTYPE or a reply above the limit is refused before any
-    // value is read out of it.
+    // The reply is data only: a DOCTYPE, a reply above the limit or an element with more
+    // attributes than any reply has is refused before any value is read out of it.
     const LeituraXml lido = LerDocumentoXml(corpo, TamanhoMaximoRespostaSoap);
-    if (lido.recusa == LeituraXml::Recusa::Doctype || lido.recusa == LeituraXml::Recusa::Tamanho)
+    if (lido.recusa == LeituraXml::Recusa::Doctype || lido.recusa == LeituraXml::Recusa::Tamanho
+        || lido.recusa == LeituraXml::Recusa::Atributos)
         throw ESoapErro(QStringLiteral("Resposta do serviço recusada: ") + lido.erro + QLatin1Char('.'));
     const DocumentoXml& doc = lido.doc;
     const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QTimeZone>
 #include <ctime>
 #include <memory>
 
@@ -70,6 +71,33 @@ QDate pascoa(int ano)
 
 // The last season with summer time began in 2018.
 constexpr int UltimoAnoHorarioVerao = 2018;
+// From the 2018/2019 season on, summer time began on the first Sunday of November.
+constexpr int PrimeiroAnoInicioEmNovembro = 2018;
+
+QString textoDoFuso(long segundos);
+
+// The zone of the system's zone database that keeps each state's time (its capital's).
+const char* zonaDaUF(const QString& uf)
+{
+    static const struct {
+        const char* uf;
+        const char* zona;
+    } zonas[] = {
+        {"AC", "America/Rio_Branco"}, {"AL", "America/Maceio"},      {"AP", "America/Belem"},
+        {"AM", "America/Manaus"},     {"BA", "America/Bahia"},       {"CE", "America/Fortaleza"},
+        {"DF", "America/Sao_Paulo"},  {"ES", "America/Sao_Paulo"},   {"GO", "America/Sao_Paulo"},
+        {"MA", "America/Fortaleza"},  {"MT", "America/Cuiaba"},      {"MS", "America/Campo_Grande"},
+        {"MG", "America/Sao_Paulo"},  {"PA", "America/Belem"},       {"PB", "America/Fortaleza"},
+        {"PR", "America/Sao_Paulo"},  {"PE", "America/Recife"},      {"PI", "America/Fortaleza"},
+        {"RJ", "America/Sao_Paulo"},  {"RN", "America/Fortaleza"},   {"RS", "America/Sao_Paulo"},
+        {"RO", "America/Porto_Velho"}, {"RR", "America/Boa_Vista"},  {"SC", "America/Sao_Paulo"},
+        {"SP", "America/Sao_Paulo"},  {"SE", "America/Maceio"},      {"TO", "America/Araguaina"},
+    };
+    for (const auto& z : zonas)
+        if (uf == QLatin1String(z.uf))
+            return z.zona;
+    return nullptr;
+}
 
 std::unique_ptr<TTimeZoneConf>& timeZoneConfUnidade()
 {
@@ -394,17 +422,22 @@ TTimeZoneConf& TimeZoneConf()
 QString FusoHorarioUF(const QString& UF, TDateTime data)
 {
     const TTimeZoneConf& conf = TimeZoneConf();
-    switch (conf.ModoDeteccao()) {
-    case tzSistema:
-        return FusoHorarioSistema(data);
-    case tzManual:
+    if (conf.ModoDeteccao() == tzManual)
         return conf.TimeZoneStr();
-    case tzPCN:
-        break;
-    }
     QString uf = UF;
     if (uf.isEmpty() || uf == QLatin1String("90") || uf == QLatin1String("91"))
         uf = QStringLiteral("DF");
+    if (conf.ModoDeteccao() == tzSistema) {
+        // The state's own zone in the system's zone database, with the rules in force on the
+        // date: the offset is the issuer state's whatever zone this computer is set to.
+        const char* nome = Auxiliar_detail::zonaDaUF(uf);
+        const QTimeZone zona = nome ? QTimeZone(QByteArray(nome)) : QTimeZone();
+        if (zona.isValid()) {
+            const QDateTime momento = data.toQDateTime();
+            return Auxiliar_detail::textoDoFuso(QDateTime(momento.date(), momento.time(), zona).offsetFromUtc());
+        }
+        // A state or a system without that zone: the states' table.
+    }
     const QString item = QLatin1Char('.') + uf + QLatin1Char('.');
     if (Auxiliar_detail::UFsMenos5.contains(item))
         return QStringLiteral("-05:00");
@@ -425,7 +458,8 @@ bool HorarioDeVeraoUF(const QString& UF, TDateTime data)
     const int ano = mes < 10 ? anoData - 1 : anoData;
     if (ano > Auxiliar_detail::UltimoAnoHorarioVerao)
         return false;
-    const QDate inicio = Auxiliar_detail::domingoDoMes(ano, 10, 3);
+    const QDate inicio = ano >= Auxiliar_detail::PrimeiroAnoInicioEmNovembro ? Auxiliar_detail::domingoDoMes(ano, 11, 1)
+                                                                             : Auxiliar_detail::domingoDoMes(ano, 10, 3);
     QDate fim = Auxiliar_detail::domingoDoMes(ano + 1, 2, 3);
     if (fim == Auxiliar_detail::pascoa(ano + 1).addDays(-49))
         fim = fim.addDays(7);

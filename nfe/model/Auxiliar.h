@@ -96,7 +96,9 @@ private:
 // The unit-wide setting, created with its defaults on first use; FusoHorarioUF reads it.
 TTimeZoneConf& TimeZoneConf();
 
-// The UTC offset of the state on the date ("-03:00"), by TimeZoneConf().ModoDeteccao().
+// The UTC offset of the state on the date ("-03:00"), by TimeZoneConf().ModoDeteccao(): in
+// tzSistema the state's zone in the system's zone database (the states' table when the system
+// lacks it), in tzPCN the states' table, in tzManual the fixed text.
 QString FusoHorarioUF(const QString& UF, TDateTime data);
 // Whether the state was in summer time on the date. Summer time was abolished in 2019: from
 // the 2019/2020 season on the answer is always false.

@@ -405,11 +405,12 @@ void TNFeR::LerItens()
         const qsizetype q = item.indexOf(FAspas, p);
         // The number as written: "05" is item 5 written with a zero in front.
         const QString numero = q < 0 ? item.mid(p) : item.mid(p, q - p);
-        inteiroEstrito(numero);
+        const int nItem = inteiroEstrito(numero);
         const QString proximo = proximoItem(secao, de);
         l.rExtrai(1, QStringLiteral("det nItem=") + FAspas + numero + FAspas, QStringLiteral("det"));
         TDetCollectionItem& d = NFe.Det.Add();
-        d.Prod.nItem = NFe.Det.Count();
+        // The item keeps the number it was written with.
+        d.Prod.nItem = nItem;
         LerItem(d);
         item = proximo;
     }

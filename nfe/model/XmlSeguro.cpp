@@ -8,6 +8,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
+#include "platform/LeituraXml.h"
 
 namespace XmlSeguro_detail {
 
@@ -51,6 +52,12 @@ void VerificarXmlSeguro(const QString& texto)
         XmlSeguro_detail::recusa(1, 1, QStringLiteral("documento de %1 bytes excede o limite de %2 bytes")
                                            .arg(FormatFloat(QStringLiteral("#,##0"), double(bytes.size())),
                                                 FormatFloat(QStringLiteral("#,##0"), double(TamanhoMaximoXml))));
+    const qsizetype atributos = ElementoComAtributosDemais(bytes.constData(), bytes.size());
+    if (atributos >= 0) {
+        const qsizetype quebra = bytes.lastIndexOf('\n', atributos);
+        XmlSeguro_detail::recusa(int(bytes.left(atributos).count('\n')) + 1, int(atributos - quebra),
+                                 MensagemAtributosDemais());
+    }
     bool temDoctype = false;
     xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;

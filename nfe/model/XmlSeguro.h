@@ -12,7 +12,9 @@ constexpr qsizetype TamanhoMaximoXml = 10000000;
 
 // Raises EKorva "XML inválido (linha N, coluna M): " followed by the parser's message when
 // the text is not one well-formed XML document, when it holds a DOCTYPE or when its UTF-8 is
-// longer than TamanhoMaximoXml ("documento de N bytes excede o limite de 10.000.000 bytes"). The text is
+// longer than TamanhoMaximoXml ("documento de N bytes excede o limite de 10.000.000 bytes"),
+// or when one element carries more attributes than MaximoAtributosPorElemento (refused before
+// the parser sees it). The text is
 // parsed as UTF-8 whatever its declaration says (it is already Unicode here); a leading
 // byte-order mark is accepted.
 void VerificarXmlSeguro(const QString& texto);

@@ -790,6 +790,8 @@ bool TRetDownloadNFe::LerXml()
             item.chNFe = Texto(l, QStringLiteral("chNFe"));
             item.cStat = Inteiro(l, QStringLiteral("cStat"));
             item.xMotivo = Texto(l, QStringLiteral("xMotivo"));
+            // A note that cannot be read is kept with the reason; the notes after it are read.
+            try {
             if (g.contains(QStringLiteral("procNFeZip"))) {
                 item.NFeZip =
                     DescompactarDocumento(Entre(g, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")), &restante);
@@ -815,6 +817,10 @@ bool TRetDownloadNFe::LerXml()
                 const qsizetype f = g.lastIndexOf(QStringLiteral("</procNFe>"));
                 if (a >= 0 && f > a)
                     item.procNFe = SemDeclaracaoUTF8(g.mid(a + 1, f - a - 1)).trimmed().toUtf8();
+            }
+            } catch (const EKorva& e) {
+                item.procNFe.clear();
+                item.Erro = e.message();
             }
         });
         return true;

@@ -301,6 +301,8 @@ struct TRetNFeCollectionItem {
     TDateTime dhEmi;
     QString NFeZip;
     QString ProtNFeZip;
+    // Why its document could not be read (damaged, over the budget); empty when it was.
+    QString Erro;
 };
 
 class TRetDownloadNFe {

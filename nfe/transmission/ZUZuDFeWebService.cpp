@@ -1,4 +1,5 @@
 #include "nfe/transmission/ZUZuDFeWebService.h"
+#include "nfe/model/XmlSeguro.h"
 
 #include <QByteArray>
 
@@ -205,8 +206,12 @@ void TDFeWebService::GravarMsgRetorno()
 
 void TDFeWebService::ChecarRetornoVazio()
 {
-    if (!RetWS.isEmpty())
+    // Every reader of a reply meets it after this point: the whole reply passes the XML gate
+    // (no DOCTYPE, no entity, bounded) before any value is read out of it.
+    if (!RetWS.isEmpty()) {
+        VerificarXmlSeguro(RetornoWS);
         return;
+    }
     QString texto = QStringLiteral("Erro ao obter resposta do webservice.");
     if (!RetornoWS.isEmpty())
         texto += QStringLiteral("\r\n") + RetornoWS;

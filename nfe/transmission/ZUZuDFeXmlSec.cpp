@@ -1,5 +1,8 @@
 // The XML signature and schema back end: xmlsec1 (OpenSSL) signs and verifies enveloped
 // XML-DSig, libxml2 validates against the layout's schemas.
+#include "nfe/model/XmlSeguro.h"
+#include "platform/LeituraXml.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
@@ -65,25 +68,15 @@ QString semDeclaracao(const QString& xml)
     return s;
 }
 
-// Parses the text (its declaration dropped, read as UTF-8): no network, no DTD, no entity
-// substitution; a document type declaration is refused.
+// Parses the text (its declaration dropped, read as UTF-8) through the XML gate of outside
+// text: no network, no DTD, no entity substitution, bounded in size and in the attributes of
+// one element; a document type declaration is refused.
 DocXml analisaXml(const QString& xml, QString& erro)
 {
-    const QByteArray bytes = semDeclaracao(xml).toUtf8();
-    DocXml doc(xmlReadMemory(bytes.constData(), int(bytes.size()), "dfe.xml", "UTF-8",
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-            xmlFreeDoc);
-    if (!doc) {
-        const xmlError* e = xmlGetLastError();
-        erro = QStringLiteral("XML inválido: ") + QString::fromUtf8(e && e->message ? e->message : "").trimmed();
-        xmlResetLastError();
-        return doc;
-    }
-    if (doc->intSubset || doc->extSubset) {
-        erro = QStringLiteral("XML inválido: declaração de tipo de documento não é aceita");
-        doc.reset();
-    }
-    return doc;
+    LeituraXml lido = LerDocumentoXml(semDeclaracao(xml).toUtf8(), TamanhoMaximoXml, true);
+    if (!lido.doc)
+        erro = QStringLiteral("XML inválido: ") + lido.erro;
+    return DocXml(lido.doc.release(), xmlFreeDoc);
 }
 
 QString nomeLocal(const xmlNode* n) { return QString::fromUtf8(reinterpret_cast<const char*>(n->name)); }

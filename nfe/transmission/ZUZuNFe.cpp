@@ -114,16 +114,26 @@ TSchemaNFe REVAzAZa::IdentificaSchema(const QString& AXML)
         const int i = AXML.indexOf(abre);
         const int f = i < 0 ? -1 : AXML.indexOf(QStringLiteral("</tpEvento>"), i);
         const QString tipo = f < 0 ? QString() : AXML.mid(i + abre.size(), f - i - abre.size()).trimmed();
-        if (tipo == QLatin1String("110111"))
-            return schEnvEventoCancNFe;
-        if (tipo == QLatin1String("210200") || tipo == QLatin1String("210210") || tipo == QLatin1String("210220") ||
-            tipo == QLatin1String("210240"))
-            return schEnvConfRecebto;
-        if (tipo == QLatin1String("110140"))
-            return schEnvEPEC;
-        return schEnvCCe;
+        bool ok = false;
+        const TfisTpEvento t = StrToTpEvento(ok, tipo);
+        const TSchemaNFe s = ok ? SchemaDoEvento(t) : schErro;
+        return s == schErro ? schEnvCCe : s;
     }
     return schNfe;
+}
+
+TSchemaNFe REVAzAZa::SchemaDoEvento(TfisTpEvento ATipo)
+{
+    switch (ATipo) {
+    case teCCe: return schEnvCCe;
+    case teCancelamento: return schEnvEventoCancNFe;
+    case teManifDestConfirmacao:
+    case teManifDestCiencia:
+    case teManifDestDesconhecimento:
+    case teManifDestOperNaoRealizada: return schEnvConfRecebto;
+    case teEPECNFe: return schEnvEPEC;
+    default: return schErro;
+    }
 }
 
 QString REVAzAZa::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico)

@@ -115,6 +115,9 @@ public:
     // From layout 3.10 on, except an NFC-e of 3.10 in state 13.
     static bool EhAutorizacao(TfisVersaoDF AVersao, TfisModeloDF AModelo, int AUFCodigo);
     static TSchemaNFe IdentificaSchema(const QString& AXML);
+    // The schema of an event type's own detail (an envEvento whose detEvento is that type's),
+    // schErro for a type without one.
+    static TSchemaNFe SchemaDoEvento(TfisTpEvento ATipo);
     // The schema file of the layout's message in the best version not above VersaoServico;
     // empty when the layout has no schema.
     QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/Leitor.h"
@@ -93,6 +94,23 @@ QString TrocaExtensao(const QString& arquivo, const QString& extensao)
     const QString base = ponto > 0 ? nome.left(ponto) : nome;
     const QString pasta = arquivo.left(arquivo.size() - nome.size());
     return pasta + base + extensao;
+}
+
+// Where the NFe element of the text lies, as [first, second); -1 when it has none.
+std::pair<qsizetype, qsizetype> ElementoNFe(const QString& xml)
+{
+    static const QRegularExpression abre(QStringLiteral("<NFe[\\s>]"));
+    const QRegularExpressionMatch m = abre.match(xml);
+    if (!m.hasMatch())
+        return {-1, -1};
+    const qsizetype f = xml.indexOf(QStringLiteral("</NFe>"), m.capturedStart());
+    return f < 0 ? std::pair<qsizetype, qsizetype>{-1, -1} : std::pair<qsizetype, qsizetype>{m.capturedStart(), f + 6};
+}
+
+QString TextoNFe(const QString& xml)
+{
+    const auto [a, f] = ElementoNFe(xml);
+    return a < 0 ? QString() : xml.mid(a, f - a);
 }
 
 }  // namespace ZUZuNFeNotasFiscais_cpp
@@ -191,7 +209,14 @@ void NotaFiscal::Gerar(bool ComTXT)
     FNFeW->Opcoes.GerarTXTSimultaneamente = ComTXT;
 
     FNFeW->GerarXml();
-    SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
+    QString texto = FNFeW->Gerador.ArquivoFormatoXML;
+    // A signed note read and not changed since: its signed text as it was read.
+    if (!FNFeLida.isEmpty()) {
+        const auto [a, f] = ElementoNFe(texto);
+        if (a >= 0 && QStringView(texto).mid(a, f - a) == FNFeDoModeloLido)
+            texto.replace(a, f - a, FNFeLida);
+    }
+    SetXMLOriginal(texto);
 
     if (!FNomeArq.isEmpty() && NFe.infNFe.ID != idAnterior)
         FNomeArq = CalcularNomeArquivoCompleto(QString(), QFileInfo(FNomeArq).path());
@@ -212,9 +237,20 @@ QString NotaFiscal::GerarTXT()
 
 bool NotaFiscal::LerXML(const QString& AXML)
 {
+    FNFeLida.clear();
+    FNFeDoModeloLido.clear();
     SetXMLOriginal(AXML);
     FNFeR->Leitor.Arquivo = TrocaEntidadesAcentos(AXML);
     FNFeR->LerXml();
+    // A signed note: what the writer makes of the model read tells later whether the model
+    // was changed since.
+    const QString lida = FXMLAssinado.isEmpty() ? QString() : TextoNFe(FXMLOriginal);
+    if (!lida.isEmpty()) {
+        Gerar(false);
+        FNFeDoModeloLido = TextoNFe(FXMLOriginal);
+        FNFeLida = lida;
+        SetXMLOriginal(AXML);
+    }
     return true;
 }
 
@@ -231,6 +267,9 @@ void NotaFiscal::Assinar()
     NFe.signature.X509Certificate.clear();
     GerarXML();
     const QString assinado = ssl.Assinar(FXMLOriginal, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    // Signed anew: the text read no longer stands for the note.
+    FNFeLida.clear();
+    FNFeDoModeloLido.clear();
     // The facade answers in UTF-8 with the declaration: taken as it comes.
     FXMLAssinado = assinado;
     FXMLOriginal = assinado;
@@ -563,7 +602,22 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
     if (!AStream.isOpen())
         AStream.open(QIODevice::ReadOnly);
     AStream.seek(0);
-    const QByteArray bytes = AStream.readAll();
+    // No more than the limit and one byte is read, whatever the device says of its size (a
+    // pipe says nothing): one byte past the limit is enough to refuse.
+    QByteArray bytes;
+    while (bytes.size() <= TamanhoMaximoXml) {
+        const QByteArray parte = AStream.read(qMin<qint64>(1 << 20, TamanhoMaximoXml + 1 - bytes.size()));
+        if (parte.isEmpty())
+            break;
+        bytes += parte;
+    }
+    if (bytes.size() > TamanhoMaximoXml) {
+        const QFileDevice* arquivo = qobject_cast<const QFileDevice*>(&AStream);
+        const QString nome = arquivo && !arquivo->fileName().isEmpty() ? QStringLiteral("O arquivo ") + arquivo->fileName()
+                                                                          : QStringLiteral("O documento");
+        throw ZEDArEZoRadavuvir(QStringLiteral("%1 excede o limite de %2 bytes (10 MB) de um arquivo XML de NF-e.")
+                                    .arg(nome, FormatFloat(QStringLiteral("#,##0"), double(TamanhoMaximoXml))));
+    }
     const QString inicio = QString::fromLatin1(bytes.left(50));
     const QString texto = XmlDeclaraUTF8(inicio) ? QString::fromUtf8(bytes) : DecodeUtf8OrCp1252(bytes);
     return LoadFromString(texto, AGerarNFe);
@@ -571,7 +625,8 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
 
 bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
 {
-    // A file beyond what the XML parser reads is refused before it is read into memory.
+    // A file beyond what the XML parser reads is refused before it is read into memory (the
+    // reading itself stops past the limit, for a file whose size is not known beforehand).
     const qint64 tamanho = QFileInfo(CaminhoArquivo).size();
     if (tamanho > TamanhoMaximoXml)
         throw ZEDArEZoRadavuvir(QStringLiteral("O arquivo %1 tem %2 bytes e excede o limite de %3 bytes (10 MB) de um arquivo XML de NF-e.")

@@ -124,6 +124,9 @@ private:
     std::unique_ptr<TNFeR> FNFeR;
     QString FXMLAssinado, FXMLOriginal, FAlertas, FErroValidacao, FErroValidacaoCompleto, FErroRegrasdeNegocios,
         FNomeArq;
+    // A signed note read: its NFe element as read, and as the writer gives it from the model
+    // read. Written again from an unchanged model, the note keeps the text read, to the byte.
+    QString FNFeLida, FNFeDoModeloLido;
 };
 
 class TNotasFiscais : public TListaNotasFiscais {

@@ -1,4 +1,5 @@
 #include "nfe/transmission/ZUZuNFeWebServices.h"
+#include "nfe/model/XmlSeguro.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,16 @@ QString NfeProcDaNota(TProcNFe& autorizada, const QString& numID)
         throw ZEDArEZoRadavuvir(QStringLiteral("Falha ao montar o XML autorizado do documento ") + numID +
                                 QStringLiteral(":\r\n") + autorizada.Gerador.ListaDeAlertas.join(QStringLiteral("\r\n")));
     return autorizada.Gerador.ArquivoFormatoXML;
+}
+
+// The reply's content with its escapes undone; when the content was an escaped document, the
+// document it becomes passes the XML gate as the whole reply did.
+QString DecodificarVerificado(const QString& conteudo)
+{
+    const QString texto = DecodificarRetornoWS(conteudo);
+    if (conteudo.contains(QStringLiteral("&lt;")))
+        VerificarXmlSeguro(texto);
+    return texto;
 }
 
 } // namespace ZUZuNFeWebServices_cpp
@@ -264,7 +275,7 @@ QString TNFeWebService::ExtrairRetorno(const QStringList& nomes)
 {
     RetWS = ExtrairElementoRetorno(RetornoWS, nomes);
     ChecarRetornoVazio();
-    return DecodificarRetornoWS(RetWS);
+    return DecodificarVerificado(RetWS);
 }
 
 void TNFeWebService::MetodoIntegrador(const QString& metodo)
@@ -635,7 +646,7 @@ bool TNFeRecepcao::TratarResposta()
     else if (texto.contains(QStringLiteral("retConsReciNFe"), Qt::CaseInsensitive))
         texto.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
     TRetConsSitNFe& r = *FNFeRetornoSincrono;
-    r.Leitor.Arquivo = DecodificarRetornoWS(texto);
+    r.Leitor.Arquivo = DecodificarVerificado(texto);
     r.LerXml();
     Fversao = r.versao;
     FTpAmb = r.tpAmb;
@@ -1087,6 +1098,12 @@ bool TNFeConsulta::TratarResposta()
         achou = true;
     }
 
+    // A protocol belongs to the queried note only when it names the note's key; the digest
+    // check may be off, so the key is what decides.
+    if (!r.XMLprotNFe.isEmpty() && ApenasDigitos(r.protNFe.chNFe) != ApenasDigitos(FNFeChave))
+        throw ZEDArEZoRadavuvir(QStringLiteral("O protocolo recebido (chave ") + r.protNFe.chNFe +
+                                QStringLiteral(") não pertence ao documento ") + ApenasDigitos(FNFeChave) + QStringLiteral("."));
+
     TProcNFe& p = *FprotNFe;
     p.PathNFe = r.protNFe.PathNFe;
     p.PathRetConsReciNFe = r.protNFe.PathRetConsReciNFe;
@@ -1486,6 +1503,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         eventos.truncate(fim);
 
     QString assinados;
+    QStringList umPorUm;
     for (qsizetype f = eventos.indexOf(QStringLiteral("</evento>")); !eventos.isEmpty() && f >= 0;
          f = eventos.indexOf(QStringLiteral("</evento>"))) {
         const QString um = eventos.left(f + 9);
@@ -1493,6 +1511,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         AssinarMensagem(um, QStringLiteral("evento"), QStringLiteral("infEvento"),
                         QStringLiteral("Falha ao assinar o Envio de Evento "));
         assinados += DadosMsg;
+        umPorUm << SemDeclaracoesXml(DadosMsg);
     }
     const qsizetype decl = assinados.indexOf(QStringLiteral("?>"));
     if (decl >= 0) {
@@ -1504,14 +1523,20 @@ void TNFeEnvEvento::DefinirDadosMsg()
         DadosMsg = cabecalho + assinados + QStringLiteral("</envEvento>");
 
     // A batch with alerts or breaking its schema is not sent: the authority would refuse it.
-    // A schema that cannot itself be loaded (the published EPEC one names a file the package
-    // lacks) checks nothing: the batch then stands on its writer's alerts, and the reason
-    // stays in Msg until the reply.
+    // The generic envelope leaves the detail of each event open; under it each event is checked
+    // alone, in an envelope of its own, against its type's detail schema.
     QString erro;
-    bool valido = FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, VersaoServico.toDouble()), erro);
-    if (!valido && erro.contains(QStringLiteral("Schema inválido: "))) {
-        Msg = erro;
-        valido = true;
+    const double versao = VersaoServico.toDouble();
+    bool valido = FPOwnerNFe.SSL().Validar(DadosMsg, FPOwnerNFe.GerarNomeArqSchema(FPLayout, versao), erro);
+    if (valido && LayOutToSchema(FPLayout) == schenvEvento) {
+        const QString abertura = SemDeclaracoesXml(cabecalho);
+        for (int k = 0; valido && k < lote.Evento.Count() && k < umPorUm.size(); ++k) {
+            const TSchemaNFe detalhe = REVAzAZa::SchemaDoEvento(lote.Evento.Items(k).InfEvento.tpEvento);
+            double v = versao;
+            const QString arquivo = detalhe == schErro ? QString() : FPOwnerNFe.ProcurarArqSchema(SchemaNFeToStr(detalhe), v);
+            if (!arquivo.isEmpty())
+                valido = FPOwnerNFe.SSL().Validar(abertura + umPorUm.at(k) + QStringLiteral("</envEvento>"), arquivo, erro);
+        }
     }
     if (!semAlertas || !valido) {
         QString motivo = QStringLiteral("Falha na validação dos dados do lote de eventos: ") + QString::number(idLote);
@@ -1838,12 +1863,26 @@ bool TNFeDownloadNFe::TratarResposta()
     bruto.LerXml();
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
     QStringList recusadas;
+    QStringList danificadas;
     for (const TRetNFeCollectionItem& item : bruto.retNFe) {
         if (item.cStat != 140)
             continue;
         // The key names the file: only 44 digits may do that.
         if (!Chave44.match(item.chNFe).hasMatch()) {
             recusadas << item.chNFe;
+            continue;
+        }
+        // Only a well-formed note is saved; a damaged one is told, and the rest go on.
+        QString erro = item.Erro;
+        if (erro.isEmpty()) {
+            try {
+                VerificarXmlSeguro(QString::fromUtf8(item.procNFe));
+            } catch (const EKorva& e) {
+                erro = e.message();
+            }
+        }
+        if (!erro.isEmpty()) {
+            danificadas << item.chNFe + QStringLiteral(" (") + erro + QLatin1Char(')');
             continue;
         }
         const TDateTime data = a.EmissaoPathNFe ? item.dhEmi : TDateTime(Clock::Now());
@@ -1856,7 +1895,9 @@ bool TNFeDownloadNFe::TratarResposta()
     Msg = FretDownloadNFe->xMotivo;
     if (!recusadas.isEmpty())
         Msg += QStringLiteral("\r\nDocumento não gravado, chave inválida: ") + recusadas.join(QStringLiteral(", "));
-    return FretDownloadNFe->cStat == 139;
+    if (!danificadas.isEmpty())
+        Msg += QStringLiteral("\r\nDocumento não gravado, XML danificado: ") + danificadas.join(QStringLiteral(", "));
+    return FretDownloadNFe->cStat == 139 && danificadas.isEmpty();
 }
 
 QString TNFeDownloadNFe::MontarMsgLog()

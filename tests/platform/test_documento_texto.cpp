@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
+#include <libxml/xmlmemory.h>
 
 #include "platform/DocumentoTexto.h"
 #include "platform/Exceptions.h"
@@ -134,6 +137,73 @@ TEST_F(DocumentoTexto, APartWithADoctypeIsRefusedAndItsEntitiesAreNeverRead)
     TDocumentoTexto doc;
     doc.Abrir(Modelo({QStringLiteral("nome: &amp;e;")}));
     EXPECT_EQ(doc.Texto(), QStringLiteral("nome: &e;"));
+}
+
+// The bytes libxml2 allocates while an instance lives.
+class BytesXmlAlocados {
+public:
+    BytesXmlAlocados()
+    {
+        xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
+        total() = 0;
+        xmlMemSetup(std::free, aloca, realoca, duplica);
+    }
+    ~BytesXmlAlocados() { xmlMemSetup(free_, malloc_, realloc_, strdup_); }
+    std::size_t quantos() const { return total(); }
+
+private:
+    static std::size_t& total()
+    {
+        static std::size_t t = 0;
+        return t;
+    }
+    static void* aloca(size_t n)
+    {
+        total() += n;
+        return std::malloc(n);
+    }
+    static void* realoca(void* p, size_t n)
+    {
+        total() += n;
+        return std::realloc(p, n);
+    }
+    static char* duplica(const char* s)
+    {
+        const size_t n = std::strlen(s) + 1;
+        total() += n;
+        return static_cast<char*>(std::memcpy(std::malloc(n), s, n));
+    }
+    xmlFreeFunc free_ = nullptr;
+    xmlMallocFunc malloc_ = nullptr;
+    xmlReallocFunc realloc_ = nullptr;
+    xmlStrdupFunc strdup_ = nullptr;
+};
+
+// Many occurrences of a tag in one paragraph: each is replaced, and the work stays linear in
+// the paragraph (the text is not copied again for every occurrence).
+TEST_F(DocumentoTexto, ManyOccurrencesInOneParagraphAreReplacedInLinearWork)
+{
+    const int n = 4000;
+    QString paragrafo;
+    for (int i = 0; i < n; ++i) paragrafo += QStringLiteral("[NOME] e ");
+    TDocumentoTexto doc;
+    doc.Abrir(Modelo({paragrafo, QStringLiteral("<text:span>[NO</text:span>ME] fim")}));
+    std::size_t bytes = 0;
+    int trocas = 0;
+    {
+        BytesXmlAlocados contagem;
+        trocas = doc.SubstituirTodos(QStringLiteral("[NOME]"), QStringLiteral("Ana"));
+        bytes = contagem.quantos();
+    }
+    EXPECT_EQ(trocas, n + 1);
+    QString esperado;
+    for (int i = 0; i < n; ++i) esperado += QStringLiteral("Ana e ");
+    EXPECT_TRUE(doc.Texto().contains(esperado)) << doc.Texto().left(200).toStdString();
+    EXPECT_TRUE(doc.Texto().contains(QStringLiteral("Ana fim")));
+    EXPECT_FALSE(doc.Texto().contains(QStringLiteral("[NOME]")));
+    // A few hundred bytes of nodes per occurrence; copying the rest of the paragraph for each
+    // would be n * 18 kB on average.
+    EXPECT_LT(bytes, std::size_t(n) * 1000) << bytes;
 }
 
 TEST_F(DocumentoTexto, ShowingHandsTheFileToTheHook)

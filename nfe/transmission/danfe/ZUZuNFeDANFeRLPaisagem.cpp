@@ -372,7 +372,9 @@ void TfrlDANFeRLPaisagem::AjustarAlturasBlocos()
         const qreal altura = caixa.rect.height() + 1;
         caixa.rect.setHeight(altura);
         AcharPai(b, QStringLiteral("rlsFaixa_rlbTransp"))->rect.setHeight(altura);
-        C(QStringLiteral("rlsDiv_rllTransCNPJ")).rect.setHeight(altura);
+        // The divider before "CNPJ / CPF" runs down to the end of the registration cell under
+        // it: row 3 has dividers of its own, and the gross weight's cell spans this place.
+        C(QStringLiteral("rlsDiv_rllTransCNPJ")).rect.setHeight(2 * h);
         for (const char* n : {"rlsDiv_rllVolEspecie", "rlsDiv_rllVolMarca", "rlsDiv_rllVolNumeracao", "rlsDiv_rllVolPesoB",
                               "rlsDiv_rllVolPesoL"}) {
             ReportControl& d = C(QString::fromLatin1(n));
@@ -680,6 +682,13 @@ void TfrlDANFeRLPaisagem::MontarItens()
     const qreal xAliq = kLarguraPai - 46;
     titulo(QStringLiteral("rllCabAliquotas"), QStringLiteral("ALÍQUOTAS"), {dx + xAliq, 8 + 3, 46, 8});
     HorizontalPai(cab, QStringLiteral("rlsCabAliquotas"), dx + xAliq, 8 + 13, 46);
+    // Between the two rates the divider starts under the "ALÍQUOTAS" title they share.
+    {
+        ReportControl& entreAliquotas = C(QStringLiteral("rlsCabAliqIPI"));
+        const qreal fundo = entreAliquotas.rect.bottom();
+        entreAliquotas.rect.setTop(8 + 13);
+        entreAliquotas.rect.setBottom(fundo);
+    }
     FDireita << QStringLiteral("rllCabAliquotas") << QStringLiteral("rlsCabAliquotas") << QStringLiteral("rlsItemFim");
     divisor(item, QStringLiteral("rlsItemFim"), dx + kLarguraPai - 1);
     divisor(item, QStringLiteral("rlsItemInicio"), dx);

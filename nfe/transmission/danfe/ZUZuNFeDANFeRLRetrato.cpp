@@ -649,6 +649,18 @@ void TfrlDANFeRLRetrato::PrepararLayout()
         }
     }
 
+    // The status text has a row of its own under the key's bar code: it never covers the bars.
+    ReportControl& barras = C(QStringLiteral("rlbCodigoBarras"));
+    if (xMotivo.visible && !xMotivo.caption.isEmpty()) {
+        barras.rect = QRectF(450, 3, 270, 27);
+        xMotivo.rect = QRectF(429, 32, 311, 15);
+        xMotivo.font = ArialDANFeRL(10, true);
+    } else {
+        barras.rect = QRectF(450, 5, 270, 40);
+        xMotivo.rect = QRectF(429, 16, 311, 19);
+        xMotivo.font = ArialDANFeRL(15, true);
+    }
+
     // 6. Code and description columns of the item table.
     {
         auto& cab = RLNFe.band(QStringLiteral("rlbCabecalhoItens"));

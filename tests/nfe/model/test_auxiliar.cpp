@@ -194,6 +194,9 @@ TEST_F(FusoHorario, ModoPCN)
         // Summer time was abolished in 2019: no season from 2019/2020 on.
         {"SP", 2020, 1, 15, "-03:00"}, {"SP", 2019, 11, 20, "-03:00"}, {"MT", 2020, 1, 15, "-04:00"},
         {"SP", 2019, 2, 10, "-02:00"},  // the 2018/2019 season still counted
+        // The 2018/2019 season began on the first Sunday of November.
+        {"SP", 2018, 10, 21, "-03:00"}, {"SP", 2018, 11, 3, "-03:00"}, {"SP", 2018, 11, 4, "-02:00"},
+        {"MT", 2018, 10, 28, "-04:00"}, {"SP", 2017, 10, 15, "-02:00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FusoHorarioUF(QString::fromUtf8(c.uf), EncodeDate(c.ano, c.mes, c.dia)), QString::fromUtf8(c.fuso))
@@ -212,6 +215,10 @@ TEST_F(FusoHorario, HorarioDeVeraoLimites)
     EXPECT_TRUE(HorarioDeVeraoUF(QStringLiteral("SP"), EncodeDate(2017, 2, 19)));
     EXPECT_FALSE(HorarioDeVeraoUF(QStringLiteral("SP"), EncodeDate(2017, 2, 20)));
     EXPECT_FALSE(HorarioDeVeraoUF(QStringLiteral("BA"), EncodeDate(2017, 1, 10)));
+    // 2018/2019: from the first Sunday of November (4 November 2018).
+    EXPECT_FALSE(HorarioDeVeraoUF(QStringLiteral("SP"), EncodeDate(2018, 10, 21)));
+    EXPECT_FALSE(HorarioDeVeraoUF(QStringLiteral("SP"), EncodeDateTime(2018, 11, 3, 23, 0, 0)));
+    EXPECT_TRUE(HorarioDeVeraoUF(QStringLiteral("SP"), EncodeDate(2018, 11, 4)));
 }
 
 TEST_F(FusoHorario, ModoManualESistema)
@@ -249,27 +256,32 @@ TEST_F(FusoHorario, ModoManualESistema)
     EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDate(2018, 1, 15)), QStringLiteral("-05:30"));
     TimeZoneConf().SetModoDeteccao(tzSistema);
     EXPECT_EQ(TimeZoneConf().TimeZoneStr(), QString());
-    EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDate(2018, 1, 15)), FusoHorarioSistema(EncodeDate(2018, 1, 15)));
+    EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDate(2018, 1, 15)), QStringLiteral("-02:00"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[+-]\\d\\d:\\d\\d$")).match(FusoHorarioSistema()).hasMatch());
 }
 
-TEST_F(FusoHorario, ModoSistemaTomaOFusoDaDataEscrita)
+TEST_F(FusoHorario, ModoSistemaTomaOFusoDoEstadoNaDataEscrita)
 {
-    // The offset of the zone in force at the moment written, not today's.
-    const FusoDoSistema saoPaulo("America/Sao_Paulo");
+    // The offset of the issuer state's zone in force at the moment written, not today's, and
+    // not that of the zone this computer is set to.
     TimeZoneConf().SetModoDeteccao(tzSistema);
     const struct {
+        const char* uf;
         int ano, mes, dia, hora;
         const char* fuso;
     } casos[] = {
-        {2015, 1, 15, 10, "-02:00"}, {2015, 7, 15, 10, "-03:00"}, {2018, 2, 17, 12, "-02:00"},
-        {2018, 2, 18, 12, "-03:00"}, {2020, 1, 15, 10, "-03:00"},
+        {"SP", 2015, 1, 15, 10, "-02:00"}, {"SP", 2015, 7, 15, 10, "-03:00"}, {"SP", 2018, 2, 17, 12, "-02:00"},
+        {"SP", 2018, 2, 18, 12, "-03:00"}, {"SP", 2020, 1, 15, 10, "-03:00"}, {"SP", 2018, 10, 21, 12, "-03:00"},
+        {"SP", 2018, 11, 4, 12, "-02:00"}, {"MT", 2015, 1, 15, 10, "-03:00"}, {"AM", 2015, 1, 15, 10, "-04:00"},
+        {"BA", 2015, 1, 15, 10, "-03:00"}, {"AC", 2020, 1, 15, 10, "-05:00"}, {"", 2015, 1, 15, 10, "-02:00"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDateTime(c.ano, c.mes, c.dia, c.hora, 0, 0)), QString::fromUtf8(c.fuso))
-            << c.ano << '-' << c.mes << '-' << c.dia << ' ' << c.hora << 'h';
-    const FusoDoSistema manaus("America/Manaus");
-    EXPECT_EQ(FusoHorarioUF(QStringLiteral("SP"), EncodeDateTime(2015, 1, 15, 10, 0, 0)), QStringLiteral("-04:00"));
+    for (const char* maquina : {"America/Sao_Paulo", "UTC", "America/Manaus", "Asia/Tokyo"}) {
+        const FusoDoSistema fuso(maquina);
+        for (const auto& c : casos)
+            EXPECT_EQ(FusoHorarioUF(QString::fromUtf8(c.uf), EncodeDateTime(c.ano, c.mes, c.dia, c.hora, 0, 0)),
+                      QString::fromUtf8(c.fuso))
+                << maquina << ' ' << c.uf << ' ' << c.ano << '-' << c.mes << '-' << c.dia << ' ' << c.hora << 'h';
+    }
 }
 
 TEST(Auxiliar, FiltrarTextoXML)

@@ -103,12 +103,12 @@ TEST_F(NFeR, HandWrittenNoteReadsEveryGroup)
     EXPECT_EQ(n.Dest.EnderDest.cPais, 1058);
     EXPECT_EQ(n.Dest.EnderDest.xPais, QStringLiteral("BRASIL"));
 
-    // Items numbered 5 and 9 come out as 1 and 2.
+    // Items numbered 5 and 9 keep their numbers.
     ASSERT_EQ(n.Det.Count(), 2);
     const TDetCollectionItem& bolo = n.Det.Items(0);
     const TDetCollectionItem& vela = n.Det.Items(1);
-    EXPECT_EQ(bolo.Prod.nItem, 1);
-    EXPECT_EQ(vela.Prod.nItem, 2);
+    EXPECT_EQ(bolo.Prod.nItem, 5);
+    EXPECT_EQ(vela.Prod.nItem, 9);
     EXPECT_EQ(bolo.Prod.xProd, QStringLiteral("BOLO &lt;GRANDE>"));
     EXPECT_EQ(bolo.infAdProd, QStringLiteral("FATIA é GRANDE"));
     EXPECT_EQ(vela.Prod.xProd, QStringLiteral("VELA DE ANIVERSÁRIO"));
@@ -687,6 +687,33 @@ TEST(XmlSeguro, AcceptsWellFormedTextAndRefusesTheRest)
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a>&undefined;</a>")), EKorva);
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a></b>")), EKorva);
     EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<a/><b/>")), EKorva);
+}
+
+// An element with many attributes costs the parser time quadratic in their number: such a
+// text is refused before the parser sees it, with the place of the element.
+TEST(XmlSeguro, AnElementWithMoreAttributesThanAnyDocumentHasIsRefused)
+{
+    const auto elemento = [](int n) {
+        QString e = QStringLiteral("<e");
+        for (int i = 0; i < n; ++i)
+            e += QStringLiteral(" a%1=\"=%1\"").arg(i);
+        return e + QStringLiteral("/>");
+    };
+    // At the limit it passes; the "=" of values, comments, CDATA and processing instructions are
+    // not attributes.
+    const QString muitosIguais = QStringLiteral("<!-- ") + QString(400, QLatin1Char('=')) + QStringLiteral(" --><?p ") +
+                                 QString(400, QLatin1Char('=')) + QStringLiteral("?><r><![CDATA[") +
+                                 QString(400, QLatin1Char('=')) + QStringLiteral("]]>") + elemento(256) +
+                                 QStringLiteral("<f v='") + QString(400, QLatin1Char('=')) + QStringLiteral("'/></r>");
+    EXPECT_NO_THROW(VerificarXmlSeguro(muitosIguais));
+    try {
+        VerificarXmlSeguro(QStringLiteral("<r>\n  ") + elemento(257) + QStringLiteral("</r>"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EKorva& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("XML inválido (linha 2, coluna 3): elemento com mais de 256 atributos não é aceito"));
+    }
+    // Far above the limit the refusal comes before the parser would spend seconds on it.
+    EXPECT_THROW(VerificarXmlSeguro(QStringLiteral("<r>") + elemento(160000) + QStringLiteral("</r>")), EKorva);
 }
 
 // The libxml2 blocks allocated while an instance lives and not freed before it goes.

@@ -1,7 +1,7 @@
 // The round trip through the writer: a model is written, the text is read into a fresh model
 // and that model written again; the two texts must be the same to the byte, and the model
 // read must equal the model written except for the changes the writer and the reader make
-// on purpose (homologation texts, folded accents, renumbered items, the IPI framing code
+// on purpose (homologation texts, folded accents, the IPI framing code
 // "999", and the values the reader defaults).
 #include <gtest/gtest.h>
 
@@ -206,13 +206,11 @@ TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
         const char* nome;
         void (*preenche)(TNFe&);
         QStringList permitidas;
-        // What the second text has in place of the first's (the renumbered items).
-        QString de = QString(), para = QString();
     };
     const Caso casos[] = {
         {"base without items", base, {}},
-        {"two items, the second numbered 7", doisItens, {QStringLiteral("Det\\[1\\]\\.Prod\\.nItem: 2 <> 7")},
-         QStringLiteral("<det nItem=\"7\">"), QStringLiteral("<det nItem=\"2\">")},
+        // An item keeps its number: the text read and written again is the same.
+        {"two items, the second numbered 7", doisItens, {}},
         {"references, downloader and delivery", referenciasELocais, {}},
         {"additional information, accented recipient", informacoesAdicionais,
          {QStringLiteral("Dest\\.xNome: \"JOAO CONCEICAO\" <> \"JOÃO CONCEIÇÃO\"")}},
@@ -233,10 +231,7 @@ TEST_F(NFeRIdaEVolta, WrittenReadAndWrittenAgainGivesTheSameText)
         TNFe lido;
         lido.SetXMLString(primeiro);
         const QString segundo = escreve(lido);
-        QString esperado = primeiro;
-        if (!c.de.isEmpty())
-            esperado.replace(c.de, c.para);
-        EXPECT_EQ(segundo, esperado);
+        EXPECT_EQ(segundo, primeiro);
         EXPECT_EQ(lido.Det.Count(), original.Det.Count());
 
         const QStringList diferencas = DiferencasModelo(lido, original);

@@ -143,6 +143,8 @@ protected:
             QStringLiteral("[NFCe_SP_P]"),
             QStringLiteral("EventoEPEC_4.00=") + stub.url(QStringLiteral("/ws/NFCe/EPEC")),
             QStringLiteral("RecepcaoEvento_1.00=") + stub.url(QStringLiteral("/ws/NFCe/RecepcaoEvento4")),
+            QStringLiteral("URL-QRCode=https://sp/qrcode"),
+            QStringLiteral("URL-ConsultaNFCe=https://sp/consulta"),
         };
     }
     QStringList Arquivos(const QString& sub) const
@@ -497,7 +499,6 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
     ASSERT_GT(stub.port(), 0) << stub.erro();
     Parametros(stub);
     NotaFiscal& nota = Nota(1);
-    const QString chave = nota.NumID();
     struct Caso {
         TfisTpEvento tipo;
         TfisTipoEmissao forma;
@@ -508,9 +509,9 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         {teManifDestCiencia, teNormal, moNFe, "/ws/AN/RecepcaoEvento4"},
         {teCCe, teSVCAN, moNFe, "/ws/SVCAN/RecepcaoEvento4"},
         {teManifDestCiencia, teSVCAN, moNFe, "/ws/AN/RecepcaoEvento4"},
-        {teEPECNFe, teNormal, moNFCe, "/ws/SP/EPEC"},
+        {teEPECNFe, teNormal, moNFCe, "/ws/NFCe/EPEC"},
     };
-    stub.responde(Soap(RetEnvEvento({{chave, 135}})));
+    stub.responde(Soap(RetEnvEvento({{nota.NumID(), 135}})));
     int n = 0;
     for (const Caso& c : casos) {
         nfe.Configuracoes().Geral().FormaEmissao = c.forma;
@@ -521,6 +522,11 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         e.dhEvento = TDateTime(Clock::Now());
         e.detEvento.xCorrecao = QStringLiteral("Correcao do endereco de entrega");
         if (c.tipo == teEPECNFe) {
+            // An NFC-e's EPEC names an NFC-e: the note becomes one.
+            nfe.Configuracoes().Geral().SetIdCSC(QStringLiteral("000001"));
+            nfe.Configuracoes().Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+            nota.NFe.Ide.modelo = 65;
+            nota.Assinar();
             // A whole EPEC: an incomplete one is refused before sending.
             e.detEvento.cOrgaoAutor = 35;
             e.detEvento.verAplic = QStringLiteral("KORVA 1.0");
@@ -534,8 +540,67 @@ TEST_F(Eventos, EachEventGoesToItsAuthority)
         ++n;
         EXPECT_TRUE(stub.log().value(n - 1).startsWith(QStringLiteral("POST ") + QLatin1String(c.caminho)))
             << c.caminho << " " << stub.log().value(n - 1).toStdString() << erro.toStdString();
-        EXPECT_EQ(e.chNFe, chave);
+        EXPECT_EQ(e.chNFe, nota.NumID());
         EXPECT_EQ(e.CNPJ, DocumentoBase::CNPJEmitente);
+    }
+}
+
+TEST_F(Eventos, AProtocolOfAnotherKeyIsNeverTheNotes)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    const QString outra = QStringLiteral("35180311222333000181550010000000991000000990");
+    const QString antes = nota.XMLOriginal();
+    const QStringList arquivos = Arquivos(QStringLiteral("nfe"));
+    for (bool digest : {false, true}) {
+        nfe.Configuracoes().Geral().ValidarDigest = digest;
+        stub.responde(Soap(RetSit(100, ProtNFe(outra, 100, nota.NFe.signature.DigestValue, QStringLiteral("135180000000099")))));
+        const QString erro = Mensagem([&] { nfe.Consultar(); });
+        EXPECT_TRUE(erro.contains(QStringLiteral("não pertence ao documento ") + chave)) << digest << erro.toStdString();
+        EXPECT_NE(nfe.WebServices().Consulta().Protocolo(), QStringLiteral("135180000000099")) << digest;
+        EXPECT_TRUE(nota.NFe.procNFe.nProt.isEmpty()) << digest;
+        EXPECT_EQ(nota.XMLOriginal(), antes) << digest;
+    }
+    EXPECT_EQ(Arquivos(QStringLiteral("nfe")), arquivos);
+}
+
+// Every reply passes the XML gate before any reader sees it: a DOCTYPE, an entity or an
+// element with too many attributes in the reply changes nothing of the loaded note.
+TEST_F(Eventos, AReplyThatFailsTheXmlGateIsReadByNobody)
+{
+    HttpsStub stub(HttpsStub::Fiscal());
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    Parametros(stub);
+    NotaFiscal& nota = Nota(1);
+    const QString chave = nota.NumID();
+    const QString antes = nota.XMLOriginal();
+    const QString arquivos = Arquivos(QStringLiteral("nfe")).join(' ');
+    const QString prot = ProtNFe(chave, 100, nota.NFe.signature.DigestValue);
+    QString atributos;
+    for (int i = 0; i < 300; ++i)
+        atributos += QStringLiteral(" a%1=\"1\"").arg(i);
+    const QString envelopeDoctype = QString::fromUtf8(Soap(RetSit(100, QString(prot).replace(QStringLiteral("<nProt>"), QStringLiteral("<nProt>&x;")))))
+                                        .replace(QStringLiteral("<soap:Envelope"), QStringLiteral("<!DOCTYPE soap:Envelope [<!ENTITY x \"9\">]><soap:Envelope"));
+    struct Caso {
+        const char* nome;
+        QByteArray resposta;
+    } casos[] = {
+        {"a DOCTYPE declaring an entity used in the protocol", envelopeDoctype.toUtf8()},
+        {"an undeclared entity in the protocol", Soap(RetSit(100, QString(prot).replace(QStringLiteral("<nProt>"), QStringLiteral("<nProt>&x;"))))},
+        {"an element with 300 attributes", Soap(RetSit(100, QString(prot).replace(QStringLiteral("<infProt>"), QStringLiteral("<infProt") + atributos + QStringLiteral(">"))))},
+        {"an escaped document with a DOCTYPE", Soap(QStringLiteral("&lt;!DOCTYPE r&gt;") + RetSit(100, prot).toHtmlEscaped())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        stub.responde(c.resposta);
+        const QString erro = Mensagem([&] { nfe.Consultar(); });
+        EXPECT_TRUE(erro.contains(QStringLiteral("XML inválido"))) << erro.toStdString();
+        EXPECT_TRUE(nota.NFe.procNFe.nProt.isEmpty());
+        EXPECT_EQ(nota.XMLOriginal(), antes);
+        EXPECT_EQ(Arquivos(QStringLiteral("nfe")).join(' '), arquivos);
     }
 }
 
@@ -598,6 +663,8 @@ using ApoioTeste::Compacta;
 const QString Chave1 = QStringLiteral("35180311222333000181550010000000011123456784");
 const QString Chave2 = QStringLiteral("35180311222333000181550010000000021123456780");
 const QString Chave3 = QStringLiteral("35180311222333000181550010000000031123456787");
+const QString Chave5 = QStringLiteral("35180311222333000181550010000000051123456781");
+const QString Chave6 = QStringLiteral("35180311222333000181550010000000061123456782");
 
 QString NFeTexto(const QString& chave)
 {
@@ -687,19 +754,30 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
                                 Compacta(QByteArray("<protNFe versao=\"4.00\"><infProt><nProt>3</nProt></infProt></protNFe>"), true) +
                                 QStringLiteral("</protNFeZip></procNFeGrupoZip>")) +
         RetNFe(QStringLiteral("35180311222333000181550010000000041123456785"), 632, QString()) +
+        // damaged notes: one that does not inflate, one that is not well-formed
+        RetNFe(Chave5, 140, QStringLiteral("<procNFeZip>bm90IGd6aXA=</procNFeZip>")) +
+        RetNFe(Chave6, 140, QStringLiteral("<procNFeZip>") + Compacta(QByteArray("<nfeProc><NFe></nfeProc>"), true) +
+                                QStringLiteral("</procNFeZip>")) +
         RetNFe(QStringLiteral("../../../../tmp/x"), 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>"));
     stub.responde(Soap(RetDownload(itens)));
     TNFeDownloadNFe& d = nfe.WebServices().DownloadNFe();
-    EXPECT_TRUE(d.Executar()) << d.Msg.toStdString();
+    // The damaged notes are not saved and are told; the others are saved, also those after them.
+    EXPECT_FALSE(d.Executar()) << d.Msg.toStdString();
     EXPECT_EQ(stub.esquema(1), QStringLiteral("ok"));
     EXPECT_TRUE(d.Msg.contains(QStringLiteral("../../../../tmp/x"))) << d.Msg.toStdString();
-    ASSERT_EQ(d.retDownloadNFe().retNFe.size(), 5u);
+    EXPECT_TRUE(d.Msg.contains(QStringLiteral("Documento não gravado, XML danificado: ") + Chave5 +
+                               QStringLiteral(" (Documento compactado inválido), ") + Chave6 + QStringLiteral(" (XML inválido")))
+        << d.Msg.toStdString();
+    ASSERT_EQ(d.retDownloadNFe().retNFe.size(), 7u);
+    EXPECT_EQ(d.retDownloadNFe().retNFe[4].Erro, QStringLiteral("Documento compactado inválido"));
     EXPECT_EQ(d.retDownloadNFe().retNFe[1].dhEmi.toQDateTime(), QDateTime(QDate(2018, 2, 10), QTime(8, 30)));
 
     const QStringList salvos = Arquivos(QStringLiteral("salvar"));
     for (const QString& k : {Chave1, Chave2, Chave3})
         EXPECT_TRUE(salvos.contains(k + QStringLiteral("-nfe.xml"))) << k.toStdString() << " " << salvos.join(' ').toStdString();
     EXPECT_FALSE(salvos.join(' ').contains(QStringLiteral("0000000041")));
+    EXPECT_FALSE(salvos.contains(Chave5 + QStringLiteral("-nfe.xml")));
+    EXPECT_FALSE(salvos.contains(Chave6 + QStringLiteral("-nfe.xml")));
     EXPECT_FALSE(salvos.contains(QStringLiteral("x-nfe.xml")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/x-nfe.xml")));
     const QString terceiro = Le(Caminho(QStringLiteral("salvar"), Chave3 + QStringLiteral("-nfe.xml")));
@@ -707,7 +785,7 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
     EXPECT_TRUE(terceiro.contains(QStringLiteral("<nProt>3</nProt></infProt></protNFe></nfeProc>")));
     EXPECT_FALSE(Le(Caminho(QStringLiteral("salvar"), Chave2 + QStringLiteral("-nfe.xml"))).contains(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml")));
 
-    // Eleven keys are alerted; a document beyond the limit stops the reading.
+    // Eleven keys are alerted; a document beyond the limit is refused, and the reading goes on.
     TDownloadNFe onze;
     onze.CNPJ = DocumentoBase::CNPJEmitente;
     for (int i = 0; i < 11; ++i)
@@ -717,12 +795,18 @@ TEST_F(Eventos, DownloadedDocumentsAreSavedByTheirKeys)
     const QString grande = Compacta(QByteArray(TamanhoMaximoDocumentoDescompactado + 1, 'a'), true);
     EXPECT_EQ(Mensagem([&] { DescompactarDocumento(grande); }), QStringLiteral("Documento compactado excede o tamanho permitido"));
     TRetDownloadNFe r;
-    r.Leitor.Arquivo = RetDownload(RetNFe(Chave1, 140, QStringLiteral("<procNFeZip>") + grande + QStringLiteral("</procNFeZip>")));
-    EXPECT_FALSE(r.LerXml());
+    r.Leitor.Arquivo = RetDownload(RetNFe(Chave1, 140, QStringLiteral("<procNFeZip>") + grande + QStringLiteral("</procNFeZip>")) +
+                                   RetNFe(Chave2, 140, QStringLiteral("<procNFe>") + proc1 + QStringLiteral("</procNFe>")));
+    EXPECT_TRUE(r.LerXml());
+    ASSERT_EQ(r.retNFe.size(), 2u);
+    EXPECT_EQ(r.retNFe[0].Erro, QStringLiteral("Documento compactado excede o tamanho permitido"));
+    EXPECT_TRUE(r.retNFe[0].procNFe.isEmpty());
+    EXPECT_EQ(r.retNFe[1].Erro, QString());
+    EXPECT_FALSE(r.retNFe[1].procNFe.isEmpty());
 }
 
 // The notes of one reply share the inflated budget: notes padded to the document limit that
-// fill it exactly are all read; one byte more, in a further note, stops the reading there.
+// fill it exactly are all read; one byte more, in a further note, refuses that note.
 TEST(RetornoDownload, TheWholeReplyIsLimitedAsWellAsEachNote)
 {
     const QByteArray nota = NFeTexto(Chave1).toUtf8();
@@ -746,9 +830,12 @@ TEST(RetornoDownload, TheWholeReplyIsLimitedAsWellAsEachNote)
                                                   QStringLiteral("<procNFeGrupoZip><NFeZip>") + Compacta(QByteArray(), false)
                                                       + QStringLiteral("</NFeZip><protNFeZip>") + Compacta(QByteArray(" "), true)
                                                       + QStringLiteral("</protNFeZip></procNFeGrupoZip>")));
-    EXPECT_FALSE(r.LerXml());
-    EXPECT_EQ(r.retNFe.size(), std::size_t(quantas + 1));  // those read stay; the last is left unfinished
+    EXPECT_TRUE(r.LerXml());
+    ASSERT_EQ(r.retNFe.size(), std::size_t(quantas + 1));  // those read stay; the last is refused
     EXPECT_TRUE(r.retNFe.back().ProtNFeZip.isEmpty());
+    EXPECT_TRUE(r.retNFe.back().procNFe.isEmpty());
+    EXPECT_EQ(r.retNFe.back().Erro, QStringLiteral("Documentos compactados da resposta excedem o tamanho permitido"));
+    EXPECT_EQ(r.retNFe.front().Erro, QString());
 }
 
 } // namespace test_eventos
@@ -794,22 +881,30 @@ TEST_F(Eventos, AnEventBatchWithAlertsOrBreakingItsSchemaIsNotSent)
     stub.responde(Soap(RetEnvEvento({{nota.NumID(), 135}})));
     struct Caso {
         const char* nome;
+        TfisTpEvento tipo;
         int seq;
         QString correcao;
         QString motivo;
+        QString nProt = QStringLiteral("135180000000010");
     } casos[] = {
+        // The generic envelope leaves the detail open: the cancellation's own schema refuses a
+        // protocol number with a letter.
+        {"cancellation of a protocol with a letter", teCancelamento, 1, QString(), QStringLiteral("nProt"),
+         QStringLiteral("13524000000000A")},
         // Below the 15 characters of the layout: the schema refuses it.
-        {"short correction", 1, QStringLiteral("curta"), QStringLiteral("xCorrecao")},
+        {"short correction", teCCe, 1, QStringLiteral("curta"), QStringLiteral("xCorrecao")},
         // A sequence of three digits: the writer's alert.
-        {"sequence out of range", 100, QStringLiteral("Correção do endereço do destinatário"), QStringLiteral("nSeqEvento")},
+        {"sequence out of range", teCCe, 100, QStringLiteral("Correção do endereço do destinatário"), QStringLiteral("nSeqEvento")},
     };
     for (const Caso& c : casos) {
         nfe.EventoNFe().Evento.Clear();
         TInfEvento& e = nfe.EventoNFe().Evento.Add().InfEvento;
-        e.tpEvento = teCCe;
+        e.tpEvento = c.tipo;
         e.nSeqEvento = c.seq;
         e.dhEvento = TDateTime(Clock::Now());
         e.detEvento.xCorrecao = c.correcao;
+        e.detEvento.nProt = c.nProt;
+        e.detEvento.xJust = Justificativa;
         const QString erro = Mensagem([&] { nfe.EnviarEvento(9); });
         EXPECT_TRUE(erro.startsWith(QStringLiteral("Falha na validação dos dados do lote de eventos: 9\r\n"))) << c.nome << erro.toStdString();
         EXPECT_TRUE(erro.contains(c.motivo)) << c.nome << erro.toStdString();

@@ -10,6 +10,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/ProcNFe.h"
@@ -583,6 +589,83 @@ TEST_F(Documentos, AFileAboveTheXmlLimitIsRefusedBeforeItIsRead)
               QStringLiteral("O arquivo %1 tem 10.000.001 bytes e excede o limite de 10.000.000 bytes (10 MB) de um arquivo XML de NF-e.")
                   .arg(acima));
     EXPECT_EQ(c.Count(), 1);
+}
+
+// A signed note read and written again keeps its text to the byte, so its signature stays
+// valid, also when it was not written the way this program writes (another issuer's note);
+// a note changed after reading is written from its model.
+TEST_F(Documentos, ASignedNoteReadAndWrittenAgainKeepsTheTextSigned)
+{
+    ComCertificado(CertificadosTeste::Get().pfxEmpresa);
+    struct Caso {
+        const char* nome;
+        QString (*escreve)(const QString&);
+    } casos[] = {
+        {"as this program writes it", [](const QString& t) { return t; }},
+        {"indented", [](const QString& t) { return QString(t).replace(QStringLiteral("><"), QStringLiteral(">\n  <")); }},
+        {"amounts without trailing zeros", [](const QString& t) {
+             QString r = t;
+             static const QRegularExpression valor(QStringLiteral("<(qCom|vUnCom|qTrib|vUnTrib|vProd|vNF)>([0-9]+\\.[0-9]*?)0+</"));
+             return r.replace(valor, QStringLiteral("<\\1>\\2</")).replace(QStringLiteral(".</"), QStringLiteral("</"));
+         }},
+        {"second item numbered 7", [](const QString& t) {
+             const qsizetype a = t.indexOf(QStringLiteral("<det nItem="));
+             const qsizetype f = t.indexOf(QStringLiteral("</det>"), a) + 6;
+             QString r = t;
+             return r.insert(f, t.mid(a, f - a).replace(QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"7\"")));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe.NotasFiscais().Clear();
+        const QString texto = c.escreve(Nota().GerarXML());
+        const QString assinado = nfe.SSL().Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        ASSERT_EQ(ErroXmlSec(assinado), QString());
+        const QString nfeAssinada = assinado.mid(assinado.indexOf(QStringLiteral("<NFe ")));
+
+        TNotasFiscais& lidas = nfe.NotasFiscais();
+        lidas.Clear();
+        ASSERT_TRUE(lidas.LoadFromString(assinado, true));
+        NotaFiscal& lida = lidas.Items(0);
+        EXPECT_TRUE(lida.XMLOriginal().endsWith(nfeAssinada)) << lida.XMLOriginal().toStdString();
+        EXPECT_EQ(ErroXmlSec(lida.XMLOriginal()), QString());
+        EXPECT_TRUE(lida.VerificarAssinatura()) << lida.ErroValidacao().toStdString();
+
+        // Changed after reading: the model's text, whose signature no longer holds.
+        lida.NFe.Emit.xFant = QStringLiteral("OUTRO NOME");
+        EXPECT_TRUE(lida.GerarXML().contains(QStringLiteral("<xFant>OUTRO NOME</xFant>")));
+        EXPECT_FALSE(lida.VerificarAssinatura());
+    }
+}
+
+// A named pipe tells no size: the reading stops one byte past the limit.
+TEST_F(Documentos, APipeIsReadNoFurtherThanTheXmlLimit)
+{
+    const QString fifo = pasta.filePath(QStringLiteral("fila.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const qint64 oferta = TamanhoMaximoXml + 4 * 1024 * 1024;
+    std::atomic<qint64> escritos{0};
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread escritor([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const QByteArray bloco(65536, ' ');
+        while (escritos < oferta) {
+            const ssize_t n = ::write(fd, bloco.constData(), size_t(bloco.size()));
+            if (n <= 0)
+                break;
+            escritos += n;
+        }
+        ::close(fd);
+    });
+    TNotasFiscais& c = nfe.NotasFiscais();
+    c.Clear();
+    const QString erro = Mensagem([&] { c.LoadFromFile(fifo); });
+    escritor.join();
+    EXPECT_EQ(erro, QStringLiteral("O arquivo %1 excede o limite de 10.000.000 bytes (10 MB) de um arquivo XML de NF-e.").arg(fifo));
+    EXPECT_LT(escritos.load(), oferta);
+    EXPECT_EQ(c.Count(), 0);
 }
 
 TEST_F(Documentos, EmailAttachesTheXmlAndThePdfWhenAsked)

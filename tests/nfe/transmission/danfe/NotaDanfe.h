@@ -62,6 +62,54 @@ inline bool ProgramaDisponivel(const QString& programa)
     return !QStandardPaths::findExecutable(programa).isEmpty();
 }
 
+// A note that fills every block with wide values, in homologation.
+inline void PreencherNotaCheia(TNFe& n)
+{
+    n.Ide.tpAmb = taHomologacao;
+    n.Dest.IE = QStringLiteral("123456789119");
+    n.Dest.EnderDest.xBairro = QStringLiteral("Jardim das Palmeiras");
+    n.Dest.EnderDest.CEP = 13010100;
+    n.Dest.EnderDest.fone = QStringLiteral("19988887777");
+    auto& t = n.Transp;
+    t.modFrete = mfContaEmitente;
+    t.Transporta.xNome = QStringLiteral("Transportes Rapidos do Interior Ltda");
+    t.Transporta.CNPJCPF = QStringLiteral("11222333000181");
+    t.Transporta.xEnder = QStringLiteral("Rodovia Anhanguera km 100");
+    t.Transporta.xMun = QStringLiteral("Campinas");
+    t.Transporta.UF = QStringLiteral("SP");
+    t.Transporta.IE = QStringLiteral("123456789119");
+    t.veicTransp.placa = QStringLiteral("ABC1D23");
+    t.veicTransp.UF = QStringLiteral("SP");
+    t.veicTransp.RNTC = QStringLiteral("12345678");
+    for (int i = 0; i < 2; ++i) {
+        auto& v = t.Vol.Add();
+        v.qVol = 1200 + i;
+        v.esp = QStringLiteral("CAIXA");
+        v.marca = QStringLiteral("FESTA");
+        v.nVol = QStringLiteral("1-1200");
+        v.pesoB = Money::fromDouble(123456.789);
+        v.pesoL = Money::fromDouble(120456.789);
+    }
+    auto& tot = n.Total.ICMSTot;
+    tot.vBC = tot.vBCST = tot.vProd = tot.vNF = Money::fromDouble(123456.78);
+    tot.vICMS = tot.vST = tot.vIPI = tot.vFrete = tot.vSeg = tot.vDesc = tot.vOutro = Money::fromDouble(12345.67);
+    for (int i = 0; i < n.Det.Count(); ++i) {
+        auto& imp = n.Det.Items(i).Imposto;
+        imp.ICMS.vBC = Money::fromDouble(1234.56);
+        imp.ICMS.vICMS = Money::fromDouble(222.22);
+        imp.ICMS.pICMS = Money::fromDouble(18);
+        imp.IPI.vIPI = Money::fromDouble(123.45);
+        imp.IPI.pIPI = Money::fromDouble(10);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto& d = n.Cobr.Dup.Add();
+        d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        d.dVenc = TDateTime(QDate(2018, 7, 1).addDays(30 * i));
+        d.vDup = Money::fromDouble(24691.35);
+    }
+    n.InfAdic.infCpl = QStringLiteral("Pedido 4711; entrega no salao de festas; conferir os volumes na chegada");
+}
+
 inline QString Rodar(const QString& programa, const QStringList& argumentos)
 {
     QProcess p;

@@ -450,3 +450,26 @@ TEST(DanfePaisagem, HomologationStampStaysInsideTheFiscoCell)
         EXPECT_EQ(TextosCruzadosPorLinhas(doc.pages[0]).filter(QStringLiteral("(rllHomologacao)")), QStringList());
     }
 }
+
+// The dividers of the transport block and of the rates' header stop where the texts they
+// separate end: the gross weight and the "ALÍQUOTAS" title are crossed by no line.
+TEST(DanfePaisagem, TheTransportAndRateDividersCrossNoText)
+{
+    for (TNomeFonte fonte : {nfArial, nfTimesNewRoman, nfCourierNew}) {
+        SCOPED_TRACE(int(fonte));
+        Paisagem p;
+        PreencherNotaCheia(p.nota);
+        p.f->FNomeFonte = fonte;
+        p.f->FNegrito = true;
+        p.danfe.TamanhoFonte_DemaisCampos = 10;
+        const ReportDocument doc = p.Gerar();
+        const QStringList cruzados = TextosCruzadosPorLinhas(doc.pages[0]);
+        EXPECT_EQ(cruzados.filter(QStringLiteral(" x rlsDiv_rllTransCNPJ")), QStringList());
+        EXPECT_EQ(cruzados.filter(QStringLiteral(" x rlsCabAliqIPI")), QStringList());
+        EXPECT_EQ(TextosDe(doc, QStringLiteral("rllCabAliquotas")).value(0), QStringLiteral("ALÍQUOTAS"));
+        EXPECT_EQ(TextosDe(doc, QStringLiteral("rllVolPesoB")).value(0), QStringLiteral("123.456,789"));
+        const ReportItem* divisor = Item(doc.pages[0], "rlsCabAliqIPI");
+        ASSERT_TRUE(divisor);
+        EXPECT_GT(divisor->rect.height(), 5);  // the rates are still parted
+    }
+}

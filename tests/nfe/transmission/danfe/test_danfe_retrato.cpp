@@ -255,6 +255,32 @@ TEST(DanfeRetrato, StatusAndProtocolByStatusAndEmission)
     }
 }
 
+// The status of a note not sent, cancelled or denied is printed beside the key's bar code,
+// never across it, and inside the key's box above its first line.
+TEST(DanfeRetrato, TheStatusNeverCoversTheKeysBarCode)
+{
+    const struct {
+        int cStat;
+        const char* status;
+    } casos[] = {{0, "NF-E NÃO ENVIADA PARA SEFAZ"}, {101, "NF-e CANCELADA"}, {110, "NF-e DENEGADA"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.status);
+        Retrato r;
+        r.nota.procNFe.cStat = c.cStat;
+        const ReportDocument doc = r.Gerar();
+        const ReportItem* status = doc.pages[0].findControl(QStringLiteral("rllXmotivo"));
+        const ReportItem* barras = doc.pages[0].findControl(QStringLiteral("rlbCodigoBarras"));
+        ASSERT_TRUE(status && barras);
+        EXPECT_EQ(status->text, QString::fromUtf8(c.status));
+        const QRectF tinta = TintaDoTexto(*status);
+        EXPECT_FALSE(tinta.intersects(barras->rect)) << tinta.top() << " " << barras->rect.bottom();
+        EXPECT_GE(tinta.left(), status->rect.left());
+        EXPECT_LE(tinta.right(), status->rect.right());
+        EXPECT_LE(tinta.bottom(), status->rect.top() + 15 + 1);
+        EXPECT_GE(barras->rect.height(), 27);
+    }
+}
+
 TEST(DanfeRetrato, FsdaAuthorisedOpensTheAdditionalDataWithTheProtocol)
 {
     Retrato r;
@@ -546,58 +572,6 @@ TEST(DanfeRetrato, RowsFollowTheCommonLineHeight)
         EXPECT_EQ(natOp.rect.bottom(), 116 + h) << h;
     }
 }
-
-namespace {
-
-// A note that fills every block with wide values, in homologation.
-void PreencherNotaCheia(TNFe& n)
-{
-    n.Ide.tpAmb = taHomologacao;
-    n.Dest.IE = QStringLiteral("123456789119");
-    n.Dest.EnderDest.xBairro = QStringLiteral("Jardim das Palmeiras");
-    n.Dest.EnderDest.CEP = 13010100;
-    n.Dest.EnderDest.fone = QStringLiteral("19988887777");
-    auto& t = n.Transp;
-    t.modFrete = mfContaEmitente;
-    t.Transporta.xNome = QStringLiteral("Transportes Rapidos do Interior Ltda");
-    t.Transporta.CNPJCPF = QStringLiteral("11222333000181");
-    t.Transporta.xEnder = QStringLiteral("Rodovia Anhanguera km 100");
-    t.Transporta.xMun = QStringLiteral("Campinas");
-    t.Transporta.UF = QStringLiteral("SP");
-    t.Transporta.IE = QStringLiteral("123456789119");
-    t.veicTransp.placa = QStringLiteral("ABC1D23");
-    t.veicTransp.UF = QStringLiteral("SP");
-    t.veicTransp.RNTC = QStringLiteral("12345678");
-    for (int i = 0; i < 2; ++i) {
-        auto& v = t.Vol.Add();
-        v.qVol = 1200 + i;
-        v.esp = QStringLiteral("CAIXA");
-        v.marca = QStringLiteral("FESTA");
-        v.nVol = QStringLiteral("1-1200");
-        v.pesoB = Money::fromDouble(123456.789);
-        v.pesoL = Money::fromDouble(120456.789);
-    }
-    auto& tot = n.Total.ICMSTot;
-    tot.vBC = tot.vBCST = tot.vProd = tot.vNF = Money::fromDouble(123456.78);
-    tot.vICMS = tot.vST = tot.vIPI = tot.vFrete = tot.vSeg = tot.vDesc = tot.vOutro = Money::fromDouble(12345.67);
-    for (int i = 0; i < n.Det.Count(); ++i) {
-        auto& imp = n.Det.Items(i).Imposto;
-        imp.ICMS.vBC = Money::fromDouble(1234.56);
-        imp.ICMS.vICMS = Money::fromDouble(222.22);
-        imp.ICMS.pICMS = Money::fromDouble(18);
-        imp.IPI.vIPI = Money::fromDouble(123.45);
-        imp.IPI.pIPI = Money::fromDouble(10);
-    }
-    for (int i = 0; i < 5; ++i) {
-        auto& d = n.Cobr.Dup.Add();
-        d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-        d.dVenc = TDateTime(QDate(2018, 7, 1).addDays(30 * i));
-        d.vDup = Money::fromDouble(24691.35);
-    }
-    n.InfAdic.infCpl = QStringLiteral("Pedido 4711; entrega no salao de festas; conferir os volumes na chegada");
-}
-
-}  // namespace
 
 TEST(DanfeRetrato, NoTextIsCrossedByALine)
 {
