@@ -3,6 +3,7 @@
 // statements in one transaction on the same embedded database.
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
 
     std::printf("close a count of %d products: plain %.1f ms, AtualizaEstoqueBalanco %.1f ms, ratio %.2f (target <= 1.5)%s\n",
                 kProdutos, plain, routine, routine / plain, ok ? "" : " [routine failed]");
+    LinhaDaRazao("close a count", routine / plain, 1.5);
     DMClient = nullptr;
     DMServer = nullptr;
     SetDialogService(nullptr);

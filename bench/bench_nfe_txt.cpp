@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "fiscal/txt/NFe.h"
 #include "nfe/model/Auxiliar.h"
@@ -189,5 +190,6 @@ int main()
     std::printf("NF-e TXT, %d itens: escritor %.2f ms (%lld bytes), laço simples de todos os registros %.2f ms (%lld bytes), razão %.2fx (meta <= 3x)%s\n",
                 NumItens, tEscritor, (long long)escrito.size(), tPlano, (long long)plano.size(), tEscritor / tPlano,
                 iguais ? "" : " -- AS LINHAS DIFEREM");
+    LinhaDaRazao("escritor / laço simples", tEscritor / tPlano, 3);
     return iguais ? 0 : 1;
 }
