@@ -31,6 +31,11 @@ if [ "${KORVA_BENCH_NO_BUILD:-0}" != 1 ]; then
     KORVA_BUILD_TARGETS="${programas[*]}" "$top/scripts/build.sh" || { echo "bench.sh: the build failed" >&2; exit 2; }
 fi
 
+# The benchmarks of windows and forms make their widgets without a screen, as the tests do.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Where the benchmarks that start the tests' local servers find them.
+export KORVA_SOURCE_DIR=${KORVA_SOURCE_DIR:-$top}
+
 logs="$build/bench-logs"
 mkdir -p "$logs"
 trabalho=$(mktemp -d)
