@@ -5,6 +5,7 @@
 // entries of the one before.
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QApplication>
@@ -264,11 +265,13 @@ int main(int argc, char** argv)
         nota += kTitulos;
         std::printf("batch of %d receivables to the %s: plain %.1f ms, BaixaEmLote %.1f ms, ratio %.2f (target <= 2)\n",
                     kTitulos, banco ? "bank" : "cash day", piso, rotina, rotina / piso);
+        LinhaDaRazao(banco ? "batch, bank" : "batch, cash day", rotina / piso, 2);
     }
     const double piso = PisoAntecipacao(db, titulos(db, nota));
     nota += kTitulos;
     const double rotina = RotinaAntecipacao(titulos(db, nota));
     std::printf("anticipation of %d titles: plain %.1f ms, AntecipacaoReceber %.1f ms, ratio %.2f (target <= 2)\n", kTitulos,
                 piso, rotina, rotina / piso);
+    LinhaDaRazao("anticipation", rotina / piso, 2);
     return 0;
 }

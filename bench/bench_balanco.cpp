@@ -2,6 +2,8 @@
 // each counted product's stock set) through the data module, against the same plain
 // statements in one transaction on the same embedded database.
 #include "bench/BenchBanco.h"
+#include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "data/DatabaseFile.h"
 #include "data/uDMClient.h"
 #include "data/uDMServer.h"
+#include "platform/DialogService.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -34,11 +37,23 @@ int main(int argc, char** argv)
     DMClient = &client;
     client.idEmpresa_DM = 1;
 
+    // A failing routine says why on the standard error and the run ends with 1 (no window).
+    auto dialogos = std::make_shared<DialogosDeBench>();
+    SetDialogService(dialogos);
+
     QSqlDatabase db = server.Conexao();
     QSqlQuery q(db);
+    // The columns the routine's statements name: the stock row a count makes for a product the
+    // company has none of takes its prices, sector and state from the product (every product
+    // here has its row, so that insert is only prepared).
     if (!q.exec("CREATE TABLE PRODUTOESTOQUE (ID_EMPRESA INTEGER NOT NULL, ID_PRODUTO INTEGER NOT NULL, "
                 "ESTOQUE DECIMAL(15,2) NOT NULL, DATA_ALT TIMESTAMP, DTULTIMOBALANCO TIMESTAMP, ULTIMOBALANCO DECIMAL(15,2), "
-                "ESTOQUEMIN DECIMAL(15,2), CONSTRAINT PK_PRODUTOESTOQUE PRIMARY KEY (ID_EMPRESA, ID_PRODUTO))")) {
+                "ESTOQUEMIN DECIMAL(15,2), PRCOMPRA DECIMAL(18,6), PRCUSTO DECIMAL(18,6), PRVENDA DECIMAL(18,6), "
+                "PRVIAGEM DECIMAL(18,6), ID_PRODUTOSETOR INTEGER, ID_PRODUTOSUBSETOR INTEGER, ATIVO CHAR(1), "
+                "MOSTRAR_APP CHAR(1), CONSTRAINT PK_PRODUTOESTOQUE PRIMARY KEY (ID_EMPRESA, ID_PRODUTO))")
+        || !q.exec("CREATE TABLE PRODUTO (ID INTEGER NOT NULL PRIMARY KEY, PRCOMPRA DECIMAL(18,6), PRCUSTO DECIMAL(18,6), "
+                   "PRVENDA DECIMAL(18,6), PRVIAGEM DECIMAL(18,6), ID_PRODUTOSETOR INTEGER, ID_PRODUTOSUBSETOR INTEGER, "
+                   "ATIVO CHAR(1))")) {
         std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
         return 1;
     }
@@ -95,7 +110,9 @@ int main(int argc, char** argv)
 
     std::printf("close a count of %d products: plain %.1f ms, AtualizaEstoqueBalanco %.1f ms, ratio %.2f (target <= 1.5)%s\n",
                 kProdutos, plain, routine, routine / plain, ok ? "" : " [routine failed]");
+    LinhaDaRazao("close a count", routine / plain, 1.5);
     DMClient = nullptr;
     DMServer = nullptr;
+    SetDialogService(nullptr);
     return ok ? 0 : 1;
 }

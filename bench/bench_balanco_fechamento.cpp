@@ -5,6 +5,7 @@
 // loop in one transaction on the same database. Each round closes a count of its own, made
 // beforehand through the count's procedure, with every product's stock set again.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
     }
     std::printf("close a count of %d products, %d counted: plain %.1f ms, FechaBalanco %.1f ms, ratio %.2f (target <= 2)%s\n",
                 kProdutos, kContados, plain, routine, routine / plain, ok ? "" : " [routine failed]");
+    LinhaDaRazao("FechaBalanco", routine / plain, 2);
     modulos.Encerra();
     return ok ? 0 : 1;
 }

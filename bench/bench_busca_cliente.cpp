@@ -4,6 +4,7 @@
 // and bound values read with plain Qt SQL into rows of values. 50,000 clients of which one in ten
 // matches; prints both times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QSqlError>
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     std::printf("  raw query (plain Qt SQL):  %8.1f ms\n", tPlano);
     std::printf("  LocalizaCliente:           %8.1f ms\n", tRotina);
     std::printf("  ratio routine / raw: %.2f (target <= 2)\n", tRotina / tPlano);
+    LinhaDaRazao("routine / raw", tRotina / tPlano, 2);
     db = QSqlDatabase();
     modulos.Encerra();
     SetProgramFolderForTests(QString());

@@ -5,6 +5,7 @@
 // plain query into rows in memory. 20,000 products with a stock row in each of three companies
 // and one to three suppliers each; prints both times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QSqlError>
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     std::printf("  plain query:                          %8.1f ms\n", tPlano);
     std::printf("  LocalizaProdutoEmpresaCDS_Resumo:     %8.1f ms\n", tRotina);
     std::printf("  ratio routine / raw query: %.2f (target <= 2)\n", tRotina / tPlano);
+    LinhaDaRazao("routine / raw query", tRotina / tPlano, 2);
     db = QSqlDatabase();
     return 0;
 }

@@ -4,6 +4,7 @@
 // a plain query and the same statements run from one prepared query in one transaction.
 // 5,000 clients into two companies; prints both times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     std::printf("  plain loop (one transaction):  %8.1f ms\n", tPlano);
     std::printf("  ClonarTODOSClientesEmpresa:    %8.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 1.5)\n", tRotina / tPlano);
+    LinhaDaRazao("routine / plain", tRotina / tPlano, 1.5);
     db = QSqlDatabase();  // the connection closes with the server module
     modulos.Encerra();
     SetProgramFolderForTests(QString());

@@ -2,6 +2,7 @@
 // terminal read, the movement written) against the same look-up, lock and insert prepared
 // once in a plain loop, each side 1,000 rows in one transaction on the same embedded database.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d movements in one transaction: floor (day look-up and lock, insert) %.1f ms, VincularAOCaixa %.1f ms, ratio %.2f (target <= 3)\n",
                 kMovimentos, plano, vinculo, vinculo / plano);
+    LinhaDaRazao("VincularAOCaixa, one transaction", vinculo / plano, 3);
     std::printf("%d movements, each posting its own transaction: VincularAOCaixa %.1f ms (%.2f x the floor)\n",
                 kMovimentos, vinculoSozinho, vinculoSozinho / plano);
     DMClient2 = nullptr;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "sat/CFe.h"
 
@@ -381,7 +382,9 @@ int main()
     printf("CF-e of %d items, %lld bytes\n", NumItens, (long long)texto.size());
     printf("writer: %.2f ms, floor (libxml2 text writer): %.2f ms, ratio %.2f (target <= 2)\n", escritor, escritorChao,
            escritor / escritorChao);
+    LinhaDaRazao("writer", escritor / escritorChao, 2);
     printf("reader: %.2f ms, floor (libxml2 parse and walk): %.2f ms, ratio %.2f (target <= 3)\n", leitor, leitorChao,
            leitor / leitorChao);
+    LinhaDaRazao("reader", leitor / leitorChao, 3);
     return 0;
 }

@@ -1,5 +1,6 @@
 // What the client dataset costs over plain Qt SQL on the same embedded database:
 // opening a 10,000-row dataset, and applying 1,000 inserts through its provider.
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +78,9 @@ int main(int argc, char** argv)
     });
 
     std::printf("open 10000 rows:  plain %.1f ms, dataset %.1f ms, ratio %.2f\n", plainRead, datasetRead, datasetRead / plainRead);
+    LinhaDaRazao("open 10000 rows", datasetRead / plainRead);
     std::printf("apply 1000 inserts: plain %.1f ms, dataset %.1f ms, ratio %.2f\n", plainInsert, datasetInsert, datasetInsert / plainInsert);
+    LinhaDaRazao("apply 1000 inserts", datasetInsert / plainInsert);
     db.close();
     return 0;
 }

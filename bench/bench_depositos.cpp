@@ -4,6 +4,7 @@
 // of the same statements, prepared once, in one transaction. Each round starts from the same
 // open documents (the rows of the previous round removed outside the timing).
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,8 @@ int main(int argc, char** argv)
     std::printf("  cheques: plain loop %8.1f ms, AntecipaCheques %8.1f ms\n", tChqPlano, tChq);
     std::printf("  titles:  plain loop %8.1f ms, AntecipaTitulos %8.1f ms\n", tTitPlano, tTit);
     std::printf("ratio cheques / plain: %.2f\n", tChq / tChqPlano);
+    LinhaDaRazao("cheques / plain", tChq / tChqPlano);
     std::printf("ratio titles / plain: %.2f\n", tTit / tTitPlano);
+    LinhaDaRazao("titles / plain", tTit / tTitPlano);
     return 0;
 }

@@ -5,6 +5,7 @@
 // read with plain Qt SQL and the same gross and rates worked out on doubles. 50,000 orders over
 // a year; prints both times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QCoreApplication>
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
     std::printf("  plain statement:    %8.1f ms\n", tPlano);
     std::printf("  period summary:     %8.1f ms\n", tRotina);
     std::printf("  ratio summary / plain: %.2f (target <= 1.5)\n", tRotina / tPlano);
+    LinhaDaRazao("summary / plain", tRotina / tPlano, 1.5);
     db = QSqlDatabase();
     FreeEventosDataModules();
     modulos.Encerra();

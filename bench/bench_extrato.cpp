@@ -9,6 +9,7 @@
 //    with its calculated fields against the same statement read with a plain Qt SQL query,
 //    every column of every row fetched.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QCoreApplication>
@@ -221,8 +222,10 @@ int main(int argc, char** argv)
     }
     std::printf("TXT export of %d entries: %.1f ms, floor %.1f ms\n", linhas, txt, txtPiso);
     std::printf("ratio TXT export / floor: %.2f (target <= 1.5)\n", txt / txtPiso);
+    LinhaDaRazao("TXT export / floor", txt / txtPiso, 1.5);
     std::printf("Extrato no Período rows (%d): %.1f ms, floor %.1f ms\n", linhasRel, rel, relPiso);
     std::printf("ratio extrato rows / floor: %.2f (target <= 1.5)\n", rel / relPiso);
+    LinhaDaRazao("extrato rows / floor", rel / relPiso, 1.5);
     FreeReportDataModules();
     return 0;
 }

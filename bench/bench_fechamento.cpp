@@ -3,6 +3,7 @@
 // plain loop of the same statements, prepared once, each side in one transaction on the same
 // embedded database.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -198,6 +199,7 @@ int main(int argc, char** argv)
     std::printf("carry-forward over %d later days in one transaction: plain loop %.1f ms, RefazSaldosPosteriores %.1f ms, "
                 "ratio %.2f (target <= 2)\n",
                 kDias, plano, rotina, rotina / plano);
+    LinhaDaRazao("RefazSaldosPosteriores", rotina / plano, 2);
     DMServer = nullptr;
     SetProgramFolderForTests(QString());
     return 0;

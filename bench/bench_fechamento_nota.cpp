@@ -3,6 +3,7 @@
 // closing unit, against a plain loop of the same statements prepared once, each side in one
 // transaction on the same database. The note is put back between rounds, outside the timing.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QCoreApplication>
@@ -177,5 +178,6 @@ int main(int argc, char** argv)
     std::printf("unidade de fechamento:  %8.1f ms\n", modelo);
     std::printf("laco simples (piso):    %8.1f ms\n", chao);
     std::printf("razao fechamento / piso: %7.2f (alvo <= 2)\n", modelo / chao);
+    LinhaDaRazao("fechamento / piso", modelo / chao, 2);
     return 0;
 }

@@ -6,6 +6,7 @@
 // four figures worked out on doubles in the read loop. 5,000 products, 2,400 invoices of 10
 // items and 12,000 receipts of 3 items over a year; prints both times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QApplication>
 #include <QSqlError>
@@ -196,6 +197,7 @@ int main(int argc, char** argv)
     std::printf("  plain query loop:   %8.1f ms\n", tPlano);
     std::printf("  routine and walk:   %8.1f ms\n", tRotina);
     std::printf("  ratio routine / raw query: %.2f (target <= 2)\n", tRotina / tPlano);
+    LinhaDaRazao("routine / raw query", tRotina / tPlano, 2);
     FreeReportDataModules();
     db = QSqlDatabase();
     modulos.Encerra();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "data/Transacao.h"
 #include "data/registrations/ImportaClientes.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d-line client file: plain inserts %.1f ms, TImportaClientes::Importa %.1f ms, ratio %.2f (target <= 2)\n", kLinhas, plano,
                 importacao, importacao / plano);
+    LinhaDaRazao("Importa", importacao / plano, 2);
     db = QSqlDatabase();
     m.Encerra();
     SetProgramFolderForTests(QString());

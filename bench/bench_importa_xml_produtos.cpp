@@ -12,6 +12,7 @@
 
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "data/Transacao.h"
 #include "fiscal/uImportaXMLNfe.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d new products: plain inserts %.1f ms, Incluir Produtos Novos %.1f ms, ratio %.2f (target <= 2)\n", kItens, plano,
                 janelaMs, janelaMs / plano);
+    LinhaDaRazao("Incluir Produtos Novos", janelaMs / plano, 2);
     c = QSqlQuery();
     db = QSqlDatabase();
     m.Encerra();

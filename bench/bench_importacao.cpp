@@ -11,6 +11,7 @@
 
 #include "bench/BenchDialogos.h"
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "data/Transacao.h"
 #include "nfe/model/NotasFiscais.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d-item document: plain inserts %.1f ms, ImportaNotaFiscalVIVAVEd %.1f ms, ratio %.2f (target <= 2)\n", kItens,
                 plano, importacao, importacao / plano);
+    LinhaDaRazao("ImportaNotaFiscalVIVAVEd", importacao / plano, 2);
     db = QSqlDatabase();
     m.Encerra();
     SetDialogService(nullptr);

@@ -3,6 +3,7 @@
 // (with its number taken under the instalment's lock), the cash movement and the
 // recalculation of the instalment's totals. The cash link is VincularAOCaixa.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
     chk.next();
     std::printf("%d settlements (payment, cash link, recalculation), one transaction each:\n", kLiquidacoes);
     std::printf("  plain statements %.1f ms, data modules %.1f ms, ratio %.2f (target <= 2)\n", plain, modulos, modulos / plain);
+    LinhaDaRazao("settlements", modulos / plain, 2);
     std::printf("  instalments settled: %d, total %s\n", chk.value(0).toInt(), qPrintable(chk.value(1).toString()));
     DMClient2 = nullptr;
     DMClient = nullptr;

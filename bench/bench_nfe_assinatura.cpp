@@ -32,6 +32,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "nfe/transmission/ZUZuDFeSSL.h"
 #include "tests/support/CertificadosTeste.h"
@@ -273,6 +274,7 @@ int main(int argc, char** argv)
            1000.0 * double(notas.size()) / tempoPiso, invalidasPiso, diferentes);
     if (invalidas == 0 && invalidasPiso == 0 && diferentes == 0)
         printf("ratio in process / floor: %.2f (target <= 1.5)\n", tempoProcesso / tempoPiso);
+        LinhaDaRazao("in process / floor", tempoProcesso / tempoPiso, 1.5);
     printf("sample verified by xmlsec1 --verify: %d of %d\n", verificadas, amostra);
     if (!primeiroErro.isEmpty())
         printf("first schema error: %s\n", qPrintable(primeiroErro));

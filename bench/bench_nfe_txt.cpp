@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "fiscal/txt/NFe.h"
+#include "nfe/model/Auxiliar.h"
 #include "platform/Cp1252.h"
 #include "platform/Money.h"
 
@@ -115,6 +117,9 @@ QStringList linhasPlanas(const std::vector<ItemPlano>& itens)
         peso = peso >= 9 ? 2 : peso + 1;
     }
     const int dv = 11 - soma % 11 > 9 ? 0 : 11 - soma % 11;
+    // Midnight of the note's date with the issuer state's offset: São Paulo's on 2026-11-26
+    // (no summer time since 2019), which the writer takes from the state's zone whatever zone
+    // this computer is set to.
     const QString dh = QStringLiteral("2026-11-26T00:00:00-03:00");
     l << QStringLiteral("NOTAFISCAL|1|");
     l << QStringLiteral("A|3.10|NFe") + chave + QString::number(dv) + QStringLiteral("||");
@@ -160,6 +165,9 @@ QStringList linhasPlanas(const std::vector<ItemPlano>& itens)
 
 int main()
 {
+    // The program's default: the offset of the issuer state's zone (the same text on a
+    // computer in UTC, in Brasília's zone or any other).
+    TimeZoneConf().SetModoDeteccao(tzSistema);
     const std::vector<ItemPlano> itens = itensPlanos();
     QByteArray escrito, plano;
     const double tEscritor = MelhorTempoMs(7, [&] {
@@ -182,5 +190,6 @@ int main()
     std::printf("NF-e TXT, %d itens: escritor %.2f ms (%lld bytes), laço simples de todos os registros %.2f ms (%lld bytes), razão %.2fx (meta <= 3x)%s\n",
                 NumItens, tEscritor, (long long)escrito.size(), tPlano, (long long)plano.size(), tEscritor / tPlano,
                 iguais ? "" : " -- AS LINHAS DIFEREM");
+    LinhaDaRazao("escritor / laço simples", tEscritor / tPlano, 3);
     return iguais ? 0 : 1;
 }

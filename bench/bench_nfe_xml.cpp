@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "nfe/model/Auxiliar.h"
 #include "nfe/model/DocumentoNFe.h"
@@ -426,6 +427,7 @@ int main(int argc, char** argv)
     printf("GerarXml                  %8.1f notes/s (%.1f ms)\n", NumNotas * 1000.0 / tempoEscritor, tempoEscritor);
     printf("libxml2 text writer floor %8.1f notes/s (%.1f ms)\n", NumNotas * 1000.0 / tempoPiso, tempoPiso);
     printf("ratio GerarXml / floor    %8.2f (target <= 2)\n", tempoEscritor / tempoPiso);
+    LinhaDaRazao("GerarXml / floor", tempoEscritor / tempoPiso, 2);
 
     QFile arquivo(destino);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

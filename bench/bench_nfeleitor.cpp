@@ -8,6 +8,7 @@
 #include <libxml/tree.h>
 #include <vector>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "nfe/model/DocumentoNFe.h"
 #include "nfe/model/NFeW.h"
@@ -229,5 +230,6 @@ int main()
     std::printf("reader (SetXMLString)        %9.1f ms  %8.1f notes/s\n", msLeitor, NumNotas * 1000.0 / msLeitor);
     std::printf("floor (libxml2 tree walk)    %9.1f ms  %8.1f notes/s\n", msPiso, NumNotas * 1000.0 / msPiso);
     std::printf("ratio reader / floor         %9.2f   (target at most 3)\n", msLeitor / msPiso);
+    LinhaDaRazao("reader / floor", msLeitor / msPiso, 3);
     return 0;
 }

@@ -5,6 +5,7 @@
 // read with plain Qt SQL, every column fetched, and the same three sums worked out in exact
 // decimals in the loop.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     std::printf("  raw query (plain Qt SQL):  %8.1f ms\n", tPlano);
     std::printf("  period list and totals:    %8.1f ms\n", tRotina);
     std::printf("  ratio list and totals / raw: %.2f (target <= 2)\n", tRotina / tPlano);
+    LinhaDaRazao("list and totals / raw", tRotina / tPlano, 2);
     form.reset();
     db = QSqlDatabase();
     modulos.Encerra();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QSqlDatabase>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "data/DatabaseFile.h"
 #include "data/upgrade/NewDatabase.h"
@@ -63,5 +64,6 @@ int main(int argc, char** argv)
     std::printf("new database on disk (%s)  %8.0f ms\n", qPrintable(disco), msDisco);
     std::printf("new database in memory      %8.0f ms\n", msMemoria);
     std::printf("ratio disk / memory %.2f (target <= 1.5)\n", msDisco / msMemoria);
+    LinhaDaRazao("disk / memory", msDisco / msMemoria, 1.5);
     return 0;
 }

@@ -4,6 +4,7 @@
 // work: the same statement prepared once and run for each item in a plain loop, its row read.
 // Prints both times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QSqlError>
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
     std::printf("  Verificar_Promocao_Venda, each on its own:     %8.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f in one transaction, %.2f each on its own (target <= 1.5)\n",
                 tTransacao / tPlano, tRotina / tPlano);
+    LinhaDaRazao("routine / plain, one transaction", tTransacao / tPlano, 1.5);
+    LinhaDaRazao("routine / plain, each on its own", tRotina / tPlano, 1.5);
     q = QSqlQuery();
     db = QSqlDatabase();
     return 0;

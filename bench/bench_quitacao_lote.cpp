@@ -5,6 +5,7 @@
 // Each round settles a sale of its own.
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -202,5 +203,6 @@ int main(int argc, char** argv)
     std::printf("settling a lot of %d instalments: plain %.1f ms, TfLancamentosAReceberBaixa_LotesQuitar %.1f ms, ratio %.2f "
                 "(target <= 2)\n",
                 kParcelas, piso, rotina, rotina / piso);
+    LinhaDaRazao("LotesQuitar", rotina / piso, 2);
     return 0;
 }

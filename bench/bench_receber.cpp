@@ -4,6 +4,7 @@
 // the form does after a search; against the very statement read with plain Qt SQL, every
 // column fetched, and the same three sums worked out in exact decimals in the loop.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     std::printf("  raw query (plain Qt SQL):  %8.1f ms\n", tPlano);
     std::printf("  period list and totals:    %8.1f ms\n", tRotina);
     std::printf("  ratio list and totals / raw: %.2f (target <= 2)\n", tRotina / tPlano);
+    LinhaDaRazao("list and totals / raw", tRotina / tPlano, 2);
     db = QSqlDatabase();
     modulos.Encerra();
     SetProgramFolderForTests(QString());

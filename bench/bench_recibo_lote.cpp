@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include "nfe/transmission/MensagensNFe.h"
 
@@ -58,9 +59,11 @@ int main()
         });
         const double msPiso = MelhorTempoMs(3, [&] { sumidouro += Piso(texto); });
         porProtocolo[k] = ms / n;
-        std::printf("%6d protocols: reader %9.1f ms  %10.0f protocols/s; floor %7.1f ms; ratio reader / floor %6.2f\n", n, ms,
+        std::printf("%6d protocols: reader %9.1f ms  %10.0f protocols/s; floor %7.1f ms; ratio reader / floor %6.2f (target <= 3)\n", n, ms,
                     n * 1000.0 / ms, msPiso, ms / msPiso);
+        LinhaDaRazao(n == 5000 ? "reader / floor, 5,000" : "reader / floor, 20,000", ms / msPiso, 3);
     }
     std::printf("time per protocol, 20,000 against 5,000: %.2f   (target at most 1.5)\n", porProtocolo[1] / porProtocolo[0]);
+    LinhaDaRazao("growth per protocol", porProtocolo[1] / porProtocolo[0], 1.5);
     return sumidouro == 0;
 }

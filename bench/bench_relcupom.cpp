@@ -5,6 +5,7 @@
 // read loop. 20,000 receipts of three items each, a salesperson with two regions; prints both
 // times and the ratio.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -195,6 +196,7 @@ int main(int argc, char** argv)
     std::printf("  plain query loop:   %8.1f ms\n", tPlano);
     std::printf("  RelCupomRelatorio:  %8.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 2)\n", tRotina / tPlano);
+    LinhaDaRazao("routine / plain", tRotina / tPlano, 2);
     db = QSqlDatabase();  // the connection closes with the server module
     modulos.Encerra();
     SetProgramFolderForTests(QString());

@@ -5,6 +5,7 @@
 // the same statement read with plain Qt SQL computing the same columns in the read loop, and a
 // plain PDF writer drawing the same lines. Prints both times and the ratio (target <= 3).
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QGuiApplication>
 #include <QPainter>
@@ -202,6 +203,7 @@ int main(int argc, char** argv)
     std::printf("  plain query loop + plain PDF:          %9.1f ms\n", tPlano);
     std::printf("  routine + TfRelCupomDetalhadoPeriodo:   %9.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 3)\n", tRotina / tPlano);
+    LinhaDaRazao("routine / plain", tRotina / tPlano, 3);
     db = QSqlDatabase();
     FreeReportDataModules();
     modulos.Encerra();

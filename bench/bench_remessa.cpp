@@ -6,6 +6,7 @@
 // dates, amounts rounded to cents, the nosso número's check digit), written to a temporary
 // file that is flushed to disk and renamed over the remittance, as the model saves it.
 // Prints titles per second of both, their ratio and its target; the two files must be equal.
+#include "bench/BenchRazao.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -348,8 +349,10 @@ int main(int argc, char** argv)
     std::printf("preencher o modelo:        %10.0f titulos/s (%.3f s)\n", kTitulos / preencher, preencher);
     std::printf("GerarRemessa pelo modelo:  %10.0f titulos/s (%.3f s)\n", kTitulos / gerar, gerar);
     std::printf("snprintf + fsync (piso):   %10.0f titulos/s (%.3f s)\n", kTitulos / escrever, escrever);
-    if (iguais)
+    if (iguais) {
         std::printf("razao GerarRemessa / piso: %10.1fx (meta <= 3x)\n", gerar / escrever);
+        LinhaDaRazao("GerarRemessa / piso", gerar / escrever, 3);
+    }
     std::printf("razao (preencher + gerar) / piso: %.1fx\n", (preencher + gerar) / escrever);
     Clock::SetFixed(QDateTime());
     return iguais ? 0 : 1;

@@ -6,6 +6,7 @@
 // and the same counters. Target: at most 2x the floor.
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <QApplication>
@@ -181,6 +182,7 @@ int main(int argc, char** argv)
     std::printf("BoletosCupom::GeraRemessa: %9.1f ms\n", rotina);
     std::printf("piso (mesmas instrucoes):  %9.1f ms\n", piso);
     std::printf("razao rotina / piso:       %9.2fx (alvo <= 2x)\n", rotina / piso);
+    LinhaDaRazao("rotina / piso", rotina / piso, 2);
     modulos.Encerra();
     return 0;
 }

@@ -20,6 +20,7 @@
 
 #include "bankslips/ZUZuBoleto.h"
 #include "bankslips/banks/ZUZuLayoutComum.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 namespace {
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     }
     if (menor > 0)
         std::printf("razao por titulo (maior / menor arquivo): %.2fx\n", maior / menor);
+        LinhaDaRazao("por titulo, maior / menor", maior / menor);
 
     std::printf("posicao de cada titulo na lista (IndiceTitulo, melhor de 3)\n");
     for (int n : {1000, 10000, 100000}) {

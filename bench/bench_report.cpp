@@ -1,6 +1,7 @@
 // Report engine speed: a 5,000-row listing grouped by city and salesperson, laid
 // out and written to PDF, against a plain PDF writer loop that draws the same
 // texts at the same positions (the floor no engine can beat).
+#include "bench/BenchRazao.h"
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -124,5 +125,6 @@ int main(int argc, char** argv)
     std::printf("  engine (layout + PDF): %.1f ms  (layout %.1f ms)  %.0f pages/s\n", bestEngine, bestLayout, pages / (bestEngine / 1000));
     std::printf("  plain PDF loop, same texts: %.1f ms  %.0f pages/s\n", bestFloor, pages / (bestFloor / 1000));
     std::printf("  ratio engine / floor: %.2f\n", bestEngine / bestFloor);
+    LinhaDaRazao("engine / floor", bestEngine / bestFloor);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 
 #include "bankslips/ZUZuBoleto.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 namespace {
@@ -312,6 +313,7 @@ int main(int argc, char** argv)
     std::printf("LerRetorno pelo modelo:   %10.0f titulos/s (%.1f ms)\n", kTitulos / (modelo / 1000), modelo);
     std::printf("recorte simples (piso):   %10.0f titulos/s (%.1f ms)\n", kTitulos / (piso / 1000), piso);
     std::printf("razao LerRetorno / piso:  %10.1fx\n", modelo / piso);
+    LinhaDaRazao("LerRetorno / piso", modelo / piso);
     struct rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
     std::printf("memoria dos titulos lidos: %9.0f bytes por titulo (pico do programa: %ld MB)\n",

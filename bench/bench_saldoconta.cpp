@@ -4,6 +4,7 @@
 // aggregate and writes with prepared Qt SQL statements, both in one transaction on the same
 // embedded database: 20 statement lines a day for 365 days on one account.
 #include "bench/BenchBanco.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d days of %d lines (balances %s): plain loop %.1f ms, GravaSaldoContaDia %.1f ms, ratio %.2f (target <= 2)\n",
                 kDias, kLinhasDia, qPrintable(somaRotina), piso, rotina, rotina / piso);
+    LinhaDaRazao("GravaSaldoContaDia", rotina / piso, 2);
     DMClient2 = nullptr;
     DMClient = nullptr;
     DMServer = nullptr;

@@ -5,6 +5,7 @@
 // files as its own insert (an insert unless the row's key is stored, where the upgrade checks
 // the key first), the stock-entry backfill's reads and the generator reads and raises of the
 // closing block. Prints the times and the ratio upgrade / script.
+#include "bench/BenchRazao.h"
 #include <chrono>
 #include <cstdio>
 #include <algorithm>
@@ -205,5 +206,6 @@ int main(int argc, char** argv)
     std::printf("upgrade of a current database, %zu statements: %.2f s\n", script.size(), u);
     std::printf("same statements as one client script:              %.2f s\n", p);
     std::printf("ratio upgrade / script: %.2f\n", p > 0 ? u / p : 0.0);
+    LinhaDaRazao("upgrade / script", p > 0 ? u / p : 0.0);
     return 0;
 }

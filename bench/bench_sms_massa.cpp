@@ -5,6 +5,7 @@
 // tests' HTTPS server on 127.0.0.1, which answers every request the same way.
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
+#include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
 
 #include <curl/curl.h>
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
     std::printf("  TfSMSMassa run      %9.1f ms\n", melhorForm);
     std::printf("  plain libcurl loop  %9.1f ms\n", melhorPiso);
     std::printf("  ratio               %9.2f (target <= 1.5)\n", melhorForm / melhorPiso);
+    LinhaDaRazao("ratio", melhorForm / melhorPiso, 1.5);
     modulos.Encerra();
     curl_global_cleanup();
     return 0;

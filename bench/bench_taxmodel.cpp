@@ -10,6 +10,7 @@
 //             items' discounts and surcharges. The floor makes the same passes, one per read.
 //   readout - the same, then every computed value of every item, read at once (the product
 //             total once, then one pass over the items): linear in the items for both.
+#include "bench/BenchRazao.h"
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -261,6 +262,7 @@ void Relata(const char* nome, double modelo, double piso)
 {
     std::printf("%-8s model %12.0f items/s   floor %14.0f items/s   ratio %6.2f (target <= 2)\n", nome,
                 NumItens / modelo, NumItens / piso, modelo / piso);
+    LinhaDaRazao(nome, modelo / piso, 2);
 }
 
 } // namespace
