@@ -135,6 +135,36 @@ bool CarregaLotesVendedor(int idVendedor)
                     {DMClient->idEmpresa_DM, idVendedor}));
 }
 
+TRotulosTotaisLotes MontaTotaisLotes(QWidget* dono, QGridLayout* g)
+{
+    auto valor = [dono, g](int linha, int coluna, const QString& rotulo, const char* nome) {
+        g->addWidget(new QLabel(rotulo, dono), linha, coluna);
+        auto* l = new QLabel(dono);
+        l->setObjectName(QString::fromLatin1(nome));
+        g->addWidget(l, linha, coluna + 1);
+        return l;
+    };
+    TRotulosTotaisLotes r;
+    r.qtdLotes = valor(0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
+    r.totalCusto = valor(1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
+    r.qtdVendido = valor(0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
+    r.totalCustoVendido = valor(1, 2, QStringLiteral("Total Custo Vendido:"), "lblTotalCustoVendido");
+    r.qtdDisponivel = valor(0, 4, QStringLiteral("Quantidade disponível:"), "lblQtdDisponivel");
+    r.totalCustoDisponivel = valor(1, 4, QStringLiteral("Total Custo disponível :"), "lblTotalCustoDisponivel");
+    return r;
+}
+
+void MostraTotaisLotes(const TRotulosTotaisLotes& r, const rel_lotes::TTotaisLotes& t)
+{
+    const QString m = QStringLiteral("R$ #,##0.00");
+    r.qtdLotes->setText(QString::number(t.quantidade));
+    r.totalCusto->setText(FormatCurr(m, t.total));
+    r.qtdVendido->setText(QString::number(t.vendidos));
+    r.totalCustoVendido->setText(FormatCurr(m, t.totalVendido));
+    r.qtdDisponivel->setText(QString::number(t.aVender()));
+    r.totalCustoDisponivel->setText(FormatCurr(m, t.totalAVender()));
+}
+
 void ColunasLotes(QTableView* grid)
 {
     if (!DMLoteamentoClient) return;
@@ -346,19 +376,13 @@ TPainelLotesCliente::TPainelLotesCliente(QWidget* pai, TClientDataSet* cliente) 
     GridLotes = hc::Grade(this, "GridLotes", DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr);
     v->addWidget(GridLotes, 1);
     auto* g = new QGridLayout;
-    auto valor = [this, g](int linha, int coluna, const QString& rotulo, const char* nome) {
-        g->addWidget(new QLabel(rotulo, this), linha, coluna);
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nome));
-        g->addWidget(l, linha, coluna + 1);
-        return l;
-    };
-    lblQtdLotes = valor(0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
-    lblTotalCusto = valor(1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
-    lblQtdVendido = valor(0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
-    lblTotalCustoVendido = valor(1, 2, QStringLiteral("Total Custo Vendido:"), "lblTotalCustoVendido");
-    lblQtdDisponivel = valor(0, 4, QStringLiteral("Quantidade disponível:"), "lblQtdDisponivel");
-    lblTotalCustoDisponivel = valor(1, 4, QStringLiteral("Total Custo disponível :"), "lblTotalCustoDisponivel");
+    const lotes_cliente::TRotulosTotaisLotes r = lotes_cliente::MontaTotaisLotes(this, g);
+    lblQtdLotes = r.qtdLotes;
+    lblTotalCusto = r.totalCusto;
+    lblQtdVendido = r.qtdVendido;
+    lblTotalCustoVendido = r.totalCustoVendido;
+    lblQtdDisponivel = r.qtdDisponivel;
+    lblTotalCustoDisponivel = r.totalCustoDisponivel;
     g->setColumnStretch(6, 1);
     v->addLayout(g);
     liga(btnTransferir, &TPainelLotesCliente::btnTransferirClick);
@@ -390,13 +414,19 @@ void TPainelLotesCliente::Totaliza()
             }
         }
     }
-    const QString m = QStringLiteral("R$ #,##0.00");
-    lblQtdLotes->setText(QString::number(qtd_));
-    lblTotalCusto->setText(FormatCurr(m, custo_));
-    lblQtdVendido->setText(QString::number(qtdVendido_));
-    lblTotalCustoVendido->setText(FormatCurr(m, custoVendido_));
-    lblQtdDisponivel->setText(QString::number(qtd_ - qtdVendido_));
-    lblTotalCustoDisponivel->setText(FormatCurr(m, custo_ - custoVendido_));
+    lotes_cliente::MostraTotaisLotes({lblQtdLotes, lblTotalCusto, lblQtdVendido, lblTotalCustoVendido, lblQtdDisponivel,
+                                      lblTotalCustoDisponivel},
+                                     totais());
+}
+
+rel_lotes::TTotaisLotes TPainelLotesCliente::totais() const
+{
+    rel_lotes::TTotaisLotes t;
+    t.quantidade = qtd_;
+    t.vendidos = qtdVendido_;
+    t.total = custo_;
+    t.totalVendido = custoVendido_;
+    return t;
 }
 
 void TPainelLotesCliente::btnTransferirClick()
@@ -412,11 +442,6 @@ void TPainelLotesCliente::btnRelatorioClick()
         return;
     }
     // The tab's own totals go to the report as they stand.
-    rel_lotes::TTotaisLotes t;
-    t.quantidade = qtd_;
-    t.vendidos = qtdVendido_;
-    t.total = custo_;
-    t.totalVendido = custoVendido_;
     TPosicaoPreservada posicao(*ds);
-    rel_lotes::ImprimirListaLotes(this, t, true);
+    rel_lotes::ImprimirListaLotes(this, totais(), true);
 }

@@ -10,6 +10,12 @@
 
 #include "registrations/HistoricoCliente.h"
 
+class QGridLayout;
+class QLabel;
+namespace rel_lotes {
+struct TTotaisLotes;
+}
+
 class TPainelReceberCliente;
 
 namespace lotes_cliente {
@@ -21,6 +27,19 @@ bool CarregaLotes(int idCliente);
 bool CarregaLotesVendedor(int idVendedor);
 // The columns of a lot tab's grid over cdsConsulta_LT_Lote.
 void ColunasLotes(QTableView* grid);
+
+// The six totals of a lot tab ("Quantidade de Lotes :" … "Total Custo disponível :"), laid in
+// two rows of `g` from its first column, and shown from the tab's totals.
+struct TRotulosTotaisLotes {
+    QLabel* qtdLotes = nullptr;
+    QLabel* totalCusto = nullptr;
+    QLabel* qtdVendido = nullptr;
+    QLabel* totalCustoVendido = nullptr;
+    QLabel* qtdDisponivel = nullptr;
+    QLabel* totalCustoDisponivel = nullptr;
+};
+TRotulosTotaisLotes MontaTotaisLotes(QWidget* dono, QGridLayout* g);
+void MostraTotaisLotes(const TRotulosTotaisLotes& rotulos, const rel_lotes::TTotaisLotes& t);
 
 // The receivables tab's buttons, each on the panel's selected instalment.
 void Renegocia(TPainelReceberCliente& receber);               // "&Renegociaçao"
@@ -54,6 +73,7 @@ public:
     void btnRelatorioClick();
 
 private:
+    rel_lotes::TTotaisLotes totais() const;
     int qtd_ = 0, qtdVendido_ = 0;
     Money custo_, custoVendido_;
 };

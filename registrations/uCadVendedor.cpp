@@ -436,19 +436,13 @@ void TfCadVendedor::montaLotes(QWidget* pagina)
     GridLotes = grade(pagina, QStringLiteral("GridLotes"), DMLoteamentoClient ? DMLoteamentoClient->cdsConsulta_LT_Lote : nullptr);
     v->addWidget(GridLotes, 1);
     auto* g = new QGridLayout;
-    auto valor = [pagina, g](int linha, int coluna, const QString& rotulo, const char* nome) {
-        g->addWidget(new QLabel(rotulo, pagina), linha, coluna);
-        auto* l = new QLabel(pagina);
-        l->setObjectName(QString::fromLatin1(nome));
-        g->addWidget(l, linha, coluna + 1);
-        return l;
-    };
-    lblQtdLotes = valor(0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
-    lblTotalCusto = valor(1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
-    lblQtdVendido = valor(0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
-    lblTotalCustoVendido = valor(1, 2, QStringLiteral("Total Custo Vendido:"), "lblTotalCustoVendido");
-    lblQtdDisponivel = valor(0, 4, QStringLiteral("Quantidade disponível:"), "lblQtdDisponivel");
-    lblTotalCustoDisponivel = valor(1, 4, QStringLiteral("Total Custo disponível :"), "lblTotalCustoDisponivel");
+    const lotes_cliente::TRotulosTotaisLotes r = lotes_cliente::MontaTotaisLotes(pagina, g);
+    lblQtdLotes = r.qtdLotes;
+    lblTotalCusto = r.totalCusto;
+    lblQtdVendido = r.qtdVendido;
+    lblTotalCustoVendido = r.totalCustoVendido;
+    lblQtdDisponivel = r.qtdDisponivel;
+    lblTotalCustoDisponivel = r.totalCustoDisponivel;
     btnRelLotes = new QPushButton(QStringLiteral("Visualizar Relátório"), pagina);
     btnRelLotes->setObjectName(QStringLiteral("btnRelLotes"));
     g->addWidget(btnRelLotes, 0, 7, 2, 1);
@@ -463,13 +457,8 @@ void TfCadVendedor::carregaLotes()
     lotes_cliente::ColunasLotes(GridLotes);
     rel_lotes::TTotaisLotes t;
     if (DMLoteamentoClient) t = rel_lotes::TTotaisLotes::DaLista(*DMLoteamentoClient->cdsConsulta_LT_Lote);
-    const QString m = QStringLiteral("R$ #,##0.00");
-    lblQtdLotes->setText(QString::number(t.quantidade));
-    lblTotalCusto->setText(FormatCurr(m, t.total));
-    lblQtdVendido->setText(QString::number(t.vendidos));
-    lblTotalCustoVendido->setText(FormatCurr(m, t.totalVendido));
-    lblQtdDisponivel->setText(QString::number(t.aVender()));
-    lblTotalCustoDisponivel->setText(FormatCurr(m, t.totalAVender()));
+    lotes_cliente::MostraTotaisLotes(
+        {lblQtdLotes, lblTotalCusto, lblQtdVendido, lblTotalCustoVendido, lblQtdDisponivel, lblTotalCustoDisponivel}, t);
 }
 
 void TfCadVendedor::btnRelLotesClick()
