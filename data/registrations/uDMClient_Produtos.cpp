@@ -24,14 +24,12 @@ namespace dmprod {
 // A link that is no longer there (another station removed it) is not deleted again and gets
 // no audit row: the log records only deletions this station made. False after the error was
 // shown.
-bool excluiLigacao(TDMClient& m, const QString& sql, const QVariantList& valores, const QString& rotulo, int usuario,
-                   const QString& tabelaLog, const QString& textoLog)
+bool excluiLigacao(TDMClient& m, const QString& tabela, const QString& condicao, const QVariantList& valores, const QString& rotulo,
+                   int usuario, const QString& tabelaLog, const QString& textoLog)
 {
     try {
         TTransacao t(m.Server());
-        QString existe = sql;
-        existe.replace(QStringLiteral("delete from"), QStringLiteral("select count(*) from"));
-        const QVariant n = m.ConsultaValor(existe, valores, rotulo);
+        const QVariant n = m.ConsultaValor(QStringLiteral("select count(*) from %1 where %2").arg(tabela, condicao), valores, rotulo);
         if (!n.isValid() || n.isNull()) {
             t.Rollback();
             return false;
@@ -40,7 +38,8 @@ bool excluiLigacao(TDMClient& m, const QString& sql, const QVariantList& valores
             t.Commit();
             return true;
         }
-        if (!m.Executa(sql, valores, rotulo) || !AuditaExclusao(usuario, tabelaLog, textoLog)) {
+        if (!m.Executa(QStringLiteral("delete from %1 where %2").arg(tabela, condicao), valores, rotulo)
+            || !AuditaExclusao(usuario, tabelaLog, textoLog)) {
             t.Rollback();
             return false;
         }
@@ -464,7 +463,7 @@ bool TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm
 
 bool TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)
 {
-    return dmprod::excluiLigacao(*this, QStringLiteral("delete from PRODUTO_FORNECEDOR where ID_PRODUTO = ? and ID_FORNECEDOR = ?"),
+    return dmprod::excluiLigacao(*this, QStringLiteral("PRODUTO_FORNECEDOR"), QStringLiteral("ID_PRODUTO = ? and ID_FORNECEDOR = ?"),
                                  {iProduto, iFornecedor}, QStringLiteral("Auxiliar Excluir Produto/Fornecedor"), iIDUsuario,
                                  QStringLiteral("Produto-Fornecedor"),
                                  QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_FORNECEDOR=")
@@ -505,7 +504,7 @@ bool TDMClient::ExcluirDependentesProduto(int iProduto)
 bool TDMClient::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
 {
     return dmprod::excluiLigacao(
-        *this, QStringLiteral("delete from PRODUTO_RELACIONADO where ID_PRODUTO = ? and ID_PRODUTO_RELACIONADO = ?"),
+        *this, QStringLiteral("PRODUTO_RELACIONADO"), QStringLiteral("ID_PRODUTO = ? and ID_PRODUTO_RELACIONADO = ?"),
         {iProduto, iRelacionado}, QStringLiteral("Auxiliar Excluir Produtos Relacionados"), iIDUsuario,
         QStringLiteral("Produto-Relacionado"),
         QStringLiteral("ID_PRODUTO=") + QString::number(iProduto) + QStringLiteral(" | ID_PRODUTO_RELACIONADO=")
