@@ -21,11 +21,12 @@ std::vector<TItemLista> consulta(const QString& sql, const QVariantList& values,
         if (!q.prepare(sql)) throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
         for (const QVariant& v : values) q.addBindValue(v);
         if (!q.exec()) throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        const bool temExtra = q.record().count() > 2;
         while (q.next()) {
             TItemLista i;
             i.id = q.value(0);
             i.texto = q.value(1).toString().trimmed();
-            if (q.record().count() > 2) i.extra = q.value(2).toString().trimmed();
+            if (temExtra) i.extra = q.value(2).toString().trimmed();
             out.push_back(i);
         }
     } catch (const EKorva& e) {

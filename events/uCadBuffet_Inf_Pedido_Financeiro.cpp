@@ -1,6 +1,7 @@
 // The money side of the buffet order form: closing the order into receivables, reopening it,
 // and the comparison of the order with its receivables.
 #include "events/uCadBuffet_Inf_Pedido.h"
+#include "data/LinhaDaConsulta.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -514,8 +515,9 @@ void TfCadBuffet_Inf_Pedido::sbReabrirPedidoClick()
             QString texto;
         };
         QList<Pg> pagamentos;
+        const QSqlRecord colunas = q.record();
         while (q.next()) {
-            const QSqlRecord r = q.record();
+            const QSqlRecord r = LinhaDaConsulta(q, colunas);
             QString texto;
             for (int i = 0; i < 9; ++i) {
                 const QVariant v = r.value(i);

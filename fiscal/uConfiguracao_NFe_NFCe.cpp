@@ -115,7 +115,7 @@ bool primeiraLinha(const QString& prefixoConexao, const QString& prefixoConsulta
                     erroConsulta = q.lastError().text();
                 } else if (q.next()) {
                     achou = true;
-                    for (int i = 0; i < q.record().count(); ++i) valores << q.value(i);
+                    for (int i = 0, n = q.record().count(); i < n; ++i) valores << q.value(i);
                 }
             }
             q.finish();

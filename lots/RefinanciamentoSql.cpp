@@ -71,10 +71,14 @@ std::vector<Linha> Consulta(const QString& sql, const QVariantList& values)
     QSqlQuery local(DMServer->Conexao());
     QSqlQuery& q = roda(local, sql, values);
     std::vector<Linha> linhas;
+    // The columns' names once: the driver reads each column's description from the catalogue
+    // every time a record is asked for.
+    QStringList nomes;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) nomes << r.fieldName(i).toUpper();
     while (q.next()) {
         Linha l;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) l.insert(r.fieldName(i).toUpper(), q.value(i));
+        for (int i = 0; i < nomes.size(); ++i) l.insert(nomes[i], q.value(i));
         linhas.push_back(l);
     }
     q.finish();

@@ -1,5 +1,6 @@
 // Consigned goods into sales documents.
 #include "sales/ConsignadoVenda.h"
+#include "data/LinhaDaConsulta.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -90,9 +91,10 @@ QList<ItemConsignado> Itens(QSqlDatabase db, int idConsignado)
                                          "left join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH "
                                          "where VCI.ID_VENDEDORCONSIGNADO = ? order by VCI.ID"),
                           {idConsignado});
+    const QSqlRecord colunas = q.record();
     while (q.next()) {
         ItemConsignado i;
-        i.r = q.record();
+        i.r = LinhaDaConsulta(q, colunas);
         i.id = i.r.value(QStringLiteral("ID")).toInt();
         i.idProduto = i.r.value(QStringLiteral("ID_PRODUTO")).toInt();
         i.quantidade = Valor(i.r, "QUANTIDADE");
@@ -129,8 +131,9 @@ QList<Saldo> SaldosProduto(QSqlDatabase db, int idEmpresa, int idVendedor, int i
                                          "where VC.ID_EMPRESA = ? and VC.ID_VENDEDOR = ? and VCI.ID_PRODUTO = ? and VCI.STATUS = 'C' "
                                          "order by VC.DATA_SAIDA, VC.ID, VCI.ID"),
                           {idEmpresa, idVendedor, idProduto});
+    const QSqlRecord colunas = q.record();
     while (q.next()) {
-        const QSqlRecord r = q.record();
+        const QSqlRecord r = LinhaDaConsulta(q, colunas);
         Saldo s{r.value(0).toInt(), r.value(1).toInt(), SaldoDo(r)};
         if (s.saldo > Money()) saldos.append(s);
     }

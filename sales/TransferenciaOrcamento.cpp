@@ -1,5 +1,6 @@
 // A closed quote into open sale receipts.
 #include "sales/TransferenciaOrcamento.h"
+#include "data/LinhaDaConsulta.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,9 +36,10 @@ QList<ItemOrcamento> Itens(QSqlDatabase db, int idOrcamento)
 {
     QList<ItemOrcamento> itens;
     QSqlQuery q = Executa(db, QStringLiteral("select * from ORCAMENTO_ITEM where ID_ORCAMENTO = ? order by ID"), {idOrcamento});
+    const QSqlRecord colunas = q.record();
     while (q.next()) {
         ItemOrcamento i;
-        i.r = q.record();
+        i.r = LinhaDaConsulta(q, colunas);
         i.quantidade = Valor(i.r, "QUANTIDADE");
         i.preco = Valor(i.r, "PRECO");
         i.taxaDesconto = Valor(i.r, "TAXADESCONTO");

@@ -52,9 +52,10 @@ QStringList TextosDasLinhas(QSqlDatabase db, const QString& sql, const QVariantL
     QStringList textos;
     QSqlQuery q(db);
     Executa(q, sql, valores);
+    const QSqlRecord colunas = q.record();
     while (q.next()) {
         QString t;
-        const QSqlRecord r = q.record();
+        const QSqlRecord& r = colunas;
         for (int i = 0; i < r.count(); ++i) {
             QVariant v = q.value(i);
             if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());

@@ -421,9 +421,10 @@ void TReestruturaDB::alargarChaveSmallint(const QString& table, const QString& c
             recordFailure(sql, q.lastError().text());
             return false;
         }
+        const int colunas = q.record().count();
         while (q.next()) {
             QVariantList r;
-            for (int i = 0; i < q.record().count(); ++i) r << q.value(i);
+            for (int i = 0; i < colunas; ++i) r << q.value(i);
             rows->append(r);
         }
         return true;

@@ -481,7 +481,7 @@ std::vector<QVariantList> SemanaDoBuffet::Linhas(const QString& sql, const QVari
     }
     while (q.next()) {
         QVariantList l;
-        for (int i = 0; i < q.record().count(); ++i) l << q.value(i);
+        for (int i = 0, n = q.record().count(); i < n; ++i) l << q.value(i);
         linhas.push_back(l);
     }
     db.commit();

@@ -71,7 +71,7 @@ protected:
         std::vector<QVariantList> out;
         while (q.next()) {
             QVariantList r;
-            for (int i = 0; i < q.record().count(); ++i) {
+            for (int i = 0, n = q.record().count(); i < n; ++i) {
                 QVariant v = q.value(i);
                 if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
                 if (v.metaType().id() == QMetaType::QString) {

@@ -84,7 +84,7 @@ protected:
         if (!q.exec()) return {q.lastError().text()};
         while (q.next()) {
             QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) {
+            for (int i = 0, n = q.record().count(); i < n; ++i) {
                 QVariant v = q.value(i);
                 if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
                 if (v.isNull() || (v.metaType().id() == QMetaType::QDate && !v.toDate().isValid())) c << QStringLiteral("null");

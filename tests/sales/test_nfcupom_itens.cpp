@@ -602,7 +602,7 @@ protected:
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
         while (q.next()) {
             QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString().trimmed();
+            for (int i = 0, n = q.record().count(); i < n; ++i) c << q.value(i).toString().trimmed();
             l << c.join('|');
         }
         return l;

@@ -121,7 +121,7 @@ protected:
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         QVariantMap m;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) m[q.record().fieldName(i)] = q.value(i);
+            { const QSqlRecord r = q.record(); for (int i = 0; i < r.count(); ++i) m[r.fieldName(i)] = q.value(i); }
         return m;
     }
     // Plan accounts 1..5 (and a company 2 with no settings row).

@@ -197,9 +197,9 @@ QStringList DataDump(QSqlDatabase db)
     for (const QString& t : UserTables(db)) {
         QSqlQuery q = catalogueRun(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t));
         QStringList rows;
+        const QSqlRecord r = q.record();
         while (q.next()) {
             QStringList vals;
-            const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i) {
                 const QVariant v = q.value(i);
                 vals << r.fieldName(i) + '=' + (v.isNull() ? QStringLiteral("<null>")

@@ -93,11 +93,11 @@ public:
             q.setForwardOnly(true);
             EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\"").arg(t))) << t.toStdString();
             QStringList linhas;
+            const int colunas = q.record().count();
             while (q.next()) {
                 QStringList campos;
-                const QSqlRecord rec = q.record();
-                for (int i = 0; i < rec.count(); ++i) {
-                    const QVariant v = rec.value(i);
+                for (int i = 0; i < colunas; ++i) {
+                    const QVariant v = q.value(i);
                     campos << (v.isNull() ? QStringLiteral("<null>")
                                : v.metaType().id() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
                                                                              : v.toString());

@@ -98,7 +98,7 @@ protected:
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         QVariantList out;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+            for (int i = 0, n = q.record().count(); i < n; ++i) out << q.value(i);
         return out;
     }
     QList<QVariantList> linhas(const QString& sql, const QVariantList& values = {})
@@ -111,7 +111,7 @@ protected:
         QList<QVariantList> out;
         while (q.next()) {
             QVariantList l;
-            for (int i = 0; i < q.record().count(); ++i) l << q.value(i);
+            for (int i = 0, n = q.record().count(); i < n; ++i) l << q.value(i);
             out << l;
         }
         return out;

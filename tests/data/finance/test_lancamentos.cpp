@@ -135,7 +135,7 @@ protected:
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         QVariantList out;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+            for (int i = 0, n = q.record().count(); i < n; ++i) out << q.value(i);
         return out;
     }
     int conta(const QString& sql, const QVariantList& values = {}) { return linha(sql, values).value(0).toInt(); }
@@ -804,7 +804,7 @@ protected:
         EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
         QVariantList out;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+            for (int i = 0, n = q.record().count(); i < n; ++i) out << q.value(i);
         return out;
     }
     ScopedScriptedDialogs dialogs;

@@ -18,7 +18,7 @@ inline QStringList LinhasSql(const QString& sql)
     QStringList l;
     while (q.next()) {
         QStringList c;
-        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString().trimmed();
+        for (int i = 0, n = q.record().count(); i < n; ++i) c << q.value(i).toString().trimmed();
         l << c.join('|');
     }
     return l;
