@@ -57,7 +57,7 @@ int main(int argc, char** argv)
                  "CREATE INDEX IDX_CAIXA_MOVIMENTO_CAIXA ON CAIXA_MOVIMENTO (ID_CAIXA)",
                  "CREATE TABLE TIPOPAGAMENTO (ID INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(30) NOT NULL, SOMAR_CAIXA CHAR(1))",
                  "CREATE TABLE CUPOMFISCAL (IDCUPOM INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, ID_USUARIO SMALLINT NOT NULL, "
-                 "DT_CAIXA DATE, VALIDADO CHAR(1), PDV_CANCELADO CHAR(1), CONSTRAINT PK_CUPOMFISCAL PRIMARY KEY (IDCUPOM, ID_EMPRESA))",
+                 "DT_CAIXA DATE, VALIDADO CHAR(1), PDV_CANCELADO CHAR(1), TROCO DECIMAL(15,2), CONSTRAINT PK_CUPOMFISCAL PRIMARY KEY (IDCUPOM, ID_EMPRESA))",
                  "CREATE INDEX IDX_CUPOMFISCAL_DT_CAIXA ON CUPOMFISCAL (DT_CAIXA)",
                  "CREATE TABLE CUPOMPAGAMENTO (ID INTEGER NOT NULL, IDCUPOM INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
                  "ID_TIPOPAGAMENTO INTEGER NOT NULL, VALOR DECIMAL(15,2), CONSTRAINT PK_CUPOMPAGAMENTO PRIMARY KEY (ID, ID_EMPRESA))",
@@ -75,7 +75,8 @@ int main(int argc, char** argv)
              })
             bench_banco::Executa(db, QString::fromLatin1(ddl));
         // The closed day and 1,000 later days, each with a credit and a debit, every third
-        // with a receipt paid in two types and a receivable payment.
+        // with a receipt paid in two types (2,50 of change given from the drawer) and a receivable
+        // payment.
         db.transaction();
         for (int i = 0; i <= kDias; ++i) {
             const QDate d = inicio.addDays(i);
@@ -89,8 +90,8 @@ int main(int argc, char** argv)
                         "VALOR_DEBITO, TIPO) VALUES (?, 1, ?, 6, 'DEBITO', 0, 12.10, 'D')",
                     {2 * i + 2, i + 1});
             if (i % 3 == 0) {
-                bench_banco::Executa(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_USUARIO, DT_CAIXA, VALIDADO, PDV_CANCELADO) "
-                            "VALUES (?, 1, 1, ?, 'S', 'N')",
+                bench_banco::Executa(db, "INSERT INTO CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_USUARIO, DT_CAIXA, VALIDADO, PDV_CANCELADO, TROCO) "
+                            "VALUES (?, 1, 1, ?, 'S', 'N', 2.5)",
                         {i + 1, d});
                 bench_banco::Executa(db, "INSERT INTO CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) VALUES (?, ?, 1, 1, 30)",
                         {2 * i + 1, i + 1});
@@ -128,15 +129,19 @@ int main(int argc, char** argv)
         "CF.ID_USUARIO = ? and CF.DT_CAIXA = ? and CF.VALIDADO = 'S' and CF.PDV_CANCELADO = 'N' and T.SOMAR_CAIXA = 'S'), "
         "(select " + soma.arg("PG.VALOR") + " from LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER L on "
         "L.ID = PG.ID_LANCAMENTO_A_RECEBER and L.ID_EMPRESA = PG.ID_EMPRESA join TIPOPAGAMENTO T on T.ID = PG.ID_TIPO_PAGAMENTO "
-        "where PG.ID_EMPRESA = ? and PG.ID_USUARIO = ? and PG.DT_PAGAMENTO = ? and T.SOMAR_CAIXA = 'S') from RDB$DATABASE";
+        "where PG.ID_EMPRESA = ? and PG.ID_USUARIO = ? and PG.DT_PAGAMENTO = ? and T.SOMAR_CAIXA = 'S'), "
+        "(select " + soma.arg("CF.TROCO") + " from CUPOMFISCAL CF where CF.ID_EMPRESA = ? and CF.ID_USUARIO = ? and "
+        "CF.DT_CAIXA = ? and CF.VALIDADO = 'S' and CF.PDV_CANCELADO = 'N' and exists (select 1 from CUPOMPAGAMENTO P "
+        "join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA "
+        "and T.SOMAR_CAIXA = 'S')) from RDB$DATABASE";
     auto planoUmaVez = [&] {
         db.transaction();
-        QSqlQuery lista(db), soma4(db), grava(db);
+        QSqlQuery lista(db), soma5(db), grava(db);
         lista.setForwardOnly(true);
-        soma4.setForwardOnly(true);
+        soma5.setForwardOnly(true);
         if (!lista.prepare("select ID, DATA, cast(coalesce(MOEDA, 0) + coalesce(DINHEIRO, 0) + coalesce(CHEQUE_AVISTA, 0) as "
                            "varchar(32)) from CAIXA where ID_EMPRESA = ? and ID_USUARIO = ? and DATA >= ? order by DATA, ID")
-            || !soma4.prepare(figuras)
+            || !soma5.prepare(figuras)
             || !grava.prepare("update CAIXA set SALDO_INICIAL = ?, SALDO_FINAL = ?, CREDITO_MOVIMENTO = ?, DEBITO_MOVIMENTO = ?, "
                               "FATURAMENTO_DINHEIRO = ?, DIFERENCA = ? where ID = ? and ID_EMPRESA = ?"))
             falha(lista);
@@ -150,11 +155,12 @@ int main(int argc, char** argv)
         Money carry = Money::parse("101.5");
         for (size_t i = 1; i < dias.size(); ++i) {
             const Dia& d = dias[i];
-            for (const QVariant& v : QVariantList{1, d.id, 1, d.id, 1, 1, d.data, 1, 1, d.data}) soma4.addBindValue(v);
-            if (!soma4.exec() || !soma4.next()) falha(soma4);
-            const Money c = Money::parse(soma4.value(0).toString()), b = Money::parse(soma4.value(1).toString());
-            const Money fat = Money::parse(soma4.value(2).toString()) + Money::parse(soma4.value(3).toString());
-            soma4.finish();
+            for (const QVariant& v : QVariantList{1, d.id, 1, d.id, 1, 1, d.data, 1, 1, d.data, 1, 1, d.data}) soma5.addBindValue(v);
+            if (!soma5.exec() || !soma5.next()) falha(soma5);
+            const Money c = Money::parse(soma5.value(0).toString()), b = Money::parse(soma5.value(1).toString());
+            const Money fat = Money::parse(soma5.value(2).toString()) + Money::parse(soma5.value(3).toString())
+                              - Money::parse(soma5.value(4).toString());
+            soma5.finish();
             const Money dif = d.gaveta + b - c - carry;
             for (const QVariant& v : QVariantList{carry.toSqlText(2), d.gaveta.toSqlText(2), c.toSqlText(2), b.toSqlText(2),
                                                   fat.toSqlText(2), dif.toSqlText(2), d.id, 1})
@@ -189,7 +195,7 @@ int main(int argc, char** argv)
         QSqlQuery f(db);
         f.exec("select cast(FATURAMENTO_DINHEIRO as varchar(20)), cast(SALDO_INICIAL as varchar(20)) from CAIXA where ID = 4");
         f.next();
-        if (reescritos != kDias || c.value(0).toInt() != kDias || Money::parse(f.value(0).toString()) != Money::parse("37.5")
+        if (reescritos != kDias || c.value(0).toInt() != kDias || Money::parse(f.value(0).toString()) != Money::parse("35")
             || Money::parse(f.value(1).toString()) != Money::parse("103.5")) {
             std::fprintf(stderr, "unexpected figures: %d days rewritten, %d with their sums, takings %s, opening %s\n", reescritos,
                          c.value(0).toInt(), qPrintable(f.value(0).toString()), qPrintable(f.value(1).toString()));

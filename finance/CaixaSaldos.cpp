@@ -85,7 +85,8 @@ int RefazSaldosPosteriores(QSqlDatabase db, int idEmpresa, int idCaixa,
     for (const Dia& d : posteriores) {
         ++i;
         if (progresso) progresso(i, n, d.data);
-        figuras.Executa({idEmpresa, d.id, idEmpresa, d.id, idEmpresa, idUsuario, d.data, idEmpresa, idUsuario, d.data});
+        figuras.Executa({idEmpresa, d.id, idEmpresa, d.id, idEmpresa, idUsuario, d.data, idEmpresa, idUsuario, d.data, idEmpresa,
+                         idUsuario, d.data});
         QSqlQuery& q = figuras.query();
         if (!q.next()) throw EDatabaseError(QStringLiteral("Os valores do caixa do dia não puderam ser lidos."));
         Figuras f;

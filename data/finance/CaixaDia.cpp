@@ -251,9 +251,11 @@ QString SomasDoDia(const QString& empresa, const QString& caixa, const QString& 
            + QStringLiteral(" from CAIXA_MOVIMENTO M where M.ID_EMPRESA = %1 and M.ID_CAIXA = %2), (select ").arg(empresa, caixa)
            + soma(QStringLiteral("M.VALOR_DEBITO"))
            + QStringLiteral(" from CAIXA_MOVIMENTO M where M.ID_EMPRESA = %1 and M.ID_CAIXA = %2), (select ").arg(empresa, caixa)
-           + soma(PagamentoSemTroco::Valor(QStringLiteral("P"), QStringLiteral("CF")))
-           + QStringLiteral(" from CUPOMFISCAL CF join CUPOMPAGAMENTO P on P.IDCUPOM = CF.IDCUPOM and P.ID_EMPRESA = CF.ID_EMPRESA "
-                            "join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where ")
+           + QStringLiteral("cast(coalesce(sum(P.VALOR), 0) - coalesce((select sum(")
+           + PagamentoSemTroco::TrocoDaGaveta(QStringLiteral("CF")) + QStringLiteral(") from CUPOMFISCAL CF where ")
+           + CondicaoVendas(empresa, usuario, data, false)
+           + QStringLiteral("), 0) as varchar(32)) from CUPOMFISCAL CF join CUPOMPAGAMENTO P on P.IDCUPOM = CF.IDCUPOM and "
+                            "P.ID_EMPRESA = CF.ID_EMPRESA join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where ")
            + CondicaoVendas(empresa, usuario, data, false) + QStringLiteral(" and T.SOMAR_CAIXA = 'S'), (select ")
            + soma(QStringLiteral("PG.VALOR"))
            + QStringLiteral(" from LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER L on L.ID = PG.ID_LANCAMENTO_A_RECEBER "

@@ -41,7 +41,7 @@ QString CondicaoRecebimentos(const QString& empresa, const QString& usuario, con
 // movement debits, its sales of payment types that count in the drawer (the change given
 // taken off), its receivable payments of such types. Texts as in the conditions above; with
 // "?" the values bind in this order: company, day, company, day, company, operator, date,
-// company, operator, date.
+// company, operator, date, company, operator, date.
 QString SomasDoDia(const QString& empresa, const QString& caixa, const QString& usuario, const QString& data);
 
 enum class Situacao {

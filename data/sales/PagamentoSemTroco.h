@@ -22,4 +22,18 @@ inline QString Valor(const QString& p, const QString& cupom)
         .arg(p, cupom);
 }
 
+// SQL expression of the change a receipt's drawer gave back: its `TROCO` when one of its lines
+// is of a payment type that counts in the drawer, else 0 (the change then came off a line the
+// drawer does not count). Summing `Valor` over a receipt's drawer lines gives the same as
+// summing their `VALOR` and taking this off once, which reads the receipt's lines once instead
+// of once per line; `cupom` is the alias of the CUPOMFISCAL row.
+inline QString TrocoDaGaveta(const QString& cupom)
+{
+    return QStringLiteral(
+               "(case when exists (select 1 from CUPOMPAGAMENTO PT join TIPOPAGAMENTO TT on TT.ID = PT.ID_TIPOPAGAMENTO "
+               "where PT.IDCUPOM = %1.IDCUPOM and PT.ID_EMPRESA = %1.ID_EMPRESA and TT.SOMAR_CAIXA = 'S') "
+               "then coalesce(%1.TROCO, 0) else 0 end)")
+        .arg(cupom);
+}
+
 }  // namespace PagamentoSemTroco
