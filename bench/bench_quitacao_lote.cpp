@@ -14,11 +14,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <stdexcept>
 
 #include "data/ConfiguracoesGerais.h"
 #include "data/Transacao.h"
+#include "data/uDMClient.h"
+#include "data/SqlFragment.h"
 #include "lots/uLancamentosAReceberBaixa_LotesQuitar.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
@@ -60,9 +63,29 @@ void venda(QSqlDatabase db, int nota)
 double Piso(QSqlDatabase db, int nota)
 {
     const std::vector<Money> pv = TfLancamentosAReceberBaixa_LotesQuitar::PresentesPorParcela(kParcelas, 1, kValor, 1.0);
+    // What the list showed: each instalment's value, payments and due date, read before.
+    const auto leParcelas = [&](bool trava) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        q.prepare(QStringLiteral("select ID, PARCELA, DT_VENCIMENTO, VALOR, TOTAL_DESCONTO, TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, "
+                                 "TOTAL_HONORARIOS, TOTAL_PAGO, QTD_PAGTOS, IND_QUITADO from LANCAMENTO_A_RECEBER where ID_EMPRESA = 1 "
+                                 "and ID_CLIENTE = 1 and NUM_NOTA = ?") + (trava ? QStringLiteral(" with lock") : QString()));
+        q.addBindValue(nota);
+        exec(q);
+        std::map<int, QStringList> linhas;
+        while (q.next()) {
+            QStringList l;
+            for (int c = 1; c < 12; ++c) l << q.value(c).toString();
+            linhas[q.value(0).toInt()] = l;
+        }
+        return linhas;
+    };
+    const std::map<int, QStringList> lidas = leParcelas(false);
     QElapsedTimer t;
     t.start();
     db.transaction();
+    if (leParcelas(true) != lidas) throw std::runtime_error("instalments changed");
     QSqlQuery marca(db), log(db), lista(db), dia(db), mov(db), obs(db), max(db), pg(db), soma(db), upd(db);
     marca.prepare("update LANCAMENTO_A_RECEBER set IND_QUITADO = 'S', VALOR_ORIGINAL = VALOR where ID_EMPRESA = 1 and ID_CLIENTE = 1 "
                   "and NUM_NOTA = ? and TOTAL_PAGO <= 0 and PARCELA >= 1 and TIPO_LANCAMENTO = 'L'");
@@ -154,6 +177,9 @@ double Rotina(int nota)
     dlg.dTaxaJuros = 1.0;
     dlg.iNum_Nota_Lancamento = QString::number(nota);
     dlg.dValor_Presente_Total = Money::fromDouble(ValorPresenteParcelas(kParcelas, -1, 0.01, kValor.toDouble()));
+    // The client's receivables as the form that opens the dialog lists them, read before.
+    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(
+        1, SqlFragment(QStringLiteral(" and ID_EMPRESA = 1 and NUM_NOTA = ? and TIPO_LANCAMENTO = 'L'"), {nota}));
     QElapsedTimer t;
     t.start();
     TTransacao tr(DMServer);
