@@ -1,8 +1,9 @@
 // The receipt-query reply of a batch (retConsReciNFe): replies of 5,000 and 20,000 protocols
-// read by TRetConsReciNFe, in protocols per second, against a floor that only finds each
-// protocol's group and its number in the same text. Prints the ratio to the floor at each size
-// and how the time per protocol grows from the smaller reply to the larger (1 when the
-// reading is linear; 4 when it is quadratic).
+// read by TRetConsReciNFe, in protocols per second, against a floor that finds each protocol's
+// group and its fields in the same text by plain searches. Prints the ratio to the floor at
+// each size and how the time per protocol grows from the smaller reply to the larger (1 when
+// the reading is linear; 4 when it is quadratic).
+#include <QDateTime>
 #include <QString>
 #include <cstdio>
 
@@ -27,16 +28,30 @@ QString Resposta(int protocolos)
     return r + QStringLiteral("</retConsReciNFe>");
 }
 
-// The floor: each protocol's group and its number, found by plain searches.
+// The floor: each protocol's group and its eight fields, found by plain searches: the texts
+// cut out, the status and environment as numbers, the receipt time taken apart.
 qint64 Piso(const QString& texto)
 {
+    static const QString campos[] = {QStringLiteral("tpAmb"),   QStringLiteral("verAplic"), QStringLiteral("chNFe"),
+                                     QStringLiteral("dhRecbto"), QStringLiteral("nProt"),    QStringLiteral("digVal"),
+                                     QStringLiteral("cStat"),    QStringLiteral("xMotivo")};
     qint64 soma = 0;
     const QString abre = QStringLiteral("<protNFe"), fecha = QStringLiteral("</protNFe>");
     for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p)) {
         const qsizetype f = texto.indexOf(fecha, p);
         const QString grupo = texto.mid(p, f + fecha.size() - p);
-        const qsizetype n = grupo.indexOf(QStringLiteral("<nProt>"));
-        soma += grupo.mid(n + 7, 15).toLongLong();
+        QString valores[8];
+        for (int c = 0; c < 8; ++c) {
+            const QString a = u'<' + campos[c] + u'>', z = QStringLiteral("</") + campos[c] + u'>';
+            const qsizetype i = grupo.indexOf(a);
+            const qsizetype j = i < 0 ? -1 : grupo.indexOf(z, i);
+            if (j >= 0) valores[c] = grupo.mid(i + a.size(), j - i - a.size()).trimmed();
+        }
+        const QString& dh = valores[3];
+        const QDateTime quando(QDate(dh.mid(0, 4).toInt(), dh.mid(5, 2).toInt(), dh.mid(8, 2).toInt()),
+                               QTime(dh.mid(11, 2).toInt(), dh.mid(14, 2).toInt(), dh.mid(17, 2).toInt()));
+        soma += valores[4].toLongLong() + valores[0].toInt() + valores[6].toInt() + quando.time().second() + valores[1].size()
+                + valores[2].size() + valores[5].size() + valores[7].size();
         p = f + fecha.size();
     }
     return soma;
