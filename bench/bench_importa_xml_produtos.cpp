@@ -2,13 +2,15 @@
 // (the supplier lookup, the brand's products read once, the NCM, unit and ICMS rows looked up
 // once per value, then per item the product, its supplier link and its stock row, in one
 // transaction, and the product grid loaded with the new products) against plain prepared
-// inserts of the same product, link and stock rows in one transaction, on the same embedded
-// database written without forced flushing.
+// inserts of the same product, link and stock rows in one transaction and the new products
+// read back, on the same embedded database written without forced flushing.
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "bench/BenchBanco.h"
 #include "bench/BenchDialogos.h"
@@ -110,6 +112,20 @@ int main(int argc, char** argv)
             if (!e.exec()) std::fprintf(stderr, "%s\n", qPrintable(e.lastError().text()));
         }
         t.Commit();
+        // The new products read back, as the window's list shows them.
+        QSqlQuery l(db);
+        l.setForwardOnly(true);
+        l.prepare("select * from PRODUTO where ID_PRODUTO_MARCA = ?");
+        l.addBindValue(marca);
+        if (!l.exec()) std::fprintf(stderr, "%s\n", qPrintable(l.lastError().text()));
+        const int colunas = l.record().count();
+        std::vector<QVariantList> linhas;
+        while (l.next()) {
+            QVariantList r;
+            for (int c = 0; c < colunas; ++c) r << l.value(c);
+            linhas.push_back(std::move(r));
+        }
+        if (int(linhas.size()) != kItens) std::fprintf(stderr, "read back %d products\n", int(linhas.size()));
     });
 
     double janelaMs = 0;

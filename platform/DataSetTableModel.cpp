@@ -129,7 +129,10 @@ TDataSetTableModel* BindGrid(QTableView* view, TClientDataSet* ds)
             ds->SetRecNo(cur.row() + 1);
     });
     // Columns open at least as wide as their titles and the values they show (never narrowed:
-    // a width the operator or the form chose stays when it is enough).
+    // a width the operator or the form chose stays when it is enough). The values measured are
+    // those of the rows in view and of the next hundred: measuring every row of a list of
+    // thousands would cost more than loading it.
+    view->horizontalHeader()->setResizeContentsPrecision(100);
     auto alarga = [view, model] {
         if (view->model() != model) return;
         QHeaderView* h = view->horizontalHeader();
