@@ -1028,11 +1028,11 @@ void ReportRenderer::run()
     // Second pass: the number of the last page is known now.
     const int last = r_.page_;
     for (const Pending& p : pending_) {
-        ReportItem& it = doc_.pages[size_t(p.page)].items[p.item];
         const int pageNo = (r_.restartPageNumbers ? 0 : pageBase_) + (p.page - firstPageIndex) + 1;
         const ReportControl& c = *p.control;
-        it.text = c.caption + (c.info == SystemInfoKind::PageOfLast ? QString::number(pageNo) + QLatin1Char('/') : QString())
-                  + QString::number(last);
+        doc_.pages.patchText(size_t(p.page), p.item,
+                             c.caption + (c.info == SystemInfoKind::PageOfLast ? QString::number(pageNo) + QLatin1Char('/') : QString())
+                                 + QString::number(last));
     }
     pending_.clear();
     if (doc_.title.isEmpty()) doc_.title = r_.title;
@@ -1060,8 +1060,7 @@ ReportDocument RenderReports(const std::vector<Report*>& reports)
 
 void Report::preview(QWidget* parent)
 {
-    const ReportDocument doc = render();
-    ShowReportPreview(doc, parent);
+    ShowReportPreview(render(), parent);
 }
 
 void Report::print(QPrinter& printer)

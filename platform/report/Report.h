@@ -280,6 +280,7 @@ ReportDocument RenderReports(const std::vector<Report*>& reports);
 // through here; the window is shown through the dialog service (ShowModal), so
 // tests see a ReportPreviewWindow there and may drive it.
 void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr);
+void ShowReportPreview(ReportDocument&& document, QWidget* parent = nullptr);
 
 // The font families the layouts name, mapped to installed metric-compatible ones.
 void EnsureReportFonts();

@@ -61,7 +61,7 @@ void ReportDocument::append(const ReportDocument& other)
 {
     if (title.isEmpty()) title = other.title;
     if (pages.empty()) textMode = other.textMode;
-    pages.insert(pages.end(), other.pages.begin(), other.pages.end());
+    for (size_t i = 0; i < other.pages.size(); ++i) pages.push_back(other.pages[i]);
 }
 
 // ---------------------------------------------------------------- painting

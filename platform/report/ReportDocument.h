@@ -11,6 +11,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -72,19 +74,80 @@ struct ReportPage {
     QStringList texts() const;
 };
 
+// The pages of a document. A short document keeps every page in memory; a long one (more
+// than kEmMemoria pages) writes the pages already laid out to a temporary file of its own
+// and reads back the page asked for, so that a report of any length takes memory that does
+// not grow with its page count. Pictures and fonts, shared by the pages, are kept once.
+//
+// A reference got from operator[] (or an iterator) stays good until some other
+// kCache pages of a long document have been read; the page being laid out, the last one,
+// stays in memory. A copy of the pages is a copy of every page.
+class ReportPages {
+public:
+    static constexpr size_t kEmMemoria = 64;
+    static constexpr size_t kCache = 8;
+
+    ReportPages();
+    ~ReportPages();
+    ReportPages(const ReportPages& other);
+    ReportPages& operator=(const ReportPages& other);
+    ReportPages(ReportPages&& other) noexcept;
+    ReportPages& operator=(ReportPages&& other) noexcept;
+
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    const ReportPage& operator[](size_t i) const;
+    const ReportPage& at(size_t i) const;
+    // A page to change: read back into memory and kept there (use patchText for many pages).
+    ReportPage& operator[](size_t i);
+    const ReportPage& front() const { return (*this)[0]; }
+    const ReportPage& back() const { return (*this)[size() - 1]; }
+    ReportPage& back() { return (*this)[size() - 1]; }
+    void push_back(ReportPage page);
+    // Changes the text of one item of a page, wherever the page is kept.
+    void patchText(size_t page, size_t item, const QString& text);
+    // Whether some page is kept in the temporary file (the document is long).
+    bool spilled() const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ReportPage;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ReportPage*;
+        using reference = const ReportPage&;
+        const_iterator(const ReportPages* pages, size_t i) : pages_(pages), i_(i) {}
+        reference operator*() const { return (*pages_)[i_]; }
+        pointer operator->() const { return &(*pages_)[i_]; }
+        const_iterator& operator++() { ++i_; return *this; }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+    private:
+        const ReportPages* pages_;
+        size_t i_;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    struct Store;
+    std::unique_ptr<Store> d_;
+};
+
 struct ReportDocument {
     QString title;
     QString creator = QStringLiteral("Korva");  // the program that made the document
     QString author;                              // PDF metadata; empty: none
     QString subject;
-    std::vector<ReportPage> pages;
+    ReportPages pages;
     // The text-mode printing filter (a label or dot-matrix printer): printing sends the
     // texts as characters to the chosen printer's queue, not as a picture.
     bool textMode = false;
 
     int pageCount() const { return int(pages.size()); }
     QStringList texts() const;  // every text of every page, in order
-    // Items printed by one control on every page, in print order.
+    // Items printed by one control on every page, in print order (for a document that keeps
+    // its pages in memory: the pointers of a long one last as the references above).
     std::vector<const ReportItem*> itemsOf(const QString& name) const;
     // Appends the pages of another document (a chained print job).
     void append(const ReportDocument& other);

@@ -57,6 +57,17 @@ private:
 ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& document, QWidget* parent)
     : QDialog(parent), doc_(document)
 {
+    build();
+}
+
+ReportPreviewWindow::ReportPreviewWindow(ReportDocument&& document, QWidget* parent)
+    : QDialog(parent), doc_(std::move(document))
+{
+    build();
+}
+
+void ReportPreviewWindow::build()
+{
     setWindowTitle(QStringLiteral("Korva - Pré-Visualizar Documento"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
@@ -230,5 +241,11 @@ void ReportPreviewWindow::savePdf()
 void ShowReportPreview(const ReportDocument& document, QWidget* parent)
 {
     ReportPreviewWindow window(document, parent);
+    Dialogs().ShowModal(&window);
+}
+
+void ShowReportPreview(ReportDocument&& document, QWidget* parent)
+{
+    ReportPreviewWindow window(std::move(document), parent);
     Dialogs().ShowModal(&window);
 }

@@ -14,6 +14,8 @@ class ReportPreviewWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreviewWindow(const ReportDocument& document, QWidget* parent = nullptr);
+    // Takes the document's pages over instead of copying them.
+    explicit ReportPreviewWindow(ReportDocument&& document, QWidget* parent = nullptr);
 
     const ReportDocument& document() const { return doc_; }
     int currentPage() const { return page_; }
@@ -36,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build();
     void applyZoomChoice();
     void applyZoom(qreal factor);
     void updateStatus();
