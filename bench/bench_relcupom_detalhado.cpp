@@ -3,7 +3,9 @@
 // computed fields, laid out by TfRelCupomDetalhadoPeriodo (a group per receipt, its items,
 // freight counters, sums) and written to PDF; against the plainest way of doing the same work:
 // the same statement read with plain Qt SQL computing the same columns in the read loop, and a
-// plain PDF writer drawing the same lines. Prints both times and the ratio (target <= 3).
+// plain PDF writer drawing the same lines. Prints both times and the ratio (target <= 3), and
+// the memory the rows take and what laying out and writing the pages add to it. The number of
+// receipts is the first argument (25,000, 4,546 pages, when none; 100,000 make 18,183 pages).
 #include "bench/BenchBanco.h"
 #include "bench/BenchRazao.h"
 #include "bench/BenchTempo.h"
@@ -13,6 +15,9 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/ClientDataSet.h"
@@ -21,7 +26,17 @@
 #include "reports/uRelCupomDetalhadoPeriodo.h"
 
 namespace {
-constexpr int kCupons = 25000;
+// The program's resident memory now, in MB.
+long memoriaMb()
+{
+    long total = 0, residente = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &total, &residente) != 2) residente = 0;
+        std::fclose(f);
+    }
+    return residente * long(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+int kCupons = 25000;
 constexpr int kItens = 4;
 constexpr int kProdutos = 40;
 
@@ -58,6 +73,7 @@ double arred2(double v) { return std::round(v * 100) / 100; }
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1) kCupons = std::atoi(argv[1]);
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     BancoNovoDeBench(dir);
@@ -135,6 +151,7 @@ int main(int argc, char** argv)
     const QString pdfRotina = dir.filePath("rotina.pdf"), pdfPlano = dir.filePath("plano.pdf");
     ReportDocument doc;
     int linhasRotina = 0, linhasPlano = 0, paginas = 0;
+    long dadosMb = 0, relatorioMb = 0;
     Money subTotalRotina;
     double subTotalPlano = 0;
 
@@ -144,10 +161,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "SelecionaRelCupomItemDetalhado falhou\n");
             std::exit(1);
         }
+        const long comDados = memoriaMb();
         TfRelCupomDetalhadoPeriodo rel;
         rel.dValorLiquido = Money(10 * kItens * kCupons);
         doc = rel.RLReport().render();
         SaveReportPdf(doc, pdfRotina);
+        if (dadosMb == 0) dadosMb = comDados;
+        relatorioMb = std::max(relatorioMb, memoriaMb() - comDados);
         TClientDataSet& ds = *RelClient().cdsCupomVendaDetalhado;
         linhasRotina = ds.RecordCount();
         subTotalRotina = Money();
@@ -203,6 +223,11 @@ int main(int argc, char** argv)
     std::printf("  plain query loop + plain PDF:          %9.1f ms\n", tPlano);
     std::printf("  routine + TfRelCupomDetalhadoPeriodo:   %9.1f ms\n", tRotina);
     std::printf("  ratio routine / plain: %.2f (target <= 3)\n", tRotina / tPlano);
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("  memory: %ld MB resident with the listing's rows read; laying out and writing the %d pages added %ld MB; "
+                "peak %ld MB\n",
+                dadosMb, paginas, relatorioMb, long(uso.ru_maxrss / 1024));
     LinhaDaRazao("routine / plain", tRotina / tPlano, 3);
     db = QSqlDatabase();
     FreeReportDataModules();

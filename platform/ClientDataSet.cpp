@@ -651,8 +651,13 @@ void TClientDataSet::LoadRows(const std::vector<TFieldDef>& dataFields, std::vec
             const TFieldDef& def = fields_[size_t(map[i])]->def_;
             r.values[map[i]] = TDataSetProvider::FromDatabase(src[qsizetype(i)], def);
         }
-        r.original = r.values;
+        // The row as read goes as soon as it is converted, so that a long list is not held
+        // twice while it loads.
+        QVariantList().swap(src);
         if (hasCalc) computeCalcFields(r);
+        // Shared with the values until the row is changed (the calculated values in it are
+        // never compared nor written).
+        r.original = r.values;
         rows_.push_back(std::move(r));
     }
     state_ = TDataSetState::dsBrowse;
