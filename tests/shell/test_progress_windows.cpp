@@ -3,6 +3,7 @@
 // name (a copy of it under a name of the test's own, so that no other copy is touched).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -23,7 +24,9 @@
 
 #include "platform/Process.h"
 #include "platform/Screenshot.h"
+#include "shell/Branding.h"
 #include "shell/ProgressGuard.h"
+#include "shell/StartupHooks.h"
 #include "shell/WaitWindow.h"
 #include "shell/pasMensagem.h"
 #include "shell/uVelarim.h"
@@ -153,6 +156,48 @@ TEST_P(WaitWindows, EachWindowIsShownAndClosedOnEveryPath)
 
 INSTANTIATE_TEST_SUITE_P(Paths, WaitWindows, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WorkFails" : "WorkSucceeds"; });
+
+TEST(WaitWindowTexts, TheFirstStartsLongestStepIsShownWholeOnTheScreen)
+{
+    ScopedScriptedDialogs dialogs;
+    TProgressGuard espera(TProgressGuard::Janela::Processos, QStringLiteral("Aguarde... Criando o Banco de Dados."));
+    ASSERT_NE(fVelarim_Processos, nullptr);
+    for (const char* texto : {"Aguarde... Criando o Banco de Dados: arquivos.",
+                              "Aguarde... Criando o Banco de Dados: tabelas e estrutura atual.",
+                              "Aguarde... Criando o Banco de Dados: gravação segura em disco."}) {
+        SCOPED_TRACE(texto);
+        espera.SetTexto(QString::fromUtf8(texto));
+        QLabel* linha = fVelarim_Processos->lblInformacao;
+        // Every character of the line is inside the label and the label inside the window.
+        EXPECT_GE(linha->width(), linha->sizeHint().width());
+        EXPECT_GE(linha->height(), linha->sizeHint().height());
+        EXPECT_LE(linha->geometry().right(), fVelarim_Processos->width());
+        EXPECT_LE(fVelarim_Processos->width(), 1366);
+    }
+    SaveScreenshot(fVelarim_Processos, QStringLiteral("primeiro_inicio_espera"));
+}
+
+TEST(WaitWindowTexts, TheStartsConnectingPanelShowsItsThreeLinesWhole)
+{
+    ScopedScriptedDialogs dialogs;
+    StartupHooks().MostraAguarde(QStringLiteral("frmMensagem"), QStringLiteral("Aguarde...conectando ao Banco de Dados.\n")
+                                                                     + Branding().tituloLongo + QStringLiteral("\nModulo - Comercial"));
+    TfrmMensagem* painel = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<TfrmMensagem*>(w); m && m->isVisible()) painel = m;
+    ASSERT_NE(painel, nullptr);
+    QApplication::processEvents();
+    for (QLabel* linha : {painel->lblMensagem, painel->sLabelVias, painel->sLabel009Mens}) {
+        SCOPED_TRACE(linha->text().toStdString());
+        EXPECT_GE(linha->width(), linha->sizeHint().width());
+        EXPECT_GE(linha->height(), linha->sizeHint().height());
+        const QRect naJanela(linha->mapTo(painel, QPoint(0, 0)), linha->size());
+        EXPECT_TRUE(painel->rect().contains(naJanela));
+    }
+    EXPECT_LE(painel->width(), 1366);
+    SaveScreenshot(painel, QStringLiteral("inicio_conectando"));
+    StartupHooks().FechaAguarde(QStringLiteral("frmMensagem"));
+}
 
 TEST(WaitWindowTexts, TheInformationLineFollowsTheCaller)
 {

@@ -1,6 +1,8 @@
 // Printed slips: the PDF holds the digitable line and a bar code that reads back.
 #include <gtest/gtest.h>
 
+#include "platform/Screenshot.h"
+
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -293,6 +295,7 @@ TEST(Impressao, ThePreviewAndItsButtonsFitTheScreen)
         tamanho = d->size();
         for (QPushButton* b : d->findChildren<QPushButton*>())
             if (b->mapTo(d, QPoint(0, b->height())).y() > d->height() || b->isHidden()) fora << b->text();
+        SaveScreenshot(d, QStringLiteral("boleto_previa"));
         d->hide();
         return int(QDialog::Rejected);
     };
