@@ -1236,6 +1236,8 @@ void TfrlDANFeRLRetrato::AjustarLarguraDuplicata(int n, qreal x, const PosicaoDu
     num.rect.setLeft(x + p.esquerdaNumero);
     num.rect.setWidth(std::clamp(direitaData - wd * fator - 2 - num.rect.left(), qreal(0),
                                  fator < 1 ? wn * fator : p.larguraNumero));
+    // The number keeps to the room left of the date, in the first slot too.
+    num.autoSize = false;
     for (ReportControl* c : {&num, &data, &valor})
         c->shrinkToFit = true;
 }

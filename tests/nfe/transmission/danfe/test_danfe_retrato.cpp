@@ -380,6 +380,7 @@ TEST(DanfeRetrato, DuplicatesPrintWholeInTheirColumnsWithBoldValues)
                 d.dVenc = TDateTime(QDate(2027, 12, 28).addDays(r.nota.Cobr.Dup.Count()));
                 d.vDup = Money::parse(valor);
             }
+            r.nota.Cobr.Dup.Items(0).nDup = QStringLiteral("2027/0001-A");
             r.nota.Cobr.Dup.Items(2).nDup = QStringLiteral("2027/0003-A");
             const ReportDocument doc = r.Gerar();
             EXPECT_EQ(DuplicatasMalImpressas(doc.pages[0]), QStringList());
