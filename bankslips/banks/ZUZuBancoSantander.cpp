@@ -694,8 +694,9 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
                     {QStringLiteral("52"), toRetornoTituloDDANaoReconhecidoPagador},
                     {QStringLiteral("53"), toRetornoTituloDDARecusadoCIP}};
                 const auto it = diretos.find(cod);
-                if (it != diretos.end())
-                    t->OcorrenciaOriginal.Tipo = it->second;
+                // Any other code is a return occurrence of the bank's table (or "other
+                // occurrences"), never left as the remittance's registration.
+                t->OcorrenciaOriginal.Tipo = it != diretos.end() ? it->second : CodOcorrenciaToTipo(n);
             }
         } else if (segmento == QLatin1String("U")) {
             if (!t)

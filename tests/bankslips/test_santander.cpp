@@ -363,7 +363,7 @@ TEST(Santander, ReadsCnab240Return)
     EXPECT_EQ(s.boleto.ListadeBoletos()[2]->ValorDocumento, Money::parse("7.5"));  // no T amount: the paid one
     EXPECT_EQ(b->MotivoRejeicaoComando, (QStringList{QStringLiteral("01"), QStringLiteral("17"), QStringLiteral("99")}));
     EXPECT_EQ(b->DescricaoMotivoRejeicaoComando.size(), 3);
-    EXPECT_EQ(s.boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, toRemessaRegistrar);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);  // "99": not in the table
     EXPECT_EQ(s.boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Tipo, toRetornoTituloDDANaoReconhecidoPagador);
 
     s.boleto.LeCedenteRetorno = true;
