@@ -32,10 +32,25 @@ QString TZUZuBancoBRB::MontarChaveASBACE(TZUZuTitulo* t)
     // The key carries the title's sequence in six digits: the number is refused when it
     // has more, since cutting it would give several titles one key.
     const QString sequencia = UltimosSemPerda(OnlyNumber(t->NossoNumero()), 6, QStringLiteral("Nosso número"), fpNome);
-    const QString chave = QStringLiteral("000") + ZeroFill(OnlyNumber(c->Agencia()), 3)
-        + ZeroFill(OnlyNumber(c->Conta()), 6) + ZeroFill(c->ContaDigito, 1) + ZUZu::PadRight(modalidade, 1) + sequencia
-        + ZeroFill(fpNumero, 3);
+    const QString chave = ChaveDoCedente() + ZUZu::PadRight(modalidade, 1) + sequencia + ZeroFill(fpNumero, 3);
     return chave + CalculaDigitosChaveASBACE(chave);
+}
+
+QString TZUZuBancoBRB::ChaveDoCedente()
+{
+    TZUZuCedente* c = Cedente();
+    return QStringLiteral("000") + ZeroFill(OnlyNumber(c->Agencia()), 3) + ZeroFill(OnlyNumber(c->Conta()), 6)
+        + ZeroFill(c->ContaDigito, 1);
+}
+
+QString TZUZuBancoBRB::NossoNumeroDoRetornoBRB(const QString& campo)
+{
+    if (campo.size() != 12 || OnlyNumber(campo) != campo || campo.mid(7, 3) != ZeroFill(fpNumero, 3))
+        return campo;
+    const QString chave = ChaveDoCedente();
+    if (OnlyNumber(chave) != chave || CalculaDigitosChaveASBACE(chave + campo.left(10)) != campo.right(2))
+        return campo;
+    return campo.mid(1, 6);
 }
 
 QString TZUZuBancoBRB::MontarCodigoBarras(TZUZuTitulo* t)
@@ -174,7 +189,7 @@ void TZUZuBancoBRB::LerRetorno400(QStringList& ARetorno)
         if (Campo(l, 1, 1) != QLatin1String("1"))
             continue;
         TZUZuTitulo* t = b->CriarTituloNaLista();
-        t->setNossoNumero(Campo(l, 71, 12));
+        t->setNossoNumero(NossoNumeroDoRetornoBRB(Campo(l, 71, 12)));
         t->SeuNumero = Campo(l, 93, 13);
         t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 109, 2));
         t->DataOcorrencia = DataDDMMAAAA(l, 111);

@@ -26,4 +26,12 @@ public:
     // six-digit sequence (the last six digits of NossoNumero), "070" and two check digits.
     QString MontarChaveASBACE(TZUZuTitulo* ZUZuTitulo);
     QString CalculaDigitosChaveASBACE(const QString& ChaveASBACESemDigito) const;
+
+private:
+    // The payee's part of the key: "000", agency, account and its digit.
+    QString ChaveDoCedente();
+    // A return's nosso-número field: the twelve characters the remittance wrote (modality, the
+    // six-digit sequence, "070" and this payee's key digits) give back the title's sequence;
+    // any other text is kept as read.
+    QString NossoNumeroDoRetornoBRB(const QString& campo);
 };

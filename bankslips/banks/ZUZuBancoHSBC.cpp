@@ -112,6 +112,17 @@ QString AbatimentoOuMultaHSBC(TZUZuTitulo* t, const QString& ocorrencia)
     return f.toString();
 }
 
+// A return's nosso número for the title. A CSB number comes back as the remittance wrote it:
+// the convênio's five digits, the title's five and their digit of weights 2 to 7; the title
+// holds its own five. Any other text is read as the file gives it.
+QString NossoNumeroRetornoHSBC(TZUZuCalcDigito& modulo, const QString& campo, bool csb, int tamanho)
+{
+    const QString digitos = NossoNumeroDoRetorno(campo, tamanho);
+    if (csb && digitos.size() == 11 && DigitoHSBC(modulo, digitos.left(10), 7) == digitos.right(1))
+        return digitos.mid(5, 5);
+    return digitos;
+}
+
 }  // namespace ZUZuBancoHSBC_
 
 namespace hsbc = ZUZuBancoHSBC_;
@@ -368,7 +379,8 @@ void TZUZuBancoHSBC::LerRetorno400(QStringList& ARetorno)
                 t->DataCredito = DataDDMMAA(l, 83);
         } else {
             t->SeuNumero = Campo(l, 38, 25);
-            t->setNossoNumero(NossoNumeroDoRetorno(Campo(l, 127, 11), tamanho));
+            t->setNossoNumero(hsbc::NossoNumeroRetornoHSBC(fpModulo, Campo(l, 127, 11),
+                                                           TipoCarteira(t->Carteira()) == CarteiraHSBC::CSB, tamanho));
         }
         const int cod = StrToIntStrict(hsbc::DoisCaracteresHSBC(l, 109));
         t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod);
@@ -458,7 +470,9 @@ void TZUZuBancoHSBC::LerRetorno240(QStringList& ARetorno)
             t = b->CriarTituloNaLista();
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             t->setCarteira(Campo(l, 58, 1));
-            t->setNossoNumero(NossoNumeroDoRetorno(Campo(l, 38, 13), CalcularTamMaximoNossoNumero(t->Carteira())));
+            t->setNossoNumero(hsbc::NossoNumeroRetornoHSBC(fpModulo, Campo(l, 38, 13),
+                                                           TipoCarteira(t->Carteira()) == CarteiraHSBC::CSB,
+                                                           CalcularTamMaximoNossoNumero(t->Carteira())));
             t->NumeroDocumento = Campo(l, 59, 15);
             t->SeuNumero = t->NumeroDocumento.trimmed();
             t->setVencimento(DataDDMMAAAA(l, 74));

@@ -694,8 +694,9 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
                     {QStringLiteral("52"), toRetornoTituloDDANaoReconhecidoPagador},
                     {QStringLiteral("53"), toRetornoTituloDDARecusadoCIP}};
                 const auto it = diretos.find(cod);
-                if (it != diretos.end())
-                    t->OcorrenciaOriginal.Tipo = it->second;
+                // Any other code is a return occurrence of the bank's table (or "other
+                // occurrences"), never left as the remittance's registration.
+                t->OcorrenciaOriginal.Tipo = it != diretos.end() ? it->second : CodOcorrenciaToTipo(n);
             }
         } else if (segmento == QLatin1String("U")) {
             if (!t)
@@ -705,7 +706,9 @@ void TZUZuBancoSantander::LerRetorno240(QStringList& ARetorno)
             t->ValorAbatimento = Valor(l, 48, 15);
             t->ValorIOF = Valor(l, 63, 15);
             t->ValorRecebido = Valor(l, 78, 15);
-            if (t->ValorRecebido >= t->ValorDocumento)
+            // The face value is the T line's; the paid amount (interest included) stands for it
+            // only when the bank left the T line's amount empty.
+            if (t->ValorDocumento.isZero())
                 t->ValorDocumento = t->ValorRecebido;
             t->ValorOutrasDespesas = Valor(l, 108, 15);
             t->ValorOutrosCreditos = Valor(l, 123, 15);

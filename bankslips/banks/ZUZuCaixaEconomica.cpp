@@ -384,28 +384,30 @@ QString Ocorrencia400(TZUZuTipoOcorrencia t)
     }
 }
 
-// Kind-of-document code of segment P, compared without regard to letter case.
+// Kind-of-document code of segment P, compared without regard to letter case or surrounding
+// blanks.
 QString Especie240(const QString& especie)
 {
     static const char* const siglas[] = {"CH", "DM", "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR", "NP", "NPR",
                                          "TM", "TS", "NS", "RC", "FAT", "ND", "AP", "ME", "PC", "NF", "DD", "CPR"};
-    const QString e = especie.toUpper();
+    const QString e = especie.trimmed().toUpper();
     for (int i = 0; i < int(std::size(siglas)); ++i)
         if (e == QLatin1String(siglas[i]))
             return ZeroFill(i + 1, 2);
     return QStringLiteral("99");
 }
 
-// Kind-of-document code of the CNAB 400 detail, compared letter for letter; empty
-// for any other kind.
+// Kind-of-document code of the CNAB 400 detail, compared as segment P compares it; empty for
+// any other kind.
 QString Especie400(const QString& especie)
 {
-    if (especie == QLatin1String("DM")) return QStringLiteral("01");
-    if (especie == QLatin1String("NP")) return QStringLiteral("02");
-    if (especie == QLatin1String("DS")) return QStringLiteral("03");
-    if (especie == QLatin1String("NS")) return QStringLiteral("05");
-    if (especie == QLatin1String("LC")) return QStringLiteral("06");
-    if (especie == QLatin1String("OU")) return QStringLiteral("09");
+    const QString e = especie.trimmed().toUpper();
+    if (e == QLatin1String("DM")) return QStringLiteral("01");
+    if (e == QLatin1String("NP")) return QStringLiteral("02");
+    if (e == QLatin1String("DS")) return QStringLiteral("03");
+    if (e == QLatin1String("NS")) return QStringLiteral("05");
+    if (e == QLatin1String("LC")) return QStringLiteral("06");
+    if (e == QLatin1String("OU")) return QStringLiteral("09");
     return QString();
 }
 

@@ -117,6 +117,11 @@ qreal ReportLineHeight(const QFont& font)
     return QFontMetricsF(font, const_cast<QImage*>(&MeasureDevice())).height();
 }
 
+qreal ReportTextAscent(const QFont& font)
+{
+    return QFontMetricsF(font, const_cast<QImage*>(&MeasureDevice())).ascent();
+}
+
 void ReportFitHeightToFont(ReportControl& control, const QFont& fallback)
 {
     control.rect.setHeight(std::ceil(ReportLineHeight(control.font.value_or(fallback))));

@@ -288,6 +288,8 @@ void EnsureReportFonts();
 // Text measures at the engine's resolution (1/96 inch), as the engine lays the texts out.
 qreal ReportTextWidth(const QFont& font, const QString& text);
 qreal ReportLineHeight(const QFont& font);
+// From the top of a line of text to its baseline, where figures stand.
+qreal ReportTextAscent(const QFont& font);
 // The lines a memo of `width` shows for `text`, and the step from one of its lines to the next.
 QStringList ReportWrapText(const QFont& font, const QString& text, qreal width);
 qreal ReportLineStep(const QFont& font);

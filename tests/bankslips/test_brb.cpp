@@ -171,6 +171,26 @@ TEST(BRB, EmptyModalityWritesNoFile)
     EXPECT_FALSE(b.arquivoGravado());
 }
 
+// A title registered by the remittance comes back with the key's twelve characters the
+// remittance wrote for it: the title read holds the nosso número it was registered with. A field
+// whose key digits do not check for this payee stays as the file gives it.
+TEST(BRB, ReturnFindsTheTitleItRegistered)
+{
+    BRB b;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("4321"), Money::parse("50"), D(2024, 3, 1));
+    const QString registrado = t->NossoNumero();
+    const QStringList remessa = b.remessa();
+    ASSERT_EQ(remessa.size(), 2);
+    const QString escrito = F(remessa[1], 210, 12);
+    ASSERT_EQ(escrito.mid(1, 6), QStringLiteral("004321"));
+    const QString outro = escrito.left(10) + (escrito.right(2) == QLatin1String("00") ? QStringLiteral("01") : QStringLiteral("00"));
+    b.retorno({Linha(400, {{1, "02RETORNO"}, {77, "070"}, {95, "05032024"}}), Linha(400, {{1, "1"}, {71, escrito}, {109, "06"}}),
+               Linha(400, {{1, "1"}, {71, outro}, {109, "06"}}), Linha(400, {{1, "9"}})});
+    ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 2);
+    EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+    EXPECT_EQ(b.boleto.ListadeBoletos()[1]->NossoNumero(), outro);
+}
+
 TEST(BRB, ReadsReturnFile)
 {
     BRB b;
@@ -190,7 +210,7 @@ TEST(BRB, ReadsReturnFile)
     EXPECT_EQ(b.boleto.DataArquivo, D(2024, 3, 5));
     ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 3);
     TZUZuTitulo* a = b.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("101234507044"));
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("000000012345"));  // the sequence inside the key's field
     EXPECT_EQ(a->SeuNumero.trimmed(), QStringLiteral("SEU1"));
     EXPECT_EQ(a->NumeroDocumento.trimmed(), QStringLiteral("DOC-1"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);

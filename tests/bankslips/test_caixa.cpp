@@ -287,7 +287,7 @@ TEST(Caixa, Cnab400ReadsBackByPosition)
     TZUZuTitulo* a = cx.titulo(QStringLiteral("RG"), QStringLiteral("123"), Money::parse("150"), D(2027, 1, 10));
     a->CarteiraEnvio = tceBanco;
     a->PercentualMulta = 2;
-    a->EspecieDoc = QStringLiteral("dm");  // letter for letter here: no code
+    a->EspecieDoc = QStringLiteral(" dm");  // the bank's "DM" however it is typed
     a->ValorMoraJuros = Money::parse("0.5");
     a->ValorDesconto = Money::parse("1");  // no discount date: 777777
     a->SeuNumero = QStringLiteral("A-12/3");
@@ -325,7 +325,7 @@ TEST(Caixa, Cnab400ReadsBackByPosition)
     EXPECT_EQ(F(da, 107, 4), QStringLiteral("0101"));
     EXPECT_EQ(D6(da, 121), D(2027, 1, 10));
     EXPECT_EQ(V(da, 127, 13), Money::parse("150"));
-    EXPECT_EQ(F(da, 140, 11), QStringLiteral("10400000" "00N"));
+    EXPECT_EQ(F(da, 140, 11), QStringLiteral("10400000" "01N"));
     EXPECT_EQ(F(da, 157, 4), QStringLiteral("0100"));
     EXPECT_EQ(a->Instrucao1, QStringLiteral("01"));  // kept by the title
     EXPECT_EQ(a->Instrucao2, QStringLiteral("00"));

@@ -406,6 +406,45 @@ TEST(HSBC, ReturnCnab240)
     EXPECT_EQ(p.boleto.ListadeBoletos().Count(), 2);
 }
 
+// A CSB title registered by the remittance comes back, in either return layout, with the
+// eleven digits the remittance wrote (convênio, the five digits, their digit): the title
+// read holds the nosso número it was registered with. Digits that do not check stay as read.
+TEST(HSBC, ReturnFindsTheCsbTitleItRegistered)
+{
+    HSBC b;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("CSB"), QStringLiteral("77"), Money(150), D(2027, 1, 10));
+    const QString registrado = t->NossoNumero();
+    ASSERT_EQ(registrado, QStringLiteral("00077"));
+    const QStringList remessa = b.remessa();
+    ASSERT_GE(remessa.size(), 3);
+    const QString escrito = F(remessa[1], 63, 11);
+    ASSERT_EQ(escrito, QStringLiteral("12345000770"));
+
+    QStringList r400 = Retorno400HSBC("COBRANCA", "11222333000181");
+    r400[1].replace(126, 11, escrito);
+    HSBC h400;
+    h400.retorno(r400);
+    EXPECT_EQ(h400.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+
+    const QStringList r240 = {
+        Linha(240, {{1, "399"}, {53, " 1234"}, {59, "000000012345"}, {71, "6"}, {143, "2"}, {144, "05032024"}}),
+        Linha(240, {{1, "3990001"}, {18, "2"}, {19, "011222333000181"}}),
+        Linha(240, {{14, "T"}, {16, "06"}, {38, QStringLiteral("00") + escrito}, {58, "1"}}),
+        Linha(240, {{1, "39999999"}}),
+    };
+    HSBC h240;
+    h240.cedente()->CodigoCedente = QStringLiteral("123456");
+    h240.retorno(r240);
+    ASSERT_EQ(h240.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(h240.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+
+    // Eleven digits whose last is not their digit are not taken apart.
+    QStringList errado = r400;
+    errado[1].replace(126, 11, QStringLiteral("12345000771"));
+    HSBC e;
+    EXPECT_EQ(Msg([&] { e.retorno(errado); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 5"));
+}
+
 // The CNAB 240 header holds the agency in five positions: the payee's four digits match it
 // as the same number, however the file fills the field.
 TEST(HSBC, ReturnCnab240AgencyComparedAsANumber)

@@ -330,6 +330,7 @@ TEST(Santander, ReadsCnab240Return)
                     {129, "011444777000161"}, {209, "0100  1799"}}),
         Linha(240, {{14, "U"}, {78, "000000000001000"}}),
         Linha(240, {{14, "T"}, {16, "99"}, {41, "3"}}),
+        Linha(240, {{14, "U"}, {78, "000000000000750"}}),
         Linha(240, {{14, "T"}, {16, "52"}, {41, "4"}}),
         Linha(240, {{1, "03300015"}}),
         Linha(240, {{1, "03399999"}}),
@@ -350,7 +351,7 @@ TEST(Santander, ReadsCnab240Return)
     EXPECT_EQ(a->ValorDespesaCobranca, Money::parse("2.5"));
     EXPECT_EQ(a->ValorMoraJuros, Money::parse("1"));
     EXPECT_EQ(a->ValorRecebido, Money::parse("151"));
-    EXPECT_EQ(a->ValorDocumento, Money::parse("151"));  // the larger paid amount
+    EXPECT_EQ(a->ValorDocumento, Money::parse("150"));  // the face value, not the paid amount with its interest
     EXPECT_EQ(a->DataOcorrencia, D(2024, 3, 16));
     EXPECT_EQ(a->DataCredito, D(2024, 3, 18));
     EXPECT_EQ(a->MotivoRejeicaoComando, QStringList{QStringLiteral("03")});
@@ -359,9 +360,10 @@ TEST(Santander, ReadsCnab240Return)
     EXPECT_EQ(b->OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(b->Sacado.Pessoa, pJuridica);
     EXPECT_EQ(b->ValorDocumento, Money::parse("20"));  // a smaller paid amount leaves it
+    EXPECT_EQ(s.boleto.ListadeBoletos()[2]->ValorDocumento, Money::parse("7.5"));  // no T amount: the paid one
     EXPECT_EQ(b->MotivoRejeicaoComando, (QStringList{QStringLiteral("01"), QStringLiteral("17"), QStringLiteral("99")}));
     EXPECT_EQ(b->DescricaoMotivoRejeicaoComando.size(), 3);
-    EXPECT_EQ(s.boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, toRemessaRegistrar);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);  // "99": not in the table
     EXPECT_EQ(s.boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Tipo, toRetornoTituloDDANaoReconhecidoPagador);
 
     s.boleto.LeCedenteRetorno = true;

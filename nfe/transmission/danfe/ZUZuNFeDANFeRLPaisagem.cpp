@@ -20,6 +20,7 @@ constexpr qreal kPaineisPai = kCanhotoPai + kDivisaoPai;
 constexpr qreal kPainelItensPai = 397;   // the left item panel; the right one is 600 wide
 constexpr int kSlotsDupPai = 15;
 constexpr int kSlotsRetPai = 60;
+constexpr TfrlDANFeRLRetrato::PosicaoDuplicata kPosicaoDuplicataPai{3, 80, 118, 56, 190, 70};
 const QColor kCinzaPai(0xDD, 0xDD, 0xDD);
 
 qreal PontosPai(const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75; }
@@ -763,7 +764,13 @@ void TfrlDANFeRLPaisagem::MontarDuplicatas()
     const qreal dx = FDesloc;
     const int preenchidos = std::min(FNFe->Cobr.Dup.Count(), kSlotsDupPai);
     const int linhas = std::max(1, (preenchidos + 4) / 5);
-    const qreal altura = 27 + (linhas - 1) * 12;
+    // Rows 12 apart by design, while the figures' baseline stands clear of the row or the grid's
+    // line below them; a value font that outgrows that gets rows as tall as its line.
+    const QFont fonte = C(QStringLiteral("rllFatValor1")).font.value_or(RLNFe.font);
+    const qreal linha = std::ceil(ReportLineHeight(fonte));
+    const qreal passo = std::ceil(ReportTextAscent(fonte)) + 1 <= 12 ? 12 : std::max<qreal>(12, linha);
+    const qreal alturaRotulo = std::max<qreal>(11, linha);
+    const qreal altura = 15 + linhas * passo;
     CaixaPai(b, QStringLiteral("rlsQuadroDuplicatas"), {dx, 0, kLarguraPai, altura});
     VerticalPai(b, QStringLiteral("rlsFaixa_rlbFatura"), dx + kFaixaPai, 0, altura);
     for (int col = 0; col < 5; ++col) {
@@ -784,11 +791,11 @@ void TfrlDANFeRLPaisagem::MontarDuplicatas()
             VerticalPai(b, QStringLiteral("rlsColunaDup%1").arg(col), x, 0, altura);
     }
     for (int n = 1; n <= kSlotsDupPai; ++n) {
-        const qreal x = dx + kFaixaPai + 193 * ((n - 1) % 5), y = 15 + 12 * ((n - 1) / 5);
-        C(QStringLiteral("rllFatNum%1").arg(n)).rect = QRectF(x + 3, y, 80, 11);
-        C(QStringLiteral("rllFatData%1").arg(n)).rect = QRectF(x + 62, y, 56, 11);
-        C(QStringLiteral("rllFatValor%1").arg(n)).rect = QRectF(x + 120, y, 70, 11);
+        const qreal x = dx + kFaixaPai + 193 * ((n - 1) % 5), y = 15 + passo * ((n - 1) / 5);
+        for (const char* p : {"rllFatNum", "rllFatData", "rllFatValor"})
+            C(QString::fromLatin1(p) + QString::number(n)).rect = QRectF(x, y, 0, alturaRotulo);
         C(QStringLiteral("rllFatNum%1").arg(n)).autoSize = false;
+        AjustarLarguraDuplicata(n, x, kPosicaoDuplicataPai);
     }
     b.height = altura + 1;
     // The rotated title, centred vertically in the band.

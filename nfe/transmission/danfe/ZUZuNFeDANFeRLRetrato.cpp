@@ -18,6 +18,7 @@ namespace {
 constexpr qreal kLarguraRet = 742;
 constexpr qreal kAlturaValorRet = 14;  // a field value before it is refitted to its font
 constexpr int kSlotsDuplicatasRet = 60;
+constexpr TfrlDANFeRLRetrato::PosicaoDuplicata kPosicaoDuplicataRet{3, 70, 115, 55, 182, 66};
 const QColor kCinzaRet(0xDD, 0xDD, 0xDD);
 
 QFont CourierRet(int altura) { return FonteDANFeRL(QStringLiteral("Courier New"), altura); }
@@ -237,9 +238,12 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(QObject* AOwner) : TfrlDANFeRL(AOwner)
             c.tag = mkValor;
             c.alignment = a | Qt::AlignTop;
         };
-        rotulo(QStringLiteral("rllFatNum%1").arg(n), {x + 3, y, 70, 12}, Qt::AlignLeft);
-        rotulo(QStringLiteral("rllFatData%1").arg(n), {x + 60, y, 55, 12}, Qt::AlignRight);
-        rotulo(QStringLiteral("rllFatValor%1").arg(n), {x + 116, y, 66, 12}, Qt::AlignRight);
+        const PosicaoDuplicata& p = kPosicaoDuplicataRet;
+        rotulo(QStringLiteral("rllFatNum%1").arg(n), {x + p.esquerdaNumero, y, p.larguraNumero, 12}, Qt::AlignLeft);
+        rotulo(QStringLiteral("rllFatData%1").arg(n), {x + p.direitaData - p.larguraData, y, p.larguraData, 12},
+               Qt::AlignRight);
+        rotulo(QStringLiteral("rllFatValor%1").arg(n), {x + p.direitaValor - p.larguraValor, y, p.larguraValor, 12},
+               Qt::AlignRight);
     }
     auto& imposto = r.addBand(QStringLiteral("rlbImposto"), BandKind::Title, 79);
     TituloBlocoRet(imposto, QStringLiteral("rllTituloImposto"), QStringLiteral("CÁLCULO DO IMPOSTO"));
@@ -1209,6 +1213,35 @@ void TfrlDANFeRLRetrato::CarregarDuplicatas()
     }
 }
 
+void TfrlDANFeRLRetrato::AjustarLarguraDuplicata(int n, qreal x, const PosicaoDuplicata& p)
+{
+    const QString k = QString::number(n);
+    ReportControl& num = C(QStringLiteral("rllFatNum") + k);
+    ReportControl& data = C(QStringLiteral("rllFatData") + k);
+    ReportControl& valor = C(QStringLiteral("rllFatValor") + k);
+    auto largura = [this](const ReportControl& c) { return ReportTextWidth(c.font.value_or(RLNFe.font), c.caption); };
+    const qreal wn = largura(num), wd = largura(data), wv = largura(valor);
+    // Texts too wide for the column together share its room and print in a smaller size.
+    const qreal espaco = p.direitaValor - p.esquerdaNumero - 4;
+    const qreal fator = wn + wd + wv > espaco ? espaco / (wn + wd + wv) : 1;
+    auto caixa = [fator](qreal projeto, qreal tinta) { return fator < 1 ? tinta * fator : std::max(projeto, tinta); };
+    const qreal direitaValor = x + p.direitaValor;
+    valor.rect.setLeft(direitaValor - caixa(p.larguraValor, wv));
+    valor.rect.setRight(direitaValor);
+    // The date at its design place, moved right when the number needs the room.
+    const qreal direitaData = std::min(direitaValor - wv * fator - 2,
+                                       std::max(x + p.direitaData, x + p.esquerdaNumero + (wn + wd) * fator + 2));
+    data.rect.setLeft(direitaData - caixa(p.larguraData, wd));
+    data.rect.setRight(direitaData);
+    num.rect.setLeft(x + p.esquerdaNumero);
+    num.rect.setWidth(std::clamp(direitaData - wd * fator - 2 - num.rect.left(), qreal(0),
+                                 fator < 1 ? wn * fator : p.larguraNumero));
+    // The number keeps to the room left of the date, in the first slot too.
+    num.autoSize = false;
+    for (ReportControl* c : {&num, &data, &valor})
+        c->shrinkToFit = true;
+}
+
 void TfrlDANFeRLRetrato::PreencherDuplicatas()
 {
     auto& b = RLNFe.band(QStringLiteral("rlbFatura"));
@@ -1217,6 +1250,8 @@ void TfrlDANFeRLRetrato::PreencherDuplicatas()
         return;
     CarregarDuplicatas();
     const int preenchidos = std::min(FNFe->Cobr.Dup.Count(), kSlotsDuplicatasRet);
+    for (int n = 1; n <= preenchidos; ++n)
+        AjustarLarguraDuplicata(n, 185 * ((n - 1) % 4), kPosicaoDuplicataRet);
     const int linhas = (preenchidos + 3) / 4;
     const qreal altura = 27 + (linhas - 1) * 13;
     C(QStringLiteral("rlsQuadroDuplicatas")).rect.setHeight(altura);

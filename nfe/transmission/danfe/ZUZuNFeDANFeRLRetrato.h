@@ -29,6 +29,12 @@ public:
     int FNumItem = 0;
     QString FRecebemoDe;
 
+    // Where one duplicate's labels stand by design in its column: the number's left and width,
+    // the right edge and width of the due date and of the value.
+    struct PosicaoDuplicata {
+        qreal esquerdaNumero, larguraNumero, direitaData, larguraData, direitaValor, larguraValor;
+    };
+
 protected:
     void PrepararRelatorio() override;
 
@@ -56,6 +62,11 @@ protected:
     void PreencherISSQN();
     virtual void PreencherDuplicatas();
     virtual void CarregarDuplicatas();
+    // Puts slot n's labels at their design places from column left `x` and widens them to their
+    // texts at their fonts: the value keeps its right edge, the due date ends before the value's
+    // text (moving right when the number needs the room), the number stops before the date's
+    // text; three texts wider than the column together print smaller. No figure is cut.
+    void AjustarLarguraDuplicata(int n, qreal x, const PosicaoDuplicata& p);
     void PreencherFatura();
     void AjustarAlturaLinhas();
     virtual void PreencherLocalEntrega();

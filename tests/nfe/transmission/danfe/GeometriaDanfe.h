@@ -91,3 +91,55 @@ inline QStringList TextosCruzadosPorLinhas(const ReportPage& p, qreal folga = 1)
     }
     return cruzados;
 }
+
+// What is wrong with the printed duplicates of a page, one text per fault: a figure cut at its
+// box's side, two texts of one duplicate written over each other, a text outside its column of
+// the grid (between the frame's sides and the column lines), or a line of the page through the
+// figures of one.
+inline QStringList DuplicatasMalImpressas(const ReportPage& p)
+{
+    QStringList faltas;
+    const ReportItem* quadro = p.findControl(QStringLiteral("rlsQuadroDuplicatas"));
+    if (!quadro)
+        return {QStringLiteral("no duplicates grid")};
+    std::vector<qreal> bordas{quadro->rect.left(), quadro->rect.right()};
+    for (int c = 1; c <= 4; ++c)
+        if (const ReportItem* l = p.findControl(QStringLiteral("rlsColunaDup%1").arg(c)))
+            bordas.push_back(l->rect.left());
+    std::sort(bordas.begin(), bordas.end());
+    for (int n = 1; n <= 60; ++n) {
+        std::vector<std::pair<QRectF, QString>> tintas;
+        for (const char* prefixo : {"rllFatNum", "rllFatData", "rllFatValor"}) {
+            const ReportItem* it = p.findControl(QString::fromLatin1(prefixo) + QString::number(n));
+            if (!it || !it->isText() || it->text.isEmpty())
+                continue;
+            if (it->clip)
+                faltas << QStringLiteral("\"%1\" (%2) cut").arg(it->text, it->name);
+            const QRectF t = TintaDoTexto(*it);
+            const auto direita = std::upper_bound(bordas.begin(), bordas.end(), t.left());
+            if (direita == bordas.begin() || direita == bordas.end() || t.right() > *direita)
+                faltas << QStringLiteral("\"%1\" (%2) outside its column").arg(it->text, it->name);
+            for (const auto& [outra, nome] : tintas)
+                if (outra.intersects(t))
+                    faltas << QStringLiteral("\"%1\" (%2) over %3").arg(it->text, it->name, nome);
+            tintas.push_back({t, it->name});
+        }
+    }
+    // A line crosses a figure when it passes through its ink down to the baseline (the
+    // descent under figures stays empty).
+    const auto tracos = TracosDaPagina(p);
+    for (const ReportItem& it : p.items) {
+        if (!it.isText() || it.text.isEmpty() || !it.name.startsWith(QStringLiteral("rllFat")))
+            continue;
+        QRectF t = TintaDoTexto(it);
+        t.setBottom(t.top() + ReportTextAscent(it.font));
+        t.adjust(1, 1, -1, 0);
+        for (const auto& [l, nome] : tracos) {
+            const qreal x0 = std::min(l.x1(), l.x2()), x1 = std::max(l.x1(), l.x2());
+            const qreal y0 = std::min(l.y1(), l.y2()), y1 = std::max(l.y1(), l.y2());
+            if (x1 > t.left() && x0 < t.right() && y1 > t.top() && y0 < t.bottom())
+                faltas << QStringLiteral("\"%1\" (%2) x %3").arg(it.text, it.name, nome);
+        }
+    }
+    return faltas;
+}

@@ -83,6 +83,33 @@ TEST(DanfePaisagem, DuplicatesFillFifteenSlotsInFiveColumns)
     }
 }
 
+// Due dates and values in bold at the size an office sets are printed whole, side by side in
+// their columns and clear of the grid's lines, whatever the font and however wide the value;
+// rows keep their design height while the font fits it.
+TEST(DanfePaisagem, DuplicatesPrintWholeInsideTheGridWithBoldValues)
+{
+    for (TNomeFonte fonte : {nfArial, nfTimesNewRoman, nfCourierNew}) {
+        for (int tamanho : {8, 10, 12}) {
+            SCOPED_TRACE(QStringLiteral("font %1, size %2").arg(int(fonte)).arg(tamanho).toStdString());
+            Paisagem p;
+            p.f->FNomeFonte = fonte;
+            p.f->FNegrito = true;
+            p.danfe.TamanhoFonte_DemaisCampos = tamanho;
+            p.Duplicatas(7);
+            p.nota.Cobr.Dup.Items(1).vDup = Money::parse("1234567.89");
+            p.nota.Cobr.Dup.Items(6).vDup = Money::parse("987654.32");
+            p.nota.Cobr.Dup.Items(3).nDup = QStringLiteral("2027/0004-A");
+            const ReportDocument doc = p.Gerar();
+            EXPECT_EQ(DuplicatasMalImpressas(doc.pages[0]), QStringList());
+            EXPECT_EQ(TextosDe(doc, QStringLiteral("rllFatValor2")).value(0), QStringLiteral("1.234.567,89"));
+            const ReportItem* quadro = Item(doc.pages[0], "rlsQuadroDuplicatas");
+            ASSERT_TRUE(quadro);
+            if (tamanho == 8)
+                EXPECT_EQ(quadro->rect.height(), 39);
+        }
+    }
+}
+
 TEST(DanfePaisagem, EanColumnAndItemLineHeightByFont)
 {
     struct Caso {

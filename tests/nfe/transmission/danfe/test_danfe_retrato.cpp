@@ -363,6 +363,33 @@ TEST(DanfeRetrato, DuplicatesGridRowsAndTheSixtyLimit)
     EXPECT_FALSE(BandaNaPagina(semDup.Gerar().pages[0], QStringLiteral("rlbFatura")));
 }
 
+// Due dates and values in bold at the size an office sets are printed whole, side by side in
+// their columns, whatever the font and however wide the value.
+TEST(DanfeRetrato, DuplicatesPrintWholeInTheirColumnsWithBoldValues)
+{
+    for (TNomeFonte fonte : {nfArial, nfTimesNewRoman, nfCourierNew}) {
+        for (int tamanho : {8, 10, 12}) {
+            SCOPED_TRACE(QStringLiteral("font %1, size %2").arg(int(fonte)).arg(tamanho).toStdString());
+            Retrato r;
+            r.f->FNomeFonte = fonte;
+            r.f->FNegrito = true;
+            r.danfe.TamanhoFonte_DemaisCampos = tamanho;
+            for (const char* valor : {"24691.35", "1234567.89", "10", "987654.32", "5"}) {
+                auto& d = r.nota.Cobr.Dup.Add();
+                d.nDup = QStringLiteral("%1").arg(r.nota.Cobr.Dup.Count(), 3, 10, QLatin1Char('0'));
+                d.dVenc = TDateTime(QDate(2027, 12, 28).addDays(r.nota.Cobr.Dup.Count()));
+                d.vDup = Money::parse(valor);
+            }
+            r.nota.Cobr.Dup.Items(0).nDup = QStringLiteral("2027/0001-A");
+            r.nota.Cobr.Dup.Items(2).nDup = QStringLiteral("2027/0003-A");
+            const ReportDocument doc = r.Gerar();
+            EXPECT_EQ(DuplicatasMalImpressas(doc.pages[0]), QStringList());
+            EXPECT_EQ(TextoDe(doc, "rllFatData4"), QStringLiteral("01/01/2028"));
+            EXPECT_EQ(TextoDe(doc, "rllFatValor2"), QStringLiteral("1.234.567,89"));
+        }
+    }
+}
+
 TEST(DanfeRetrato, TaxRowByApproximateTributes)
 {
     for (bool tributos : {false, true}) {
@@ -772,3 +799,4 @@ TEST(DanfeRetrato, WatermarkCentredOnTheFirstPageAndAt300After)
     semArquivo.f->FMarcaDagua = pasta.path() + QStringLiteral("/nao-existe.png");
     EXPECT_FALSE(Impresso(semArquivo.Gerar(), "rliMarcaDagua1"));
 }
+
