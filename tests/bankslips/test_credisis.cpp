@@ -246,7 +246,9 @@ TEST(Credisis, Cnab400ReturnKeepsTheLayoutsWidth)
     cs.retorno(linhas);
     ASSERT_EQ(cs.boleto.ListadeBoletos().Count(), 2);
     TZUZuTitulo* a = cs.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("12345600012"));
+    // The detail carries the number composed with the convênio: the title holds its own six
+    // digits, as it was registered.
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("000012"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->ValorRecebido, Money(1230));
     EXPECT_EQ(cs.boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, toRetornoComandoRecusado);
