@@ -371,6 +371,9 @@ const Motivos& MotivosRegistroRecusado()
 
 TZUZuBancoBradesco::TZUZuBancoBradesco(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    // Write-off days: two digits in the CNAB 400 instructions, three in segment P.
+    fpDiasMaximosBaixa400 = 99;
+    fpDiasMaximosBaixa240 = 999;
     fpNumero = 237;
     fpDigito = 2;
     fpNome = QStringLiteral("Bradesco");
@@ -478,9 +481,10 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
     }
     QString codBaixa = QStringLiteral("2");
     int diasBaixa = 0;
-    if (t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento()) {
+    if (t->DataBaixa().isValid() && t->DataBaixa() > t->Vencimento()) {
         codBaixa = QStringLiteral("1");
-        diasBaixa = int(t->Vencimento().daysTo(t->DataBaixa));
+        diasBaixa = int(t->Vencimento().daysTo(t->DataBaixa()));
+        TZUZuTitulo::ExigirPrazoBaixa(diasBaixa, fpDiasMaximosBaixa240);
     }
 
     FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));
@@ -655,8 +659,9 @@ QString TZUZuBancoBradesco::InstrucaoDetalhe400(TZUZuTitulo* t, const QString& o
     }
     if (ocorrencia == QLatin1String("31"))
         return QStringLiteral("9999");
-    if (t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento()) {
-        dias = int(t->Vencimento().daysTo(t->DataBaixa));
+    if (t->DataBaixa().isValid() && t->DataBaixa() > t->Vencimento()) {
+        dias = int(t->Vencimento().daysTo(t->DataBaixa()));
+        TZUZuTitulo::ExigirPrazoBaixa(dias, fpDiasMaximosBaixa400);
         return i2;
     }
     return i1 + i2;

@@ -287,6 +287,7 @@ namespace sicob = ZUZuCaixaEconomicaSICOB_;
 
 TZUZuCaixaEconomicaSICOB::TZUZuCaixaEconomicaSICOB(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    fpDiasMaximosBaixa240 = 999;  // segment P's write-off days: three digits
     fpNumero = 104;
     fpDigito = 0;
     fpNome = QStringLiteral("Caixa Economica Federal");
@@ -461,7 +462,9 @@ QString TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao240(TZUZuTitulo* t)
     const bool juros = Positivo(t->ValorMoraJuros);
     const bool desconto = Positivo(t->ValorDesconto);
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > venc;
-    const bool baixa = t->DataBaixa.isValid() && t->DataBaixa > venc;
+    const bool baixa = t->DataBaixa().isValid() && t->DataBaixa() > venc;
+    if (baixa)
+        TZUZuTitulo::ExigirPrazoBaixa(int(DiasEntre(venc, t->DataBaixa())), fpDiasMaximosBaixa240);
     auto inicio = [&](FixedRecord& r, int numero, const char* segmento) {
         r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
             .number(9, 5, base + numero).literal(14, QLatin1String(segmento)).blanks(15, 1).literal(16, mov);
@@ -488,7 +491,7 @@ QString TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao240(TZUZuTitulo* t)
         .text(196, 25, t->SeuNumero.trimmed().isEmpty() ? t->NumeroDocumento : t->SeuNumero)
         .literal(221, protesto ? QStringLiteral("1") : QStringLiteral("3"))
         .number(222, 2, protesto ? DiasEntre(venc, t->DataProtesto()) : 0)
-        .literal(224, baixa ? QStringLiteral("1") : QStringLiteral("2")).number(225, 3, baixa ? DiasEntre(venc, t->DataBaixa) : 0)
+        .literal(224, baixa ? QStringLiteral("1") : QStringLiteral("2")).number(225, 3, baixa ? DiasEntre(venc, t->DataBaixa()) : 0)
         .literal(228, QStringLiteral("09")).blanks(230, 10).blanks(240, 1);
 
     const TZUZuSacado& s = t->Sacado;

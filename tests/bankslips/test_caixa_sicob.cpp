@@ -140,7 +140,7 @@ TEST(CaixaSicob, Cnab240ReadsBackByPosition)
     b->EspecieDoc = QStringLiteral("dm");  // letter for letter: "99"
     b->SeuNumero = QStringLiteral("   ");
     TZUZuTitulo* d = s.titulo(QStringLiteral("CS"), QStringLiteral("42"), Money::parse("1"), D(2027, 3, 1));
-    d->DataBaixa = D(2027, 3, 31);
+    d->setDataBaixa(D(2027, 3, 31));
     d->OcorrenciaOriginal.Tipo = toRemessaDispensarJuros;
 
     const QStringList l = s.remessa(9);
