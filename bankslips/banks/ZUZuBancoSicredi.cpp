@@ -631,14 +631,7 @@ QString TZUZuBancoSicredi::SequenciaNossoNumero(TZUZuTitulo* t) const
 {
     // The bank's number holds five digits of the sequence: a longer one would be sent as
     // another title's number, so it is refused rather than cut.
-    const QString& n = t->NossoNumero();
-    if (n.size() > 5 && n.left(n.size() - 5) != QString(n.size() - 5, QLatin1Char('0'))) {
-        QString numero = n;
-        while (numero.startsWith(QLatin1Char('0')))
-            numero.remove(0, 1);
-        RaiseBoleto(QStringLiteral("Nosso Número \"%1\" tem mais dígitos que o %2 aceita: no máximo 5.").arg(numero, fpNome));
-    }
-    return n.right(5);
+    return UltimosSemPerda(t->NossoNumero(), 5, QStringLiteral("O nosso número"), fpNome);
 }
 
 QString TZUZuBancoSicredi::CalcularDigitoVerificador(TZUZuTitulo* t)

@@ -669,7 +669,7 @@ TEST(Sicredi, ASequenceLongerThanFiveDigitsIsRefusedNotCut)
         Sicredi s;
         s.boleto.LayoutRemessa = layout;
         TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("100123"), Money(10), D(2027, 3, 10));
-        const QString msg = QStringLiteral("Nosso Número \"100123\" tem mais dígitos que o Sicredi aceita: no máximo 5.");
+        const QString msg = QStringLiteral("O nosso número \"00100123\" tem mais de 5 dígitos e não cabe no código de barras do Sicredi.");
         EXPECT_EQ(Msg([&] { s.banco()->BancoClass()->MontarCampoNossoNumero(t); }), msg);
         EXPECT_EQ(Msg([&] { s.banco()->MontarCodigoBarras(t); }), msg);
         EXPECT_EQ(Msg([&] { s.remessa(); }), msg);
