@@ -319,15 +319,17 @@ QString TZUZuCaixaEconomicaSICOB::FormatarNossoNumero(TZUZuTitulo* t)
     const QString n = OnlyNumber(t->NossoNumero());
     const QString& carteira = t->Carteira();
     TZUZuCedente* c = Cedente();
-    // Zeros, not blanks, fill the short numbers: the text goes into the bar code.
+    // Zeros, not blanks, fill the short numbers: the text goes into the bar code. A number
+    // with more digits than the wallet's slot is refused, never sent as its last digits.
+    const auto ultimos = [&](int largura) { return UltimosSemPerda(n, largura, QStringLiteral("O nosso número"), fpNome); };
     if (carteira == QLatin1String("SR")) {
         if (sicob::Convenio870(c->Convenio) && c->TipoCarteira == tctEletronica)
-            return QStringLiteral("8") + PadLeft(n.right(14), 14, QLatin1Char('0'));
-        return QStringLiteral("82") + PadLeft(n.right(8), 8, QLatin1Char('0'));
+            return QStringLiteral("8") + ultimos(14);
+        return QStringLiteral("82") + ultimos(8);
     }
     if (carteira == QLatin1String("CS"))
-        return QStringLiteral("9") + PadLeft(n.right(9), 9, QLatin1Char('0'));
-    return PadLeft(n.right(10), 10, QLatin1Char('0'));
+        return QStringLiteral("9") + ultimos(9);
+    return ultimos(10);
 }
 
 QString TZUZuCaixaEconomicaSICOB::CalcularDigitoVerificador(TZUZuTitulo* t)
@@ -557,6 +559,9 @@ void TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao400(TZUZuTitulo* t, QString
     } else {
         nossoNumero = FormatarNossoNumero(t);
         digito = CalcularDigitoVerificador(t);
+        // The detail holds ten positions: the fifteen of the electronic 870 wallet are
+        // refused rather than sent as their first ten.
+        NumeroSemPerda(nossoNumero, 10, QStringLiteral("O nosso número"), fpNome);
     }
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > venc;
     if (!protesto)
@@ -572,7 +577,7 @@ void TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao400(TZUZuTitulo* t, QString
     d.literal(1, c->Convenio.trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1"))
         .literal(2, TipoPessoa(c->TipoInscricao(), "01", "02", "99")).number(4, 14, OnlyNumber(c->CNPJCPF()))
         .number(18, 16, OnlyNumber(MontarCampoCodigoCedente(t))).blanks(34, 2).literal(36, QStringLiteral("00"))
-        .text(38, 25, t->SeuNumero).textRight(63, 10, nossoNumero.left(10)).text(73, 1, digito).blanks(74, 3)
+        .text(38, 25, t->SeuNumero).textRight(63, 10, nossoNumero).text(73, 1, digito).blanks(74, 3)
         .text(77, 30, t->Mensagem.isEmpty() ? QString() : t->Mensagem.first()).number(107, 2, carteira)
         .literal(109, sicob::Ocorrencia400(t->OcorrenciaOriginal.Tipo)).text(111, 10, t->NumeroDocumento)
         .date(121, 6, venc, QStringLiteral("ddMMyy")).number(127, 13, Centavos(t->ValorDocumento))

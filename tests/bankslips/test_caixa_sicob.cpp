@@ -59,6 +59,21 @@ TEST(CaixaSicob, NossoNumeroByWalletAndCheckDigit)
                   QLatin1String(c.formatado) + QLatin1Char('-') + QLatin1String(c.digito));
     }
 
+    // More digits than the wallet's slot: refused in words, never sent as the last digits.
+    const struct {
+        const char* carteira;
+        const char* nosso;
+        const char* largura;
+    } longos[] = {{"SR", "123456789", "8"}, {"CS", "1234567890", "9"}, {"DE", "12345678901", "10"}};
+    for (const auto& c : longos) {
+        SCOPED_TRACE(c.nosso);
+        Sicob s;
+        TZUZuTitulo* t = s.titulo(QLatin1String(c.carteira), QLatin1String(c.nosso), Money(1), D(2026, 12, 30));
+        EXPECT_EQ(Msg([&] { s.boleto.Banco()->MontarCampoNossoNumero(t); }),
+                  QStringLiteral("O nosso número \"%1\" tem mais de %2 dígitos e não cabe no código de barras do Caixa Economica Federal.")
+                      .arg(QLatin1String(c.nosso), QLatin1String(c.largura)));
+    }
+
     struct Tamanho {
         const char* carteira;
         const char* nosso;
@@ -228,10 +243,9 @@ TEST(CaixaSicob, Cnab400ReadsBackByPosition)
     b->ValorMoraJuros = Money::parse("0.1");
     b->DataMoraJuros = D(2027, 2, 2);
     b->EspecieDoc = QStringLiteral("DS");
-    TZUZuTitulo* d = s.titulo(QStringLiteral("SR"), QStringLiteral("12345678901234"), Money::parse("1"), D(2027, 3, 1));
 
     const QStringList l = s.remessa(12);
-    ASSERT_EQ(l.size(), 5);
+    ASSERT_EQ(l.size(), 4);
     for (int i = 0; i < l.size(); ++i) {
         EXPECT_EQ(l[i].size(), 400);
         EXPECT_EQ(F(l[i], 395, 6).toInt(), i + 1);
@@ -264,10 +278,17 @@ TEST(CaixaSicob, Cnab400ReadsBackByPosition)
     EXPECT_EQ(F(db, 352, 16), QStringLiteral("0202270000000350"));  // fixed fine: the amount itself
     EXPECT_EQ(F(db, 390, 4), QStringLiteral("0010"));
 
-    const QString& dd = l[3];
-    EXPECT_EQ(F(dd, 63, 11), QStringLiteral("81234567892"));  // the first ten of the fifteen, then the digit
-    EXPECT_EQ(F(dd, 107, 2), QStringLiteral("14"));
-    EXPECT_EQ(F(l[4], 1, 1), QStringLiteral("9"));
+    EXPECT_EQ(F(l[3], 1, 1), QStringLiteral("9"));
+
+    // The fifteen digits of the electronic 870 wallet do not fit the detail's ten: refused in
+    // words, nothing written, instead of registering their first ten.
+    Sicob y;
+    y.cedente()->Convenio = QStringLiteral("8701234");
+    y.cedente()->TipoCarteira = tctEletronica;
+    y.titulo(QStringLiteral("SR"), QStringLiteral("12345678901234"), Money::parse("1"), D(2027, 3, 1));
+    EXPECT_EQ(Msg([&] { y.remessa(); }),
+              QStringLiteral("O nosso número \"812345678901234\" tem mais de 10 dígitos e não cabe no arquivo do Caixa Economica Federal."));
+    EXPECT_FALSE(y.arquivoGravado());
 
     // "CR" issued by the bank: zeros too.
     Sicob x;
