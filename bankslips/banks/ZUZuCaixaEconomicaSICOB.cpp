@@ -736,7 +736,8 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno400(QStringList& ARetorno)
             t->setVencimento(venc);
         t->ValorDocumento = Valor(l, 153, 13);
         LerValoresDetalhe400(t, l);
-        t->setNossoNumero(Campo(l, 63, 11));
+        // The ten positions of the number as the detail was sent; its check digit follows at 073.
+        t->setNossoNumero(Campo(l, 63, 10));
         t->setCarteira(Campo(l, 107, 2));
         t->ValorDespesaCobranca = Valor(l, 182, 7);
         t->ValorOutrasDespesas = Valor(l, 189, 13);

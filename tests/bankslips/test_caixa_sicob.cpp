@@ -376,7 +376,7 @@ TEST(CaixaSicob, ReadsCnab400ReturnAndRestoresTheNossoNumeroSize)
                     {111, "201226"}, {117, "DOC-1"}, {147, "100127"}, {153, "0000000015000"}, {176, "211226"},
                     {182, "0000250"}, {189, "0000000000150"}, {254, "0000000014900"}, {294, "221226"}}),
         Linha(400, {{1, "5"}}),
-        Linha(400, {{1, "7"}, {63, "00000000042"}, {107, "CS"}, {109, "21"}}),
+        Linha(400, {{1, "7"}, {63, "90000000421"}, {107, "CS"}, {109, "21"}}),
         Linha(400, {{1, "9"}}),
     };
     s.retorno(linhas);
@@ -401,16 +401,18 @@ TEST(CaixaSicob, ReadsCnab400ReturnAndRestoresTheNossoNumeroSize)
     EXPECT_EQ(a->DataCredito, D(2026, 12, 22));
     TZUZuTitulo* b = s.boleto.ListadeBoletos()[1];
     EXPECT_EQ(b->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
-    EXPECT_EQ(b->NossoNumero(), QStringLiteral("00000000042"));
+    EXPECT_EQ(b->NossoNumero(), QStringLiteral("9000000042"));  // with its wallet prefix, as segment T gives it
     EXPECT_FALSE(b->DataCredito.isValid());
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 0);
 
-    // Eleven digits in wallet "CR" are refused by the nosso-número setter; a reason that
-    // is not a number stops the reading. The size comes back both times.
-    QStringList longo = linhas;
-    longo[1].replace(62, 11, QStringLiteral("00000001236"));
-    EXPECT_EQ(Msg([&] { s.retorno(longo); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 10"));
+    // The number followed by its check digit, as the remittance writes them: the title
+    // holds the ten digits registered (this used to stop the reading as eleven digits).
+    QStringList comDigito = linhas;
+    comDigito[1].replace(62, 11, QStringLiteral("00000001236"));
+    s.retorno(comDigito);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), QStringLiteral("0000000123"));
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 0);
+    // A reason that is not a number stops the reading; the size comes back.
     QStringList motivo = linhas;
     motivo[1].replace(86, 2, QStringLiteral("9Z"));
     EXPECT_ANY_THROW(s.retorno(motivo));
@@ -465,4 +467,18 @@ TEST(CaixaSicob, OccurrenceTables)
     EXPECT_TRUE(b->CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 60).count(QStringLiteral("\r\n")) == 2);
     EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(32), toRemessaCancelarDesconto);
     EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(3), toRemessaRegistrar);
+}
+
+// A "CR" title remitted and returned in CNAB 400: the return line carrying the detail's
+// number and check digit gives the title the number it was registered with.
+TEST(CaixaSicob, Cnab400ReturnFindsTheTitleItRegistered)
+{
+    Sicob s;
+    TZUZuTitulo* t = s.titulo(QStringLiteral("CR"), QStringLiteral("4567"), Money(10), D(2027, 1, 10));
+    const QString registrado = t->NossoNumero();
+    const QString d = s.remessa()[1];
+    s.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234"}, {31, "0"}, {32, "12345678"}, {40, "9"}, {77, "104"}}),
+               Linha(400, {{1, "1"}, {63, F(d, 63, 11)}, {107, "CR"}, {109, "21"}}), Linha(400, {{1, "9"}})});
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
 }
