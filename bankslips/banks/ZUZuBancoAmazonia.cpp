@@ -530,6 +530,7 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
     }
     ced->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
 
+    const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;  // the width the check digit is weighed at
     GuardaTamanhoNossoNumero guarda(this);
     b->ListadeBoletos().Clear();
     fpTamanhoMaximoNossoNum = 20;
@@ -546,9 +547,18 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
             t->setCarteira(Campo(l, 58, 1));
             t->setVencimento(DataDDMMAAAA(l, 74));
             t->ValorDocumento = Valor(l, 82, 15);
-            // The twenty positions hold the number with zeros on the left beyond its width.
-            t->setNossoNumero(NossoNumeroDoRetorno(ced->Convenio.size() == 6 ? Campo(l, 44, 20) : Campo(l, 38, 20),
-                                                   CalcularTamMaximoNossoNumero(t->Carteira())));
+            // The number without its zeros and followed by its check digit, as segment P sends
+            // it, gives the title the number registered; otherwise the twenty positions hold
+            // the number with zeros on the left beyond its width.
+            const QString campo = ced->Convenio.size() == 6 ? Campo(l, 44, 20) : Campo(l, 38, 20);
+            const bool comoP = campo.endsWith(QLatin1Char(' ')) && !campo.startsWith(QLatin1Char(' '))
+                && !campo.startsWith(QLatin1Char('0'));
+            const bool comDigito = comoP && !(CalcularTamMaximoNossoNumero(t->Carteira()) == 20 || ced->Convenio.size() == 7);
+            fpTamanhoMaximoNossoNum = tamanhoDoBanco;
+            const bool lido = comDigito && LerNossoNumeroComDigito(this, t, campo);
+            fpTamanhoMaximoNossoNum = 20;
+            if (!lido)
+                t->setNossoNumero(NossoNumeroDoRetorno(campo, CalcularTamMaximoNossoNumero(t->Carteira())));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);

@@ -376,12 +376,9 @@ void TZUZuBancoUnicredES::LerNossoNumeroRetorno400(TZUZuTitulo* t, const QString
 {
     // The ten digits followed by their own check digit, as the remittance sends them: the
     // title holds the ten digits it was registered with. Any other text is the number alone.
-    const QString numero = campo.left(10);
-    if (campo.size() == 11 && OnlyNumber(numero) == numero && numero.size() == CalcularTamMaximoNossoNumero(t->Carteira())) {
-        t->setNossoNumero(numero);
-        if (CalcularDigitoVerificador(t) == campo.right(1))
-            return;
-    }
+    if (campo.size() == 11 && campo.left(10).size() == CalcularTamMaximoNossoNumero(t->Carteira())
+        && LerNossoNumeroComDigito(this, t, campo))
+        return;
     t->setNossoNumero(NossoNumeroDoRetorno(campo, CalcularTamMaximoNossoNumero(t->Carteira())));
 }
 
