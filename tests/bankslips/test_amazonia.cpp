@@ -369,3 +369,18 @@ TEST(Amazonia, Cnab240ReturnFindsTheTitleItRegistered)
         EXPECT_EQ(am.boleto.Banco()->TamanhoMaximoNossoNum(), 16);
     }
 }
+
+// A fixed fine is an amount: segment R sends it with the amount code, not as a rate of
+// the face value.
+TEST(Amazonia, Cnab240FixedFineGoesAsAnAmount)
+{
+    Amazonia am;
+    am.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = am.titulo(QStringLiteral("002"), QStringLiteral("123"), Money::parse("200"), D(2027, 1, 10));
+    t->PercentualMulta = 5;
+    t->MultaValorFixo = true;
+    t->DataMulta = D(2027, 1, 11);
+    const QStringList l = am.remessa(1);
+    ASSERT_EQ(F(l[4], 14, 1), QStringLiteral("R"));
+    EXPECT_EQ(F(l[4], 66, 24), QStringLiteral("111012027000000000000500"));
+}

@@ -267,3 +267,19 @@ TEST(Credisis, Cnab400ReturnKeepsTheLayoutsWidth)
     EXPECT_EQ(Msg([&] { cs.boleto.Banco()->LerRetorno400(linhas); }),
               QStringLiteral("retorno.retnão é um arquivo de retorno do CrediSIS"));
 }
+
+// A fixed fine is an amount: segment R sends it with the amount code, not as a rate of
+// the face value.
+TEST(Credisis, Cnab240FixedFineGoesAsAnAmount)
+{
+    Credisis cs;
+    cs.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = cs.titulo(QStringLiteral("1"), QStringLiteral("12"), Money::parse("200"), D(2027, 1, 10));
+    t->PercentualMulta = 5;
+    t->MultaValorFixo = true;
+    t->DataMulta = D(2027, 1, 11);
+    const QStringList l = cs.remessa(1);
+    const TituloLido lido = LerTitulo240(l[2], l[3], l[4]);
+    EXPECT_EQ(lido.codMulta, QStringLiteral("1"));
+    EXPECT_EQ(lido.multa, 500);
+}
