@@ -356,10 +356,7 @@ TEST(Amazonia, Cnab240ReturnFindsTheTitleItRegistered)
         am.boleto.LayoutRemessa = c240;
         TZUZuTitulo* t = am.titulo(QLatin1String(c.carteira), QLatin1String(c.nosso), Money(10), D(2027, 1, 10));
         const QString registrado = t->NossoNumero();
-        QString p;
-        for (const QString& l : am.remessa(1))
-            if (F(l, 8, 1) == QLatin1String("3") && F(l, 14, 1) == QLatin1String("P"))
-                p = l;
+        const QString p = am.segmento240(am.remessa(1), u'P');
         ASSERT_FALSE(p.isEmpty());
         am.retorno({Linha(240, {{1, "00300000"}, {18, "211222333000181"}, {143, "2"}}), Linha(240, {{1, "00300011"}}),
                     Linha(240, {{1, "0030001300001T 06"}, {38, F(p, 38, 20)}, {58, F(p, 58, 1) + QStringLiteral("DOC-1")}}),

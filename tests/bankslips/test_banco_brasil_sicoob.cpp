@@ -337,10 +337,7 @@ TEST(BancoBrasilSICOOB, Cnab240ReturnFindsTheTitleItRegistered)
     b.boleto.LayoutRemessa = c240;
     TZUZuTitulo* t = b.titulo(QStringLiteral("17"), QStringLiteral("4321"), Money(10), D(2026, 12, 30));
     const QString registrado = t->NossoNumero();
-    QString p;
-    for (const QString& l : b.remessa(1))
-        if (F(l, 8, 1) == QLatin1String("3") && F(l, 14, 1) == QLatin1String("P"))
-            p = l;
+    const QString p = b.segmento240(b.remessa(1), u'P');
     ASSERT_FALSE(p.isEmpty());
     QStringList linhas = bbsicoobteste::RetornoBB();
     linhas[3].replace(37, 20, F(p, 38, 20));

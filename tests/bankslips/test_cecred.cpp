@@ -371,10 +371,7 @@ TEST(Cecred, ReturnsFindTheTitleTheyRegistered)
         const QString registrado = t->NossoNumero();
         const QStringList remessa = cc.remessa(1);
         if (layout == c240) {
-            QString p;
-            for (const QString& l : remessa)
-                if (F(l, 8, 1) == QLatin1String("3") && F(l, 14, 1) == QLatin1String("P"))
-                    p = l;
+            const QString p = cc.segmento240(remessa, u'P');
             ASSERT_FALSE(p.isEmpty());
             cc.retorno({Linha(240, {{1, "08500000"}, {18, "211222333000181"}, {143, "2"}}), Linha(240, {{1, "08500011"}}),
                         Linha(240, {{1, "0850001300001T 06"}, {38, F(p, 38, 20)}, {58, "1DOC-1"}}),

@@ -531,10 +531,7 @@ TEST(Santander, Cnab240WriteOffDaysAreTheTermAndALongerOneIsRefused)
     s.boleto.LayoutRemessa = c240;
     TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 15));
     t->setDataBaixa(D(2024, 4, 14));  // 30 days after
-    QString p;
-    for (const QString& l : s.remessa())
-        if (F(l, 8, 1) == QLatin1String("3") && F(l, 14, 1) == QLatin1String("P"))
-            p = l;
+    const QString p = s.segmento240(s.remessa(), u'P');
     ASSERT_FALSE(p.isEmpty());
     EXPECT_EQ(F(p, 224, 4), QStringLiteral("2030"));
 
