@@ -26,6 +26,12 @@ TZUZuBoleto* TZUZuBancoClass::ZUZuBoleto() const
     return fpAOwner ? fpAOwner->ZUZuBoleto() : nullptr;
 }
 
+int TZUZuBancoClass::DiasMaximosBaixa() const
+{
+    const TZUZuBoleto* b = ZUZuBoleto();
+    return b && b->LayoutRemessa == c240 ? fpDiasMaximosBaixa240 : fpDiasMaximosBaixa400;
+}
+
 TZUZuCedente* TZUZuBancoClass::Cedente() const
 {
     TZUZuBoleto* b = ZUZuBoleto();

@@ -45,6 +45,9 @@ public:
     int TamanhoCarteira() const { return fpTamanhoCarteira; }
     // The longest protest term, in days, the layout's records hold.
     int DiasMaximosProtesto() const { return fpDiasMaximosProtesto; }
+    // The longest write-off (baixa/devolução) term, in days, the records of the component's
+    // remittance layout hold; 0 where they write none.
+    int DiasMaximosBaixa() const;
     QStringList& OrientacoesBanco() { return fpOrientacoesBanco; }
     const QString& CodigosMoraAceitos() const { return fpCodigosMoraAceitos; }
     const QString& CodigosGeracaoAceitos() const { return fpCodigosGeracaoAceitos; }
@@ -117,6 +120,9 @@ protected:
     int fpTamanhoCarteira = 0;
     // The protest term of the CNAB records, 400 and 240, has two digits.
     int fpDiasMaximosProtesto = 99;
+    // The write-off days of the CNAB 400 and CNAB 240 records (0: the records carry none).
+    int fpDiasMaximosBaixa400 = 0;
+    int fpDiasMaximosBaixa240 = 0;
     QStringList fpOrientacoesBanco;
     QString fpCodigosMoraAceitos;
     QString fpCodigosGeracaoAceitos;
@@ -162,6 +168,7 @@ public:
     int TamanhoConta() const { return fBancoClass->TamanhoConta(); }
     int TamanhoCarteira() const { return fBancoClass->TamanhoCarteira(); }
     int DiasMaximosProtesto() const { return fBancoClass->DiasMaximosProtesto(); }
+    int DiasMaximosBaixa() const { return fBancoClass->DiasMaximosBaixa(); }
     QString CodigosMoraAceitos() const { return fBancoClass->CodigosMoraAceitos(); }
     QString CodigosGeracaoAceitos() const { return fBancoClass->CodigosGeracaoAceitos(); }
 

@@ -128,6 +128,20 @@ void TZUZuTitulo::ConferirPrazoProtesto(const QDate& dataAntes, int diasAntes)
     }
 }
 
+void TZUZuTitulo::setDataBaixa(const QDate& v)
+{
+    // The remittance writes the days from the due date to the write-off date.
+    if (v.isValid() && fVencimento.isValid() && v > fVencimento)
+        ExigirPrazoBaixa(int(fVencimento.daysTo(v)), fZUZuBoleto->Banco()->DiasMaximosBaixa());
+    fDataBaixa = v;
+}
+
+void TZUZuTitulo::ExigirPrazoBaixa(int dias, int maximo)
+{
+    if (maximo > 0 && dias > maximo)
+        RaiseBoleto(QStringLiteral("Prazo de %1 dias para baixa/devolução: o banco aceita no máximo %2 dias.").arg(dias).arg(maximo));
+}
+
 void TZUZuTitulo::ExigirPrazoProtesto(int dias, int maximo)
 {
     if (maximo > 0 && dias > maximo)

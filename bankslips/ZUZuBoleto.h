@@ -99,7 +99,7 @@ public:
     TZUZuTipoDesconto TipoDesconto2 = tdNaoConcederDesconto;
     QStringList MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando;
     QDate DataOcorrencia, DataCredito, DataAbatimento, DataDesconto, DataDesconto2, DataMoraJuros, DataMulta,
-        DataBaixa, DataLimitePagto;
+        DataLimitePagto;
     Money ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorMoraJuros, ValorIOF,
         ValorOutrasDespesas, ValorOutrosCreditos, ValorPago, ValorRecebido;
     QString Referencia, Versao;
@@ -128,6 +128,15 @@ public:
     // Refuses, in words, a protest term of `dias` longer than the `maximo` a bank takes
     // (no limit when `maximo` is 0).
     static void ExigirPrazoProtesto(int dias, int maximo);
+    // The write-off date: a term after the due date longer than the bank's records hold is
+    // refused in words, and the title keeps the date it had. A return's write-off date is the
+    // bank's own and is kept as read (setDataBaixaRetorno).
+    const QDate& DataBaixa() const { return fDataBaixa; }
+    void setDataBaixa(const QDate& v);
+    void setDataBaixaRetorno(const QDate& v) { fDataBaixa = v; }
+    // Refuses, in words, a write-off term of `dias` longer than the `maximo` a bank takes
+    // (no limit when `maximo` is 0).
+    static void ExigirPrazoBaixa(int dias, int maximo);
     TZUZuTipoDiasIntrucao TipoDiasProtesto() const { return fTipoDiasProtesto; }
     void setTipoDiasProtesto(TZUZuTipoDiasIntrucao v);
     const QString& NossoNumero() const { return fNossoNumero; }
@@ -156,6 +165,7 @@ private:
     TZUZuBoleto* fZUZuBoleto;
     QDate fVencimento;
     QDate fDataProtesto;
+    QDate fDataBaixa;
     int fDiasDeProtesto = 0;
     TZUZuTipoDiasIntrucao fTipoDiasProtesto = diCorridos;
     QString fNossoNumero;

@@ -234,7 +234,7 @@ bool TZUZuBoleto::LerArqIni(const QString& AIniBoletos)
             t->DataMoraJuros = data("DataMoraJuros", QDate());
             t->DataMulta = data("DataMulta", QDate());
             t->setDataProtesto(data("DataProtesto", QDate()));
-            t->DataBaixa = data("DataBaixa", QDate());
+            t->setDataBaixa(data("DataBaixa", QDate()));
             t->DataLimitePagto = data("DataLimitePagto", QDate());
             t->NumeroDocumento = txt("NumeroDocumento", t->NumeroDocumento);
             t->EspecieDoc = txt("Especie", t->EspecieDoc);
@@ -335,7 +335,7 @@ void TZUZuBoleto::GravarArqIni(const QString& DirIniRetorno, const QString& Nome
         w("ValorDocumento", TextoDecimal(t->ValorDocumento));
         w("DataOcorrencia", FormatDate(t->DataOcorrencia));
         w("DataCredito", FormatDate(t->DataCredito));
-        w("DataBaixa", FormatDate(t->DataBaixa));
+        w("DataBaixa", FormatDate(t->DataBaixa()));
         w("DataMoraJuros", FormatDate(t->DataMoraJuros));
         w("ValorDespesaCobranca", TextoDecimal(t->ValorDespesaCobranca));
         w("ValorAbatimento", TextoDecimal(t->ValorAbatimento));

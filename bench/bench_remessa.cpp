@@ -284,7 +284,7 @@ int main(int argc, char** argv)
         p.descontoAte = Plana(t->DataDesconto);
         p.multaEm = Plana(t->DataMulta.isValid() ? t->DataMulta : t->Vencimento().addDays(1));
         p.protesto = Plana(t->DataProtesto());
-        p.baixa = Plana(t->DataBaixa);
+        p.baixa = Plana(t->DataBaixa());
         p.valor = t->ValorDocumento.raw();
         p.valorMora = t->ValorMoraJuros.raw();
         p.desconto = t->ValorDesconto.raw();

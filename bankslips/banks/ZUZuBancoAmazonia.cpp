@@ -449,7 +449,8 @@ QString TZUZuBancoAmazonia::GerarRegistroTransacao240(TZUZuTitulo* t)
     r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
         .number(9, 5, 3 * i + 3).literal(14, QStringLiteral("R")).blanks(15, 1).literal(16, mov)
         .literal(18, QStringLiteral("0")).zeros(19, 8).zeros(27, 15).literal(42, QStringLiteral("0")).zeros(43, 8)
-        .zeros(51, 15).text(66, 1, multa ? QStringLiteral("2") : QStringLiteral("0"))
+        // A fixed fine is an amount: code "1", or the bank would charge it as a percentage.
+        .zeros(51, 15).text(66, 1, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("0"))
         .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy"))
         .number(75, 15, multa ? Centesimos(t->PercentualMulta) : 0).blanks(90, 10).blanks(100, 40).blanks(140, 40)
         .blanks(180, 20).zeros(200, 8).literal(208, QStringLiteral("000")).literal(211, QStringLiteral("00000"))
@@ -530,6 +531,7 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
     }
     ced->setTipoInscricao(Inteiro(h, 18, 1) == 1 ? pFisica : pJuridica);
 
+    const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;  // the width the check digit is weighed at
     GuardaTamanhoNossoNumero guarda(this);
     b->ListadeBoletos().Clear();
     fpTamanhoMaximoNossoNum = 20;
@@ -546,9 +548,18 @@ void TZUZuBancoAmazonia::LerRetorno240(QStringList& ARetorno)
             t->setCarteira(Campo(l, 58, 1));
             t->setVencimento(DataDDMMAAAA(l, 74));
             t->ValorDocumento = Valor(l, 82, 15);
-            // The twenty positions hold the number with zeros on the left beyond its width.
-            t->setNossoNumero(NossoNumeroDoRetorno(ced->Convenio.size() == 6 ? Campo(l, 44, 20) : Campo(l, 38, 20),
-                                                   CalcularTamMaximoNossoNumero(t->Carteira())));
+            // The number without its zeros and followed by its check digit, as segment P sends
+            // it, gives the title the number registered; otherwise the twenty positions hold
+            // the number with zeros on the left beyond its width.
+            const QString campo = ced->Convenio.size() == 6 ? Campo(l, 44, 20) : Campo(l, 38, 20);
+            const bool comoP = campo.endsWith(QLatin1Char(' ')) && !campo.startsWith(QLatin1Char(' '))
+                && !campo.startsWith(QLatin1Char('0'));
+            const bool comDigito = comoP && !(CalcularTamMaximoNossoNumero(t->Carteira()) == 20 || ced->Convenio.size() == 7);
+            fpTamanhoMaximoNossoNum = tamanhoDoBanco;
+            const bool lido = comDigito && LerNossoNumeroComDigito(this, t, campo);
+            fpTamanhoMaximoNossoNum = 20;
+            if (!lido)
+                t->setNossoNumero(NossoNumeroDoRetorno(campo, CalcularTamMaximoNossoNumero(t->Carteira())));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);

@@ -206,6 +206,6 @@ void TZUZuBancoBRB::LerRetorno400(QStringList& ARetorno)
         t->ValorOutrosCreditos = Valor(l, 284, 13);
         const QDate baixa = dataSeNaoZero(l, 300);
         if (baixa.isValid())
-            t->DataBaixa = baixa;
+            t->setDataBaixaRetorno(baixa);
     }
 }

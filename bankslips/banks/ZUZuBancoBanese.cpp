@@ -52,6 +52,7 @@ using namespace ZUZuBancoBanese;
 
 TZUZuBancoBanese::TZUZuBancoBanese(TZUZuBanco* AOwner) : TZUZuBancoBanestes(AOwner)
 {
+    fpDiasMaximosBaixa240 = 999;  // segment P's write-off days: three digits
     fpNumero = 47;
     fpDigito = 7;
     fpNome = QStringLiteral("Banese");
@@ -154,13 +155,16 @@ QString TZUZuBancoBanese::GerarRegistroTransacao240(TZUZuTitulo* t)
     // Two digits: a longer term is refused, never cut to its first two digits.
     if (protesto)
         TZUZuTitulo::ExigirPrazoProtesto(t->DiasDeProtesto(), fpDiasMaximosProtesto);
-    const bool comBaixa = t->DataBaixa.isValid() && t->DataBaixa > DateZero();
+    const bool comBaixa = t->DataBaixa().isValid() && t->DataBaixa() > DateZero();
     const bool protestoDepois = t->DataProtesto().isValid() && t->DataProtesto() > DateZero()
         && t->DataProtesto() > t->Vencimento();
-    const QString codigoBaixa = protestoDepois && (!comBaixa || t->DataBaixa <= t->Vencimento()) ? QStringLiteral("2")
+    const QString codigoBaixa = protestoDepois && (!comBaixa || t->DataBaixa() <= t->Vencimento()) ? QStringLiteral("2")
                                                                                                  : QStringLiteral("1");
-    const QString diasBaixa = comBaixa && t->DataBaixa > t->Vencimento()
-        ? ZeroFill(QString::number(t->Vencimento().daysTo(t->DataBaixa)), 3) : QStringLiteral("060");
+    // Three digits: a longer term is refused, never cut to its first three digits.
+    if (comBaixa && t->DataBaixa() > t->Vencimento())
+        TZUZuTitulo::ExigirPrazoBaixa(int(t->Vencimento().daysTo(t->DataBaixa())), fpDiasMaximosBaixa240);
+    const QString diasBaixa = comBaixa && t->DataBaixa() > t->Vencimento()
+        ? ZeroFill(QString::number(t->Vencimento().daysTo(t->DataBaixa())), 3) : QStringLiteral("060");
     const QString seuNumero = t->SeuNumero.isEmpty() ? t->NumeroDocumento : t->SeuNumero;
 
     FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));

@@ -411,7 +411,7 @@ void TZUZuBancoBanestes::LerRetorno400(QStringList& ARetorno)
         t->ValorDespesaCobranca = Valor(l, 176, 13);
         if (Inteiro(l, 111, 6) != 0) {
             t->DataCredito = DataDDMMAA(l, 111);
-            t->DataBaixa = t->DataCredito;
+            t->setDataBaixaRetorno(t->DataCredito);
         }
         t->CodigoLiquidacao = Campo(l, 83, 2);
     }

@@ -371,6 +371,9 @@ const Motivos& MotivosRegistroRecusado()
 
 TZUZuBancoBradesco::TZUZuBancoBradesco(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    // Write-off days: two digits in the CNAB 400 instructions, three in segment P.
+    fpDiasMaximosBaixa400 = 99;
+    fpDiasMaximosBaixa240 = 999;
     fpNumero = 237;
     fpDigito = 2;
     fpNome = QStringLiteral("Bradesco");
@@ -478,9 +481,10 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
     }
     QString codBaixa = QStringLiteral("2");
     int diasBaixa = 0;
-    if (t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento()) {
+    if (t->DataBaixa().isValid() && t->DataBaixa() > t->Vencimento()) {
         codBaixa = QStringLiteral("1");
-        diasBaixa = int(t->Vencimento().daysTo(t->DataBaixa));
+        diasBaixa = int(t->Vencimento().daysTo(t->DataBaixa()));
+        TZUZuTitulo::ExigirPrazoBaixa(diasBaixa, fpDiasMaximosBaixa240);
     }
 
     FixedRecord p = RegistroCnab(240, QStringLiteral("Segmento P"));
@@ -525,7 +529,8 @@ QString TZUZuBancoBradesco::GerarRegistroTransacao240(TZUZuTitulo* t)
     r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
         .number(9, 5, 3 * i + 3).literal(14, QStringLiteral("R")).blanks(15, 1).literal(16, mov)
         .literal(18, QStringLiteral("0")).zeros(19, 8).zeros(27, 15).literal(42, QStringLiteral("0")).zeros(43, 8)
-        .zeros(51, 15).text(66, 1, multa ? QStringLiteral("2") : QStringLiteral("0"))
+        // A fixed fine is an amount: code "1", or the bank would charge it as a percentage.
+        .zeros(51, 15).text(66, 1, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("0"))
         .date(67, 8, multa ? dataMulta : QDate(), QStringLiteral("ddMMyyyy"))
         .number(75, 15, multa ? Centesimos(t->PercentualMulta) : 0).blanks(90, 10).blanks(100, 40).blanks(140, 40)
         .blanks(180, 20).zeros(200, 8).zeros(208, 3).zeros(211, 5).blanks(216, 1).zeros(217, 12).blanks(229, 1)
@@ -655,8 +660,9 @@ QString TZUZuBancoBradesco::InstrucaoDetalhe400(TZUZuTitulo* t, const QString& o
     }
     if (ocorrencia == QLatin1String("31"))
         return QStringLiteral("9999");
-    if (t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento()) {
-        dias = int(t->Vencimento().daysTo(t->DataBaixa));
+    if (t->DataBaixa().isValid() && t->DataBaixa() > t->Vencimento()) {
+        dias = int(t->Vencimento().daysTo(t->DataBaixa()));
+        TZUZuTitulo::ExigirPrazoBaixa(dias, fpDiasMaximosBaixa400);
         return i2;
     }
     return i1 + i2;

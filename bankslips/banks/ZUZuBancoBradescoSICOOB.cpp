@@ -252,7 +252,10 @@ QString TZUZuBancoBradescoSICOOB::FormatarNossoNumero(TZUZuTitulo* t)
 {
     // A title without a document date takes this year, so that the number keeps its width.
     const QDate data = t->DataDocumento.isValid() ? t->DataDocumento : Clock::Today();
-    return data.toString(QStringLiteral("yy")) + PadLeft(Cedente()->Convenio, 3, QLatin1Char('0')) + t->NossoNumero();
+    // The agreement has three digits in the number: a longer one is refused, never sent as
+    // its first three (another agreement's).
+    const QString convenio = UltimosSemPerda(Cedente()->Convenio.trimmed(), 3, QStringLiteral("O convênio"), fpNome);
+    return data.toString(QStringLiteral("yy")) + convenio + t->NossoNumero();
 }
 
 QString TZUZuBancoBradescoSICOOB::CalcularDigitoVerificador(TZUZuTitulo* t)

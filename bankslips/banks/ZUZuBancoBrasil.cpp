@@ -787,6 +787,47 @@ void TZUZuBancoBrasil::LerRetorno240(QStringList& ARetorno)
     fpTamanhoMaximoNossoNum = 10;
 }
 
+void TZUZuBancoBrasil::LerRetorno400NossoNumeroComoOTitulo(TZUZuTitulo* t, const QString& sequencia,
+                                                           int tamanhoDoBanco)
+{
+    const int lendo = fpTamanhoMaximoNossoNum;
+    if (tamanhoDoBanco > 0)
+        fpTamanhoMaximoNossoNum = tamanhoDoBanco;
+    try {
+        t->setNossoNumero(NossoNumeroDoRetorno(sequencia, tamanhoDoBanco > 0 ? tamanhoDoBanco
+                                                                             : CalcularTamMaximoNossoNumero(t->Carteira(), sequencia)));
+    } catch (...) {
+        fpTamanhoMaximoNossoNum = lendo;
+        throw;
+    }
+    fpTamanhoMaximoNossoNum = lendo;
+}
+
+void TZUZuBancoBrasil::LerNossoNumeroRetorno400(TZUZuTitulo* t, const QString& campo, bool convenio7, int tamanhoDoBanco)
+{
+    // The detail carries the nosso número composed with the convênio, as the remittance wrote
+    // it: the title read back holds the number of the title registered, without the convênio.
+    const QString& conv = Cedente()->Convenio;
+    const int c = int(conv.size());
+    const bool digitos = !campo.isEmpty() && OnlyNumber(campo) == campo;
+    if (digitos && convenio7 && c == 7 && campo.size() == 17 && campo.left(7) == ZeroFill(conv, 7)) {
+        LerRetorno400NossoNumeroComoOTitulo(t, campo.mid(7), tamanhoDoBanco);
+        return;
+    }
+    if (digitos && !convenio7 && campo.size() == 11) {
+        if (c <= 4 && campo.left(4) == ZeroFill(conv, 4)) {
+            LerRetorno400NossoNumeroComoOTitulo(t, campo.mid(4), tamanhoDoBanco);
+            return;
+        }
+        if ((c == 5 || c == 6) && campo.left(6) == ZeroFill(conv, 6)) {
+            LerRetorno400NossoNumeroComoOTitulo(t, campo.mid(6), tamanhoDoBanco);
+            return;
+        }
+    }
+    // Any other text: as the file says it.
+    t->setNossoNumero(convenio7 ? campo.mid(7, 10) : campo);
+}
+
 void TZUZuBancoBrasil::LerRetorno400(QStringList& ARetorno)
 {
     if (Cedente()->Convenio.trimmed().size() < 7)
@@ -827,6 +868,7 @@ void TZUZuBancoBrasil::LerRetorno400Comum(QStringList& ARetorno, bool convenio7)
     }
 
     b->ListadeBoletos().Clear();
+    const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;
     fpTamanhoMaximoNossoNum = convenio7 ? 20 : 11;
     try {
         for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
@@ -854,7 +896,7 @@ void TZUZuBancoBrasil::LerRetorno400Comum(QStringList& ARetorno, bool convenio7)
             t->ValorDocumento = Valor(l, 153, 13);
             LerValoresDetalhe400(t, l);
             t->setCarteira(Campo(l, 107, 2));
-            t->setNossoNumero(convenio7 ? Campo(l, 71, 10) : Campo(l, 63, 11));
+            LerNossoNumeroRetorno400(t, convenio7 ? Campo(l, 64, 17) : Campo(l, 63, 11), convenio7, tamanhoDoBanco);
             t->ValorDespesaCobranca = Valor(l, 182, 7);
             t->ValorOutrasDespesas = Valor(l, 189, 13);
             if (Inteiro(l, 176, 6) != 0)

@@ -57,6 +57,12 @@ protected:
     void LerRetorno400Convenio6(QStringList& ARetorno);
     void LerRetorno400Convenio7(QStringList& ARetorno);
     void LerRetorno400Comum(QStringList& ARetorno, bool convenio7);
+    // A CNAB 400 detail's nosso número (`campo`: 064-080 of a long convênio's detail, 063-073
+    // of a short one's): the composition with the convênio gives the title the sequence it was
+    // registered with, at the layout's own width `tamanhoDoBanco` (the title's wallet's width
+    // when 0); any other text is kept as the file says it.
+    void LerNossoNumeroRetorno400(TZUZuTitulo* ZUZuTitulo, const QString& campo, bool convenio7, int tamanhoDoBanco);
+    void LerRetorno400NossoNumeroComoOTitulo(TZUZuTitulo* ZUZuTitulo, const QString& sequencia, int tamanhoDoBanco);
     // Width of the title's stored nosso número (after the model padded it).
     int TamanhoNossoNumeroTitulo(TZUZuTitulo* ZUZuTitulo);
 };

@@ -359,6 +359,7 @@ void TZUZuBancoBrasilSICOOB::LerRetorno240(QStringList& ARetorno)
         c->setCNPJCPF(cnpj);
 
     b->ListadeBoletos().Clear();
+    const int tamanhoDoBanco = fpTamanhoMaximoNossoNum;
     GuardaTamanhoNossoNumero guarda(this);
     fpTamanhoMaximoNossoNum = 20;
     TZUZuTitulo* t = nullptr;
@@ -369,7 +370,20 @@ void TZUZuBancoBrasilSICOOB::LerRetorno240(QStringList& ARetorno)
         if (Campo(l, 14, 1) == QLatin1String("T")) {
             t = b->CriarTituloNaLista();
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
-            t->setNossoNumero(Campo(l, 38, 20));
+            // Segment P sent the convênio's ten digits and the title's seven: the title read
+            // back holds those seven, as it was registered; any other text is kept whole.
+            const QString campo = Campo(l, 38, 20).trimmed();
+            const QString convenio = Cedente()->Convenio.trimmed();
+            const bool comoARemessa = campo.size() >= 17 && OnlyNumber(campo) == campo && convenio.size() <= 10
+                && campo.left(campo.size() - 17).count(QLatin1Char('0')) == campo.size() - 17
+                && campo.right(17).left(10) == PadLeft(convenio, 10, QLatin1Char('0'));
+            if (comoARemessa) {
+                fpTamanhoMaximoNossoNum = tamanhoDoBanco;
+                t->setNossoNumero(campo.right(7));
+                fpTamanhoMaximoNossoNum = 20;
+            } else {
+                t->setNossoNumero(Campo(l, 38, 20));
+            }
             t->setCarteira(Campo(l, 58, 2));
             t->NumeroDocumento = Campo(l, 60, 15);
             t->setVencimento(DataDDMMAAAA(l, 75));

@@ -240,6 +240,21 @@ QString TZUZuBancoCecred::MontarNossoNumeroCompleto(TZUZuTitulo* t)
     return ZeroFill(conta, 8) + ZeroFill(sequencia, 9);
 }
 
+void TZUZuBancoCecred::LerNossoNumeroRetorno(TZUZuTitulo* t, const QString& campo)
+{
+    TZUZuCedente* ced = Cedente();
+    // The seventeen digits, left-aligned as the remittance writes them or zero-filled on the left.
+    QString texto = campo.trimmed();
+    const bool digitos = OnlyNumber(texto) == texto;
+    while (digitos && texto.size() > 17 && texto.startsWith(QLatin1Char('0')))
+        texto.remove(0, 1);
+    bool ok = false;
+    const qlonglong conta = OnlyNumber(ced->Conta() + ced->ContaDigito).toLongLong(&ok);
+    const bool comoARemessa = ok && digitos && QString::number(conta).size() <= 8 && texto.size() == 17
+        && texto.left(8) == ZeroFill(int64_t(conta), 8);
+    t->setNossoNumero(comoARemessa ? texto.mid(8) : NossoNumeroDoRetorno(campo, 17));
+}
+
 // Modulo 11 with the weights 9 down to 2 from the rightmost digit, repeating: the
 // remainder itself, "1" for a remainder of 10.
 QString TZUZuBancoCecred::CalcularDigitoVerificador(TZUZuTitulo* t)
@@ -567,7 +582,7 @@ void TZUZuBancoCecred::LerRetorno240(QStringList& ARetorno)
             t->setCarteira(Campo(l, 58, 1));
             t->setVencimento(DataDDMMAAAA(l, 74));
             t->ValorDocumento = Valor(l, 82, 15);
-            t->setNossoNumero(NossoNumeroDoRetorno(Campo(l, 38, 20), 17));
+            LerNossoNumeroRetorno(t, Campo(l, 38, 20));
             t->ValorDespesaCobranca = Valor(l, 199, 15);
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(l, 16, 2));
             LerMotivosSegmentoT(this, t, l, 222, false);
@@ -631,7 +646,7 @@ void TZUZuBancoCecred::LerRetorno400(QStringList& ARetorno)
         t->ValorRecebido = Valor(l, 306, 13);
         t->ValorDespesaCobranca = Valor(l, 182, 7);
         t->ValorOutrasDespesas = Valor(l, 189, 13);
-        t->setNossoNumero(Campo(l, 64, 17));
+        LerNossoNumeroRetorno(t, Campo(l, 64, 17));
         t->setCarteira(Campo(l, 107, 2));
         if (Inteiro(l, 176, 6) != 0)
             t->DataCredito = DataDDMMAA(l, 176);

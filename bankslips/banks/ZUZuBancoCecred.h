@@ -38,6 +38,10 @@ public:
 private:
     // The 17 digits: account and its digit (8), then the title's sequence (9).
     QString MontarNossoNumeroCompleto(TZUZuTitulo* ZUZuTitulo);
+    // A return's nosso número: the seventeen digits of the payee's account followed by the
+    // sequence, as the remittance wrote them, give the title the sequence it was registered
+    // with; any other text is read as the file says it.
+    void LerNossoNumeroRetorno(TZUZuTitulo* ZUZuTitulo, const QString& campo);
 
 protected:
     int32_t fCountRegR = 0;  // CNAB 240 segments R since the last header

@@ -204,7 +204,8 @@ QString TZUZuBancoCredisis::GerarRegistroTransacao240(TZUZuTitulo* t)
     FixedRecord r = RegistroCnab(240, QStringLiteral("Segmento R"));
     r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
         .number(9, 5, 3 * i + 3).literal(14, QStringLiteral("R")).blanks(15, 1).literal(16, mov).zeros(18, 48)
-        .text(66, 1, multa ? QStringLiteral("2") : QStringLiteral("0"))
+        // A fixed fine is an amount: code "1", or the bank would charge it as a percentage.
+        .text(66, 1, multa ? (t->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2")) : QStringLiteral("0"))
         .date(67, 8, multa ? t->DataMulta : QDate(), QStringLiteral("ddMMyyyy"));
     ZUZuBancoCredisisCpp::ValorCom00(r, 75, multa, Centesimos(t->PercentualMulta));
     r.blanks(90, 110).blanks(200, 8).blanks(208, 33);

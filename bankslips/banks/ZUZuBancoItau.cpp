@@ -441,6 +441,7 @@ const Motivos* TabelaMotivos(TZUZuTipoOcorrencia t)
 
 TZUZuBancoItau::TZUZuBancoItau(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    fpDiasMaximosBaixa240 = 99;  // segment P's write-off days: two digits
     fpNumero = 341;
     fpDigito = 7;
     fpNome = QStringLiteral("Banco Itau");
@@ -562,7 +563,9 @@ QString TZUZuBancoItau::GerarRegistroTransacao240(TZUZuTitulo* t)
     case cnNaoNegativar: negativacao = QStringLiteral("8"); break;
     }
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > t->Vencimento();
-    const bool baixa = t->DataBaixa.isValid() && t->DataBaixa > t->Vencimento();
+    const bool baixa = t->DataBaixa().isValid() && t->DataBaixa() > t->Vencimento();
+    if (baixa)
+        TZUZuTitulo::ExigirPrazoBaixa(int(t->Vencimento().daysTo(t->DataBaixa())), fpDiasMaximosBaixa240);
     const bool juros = Positivo(t->ValorMoraJuros);
     const bool desconto = Positivo(t->ValorDesconto);
 
@@ -584,7 +587,7 @@ QString TZUZuBancoItau::GerarRegistroTransacao240(TZUZuTitulo* t)
         .number(151, 15, desconto ? Centavos(t->ValorDesconto) : 0).number(166, 15, Centavos(t->ValorIOF))
         .number(181, 15, Centavos(t->ValorAbatimento)).text(196, 25, t->SeuNumero).text(221, 1, negativacao)
         .number(222, 2, protesto ? t->DiasDeProtesto() : 0).text(224, 1, baixa ? QStringLiteral("1") : QStringLiteral("0"))
-        .number(225, 2, baixa ? int(t->Vencimento().daysTo(t->DataBaixa)) : 0).zeros(227, 13).blanks(240, 1);
+        .number(225, 2, baixa ? int(t->Vencimento().daysTo(t->DataBaixa())) : 0).zeros(227, 13).blanks(240, 1);
 
     const TZUZuSacado& s = t->Sacado;
     const TZUZuSacadoAvalista& av = s.SacadoAvalista;
@@ -888,7 +891,7 @@ void TZUZuBancoItau::LerRetorno400(QStringList& ARetorno)
         if (Inteiro(l, 296, 6) != 0)
             t->DataCredito = DataDDMMAA(l, 296);
         if (Inteiro(l, 111, 6) != 0)
-            t->DataBaixa = DataDDMMAA(l, 111);
+            t->setDataBaixaRetorno(DataDDMMAA(l, 111));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "bankslips/banks/ZUZuBancoSantander.h"
 
+#include <cstdlib>
 #include <map>
 #include <QRegularExpression>
 
@@ -280,6 +281,7 @@ namespace san = ZUZuBancoSantander_;
 
 TZUZuBancoSantander::TZUZuBancoSantander(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    fpDiasMaximosBaixa240 = 99;  // segment P's write-off days: two digits
     fpNumero = 33;
     fpDigito = 7;
     fpNome = QStringLiteral("Santander");
@@ -485,7 +487,11 @@ QString TZUZuBancoSantander::GerarRegistroTransacao240(TZUZuTitulo* t)
         t->Instrucao2 = QStringLiteral("2");
     else if (t->Instrucao2 != QLatin1String("1") && t->Instrucao2 != QLatin1String("2") && t->Instrucao2 != QLatin1String("3"))
         RaiseBoleto(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
-    const QString diasBaixa = t->DataBaixa.isValid() ? ZeroFill(DiasEntre(t->DataBaixa, t->Vencimento()), 2) : QStringLiteral("00");
+    // The days between the due date and the write-off date, whichever comes first: never a
+    // minus sign in the bank's digits, and a term longer than the two digits is refused.
+    const int64_t prazoBaixa = t->DataBaixa().isValid() ? std::abs(DiasEntre(t->DataBaixa(), t->Vencimento())) : 0;
+    TZUZuTitulo::ExigirPrazoBaixa(int(prazoBaixa), fpDiasMaximosBaixa240);
+    const QString diasBaixa = t->DataBaixa().isValid() ? ZeroFill(prazoBaixa, 2) : QStringLiteral("00");
 
     QString carac;
     switch (c->CaracTitulo) {

@@ -627,20 +627,27 @@ QString TZUZuBancoSicredi::AnoDocumento(TZUZuTitulo* t)
     return d.toString(QStringLiteral("yy"));
 }
 
+QString TZUZuBancoSicredi::SequenciaNossoNumero(TZUZuTitulo* t) const
+{
+    // The bank's number holds five digits of the sequence: a longer one would be sent as
+    // another title's number, so it is refused rather than cut.
+    return UltimosSemPerda(t->NossoNumero(), 5, QStringLiteral("O nosso número"), fpNome);
+}
+
 QString TZUZuBancoSicredi::CalcularDigitoVerificador(TZUZuTitulo* t)
 {
     TZUZuCedente* c = Cedente();
     fpModulo.CalculoPadrao();
     fpModulo.MultiplicadorAtual = 0;
     fpModulo.Documento = c->Agencia() + ZeroFill(c->AgenciaDigito, 2) + ZeroFill(c->CodigoCedente, 5)
-        + AnoDocumento(t) + t->CodigoGeracao() + t->NossoNumero().right(5);
+        + AnoDocumento(t) + t->CodigoGeracao() + SequenciaNossoNumero(t);
     fpModulo.Calcular();
     return fpModulo.DigitoFinal < 10 ? QString::number(fpModulo.DigitoFinal) : QStringLiteral("0");
 }
 
 QString TZUZuBancoSicredi::DigitosNossoNumero(TZUZuTitulo* t)
 {
-    return AnoDocumento(t) + t->CodigoGeracao() + t->NossoNumero().right(5) + CalcularDigitoVerificador(t);
+    return AnoDocumento(t) + t->CodigoGeracao() + SequenciaNossoNumero(t) + CalcularDigitoVerificador(t);
 }
 
 void TZUZuBancoSicredi::LerNossoNumeroRetorno(TZUZuTitulo* t, const QString& campo, int tamanhoDoBanco)
@@ -661,7 +668,7 @@ void TZUZuBancoSicredi::LerNossoNumeroRetorno(TZUZuTitulo* t, const QString& cam
 
 QString TZUZuBancoSicredi::MontarCampoNossoNumero(TZUZuTitulo* t)
 {
-    return AnoDocumento(t) + QLatin1Char('/') + t->CodigoGeracao() + t->NossoNumero().right(5) + QLatin1Char('-')
+    return AnoDocumento(t) + QLatin1Char('/') + t->CodigoGeracao() + SequenciaNossoNumero(t) + QLatin1Char('-')
         + CalcularDigitoVerificador(t);
 }
 

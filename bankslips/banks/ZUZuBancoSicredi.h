@@ -44,6 +44,8 @@ private:
     QString DigitosNossoNumero(TZUZuTitulo* t);
     // The year of the document date in two digits ("99" for a title without one).
     static QString AnoDocumento(TZUZuTitulo* t);
+    // The last five digits of the title's nosso número; more significant digits are refused.
+    QString SequenciaNossoNumero(TZUZuTitulo* t) const;
     // A return line's nosso número: the nine digits the remittance wrote give the title the
     // number it holds (the five-digit sequence, in the bank's width `tamanhoDoBanco`) and its
     // generation code; any other text (up to nine digits) is kept as the file says it.

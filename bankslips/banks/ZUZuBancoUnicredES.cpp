@@ -372,6 +372,16 @@ void TZUZuBancoUnicredES::ConferirCedenteRetorno(const QString& codigoEmpresa, c
         RaiseBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
 }
 
+void TZUZuBancoUnicredES::LerNossoNumeroRetorno400(TZUZuTitulo* t, const QString& campo)
+{
+    // The ten digits followed by their own check digit, as the remittance sends them: the
+    // title holds the ten digits it was registered with. Any other text is the number alone.
+    if (campo.size() == 11 && campo.left(10).size() == CalcularTamMaximoNossoNumero(t->Carteira())
+        && LerNossoNumeroComDigito(this, t, campo))
+        return;
+    t->setNossoNumero(NossoNumeroDoRetorno(campo, CalcularTamMaximoNossoNumero(t->Carteira())));
+}
+
 void TZUZuBancoUnicredES::LerRetorno400(QStringList& ARetorno)
 {
     TZUZuBoleto* b = ZUZuBoleto();
@@ -437,7 +447,7 @@ void TZUZuBancoUnicredES::LerRetorno400(QStringList& ARetorno)
         t->ValorDespesaCobranca = Valor(l, 176, 13);
         t->ValorOutrasDespesas = Valor(l, 189, 13);
         t->setCarteira(Campo(l, 22, 3));
-        t->setNossoNumero(NossoNumeroDoRetorno(Campo(l, 71, 11), CalcularTamMaximoNossoNumero(t->Carteira())));
+        LerNossoNumeroRetorno400(t, Campo(l, 71, 11));
         if (Inteiro(l, 296, 6) != 0)
             t->DataCredito = DataDDMMAA(l, 296);
     }

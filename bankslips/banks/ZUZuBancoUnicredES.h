@@ -51,6 +51,8 @@ protected:
     virtual void ConferirCedenteRetorno(const QString& codigoEmpresa, const QString& agencia, const QString& conta);
 
 private:
+    // A CNAB 400 return detail's nosso número (071-081).
+    void LerNossoNumeroRetorno400(TZUZuTitulo* ZUZuTitulo, const QString& campo);
     static QString DefinirCodigoDesconto(TZUZuTitulo* t);
     static QString DefinirCodigoMora(TZUZuTitulo* t);
     static QString DefinirCodigoMulta(TZUZuTitulo* t);

@@ -238,6 +238,7 @@ using namespace ZUZuBanrisul;
 
 TZUZuBanrisul::TZUZuBanrisul(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    fpDiasMaximosBaixa240 = 999;  // segment P's write-off days: three digits
     fpNumero = 41;
     fpDigito = 8;
     fpNome = QStringLiteral("Banrisul");
@@ -449,7 +450,7 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
     // The blank this layout leaves in Instrucao2 counts as empty when the title is sent again.
     QString baixa = t->Instrucao2.trimmed();
     if (baixa.isEmpty()) {
-        t->Instrucao2 = Definida(t->DataBaixa) && t->DataBaixa > t->Vencimento() ? QStringLiteral("1") : QStringLiteral(" ");
+        t->Instrucao2 = Definida(t->DataBaixa()) && t->DataBaixa() > t->Vencimento() ? QStringLiteral("1") : QStringLiteral(" ");
         baixa = t->Instrucao2;
     } else if (baixa != QLatin1String("0") && baixa != QLatin1String("1") && baixa != QLatin1String("2")) {
         RaiseBoleto(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
@@ -459,8 +460,11 @@ QString TZUZuBanrisul::GerarRegistroTransacao240(TZUZuTitulo* t)
         TZUZuTitulo::ExigirPrazoProtesto(int(std::abs(t->DataProtesto().daysTo(t->Vencimento()))), fpDiasMaximosProtesto);
     const QString diasProtesto = Definida(t->DataProtesto()) ? Dias2(t->DataProtesto(), t->Vencimento()) : QStringLiteral("00");
     const QString protesto = (diasProtesto == QLatin1String("00") ? QStringLiteral("0") : QStringLiteral("1")) + diasProtesto;
-    const QString diasBaixa = Definida(t->DataBaixa)
-        ? ZeroFill(QString::number(std::abs(t->DataBaixa.daysTo(t->Vencimento()))), 3) : QStringLiteral("   ");
+    // Three digits: a longer term is refused, never cut to its first three digits.
+    if (Definida(t->DataBaixa()))
+        TZUZuTitulo::ExigirPrazoBaixa(int(std::abs(t->DataBaixa().daysTo(t->Vencimento()))), fpDiasMaximosBaixa240);
+    const QString diasBaixa = Definida(t->DataBaixa())
+        ? ZeroFill(QString::number(std::abs(t->DataBaixa().daysTo(t->Vencimento()))), 3) : QStringLiteral("   ");
     QString carac = QStringLiteral("1");
     if (t->CaracTitulo == tcVinculada)
         carac = QStringLiteral("2");

@@ -433,6 +433,9 @@ namespace cef = ZUZuCaixaEconomica_;
 
 TZUZuCaixaEconomica::TZUZuCaixaEconomica(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    // Write-off days: two digits in the CNAB 400 detail, three in segment P.
+    fpDiasMaximosBaixa400 = 99;
+    fpDiasMaximosBaixa240 = 999;
     fpNumero = 104;
     fpDigito = 0;
     fpNome = QStringLiteral("Caixa Economica Federal");
@@ -584,7 +587,9 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
                                                     : t->CodigoMora().left(1);
     const QDate venc = t->Vencimento();
     const bool protesto = t->DataProtesto().isValid() && t->DiasDeProtesto() > 0;
-    const bool baixaDepois = t->DataBaixa.isValid() && t->DataBaixa > venc;
+    const bool baixaDepois = t->DataBaixa().isValid() && t->DataBaixa() > venc;
+    if (baixaDepois)
+        TZUZuTitulo::ExigirPrazoBaixa(int(DiasEntre(venc, t->DataBaixa())), fpDiasMaximosBaixa240);
     const bool protestoDepois = t->DataProtesto().isValid() && t->DataProtesto() > venc;
     const QString codigoBaixa = protestoDepois && !baixaDepois ? QStringLiteral("2") : QStringLiteral("1");
 
@@ -611,7 +616,7 @@ QString TZUZuCaixaEconomica::GerarRegistroTransacao240(TZUZuTitulo* t)
         .number(181, 15, Centavos(t->ValorAbatimento))
         .text(196, 25, t->SeuNumero.isEmpty() ? t->NumeroDocumento : t->SeuNumero)
         .literal(221, protesto ? QStringLiteral("1") : QStringLiteral("3")).number(222, 2, protesto ? t->DiasDeProtesto() : 0)
-        .literal(224, codigoBaixa).number(225, 3, baixaDepois ? DiasEntre(venc, t->DataBaixa) : 0)
+        .literal(224, codigoBaixa).number(225, 3, baixaDepois ? DiasEntre(venc, t->DataBaixa()) : 0)
         .literal(228, QStringLiteral("09")).zeros(230, 10).blanks(240, 1);
 
     const TZUZuSacado& s = t->Sacado;
@@ -700,10 +705,12 @@ void TZUZuCaixaEconomica::GerarRegistroTransacao400(TZUZuTitulo* t, QStringList&
         ? QString(15, QLatin1Char('0')) : NossoNumeroComposto(t).mid(2);
     const QDate venc = t->Vencimento();
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > venc;
-    const bool baixa = t->DataBaixa.isValid() && t->DataBaixa > venc;
+    const bool baixa = t->DataBaixa().isValid() && t->DataBaixa() > venc;
+    if (baixa && !protesto)
+        TZUZuTitulo::ExigirPrazoBaixa(int(DiasEntre(venc, t->DataBaixa())), fpDiasMaximosBaixa400);
     t->Instrucao1 = protesto ? QStringLiteral("01") : QStringLiteral("02");
     t->Instrucao2 = QStringLiteral("00");
-    const int64_t dias = protesto ? DiasEntre(venc, t->DataProtesto()) : baixa ? DiasEntre(venc, t->DataBaixa) : 99;
+    const int64_t dias = protesto ? DiasEntre(venc, t->DataProtesto()) : baixa ? DiasEntre(venc, t->DataBaixa()) : 99;
 
     const QString inscricao = c->TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02");
     const QString agencia = OnlyNumber(c->Agencia()).right(4);

@@ -287,6 +287,7 @@ namespace sicob = ZUZuCaixaEconomicaSICOB_;
 
 TZUZuCaixaEconomicaSICOB::TZUZuCaixaEconomicaSICOB(TZUZuBanco* AOwner) : TZUZuBancoClass(AOwner)
 {
+    fpDiasMaximosBaixa240 = 999;  // segment P's write-off days: three digits
     fpNumero = 104;
     fpDigito = 0;
     fpNome = QStringLiteral("Caixa Economica Federal");
@@ -318,15 +319,17 @@ QString TZUZuCaixaEconomicaSICOB::FormatarNossoNumero(TZUZuTitulo* t)
     const QString n = OnlyNumber(t->NossoNumero());
     const QString& carteira = t->Carteira();
     TZUZuCedente* c = Cedente();
-    // Zeros, not blanks, fill the short numbers: the text goes into the bar code.
+    // Zeros, not blanks, fill the short numbers: the text goes into the bar code. A number
+    // with more digits than the wallet's slot is refused, never sent as its last digits.
+    const auto ultimos = [&](int largura) { return UltimosSemPerda(n, largura, QStringLiteral("O nosso número"), fpNome); };
     if (carteira == QLatin1String("SR")) {
         if (sicob::Convenio870(c->Convenio) && c->TipoCarteira == tctEletronica)
-            return QStringLiteral("8") + PadLeft(n.right(14), 14, QLatin1Char('0'));
-        return QStringLiteral("82") + PadLeft(n.right(8), 8, QLatin1Char('0'));
+            return QStringLiteral("8") + ultimos(14);
+        return QStringLiteral("82") + ultimos(8);
     }
     if (carteira == QLatin1String("CS"))
-        return QStringLiteral("9") + PadLeft(n.right(9), 9, QLatin1Char('0'));
-    return PadLeft(n.right(10), 10, QLatin1Char('0'));
+        return QStringLiteral("9") + ultimos(9);
+    return ultimos(10);
 }
 
 QString TZUZuCaixaEconomicaSICOB::CalcularDigitoVerificador(TZUZuTitulo* t)
@@ -461,7 +464,9 @@ QString TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao240(TZUZuTitulo* t)
     const bool juros = Positivo(t->ValorMoraJuros);
     const bool desconto = Positivo(t->ValorDesconto);
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > venc;
-    const bool baixa = t->DataBaixa.isValid() && t->DataBaixa > venc;
+    const bool baixa = t->DataBaixa().isValid() && t->DataBaixa() > venc;
+    if (baixa)
+        TZUZuTitulo::ExigirPrazoBaixa(int(DiasEntre(venc, t->DataBaixa())), fpDiasMaximosBaixa240);
     auto inicio = [&](FixedRecord& r, int numero, const char* segmento) {
         r.number(1, 3, fpNumero).literal(4, QStringLiteral("0001")).literal(8, QStringLiteral("3"))
             .number(9, 5, base + numero).literal(14, QLatin1String(segmento)).blanks(15, 1).literal(16, mov);
@@ -488,7 +493,7 @@ QString TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao240(TZUZuTitulo* t)
         .text(196, 25, t->SeuNumero.trimmed().isEmpty() ? t->NumeroDocumento : t->SeuNumero)
         .literal(221, protesto ? QStringLiteral("1") : QStringLiteral("3"))
         .number(222, 2, protesto ? DiasEntre(venc, t->DataProtesto()) : 0)
-        .literal(224, baixa ? QStringLiteral("1") : QStringLiteral("2")).number(225, 3, baixa ? DiasEntre(venc, t->DataBaixa) : 0)
+        .literal(224, baixa ? QStringLiteral("1") : QStringLiteral("2")).number(225, 3, baixa ? DiasEntre(venc, t->DataBaixa()) : 0)
         .literal(228, QStringLiteral("09")).blanks(230, 10).blanks(240, 1);
 
     const TZUZuSacado& s = t->Sacado;
@@ -554,6 +559,9 @@ void TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao400(TZUZuTitulo* t, QString
     } else {
         nossoNumero = FormatarNossoNumero(t);
         digito = CalcularDigitoVerificador(t);
+        // The detail holds ten positions: the fifteen of the electronic 870 wallet are
+        // refused rather than sent as their first ten.
+        NumeroSemPerda(nossoNumero, 10, QStringLiteral("O nosso número"), fpNome);
     }
     const bool protesto = t->DataProtesto().isValid() && t->DataProtesto() > venc;
     if (!protesto)
@@ -569,7 +577,7 @@ void TZUZuCaixaEconomicaSICOB::GerarRegistroTransacao400(TZUZuTitulo* t, QString
     d.literal(1, c->Convenio.trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1"))
         .literal(2, TipoPessoa(c->TipoInscricao(), "01", "02", "99")).number(4, 14, OnlyNumber(c->CNPJCPF()))
         .number(18, 16, OnlyNumber(MontarCampoCodigoCedente(t))).blanks(34, 2).literal(36, QStringLiteral("00"))
-        .text(38, 25, t->SeuNumero).textRight(63, 10, nossoNumero.left(10)).text(73, 1, digito).blanks(74, 3)
+        .text(38, 25, t->SeuNumero).textRight(63, 10, nossoNumero).text(73, 1, digito).blanks(74, 3)
         .text(77, 30, t->Mensagem.isEmpty() ? QString() : t->Mensagem.first()).number(107, 2, carteira)
         .literal(109, sicob::Ocorrencia400(t->OcorrenciaOriginal.Tipo)).text(111, 10, t->NumeroDocumento)
         .date(121, 6, venc, QStringLiteral("ddMMyy")).number(127, 13, Centavos(t->ValorDocumento))
@@ -728,7 +736,8 @@ void TZUZuCaixaEconomicaSICOB::LerRetorno400(QStringList& ARetorno)
             t->setVencimento(venc);
         t->ValorDocumento = Valor(l, 153, 13);
         LerValoresDetalhe400(t, l);
-        t->setNossoNumero(Campo(l, 63, 11));
+        // The ten positions of the number as the detail was sent; its check digit follows at 073.
+        t->setNossoNumero(Campo(l, 63, 10));
         t->setCarteira(Campo(l, 107, 2));
         t->ValorDespesaCobranca = Valor(l, 182, 7);
         t->ValorOutrasDespesas = Valor(l, 189, 13);

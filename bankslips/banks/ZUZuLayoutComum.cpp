@@ -224,6 +224,24 @@ QString NossoNumeroDoRetorno(const QString& campo, int tamanho)
     return digitos;
 }
 
+bool LerNossoNumeroComDigito(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& campo)
+{
+    const QString texto = campo.trimmed();
+    const QString numero = texto.left(texto.size() - 1);
+    if (texto.size() < 2 || ZUZu::OnlyNumber(numero) != numero)
+        return false;
+    const QString antes = t->NossoNumero();
+    try {
+        t->setNossoNumero(numero);
+    } catch (const EZUZuBoletoException&) {
+        return false;  // more digits than the title holds: not this form
+    }
+    if (banco->CalcularDigitoVerificador(t) == texto.right(1))
+        return true;
+    t->setNossoNumero(antes);
+    return false;
+}
+
 // (end of the credit cooperatives' helpers)
 
 }  // namespace ZUZuLayout

@@ -190,6 +190,12 @@ void LerMotivosDetalhe400(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString&
 // the left beyond `tamanho` digits are dropped, so that the number fits the title.
 QString NossoNumeroDoRetorno(const QString& campo, int tamanho);
 
+// A return field holding the nosso número followed by its own check digit, as a remittance
+// sends them: when the digits before the last character, given to the title (its wallet
+// set), have that check digit for `banco`, the title keeps them and the answer is true;
+// otherwise the title's number is left as it was and the answer is false.
+bool LerNossoNumeroComDigito(TZUZuBancoClass* banco, TZUZuTitulo* t, const QString& campo);
+
 // (end of the credit cooperatives' helpers)
 
 }  // namespace ZUZuLayout

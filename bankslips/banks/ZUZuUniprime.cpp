@@ -10,6 +10,7 @@ using namespace ZUZuLayout;
 
 TZUZuUniprime::TZUZuUniprime(TZUZuBanco* AOwner) : TZUZuBancoBradesco(AOwner)
 {
+    fpDiasMaximosBaixa400 = 0;  // the CNAB 400 detail carries no write-off days
     fpNumero = 99;
     fpDigito = 4;
     fpNome = QStringLiteral("Uniprime");

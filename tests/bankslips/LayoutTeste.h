@@ -100,6 +100,15 @@ struct Componente {
         return texto.split(QStringLiteral("\r\n"));
     }
 
+    // The first CNAB 240 detail of the remittance with segment letter `segmento` (empty when none).
+    QString segmento240(const QStringList& remessa, QChar segmento) const
+    {
+        for (const QString& l : remessa)
+            if (F(l, 8, 1) == QLatin1String("3") && F(l, 14, 1) == QString(segmento))
+                return l;
+        return QString();
+    }
+
     bool arquivoGravado() const { return QFile::exists(dir.filePath(QStringLiteral("remessa.txt"))); }
 
     void retorno(const QStringList& linhas)

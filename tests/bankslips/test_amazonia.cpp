@@ -340,3 +340,44 @@ TEST(Amazonia, ReadsBothCnab400Returns)
     EXPECT_EQ(Msg([&] { am.boleto.Banco()->LerRetorno400(linhas); }), QStringLiteral("retorno.retnão é um arquivo de retorno do Banco da Amazônia"));
     EXPECT_EQ(am.boleto.Banco()->TamanhoMaximoNossoNum(), 16);
 }
+
+// Segment P sends the number without its zeros followed by its check digit; segment T
+// giving it back so makes a title holding the number registered, by convênio and wallet.
+TEST(Amazonia, Cnab240ReturnFindsTheTitleItRegistered)
+{
+    struct Caso {
+        const char* convenio;
+        const char* carteira;
+        const char* nosso;
+    } casos[] = {{"2718", "002", "123"}, {"27182", "002", "4567"}, {"2718281", "002", "89"}, {"2718", "001", "31415926535"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.convenio) + "/" + c.carteira);
+        Amazonia am{QLatin1String(c.convenio)};
+        am.boleto.LayoutRemessa = c240;
+        TZUZuTitulo* t = am.titulo(QLatin1String(c.carteira), QLatin1String(c.nosso), Money(10), D(2027, 1, 10));
+        const QString registrado = t->NossoNumero();
+        const QString p = am.segmento240(am.remessa(1), u'P');
+        ASSERT_FALSE(p.isEmpty());
+        am.retorno({Linha(240, {{1, "00300000"}, {18, "211222333000181"}, {143, "2"}}), Linha(240, {{1, "00300011"}}),
+                    Linha(240, {{1, "0030001300001T 06"}, {38, F(p, 38, 20)}, {58, F(p, 58, 1) + QStringLiteral("DOC-1")}}),
+                    Linha(240, {{1, "0030001300002U 06"}}), Linha(240, {{1, "00300015"}}), Linha(240, {{1, "00399999"}})});
+        ASSERT_EQ(am.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(am.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+        EXPECT_EQ(am.boleto.Banco()->TamanhoMaximoNossoNum(), 16);
+    }
+}
+
+// A fixed fine is an amount: segment R sends it with the amount code, not as a rate of
+// the face value.
+TEST(Amazonia, Cnab240FixedFineGoesAsAnAmount)
+{
+    Amazonia am;
+    am.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = am.titulo(QStringLiteral("002"), QStringLiteral("123"), Money::parse("200"), D(2027, 1, 10));
+    t->PercentualMulta = 5;
+    t->MultaValorFixo = true;
+    t->DataMulta = D(2027, 1, 11);
+    const QStringList l = am.remessa(1);
+    ASSERT_EQ(F(l[4], 14, 1), QStringLiteral("R"));
+    EXPECT_EQ(F(l[4], 66, 24), QStringLiteral("111012027000000000000500"));
+}

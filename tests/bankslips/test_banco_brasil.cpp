@@ -318,3 +318,36 @@ TEST(BancoBrasil, ReadsCnab240Return)
     EXPECT_FALSE(b->Vencimento().isValid());
     EXPECT_FALSE(b->DataOcorrencia.isValid());
 }
+
+// The CNAB 400 detail carries the nosso número composed with the convênio; a return line
+// that gives it back as the remittance wrote it makes a title holding the number of the
+// title registered, whatever the convênio's length and the wallet's width.
+TEST(BancoBrasil, Cnab400ReturnFindsTheTitleItRegistered)
+{
+    struct Caso {
+        const char* convenio;
+        const char* carteira;
+        const char* nosso;
+        const char* guardado;
+    } casos[] = {
+        {"1234", "17", "4567", "0004567"},
+        {"123456", "18", "12345", "12345"},
+        {"123456", "16", "777", "00000000777"},
+        {"1234567", "17", "123", "0000000123"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.convenio);
+        BB bb(QLatin1String(c.convenio));
+        TZUZuTitulo* t = bb.titulo(QLatin1String(c.carteira), QLatin1String(c.nosso), Money(10), D(2026, 12, 30));
+        ASSERT_EQ(t->NossoNumero(), QLatin1String(c.guardado));
+        const QString d = bb.remessa(1)[1];
+        const bool longo = QByteArray(c.convenio).size() >= 7;
+        const QString campo = longo ? F(d, 64, 17) : F(d, 63, 11);
+        bb.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234"}, {32, "00012345"}, {77, "001"}, {95, "151226"}}),
+                    Linha(400, {{1, longo ? "7" : "1"}, {longo ? 64 : 63, campo}, {81, "00"}, {107, QLatin1String(c.carteira) + QStringLiteral("06")},
+                                {147, "301226"}}),
+                    Linha(400, {{1, "9"}})});
+        ASSERT_EQ(bb.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(bb.boleto.ListadeBoletos()[0]->NossoNumero(), QLatin1String(c.guardado));
+    }
+}

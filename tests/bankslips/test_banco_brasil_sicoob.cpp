@@ -273,7 +273,9 @@ TEST(BancoBrasilSICOOB, ReadsCnab240Return)
     ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 2);  // the U before any T is ignored
     TZUZuTitulo* t = b.boleto.ListadeBoletos()[0];
     EXPECT_EQ(t->OcorrenciaOriginal.Tipo, toRetornoBaixado);
-    EXPECT_EQ(t->NossoNumero(), QStringLiteral("00097531086420000123"));
+    // The convênio's ten digits and the title's seven, as segment P sent them: the title
+    // holds its own seven.
+    EXPECT_EQ(t->NossoNumero(), QStringLiteral("0000123"));
     EXPECT_EQ(t->Carteira(), QStringLiteral("17"));
     EXPECT_EQ(t->NumeroDocumento.trimmed(), QStringLiteral("DOC-1"));
     EXPECT_EQ(t->SeuNumero.trimmed(), QStringLiteral("SEU1"));
@@ -325,4 +327,26 @@ TEST(BancoBrasilSICOOB, OccurrenceAndReasonTables)
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoComandoRecusado, 70), QString());
     EXPECT_EQ(k->CodMotivoRejeicaoToDescricao(toRetornoRegistroConfirmado, 17),
               QStringLiteral("17-Por alteração da variação"));
+}
+
+// Segment T gives back the convênio and the number as segment P sent them: the title read
+// back holds the number of the title registered; a field of any other form is kept whole.
+TEST(BancoBrasilSICOOB, Cnab240ReturnFindsTheTitleItRegistered)
+{
+    BBSicoob b;
+    b.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("17"), QStringLiteral("4321"), Money(10), D(2026, 12, 30));
+    const QString registrado = t->NossoNumero();
+    const QString p = b.segmento240(b.remessa(1), u'P');
+    ASSERT_FALSE(p.isEmpty());
+    QStringList linhas = bbsicoobteste::RetornoBB();
+    linhas[3].replace(37, 20, F(p, 38, 20));
+    b.retorno(linhas);
+    EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+
+    // Another convênio's number is not taken for one of this payee's.
+    linhas[3].replace(37, 20, QStringLiteral("00011111111110004321"));
+    b.retorno(linhas);
+    EXPECT_EQ(b.boleto.ListadeBoletos()[0]->NossoNumero(), QStringLiteral("00011111111110004321"));
+    EXPECT_EQ(b.banco()->TamanhoMaximoNossoNum(), 7);
 }

@@ -106,7 +106,7 @@ TEST(Banese, Cnab240ReadsBackWithCounters)
     a->setDiasDeProtesto(5);
     a->EspecieDoc = QStringLiteral("dm");
     TZUZuTitulo* c = b.titulo(QStringLiteral("1"), QStringLiteral("2"), Money::parse("10.05"), D(2024, 4, 1));
-    c->DataBaixa = D(2024, 5, 1);
+    c->setDataBaixa(D(2024, 5, 1));
     c->EspecieDoc = QStringLiteral("XYZ");
     c->Sacado.NomeSacado = QStringLiteral("Um nome de pagador que passa de quarenta letras");
     c->SeuNumero.clear();
@@ -263,4 +263,17 @@ TEST(Banese, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
             << int(layout);
         EXPECT_FALSE(b.arquivoGravado()) << int(layout);
     }
+}
+
+// Segment P holds three digits of write-off days: a longer term, the due date moved after
+// it was set, is refused in words instead of being sent as its first three digits.
+TEST(Banese, AWriteOffTermLongerThanThreeDigitsIsRefusedNotCut)
+{
+    Banese b;
+    b.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = b.titulo(QStringLiteral("1"), QStringLiteral("1"), Money(10), D(2024, 3, 10));
+    t->setDataBaixa(D(2024, 3, 10).addDays(999));
+    t->setVencimento(D(2024, 3, 9));  // moved afterwards: 1000 days
+    EXPECT_EQ(Msg([&] { b.remessa(); }), QStringLiteral("Prazo de 1000 dias para baixa/devolução: o banco aceita no máximo 999 dias."));
+    EXPECT_FALSE(b.arquivoGravado());
 }

@@ -155,7 +155,7 @@ TEST(Banestes, ReadsCnab400Return)
     EXPECT_EQ(a->ValorRecebido, Money::parse("120"));
     EXPECT_EQ(a->Vencimento(), D(2024, 3, 10));
     EXPECT_EQ(a->DataCredito, D(2024, 3, 12));
-    EXPECT_EQ(a->DataBaixa, D(2024, 3, 12));
+    EXPECT_EQ(a->DataBaixa(), D(2024, 3, 12));
     EXPECT_EQ(a->CodigoLiquidacao, QStringLiteral("07"));
     EXPECT_EQ(a->MotivoRejeicaoComando,
               (QStringList{QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("00")}));

@@ -127,6 +127,16 @@ TEST(Bradesco, FixedFineOverTheFaceValue)
     const QStringList l = b.remessa();
     EXPECT_EQ(F(l[1], 67, 4), QStringLiteral("0250"));
     EXPECT_EQ(F(l[1], 174, 6), QStringLiteral("000000"));
+
+    // Segment R sends the amount as an amount (code "1"), not as a rate of 5 %.
+    Bradesco x;
+    x.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* u = x.titulo(QStringLiteral("09"), QStringLiteral("2"), Money::parse("200"), D(2027, 3, 10));
+    u->MultaValorFixo = true;
+    u->PercentualMulta = 5;
+    const QStringList r = x.remessa();
+    ASSERT_EQ(F(r[4], 14, 1), QStringLiteral("R"));
+    EXPECT_EQ(F(r[4], 66, 24), QStringLiteral("111032027000000000000500"));
 }
 
 TEST(Bradesco, Cnab240SegmentsTrailersAndFineDate)

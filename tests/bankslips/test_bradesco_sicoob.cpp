@@ -116,7 +116,7 @@ TEST(BradescoSICOOB, CheckDigitAndPrintedNossoNumero)
         {"1", "123", "P", "17123000001P"},   // remainder 1
         {"2", "123", "8", "171230000028"},   // remainder 3
         {"45", "7", "", "17007000045"},      // a short convênio is zero-filled
-        {"45", "12345", "", "17123000045"},  // a long one keeps its first three
+        {"45", "0123", "", "17123000045"},   // zeros before the three digits are not digits of it
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.nosso) + "/" + k.convenio);
@@ -130,6 +130,18 @@ TEST(BradescoSICOOB, CheckDigitAndPrintedNossoNumero)
         }
         EXPECT_EQ(b.banco()->CalcularDigitoVerificador(t), dv);
         EXPECT_EQ(b.banco()->MontarCampoNossoNumero(t), campo.left(11) + dv);
+    }
+    // A convênio of more than three digits used to be sent as its first three (another
+    // agreement's number): refused in words by the slip and the remittance.
+    {
+        BradescoSicoob x;
+        x.cedente()->Convenio = QStringLiteral("12345");
+        TZUZuTitulo* u = x.titulo2017(QStringLiteral("45"));
+        const QString msg = QStringLiteral("O convênio \"12345\" tem mais de 3 dígitos e não cabe no código de barras do %1.")
+                                .arg(x.banco()->Nome());
+        EXPECT_EQ(Msg([&] { x.banco()->MontarCampoNossoNumero(u); }), msg);
+        EXPECT_EQ(Msg([&] { x.remessa(); }), msg);
+        EXPECT_FALSE(x.arquivoGravado());
     }
     BradescoSicoob b;
     TZUZuTitulo* t = b.titulo2017(QStringLiteral("1"));

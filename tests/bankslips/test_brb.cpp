@@ -224,11 +224,11 @@ TEST(BRB, ReadsReturnFile)
     EXPECT_EQ(a->ValorDesconto, Money::parse("3"));
     EXPECT_EQ(a->ValorRecebido, Money::parse("120"));
     EXPECT_EQ(a->ValorOutrosCreditos, Money::parse("0.1"));
-    EXPECT_EQ(a->DataBaixa, D(2024, 3, 13));
+    EXPECT_EQ(a->DataBaixa(), D(2024, 3, 13));
     TZUZuTitulo* c = b.boleto.ListadeBoletos()[1];
     EXPECT_EQ(c->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
     EXPECT_FALSE(c->Vencimento().isValid());
-    EXPECT_FALSE(c->DataBaixa.isValid());
+    EXPECT_FALSE(c->DataBaixa().isValid());
     EXPECT_EQ(b.boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, toRetornoBaixadoPorDevolucao);
 
     struct Caso {

@@ -155,7 +155,7 @@ TEST(Caixa, Cnab240ReadsBackByPosition)
     b->PercentualMulta = 5;
     b->MultaValorFixo = true;
     b->DataMulta = D(2027, 2, 3);
-    b->DataBaixa = D(2027, 3, 3);
+    b->setDataBaixa(D(2027, 3, 3));
     b->OcorrenciaOriginal.Tipo = toRemessaBaixar;
     b->ValorMoraJuros = Money::parse("0.1");
     b->DataMoraJuros = D(2027, 2, 2);
@@ -298,7 +298,7 @@ TEST(Caixa, Cnab400ReadsBackByPosition)
     b->MultaValorFixo = true;  // an amount of R$ 3,50
     b->ValorMoraJuros = Money::parse("0.1");
     b->DataMoraJuros = D(2027, 2, 2);
-    b->DataBaixa = D(2027, 2, 21);
+    b->setDataBaixa(D(2027, 2, 21));
     b->Sacado.Pessoa = pJuridica;
     b->Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
     b->Mensagem = QStringList{QStringLiteral("so uma")};

@@ -59,6 +59,21 @@ TEST(CaixaSicob, NossoNumeroByWalletAndCheckDigit)
                   QLatin1String(c.formatado) + QLatin1Char('-') + QLatin1String(c.digito));
     }
 
+    // More digits than the wallet's slot: refused in words, never sent as the last digits.
+    const struct {
+        const char* carteira;
+        const char* nosso;
+        const char* largura;
+    } longos[] = {{"SR", "123456789", "8"}, {"CS", "1234567890", "9"}, {"DE", "12345678901", "10"}};
+    for (const auto& c : longos) {
+        SCOPED_TRACE(c.nosso);
+        Sicob s;
+        TZUZuTitulo* t = s.titulo(QLatin1String(c.carteira), QLatin1String(c.nosso), Money(1), D(2026, 12, 30));
+        EXPECT_EQ(Msg([&] { s.boleto.Banco()->MontarCampoNossoNumero(t); }),
+                  QStringLiteral("O nosso número \"%1\" tem mais de %2 dígitos e não cabe no código de barras do Caixa Economica Federal.")
+                      .arg(QLatin1String(c.nosso), QLatin1String(c.largura)));
+    }
+
     struct Tamanho {
         const char* carteira;
         const char* nosso;
@@ -140,7 +155,7 @@ TEST(CaixaSicob, Cnab240ReadsBackByPosition)
     b->EspecieDoc = QStringLiteral("dm");  // letter for letter: "99"
     b->SeuNumero = QStringLiteral("   ");
     TZUZuTitulo* d = s.titulo(QStringLiteral("CS"), QStringLiteral("42"), Money::parse("1"), D(2027, 3, 1));
-    d->DataBaixa = D(2027, 3, 31);
+    d->setDataBaixa(D(2027, 3, 31));
     d->OcorrenciaOriginal.Tipo = toRemessaDispensarJuros;
 
     const QStringList l = s.remessa(9);
@@ -228,10 +243,9 @@ TEST(CaixaSicob, Cnab400ReadsBackByPosition)
     b->ValorMoraJuros = Money::parse("0.1");
     b->DataMoraJuros = D(2027, 2, 2);
     b->EspecieDoc = QStringLiteral("DS");
-    TZUZuTitulo* d = s.titulo(QStringLiteral("SR"), QStringLiteral("12345678901234"), Money::parse("1"), D(2027, 3, 1));
 
     const QStringList l = s.remessa(12);
-    ASSERT_EQ(l.size(), 5);
+    ASSERT_EQ(l.size(), 4);
     for (int i = 0; i < l.size(); ++i) {
         EXPECT_EQ(l[i].size(), 400);
         EXPECT_EQ(F(l[i], 395, 6).toInt(), i + 1);
@@ -264,10 +278,17 @@ TEST(CaixaSicob, Cnab400ReadsBackByPosition)
     EXPECT_EQ(F(db, 352, 16), QStringLiteral("0202270000000350"));  // fixed fine: the amount itself
     EXPECT_EQ(F(db, 390, 4), QStringLiteral("0010"));
 
-    const QString& dd = l[3];
-    EXPECT_EQ(F(dd, 63, 11), QStringLiteral("81234567892"));  // the first ten of the fifteen, then the digit
-    EXPECT_EQ(F(dd, 107, 2), QStringLiteral("14"));
-    EXPECT_EQ(F(l[4], 1, 1), QStringLiteral("9"));
+    EXPECT_EQ(F(l[3], 1, 1), QStringLiteral("9"));
+
+    // The fifteen digits of the electronic 870 wallet do not fit the detail's ten: refused in
+    // words, nothing written, instead of registering their first ten.
+    Sicob y;
+    y.cedente()->Convenio = QStringLiteral("8701234");
+    y.cedente()->TipoCarteira = tctEletronica;
+    y.titulo(QStringLiteral("SR"), QStringLiteral("12345678901234"), Money::parse("1"), D(2027, 3, 1));
+    EXPECT_EQ(Msg([&] { y.remessa(); }),
+              QStringLiteral("O nosso número \"812345678901234\" tem mais de 10 dígitos e não cabe no arquivo do Caixa Economica Federal."));
+    EXPECT_FALSE(y.arquivoGravado());
 
     // "CR" issued by the bank: zeros too.
     Sicob x;
@@ -355,7 +376,7 @@ TEST(CaixaSicob, ReadsCnab400ReturnAndRestoresTheNossoNumeroSize)
                     {111, "201226"}, {117, "DOC-1"}, {147, "100127"}, {153, "0000000015000"}, {176, "211226"},
                     {182, "0000250"}, {189, "0000000000150"}, {254, "0000000014900"}, {294, "221226"}}),
         Linha(400, {{1, "5"}}),
-        Linha(400, {{1, "7"}, {63, "00000000042"}, {107, "CS"}, {109, "21"}}),
+        Linha(400, {{1, "7"}, {63, "90000000421"}, {107, "CS"}, {109, "21"}}),
         Linha(400, {{1, "9"}}),
     };
     s.retorno(linhas);
@@ -380,16 +401,18 @@ TEST(CaixaSicob, ReadsCnab400ReturnAndRestoresTheNossoNumeroSize)
     EXPECT_EQ(a->DataCredito, D(2026, 12, 22));
     TZUZuTitulo* b = s.boleto.ListadeBoletos()[1];
     EXPECT_EQ(b->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
-    EXPECT_EQ(b->NossoNumero(), QStringLiteral("00000000042"));
+    EXPECT_EQ(b->NossoNumero(), QStringLiteral("9000000042"));  // with its wallet prefix, as segment T gives it
     EXPECT_FALSE(b->DataCredito.isValid());
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 0);
 
-    // Eleven digits in wallet "CR" are refused by the nosso-número setter; a reason that
-    // is not a number stops the reading. The size comes back both times.
-    QStringList longo = linhas;
-    longo[1].replace(62, 11, QStringLiteral("00000001236"));
-    EXPECT_EQ(Msg([&] { s.retorno(longo); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 10"));
+    // The number followed by its check digit, as the remittance writes them: the title
+    // holds the ten digits registered (this used to stop the reading as eleven digits).
+    QStringList comDigito = linhas;
+    comDigito[1].replace(62, 11, QStringLiteral("00000001236"));
+    s.retorno(comDigito);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), QStringLiteral("0000000123"));
     EXPECT_EQ(s.boleto.Banco()->TamanhoMaximoNossoNum(), 0);
+    // A reason that is not a number stops the reading; the size comes back.
     QStringList motivo = linhas;
     motivo[1].replace(86, 2, QStringLiteral("9Z"));
     EXPECT_ANY_THROW(s.retorno(motivo));
@@ -444,4 +467,18 @@ TEST(CaixaSicob, OccurrenceTables)
     EXPECT_TRUE(b->CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 60).count(QStringLiteral("\r\n")) == 2);
     EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(32), toRemessaCancelarDesconto);
     EXPECT_EQ(b->CodOcorrenciaToTipoRemessa(3), toRemessaRegistrar);
+}
+
+// A "CR" title remitted and returned in CNAB 400: the return line carrying the detail's
+// number and check digit gives the title the number it was registered with.
+TEST(CaixaSicob, Cnab400ReturnFindsTheTitleItRegistered)
+{
+    Sicob s;
+    TZUZuTitulo* t = s.titulo(QStringLiteral("CR"), QStringLiteral("4567"), Money(10), D(2027, 1, 10));
+    const QString registrado = t->NossoNumero();
+    const QString d = s.remessa()[1];
+    s.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234"}, {31, "0"}, {32, "12345678"}, {40, "9"}, {77, "104"}}),
+               Linha(400, {{1, "1"}, {63, F(d, 63, 11)}, {107, "CR"}, {109, "21"}}), Linha(400, {{1, "9"}})});
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
 }

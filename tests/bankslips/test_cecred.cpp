@@ -296,7 +296,9 @@ TEST(Cecred, ReadsCnab240Return)
     EXPECT_EQ(cc.boleto.DataArquivo, D(2026, 12, 14));
     ASSERT_EQ(cc.boleto.ListadeBoletos().Count(), 2);
     TZUZuTitulo* a = cc.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("12345678000000123"));
+    // The account and its digit, then the sequence, as the remittance wrote them: the title
+    // holds the sequence it was registered with.
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("00000000000000123"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->ValorDocumento, Money::parse("1234.56"));
     EXPECT_EQ(a->ValorMoraJuros, Money::parse("1.5"));
@@ -335,7 +337,9 @@ TEST(Cecred, ReadsCnab400Return)
     EXPECT_EQ(cc.boleto.DataArquivo, D(2026, 12, 15));
     ASSERT_EQ(cc.boleto.ListadeBoletos().Count(), 2);
     TZUZuTitulo* a = cc.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("12345678000000123"));
+    // The account and its digit, then the sequence, as the remittance wrote them: the title
+    // holds the sequence it was registered with.
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("00000000000000123"));
     EXPECT_EQ(a->Carteira(), QStringLiteral("01"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->CodigoLiquidacao, QStringLiteral("06"));
@@ -353,4 +357,31 @@ TEST(Cecred, ReadsCnab400Return)
     linhas[2].replace(80, 2, QStringLiteral("AB"));
     EXPECT_ANY_THROW(cc.retorno(linhas));
     EXPECT_EQ(cc.boleto.Banco()->TamanhoMaximoNossoNum(), 17);
+}
+
+// The files carry the account with its digit and then the title's sequence; read back as
+// the remittance wrote them, both return files give the title the number it registered.
+TEST(Cecred, ReturnsFindTheTitleTheyRegistered)
+{
+    for (TZUZuLayoutRemessa layout : {c240, c400}) {
+        SCOPED_TRACE(int(layout));
+        Cecred cc;
+        cc.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = cc.titulo(QStringLiteral("1"), QStringLiteral("98765"), Money(10), D(2026, 12, 30));
+        const QString registrado = t->NossoNumero();
+        const QStringList remessa = cc.remessa(1);
+        if (layout == c240) {
+            const QString p = cc.segmento240(remessa, u'P');
+            ASSERT_FALSE(p.isEmpty());
+            cc.retorno({Linha(240, {{1, "08500000"}, {18, "211222333000181"}, {143, "2"}}), Linha(240, {{1, "08500011"}}),
+                        Linha(240, {{1, "0850001300001T 06"}, {38, F(p, 38, 20)}, {58, "1DOC-1"}}),
+                        Linha(240, {{1, "0850001300002U 06"}}), Linha(240, {{1, "08500015"}}), Linha(240, {{1, "08599999"}})});
+        } else {
+            cc.retorno({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101"}, {31, "5"}, {32, "1234567 "}, {40, "8"},
+                                    {77, "085"}, {95, "151226"}}),
+                        Linha(400, {{1, "7"}, {64, F(remessa[1], 64, 17)}, {81, "00"}, {107, "0106"}}), Linha(400, {{1, "9"}})});
+        }
+        ASSERT_EQ(cc.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(cc.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+    }
 }

@@ -246,7 +246,9 @@ TEST(Credisis, Cnab400ReturnKeepsTheLayoutsWidth)
     cs.retorno(linhas);
     ASSERT_EQ(cs.boleto.ListadeBoletos().Count(), 2);
     TZUZuTitulo* a = cs.boleto.ListadeBoletos()[0];
-    EXPECT_EQ(a->NossoNumero(), QStringLiteral("12345600012"));
+    // The detail carries the number composed with the convênio: the title holds its own six
+    // digits, as it was registered.
+    EXPECT_EQ(a->NossoNumero(), QStringLiteral("000012"));
     EXPECT_EQ(a->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(a->ValorRecebido, Money(1230));
     EXPECT_EQ(cs.boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, toRetornoComandoRecusado);
@@ -264,4 +266,20 @@ TEST(Credisis, Cnab400ReturnKeepsTheLayoutsWidth)
     linhas[0].replace(76, 3, QStringLiteral("001"));
     EXPECT_EQ(Msg([&] { cs.boleto.Banco()->LerRetorno400(linhas); }),
               QStringLiteral("retorno.retnão é um arquivo de retorno do CrediSIS"));
+}
+
+// A fixed fine is an amount: segment R sends it with the amount code, not as a rate of
+// the face value.
+TEST(Credisis, Cnab240FixedFineGoesAsAnAmount)
+{
+    Credisis cs;
+    cs.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = cs.titulo(QStringLiteral("1"), QStringLiteral("12"), Money::parse("200"), D(2027, 1, 10));
+    t->PercentualMulta = 5;
+    t->MultaValorFixo = true;
+    t->DataMulta = D(2027, 1, 11);
+    const QStringList l = cs.remessa(1);
+    const TituloLido lido = LerTitulo240(l[2], l[3], l[4]);
+    EXPECT_EQ(lido.codMulta, QStringLiteral("1"));
+    EXPECT_EQ(lido.multa, 500);
 }

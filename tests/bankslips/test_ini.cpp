@@ -164,6 +164,20 @@ TEST(Ini, FileOrTextAndEscapes)
     EXPECT_EQ(c.Cedente()->Nome, QStringLiteral("José"));
 }
 
+// A write-off date handed over in the INI text is checked where it is read: a term longer
+// than the two digits of Itaú's segment P is refused in words at that key.
+TEST(Ini, AWriteOffTermTheBankCannotTakeIsRefusedAtItsKey)
+{
+    TZUZuBoleto b;
+    const QString titulo = QStringLiteral("[Titulo1]\nNumeroDocumento=A1\nVencimento=01/03/2024\nCarteira=9\nNossoNumero=1\n");
+    const QString ini = QString::fromUtf8(kIniBase).replace(QStringLiteral("Numero=341\n"), QStringLiteral("Numero=341\nCNAB=0\n"));
+    EXPECT_EQ(MsgIni([&] { b.LerArqIni(ini + titulo + QStringLiteral("DataBaixa=09/06/2024\n")); }),
+              QStringLiteral("Prazo de 100 dias para baixa/devolução: o banco aceita no máximo 99 dias."));
+    TZUZuBoleto c;
+    ASSERT_TRUE(c.LerArqIni(ini + titulo + QStringLiteral("DataBaixa=08/06/2024\n")));
+    EXPECT_EQ(c.ListadeBoletos()[0]->DataBaixa(), QDate(2024, 6, 8));
+}
+
 TEST(Ini, DecimalThatIsNotANumberStopsTheReadingAtThatKey)
 {
     TZUZuBoleto b;

@@ -229,7 +229,7 @@ TEST(Itau, ReadsCnab400Return)
     EXPECT_EQ(a->ValorRecebido, Money::parse("99"));
     EXPECT_EQ(a->Vencimento(), D(2027, 1, 10));
     EXPECT_EQ(a->DataCredito, D(2027, 1, 9));
-    EXPECT_EQ(a->DataBaixa, D(2027, 1, 8));
+    EXPECT_EQ(a->DataBaixa(), D(2027, 1, 8));
     EXPECT_EQ(a->CodigoLiquidacao, QStringLiteral("AA"));
     EXPECT_EQ(a->MotivoRejeicaoComando, QStringList{QStringLiteral("05")});
     TZUZuTitulo* b = it.boleto.ListadeBoletos()[1];

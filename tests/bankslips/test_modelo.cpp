@@ -284,6 +284,45 @@ TEST(Modelo, ProtestTermLongerThanTheBankTakesIsRefusedWhereItIsSet)
     }
 }
 
+// The write-off term goes into two or three digits of the remittance records, by bank and
+// layout; a longer one used to reach the remittance and come back as the record builder's
+// text, or be cut to its first digits. Layouts whose records carry no term take any date.
+TEST(Modelo, WriteOffTermLongerThanTheBankTakesIsRefusedWhereItIsSet)
+{
+    struct Caso {
+        TZUZuTipoCobranca banco;
+        TZUZuLayoutRemessa layout;
+        int maximo;
+    } casos[] = {
+        {cobBradesco, c400, 99},      {cobBradesco, c240, 999}, {cobItau, c240, 99},     {cobSantander, c240, 99},
+        {cobBanrisul, c240, 999},     {cobBanese, c240, 999},   {cobCaixaEconomica, c400, 99},
+        {cobCaixaEconomica, c240, 999}, {cobCaixaSicob, c240, 999}, {cobUniprime, c400, 0}, {cobSicred, c400, 0},
+    };
+    const QDate venc(2027, 3, 10);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(int(c.banco)) + (c.layout == c240 ? " 240" : " 400"));
+        TZUZuBoleto boleto;
+        boleto.Banco()->setTipoCobranca(c.banco);
+        boleto.LayoutRemessa = c.layout;
+        EXPECT_EQ(boleto.Banco()->DiasMaximosBaixa(), c.maximo);
+        TZUZuTitulo* t = boleto.CriarTituloNaLista();
+        t->setVencimento(venc);
+        t->setDataBaixa(venc.addDays(30));
+        if (c.maximo == 0) {
+            t->setDataBaixa(venc.addDays(1500));
+            EXPECT_EQ(t->DataBaixa(), venc.addDays(1500));
+            continue;
+        }
+        EXPECT_EQ(MsgModelo([&] { t->setDataBaixa(venc.addDays(c.maximo + 1)); }),
+                  QStringLiteral("Prazo de %1 dias para baixa/devolução: o banco aceita no máximo %2 dias.")
+                      .arg(c.maximo + 1)
+                      .arg(c.maximo));
+        EXPECT_EQ(t->DataBaixa(), venc.addDays(30));  // the date set before stays
+        t->setDataBaixa(venc.addDays(c.maximo));
+        EXPECT_EQ(t->DataBaixa(), venc.addDays(c.maximo));
+    }
+}
+
 TEST(Titulo, InstalmentChecksApplyOnlyToTheBookletLayout)
 {
     TZUZuBoleto boleto;

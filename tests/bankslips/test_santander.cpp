@@ -213,7 +213,7 @@ TEST(Santander, Cnab240ReadsBackByPosition)
     a->Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
     TZUZuTitulo* b = s.titulo(QStringLiteral("101"), QStringLiteral("2"), Money::parse("10"), D(2024, 3, 15));
     b->OcorrenciaOriginal.Tipo = toRemessaBaixar;
-    b->DataBaixa = D(2024, 3, 5);
+    b->setDataBaixa(D(2024, 3, 5));
     TZUZuTitulo* c = s.titulo(QStringLiteral("101"), QStringLiteral("3"), Money::parse("20"), D(2024, 3, 15));
     c->Instrucao2 = QStringLiteral("3");
 
@@ -522,4 +522,26 @@ TEST(Santander, AProtestTermLongerThanTwoDigitsIsRefusedNotCut)
             << int(layout);
         EXPECT_FALSE(b.arquivoGravado()) << int(layout);
     }
+}
+
+// Segment P's write-off days are the days between the due date and the write-off date: a
+// write-off after the due date is written as its days, never with a minus sign, and a term
+// longer than the two digits, the due date moved after it was set, is refused in words.
+TEST(Santander, Cnab240WriteOffDaysAreTheTermAndALongerOneIsRefused)
+{
+    Santander s;
+    s.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* t = s.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 15));
+    t->setDataBaixa(D(2024, 4, 14));  // 30 days after
+    const QString p = s.segmento240(s.remessa(), u'P');
+    ASSERT_FALSE(p.isEmpty());
+    EXPECT_EQ(F(p, 224, 4), QStringLiteral("2030"));
+
+    Santander x;
+    x.boleto.LayoutRemessa = c240;
+    TZUZuTitulo* u = x.titulo(QStringLiteral("101"), QStringLiteral("1"), Money(10), D(2024, 3, 15));
+    u->setDataBaixa(D(2024, 6, 22));  // 99 days
+    u->setVencimento(D(2024, 3, 14));
+    EXPECT_EQ(Msg([&] { x.remessa(); }), QStringLiteral("Prazo de 100 dias para baixa/devolução: o banco aceita no máximo 99 dias."));
+    EXPECT_FALSE(x.arquivoGravado());
 }

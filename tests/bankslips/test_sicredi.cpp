@@ -659,3 +659,23 @@ TEST(Sicredi, OccurrenceAndReasonTables)
     EXPECT_THROW(l->CodMotivoRejeicaoToDescricao(toRetornoDebitoTarifas, QStringLiteral("XX")), EConvertError);
     EXPECT_EQ(l->CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 1), QString());
 }
+
+// The bank's nosso número holds five digits of the sequence: a title numbered beyond them
+// is refused in words by the slip and the remittance, never sent as another title's number.
+TEST(Sicredi, ASequenceLongerThanFiveDigitsIsRefusedNotCut)
+{
+    for (TZUZuLayoutRemessa layout : {c400, c240}) {
+        SCOPED_TRACE(int(layout));
+        Sicredi s;
+        s.boleto.LayoutRemessa = layout;
+        TZUZuTitulo* t = s.titulo(QStringLiteral("1"), QStringLiteral("100123"), Money(10), D(2027, 3, 10));
+        const QString msg = QStringLiteral("O nosso número \"00100123\" tem mais de 5 dígitos e não cabe no código de barras do Sicredi.");
+        EXPECT_EQ(Msg([&] { s.banco()->BancoClass()->MontarCampoNossoNumero(t); }), msg);
+        EXPECT_EQ(Msg([&] { s.banco()->MontarCodigoBarras(t); }), msg);
+        EXPECT_EQ(Msg([&] { s.remessa(); }), msg);
+        EXPECT_FALSE(s.arquivoGravado());
+        // Five digits, zeros before them: the sequence itself.
+        t->setNossoNumero(QStringLiteral("99999"));
+        EXPECT_TRUE(s.banco()->BancoClass()->MontarCampoNossoNumero(t).contains(QStringLiteral("/299999-")));
+    }
+}

@@ -32,7 +32,7 @@ QString RetornoHeader(const char* banco)
 QString RetornoDetalhe(const char* conta, const char* ocorrencia, const char* motivos, const char* c295 = " ")
 {
     return Linha(400, {{1, "1"}, {2, "02"}, {4, "11222333000181"}, {22, "021"}, {25, "1234"}, {30, QLatin1String(conta)},
-                       {42, "6"}, {71, "00000001236"}, {109, QLatin1String(ocorrencia)}, {111, "200327"},
+                       {42, "6"}, {71, "0000001236P"}, {109, QLatin1String(ocorrencia)}, {111, "200327"},
                        {117, "DOC-1"}, {147, "100327"}, {153, "0000000010000"}, {254, "0000000009800"},
                        {295, QLatin1String(c295)}, {296, "210327"}, {319, QLatin1String(motivos)}});
 }
@@ -299,4 +299,25 @@ TEST(Unicred, OccurrenceTables)
     EXPECT_EQ(r.banco()->CodOcorrenciaToTipoRemessa(9), toRemessaProtestar);
     EXPECT_EQ(r.banco()->CodOcorrenciaToTipoRemessa(69), toRemessaCancelarRateioCredito);
     EXPECT_EQ(r.banco()->TipoOcorrenciaToDescricao(toRetornoBaixaRejeitada), QStringLiteral("27-Baixa Rejeitada"));
+}
+
+// The return gives the nosso número followed by its check digit, as the remittance wrote
+// them at 193-203: the title read back holds the ten digits registered, for a digit "P"
+// and a numeric digit alike.
+TEST(Unicred, Cnab400ReturnFindsTheTitleItRegistered)
+{
+    for (TZUZuTipoCobranca tipo : {cobUnicredES, cobUnicredRS}) {
+        for (const char* nosso : {"1236", "1234", "98765"}) {
+            SCOPED_TRACE(std::string(nosso) + " " + std::to_string(int(tipo)));
+            Unicred u(tipo);
+            TZUZuTitulo* t = u.titulo(QStringLiteral("21"), QLatin1String(nosso), Money(100), D(2027, 3, 10));
+            const QString registrado = t->NossoNumero();
+            const QString campo = F(u.remessa()[1], 193, 11);
+            QString detalhe = RetornoDetalhe(tipo == cobUnicredES ? "0000012345" : "0012345", "06", "0000000000");
+            detalhe.replace(70, 11, campo);
+            u.retorno({RetornoHeader(tipo == cobUnicredES ? "136UNICRED" : "091UNICRED"), detalhe, Linha(400, {{1, "9"}})});
+            ASSERT_EQ(u.boleto.ListadeBoletos().Count(), 1);
+            EXPECT_EQ(u.boleto.ListadeBoletos()[0]->NossoNumero(), registrado);
+        }
+    }
 }

@@ -78,7 +78,7 @@ TEST(Uniprime, Cnab400Differences)
         t->PercentualMulta = c.multa;
         t->MultaValorFixo = c.fixa;
         t->setDataProtesto(c.protesto);
-        t->DataBaixa = c.baixa;
+        t->setDataBaixa(c.baixa);
         t->Instrucao1 = QLatin1String(c.instrucao1);
         t->Instrucao2 = QStringLiteral("4");
         t->OcorrenciaOriginal.Tipo = c.ocorrencia;
