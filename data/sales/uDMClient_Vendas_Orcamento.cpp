@@ -288,7 +288,12 @@ bool TDMClient2::RelOrdemServico(const QDate& pDtInicio, const QDate& pDtFim, co
 {
     vc::ControlesDesligados controles(*cdsOrdemServicoRel);
     return Seleciona(*cdsOrdemServicoRel,
-                     SqlFragment(QStringLiteral("select OS.*") + vorc::kNomesRelatorio + vorc::JuncoesRelatorio(QStringLiteral("OS")))
+                     SqlFragment(QStringLiteral("select OS.*") + vorc::kNomesRelatorio
+                                 // What the order's items cost, as the receipt list has it.
+                                 + QStringLiteral(", (select sum(coalesce(OI.PRECOCUSTO, 0) * coalesce(OI.QUANTIDADE, 0)) "
+                                                  "from ORDEMSERVICOITEM OI where OI.IDOS = OS.ID and "
+                                                  "OI.ID_EMPRESA = OS.ID_EMPRESA) as TotalCusto")
+                                 + vorc::JuncoesRelatorio(QStringLiteral("OS")))
                          + vorc::Condicoes(QStringLiteral("OS.DATA"), bUsarData, pDtInicio, pDtFim, pSqlCompl)
                          + SqlFragment(QStringLiteral(" order by 10 desc, 1")),
                      QStringLiteral("Relatório Ordem de Serviço"));

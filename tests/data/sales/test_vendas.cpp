@@ -403,15 +403,15 @@ TEST_F(VendasTest, DocumentsWhoseOptionalRowsAreGoneStayInTheListsAndSums)
 TEST_F(VendasTest, ServiceOrderListMarginAndItemSubTotals)
 {
     produto(1, "1", "1", "2");
-    // gross, net -> xMargemOS
+    // net over the items' cost -> xMargemOS
     db->Exec({"INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
               "TOTALBRUTO, TOTALLIQUIDO, COMISSAO, VALIDADO) VALUES (200, 1, 1, 900, 1, '5.102', 1, '2026-05-12', '10:00:00', 0, 0, 5, 'S')",
               "INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
               "TOTALBRUTO, TOTALLIQUIDO, COMISSAO) VALUES (201, 1, 1, 900, 1, '5.102', 1, '2025-01-02', '10:00:00', 200, 180, 5)",
-              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORDESCONTO, VALORACRESCIMO) "
-              "VALUES (1, 201, 1, 1, 3, 10, 2, 0)",
-              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORDESCONTO, VALORACRESCIMO) "
-              "VALUES (2, 201, 1, 1, 3, 10, 0, 1.5)"});
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, "
+              "VALORACRESCIMO) VALUES (1, 201, 1, 1, 3, 10, 4, 2, 0)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, "
+              "VALORACRESCIMO) VALUES (2, 201, 1, 1, 3, 10, 6, 0, 1.5)"});
     ASSERT_TRUE(DMClient2->RelOrdemServico(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and OS.ID_EMPRESA = ?", {1}), false));
     TClientDataSet* ds = DMClient2->cdsOrdemServicoRel;
     ASSERT_EQ(ds->RecordCount(), 2);
@@ -420,9 +420,10 @@ TEST_F(VendasTest, ServiceOrderListMarginAndItemSubTotals)
     EXPECT_EQ(ds->FieldByName("xFechado").AsString(), "Sim");
     EXPECT_EQ(ds->FieldByName("NOMEVENDEDOR").AsString(), "ANA 1");
     ASSERT_TRUE(ds->Locate("ID", 201));
-    EXPECT_EQ(campo(ds, "xMargemOS"), Money(-10));
+    // Cost 3 x 4 + 3 x 6 = 30, not the gross 200; sold for 180: 500 % over the cost.
+    EXPECT_EQ(campo(ds, "xTotalCusto"), Money(30));
+    EXPECT_EQ(campo(ds, "xMargemOS"), Money(500));
     EXPECT_EQ(campo(ds, "xCalculoComissao"), Money(9));
-    EXPECT_EQ(campo(ds, "xTotalCusto"), Money(200));
     EXPECT_EQ(ds->FieldByName("xFechado").AsString(), QString::fromUtf8("Não"));
     // With the period: only the order of May.
     ASSERT_TRUE(DMClient2->RelOrdemServico(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), true));
