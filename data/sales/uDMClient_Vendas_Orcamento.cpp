@@ -258,10 +258,11 @@ bool TDMClient2::SelecionaOSPagamentosPeriodo(const QDate& dInicio, const QDate&
 {
     TDMClientBase& modulo = main_ ? static_cast<TDMClientBase&>(*main_) : *this;
     TClientDataSet& ds = main_ ? *main_->sds_Con_2Camadas : *sds_Con_2Camadas;
+    // What the orders came to (their net totals, with the order's own discount and surcharge),
+    // so that the lines add up to the list's net total.
     return modulo.AbreRascunho(ds,
-                               SqlFragment(QStringLiteral("select F.DESCRICAO, sum(OI.VALORTOTAL) as ValorPagto from ORDEMSERVICO OS"
-                                                          " inner join ORDEMSERVICOITEM OI on OI.IDOS = OS.ID"
-                                                          " and OI.ID_EMPRESA = OS.ID_EMPRESA"
+                               SqlFragment(QStringLiteral("select F.DESCRICAO, sum(coalesce(OS.TOTALLIQUIDO, 0)) as ValorPagto "
+                                                          "from ORDEMSERVICO OS"
                                                           " inner join FORMAPAGAMENTO F on F.ID = OS.ID_FORMAPAGAMENTO"
                                                           " and F.ID_EMPRESA = OS.ID_EMPRESA"))
                                    + vorc::Condicoes(QStringLiteral("OS.DATA"), bUsarData, dInicio, dFim, pSqlCompl)

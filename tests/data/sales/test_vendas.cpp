@@ -400,6 +400,34 @@ TEST_F(VendasTest, DocumentsWhoseOptionalRowsAreGoneStayInTheListsAndSums)
     EXPECT_EQ(DMClient2->cdsOrdemServicoRel->RecordCount(), 1);
 }
 
+TEST_F(VendasTest, TheServiceOrdersPerPaymentFormAddUpToTheirNetTotals)
+{
+    produto(1, "1", "1", "2");
+    // Order 210: items 60 + 40, a global discount of 10; order 211: one item of 25.
+    db->Exec({"INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
+              "TOTALBRUTO, DESCONTO, TOTALLIQUIDO) VALUES (210, 1, 1, 900, 1, '5.102', 1, '2026-05-12', '10:00:00', 100, 10, 90)",
+              "INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
+              "TOTALBRUTO, DESCONTO, TOTALLIQUIDO) VALUES (211, 1, 1, 900, 1, '5.102', 1, '2026-05-13', '10:00:00', 25, 0, 25)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+              "VALUES (1, 210, 1, 1, 1, 60, 60)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+              "VALUES (2, 210, 1, 1, 1, 40, 40)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+              "VALUES (1, 211, 1, 1, 1, 25, 25)"});
+    const QDate de(2026, 5, 1), ate(2026, 5, 31);
+    const SqlFragment daEmpresa(" and OS.ID_EMPRESA = ?", {1});
+    ASSERT_TRUE(DMClient2->RelOrdemServico(de, ate, daEmpresa, true));
+    Money liquido;
+    TClientDataSet* lista = DMClient2->cdsOrdemServicoRel;
+    for (lista->First(); !lista->Eof(); lista->Next()) liquido += campo(lista, "TOTALLIQUIDO");
+    ASSERT_EQ(liquido, Money(115));
+    ASSERT_TRUE(DMClient2->SelecionaOSPagamentosPeriodo(de, ate, daEmpresa, true));
+    TClientDataSet* porForma = DMClient->sds_Con_2Camadas;
+    ASSERT_EQ(porForma->RecordCount(), 1);
+    EXPECT_EQ(porForma->FieldByName("DESCRICAO").AsString(), "A VISTA");
+    EXPECT_EQ(campo(porForma, "VALORPAGTO"), liquido);
+}
+
 TEST_F(VendasTest, ServiceOrderListMarginAndItemSubTotals)
 {
     produto(1, "1", "1", "2");
