@@ -489,7 +489,10 @@ TEST_F(VendasTest, ReceiptListCountsEachReceiptOnceWithItsCostAndTexts)
     ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CU.ID_EMPRESA = ?", {1}),
                                             SqlFragment(" Order By 9, 1, 42 "), false));
     TClientDataSet* ds = DMClient->cdsCupomRel;
-    ASSERT_EQ(ds->RecordCount(), 2);
+    // Receipt 102 too: its salesperson's having no region does not take the sale away.
+    ASSERT_EQ(ds->RecordCount(), 3);
+    EXPECT_TRUE(ds->Locate("IDCUPOM", 102));
+    ds->First();
     EXPECT_EQ(ds->FieldByName("IDCUPOM").AsInteger(), 100);
     EXPECT_EQ(campo(ds, "TotalCusto"), Money(10));
     EXPECT_EQ(campo(ds, "QuantidadePecas"), Money(4));
@@ -516,6 +519,35 @@ TEST_F(VendasTest, ReceiptListCountsEachReceiptOnceWithItsCostAndTexts)
         EXPECT_EQ(TDMClient::TextoStatusNFe(QString::fromLatin1(letra)), QString::fromUtf8(texto)) << letra;
     EXPECT_EQ(TDMClient::TextoExpedicao(" N "), QString::fromUtf8("NÃO"));
     EXPECT_EQ(TDMClient::TextoExpedicao("X"), "");
+}
+
+TEST_F(VendasTest, ASaleWhoseClientFormOrSalespersonIsGoneStaysInTheListsAndSums)
+{
+    // Client 8, payment form 901, user 77 and salesperson 9 are not registered; client 1 has
+    // a city that is not registered either.
+    db->Exec("UPDATE CLIENTE SET ID_MUNICIPIO = 987654 WHERE ID = 1 AND ID_EMPRESA = 1");
+    cupom(120, 1, 1, ", TOTALBRUTO, TOTALLIQUIDO", ", 30, 30");
+    cupom(121, 1, 9, ", TOTALBRUTO, TOTALLIQUIDO", ", 20, 20");
+    db->Exec("UPDATE CUPOMFISCAL SET ID_CLIENTE = 8, ID_FORMAPAGAMENTO = 901, ID_USUARIO = 77 WHERE IDCUPOM = 121");
+    pagamento(120, 1, "30");
+    pagamento(121, 1, "20");
+    const QDate de(2026, 5, 1), ate(2026, 5, 31);
+    const SqlFragment daEmpresa(" and CU.ID_EMPRESA = ?", {1});
+    TClientDataSet* ds = DMClient->cdsCupomRel;
+    ASSERT_TRUE(DMClient->RelCupom(de, ate, daEmpresa, true));
+    EXPECT_EQ(ds->RecordCount(), 2);
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(de, ate, daEmpresa, SqlFragment(" order by 1"), false));
+    EXPECT_EQ(ds->RecordCount(), 2);
+    ASSERT_TRUE(ds->Locate("IDCUPOM", 121));
+    EXPECT_EQ(ds->FieldByName("NomeVendedor").AsString(), "");
+    ASSERT_TRUE(DMClient->SomatorioPeriodoCupom(de, ate, daEmpresa));
+    EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALLIQUIDO"), Money(50));
+    ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(de, ate, daEmpresa, true, false));
+    EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "ValorPagto"), Money(50));
+    // The client analysis lists the client whose city is not registered.
+    ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(SqlFragment(" and CU.ID_EMPRESA = ? and C.ID = ?", {1, 1})));
+    EXPECT_EQ(campo(DMClient2->cdsCupomAnaliseCliente, "xSomaPagto"), Money(30));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(VendasTest, PaymentTotalsCountEachLineOnceWhateverTheRegions)
