@@ -229,8 +229,11 @@ bool TDMClient::GiroSaidaProduto_Cupom(const QDate& pDtInicio, const QDate& pDtF
     dQtd = dValorCusto = dValorLiquido = Money();
     const bool ok = AbreRascunho(
         *sds_Con_2Camadas,
-        SqlFragment(QStringLiteral("select sum(CI.QUANTIDADE) as Qtd, sum(CI.QUANTIDADE * CI.PRECOCUSTO) as VendaCusto, "
-                                   "sum(CI.QUANTIDADE * CI.PRECO - CI.VALORDESCONTO + CI.VALORACRESCIMO) as VendaLiquida "
+        // An empty discount, surcharge or cost counts as 0: the item's sale is still summed.
+        SqlFragment(QStringLiteral("select sum(CI.QUANTIDADE) as Qtd, "
+                                   "sum(CI.QUANTIDADE * coalesce(CI.PRECOCUSTO, 0)) as VendaCusto, "
+                                   "sum(CI.QUANTIDADE * coalesce(CI.PRECO, 0) - coalesce(CI.VALORDESCONTO, 0) "
+                                   "+ coalesce(CI.VALORACRESCIMO, 0)) as VendaLiquida "
                                    "from CUPOMFISCAL CU inner join CUPOMITEM CI on CI.IDCUPOM = CU.IDCUPOM "
                                    "and CI.ID_EMPRESA = CU.ID_EMPRESA where CU.VALIDADO = 'S' and CU.DATA between ? and ?"),
                     {pDtInicio, pDtFim})

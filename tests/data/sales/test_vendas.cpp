@@ -608,6 +608,11 @@ TEST_F(VendasTest, SumsAndTurnover)
     ASSERT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CI.ID_PRODUTO = ?", {1}),
                                                  qtd, vendaCusto, vendaLiquida));
     EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("4.5"), Money(9), Money(43)));
+    // An item written without discount, surcharge or cost is still part of the turnover.
+    item(100, 3, 1, "2", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", null, null, null");
+    ASSERT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CI.ID_PRODUTO = ?", {1}),
+                                                 qtd, vendaCusto, vendaLiquida));
+    EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("6.5"), Money(9), Money(63)));
     ASSERT_TRUE(DMClient->SomatorioPeriodoCupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment()));
     EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALBRUTO"), Money(45));
 }
