@@ -218,8 +218,12 @@ bool TDMClient::LogPeriodo(const QDate& pDtInicio, const QDate& pDtFim, const Sq
     ds.DisableControls();
     struct Enable { TClientDataSet& d; ~Enable() { d.EnableControls(); } } enable{ds};
     // Whole days, as every period filter: the first minute and the last second included.
+    // Without dates (the search by a column) every day counts.
     SqlFragment sql(QString::fromLatin1(kLogSelect) + QStringLiteral(" where "));
-    sql.append(SqlParametros::PeriodoDias(QStringLiteral("L.DATAHORA"), pDtInicio, pDtFim));
+    if (pDtInicio.isValid() && pDtFim.isValid())
+        sql.append(SqlParametros::PeriodoDias(QStringLiteral("L.DATAHORA"), pDtInicio, pDtFim));
+    else
+        sql.sql += QStringLiteral("1=1");
     sql.append(pSqlComp);
     sql.sql += QStringLiteral(" order by 1 desc");
     return Seleciona(ds, sql, QStringLiteral("Log"));

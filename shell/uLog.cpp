@@ -202,7 +202,9 @@ void TfLog::bbLocalizarClick()
         edtDataInicial->setFocus();
         return;
     }
-    DMClient->LogPeriodo(inicio, fim, CondicaoPesquisa());
+    // The search by a column runs over every day: its dates are not on the screen.
+    const bool porCampo = rgTipoPesquisa->checkedId() == 1;
+    DMClient->LogPeriodo(porCampo ? QDate() : inicio, porCampo ? QDate() : fim, CondicaoPesquisa());
     AtualizaQuantidadeRegistros();
     mostraDetalhe();
 }

@@ -344,7 +344,8 @@ void TfPrincipal::startupSequence()
     // 8. New version.
     const TResultadoVersao versao = StartupHooks().VerificaVersao(sCNPJEmpresaAtual);
     if (versao == TResultadoVersao::Encerrar) RequestTerminate();
-    if (versao == TResultadoVersao::Abandonar) return;
+    // A check abandoned for want of internet has said so; the company must still exist and
+    // have its tax regime, internet or not.
     // 9. Date format.
     aguarde(QStringLiteral("Configurando Data..."));
     SetDataFormat();

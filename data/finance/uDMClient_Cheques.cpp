@@ -661,7 +661,8 @@ namespace cheques_externos {
 
 // The cheque's columns in the order the reports number them (9 the holder, 13 the issue
 // date, 14 the due date), then the passing-on and return columns (28 on) and the client,
-// bank and salesperson columns (51 the client's city, 54 the salesperson).
+// bank and salesperson columns (51 the client's city, 54 the salesperson). A cheque whose
+// client, city, bank or salesperson is not registered is listed all the same.
 const QString kColunasCheque = QStringLiteral(
     "CHEX.ID, CHEX.ID_EMPRESA, CHEX.ID_BANCO, CHEX.ID_CLIENTE, CHEX.ID_USUARIO, CHEX.ID_VENDEDOR, CHEX.AGENCIA, "
     "CHEX.NUM_CONTA, CHEX.CORRENTISTA, CHEX.CPF, CHEX.CNPJ, CHEX.NUM_CHEQUE, CHEX.EMISSAO, CHEX.VENCIMENTO, CHEX.VALOR, "
@@ -679,17 +680,20 @@ const QString kJuncoesCheque = QStringLiteral(
     " left join CHEQUE_EXTERNO_REPASSADO CHEXREP on (CHEXREP.ID_CHEQUE_EXTERNO = CHEX.ID and CHEXREP.ID_EMPRESA = CHEX.ID_EMPRESA)"
     " left join CHEQUE_EXTERNO_DEVOLVIDO CHEXDEV on (CHEXDEV.ID_CHEQUE_EXTERNO = CHEX.ID and CHEXDEV.ID_EMPRESA = CHEX.ID_EMPRESA)"
     " left join CLIENTE CLI on (CLI.ID = CHEX.ID_CLIENTE and CLI.ID_EMPRESA = CHEX.ID_EMPRESA)"
-    " inner join BANCO B on (B.ID = CHEX.ID_BANCO)"
-    " inner join MUNICIPIO M on (M.ID = CLI.ID_MUNICIPIO)"
-    " inner join VENDEDOR V on (V.ID = CHEX.ID_VENDEDOR and V.ID_EMPRESA = CHEX.ID_EMPRESA)");
+    " left join BANCO B on (B.ID = CHEX.ID_BANCO)"
+    " left join MUNICIPIO M on (M.ID = CLI.ID_MUNICIPIO)"
+    " left join VENDEDOR V on (V.ID = CHEX.ID_VENDEDOR and V.ID_EMPRESA = CHEX.ID_EMPRESA)");
+
+// Every cheque a client handed over; the placeholder cheque 0 (what "no cheque" points at)
+// is none.
+const QString kFromCheques = QStringLiteral(" from (select * from CHEQUE_EXTERNO where ID <> 0) CHEX");
 
 const QString kSelectConsulta = QStringLiteral("select ") + kColunasCheque
     + QStringLiteral(
         ", CHEXANT.TAXA_JUROS as ANT_TAXA_JUROS, CHEXANT.VALOR_JUROS as ANT_VALOR_JUROS, CHEXANT.DATA_ANTECIPADO, "
         "CHEXDEP.DATA_DEPOSITO, BCDEP.NUM_CONTA as DEP_NUM_CONTA, BCANT.NUM_CONTA as ANT_NUM_CONTA, "
-        "(CHEX.VENCIMENTO - CHEX.EMISSAO) as PRAZO, (CHEX.VENCIMENTO - CHEXANT.DATA_ANTECIPADO) as PRAZO_ANTECIPACAO "
-        "from CHEQUE_EXTERNO CHEX")
-    + kJuncoesCheque
+        "(CHEX.VENCIMENTO - CHEX.EMISSAO) as PRAZO, (CHEX.VENCIMENTO - CHEXANT.DATA_ANTECIPADO) as PRAZO_ANTECIPACAO")
+    + kFromCheques + kJuncoesCheque
     + QStringLiteral(
         " left join CHEQUE_EXTERNO_DEPOSITADO CHEXDEP on (CHEXDEP.ID_CHEQUE_EXTERNO = CHEX.ID and CHEXDEP.ID_EMPRESA = CHEX.ID_EMPRESA)"
         " left join CHEQUE_EXTERNO_ANTECIPADO CHEXANT on (CHEXANT.ID_CHEQUE_EXTERNO = CHEX.ID and CHEXANT.ID_EMPRESA = CHEX.ID_EMPRESA)"
@@ -704,8 +708,8 @@ const QString kSelectPagamentos = QStringLiteral("select ") + kColunasCheque
         "(CHEX.VENCIMENTO - CHEX.EMISSAO) as PRAZO, "
         // 1 on the cheque's last payment of the listing, which alone carries the cheque's balance.
         "row_number() over (partition by CHEX.ID order by CHEXDEVPG.DT_PAGAMENTO desc, CHEXDEVPG.PARCELA_PG desc, "
-        "CHEXDEVPG.ID desc) as CHPG_ORDEM from CHEQUE_EXTERNO CHEX")
-    + kJuncoesCheque
+        "CHEXDEVPG.ID desc) as CHPG_ORDEM")
+    + kFromCheques + kJuncoesCheque
     + QStringLiteral(
         " left join CHEQUE_EXTERNO_DEV_PAGTO CHEXDEVPG on (CHEXDEVPG.ID_CHEQUE_EXTERNO = CHEX.ID and "
         "CHEXDEVPG.ID_EMPRESA = CHEX.ID_EMPRESA)");

@@ -181,17 +181,20 @@ bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(const QStrin
     return lrec::Consulta(*this, *cdsLRSomenteSaldo, sql, sSqlCompl, sSqlOrdem, rotulo);
 }
 
+// What each month owes is what its instalments owe: their collection fees are part of it.
 bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const SqlFragment& sSqlCompl)
 {
     SqlFragment sql(QStringLiteral(
         "select extract(month from LANCAMENTO_A_RECEBER.DT_VENCIMENTO) as Mes, extract(year from "
         "LANCAMENTO_A_RECEBER.DT_VENCIMENTO) as Ano, sum(LANCAMENTO_A_RECEBER.VALOR) as SomaValorOriginal, "
         "sum(LANCAMENTO_A_RECEBER.VALOR + coalesce(LANCAMENTO_A_RECEBER.TOTAL_MULTA, 0) + "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) - "
+        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) + "
+        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, 0) - "
         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0)) as SomaValorPagar, "
         "sum(coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0)) as SomaValorPago, "
         "sum(LANCAMENTO_A_RECEBER.VALOR + coalesce(LANCAMENTO_A_RECEBER.TOTAL_MULTA, 0) + "
-        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) - "
+        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_JUROS, 0) + coalesce(LANCAMENTO_A_RECEBER.TOTAL_OUTROS, 0) + "
+        "coalesce(LANCAMENTO_A_RECEBER.TOTAL_HONORARIOS, 0) - "
         "coalesce(LANCAMENTO_A_RECEBER.TOTAL_DESCONTO, 0) - coalesce(LANCAMENTO_A_RECEBER.TOTAL_PAGO, 0)) as Saldo, "
         "count(*) as ContaQtd, avg(LANCAMENTO_A_RECEBER.DT_VENCIMENTO - LANCAMENTO_A_RECEBER.DT_EMISSAO) as MediaPrazo "
         "from LANCAMENTO_A_RECEBER where 1=1"));

@@ -255,6 +255,29 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
     const QDate primeiro = dDataVencoVencto.date();
     try {
         TTransacao transacao(server_);
+        // An instalment with payments cannot be replaced: its payments would be left
+        // pointing at nothing and what they paid would be owed again in the new instalments.
+        {
+            QSqlQuery pagas(server_->Conexao());
+            rr::Executa(pagas,
+                        QStringLiteral("select R.PARCELA from LANCAMENTO_A_RECEBER R where R.ID_EMPRESA = ? and R.ID_CLIENTE = ? "
+                                       "and R.NUM_NOTA = ? and R.TIPO_LANCAMENTO = ? and R.PARCELA between ? and ? and "
+                                       "(coalesce(R.TOTAL_PAGO, 0) <> 0 or exists (select 1 from LANCAMENTO_A_RECEBER_PG P "
+                                       "where P.ID_LANCAMENTO_A_RECEBER = R.ID and P.ID_EMPRESA = R.ID_EMPRESA)) "
+                                       "order by R.PARCELA"),
+                        {empresa, nIDCliente, nNumNota, sTipoLancto.trimmed(), nParcela, nParcelaAte});
+            QStringList numeros;
+            while (pagas.next()) numeros << pagas.value(0).toString();
+            if (!numeros.isEmpty()) {
+                transacao.Rollback();
+                janela.Fecha();
+                BringApplicationToFront();
+                ShowMessage(QStringLiteral("Atenção...\nParcela(s) com pagamento neste intervalo: %1.\nEstorne os pagamentos ou "
+                                           "renegocie somente as parcelas em aberto. Nada foi renegociado.")
+                                .arg(numeros.join(QStringLiteral(", "))));
+                return false;
+            }
+        }
         const int idRefinanciamento = DMClient2->Grava_Controle_Refinanciamento(
             empresa, nIDCliente, nNumNota, Money(), nParcela, nParcelaAte, Money(), Money(), nTotalParcela, 0.0, valorParcela,
             primeiro, usuario, QStringLiteral("X"), 0.0);

@@ -557,14 +557,16 @@ bool TDMClient::SelecionaProdutoEstoque(int iCodigo, int iEmpresa)
                      {iCodigo, iEmpresa}, QStringLiteral("Seleciona Produto Estoque "));
 }
 
+// Every counted item, also one whose product has no unit: the count's totals are
+// summed from this list.
 bool TDMClient::SelecionaBalancoItem(int pNumero)
 {
     return Seleciona(*cdsBalancoItemRel,
                      QStringLiteral("select BI.*, P.DESCRICAOECF, P.CODBAR, U.DESCRICAO as Unidade, B.DATA, B.VALIDADO, "
                                     "B.TOTALPRVENDA, B.TOTALPRCUSTO from BALANCO B "
                                     "inner join BALANCOITEM BI on BI.IDBALANCO = B.IDBALANCO "
-                                    "inner join PRODUTO P on P.ID = BI.ID_PRODUTO "
-                                    "inner join UNIDADEMEDIDA U on U.ID = P.ID_UNIDADEMEDIDA "
+                                    "left join PRODUTO P on P.ID = BI.ID_PRODUTO "
+                                    "left join UNIDADEMEDIDA U on U.ID = P.ID_UNIDADEMEDIDA "
                                     "where B.IDBALANCO = ? order by 1"),
                      {pNumero}, QStringLiteral("Item Balanço 1"));
 }

@@ -45,9 +45,10 @@ SqlFragment Relatorio(const QString& coluna, bool usarData, const QDate& inicio,
     auto decimal = [&](const QString& s) { return somasDecimais ? QStringLiteral("cast(%1 as decimal(18,2))").arg(s) : s; };
     SqlFragment sql(QStringLiteral("select ") + kColunasPedido + QStringLiteral(", F.NOMEFANTASIA, U.NOME as NomeUsuario, ")
                     + decimal(custo) + QStringLiteral(" as TotalCusto, ") + decimal(pecas)
+                    // An order whose supplier or user row is gone is listed all the same.
                     + QStringLiteral(" as QuantidadePecas from PEDIDO_COMPRA pc"
-                                     " inner join FORNECEDOR F on F.ID = pc.ID_FORNECEDOR"
-                                     " inner join USUARIO U on U.PKIDUSUARIO = pc.ID_USUARIO where 1=1"));
+                                     " left join FORNECEDOR F on F.ID = pc.ID_FORNECEDOR"
+                                     " left join USUARIO U on U.PKIDUSUARIO = pc.ID_USUARIO where 1=1"));
     if (usarData) {
         sql.append(SqlFragment(QStringLiteral(" and ")));
         sql.append(SqlParametros::PeriodoDias(QStringLiteral("pc.") + coluna, inicio, fim));
@@ -217,9 +218,10 @@ bool TDMClient::SelecionaPedidoItem(int pNumero)
     vc::ControlesDesligados controles(*cdsPedidoItemRel);
     dmestoque::limpaLookups(*cdsPedidoItemRel);
     return Seleciona(*cdsPedidoItemRel,
-                     QStringLiteral("select PI.*, P.DESCRICAOECF, P.CODBAR, UM.DESCRICAO, UM.MULTIPLICADOR "
-                                    "from PEDIDO_COMPRA_ITEM PI inner join PRODUTO P on P.ID = PI.ID_PRODUTO "
-                                    "inner join UNIDADEMEDIDA UM on UM.ID = PI.ID_UNIDADE_MEDIDA "
+                     // Every item of the order; one without a purchase unit counts unit by unit.
+                     QStringLiteral("select PI.*, P.DESCRICAOECF, P.CODBAR, UM.DESCRICAO, coalesce(UM.MULTIPLICADOR, 1) as MULTIPLICADOR "
+                                    "from PEDIDO_COMPRA_ITEM PI left join PRODUTO P on P.ID = PI.ID_PRODUTO "
+                                    "left join UNIDADEMEDIDA UM on UM.ID = PI.ID_UNIDADE_MEDIDA "
                                     "where PI.ID_PEDIDO_COMPRA = ? order by PI.ID"),
                      {pNumero}, QStringLiteral("Item Pedido 1"));
 }

@@ -397,7 +397,9 @@ void TDMClient2::cdsOrdemServicoItemRelCalcFields(TClientDataSet& DataSet)
 void TDMClient2::cdsOrdemServicoRelCalcFields(TClientDataSet& DataSet)
 {
     cdsOrcamentoRelCalcFields(DataSet);
-    const Money bruto = vc::ValorCampo(DataSet, QStringLiteral("TOTALBRUTO"));
-    vc::DefineValor(DataSet, QStringLiteral("xMargemOS"), vc::Margem(vc::ValorCampo(DataSet, QStringLiteral("TOTALLIQUIDO")), bruto));
-    vc::DefineValor(DataSet, QStringLiteral("xTotalCusto"), bruto);
+    // The cost is that of the order's items and the margin is over it, by the receipt's rule
+    // (0 when nothing cost anything).
+    const Money custo = vc::ValorCampo(DataSet, QStringLiteral("TotalCusto"));
+    vc::DefineValor(DataSet, QStringLiteral("xMargemOS"), vc::Margem(vc::ValorCampo(DataSet, QStringLiteral("TOTALLIQUIDO")), custo));
+    vc::DefineValor(DataSet, QStringLiteral("xTotalCusto"), custo);
 }

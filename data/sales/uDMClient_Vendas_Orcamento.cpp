@@ -258,10 +258,11 @@ bool TDMClient2::SelecionaOSPagamentosPeriodo(const QDate& dInicio, const QDate&
 {
     TDMClientBase& modulo = main_ ? static_cast<TDMClientBase&>(*main_) : *this;
     TClientDataSet& ds = main_ ? *main_->sds_Con_2Camadas : *sds_Con_2Camadas;
+    // What the orders came to (their net totals, with the order's own discount and surcharge),
+    // so that the lines add up to the list's net total.
     return modulo.AbreRascunho(ds,
-                               SqlFragment(QStringLiteral("select F.DESCRICAO, sum(OI.VALORTOTAL) as ValorPagto from ORDEMSERVICO OS"
-                                                          " inner join ORDEMSERVICOITEM OI on OI.IDOS = OS.ID"
-                                                          " and OI.ID_EMPRESA = OS.ID_EMPRESA"
+                               SqlFragment(QStringLiteral("select F.DESCRICAO, sum(coalesce(OS.TOTALLIQUIDO, 0)) as ValorPagto "
+                                                          "from ORDEMSERVICO OS"
                                                           " inner join FORMAPAGAMENTO F on F.ID = OS.ID_FORMAPAGAMENTO"
                                                           " and F.ID_EMPRESA = OS.ID_EMPRESA"))
                                    + vorc::Condicoes(QStringLiteral("OS.DATA"), bUsarData, dInicio, dFim, pSqlCompl)
@@ -288,7 +289,12 @@ bool TDMClient2::RelOrdemServico(const QDate& pDtInicio, const QDate& pDtFim, co
 {
     vc::ControlesDesligados controles(*cdsOrdemServicoRel);
     return Seleciona(*cdsOrdemServicoRel,
-                     SqlFragment(QStringLiteral("select OS.*") + vorc::kNomesRelatorio + vorc::JuncoesRelatorio(QStringLiteral("OS")))
+                     SqlFragment(QStringLiteral("select OS.*") + vorc::kNomesRelatorio
+                                 // What the order's items cost, as the receipt list has it.
+                                 + QStringLiteral(", (select sum(coalesce(OI.PRECOCUSTO, 0) * coalesce(OI.QUANTIDADE, 0)) "
+                                                  "from ORDEMSERVICOITEM OI where OI.IDOS = OS.ID and "
+                                                  "OI.ID_EMPRESA = OS.ID_EMPRESA) as TotalCusto")
+                                 + vorc::JuncoesRelatorio(QStringLiteral("OS")))
                          + vorc::Condicoes(QStringLiteral("OS.DATA"), bUsarData, pDtInicio, pDtFim, pSqlCompl)
                          + SqlFragment(QStringLiteral(" order by 10 desc, 1")),
                      QStringLiteral("Relatório Ordem de Serviço"));

@@ -20,13 +20,15 @@ namespace vc = vendas_comum;
 const QString kNomes = QStringLiteral(
     "C.NOME as NomeDizimista, U.NOME as NomeUsuario, V.NOME as NomeVendedor, F.DESCRICAO as FormaPagamento");
 
-// The receipt with its client, user, payment form and salesperson (each of the receipt's company).
+// The receipt with its client, user, payment form and salesperson (each of the receipt's
+// company). Outer joins: a sale whose client, user, payment form or salesperson row is gone
+// stays in the lists and in their sums, with that name empty.
 const QString kJuncoes = QStringLiteral(
     " from CUPOMFISCAL CU"
-    " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
-    " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA");
+    " left join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
+    " left join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
+    " left join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
+    " left join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA");
 
 // The cost and pieces of each receipt from its items, summed once per receipt (a join
 // that repeats the receipt, as the salesperson's regions do, does not repeat its items).
@@ -82,7 +84,8 @@ SqlFragment ConsultaCupons(const QDate& inicio, const QDate& fim, const SqlFragm
     SqlFragment f(QStringLiteral("select ") + antes + QStringLiteral(", ") + kNomes
                       + QStringLiteral(", coalesce(IT.TOTALCUSTO, 0) as TotalCusto, coalesce(IT.PECAS, 0) as QuantidadePecas, ")
                       + depois + kJuncoes
-                      + QStringLiteral(" inner join VENDEDOR_REGIAO vr on vr.ID_EMPRESA = CU.ID_EMPRESA"
+                      // The regions are there to filter on: a salesperson without one keeps his sales.
+                      + QStringLiteral(" left join VENDEDOR_REGIAO vr on vr.ID_EMPRESA = CU.ID_EMPRESA"
                                        " and vr.ID_VENDEDOR = CU.ID_VENDEDOR")
                       + JuncaoItens(true) + QStringLiteral(" where ") + (dataCaixa ? QStringLiteral("CU.DT_CAIXA") : QStringLiteral("CU.DATA"))
                       + QStringLiteral(" between ? and ?"),
@@ -99,7 +102,7 @@ const QString kPagamentos = QStringLiteral(
     " from CUPOMFISCAL CU"
     " inner join CUPOMPAGAMENTO CP on CP.IDCUPOM = CU.IDCUPOM and CP.ID_EMPRESA = CU.ID_EMPRESA"
     " inner join TIPOPAGAMENTO TP on TP.ID = CP.ID_TIPOPAGAMENTO"
-    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA");
+    " left join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA");
 
 SqlFragment Periodo(const QString& coluna, bool usar, const QDate& inicio, const QDate& fim)
 {
@@ -226,8 +229,11 @@ bool TDMClient::GiroSaidaProduto_Cupom(const QDate& pDtInicio, const QDate& pDtF
     dQtd = dValorCusto = dValorLiquido = Money();
     const bool ok = AbreRascunho(
         *sds_Con_2Camadas,
-        SqlFragment(QStringLiteral("select sum(CI.QUANTIDADE) as Qtd, sum(CI.QUANTIDADE * CI.PRECOCUSTO) as VendaCusto, "
-                                   "sum(CI.QUANTIDADE * CI.PRECO - CI.VALORDESCONTO + CI.VALORACRESCIMO) as VendaLiquida "
+        // An empty discount, surcharge or cost counts as 0: the item's sale is still summed.
+        SqlFragment(QStringLiteral("select sum(CI.QUANTIDADE) as Qtd, "
+                                   "sum(CI.QUANTIDADE * coalesce(CI.PRECOCUSTO, 0)) as VendaCusto, "
+                                   "sum(CI.QUANTIDADE * coalesce(CI.PRECO, 0) - coalesce(CI.VALORDESCONTO, 0) "
+                                   "+ coalesce(CI.VALORACRESCIMO, 0)) as VendaLiquida "
                                    "from CUPOMFISCAL CU inner join CUPOMITEM CI on CI.IDCUPOM = CU.IDCUPOM "
                                    "and CI.ID_EMPRESA = CU.ID_EMPRESA where CU.VALIDADO = 'S' and CU.DATA between ? and ?"),
                     {pDtInicio, pDtFim})
@@ -272,7 +278,8 @@ bool TDMClient2::SelecionarCupom_ResumoPagto(const SqlFragment& sSqlCompl)
 
 bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlCompl)
 {
-    // The client's salesperson's regions are there to filter on; each payment line counts once.
+    // The client's salesperson's regions are there to filter on; each payment line counts once,
+    // also when the client has no city, salesperson or region.
     const QString colunas = QStringLiteral(
         "X.NOMECLI, X.ENDERECO, X.BAIRRO, X.CEP, X.NOMEMUNIC, X.UF, X.FONE1, X.CELULAR1, X.LIMITE_CREDITO, X.RAZAO, X.CPF, "
         "X.CNPJ, X.RENDA_FATURAMENTO, X.ITENS, X.ID");
@@ -289,9 +296,9 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const SqlFragment& sSqlComp
                                      " inner join CUPOMPAGAMENTO CP on CP.IDCUPOM = CU.IDCUPOM and CP.ID_EMPRESA = CU.ID_EMPRESA"
                                      " inner join TIPOPAGAMENTO TP on TP.ID = CP.ID_TIPOPAGAMENTO"
                                      " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
-                                     " inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
-                                     " inner join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
-                                     " inner join VENDEDOR_REGIAO vr on vr.ID_VENDEDOR = V.ID and vr.ID_EMPRESA = V.ID_EMPRESA"
+                                     " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
+                                     " left join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA"
+                                     " left join VENDEDOR_REGIAO vr on vr.ID_VENDEDOR = V.ID and vr.ID_EMPRESA = V.ID_EMPRESA"
                                      " where 1=1"))
             + sSqlCompl
             + SqlFragment(QStringLiteral(") X group by X.DESCRICAO, X.SOMAR_CAIXA, ") + colunas

@@ -219,7 +219,9 @@ TEST_F(AbasClienteDizimista, TheServiceOrderSummaryCoversThisClientsListedOrders
     const QStringList t = docs[0].texts();
     EXPECT_TRUE(t.contains("Período da OS : 05/06/2026 à 09/06/2026")) << t.join("|").toStdString();
     EXPECT_TRUE(t.contains("DINHEIRO" + QString(27, '.'))) << t.join("|").toStdString();
-    EXPECT_TRUE(t.contains(QString("R$ 150,00").rightJustified(18, ' '))) << "only this client's orders";
+    // Only this client's orders, at what they came to (100 less the discount of 10, and 50),
+    // as the listed net total.
+    EXPECT_TRUE(t.contains(QString("R$ 140,00").rightJustified(18, ' '))) << t.join("|").toStdString();
     EXPECT_FALSE(t.join("|").contains("999,00"));
 }
 

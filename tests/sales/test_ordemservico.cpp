@@ -861,7 +861,8 @@ TEST_F(OrdemServico, TheFourPrintsTheSummaryAndTheItemsViewCarryTheirRowsAndText
     f.sbRelResumoPeriodoClick();
     const QString r = resumo.join('|');
     for (const char* t : {"Relatório de Ordem de Serviço Resumido", "Período da OS : 12/05/2026 à 12/05/2026", "MARIA DA FESTA",
-                          "1.234,56", "     Tipo de Pagamento ", "PRAZO 3X", "R$ 1.234,56"})
+                          "1.234,56", "     Tipo de Pagamento ", "PRAZO 3X",
+                          "R$ 1.134,56"})  // the payment form's line: what the order came to, its discount off
         EXPECT_TRUE(r.contains(QString::fromUtf8(t))) << t << " in " << r.toStdString();
     EXPECT_FALSE(r.contains("OUTRA EMPRESA")) << "another company's order";
     f.rbCampos->setChecked(true);

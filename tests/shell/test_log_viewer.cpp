@@ -167,17 +167,18 @@ TEST_F(LogViewer, ColumnSearchesFindByTableUserAddressAndChangedFields)
 {
     struct Caso { int campo; int tipo; const char* texto; int acao; std::vector<int> esperado; };
     // campo: 0 table, 1 address, 2 user, 3 changed fields; tipo: 0 equal, 1 contains, 2 begins with
+    // Every day: row 6 (the next day) is found too.
     const Caso casos[] = {
-        {0, 0, "cliente", 0, {2, 1}},
-        {0, 1, "CLI", 0, {4, 2, 1}},
-        {0, 2, "CLI", 0, {2, 1}},       // "CLIENTE", not "CADCLI "
+        {0, 0, "cliente", 0, {6, 2, 1}},
+        {0, 1, "CLI", 0, {6, 4, 2, 1}},
+        {0, 2, "CLI", 0, {6, 2, 1}},    // "CLIENTE", not "CADCLI "
         {0, 2, "cad", 0, {4}},
         {0, 2, "%LI", 0, {}},           // a typed wildcard is matched as itself
         {2, 2, "MARIA", 0, {4, 3}},
         {3, 1, "NOME", 0, {2}},
         {3, 1, "cidade", 0, {4}},
         {2, 0, "maria souza", 0, {4, 3}},
-        {2, 1, "JOAO", 0, {5, 2, 1}},
+        {2, 1, "JOAO", 0, {6, 5, 2, 1}},
         {1, 1, "192.168", 0, {4, 3}},
         {1, 1, "192.168", 3, {3}},     // with the action D
         {0, 1, "inexistente", 0, {}},
@@ -192,14 +193,15 @@ TEST_F(LogViewer, ColumnSearchesFindByTableUserAddressAndChangedFields)
         f.bbLocalizar->click();
         EXPECT_EQ(ids(), c.esperado) << c.campo << "/" << c.tipo << "/" << c.texto;
     }
-    // Column mode does not check the dates, but the search stays within them.
+    // Column mode has no dates on the screen: the period's dates, whatever they hold (here a
+    // start after the end), do not narrow it.
     f.edtDataInicial->setDate(kDia.addDays(2));
     f.cbxCampos->setCurrentIndex(0);
     f.cboxTipoConsulta->setCurrentIndex(1);
     f.edtPesquisa->setText("CLI");
     f.cbxAcao->setCurrentIndex(0);
     f.bbLocalizar->click();
-    EXPECT_TRUE(ids().empty());
+    EXPECT_EQ(ids(), (std::vector<int>{6, 4, 2, 1}));
     EXPECT_TRUE(dialogs->shown.empty());
 }
 

@@ -365,16 +365,19 @@ TEST_F(ShellTest, TheOnlyCompanyIsTakenWhateverItsIdentifier)
     EXPECT_EQ(DMClient->idEmpresa_DM, 2);
 }
 
-TEST_F(ShellTest, WithoutInternetTheCompanyChecksDoNotRun)
+TEST_F(ShellTest, WithoutInternetTheCompanyChecksRunAllTheSame)
 {
     exec("delete from CONFIGURACOES_GERAIS");
     exec("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA"); // the accounts would keep company 1
     exec("delete from EMPRESA");
     StartupHooks().VerificaVersao = [](const QString&) { return TResultadoVersao::Abandonar; };
     TfPrincipal& p = Start();
-    EXPECT_FALSE(p.Halted());
+    // No company: the program does not run on company 0 because the update server was not reached.
+    EXPECT_TRUE(p.Halted());
     EXPECT_EQ(iID_EmpresaAtual, 0);
-    EXPECT_EQ(RegistryReadString("Control Panel\\International", "sShortDate"), "");
+    EXPECT_TRUE(dialogs->sawText("Atenção...\nNenhuma Empresa foi selecionado ou não exite.\nContate o Administrador do Sistema."))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(RegistryReadString("Control Panel\\International", "sShortDate"), "dd/MM/yyyy");
 }
 
 TEST_F(ShellTest, ANewVersionEndsTheProgramAfterTheSequence)

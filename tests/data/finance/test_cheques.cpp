@@ -362,6 +362,40 @@ TEST_F(Cheques, PlaceholderRowsAreNeverDeleted)
               4);
 }
 
+TEST_F(Cheques, AChequeIsListedWhateverOfItsClientCityOrSalespersonIsMissing)
+{
+    // Client 10 and salesperson 7 are not registered here; client 11 has no registered city.
+    db->Exec(QStringList{
+        "insert into MUNICIPIO (ID, NOME, UF, NOMEACENTUADO) values (900001, 'CIDADE', 'SP', 'CIDADE')",
+        "insert into CLIENTE (ID, ID_EMPRESA, NOME, RAZAO, ID_CLIENTETIPO, ID_VENDEDOR, ID_MUNICIPIO, PF_PJ, DTNASCIMENTO, ATIVO, "
+        "ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values "
+        "(11, 1, 'BIA', 'BIA RAZAO', 0, 0, 987654, 'F', '1990-01-01', 'S', 900001, 900001, 0, 0, 0, 0, 1)",
+    });
+    cheque(80, 1, 0, 0, "120.00");
+    cheque(81, 1, 0, 0, "30.00");
+    exec("update CHEQUE_EXTERNO set ID_CLIENTE = 11 where ID = 81");
+    devolvido(81, "30.00");
+    pagamentoDevolvido(81, 1, dia(9), "10.00", "0");
+    const int placeholder = count("CHEQUE_EXTERNO where ID = 0");
+
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo(SqlFragment(" and CHEX.ID_EMPRESA = ?", {1}), SqlFragment(" order by 1")));
+    TClientDataSet& c = *DMClient2->cdsConsulta_Cheque_Externo;
+    QStringList ids;
+    for (c.First(); !c.Eof(); c.Next()) ids << c.FieldByName("ID").AsString();
+    EXPECT_EQ(ids, (QStringList{"80", "81"})) << "placeholder rows: " << placeholder;
+    ASSERT_TRUE(c.Locate("ID", 81));
+    EXPECT_EQ(c.FieldByName("CLIENTE_NOME").AsString(), "BIA");
+    EXPECT_EQ(c.FieldByName("xSaldoPagar").AsMoney(), Money::parse("30.00"));
+
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", QDate(2026, 4, 1), QDate(2026, 4, 1),
+                                                            SqlFragment(" and CHEX.ID_EMPRESA = ?", {1}), SqlFragment()));
+    EXPECT_EQ(c.RecordCount(), 2);
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo_Pagto("CHEXDEVPG.DT_PAGAMENTO", dia(1), dia(31), SqlFragment(),
+                                                                  SqlFragment()));
+    EXPECT_EQ(DMClient2->cdsConsulta_Cheque_Ext_Pagto->RecordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsConsulta_Cheque_Ext_Pagto->FieldByName("xValorPago").AsMoney(), Money::parse("10.00"));
+}
+
 TEST_F(Cheques, ConsultationsJoinTheChequeDetailsAndSumThem)
 {
     db->Exec(QStringList{

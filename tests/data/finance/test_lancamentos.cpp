@@ -687,6 +687,29 @@ TEST_F(Lancamentos, InstalmentsAndPaymentsShowInTheirNumberOrder)
     EXPECT_EQ(DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(pagar(), 1), 0);
 }
 
+TEST_F(Lancamentos, TheMonthSummaryOwesWhatItsInstalmentsOwe)
+{
+    // A renegotiated instalment: fees and collection costs on top of its value.
+    Receber r;
+    r.totalPago = "40.00";
+    const int id = receber(r);
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_JUROS = 3, TOTAL_OUTROS = 5, TOTAL_HONORARIOS = 10, TOTAL_DESCONTO = 1 "
+         "where ID = ?",
+         {id});
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_PorID(id, 1));
+    const Money devido = DMClient2->cdsLancamento_A_Receber->FieldByName("xTotalAPagar").AsMoney();
+    const Money saldo = DMClient2->cdsLancamento_A_Receber->FieldByName("xSaldo").AsMoney();
+    ASSERT_EQ(devido, Money(117));
+    ASSERT_EQ(saldo, Money(77));
+
+    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_ReceberResumoMes("and LANCAMENTO_A_RECEBER.ID_EMPRESA = 1"));
+    TClientDataSet& resumo = *DMClient2->cdsConta_a_Receber_ResumoMes;
+    ASSERT_EQ(resumo.RecordCount(), 1);
+    EXPECT_EQ(resumo.FieldByName("SOMAVALORPAGAR").AsMoney(), devido);
+    EXPECT_EQ(resumo.FieldByName("SOMAVALORPAGO").AsMoney(), Money(40));
+    EXPECT_EQ(resumo.FieldByName("SALDO").AsMoney(), saldo);
+}
+
 TEST_F(Lancamentos, MonthSummaryAndPaymentsGroupedByType)
 {
     Receber r;

@@ -227,6 +227,43 @@ TEST_P(RenegociacaoLocal, AFailureChangesNothing)
     for (const char* t : {"LANCTO_A_REC_REFINAN", "COBRANCA_ACORDO", "COBRANCA_LANCAMENTO_A_RECEBER"}) EXPECT_EQ(naTabela(t), 0) << t;
 }
 
+TEST_P(RenegociacaoLocal, AnInstalmentWithPaymentsInTheRangeRefusesItAndNothingIsWritten)
+{
+    if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";
+    struct Caso {
+        const char* nome;
+        const char* pagamento;  // what marks instalment 4 as paid
+    };
+    const Caso casos[] = {
+        {"totais", "update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40, QTD_PAGTOS = 1 where ID = ?"},
+        {"linha de pagamento", "insert into LANCAMENTO_A_RECEBER_PG (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                               "ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) "
+                               "values (?, 1, 1, 1, 1, 0, 0, '2026-05-20', 40)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("delete from LANCAMENTO_A_RECEBER_PG");
+        exec("delete from LANCAMENTO_A_RECEBER");
+        parcelas.clear();
+        outroCliente.clear();
+        outroDocumento.clear();
+        dialogs->clear();
+        documento120();
+        exec(c.pagamento, {parcelas[4]});
+        EXPECT_FALSE(renegocia(4));
+        EXPECT_TRUE(dialogs->sawText("Atenção...\nParcela(s) com pagamento neste intervalo: 4.\nEstorne os pagamentos ou "
+                                     "renegocie somente as parcelas em aberto. Nada foi renegociado."))
+            << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER where ID_CLIENTE = ? and NUM_NOTA = 120 and TIPO_LANCAMENTO = 'L'",
+                        {kCliente}),
+                  6);
+        EXPECT_EQ(conta("select count(*) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = ?", {parcelas[4]}),
+                  c.pagamento[0] == 'i' ? 1 : 0);
+        for (const char* t : {"LANCTO_A_REC_CONTRREFI", "LANCTO_A_REC_REFINAN", "COBRANCA_ACORDO", "COBRANCA_LANCAMENTO_A_RECEBER"})
+            EXPECT_EQ(naTabela(t), 0) << t;
+    }
+}
+
 TEST_P(RenegociacaoLocal, TotalPaidOfTheRefinancedInstalments)
 {
     if (GetParam() == TestDatabase::Where::Server) GTEST_SKIP() << "coberto no banco embutido";

@@ -222,6 +222,14 @@ TEST_F(EstoqueTest, CountItemsAndTheirCalculatedFields)
     EXPECT_EQ(DMClient->SelecionaBalancoItemCont(1), 2);
     EXPECT_EQ(DMClient->SelecionaBalancoItemCont(2), 0);
 
+    // A counted product without a unit is listed too: the count's totals are summed from the list.
+    db->Exec(QStringLiteral("UPDATE PRODUTO SET ID_UNIDADEMEDIDA = NULL WHERE ID = 2"));
+    ASSERT_TRUE(DMClient->SelecionaBalancoItem(1));
+    EXPECT_EQ(ds.RecordCount(), 2);
+    ASSERT_TRUE(ds.Locate("ID_PRODUTO", 2));
+    EXPECT_EQ(ds.FieldByName("xSubTotalVenda").AsMoney(), Money(9));
+    EXPECT_EQ(ds.FieldByName("UNIDADE").AsString(), "");
+
     EXPECT_TRUE(DMClient->ExcluirRegBalancoItem(2, 1));
     EXPECT_FALSE(DMClient->ExcluirRegBalancoItem(2, 1));
     EXPECT_EQ(dialogs->lastText(), "Erro Faltal : Item Balanco não encontrado, contato o Administrador do Sistema.");

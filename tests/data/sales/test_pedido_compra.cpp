@@ -77,6 +77,24 @@ TEST_F(PedidoCompraTest, ReportTextsForThePaymentFormAndTheAuthorisation)
     EXPECT_EQ(DMClient->cdsPEDIDO_COMPRA->FieldByName("xStatus_Autorizacao").AsString(), "");
 }
 
+TEST_F(PedidoCompraTest, AnItemWithoutUnitAndAnOrderWhoseSupplierIsGoneAreListed)
+{
+    produto(1);
+    pedido(1, "0", "A");
+    pedido(2, "0", "A");
+    exec("UPDATE PEDIDO_COMPRA SET ID_FORNECEDOR = 987654, ID_USUARIO = 77 WHERE ID = 2");
+    itemPedido(1, 1, 1, "10", "4", "6");
+    itemPedido(1, 2, 1, "3", "0", "3");
+    exec("UPDATE PEDIDO_COMPRA_ITEM SET ID_UNIDADE_MEDIDA = NULL WHERE ID = 2");
+    ASSERT_TRUE(DMClient->SelecionaPedidoItem(1));
+    TClientDataSet& itens = *DMClient->cdsPedidoItemRel;
+    ASSERT_EQ(itens.RecordCount(), 2);
+    ASSERT_TRUE(itens.Locate("ID", 2));
+    EXPECT_EQ(itens.FieldByName("xSubTotal").AsMoney(), Money::parse("6.5"));  // 2.5 x 3 - 1
+    ASSERT_TRUE(DMClient->RelPedido(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), true));
+    EXPECT_EQ(DMClient->cdsPedidoRel->RecordCount(), 2);
+}
+
 TEST_F(PedidoCompraTest, ReportsByDateColumnAcceptOnlyTheOrdersDates)
 {
     pedido(1, "0", "A", "N", "2026-06-10");

@@ -400,18 +400,46 @@ TEST_F(VendasTest, DocumentsWhoseOptionalRowsAreGoneStayInTheListsAndSums)
     EXPECT_EQ(DMClient2->cdsOrdemServicoRel->RecordCount(), 1);
 }
 
+TEST_F(VendasTest, TheServiceOrdersPerPaymentFormAddUpToTheirNetTotals)
+{
+    produto(1, "1", "1", "2");
+    // Order 210: items 60 + 40, a global discount of 10; order 211: one item of 25.
+    db->Exec({"INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
+              "TOTALBRUTO, DESCONTO, TOTALLIQUIDO) VALUES (210, 1, 1, 900, 1, '5.102', 1, '2026-05-12', '10:00:00', 100, 10, 90)",
+              "INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
+              "TOTALBRUTO, DESCONTO, TOTALLIQUIDO) VALUES (211, 1, 1, 900, 1, '5.102', 1, '2026-05-13', '10:00:00', 25, 0, 25)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+              "VALUES (1, 210, 1, 1, 1, 60, 60)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+              "VALUES (2, 210, 1, 1, 1, 40, 40)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+              "VALUES (1, 211, 1, 1, 1, 25, 25)"});
+    const QDate de(2026, 5, 1), ate(2026, 5, 31);
+    const SqlFragment daEmpresa(" and OS.ID_EMPRESA = ?", {1});
+    ASSERT_TRUE(DMClient2->RelOrdemServico(de, ate, daEmpresa, true));
+    Money liquido;
+    TClientDataSet* lista = DMClient2->cdsOrdemServicoRel;
+    for (lista->First(); !lista->Eof(); lista->Next()) liquido += campo(lista, "TOTALLIQUIDO");
+    ASSERT_EQ(liquido, Money(115));
+    ASSERT_TRUE(DMClient2->SelecionaOSPagamentosPeriodo(de, ate, daEmpresa, true));
+    TClientDataSet* porForma = DMClient->sds_Con_2Camadas;
+    ASSERT_EQ(porForma->RecordCount(), 1);
+    EXPECT_EQ(porForma->FieldByName("DESCRICAO").AsString(), "A VISTA");
+    EXPECT_EQ(campo(porForma, "VALORPAGTO"), liquido);
+}
+
 TEST_F(VendasTest, ServiceOrderListMarginAndItemSubTotals)
 {
     produto(1, "1", "1", "2");
-    // gross, net -> xMargemOS
+    // net over the items' cost -> xMargemOS
     db->Exec({"INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
               "TOTALBRUTO, TOTALLIQUIDO, COMISSAO, VALIDADO) VALUES (200, 1, 1, 900, 1, '5.102', 1, '2026-05-12', '10:00:00', 0, 0, 5, 'S')",
               "INSERT INTO ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA, "
               "TOTALBRUTO, TOTALLIQUIDO, COMISSAO) VALUES (201, 1, 1, 900, 1, '5.102', 1, '2025-01-02', '10:00:00', 200, 180, 5)",
-              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORDESCONTO, VALORACRESCIMO) "
-              "VALUES (1, 201, 1, 1, 3, 10, 2, 0)",
-              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORDESCONTO, VALORACRESCIMO) "
-              "VALUES (2, 201, 1, 1, 3, 10, 0, 1.5)"});
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, "
+              "VALORACRESCIMO) VALUES (1, 201, 1, 1, 3, 10, 4, 2, 0)",
+              "INSERT INTO ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, "
+              "VALORACRESCIMO) VALUES (2, 201, 1, 1, 3, 10, 6, 0, 1.5)"});
     ASSERT_TRUE(DMClient2->RelOrdemServico(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and OS.ID_EMPRESA = ?", {1}), false));
     TClientDataSet* ds = DMClient2->cdsOrdemServicoRel;
     ASSERT_EQ(ds->RecordCount(), 2);
@@ -420,9 +448,10 @@ TEST_F(VendasTest, ServiceOrderListMarginAndItemSubTotals)
     EXPECT_EQ(ds->FieldByName("xFechado").AsString(), "Sim");
     EXPECT_EQ(ds->FieldByName("NOMEVENDEDOR").AsString(), "ANA 1");
     ASSERT_TRUE(ds->Locate("ID", 201));
-    EXPECT_EQ(campo(ds, "xMargemOS"), Money(-10));
+    // Cost 3 x 4 + 3 x 6 = 30, not the gross 200; sold for 180: 500 % over the cost.
+    EXPECT_EQ(campo(ds, "xTotalCusto"), Money(30));
+    EXPECT_EQ(campo(ds, "xMargemOS"), Money(500));
     EXPECT_EQ(campo(ds, "xCalculoComissao"), Money(9));
-    EXPECT_EQ(campo(ds, "xTotalCusto"), Money(200));
     EXPECT_EQ(ds->FieldByName("xFechado").AsString(), QString::fromUtf8("Não"));
     // With the period: only the order of May.
     ASSERT_TRUE(DMClient2->RelOrdemServico(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(), true));
@@ -460,7 +489,10 @@ TEST_F(VendasTest, ReceiptListCountsEachReceiptOnceWithItsCostAndTexts)
     ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CU.ID_EMPRESA = ?", {1}),
                                             SqlFragment(" Order By 9, 1, 42 "), false));
     TClientDataSet* ds = DMClient->cdsCupomRel;
-    ASSERT_EQ(ds->RecordCount(), 2);
+    // Receipt 102 too: its salesperson's having no region does not take the sale away.
+    ASSERT_EQ(ds->RecordCount(), 3);
+    EXPECT_TRUE(ds->Locate("IDCUPOM", 102));
+    ds->First();
     EXPECT_EQ(ds->FieldByName("IDCUPOM").AsInteger(), 100);
     EXPECT_EQ(campo(ds, "TotalCusto"), Money(10));
     EXPECT_EQ(campo(ds, "QuantidadePecas"), Money(4));
@@ -487,6 +519,35 @@ TEST_F(VendasTest, ReceiptListCountsEachReceiptOnceWithItsCostAndTexts)
         EXPECT_EQ(TDMClient::TextoStatusNFe(QString::fromLatin1(letra)), QString::fromUtf8(texto)) << letra;
     EXPECT_EQ(TDMClient::TextoExpedicao(" N "), QString::fromUtf8("NÃO"));
     EXPECT_EQ(TDMClient::TextoExpedicao("X"), "");
+}
+
+TEST_F(VendasTest, ASaleWhoseClientFormOrSalespersonIsGoneStaysInTheListsAndSums)
+{
+    // Client 8, payment form 901, user 77 and salesperson 9 are not registered; client 1 has
+    // a city that is not registered either.
+    db->Exec("UPDATE CLIENTE SET ID_MUNICIPIO = 987654 WHERE ID = 1 AND ID_EMPRESA = 1");
+    cupom(120, 1, 1, ", TOTALBRUTO, TOTALLIQUIDO", ", 30, 30");
+    cupom(121, 1, 9, ", TOTALBRUTO, TOTALLIQUIDO", ", 20, 20");
+    db->Exec("UPDATE CUPOMFISCAL SET ID_CLIENTE = 8, ID_FORMAPAGAMENTO = 901, ID_USUARIO = 77 WHERE IDCUPOM = 121");
+    pagamento(120, 1, "30");
+    pagamento(121, 1, "20");
+    const QDate de(2026, 5, 1), ate(2026, 5, 31);
+    const SqlFragment daEmpresa(" and CU.ID_EMPRESA = ?", {1});
+    TClientDataSet* ds = DMClient->cdsCupomRel;
+    ASSERT_TRUE(DMClient->RelCupom(de, ate, daEmpresa, true));
+    EXPECT_EQ(ds->RecordCount(), 2);
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(de, ate, daEmpresa, SqlFragment(" order by 1"), false));
+    EXPECT_EQ(ds->RecordCount(), 2);
+    ASSERT_TRUE(ds->Locate("IDCUPOM", 121));
+    EXPECT_EQ(ds->FieldByName("NomeVendedor").AsString(), "");
+    ASSERT_TRUE(DMClient->SomatorioPeriodoCupom(de, ate, daEmpresa));
+    EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALLIQUIDO"), Money(50));
+    ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(de, ate, daEmpresa, true, false));
+    EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "ValorPagto"), Money(50));
+    // The client analysis lists the client whose city is not registered.
+    ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(SqlFragment(" and CU.ID_EMPRESA = ? and C.ID = ?", {1, 1})));
+    EXPECT_EQ(campo(DMClient2->cdsCupomAnaliseCliente, "xSomaPagto"), Money(30));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(VendasTest, PaymentTotalsCountEachLineOnceWhateverTheRegions)
@@ -547,6 +608,11 @@ TEST_F(VendasTest, SumsAndTurnover)
     ASSERT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CI.ID_PRODUTO = ?", {1}),
                                                  qtd, vendaCusto, vendaLiquida));
     EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("4.5"), Money(9), Money(43)));
+    // An item written without discount, surcharge or cost is still part of the turnover.
+    item(100, 3, 1, "2", "10", 1, ", PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO", ", null, null, null");
+    ASSERT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment(" and CI.ID_PRODUTO = ?", {1}),
+                                                 qtd, vendaCusto, vendaLiquida));
+    EXPECT_EQ(std::make_tuple(qtd, vendaCusto, vendaLiquida), std::make_tuple(m("6.5"), Money(9), Money(63)));
     ASSERT_TRUE(DMClient->SomatorioPeriodoCupom(QDate(2026, 5, 1), QDate(2026, 5, 31), SqlFragment()));
     EXPECT_EQ(campo(DMClient->sds_Con_2Camadas, "TOTALBRUTO"), Money(45));
 }
