@@ -622,31 +622,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             duplicata.vDup = liquido.toDouble();
             nfe.ListaCobranca.Add(duplicata);
 
-            // The receipt's payments; a receipt without payment rows is paid by its own form
-            // for its net total (cash, or another form).
-            NFe::TPagamento pagamento;
-            pagamento.indPag = aVista ? 0 : 1;
-            bool pagou = false;
-            if (DMClient->SelecionaCupomPagamentosNFCe(idCupom)) {
-                TClientDataSet& pg = *DMClient->cdsAuxiliar__;
-                for (pg.First(); !pg.Eof(); pg.Next()) {
-                    pagamento.tPag = QStringLiteral("%1").arg(campoInteiro(pg, "tPag"), 2, 10, QLatin1Char('0'));
-                    pagamento.vPag = campoValor(pg, "valor").toDouble();
-                    const bool cartao = pagamento.tPag == QLatin1String("03") || pagamento.tPag == QLatin1String("04");
-                    TField* bandeira = pg.FindField(QStringLiteral("tBand"));
-                    pagamento.tBand = cartao && bandeira && !bandeira->IsNull()
-                                          ? QStringLiteral("%1").arg(campoInteiro(pg, "tBand"), 2, 10, QLatin1Char('0'))
-                                          : QString();
-                    nfe.ListaPagamento.Add(pagamento);
-                    pagou = true;
-                }
-            }
-            if (!pagou) {
-                pagamento.tPag = aVista ? QStringLiteral("01") : QStringLiteral("99");
-                pagamento.vPag = liquido.toDouble();
-                pagamento.tBand.clear();
-                nfe.ListaPagamento.Add(pagamento);
-            }
+            // The payments are no record of this file: an NF-e of layout 3.10 gives its payment
+            // indicator in record B and carries no payment group.
 
             // Number, series and the mark "I", in the same transaction.
             QString erro;

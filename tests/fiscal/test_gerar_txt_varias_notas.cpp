@@ -262,11 +262,8 @@ TEST_F(GerarTXTVariasNotas, TwoReceiptsBecomeOneNoteWithOneNumber)
     ASSERT_EQ(y.size(), 2);
     EXPECT_EQ(y[0].campos, QStringList({QString("1").leftJustified(60), kHoje.toString("yyyy-MM-dd"), "100.00"}));
     EXPECT_EQ(y[1].campos, QStringList({QString("2").leftJustified(60), kHoje.toString("yyyy-MM-dd"), "50.00"}));
-    // Each receipt's payment: no payment rows, so its cash form for its net total.
-    const QList<leitor_txt::Registro> ya = r.todos("YA");
-    ASSERT_EQ(ya.size(), 2);
-    EXPECT_EQ(ya[0].campos, QStringList({"0", "01", "100.00", "", "", "", ""}));
-    EXPECT_EQ(ya[1].campos, QStringList({"0", "01", "50.00", "", "", "", ""}));
+    // An NF-e of layout 3.10: the payment indicator is record B's, no payment group (YA).
+    EXPECT_TRUE(r.todos("YA").isEmpty());
     const QStringList w02 = r.primeiro("W02").campos;
     EXPECT_EQ(w02[0], "0.00");  // Simples: no ICMS base
     EXPECT_EQ(w02[5], "150.00");
