@@ -76,7 +76,8 @@ bool DevolveNumeroSeUltimo(QSqlDatabase db, int idEmpresa, const QString& serie,
 void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero)
 {
     TTransacao t(db);
-    vc::Executa(db, QStringLiteral("update CUPOMFISCAL set NUMERO = null where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ?"),
+    vc::Executa(db, QStringLiteral("update CUPOMFISCAL set NUMERO = null, CHAVE_ACESSO = null, DIGITO_CHAVE_ACESSO = null "
+                                   "where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ?"),
                 {idCupom, idEmpresa, numero.trimmed()});
     DevolveNumeroSeUltimo(db, idEmpresa, serie, numero);
     t.Commit();

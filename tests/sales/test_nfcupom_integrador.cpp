@@ -354,6 +354,64 @@ QByteArray RetornoEvento(const QString& chave, const QString& tpEvento, int seq,
 
 // An NF-e of the receipt left to the integrator ("Emitir NF-e" under the general setting
 // that leaves it there), then its re-check, a correction letter and its cancellation.
+// A note sent whose answer never came may be authorised: the receipt keeps its number and the
+// key it was sent with, and the verification records what the authority says of that key. A
+// note whose answer cannot be written is found again the same way.
+TEST_F(NFCupomIntegrador, ANoteWithoutItsAnswerOnTheReceiptIsRecordedByTheVerification)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const QString k = chave();
+    const QString verificar = QStringLiteral("\"Verificar NF-e\"");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    } casos[] = {
+        {"sem resposta", [&] { stub.responde(QByteArray(), 0); }},
+        {"resposta não gravada",
+         [&] {
+             stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
+             exec("create exception E_TESTE_NFCE 'gravação recusada'");
+             exec("create trigger T_TESTE_NFCE for CUPOMFISCAL active before update position 0 as begin "
+                  "if (new.NFE_SITUACAO = 'A') then exception E_TESTE_NFCE; end");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form.reset();
+        exec("update CUPOMFISCAL set NUMERO = null, CHAVE_ACESSO = null, DIGITO_CHAVE_ACESSO = null, NFE_SITUACAO = 'E' "
+             "where IDCUPOM = 900");
+        exec("delete from SEQUENCIAL_NFE");
+        c.prepara();
+        const int antes = stub.pedidos();
+        dialogs->clear();
+        tela = Tela();
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.sbEmitirNFCeClick(); });
+        ASSERT_TRUE(tela.aberta);
+        EXPECT_EQ(stub.pedidos() - antes, 1);
+        EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+        EXPECT_EQ(campo("NUMERO"), "00000001");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+        EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+        EXPECT_TRUE(mensagens().join(" | ").contains(verificar)) << mensagens().join(" | ").toStdString();
+        if (count("RDB$TRIGGERS where RDB$TRIGGER_NAME = 'T_TESTE_NFCE'") > 0) {
+            exec("drop trigger T_TESTE_NFCE");
+            exec("drop exception E_TESTE_NFCE");
+        }
+
+        stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000042")));
+        tela = Tela();
+        RunHandler([&] { f.btnLoteProcClick(); });
+        ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(QString::fromUtf8(stub.pedido(stub.pedidos())).contains("<chNFe>" + k + "</chNFe>"));
+        EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+        EXPECT_EQ(campo("NUMERO"), "00000001");
+        EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+        EXPECT_TRUE(campo("RESPOSTA_SEFAZ").contains("135260000000042"));
+    }
+}
+
 TEST_F(NFCupomIntegrador, AnNFeLeftToTheIntegratorIsAuthorisedCheckedCorrectedAndCancelled)
 {
     exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
