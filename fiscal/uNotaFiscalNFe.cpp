@@ -839,13 +839,24 @@ void TfNotaFiscal::bbCancelarNFeClick()
         r = nfm::mostrar(j, fProgresso_NFe_NFCe);
         // Only the event's own registration cancels the note (not the batch's 128).
         if (r.cStat == 135 || r.cStat == 101) {
-            nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
+            const bool gravou =
+                nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
             const int empresa = nfm::inteiro("ID_EMPRESA");
             if (!DMClient->SalvarArquivoBancoDados_XML_Validado(
                     empresa, empresa, nfm::campo("NUMERO").trimmed(), nfm::campo("SERIE").trimmed(), QStringLiteral("C"),
                     nfm::entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), r.protocolo, r.cStat, nfm::inteiro("ID"),
                     nfm::dataEmissao(), r.arquivoXML))
                 nfm::aviso(QStringLiteral("Atenção...\rO XML do cancelamento não foi guardado: ") + r.arquivoXML);
+            if (!gravou) {
+                // Not reopened: the note would go back to edition while it still reads authorised.
+                const int id = nfm::inteiro("ID");
+                nfm::notaNFe().CancelUpdates();
+                DMClient->SelecionaNotaFiscalID(id);
+                nfm::aviso(QStringLiteral("Atenção...\rA SEFAZ registrou o cancelamento da NF-e (protocolo ") + r.protocolo +
+                           QStringLiteral("), mas a nota não pôde ser gravada como cancelada e não foi reaberta.\r"
+                                          "Confira a nota antes de qualquer outra operação."));
+                return;
+            }
         } else {
             if (r.cStat > 0) nfm::aviso(nfm::avisoRecusa("Aviso:\rNF-e não foi cancelada", r));
             return;

@@ -469,6 +469,31 @@ TEST_F(NotaFiscalNFeTest, CancellationMarksARegisteredCancellationAndThenReopens
     }
 }
 
+// A cancellation the authority registered but the note cannot record is told as such and the
+// note is not reopened.
+TEST_F(NotaFiscalNFeTest, ARegisteredCancellationTheNoteCannotRecordIsToldAndNothingIsReopened)
+{
+    TfNotaFiscal& f = naNota("S", "000000010", "A");
+    exec("update NOTAFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where ID = 10", {kChave.left(43)});
+    exec("create exception E_TESTE_CANC 'gravação recusada'");
+    exec("create trigger T_TESTE_CANC for NOTAFISCAL active before update position 0 as begin "
+         "if (new.NFE_SITUACAO = 'C') then exception E_TESTE_CANC; end");
+    f.CarregarNotaSelecionada();
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    cStat = 135;
+    roda(f, &TfNotaFiscal::bbCancelarNFeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("STATUS_NOTA"), "V");
+    EXPECT_FALSE(dialogs->sawText("Entre com a Senha Master"));
+    EXPECT_TRUE(dialogs->sawText("A SEFAZ registrou o cancelamento da NF-e (protocolo 135260000000001), mas a nota não pôde ser gravada"))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(DMClient->cdsNotaFiscal->FieldByName("NFE_SITUACAO").AsString().trimmed(), "A");
+    exec("drop trigger T_TESTE_CANC");
+    exec("drop exception E_TESTE_CANC");
+}
+
 TEST_F(NotaFiscalNFeTest, VoidingMarksTheNumberOnlyOnItsCode)
 {
     TfNotaFiscal& f = naNota();
