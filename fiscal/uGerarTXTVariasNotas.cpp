@@ -455,7 +455,6 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             const Money liquido = campoValor(cu, "TOTALLIQUIDO");
             const Money desconto = campoValor(cu, "DESCONTO");
             const Money acrescimo = campoValor(cu, "ACRESCIMO");
-            const Money totIcmsCupom = campoValor(cu, "TOTICMS");
             const int frete = campoInteiro(cu, "TIPO_FRETE");
             const QString infCompl = campoTexto(cu, "INFORMACOES_ADD_COMPLEMENTARES");
             dataNota = data;
@@ -577,42 +576,45 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 item.vDesc = descItem.toDouble();
                 prodCupom += valor;
                 descCupom += descItem;
+                // The ICMS group of the company's regime: the CSOSN groups are the Simples'
+                // (900, or 300 immune for an export), the CST ones the other regimes' (90, or 41
+                // not taxed for an export); an export carries no ICMS values.
                 item.ICMS.orig = 0;
-                item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMS41 : NFe::TTipoICMS::ICMSSN900;
                 item.ICMS.modBC = 3;
+                const Money vICMS = exterior ? Money() : base.percent(aliquota, Rounding::HalfAwayFromZero).roundedHalfUp(2);
                 if (simples) {
+                    item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMSSN102 : NFe::TTipoICMS::ICMSSN900;
                     item.ICMS.CSOSN = exterior ? 300 : 900;
+                } else {
+                    item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMS41 : NFe::TTipoICMS::ICMS90;
+                    item.ICMS.CST = exterior ? QStringLiteral("41") : QStringLiteral("90");
+                }
+                if (!exterior) {
                     item.ICMS.vBC = base.toDouble();
                     item.ICMS.pICMS = aliquota.toDouble();
-                    item.ICMS.vICMS = base.percent(aliquota, Rounding::HalfAwayFromZero).toDouble();
-                } else {
-                    item.ICMS.CST = exterior ? QStringLiteral("30") : QStringLiteral("90");
+                    item.ICMS.vICMS = vICMS.toDouble();
+                    totBC += base;
+                    totICMS += vICMS;
                 }
+                const Money vPIS = base.percent(pPIS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
+                const Money vCOFINS = base.percent(pCOFINS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
                 item.PIS.CST = QStringLiteral("01");
                 item.PIS.vBC = base.toDouble();
                 item.PIS.pPIS = pPIS.toDouble();
-                item.PIS.vPIS = base.percent(pPIS, Rounding::HalfAwayFromZero).toDouble();
+                item.PIS.vPIS = vPIS.toDouble();
                 item.Cofins.CST = QStringLiteral("01");
                 item.Cofins.vBC = base.toDouble();
                 item.Cofins.pCOFINS = pCOFINS.toDouble();
-                item.Cofins.vCOFINS = base.percent(pCOFINS, Rounding::HalfAwayFromZero).toDouble();
+                item.Cofins.vCOFINS = vCOFINS.toDouble();
+                totPIS += vPIS;
+                totCOFINS += vCOFINS;
                 nfe.ListaProdutoServico.Add(item);
             }
 
-            // Totals of every marked receipt.
-            if (regime == QLatin1String("S")) {
-                totBC = Money();
-                totICMS = Money();
-            } else {
-                totBC += liquido;
-                totICMS += totIcmsCupom;
-            }
-            // The note's products and discount are its items' own, so that vProd adds up the
-            // items and vNF is vProd less vDesc.
+            // The note's totals are its items' own (ICMS base and tax, PIS and COFINS added
+            // above), so that vProd adds up the items and vNF is vProd less vDesc.
             totProd += prodCupom;
             totDesc += descCupom;
-            totPIS += liquido.percent(pPIS, Rounding::HalfAwayFromZero);
-            totCOFINS += liquido.percent(pCOFINS, Rounding::HalfAwayFromZero);
             if (regime == QLatin1String("S")) nfe.InfoNFe.infCpl = infCompl;
 
             nfe.Transportadora.modFrete = frete;
