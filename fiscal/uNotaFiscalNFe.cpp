@@ -803,6 +803,9 @@ void emitirPacote(TfNotaFiscal& f, bool contingencia)
     j->iSerie = num.serie.toInt();
     preencheDados(aPrazoNaTela(f), *j, contingencia ? Rotina::Contingencia : Rotina::Emissao);
     j->GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
+    // A number sent before goes again with its key (the same numeric code): a note the authority
+    // already holds is then told as such, not as another note of that number.
+    if (!num.novo && chaveCompleta().size() == 44) j->sChaveAcessoNFe = chaveCompleta();
     const Resultado r = mostrar(j, fProgresso_NFe_NFCe);
     gravarResultado(f, r, false, Origem::Pacote);
 }

@@ -771,6 +771,9 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
             j->NFe_TipoEmissao = rotina == RotinaNFe::Contingencia ? P::obteContingencia : P::obteNormal;
             j->bUsarVinco_DLL = formaEmitir() == 0;
             j->GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
+            // A number sent before goes again with its key (the same numeric code): a note the
+            // authority already holds is then told as such, not as another note of that number.
+            if (!num.novo && chaveCompleta().size() == 44) j->sChaveAcessoNFe = chaveCompleta();
             break;
         case RotinaNFe::Previa:
             j->NFe_Executar = P::obPreVisualizarDANFE;

@@ -295,6 +295,33 @@ TEST_F(NotaFiscalNFeTest, TheNumberStepKeepsAskedNumbersAndRecordsNewOnesAtOnce)
     }
 }
 
+// A note sent again with the number it was sent with goes with its key (the numeric code the
+// authority may already hold); a new number makes a new key.
+TEST_F(NotaFiscalNFeTest, ANumberSentAgainGoesWithItsKey)
+{
+    const int yes = int(ModalResult::Yes);
+    struct Caso {
+        const char* numero;
+        const char* chave;  // what the window is given
+    } casos[] = {{"000000010", "35260311222333000150550010000000421000000427"}, {"", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        exec("delete from NOTAFISCAL");
+        TfNotaFiscal& f = naNota("S", c.numero);
+        exec("update NOTAFISCAL set NUMERO = ?, SERIE = '001', CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where ID = 10",
+             {*c.numero ? QVariant(QString::fromLatin1(c.numero)) : QVariant(), kChave.left(43)});
+        f.CarregarNotaSelecionada();
+        configura(1, 1);
+        dialogs->clear();
+        dialogs->answers = {yes};
+        janelas.clear();
+        roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+        ASSERT_EQ(janelas.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].chave, QString::fromLatin1(c.chave));
+        form.reset();
+    }
+}
+
 // A pending edit of the note that the database refuses: no number is taken and no window
 // opens, and the one message is the refusal's.
 TEST_F(NotaFiscalNFeTest, ANoteWhosePendingEditIsRefusedTakesNoNumber)

@@ -366,8 +366,12 @@ TEST_F(NFCupomIntegrador, ANoteWithoutItsAnswerOnTheReceiptIsRecordedByTheVerifi
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
+        bool avisa = true;  // the receipt says to use the verification
     } casos[] = {
         {"sem resposta", [&] { stub.responde(QByteArray(), 0); }},
+        // Sent again after an answer lost earlier: the authority already holds this key.
+        {"duplicidade",
+         [&] { stub.responde(RetornoLote(k, 204, QStringLiteral("Rejeição: Duplicidade de NF-e"), QString())); }, false},
         {"resposta não gravada",
          [&] {
              stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
@@ -394,7 +398,7 @@ TEST_F(NFCupomIntegrador, ANoteWithoutItsAnswerOnTheReceiptIsRecordedByTheVerifi
         EXPECT_EQ(campo("NUMERO"), "00000001");
         EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
         EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
-        EXPECT_TRUE(mensagens().join(" | ").contains(verificar)) << mensagens().join(" | ").toStdString();
+        if (c.avisa) EXPECT_TRUE(mensagens().join(" | ").contains(verificar)) << mensagens().join(" | ").toStdString();
         if (count("RDB$TRIGGERS where RDB$TRIGGER_NAME = 'T_TESTE_NFCE'") > 0) {
             exec("drop trigger T_TESTE_NFCE");
             exec("drop exception E_TESTE_NFCE");
