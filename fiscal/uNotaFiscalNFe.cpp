@@ -37,6 +37,7 @@
 #include "shell/util/uFuncoes.h"
 #include "platform/Money.h"
 #include "sales/NFCupomFiscal.h"
+#include "sales/NFCupomRotinas.h"
 
 namespace nf_emissao {
 
@@ -883,7 +884,8 @@ void TfNotaFiscal::btnInutilizarClick()
     j->NFe_Executar = nfm::P::obInutilizarNFe;
     nfm::processoEmissao(false);
     const nfm::Resultado r = nfm::mostrar(j, fProgresso_NFe_NFCe);
-    if (r.cStat == 102) nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
+    if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat))
+        nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
     else if (r.cStat > 0) nfm::aviso(nfm::avisoRecusa("Aviso:\rNF-e não foi inutilizada", r));
 }
 

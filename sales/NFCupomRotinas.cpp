@@ -285,6 +285,8 @@ QString SituacaoPorCStat(int cStat)
     }
 }
 
+bool NumeroInutilizadoPelaSefaz(int cStat) { return cStat == 102 || cStat == 563; }
+
 bool NumeroTomadoPelaSefaz(int cStat)
 {
     switch (cStat) {

@@ -89,6 +89,10 @@ QString SituacaoPorCStat(int cStat);
 // 105) or the very key already there (204). Any other answer, or none (0), leaves the number
 // free.
 bool NumeroTomadoPelaSefaz(int cStat);
+
+// Whether a voiding answer means the number is voided at the authority: voided now (102) or
+// already voided before (563).
+bool NumeroInutilizadoPelaSefaz(int cStat);
 const QStringList& EntradasFiltroSefaz();
 
 // ---- deletion

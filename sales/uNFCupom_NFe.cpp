@@ -939,7 +939,7 @@ void TfNFCupom::InutilizarNFe()
     j->dtDataEntrada = QDateTime(dataNFe(), QTime(0, 0));
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
-    if (r.cStat == 102) {
+    if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat)) {
         gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("N")); });
     } else if (r.cStat > 0) {
         BringApplicationToFront();

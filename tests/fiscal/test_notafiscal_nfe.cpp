@@ -528,9 +528,17 @@ TEST_F(NotaFiscalNFeTest, VoidingMarksTheNumberOnlyOnItsCode)
     roda(f, &TfNotaFiscal::btnInutilizarClick);
     EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
     EXPECT_EQ(ultimaMensagem(), "Aviso:\rNF-e não foi inutilizada\rProtocolo:135260000000001\rCódigo: 241-Autorizado o uso da NF-e");
-    cStat = 102;
-    roda(f, &TfNotaFiscal::btnInutilizarClick);
-    EXPECT_EQ(noBanco("NFE_SITUACAO"), "N");
+    // A voiding the authority already holds (563) is the number's voiding too.
+    for (int codigo : {563, 102}) {
+        SCOPED_TRACE(codigo);
+        exec("update NOTAFISCAL set NFE_SITUACAO = 'E' where ID = 10");
+        f.CarregarNotaSelecionada();
+        dialogs->clear();
+        cStat = codigo;
+        roda(f, &TfNotaFiscal::btnInutilizarClick);
+        EXPECT_EQ(noBanco("NFE_SITUACAO"), "N");
+        EXPECT_FALSE(dialogs->sawText("não foi inutilizada"));
+    }
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
     f.AtualizarSituacaoTela();
     EXPECT_FALSE(f.bbVerificarNFe->isEnabled());

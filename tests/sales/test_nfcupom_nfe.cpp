@@ -388,6 +388,8 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         // The batch was processed, but the event itself was not registered.
         {true, 128, "A", 0, false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 128-Autorizado o uso da NF-e"},
         {false, 102, "N", 0, false, nullptr},
+        // The authority already held the voiding of that number.
+        {false, 563, "N", 0, false, nullptr},
         {false, 241, "A", 0, false, "Aviso:\rNF-e não foi inutilizada\rProtocolo:135260000000001\rCódigo: 241-Autorizado o uso da NF-e"},
     };
     for (const Caso& c : casos) {
