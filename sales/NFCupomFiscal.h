@@ -22,9 +22,11 @@ NFCupomRotinas::NumeroReservado NumeraCupom(QSqlDatabase db, int idEmpresa, int 
 bool DevolveNumeroSeUltimo(QSqlDatabase db, int idEmpresa, const QString& serie, const QString& numero);
 
 // A number the receipt took for a note that was not issued: the receipt loses it and the key
-// made with it (when it still holds it) and the sequence gets it back when it is still the
-// series' highest, in one transaction. Raises EKorva when it cannot: nothing is then changed.
-void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero);
+// made with it (when it still holds it) and, unless `usadoNaSefaz` (another note holds the
+// number at the authority), the sequence gets it back when it is still the series' highest, in
+// one transaction. Raises EKorva when it cannot: nothing is then changed.
+void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero,
+                          bool usadoNaSefaz = false);
 
 // The columns of a CFOP the fiscal windows are given.
 struct DadosCFOP {

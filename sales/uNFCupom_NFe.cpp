@@ -490,7 +490,9 @@ void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
         return;
     }
     try {
-        nf::DevolveNumeroDoCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), num.serie, num.numero);
+        // 539: another note holds the number at the authority; the sequence does not offer it again.
+        nf::DevolveNumeroDoCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), num.serie, num.numero,
+                                 cStat == 539);
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
         return;

@@ -220,7 +220,8 @@ TEST_F(NFCupomIntegrador, ThePreviewShowsTheDanfeWithoutSendingAnything)
 namespace {
 
 // Each failure of the NFC-e: its one message on the answer row, nothing sent, no number left on
-// the receipt and none kept in the sequence.
+// the receipt and none kept in the sequence, but for a number another note holds at the
+// authority (539), which the sequence does not offer again.
 TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNumber)
 {
     struct Caso {
@@ -228,6 +229,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         std::function<void()> prepara;
         QString resposta;  // the start of the answer row's reason
         int pedidos;       // requests that reached the authority
+        int sequencias = 0;  // numbers the sequence keeps (one another note holds at the authority)
     };
     const QString k = chave();
     const QString problemas = QStringLiteral("Problemas NFC-e. :");
@@ -255,7 +257,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
          problemas + "Não foi possível comunicar com o web service da SEFAZ-SP (homologação): ", 1},
         {"rejeição",
          [&] { stub.responde(RetornoLote(k, 539, QStringLiteral("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso"), QString())); },
-         problemas + "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso", 1},
+         problemas + "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso", 1, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -281,7 +283,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         EXPECT_EQ(stub.pedidos() - antes, c.pedidos);
         EXPECT_EQ(campo("NUMERO"), "");
         EXPECT_EQ(campo("NFE_SITUACAO"), "E");
-        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), c.sequencias);
         EXPECT_EQ(xmlGuardados(), 0);
         EXPECT_FALSE(QFile::exists(autorizada(k)));
     }
