@@ -168,10 +168,16 @@ public:
             if (!motor_) montar();
             if (!pronta(*r) || !assinar(*r)) return r;
             TNotasFiscais& notas = motor_->ZUZuNFe().NotasFiscais();
+            // The document keeps its key before it leaves: a lost answer is then found by it.
+            if (!motor_->ChaveGravadaAntesDoEnvio(notas.Items(0).NFe.infNFe.ID)) {
+                recusa(*r, QStringLiteral("A chave de acesso não pôde ser gravada no documento: nada foi enviado."));
+                return r;
+            }
             const QString lote = QString(motor_->sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
             try {
                 motor_->ZUZuNFe().Enviar(lote.isEmpty() ? QStringLiteral("1") : lote, false, true, false);
             } catch (const std::exception& e) {
+                motor_->EnvioNaoRecebido();
                 // A refusal the component raises still leaves the authority's answer.
                 if (!lerAutorizacao(*r)) return semComunicacao(std::move(r), textoExcecao(e));
                 return r;

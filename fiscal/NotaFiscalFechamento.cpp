@@ -110,10 +110,13 @@ void inserePagar(const TFechamento& f, int parcela, int de, const QDate& vencime
 }
 
 // The payables: n for the amount to finance, or n for each plan-account group of the items'
-// product types; the due date runs on by 30 days for every payable made.
+// product types, the amount to finance shared between the groups in proportion to their
+// totals (what the payment step paid at once is no payable); the due date runs on by 30 days
+// for every payable made.
 int geraContas(const TFechamento& f)
 {
     const TNota& n = f.nota;
+    const Money financiar = ValorAFinanciar(f.pagamentos);
     QDate vencimento = n.emissao;
     int criadas = 0;
     auto lote = [&](Money valor) {
@@ -132,11 +135,25 @@ int geraContas(const TFechamento& f)
                                              "where NI.ID_NOTAFISCAL = ? group by TP.ID_PLANO_CONTAS order by TP.ID_PLANO_CONTAS"),
                               {n.id});
         QList<Money> grupos;
-        while (q.next()) grupos << dinheiro(q.value(1));
-        for (const Money total : grupos)
-            lote(total - n.taxaDesconto.div(Money(100)).mul(total) + n.taxaAcrescimo.div(Money(100)).mul(total));
+        Money soma;
+        while (q.next()) {
+            const Money total = dinheiro(q.value(1));
+            grupos << total - n.taxaDesconto.div(Money(100)).mul(total) + n.taxaAcrescimo.div(Money(100)).mul(total);
+            soma += grupos.last();
+        }
+        if (soma <= Money()) {
+            lote(financiar);
+            return criadas;
+        }
+        // The last group takes the cents the shares leave, so that the payables add up to it.
+        Money restante = financiar;
+        for (int g = 0; g < grupos.size(); ++g) {
+            const Money parte = g == grupos.size() - 1 ? restante : duasCasas(financiar.mul(grupos[g]).div(soma));
+            restante -= parte;
+            if (parte > Money()) lote(parte);
+        }
     } else {
-        lote(ValorAFinanciar(f.pagamentos));
+        lote(financiar);
     }
     return criadas;
 }

@@ -455,7 +455,6 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             const Money liquido = campoValor(cu, "TOTALLIQUIDO");
             const Money desconto = campoValor(cu, "DESCONTO");
             const Money acrescimo = campoValor(cu, "ACRESCIMO");
-            const Money totIcmsCupom = campoValor(cu, "TOTICMS");
             const int frete = campoInteiro(cu, "TIPO_FRETE");
             const QString infCompl = campoTexto(cu, "INFORMACOES_ADD_COMPLEMENTARES");
             dataNota = data;
@@ -577,42 +576,45 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 item.vDesc = descItem.toDouble();
                 prodCupom += valor;
                 descCupom += descItem;
+                // The ICMS group of the company's regime: the CSOSN groups are the Simples'
+                // (900, or 300 immune for an export), the CST ones the other regimes' (90, or 41
+                // not taxed for an export); an export carries no ICMS values.
                 item.ICMS.orig = 0;
-                item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMS41 : NFe::TTipoICMS::ICMSSN900;
                 item.ICMS.modBC = 3;
+                const Money vICMS = exterior ? Money() : base.percent(aliquota, Rounding::HalfAwayFromZero).roundedHalfUp(2);
                 if (simples) {
+                    item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMSSN102 : NFe::TTipoICMS::ICMSSN900;
                     item.ICMS.CSOSN = exterior ? 300 : 900;
+                } else {
+                    item.ICMS.TipoICMS = exterior ? NFe::TTipoICMS::ICMS41 : NFe::TTipoICMS::ICMS90;
+                    item.ICMS.CST = exterior ? QStringLiteral("41") : QStringLiteral("90");
+                }
+                if (!exterior) {
                     item.ICMS.vBC = base.toDouble();
                     item.ICMS.pICMS = aliquota.toDouble();
-                    item.ICMS.vICMS = base.percent(aliquota, Rounding::HalfAwayFromZero).toDouble();
-                } else {
-                    item.ICMS.CST = exterior ? QStringLiteral("30") : QStringLiteral("90");
+                    item.ICMS.vICMS = vICMS.toDouble();
+                    totBC += base;
+                    totICMS += vICMS;
                 }
+                const Money vPIS = base.percent(pPIS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
+                const Money vCOFINS = base.percent(pCOFINS, Rounding::HalfAwayFromZero).roundedHalfUp(2);
                 item.PIS.CST = QStringLiteral("01");
                 item.PIS.vBC = base.toDouble();
                 item.PIS.pPIS = pPIS.toDouble();
-                item.PIS.vPIS = base.percent(pPIS, Rounding::HalfAwayFromZero).toDouble();
+                item.PIS.vPIS = vPIS.toDouble();
                 item.Cofins.CST = QStringLiteral("01");
                 item.Cofins.vBC = base.toDouble();
                 item.Cofins.pCOFINS = pCOFINS.toDouble();
-                item.Cofins.vCOFINS = base.percent(pCOFINS, Rounding::HalfAwayFromZero).toDouble();
+                item.Cofins.vCOFINS = vCOFINS.toDouble();
+                totPIS += vPIS;
+                totCOFINS += vCOFINS;
                 nfe.ListaProdutoServico.Add(item);
             }
 
-            // Totals of every marked receipt.
-            if (regime == QLatin1String("S")) {
-                totBC = Money();
-                totICMS = Money();
-            } else {
-                totBC += liquido;
-                totICMS += totIcmsCupom;
-            }
-            // The note's products and discount are its items' own, so that vProd adds up the
-            // items and vNF is vProd less vDesc.
+            // The note's totals are its items' own (ICMS base and tax, PIS and COFINS added
+            // above), so that vProd adds up the items and vNF is vProd less vDesc.
             totProd += prodCupom;
             totDesc += descCupom;
-            totPIS += liquido.percent(pPIS, Rounding::HalfAwayFromZero);
-            totCOFINS += liquido.percent(pCOFINS, Rounding::HalfAwayFromZero);
             if (regime == QLatin1String("S")) nfe.InfoNFe.infCpl = infCompl;
 
             nfe.Transportadora.modFrete = frete;
@@ -622,31 +624,8 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             duplicata.vDup = liquido.toDouble();
             nfe.ListaCobranca.Add(duplicata);
 
-            // The receipt's payments; a receipt without payment rows is paid by its own form
-            // for its net total (cash, or another form).
-            NFe::TPagamento pagamento;
-            pagamento.indPag = aVista ? 0 : 1;
-            bool pagou = false;
-            if (DMClient->SelecionaCupomPagamentosNFCe(idCupom)) {
-                TClientDataSet& pg = *DMClient->cdsAuxiliar__;
-                for (pg.First(); !pg.Eof(); pg.Next()) {
-                    pagamento.tPag = QStringLiteral("%1").arg(campoInteiro(pg, "tPag"), 2, 10, QLatin1Char('0'));
-                    pagamento.vPag = campoValor(pg, "valor").toDouble();
-                    const bool cartao = pagamento.tPag == QLatin1String("03") || pagamento.tPag == QLatin1String("04");
-                    TField* bandeira = pg.FindField(QStringLiteral("tBand"));
-                    pagamento.tBand = cartao && bandeira && !bandeira->IsNull()
-                                          ? QStringLiteral("%1").arg(campoInteiro(pg, "tBand"), 2, 10, QLatin1Char('0'))
-                                          : QString();
-                    nfe.ListaPagamento.Add(pagamento);
-                    pagou = true;
-                }
-            }
-            if (!pagou) {
-                pagamento.tPag = aVista ? QStringLiteral("01") : QStringLiteral("99");
-                pagamento.vPag = liquido.toDouble();
-                pagamento.tBand.clear();
-                nfe.ListaPagamento.Add(pagamento);
-            }
+            // The payments are no record of this file: an NF-e of layout 3.10 gives its payment
+            // indicator in record B and carries no payment group.
 
             // Number, series and the mark "I", in the same transaction.
             QString erro;

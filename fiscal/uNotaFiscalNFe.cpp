@@ -37,6 +37,7 @@
 #include "shell/util/uFuncoes.h"
 #include "platform/Money.h"
 #include "sales/NFCupomFiscal.h"
+#include "sales/NFCupomRotinas.h"
 
 namespace nf_emissao {
 
@@ -111,16 +112,31 @@ void refleteNaLista()
     if (semAlteracoes) l.MergeChangeLog();
 }
 
-// Puts the note in edit state, lets `alterar` set its fields, posts and applies.
+// Puts the note in edit state, lets `alterar` set its fields, posts and applies; false when
+// the database refused it (the reconcile handler said why).
 template <typename F>
-void gravarNota(F alterar)
+bool gravarNota(F alterar)
 {
     TClientDataSet& ds = notaNFe();
     if (!emEdicao(ds)) ds.Edit();
     alterar(ds);
     ds.Post();
-    ds.ApplyUpdates(0);
+    if (ds.ApplyUpdates(0) > 0) return false;
     refleteNaLista();
+    return true;
+}
+
+// The signed note's key goes onto the note before the note is sent, so that whatever becomes
+// of the answer "Verificar NF-e" asks the authority for this very note.
+bool gravarChaveAntesDoEnvio(const QString& chave)
+{
+    // A request the web server refused: the key stays, the next emission writes its own.
+    if (chave.isEmpty()) return true;
+    const auto [c, digito] = nfe::DivideChave(chave);
+    return gravarNota([&](TClientDataSet& ds) {
+        defineCampo(ds, "CHAVE_ACESSO", c);
+        defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
+    });
 }
 
 QString diretorioNFe()
@@ -514,7 +530,7 @@ void gravarResultado(TfNotaFiscal& f, const Resultado& r, bool modelo, Origem o)
     const auto [chave, digito] = nfe::DivideChave(r.chave);
     const QString situacao = nfe::SituacaoPorCStat(r.cStat);
     auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    gravarNota([&](TClientDataSet& ds) {
+    const bool gravou = gravarNota([&](TClientDataSet& ds) {
         defineCampo(ds, "CHAVE_ACESSO", chave);
         defineCampo(ds, "DIGITO_CHAVE_ACESSO", digito);
         defineCampo(ds, "XMLNFEGERADO", QStringLiteral("S"));
@@ -526,6 +542,19 @@ void gravarResultado(TfNotaFiscal& f, const Resultado& r, bool modelo, Origem o)
             else if (sim(cfg->Emit_Usar_NFCe)) defineCampo(ds, "MODELO_NF", 65);
         }
     });
+    if (!gravou) {
+        // The authority's answer is not on the note: the note shows what the database holds (its
+        // key, recorded before sending) and the verification records the answer later.
+        const int id = inteiro("ID");
+        notaNFe().CancelUpdates();
+        DMClient->SelecionaNotaFiscalID(id);
+        refleteNaLista();
+        f.AtualizarSituacaoTela();
+        aviso(QStringLiteral("Atenção...\rA SEFAZ respondeu \"") + QString::number(r.cStat) + QStringLiteral(" - ") + r.resposta +
+              QStringLiteral("\", mas a resposta não pôde ser gravada na nota.\rA chave de acesso ficou na nota: use \"Verificar NF-e\" "
+                             "para gravar a resposta."));
+        return;
+    }
     f.AtualizarSituacaoTela();
     guardarXML(situacao, r, o);
 }
@@ -708,6 +737,7 @@ void preencheDoIntegrador(P& j, const QString& id, bool)
     j.Modulo_Emissao_Sistema = P::mNotaSaida;
     // The payment indicator as the form stored it (1: in instalments).
     preencheDados(inteiro("INDICADOR_FORMA_PAGAMENTO") == 1, j, Rotina::Emissao);
+    j.GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
 }
 
 }  // namespace nf_emissao
@@ -773,6 +803,10 @@ void emitirPacote(TfNotaFiscal& f, bool contingencia)
     j->sNumNF = num.numero;
     j->iSerie = num.serie.toInt();
     preencheDados(aPrazoNaTela(f), *j, contingencia ? Rotina::Contingencia : Rotina::Emissao);
+    j->GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
+    // A number sent before goes again with its key (the same numeric code): a note the authority
+    // already holds is then told as such, not as another note of that number.
+    if (!num.novo && chaveCompleta().size() == 44) j->sChaveAcessoNFe = chaveCompleta();
     const Resultado r = mostrar(j, fProgresso_NFe_NFCe);
     gravarResultado(f, r, false, Origem::Pacote);
 }
@@ -809,13 +843,24 @@ void TfNotaFiscal::bbCancelarNFeClick()
         r = nfm::mostrar(j, fProgresso_NFe_NFCe);
         // Only the event's own registration cancels the note (not the batch's 128).
         if (r.cStat == 135 || r.cStat == 101) {
-            nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
+            const bool gravou =
+                nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("C")); });
             const int empresa = nfm::inteiro("ID_EMPRESA");
             if (!DMClient->SalvarArquivoBancoDados_XML_Validado(
                     empresa, empresa, nfm::campo("NUMERO").trimmed(), nfm::campo("SERIE").trimmed(), QStringLiteral("C"),
                     nfm::entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), r.protocolo, r.cStat, nfm::inteiro("ID"),
                     nfm::dataEmissao(), r.arquivoXML))
                 nfm::aviso(QStringLiteral("Atenção...\rO XML do cancelamento não foi guardado: ") + r.arquivoXML);
+            if (!gravou) {
+                // Not reopened: the note would go back to edition while it still reads authorised.
+                const int id = nfm::inteiro("ID");
+                nfm::notaNFe().CancelUpdates();
+                DMClient->SelecionaNotaFiscalID(id);
+                nfm::aviso(QStringLiteral("Atenção...\rA SEFAZ registrou o cancelamento da NF-e (protocolo ") + r.protocolo +
+                           QStringLiteral("), mas a nota não pôde ser gravada como cancelada e não foi reaberta.\r"
+                                          "Confira a nota antes de qualquer outra operação."));
+                return;
+            }
         } else {
             if (r.cStat > 0) nfm::aviso(nfm::avisoRecusa("Aviso:\rNF-e não foi cancelada", r));
             return;
@@ -839,7 +884,8 @@ void TfNotaFiscal::btnInutilizarClick()
     j->NFe_Executar = nfm::P::obInutilizarNFe;
     nfm::processoEmissao(false);
     const nfm::Resultado r = nfm::mostrar(j, fProgresso_NFe_NFCe);
-    if (r.cStat == 102) nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
+    if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat))
+        nfm::gravarNota([](TClientDataSet& c) { nfm::defineCampo(c, "NFE_SITUACAO", QStringLiteral("N")); });
     else if (r.cStat > 0) nfm::aviso(nfm::avisoRecusa("Aviso:\rNF-e não foi inutilizada", r));
 }
 

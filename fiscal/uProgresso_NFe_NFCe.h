@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QMap>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "fiscal/ProgressoPassos.h"
@@ -57,6 +58,15 @@ public:
     TExecutar NFe_Executar = obTransmitir;
     bool bExecutar_OnActivate_Form = true;
     bool bProcesso_Geracao_OK = false;
+    // Given the signed document's access key (44 digits) right before it is sent, so that the
+    // caller keeps it whatever becomes of the answer (a verification finds the document at the
+    // authority by it); false (the caller told why) sends nothing. Given an empty key after a
+    // send the web server refused with an HTTP error: the document did not reach the authority.
+    std::function<bool(const QString& chave)> GravarChaveAntesDoEnvio;
+    // The signed document's key, recorded by GravarChaveAntesDoEnvio when set; false told why.
+    bool ChaveGravadaAntesDoEnvio(const QString& idInfNFe);
+    // After a failed send: tells GravarChaveAntesDoEnvio when the server refused the request.
+    void EnvioNaoRecebido();
     QString sSituacao_NFe;
     QString SerieCertificado;
     bool bUsarVinco_DLL = false;

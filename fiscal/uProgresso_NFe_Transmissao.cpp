@@ -792,9 +792,28 @@ void TfProgresso_NFe_NFCe::aguardarResposta()
     Clock::Pausa(500);
 }
 
+bool TfProgresso_NFe_NFCe::ChaveGravadaAntesDoEnvio(const QString& idInfNFe)
+{
+    if (!GravarChaveAntesDoEnvio) return true;
+    const QString chave = QString(idInfNFe).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (GravarChaveAntesDoEnvio(chave)) return true;
+    bProcesso_Geracao_OK = false;
+    falhaEnvio(QStringLiteral("A chave de acesso não pôde ser gravada: nada foi enviado."));
+    JvGIFAnimatorProgresso->setVisible(false);
+    return false;
+}
+
+void TfProgresso_NFe_NFCe::EnvioNaoRecebido()
+{
+    // No HTTP answer (a time-out, a dropped connection) or a 2xx one leaves the document possibly
+    // received; an HTTP error status says the web server took nothing.
+    if (GravarChaveAntesDoEnvio && ZUZuNFe().SSL().HTTPResultCode() >= 300) GravarChaveAntesDoEnvio(QString());
+}
+
 void TfProgresso_NFe_NFCe::TransmitirNFe()
 {
     if (!validarNota() || !gerarEAssinar()) return;
+    if (!ChaveGravadaAntesDoEnvio(ZUZuNFe().NotasFiscais().Items(0).NFe.infNFe.ID)) return;
     iniciarTransmissao(QStringLiteral("Transmitindo NF-e..."));
     const QString lote = QString(sNumNF).remove(QRegularExpression(QStringLiteral("[^0-9]")));
     // Nothing counts as done until the answer says so; a refusal that leaves the component as
@@ -804,6 +823,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     try {
         r = EnviarLote(lote);
     } catch (...) {
+        EnvioNaoRecebido();
         lerRetornoLote();
         throw;
     }

@@ -73,12 +73,14 @@ bool DevolveNumeroSeUltimo(QSqlDatabase db, int idEmpresa, const QString& serie,
     return apagadas > 0;
 }
 
-void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero)
+void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero,
+                          bool usadoNaSefaz)
 {
     TTransacao t(db);
-    vc::Executa(db, QStringLiteral("update CUPOMFISCAL set NUMERO = null where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ?"),
+    vc::Executa(db, QStringLiteral("update CUPOMFISCAL set NUMERO = null, CHAVE_ACESSO = null, DIGITO_CHAVE_ACESSO = null "
+                                   "where IDCUPOM = ? and ID_EMPRESA = ? and NUMERO = ?"),
                 {idCupom, idEmpresa, numero.trimmed()});
-    DevolveNumeroSeUltimo(db, idEmpresa, serie, numero);
+    if (!usadoNaSefaz) DevolveNumeroSeUltimo(db, idEmpresa, serie, numero);
     t.Commit();
 }
 

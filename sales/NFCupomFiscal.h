@@ -21,10 +21,12 @@ NFCupomRotinas::NumeroReservado NumeraCupom(QSqlDatabase db, int idEmpresa, int 
 // later number was taken meanwhile). True when it was removed.
 bool DevolveNumeroSeUltimo(QSqlDatabase db, int idEmpresa, const QString& serie, const QString& numero);
 
-// A number the receipt took for a note that was not issued: the receipt loses it (when it
-// still holds it) and the sequence gets it back when it is still the series' highest, in one
-// transaction. Raises EKorva when it cannot: nothing is then changed.
-void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero);
+// A number the receipt took for a note that was not issued: the receipt loses it and the key
+// made with it (when it still holds it) and, unless `usadoNaSefaz` (another note holds the
+// number at the authority), the sequence gets it back when it is still the series' highest, in
+// one transaction. Raises EKorva when it cannot: nothing is then changed.
+void DevolveNumeroDoCupom(QSqlDatabase db, int idEmpresa, int idCupom, const QString& serie, const QString& numero,
+                          bool usadoNaSefaz = false);
 
 // The columns of a CFOP the fiscal windows are given.
 struct DadosCFOP {

@@ -285,6 +285,8 @@ QString SituacaoPorCStat(int cStat)
     }
 }
 
+bool NumeroInutilizadoPelaSefaz(int cStat) { return cStat == 102 || cStat == 563; }
+
 bool NumeroTomadoPelaSefaz(int cStat)
 {
     switch (cStat) {
@@ -296,7 +298,9 @@ bool NumeroTomadoPelaSefaz(int cStat)
     case 303:
     case 103:
     case 104:
-    case 105: return true;
+    case 105:
+    // "Duplicidade de NF-e": this very key is already at the authority (an answer lost earlier).
+    case 204: return true;
     default: return false;
     }
 }

@@ -85,9 +85,14 @@ QString SituacaoDoFiltro(const QString& entrada);
 QString SituacaoPorCStat(int cStat);
 
 // Whether the tax authority's answer means that the note's number is taken there: authorised
-// (100, 150), denied (110, 301, 302, 303) or a batch received or being processed (103, 104,
-// 105). Any other answer, or none (0), leaves the number free.
+// (100, 150), denied (110, 301, 302, 303), a batch received or being processed (103, 104,
+// 105) or the very key already there (204). Any other answer, or none (0), leaves the number
+// free.
 bool NumeroTomadoPelaSefaz(int cStat);
+
+// Whether a voiding answer means the number is voided at the authority: voided now (102) or
+// already voided before (563).
+bool NumeroInutilizadoPelaSefaz(int cStat);
 const QStringList& EntradasFiltroSefaz();
 
 // ---- deletion

@@ -81,20 +81,44 @@ QDate dataNFe()
 // The access key as the windows take it: the key and its check digit.
 QString chaveCompleta() { return campoNFe("CHAVE_ACESSO").trimmed() + campoNFe("DIGITO_CHAVE_ACESSO").trimmed(); }
 
-// Puts the receipt in edit state, lets `alterar` set its fields, posts and applies.
+// Puts the receipt in edit state, lets `alterar` set its fields, posts and applies; false when
+// the database refused it (the reconcile handler said why).
 template <typename F>
-void gravarCupomNFe(F alterar)
+bool gravarCupomNFe(F alterar)
 {
     TClientDataSet& ds = cupomNFe();
     if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
     alterar(ds);
     ds.Post();
-    ds.ApplyUpdates(0);
+    return ds.ApplyUpdates(0) == 0;
 }
 
 void defineNFe(TClientDataSet& ds, const char* nome, const QVariant& v)
 {
     if (TField* f = ds.FindField(QString::fromLatin1(nome))) f->SetValue(v);
+}
+
+// The key of the note this run handed to the authority (recorded on the receipt before it was
+// sent); empty while nothing was sent.
+QString chaveEnviadaNaRodada;
+
+// The signed note's key goes onto the receipt before the note is sent, so that whatever becomes
+// of the answer "Verificar NF-e" asks the authority for this very note.
+bool gravarChaveAntesDoEnvio(const QString& chave)
+{
+    QString k = chave.trimmed();
+    if (k.isEmpty()) {
+        // The web server refused the request: nothing reached the authority.
+        chaveEnviadaNaRodada.clear();
+        return true;
+    }
+    if (!gravarCupomNFe([&](TClientDataSet& ds) {
+            defineNFe(ds, "CHAVE_ACESSO", k.left(k.size() - 1));
+            defineNFe(ds, "DIGITO_CHAVE_ACESSO", k.right(1));
+        }))
+        return false;
+    chaveEnviadaNaRodada = k;
+    return true;
 }
 
 QString diretorioNFe()
@@ -373,7 +397,7 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
     const auto [chaveAcesso, digito] = divideChave(res.chave, integrador, bSAT);
     const QString situacao = SituacaoPorCStat(res.cStat);
     auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    gravarCupomNFe([&](TClientDataSet& ds) {
+    const bool gravou = gravarCupomNFe([&](TClientDataSet& ds) {
         defineNFe(ds, "CHAVE_ACESSO", chaveAcesso);
         defineNFe(ds, "DIGITO_CHAVE_ACESSO", digito);
         defineNFe(ds, "XMLNFEGERADO", QStringLiteral("S"));
@@ -387,6 +411,19 @@ void TfNFCupom::GravarResultadoNFe(const ResultadoNFe& res, bool integrador, boo
                 defineNFe(ds, "MODELO_NF", 65);
         }
     });
+    if (!gravou) {
+        // The authority's answer is not on the receipt: the receipt shows what the database holds
+        // (the key recorded before sending) and the verification records the answer later.
+        const int id = inteiroNFe("IDCUPOM");
+        cupomNFe().CancelUpdates();
+        DMClient->SelecionaCupomID(id);
+        AtualizarBotoesCupom();
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rA SEFAZ respondeu \"") + QString::number(res.cStat) + QStringLiteral(" - ") + res.resposta +
+                    QStringLiteral("\", mas a resposta não pôde ser gravada no cupom.\rA chave de acesso ficou no cupom: use \"Verificar "
+                                   "NF-e\" para gravar a resposta."));
+        return;
+    }
     AtualizarBotoesCupom();
     if (consultaIntegrador) {
         // The receipt's receivables carry the note's number.
@@ -440,11 +477,22 @@ namespace {
 // A number this emission took and did not use goes back: the receipt keeps no number of a
 // note that was not issued (a refused or unsent note leaves its number free; one the
 // authority took, denied or still processes, stays).
+// A note sent without an answer (no code) may be authorised: its number and key stay for the
+// verification.
 void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
 {
     if (!num.novo || num.numero.isEmpty() || !temCupom() || NFCupomRotinas::NumeroTomadoPelaSefaz(cStat)) return;
+    if (cStat == 0 && !chaveEnviadaNaRodada.isEmpty()) {
+        BringApplicationToFront();
+        ShowMessage(QStringLiteral("Atenção...\rA NF-e nº ") + num.numero.trimmed() +
+                    QStringLiteral(" foi enviada à SEFAZ e a resposta não chegou: o número e a chave de acesso ficam no cupom.\r"
+                                   "Use \"Verificar NF-e\" antes de emitir de novo."));
+        return;
+    }
     try {
-        nf::DevolveNumeroDoCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), num.serie, num.numero);
+        // 539: another note holds the number at the authority; the sequence does not offer it again.
+        nf::DevolveNumeroDoCupom(DMServer->Conexao(), inteiroNFe("ID_EMPRESA"), inteiroNFe("IDCUPOM"), num.serie, num.numero,
+                                 cStat == 539);
     } catch (const EKorva& e) {
         TDMClientBase::MostraErroSQL(QStringLiteral("Sequencial NFe"), e.message());
         return;
@@ -454,7 +502,8 @@ void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
     if (campoNFe("NUMERO").trimmed() != num.numero.trimmed()) return;
     const bool semMudancas = !ds.HasChanges() && ds.State() == TDataSetState::dsBrowse;
     ds.Edit();
-    defineNFe(ds, "NUMERO", QVariant());
+    // The key made with the number goes with it.
+    for (const char* c : {"NUMERO", "CHAVE_ACESSO", "DIGITO_CHAVE_ACESSO"}) defineNFe(ds, c, QVariant());
     ds.Post();
     if (semMudancas) ds.MergeChangeLog();
 }
@@ -464,6 +513,7 @@ void devolveNumeroNaoUsado(const TfNFCupom::NumeroNota& num, int cStat = 0)
 static void rodaIntegrador(TfNFCupom& f, RotinaVinco rotina)
 {
     if (!temCupom()) return;
+    chaveEnviadaNaRodada.clear();
     const bool emissao = rotina == RotinaVinco::EmissaoNFCe || rotina == RotinaVinco::EmissaoNFe ||
                          rotina == RotinaVinco::Contingencia;
     auto* cfg = TConfiguracao_NFe_NFCe::GetInstance();
@@ -660,6 +710,7 @@ void preencheDoIntegrador(P& j, const QString& id, bool nfce)
     if (chave.size() == 44) j.sChaveAcessoNFe = chave;
     preencheDadosNFe(venda, j, RotinaNFe::Emissao, numero);
     if (nfce) esvazia(j.cdsCobranca);
+    j.GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
 }
 
 }  // namespace
@@ -693,6 +744,7 @@ void TfNFCupom::GerarArquivoTXTNFe() { rodaJanelaNFe(*this, RotinaNFe::Txt); }
 static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
 {
     if (!temCupom()) return;
+    chaveEnviadaNaRodada.clear();
     const bool envia = rotina == RotinaNFe::Emissao || rotina == RotinaNFe::Contingencia;
     const TfNFCupom::PassoNumero passo = rotina == RotinaNFe::Txt     ? TfNFCupom::PassoNumero::Txt
                                          : rotina == RotinaNFe::Previa ? TfNFCupom::PassoNumero::Previa
@@ -720,6 +772,10 @@ static void rodaJanelaNFe(TfNFCupom& f, RotinaNFe rotina)
             j->NFe_Executar = P::obTransmitir;
             j->NFe_TipoEmissao = rotina == RotinaNFe::Contingencia ? P::obteContingencia : P::obteNormal;
             j->bUsarVinco_DLL = formaEmitir() == 0;
+            j->GravarChaveAntesDoEnvio = gravarChaveAntesDoEnvio;
+            // A number sent before goes again with its key (the same numeric code): a note the
+            // authority already holds is then told as such, not as another note of that number.
+            if (!num.novo && chaveCompleta().size() == 44) j->sChaveAcessoNFe = chaveCompleta();
             break;
         case RotinaNFe::Previa:
             j->NFe_Executar = P::obPreVisualizarDANFE;
@@ -885,7 +941,7 @@ void TfNFCupom::InutilizarNFe()
     j->dtDataEntrada = QDateTime(dataNFe(), QTime(0, 0));
     j->Modulo_Emissao_Sistema = P::mVendaCupom;
     const ResultadoNFe r = uNFCupom_NFe::rodaJanela(*this, j, fProgresso_NFe_NFCe);
-    if (r.cStat == 102) {
+    if (NFCupomRotinas::NumeroInutilizadoPelaSefaz(r.cStat)) {
         gravarCupomNFe([](TClientDataSet& c) { defineNFe(c, "NFE_SITUACAO", QStringLiteral("N")); });
     } else if (r.cStat > 0) {
         BringApplicationToFront();

@@ -231,10 +231,11 @@ bool TDMClient::ExcluirRegNotaFiscalAPagar(const QString& iIDNumNota, const QStr
     const SqlFragment sel(QStringLiteral("select * from LANCAMENTO_A_PAGAR where NUM_NOTA = ? and SERIE_NOTA = ? "
                                          "and ID_FORNECEDOR = ? and ID_EMPRESA = ? order by ID"),
                           {iIDNumNota, serienf, iIdFornecedor, idEmpresa_DM});
+    // A note without payables (paid at once, a return) has none to delete: no failure.
     return fc::ExcluiComAuditoria(server_, *this, *cdsAuxiliar__, sel, fnf::kTextoPagarNota, iIDUsuario,
                                   QStringLiteral("Lançamentos A Pagar"),
                                   QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar"))
-        == 1;
+        >= 0;
 }
 
 bool TDMClient::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
@@ -252,10 +253,11 @@ bool TDMClient::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iID
 bool TDMClient::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
 {
     const SqlFragment sel(QStringLiteral("select * from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = ? order by ID"), {iIDNF});
+    // A note without payment lines has none to delete: no failure.
     return fc::ExcluiComAuditoria(server_, *this, *cdsAuxiliar__, sel, fnf::kTextoNotaPagamento, iIDUsuario,
                                   QStringLiteral("Nota Fiscal Pagamentos"),
                                   QStringLiteral("Auxiliar Excluir Nota Fiscal Pagamentos"))
-        == 1;
+        >= 0;
 }
 
 bool TDMClient::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario)

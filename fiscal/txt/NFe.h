@@ -207,9 +207,10 @@ public:
     double vDup = 0;
 };
 
-// ---- one payment of the note (record YA): indicator (0 cash, 1 term), the payment form's
+// ---- one payment of an NFC-e (record YA, written for model 65 only): the payment form's
 // two-digit code (01 cash, 03 credit card, ...), the amount and, for a card, the card
-// company's CNPJ, flag and authorisation.
+// company's CNPJ, flag and authorisation; the indicator (0 cash, 1 term) is not written: the
+// file's indicator is record B's.
 class TPagamento {
 public:
     virtual ~TPagamento() = default;

@@ -374,13 +374,17 @@ void registrosY(const TListaCobrancas& c, QStringList& l)
 }
 
 // ---------------------------------------------------------------- YA
-void registrosYA(const TListaPagamentos& p, QStringList& l)
+// The file is of layout 3.10 (record A): there the payment group belongs to the NFC-e only
+// (an NF-e carrying it is refused, 768) and its record has no indicator, which record B holds.
+void registrosYA(const TNFe& n, QStringList& l)
 {
+    if (n.IDNFe.modf.trimmed() != QLatin1String("65")) return;
+    const TListaPagamentos& p = n.ListaPagamento;
     for (int i = 0; i < p.Count(); ++i) {
         const TPagamento& g = p[i];
         // The card slot stays empty; the card's data, when there are none, are empty fields.
         TRegistro r(QStringLiteral("YA"));
-        r.Z(QString::number(g.indPag), 1).Z(g.tPag, 2).N2(g.vPag).vazio();
+        r.Z(g.tPag, 2).N2(g.vPag).vazio();
         const QString cnpj = Limpo(g.CNPJ).trimmed();
         cnpj.isEmpty() ? r.vazio() : r.Z(cnpj, 14);
         g.tBand.trimmed().isEmpty() ? r.vazio() : r.Z(g.tBand.trimmed(), 2);
@@ -418,7 +422,7 @@ void GerarRegistros(TNFe& nfe, QStringList& l)
     registrosW(nfe.TotalNFe, l);
     registrosX(nfe.Transportadora, l);
     registrosY(nfe.ListaCobranca, l);
-    registrosYA(nfe.ListaPagamento, l);
+    registrosYA(nfe, l);
     registrosZ(nfe.InfoNFe, l);
     registroZA(nfe, l);
 }

@@ -262,16 +262,14 @@ TEST_F(GerarTXTVariasNotas, TwoReceiptsBecomeOneNoteWithOneNumber)
     ASSERT_EQ(y.size(), 2);
     EXPECT_EQ(y[0].campos, QStringList({QString("1").leftJustified(60), kHoje.toString("yyyy-MM-dd"), "100.00"}));
     EXPECT_EQ(y[1].campos, QStringList({QString("2").leftJustified(60), kHoje.toString("yyyy-MM-dd"), "50.00"}));
-    // Each receipt's payment: no payment rows, so its cash form for its net total.
-    const QList<leitor_txt::Registro> ya = r.todos("YA");
-    ASSERT_EQ(ya.size(), 2);
-    EXPECT_EQ(ya[0].campos, QStringList({"0", "01", "100.00", "", "", "", ""}));
-    EXPECT_EQ(ya[1].campos, QStringList({"0", "01", "50.00", "", "", "", ""}));
+    // An NF-e of layout 3.10: the payment indicator is record B's, no payment group (YA).
+    EXPECT_TRUE(r.todos("YA").isEmpty());
     const QStringList w02 = r.primeiro("W02").campos;
-    EXPECT_EQ(w02[0], "0.00");  // Simples: no ICMS base
+    EXPECT_EQ(w02[0], "150.00");  // the items' ICMS bases
+    EXPECT_EQ(w02[1], "27.00");
     EXPECT_EQ(w02[5], "150.00");
     EXPECT_EQ(w02[14], "150.00");
-    EXPECT_EQ(w02[11], "0.98");  // 100 x 0.65 % + 50 x 0.65 %
+    EXPECT_EQ(w02[11], "0.99");  // the items' 0.33 each
     EXPECT_EQ(r.primeiro("X").campos, QStringList({"9"}));
     EXPECT_EQ(r.primeiro("E03").campos, QStringList({"12345678909"}));
     EXPECT_TRUE(r.todos("ZA").isEmpty());
@@ -305,8 +303,9 @@ TEST_F(GerarTXTVariasNotas, TheReceiptDiscountIsSharedAndAForeignClientGetsTheEx
     EXPECT_EQ(e05.campos[5].trimmed(), "EXTERIOR");
     EXPECT_EQ(e05.campos[6], "EX");
     EXPECT_EQ(e05.campos[8].trimmed(), "2496");
-    EXPECT_EQ(r.todos("N06").size(), 3);
-    EXPECT_EQ(r.primeiro("N06").campos.mid(0, 2), QStringList({"0", "00"}));
+    // Simples: an export is immune (CSOSN 300), in the Simples' own group.
+    EXPECT_EQ(r.todos("N10d").size(), 3);
+    EXPECT_EQ(r.primeiro("N10d").campos, QStringList({"0", "300"}));
     EXPECT_EQ(r.registros.last().codigo, "ZA");
     EXPECT_EQ(r.registros.last().campos, QStringList({"SP", "RUA DAS FLORES", "RUA DAS FLORES"}));
 }
@@ -331,6 +330,53 @@ TEST_F(GerarTXTVariasNotas, AnUnevenDiscountIsSharedSoThatItAddsUp)
     EXPECT_EQ(w02[5], "150.00");
     EXPECT_EQ(w02[8], "10.00");
     EXPECT_EQ(w02[14], "140.00");
+}
+
+// The ICMS group is the company's regime's (CSOSN for the Simples, CST for the others; an export
+// not taxed) and the note's ICMS, PIS and COFINS totals are the sums of its items' values.
+TEST_F(GerarTXTVariasNotas, TheIcmsGroupFitsTheRegimeAndTheTotalsAreTheItemsSums)
+{
+    struct Caso {
+        const char* crt;
+        const char* regime;
+        int cliente;
+        const char* registro;
+        QStringList inicio;
+        const char* vBC;
+        const char* vICMS;
+    } casos[] = {
+        {"1", "S", 300, "N10h", {"0", "900", "3", "50.00"}, "100.00", "18.00"},
+        {"1", "S", 301, "N10d", {"0", "300"}, "0.00", "0.00"},
+        {"3", "N", 300, "N10", {"0", "90", "3", "50.00"}, "100.00", "18.00"},
+        {"3", "N", 301, "N06", {"0", "41"}, "0.00", "0.00"},
+    };
+    int id = 40;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        TConfiguracao_NFe_NFCe::GetInstance()->Emit_CRT = QString::fromLatin1(c.crt);
+        exec("update EMPRESA set TIPO_REGIME = ? where ID = 1", {QString::fromLatin1(c.regime)});
+        for (const QString& a : arquivos()) QFile::remove(pasta + "/" + a);
+        ++id;
+        cupom(id, c.cliente, "100");
+        item(id, 1, 1, "1", "50", "50");
+        item(id, 2, 2, "1", "50", "50");
+        TfrmGerarTXTVariasNotas& f = abre(c.cliente);
+        f.sbMTodos->click();
+        f.bbGravar->click();
+        const leitor_txt::Resultado r = leUnico();
+        ASSERT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+        const QList<leitor_txt::Registro> icms = r.todos(QString::fromLatin1(c.registro));
+        ASSERT_EQ(icms.size(), 2) << r.codigos().join(' ').toStdString();
+        EXPECT_EQ(icms[0].campos.mid(0, c.inicio.size()), c.inicio);
+        const QStringList w02 = r.primeiro("W02").campos;
+        EXPECT_EQ(w02[0], c.vBC);
+        EXPECT_EQ(w02[1], c.vICMS);
+        // 50.00 x 0.65 % = 0.33 and 50.00 x 3 % = 1.50 on each item.
+        EXPECT_EQ(r.todos("Q02")[0].campos[3], "0.33");
+        EXPECT_EQ(w02[11], "0.66");
+        EXPECT_EQ(w02[12], "3.00");
+    }
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_CRT = QStringLiteral("1");
 }
 
 TEST_F(GerarTXTVariasNotas, AFailureAtTheMarkingLeavesNoReceiptChangedNoFileAndTheSequence)

@@ -173,16 +173,34 @@ TEST_F(NotaFiscalFechamentoTest, ClosingAnIncomingNoteBooksStockCostsPaymentLine
     EXPECT_EQ(contas().size(), 3);
 }
 
+// Each group gets its share of what the payment step left to finance: what was paid at once
+// is no payable.
 TEST_F(NotaFiscalFechamentoTest, SeparatedByPlanAccountEachGroupGetsItsInstalmentsAndTheDueDatesRunOn)
 {
     exec("update CONFIGURACOES_GERAIS set SEPRAR_VENCTO_TPRODUTO = 'S' where ID_EMPRESA = 1");
     exec("update NOTAFISCAL_ITEM set QUANTIDADE = 1, VALOR_UNITARIO = 100, VALOR_TOTAL = 100 where ID_NOTAFISCAL = 10");
     exec("update NOTAFISCAL set VALOR_TOTAL_PRODUTOS = 200, VALOR_TOTAL_NOTA = 200 where ID = 10");
     ConfigGerais::Carrega(1);
+    struct Caso {
+        QList<QPair<int, const char*>> linhas;
+        QStringList contas;
+    } casos[] = {
+        {{{kBoleto, "200"}}, {"50.00@30 1/2 p201", "50.00@60 2/2 p201", "50.00@90 1/2 p201", "50.00@120 2/2 p201"}},
+        {{{kDinheiro, "200"}}, {}},
+        {{{kDinheiro, "50"}, {kBoleto, "150"}}, {"37.50@30 1/2 p201", "37.50@60 2/2 p201", "37.50@90 1/2 p201", "37.50@120 2/2 p201"}},
+        {{{kDinheiro, "99.99"}, {kBoleto, "100.01"}}, {"25.00@30 1/2 p201", "25.01@60 2/2 p201", "25.00@90 1/2 p201", "25.00@120 2/2 p201"}},
+    };
     TfNotaFiscal& f = naNota();
-    janelas({{kDinheiro, "200"}}, 2);
-    fecha(f);
-    EXPECT_EQ(contas(), (QStringList{"50.00@30 1/2 p201", "50.00@60 2/2 p201", "50.00@90 1/2 p201", "50.00@120 2/2 p201"}));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.contas.join(" ").toStdString());
+        janelas(c.linhas, 2);
+        fecha(f);
+        ASSERT_EQ(status(), "V");
+        EXPECT_EQ(contas(), c.contas);
+        reabre(f);
+        ASSERT_EQ(status(), "E");
+        EXPECT_TRUE(contas().isEmpty());
+    }
 }
 
 // What a closing moves by the note's kind and CFOP.

@@ -42,6 +42,22 @@ QByteArray RetornoLote(const QString& chave, int cStat, const QString& nProt)
         .toUtf8();
 }
 
+QByteArray RetornoConsulta(const QString& chave, int cStat, const QString& nProt)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                          "<soap:Body><nfeResultMsg xmlns=\"%1/wsdl/X\"><retConsSitNFe versao=\"4.00\" xmlns=\"%1\"><tpAmb>2</tpAmb>"
+                          "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>%3</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+                          "<cUF>35</cUF><dhRecbto>2026-03-10T10:25:00-03:00</dhRecbto><chNFe>%2</chNFe><protNFe versao=\"4.00\">"
+                          "<infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%2</chNFe>"
+                          "<dhRecbto>2026-03-10T10:20:31-03:00</dhRecbto><nProt>%4</nProt><cStat>%3</cStat>"
+                          "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe></nfeResultMsg>"
+                          "</soap:Body></soap:Envelope>")
+        .arg(kNs, chave)
+        .arg(cStat)
+        .arg(nProt)
+        .toUtf8();
+}
+
 class NotaFiscalIntegrador : public NotaFiscalTest {
 protected:
     void SetUp() override
@@ -125,6 +141,42 @@ TEST_F(NotaFiscalIntegrador, AnOutgoingNoteIsReadByItsIdentifierSignedSentAndSto
     EXPECT_TRUE(xml.readAll().contains("<nProt>135260000000010</nProt>"));
     EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
     EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+}
+
+TEST_F(NotaFiscalIntegrador, AnAuthorisationTheNoteCouldNotRecordIsRecordedByTheVerification)
+{
+    const QString k = GerarChaveAcesso(35, TDateTime(QDateTime(kHoje, QTime(0, 0))), QStringLiteral("11222333000181"), 1, 10, 1, 4242, 55);
+    stub.responde(RetornoLote(k, 100, QStringLiteral("135260000000010")));
+    // The note refuses to become authorised: the authority's answer cannot be written.
+    exec("create exception E_TESTE_NFE 'gravação recusada'");
+    exec("create trigger T_TESTE_NFE for NOTAFISCAL active before update position 0 as begin "
+         "if (new.NFE_SITUACAO = 'A') then exception E_TESTE_NFE; end");
+    TfNotaFiscal& f = abre("Saida");
+    f.bbLocalizarClick();
+    ASSERT_TRUE(lista().Locate("ID", 10));
+    f.ac_visualizarExecute();
+    dialogs->answers.push_back(int(ModalResult::Yes));  // keep the note's number
+    RunHandler([&] { f.sbEmitirNFeClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 1);
+    // Not told as done: the note stays as stored, with the key it was sent with.
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(DMClient->cdsNotaFiscal->FieldByName("NFE_SITUACAO").AsString().trimmed(), "E");
+    EXPECT_TRUE(dialogs->texts().join(" | ").contains("use \"Verificar NF-e\" para gravar a resposta"))
+        << dialogs->texts().join(" | ").toStdString();
+    exec("drop trigger T_TESTE_NFE");
+    exec("drop exception E_TESTE_NFE");
+
+    // The verification asks the authority for that key and records the answer.
+    stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000010")));
+    RunHandler([&] { f.btnLoteProcClick(); });
+    ASSERT_TRUE(ok) << resposta.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+    ASSERT_EQ(stub.pedidos(), 2);
+    EXPECT_TRUE(QString::fromUtf8(stub.pedido(2)).contains("<chNFe>" + k + "</chNFe>"));
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("CHAVE_ACESSO") + noBanco("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_TRUE(noBanco("RESPOSTA_SEFAZ").contains("135260000000010"));
 }
 
 }  // namespace

@@ -295,6 +295,33 @@ TEST_F(NotaFiscalNFeTest, TheNumberStepKeepsAskedNumbersAndRecordsNewOnesAtOnce)
     }
 }
 
+// A note sent again with the number it was sent with goes with its key (the numeric code the
+// authority may already hold); a new number makes a new key.
+TEST_F(NotaFiscalNFeTest, ANumberSentAgainGoesWithItsKey)
+{
+    const int yes = int(ModalResult::Yes);
+    struct Caso {
+        const char* numero;
+        const char* chave;  // what the window is given
+    } casos[] = {{"000000010", "35260311222333000150550010000000421000000427"}, {"", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        exec("delete from NOTAFISCAL");
+        TfNotaFiscal& f = naNota("S", c.numero);
+        exec("update NOTAFISCAL set NUMERO = ?, SERIE = '001', CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where ID = 10",
+             {*c.numero ? QVariant(QString::fromLatin1(c.numero)) : QVariant(), kChave.left(43)});
+        f.CarregarNotaSelecionada();
+        configura(1, 1);
+        dialogs->clear();
+        dialogs->answers = {yes};
+        janelas.clear();
+        roda(f, &TfNotaFiscal::sbEmitirNFeClick);
+        ASSERT_EQ(janelas.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(janelas[0].chave, QString::fromLatin1(c.chave));
+        form.reset();
+    }
+}
+
 // A pending edit of the note that the database refuses: no number is taken and no window
 // opens, and the one message is the refusal's.
 TEST_F(NotaFiscalNFeTest, ANoteWhosePendingEditIsRefusedTakesNoNumber)
@@ -469,6 +496,31 @@ TEST_F(NotaFiscalNFeTest, CancellationMarksARegisteredCancellationAndThenReopens
     }
 }
 
+// A cancellation the authority registered but the note cannot record is told as such and the
+// note is not reopened.
+TEST_F(NotaFiscalNFeTest, ARegisteredCancellationTheNoteCannotRecordIsToldAndNothingIsReopened)
+{
+    TfNotaFiscal& f = naNota("S", "000000010", "A");
+    exec("update NOTAFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where ID = 10", {kChave.left(43)});
+    exec("create exception E_TESTE_CANC 'gravação recusada'");
+    exec("create trigger T_TESTE_CANC for NOTAFISCAL active before update position 0 as begin "
+         "if (new.NFE_SITUACAO = 'C') then exception E_TESTE_CANC; end");
+    f.CarregarNotaSelecionada();
+    dialogs->clear();
+    dialogs->supervisorPasswords = {kSenha};
+    cStat = 135;
+    roda(f, &TfNotaFiscal::bbCancelarNFeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(noBanco("NFE_SITUACAO"), "A");
+    EXPECT_EQ(noBanco("STATUS_NOTA"), "V");
+    EXPECT_FALSE(dialogs->sawText("Entre com a Senha Master"));
+    EXPECT_TRUE(dialogs->sawText("A SEFAZ registrou o cancelamento da NF-e (protocolo 135260000000001), mas a nota não pôde ser gravada"))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(DMClient->cdsNotaFiscal->FieldByName("NFE_SITUACAO").AsString().trimmed(), "A");
+    exec("drop trigger T_TESTE_CANC");
+    exec("drop exception E_TESTE_CANC");
+}
+
 TEST_F(NotaFiscalNFeTest, VoidingMarksTheNumberOnlyOnItsCode)
 {
     TfNotaFiscal& f = naNota();
@@ -476,9 +528,17 @@ TEST_F(NotaFiscalNFeTest, VoidingMarksTheNumberOnlyOnItsCode)
     roda(f, &TfNotaFiscal::btnInutilizarClick);
     EXPECT_EQ(noBanco("NFE_SITUACAO"), "E");
     EXPECT_EQ(ultimaMensagem(), "Aviso:\rNF-e não foi inutilizada\rProtocolo:135260000000001\rCódigo: 241-Autorizado o uso da NF-e");
-    cStat = 102;
-    roda(f, &TfNotaFiscal::btnInutilizarClick);
-    EXPECT_EQ(noBanco("NFE_SITUACAO"), "N");
+    // A voiding the authority already holds (563) is the number's voiding too.
+    for (int codigo : {563, 102}) {
+        SCOPED_TRACE(codigo);
+        exec("update NOTAFISCAL set NFE_SITUACAO = 'E' where ID = 10");
+        f.CarregarNotaSelecionada();
+        dialogs->clear();
+        cStat = codigo;
+        roda(f, &TfNotaFiscal::btnInutilizarClick);
+        EXPECT_EQ(noBanco("NFE_SITUACAO"), "N");
+        EXPECT_FALSE(dialogs->sawText("não foi inutilizada"));
+    }
     TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto = "S";
     f.AtualizarSituacaoTela();
     EXPECT_FALSE(f.bbVerificarNFe->isEnabled());

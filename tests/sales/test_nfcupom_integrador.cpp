@@ -220,7 +220,8 @@ TEST_F(NFCupomIntegrador, ThePreviewShowsTheDanfeWithoutSendingAnything)
 namespace {
 
 // Each failure of the NFC-e: its one message on the answer row, nothing sent, no number left on
-// the receipt and none kept in the sequence.
+// the receipt and none kept in the sequence, but for a number another note holds at the
+// authority (539), which the sequence does not offer again.
 TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNumber)
 {
     struct Caso {
@@ -228,6 +229,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         std::function<void()> prepara;
         QString resposta;  // the start of the answer row's reason
         int pedidos;       // requests that reached the authority
+        int sequencias = 0;  // numbers the sequence keeps (one another note holds at the authority)
     };
     const QString k = chave();
     const QString problemas = QStringLiteral("Problemas NFC-e. :");
@@ -255,7 +257,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
          problemas + "Não foi possível comunicar com o web service da SEFAZ-SP (homologação): ", 1},
         {"rejeição",
          [&] { stub.responde(RetornoLote(k, 539, QStringLiteral("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso"), QString())); },
-         problemas + "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso", 1},
+         problemas + "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso", 1, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -281,7 +283,7 @@ TEST_F(NFCupomIntegrador, EachFailureIsToldOnTheAnswerRowAndTheReceiptKeepsNoNum
         EXPECT_EQ(stub.pedidos() - antes, c.pedidos);
         EXPECT_EQ(campo("NUMERO"), "");
         EXPECT_EQ(campo("NFE_SITUACAO"), "E");
-        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), c.sequencias);
         EXPECT_EQ(xmlGuardados(), 0);
         EXPECT_FALSE(QFile::exists(autorizada(k)));
     }
@@ -354,6 +356,68 @@ QByteArray RetornoEvento(const QString& chave, const QString& tpEvento, int seq,
 
 // An NF-e of the receipt left to the integrator ("Emitir NF-e" under the general setting
 // that leaves it there), then its re-check, a correction letter and its cancellation.
+// A note sent whose answer never came may be authorised: the receipt keeps its number and the
+// key it was sent with, and the verification records what the authority says of that key. A
+// note whose answer cannot be written is found again the same way.
+TEST_F(NFCupomIntegrador, ANoteWithoutItsAnswerOnTheReceiptIsRecordedByTheVerification)
+{
+    exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");
+    ConfigGerais::Carrega(1);
+    const QString k = chave();
+    const QString verificar = QStringLiteral("\"Verificar NF-e\"");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        bool avisa = true;  // the receipt says to use the verification
+    } casos[] = {
+        {"sem resposta", [&] { stub.responde(QByteArray(), 0); }},
+        // Sent again after an answer lost earlier: the authority already holds this key.
+        {"duplicidade",
+         [&] { stub.responde(RetornoLote(k, 204, QStringLiteral("Rejeição: Duplicidade de NF-e"), QString())); }, false},
+        {"resposta não gravada",
+         [&] {
+             stub.responde(RetornoLote(k, 100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135260000000042")));
+             exec("create exception E_TESTE_NFCE 'gravação recusada'");
+             exec("create trigger T_TESTE_NFCE for CUPOMFISCAL active before update position 0 as begin "
+                  "if (new.NFE_SITUACAO = 'A') then exception E_TESTE_NFCE; end");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form.reset();
+        exec("update CUPOMFISCAL set NUMERO = null, CHAVE_ACESSO = null, DIGITO_CHAVE_ACESSO = null, NFE_SITUACAO = 'E' "
+             "where IDCUPOM = 900");
+        exec("delete from SEQUENCIAL_NFE");
+        c.prepara();
+        const int antes = stub.pedidos();
+        dialogs->clear();
+        tela = Tela();
+        TfNFCupom& f = carregado();
+        RunHandler([&] { f.sbEmitirNFCeClick(); });
+        ASSERT_TRUE(tela.aberta);
+        EXPECT_EQ(stub.pedidos() - antes, 1);
+        EXPECT_EQ(campo("NFE_SITUACAO"), "E");
+        EXPECT_EQ(campo("NUMERO"), "00000001");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+        EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+        if (c.avisa) EXPECT_TRUE(mensagens().join(" | ").contains(verificar)) << mensagens().join(" | ").toStdString();
+        if (count("RDB$TRIGGERS where RDB$TRIGGER_NAME = 'T_TESTE_NFCE'") > 0) {
+            exec("drop trigger T_TESTE_NFCE");
+            exec("drop exception E_TESTE_NFCE");
+        }
+
+        stub.responde(RetornoConsulta(k, 100, QStringLiteral("135260000000042")));
+        tela = Tela();
+        RunHandler([&] { f.btnLoteProcClick(); });
+        ASSERT_TRUE(tela.ok) << tela.resposta.toStdString() << " | " << mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(QString::fromUtf8(stub.pedido(stub.pedidos())).contains("<chNFe>" + k + "</chNFe>"));
+        EXPECT_EQ(campo("NFE_SITUACAO"), "A");
+        EXPECT_EQ(campo("NUMERO"), "00000001");
+        EXPECT_EQ(campo("CHAVE_ACESSO") + campo("DIGITO_CHAVE_ACESSO"), k);
+        EXPECT_TRUE(campo("RESPOSTA_SEFAZ").contains("135260000000042"));
+    }
+}
+
 TEST_F(NFCupomIntegrador, AnNFeLeftToTheIntegratorIsAuthorisedCheckedCorrectedAndCancelled)
 {
     exec("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 0, FORMA_VISUALIZAR_PREDANFE = 0 where ID_EMPRESA = 1");

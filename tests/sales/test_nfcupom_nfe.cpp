@@ -313,6 +313,21 @@ TEST_F(NFCupomNFe, AFailedEmissionOrAPreviewGivesBackTheNumberItTookOnEitherWind
     EXPECT_EQ(count("SEQUENCIAL_NFE where NUM_NOTA = 41"), 1);
 }
 
+// A receipt sent again with the number it was sent with goes with its key (the numeric code the
+// authority may already hold).
+TEST_F(NFCupomNFe, ANumberSentAgainGoesWithItsKey)
+{
+    TfNFCupom& f = carregado("00000041");
+    exec("update CUPOMFISCAL set CHAVE_ACESSO = ?, DIGITO_CHAVE_ACESSO = '7' where IDCUPOM = 900", {kChave.left(43)});
+    DMClient->SelecionaCupomID(900);
+    configura(1, 1);
+    ok = false;
+    roda(f, &TfNFCupom::sbEmitirNFeClick);
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas[0].chave, kChave);
+    EXPECT_EQ(campo("NUMERO"), "00000041");
+}
+
 TEST_F(NFCupomNFe, AnAuthorisedNumberStopsEverySendingRoute)
 {
     cupomRow(800, "C", "S", "A", kHoje, 300, 1, "N", "00000041");
@@ -373,6 +388,8 @@ TEST_F(NFCupomNFe, CancellationAndVoidingRecordTheSituationOnlyWhenAccepted)
         // The batch was processed, but the event itself was not registered.
         {true, 128, "A", 0, false, "Aviso:\rNF-e não foi cancelada\rProtocolo:135260000000001\rCódigo: 128-Autorizado o uso da NF-e"},
         {false, 102, "N", 0, false, nullptr},
+        // The authority already held the voiding of that number.
+        {false, 563, "N", 0, false, nullptr},
         {false, 241, "A", 0, false, "Aviso:\rNF-e não foi inutilizada\rProtocolo:135260000000001\rCódigo: 241-Autorizado o uso da NF-e"},
     };
     for (const Caso& c : casos) {

@@ -90,6 +90,7 @@ public:
     QString url(const QString& caminho) const { return QStringLiteral("https://127.0.0.1:%1%2").arg(port_).arg(caminho); }
     static QString ca() { return CertificadosTeste::Get().ca; }
 
+    // A status of 0: the request is received and the connection closed without any answer.
     void responde(const QByteArray& corpo, int status = 200)
     {
         escreve(QStringLiteral("reply.xml"), corpo);

@@ -19,6 +19,7 @@ that nfeDadosMsgZip carries as Base64 of its gzip compression, inflated; or the 
 when it has neither) is validated with xmllint against DIR/<root>_v<versao>.xsd, or the
 file OUTDIR/schemas.txt names for that root ("root=file.xsd" lines); OUTDIR/schema-N.txt gets
 "ok" or the errors.
+A status of 0 answers nothing: the request is kept and the connection closed without a reply.
 OUTDIR/delay.txt (or delay-N.txt): seconds to wait before answering. OUTDIR/time-N.txt gets
 the request's arrival and answer times (seconds, time.monotonic), written just before the reply goes out.
 """
@@ -131,6 +132,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # whatever it sends next arrives later, and the file is already there to read.
         with open(os.path.join(outdir, "time-%d.txt" % n), "w") as f:
             f.write("%f %f" % (arrival, time.monotonic()))
+        if status == 0:
+            self.close_connection = True
+            return
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
         self.send_header("Content-Length", str(len(reply)))

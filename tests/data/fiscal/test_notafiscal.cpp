@@ -32,7 +32,8 @@ protected:
 
 TEST_F(NotaFiscal, PayablesOfTheNoteGoWithTheirAuditRowsAndOtherCompaniesKeepTheirs)
 {
-    EXPECT_FALSE(DMClient->ExcluirRegNotaFiscalAPagar("000000555", "001", 1, kFornecedor));
+    // A note without payables (paid at once) has none to delete: no failure, nothing said.
+    EXPECT_TRUE(DMClient->ExcluirRegNotaFiscalAPagar("000000555", "001", 1, kFornecedor));
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 
     const int p1 = pagar(1, "000000555", "001", 1);

@@ -135,7 +135,7 @@ inline const QMap<QString, QStringList>& Layout()
         t["X26"] = L({"T15", "T60", "T60", "T60", "N0", "N0", "T60"});
         t["Y02"] = L({"T60", "N2", "N2", "N2"});
         t["Y07"] = L({"T60", "D", "N2"});
-        t["YA"] = L({"Z1", "Z2", "N2", "E", "Z14?", "Z2?", "T20?"});
+        t["YA"] = L({"Z2", "N2", "E", "Z14?", "Z2?", "T20?"});  // 3.10: no indicator (record B has it)
         t["Z"] = L({"T2000", "T5000"});
         t["Z04"] = L({"T20", "T60"});
         t["Z10"] = L({"T60", "T1"});
@@ -246,7 +246,9 @@ inline Resultado Le(const QByteArray& bytes)
         for (const char* c : cs) if (opcional(c)) return true;
         return false;
     };
-    exige("NOTAFISCAL"); exige("A"); exige("B"); exige("C");
+    exige("NOTAFISCAL"); exige("A");
+    const QString modelo = em("B") ? R[k].campos.value(4).trimmed() : QString();
+    exige("B"); exige("C");
     if (!umDe({"C02", "C02a"})) erro(-1, QStringLiteral("falta C02 ou C02a"));
     exige("C05");
     opcional("D");
@@ -291,7 +293,11 @@ inline Resultado Le(const QByteArray& bytes)
     if (opcional("X18")) exige("X26");
     exige("Y");
     while (umDe({"Y02", "Y07"})) {}
-    while (opcional("YA")) {}
+    // In 3.10 the payment group is the NFC-e's; an NF-e carrying it is refused (768).
+    while (em("YA")) {
+        if (modelo != QLatin1String("65")) erro(R[k].linha, QStringLiteral("YA numa NF-e de modelo ") + modelo);
+        ++k;
+    }
     exige("Z");
     umDe({"Z04", "Z10"});
     const bool exterior = e05 < R.size() && R[e05].codigo == QLatin1String("E05") && R[e05].campos.value(6) == QLatin1String("EX");

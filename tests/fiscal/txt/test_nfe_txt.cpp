@@ -340,7 +340,7 @@ TEST(NFeTXTGerar, RecordVariantsFollowTheirConditions)
                                 + QStringLiteral("42").leftJustified(60) + QLatin1Char('|'));
 }
 
-TEST(NFeTXTGerar, TheIpiValueGoesInItsO07SlotAndThePaymentsAfterTheCharges)
+TEST(NFeTXTGerar, TheIpiValueGoesInItsO07SlotAndOnlyAnNfceCarriesPayments)
 {
     struct Caso {
         const char* cst;
@@ -368,13 +368,11 @@ TEST(NFeTXTGerar, TheIpiValueGoesInItsO07SlotAndThePaymentsAfterTheCharges)
         EXPECT_EQ(linha(l, QString::fromLatin1(c.calculo).left(3)), QString::fromLatin1(c.calculo));
     }
 
-    // Two payments, one of them by card; they follow the charges and come before Z.
-    TNFe n;
-    preenche(n);
+    // Two payments, one of them by card: layout 3.10 gives the payment group to the NFC-e only
+    // (record YA without the indicator, after the charges and before Z); an NF-e carries none.
     TPagamento dinheiro;
     dinheiro.tPag = QStringLiteral("01");
     dinheiro.vPag = 3;
-    n.ListaPagamento.Add(dinheiro);
     TPagamento cartao;
     cartao.indPag = 1;
     cartao.tPag = QStringLiteral("03");
@@ -382,18 +380,29 @@ TEST(NFeTXTGerar, TheIpiValueGoesInItsO07SlotAndThePaymentsAfterTheCharges)
     cartao.CNPJ = QStringLiteral("01.027.058/0001-91");
     cartao.tBand = QStringLiteral("01");
     cartao.cAut = QStringLiteral("AUT123");
-    n.ListaPagamento.Add(cartao);
-    const QStringList l = n.GerarLinhas();
-    const leitor_txt::Resultado r = leitor_txt::Le(arquivo(l));
-    EXPECT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
-    const QList<leitor_txt::Registro> ya = r.todos("YA");
-    ASSERT_EQ(ya.size(), 2);
-    EXPECT_EQ(ya[0].campos, QStringList({"0", "01", "3.00", "", "", "", ""}));
-    EXPECT_EQ(ya[1].campos, QStringList({"1", "03", "1.50", "", "01027058000191", "01", QStringLiteral("AUT123").leftJustified(20)}));
-    const qsizetype posY = l.indexOf(QStringLiteral("Y|"));
-    const qsizetype posYA = l.indexOf(QRegularExpression(QStringLiteral("YA\\|.*")));
-    const qsizetype posZ = l.indexOf(QRegularExpression(QStringLiteral("Z\\|.*")));
-    EXPECT_TRUE(posY >= 0 && posY < posYA && posYA < posZ) << posY << ' ' << posYA << ' ' << posZ;
+    for (const char* modelo : {"55", "65"}) {
+        SCOPED_TRACE(modelo);
+        TNFe n;
+        preenche(n);
+        n.IDNFe.modf = QString::fromLatin1(modelo);
+        n.ListaPagamento.Add(dinheiro);
+        n.ListaPagamento.Add(cartao);
+        const QStringList l = n.GerarLinhas();
+        const leitor_txt::Resultado r = leitor_txt::Le(arquivo(l));
+        EXPECT_TRUE(r.ok()) << r.erros.join('\n').toStdString();
+        const QList<leitor_txt::Registro> ya = r.todos("YA");
+        if (QLatin1String(modelo) == QLatin1String("55")) {
+            EXPECT_TRUE(ya.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ya.size(), 2);
+        EXPECT_EQ(ya[0].campos, QStringList({"01", "3.00", "", "", "", ""}));
+        EXPECT_EQ(ya[1].campos, QStringList({"03", "1.50", "", "01027058000191", "01", QStringLiteral("AUT123").leftJustified(20)}));
+        const qsizetype posY = l.indexOf(QStringLiteral("Y|"));
+        const qsizetype posYA = l.indexOf(QRegularExpression(QStringLiteral("YA\\|.*")));
+        const qsizetype posZ = l.indexOf(QRegularExpression(QStringLiteral("Z\\|.*")));
+        EXPECT_TRUE(posY >= 0 && posY < posYA && posYA < posZ) << posY << ' ' << posYA << ' ' << posZ;
+    }
 }
 
 TEST(NFeTXTGerar, AForeignRecipientEndsWithTheExportRecordOfRawTexts)
