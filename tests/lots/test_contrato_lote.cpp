@@ -497,6 +497,23 @@ TEST_F(Quitacao, AFailureAtTheFifthPaymentLeavesNothing)
     EXPECT_EQ(estado(), antes);
 }
 
+TEST_F(Quitacao, AnEngineRefusalIsToldInPortugueseNotInTheEnginesWords)
+{
+    plano(1, 4, 4, "250.00");
+    exec("create trigger TR_TESTE_EXCEDE for LANCAMENTO_A_RECEBER_PG active before insert position 99 as "
+         "declare variable x smallint; begin x = 70000; end");
+    const QString antes = estado();
+    auto f = abre();
+    noValorPresente = [](TfCalcularValorPresente& w) { w.bbPagar->click(); };
+    seleciona(ids[1]);
+    f->btnQuitar->click();
+    EXPECT_FALSE(quitou);
+    const QString ditos = dialogs->texts().join("|");
+    EXPECT_TRUE(ditos.contains("Erro ao Quitar/Amortizar o Lote:\nAtenção... Um valor é maior do que o campo comporta")) << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains("out of range")) << ditos.toStdString();
+    EXPECT_EQ(estado(), antes);
+}
+
 TEST_F(Quitacao, AnInstalmentPaidAtAnotherStationWhileTheDialogIsUpRefusesTheSettlementWithNothingWritten)
 {
     plano(1, 4, 4, "250.00");
