@@ -3,6 +3,7 @@
 #include "platform/Cursor.h"
 #include "platform/DialogService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -308,6 +309,16 @@ bool EnviarEmailSMTP(const QString& host, const QString& porta, const QString& u
                      const QString& assunto, const QString& corpo, int tipoCorpo, int tipoAnexo, bool confirmarLeitura,
                      const QStringList& anexos)
 {
+    // An attachment that is gone or cannot be read stops the send: the message does not leave
+    // without it.
+    for (const QString& caminho : anexos) {
+        QFile f(caminho);
+        if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly)) {
+            ShowMessage(QStringLiteral("Atenção...\nO anexo \"%1\" não foi encontrado ou não pode ser lido; o e-mail não foi enviado.")
+                            .arg(QDir::toNativeSeparators(caminho)));
+            return false;
+        }
+    }
     HourglassCursor cursor;
     Curl c;
     if (!c.h) {
