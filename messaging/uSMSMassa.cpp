@@ -356,6 +356,12 @@ void TfSMSMassa::SelecionarFornecedores()
 
 void TfSMSMassa::EnviarEmMassa(bool fornecedores)
 {
+    // Every message costs the account a credit: an empty one is not sent to anyone.
+    if (memoMensagem->toPlainText().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Atenção...\nInforme a mensagem a ser enviada."));
+        memoMensagem->setFocus();
+        return;
+    }
     const QString tabela = fornecedores ? QStringLiteral("SMS_FORNECEDORES") : QStringLiteral("SMS_CLIENTES");
     const QString coluna = fornecedores ? QStringLiteral("ID_FORNECEDOR") : QStringLiteral("ID_CLIENTE");
     TClientDataSet& contas = *DMClient2->cdsEmpresas_SMS;

@@ -182,6 +182,7 @@ TEST_F(SmsMassa, ScheduledRunsCarryThePickedMomentToEitherProvider)
     conta(stub, 1);
     auto f = Abre();
     f->SelecionarFornecedores();
+    f->memoMensagem->setPlainText("Festa");
     f->chkAgendar->setChecked(true);
     f->dtpData->setDate(QDate(2026, 6, 10));
     f->dtpHora->setTime(QTime(14, 30, 0));
@@ -195,6 +196,7 @@ TEST_F(SmsMassa, ScheduledRunsCarryThePickedMomentToEitherProvider)
     f = Abre();
     ASSERT_EQ(f->cboEmpresaPadrao->currentText(), "SMS DIGITAL");
     f->SelecionarFornecedores();
+    f->memoMensagem->setPlainText("Festa");
     f->chkAgendar->setChecked(true);
     f->dtpData->setDate(QDate(2026, 6, 10));
     f->dtpHora->setTime(QTime(14, 30, 0));
@@ -217,6 +219,7 @@ TEST_F(SmsMassa, ARefusedRecipientDoesNotEndTheRun)
     conta(stub, 1);
     auto f = Abre();
     f->SelecionarClientes();
+    f->memoMensagem->setPlainText("Festa");
     stub.responde(RespostaSoap12("EnviaSMS", "OK"));
     stub.respondePedido(2, FalhaSoap12("numero bloqueado"), 500);
     f->EnviarEmMassa(false);
@@ -231,6 +234,27 @@ TEST_F(SmsMassa, ARefusedRecipientDoesNotEndTheRun)
     EXPECT_FALSE(f->cdsSMS->FieldByName("Retorno").AsString().isEmpty());
     EXPECT_TRUE(dialogs->progressTexts.filter("Celular ID = 002 não enviado").filter("numero bloqueado").size() == 1)
         << dialogs->progressTexts.join("|").toStdString();
+    EXPECT_TRUE(f->botoesCli.enviar->isEnabled());
+}
+
+// An empty message (or blanks only) is refused before anything reaches the provider or the history.
+TEST_F(SmsMassa, AnEmptyMessageIsRefusedAndNothingIsSent)
+{
+    HttpsStub stub;
+    ASSERT_GT(stub.port(), 0) << stub.erro();
+    conta(stub, 1);
+    auto f = Abre();
+    f->SelecionarClientes();
+    stub.responde(RespostaSoap12("EnviaSMS", "OK"));
+    for (const char* texto : {"", "  \n "}) {
+        SCOPED_TRACE(texto);
+        f->memoMensagem->setPlainText(QString::fromLatin1(texto));
+        dialogs->clear();
+        f->EnviarEmMassa(false);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("Atenção...\nInforme a mensagem a ser enviada."));
+    }
+    EXPECT_EQ(stub.pedidos(), 0);
+    EXPECT_TRUE(Rows("select ID from SMS_CLIENTES").empty());
     EXPECT_TRUE(f->botoesCli.enviar->isEnabled());
 }
 
