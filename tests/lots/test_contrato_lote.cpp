@@ -310,6 +310,39 @@ TEST_F(ContratoLote, TheRenegotiationRefusesWithoutACollectionCompanyOrNewInstal
     }
 }
 
+// An instalment of the range with money received (here 30,00 of the third) is not replaced:
+// the renegotiation would charge its value again and leave its payment to nothing.
+TEST_F(ContratoLote, AnInstalmentWithAPaymentInTheRangeRefusesTheRenegotiation)
+{
+    plano(1, 4, 4);
+    exec("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, "
+         "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (901, ?, 1, 1, 1, 1, 0, 0, ?, 30)",
+         {ids[3], kHoje});
+    exec("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 30, QTD_PAGTOS = 1 where ID = ?", {ids[3]});
+    auto f = abre();
+    const QString antes = estado();
+    QString visto;
+    naRenegociacao = [&](TfRenegociarDivida& w) {
+        w.dblEmpresa_Cobranca->setCurrentIndex(0);
+        Q_EMIT w.dblEmpresa_Cobranca->activated(0);
+        Q_EMIT w.EditParcelaAte->editingFinished();
+        digita(w.edtHonorarios, "10");
+        digita(w.edtDespesasCobranca, "5");
+        digita(w.EditTaxaDeJuros, "5");
+        dialogs->clear();
+        w.bbGravarClick();
+        visto = dialogs->lastText();
+        EXPECT_FALSE(w.bConfirmar);
+    };
+    seleciona(ids[1]);
+    f->btnRenegociacao->click();
+    EXPECT_EQ(visto, QStringLiteral("Atenção...\nA parcela 3 já tem pagamento e não pode ser renegociada.\n"
+                                    "Renegocie a partir da parcela seguinte."));
+    EXPECT_FALSE(dialogs->sawText("Parcelas renegociadas com sucesso!"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER where ID = ?", {ids[3]}), 1);
+}
+
 // ---------------------------------------------------------------- present value and settlement
 
 TEST_F(ContratoLote, ThePresentValueOfTwelveInstalmentsWithAndWithoutIgpm)
