@@ -35,9 +35,10 @@ void CampoTexto(TClientDataSet* ds, const QString& nome, int tamanho, const QStr
 }
 
 // A receivable's or payable's open balance, each part read as 0 when empty.
-const QString kSaldoAberto = QStringLiteral(
-    " and (coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
-    "- coalesce(TOTAL_PAGO, 0)) > 0 ");
+const QString kSaldo = QStringLiteral(
+    "(coalesce(VALOR, 0) + coalesce(TOTAL_MULTA, 0) + coalesce(TOTAL_JUROS, 0) - coalesce(TOTAL_DESCONTO, 0) "
+    "- coalesce(TOTAL_PAGO, 0))");
+const QString kSaldoAberto = QStringLiteral(" and ") + kSaldo + QStringLiteral(" > 0 ");
 
 }  // namespace param_analitico
 
@@ -125,7 +126,7 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
 {
     const int empresa = DMClient->idEmpresa_DM;
     const QDate hoje = Clock::Today();
-    double prazo = 0, atraso = 0, qtd = 0;
+    double prazo = 0, qtd = 0;
     Money pagoDev, multaDev, jurosDev, descontoDev;
 
     auto lancamentos = [&](bool receber, bool vencer, Money& total) {
@@ -133,10 +134,13 @@ void TfParamRelAnaliticoCreditoDebito_Buffet::totaisPosicao()
         w.sql += vencer ? QStringLiteral(" and DT_VENCIMENTO >= ? ") : QStringLiteral(" and DT_VENCIMENTO < ? ");
         w.values << hoje;
         w.sql += pan::kSaldoAberto;
-        if (receber)
-            DMClient2->PegaSomaLancamento_A_Receber(w, total, prazo, atraso, qtd);
-        else
-            DMClient2->PegaSomaLancamento_A_Pagar(w, total, prazo, atraso, qtd);
+        // What is still owed: a partly paid instalment counts its balance, not its whole value.
+        const QVariant v = DMClient->ConsultaValor(
+            QStringLiteral("select cast(sum(%1) as numeric(18,2)) from %2 where 1=1")
+                    .arg(pan::kSaldo, receber ? QStringLiteral("LANCAMENTO_A_RECEBER") : QStringLiteral("LANCAMENTO_A_PAGAR"))
+                + w.sql,
+            w.values, receber ? QStringLiteral("Soma Valores - Contas a Receber.") : QStringLiteral("Soma Valores - Contas a Pagar."));
+        total = v.isNull() || !v.isValid() ? Money() : Money::fromSqlText(v.toString());
     };
     lancamentos(true, true, dContaReceber_TotalVencer);
     lancamentos(true, false, dContaReceber_TotalVencido);
